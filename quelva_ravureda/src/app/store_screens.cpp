@@ -298,6 +298,9 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   services.importToolsCard = [router = &router](const quelva::Store& store) {
     return importToolsCard(store.id, [router](const QString& location) { router->go(location); });
   };
+  services.walletCard = [](QWidget* context) -> QWidget* {
+    return new WalletCard([context] { showWalletSheet(context); });
+  };
   registerStoresPages(pages, services);
 
   const auto currentStore = [stores = &stores]() -> std::optional<quelva::Store> { return stores->state().store; };
@@ -485,12 +488,16 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   groups.addInitializer(RouteGroup::Media, [pages = &pages] { registerMediaLibraryPage(*pages); });
   groups.addInitializer(RouteGroup::Partner, [pages = &pages, router = &router] {
     registerPartnerPortalPage(*pages, [router] {
-      return PartnerPortalServices::platform([router](const QString& location) { router->go(location); });
+      return PartnerPortalServices::platform([router](const QString& location) { router->go(location); },
+                                             quelva::qv().users());
     });
   });
   groups.addInitializer(RouteGroup::Statistics, [pages = &pages] { registerStatisticsPage(*pages); });
   groups.addInitializer(RouteGroup::Integration,
-                        [pages = &pages, stores = &stores] { registerIntegrationsPage(*pages, *stores); });
+                        [pages = &pages, stores = &stores] {
+                          registerIntegrationsPage(*pages, *stores, platformPaymentCardServices(quelva::qv()),
+                                                   quelva::qv().actions());
+                        });
   groups.addInitializer(RouteGroup::Pos, [pages = &pages, currentStore] {
     registerPosPage(*pages, quelva::qv(), currentStore);
   });
@@ -498,7 +505,7 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   // the shipping page with the settings.
   groups.addInitializer(RouteGroup::Shipping, [pages = &pages, stores = &stores] {
     registerShippingPricePage(*pages);
-    registerShippingMethodsPages(*pages, *stores, nativeUrlLauncher());
+    registerShippingMethodsPages(*pages, *stores, nativeUrlLauncher(), quelva::qv().shippingMethods());
   });
   // The store settings: the index, the regional pages and the contacts,
   // branches, colours, subdomain and location pages.

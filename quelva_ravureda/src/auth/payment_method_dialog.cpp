@@ -1,6 +1,5 @@
 #include "quelva_ravureda/src/auth/payment_method_dialog.h"
 
-#include "quelva/core/quelva.h"
 #include "quelva/configs/config_repository.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_payment_method_dialog.h"
@@ -613,8 +612,7 @@ std::optional<QString> PaymentMethodDialog::requestNumberOf(const PanelRoute& ro
 QCoro::Task<void> showPaymentMethodDialog(QWidget* context, std::optional<TopUpServices> services) {
   QPointer<QWidget> caller(context);
   TopUpServices chosen = services ? std::move(*services) : TopUpServices::overPlatformClient();
-  const std::optional<quelva::AppConfig>& config = quelva::qv().configs().config();
-  std::optional<quelva::PaymentConfig> payments = config ? config->payments : std::nullopt;
+  std::optional<quelva::PaymentConfig> payments = chosen.payments ? chosen.payments() : std::nullopt;
   PanelRoute* route = showPanel(
       context,
       [&](PanelRoute& r) -> QWidget* {

@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/auth/top_up_bloc.h"
 
+#include "quelva/configs/config_repository.h"
 #include "quelva/core/http_client.h"
 #include "quelva/core/json.h"
 #include "quelva/core/quelva.h"
@@ -112,6 +113,10 @@ TopUpServices TopUpServices::overPlatformClient() {
   services.gatewayClient = &platform.plainClient();
   services.launcher = nativeFacilities().launcher;
   services.settings = topUpGatewaySettings();
+  services.payments = []() -> std::optional<quelva::PaymentConfig> {
+    const std::optional<quelva::AppConfig>& config = quelva::qv().configs().config();
+    return config ? config->payments : std::nullopt;
+  };
   return services;
 }
 

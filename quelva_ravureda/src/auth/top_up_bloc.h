@@ -103,6 +103,9 @@ struct TopUpServices {
   TopUpGatewaySettings settings;
   // The media picker over the dialog: the chosen files, or none.
   std::function<QCoro::Task<std::optional<QList<quelva::FileObject>>>()> pickProof;
+  // The remote configuration's payment methods as loaded when the dialog
+  // opens; none: no configuration.
+  std::function<std::optional<quelva::PaymentConfig>()> payments;
 
   // Over the process's platform client, the host's launcher and the
   // deployment's settings; `pickProof` is left to the dialog.

@@ -306,11 +306,12 @@ PaymentCardServices platformPaymentCardServices(quelva::Quelva& client) {
   return services;
 }
 
-void registerIntegrationsPage(PageRegistry& pages, ReravuzaStoresBloc& stores) {
-  pages.registerPage(QStringLiteral("IntegrationsPage"), [stores = &stores](const PageRequest& request) -> QWidget* {
+void registerIntegrationsPage(PageRegistry& pages, ReravuzaStoresBloc& stores, PaymentCardServices payment,
+                              quelva::Actions& actions) {
+  pages.registerPage(QStringLiteral("IntegrationsPage"), [stores = &stores, payment](const PageRequest& request) -> QWidget* {
     IntegrationsPageServices services;
     services.stores = stores;
-    services.payment = platformPaymentCardServices(quelva::qv());
+    services.payment = payment;
     QPointer<Router> router(request.router);
     // Reached without a page before it, the back button stays where it is.
     services.back = [router] {
@@ -322,7 +323,7 @@ void registerIntegrationsPage(PageRegistry& pages, ReravuzaStoresBloc& stores) {
     return new IntegrationsPage(std::move(services));
   });
   // The integration pages of the same route group.
-  registerGoogleSheetsIntegrationSettingsPage(pages, stores, nativeUrlLauncher());
+  registerGoogleSheetsIntegrationSettingsPage(pages, stores, nativeUrlLauncher(), actions);
   registerWebhooksSettingsView(pages, stores);
   registerSecurityIntegrationSettingsView(pages, stores);
 }

@@ -20,6 +20,7 @@ class QScrollArea;
 class QVBoxLayout;
 
 namespace quelva {
+class Actions;
 class Quelva;
 struct Store;
 }  // namespace quelva
@@ -77,6 +78,9 @@ class IntegrationsPage final : public QWidget {
 [[nodiscard]] PaymentCardServices platformPaymentCardServices(quelva::Quelva& client);
 
 // Registers "IntegrationsPage" for the integrations route.
-void registerIntegrationsPage(PageRegistry& pages, ReravuzaStoresBloc& stores);
+// With the payment card's services and the platform's actions (both outlive
+// the pages), also for the Google Sheets settings page.
+void registerIntegrationsPage(PageRegistry& pages, ReravuzaStoresBloc& stores, PaymentCardServices payment,
+                              quelva::Actions& actions);
 
 }  // namespace ravureda

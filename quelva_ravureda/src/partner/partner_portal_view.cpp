@@ -1,9 +1,9 @@
 #include "quelva_ravureda/src/partner/partner_portal_view.h"
 
 #include "quelva/configs/app_config.h"
-#include "quelva/core/quelva.h"
 #include "quelva/users/user.h"
 #include "quelva/users/user_repository.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_failures.h"
 #include "quelva_ravureda/i18n/strings_partners_program.h"
@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImage>
@@ -52,6 +53,10 @@ QString& partnerSupportNumberSetting() {
 
 const char kPartnerWhatsappLinkBase[] = "https://wa.me/";
 
+// Below this content width (logical pixels) the pending banner's button
+// stands under its message.
+constexpr int kPartnerBannerLineWidth = 600;
+
 const auto& partnerPortalTexts() { return LocaleSettings::instance().currentTranslations().partnersProgram(); }
 
 const quelva::FeatureConfig* partnersProgramEntry(const quelva::AppConfig* config) {
@@ -79,9 +84,7 @@ QLabel* partnerPortalLabel(const QString& text, const TextStyle& style, int weig
 // action; drawn faded with its button disabled while it has none.
 class PartnerActionCard final : public QWidget {
  public:
-  PartnerActionCard(const QString& name, LineIcon icon, const QString& title, const QString& description,
-                    const QString& buttonLabel)
-      : icon_(icon) {
+  PartnerActionCard(const QString& name, LineIcon icon) : icon_(icon) {
     setObjectName(name);
     setAttribute(Qt::WA_StyledBackground);
     const UiScale& scale = UiScale::instance();
@@ -96,15 +99,15 @@ class PartnerActionCard final : public QWidget {
     tile_->setAlignment(Qt::AlignCenter);
     tile_->setFixedSize(scale.size(36, 36));
     head->addWidget(tile_);
-    title_ = partnerPortalLabel(title, theme.textTheme.titleMedium, 700);
+    title_ = partnerPortalLabel(QString(), theme.textTheme.titleMedium, 700);
     head->addWidget(title_, 1);
     column->addLayout(head);
     column->addSpacing(scale.px(8));
-    description_ = partnerPortalLabel(description, theme.textTheme.bodySmall);
+    description_ = partnerPortalLabel(QString(), theme.textTheme.bodySmall);
     column->addWidget(description_);
     column->addSpacing(scale.px(12));
     column->addStretch(1);
-    button_ = new QPushButton(buttonLabel);
+    button_ = new QPushButton;
     button_->setObjectName(name + QStringLiteral("Button"));
     setThemeRole(button_, ThemeRole::filledButton);
     button_->setMinimumHeight(scale.px(40));
@@ -116,6 +119,14 @@ class PartnerActionCard final : public QWidget {
   }
 
   [[nodiscard]] QPushButton* button() const { return button_; }
+  // Its size is set for its width by the portal's layout.
+  [[nodiscard]] bool hasHeightForWidth() const override { return false; }
+
+  void setTexts(const QString& title, const QString& description, const QString& buttonLabel) {
+    title_->setText(title);
+    description_->setText(description);
+    button_->setText(buttonLabel);
+  }
 
   // Empty: the card is disabled.
   void setAction(std::function<void()> action) {
@@ -149,11 +160,12 @@ class PartnerActionCard final : public QWidget {
   std::function<void()> action_;
 };
 
-QWidget* partnerPendingBanner(std::function<void()> contact, QPushButton** contactButton) {
+// The message and its button share a line (`line`), or stand one above
+// the other where the banner is narrow (PartnerPortalView::relayout).
+QWidget* partnerPendingBanner(std::function<void()> contact, QPushButton** contactButton, QBoxLayout** line) {
   const UiScale& scale = UiScale::instance();
   const Theme& theme = currentTheme();
   const ColorScheme& colors = theme.colorScheme;
-  const auto& texts = partnerPortalTexts().pendingBanner();
   auto* banner = new QWidget;
   banner->setObjectName(QStringLiteral("partnerPendingBanner"));
   banner->setAttribute(Qt::WA_StyledBackground);
@@ -166,16 +178,26 @@ QWidget* partnerPendingBanner(std::function<void()> contact, QPushButton** conta
   row->setSpacing(scale.px(10));
   auto* icon = new LineIconWidget(LineIcon::infoOutline, colors.secondary, 20);
   row->addWidget(icon, 0, Qt::AlignTop);
-  QLabel* message = partnerPortalLabel(texts.message(), theme.textTheme.bodyMedium);
+  auto* texts = new QBoxLayout(QBoxLayout::LeftToRight);
+  texts->setSpacing(scale.px(10));
+  QLabel* message = partnerPortalLabel(QString(), theme.textTheme.bodyMedium);
+  message->setObjectName(QStringLiteral("partnerBannerMessage"));
   message->setStyleSheet(QStringLiteral("background:transparent;border:none;"));
-  row->addWidget(message, 1);
-  auto* button = new QPushButton(texts.contact());
+  texts->addWidget(message, 1);
+  auto* button = new QPushButton;
   button->setObjectName(QStringLiteral("partnerBannerContact"));
   setThemeRole(button, ThemeRole::textButton);
   button->setIcon(lineIcon(LineIcon::phone, colors.primary, scale.px(18)));
   QObject::connect(button, &QPushButton::clicked, banner, std::move(contact));
-  row->addWidget(button, 0, Qt::AlignVCenter);
+  texts->addWidget(button, 0, Qt::AlignVCenter);
+  row->addLayout(texts, 1);
+  bindTexts(banner, [message, button] {
+    const auto& words = partnerPortalTexts().pendingBanner();
+    message->setText(words.message());
+    button->setText(words.contact());
+  });
   *contactButton = button;
+  *line = texts;
   return banner;
 }
 
@@ -183,7 +205,6 @@ QWidget* partnerLegalCard(std::function<void()> contact, QPushButton** contactBu
   const UiScale& scale = UiScale::instance();
   const Theme& theme = currentTheme();
   const ColorScheme& colors = theme.colorScheme;
-  const auto& texts = partnerPortalTexts().legal();
   auto* card = new QWidget;
   card->setObjectName(QStringLiteral("partnerLegalCard"));
   card->setAttribute(Qt::WA_StyledBackground);
@@ -193,19 +214,26 @@ QWidget* partnerLegalCard(std::function<void()> contact, QPushButton** contactBu
   auto* column = new QVBoxLayout(card);
   column->setContentsMargins(scale.margins(16));
   column->setSpacing(0);
-  column->addWidget(partnerPortalLabel(texts.title(), theme.textTheme.titleMedium, 700));
+  QLabel* title = partnerPortalLabel(QString(), theme.textTheme.titleMedium, 700);
+  column->addWidget(title);
   column->addSpacing(scale.px(8));
-  QLabel* body = partnerPortalLabel(texts.body(), theme.textTheme.bodySmall);
+  QLabel* body = partnerPortalLabel(QString(), theme.textTheme.bodySmall);
   body->setStyleSheet(QStringLiteral("color:%1;").arg(cssColor(partnerPortalFaded(colors.onSurface, 0.7))));
   column->addWidget(body);
   column->addSpacing(scale.px(12));
-  auto* button = new QPushButton(texts.contact());
+  auto* button = new QPushButton;
   button->setObjectName(QStringLiteral("partnerLegalContact"));
   setThemeRole(button, ThemeRole::outlinedButton);
   button->setIcon(lineIcon(LineIcon::phone, colors.primary, scale.px(18)));
   QObject::connect(button, &QPushButton::clicked, card, std::move(contact));
   // The end of the line in either direction ("right" in left to right).
   column->addWidget(button, 0, Qt::AlignTrailing);
+  bindTexts(card, [title, body, button] {
+    const auto& words = partnerPortalTexts().legal();
+    title->setText(words.title());
+    body->setText(words.body());
+    button->setText(words.contact());
+  });
   *contactButton = button;
   return card;
 }
@@ -252,14 +280,15 @@ PartnerPortalLayout partnerPortalLayout(int width) {
   return layout;
 }
 
-PartnerPortalServices PartnerPortalServices::platform(std::function<void(const QString&)> go) {
+PartnerPortalServices PartnerPortalServices::platform(std::function<void(const QString&)> go,
+                                                     quelva::UserRepository& users) {
   PartnerPortalServices services;
-  services.topUp = [](QWidget* context) { return showPaymentMethodDialog(context); };
-  services.sendMoney = [](QWidget* context) { return openSendMoneyDialog(context); };
-  services.refreshUser = []() -> QCoro::Task<void> {
-    auto reading = quelva::qv().users().me();
+  services.refreshUser = [&users]() -> QCoro::Task<void> {
+    auto reading = users.me();
     co_await std::move(reading);
   };
+  services.topUp = [](QWidget* context) { return showPaymentMethodDialog(context); };
+  services.sendMoney = [](QWidget* context) { return openSendMoneyDialog(context); };
   services.go = std::move(go);
   services.launcher = nativeFacilities().launcher;
   return services;
@@ -271,7 +300,6 @@ PartnerPortalView::PartnerPortalView(PartnerPortalServices services, QWidget* pa
   const UiScale& scale = UiScale::instance();
   const Theme& theme = currentTheme();
   const ColorScheme& colors = theme.colorScheme;
-  const auto& texts = partnerPortalTexts();
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   pages_ = new QStackedWidget;
@@ -296,22 +324,18 @@ PartnerPortalView::PartnerPortalView(PartnerPortalServices services, QWidget* pa
   auto* home = new QToolButton;
   home->setObjectName(QStringLiteral("partnerPortalHome"));
   setThemeRole(home, ThemeRole::iconButton);
-  // The back arrow points to the start side in either direction.
-  const bool rightToLeft = QApplication::layoutDirection() == Qt::RightToLeft;
-  QImage chevron = lineIcon(LineIcon::chevron, colors.onSurface, scale.px(22)).pixmap(scale.px(22)).toImage();
-  home->setIcon(QIcon(QPixmap::fromImage(rightToLeft ? chevron : chevron.mirrored(true, false))));
   home->setIconSize(scale.size(22, 22));
   connect(home, &QToolButton::clicked, this, [this] {
     if (services_.go) services_.go(QStringLiteral("/"));
   });
   barRow->addWidget(home);
-  barRow->addWidget(partnerPortalLabel(texts.title(), theme.textTheme.titleLarge, 600), 1);
+  QLabel* title = partnerPortalLabel(QString(), theme.textTheme.titleLarge, 600);
+  barRow->addWidget(title, 1);
   whatsapp_ = new QToolButton;
   whatsapp_->setObjectName(QStringLiteral("partnerPortalWhatsapp"));
   setThemeRole(whatsapp_, ThemeRole::iconButton);
   whatsapp_->setIcon(lineIcon(LineIcon::phone, colors.primary, scale.px(22)));
   whatsapp_->setIconSize(scale.size(22, 22));
-  whatsapp_->setToolTip(texts.whatsapp());
   connect(whatsapp_, &QToolButton::clicked, this, &PartnerPortalView::openWhatsapp);
   barRow->addWidget(whatsapp_);
   shownLayout->addWidget(bar);
@@ -342,7 +366,7 @@ PartnerPortalView::PartnerPortalView(PartnerPortalServices services, QWidget* pa
   bannerGap_ = partnerPortalGap(12);
   column->addWidget(bannerGap_);
   const auto contact = [this] { openWhatsapp(); };
-  banner_ = partnerPendingBanner(contact, &bannerContact_);
+  banner_ = partnerPendingBanner(contact, &bannerContact_, &bannerLine_);
   column->addWidget(banner_);
   walletGap_ = partnerPortalGap(20);
   column->addWidget(walletGap_);
@@ -351,21 +375,36 @@ PartnerPortalView::PartnerPortalView(PartnerPortalServices services, QWidget* pa
   cardsGrid_ = new QGridLayout(cardsArea_);
   cardsGrid_->setContentsMargins(0, 0, 0, 0);
   cardsGrid_->setSpacing(scale.px(16));
-  const auto& deposit = texts.actions().deposit();
-  depositCard_ = new PartnerActionCard(QStringLiteral("partnerDepositCard"), LineIcon::payments, deposit.title(),
-                                       deposit.description(), deposit.button());
-  const auto& send = texts.actions().sendMoney();
-  sendCard_ = new PartnerActionCard(QStringLiteral("partnerSendCard"), LineIcon::send, send.title(),
-                                    send.description(), send.button());
+  depositCard_ = new PartnerActionCard(QStringLiteral("partnerDepositCard"), LineIcon::payments);
+  sendCard_ = new PartnerActionCard(QStringLiteral("partnerSendCard"), LineIcon::send);
   column->addWidget(cardsArea_);
   column->addWidget(partnerPortalGap(24));
   legalCard_ = partnerLegalCard(contact, &legalContact_);
   column->addWidget(legalCard_);
   scroll_->setWidget(body);
+  scroll_->viewport()->installEventFilter(this);
   shownLayout->addWidget(scroll_, 1);
   pages_->addWidget(shown);
 
-  services_.source.watch(this, [this] { render(); });
+  // The texts and the back arrow's side follow a change of language.
+  bindTexts(this, [this, home, title] {
+    const auto& texts = partnerPortalTexts();
+    const UiScale& zoom = UiScale::instance();
+    // The back arrow points to the start side in either direction.
+    const bool rightToLeft = QApplication::layoutDirection() == Qt::RightToLeft;
+    QImage chevron =
+        lineIcon(LineIcon::chevron, currentTheme().colorScheme.onSurface, zoom.px(22)).pixmap(zoom.px(22)).toImage();
+    home->setIcon(QIcon(QPixmap::fromImage(rightToLeft ? chevron : chevron.mirrored(true, false))));
+    title->setText(texts.title());
+    whatsapp_->setToolTip(texts.whatsapp());
+    const auto& deposit = texts.actions().deposit();
+    static_cast<PartnerActionCard*>(depositCard_)->setTexts(deposit.title(), deposit.description(), deposit.button());
+    const auto& send = texts.actions().sendMoney();
+    static_cast<PartnerActionCard*>(sendCard_)->setTexts(send.title(), send.description(), send.button());
+    // The new texts may wrap to another number of lines.
+    relayout();
+  });
+  if (services_.source.watch) services_.source.watch(this, [this] { render(); });
   render();
 }
 
@@ -399,6 +438,11 @@ void PartnerPortalView::showEvent(QShowEvent* event) {
 void PartnerPortalView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   relayout();
+}
+
+bool PartnerPortalView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == scroll_->viewport() && event->type() == QEvent::Resize) relayout();
+  return QWidget::eventFilter(watched, event);
 }
 
 void PartnerPortalView::render() {
@@ -445,16 +489,41 @@ void PartnerPortalView::relayout() {
   const int contentWidth = std::min(width, scale.px(layout.contentWidth));
   content_->setFixedWidth(contentWidth);
   const int cardWidth = layout.columns == 1 ? contentWidth : (contentWidth - scale.px(16)) / 2;
+  // A narrow banner puts its button under the message, at the line's end.
+  const bool bannerStacked = layout.contentWidth < kPartnerBannerLineWidth;
+  bannerLine_->setDirection(bannerStacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+  bannerLine_->setAlignment(bannerContact_, bannerStacked ? Qt::AlignTrailing : Qt::AlignVCenter);
   while (cardsGrid_->count() > 0) delete cardsGrid_->takeAt(0);
   int slot = 0;
+  // Both cards as tall as the taller one's texts wrapped at their width (the
+  // grid, left to heights for widths, cut a two-line description to one).
+  int cardHeight = 0;
+  for (QWidget* card : {depositCard_, sendCard_})
+    if (!card->isHidden()) cardHeight = std::max(cardHeight, card->layout()->totalHeightForWidth(cardWidth));
   for (QWidget* card : {depositCard_, sendCard_}) {
     card->setFixedWidth(cardWidth);
+    card->setFixedHeight(layout.columns == 1 ? card->layout()->totalHeightForWidth(cardWidth) : cardHeight);
     if (card->isHidden()) continue;
-    cardsGrid_->addWidget(card, slot / layout.columns, slot % layout.columns, Qt::AlignTop | Qt::AlignLeading);
+    // No alignment: the cell gives the card the height its wrapped
+    // description needs at its width (an alignment would give it its
+    // preferred height, and cut the second line).
+    cardsGrid_->addWidget(card, slot / layout.columns, slot % layout.columns);
     ++slot;
   }
   // The legal card follows the cards with its gap only.
   cardsArea_->setVisible(slot > 0);
+  // Beside each other, the cards' area as tall as the cards.
+  // In one column the column itself is held at least as tall as its parts
+  // at its width (the heights for widths the body passes up are taken at
+  // the body's width and squeezed the cards over the legal card).
+  if (layout.columns == 2 && slot > 0) {
+    cardsArea_->setFixedHeight(cardHeight);
+    content_->setMinimumHeight(0);
+  } else {
+    cardsArea_->setMinimumHeight(0);
+    cardsArea_->setMaximumHeight(QWIDGETSIZE_MAX);
+    content_->setMinimumHeight(content_->layout()->totalHeightForWidth(contentWidth));
+  }
 }
 
 void PartnerPortalView::openWhatsapp() {

@@ -14,6 +14,7 @@
 
 #include <functional>
 
+class QBoxLayout;
 class QGridLayout;
 class QLabel;
 class QPushButton;
@@ -28,7 +29,8 @@ class Task;
 
 namespace quelva {
 struct AppConfig;
-}
+class UserRepository;
+}  // namespace quelva
 
 namespace ravureda {
 
@@ -73,8 +75,10 @@ struct PartnerPortalServices {
   // The wallet card; WalletCard when unset.
   std::function<QWidget*()> walletCard;
 
-  // The platform client's dialogs and user repository, the host's links.
-  [[nodiscard]] static PartnerPortalServices platform(std::function<void(const QString&)> go);
+  // The platform client's dialogs, `users` (outlives the view) to read the
+  // user again, the host's links.
+  [[nodiscard]] static PartnerPortalServices platform(std::function<void(const QString&)> go,
+                                                      quelva::UserRepository& users);
 };
 
 class PartnerPortalView final : public QWidget {
@@ -102,6 +106,9 @@ class PartnerPortalView final : public QWidget {
  protected:
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // The body's viewport: laid out again when the scroll bar takes or gives
+  // back its width.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   [[nodiscard]] const quelva::AppConfig* config() const;
@@ -121,6 +128,7 @@ class PartnerPortalView final : public QWidget {
   QWidget* content_ = nullptr;
   QWidget* walletCard_ = nullptr;
   QWidget* banner_ = nullptr;
+  QBoxLayout* bannerLine_ = nullptr;
   QWidget* bannerGap_ = nullptr;
   QWidget* walletGap_ = nullptr;
   QWidget* cardsArea_ = nullptr;

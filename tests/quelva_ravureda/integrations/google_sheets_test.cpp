@@ -217,6 +217,7 @@ class GoogleSheetsTest : public integrations_testing::SignedInStoreTest {
   GoogleSheetsIntegrationSettingsPage* page() {
     GoogleSheetsPageServices services;
     services.stores = holder.get();
+    services.actions = &quelva::qv().actions();
     services.launcher = &launcher;
     auto* made = new GoogleSheetsIntegrationSettingsPage(services);
     window.layout()->addWidget(made);

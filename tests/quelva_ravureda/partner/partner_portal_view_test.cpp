@@ -16,6 +16,7 @@
 #include "tests/support/fresh_quelva_fixture.h"
 
 #include <QCoro/QCoroSignal>
+#include <QLabel>
 #include <QCoro/QCoroTask>
 #include <QPushButton>
 #include <QTimer>
@@ -70,7 +71,7 @@ class PartnerPortalTest : public test_support::FreshQuelvaTest {
   }
 
   PartnerPortalServices services() {
-    PartnerPortalServices s = PartnerPortalServices::platform([this](const QString& to) { went.append(to); });
+    PartnerPortalServices s = PartnerPortalServices::platform([this](const QString& to) { went.append(to); }, quelva::qv().users());
     if (!hostLauncher) s.launcher = &launcher;
     s.topUp = [this](QWidget*) -> QCoro::Task<void> {
       ++topUps;
@@ -211,6 +212,50 @@ TEST_F(PartnerPortalTest, LaysTheBodyOutByWidth) {
   EXPECT_EQ(view->depositCard()->width(), 542);
   EXPECT_EQ(view->sendCard()->width(), 542);
   EXPECT_EQ(view->depositCard()->y(), view->sendCard()->y());
+}
+
+TEST_F(PartnerPortalTest, ANarrowBannerPutsItsButtonUnderTheMessageAndDescriptionsShowWhole) {
+  signIn(false);
+  setProgramme(kAllSwitches);
+  PartnerPortalView* view = open({400, 900});
+  ASSERT_TRUE(waitUntil([&] { return !view->isWaiting() && view->pendingBanner()->isVisible(); }));
+  test_support::drainEvents();
+  auto* message = view->pendingBanner()->findChild<QLabel*>(QStringLiteral("partnerBannerMessage"));
+  ASSERT_NE(message, nullptr);
+  EXPECT_GE(view->bannerContactButton()->y(), message->geometry().bottom()) << "the button under the message";
+  // Every wrapped text of the cards as tall as its lines at its width.
+  const auto cut = [&]() -> QString {
+    for (QWidget* card : {view->depositCard(), view->sendCard()})
+      for (const QLabel* label : card->findChildren<QLabel*>())
+        if (label->wordWrap() && !label->text().isEmpty() && label->height() < label->heightForWidth(label->width()))
+          return label->text() + QStringLiteral(": %1 < %2").arg(label->height()).arg(label->heightForWidth(label->width()));
+    return QString();
+  };
+  EXPECT_TRUE(waitUntil([&] { return cut().isEmpty(); })) << cut().toStdString();
+
+  // Wide, the button stands beside the message again.
+  window->window.findChild<ConfigProviderWidget*>()->resize(1280, 900);
+  ASSERT_TRUE(waitUntil([&] { return view->bannerContactButton()->y() < message->geometry().bottom(); }));
+}
+
+TEST_F(PartnerPortalTest, TheTextsFollowALiveChangeOfLanguage) {
+  signIn(false);
+  setProgramme(kAllSwitches);
+  PartnerPortalView* view = open({1280, 820}, AppLocale::en);
+  ASSERT_TRUE(waitUntil([&] { return !view->isWaiting(); }));
+  EXPECT_EQ(view->depositButton()->text(), QStringLiteral("Deposit Now"));
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
+  applyLocaleToApplication(AppLocale::ar);
+  test_support::drainEvents();
+  EXPECT_EQ(view->depositButton()->text(), QStringLiteral("إيداع الآن"));
+  EXPECT_EQ(view->sendButton()->text(), QStringLiteral("إرسال الآن"));
+  EXPECT_EQ(view->bannerContactButton()->text(), QStringLiteral("تواصل عبر واتساب"));
+  EXPECT_EQ(view->legalContactButton()->text(), QStringLiteral("تواصل مع الدعم"));
+  EXPECT_EQ(view->whatsappButton()->toolTip(), QStringLiteral("واتساب"));
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
+  applyLocaleToApplication(AppLocale::en);
+  test_support::drainEvents();
+  EXPECT_EQ(view->depositButton()->text(), QStringLiteral("Deposit Now"));
 }
 
 TEST_F(PartnerPortalTest, DepositIsBusyUntilTheDialogClosedAndTheUserIsReadAgain) {

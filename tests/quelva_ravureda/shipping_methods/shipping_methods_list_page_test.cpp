@@ -56,7 +56,7 @@ class ShippingMethodsListPageTest : public shipping_testing::ShippingScreensTest
   }
   // The page over the holder's current store.
   void openPage(const QString& storeId = QStringLiteral("sto_atlas01")) {
-    page = std::make_unique<ShippingMethodsListPage>(storeId, *stores, urls);
+    page = std::make_unique<ShippingMethodsListPage>(storeId, *stores, urls, quelva::qv().shippingMethods());
     page->resize(1000, 900);
     page->show();
     ASSERT_TRUE(waitUntil([&] { return !page->holder().isBusy(); }));

@@ -18,6 +18,9 @@
 #include "tests/support/screenshots.h"
 #include "timing/test_clock.h"
 
+#include <QScrollArea>
+#include <QWheelEvent>
+
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -128,6 +131,19 @@ TEST_F(AnalyticsViewTest, OpeningSendsSixQueriesOverThirtyDaysWithoutEmptyKeys) 
   // A refresh folds again: six more.
   holder->add(analytics_event::Refresh{});
   ASSERT_TRUE(quiet(12));
+
+  // Pulling the page down past its top is a refresh too (one notch is not).
+  QWidget* viewport = view->findChild<QScrollArea*>(QStringLiteral("analyticsScroll"))->viewport();
+  const auto wheelUp = [&] {
+    QWheelEvent event(QPointF(100, 100), viewport->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(viewport, &event);
+  };
+  wheelUp();
+  test_support::drainEvents();
+  EXPECT_EQ(posts().size(), 12);
+  wheelUp();
+  ASSERT_TRUE(quiet(18));
 }
 
 TEST_F(AnalyticsViewTest, TwoStatusChipsFoldToTheLastInEveryQuery) {
@@ -206,6 +222,28 @@ TEST_F(AnalyticsViewTest, ThePendingCardLeadsToTheOrdersFilteredByPending) {
   EXPECT_EQ(went.back(), QStringLiteral("/stores/sto_atlas01/orders?status=pending"));
   test_support::waitUntil([] { return false; }, 300ms);
   test_support::keepScreenshot(screen->window.grab().toImage(), QStringLiteral("analytics_open_en_1400"));
+}
+
+TEST_F(AnalyticsViewTest, TheFinancialFiguresStackWhenTheirCardIsNarrowerThanFiveHundred) {
+  open(AppLocale::en, {1400, 900});
+  ASSERT_TRUE(quiet(6));
+  const auto figures = [&] {
+    return std::pair{view->findChild<QWidget*>(QStringLiteral("financialRevenues")),
+                     view->findChild<QWidget*>(QStringLiteral("financialCosts"))};
+  };
+  ASSERT_TRUE(test_support::waitUntil([&] { return figures().first && figures().second; }));
+  auto* card = view->findChild<QWidget*>(QStringLiteral("FinancialAnalyticsCard"));
+  ASSERT_NE(card, nullptr);
+  test_support::drainEvents();
+  ASSERT_GE(card->width(), 500);
+  EXPECT_EQ(figures().first->y(), figures().second->y()) << "one row";
+  // The card's own width decides: narrower than 500, the figures stack.
+  screen->window.resize(460, 900);
+  ASSERT_TRUE(test_support::waitUntil([&] {
+    const auto [revenues, costs] = figures();
+    return card->width() < 500 && revenues && costs && revenues->y() != costs->y();
+  }));
+  EXPECT_EQ(figures().first->x(), figures().second->x()) << "one column";
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "tests/support/fake_platform_fixture.h"
 #include "tests/support/screenshots.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include <QVBoxLayout>
@@ -99,6 +101,10 @@ TEST_F(OrdersDistributionMapTest, AsksForTheLastThirtyDaysAndRanksFiveNarrowAndT
     const QStringList rows = card->rowKeys();
     ASSERT_EQ(rows.size(), width < 500 ? OrdersDistributionMap::kNarrowRows : OrdersDistributionMap::kWideRows) << width;
     EXPECT_EQ(rows.front(), QStringLiteral("12"));
+    // Every row as tall as its name and bar need (ten were once squeezed
+    // into the map's height, the bar over the name).
+    for (const QWidget* row : card->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^distributionRow_"))))
+      EXPECT_GE(row->height(), row->minimumSizeHint().height()) << width << " " << row->objectName().toStdString();
     test_support::waitUntil([] { return false; }, std::chrono::milliseconds(300));
     test_support::keepScreenshot(screen.window.grab().toImage(), QStringLiteral("orders_distribution_ar_%1").arg(width));
   }

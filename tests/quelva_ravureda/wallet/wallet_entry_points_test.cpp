@@ -12,6 +12,7 @@
 #include "tests/support/async_helpers.h"
 
 #include <QPushButton>
+#include <QImage>
 #include <QTest>
 #include <QToolButton>
 
@@ -73,6 +74,14 @@ TEST(WalletEntryPoints, BadgeFollowsTheSessionAndTakesNoRoomWhenOff) {
   EXPECT_TRUE(badge->isMuted());
   QTest::mouseClick(badge, Qt::LeftButton);
   EXPECT_EQ(taps, 1);
+  // A pill: its corners are outside the rounded outline (a style sheet's
+  // radius over half the height drew a square there).
+  QWidget* pill = badge->findChild<QWidget*>(QStringLiteral("walletBadgePill"));
+  ASSERT_NE(pill, nullptr);
+  ASSERT_GT(pill->height(), 0);
+  const QImage drawn = pill->grab().toImage();
+  EXPECT_NE(drawn.pixelColor(0, 0), drawn.pixelColor(drawn.width() / 2, 0));
+  EXPECT_NE(drawn.pixelColor(drawn.width() - 1, drawn.height() - 1), drawn.pixelColor(drawn.width() / 2, drawn.height() - 1));
   fixture.active = false;
   fixture.changed();
   EXPECT_FALSE(badge->isVisibleTo(&window.window));

@@ -457,12 +457,12 @@ void GoogleSheetsLinkView::render() {
 }
 
 void GoogleSheetsLinkView::link() {
-  if (asking_ || authorizing_) return;
+  // Without the actions service nothing can be asked.
+  if (asking_ || authorizing_ || !services_.actions) return;
   const std::optional<quelva::Store>& store = services_.stores->state().store;
   asking_ = true;
   render();
-  runLink(this, services_.actions ? services_.actions : &quelva::qv().actions(),
-          services_.launcher ? services_.launcher : &nativeUrlLauncher(), store ? store->id : QString());
+  runLink(this, services_.actions, services_.launcher ? services_.launcher : &nativeUrlLauncher(), store ? store->id : QString());
 }
 
 void GoogleSheetsLinkView::refresh() { services_.stores->add(stores_event::RefreshCurrentStore{}); }
@@ -541,11 +541,12 @@ void GoogleSheetsIntegrationSettingsPage::render() {
 }
 
 void registerGoogleSheetsIntegrationSettingsPage(PageRegistry& pages, ReravuzaStoresBloc& stores,
-                                                 UrlLauncher& launcher) {
+                                                 UrlLauncher& launcher, quelva::Actions& actions) {
   pages.registerPage(QStringLiteral("GoogleSheetsIntegrationSettingsPage"),
-                     [stores = &stores, launcher = &launcher](const PageRequest& request) -> QWidget* {
+                     [stores = &stores, launcher = &launcher, actions = &actions](const PageRequest& request) -> QWidget* {
                        GoogleSheetsPageServices services;
                        services.stores = stores;
+                       services.actions = actions;
                        services.launcher = launcher;
                        const QPointer<Router> router(request.router);
                        services.back = [router] {

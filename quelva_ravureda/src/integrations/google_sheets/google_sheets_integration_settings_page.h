@@ -44,8 +44,8 @@ class ToggleSwitch;
 class UrlLauncher;
 
 struct GoogleSheetsPageServices {
-  // Outlive the page; none: the platform client's actions and the desktop's
-  // launcher.
+  // Outlive the page; no actions: the page cannot link (its file and tab
+  // selector then asks the platform client's); no launcher: the desktop's.
   ReravuzaStoresBloc* stores = nullptr;
   quelva::Actions* actions = nullptr;
   UrlLauncher* launcher = nullptr;
@@ -147,6 +147,6 @@ class GoogleSheetsIntegrationSettingsPage final : public QWidget {
 
 // Registers "GoogleSheetsIntegrationSettingsPage" for its route.
 void registerGoogleSheetsIntegrationSettingsPage(PageRegistry& pages, ReravuzaStoresBloc& stores,
-                                                 UrlLauncher& launcher);
+                                                 UrlLauncher& launcher, quelva::Actions& actions);
 
 }  // namespace ravureda

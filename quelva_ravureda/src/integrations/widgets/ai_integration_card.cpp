@@ -1,7 +1,6 @@
 #include "quelva_ravureda/src/integrations/widgets/ai_integration_card.h"
 
-#include "quelva/configs/config_repository.h"
-#include "quelva/core/quelva.h"
+#include "quelva/configs/app_config.h"
 #include "quelva/integrations/store_integrations.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
@@ -22,13 +21,11 @@ namespace {
 
 const QColor kAiLogoGrey(0x9E, 0x9E, 0x9E);
 
-// The configuration the program holds: the view tree's provider when the
-// panel lies under one, else the platform client's.
+// The configuration the view tree's provider holds (the program's root
+// has one); none while it loads or outside any provider.
 const quelva::AppConfig* aiCardConfigOf(const QPointer<QWidget>& context) {
-  if (const ConfigProvider* provider = context ? ConfigProvider::of(context) : nullptr)
-    if (provider->config()) return provider->config().get();
-  const auto& held = quelva::qv().configs().config();
-  return held ? &*held : nullptr;
+  const ConfigProvider* provider = context ? ConfigProvider::of(context) : nullptr;
+  return provider && provider->config() ? provider->config().get() : nullptr;
 }
 
 }  // namespace

@@ -181,6 +181,8 @@ QCoro::Task<void> SendMoneyBloc::searchRecipient(Run guard, QString text) {
   guard.setState(std::move(next));
 }
 
+QCoro::Task<quelva::User> SendMoneyBloc::refreshSender() { return users_.me(); }
+
 QCoro::Task<void> SendMoneyBloc::searchStore(Run guard, QString storeId) {
   const quint64 number = ++searchNumber_;
   SendMoneyState next = state();

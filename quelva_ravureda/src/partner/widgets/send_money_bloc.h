@@ -40,6 +40,10 @@ class SendMoneyBloc final : public Bloc<SendMoneyState, SendMoneyEvent> {
   // Over the process's platform client.
   [[nodiscard]] static SendMoneyBloc* overPlatformClient(QObject* parent = nullptr);
 
+  // Reads the sender again after a transfer (its new balance). The reading
+  // is the user repository's, so it completes even once the holder is gone.
+  [[nodiscard]] QCoro::Task<quelva::User> refreshSender();
+
  protected:
   QCoro::Task<void> handle(SendMoneyEvent event, Run run) override;
   bool admit(const SendMoneyEvent& event) override;

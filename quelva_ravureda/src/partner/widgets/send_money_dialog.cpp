@@ -1,6 +1,5 @@
 #include "quelva_ravureda/src/partner/widgets/send_money_dialog.h"
 
-#include "quelva/core/quelva.h"
 #include "quelva/users/user_repository.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_users.h"
@@ -582,8 +581,9 @@ QCoro::Task<bool> showSendMoneyDialog(QWidget* context, std::optional<QRCodePayl
   // closed() comes before the dialog deletes itself, so its result is still there.
   const std::optional<double> sent = dialog ? SendMoneyDialog::sentAmountOf(*dialog) : std::nullopt;
   if (!sent) co_return false;
+  // Started while the holder is still there; it ends on its own.
+  auto refresh = dialog->bloc().refreshSender();
   if (caller) SnackbarContextX::showSnackBar(caller, sendMoneyViewTexts().sent(wholeAmountText(*sent)));
-  auto refresh = quelva::qv().users().me();
   co_await std::move(refresh);
   co_return true;
 }

@@ -168,7 +168,7 @@ QWidget* buildMethodSheetFields(FormKey& key, const std::shared_ptr<ShippingMeth
 }
 
 QCoro::Task<QVariant> submitMethodSheet(std::shared_ptr<ShippingMethodSheetValues> values,
-                                        QPointer<ReravuzaStoresBloc> stores) {
+                                        QPointer<ReravuzaStoresBloc> stores, quelva::ShippingMethodRepository* methods) {
   ShippingMethodDraft draft = values->draft;
   draft.name = values->name->text().trimmed();
   draft.status = quelva::ShippingMethodStatus(values->status->currentIndex());
@@ -176,7 +176,7 @@ QCoro::Task<QVariant> submitMethodSheet(std::shared_ptr<ShippingMethodSheetValue
   draft.prices.clear();
   for (FormTextField* field : std::as_const(values->prices)) draft.prices.append(field->text());
   if (!stores) co_return QVariant();
-  auto saving = saveShippingMethodDraft(std::move(draft), *stores);
+  auto saving = saveShippingMethodDraft(std::move(draft), *stores, *methods);
   const quelva::ShippingMethod saved = co_await std::move(saving);
   const QVariant done(saved.id);
   co_return done;
@@ -233,8 +233,7 @@ void fillShippingMethodRecord(Record& record, const ShippingMethodDraft& draft) 
 }  // namespace
 
 QCoro::Task<quelva::ShippingMethod> saveShippingMethodDraft(ShippingMethodDraft draft, ReravuzaStoresBloc& stores,
-                                                            quelva::ShippingMethodRepository* repository) {
-  quelva::ShippingMethodRepository& methods = repository ? *repository : quelva::qv().shippingMethods();
+                                                            quelva::ShippingMethodRepository& methods) {
   QPointer<ReravuzaStoresBloc> holder(&stores);
   if (draft.edited) {
     quelva::ShippingMethodUpdate update;
@@ -261,7 +260,8 @@ QCoro::Task<quelva::ShippingMethod> saveShippingMethodDraft(ShippingMethodDraft 
 }
 
 PanelRoute* showShippingMethodSheet(QWidget* context, ReravuzaStoresBloc& stores, const QString& storeId,
-                                    const std::optional<quelva::ShippingMethod>& method) {
+                                    const std::optional<quelva::ShippingMethod>& method,
+                                    quelva::ShippingMethodRepository& methods) {
   auto values = std::make_shared<ShippingMethodSheetValues>();
   ShippingMethodDraft& draft = values->draft;
   draft.storeId = storeId;
@@ -282,7 +282,7 @@ PanelRoute* showShippingMethodSheet(QWidget* context, ReravuzaStoresBloc& stores
     return new FormPanel(
         route, title,
         [values, &stores, methodId](FormKey& key) { return buildMethodSheetFields(key, values, stores, methodId); },
-        [values, holder] { return submitMethodSheet(values, holder); });
+        [values, holder, methods = &methods] { return submitMethodSheet(values, holder, methods); });
   });
 }
 

@@ -52,11 +52,12 @@ struct ShippingMethodDraft {
 // the stores holder then puts the saved method first in its list (in place
 // of the edited one). A failure is thrown and tells the holder nothing.
 QCoro::Task<quelva::ShippingMethod> saveShippingMethodDraft(ShippingMethodDraft draft, ReravuzaStoresBloc& stores,
-                                                            quelva::ShippingMethodRepository* repository = nullptr);
+                                                            quelva::ShippingMethodRepository& methods);
 
 // Opens the sheet over `context` (for a new method without `method`) and
-// returns at once.
+// returns at once; it saves through `methods` (which outlives it).
 PanelRoute* showShippingMethodSheet(QWidget* context, ReravuzaStoresBloc& stores, const QString& storeId,
-                                    const std::optional<quelva::ShippingMethod>& method);
+                                    const std::optional<quelva::ShippingMethod>& method,
+                                    quelva::ShippingMethodRepository& methods);
 
 }  // namespace ravureda

@@ -111,12 +111,13 @@ QLabel* methodsPageNote(const QString& text) {
 }  // namespace
 
 ShippingMethodsListPage::ShippingMethodsListPage(QString storeId, ReravuzaStoresBloc& stores, UrlLauncher& launcher,
-                                                 QWidget* parent)
+                                                 quelva::ShippingMethodRepository& methods, QWidget* parent)
     : QWidget(parent),
       storeId_(std::move(storeId)),
       stores_(stores),
       launcher_(launcher),
-      holder_(std::make_unique<ShippingMethodsListCubit>(storeId_)),
+      methods_(methods),
+      holder_(std::make_unique<ShippingMethodsListCubit>(storeId_, &methods)),
       actions_(std::make_unique<ShippingSettingsBloc>(stores)) {
   setObjectName(QStringLiteral("shippingMethodsListPage"));
   const UiScale& scale = UiScale::instance();
@@ -158,7 +159,7 @@ ShippingMethodsListPage::~ShippingMethodsListPage() {
 
 void ShippingMethodsListPage::showShippingMethod(const quelva::ShippingMethod* method) {
   const std::optional<quelva::ShippingMethod> edited = method ? std::optional(*method) : std::nullopt;
-  showShippingMethodSheet(this, stores_, storeId_, edited);
+  showShippingMethodSheet(this, stores_, storeId_, edited, methods_);
 }
 
 void ShippingMethodsListPage::askStoreDeletion() {
@@ -320,11 +321,12 @@ ShippingMethodsFindPage::ShippingMethodsFindPage(QWidget* parent) : QWidget(pare
   layout->addWidget(column.scroll, 1);
 }
 
-void registerShippingMethodsPages(PageRegistry& pages, ReravuzaStoresBloc& stores, UrlLauncher& launcher) {
+void registerShippingMethodsPages(PageRegistry& pages, ReravuzaStoresBloc& stores, UrlLauncher& launcher,
+                                  quelva::ShippingMethodRepository& methods) {
   pages.registerPage(QStringLiteral("ShippingMethodsListPage"),
-                     [&stores, &launcher](const PageRequest& request) -> QWidget* {
+                     [&stores, &launcher, &methods](const PageRequest& request) -> QWidget* {
                        const QString storeId = request.arguments.value(QStringLiteral("storeId")).toString();
-                       return new ShippingMethodsListPage(storeId, stores, launcher);
+                       return new ShippingMethodsListPage(storeId, stores, launcher, methods);
                      });
   pages.registerPage(QStringLiteral("ShippingMethodsFindPage"),
                      [](const PageRequest&) -> QWidget* { return new ShippingMethodsFindPage; });

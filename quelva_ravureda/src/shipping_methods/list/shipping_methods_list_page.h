@@ -14,7 +14,8 @@ class QVBoxLayout;
 
 namespace quelva {
 struct ShippingMethod;
-}
+class ShippingMethodRepository;
+}  // namespace quelva
 
 namespace ravureda {
 
@@ -29,7 +30,9 @@ class ShippingMethodsListPage final : public QWidget {
 
  public:
   // `launcher` opens the mail link; both outlive the page.
-  ShippingMethodsListPage(QString storeId, ReravuzaStoresBloc& stores, UrlLauncher& launcher, QWidget* parent = nullptr);
+  // `methods` (outlives the page) lists and saves the store's methods.
+  ShippingMethodsListPage(QString storeId, ReravuzaStoresBloc& stores, UrlLauncher& launcher,
+                          quelva::ShippingMethodRepository& methods, QWidget* parent = nullptr);
   ~ShippingMethodsListPage() override;
 
   [[nodiscard]] const QString& storeId() const { return storeId_; }
@@ -50,6 +53,7 @@ class ShippingMethodsListPage final : public QWidget {
   QString storeId_;
   ReravuzaStoresBloc& stores_;
   UrlLauncher& launcher_;
+  quelva::ShippingMethodRepository& methods_;
   std::unique_ptr<ShippingMethodsListCubit> holder_;
   std::unique_ptr<ShippingSettingsBloc> actions_;
   QVBoxLayout* content_ = nullptr;
@@ -67,6 +71,7 @@ class ShippingMethodsFindPage final : public QWidget {
 
 // Registers "ShippingMethodsListPage" (argument "storeId") and
 // "ShippingMethodsFindPage".
-void registerShippingMethodsPages(PageRegistry& pages, ReravuzaStoresBloc& stores, UrlLauncher& launcher);
+void registerShippingMethodsPages(PageRegistry& pages, ReravuzaStoresBloc& stores, UrlLauncher& launcher,
+                                  quelva::ShippingMethodRepository& methods);
 
 }  // namespace ravureda

@@ -23,6 +23,7 @@
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/menu.h"
 #include "quelva_ravureda/src/widgets/modal_overlay.h"
+#include "quelva_ravureda/src/widgets/pull_to_refresh.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
@@ -257,11 +258,17 @@ AnalyticsView::AnalyticsView(AnalyticsBloc& analytics, QString storeId, std::fun
   outer->addLayout(bar);
 
   auto* scroll = new QScrollArea;
+  scroll_ = scroll;
+  scroll->setObjectName(QStringLiteral("analyticsScroll"));
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   outer->addWidget(scroll, 1);
   auto* page = new QWidget;
   scroll->setWidget(page);
+  // Pulling the page down past its top refreshes, as the refresh button does.
+  pull_ = new PullToRefresh(*scroll, this);
+  connect(pull_, &PullToRefresh::refreshRequested, this, [this] { analytics_.add(analytics_event::Refresh{}); });
+  scroll->viewport()->installEventFilter(this);
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(UiScale::instance().margins(16));
   column->setSpacing(UiScale::instance().px(16));
@@ -654,6 +661,11 @@ void AnalyticsView::showConfirmerPicker() {
                                                               AnalyticsFilterType::confirmer, name, key,
                                                               currentTheme().colorScheme.secondary}});
   });
+}
+
+bool AnalyticsView::eventFilter(QObject* watched, QEvent* event) {
+  if (pull_ && watched == scroll_->viewport() && pull_->handleViewportEvent(event)) return true;
+  return QWidget::eventFilter(watched, event);
 }
 
 void registerAnalyticsPage(PageRegistry& pages, std::function<AnalyticsBlocServices()> services) {

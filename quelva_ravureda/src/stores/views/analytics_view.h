@@ -15,6 +15,7 @@ class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 class QHBoxLayout;
+class QScrollArea;
 
 namespace ravureda {
 
@@ -25,6 +26,7 @@ class FinancialAnalyticsCard;
 class MenuController;
 class OrdersDistributionMap;
 class PageRegistry;
+class PullToRefresh;
 class QuelvaAnimatedLogo;
 struct AppliedFilter;
 
@@ -47,6 +49,9 @@ class AnalyticsView final : public QWidget {
   // The custom range as the range picker gives it (days at their midnight).
   void applyCustomRange(const QDate& start, const QDate& end);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void render();
   void renderChips();
@@ -56,6 +61,8 @@ class AnalyticsView final : public QWidget {
   AnalyticsBloc& analytics_;
   QString storeId_;
   std::function<void(const QString&)> go_;
+  QScrollArea* scroll_ = nullptr;
+  PullToRefresh* pull_ = nullptr;
   QWidget* chips_ = nullptr;
   QuelvaAnimatedLogo* busy_ = nullptr;
   QWidget* errorCard_ = nullptr;

@@ -14,7 +14,7 @@
 #include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
-#include "quelva_ravureda/src/orders/list/views/order_list_pull_refresh.h"
+#include "quelva_ravureda/src/widgets/pull_to_refresh.h"
 #include "quelva_ravureda/src/pos/pos_pictures.h"
 #include "quelva_ravureda/src/products/list/bloc/products_bloc.h"
 #include "quelva_ravureda/src/products/list/views/product_row_delegate.h"
@@ -227,8 +227,8 @@ MerchantStoreProductsView::MerchantStoreProductsView(ProductsBloc& bloc, Product
   scroll_->viewport()->installEventFilter(this);
 
   fade_ = new ScrollGradientOverlay(scroll_, 0.8);
-  pull_ = new OrderListPullRefresh(*scroll_, this);
-  connect(pull_, &OrderListPullRefresh::refreshRequested, this, [this] {
+  pull_ = new PullToRefresh(*scroll_, this);
+  connect(pull_, &PullToRefresh::refreshRequested, this, [this] {
     // The next rows come in again with their entrances.
     refreshing_ = true;
     bloc_.add(products_event::Reload{});

@@ -45,7 +45,7 @@ class QuelvaAnimatedLogo;
 class RecordListEffects;
 class ScrollGradientOverlay;
 class ProductLorChart;
-class OrderListPullRefresh;
+class PullToRefresh;
 class UrlLauncher;
 
 struct ProductsViewSession {
@@ -154,7 +154,7 @@ class MerchantStoreProductsView final : public QWidget {
   ProductPlaceholderRows* placeholders_ = nullptr;
   ScrollGradientOverlay* fade_ = nullptr;
   ProductLorChart* lor_ = nullptr;
-  OrderListPullRefresh* pull_ = nullptr;
+  PullToRefresh* pull_ = nullptr;
   QWidget* footer_ = nullptr;
   QWidget* footerBand_ = nullptr;
   QuelvaAnimatedLogo* footerLogo_ = nullptr;

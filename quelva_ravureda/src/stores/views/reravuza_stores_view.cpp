@@ -10,7 +10,7 @@
 #include "quelva_ravureda/i18n/strings_voice_gen.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
-#include "quelva_ravureda/src/orders/list/views/order_list_pull_refresh.h"
+#include "quelva_ravureda/src/widgets/pull_to_refresh.h"
 #include "quelva_ravureda/src/stores/bloc/store_activity_bloc.h"
 #include "quelva_ravureda/src/stores/views/store_shell_context.h"
 #include "quelva_ravureda/src/stores/bloc/store_membership_bloc.h"
@@ -183,7 +183,10 @@ ReravuzaStores::ReravuzaStores(StoresViewServices services, bool showCreateStore
   const auto featureOn = [this](const char* feature) {
     return services_.isFeatureActive && services_.isFeatureActive(QString::fromLatin1(feature));
   };
-  if (featureOn("wallet")) column->addWidget(buildWalletCard());
+  if (featureOn("wallet") && services_.walletCard) {
+    column->addWidget(services_.walletCard(this));
+    column->addSpacing(scale.px(12));
+  }
   if (featureOn("aitools")) column->addWidget(buildAiTools());
   section_ = new StoresSection(services_, *membership_);
   connect(section_, &StoresSection::createStoreRequested, this, &ReravuzaStores::openCreateStoreDialog);
@@ -197,9 +200,9 @@ ReravuzaStores::ReravuzaStores(StoresViewServices services, bool showCreateStore
     row->addWidget(utilityBar_);
   }
   pages_->addWidget(body_);
-  pull_ = new OrderListPullRefresh(*scroll, this);
+  pull_ = new PullToRefresh(*scroll, this);
   scroll->viewport()->installEventFilter(this);
-  connect(pull_, &OrderListPullRefresh::refreshRequested, this, &ReravuzaStores::refreshStoresList);
+  connect(pull_, &PullToRefresh::refreshRequested, this, &ReravuzaStores::refreshStoresList);
 
   errorState_ = new QWidget;
   errorState_->setObjectName(QStringLiteral("storesErrorState"));
@@ -264,32 +267,6 @@ void ReravuzaStores::refreshStoresList() {
   services_.source->reload();
 }
 
-QWidget* ReravuzaStores::buildWalletCard() {
-  const auto& wallet = storesTexts().app().auth().user().wallet();
-  const Theme theme = currentTheme();
-  auto* body = new QWidget;
-  auto* lines = new QVBoxLayout(body);
-  lines->addWidget(storesLabel(wallet.wallet(), theme.textTheme.titleSmall, 700));
-  walletBalance_ = storesLabel(QString(), theme.textTheme.bodyMedium);
-  walletBalance_->setObjectName(QStringLiteral("storesWalletBalance"));
-  lines->addWidget(walletBalance_);
-  auto* card = new QuelvaCard(body);
-  card->setObjectName(QStringLiteral("storesWalletCard"));
-  renderWallet();
-  return card;
-}
-
-void ReravuzaStores::renderWallet() {
-  if (!walletBalance_) return;
-  const std::optional<quelva::User> user = services_.source->signedInUser();
-  // Whole units, toward zero, as the profile shows them. The amount and its
-  // currency are one run in the one money form, isolated, so that a Latin
-  // currency code keeps its place after the amount in an Arabic sentence.
-  const auto balance = user ? static_cast<qint64>(user->wallet.balance) : 0;
-  const QString amount = isolatedText(formatMoney(double(balance), user ? user->wallet.currency : QString()));
-  walletBalance_->setText(storesTexts().app().auth().user().wallet().balance(amount, QString()).trimmed());
-}
-
 QWidget* ReravuzaStores::buildAiTools() {
   const auto& texts = storesTexts();
   const Theme theme = currentTheme();
@@ -345,7 +322,6 @@ void ReravuzaStores::maybeLoadStores() {
 }
 
 void ReravuzaStores::onState() {
-  renderWallet();
   StoresViewSource& source = *services_.source;
   const auto status = source.status();
   const auto& views = storesTexts().app().stores().views();

@@ -14,7 +14,7 @@ class QStackedLayout;
 namespace ravureda {
 
 class FlappyBirdGame;
-class OrderListPullRefresh;
+class PullToRefresh;
 class PendingInvitesPanel;
 class StoreMembershipBloc;
 class StoresSection;
@@ -47,9 +47,7 @@ class ReravuzaStores final : public QWidget {
   void openCreateStoreDialog();
   void applyLayout();
   void setBlur(double speed);
-  [[nodiscard]] QWidget* buildWalletCard();
   [[nodiscard]] QWidget* buildAiTools();
-  void renderWallet();
 
   StoresViewServices services_;
   bool createShownOnStart_ = false;
@@ -68,8 +66,7 @@ class ReravuzaStores final : public QWidget {
   StoresSection* section_;
   FlappyBirdGame* game_ = nullptr;
   QWidget* utilityBar_ = nullptr;
-  QLabel* walletBalance_ = nullptr;
-  OrderListPullRefresh* pull_ = nullptr;
+  PullToRefresh* pull_ = nullptr;
 };
 
 }  // namespace ravureda

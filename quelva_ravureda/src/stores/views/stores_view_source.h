@@ -100,6 +100,9 @@ struct StoresViewServices {
   std::function<QWidget*(const quelva::Store& store)> tiktokPixelCard;
   // The import-tools card of the overview for `store`; none: a placeholder.
   std::function<QWidget*(const quelva::Store& store)> importToolsCard;
+  // The stores list's wallet card, whose tap opens the wallet sheet over
+  // `context` (which outlives the card); none: no wallet card.
+  std::function<QWidget*(QWidget* context)> walletCard;
 };
 
 }  // namespace ravureda

@@ -19,6 +19,7 @@
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/modal_overlay.h"
 #include "quelva_ravureda/src/widgets/progress_spinner.h"
+#include "quelva_ravureda/src/widgets/pull_to_refresh.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
 #include <QAction>
@@ -608,6 +609,10 @@ void ImageGenerationsGalleryView::build() {
   scroll_->setWidget(page);
   outer->addWidget(scroll_, 1);
   connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, &ImageGenerationsGalleryView::onScroll);
+  // Pulling the page down past its top starts over from page 1.
+  pull_ = new PullToRefresh(*scroll_, this);
+  connect(pull_, &PullToRefresh::refreshRequested, this, &ImageGenerationsGalleryView::reload);
+  scroll_->viewport()->installEventFilter(this);
 
   top_ = new QPushButton(this);
   top_->setObjectName(QStringLiteral("galleryTop"));
@@ -906,6 +911,11 @@ void ImageGenerationsGalleryView::resizeEvent(QResizeEvent* event) {
 void ImageGenerationsGalleryView::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LayoutDirectionChange) retranslate();
+}
+
+bool ImageGenerationsGalleryView::eventFilter(QObject* watched, QEvent* event) {
+  if (pull_ && watched == scroll_->viewport() && pull_->handleViewportEvent(event)) return true;
+  return QWidget::eventFilter(watched, event);
 }
 
 void registerImageGenerationsGalleryPage(PageRegistry& pages,

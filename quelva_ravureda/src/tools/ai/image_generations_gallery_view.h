@@ -34,6 +34,7 @@ class ImageGenerationsGalleryBloc;
 class ModalOverlay;
 class PageRegistry;
 class ProgressSpinner;
+class PullToRefresh;
 
 struct ImageGenerationsGalleryViewServices {
   quelva::ImageGenerationsRepository* generations = nullptr;
@@ -88,6 +89,7 @@ class ImageGenerationsGalleryView final : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void build();
@@ -108,6 +110,7 @@ class ImageGenerationsGalleryView final : public QWidget {
   QLabel* title_ = nullptr;
   QPushButton* create_ = nullptr;
   QScrollArea* scroll_ = nullptr;
+  PullToRefresh* pull_ = nullptr;
   QLabel* explore_ = nullptr;
   QLineEdit* search_ = nullptr;
   QAction* searchIcon_ = nullptr;

@@ -16,7 +16,7 @@
 #include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/widgets/record_list_effects.h"
-#include "quelva_ravureda/src/orders/list/views/order_list_pull_refresh.h"
+#include "quelva_ravureda/src/widgets/pull_to_refresh.h"
 #include "quelva_ravureda/src/orders/list/views/order_swipe_row.h"
 #include "quelva_ravureda/src/orders/list/views/orders_card_menus.h"
 #include "quelva_ravureda/src/orders/list/views/orders_form_sheet.h"
@@ -175,8 +175,8 @@ void OrdersView::setUpList() {
   list_->setSelectionMode(QAbstractItemView::NoSelection);
   list_->viewport()->installEventFilter(this);
   setUpSwipeRow();
-  pull_ = std::make_unique<OrderListPullRefresh>(*list_);
-  connect(pull_.get(), &OrderListPullRefresh::refreshRequested, this, &OrdersView::pullToRefresh);
+  pull_ = std::make_unique<PullToRefresh>(*list_);
+  connect(pull_.get(), &PullToRefresh::refreshRequested, this, &OrdersView::pullToRefresh);
   delegate_->setMotionSources(effects_.get(), swipe_.get());
   connect(effects_.get(), &RecordListEffects::rowLeft, this, [this](const QString& key) { model_->removeById(key); });
   connect(effects_.get(), &RecordListEffects::frame, this, [this] {

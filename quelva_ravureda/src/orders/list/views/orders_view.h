@@ -46,7 +46,7 @@ struct OrderRowContext;
 class OrdersFormSheet;
 class OrdersListFeed;
 class RecordListEffects;
-class OrderListPullRefresh;
+class PullToRefresh;
 class OrderSwipeRow;
 class UrlLauncher;
 class PreferencesStore;
@@ -192,7 +192,7 @@ class OrdersView final : public QWidget {
   std::unique_ptr<OrdersListFeed> feed_;
   std::unique_ptr<OrderSwipeRow> swipe_;
   std::unique_ptr<OrdersCardMenus> menus_;
-  std::unique_ptr<OrderListPullRefresh> pull_;
+  std::unique_ptr<PullToRefresh> pull_;
   QWidget* main_ = nullptr;
   QWidget* tabsSlot_ = nullptr;
   QProgressBar* progress_ = nullptr;

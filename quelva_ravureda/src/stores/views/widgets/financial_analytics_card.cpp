@@ -10,6 +10,7 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/stores/analytics/analytics_query_bloc.h"
 #include "quelva_ravureda/src/stores/views/stores_view_kit.h"
+#include "quelva_ravureda/src/widgets/for_screen.h"
 #include "quelva_ravureda/src/widgets/layout_kit.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
@@ -298,7 +299,10 @@ void FinancialAnalyticsCard::fetch() { figures_->add(AnalyticsQueryFetch{filter_
 
 void FinancialAnalyticsCard::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  const bool narrow = width() < UiScale::instance().px(500);
+  // By the card's own width in logical pixels, not the window's: the small
+  // class (below 500) stacks the figures.
+  const bool narrow =
+      forScreen(width() / UiScale::instance().zoom(), ScreenValues<bool>{.sm = true, .md = false}).value_or(false);
   if (narrow == narrow_) return;
   narrow_ = narrow;
   render();

@@ -223,8 +223,7 @@ void OrdersDistributionMap::fetch() {
 
 QStringList OrdersDistributionMap::rowKeys() const {
   QStringList keys;
-  for (const auto* row : listHolder_->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^distributionRow_")),
-                                                              Qt::FindDirectChildrenOnly))
+  for (const auto* row : listHolder_->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^distributionRow_"))))
     keys.append(row->objectName().mid(QStringLiteral("distributionRow_").size()));
   return keys;
 }
@@ -288,12 +287,24 @@ void OrdersDistributionMap::renderList() {
   qint64 least = entries.back().second;
   qint64 most = entries.front().second;
   const int rows = int(std::min<qsizetype>(entries.size(), wide_ ? kWideRows : kNarrowRows));
+  // Wide, the rows scroll within the map's height (ten rows need more than
+  // its 300 px and were squeezed over one another); narrow, the five stand
+  // in the column.
+  QVBoxLayout* rowsColumn = column;
+  if (wide_) {
+    auto* rowsBox = new QWidget;
+    rowsColumn = new QVBoxLayout(rowsBox);
+    rowsColumn->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new ScrollableArea(rowsBox, Qt::Vertical);
+    scroll->setObjectName(QStringLiteral("distributionListScroll"));
+    column->addWidget(scroll);
+  }
   for (int index = 0; index < rows; ++index) {
     const auto& [key, count] = entries[index];
     const double share = most == least ? 0.5 : double(count - least) / double(most - least);
-    column->addWidget(new DistributionRow(key, count, share, [this, key = key] { animateToState(key); }));
+    rowsColumn->addWidget(new DistributionRow(key, count, share, [this, key = key] { animateToState(key); }));
   }
-  column->addStretch(1);
+  rowsColumn->addStretch(1);
 }
 
 }  // namespace ravureda

@@ -47,6 +47,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ravureda {
@@ -71,6 +72,32 @@ QLabel* walletPlainLabel(const TextStyle& style, const QColor& color) {
   label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(color)));
   return label;
 }
+
+// The badge's pill, painted: a style sheet's corner radius larger than
+// half the box is dropped by Qt, which then draws a plain square.
+class WalletBadgePillFrame final : public QWidget {
+ public:
+  void setColors(const QColor& fill, const QColor& border) {
+    fill_ = fill;
+    border_ = border;
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const double radius = std::min(double(UiScale::instance().px(100)), box.height() / 2);
+    painter.setPen(QPen(border_, 1));
+    painter.setBrush(fill_);
+    painter.drawRoundedRect(box, radius, radius);
+  }
+
+ private:
+  QColor fill_;
+  QColor border_;
+};
 
 }  // namespace
 
@@ -118,9 +145,8 @@ WalletBadge::WalletBadge(std::function<void(QWidget* context)> onTap, WalletSour
   const Theme& theme = currentTheme();
   auto* outer = new QHBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
-  pill_ = new QWidget;
+  pill_ = new WalletBadgePillFrame;
   pill_->setObjectName(QStringLiteral("walletBadgePill"));
-  pill_->setAttribute(Qt::WA_StyledBackground);
   pill_->setAttribute(Qt::WA_TransparentForMouseEvents);
   auto* row = new QHBoxLayout(pill_);
   row->setContentsMargins(scale.margins(2));
@@ -180,11 +206,8 @@ void WalletBadge::render() {
     delete icon_;
     icon_ = fresh;
   }
-  pill_->setStyleSheet(QStringLiteral("QWidget#walletBadgePill { background: %1; border: 1px solid %2; "
-                                      "border-radius: %3px; }")
-                           .arg(cssColor(theme.colorScheme.surfaceContainer),
-                                cssColor(withOpacity(theme.colorScheme.outline, 24)))
-                           .arg(scale.px(100)));
+  static_cast<WalletBadgePillFrame*>(pill_)->setColors(theme.colorScheme.surfaceContainer,
+                                                       withOpacity(theme.colorScheme.outline, 24));
 }
 
 void WalletBadge::mouseReleaseEvent(QMouseEvent* event) {

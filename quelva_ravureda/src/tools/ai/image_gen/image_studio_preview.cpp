@@ -66,24 +66,29 @@ QWidget* previewFrostedCard(QToolButton* first, QToolButton* second, const QStri
   return card;
 }
 
-// A centred column of an icon and a line, in `colour`.
-QWidget* previewIconLine(LineIcon icon, int iconSide, const QColor& colour, QLabel** text, QWidget* parent) {
+// A centred column of an icon and a line in the theme's error colour,
+// again after a change of theme.
+QWidget* previewErrorLine(LineIcon icon, int iconSide, QLabel** text, QWidget* parent) {
   auto* page = new QWidget(parent);
   auto* column = new QVBoxLayout(page);
   column->addStretch(1);
   auto* glyph = new QLabel(page);
   glyph->setAlignment(Qt::AlignCenter);
-  glyph->setPixmap(lineIcon(icon, colour, previewPx(iconSide)).pixmap(previewPx(iconSide), previewPx(iconSide)));
   column->addWidget(glyph);
   column->addSpacing(previewPx(8));
-  *text = new QLabel(page);
-  (*text)->setAlignment(Qt::AlignCenter);
-  (*text)->setWordWrap(true);
-  QPalette ink = (*text)->palette();
-  ink.setColor(QPalette::WindowText, colour);
-  (*text)->setPalette(ink);
-  column->addWidget(*text);
+  QLabel* line = new QLabel(page);
+  line->setAlignment(Qt::AlignCenter);
+  line->setWordWrap(true);
+  column->addWidget(line);
   column->addStretch(1);
+  bindTheme(page, [glyph, line, icon, iconSide] {
+    const QColor colour = currentTheme().colorScheme.error;
+    glyph->setPixmap(lineIcon(icon, colour, previewPx(iconSide)).pixmap(previewPx(iconSide), previewPx(iconSide)));
+    QPalette ink = line->palette();
+    ink.setColor(QPalette::WindowText, colour);
+    line->setPalette(ink);
+  });
+  *text = line;
   return page;
 }
 
@@ -174,7 +179,6 @@ ImageStudioPreviewPanel::ImageStudioPreviewPanel(ImageStudioPreviewActions actio
 
   surface_ = new QWidget;
   pages_ = new QStackedLayout(surface_);
-  const QColor primary = currentTheme().colorScheme.primary;
 
   // Welcome.
   welcome_ = new QWidget(surface_);
@@ -183,9 +187,6 @@ ImageStudioPreviewPanel::ImageStudioPreviewPanel(ImageStudioPreviewActions actio
   welcomeColumn->addStretch(1);
   auto* sparkles = new QLabel;
   sparkles->setAlignment(Qt::AlignCenter);
-  QColor faint = primary;
-  faint.setAlphaF(0.3);
-  sparkles->setPixmap(lineIcon(LineIcon::sparkle, faint, previewPx(80)).pixmap(previewPx(80), previewPx(80)));
   welcomeColumn->addWidget(new NiceMask(sparkles), 0, Qt::AlignHCenter);
   welcomeColumn->addSpacing(previewPx(16));
   welcomeTitle_ = new QLabel(welcome_);
@@ -197,10 +198,17 @@ ImageStudioPreviewPanel::ImageStudioPreviewPanel(ImageStudioPreviewActions actio
   welcomeHint_->setAlignment(Qt::AlignCenter);
   welcomeHint_->setWordWrap(true);
   welcomeColumn->addWidget(welcomeHint_);
-  // The title in the large title style, the hint in the medium body one, in
-  // the theme's on-surface colours.
-  bindTheme(welcome_, [this] {
+  welcomeColumn->addSpacing(previewPx(8));
+  selectImage_ = new QToolButton(welcome_);
+  // The sparkles in the primary colour at 30 %, the title in the large title
+  // style, the hint in the medium body one, in the theme's on-surface
+  // colours, the select button's glyph in the primary colour.
+  bindTheme(welcome_, [this, sparkles] {
     const Theme& theme = currentTheme();
+    QColor faint = theme.colorScheme.primary;
+    faint.setAlphaF(0.3);
+    sparkles->setPixmap(lineIcon(LineIcon::sparkle, faint, previewPx(80)).pixmap(previewPx(80), previewPx(80)));
+    selectImage_->setIcon(lineIcon(LineIcon::image, theme.colorScheme.primary, previewPx(18)));
     const auto ink = [](QLabel* label, const QColor& colour) {
       QPalette palette = label->palette();
       palette.setColor(QPalette::WindowText, colour);
@@ -211,11 +219,8 @@ ImageStudioPreviewPanel::ImageStudioPreviewPanel(ImageStudioPreviewActions actio
     welcomeHint_->setFont(UiScale::instance().font(theme.textTheme.bodyMedium));
     ink(welcomeHint_, theme.colorScheme.onSurfaceVariant);
   });
-  welcomeColumn->addSpacing(previewPx(8));
-  selectImage_ = new QToolButton(welcome_);
   selectImage_->setObjectName(QStringLiteral("imageStudioSelectImage"));
   selectImage_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  selectImage_->setIcon(lineIcon(LineIcon::image, primary, previewPx(18)));
   selectImage_->setCursor(Qt::PointingHandCursor);
   connect(selectImage_, &QToolButton::clicked, this, [this] {
     if (actions_.pick) actions_.pick();
@@ -237,7 +242,7 @@ ImageStudioPreviewPanel::ImageStudioPreviewPanel(ImageStudioPreviewActions actio
   auto* loadingColumn = new QVBoxLayout(loading_);
   loadingColumn->addWidget(new ProgressSpinner(previewPx(32), loading_), 0, Qt::AlignCenter);
   pages_->addWidget(loading_);
-  errorPage_ = previewIconLine(LineIcon::brokenImage, 64, currentTheme().colorScheme.error, &errorText_, surface_);
+  errorPage_ = previewErrorLine(LineIcon::brokenImage, 64, &errorText_, surface_);
   errorPage_->setObjectName(QStringLiteral("imageStudioPreviewError"));
   pages_->addWidget(errorPage_);
 
@@ -286,7 +291,9 @@ ImageStudioPreviewPanel::ImageStudioPreviewPanel(ImageStudioPreviewActions actio
   };
   zone_ = new UploadZone(
       surface_,
-      [primary](bool) -> QWidget* {
+      // Made as each drag comes in, so in the theme of that moment.
+      [](bool) -> QWidget* {
+        const QColor primary = currentTheme().colorScheme.primary;
         auto* hint = new QWidget;
         auto* column = new QVBoxLayout(hint);
         column->addStretch(1);
@@ -320,7 +327,7 @@ ImageStudioPreviewPanel::~ImageStudioPreviewPanel() = default;
 
 void ImageStudioPreviewPanel::retranslate() {
   const auto& studio = previewTexts().app().aiImageStudio();
-  welcomeTitle_->setText(studio.aiImageStudio());
+  welcomeTitle_->setText(studio.title());
   welcomeHint_->setText(studio.buttons().dropImage());
   selectImage_->setText(studio.buttons().selectImage());
   change_->setToolTip(studio.buttons().changeImage());

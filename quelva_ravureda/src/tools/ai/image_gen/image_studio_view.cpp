@@ -623,7 +623,7 @@ void ImageStudioView::openDrawer() {
   });
   auto* column = new QVBoxLayout(content);
   column->setContentsMargins(studioPx(14), studioPx(14), studioPx(14), studioPx(14));
-  auto* home = new QPushButton(studioTexts().app().aiImageStudio().aiImageStudio(), content);
+  auto* home = new QPushButton(studioTexts().app().aiImageStudio().title(), content);
   home->setObjectName(QStringLiteral("imageStudioDrawerHome"));
   home->setIcon(lineIcon(LineIcon::sparkle, currentTheme().colorScheme.onSurface, studioPx(18)));
   home->setFlat(true);
@@ -667,7 +667,7 @@ QString ImageStudioView::actionTooltip() const {
 void ImageStudioView::render() {
   const ImageStudioState& now = bloc_->state();
   const auto& studio = studioTexts().app().aiImageStudio();
-  title_->setText(studio.aiImageStudio());
+  title_->setText(studio.title());
   export_->setText(studio.exportSheet().export_());
   export_->setVisible(now.imageUrl().has_value());
   undo_->setVisible(!now.history.isEmpty());
@@ -723,7 +723,7 @@ void ImageStudioView::render() {
   compactGenerate_->setIcon(lineIcon(now.busy() ? LineIcon::refresh : icon,
                                      compactGenerate_->palette().color(QPalette::WindowText), studioPx(20)));
 
-  composer_->field()->setHintText(now.isEditing ? studio.prompt().enterEdits() : studio.prompt().enterDescription());
+  composer_->field()->setHintText(now.isEditing ? studio.prompt().editHint() : studio.prompt().describeHint());
   renderPreview();
   renderLayout();
 

@@ -19,6 +19,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -165,6 +166,27 @@ TEST_F(ImageGenerationsGalleryViewTest, ScrollingNearTheEndReadsTheNextPageAndAF
   ASSERT_TRUE(waitUntil([&] { return view->bloc().state().posts.size() == 30; }));
   EXPECT_EQ(server().lastRequest("GET", kGalleryViewPath)->queryValue(QStringLiteral("page")), QStringLiteral("2"));
   ASSERT_TRUE(waitUntil([&] { return view->endMark()->isVisibleTo(window_); }));
+}
+
+TEST_F(ImageGenerationsGalleryViewTest, PullingThePageDownPastItsTopReadsPageOneAgain) {
+  galleryOf(fake_platform::Json::array({{{"id", "p1"}, {"generatedImageUrl", "https://cdn.example/1.png"}}}));
+  ImageGenerationsGalleryView* view = open(QSize(480, 700));
+  ASSERT_TRUE(settled(view));
+  ASSERT_EQ(server().requests("GET", kGalleryViewPath).size(), 1);
+  QWidget* viewport = view->scrollArea()->viewport();
+  const auto wheelUp = [&] {
+    QWheelEvent event(QPointF(100, 100), viewport->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(viewport, &event);
+  };
+  wheelUp();
+  test_support::drainEvents();
+  EXPECT_EQ(server().requests("GET", kGalleryViewPath).size(), 1) << "one notch is no pull yet";
+  wheelUp();
+  ASSERT_TRUE(waitUntil([&] { return server().requests("GET", kGalleryViewPath).size() == 2; }));
+  EXPECT_EQ(server().lastRequest("GET", kGalleryViewPath)->queryValue(QStringLiteral("page")), QStringLiteral("1"));
+  ASSERT_TRUE(settled(view));
+  EXPECT_EQ(view->bloc().state().posts.size(), 1);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_state.h"
+#include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/config/theme/theme_controller.h"
 #include "quelva_ravureda/src/tools/ai/image_gen/image_studio_preview.h"
 #include "quelva_ravureda/src/tools/ai/widgets/history_item_widget.h"
 #include "quelva_ravureda/src/uploader/cubit/widgets/image_editor_integration.h"
@@ -160,6 +162,26 @@ class ImageStudioViewTest : public ImageStudioTest {
   QString editedFrom_;
   std::optional<QByteArray> editorResult_;
 };
+
+// The welcome panel's glyphs and the error page's are drawn in the colours
+// of the theme now shown, again when it changes.
+TEST(ImageStudioPreviewLook, TheGlyphsFollowAChangeOfTheme) {
+  UiScale scale;
+  ThemeController controller{scale};
+  controller.apply(getTheme(Brightness::light, QColor::fromRgba(0xFF18AC18)));
+  ImageStudioPreviewPanel panel({});
+  auto* select = panel.findChild<QToolButton*>(QStringLiteral("imageStudioSelectImage"));
+  ASSERT_NE(select, nullptr);
+  QLabel* glyph = nullptr;
+  for (QLabel* label : panel.findChild<QWidget*>(QStringLiteral("imageStudioPreviewError"))->findChildren<QLabel*>())
+    if (!label->pixmap().isNull()) glyph = label;
+  ASSERT_NE(glyph, nullptr);
+  const QImage selectBefore = select->icon().pixmap(18, 18).toImage();
+  const QImage glyphBefore = glyph->pixmap().toImage();
+  controller.apply(getTheme(Brightness::dark, QColor::fromRgba(0xFF1565C0)));
+  EXPECT_NE(select->icon().pixmap(18, 18).toImage(), selectBefore);
+  EXPECT_NE(glyph->pixmap().toImage(), glyphBefore);
+}
 
 TEST_F(ImageStudioViewTest, TheSidebarAndBackButtonFromTwelveHundredAndTheFullButtonFromFiveHundred) {
   struct Case {

@@ -1,4 +1,4 @@
-#include "quelva_ravureda/src/orders/list/views/order_list_pull_refresh.h"
+#include "quelva_ravureda/src/widgets/pull_to_refresh.h"
 
 #include "quelva_ravureda/src/core/ui_scale.h"
 
@@ -18,33 +18,33 @@ namespace {
 constexpr double kPullPerNotch = 40;
 }  // namespace
 
-OrderListPullRefresh::OrderListPullRefresh(QAbstractScrollArea& list, QObject* parent) : QObject(parent), list_(list) {}
+PullToRefresh::PullToRefresh(QAbstractScrollArea& list, QObject* parent) : QObject(parent), list_(list) {}
 
-OrderListPullRefresh::~OrderListPullRefresh() = default;
+PullToRefresh::~PullToRefresh() = default;
 
-double OrderListPullRefresh::pulled() const {
+double PullToRefresh::pulled() const {
   return std::clamp(pull_ / UiScale::instance().scaled(kPullDistance), 0.0, 1.0);
 }
 
-bool OrderListPullRefresh::atTop() const {
+bool PullToRefresh::atTop() const {
   const QScrollBar* bar = list_.verticalScrollBar();
   return bar->value() <= bar->minimum();
 }
 
-void OrderListPullRefresh::addPull(double pixels) {
+void PullToRefresh::addPull(double pixels) {
   pull_ = std::max(0.0, pull_ + pixels);
   if (pull_ < UiScale::instance().scaled(kPullDistance)) return;
   endPull();
   emit refreshRequested();
 }
 
-void OrderListPullRefresh::endPull() {
+void PullToRefresh::endPull() {
   pull_ = 0;
   dragFromY_.reset();
   wheelPause_.cancel();
 }
 
-bool OrderListPullRefresh::handleViewportEvent(QEvent* event) {
+bool PullToRefresh::handleViewportEvent(QEvent* event) {
   switch (event->type()) {
     case QEvent::Wheel: {
       const auto* wheel = static_cast<QWheelEvent*>(event);
@@ -85,4 +85,4 @@ bool OrderListPullRefresh::handleViewportEvent(QEvent* event) {
 
 }  // namespace ravureda
 
-#include "moc_order_list_pull_refresh.cpp"
+#include "moc_pull_to_refresh.cpp"

@@ -3,6 +3,9 @@
 // list that is already at its top, or the list dragged down from there, by
 // a distance. The pull asks for one refresh and ends at once: nothing waits
 // for the reply, the list's own loading marks show it.
+//
+// The owner of the list forwards its viewport's events (an event filter on
+// the viewport) to handleViewportEvent and eats those it returns true for.
 
 #include "timing/clock.h"
 
@@ -15,7 +18,7 @@ class QEvent;
 
 namespace ravureda {
 
-class OrderListPullRefresh final : public QObject {
+class PullToRefresh final : public QObject {
   Q_OBJECT
 
  public:
@@ -24,8 +27,8 @@ class OrderListPullRefresh final : public QObject {
   // A wheel pull that pauses this long starts over.
   static constexpr std::chrono::milliseconds kWheelPause{500};
 
-  explicit OrderListPullRefresh(QAbstractScrollArea& list, QObject* parent = nullptr);
-  ~OrderListPullRefresh() override;
+  explicit PullToRefresh(QAbstractScrollArea& list, QObject* parent = nullptr);
+  ~PullToRefresh() override;
 
   // The viewport's wheel and mouse events; true only for the release that
   // ends a drag which asked for the refresh (it is no click on a row).
