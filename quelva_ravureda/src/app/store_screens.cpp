@@ -344,6 +344,7 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   editor.files = &quelva::qv().files();
   editor.currentStore = currentStore;
   editor.watchStores = orders.watchStores;
+  editor.panels.stores = &stores;
   editor.bodyImageEdit = [currentStore](QWidget* context, QString url, QString folder) {
     const std::optional<quelva::Store> store = currentStore();
     return editAndStoreImage(context, std::move(url), std::move(folder), store ? store->id : QString());

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/stores/views/product/product_panel_rules.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_integrations.h"
 #include "quelva_ravureda/i18n/strings_app_integrations.h"
 #include "quelva_ravureda/i18n/strings_merchant_store_products_create_view.h"
 #include "quelva_ravureda/src/core/error_text.h"
