@@ -53,7 +53,7 @@ class ProductEditorLandingPagesTest : public test_support_product::ProductEditor
     page["name"] = name.toStdString();
     server().putRecord(QStringLiteral("product_landing_pages"), page);
   }
-  [[nodiscard]] QList<fake_platform::Request> puts(const QString& id) const {
+  [[nodiscard]] QList<fake_platform::Request> puts(const QString& id) {
     return server().requests("PUT", kLandingPath + u'/' + id);
   }
 

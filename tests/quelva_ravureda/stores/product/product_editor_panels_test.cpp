@@ -7,6 +7,7 @@
 #include "quelva_ravureda/src/stores/views/product/product_editor_panels.h"
 #include "quelva_ravureda/src/stores/views/product/product_integrations_panel.h"
 #include "quelva_ravureda/src/stores/views/product/product_shipping_section.h"
+#include "quelva_ravureda/src/stores/views/product/product_side_panels.h"
 
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_state.h"
@@ -16,6 +17,7 @@
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/widgets/toggle_controls.h"
 #include "tests/quelva_ravureda/stores/product/product_editor_view_fixture.h"
+#include "tests/support/screenshots.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -278,6 +280,46 @@ TEST_F(ProductEditorPanelsTest, IntegrationsStoreWhatTheDialogsSaveAndDeleteOnly
   EXPECT_EQ(editor->state().values.integrationsData->googleSheetsData, sheets);
   EXPECT_TRUE(editor->state().values.integrationsData->paymentMethodData);
   ASSERT_TRUE(waitUntil([&] { return panel->subtitle(S::metaPixel) == nullptr; }));
+}
+
+// The panels narrow and wide, in both directions: a sheet below 500, a side
+// panel from there. QUELVA_SCREENSHOT_DIR keeps the pictures.
+TEST_F(ProductEditorPanelsTest, ThePanelsOpenAsSheetsWhenNarrowAndSidePanelsWhenWide) {
+  for (const AppLocale locale : {AppLocale::ar, AppLocale::en}) {
+    setLocale(locale);
+    for (const int width : {480, 1400}) {
+      SCOPED_TRACE(width);
+      window.resize(width, 900);
+      open(test_support_product::kEditorProduct);
+      const QString tag = languageCode(locale) + u'_' + QString::number(width);
+      test_support::keepScreenshot(window.grab().toImage(), QStringLiteral("product_editor_tabs_") + tag);
+      const std::function<PanelRoute*()> openers[] = {
+          [&] {
+            PanelRoute* route = view->showAdvancedSettingsPanel();
+            if (auto* panel = window.findChild<ProductAdvancedSettingsPanel*>())
+              for (ProductCollapsibleCard* card : panel->collapsibleCards()) card->setExpanded(true);
+            return route;
+          },
+          [&] { return view->shippingCard()->openPanel(); },
+          [&] { return view->panels().showIntegrations(view); },
+      };
+      const char* names[] = {"advanced", "shipping_prices", "integrations"};
+      for (int i = 0; i < 3; ++i) {
+        PanelRoute* route = openers[i]();
+        ASSERT_TRUE(route);
+        EXPECT_EQ(route->isSidePanel(), width >= 500) << names[i];
+        ASSERT_TRUE(waitUntil([&] { return route->entryOffset() < 0.01; }));
+        test_support::keepScreenshot(window.grab().toImage(),
+                                     QStringLiteral("product_editor_") + QString::fromLatin1(names[i]) + u'_' + tag);
+        route->dismiss();
+        test_support::drainEvents();
+      }
+      delete view;
+      view = nullptr;
+      categories.reset();
+      editor.reset();
+    }
+  }
 }
 
 }  // namespace

@@ -166,9 +166,9 @@ TemplateFetchResult panelRulesFetch(const char* defaults) {
 TEST(ProductPanelRules, TheEditedPageIsCutOutOfTheTemplate) {
   const TranslationsEn en;
   const TemplateFetchResult fetched = panelRulesFetch(
-      R"({"pages":{"Product-Details":{"props":{},"sections":{"a":[]}}},"props":{"color":"red"}})");
+      R"({"pages":{"Product-Details":{"props":{},"sections":{"a":{"components":[]}}}},"props":{"color":"red"}})");
   const ProductPageTemplate opened = prepareProductPageTemplate(
-      fetched, panelRulesJson(R"({"pages":{"Product-Details":{"props":{},"sections":{"own":[]}}},"props":{}})"), en);
+      fetched, panelRulesJson(R"({"pages":{"Product-Details":{"props":{},"sections":{"own":{"components":[]}}}},"props":{}})"), en);
   EXPECT_EQ(opened.pageId, QStringLiteral("Product-Details"));
   EXPECT_EQ(opened.breakpoint, QStringLiteral("md"));
   EXPECT_EQ(opened.schema.pages.keys(), QStringList{"Product-Details"});

@@ -194,10 +194,9 @@ ProductAdvancedSettingsPanel::ProductAdvancedSettingsPanel(ProductEditorBloc& ed
   auto* inventory = new ProductCollapsibleCard(LineIcon::box);
   inventory->setObjectName(QStringLiteral("advancedInventoryCard"));
   cards_.append(inventory);
-  const auto& fields = [] { return advancedSettingsTexts().app().products().fields(); };
   FormTextField* sku = addField(
-      inventory, QStringLiteral("sku"), [fields] { return fields().sku().label(); },
-      [fields] { return fields().sku().hint(); }, values.sku.value_or(QString()));
+      inventory, QStringLiteral("sku"), [] { return advancedSettingsTexts().app().products().fields().sku().label(); },
+      [] { return advancedSettingsTexts().app().products().fields().sku().hint(); }, values.sku.value_or(QString()));
   sku->setProperty("key", QStringLiteral("sku-field"));
   generate_ = new QToolButton;
   generate_->setObjectName(QStringLiteral("advancedSkuGenerate"));
@@ -211,7 +210,7 @@ ProductAdvancedSettingsPanel::ProductAdvancedSettingsPanel(ProductEditorBloc& ed
     editor_.add(product_editor_event::Change{[text](ProductEditorValues& v) { v.sku = text; }});
   });
   FormTextField* stock = addField(
-      inventory, QStringLiteral("stock"), [fields] { return fields().stock().label(); }, {},
+      inventory, QStringLiteral("stock"), [] { return advancedSettingsTexts().app().products().fields().stock().label(); }, {},
       advancedNumberText(values.stock));
   stock->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
   connect(stock->edit(), &QLineEdit::textEdited, this, [this, stock](const QString& text) {
@@ -221,7 +220,7 @@ ProductAdvancedSettingsPanel::ProductAdvancedSettingsPanel(ProductEditorBloc& ed
     editor_.add(product_editor_event::Change{[number](ProductEditorValues& v) { v.stock = number; }});
   });
   FormTextField* cost = addField(
-      inventory, QStringLiteral("cost"), [fields] { return fields().cost().label(); }, {},
+      inventory, QStringLiteral("cost"), [] { return advancedSettingsTexts().app().products().fields().cost().label(); }, {},
       advancedNumberText(values.cost));
   cost->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
   connect(cost->edit(), &QLineEdit::textEdited, this, [this, cost](const QString& text) {
@@ -231,8 +230,8 @@ ProductAdvancedSettingsPanel::ProductAdvancedSettingsPanel(ProductEditorBloc& ed
     editor_.add(product_editor_event::Change{[number](ProductEditorValues& v) { v.cost = number; }});
   });
   FormTextField* barcode = addField(
-      inventory, QStringLiteral("barcode"), [fields] { return fields().barcode().label(); },
-      [fields] { return fields().barcode().hint(); }, values.barcode.value_or(QString()));
+      inventory, QStringLiteral("barcode"), [] { return advancedSettingsTexts().app().products().fields().barcode().label(); },
+      [] { return advancedSettingsTexts().app().products().fields().barcode().hint(); }, values.barcode.value_or(QString()));
   connect(barcode->edit(), &QLineEdit::textEdited, this, [this, barcode](const QString& text) {
     barcode->check();
     remember(QStringLiteral("barcode"), text);

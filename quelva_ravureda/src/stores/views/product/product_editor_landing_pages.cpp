@@ -24,7 +24,7 @@
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 #include "quelva_ravureda/src/widgets/tab_chip.h"
 
-#include <QCoroSignal>
+#include <QCoro/QCoroSignal>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -407,6 +407,8 @@ ProductLandingPagesBody::ProductLandingPagesBody(ProductEditorLandingPages& page
     if (shownKey_ == QStringLiteral("page:") + id + QStringLiteral(":loading")) render();
   });
 }
+
+TemplateEditorView* ProductLandingPagesBody::editor() const { return editor_; }
 
 void ProductLandingPagesBody::clear() {
   if (content_) {

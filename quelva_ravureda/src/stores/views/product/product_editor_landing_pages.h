@@ -149,7 +149,7 @@ class ProductLandingPagesBody final : public QWidget {
                           QWidget* parent = nullptr);
 
   // The page's editor while one is shown.
-  [[nodiscard]] TemplateEditorView* editor() const { return editor_; }
+  [[nodiscard]] TemplateEditorView* editor() const;
   [[nodiscard]] QWidget* wizard() const { return wizard_; }
   // Builds what the holder's state asks for; a page's editor is made anew
   // each time the side is shown again.

@@ -172,7 +172,11 @@ void ProductIntegrationsPanel::render() {
   const std::optional<quelva::IntegrationsData>& data = editor_.state().values.integrationsData;
   if (shown_ && *shown_ == data) return;
   shown_ = data;
-  qDeleteAll(rows_);
+  // A row's own tap may be what led here: the old rows go as the loop turns.
+  for (QuelvaCard* row : std::as_const(rows_)) {
+    row->hide();
+    row->deleteLater();
+  }
   rows_.clear();
   subtitles_.clear();
   actions_.clear();

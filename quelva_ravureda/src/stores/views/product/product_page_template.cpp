@@ -13,7 +13,7 @@
 #include "quelva_ravureda/src/widgets/modal_overlay.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
-#include <QCoroSignal>
+#include <QCoro/QCoroSignal>
 #include <QFrame>
 #include <QVBoxLayout>
 
@@ -42,6 +42,10 @@ ProductPageTemplateHolder::ProductPageTemplateHolder(ProductEditorBloc& editor, 
 ProductPageTemplateHolder::~ProductPageTemplateHolder() {
   if (dialog_) dialog_->dismiss();
 }
+
+ModalOverlay* ProductPageTemplateHolder::editorDialog() const { return dialog_; }
+
+TemplateEditorView* ProductPageTemplateHolder::editorView() const { return view_; }
 
 void ProductPageTemplateHolder::setBusy(bool busy) {
   if (busy_ == busy) return;

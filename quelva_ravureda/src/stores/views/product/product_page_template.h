@@ -49,8 +49,8 @@ class ProductPageTemplateHolder final : public QObject {
   // What "Edit" opens on; none until the template was fetched in this visit.
   [[nodiscard]] const std::optional<ProductPageTemplate>& prepared() const { return prepared_; }
   // The dialog of the editor while it is open.
-  [[nodiscard]] ModalOverlay* editorDialog() const { return dialog_; }
-  [[nodiscard]] TemplateEditorView* editorView() const { return view_; }
+  [[nodiscard]] ModalOverlay* editorDialog() const;
+  [[nodiscard]] TemplateEditorView* editorView() const;
 
   // The switch: "productTemplateEnabled" in the metadata.
   void setEnabled(bool enabled);
