@@ -118,7 +118,8 @@ TEST_F(ProductEditorLandingPagesTest, RenamesAndDeletesSendOnlyWhatChangesAndKee
   pages().remove(QStringLiteral("lpg_101"));
   ASSERT_TRUE(waitUntil([&] { return tabNames().size() == 4; }));
   EXPECT_EQ(server().requests("DELETE", kLandingPath + QStringLiteral("/lpg_101")).size(), 1);
-  EXPECT_EQ(pages().view().selectedId, QStringLiteral("lpg_001"));
+  ASSERT_EQ(pages().view().pages.size(), 2);
+  EXPECT_EQ(pages().view().selectedId, pages().view().pages.first().id);
   EXPECT_EQ(pages().view().selectedTab, 1);
 
   // A failed delete keeps the list.

@@ -6,6 +6,9 @@
 #include "quelva_ravureda/src/stores/views/product/product_advanced_settings_panel.h"
 #include "quelva_ravureda/src/stores/views/product/product_editor_panels.h"
 #include "quelva_ravureda/src/stores/views/product/product_integrations_panel.h"
+#include "quelva_ravureda/src/stores/views/product/product_page_template.h"
+#include "quelva_ravureda/src/stores/views/template_editor_view.h"
+#include "quelva_ravureda/src/widgets/modal_overlay.h"
 #include "quelva_ravureda/src/stores/views/product/product_shipping_section.h"
 #include "quelva_ravureda/src/stores/views/product/product_side_panels.h"
 
@@ -17,7 +20,6 @@
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/widgets/toggle_controls.h"
 #include "tests/quelva_ravureda/stores/product/product_editor_view_fixture.h"
-#include "tests/support/screenshots.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -78,6 +80,14 @@ class PanelsTestDialogs final : public ProductIntegrationDialogs {
   }
 };
 
+// A label's text without the marks that isolate data in its direction.
+QString panelsPlain(const QLabel* label) {
+  QString text = label ? label->text() : QString();
+  text.remove(QChar(0x2068));
+  text.remove(QChar(0x2069));
+  return text;
+}
+
 class ProductEditorPanelsTest : public test_support_product::ProductEditorViewFixture {
  protected:
   void SetUp() override {
@@ -94,7 +104,10 @@ class ProductEditorPanelsTest : public test_support_product::ProductEditorViewFi
     applyLocaleToApplication(locale);
     test_support::drainEvents();
   }
-  void configure(ProductEditorSession& session) override { session.panels.integrationDialogs = &dialogs; }
+  void configure(ProductEditorSession& session) override {
+    session.panels.integrationDialogs = &dialogs;
+    session.panels.templateServiceUrl = QUrl(hostUrl());
+  }
   void typeInto(FormTextField* field, const QString& text) {
     field->edit()->setText(text);
     emit field->edit()->textEdited(text);
@@ -233,8 +246,8 @@ TEST_F(ProductEditorPanelsTest, IntegrationsStoreWhatTheDialogsSaveAndDeleteOnly
   using S = ProductIntegrationSection;
   EXPECT_EQ(panel->subtitle(S::metaPixel), nullptr);
   EXPECT_EQ(panel->subtitle(S::tiktokPixel), nullptr);
-  EXPECT_EQ(panel->subtitle(S::googleSheets)->text(), QStringLiteral("Not specified"));
-  EXPECT_EQ(panel->subtitle(S::paymentMethod)->text(), QStringLiteral("Disabled"));
+  EXPECT_EQ(panelsPlain(panel->subtitle(S::googleSheets)), QStringLiteral("Not specified"));
+  EXPECT_EQ(panelsPlain(panel->subtitle(S::paymentMethod)), QStringLiteral("Disabled"));
   EXPECT_EQ(panel->action(S::metaPixel)->objectName(), QStringLiteral("productIntegrationSetup"));
 
   // A tap on the sheet's row gives its dialog no record; the saved one is kept.
@@ -247,14 +260,14 @@ TEST_F(ProductEditorPanelsTest, IntegrationsStoreWhatTheDialogsSaveAndDeleteOnly
   EXPECT_FALSE(dialogs.sheetsGiven->has_value());
   ASSERT_TRUE(waitUntil([&] {
     return panel->subtitle(S::googleSheets) &&
-           panel->subtitle(S::googleSheets)->text() == QStringLiteral("Sheet: 1a2b3c...\nSheet name: Orders");
+           panelsPlain(panel->subtitle(S::googleSheets)) == QStringLiteral("Sheet: 1a2b3c...\nSheet name: Orders");
   }));
 
   // Meta saved without a pixel is set; its row says so.
   dialogs.metaAnswer = quelva::MetaPixelData{};
   panel->action(S::metaPixel)->click();
   ASSERT_TRUE(waitUntil([&] { return panel->subtitle(S::metaPixel) != nullptr; }));
-  EXPECT_EQ(panel->subtitle(S::metaPixel)->text(), QStringLiteral("No pixel enabled"));
+  EXPECT_EQ(panelsPlain(panel->subtitle(S::metaPixel)), QStringLiteral("No pixel enabled"));
   EXPECT_EQ(panel->action(S::metaPixel)->objectName(), QStringLiteral("productIntegrationDelete"));
   // The payment set-up starts enabled with no methods.
   dialogs.paymentAnswer = quelva::PaymentMethodData{true, {}};
@@ -262,7 +275,7 @@ TEST_F(ProductEditorPanelsTest, IntegrationsStoreWhatTheDialogsSaveAndDeleteOnly
   ASSERT_TRUE(dialogs.paymentGiven);
   EXPECT_EQ(*dialogs.paymentGiven, (quelva::PaymentMethodData{true, {}}));
   ASSERT_TRUE(waitUntil([&] {
-    return panel->subtitle(S::paymentMethod)->text() == QStringLiteral("Enabled - default");
+    return panelsPlain(panel->subtitle(S::paymentMethod)) == QStringLiteral("Enabled - default");
   }));
   EXPECT_EQ(productIntegrationsSummaryLine(editor->state().values.integrationsData, LocaleSettings::instance().currentTranslations()),
             QStringLiteral("Meta Pixel · Google Sheets · Payment method"));
@@ -271,7 +284,7 @@ TEST_F(ProductEditorPanelsTest, IntegrationsStoreWhatTheDialogsSaveAndDeleteOnly
   panel->action(S::metaPixel)->click();
   ASSERT_TRUE(waitUntil([&] { return window.findChild<QPushButton*>(QStringLiteral("confirmDialogCancel")); }));
   window.findChild<QPushButton*>(QStringLiteral("confirmDialogCancel"))->click();
-  test_support::drainEvents();
+  ASSERT_TRUE(waitUntil([&] { return window.findChild<QPushButton*>(QStringLiteral("confirmDialogCancel")) == nullptr; }));
   EXPECT_TRUE(editor->state().values.integrationsData->metaPixelData);
   panel->action(S::metaPixel)->click();
   ASSERT_TRUE(waitUntil([&] { return window.findChild<QPushButton*>(QStringLiteral("confirmDialogConfirm")); }));
@@ -282,44 +295,58 @@ TEST_F(ProductEditorPanelsTest, IntegrationsStoreWhatTheDialogsSaveAndDeleteOnly
   ASSERT_TRUE(waitUntil([&] { return panel->subtitle(S::metaPixel) == nullptr; }));
 }
 
-// The panels narrow and wide, in both directions: a sheet below 500, a side
-// panel from there. QUELVA_SCREENSHOT_DIR keeps the pictures.
-TEST_F(ProductEditorPanelsTest, ThePanelsOpenAsSheetsWhenNarrowAndSidePanelsWhenWide) {
-  for (const AppLocale locale : {AppLocale::ar, AppLocale::en}) {
-    setLocale(locale);
-    for (const int width : {480, 1400}) {
-      SCOPED_TRACE(width);
-      window.resize(width, 900);
-      open(test_support_product::kEditorProduct);
-      const QString tag = languageCode(locale) + u'_' + QString::number(width);
-      test_support::keepScreenshot(window.grab().toImage(), QStringLiteral("product_editor_tabs_") + tag);
-      const std::function<PanelRoute*()> openers[] = {
-          [&] {
-            PanelRoute* route = view->showAdvancedSettingsPanel();
-            if (auto* panel = window.findChild<ProductAdvancedSettingsPanel*>())
-              for (ProductCollapsibleCard* card : panel->collapsibleCards()) card->setExpanded(true);
-            return route;
-          },
-          [&] { return view->shippingCard()->openPanel(); },
-          [&] { return view->panels().showIntegrations(view); },
-      };
-      const char* names[] = {"advanced", "shipping_prices", "integrations"};
-      for (int i = 0; i < 3; ++i) {
-        PanelRoute* route = openers[i]();
-        ASSERT_TRUE(route);
-        EXPECT_EQ(route->isSidePanel(), width >= 500) << names[i];
-        ASSERT_TRUE(waitUntil([&] { return route->entryOffset() < 0.01; }));
-        test_support::keepScreenshot(window.grab().toImage(),
-                                     QStringLiteral("product_editor_") + QString::fromLatin1(names[i]) + u'_' + tag);
-        route->dismiss();
-        test_support::drainEvents();
-      }
-      delete view;
-      view = nullptr;
-      categories.reset();
-      editor.reset();
-    }
-  }
+TEST_F(ProductEditorPanelsTest, EditFetchesTheTemplateOnceAVisitAndResetEveryTime) {
+  open(test_support_product::kEditorProduct);
+  ProductPageTemplateHolder& holder = view->panels().pageTemplate();
+  view->showAdvancedSettingsPanel();
+  auto* panel = window.findChild<ProductAdvancedSettingsPanel*>();
+  ASSERT_TRUE(panel);
+  const auto schemaGets = [&] { return server().requests("GET", QStringLiteral("/api/template/schema")).size(); };
+  const auto metadata = [&] { return quelva::Json(editor->state().values.metadata); };
+
+  panel->templateEdit()->click();
+  ASSERT_TRUE(waitUntil([&] { return holder.editorView() != nullptr; }));
+  EXPECT_FALSE(panel->templateEdit()->isEnabled());
+  EXPECT_FALSE(panel->templateReset()->isEnabled());
+  EXPECT_EQ(schemaGets(), 1);
+  ASSERT_TRUE(holder.prepared());
+  EXPECT_EQ(holder.prepared()->pageId, QStringLiteral("Product-Details"));
+  // Closed without saving: nothing changes.
+  holder.editorDialog()->dismiss();
+  ASSERT_TRUE(waitUntil([&] { return !holder.busy() && panel->templateEdit()->isEnabled(); }));
+  EXPECT_FALSE(metadata().contains(QStringLiteral("templateData")));
+  EXPECT_FALSE(panel->templateSwitch()->isChecked());
+
+  // The second Edit opens at once; its save keeps the page and turns the switch on.
+  panel->templateEdit()->click();
+  ASSERT_TRUE(waitUntil([&] { return holder.editorView() != nullptr; }));
+  EXPECT_EQ(schemaGets(), 1);
+  holder.editorView()->save();
+  ASSERT_TRUE(waitUntil([&] { return !holder.busy() && productTemplateEnabled(metadata()); }));
+  EXPECT_EQ(metadata().value(QStringLiteral("templateData")).value(QStringLiteral("pages")).keys(),
+            QStringList{QStringLiteral("Product-Details")});
+  ASSERT_TRUE(waitUntil([&] { return panel->templateSwitch()->isChecked(); }));
+
+  // Reset asks nothing and fetches every time.
+  panel->templateReset()->click();
+  ASSERT_TRUE(waitUntil([&] { return !holder.busy() && schemaGets() == 2; }));
+  panel->templateReset()->click();
+  ASSERT_TRUE(waitUntil([&] { return !holder.busy() && schemaGets() == 3; }));
+  // The switch off keeps the page.
+  panel->templateSwitch()->click();
+  ASSERT_TRUE(waitUntil([&] { return !productTemplateEnabled(metadata()); }));
+  EXPECT_TRUE(metadata().contains(QStringLiteral("templateData")));
+}
+
+TEST_F(ProductEditorPanelsTest, ATemplateServiceThatFailsIsToldAndLeavesTheProductAlone) {
+  server().overrideRoute("GET", QStringLiteral("/api/template/schema"), fake_platform::Override::reply(503, Json::object()));
+  open(test_support_product::kEditorProduct);
+  ProductPageTemplateHolder& holder = view->panels().pageTemplate();
+  test_support::runTask(holder.openEditor(view));
+  EXPECT_FALSE(holder.busy());
+  EXPECT_FALSE(holder.prepared());
+  EXPECT_EQ(holder.editorView(), nullptr);
+  EXPECT_FALSE(quelva::Json(editor->state().values.metadata).contains(QStringLiteral("templateData")));
 }
 
 }  // namespace

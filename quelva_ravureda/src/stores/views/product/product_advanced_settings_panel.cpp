@@ -64,18 +64,7 @@ ProductAdvancedSettingsPanel::ProductAdvancedSettingsPanel(ProductEditorBloc& ed
   const UiScale& scale = UiScale::instance();
   const Theme& theme = currentTheme();
   const ProductEditorValues& values = editor_.state().values;
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto* scroll = new QScrollArea;
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  outer->addWidget(scroll);
-  auto* content = new QWidget;
-  auto* column = new QVBoxLayout(content);
-  column->setContentsMargins(scale.margins(12));
-  column->setSpacing(scale.px(12));
-  scroll->setWidget(content);
+  QVBoxLayout* column = productPanelScrollColumn(this, 12);
 
   // 1. Descriptive data.
   auto* descriptive = new ProductCollapsibleCard(LineIcon::textFields);

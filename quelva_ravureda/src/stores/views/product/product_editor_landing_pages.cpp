@@ -128,18 +128,22 @@ void ProductEditorLandingPages::newPageCancelled() {
   setView(std::move(next));
 }
 
-void ProductEditorLandingPages::enqueue(const QString& id, std::function<QCoro::Task<void>()> job, QObject* done) {
-  queues_[id].append({std::move(job), QPointer<QObject>(done)});
+quint64 ProductEditorLandingPages::enqueue(const QString& id, std::function<QCoro::Task<void>()> job) {
+  const quint64 ticket = ++tickets_;
+  queues_[id].append({std::move(job), ticket});
   if (!running_.contains(id)) drain(id);
+  return ticket;
 }
 
 QCoro::Task<void> ProductEditorLandingPages::drain(QString id) {
   QPointer<ProductEditorLandingPages> self(this);
   running_.insert(id);
   while (self && !queues_[id].isEmpty()) {
-    auto [job, done] = queues_[id].takeFirst();
+    auto [job, ticket] = queues_[id].takeFirst();
     co_await job();
-    delete done.data();
+    if (!self) co_return;
+    finished_.insert(ticket);
+    emit jobFinished(ticket);
   }
   if (self) running_.remove(id);
 }
@@ -179,9 +183,7 @@ QCoro::Task<void> ProductEditorLandingPages::save(const QString& id, quelva::Jso
   if (!services_.repository || !page(id)) co_return;
   QPointer<ProductEditorLandingPages> self(this);
   quelva::ProductLandingPageRepository* repository = services_.repository;
-  // Deleted once the save ran; the caller waits for that.
-  QPointer<QObject> done(new QObject(this));
-  enqueue(
+  const quint64 ticket = enqueue(
       id,
       [self, repository, id, defaults]() -> QCoro::Task<void> {
         if (!self) co_return;
@@ -211,9 +213,10 @@ QCoro::Task<void> ProductEditorLandingPages::save(const QString& id, quelva::Jso
         // The editor on screen holds this content already: it is not rebuilt.
         self->view_ = std::move(next);
         emit self->noticed(true, fixed.landingUpdated(name));
-      },
-      done.data());
-  if (done) co_await qCoro(done.data(), &QObject::destroyed);
+      });
+  // The caller (the page editor's Save) waits for the reply.
+  while (self && !finished_.contains(ticket)) co_await qCoro(this, &ProductEditorLandingPages::jobFinished);
+  if (self) finished_.remove(ticket);
 }
 
 void ProductEditorLandingPages::remove(const QString& id) {

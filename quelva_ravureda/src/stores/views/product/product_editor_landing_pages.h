@@ -116,19 +116,23 @@ class ProductEditorLandingPages final : public QObject {
   void fetched(const QString& id);
   // A success or failure message for the merchant.
   void noticed(bool success, const QString& text);
+  // The queued job `ticket` has run.
+  void jobFinished(quint64 ticket);
 
  private:
   void setView(ProductLandingPagesView next);
-  // Runs `job` after every earlier job of page `id`; `done` (when given) is
-  // deleted once it ran.
-  void enqueue(const QString& id, std::function<QCoro::Task<void>()> job, QObject* done = nullptr);
+  // Runs `job` after every earlier job of page `id`; jobFinished tells its
+  // ticket once it ran.
+  quint64 enqueue(const QString& id, std::function<QCoro::Task<void>()> job);
   QCoro::Task<void> drain(QString id);
   QCoro::Task<void> fetch(QString id, std::shared_ptr<TemplateFetch> into);
 
   ProductLandingPagesServices services_;
   std::optional<QString> productId_;
   ProductLandingPagesView view_;
-  QHash<QString, QList<std::pair<std::function<QCoro::Task<void>()>, QPointer<QObject>>>> queues_;
+  QHash<QString, QList<std::pair<std::function<QCoro::Task<void>()>, quint64>>> queues_;
+  QSet<quint64> finished_;
+  quint64 tickets_ = 0;
   QSet<QString> running_;
   QHash<QString, std::shared_ptr<TemplateFetch>> fetches_;
   int fetchesStarted_ = 0;

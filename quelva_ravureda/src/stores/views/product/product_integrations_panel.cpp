@@ -140,18 +140,7 @@ ProductIntegrationsPanel::ProductIntegrationsPanel(ProductEditorBloc& editor, Pr
     : QWidget(parent), editor_(editor), dialogs_(dialogs), storeId_(std::move(storeId)) {
   setObjectName(QStringLiteral("productIntegrationsPanel"));
   const UiScale& scale = UiScale::instance();
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto* scroll = new QScrollArea;
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  outer->addWidget(scroll);
-  auto* content = new QWidget;
-  auto* column = new QVBoxLayout(content);
-  column->setContentsMargins(scale.margins(12));
-  column->setSpacing(scale.px(10));
-  scroll->setWidget(content);
+  QVBoxLayout* column = productPanelScrollColumn(this, 10);
   column->addWidget(productPanelHeader(LineIcon::apps, [] {
     return productIntegrationsTexts().app().dashboard().sections().integrations().integrations();
   }));

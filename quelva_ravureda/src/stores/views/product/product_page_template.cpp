@@ -59,12 +59,16 @@ void ProductPageTemplateHolder::setEnabled(bool enabled) {
   }});
 }
 
-void ProductPageTemplateHolder::keep(const TemplateData& data) {
-  const quelva::Json json = data.toJson();
+void ProductPageTemplateHolder::storePage(const quelva::Json& json) {
   editor_.add(product_editor_event::Change{[json](ProductEditorValues& values) {
     values.metadata.set(QString::fromLatin1(kProductTemplateDataKey), json);
     values.metadata.set(QString::fromLatin1(kProductTemplateEnabledKey), quelva::Json(true));
   }});
+}
+
+void ProductPageTemplateHolder::keep(const TemplateData& data) {
+  const quelva::Json json = data.toJson();
+  storePage(json);
   if (prepared_) {
     prepared_->data = data;
     prepared_->dataJson = json;
@@ -146,11 +150,7 @@ QCoro::Task<void> ProductPageTemplateHolder::reset(QWidget* context) {
     std::optional<QString> pageId;
     if (prepared_) pageId = prepared_->pageId;
     ProductPageTemplate page = resetProductPageTemplate(fetched, pageId, productPageTemplateTexts());
-    const quelva::Json json = page.dataJson;
-    editor_.add(product_editor_event::Change{[json](ProductEditorValues& values) {
-      values.metadata.set(QString::fromLatin1(kProductTemplateDataKey), json);
-      values.metadata.set(QString::fromLatin1(kProductTemplateEnabledKey), quelva::Json(true));
-    }});
+    storePage(page.dataJson);
     prepared_ = std::move(page);
   } catch (...) {
     failure = std::current_exception();

@@ -63,6 +63,8 @@ class ProductPageTemplateHolder final : public QObject {
 
  private:
   void setBusy(bool busy);
+  // The page into the metadata as "templateData", with the switch on.
+  void storePage(const quelva::Json& json);
   // The editor's save: the page into the metadata, the switch on, the dialog closed.
   void keep(const TemplateData& data);
 

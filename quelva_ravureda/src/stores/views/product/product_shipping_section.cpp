@@ -22,6 +22,7 @@
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
 #include "quelva_ravureda/src/stores/views/product/product_editor_bloc.h"
 #include "quelva_ravureda/src/stores/views/product/product_panel_rules.h"
+#include "quelva_ravureda/src/stores/views/product/product_side_panels.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/progress_spinner.h"
@@ -55,18 +56,7 @@ QuelvaCard::Options productShippingCardOptions(ProductShippingCard* card) {
 // The scrolling column of a shipping panel, with its "Add" button on top.
 QVBoxLayout* productShippingColumn(QWidget* panel, std::function<void()> onAdd) {
   const UiScale& scale = UiScale::instance();
-  auto* outer = new QVBoxLayout(panel);
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto* scroll = new QScrollArea;
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  outer->addWidget(scroll);
-  auto* content = new QWidget;
-  auto* column = new QVBoxLayout(content);
-  column->setContentsMargins(scale.margins(12));
-  column->setSpacing(scale.px(8));
-  scroll->setWidget(content);
+  QVBoxLayout* column = productPanelScrollColumn(panel, 8);
   auto* add = new QPushButton;
   add->setObjectName(QStringLiteral("productShippingAdd"));
   setThemeRole(add, ThemeRole::outlinedButton);

@@ -11,12 +11,30 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <utility>
 
 namespace ravureda {
+
+QVBoxLayout* productPanelScrollColumn(QWidget* panel, int spacing) {
+  const UiScale& scale = UiScale::instance();
+  auto* outer = new QVBoxLayout(panel);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new QScrollArea;
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  outer->addWidget(scroll);
+  auto* content = new QWidget;
+  auto* column = new QVBoxLayout(content);
+  column->setContentsMargins(scale.margins(12));
+  column->setSpacing(scale.px(spacing));
+  scroll->setWidget(content);
+  return column;
+}
 
 QWidget* productPanelHeader(LineIcon icon, std::function<QString()> title, bool optionalFlag) {
   const UiScale& scale = UiScale::instance();

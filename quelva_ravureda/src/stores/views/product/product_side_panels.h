@@ -18,6 +18,9 @@ class QVBoxLayout;
 
 namespace ravureda {
 
+// The panel body's column: it scrolls up and down only, 12 in from the
+// edges, its rows `spacing` apart. Laid into `panel`.
+[[nodiscard]] QVBoxLayout* productPanelScrollColumn(QWidget* panel, int spacing);
 // Icon, title (read again at each change of language) and "Optional".
 [[nodiscard]] QWidget* productPanelHeader(LineIcon icon, std::function<QString()> title, bool optionalFlag = true);
 
