@@ -1,6 +1,8 @@
 #include "tools/capture_screen/modifier_dialogs.h"
 
 #include "quelva_ravureda/src/stores/views/product/product_modifier_forms.h"
+#include "quelva_ravureda/src/stores/views/product/product_shipping_section.h"
+#include "quelva_ravureda/src/stores/views/product/product_side_panels.h"
 #include "quelva_ravureda/src/stores/views/product/products_create_or_edit_view.h"
 
 #include <stdexcept>
@@ -23,7 +25,9 @@ QCoro::Task<void> captureModifierForm(QCoro::Task<std::optional<Record>> opened)
 }  // namespace
 
 QStringList modifierDialogNames() {
-  return {QStringLiteral("product-modifiers"), QStringLiteral("offer-form"), QStringLiteral("addon-form")};
+  return {QStringLiteral("product-modifiers"), QStringLiteral("offer-form"), QStringLiteral("addon-form"),
+          QStringLiteral("product-advanced"), QStringLiteral("product-shipping"),
+          QStringLiteral("product-integrations")};
 }
 
 void openModifierDialog(QWidget* root, const QString& name, const std::optional<quelva::Product>& product,
@@ -32,6 +36,17 @@ void openModifierDialog(QWidget* root, const QString& name, const std::optional<
     auto* editor = root->findChild<ravureda::ProductsCreateOrEditView*>();
     if (!editor) throw std::runtime_error("product-modifiers needs the product editor route");
     editor->showModifiersPanel();
+  } else if (name == u"product-advanced" || name == u"product-shipping" || name == u"product-integrations") {
+    auto* editor = root->findChild<ravureda::ProductsCreateOrEditView*>();
+    if (!editor) throw std::runtime_error("the product panels need the product editor route");
+    if (name == u"product-advanced") {
+      editor->showAdvancedSettingsPanel();
+      for (auto* card : root->findChildren<ravureda::ProductCollapsibleCard*>()) card->setExpanded(true);
+    } else if (name == u"product-shipping") {
+      editor->shippingCard()->openPanel();
+    } else {
+      editor->panels().showIntegrations(editor);
+    }
   } else if (name == u"offer-form") {
     std::optional<quelva::ProductOffer> offer;
     if (product) {

@@ -352,6 +352,7 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   editor.files = &quelva::qv().files();
   editor.currentStore = currentStore;
   editor.watchStores = orders.watchStores;
+  editor.panels.stores = &stores;
   editor.bodyImageEdit = [currentStore](QWidget* context, QString url, QString folder) {
     const std::optional<quelva::Store> store = currentStore();
     return editAndStoreImage(context, std::move(url), std::move(folder), store ? store->id : QString());
@@ -383,6 +384,21 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   };
   // The image studio picks its attachments the same way.
   AttachmentStripServices studioStrip = editor.aiComposer.strip;
+  // The product's landing pages in the editor's tabs, with the wizard embedded.
+  editor.landingPages.repository = &quelva::qv().productLandingPages();
+  editor.landingPages.currentStore = currentStore;
+  editor.landingPages.wizard = [currentStore, studioStrip, pickerStores = aiPickerStores_.get(), router = &router](
+                                   const std::optional<quelva::Product>& product,
+                                   std::function<void(const quelva::ProductLandingPage&)> onCreated,
+                                   std::function<void()> onCancel) -> QWidget* {
+    ProductLandingPageWizardViewServices services = appLandingPageWizardServices(
+        currentStore, studioStrip,
+        RecordPickerServices{pickerStores, &quelva::qv().products(), &quelva::qv().productLandingPageTemplates()});
+    services.push = [router](const QString& location, const QVariant& extra) { router->go(location, extra); };
+    return new ProductLandingPageWizardView(std::move(services),
+                                            ProductLandingPageWizardView::Embedding{product, std::move(onCreated),
+                                                                                    std::move(onCancel)});
+  };
   registerProductEditorPage(pages, std::move(editor));
   registerProductReportPage(pages, quelva::qv().products());
   // The AI tools' consent gate comes with their route group. Without a store

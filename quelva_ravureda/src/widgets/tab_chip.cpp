@@ -63,6 +63,30 @@ void TabChip::setBadgeColor(QColor color) {
   update();
 }
 
+void TabChip::setTrailing(QWidget* trailing) {
+  delete trailing_;
+  trailing_ = trailing;
+  if (trailing_) {
+    trailing_->setParent(this);
+    trailing_->show();
+  }
+  updateGeometry();
+  placeTrailing();
+}
+
+void TabChip::placeTrailing() {
+  if (!trailing_) return;
+  const QSize size = trailing_->sizeHint().expandedTo(trailing_->minimumSize());
+  const int y = (boxRect().height() - size.height()) / 2;
+  const bool rtl = layoutDirection() == Qt::RightToLeft;
+  trailing_->setGeometry(rtl ? 0 : width() - size.width(), std::max(0, y), size.width(), size.height());
+}
+
+void TabChip::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  placeTrailing();
+}
+
 void TabChip::tap() {
   if (onTap_) onTap_();
 }
@@ -74,6 +98,7 @@ QSize TabChip::sizeHint() const {
     width += scale.px(kTabGap) +
              std::max(scale.px(kBadgeMin), QFontMetrics(statusBadgeFont()).horizontalAdvance(QString::number(*count_)) +
                                                scale.px(10));
+  if (trailing_) width += trailing_->sizeHint().expandedTo(trailing_->minimumSize()).width();
   return {width, scale.px(kTabBoxHeight + kIndicatorHeight + 2)};
 }
 

@@ -27,6 +27,10 @@ class TabChip final : public QWidget {
           std::function<void()> onTap, QWidget* parent = nullptr);
   // The count badge's fill; the chip's colour at 20 % unless set.
   void setBadgeColor(QColor color);
+  // A view at the end of the box (a tab's own menu button), which the chip
+  // takes; the chip grows by its width.
+  void setTrailing(QWidget* trailing);
+  [[nodiscard]] QWidget* trailing() const { return trailing_; }
 
   [[nodiscard]] const QString& name() const { return name_; }
   [[nodiscard]] const QColor& color() const { return color_; }
@@ -56,9 +60,11 @@ class TabChip final : public QWidget {
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   [[nodiscard]] QRect boxRect() const;
+  void placeTrailing();
   [[nodiscard]] double progress() const;
 
   QString name_;
@@ -68,6 +74,7 @@ class TabChip final : public QWidget {
   std::optional<qint64> count_;
   std::optional<QColor> badgeColor_;
   std::function<void()> onTap_;
+  QWidget* trailing_ = nullptr;
   bool hovered_ = false;
   double indicatorFrom_ = 0;
   double badgeFrom_ = 0;

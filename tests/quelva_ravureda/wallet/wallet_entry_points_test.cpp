@@ -11,8 +11,8 @@
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 
-#include <QPushButton>
 #include <QImage>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 

@@ -342,13 +342,18 @@ QWidget* ShippingSettingsView::priceRow(const quelva::Store& store, const quelva
 }
 
 void ShippingSettingsView::confirmDeletePrice(const quelva::ShippingPrice& price) {
+  showDeleteShippingPriceDialog(this, bloc(), price);
+}
+
+void showDeleteShippingPriceDialog(QWidget* context, ShippingSettingsBloc& bloc, const quelva::ShippingPrice& price) {
   const auto& texts = shippingSettingsTexts();
   SnackbarContextX::ConfirmTexts confirmTexts{texts.shippingPrices().deleteTitle(), texts.shippingPrices().deleteConfirm(),
                                               texts.app().general().cancel(), texts.app().general().delete_()};
-  [](QPointer<ShippingSettingsView> self, SnackbarContextX::ConfirmTexts asked, QString id) -> QCoro::Task<void> {
-    const bool confirmed = co_await SnackbarContextX::confirm(self, asked);
-    if (self && confirmed) self->bloc().add(shipping_settings_event::DeletePrice{id});
-  }(this, confirmTexts, price.id);
+  [](QPointer<QWidget> from, QPointer<ShippingSettingsBloc> holder, SnackbarContextX::ConfirmTexts asked,
+     QString id) -> QCoro::Task<void> {
+    const bool confirmed = co_await SnackbarContextX::confirm(from, asked);
+    if (from && holder && confirmed) holder->add(shipping_settings_event::DeletePrice{id});
+  }(context, &bloc, confirmTexts, price.id);
 }
 
 void showDeleteShippingMethodDialog(QWidget* context, ShippingSettingsBloc& bloc, const quelva::ShippingMethod& method) {

@@ -75,6 +75,8 @@ class ShippingSettingsView final : public QWidget {
 // The delete confirmation of a legacy method over `context`; on "Delete"
 // `bloc` deletes it. Returns at once.
 void showDeleteShippingMethodDialog(QWidget* context, ShippingSettingsBloc& bloc, const quelva::ShippingMethod& method);
+// The same for a price table: on "Delete" `bloc` deletes it. Returns at once.
+void showDeleteShippingPriceDialog(QWidget* context, ShippingSettingsBloc& bloc, const quelva::ShippingPrice& price);
 // How `bloc`'s last action ended, as a snack bar over `context`, once per
 // ending: `told` keeps the last one told.
 void showShippingSettingsNotice(QWidget* context, const ShippingSettingsBloc& bloc, int& told);

@@ -314,6 +314,10 @@ QWidget* TemplateEditorView::buildTopBar() {
     back->setText(back->layoutDirection() == Qt::RightToLeft ? QStringLiteral("→") : QStringLiteral("←"));
   });
   connect(back, &QToolButton::clicked, this, [this] {
+    if (options_.onClose) {
+      options_.onClose();
+      return;
+    }
     if (router_ && router_->canPop()) router_->pop();
   });
   row->addWidget(back);

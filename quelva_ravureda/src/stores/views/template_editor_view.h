@@ -49,6 +49,8 @@ struct TemplateEditorOptions {
   // The attachment pickers and the voice recorder of the screen's own AI
   // component dialog; none: the dialog offers what needs no service.
   std::shared_ptr<const ProductAiComposerServices> aiComposer;
+  // The back button's action; none: the router's pop.
+  std::function<void()> onClose;
 };
 
 class TemplateEditorView final : public QWidget {

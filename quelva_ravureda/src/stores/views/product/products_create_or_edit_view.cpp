@@ -33,6 +33,7 @@
 #include "quelva_ravureda/src/stores/views/product/product_media_grid.h"
 #include "quelva_ravureda/src/stores/views/product/product_media_picker.h"
 #include "quelva_ravureda/src/stores/views/product/product_modifier_forms.h"
+#include "quelva_ravureda/src/stores/views/product/product_shipping_section.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/effects.h"
 #include "quelva_ravureda/src/widgets/for_screen.h"
@@ -188,11 +189,21 @@ ProductsCreateOrEditView::ProductsCreateOrEditView(ProductEditorBloc& editor, Pr
       };
     }
   }
+  panels_ = std::make_unique<ProductEditorPanels>(editor_, session_.panels, router_, session_.currentStore);
+  if (ai_) {
+    panels_->setTitleAiButton([this]() -> QWidget* { return titleEnhanceButton(); });
+  }
   if (editor_.state().aiEdit) toldAiEdit_ = editor_.state().aiEdit->serial;
   savedValues_ = editor_.state().values;
   shownRevision_ = editor_.state().formRevision;
   shownModifiersRevision_ = editor_.state().modifiersRevision;
 
+  if (router_ && !session_.landingPages.leave) {
+    session_.landingPages.leave = [router = router_] {
+      if (router && router->canPop()) router->pop();
+    };
+  }
+  landing_ = std::make_unique<ProductEditorLandingPages>(session_.landingPages, editor_.state().productId);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
@@ -223,6 +234,16 @@ ProductsCreateOrEditView::ProductsCreateOrEditView(ProductEditorBloc& editor, Pr
 
   formPage_ = wrapInDropZone(buildForm());
   pages_->addWidget(formPage_);
+  landingBody_ = new ProductLandingPagesBody(*landing_, [this] { return editor_.state().product; });
+  pages_->addWidget(landingBody_);
+  connect(landing_.get(), &ProductEditorLandingPages::changed, this, [this] { render(); });
+  connect(landing_.get(), &ProductEditorLandingPages::noticed, this, [this](bool success, const QString& text) {
+    if (success)
+      SnackbarContextX::showSuccessSnackBar(this, text);
+    else
+      SnackbarContextX::showErrorSnackBar(this, text);
+  });
+  landing_->load();
   column->addWidget(pages_, 1);
 
   connect(&editor_, &BlocBase::stateChanged, this, [this] { render(); });
@@ -274,10 +295,10 @@ void ProductsCreateOrEditView::buildHeader(QBoxLayout* column) {
     back->setToolTip(productEditorTexts().app().general().back());
     back->setText(back->layoutDirection() == Qt::RightToLeft ? QStringLiteral("→") : QStringLiteral("←"));
   });
-  bindTexts(tabs, [tabs] {
-    const QString label = productEditorTexts().merchantStoreProductsCreateView().fixedTexts().productDetails();
-    tabs->setChips({new TabChip(label, std::nullopt, QIcon(), true, std::nullopt, {})});
-  });
+  tabs->setObjectName(QStringLiteral("productEditorTabs"));
+  const auto buildTabs = [this, tabs] { buildProductEditorTabs(*tabs, *landing_, this); };
+  bindTexts(tabs, buildTabs);
+  connect(landing_.get(), &ProductEditorLandingPages::changed, tabs, buildTabs);
   column->addWidget(header);
   auto* divider = new QFrame;
   divider->setFrameShape(QFrame::HLine);
@@ -878,7 +899,8 @@ QWidget* ProductsCreateOrEditView::buildSideColumn() {
     aiCard_ = new ProductAiAssistantCard(*ai_, *aiPrompt_, session_.aiComposer);
     layout->addWidget(aiCard_);
   }
-  // The shipping card joins above these with its panel.
+  shippingCard_ = panels_->makeShippingCard();
+  layout->addWidget(shippingCard_);
   const auto addSlot = [layout](const QString& objectName, std::function<void()> onTap = {}) {
     QuelvaCard::Options options;
     options.radius = 14;
@@ -902,7 +924,8 @@ QWidget* ProductsCreateOrEditView::buildSideColumn() {
   };
   const auto [modifiersTitle, modifiersSubtitle] =
       addSlot(QStringLiteral("modifiers"), [this] { showModifiersPanel(); });
-  const auto [advancedTitle, advancedSubtitle] = addSlot(QStringLiteral("advancedSettings"));
+  const auto [advancedTitle, advancedSubtitle] =
+      addSlot(QStringLiteral("advancedSettings"), [this] { showAdvancedSettingsPanel(); });
 
   auto* actions = new QHBoxLayout;
   actions->setSpacing(8);
@@ -944,6 +967,8 @@ PanelRoute* ProductsCreateOrEditView::showModifiersPanel() {
   options.services = session_.modifiers;
   return ravureda::showModifiersPanel(this, editor_, std::move(options));
 }
+
+PanelRoute* ProductsCreateOrEditView::showAdvancedSettingsPanel() { return panels_->showAdvancedSettings(this); }
 
 std::optional<QString> ProductsCreateOrEditView::publicAddress() const {
   if (!session_.currentStore) return std::nullopt;
@@ -1160,7 +1185,8 @@ void ProductsCreateOrEditView::render() {
       pages_->setCurrentWidget(failedPage_);
       break;
     case ProductEditorState::Phase::editing:
-      pages_->setCurrentWidget(formPage_);
+      pages_->setCurrentWidget(landing_->view().selectedTab != 0 ? landingBody_ : formPage_);
+      landingBody_->render();
       break;
   }
   const bool aiModifiers = state.modifiersRevision != shownModifiersRevision_;
@@ -1208,6 +1234,7 @@ void ProductsCreateOrEditView::render() {
         break;
     }
   }
+  if (shippingCard_) shippingCard_->render();
   renderPermalink();
   renderMedia();
   renderFinalPrice();

@@ -19,6 +19,8 @@
 #include "quelva_ravureda/src/stores/views/product/product_ai_edits.h"
 #include "quelva_ravureda/src/stores/views/product/product_ai_widgets.h"
 #include "quelva_ravureda/src/stores/views/product/product_body_editor/product_body_editor.h"
+#include "quelva_ravureda/src/stores/views/product/product_editor_landing_pages.h"
+#include "quelva_ravureda/src/stores/views/product/product_editor_panels.h"
 #include "quelva_ravureda/src/stores/views/product/product_editor_values.h"
 #include "quelva_ravureda/src/stores/views/product/product_media_picker.h"
 #include "quelva_ravureda/src/stores/views/product/product_modifiers_panel.h"
@@ -97,6 +99,10 @@ struct ProductEditorSession {
   quelva::Actions* actions = nullptr;
   // What the AI composers pick and record attachments with.
   ProductAiComposerServices aiComposer;
+  // The shipping, advanced settings and integrations panels.
+  ProductEditorPanelServices panels;
+  // The product's landing pages in the header's tabs (update mode).
+  ProductLandingPagesServices landingPages;
 };
 
 // The number of columns of the media grid for a window `width` wide.
@@ -131,6 +137,12 @@ class ProductsCreateOrEditView final : public QWidget {
   // The enhance button at the end of the title field (which stands in the
   // advanced settings): its reply sets the title only. None without AI.
   [[nodiscard]] InhanceProductPropertyWithAiIconButton* titleEnhanceButton();
+  // The advanced settings card's tap.
+  PanelRoute* showAdvancedSettingsPanel();
+  [[nodiscard]] ProductEditorPanels& panels() const { return *panels_; }
+  [[nodiscard]] ProductShippingCard* shippingCard() const { return shippingCard_; }
+  [[nodiscard]] ProductEditorLandingPages& landingPages() const { return *landing_; }
+  [[nodiscard]] ProductLandingPagesBody* landingBody() const { return landingBody_; }
   // The AI requests of this visit; none without AI.
   [[nodiscard]] ProductAiBloc* aiHolder() const { return ai_.get(); }
 
@@ -222,6 +234,10 @@ class ProductsCreateOrEditView final : public QWidget {
 
   QPushButton* saveButton_ = nullptr;
 
+  std::unique_ptr<ProductEditorPanels> panels_;
+  std::unique_ptr<ProductEditorLandingPages> landing_;
+  ProductLandingPagesBody* landingBody_ = nullptr;
+  ProductShippingCard* shippingCard_ = nullptr;
   std::unique_ptr<ProductAiBloc> ai_;
   ProductAiPrompt* aiPrompt_ = nullptr;
   ProductAiAssistantCard* aiCard_ = nullptr;

@@ -1,0 +1,80 @@
+#pragma once
+// What the product editor's side column opens besides the modifiers: the
+// shipping card and its panels, the advanced settings panel with the
+// product's own page template, and the per-product integrations panel. One
+// object per visit of the editor keeps what those panels share across their
+// openings: the page template's holder and the texts typed in the advanced
+// fields.
+
+#include "quelva/stores/store.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace quelva {
+class ShippingPriceRepository;
+}
+
+namespace ravureda {
+
+class PanelRoute;
+class ProductEditorBloc;
+class ProductIntegrationDialogs;
+class ProductPageTemplateHolder;
+class ProductShippingCard;
+class ReravuzaStoresBloc;
+class Router;
+
+struct ProductEditorPanelServices {
+  // The store's shipping methods and the dialogs that list the store's
+  // pixels and payment methods; none: the shipping panels offer only their
+  // default entries and the integrations panel opens nothing.
+  ReravuzaStoresBloc* stores = nullptr;
+  // None: the integrations' own dialogs over `stores`.
+  ProductIntegrationDialogs* integrationDialogs = nullptr;
+  // None: the client's.
+  quelva::ShippingPriceRepository* shippingPrices = nullptr;
+  QUrl templateServiceUrl;  // empty: the deployment's
+};
+
+class ProductEditorPanels final : public QObject {
+  Q_OBJECT
+
+ public:
+  // `editor` outlives the object.
+  ProductEditorPanels(ProductEditorBloc& editor, ProductEditorPanelServices services, Router* router,
+                      std::function<std::optional<quelva::Store>()> currentStore, QObject* parent = nullptr);
+  ~ProductEditorPanels() override;
+
+  // The side column's shipping card (the caller takes it).
+  [[nodiscard]] ProductShippingCard* makeShippingCard();
+  // Over `context`; return at once.
+  PanelRoute* showAdvancedSettings(QWidget* context);
+  PanelRoute* showIntegrations(QWidget* context);
+
+  [[nodiscard]] ProductPageTemplateHolder& pageTemplate() const { return *pageTemplate_; }
+  // The title's AI control in the advanced settings; none: no control.
+  void setTitleAiButton(std::function<QWidget*()> make) { titleAiButton_ = std::move(make); }
+
+ private:
+  ProductEditorBloc& editor_;
+  ProductEditorPanelServices services_;
+  QPointer<Router> router_;
+  std::function<std::optional<quelva::Store>()> currentStore_;
+  std::unique_ptr<ProductPageTemplateHolder> pageTemplate_;
+  std::unique_ptr<ProductIntegrationDialogs> ownDialogs_;
+  std::function<QWidget*()> titleAiButton_;
+  QHash<QString, QString> typed_;
+  quint64 typedRevision_ = 0;
+};
+
+}  // namespace ravureda

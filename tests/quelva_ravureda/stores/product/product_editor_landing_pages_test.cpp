@@ -1,0 +1,180 @@
+// The product's landing pages inside its editor, against the test double:
+// the header's tabs, one template fetch per page per visit, what a save, a
+// rename and a delete send, and the renames of one page running in turn.
+
+#include "quelva_ravureda/src/stores/views/product/product_editor_landing_pages.h"
+
+#include "quelva/product_landing_pages/product_landing_page_repository.h"
+#include "quelva_ravureda/src/stores/views/template_editor_view.h"
+#include "quelva_ravureda/src/template/models/template_data.h"
+#include "quelva_ravureda/src/widgets/tab_chip.h"
+#include "tests/quelva_ravureda/stores/product/product_editor_view_fixture.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace ravureda {
+namespace {
+
+using fake_platform::Json;
+using test_support::waitUntil;
+
+const QString kLandingPath = QStringLiteral("/v1/product_landing_pages");
+
+class ProductEditorLandingPagesTest : public test_support_product::ProductEditorViewFixture {
+ protected:
+  void configure(ProductEditorSession& session) override {
+    session.landingPages.repository = &quelva::qv().productLandingPages();
+    session.landingPages.currentStore = [this]() -> std::optional<quelva::Store> { return store; };
+    session.landingPages.templateServiceUrl = QUrl(hostUrl());
+    session.landingPages.openUrl = [this](const QString& address) { opened.append(address); };
+    session.landingPages.wizard = [this](const std::optional<quelva::Product>&,
+                                         std::function<void(const quelva::ProductLandingPage&)> onCreated,
+                                         std::function<void()> onCancel) -> QWidget* {
+      created = std::move(onCreated);
+      cancelled = std::move(onCancel);
+      auto* stand = new QLabel(QStringLiteral("wizard"));
+      stand->setObjectName(QStringLiteral("landingWizardStandIn"));
+      return stand;
+    };
+  }
+  [[nodiscard]] ProductEditorLandingPages& pages() const { return view->landingPages(); }
+  [[nodiscard]] QStringList tabNames() const {
+    QStringList names;
+    for (TabChip* chip : find<TabChipRow>("productEditorTabs")->chips()) names.append(chip->name());
+    return names;
+  }
+  void putPage(const QString& id, const QString& name) {
+    Json page = server().record(QStringLiteral("product_landing_pages"), QStringLiteral("lpg_001"));
+    page["id"] = id.toStdString();
+    page["name"] = name.toStdString();
+    server().putRecord(QStringLiteral("product_landing_pages"), page);
+  }
+  [[nodiscard]] QList<fake_platform::Request> puts(const QString& id) {
+    return server().requests("PUT", kLandingPath + u'/' + id);
+  }
+
+  QStringList opened;
+  std::function<void(const quelva::ProductLandingPage&)> created;
+  std::function<void()> cancelled;
+};
+
+TEST_F(ProductEditorLandingPagesTest, CreateModeListsNothingAndNewPageDoesNothing) {
+  open(std::nullopt);
+  test_support::drainEvents();
+  EXPECT_TRUE(server().requests("GET", kLandingPath).isEmpty());
+  EXPECT_EQ(tabNames().size(), 2);
+  find<TabChip>("productEditorTab_new")->tap();
+  EXPECT_FALSE(pages().view().creatingNewPage);
+}
+
+TEST_F(ProductEditorLandingPagesTest, APagesEditorFetchesTheTemplateOnceAndSavesNameAndContent) {
+  open(test_support_product::kEditorProduct);
+  ASSERT_TRUE(waitUntil([&] { return tabNames().size() == 3; }));
+  const auto listed = server().requests("GET", kLandingPath);
+  ASSERT_EQ(listed.size(), 1);
+  EXPECT_EQ(listed[0].queryValue(QStringLiteral("product_id")), QStringLiteral("prd_001"));
+  EXPECT_EQ(listed[0].queryValue(QStringLiteral("store_id")), QStringLiteral("sto_atlas01"));
+  EXPECT_EQ(tabNames()[1], QStringLiteral("Caftan brodé"));
+
+  find<TabChip>("productEditorTab_lpg_001")->tap();
+  ASSERT_TRUE(waitUntil([&] { return view->landingBody()->editor() != nullptr; }));
+  EXPECT_TRUE(view->landingBody()->isVisible());
+  EXPECT_EQ(pages().templateFetchesStarted(), 1);
+  // Back and forth: the same fetch serves the new editor.
+  find<TabChip>("productEditorTab_details")->tap();
+  test_support::drainEvents();
+  EXPECT_TRUE(find<QWidget>("productEditorForm")->isVisible());
+  find<TabChip>("productEditorTab_lpg_001")->tap();
+  ASSERT_TRUE(waitUntil([&] { return view->landingBody()->editor() != nullptr; }));
+  EXPECT_EQ(pages().templateFetchesStarted(), 1);
+  EXPECT_EQ(server().requests("GET", QStringLiteral("/api/template/schema")).size(), 1);
+
+  // The editor's save sends the page's name and the content.
+  const TemplateData data = view->landingBody()->editor()->controller()->data();
+  test_support::runTask(pages().save(QStringLiteral("lpg_001"), quelva::JsonObject(data.toJson())));
+  ASSERT_EQ(puts(QStringLiteral("lpg_001")).size(), 1);
+  const Json sent = puts(QStringLiteral("lpg_001")).last().json;
+  EXPECT_EQ(sent["name"], Json("Caftan brodé"));
+  EXPECT_TRUE(sent["defaults"].contains("pages"));
+  EXPECT_FALSE(sent.contains("schema") && !sent["schema"].is_null());
+}
+
+TEST_F(ProductEditorLandingPagesTest, RenamesAndDeletesSendOnlyWhatChangesAndKeepTheSelection) {
+  putPage(QStringLiteral("lpg_101"), QStringLiteral("Second"));
+  putPage(QStringLiteral("lpg_102"), QStringLiteral("Third"));
+  open(test_support_product::kEditorProduct);
+  ASSERT_TRUE(waitUntil([&] { return tabNames().size() == 5; }));
+  // The same name with spaces around it sends nothing.
+  pages().rename(QStringLiteral("lpg_001"), QStringLiteral("  Caftan brodé "));
+  test_support::drainEvents();
+  EXPECT_TRUE(puts(QStringLiteral("lpg_001")).isEmpty());
+
+  // Deleting the selected page of three selects the first remaining one.
+  pages().showPage(QStringLiteral("lpg_101"));
+  pages().remove(QStringLiteral("lpg_101"));
+  ASSERT_TRUE(waitUntil([&] { return tabNames().size() == 4; }));
+  EXPECT_EQ(server().requests("DELETE", kLandingPath + QStringLiteral("/lpg_101")).size(), 1);
+  ASSERT_EQ(pages().view().pages.size(), 2);
+  EXPECT_EQ(pages().view().selectedId, pages().view().pages.first().id);
+  EXPECT_EQ(pages().view().selectedTab, 1);
+
+  // A failed delete keeps the list.
+  server().overrideRoute("DELETE", kLandingPath + QStringLiteral("/:id"),
+                         fake_platform::Override::reply(500, Json::object(), 1));
+  pages().remove(QStringLiteral("lpg_102"));
+  // The second runs after the first's reply: the list still held the page.
+  pages().remove(QStringLiteral("lpg_102"));
+  ASSERT_TRUE(waitUntil([&] { return pages().view().pages.size() == 1; }));
+  EXPECT_EQ(server().requests("DELETE", kLandingPath + QStringLiteral("/lpg_102")).size(), 2);
+  // The selected and only page: the product details show.
+  pages().remove(QStringLiteral("lpg_001"));
+  ASSERT_TRUE(waitUntil([&] { return pages().view().pages.isEmpty(); }));
+  EXPECT_EQ(pages().view().selectedTab, 0);
+  test_support::drainEvents();
+  EXPECT_TRUE(find<QWidget>("productEditorForm")->isVisible());
+}
+
+TEST_F(ProductEditorLandingPagesTest, TwoQuickRenamesEndWithTheSecondNameShownAndStored) {
+  open(test_support_product::kEditorProduct);
+  ASSERT_TRUE(waitUntil([&] { return tabNames().size() == 3; }));
+  server().overrideRoute("PUT", kLandingPath + QStringLiteral("/:id"),
+                         fake_platform::Override::delayed(std::chrono::milliseconds(300), 1));
+  pages().rename(QStringLiteral("lpg_001"), QStringLiteral("First"));
+  pages().rename(QStringLiteral("lpg_001"), QStringLiteral("Second"));
+  ASSERT_TRUE(waitUntil([&] { return puts(QStringLiteral("lpg_001")).size() == 2 && tabNames()[1] == u"Second"; }));
+  test_support::drainEvents();
+  const auto sent = puts(QStringLiteral("lpg_001"));
+  EXPECT_EQ(sent[0].json["name"], Json("First"));
+  EXPECT_EQ(sent[1].json["name"], Json("Second"));
+  EXPECT_EQ(tabNames()[1], QStringLiteral("Second"));
+  EXPECT_EQ(server().record(QStringLiteral("product_landing_pages"), QStringLiteral("lpg_001"))["name"], Json("Second"));
+}
+
+TEST_F(ProductEditorLandingPagesTest, TheWizardsPageBecomesATabAndCancelReturnsToTheDetails) {
+  open(test_support_product::kEditorProduct);
+  ASSERT_TRUE(waitUntil([&] { return tabNames().size() == 3; }));
+  find<TabChip>("productEditorTab_new")->tap();
+  ASSERT_TRUE(waitUntil([&] { return find<QLabel>("landingWizardStandIn") != nullptr; }));
+  ASSERT_TRUE(cancelled);
+  cancelled();
+  test_support::drainEvents();
+  EXPECT_EQ(pages().view().selectedTab, 0);
+
+  find<TabChip>("productEditorTab_new")->tap();
+  ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(created); }));
+  quelva::ProductLandingPage made =
+      quelva::ProductLandingPage::fromJson(quelva::Json(server().record(QStringLiteral("product_landing_pages"), QStringLiteral("lpg_001"))));
+  made.id = QStringLiteral("lpg_new");
+  made.name = QStringLiteral("Made");
+  created(made);
+  ASSERT_TRUE(waitUntil([&] { return tabNames().size() == 4; }));
+  EXPECT_EQ(pages().view().selectedId, QStringLiteral("lpg_new"));
+  EXPECT_FALSE(pages().view().creatingNewPage);
+}
+
+}  // namespace
+}  // namespace ravureda

@@ -1,0 +1,353 @@
+// The product editor's side panels offscreen against the test double, in
+// English: the advanced settings' fields and menus and what a save then
+// sends, the shipping price panel of a store with a selected country, and
+// the integrations panel over stand-in data dialogs.
+
+#include "quelva_ravureda/src/stores/views/product/product_advanced_settings_panel.h"
+#include "quelva_ravureda/src/stores/views/product/product_editor_panels.h"
+#include "quelva_ravureda/src/stores/views/product/product_integrations_panel.h"
+#include "quelva_ravureda/src/stores/views/product/product_page_template.h"
+#include "quelva_ravureda/src/stores/views/template_editor_view.h"
+#include "quelva_ravureda/src/widgets/modal_overlay.h"
+#include "quelva_ravureda/src/stores/views/product/product_shipping_section.h"
+#include "quelva_ravureda/src/stores/views/product/product_side_panels.h"
+
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_state.h"
+#include "quelva_ravureda/src/shipping_prices/list/shipping_prices_list_cubit.h"
+#include "quelva_ravureda/src/widgets/form_dialog.h"
+#include "quelva_ravureda/src/widgets/quelva_card.h"
+#include "quelva_ravureda/src/widgets/side_panel.h"
+#include "quelva_ravureda/src/widgets/toggle_controls.h"
+#include "tests/quelva_ravureda/stores/product/product_editor_view_fixture.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QToolButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace ravureda {
+namespace {
+
+using fake_platform::Json;
+using test_support::waitUntil;
+
+// Hands each dialog's answer back as the real dialogs do: the save first,
+// then the record it closed with; none closes without saving.
+class PanelsTestDialogs final : public ProductIntegrationDialogs {
+ public:
+  std::optional<quelva::MetaPixelData> metaAnswer;
+  std::optional<quelva::GoogleSheetsData> sheetsAnswer;
+  std::optional<quelva::PaymentMethodData> paymentAnswer;
+  QStringList opened;
+  std::optional<std::optional<quelva::GoogleSheetsData>> sheetsGiven;
+  std::optional<quelva::PaymentMethodData> paymentGiven;
+
+  QCoro::Task<std::optional<quelva::MetaPixelData>> editMetaPixel(
+      QWidget*, quelva::MetaPixelData, ProductIntegrationSave<quelva::MetaPixelData> onSave) override {
+    opened.append(QStringLiteral("meta"));
+    const std::optional<quelva::MetaPixelData> answer = metaAnswer;
+    if (answer) co_await onSave(*answer);
+    co_return answer;
+  }
+  QCoro::Task<std::optional<quelva::TiktokPixelData>> editTiktokPixel(
+      QWidget*, quelva::TiktokPixelData record, ProductIntegrationSave<quelva::TiktokPixelData> onSave) override {
+    opened.append(QStringLiteral("tiktok"));
+    co_await onSave(record);
+    co_return record;
+  }
+  QCoro::Task<std::optional<quelva::GoogleSheetsData>> editGoogleSheets(
+      QWidget*, std::optional<quelva::GoogleSheetsData> record, ProductIntegrationSave<quelva::GoogleSheetsData> onSave,
+      QString) override {
+    opened.append(QStringLiteral("sheets"));
+    sheetsGiven = record;
+    const std::optional<quelva::GoogleSheetsData> answer = sheetsAnswer;
+    if (answer) co_await onSave(*answer);
+    co_return answer;
+  }
+  QCoro::Task<std::optional<quelva::PaymentMethodData>> editPaymentMethod(
+      QWidget*, quelva::PaymentMethodData record, ProductIntegrationSave<quelva::PaymentMethodData> onSave) override {
+    opened.append(QStringLiteral("payment"));
+    paymentGiven = record;
+    const std::optional<quelva::PaymentMethodData> answer = paymentAnswer;
+    if (answer) co_await onSave(*answer);
+    co_return answer;
+  }
+};
+
+// A label's text without the marks that isolate data in its direction.
+QString panelsPlain(const QLabel* label) {
+  QString text = label ? label->text() : QString();
+  text.remove(QChar(0x2068));
+  text.remove(QChar(0x2069));
+  return text;
+}
+
+class ProductEditorPanelsTest : public test_support_product::ProductEditorViewFixture {
+ protected:
+  void SetUp() override {
+    ProductEditorViewFixture::SetUp();
+    before_ = LocaleSettings::instance().currentLocale();
+    setLocale(AppLocale::en);
+  }
+  void TearDown() override {
+    setLocale(before_);
+    ProductEditorViewFixture::TearDown();
+  }
+  static void setLocale(AppLocale locale) {
+    test_support::runTask(LocaleSettings::instance().setLocale(locale));
+    applyLocaleToApplication(locale);
+    test_support::drainEvents();
+  }
+  void configure(ProductEditorSession& session) override {
+    session.panels.integrationDialogs = &dialogs;
+    session.panels.templateServiceUrl = QUrl(hostUrl());
+  }
+  void typeInto(FormTextField* field, const QString& text) {
+    field->edit()->setText(text);
+    emit field->edit()->textEdited(text);
+    test_support::drainEvents();
+  }
+  [[nodiscard]] bool valuesSettled() const { return !editor->isBusy(); }
+
+  PanelsTestDialogs dialogs;
+  AppLocale before_ = AppLocale::ar;
+};
+
+TEST_F(ProductEditorPanelsTest, AdvancedFieldsWriteTheValuesAndASaveSendsThemAsTyped) {
+  open(std::nullopt);
+  ASSERT_TRUE(view->showAdvancedSettingsPanel());
+  auto* panel = window.findChild<ProductAdvancedSettingsPanel*>();
+  ASSERT_TRUE(panel);
+  for (ProductCollapsibleCard* card : panel->collapsibleCards()) EXPECT_FALSE(card->isExpanded());
+  ASSERT_EQ(panel->statusMenu()->count(), 4);
+  ASSERT_EQ(panel->typeMenu()->count(), 3);
+  EXPECT_EQ(panel->statusMenu()->currentText(), QStringLiteral("published"));
+  EXPECT_EQ(panel->typeMenu()->currentText(), QStringLiteral("physical"));
+  EXPECT_EQ(panel->statusMenu()->itemText(0), QStringLiteral("draft"));
+  EXPECT_EQ(panel->typeMenu()->itemText(2), QStringLiteral("service"));
+
+  typeInto(panel->field(QStringLiteral("stock")), QStringLiteral("2000000"));
+  EXPECT_FALSE(panel->field(QStringLiteral("stock"))->message().isEmpty());
+  typeInto(panel->field(QStringLiteral("cost")), QStringLiteral("12"));
+  typeInto(panel->field(QStringLiteral("cost")), QString());
+  EXPECT_EQ(panel->field(QStringLiteral("cost"))->message(), QStringLiteral("This field cannot be empty."));
+  typeInto(panel->field(QStringLiteral("barcode")), QString(101, u'7'));
+  EXPECT_FALSE(panel->field(QStringLiteral("barcode"))->message().isEmpty());
+  // Letters clear the stock; the menus write by value.
+  panel->generateSku();
+  const QString first = panel->field(QStringLiteral("sku"))->text();
+  panel->generateSku();
+  const QString second = panel->field(QStringLiteral("sku"))->text();
+  const QRegularExpression skuForm(QStringLiteral("^P-[A-Z0-9]{8}$"));
+  EXPECT_TRUE(skuForm.match(first).hasMatch()) << first.toStdString();
+  EXPECT_TRUE(skuForm.match(second).hasMatch()) << second.toStdString();
+  emit panel->statusMenu()->activated(0);
+  ASSERT_TRUE(waitUntil([&] {
+    const ProductEditorValues& v = editor->state().values;
+    return valuesSettled() && v.sku == second && v.status == quelva::ProductStatus::draft &&
+           v.stock == quelva::Number(2000000) && v.cost == quelva::Number(0);
+  }));
+
+  // The main fields let the save go; the panel's checks do not stop it.
+  auto* name = window.findChild<FormTextField*>(QStringLiteral("formField_name"));
+  auto* price = window.findChild<FormTextField*>(QStringLiteral("formField_price"));
+  typeInto(name, QStringLiteral("Caftan"));
+  typeInto(price, QStringLiteral("4500"));
+  ASSERT_TRUE(waitUntil([&] { return valuesSettled() && editor->state().values.name == u"Caftan"; }));
+  window.findChild<QPushButton*>(QStringLiteral("productEditorSave"))->click();
+  ASSERT_TRUE(waitUntil([&] { return !server().requests("POST", QStringLiteral("/v1/products")).isEmpty(); }));
+  const Json sent = server().requests("POST", QStringLiteral("/v1/products")).last().json;
+  EXPECT_EQ(sent["stock"], Json(2000000));
+  EXPECT_EQ(sent["cost"], Json(0));
+  EXPECT_EQ(sent["barcode"].get<std::string>(), std::string(101, '7'));
+  EXPECT_EQ(sent["status"], Json("draft"));
+}
+
+TEST_F(ProductEditorPanelsTest, AStockThatIsNotANumberIsAbsentAndShowsAgainAsTyped) {
+  open(test_support_product::kEditorProduct);
+  view->showAdvancedSettingsPanel();
+  auto* panel = window.findChild<ProductAdvancedSettingsPanel*>();
+  ASSERT_TRUE(panel);
+  typeInto(panel->field(QStringLiteral("stock")), QStringLiteral("-3"));
+  EXPECT_FALSE(panel->field(QStringLiteral("stock"))->message().isEmpty());
+  typeInto(panel->field(QStringLiteral("stock")), QStringLiteral("abc"));
+  ASSERT_TRUE(waitUntil([&] { return valuesSettled() && !editor->state().values.stock; }));
+  panel->window()->findChild<StandardPanelContent*>()->closeButton()->click();
+  ASSERT_TRUE(waitUntil([&] { return window.findChild<ProductAdvancedSettingsPanel*>() == nullptr; }));
+  view->showAdvancedSettingsPanel();
+  panel = window.findChild<ProductAdvancedSettingsPanel*>();
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(panel->field(QStringLiteral("stock"))->text(), QStringLiteral("abc"));
+}
+
+TEST_F(ProductEditorPanelsTest, TheShippingPricePanelChoosesAmongTheStoresTables) {
+  open(test_support_product::kEditorProduct);
+  ProductShippingCard* card = view->shippingCard();
+  ASSERT_TRUE(card);
+  ASSERT_TRUE(card->showsPrices()) << "sto_atlas01 has a selected country";
+  EXPECT_EQ(card->choiceLine()->text(), QStringLiteral("Use store default shipping price"));
+  const QString methodBefore = editor->state().values.shippingMethodId.value_or(QStringLiteral("none"));
+
+  ASSERT_TRUE(card->openPanel());
+  auto* panel = window.findChild<ProductShippingPricePanel*>();
+  ASSERT_TRUE(panel);
+  ASSERT_TRUE(waitUntil([&] { return panel->findChild<QWidget*>(QStringLiteral("productShippingPrice_shp_atlas")); }));
+  QWidget* entry = panel->findChild<QWidget*>(QStringLiteral("productShippingPrice_shp_atlas"));
+  EXPECT_EQ(entry->findChild<QLabel*>(QStringLiteral("productShippingEntrySubtitle"))->text(),
+            QStringLiteral("Status: published"));
+  entry->findChild<QRadioButton*>()->click();
+  ASSERT_TRUE(waitUntil([&] {
+    return editor->state().values.shippingPriceId == u"shp_atlas" &&
+           card->choiceLine()->text() == QStringLiteral("Custom shipping price");
+  }));
+  // The method the store's card does not show is saved as it was read.
+  window.findChild<QPushButton*>(QStringLiteral("productEditorSave"))->click();
+  const QString path = QStringLiteral("/v1/products/") + test_support_product::kEditorProduct;
+  ASSERT_TRUE(waitUntil([&] { return !server().requests("PUT", path).isEmpty(); }));
+  const Json sent = server().requests("PUT", path).last().json;
+  EXPECT_EQ(sent["shippingPriceId"], Json("shp_atlas"));
+  EXPECT_EQ(sent.contains("shippingMethodId") && !sent["shippingMethodId"].is_null()
+                ? QString::fromStdString(sent["shippingMethodId"].get<std::string>())
+                : QStringLiteral("none"),
+            methodBefore);
+
+  // A store without a selected country: the method card, the id as its line
+  // while the store lists no such method.
+  store->configs.reset();
+  card->render();
+  EXPECT_FALSE(card->showsPrices());
+  editor->add(product_editor_event::Change{[](ProductEditorValues& v) { v.shippingMethodId = QStringLiteral("shm_x"); }});
+  ASSERT_TRUE(waitUntil([&] { return card->choiceLine()->text().contains(QStringLiteral("shm_x")); }));
+}
+
+TEST_F(ProductEditorPanelsTest, TheShippingPricePanelSaysSoWhenTheListFails) {
+  server().overrideRoute("GET", QStringLiteral("/v1/shipping_prices"),
+                         fake_platform::Override::reply(500, Json::object()));
+  open(std::nullopt);
+  view->shippingCard()->openPanel();
+  auto* panel = window.findChild<ProductShippingPricePanel*>();
+  ASSERT_TRUE(panel);
+  ASSERT_TRUE(waitUntil([&] { return panel->findChild<QLabel*>(QStringLiteral("productShippingPricesEmpty")); }));
+  EXPECT_EQ(panel->findChild<QLabel*>(QStringLiteral("productShippingPricesEmpty"))->text(),
+            QStringLiteral("No shipping prices added yet"));
+}
+
+TEST_F(ProductEditorPanelsTest, IntegrationsStoreWhatTheDialogsSaveAndDeleteOnlyAfterConfirming) {
+  open(std::nullopt);
+  ASSERT_TRUE(view->panels().showIntegrations(view));
+  auto* panel = window.findChild<ProductIntegrationsPanel*>();
+  ASSERT_TRUE(panel);
+  using S = ProductIntegrationSection;
+  EXPECT_EQ(panel->subtitle(S::metaPixel), nullptr);
+  EXPECT_EQ(panel->subtitle(S::tiktokPixel), nullptr);
+  EXPECT_EQ(panelsPlain(panel->subtitle(S::googleSheets)), QStringLiteral("Not specified"));
+  EXPECT_EQ(panelsPlain(panel->subtitle(S::paymentMethod)), QStringLiteral("Disabled"));
+  EXPECT_EQ(panel->action(S::metaPixel)->objectName(), QStringLiteral("productIntegrationSetup"));
+
+  // A tap on the sheet's row gives its dialog no record; the saved one is kept.
+  quelva::GoogleSheetsData sheets;
+  sheets.spreadsheetId = QStringLiteral("1a2b3c4d5e");
+  sheets.sheetName = QStringLiteral("Orders");
+  dialogs.sheetsAnswer = sheets;
+  test_support::runTask(panel->openSection(S::googleSheets));
+  ASSERT_TRUE(dialogs.sheetsGiven);
+  EXPECT_FALSE(dialogs.sheetsGiven->has_value());
+  ASSERT_TRUE(waitUntil([&] {
+    return panel->subtitle(S::googleSheets) &&
+           panelsPlain(panel->subtitle(S::googleSheets)) == QStringLiteral("Sheet: 1a2b3c...\nSheet name: Orders");
+  }));
+
+  // Meta saved without a pixel is set; its row says so.
+  dialogs.metaAnswer = quelva::MetaPixelData{};
+  panel->action(S::metaPixel)->click();
+  ASSERT_TRUE(waitUntil([&] { return panel->subtitle(S::metaPixel) != nullptr; }));
+  EXPECT_EQ(panelsPlain(panel->subtitle(S::metaPixel)), QStringLiteral("No pixel enabled"));
+  EXPECT_EQ(panel->action(S::metaPixel)->objectName(), QStringLiteral("productIntegrationDelete"));
+  // The payment set-up starts enabled with no methods.
+  dialogs.paymentAnswer = quelva::PaymentMethodData{true, {}};
+  test_support::runTask(panel->setUpSection(S::paymentMethod));
+  ASSERT_TRUE(dialogs.paymentGiven);
+  EXPECT_EQ(*dialogs.paymentGiven, (quelva::PaymentMethodData{true, {}}));
+  ASSERT_TRUE(waitUntil([&] {
+    return panelsPlain(panel->subtitle(S::paymentMethod)) == QStringLiteral("Enabled - default");
+  }));
+  EXPECT_EQ(productIntegrationsSummaryLine(editor->state().values.integrationsData, LocaleSettings::instance().currentTranslations()),
+            QStringLiteral("Meta Pixel · Google Sheets · Payment method"));
+
+  // Cancel keeps the section; Delete removes it alone.
+  panel->action(S::metaPixel)->click();
+  ASSERT_TRUE(waitUntil([&] { return window.findChild<QPushButton*>(QStringLiteral("confirmDialogCancel")); }));
+  window.findChild<QPushButton*>(QStringLiteral("confirmDialogCancel"))->click();
+  ASSERT_TRUE(waitUntil([&] { return window.findChild<QPushButton*>(QStringLiteral("confirmDialogCancel")) == nullptr; }));
+  EXPECT_TRUE(editor->state().values.integrationsData->metaPixelData);
+  panel->action(S::metaPixel)->click();
+  ASSERT_TRUE(waitUntil([&] { return window.findChild<QPushButton*>(QStringLiteral("confirmDialogConfirm")); }));
+  window.findChild<QPushButton*>(QStringLiteral("confirmDialogConfirm"))->click();
+  ASSERT_TRUE(waitUntil([&] { return valuesSettled() && !editor->state().values.integrationsData->metaPixelData; }));
+  EXPECT_EQ(editor->state().values.integrationsData->googleSheetsData, sheets);
+  EXPECT_TRUE(editor->state().values.integrationsData->paymentMethodData);
+  ASSERT_TRUE(waitUntil([&] { return panel->subtitle(S::metaPixel) == nullptr; }));
+}
+
+TEST_F(ProductEditorPanelsTest, EditFetchesTheTemplateOnceAVisitAndResetEveryTime) {
+  open(test_support_product::kEditorProduct);
+  ProductPageTemplateHolder& holder = view->panels().pageTemplate();
+  view->showAdvancedSettingsPanel();
+  auto* panel = window.findChild<ProductAdvancedSettingsPanel*>();
+  ASSERT_TRUE(panel);
+  const auto schemaGets = [&] { return server().requests("GET", QStringLiteral("/api/template/schema")).size(); };
+  const auto metadata = [&] { return quelva::Json(editor->state().values.metadata); };
+
+  panel->templateEdit()->click();
+  ASSERT_TRUE(waitUntil([&] { return holder.editorView() != nullptr; }));
+  EXPECT_FALSE(panel->templateEdit()->isEnabled());
+  EXPECT_FALSE(panel->templateReset()->isEnabled());
+  EXPECT_EQ(schemaGets(), 1);
+  ASSERT_TRUE(holder.prepared());
+  EXPECT_EQ(holder.prepared()->pageId, QStringLiteral("Product-Details"));
+  // Closed without saving: nothing changes.
+  holder.editorDialog()->dismiss();
+  ASSERT_TRUE(waitUntil([&] { return !holder.busy() && panel->templateEdit()->isEnabled(); }));
+  EXPECT_FALSE(metadata().contains(QStringLiteral("templateData")));
+  EXPECT_FALSE(panel->templateSwitch()->isChecked());
+
+  // The second Edit opens at once; its save keeps the page and turns the switch on.
+  panel->templateEdit()->click();
+  ASSERT_TRUE(waitUntil([&] { return holder.editorView() != nullptr; }));
+  EXPECT_EQ(schemaGets(), 1);
+  holder.editorView()->save();
+  ASSERT_TRUE(waitUntil([&] { return !holder.busy() && productTemplateEnabled(metadata()); }));
+  EXPECT_EQ(metadata().value(QStringLiteral("templateData")).value(QStringLiteral("pages")).keys(),
+            QStringList{QStringLiteral("Product-Details")});
+  ASSERT_TRUE(waitUntil([&] { return panel->templateSwitch()->isChecked(); }));
+
+  // Reset asks nothing and fetches every time.
+  panel->templateReset()->click();
+  ASSERT_TRUE(waitUntil([&] { return !holder.busy() && schemaGets() == 2; }));
+  panel->templateReset()->click();
+  ASSERT_TRUE(waitUntil([&] { return !holder.busy() && schemaGets() == 3; }));
+  // The switch off keeps the page.
+  panel->templateSwitch()->click();
+  ASSERT_TRUE(waitUntil([&] { return !productTemplateEnabled(metadata()); }));
+  EXPECT_TRUE(metadata().contains(QStringLiteral("templateData")));
+}
+
+TEST_F(ProductEditorPanelsTest, ATemplateServiceThatFailsIsToldAndLeavesTheProductAlone) {
+  server().overrideRoute("GET", QStringLiteral("/api/template/schema"), fake_platform::Override::reply(503, Json::object()));
+  open(test_support_product::kEditorProduct);
+  ProductPageTemplateHolder& holder = view->panels().pageTemplate();
+  test_support::runTask(holder.openEditor(view));
+  EXPECT_FALSE(holder.busy());
+  EXPECT_FALSE(holder.prepared());
+  EXPECT_EQ(holder.editorView(), nullptr);
+  EXPECT_FALSE(quelva::Json(editor->state().values.metadata).contains(QStringLiteral("templateData")));
+}
+
+}  // namespace
+}  // namespace ravureda
