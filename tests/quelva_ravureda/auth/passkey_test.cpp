@@ -21,7 +21,6 @@
 
 using namespace ravureda;
 using fake_platform::Override;
-using quelva::Json;
 using test_support::runTask;
 
 namespace {
@@ -45,7 +44,7 @@ class PasskeyTest : public test_support::FakePlatformTest {
   int resend(const char* path, const fake_platform::Json& body) {
     quelva::HttpClient raw{QUrl(apiBaseUrl())};
     try {
-      runTask(raw.post(QString::fromLatin1(path).mid(3), Json::parse(QByteArray::fromStdString(body.dump()))));
+      runTask(raw.post(QString::fromLatin1(path).mid(3), quelva::Json::parse(QByteArray::fromStdString(body.dump()))));
       return 200;
     } catch (const quelva::HttpError& error) {
       return error.statusCode();
@@ -69,7 +68,7 @@ TEST_F(PasskeyTest, RegisteredPasskeySignsInAndTheDoubleChecksEverySignature) {
   EXPECT_EQ(finish["deviceName"], "Device");
   EXPECT_EQ(finish["platform"], "macos");
   EXPECT_EQ(finish["response"]["type"], "public-key");
-  const QList<Json> listed = runTask(users_->listPasskeys());
+  const QList<quelva::Json> listed = runTask(users_->listPasskeys());
   ASSERT_EQ(listed.size(), 2);  // the sample laptop's, and the new one first
   EXPECT_EQ(listed[0].value(QStringLiteral("deviceName")).toString(), "Device");
   // The private key is in the credential store, never in the request.
@@ -132,9 +131,9 @@ TEST_F(PasskeyTest, AMachineWithoutPasskeysSaysSo) {
 }
 
 TEST_F(PasskeyTest, CreationRequestReadsTheSelection) {
-  const Json without = Json::parse(QByteArrayLiteral(R"({"challenge":"c","rp":{"id":"r","name":"n"},"user":{"id":"u"}})"));
+  const quelva::Json without = quelva::Json::parse(QByteArrayLiteral(R"({"challenge":"c","rp":{"id":"r","name":"n"},"user":{"id":"u"}})"));
   EXPECT_FALSE(PasskeyService::creationRequest(without).authenticatorSelection);
-  const Json with = Json::parse(QByteArrayLiteral(
+  const quelva::Json with = quelva::Json::parse(QByteArrayLiteral(
       R"({"challenge":"c","rp":{"id":"r"},"user":{"id":"u"},"authenticatorSelection":{"requireResidentKey":true}})"));
   const auto selection = PasskeyService::creationRequest(with).authenticatorSelection;
   ASSERT_TRUE(selection);

@@ -26,7 +26,6 @@ namespace {
 using namespace std::chrono_literals;
 using quelva::CancelToken;
 using quelva::HttpError;
-using quelva::Json;
 using quelva::ListResponse;
 using quelva::Number;
 using quelva::Order;
@@ -196,16 +195,16 @@ class RecordListPagingTest : public test_support::FakePlatformTest {
                                                             CancelToken token) -> QCoro::Task<ListResponse<Order>> {
       const int call = ++log->calls;
       if (gate && call == 1) co_await qCoro(gate, &QAction::triggered);
-      Json query = Json::object();
+      quelva::Json query = quelva::Json::object();
       query.set(QStringLiteral("page"), page);
       query.set(QStringLiteral("limit"), limit);
       std::optional<CancelToken> sent;
       if (passToken) sent = token;
       try {
         const quelva::HttpResponse reply = co_await client->get(QStringLiteral("/orders"), query, sent);
-        const Json body = reply.data();
+        const quelva::Json body = reply.data();
         ListResponse<Order> listing =
-            ListResponse<Order>::fromJson(body, [](const Json& json) { return Order::fromJson(json); });
+            ListResponse<Order>::fromJson(body, [](const quelva::Json& json) { return Order::fromJson(json); });
         ++log->finished;
         co_return listing;
       } catch (const HttpError& error) {
@@ -259,7 +258,7 @@ TEST_F(RecordListPagingTest, AViewAsksForPagesOneAtATimeUntilTheLast) {
   EXPECT_EQ(pageQueries(), (QList<QByteArray>{"page=1&limit=50", "page=2&limit=50", "page=3&limit=50"}));
 
   // The rows are the server's, in its order, each once.
-  const Json::Raw sample = server().collection(QStringLiteral("orders"));
+  const quelva::Json::Raw sample = server().collection(QStringLiteral("orders"));
   for (int row : {0, 49, 50, 119})
     EXPECT_EQ(model.idAt(row), QString::fromStdString(sample[size_t(row)]["id"].get<std::string>())) << row;
 }
@@ -272,8 +271,8 @@ TEST_F(RecordListPagingTest, APageThatCameBeforeIsOneRowAndAnEmptyPageEndsTheLis
   ASSERT_TRUE(waitUntil([&] { return model.loadedPage() == 1; }));
   // A realtime event brought an order of page 2 first; page 2 then updates
   // it where it is instead of showing it twice.
-  const Json::Raw sample = server().collection(QStringLiteral("orders"));
-  Order early = Order::fromJson(Json(sample[60]));
+  const quelva::Json::Raw sample = server().collection(QStringLiteral("orders"));
+  Order early = Order::fromJson(quelva::Json(sample[60]));
   early.customerName = QStringLiteral("Old name");
   model.upsert(early, 0);
   model.fetchMore();

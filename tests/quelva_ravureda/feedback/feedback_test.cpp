@@ -36,7 +36,6 @@ namespace ravureda {
 namespace {
 
 using namespace std::chrono_literals;
-using quelva::Json;
 using test_support::runTask;
 using test_support::waitUntil;
 
@@ -65,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FeedbackCreateBody, HoldsTheKeysInOrderWithTheScreenshotFirst) {
   const quelva::DateTime now = quelva::DateTime::local(2026, 3, 5, 9, 7, 1, 25);
-  const Json device = feedbackDeviceInfo(QSizeF(1280, 800), now);
+  const quelva::Json device = feedbackDeviceInfo(QSizeF(1280, 800), now);
   EXPECT_EQ(device.value(QStringLiteral("screen_size")).toString(), u"1280.0x800.0");
   EXPECT_EQ(device.value(QStringLiteral("timestamp")).toString(), u"2026-03-05T09:07:01.025");
   EXPECT_EQ(formatLogicalLength(1280.5), u"1280.5");
@@ -73,18 +72,18 @@ TEST(FeedbackCreateBody, HoldsTheKeysInOrderWithTheScreenshotFirst) {
   const FeedbackDraft draft{QStringLiteral("  The list does not load\n"),
                             {QStringLiteral("http://s/a.png"), QStringLiteral("http://s/b.pdf")},
                             QStringLiteral("http://s/shot.png")};
-  const Json body = feedbackCreateBody(draft, device, QStringLiteral("u1"), now);
+  const quelva::Json body = feedbackCreateBody(draft, device, QStringLiteral("u1"), now);
   EXPECT_EQ(body.keys(), (QStringList{"id", "title", "details", "tags", "attachments", "priority", "metadata",
                                       "appVersion"}));
   EXPECT_TRUE(body.value(QStringLiteral("id")).isNull());
   EXPECT_TRUE(body.value(QStringLiteral("appVersion")).isNull());
   EXPECT_EQ(body.value(QStringLiteral("details")).toString(), u"The list does not load");
   EXPECT_EQ(body.value(QStringLiteral("title")).toString(), u"The list does not load");
-  EXPECT_EQ(body.value(QStringLiteral("tags")), Json::parse(QByteArray(R"(["app_feedback","user_report","screenshot"])")));
+  EXPECT_EQ(body.value(QStringLiteral("tags")), quelva::Json::parse(QByteArray(R"(["app_feedback","user_report","screenshot"])")));
   EXPECT_EQ(body.value(QStringLiteral("attachments")),
-            Json::parse(QByteArray(R"(["http://s/shot.png","http://s/a.png","http://s/b.pdf"])")));
+            quelva::Json::parse(QByteArray(R"(["http://s/shot.png","http://s/a.png","http://s/b.pdf"])")));
   EXPECT_EQ(body.value(QStringLiteral("priority")).toString(), u"medium");
-  const Json metadata = body.value(QStringLiteral("metadata"));
+  const quelva::Json metadata = body.value(QStringLiteral("metadata"));
   EXPECT_EQ(metadata.keys(), (QStringList{"source", "device_info", "user_id", "submission_time", "app_version",
                                           "has_screenshot", "attachment_count"}));
   EXPECT_EQ(metadata.value(QStringLiteral("user_id")).toString(), u"u1");
@@ -93,7 +92,7 @@ TEST(FeedbackCreateBody, HoldsTheKeysInOrderWithTheScreenshotFirst) {
   EXPECT_TRUE(metadata.value(QStringLiteral("has_screenshot")).toBool());
   EXPECT_EQ(metadata.value(QStringLiteral("attachment_count")).toInt(), 2);
 
-  const Json anonymous = feedbackCreateBody({QStringLiteral("text"), {}, std::nullopt}, device, std::nullopt, now);
+  const quelva::Json anonymous = feedbackCreateBody({QStringLiteral("text"), {}, std::nullopt}, device, std::nullopt, now);
   EXPECT_TRUE(anonymous.value(QStringLiteral("metadata")).value(QStringLiteral("user_id")).isNull());
   EXPECT_FALSE(anonymous.value(QStringLiteral("metadata")).value(QStringLiteral("has_screenshot")).toBool());
 }
@@ -120,7 +119,7 @@ class FeedbackTest : public test_support::FakePlatformTest {
       options.cancelToken = std::move(token);
       return storage->uploadBytes(std::move(bytes), std::move(name), std::move(folder), std::move(options));
     };
-    services.createFeedback = [this](Json body, quelva::CancelToken token) -> QCoro::Task<void> {
+    services.createFeedback = [this](quelva::Json body, quelva::CancelToken token) -> QCoro::Task<void> {
       try {
         co_await createFeedback(*repository, std::move(body), std::move(token));
       } catch (const quelva::HttpError& error) {
@@ -184,9 +183,9 @@ class FeedbackTest : public test_support::FakePlatformTest {
     return count;
   }
 
-  [[nodiscard]] Json lastFeedbackBody() {
+  [[nodiscard]] quelva::Json lastFeedbackBody() {
     const auto request = server().lastRequest("POST", QStringLiteral("/v1/feedbacks"));
-    return request ? Json::parse(request->body) : Json();
+    return request ? quelva::Json::parse(request->body) : quelva::Json();
   }
   // The address of an uploaded file of the double.
   QString upload(const QByteArray& bytes, const QString& name) {
@@ -237,9 +236,9 @@ TEST_F(FeedbackTest, ASubmissionUploadsTheScreenshotThenCreatesTheFeedback) {
   EXPECT_TRUE(upload->body.contains("filename=\"feedback_screenshot_1700000000000.png\""));
   EXPECT_TRUE(upload->body.contains("Content-Type: image/png"));
 
-  const Json body = lastFeedbackBody();
+  const quelva::Json body = lastFeedbackBody();
   EXPECT_EQ(body.value(QStringLiteral("details")).toString(), u"Orders do not refresh");
-  const Json attachments = body.value(QStringLiteral("attachments"));
+  const quelva::Json attachments = body.value(QStringLiteral("attachments"));
   ASSERT_EQ(attachments.size(), 2);
   EXPECT_TRUE(attachments.at(0).toString().endsWith(u"/feedback_screenshot_1700000000000.png"));
   EXPECT_EQ(attachments.at(1).toString(), u"http://files/a.pdf");
@@ -260,7 +259,7 @@ TEST_F(FeedbackTest, AFailedScreenshotUploadSendsTheFeedbackWithoutIt) {
                          fake_platform::Override::reply(500, fake_platform::Json::object()));
   runTask(sendFeedback(services, QStringLiteral("Something is off here"), {}, pngOf(Qt::blue), QSizeF(10, 10),
                        quelva::CancelToken()));
-  const Json body = lastFeedbackBody();
+  const quelva::Json body = lastFeedbackBody();
   EXPECT_EQ(body.value(QStringLiteral("attachments")).size(), 0);
   EXPECT_FALSE(body.value(QStringLiteral("metadata")).value(QStringLiteral("has_screenshot")).toBool());
   EXPECT_TRUE(body.value(QStringLiteral("tags")).dump().contains("screenshot"));
@@ -387,7 +386,7 @@ TEST_F(FeedbackTest, AttachmentsAreAddedRemovedAndEditedInPlace) {
   opened.dialog->submit();
   settle(opened.bloc);
   EXPECT_EQ(lastFeedbackBody().value(QStringLiteral("attachments")),
-            Json::parse(QStringLiteral(R"(["%1","%2"])").arg(before.at(0), before.at(2)).toUtf8()));
+            quelva::Json::parse(QStringLiteral(R"(["%1","%2"])").arg(before.at(0), before.at(2)).toUtf8()));
 }
 
 TEST_F(FeedbackTest, AFailedActionIsReportedAndChangesNothing) {

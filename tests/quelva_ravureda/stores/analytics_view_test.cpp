@@ -36,7 +36,6 @@ QString analyticsSuccessRate(qint64 completed, qint64 total);
 namespace {
 
 using namespace std::chrono_literals;
-using quelva::Json;
 
 const QStringList kAnalyticsActions = {QStringLiteral("/v1/actions/analytics/getFinancialTimeline"),
                                        QStringLiteral("/v1/actions/analytics/getOrdersTimeline"),
@@ -105,7 +104,7 @@ TEST_F(AnalyticsViewTest, OpeningSendsSixQueriesOverThirtyDaysWithoutEmptyKeys) 
   EXPECT_EQ(posts().size(), 6);
   for (const auto& request : posts()) {
     SCOPED_TRACE(request.path.toStdString());
-    const Json::Raw& body = request.json;
+    const quelva::Json::Raw& body = request.json;
     EXPECT_EQ(body.value("storeId", ""), "sto_atlas01");
     for (const char* key : {"status", "productId", "tags", "confirmerId"}) EXPECT_FALSE(body.contains(key)) << key;
     const QDateTime from = QDateTime::fromString(QString::fromStdString(body.value("from", "")), Qt::ISODateWithMs);
@@ -170,7 +169,7 @@ TEST_F(AnalyticsViewTest, TwoStatusChipsFoldToTheLastInEveryQuery) {
 TEST_F(AnalyticsViewTest, OnlyTheNewestLoadsFiguresAreApplied) {
   timing::TestClock clock;
   server().setClock(clock);
-  Json::Raw slow = {{"timeline", Json::Raw::object()}, {"statusCounts", {{"completed", 99}}}, {"totalOrders", 99},
+  quelva::Json::Raw slow = {{"timeline", quelva::Json::Raw::object()}, {"statusCounts", {{"completed", 99}}}, {"totalOrders", 99},
                     {"from", "x"}, {"to", "y"}, {"storeId", "sto_atlas01"}, {"groupBy", "status"}, {"step", 86400}};
   fake_platform::Override late = fake_platform::Override::reply(200, slow, 1);
   late.delay = 800ms;
@@ -189,7 +188,7 @@ TEST_F(AnalyticsViewTest, OnlyTheNewestLoadsFiguresAreApplied) {
 
 TEST_F(AnalyticsViewTest, AFailedQueryShowsTheErrorCardAndARefreshBringsTheSectionsBack) {
   server().overrideRoute("POST", QStringLiteral("/v1/actions/analytics/getFinancialTimeline"),
-                         fake_platform::Override::reply(500, Json::Raw::object(), 2));
+                         fake_platform::Override::reply(500, quelva::Json::Raw::object(), 2));
   open();
   ASSERT_TRUE(test_support::waitUntil([&] { return holder->state().error.has_value(); }));
   test_support::drainEvents();

@@ -29,13 +29,12 @@ namespace ravureda {
 namespace {
 
 using namespace std::chrono_literals;
-using quelva::Json;
 
 const QString kLeaderboardRoute = QStringLiteral("/v1/stores/:storeId/leaderboard");
 const QString kLeaderboardPath = QStringLiteral("/v1/stores/sto_atlas01/leaderboard");
 
-Json::Raw leaderboardTestItem(const char* id, const char* name, std::optional<int> rank, int xp) {
-  Json::Raw item = {{"id", id}, {"name", name}, {"success", 3}, {"failed", 1}, {"inReview", 2}, {"inDelivery", 4},
+quelva::Json::Raw leaderboardTestItem(const char* id, const char* name, std::optional<int> rank, int xp) {
+  quelva::Json::Raw item = {{"id", id}, {"name", name}, {"success", 3}, {"failed", 1}, {"inReview", 2}, {"inDelivery", 4},
                     {"xp", xp}};
   if (rank) item["rank"] = *rank;
   return item;
@@ -99,13 +98,13 @@ TEST_F(LeaderboardViewTest, AsksForThePeriodChosenAndNotAgainForTheSameChip) {
 TEST_F(LeaderboardViewTest, OnlyTheNewestPeriodsReplyIsShown) {
   timing::TestClock clock;
   server().setClock(clock);
-  fake_platform::Override slow = fake_platform::Override::reply(200, Json::Raw::array({leaderboardTestItem("u_all", "All", 1, 9)}), 1);
+  fake_platform::Override slow = fake_platform::Override::reply(200, quelva::Json::Raw::array({leaderboardTestItem("u_all", "All", 1, 9)}), 1);
   slow.delay = 800ms;
   server().overrideRoute("GET", kLeaderboardRoute, slow);
   open();
   ASSERT_TRUE(test_support::waitUntil([&] { return server().requests("GET", kLeaderboardPath).size() == 1; }));
   server().overrideRoute("GET", kLeaderboardRoute, fake_platform::Override::reply(
-                                                       200, Json::Raw::array({leaderboardTestItem("u_today", "Today", 1, 3)})));
+                                                       200, quelva::Json::Raw::array({leaderboardTestItem("u_today", "Today", 1, 3)})));
   chip("today")->click();
   ASSERT_TRUE(test_support::waitUntil([&] { return !holder->state().items.isEmpty(); }));
   EXPECT_EQ(holder->state().items.front().id, QStringLiteral("u_today"));
@@ -117,10 +116,10 @@ TEST_F(LeaderboardViewTest, OnlyTheNewestPeriodsReplyIsShown) {
 }
 
 TEST_F(LeaderboardViewTest, BadRepliesShowTheErrorWithRetry) {
-  const std::pair<const char*, Json::Raw> cases[] = {
-      {"object body", Json::Raw::object()},
-      {"item without id", Json::Raw::array({Json::Raw{{"name", "No id"}}})},
-      {"xp as text", Json::Raw::array({Json::Raw{{"id", "u1"}, {"name", "A"}, {"xp", "5"}}})},
+  const std::pair<const char*, quelva::Json::Raw> cases[] = {
+      {"object body", quelva::Json::Raw::object()},
+      {"item without id", quelva::Json::Raw::array({quelva::Json::Raw{{"name", "No id"}}})},
+      {"xp as text", quelva::Json::Raw::array({quelva::Json::Raw{{"id", "u1"}, {"name", "A"}, {"xp", "5"}}})},
   };
   for (const auto& [name, body] : cases) {
     server().overrideRoute("GET", kLeaderboardRoute, fake_platform::Override::reply(200, body, 1));
@@ -145,7 +144,7 @@ TEST_F(LeaderboardViewTest, BadRepliesShowTheErrorWithRetry) {
 
 TEST_F(LeaderboardViewTest, ThePodiumStandsSecondFirstThirdAndBadgesFollowTheRank) {
   server().overrideRoute("GET", kLeaderboardRoute,
-                         fake_platform::Override::reply(200, Json::Raw::array({leaderboardTestItem("u1", "Amina", 1, 90),
+                         fake_platform::Override::reply(200, quelva::Json::Raw::array({leaderboardTestItem("u1", "Amina", 1, 90),
                                                                                leaderboardTestItem("u2", "Yacine", 2, 60),
                                                                                leaderboardTestItem("u3", "Sara", std::nullopt, 30)})));
   open({420, 900});

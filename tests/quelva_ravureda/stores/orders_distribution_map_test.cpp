@@ -24,7 +24,6 @@
 namespace ravureda {
 namespace {
 
-using quelva::Json;
 
 AlgeriaStateModel distributionTestState(const char* ref, const char* nameEn = "") {
   AlgeriaStateModel state;
@@ -86,10 +85,10 @@ class OrdersDistributionMapTest : public test_support::FakePlatformTest {
 };
 
 TEST_F(OrdersDistributionMapTest, AsksForTheLastThirtyDaysAndRanksFiveNarrowAndTenWide) {
-  Json::Raw counts = Json::Raw::object();
+  quelva::Json::Raw counts = quelva::Json::Raw::object();
   for (int code = 1; code <= 12; ++code) counts[std::to_string(code)] = code * 2;
   server().overrideRoute("POST", QStringLiteral("/v1/actions/analytics/getOrdersCountByField"),
-                         fake_platform::Override::reply(200, Json::Raw{{"counts", counts}, {"field", "shipping_state"},
+                         fake_platform::Override::reply(200, quelva::Json::Raw{{"counts", counts}, {"field", "shipping_state"},
                                                                        {"from", nullptr}, {"to", nullptr}, {"limit", 60},
                                                                        {"storeId", "sto_atlas01"}, {"total", 156},
                                                                        {"truncated", false}}));
@@ -110,7 +109,7 @@ TEST_F(OrdersDistributionMapTest, AsksForTheLastThirtyDaysAndRanksFiveNarrowAndT
   }
   const auto requests = countRequests();
   ASSERT_EQ(requests.size(), 2);
-  const Json::Raw& body = requests.front().json;
+  const quelva::Json::Raw& body = requests.front().json;
   EXPECT_EQ(body.value("field", ""), "shipping_state");
   EXPECT_EQ(body.value("limit", 0), 60);
   EXPECT_FALSE(body.contains("status"));

@@ -34,25 +34,24 @@ namespace ravureda {
 namespace {
 
 using namespace std::chrono_literals;
-using quelva::Json;
 
 const QString kReportPath = QStringLiteral("/v1/stores/:storeId/products/:id/report");
 
 // A reply in the platform's shape with these view counts (today, yesterday,
 // week, month) and these counts per wilaya in every frame.
-Json::Raw reportReply(std::array<qint64, 4> views, const Json::Raw& states = Json::Raw::object()) {
-  Json::Raw metrics = Json::Raw::object();
-  for (const char* key : {"sales", "revenue", "profit", "views", "states"}) metrics[key] = Json::Raw::object();
-  Json::Raw reply = Json::Raw::object();
+quelva::Json::Raw reportReply(std::array<qint64, 4> views, const quelva::Json::Raw& states = quelva::Json::Raw::object()) {
+  quelva::Json::Raw metrics = quelva::Json::Raw::object();
+  for (const char* key : {"sales", "revenue", "profit", "views", "states"}) metrics[key] = quelva::Json::Raw::object();
+  quelva::Json::Raw reply = quelva::Json::Raw::object();
   for (const char* frame : {"today", "yesterday", "week", "month"}) reply[frame] = metrics;
-  Json::Raw totals = Json::Raw::object();
+  quelva::Json::Raw totals = quelva::Json::Raw::object();
   const char* frames[] = {"today", "yesterday", "week", "month"};
   for (const char* figure : {"views", "sales", "revenue", "profit"}) {
-    totals[figure] = Json::Raw::object();
+    totals[figure] = quelva::Json::Raw::object();
     for (int i = 0; i < 4; ++i) totals[figure][frames[i]] = views[std::size_t(i)];
   }
-  totals["states"] = Json::Raw::object();
-  for (const char* frame : frames) totals["states"][frame] = states.value(frame, Json::Raw::object());
+  totals["states"] = quelva::Json::Raw::object();
+  for (const char* frame : frames) totals["states"][frame] = states.value(frame, quelva::Json::Raw::object());
   reply["totals"] = totals;
   return reply;
 }
@@ -78,7 +77,7 @@ class ProductReportViewTest : public test_support::FakePlatformTest {
     FakePlatformTest::TearDown();
   }
 
-  void setReply(const Json::Raw& reply, std::chrono::milliseconds delay = 0ms, int times = -1) {
+  void setReply(const quelva::Json::Raw& reply, std::chrono::milliseconds delay = 0ms, int times = -1) {
     fake_platform::Override answer = fake_platform::Override::reply(200, reply, times);
     answer.delay = delay;
     server().overrideRoute("GET", kReportPath, answer);
@@ -104,7 +103,7 @@ class ProductReportViewTest : public test_support::FakePlatformTest {
 };
 
 TEST_F(ProductReportViewTest, TitlesAndFormsOfLoadingFailureAndReport) {
-  server().overrideRoute("GET", kReportPath, fake_platform::Override::reply(500, Json::Raw::object(), 1));
+  server().overrideRoute("GET", kReportPath, fake_platform::Override::reply(500, quelva::Json::Raw::object(), 1));
   open();
   EXPECT_EQ(view->title(), QStringLiteral("Product Report"));
   EXPECT_FALSE(view->reloadButton()->isVisibleTo(view.get()));
@@ -124,7 +123,7 @@ TEST_F(ProductReportViewTest, TitlesAndFormsOfLoadingFailureAndReport) {
   ASSERT_EQ(server().requests("GET", "/v1/stores/sto_atlas01/products/prd_001/report").size(), 2);
 
   // A failed reload shows the error form and keeps the report it had.
-  server().overrideRoute("GET", kReportPath, fake_platform::Override::reply(404, Json::Raw::object(), 1));
+  server().overrideRoute("GET", kReportPath, fake_platform::Override::reply(404, quelva::Json::Raw::object(), 1));
   view->reloadButton()->click();
   ASSERT_TRUE(test_support::waitUntil([&] { return view->bloc().state().error.has_value(); }));
   EXPECT_EQ(view->title(), QStringLiteral("Product Report"));
@@ -228,12 +227,12 @@ TEST_F(ProductReportViewTest, SummaryCardsShowValuesAndChanges) {
 }
 
 TEST_F(ProductReportViewTest, DistributionRanksTheWilayas) {
-  Json::Raw week = Json::Raw::object();
+  quelva::Json::Raw week = quelva::Json::Raw::object();
   for (int i = 1; i <= 12; ++i) week[QString::number(i + 4).toStdString()] = i;  // keys "5" to "16"
   week["99"] = 0;
-  Json::Raw states = Json::Raw::object();
+  quelva::Json::Raw states = quelva::Json::Raw::object();
   states["week"] = week;
-  states["today"] = Json::Raw::parse(R"({"31": 4})");
+  states["today"] = quelva::Json::Raw::parse(R"({"31": 4})");
   setReply(reportReply({1, 1, 1, 1}, states));
   open({390, 844});
   ASSERT_TRUE(waitLoaded());
@@ -264,8 +263,8 @@ TEST_F(ProductReportViewTest, DistributionRanksTheWilayas) {
   EXPECT_EQ(distribution->list()->rows().size(), 10);
 
   // A key that is no wilaya number is shown as it is.
-  Json::Raw odd = Json::Raw::object();
-  odd["month"] = Json::Raw::parse(R"({"99": 3, "Oran": 1})");
+  quelva::Json::Raw odd = quelva::Json::Raw::object();
+  odd["month"] = quelva::Json::Raw::parse(R"({"99": 3, "Oran": 1})");
   setReply(reportReply({1, 1, 1, 1}, odd));
   view->reloadButton()->click();
   ASSERT_TRUE(test_support::waitUntil([&] {
@@ -288,8 +287,8 @@ TEST_F(ProductReportViewTest, DistributionRanksTheWilayas) {
 
 TEST_F(ProductReportViewTest, ATapOnTheMapNamesTheWilayaAndStartsTheMapAfresh) {
   timing::TestClock clock;
-  Json::Raw states = Json::Raw::object();
-  states["today"] = Json::Raw::parse(R"({"11": 6, "01": 2})");
+  quelva::Json::Raw states = quelva::Json::Raw::object();
+  states["today"] = quelva::Json::Raw::parse(R"({"11": 6, "01": 2})");
   setReply(reportReply({1, 1, 1, 1}, states));
   open({1400, 900});
   ASSERT_TRUE(waitLoaded());
@@ -334,11 +333,11 @@ class ProductReportPictures : public ProductReportViewTest, public testing::With
 
 TEST_P(ProductReportPictures, Screenshot) {
   const ReportShot& shot = GetParam();
-  Json::Raw states = Json::Raw::object();
-  states["today"] = Json::Raw::parse(R"({"16": 12, "31": 7, "25": 5, "09": 4, "11": 1, "01": 2, "19": 3})");
-  Json::Raw reply = reportReply({340, 280, 1900, 7200}, states);
-  reply["totals"]["revenue"] = Json::Raw::parse(R"({"today": 45000, "yesterday": 52000, "week": 310000, "month": 3000000000})");
-  reply["totals"]["sales"] = Json::Raw::parse(R"({"today": 12, "yesterday": 15, "week": 80, "month": 300})");
+  quelva::Json::Raw states = quelva::Json::Raw::object();
+  states["today"] = quelva::Json::Raw::parse(R"({"16": 12, "31": 7, "25": 5, "09": 4, "11": 1, "01": 2, "19": 3})");
+  quelva::Json::Raw reply = reportReply({340, 280, 1900, 7200}, states);
+  reply["totals"]["revenue"] = quelva::Json::Raw::parse(R"({"today": 45000, "yesterday": 52000, "week": 310000, "month": 3000000000})");
+  reply["totals"]["sales"] = quelva::Json::Raw::parse(R"({"today": 12, "yesterday": 15, "week": 80, "month": 300})");
   setReply(reply);
   common_views_test::CommonViewsWindow screen(shot.locale, shot.size);
   screen.window.setLayoutDirection(layoutDirection(shot.locale));

@@ -10,7 +10,6 @@
 namespace ravureda {
 namespace {
 
-using quelva::Json;
 
 // One section: A, a box B with a slot "s" [B1, B2] (room for 2) and a slot
 // "o" [P, Q], a grid G [G0, G1 (grid) [G10]]; a second section "aside" [S].
@@ -123,7 +122,7 @@ TEST(DragDropValidator, FullSlotsTakeNothingFromElsewhereAndNoItemTakesItsOwnGap
 class DropHandling : public ::testing::Test {
  public:
   DropHandling() {
-    const Json data = Json::parse(QByteArray(kDropData));
+    const quelva::Json data = quelva::Json::parse(QByteArray(kDropData));
     controller = std::make_unique<TemplateEditorController>(
         QStringLiteral("sm"), QStringLiteral("home"), TemplateData::fromJson(data), TemplateData::fromJson(data),
         std::nullopt, TemplateSchema());
@@ -183,7 +182,7 @@ TEST_F(DropHandling, EachDropIsOneControllerEdit) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Json data = Json::parse(QByteArray(kDropData));
+    const quelva::Json data = quelva::Json::parse(QByteArray(kDropData));
     controller = std::make_unique<TemplateEditorController>(
         QStringLiteral("sm"), QStringLiteral("home"), TemplateData::fromJson(data), TemplateData::fromJson(data),
         std::nullopt, TemplateSchema());

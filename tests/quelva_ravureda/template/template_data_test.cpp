@@ -11,21 +11,20 @@
 namespace ravureda {
 namespace {
 
-using quelva::Json;
 
-Json templateJson(const char* text) { return Json::parse(QByteArray(text)); }
+quelva::Json templateJson(const char* text) { return quelva::Json::parse(QByteArray(text)); }
 
 TemplateComponent readComponent(const char* text) { return TemplateComponent::fromJson(templateJson(text)); }
 
 // The sample document of the test double: the storefront's default content.
-Json sampleDefaults() {
+quelva::Json sampleDefaults() {
   QFile file(QStringLiteral(QUELVA_SOURCE_DIR "/testing/fake_platform/data/template/defaults.json"));
   EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-  return Json::parse(file.readAll());
+  return quelva::Json::parse(file.readAll());
 }
 
 TEST(TemplateData, ReadsTheSampleDocumentAndWritesItBackInTheSameOrder) {
-  const Json stored = sampleDefaults();
+  const quelva::Json stored = sampleDefaults();
   const TemplateData data = TemplateData::fromJson(stored);
   EXPECT_EQ(data.pages.keys(), (QStringList{"home", "landing_page", "Product-Details"}));
   EXPECT_EQ(data.pages.find("home")->sections.keys(), (QStringList{"header", "main", "footer"}));
@@ -37,12 +36,12 @@ TEST(TemplateData, ReadsTheSampleDocumentAndWritesItBackInTheSameOrder) {
   EXPECT_FALSE(container.slotComponents.has_value());
   EXPECT_FALSE(container.slotsLayout.has_value());
 
-  const Json written = data.toJson();
+  const quelva::Json written = data.toJson();
   EXPECT_EQ(written.keys(), (QStringList{"pages", "props"}));
   EXPECT_EQ(written.value("pages").keys(), stored.value("pages").keys());
   EXPECT_EQ(written.value("props").keys(), stored.value("props").keys());
   // Every key of every component is written, absent ones as null.
-  const Json navbar = written.value("pages").value("home").value("sections").value("header").value("components").at(0);
+  const quelva::Json navbar = written.value("pages").value("home").value("sections").value("header").value("components").at(0);
   EXPECT_EQ(navbar.keys(), (QStringList{"type", "instanceId", "title", "code", "propsSchema", "slotsSchema",
                                         "slotsLayout", "props", "children", "slots"}));
   EXPECT_TRUE(navbar.value("slotsLayout").isNull());
@@ -99,7 +98,7 @@ TEST(TemplateData, AnEmptySlotsMapIsWrittenAsItIsAndReadsBackAsNoSlots) {
   TemplateComponent component;
   component.type = QStringLiteral("grid");
   component.slotComponents = TemplateSlots();
-  const Json written = component.toJson();
+  const quelva::Json written = component.toJson();
   EXPECT_TRUE(written.value("slots").isObject());
   EXPECT_EQ(written.value("slots").size(), 0);
   EXPECT_FALSE(TemplateComponent::fromJson(written).slotComponents);
@@ -143,19 +142,19 @@ TEST(TemplateData, RefusedValuesFailTheWholeReadNamingTheirPlace) {
 // 200 components nested through children, then 200 through slots: a
 // document the AI may well write, read and written without trouble.
 TEST(TemplateData, ADeeplyNestedDocumentReadsAndWrites) {
-  Json component = Json::object();
+  quelva::Json component = quelva::Json::object();
   component.set("type", "text");
   for (int level = 0; level < 200; ++level) {
-    Json parent = Json::object();
+    quelva::Json parent = quelva::Json::object();
     parent.set("type", level % 2 ? "flex" : "container");
     if (level < 100) {
-      Json children = Json::array();
+      quelva::Json children = quelva::Json::array();
       children.append(std::move(component));
       parent.set("children", std::move(children));
     } else {
-      Json slot = Json::array();
+      quelva::Json slot = quelva::Json::array();
       slot.append(std::move(component));
-      Json slotComponents = Json::object();
+      quelva::Json slotComponents = quelva::Json::object();
       slotComponents.set("body", std::move(slot));
       parent.set("slots", std::move(slotComponents));
     }

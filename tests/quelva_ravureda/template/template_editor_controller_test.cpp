@@ -11,9 +11,8 @@
 namespace ravureda {
 namespace {
 
-using quelva::Json;
 
-Json editorJson(const char* text) { return Json::parse(QByteArray(text)); }
+quelva::Json editorJson(const char* text) { return quelva::Json::parse(QByteArray(text)); }
 
 // The schema of the tests: two pages, a few library types, the shared
 // "responsive" prop.
@@ -61,7 +60,7 @@ class TemplateEditorControllerTest : public ::testing::Test {
  public:
   TemplateEditorControllerTest() { reset(editorJson(kEditorData)); }
 
-  void reset(const Json& data) {
+  void reset(const quelva::Json& data) {
     controller = std::make_unique<TemplateEditorController>(
         QStringLiteral("sm"), QStringLiteral("home"), TemplateData::fromJson(data), TemplateData::fromJson(data),
         editorJson(kEditorSchema), TemplateSchema::fromMap(editorJson(kEditorSchema)));
@@ -89,7 +88,7 @@ class TemplateEditorControllerTest : public ::testing::Test {
 };
 
 TEST_F(TemplateEditorControllerTest, BuildsTheLibraryAndLiftsOlderCustomFieldsOutOfTheProps) {
-  const Json library = controller->componentLibrary();
+  const quelva::Json library = controller->componentLibrary();
   EXPECT_EQ(library.keys(), (QStringList{"text", "grid", "list", "custom"}));
   EXPECT_TRUE(library.value("text").value("propsSchema").value("content").value("tool").isNull());
   EXPECT_EQ(library.value("text").value("propsSchema").value("align").value("tool").value("type").toString(), u"select");
@@ -407,7 +406,7 @@ TEST_F(TemplateEditorControllerTest, PropertyUpdatesKeepStoredPropsNormalised) {
   EXPECT_TRUE(root(0).props.contains("responsive"));
   controller->updateComponentProperty("content", "Bonjour");
   EXPECT_EQ(root(0).props.value("content").toString(), u"Bonjour");
-  controller->updateComponentProperty("content", Json());
+  controller->updateComponentProperty("content", quelva::Json());
   EXPECT_FALSE(root(0).props.contains("content"));
   controller->updateComponentProperty("title", 12);
   EXPECT_EQ(root(0).title, u"12");
@@ -415,7 +414,7 @@ TEST_F(TemplateEditorControllerTest, PropertyUpdatesKeepStoredPropsNormalised) {
   controller->updateComponentProperty("code", "x");
   EXPECT_EQ(root(0).props.value("code").toString(), u"x") << "a prop on a component that is not custom";
 
-  const Json denormalized = controller->denormalizeComponentProps(Json::object());
+  const quelva::Json denormalized = controller->denormalizeComponentProps(quelva::Json::object());
   EXPECT_TRUE(denormalized.value("responsive").value("xl").toBool());
   EXPECT_TRUE(TemplateEditorController::isDefaultSharedPropValue("responsive",
                                                                   editorJson(R"({"sm":true,"md":true,"lg":true,"xl":true,"xxl":false})")));
@@ -461,10 +460,10 @@ TEST_F(TemplateEditorControllerTest, AnEditCopiesOnlyThePathToTheChangedNode) {
   controller->updateChildProperty("responsive", editorJson(R"({"sm":true,"md":true,"lg":true,"xl":true})"));
   EXPECT_EQ(root(2).children.at(1).children.at(0).title, u"Inner");
   EXPECT_FALSE(root(2).children.at(1).children.at(0).props.contains("responsive"));
-  controller->updateChildProperty("title", Json());
+  controller->updateChildProperty("title", quelva::Json());
   EXPECT_FALSE(root(2).children.at(1).children.at(0).title);
   controller->updateThemeProperty("padding", 8);
-  controller->updateThemeProperty("theme", Json());
+  controller->updateThemeProperty("theme", quelva::Json());
   EXPECT_EQ(controller->data().props.keys(), QStringList{"padding"});
 }
 

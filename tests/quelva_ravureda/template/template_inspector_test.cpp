@@ -47,27 +47,26 @@ namespace ravureda {
 namespace {
 
 using fake_platform::Override;
-using quelva::Json;
 using stores_testing::kAtlas;
 using test_support::runTask;
 using test_support::waitUntil;
 
-Json inspectorJson(const char* text) { return Json::parse(QByteArray(text)); }
+quelva::Json inspectorJson(const char* text) { return quelva::Json::parse(QByteArray(text)); }
 
 // ---- value rules ------------------------------------------------------------
 
 TEST(TemplateFieldValues, ColoursReadAsTheButtonShowsThem) {
   const struct {
-    Json value;
+    quelva::Json value;
     const char* shown;
   } cases[] = {
-      {Json(qint64(4278190335)), "#FF0000FF"},
-      {Json(QStringLiteral("0xFF00FF00")), "#FF00FF00"},
-      {Json(QStringLiteral("4294967295")), "#FFFFFFFF"},
+      {quelva::Json(qint64(4278190335)), "#FF0000FF"},
+      {quelva::Json(QStringLiteral("0xFF00FF00")), "#FF00FF00"},
+      {quelva::Json(QStringLiteral("4294967295")), "#FFFFFFFF"},
       // A "#" text is no number: opaque white until a colour is picked.
-      {Json(QStringLiteral("#FF0000")), "#FFFFFFFF"},
-      {Json(), "#FFFFFFFF"},
-      {Json(qint64(0x1FF0000FF)), "#FF0000FF"},  // only the low 32 bits count
+      {quelva::Json(QStringLiteral("#FF0000")), "#FFFFFFFF"},
+      {quelva::Json(), "#FFFFFFFF"},
+      {quelva::Json(qint64(0x1FF0000FF)), "#FF0000FF"},  // only the low 32 bits count
   };
   for (const auto& c : cases)
     EXPECT_EQ(templateColorLabel(templateColorValue(c.value)), QString::fromLatin1(c.shown)) << c.value.dumpString().toStdString();
@@ -96,15 +95,15 @@ TEST(TemplateFieldValues, SliderStepsAndTheNumberBoxMessages) {
 
 TEST(TemplateFieldValues, PropsSchemaTextMustBeAnObject) {
   runTask(LocaleSettings::instance().setLocale(AppLocale::en));
-  EXPECT_EQ(parsePropsSchemaText(QStringLiteral("{}")).schema, Json::object());
+  EXPECT_EQ(parsePropsSchemaText(QStringLiteral("{}")).schema, quelva::Json::object());
   EXPECT_EQ(parsePropsSchemaText(QStringLiteral("[]")).error, u"propsSchema must be a JSON object at root.");
   EXPECT_EQ(parsePropsSchemaText(QStringLiteral("null")).error, u"propsSchema must be a JSON object at root.");
   const PropsSchemaParse comma = parsePropsSchemaText(QStringLiteral(R"({"a": 1,})"));
   EXPECT_FALSE(comma.schema);
   EXPECT_TRUE(comma.error.startsWith(u"Invalid JSON: ")) << comma.error.toStdString();
   // Nested past the reader's limit: refused like any text that is no JSON.
-  const QString deep = QStringLiteral("{\"a\":") + QString(Json::kMaxNestingDepth + 10, u'[') +
-                       QString(Json::kMaxNestingDepth + 10, u']') + u'}';
+  const QString deep = QStringLiteral("{\"a\":") + QString(quelva::Json::kMaxNestingDepth + 10, u'[') +
+                       QString(quelva::Json::kMaxNestingDepth + 10, u']') + u'}';
   const PropsSchemaParse tooDeep = parsePropsSchemaText(deep);
   EXPECT_FALSE(tooDeep.schema);
   EXPECT_TRUE(tooDeep.error.startsWith(u"Invalid JSON: ")) << tooDeep.error.toStdString();
@@ -119,7 +118,7 @@ TEST(TemplateFieldValues, AttachmentsSentAreImagesLinksAndProductsWithAValue) {
       quelva::ImageAttachment{QStringLiteral(" https://a/p.png "), QStringLiteral("  Hero  "), {}},
       quelva::UrlAttachment{QStringLiteral("https://a"), QStringLiteral("  "), {}},
       quelva::ProductAttachment{QStringLiteral("prd_1"), QStringLiteral("Robe"), {}}};
-  const QList<Json> sent = templateAttachmentsPayload(mixed);
+  const QList<quelva::Json> sent = templateAttachmentsPayload(mixed);
   ASSERT_EQ(sent.size(), 3);
   EXPECT_EQ(sent.at(0), inspectorJson(R"({"type":"image","value":"https://a/p.png","label":"Hero"})"));
   EXPECT_EQ(sent.at(1), inspectorJson(R"({"type":"url","value":"https://a"})"));
@@ -135,19 +134,19 @@ TEST(TemplateFieldValues, AComponentResultIsWrittenInItsOrder) {
   result.slotsSchema = inspectorJson(R"({"s":{}})");
   result.slotComponents = inspectorJson(R"({"s":[]})");
   QStringList keys;
-  QList<Json> values;
+  QList<quelva::Json> values;
   applyAiComponentResultThrough(
-      [&](const QString& key, const Json& value) {
+      [&](const QString& key, const quelva::Json& value) {
         keys.append(key);
         values.append(value);
       },
       result);
   EXPECT_EQ(keys, (QStringList{"code", "propsSchema", "b", "a", "title", "slotsSchema", "slots"}));
-  EXPECT_EQ(values.at(4), Json(QStringLiteral("Hero")));
+  EXPECT_EQ(values.at(4), quelva::Json(QStringLiteral("Hero")));
   // A blank title leaves the component's own.
   result.title = QStringLiteral("   ");
   keys.clear();
-  applyAiComponentResultThrough([&](const QString& key, const Json&) { keys.append(key); }, result);
+  applyAiComponentResultThrough([&](const QString& key, const quelva::Json&) { keys.append(key); }, result);
   EXPECT_FALSE(keys.contains(QStringLiteral("title")));
 }
 
@@ -200,12 +199,12 @@ class TemplateInspector : public stores_testing::StoresHolderTest {
     services.currentStore = [this] { return bloc->state().store; };
     return services;
   }
-  [[nodiscard]] Json componentProps(int index) const {
+  [[nodiscard]] quelva::Json componentProps(int index) const {
     return controller->data().pages.find(QStringLiteral("home"))->sections.find(QStringLiteral("main"))->components.at(index).props;
   }
-  [[nodiscard]] Json lastBody(const char* path) {
+  [[nodiscard]] quelva::Json lastBody(const char* path) {
     const QList<fake_platform::Request> sent = server().requests("POST", QString::fromLatin1(path));
-    return sent.isEmpty() ? Json() : Json::parse(sent.last().body);
+    return sent.isEmpty() ? quelva::Json() : quelva::Json::parse(sent.last().body);
   }
 
   std::unique_ptr<TemplateEditorController> controller;
@@ -225,11 +224,11 @@ TEST_F(TemplateInspector, AFieldKeepsTheCaretWhileItsValueComesBack) {
   line->setFocus();
   line->setCursorPosition(2);
   QTest::keyClicks(line, QStringLiteral("X"));
-  EXPECT_EQ(componentProps(0).value(QStringLiteral("content")), Json(QStringLiteral("HeXllo")));
+  EXPECT_EQ(componentProps(0).value(QStringLiteral("content")), quelva::Json(QStringLiteral("HeXllo")));
   EXPECT_EQ(line->cursorPosition(), 3);
   EXPECT_EQ(panel->layouts(), 1);
   // A value from elsewhere replaces the text.
-  controller->updateComponentProperty(QStringLiteral("content"), Json(QStringLiteral("Reset")));
+  controller->updateComponentProperty(QStringLiteral("content"), quelva::Json(QStringLiteral("Reset")));
   EXPECT_EQ(line->text(), u"Reset");
   // Clearing removes the value.
   line->selectAll();
@@ -248,10 +247,10 @@ TEST_F(TemplateInspector, TheSliderMovesInWholeStepsAndTheBoxFollows) {
   EXPECT_EQ(size->slider()->slider()->value(), 0);  // no value: the minimum
   EXPECT_TRUE(size->sliderBox()->text().isEmpty());
   size->slider()->slider()->setValue(38);
-  EXPECT_EQ(componentProps(0).value(QStringLiteral("size")), Json(38.0));
+  EXPECT_EQ(componentProps(0).value(QStringLiteral("size")), quelva::Json(38.0));
   EXPECT_EQ(size->sliderBox()->text(), u"38");
   QTest::keyClicks(size->sliderBox(), QStringLiteral("0"));  // 380
-  EXPECT_EQ(componentProps(0).value(QStringLiteral("size")), Json(380.0));
+  EXPECT_EQ(componentProps(0).value(QStringLiteral("size")), quelva::Json(380.0));
   EXPECT_EQ(size->sliderMessage()->text(), u"This field must be less than 100.0");
 }
 
@@ -312,7 +311,7 @@ TEST_F(TemplateInspector, ListCardsFadeOpenAndShutAndDragIntoANewPlace) {
   };
   const auto labels = [&] {
     QStringList out;
-    const Json list = componentProps(1).value(QStringLiteral("items"));
+    const quelva::Json list = componentProps(1).value(QStringLiteral("items"));
     for (qsizetype i = 0; i < list.size(); ++i) out.append(list.at(i).value(QStringLiteral("label")).toString());
     return out;
   };
@@ -390,7 +389,7 @@ TEST_F(TemplateInspector, InArabicGroupArrowsAndPropNamesFollowTheReadingSide) {
   applyLocaleToApplication(AppLocale::ar);
   const auto arrowOf = [&] {
     auto* field = new TemplatePropertyField(QStringLiteral("box"), inspectorJson(R"({"type":"object","propsSchema":{"a":{"type":"string"}}})"),
-                                            Json::object(), {}, [](const Json&) {}, std::nullopt, window.get());
+                                            quelva::Json::object(), {}, [](const quelva::Json&) {}, std::nullopt, window.get());
     const Qt::ArrowType arrow = field->findChild<QToolButton*>(QStringLiteral("templatePropertyGroup"))->arrowType();
     delete field;
     return arrow;
@@ -423,13 +422,13 @@ TEST(TemplateCodeFont, ShowsEveryCharacterOfAnOperator) {
 TEST_F(TemplateInspector, AThemeDefaultShowsWithoutBeingWritten) {
   auto* panel = new TemplateThemePanel(*controller, {}, window.get());
   window->show();
-  EXPECT_EQ(panel->themeValues().value(QStringLiteral("accent")), Json(QStringLiteral("#123456")));
+  EXPECT_EQ(panel->themeValues().value(QStringLiteral("accent")), quelva::Json(QStringLiteral("#123456")));
   EXPECT_FALSE(controller->data().props.contains(QStringLiteral("accent")));
   ASSERT_EQ(panel->fields().size(), 2);
   TemplatePropertyField* accent = panel->fields().at(0);
   EXPECT_EQ(accent->input()->text(), u"#123456");
   QTest::keyClicks(accent->input()->line(), QStringLiteral("7"));
-  EXPECT_EQ(controller->data().props.value(QStringLiteral("accent")), Json(QStringLiteral("#1234567")));
+  EXPECT_EQ(controller->data().props.value(QStringLiteral("accent")), quelva::Json(QStringLiteral("#1234567")));
   // Cleared, the key goes and the default shows again.
   accent->input()->line()->clear();
   Q_EMIT accent->input()->line()->textEdited(QString());
@@ -443,9 +442,9 @@ TEST_F(TemplateInspector, DayPickersStartTodayAndWriteIsoTexts) {
   const QList<std::pair<const char*, const char*>> cases{{"date", "2025-03-07"},
                                                           {"datetime", "2025-03-07T14:05:00.000"}};
   for (const auto& [tool, written] : cases) {
-    Json value;
-    auto* field = new TemplatePropertyField(QStringLiteral("when"), Json::parse(QStringLiteral(R"({"tool":"%1"})").arg(QString::fromLatin1(tool))),
-                                            Json(QStringLiteral("2020-01-01")), {}, [&](const Json& v) { value = v; },
+    quelva::Json value;
+    auto* field = new TemplatePropertyField(QStringLiteral("when"), quelva::Json::parse(QStringLiteral(R"({"tool":"%1"})").arg(QString::fromLatin1(tool))),
+                                            quelva::Json(QStringLiteral("2020-01-01")), {}, [&](const quelva::Json& v) { value = v; },
                                             std::nullopt, window.get());
     window->show();
     field->pickerButton()->click();
@@ -460,7 +459,7 @@ TEST_F(TemplateInspector, DayPickersStartTodayAndWriteIsoTexts) {
       time->accept();
       time->deleteLater();
     }
-    EXPECT_EQ(value, Json(QString::fromLatin1(written))) << tool;
+    EXPECT_EQ(value, quelva::Json(QString::fromLatin1(written))) << tool;
     day->deleteLater();
     delete field;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -468,10 +467,10 @@ TEST_F(TemplateInspector, DayPickersStartTodayAndWriteIsoTexts) {
 }
 
 TEST_F(TemplateInspector, SchemaPropsFormShowsSimplePropsFirstAndHasNoAiButton) {
-  const Json definitions = inspectorJson(
+  const quelva::Json definitions = inspectorJson(
       R"({"box": {"type": "object"}, "name": {"type": "string"}, "list": {"type": "array"}, "code": {"tool": "customComponentCode"}})");
   QStringList changed;
-  auto* form = new SchemaPropsForm(definitions, Json::object(), [&](const QString& key, const Json&) { changed.append(key); },
+  auto* form = new SchemaPropsForm(definitions, quelva::Json::object(), [&](const QString& key, const quelva::Json&) { changed.append(key); },
                                    window.get());
   QStringList keys;
   for (TemplatePropertyField* field : form->fields()) keys.append(field->key());
@@ -501,16 +500,16 @@ TEST_F(TemplateInspector, TheAiEditSendsTheCurrentComponentAndHandsBackTheReply)
   QPointer<AICustomComponentDialog> open(dialog);
   dialog->generate();
   ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
-  const Json body = lastBody("/v1/actions/generateCustomComponentCode");
+  const quelva::Json body = lastBody("/v1/actions/generateCustomComponentCode");
   EXPECT_EQ(body.keys(), (QStringList{"storeId", "input", "mode", "currentCode", "currentPropsSchema", "currentProps"}));
-  EXPECT_EQ(body.value(QStringLiteral("input")), Json(QStringLiteral("make it red")));
-  EXPECT_EQ(body.value(QStringLiteral("mode")), Json(QStringLiteral("edit")));
+  EXPECT_EQ(body.value(QStringLiteral("input")), quelva::Json(QStringLiteral("make it red")));
+  EXPECT_EQ(body.value(QStringLiteral("mode")), quelva::Json(QStringLiteral("edit")));
   EXPECT_EQ(body.value(QStringLiteral("currentProps")), request.props);
   EXPECT_EQ(result->code, u"<section>{{ props.title }}</section>");
   EXPECT_EQ(result->title, u"Hero");
   ASSERT_TRUE(result->slotComponents);
   EXPECT_EQ(result->slotComponents->value(QStringLiteral("items")).at(0).value(QStringLiteral("type")),
-            Json(QStringLiteral("text")));
+            quelva::Json(QStringLiteral("text")));
   ASSERT_TRUE(result->slotsLayout);
   EXPECT_TRUE(result->slotsLayout->contains(QStringLiteral("sm")));
   EXPECT_TRUE(waitUntil([&] { return !open; }));

@@ -10,19 +10,18 @@
 namespace ravureda {
 namespace {
 
-using quelva::Json;
 
-Json schemaJson(const char* text) { return Json::parse(QByteArray(text)); }
+quelva::Json schemaJson(const char* text) { return quelva::Json::parse(QByteArray(text)); }
 
 PropSchema readProp(const char* definition) {
-  const Json map = Json::parse(QByteArray(R"({"p":)") + definition + "}");
+  const quelva::Json map = quelva::Json::parse(QByteArray(R"({"p":)") + definition + "}");
   const PropSchemaMap props = readPropSchemaMap(map, QStringLiteral("propsSchema"));
   EXPECT_EQ(props.size(), 1);
   return props.isEmpty() ? PropSchema() : *props.find("p");
 }
 
 TEST(TemplateSchema, AnEmptyObjectIsAnEmptySchemaAndPagesTakeTheirDefaults) {
-  const TemplateSchema empty = TemplateSchema::fromMap(Json::object());
+  const TemplateSchema empty = TemplateSchema::fromMap(quelva::Json::object());
   EXPECT_EQ(empty.name, u"unknown");
   EXPECT_EQ(empty.version, u"1.0.0");
   EXPECT_TRUE(empty.components.isEmpty() && empty.pages.isEmpty() && empty.propsSchema.isEmpty());
@@ -48,14 +47,14 @@ TEST(TemplateSchema, AnEmptyObjectIsAnEmptySchemaAndPagesTakeTheirDefaults) {
 TEST(TemplateSchema, ReadsTheSampleSchemaOfTheTemplateService) {
   QFile file(QStringLiteral(QUELVA_SOURCE_DIR "/testing/fake_platform/data/template/schema.json"));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const TemplateSchema schema = TemplateSchema::fromMap(Json::parse(file.readAll()));
+  const TemplateSchema schema = TemplateSchema::fromMap(quelva::Json::parse(file.readAll()));
   EXPECT_EQ(schema.pages.keys(), (QStringList{"home", "landing_page", "Product-Details"}));
   EXPECT_EQ(schema.pages.find("Product-Details")->layout.keys(), (QStringList{"sm", "md", "lg"}));
   EXPECT_TRUE(schema.components.find("navbar")->propsSchema.find("logoPosition")->tool.as<PropToolSelect>());
   EXPECT_EQ(schema.components.find("text")->category, u"content");
   EXPECT_TRUE(schema.sharedComponentsPropsSchema.contains("responsive"));
   EXPECT_TRUE(schema.propsSchema.find("theme")->defaultValue.has_value());
-  EXPECT_EQ(TemplateSchema::fromMap(Json::parse([&] {
+  EXPECT_EQ(TemplateSchema::fromMap(quelva::Json::parse([&] {
               file.seek(0);
               return file.readAll();
             }())),
@@ -72,10 +71,10 @@ TEST(TemplateSchema, PropertyDefinitionsAndTheirTools) {
        {PropToolSlider{1.0, 10.0, std::nullopt}}},
       {R"({"tool":"slider","toolOptions":{"min":2,"step":0.5}})", {PropToolSlider{2.0, std::nullopt, 0.5}}},
       {R"({"tool":{"type":"range","step":2}})", {PropToolRange{std::nullopt, std::nullopt, 2.0}}},
-      {R"({"tool":"select","selectOptions":["a","b"]})", {PropToolSelect{{Json("a"), Json("b")}}}},
+      {R"({"tool":"select","selectOptions":["a","b"]})", {PropToolSelect{{quelva::Json("a"), quelva::Json("b")}}}},
       {R"({"tool":"select"})", {PropToolSelect{}}},
-      {R"({"tool":{"type":"SELECT","options":["own"]},"selectOptions":["other"]})", {PropToolSelect{{Json("own")}}}},
-      {R"({"toolOptions":{"options":["x"]}})", {PropToolSelect{{Json("x")}}}},
+      {R"({"tool":{"type":"SELECT","options":["own"]},"selectOptions":["other"]})", {PropToolSelect{{quelva::Json("own")}}}},
+      {R"({"toolOptions":{"options":["x"]}})", {PropToolSelect{{quelva::Json("x")}}}},
       {R"({})", {PropToolNone{}}},
       {R"({"tool":{"type":"code"}})", {PropToolCode{QStringLiteral("html")}}},
       {R"({"tool":"code","toolOptions":{"lang":"css"}})", {PropToolCode{QStringLiteral("css")}}},
@@ -88,7 +87,7 @@ TEST(TemplateSchema, PropertyDefinitionsAndTheirTools) {
       {R"({"tool":{"type":"TIME"}})", {PropToolTime{}}},
       {R"({"tool":"unknown"})", {PropToolNone{}}},
       {R"({"tool":{}})", {PropToolNone{}}},
-      {R"({"tool":7,"selectOptions":["a"]})", {PropToolSelect{{Json("a")}}}},
+      {R"({"tool":7,"selectOptions":["a"]})", {PropToolSelect{{quelva::Json("a")}}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.definition);
@@ -134,8 +133,8 @@ TEST(TemplateSchema, ValuesOfARefusedKindFailTheRead) {
 }
 
 TEST(TemplateSchema, ToolsHaveValueSemanticsAndTheirSerialisedForm) {
-  const PropTool selectA{PropToolSelect{{Json("a"), Json("b")}}};
-  const PropTool selectB{PropToolSelect{{Json("a"), Json("b")}}};
+  const PropTool selectA{PropToolSelect{{quelva::Json("a"), quelva::Json("b")}}};
+  const PropTool selectB{PropToolSelect{{quelva::Json("a"), quelva::Json("b")}}};
   EXPECT_EQ(selectA, selectB);
   EXPECT_EQ(qHash(selectA), qHash(selectB));
   const PropTool noMin{PropToolSlider{}};
@@ -170,7 +169,7 @@ TEST(TemplateSchema, ToolsHaveValueSemanticsAndTheirSerialisedForm) {
 }
 
 TEST(TemplateSchema, RecordsCompareDeeplyAndCopyWithOtherPages) {
-  const Json text = schemaJson(R"({"name":"s","components":{"a":{"category":"c"},"b":{}},
+  const quelva::Json text = schemaJson(R"({"name":"s","components":{"a":{"category":"c"},"b":{}},
                                    "pages":{"home":{"sections":{"main":{}}}}})");
   const TemplateSchema one = TemplateSchema::fromMap(text);
   const TemplateSchema reordered = TemplateSchema::fromMap(schemaJson(

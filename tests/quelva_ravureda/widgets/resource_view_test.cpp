@@ -25,7 +25,6 @@
 namespace ravureda {
 namespace {
 
-using quelva::Json;
 using test_support::waitUntil;
 
 class ResourceViewFilterTest : public LandingPageControllerTest {
@@ -235,7 +234,7 @@ TEST_F(ResourceViewFilterTest, SavedFiltersAndPinsSurviveAReopenThroughThePrefer
     auto condition = std::make_shared<FilterCondition>();
     condition->field = QStringLiteral("updated_at");
     condition->operation = QueryOperation::greaterThan;
-    condition->value = Json(QStringLiteral("2026-12-01T00:00:00.000"));
+    condition->value = quelva::Json(QStringLiteral("2026-12-01T00:00:00.000"));
     builder->builder()->rootGroup()->filters.append(condition);
     builder->submit();
     QPushButton* yes = nullptr;

@@ -10,12 +10,11 @@ namespace ravureda {
 namespace {
 
 using namespace std::chrono_literals;
-using quelva::Json;
 using test_support::waitUntil;
 
 SavedFilter landingPageNamed(const QString& name) {
   return SavedFilter(QStringLiteral("s_") + name, name,
-                     Json::parse(QStringLiteral(R"({"filtering":{"condition":"and","filters":[{"field":"name","operation":"equals","value":"%1"}]}})")
+                     quelva::Json::parse(QStringLiteral(R"({"filtering":{"condition":"and","filters":[{"field":"name","operation":"equals","value":"%1"}]}})")
                                      .arg(name)));
 }
 
@@ -49,7 +48,7 @@ TEST_F(ResourceControllerTest, QueryCarriesFiltersPagingAndFixedParametersOverTh
   ASSERT_TRUE(request);
   EXPECT_EQ(request->rawQuery, QByteArray("page=1&limit=2&q=robe&store_id=sto_atlas01"));
 
-  Json fixedLimit = Json::object();
+  quelva::Json fixedLimit = quelva::Json::object();
   fixedLimit.set(QStringLiteral("limit"), 7);
   fixedLimit.set(QStringLiteral("q"), QStringLiteral("fixed"));
   ProductLandingPageResourceController overridden(*repository_, fixedLimit);

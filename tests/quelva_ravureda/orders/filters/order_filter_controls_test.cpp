@@ -22,13 +22,12 @@
 namespace ravureda {
 namespace {
 
-using quelva::Json;
 
 quelva::Store filterControlsStore() {
   quelva::Store store;
   store.id = QStringLiteral("sto_1");
   store.userId = QStringLiteral("usr_owner");
-  store.metadata = quelva::JsonObject(Json::parse(QStringLiteral(
+  store.metadata = quelva::JsonObject(quelva::Json::parse(QStringLiteral(
       R"({"customOrderTags":[{"name":"VIP","color":4294901760},{"name":"late","color":4278190335}]})")));
   quelva::StoreMember member;
   member.userId = QStringLiteral("usr_amine");
@@ -272,7 +271,7 @@ TEST_F(OrderFilterControlsTest, SavedFiltersPersistUnderTheirKeyAndApplyWhenSwit
   EXPECT_TRUE(row.savedFilters().isEmpty()) << "not an array: nothing, silently";
 
   const SavedFilter pending(QStringLiteral("sf_1"), QStringLiteral("Pending"),
-                            Json::parse(QStringLiteral(
+                            quelva::Json::parse(QStringLiteral(
                                 R"({"filtering":{"condition":"and","filters":[{"field":"status","operation":"equals","value":"pending"}]}})")));
   prefs.set(filter_preferences::kOrdersSavedFilters, SavedFilter::listToJsonText({pending}));
   row.loadSavedFilters();

@@ -9,29 +9,28 @@
 namespace ravureda {
 namespace {
 
-using quelva::Json;
 using Level = EcotrackRiskLevel;
 
 // The score is the share of earlier parcels that were delivered: a low one
 // is a high return risk.
 TEST(EcotrackRiskBannerTest, TheDeliveredShareGivesTheLevelAndTheReturnedCount) {
   struct Case {
-    Json score;
-    Json total;
+    quelva::Json score;
+    quelva::Json total;
     std::optional<EcotrackRiskBanner> banner;
   };
   const std::vector<Case> cases{
-      {Json(0.1), Json(10), EcotrackRiskBanner{Level::veryHigh, 9, 10}},
-      {Json(0.3), Json(10), EcotrackRiskBanner{Level::high, 7, 10}},
-      {Json(0.7), Json(10), EcotrackRiskBanner{Level::medium, 3, 10}},
-      {Json(0.71), Json(10), EcotrackRiskBanner{Level::low, 2, 10}},
-      {Json(1), Json(5), EcotrackRiskBanner{Level::low, 0, 5}},
-      {Json(0.5), Json(3), EcotrackRiskBanner{Level::medium, 1, 3}},
-      {Json(QStringLiteral("0.5")), Json(QStringLiteral("3")), EcotrackRiskBanner{Level::medium, 1, 3}},
-      {Json(QStringLiteral("abc")), Json(4), EcotrackRiskBanner{Level::veryHigh, 4, 4}},
-      {Json(0.5), Json(QStringLiteral("abc")), std::nullopt},
-      {Json(0.5), Json(QString()), std::nullopt},
-      {Json(0.5), Json(0), std::nullopt},
+      {quelva::Json(0.1), quelva::Json(10), EcotrackRiskBanner{Level::veryHigh, 9, 10}},
+      {quelva::Json(0.3), quelva::Json(10), EcotrackRiskBanner{Level::high, 7, 10}},
+      {quelva::Json(0.7), quelva::Json(10), EcotrackRiskBanner{Level::medium, 3, 10}},
+      {quelva::Json(0.71), quelva::Json(10), EcotrackRiskBanner{Level::low, 2, 10}},
+      {quelva::Json(1), quelva::Json(5), EcotrackRiskBanner{Level::low, 0, 5}},
+      {quelva::Json(0.5), quelva::Json(3), EcotrackRiskBanner{Level::medium, 1, 3}},
+      {quelva::Json(QStringLiteral("0.5")), quelva::Json(QStringLiteral("3")), EcotrackRiskBanner{Level::medium, 1, 3}},
+      {quelva::Json(QStringLiteral("abc")), quelva::Json(4), EcotrackRiskBanner{Level::veryHigh, 4, 4}},
+      {quelva::Json(0.5), quelva::Json(QStringLiteral("abc")), std::nullopt},
+      {quelva::Json(0.5), quelva::Json(QString()), std::nullopt},
+      {quelva::Json(0.5), quelva::Json(0), std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE((c.score.dumpString() + QStringLiteral(" of ") + c.total.dumpString()).toStdString());

@@ -23,7 +23,6 @@
 namespace ravureda {
 namespace {
 
-using quelva::Json;
 
 struct FormShot {
   const char* name;
@@ -49,7 +48,7 @@ TEST_P(OrderFormRenderTest, FitsItsHostWithoutSidewaysScrolling) {
   services.countries = &countries;
   services.states = &states;
   services.cities = &cities;
-  services.store = quelva::Store::fromJson(Json(server().record(QStringLiteral("stores"), QStringLiteral("sto_atlas01"))));
+  services.store = quelva::Store::fromJson(quelva::Json(server().record(QStringLiteral("stores"), QStringLiteral("sto_atlas01"))));
   services.signedInUserId = kSampleMerchantId;
 
   const FormShot shot = GetParam();
@@ -58,7 +57,7 @@ TEST_P(OrderFormRenderTest, FitsItsHostWithoutSidewaysScrolling) {
   auto* row = new QHBoxLayout(&screen.window);
   row->setContentsMargins(0, 0, 0, 0);
   CreateOrUpdateOrderForm::Options options;
-  options.order = quelva::Order::fromJson(Json(server().record(QStringLiteral("orders"), QStringLiteral("ord_0120"))));
+  options.order = quelva::Order::fromJson(quelva::Json(server().record(QStringLiteral("orders"), QStringLiteral("ord_0120"))));
   if (!shot.wide) options.leading = new ButtomSheetHandler;
   auto* form = new CreateOrUpdateOrderForm(services, options);
   if (shot.wide) {

@@ -7,7 +7,6 @@
 namespace ravureda {
 namespace {
 
-using quelva::Json;
 using quelva::QuelvaValidationException;
 using quelva::QuelvaViolation;
 
@@ -25,7 +24,7 @@ TEST(OrderFormStateTest, CreateSendsEmptyEmailCountryAndFieldsAsNullAndTheNoteIn
   OrderFormState state = OrderFormState::initial(std::nullopt, QStringLiteral("sto_atlas01"));
   state.customerName = QStringLiteral(" Amina ");
   state.internalNote = QStringLiteral("call after 5");
-  const Json json = state.toCreate(QStringLiteral("id24")).toJson();
+  const quelva::Json json = state.toCreate(QStringLiteral("id24")).toJson();
   EXPECT_TRUE(json.value(QStringLiteral("customerEmail")).isNull());
   EXPECT_TRUE(json.value(QStringLiteral("shippingCountry")).isNull());
   EXPECT_TRUE(json.value(QStringLiteral("customFields")).isNull());
@@ -47,7 +46,7 @@ class OrderFormManualTotalTest : public ::testing::TestWithParam<ManualTotalCase
 TEST_P(OrderFormManualTotalTest, UpdateBody) {
   OrderFormState state = OrderFormState::initial(heldOrder(), QStringLiteral("sto_atlas01"));
   state.manualTotal = QString::fromUtf8(GetParam().typed);
-  const Json json = quelva::updateBodyOf(state.toUpdate(state.order->metadata));
+  const quelva::Json json = quelva::updateBodyOf(state.toUpdate(state.order->metadata));
   if (GetParam().sent) {
     EXPECT_DOUBLE_EQ(json.value(QStringLiteral("manualTotal")).toDouble(), *GetParam().sent);
   } else if (GetParam().cleared) {
@@ -69,14 +68,14 @@ TEST(OrderFormStateTest, UpdateKeepsStoredValuesForEmptyTextsAndReplacesOnlyTheN
   OrderFormState state = OrderFormState::initial(heldOrder(), QStringLiteral("sto_atlas01"));
   state.customerEmail.clear();
   state.internalNote.clear();
-  Json json = quelva::updateBodyOf(state.toUpdate(state.order->metadata));
+  quelva::Json json = quelva::updateBodyOf(state.toUpdate(state.order->metadata));
   EXPECT_FALSE(json.contains(QStringLiteral("customerEmail")));
   EXPECT_FALSE(json.contains(QStringLiteral("metadata")));
   EXPECT_FALSE(json.contains(QStringLiteral("customFields")));
 
   state.internalNote = QStringLiteral("new note");
   json = quelva::updateBodyOf(state.toUpdate(state.order->metadata));
-  const Json metadata = json.value(QStringLiteral("metadata"));
+  const quelva::Json metadata = json.value(QStringLiteral("metadata"));
   EXPECT_EQ(metadata.value(QStringLiteral("source")).toString(), QStringLiteral("landing"));
   EXPECT_EQ(metadata.value(QStringLiteral("note")).toString(), QStringLiteral("new note"));
 }
@@ -104,14 +103,14 @@ TEST(OrderFormStateTest, ChangingACustomFieldDropsItsViolationsAndTheLastOneClea
   state.saveError = QuelvaValidationException(
       {QuelvaViolation{QStringLiteral("Required"), std::nullopt, QStringLiteral("customFields.size")},
        QuelvaViolation{QStringLiteral("Bad phone"), std::nullopt, QStringLiteral("customerPhone")}});
-  state.setCustomField(QStringLiteral("size"), Json(QStringLiteral("XL")));
+  state.setCustomField(QStringLiteral("size"), quelva::Json(QStringLiteral("XL")));
   ASSERT_TRUE(state.saveError.has_value());
   EXPECT_EQ(state.errorMessageOf(QStringLiteral("customFields.size")), std::nullopt);
   EXPECT_EQ(state.errorMessageOf(QStringLiteral("customerPhone")), QStringLiteral("Bad phone"));
 
   state.saveError = QuelvaValidationException(
       {QuelvaViolation{QStringLiteral("Required"), std::nullopt, QStringLiteral("size")}});
-  state.setCustomField(QStringLiteral("size"), Json());
+  state.setCustomField(QStringLiteral("size"), quelva::Json());
   EXPECT_FALSE(state.saveError.has_value());
   EXPECT_FALSE(state.customFields.contains(QStringLiteral("size")));
 }

@@ -5,7 +5,6 @@
 namespace ravureda {
 namespace {
 
-using quelva::Json;
 using quelva::ProductStatus;
 
 quelva::Product sampleListProduct(const QString& id, const QString& name, ProductStatus status) {
@@ -28,7 +27,7 @@ TEST(ProductListFilters, QueryParams) {
   EXPECT_EQ(dated.toQueryParams(std::nullopt).dumpString(), QStringLiteral(R"({"createdAfter":"2025-03-01T23:00:00.000Z"})"));
 
   const SavedFilter saved(QStringLiteral("f"), QStringLiteral("Drafts"),
-                          Json::parse(QStringLiteral(R"({"filtering":{"condition":"and","filters":[{"field":"status","operation":"equals","value":"draft"}]}})")));
+                          quelva::Json::parse(QStringLiteral(R"({"filtering":{"condition":"and","filters":[{"field":"status","operation":"equals","value":"draft"}]}})")));
   const auto withSaved = published.copyWith({.categoryId = QStringLiteral("cat_1"), .savedFilter = saved});
   EXPECT_EQ(withSaved.toQueryParams(QStringLiteral("x")).keys(), (QStringList{"filterator", "q"}));
   EXPECT_EQ(withSaved.toQueryParams(std::nullopt).value(QStringLiteral("filterator")).toString(), saved.queryText());

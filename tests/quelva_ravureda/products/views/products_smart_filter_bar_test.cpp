@@ -12,12 +12,11 @@
 namespace ravureda {
 namespace {
 
-using quelva::Json;
 
 ProductListFilters withSavedQuery(const char* filtering) {
   return ProductListFilters().copyWith(
       {.savedFilter = SavedFilter(QStringLiteral("t"), QStringLiteral("Type"),
-                                  Json::parse(QStringLiteral(R"({"filtering":%1})").arg(QString::fromUtf8(filtering))))});
+                                  quelva::Json::parse(QStringLiteral(R"({"filtering":%1})").arg(QString::fromUtf8(filtering))))});
 }
 
 TEST(ProductsSmartFilterBar, TypeIsInUseOnlyWhenTheFirstConditionIsOnType) {

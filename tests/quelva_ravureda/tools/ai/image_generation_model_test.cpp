@@ -8,7 +8,6 @@
 namespace ravureda {
 namespace {
 
-using quelva::Json;
 
 TEST(AspectIconRect, LongerSideIsTwenty) {
   const struct {
@@ -42,7 +41,7 @@ TEST(ImageGenerationEnums, FixedOrderValuesAndTextForms) {
 
 TEST(ImageGenerationFromJson, ReadingRules) {
   const ImageGeneration camel =
-      ImageGeneration::fromJson(Json::parse(QByteArray(R"({"id":42,"title":"  Red shoes ","generatedImageUrl":"https://cdn/x.png"})")));
+      ImageGeneration::fromJson(quelva::Json::parse(QByteArray(R"({"id":42,"title":"  Red shoes ","generatedImageUrl":"https://cdn/x.png"})")));
   EXPECT_EQ(camel.id, QStringLiteral("42"));
   EXPECT_EQ(camel.title, QStringLiteral("Red shoes"));
   EXPECT_EQ(camel.generatedImageUrl, QStringLiteral("https://cdn/x.png"));
@@ -54,7 +53,7 @@ TEST(ImageGenerationFromJson, ReadingRules) {
   } urls[] = {{R"({"generated_image_url":"https://a","generatedImageUrl":"https://b"})", "https://a"},
               {R"({"generated_image_url":null,"generatedImageUrl":"https://b"})", "https://b"},
               {R"({})", std::nullopt}};
-  for (const auto& c : urls) EXPECT_EQ(ImageGeneration::fromJson(Json::parse(QByteArray(c.json))).generatedImageUrl, c.url) << c.json;
+  for (const auto& c : urls) EXPECT_EQ(ImageGeneration::fromJson(quelva::Json::parse(QByteArray(c.json))).generatedImageUrl, c.url) << c.json;
 
   const struct {
     const char* json;
@@ -62,16 +61,16 @@ TEST(ImageGenerationFromJson, ReadingRules) {
   } dates[] = {{R"({"createdAt":"no date","created_at":"2024-03-01T10:00:00Z"})", std::nullopt},
                {R"({"createdAt":null,"created_at":"2024-03-01T10:00:00Z"})", quelva::DateTime::utc(2024, 3, 1, 10)},
                {R"({"createdAt":"2024-03-02T08:30:00Z"})", quelva::DateTime::utc(2024, 3, 2, 8, 30)}};
-  for (const auto& c : dates) EXPECT_EQ(ImageGeneration::fromJson(Json::parse(QByteArray(c.json))).createdAt, c.createdAt) << c.json;
+  for (const auto& c : dates) EXPECT_EQ(ImageGeneration::fromJson(quelva::Json::parse(QByteArray(c.json))).createdAt, c.createdAt) << c.json;
 
   for (const char* configs : {R"({"configs":[1,2]})", R"({"configs":"prompt"})"}) {
-    EXPECT_FALSE(ImageGeneration::fromJson(Json::parse(QByteArray(configs))).configs) << configs;
+    EXPECT_FALSE(ImageGeneration::fromJson(quelva::Json::parse(QByteArray(configs))).configs) << configs;
   }
-  EXPECT_TRUE(ImageGeneration::fromJson(Json::parse(QByteArray(R"({"configs":{"prompt":"x"}})"))).configs);
+  EXPECT_TRUE(ImageGeneration::fromJson(quelva::Json::parse(QByteArray(R"({"configs":{"prompt":"x"}})"))).configs);
 
   for (const char* bad : {R"({"title":7})", R"({"status":true})", R"({"generated_image_url":{}})",
                           R"({"generatedImageUrl":[1]})", R"([1])"}) {
-    EXPECT_THROW((void)ImageGeneration::fromJson(Json::parse(QByteArray(bad))), quelva::TypeError) << bad;
+    EXPECT_THROW((void)ImageGeneration::fromJson(quelva::Json::parse(QByteArray(bad))), quelva::TypeError) << bad;
   }
 }
 
@@ -81,10 +80,10 @@ TEST(ImageGeneration, WrittenRecordReadsBackUnchanged) {
   full.title = QStringLiteral("Shoes");
   full.generatedImageUrl = QStringLiteral("https://cdn/1.png");
   full.status = QStringLiteral("completed");
-  full.configs = Json::parse(QByteArray(R"({"prompt":"red","aspectRatio":"1:1"})"));
+  full.configs = quelva::Json::parse(QByteArray(R"({"prompt":"red","aspectRatio":"1:1"})"));
   full.createdAt = quelva::DateTime::utc(2024, 5, 6, 7, 8, 9, 123);
   for (const ImageGeneration& record : {full, ImageGeneration{}}) {
-    const Json written = record.toJson();
+    const quelva::Json written = record.toJson();
     EXPECT_EQ(written.keys(), QStringList({"id", "title", "generated_image_url", "status", "configs", "created_at"}));
     EXPECT_EQ(ImageGeneration::fromJson(written), record);
   }
@@ -101,7 +100,7 @@ TEST(ImageGeneration, DisplayTitleAndProcessing) {
                {R"({"id":"x","title":" Kept ","configs":{"prompt":"p"}})", "Kept"},
                {R"({"id":"x","configs":{"originalText":" Original ","prompt":"p"}})", "Original"}};
   for (const auto& c : cases) {
-    EXPECT_EQ(ImageGeneration::fromJson(Json::parse(QByteArray(c.json))).displayTitle(), QString::fromUtf8(c.title)) << c.json;
+    EXPECT_EQ(ImageGeneration::fromJson(quelva::Json::parse(QByteArray(c.json))).displayTitle(), QString::fromUtf8(c.title)) << c.json;
   }
   const struct {
     std::optional<QString> status;

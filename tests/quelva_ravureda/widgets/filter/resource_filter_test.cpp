@@ -20,7 +20,6 @@
 namespace ravureda {
 namespace {
 
-using quelva::Json;
 using test_support::waitUntil;
 
 QList<FilterFieldConfig> resourceTestFields() {
@@ -35,7 +34,7 @@ QList<FilterFieldConfig> resourceTestFields() {
 }
 
 QString queryText(const std::optional<filterator::ApiQuery>& query) {
-  return query ? Json(query->toJson()).dumpString() : QStringLiteral("none");
+  return query ? quelva::Json(query->toJson()).dumpString() : QStringLiteral("none");
 }
 
 QString equalsQuery(const QString& field, const QString& value) {
@@ -82,7 +81,7 @@ class ResourceFilterTest : public ::testing::Test {
     p.savedFilters = saved;
     p.onSavedFiltersChanged = [this](const QList<SavedFilter>& list) { savedReports.append(list); };
     p.pinnedFilters = pinned;
-    p.onPinnedFiltersChanged = [this](const QList<Json>& list) {
+    p.onPinnedFiltersChanged = [this](const QList<quelva::Json>& list) {
       pinned = list;
       bar->setParams(params());
     };
@@ -102,7 +101,7 @@ class ResourceFilterTest : public ::testing::Test {
   }
 
   QList<SavedFilter> saved;
-  QList<Json> pinned;
+  QList<quelva::Json> pinned;
   QStringList queries;
   QList<QList<SavedFilter>> savedReports;
   std::unique_ptr<ResourceFilter> bar;
@@ -120,7 +119,7 @@ TEST_F(ResourceFilterTest, MenuOffersCustomFieldsBuilderAndSavedSectionsInOrder)
   for (const QAction* action : menu->actions()) texts.append(action->isSeparator() ? QStringLiteral("---") : action->text());
   EXPECT_EQ(texts, (QStringList{"Created At", "Status", "Name", "Active", "---", "Advanced Filter"}));
 
-  saved = {SavedFilter(QStringLiteral("s1"), QStringLiteral("Drafts"), Json::object())};
+  saved = {SavedFilter(QStringLiteral("s1"), QStringLiteral("Drafts"), quelva::Json::object())};
   bar->setParams(params());
   std::unique_ptr<QMenu> withSaved(bar->buildMenu(nullptr));
   EXPECT_EQ(withSaved->actions().last()->text(), QStringLiteral("Drafts"));
@@ -194,7 +193,7 @@ TEST_F(ResourceFilterTest, EditingASelectChipOffersItsOptionsWithTheCurrentOneCh
 
 TEST_F(ResourceFilterTest, SavedFilterAppliesItsOwnGroupAndItsChipGoesWithClearAll) {
   saved = {SavedFilter(QStringLiteral("s1"), QStringLiteral("Drafts or live"),
-                       Json::parse(QStringLiteral(R"({"filtering":{"condition":"or","filters":[)"
+                       quelva::Json::parse(QStringLiteral(R"({"filtering":{"condition":"or","filters":[)"
                                                   R"({"field":"status","operation":"equals","value":"draft"},)"
                                                   R"({"field":"status","operation":"inList","values":["live"]}]}})")))};
   makeBar();
@@ -221,7 +220,7 @@ TEST_F(ResourceFilterTest, UnreadableSavedFiltersAddNothingAndSendNothing) {
   makeBar();
   for (const auto& text : bad) {
     SCOPED_TRACE(text.toStdString());
-    bar->loadSavedFilter(SavedFilter(QStringLiteral("bad"), QStringLiteral("Bad"), Json::parse(text)));
+    bar->loadSavedFilter(SavedFilter(QStringLiteral("bad"), QStringLiteral("Bad"), quelva::Json::parse(text)));
     EXPECT_TRUE(bar->activeFilters().isEmpty());
     EXPECT_TRUE(queries.isEmpty());
   }
@@ -282,7 +281,7 @@ TEST_F(ResourceFilterTest, AdvancedFilterSendsItsQueryAndIsSavedOnYes) {
   auto condition = std::make_shared<FilterCondition>();
   condition->field = QStringLiteral("status");
   condition->operation = QueryOperation::equals;
-  condition->value = Json(QStringLiteral("live"));
+  condition->value = quelva::Json(QStringLiteral("live"));
   builder->builder()->rootGroup()->filters.append(condition);
   builder->submit();
 
@@ -365,7 +364,7 @@ TEST_F(ResourceFilterControllerTest, TheDayShortcutsFindTheWholeDays) {
   const QDate today = localNow().date();
   const QDate firstOfMonth(today.year(), today.month(), 1);
   const auto made = [&](const char* id, const QDateTime& at) {
-    Json record(server().record(QStringLiteral("product_landing_pages"), QStringLiteral("lpg_001")));
+    quelva::Json record(server().record(QStringLiteral("product_landing_pages"), QStringLiteral("lpg_001")));
     record.set(QStringLiteral("id"), QString::fromLatin1(id));
     record.set(QStringLiteral("created_at"), resourceFilterDateText(at));
     server().putRecord(QStringLiteral("product_landing_pages"), record.raw());
@@ -410,12 +409,12 @@ TEST_P(ResourceFilterRenderTest, BarWithChipsAndReminder) {
   p.fields = resourceTestFields();
   p.showSelectAll = true;
   p.loadedItemCount = [] { return std::optional<qsizetype>(12); };
-  Json entry = Json::object();
+  quelva::Json entry = quelva::Json::object();
   entry.set(QStringLiteral("id"), QStringLiteral("filterator_name"));
   entry.set(QStringLiteral("label"), QStringLiteral("Name"));
-  entry.set(QStringLiteral("icon"), Json());
+  entry.set(QStringLiteral("icon"), quelva::Json());
   entry.set(QStringLiteral("value"), QStringLiteral("robe"));
-  entry.set(QStringLiteral("values"), Json());
+  entry.set(QStringLiteral("values"), quelva::Json());
   p.pinnedFilters = {entry};
   ResourceFilter bar(p);
   bar.applyFilter(QStringLiteral("status"), QStringLiteral("draft"));

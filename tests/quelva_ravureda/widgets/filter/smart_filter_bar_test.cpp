@@ -24,11 +24,10 @@
 namespace ravureda {
 namespace {
 
-using quelva::Json;
 
 SavedFilter barSavedFilter(const QString& id) {
   return SavedFilter(id, QStringLiteral("Filter ") + id,
-                     Json::parse(QStringLiteral(R"({"filtering":{"condition":"and"}})")));
+                     quelva::Json::parse(QStringLiteral(R"({"filtering":{"condition":"and"}})")));
 }
 
 // Answers the next modal dialog's delete button.

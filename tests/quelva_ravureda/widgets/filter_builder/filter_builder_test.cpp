@@ -23,7 +23,6 @@
 namespace ravureda {
 namespace {
 
-using quelva::Json;
 
 FilterBuilderConfig orderFilterConfig() {
   FilterBuilderConfig config;
@@ -41,7 +40,7 @@ FilterBuilderConfig orderFilterConfig() {
 
 QString valuesJson(const FilterCondition& condition) {
   if (!condition.values) return QStringLiteral("none");
-  Json list = Json::array();
+  quelva::Json list = quelva::Json::array();
   for (const auto& element : *condition.values) list.append(element);
   return list.dumpString();
 }
@@ -72,13 +71,13 @@ TEST(FilterConditionEditing, OperationAndFieldSwitchesKeepOrDropTheValue) {
   FilterCondition condition;
   chooseConditionField(condition, config, QStringLiteral("customerName"));
   chooseConditionOperation(condition, QueryOperation::equals);
-  condition.value = Json("x");
+  condition.value = quelva::Json("x");
   chooseConditionOperation(condition, QueryOperation::inList);
   EXPECT_EQ(valuesJson(condition), QStringLiteral(R"(["x"])"));
   EXPECT_FALSE(condition.value);
-  condition.values = QList<Json>{Json("a"), Json("b")};
+  condition.values = QList<quelva::Json>{quelva::Json("a"), quelva::Json("b")};
   chooseConditionOperation(condition, QueryOperation::equals);
-  EXPECT_EQ(condition.value, Json("a"));
+  EXPECT_EQ(condition.value, quelva::Json("a"));
   EXPECT_FALSE(condition.values);
 
   chooseConditionOperation(condition, QueryOperation::contains);
@@ -87,7 +86,7 @@ TEST(FilterConditionEditing, OperationAndFieldSwitchesKeepOrDropTheValue) {
   EXPECT_FALSE(condition.value);
   chooseConditionOperation(condition, QueryOperation::equals);
   condition.operation = QueryOperation::greaterThan;
-  condition.value = Json("2024");
+  condition.value = quelva::Json("2024");
   chooseConditionField(condition, config, QStringLiteral("createdAt"));
   EXPECT_EQ(condition.operation, QueryOperation::greaterThan);
   EXPECT_FALSE(condition.value);
@@ -104,7 +103,7 @@ TEST(FilterConditionEditing, DateValueIsPickedAsADayThenATimeOfDay) {
   auto condition = std::make_shared<FilterCondition>();
   condition->field = QStringLiteral("createdAt");
   condition->operation = QueryOperation::greaterThan;
-  condition->value = Json("not a date");
+  condition->value = quelva::Json("not a date");
   int changes = 0;
   FilterConditionWidget editor(condition, config, [&] { ++changes; }, [] {});
   auto* button = qobject_cast<QPushButton*>(editor.valueInput());
@@ -126,7 +125,7 @@ TEST(FilterConditionEditing, DateValueIsPickedAsADayThenATimeOfDay) {
     ASSERT_TRUE(day.isNull());
     if (!confirm) {
       EXPECT_EQ(editor.findChild<QDialog*>(QStringLiteral("timePicker")), nullptr);
-      EXPECT_EQ(condition->value, Json("not a date"));
+      EXPECT_EQ(condition->value, quelva::Json("not a date"));
       continue;
     }
     auto* time = editor.findChild<QDialog*>(QStringLiteral("timePicker"));
@@ -134,7 +133,7 @@ TEST(FilterConditionEditing, DateValueIsPickedAsADayThenATimeOfDay) {
     time->findChild<QTimeEdit*>()->setTime(QTime(14, 30, 45));
     time->findChild<QPushButton*>(QStringLiteral("pickerConfirm"))->click();
   }
-  EXPECT_EQ(condition->value, Json("2024-02-29T14:30:00.000"));
+  EXPECT_EQ(condition->value, quelva::Json("2024-02-29T14:30:00.000"));
   EXPECT_FALSE(condition->values);
   EXPECT_EQ(changes, 1);
 }
@@ -161,7 +160,7 @@ TEST(FilterBuilderChecks, NameFirstThenConditionsAndTheGivenTreeStaysAsItWas) {
   auto condition = std::make_shared<FilterCondition>();
   condition->field = QStringLiteral("status");
   condition->operation = QueryOperation::equals;
-  condition->value = Json("pending");
+  condition->value = quelva::Json("pending");
   auto nested = std::make_shared<FilterGroup>(false);
   nested->filters.append(condition);
   given.groups.append(nested);
@@ -174,7 +173,7 @@ TEST(FilterBuilderChecks, NameFirstThenConditionsAndTheGivenTreeStaysAsItWas) {
   const auto result = builder.getResult();
   ASSERT_TRUE(result);
   EXPECT_EQ(result->name, QStringLiteral("Pending"));
-  EXPECT_EQ(Json(result->query.toJson()).dumpString(),
+  EXPECT_EQ(quelva::Json(result->query.toJson()).dumpString(),
             QStringLiteral(R"({"filtering":{"condition":"and","groups":[{"condition":"or","filters":[{"field":"status","operation":"equals","value":"pending"}]}]}})"));
 
   builder.rootGroup()->groups.clear();
@@ -199,7 +198,7 @@ TEST_P(FilterBuilderDialogRenderTest, FreshSaveAsksForANameAndAFilledTreeSaves) 
   auto* row = dialog.findChild<FilterConditionWidget*>();
   chooseConditionField(*row->condition(), orderFilterConfig(), QStringLiteral("customerName"));
   chooseConditionOperation(*row->condition(), QueryOperation::contains);
-  row->condition()->value = Json("Amine");
+  row->condition()->value = quelva::Json("Amine");
   dialog.builder()->nameField()->setText(QStringLiteral("Amine"));
   dialog.findChild<QPushButton*>(QStringLiteral("addGroup"))->click();
   ASSERT_TRUE(test_support::waitUntil([&] { return dialog.findChild<QWidget*>(QStringLiteral("nestedFilterGroup")) != nullptr; }));
@@ -208,7 +207,7 @@ TEST_P(FilterBuilderDialogRenderTest, FreshSaveAsksForANameAndAFilledTreeSaves) 
 
   dialog.submit();
   ASSERT_TRUE(dialog.result());
-  EXPECT_EQ(Json(dialog.result()->query.toJson()).dumpString(),
+  EXPECT_EQ(quelva::Json(dialog.result()->query.toJson()).dumpString(),
             QStringLiteral(R"({"filtering":{"condition":"and","filters":[{"field":"customerName","operation":"contains","value":"Amine"}]}})"));
 }
 
@@ -218,7 +217,7 @@ TEST_P(FilterBuilderDialogRenderTest, DateConditionRowsWideAndNarrow) {
     auto condition = std::make_shared<FilterCondition>();
     condition->field = QStringLiteral("createdAt");
     condition->operation = QueryOperation::greaterThan;
-    condition->value = Json("2024-03-01T09:05:00.000");
+    condition->value = quelva::Json("2024-03-01T09:05:00.000");
     FilterConditionWidget editor(condition, config, [] {}, [] {});
     editor.setLayoutDirection(layoutDirection(GetParam()));
     editor.resize(UiScale::instance().px(width), UiScale::instance().px(100));

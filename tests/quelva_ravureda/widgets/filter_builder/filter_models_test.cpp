@@ -9,11 +9,10 @@
 namespace ravureda {
 namespace {
 
-using quelva::Json;
 
 std::shared_ptr<FilterCondition> makeCondition(std::optional<QString> field, std::optional<QueryOperation> operation,
-                                               std::optional<Json> value = std::nullopt,
-                                               std::optional<QList<Json>> values = std::nullopt) {
+                                               std::optional<quelva::Json> value = std::nullopt,
+                                               std::optional<QList<quelva::Json>> values = std::nullopt) {
   auto condition = std::make_shared<FilterCondition>();
   condition->field = std::move(field);
   condition->operation = operation;
@@ -22,13 +21,13 @@ std::shared_ptr<FilterCondition> makeCondition(std::optional<QString> field, std
   return condition;
 }
 
-QString compact(const Json& json) { return json.dumpString(); }
+QString compact(const quelva::Json& json) { return json.dumpString(); }
 
 TEST(FilterModels, AndRootWithInvalidConditionAndEmptyOrGroupSendsOnlyTheValidCondition) {
   FilterGroup root(true);
   root.filters.append(makeCondition(QStringLiteral("status"), QueryOperation::inList, std::nullopt,
-                                    QList<Json>{Json("pending"), Json("accepted")}));
-  root.filters.append(makeCondition(QStringLiteral("total"), QueryOperation::greaterThan, Json("  ")));
+                                    QList<quelva::Json>{quelva::Json("pending"), quelva::Json("accepted")}));
+  root.filters.append(makeCondition(QStringLiteral("total"), QueryOperation::greaterThan, quelva::Json("  ")));
   auto nested = std::make_shared<FilterGroup>(false);
   nested->filters.append(makeCondition(QStringLiteral("source"), QueryOperation::equals));
   root.groups.append(nested);
@@ -41,7 +40,7 @@ TEST(FilterModels, AndRootWithInvalidConditionAndEmptyOrGroupSendsOnlyTheValidCo
                            R"("values":["pending","accepted"]}]}})"));
   EXPECT_EQ(saved.id().size(), 24);
   EXPECT_NE(SavedFilter::fromApiQuery(QStringLiteral("Open"), *query).id(), saved.id());
-  const Json params = ResourceFilters(QString(), saved).toQueryParams();
+  const quelva::Json params = ResourceFilters(QString(), saved).toQueryParams();
   EXPECT_EQ(params.keys(), QStringList{QStringLiteral("filterator")});
   EXPECT_EQ(params.value(QStringLiteral("filterator")).toString(), saved.queryText());
 }
@@ -54,48 +53,48 @@ TEST(FilterModels, ValidityAndTheValueThatIsSent) {
     const char* filterJson;  // what the query carries, "" when left out
   };
   const Row rows[] = {
-      {"no field", makeCondition(std::nullopt, QueryOperation::equals, Json("x")), false, ""},
-      {"no operation", makeCondition(QStringLiteral("a"), std::nullopt, Json("x")), false, ""},
-      {"blank value", makeCondition(QStringLiteral("a"), QueryOperation::equals, Json(" ")), false, ""},
-      {"empty list", makeCondition(QStringLiteral("a"), QueryOperation::inList, std::nullopt, QList<Json>{}), false, ""},
-      {"isNull keeps an old value", makeCondition(QStringLiteral("a"), QueryOperation::isNull, Json("x")), true,
+      {"no field", makeCondition(std::nullopt, QueryOperation::equals, quelva::Json("x")), false, ""},
+      {"no operation", makeCondition(QStringLiteral("a"), std::nullopt, quelva::Json("x")), false, ""},
+      {"blank value", makeCondition(QStringLiteral("a"), QueryOperation::equals, quelva::Json(" ")), false, ""},
+      {"empty list", makeCondition(QStringLiteral("a"), QueryOperation::inList, std::nullopt, QList<quelva::Json>{}), false, ""},
+      {"isNull keeps an old value", makeCondition(QStringLiteral("a"), QueryOperation::isNull, quelva::Json("x")), true,
        R"({"field":"a","operation":"isNull","value":"x"})"},
       {"list values become texts",
-       makeCondition(QStringLiteral("a"), QueryOperation::notIn, std::nullopt, QList<Json>{Json(3), Json(true)}), true,
+       makeCondition(QStringLiteral("a"), QueryOperation::notIn, std::nullopt, QList<quelva::Json>{quelva::Json(3), quelva::Json(true)}), true,
        R"({"field":"a","operation":"notIn","values":["3","true"]})"},
-      {"number value unchanged", makeCondition(QStringLiteral("a"), QueryOperation::lessThan, Json(5)), true,
+      {"number value unchanged", makeCondition(QStringLiteral("a"), QueryOperation::lessThan, quelva::Json(5)), true,
        R"({"field":"a","operation":"lessThan","value":5})"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(row.condition->isValid(), row.valid);
     const auto filter = row.condition->toApiQueryFilter();
-    EXPECT_EQ(filter ? compact(Json(filter->toJson())) : QString(), QString::fromUtf8(row.filterJson));
+    EXPECT_EQ(filter ? compact(quelva::Json(filter->toJson())) : QString(), QString::fromUtf8(row.filterJson));
   }
   // The editor's own form keeps an empty list, and the invalid text form.
-  const auto empty = makeCondition(QStringLiteral("a"), QueryOperation::inList, std::nullopt, QList<Json>{});
+  const auto empty = makeCondition(QStringLiteral("a"), QueryOperation::inList, std::nullopt, QList<quelva::Json>{});
   EXPECT_EQ(compact(empty->toJson()), QStringLiteral(R"({"field":"a","operation":"inList","values":[]})"));
   EXPECT_EQ(empty->toString(), QStringLiteral("Invalid condition"));
-  EXPECT_EQ(makeCondition(QStringLiteral("a"), QueryOperation::inList, std::nullopt, QList<Json>{Json("x"), Json("y")})
+  EXPECT_EQ(makeCondition(QStringLiteral("a"), QueryOperation::inList, std::nullopt, QList<quelva::Json>{quelva::Json("x"), quelva::Json("y")})
                 ->toString(),
             QStringLiteral("a inList x, y"));
 }
 
 TEST(FilterModels, GroupsRoundTripAndQueriesDropGroupsWithoutAValidCondition) {
-  const Json json = Json::parse(QStringLiteral(
+  const quelva::Json json = quelva::Json::parse(QStringLiteral(
       R"({"condition":"or","filters":[{"field":"a","operation":"equals","value":"1"}],)"
       R"("groups":[{"condition":"and","filters":[{"field":"b","operation":"contains"}]},)"
       R"({"condition":"and","filters":[{"field":"c","operation":"isNotNull"}]}]})"));
   const auto group = FilterGroup::fromJson(json);
   EXPECT_FALSE(group->isAnd);
   EXPECT_EQ(compact(group->toJson()), compact(json));
-  EXPECT_EQ(compact(Json(group->toFilteringGroup()->toJson())),
+  EXPECT_EQ(compact(quelva::Json(group->toFilteringGroup()->toJson())),
             QStringLiteral(R"({"condition":"or","filters":[{"field":"a","operation":"equals","value":"1"}],)"
                            R"("groups":[{"condition":"and","filters":[{"field":"c","operation":"isNotNull"}]}]})"));
 
   // The copy is deep: editing it leaves the original as it was.
   const auto copy = group->copy();
-  copy->groups[0]->filters[0]->value = Json("x");
+  copy->groups[0]->filters[0]->value = quelva::Json("x");
   copy->filters.clear();
   EXPECT_EQ(compact(group->toJson()), compact(json));
 
@@ -106,20 +105,20 @@ TEST(FilterModels, GroupsRoundTripAndQueriesDropGroupsWithoutAValidCondition) {
   EXPECT_FALSE(buildFilterQuery(root));
   root.groups[0]->filters.append(makeCondition(QStringLiteral("a"), QueryOperation::isNull));
   ASSERT_TRUE(buildFilterQuery(root));
-  EXPECT_EQ(compact(Json(buildFilterQuery(root)->toJson())),
+  EXPECT_EQ(compact(quelva::Json(buildFilterQuery(root)->toJson())),
             QStringLiteral(R"({"filtering":{"condition":"and","groups":[{"condition":"and","filters":[{"field":"a","operation":"isNull"}]}]}})"));
   EXPECT_EQ(compact(FilterGroup().toJson()), QStringLiteral(R"({"condition":"and"})"));
 }
 
 TEST(FilterModels, ReadersAreTolerantOfNamesAndStrictOfKinds) {
-  const auto condition = FilterCondition::fromJson(Json::parse(QStringLiteral(R"({"operation":"between"})")));
+  const auto condition = FilterCondition::fromJson(quelva::Json::parse(QStringLiteral(R"({"operation":"between"})")));
   EXPECT_EQ(condition->operation, QueryOperation::equals);
   EXPECT_FALSE(condition->field);
-  EXPECT_TRUE(FilterGroup::fromJson(Json::parse(QStringLiteral(R"({"condition":"AND"})")))->isAnd == false);
-  EXPECT_TRUE(FilterGroup::fromJson(Json::object())->isAnd);
+  EXPECT_TRUE(FilterGroup::fromJson(quelva::Json::parse(QStringLiteral(R"({"condition":"AND"})")))->isAnd == false);
+  EXPECT_TRUE(FilterGroup::fromJson(quelva::Json::object())->isAnd);
   for (const char* bad : {R"({"filters":{}})", R"({"filters":[1]})", R"({"groups":["x"]})", R"({"condition":1})"}) {
     SCOPED_TRACE(bad);
-    EXPECT_THROW((void)FilterGroup::fromJson(Json::parse(QString::fromUtf8(bad))), quelva::TypeError);
+    EXPECT_THROW((void)FilterGroup::fromJson(quelva::Json::parse(QString::fromUtf8(bad))), quelva::TypeError);
   }
 }
 
@@ -130,11 +129,11 @@ TEST(FilterModels, SavedFiltersReadStrictlyAndCompareListsInOrder) {
   ASSERT_EQ(list.size(), 1);
   EXPECT_EQ(SavedFilter::listToJsonText(list), text);
   const SavedFilter reordered(QStringLiteral("a1"), QStringLiteral("N"),
-                              Json::parse(QStringLiteral(R"({"filtering":{"filters":[{"field":"y"},{"field":"x"}],"condition":"and"}})")));
+                              quelva::Json::parse(QStringLiteral(R"({"filtering":{"filters":[{"field":"y"},{"field":"x"}],"condition":"and"}})")));
   EXPECT_NE(list[0], reordered);
   const SavedFilter sameKeysOtherOrder(
       QStringLiteral("a1"), QStringLiteral("N"),
-      Json::parse(QStringLiteral(R"({"filtering":{"filters":[{"field":"x"},{"field":"y"}],"condition":"and"}})")));
+      quelva::Json::parse(QStringLiteral(R"({"filtering":{"filters":[{"field":"x"},{"field":"y"}],"condition":"and"}})")));
   EXPECT_EQ(list[0], sameKeysOtherOrder);
   EXPECT_EQ(qHash(list[0]), qHash(sameKeysOtherOrder));
   for (const char* bad : {R"([{"name":"N","queryJson":{}}])", R"([{"id":"a","name":"N","queryJson":[]}])", R"({})", "[{"}) {
@@ -147,7 +146,7 @@ TEST(FilterModels, ResourceFiltersParameters) {
   EXPECT_EQ(ResourceFilters(QString(), std::nullopt).toQueryParams().size(), 0);
   const ResourceFilters search = ResourceFilters().copyWith(QStringLiteral("caftan"));
   EXPECT_EQ(search.toQueryParams().dumpString(), QStringLiteral(R"({"q":"caftan"})"));
-  const SavedFilter saved(QStringLiteral("s"), QStringLiteral("S"), Json::parse(QStringLiteral(R"({"filtering":{"condition":"or"}})")));
+  const SavedFilter saved(QStringLiteral("s"), QStringLiteral("S"), quelva::Json::parse(QStringLiteral(R"({"filtering":{"condition":"or"}})")));
   const ResourceFilters both = search.copyWith(std::nullopt, saved);
   EXPECT_EQ(both.searchQuery(), QStringLiteral("caftan"));
   EXPECT_EQ(both.toQueryParams().dumpString(), QStringLiteral(R"({"q":"caftan","filterator":"{\"filtering\":{\"condition\":\"or\"}}"})"));

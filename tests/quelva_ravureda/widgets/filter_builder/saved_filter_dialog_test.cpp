@@ -17,10 +17,9 @@
 namespace ravureda {
 namespace {
 
-using quelva::Json;
 
 const SavedFilter kEdited(QStringLiteral("sf_7"), QStringLiteral("Old"),
-                          Json::parse(QStringLiteral(
+                          quelva::Json::parse(QStringLiteral(
                               R"({"filtering":{"condition":"and","filters":[{"field":"status","operation":"equals","value":"pending"}]}})")));
 
 QWidget* shownSheet(QWidget& window) {

@@ -12,7 +12,6 @@
 namespace ravureda {
 namespace {
 
-using quelva::Json;
 using quelva::qv;
 using test_support::waitUntil;
 namespace actions_ev = orders_event;
@@ -35,7 +34,7 @@ class OrdersBlocActionsTest : public test_support::FreshQuelvaTest {
     fake_platform::Json copy = server().record(QStringLiteral("orders"), QStringLiteral("ord_0118"));
     copy["id"] = id.toStdString();
     copy["metadata"] = fake_platform::Json::parse(metadata);
-    return shareOrder(quelva::Order::fromJson(Json(copy)));
+    return shareOrder(quelva::Order::fromJson(quelva::Json(copy)));
   }
   void select(const QList<OrderRef>& orders) {
     for (const OrderRef& o : orders) bloc.add(actions_ev::ToggleSelection{o});
@@ -76,7 +75,7 @@ TEST_F(OrdersBlocActionsTest, ACancelledLinkDeletesTheParcelFirstAndAFailedDelet
   EXPECT_TRUE(server().lastRequest("DELETE", QStringLiteral("/v1/stores/sto_sahel02/integrations/ecotrack/orders/ECO-7")));
   const auto update = server().lastRequest("PUT", put);
   ASSERT_TRUE(update);
-  const Json metadata = Json::parse(update->body).value(QStringLiteral("metadata"));
+  const quelva::Json metadata = quelva::Json::parse(update->body).value(QStringLiteral("metadata"));
   EXPECT_TRUE(metadata.value(QStringLiteral("delivery")).isNull());
   EXPECT_EQ(metadata.value(QStringLiteral("history")).at(0).value(QStringLiteral("code")).toString(),
             QStringLiteral("order.detach:ecotrack"));
@@ -87,7 +86,7 @@ TEST_F(OrdersBlocActionsTest, ACancelledLinkDeletesTheParcelFirstAndAFailedDelet
   EXPECT_EQ(notice.kind, Kind::linkCancelled);
   const auto cleared = server().lastRequest("PUT", QStringLiteral("/v1/orders/ord_0115"));
   ASSERT_TRUE(cleared);
-  const Json entry = Json::parse(cleared->body).value(QStringLiteral("metadata")).value(QStringLiteral("history")).at(0);
+  const quelva::Json entry = quelva::Json::parse(cleared->body).value(QStringLiteral("metadata")).value(QStringLiteral("history")).at(0);
   EXPECT_EQ(entry.value(QStringLiteral("code")).toString(), QStringLiteral("order.detach:ecomanager"));
   EXPECT_EQ(entry.value(QStringLiteral("userId")).toString(), QStringLiteral("usr_merchant01"));
 }
@@ -105,7 +104,7 @@ TEST_F(OrdersBlocActionsTest, TheSelectionsLinksAreCancelledOncePerTrackingOrOrd
   EXPECT_EQ(notice.count, 0) << "no summary, nothing counted";
   const auto asked = server().lastRequest("POST", QStringLiteral("/v1/stores/sto_sahel02/integrations/ecotrack/orders/deleteMany"));
   ASSERT_TRUE(asked);
-  EXPECT_EQ(Json::parse(asked->body).value(QStringLiteral("trackings")).size(), 1) << "the shared tracking goes once";
+  EXPECT_EQ(quelva::Json::parse(asked->body).value(QStringLiteral("trackings")).size(), 1) << "the shared tracking goes once";
   EXPECT_TRUE(bloc.state().selected.isEmpty());
 
   constexpr const char* maystro =
@@ -156,7 +155,7 @@ TEST_F(OrdersBlocActionsTest, AssignmentAndDispatchSendTheSelectionAndEmptyIt) {
   EXPECT_EQ(notice.kind, Kind::selectedDispatched);
   const auto sent = server().lastRequest("POST", QStringLiteral("/v1/stores/sto_sahel02/integrations/dispatcher/dispatch"));
   ASSERT_TRUE(sent);
-  const Json strategy = Json::parse(sent->body).value(QStringLiteral("strategy"));
+  const quelva::Json strategy = quelva::Json::parse(sent->body).value(QStringLiteral("strategy"));
   EXPECT_EQ(strategy.value(QStringLiteral("sortBy")).toString(), QStringLiteral("userId"));
   EXPECT_EQ(strategy.value(QStringLiteral("lastAssignedConfirmerId")).toString(), QStringLiteral("usr_b"));
 
@@ -189,7 +188,7 @@ TEST_P(ZimouDirectBodyTest, NamesAndDestination) {
   order.items[0].productName = QStringLiteral("Tea");
   order.items[0].quantity = 3;
   order.items[1].productName = QStringLiteral("Cup");
-  const Json body = zimouDirectSendBody(order, QStringLiteral("No name"));
+  const quelva::Json body = zimouDirectSendBody(order, QStringLiteral("No name"));
   EXPECT_EQ(body.value(QStringLiteral("client_first_name")).toString(), GetParam().first);
   EXPECT_EQ(body.value(QStringLiteral("client_last_name")).toString(), GetParam().last);
   EXPECT_EQ(body.value(QStringLiteral("destination_id")).toInt(), GetParam().destination);

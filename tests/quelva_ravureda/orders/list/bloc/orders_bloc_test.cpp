@@ -14,7 +14,6 @@
 namespace ravureda {
 namespace {
 
-using quelva::Json;
 using quelva::qv;
 using test_support::waitUntil;
 namespace orders_ev = orders_event;
@@ -22,10 +21,10 @@ namespace orders_ev = orders_event;
 const QString kBlocStore = QStringLiteral("sto_atlas01");
 
 // A sample order of the double under another id (and day).
-Json blocOrderJson(const fake_platform::Json& sample, const QString& id) {
+quelva::Json blocOrderJson(const fake_platform::Json& sample, const QString& id) {
   fake_platform::Json copy = sample;
   copy["id"] = id.toStdString();
-  return Json(copy);
+  return quelva::Json(copy);
 }
 
 class OrdersBlocTest : public test_support::FreshQuelvaTest {
@@ -51,18 +50,18 @@ class OrdersBlocTest : public test_support::FreshQuelvaTest {
   }
 
   // A page of these orders as JSON (some of which may not read).
-  void answerPage(const QList<Json>& orders, std::array<int, 3> pageOfTotal) {
+  void answerPage(const QList<quelva::Json>& orders, std::array<int, 3> pageOfTotal) {
     fake_platform::Json data = fake_platform::Json::array();
-    for (const Json& o : orders) data.push_back(o.raw());
+    for (const quelva::Json& o : orders) data.push_back(o.raw());
     fake_platform::Json body = {
         {"data", data}, {"meta", {{"currentPage", pageOfTotal[0]}, {"perPage", pageOfTotal[1]}, {"total", pageOfTotal[2]}}}};
     server().overrideRoute("GET", QStringLiteral("/v1/orders"), fake_platform::Override::reply(200, body, 1));
   }
-  [[nodiscard]] Json unreadableJson(const QString& id) const {
+  [[nodiscard]] quelva::Json unreadableJson(const QString& id) const {
     fake_platform::Json copy = sample;
     copy["id"] = id.toStdString();
     copy["status"] = "on_hold";
-    return Json(copy);
+    return quelva::Json(copy);
   }
   // Opens the store (page 1 of `ids`) and waits until it is shown.
   void openWith(const QStringList& ids, std::array<int, 3> pageOfTotal) {
@@ -160,7 +159,7 @@ TEST_F(OrdersBlocTest, LaterPagesAppendOnlyNewOrdersAndPageOneReplaces) {
 TEST_F(OrdersBlocTest, FailedLoadKeepsTheOrdersOnDisplay) {
   answerList({"ord_a", "ord_b"}, std::array<int, 3>{1, 2, 5});
   load(1);
-  server().overrideRoute("GET", QStringLiteral("/v1/orders"), fake_platform::Override::reply(500, Json::object().raw(), 1));
+  server().overrideRoute("GET", QStringLiteral("/v1/orders"), fake_platform::Override::reply(500, quelva::Json::object().raw(), 1));
   load(2);
   EXPECT_EQ(bloc.state().status, FetchStatus::error);
   EXPECT_EQ(ids(), (QStringList{"ord_a", "ord_b"}));

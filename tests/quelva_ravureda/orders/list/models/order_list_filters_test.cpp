@@ -5,17 +5,16 @@
 namespace ravureda {
 namespace {
 
-using quelva::Json;
 using quelva::Order;
 
 // A small order with the fields the criteria read; `extra` members replace
 // or add to them.
 Order sampleFilterOrder(const QString& id, const char* extra = "{}") {
-  Json json = Json::parse(QStringLiteral(R"({
+  quelva::Json json = quelva::Json::parse(QStringLiteral(R"({
     "id": "%1", "createdAt": "2024-01-15T10:00:00.000Z", "updatedAt": "2024-01-15T10:00:00.000Z",
     "items": [{"productId": "prd_1", "productName": "Robe"}],
     "subtotal": 100, "total": 100, "calculatedTotal": 100, "storeId": "st_1", "status": "pending"})").arg(id));
-  const Json more = Json::parse(QString::fromUtf8(extra));
+  const quelva::Json more = quelva::Json::parse(QString::fromUtf8(extra));
   for (const auto& key : more.keys()) json.set(key, more.value(key));
   return Order::fromJson(json);
 }

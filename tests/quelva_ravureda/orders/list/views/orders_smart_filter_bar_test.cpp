@@ -18,13 +18,12 @@
 namespace ravureda {
 namespace {
 
-using quelva::Json;
 
 quelva::Store sampleBarStore() {
   quelva::Store store;
   store.id = QStringLiteral("sto_1");
   store.userId = QStringLiteral("usr_owner");
-  store.metadata = quelva::JsonObject(Json::parse(QStringLiteral(
+  store.metadata = quelva::JsonObject(quelva::Json::parse(QStringLiteral(
       R"({"customOrderTags":[{"name":"vip","color":4294901760},{"name":"late","color":4278190335}]})")));
   quelva::StoreMember member;
   member.userId = QStringLiteral("usr_amine");
@@ -98,7 +97,7 @@ TEST_F(OrdersSmartFilterBarTest, TheMenuOffersTheControlsEntriesAndChangesOnlyTh
 
 TEST_F(OrdersSmartFilterBarTest, SavedFilterDialogKeepsTheIdWhenEditingAndTheOrGroup) {
   const SavedFilter edited(QStringLiteral("sf_7"), QStringLiteral("Old"),
-                           Json::parse(QStringLiteral(
+                           quelva::Json::parse(QStringLiteral(
                                R"({"filtering":{"condition":"or","filters":[{"field":"status","operation":"equals","value":"pending"}]}})")));
   SavedFilterDialog dialog({}, edited);
   dialog.builder()->nameField()->setText(QStringLiteral("New"));
@@ -108,7 +107,7 @@ TEST_F(OrdersSmartFilterBarTest, SavedFilterDialogKeepsTheIdWhenEditingAndTheOrG
   EXPECT_EQ(dialog.result()->name(), QStringLiteral("New"));
   EXPECT_EQ(dialog.result()->queryJson(), edited.queryJson());
 
-  SavedFilterDialog withoutFiltering({}, SavedFilter(QStringLiteral("sf_8"), QStringLiteral("N"), Json::object()));
+  SavedFilterDialog withoutFiltering({}, SavedFilter(QStringLiteral("sf_8"), QStringLiteral("N"), quelva::Json::object()));
   EXPECT_TRUE(withoutFiltering.builder()->rootGroup()->isEmpty());
   withoutFiltering.submit();
   EXPECT_FALSE(withoutFiltering.result());
@@ -127,7 +126,7 @@ TEST_P(OrdersSmartFilterBarRenderTest, ShowsActiveAndPinnedChipsInTheLocalesDire
   p.itemCount = 12;
   p.selectedCount = 3;
   p.savedFilters = {SavedFilter(QStringLiteral("sf_1"), QStringLiteral("Unpaid Algiers"),
-                                Json::parse(QStringLiteral(R"({"filtering":{"condition":"and"}})")))};
+                                quelva::Json::parse(QStringLiteral(R"({"filtering":{"condition":"and"}})")))};
   QWidget window;
   window.setLayoutDirection(layoutDirection(GetParam()));
   auto* layout = new QVBoxLayout(&window);

@@ -23,7 +23,6 @@
 namespace ravureda {
 namespace {
 
-using quelva::Json;
 
 quelva::HttpError refusalWithBody(int status, const QByteArray& body,
                                   const QByteArray& type = QByteArrayLiteral("application/json")) {
@@ -88,7 +87,7 @@ TEST(LaravelValidationErrorTest, NoReplyOrATextBodyIsNoValidationReply) {
 }
 
 TEST(LaravelValidationErrorTest, BothShapesOfErrorsGatherByFieldInReplyOrder) {
-  const LaravelValidationError object = LaravelValidationError::fromJson(Json::parse(QByteArrayLiteral(
+  const LaravelValidationError object = LaravelValidationError::fromJson(quelva::Json::parse(QByteArrayLiteral(
       R"({"message":"Invalid","errors":{"phone":["too short","digits only"],"name":"required","x":5,"y":{}}})")));
   EXPECT_EQ(object.message(), QStringLiteral("Invalid"));
   ASSERT_EQ(object.errors().size(), 2);
@@ -97,7 +96,7 @@ TEST(LaravelValidationErrorTest, BothShapesOfErrorsGatherByFieldInReplyOrder) {
                                               QStringLiteral("digits only"), QStringLiteral("required")}));
   EXPECT_FALSE(object.hasFieldError(QStringLiteral("x")));
 
-  const LaravelValidationError list = LaravelValidationError::fromJson(Json::parse(QByteArrayLiteral(
+  const LaravelValidationError list = LaravelValidationError::fromJson(quelva::Json::parse(QByteArrayLiteral(
       R"({"errors":[{"field":"a","message":"one"},"bare",{"message":"other"},{"field":"a","message":"two"}]})")));
   EXPECT_EQ(list.message(), QStringLiteral("Validation failed"));
   ASSERT_EQ(list.errors().size(), 2);
@@ -225,7 +224,7 @@ quelva::Order ecomanagerOrder() {
 }
 
 TEST(EcomanagerPayloadTest, DefaultPayloadRoundsAndPadsPlaces) {
-  const Json payload = buildDefaultEcomanagerPayload(ecomanagerOrder());
+  const quelva::Json payload = buildDefaultEcomanagerPayload(ecomanagerOrder());
   EXPECT_EQ(payload.dump(),
             QByteArrayLiteral(R"({"full_name":"unknown","telephone":"","products":[{"sku":"p1","quantity":3,)"
                               R"("price":2000}],"is_stopdesk":false,"source_order_id":"ord_1",)"
@@ -234,10 +233,10 @@ TEST(EcomanagerPayloadTest, DefaultPayloadRoundsAndPadsPlaces) {
   signed_.shippingState = QStringLiteral("+5");
   signed_.shippingCity = QStringLiteral("-3");
   signed_.shippingPrice = quelva::Number(0);
-  const Json other = buildDefaultEcomanagerPayload(signed_);
-  EXPECT_EQ(other.value(QStringLiteral("wilaya")), Json("05"));
-  EXPECT_EQ(other.value(QStringLiteral("commune")), Json("-3"));
-  EXPECT_EQ(other.value(QStringLiteral("total_shipping")), Json(0));
+  const quelva::Json other = buildDefaultEcomanagerPayload(signed_);
+  EXPECT_EQ(other.value(QStringLiteral("wilaya")), quelva::Json("05"));
+  EXPECT_EQ(other.value(QStringLiteral("commune")), quelva::Json("-3"));
+  EXPECT_EQ(other.value(QStringLiteral("total_shipping")), quelva::Json(0));
   EXPECT_FALSE(other.contains(QStringLiteral("total_discount")));
 }
 
@@ -246,20 +245,20 @@ TEST(EcomanagerPayloadTest, EditedRecordAlwaysCarriesBothTotals) {
   edited.fullName = QStringLiteral("Amina");
   edited.telephone2 = QString();
   edited.email = QString();
-  const Json payload = edited.toPayload();
-  EXPECT_EQ(payload.value(QStringLiteral("total_shipping")), Json(0));
+  const quelva::Json payload = edited.toPayload();
+  EXPECT_EQ(payload.value(QStringLiteral("total_shipping")), quelva::Json(0));
   EXPECT_FALSE(payload.contains(QStringLiteral("telephone_2")));
-  EXPECT_EQ(payload.value(QStringLiteral("email")), Json(""));
+  EXPECT_EQ(payload.value(QStringLiteral("email")), quelva::Json(""));
 }
 
 TEST(EcomanagerPayloadTest, ErrorKeysLoseTheirBatchPrefixes) {
-  const auto mapped = mapEcomanagerValidationErrors(Json::parse(QByteArrayLiteral(
+  const auto mapped = mapEcomanagerValidationErrors(quelva::Json::parse(QByteArrayLiteral(
       R"({"orders.3.payload.products.1.sku":["bad"],"payload.telephone":"short","orders.0.payload.note":null})")));
   ASSERT_EQ(mapped.size(), 3);
   EXPECT_EQ(mapped[0], (std::pair{QStringLiteral("products.1.sku"), QStringList{QStringLiteral("bad")}}));
   EXPECT_EQ(mapped[1], (std::pair{QStringLiteral("telephone"), QStringList{QStringLiteral("short")}}));
   EXPECT_EQ(mapped[2], (std::pair{QStringLiteral("note"), QStringList{}}));
-  EXPECT_TRUE(mapEcomanagerValidationErrors(Json::parse(QByteArrayLiteral("[1]"))).isEmpty());
+  EXPECT_TRUE(mapEcomanagerValidationErrors(quelva::Json::parse(QByteArrayLiteral("[1]"))).isEmpty());
 }
 
 // ---- ZR Express texts -----------------------------------------------------------
