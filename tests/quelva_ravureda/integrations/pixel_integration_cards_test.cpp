@@ -71,12 +71,12 @@ TEST_F(PixelCardsTest, MetaFormStartsFromTheDefaultsAndSavesTheWholeRecord) {
   ASSERT_TRUE(form);
   EXPECT_TRUE(shown<QLabel>(QStringLiteral("pixelListEmpty")));
   EXPECT_TRUE(form->activeSwitch()->isChecked());
-  EXPECT_TRUE(anchorText(form, QStringLiteral("pixelOrderEvent")).contains(QStringLiteral("شراء")));
-  EXPECT_TRUE(anchorText(form, QStringLiteral("pixelDraftEvent")).contains(QStringLiteral("تسجيل طلب")));
+  EXPECT_TRUE(anchorText(form, QStringLiteral("pixelOrderEvent")).contains(QStringLiteral("Purchase")));
+  EXPECT_TRUE(anchorText(form, QStringLiteral("pixelDraftEvent")).contains(QStringLiteral("Lead")));
   EXPECT_TRUE(anchorText(form, QStringLiteral("pixelReportMode")).contains(QStringLiteral("Default (auto)")));
   EXPECT_EQ(menuEntries(form, QStringLiteral("pixelOrderEvent")),
-            (QStringList{QStringLiteral("غير محدد"), QStringLiteral("تسجيل طلب"), QStringLiteral("شراء"),
-                         QStringLiteral("عرض محتوى"), QStringLiteral("إضافة إلى السلة"), QStringLiteral("تهيئة الدفع")}));
+            (QStringList{QStringLiteral("Not set"), QStringLiteral("Lead"), QStringLiteral("Purchase"),
+                         QStringLiteral("View content"), QStringLiteral("Add to cart"), QStringLiteral("Initiate checkout")}));
 
   form->showPixelDialog();
   fillPixelDialog(QStringLiteral("   "), QString(), QString());
@@ -128,7 +128,7 @@ TEST_F(PixelCardsTest, TiktokFormKeepsItsEditsAndSavesTheDefaultIdAndMetadata) {
   EXPECT_FALSE(form->activeSwitch()->isChecked());
   EXPECT_EQ(form->pixelTitle(1), QStringLiteral("Pixel 2"));
   EXPECT_EQ(menuEntries(form, QStringLiteral("pixelDraftEvent")).size(), 10);
-  EXPECT_EQ(menuEntries(form, QStringLiteral("pixelDraftEvent")).last(), QStringLiteral("شراء"));
+  EXPECT_EQ(menuEntries(form, QStringLiteral("pixelDraftEvent")).last(), QStringLiteral("Purchase"));
   EXPECT_TRUE(anchorText(form, QStringLiteral("pixelReportMode")).contains(QStringLiteral("Server only")));
 
   // The removal question names the unnamed pixel by its id; "Cancel" keeps it.
@@ -183,8 +183,8 @@ TEST_F(PixelCardsTest, TiktokFormKeepsItsEditsAndSavesTheDefaultIdAndMetadata) {
   EXPECT_TRUE(form->tiktokIntegration().pixels.isEmpty());
 }
 
-// The event menus name the events in the current language, Meta's six and
-// TikTok's ten in the order of their values.
+// The event menus name the events in the current language (the fixture's is
+// English), Meta's six and TikTok's ten in the order of their values.
 TEST_F(PixelCardsTest, EventMenusNameTheEventsInTheCurrentLanguage) {
   struct Case {
     AppLocale locale;
@@ -192,10 +192,10 @@ TEST_F(PixelCardsTest, EventMenusNameTheEventsInTheCurrentLanguage) {
     QString tiktokLast;
   };
   const Case cases[] = {
-      {AppLocale::en,
-       {QStringLiteral("Not set"), QStringLiteral("Lead"), QStringLiteral("Purchase"), QStringLiteral("View content"),
-        QStringLiteral("Add to cart"), QStringLiteral("Initiate checkout")},
-       QStringLiteral("Purchase")},
+      {AppLocale::ar,
+       {QStringLiteral("غير محدد"), QStringLiteral("تسجيل طلب"), QStringLiteral("شراء"), QStringLiteral("عرض محتوى"),
+        QStringLiteral("إضافة إلى السلة"), QStringLiteral("تهيئة الدفع")},
+       QStringLiteral("شراء")},
       {AppLocale::fr,
        {QStringLiteral("Non défini"), QStringLiteral("Prospect"), QStringLiteral("Achat"),
         QStringLiteral("Consultation du contenu"), QStringLiteral("Ajout au panier"), QStringLiteral("Début du paiement")},
@@ -210,7 +210,7 @@ TEST_F(PixelCardsTest, EventMenusNameTheEventsInTheCurrentLanguage) {
     ASSERT_EQ(tiktokEntries.size(), 10);
     EXPECT_EQ(tiktokEntries.last(), c.tiktokLast);
   }
-  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
 }
 
 // What the cards and panels offer by the store's state.
