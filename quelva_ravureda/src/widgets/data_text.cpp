@@ -160,8 +160,15 @@ void DataLabel::refit() {
       }
       qsizetype fit = rest.size();
       while (fit > 1 && metrics.horizontalAdvance(rest.left(fit)) > width) --fit;
-      shown += isolatedText(rest.left(fit));
-      rest = rest.mid(fit);
+      // Break after the last space that fits, so words stay whole; a word
+      // longer than the line is still broken where the line ends.
+      if (fit < rest.size() && !rest.at(fit).isSpace()) {
+        qsizetype space = fit - 1;
+        while (space > 0 && !rest.at(space).isSpace()) --space;
+        if (space > 0) fit = space + 1;
+      }
+      shown += isolatedText(rest.left(fit).trimmed());
+      rest = rest.mid(fit).trimmed();
       elided_ = false;
       if (!rest.isEmpty()) shown += u'\n';
     }

@@ -29,6 +29,7 @@
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
 #include "quelva_ravureda/src/widgets/layout_kit.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
@@ -43,6 +44,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -696,6 +698,26 @@ TEST_F(CatalogCsvDialogTest, AFailureKeepsTheLinkShownAndSaysWhy) {
   generateAndWait();
   EXPECT_TRUE(dialog->result());
   EXPECT_TRUE(waitUntil([&] { return snackText().startsWith(QStringLiteral("خطأ في الحصول على رابط التحميل: ")); }));
+}
+
+// Seen in a picture: the platform cards' icon ran into their label (the house
+// button rule's least height won), and at 400 wide the dialog ran off the window.
+TEST_F(CatalogCsvDialogTest, PlatformCardsHoldTheirIconAboveTheLabelAndTheDialogFitsANarrowWindow) {
+  for (const int width : {900, 400}) {
+    window.resize(width, 800);
+    test_support::drainEvents();
+    shown->card()->layout()->activate();
+    test_support::drainEvents();
+    const QRect card(shown->card()->mapTo(&window, QPoint(0, 0)), shown->card()->size());
+    EXPECT_TRUE(QRect(QPoint(0, 0), window.size()).contains(card)) << width << " " << card.x() << "+" << card.width();
+    auto* platform = dialog->findChild<QPushButton*>(QStringLiteral("catalogPlatform_tiktok"));
+    ASSERT_TRUE(platform);
+    auto* icon = platform->findChild<LineIconWidget*>();
+    auto* label = platform->findChild<QLabel*>();
+    ASSERT_TRUE(icon && label);
+    EXPECT_LE(icon->geometry().bottom(), label->geometry().top()) << width;
+    EXPECT_LE(label->geometry().bottom(), platform->height()) << width;
+  }
 }
 
 }  // namespace

@@ -142,6 +142,28 @@ TEST(DataText, ALabelOfSeveralLinesCutsOnlyItsLast) {
   EXPECT_TRUE(label->toolTip().isEmpty());
 }
 
+TEST(DataText, ALabelOfSeveralLinesBreaksBetweenWords) {
+  QWidget box;
+  box.setFixedWidth(220);
+  auto* column = new QHBoxLayout(&box);
+  const QString sentence = QStringLiteral("Upload this file to your catalogue manager and keep the link");
+  auto* label = new DataLabel(sentence, 4);
+  column->addWidget(label);
+  box.show();
+  box.layout()->activate();
+  QStringList lines = label->text().split(u'\n');
+  ASSERT_GE(lines.size(), 2);
+  EXPECT_FALSE(label->isElided());
+  QStringList words;
+  for (QString& line : lines) {
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(line), label->contentsRect().width());
+    line.remove(QChar(0x2068)).remove(QChar(0x2069));
+    words += line.split(u' ');
+  }
+  // Every line holds whole words: together they are the sentence's words.
+  EXPECT_EQ(words, sentence.split(u' '));
+}
+
 // Parts: each its own isolate (an override in one cannot reach the next), the
 // line in the interface's direction at its reading side, cut as a whole.
 TEST(DataText, ALabelOfPartsIsolatesEachAndReadsInTheInterfacesDirection) {

@@ -93,7 +93,8 @@ CatalogCsvDialog::CatalogCsvDialog(QString storeId, QString initialPlatform, Cat
     result_ = reply.body;
   };
   latest_ = std::make_unique<Latest>(std::move(steps), this);
-  setMinimumWidth(UiScale::instance().px(360));
+  // Narrow enough for the dialog's card to stay inside a 400-pixel window.
+  setMinimumWidth(UiScale::instance().px(280));
   setMaximumWidth(UiScale::instance().px(600));
   body_ = new QVBoxLayout(this);
   body_->setContentsMargins(UiScale::instance().margins(4));
@@ -190,12 +191,17 @@ void CatalogCsvDialog::render() {
     fill.setAlphaF(chosen ? 0.10 : 0.30);
     QColor border = chosen ? platform.color : theme.colorScheme.outline;
     if (!chosen) border.setAlphaF(0.2);
-    card->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: %2px solid %3; border-radius: %4px; }")
-                            .arg(fill.name(QColor::HexArgb))
-                            .arg(chosen ? 2 : 1)
-                            .arg(border.name(QColor::HexArgb))
-                            .arg(scale.px(12)));
-    card->setMinimumHeight(scale.px(84));
+    // The height goes in the card's own rule: the house rule for buttons sets a
+    // smaller least height, which would win over setMinimumHeight and let the
+    // icon and the label overlap.
+    card->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; border: %2px solid %3; border-radius: %4px; min-height: %5px; "
+                       "padding: 0; }")
+            .arg(fill.name(QColor::HexArgb))
+            .arg(chosen ? 2 : 1)
+            .arg(border.name(QColor::HexArgb))
+            .arg(scale.px(12))
+            .arg(scale.px(84)));
     auto* inner = new QVBoxLayout(card);
     inner->addWidget(new LineIconWidget(LineIcon::shoppingBag, chosen ? platform.color : platform.color, 24), 0,
                      Qt::AlignCenter);
