@@ -95,31 +95,39 @@ struct HtmlImportTag {
   bool selfClosing = false;
 };
 
-bool htmlImportIn(const QString& name, std::initializer_list<const char*> names) {
-  return std::any_of(names.begin(), names.end(), [&](const char* n) { return name == QLatin1String(n); });
+// Names are views with their lengths known when compiled, so a test is a
+// size comparison for most of them.
+bool htmlImportIn(const QString& name, std::initializer_list<QLatin1StringView> names) {
+  return std::any_of(names.begin(), names.end(), [&](QLatin1StringView n) { return name == n; });
 }
 
 // Elements whose whole content never reaches the body.
 bool htmlImportDropped(const QString& name) {
-  return htmlImportIn(name, {"script", "style", "iframe", "object", "embed", "form", "noscript", "template", "head",
-                             "title", "svg", "select", "textarea", "math", "noembed", "noframes", "xmp"});
+  using namespace Qt::Literals::StringLiterals;
+  return htmlImportIn(name, {"script"_L1, "style"_L1, "iframe"_L1, "object"_L1, "embed"_L1, "form"_L1, "noscript"_L1,
+                             "template"_L1, "head"_L1, "title"_L1, "svg"_L1, "select"_L1, "textarea"_L1, "math"_L1,
+                             "noembed"_L1, "noframes"_L1, "xmp"_L1});
 }
 
 // Elements whose content is raw text up to their end tag: skipped unread.
 bool htmlImportRawText(const QString& name) {
-  return htmlImportIn(name, {"script", "style", "iframe", "noscript", "textarea", "title", "xmp", "noembed",
-                             "noframes"});
+  using namespace Qt::Literals::StringLiterals;
+  return htmlImportIn(name, {"script"_L1, "style"_L1, "iframe"_L1, "noscript"_L1, "textarea"_L1, "title"_L1, "xmp"_L1,
+                             "noembed"_L1, "noframes"_L1});
 }
 
 bool htmlImportVoid(const QString& name) {
-  return htmlImportIn(name, {"br", "img", "hr", "input", "meta", "link", "area", "base", "col", "embed", "param",
-                             "source", "track", "wbr"});
+  using namespace Qt::Literals::StringLiterals;
+  return htmlImportIn(name, {"br"_L1, "img"_L1, "hr"_L1, "input"_L1, "meta"_L1, "link"_L1, "area"_L1, "base"_L1,
+                             "col"_L1, "embed"_L1, "param"_L1, "source"_L1, "track"_L1, "wbr"_L1});
 }
 
 bool htmlImportBlock(const QString& name) {
-  return htmlImportIn(name, {"p", "div", "section", "article", "header", "footer", "main", "aside", "nav", "figure",
-                             "figcaption", "address", "details", "summary", "table", "thead", "tbody", "tfoot", "tr",
-                             "caption", "dl", "dt", "dd", "center", "fieldset", "body", "html"});
+  using namespace Qt::Literals::StringLiterals;
+  return htmlImportIn(name, {"p"_L1, "div"_L1, "section"_L1, "article"_L1, "header"_L1, "footer"_L1, "main"_L1,
+                             "aside"_L1, "nav"_L1, "figure"_L1, "figcaption"_L1, "address"_L1, "details"_L1,
+                             "summary"_L1, "table"_L1, "thead"_L1, "tbody"_L1, "tfoot"_L1, "tr"_L1, "caption"_L1,
+                             "dl"_L1, "dt"_L1, "dd"_L1, "center"_L1, "fieldset"_L1, "body"_L1, "html"_L1});
 }
 
 int htmlImportHeading(const QString& name) {
@@ -134,18 +142,28 @@ class HtmlBodyBuilder {
     if (!dropped_.empty() || raw.isEmpty()) return;
     const QString decoded = htmlImportDecode(raw);
     if (pre_ > 0) {
+      if (!decoded.contains(u'\r')) {
+        text_ += decoded;
+        return;
+      }
       for (const QChar c : decoded) {
         if (c == u'\r') continue;
         text_ += c;
       }
       return;
     }
-    for (const QChar c : decoded) {
-      if (htmlImportIsSpace(c)) {
+    // Runs of white space become one space; words are appended whole.
+    const qsizetype n = decoded.size();
+    qsizetype i = 0;
+    while (i < n) {
+      if (htmlImportIsSpace(decoded[i])) {
+        while (i < n && htmlImportIsSpace(decoded[i])) ++i;
         if (!text_.isEmpty() && !text_.endsWith(u' ') && !text_.endsWith(u'\n')) text_ += u' ';
         continue;
       }
-      text_ += c;
+      const qsizetype word = i;
+      while (i < n && !htmlImportIsSpace(decoded[i])) ++i;
+      text_ += QStringView(decoded).mid(word, i - word);
     }
   }
 
@@ -252,7 +270,8 @@ class HtmlBodyBuilder {
       span.attribution = BodyAttribution::Bold;
     } else if (name == QLatin1String("i") || name == QLatin1String("em")) {
       span.attribution = BodyAttribution::Italics;
-    } else if (pre_ == 0 && htmlImportIn(name, {"code", "kbd", "samp", "tt"})) {
+    } else if (pre_ == 0 && htmlImportIn(name, {QLatin1StringView("code"), QLatin1StringView("kbd"),
+                                                QLatin1StringView("samp"), QLatin1StringView("tt")})) {
       span.attribution = BodyAttribution::Code;
     } else if (const std::optional<QString> href = name == QLatin1String("a") ? htmlImportWebAddress(tag.href)
                                                                                : std::nullopt) {
