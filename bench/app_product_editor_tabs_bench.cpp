@@ -1,7 +1,9 @@
-// The product editor's header for a product with 200 landing pages: the tab
-// row rebuilt as after every tab change ("Product Details", 200 page chips
-// each with its menu button, "New Page"), the chips of the last build
-// deleted as the loop turns and the row laid out. Target: under 16 ms.
+// The product editor's header for a product with 200 landing pages
+// ("Product Details", 200 page chips each with its menu button, "New Page")
+// when the merchant changes tab: the row brought up to date (the same tabs
+// are selected in place), then laid out and painted until the loop is
+// quiet, the chips of a last build deleted. Target: under 16 ms. Beside it,
+// the row built anew, as after a change of the pages themselves.
 
 #include "quelva_ravureda/src/stores/views/product/product_editor_landing_pages.h"
 #include "quelva_ravureda/src/widgets/tab_chip.h"
@@ -18,29 +20,60 @@ using namespace ravureda;
 
 constexpr int kTabsBenchPages = 200;
 
-void BM_ProductEditorTabRow(benchmark::State& state) {
-  ProductLandingPagesServices services;
-  ProductEditorLandingPages pages(services, QStringLiteral("prd_001"));
-  for (int i = 0; i < kTabsBenchPages; ++i) {
-    quelva::ProductLandingPage page;
-    page.id = QStringLiteral("lpg_%1").arg(i);
-    page.name = QStringLiteral("Landing page %1").arg(i);
-    pages.pageCreated(page);
+// An editor's landing pages and its header row, shown.
+struct TabsBenchHeader {
+  TabsBenchHeader() : pages(services, QStringLiteral("prd_001")) {
+    for (int i = 0; i < kTabsBenchPages; ++i) {
+      quelva::ProductLandingPage page;
+      page.id = QStringLiteral("lpg_%1").arg(i);
+      page.name = QStringLiteral("Landing page %1").arg(i);
+      pages.pageCreated(page);
+    }
+    host.resize(1400, 60);
+    row = new TabChipRow(&host);
+    row->resize(1400, 60);
+    host.show();
   }
+  // The row brought up to date, then the loop run until it is quiet, as
+  // after a tap: new chips polished, the row laid out and painted, the last
+  // build's chips deleted.
+  void rebuild() {
+    buildProductEditorTabs(*row, pages, &host);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    benchmark::DoNotOptimize(row->chips().size());
+  }
+
+  ProductLandingPagesServices services;
+  ProductEditorLandingPages pages;
   QWidget host;
-  host.resize(1400, 60);
-  auto* row = new TabChipRow(&host);
-  row->resize(1400, 60);
-  host.show();
+  TabChipRow* row = nullptr;
+};
+
+void BM_ProductEditorTabRow(benchmark::State& state) {
+  TabsBenchHeader header;
   int selected = 0;
   for (auto _ : state) {
-    pages.showPage(QStringLiteral("lpg_%1").arg(selected++ % kTabsBenchPages));
-    buildProductEditorTabs(*row, pages, &host);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    benchmark::DoNotOptimize(row->chips().size());
+    header.pages.showPage(QStringLiteral("lpg_%1").arg(selected++ % kTabsBenchPages));
+    header.rebuild();
   }
 }
 BENCHMARK(BM_ProductEditorTabRow)->Unit(benchmark::kMillisecond);
+
+void BM_ProductEditorTabRowBuiltAnew(benchmark::State& state) {
+  TabsBenchHeader header;
+  int renamed = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    // A page renamed elsewhere: the row no longer reads as it did.
+    quelva::ProductLandingPage page = *header.pages.page(QStringLiteral("lpg_0"));
+    page.name = QStringLiteral("Landing page 0 (%1)").arg(renamed++);
+    header.pages.pageCreated(page);
+    state.ResumeTiming();
+    header.rebuild();
+  }
+}
+BENCHMARK(BM_ProductEditorTabRowBuiltAnew)->Unit(benchmark::kMillisecond);
 
 }  // namespace

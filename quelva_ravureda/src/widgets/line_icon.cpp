@@ -2,6 +2,7 @@
 
 #include "quelva_ravureda/src/core/ui_scale.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -686,7 +687,30 @@ void paintLineIcon(QPainter& painter, const QRectF& box, LineIcon icon, const QC
   painter.restore();
 }
 
+namespace {
+
+struct LineIconLook {
+  int icon;
+  QRgb color;
+  int size;
+  double stroke;
+  bool operator==(const LineIconLook&) const = default;
+};
+
+size_t qHash(const LineIconLook& look, size_t seed = 0) {
+  return qHashMulti(seed, look.icon, look.color, look.size, look.stroke);
+}
+
+}  // namespace
+
 QIcon lineIcon(LineIcon icon, const QColor& color, int size, double stroke) {
+  // The same looks are asked for again and again (a row of tabs, each with
+  // its menu button; a list rebuilt): each is drawn once and shared. The
+  // store is bounded: past a few hundred looks it starts again.
+  static QHash<LineIconLook, QIcon> drawnLineIcons;
+  const LineIconLook look{static_cast<int>(icon), color.rgba(), size, stroke};
+  if (const auto found = drawnLineIcons.constFind(look); found != drawnLineIcons.cend()) return *found;
+  if (drawnLineIcons.size() >= 512) drawnLineIcons.clear();
   QIcon result;
   for (const double ratio : {1.0, 2.0}) {
     QPixmap pixmap(QSize(size, size) * ratio);
@@ -697,6 +721,7 @@ QIcon lineIcon(LineIcon icon, const QColor& color, int size, double stroke) {
     painter.end();
     result.addPixmap(pixmap);
   }
+  drawnLineIcons.insert(look, result);
   return result;
 }
 

@@ -7,6 +7,7 @@
 #include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QPointer>
 #include <QScrollBar>
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace ravureda {
 
@@ -145,6 +147,16 @@ void TabChip::continueFrom(const TabChip& earlier, timing::SteadyTime now) {
   advance(now);
 }
 
+void TabChip::setSelected(bool selected, timing::SteadyTime now) {
+  if (selected == selected_) return;
+  indicatorFrom_ = indicatorWidth();
+  badgeFrom_ = badgeWidth();
+  selected_ = selected;
+  movedFrom_ = now;
+  progress_ = 0;
+  advance(now);
+}
+
 bool TabChip::advance(timing::SteadyTime now) {
   if (progress_ >= 1) return false;
   const auto passed = std::chrono::duration<double>(now - movedFrom_);
@@ -266,17 +278,36 @@ QList<TabChip*> TabChipRow::chips() const {
   return out;
 }
 
+namespace {
+
+// Widgets deleted when this is.
+class TabChipsLeaving final : public QObject {
+ public:
+  using QObject::QObject;
+  ~TabChipsLeaving() override {
+    for (const QPointer<QWidget>& widget : std::as_const(widgets)) delete widget.data();
+  }
+  QList<QPointer<QWidget>> widgets;
+};
+
+}  // namespace
+
 void TabChipRow::setChips(const QList<TabChip*>& next) {
   auto* layout = static_cast<QHBoxLayout*>(row_->layout());
   QHash<QString, const TabChip*> earlier;
   for (const TabChip* tab : chips()) earlier.insert(tab->name(), tab);
+  // The old chips go together in one deferred deletion: each deleteLater()
+  // posts an event, and deleting an object that has one searches the whole
+  // event queue, so a row of hundreds deleted one by one costs their square.
+  auto* leaving = new TabChipsLeaving(this);
   while (QLayoutItem* item = layout->takeAt(0)) {
     if (QWidget* widget = item->widget()) {
       widget->hide();
-      widget->deleteLater();
+      leaving->widgets.append(widget);
     }
     delete item;
   }
+  leaving->deleteLater();
   for (TabChip* tab : next) layout->addWidget(tab, 0, Qt::AlignTop);
   layout->addStretch(1);
 
@@ -291,6 +322,23 @@ void TabChipRow::setChips(const QList<TabChip*>& next) {
                tab->badgeWidth() != tab->targetBadgeWidth();
     }
   }
+  followMotion(moving);
+}
+
+void TabChipRow::setSelection(const QList<bool>& selected) {
+  const timing::SteadyTime now = timing::clock().steadyNow();
+  const QList<TabChip*> tabs = chips();
+  bool moving = false;
+  for (qsizetype i = 0; i < tabs.size(); ++i) {
+    if (i < selected.size()) tabs[i]->setSelected(selected[i], now);
+    // Chips still moving from an earlier change go on moving too.
+    moving = moving || tabs[i]->indicatorWidth() != tabs[i]->targetIndicatorWidth() ||
+             tabs[i]->badgeWidth() != tabs[i]->targetBadgeWidth();
+  }
+  followMotion(moving);
+}
+
+void TabChipRow::followMotion(bool moving) {
   if (!moving) {
     motionTicker_.cancel();
   } else if (!motionTicker_.isActive()) {

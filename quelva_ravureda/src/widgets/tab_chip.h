@@ -50,6 +50,8 @@ class TabChip final : public QWidget {
   // build: the same move when it goes to the same look, else a new one from
   // what it shows now, starting at `now`.
   void continueFrom(const TabChip& earlier, timing::SteadyTime now);
+  // Selects or unselects the tab in place, moving from what it shows now.
+  void setSelected(bool selected, timing::SteadyTime now);
   // Redraws for `now`; false once the move is over.
   bool advance(timing::SteadyTime now);
 
@@ -95,8 +97,14 @@ class TabChipRow final : public QScrollArea {
   // Replaces the chips with `next`, in order. The old ones go once the
   // loop turns: a chip's own tap may be what led here.
   void setChips(const QList<TabChip*>& next);
+  // Selects the chips in place, one flag per chip in order (a row of the
+  // same tabs need not be built again for a change of tab).
+  void setSelection(const QList<bool>& selected);
 
  private:
+  // Moves the chips on, frame by frame, while one of them moves.
+  void followMotion(bool moving);
+
   timing::Timer motionTicker_;
   QWidget* row_ = nullptr;
 };

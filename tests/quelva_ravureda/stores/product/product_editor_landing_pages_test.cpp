@@ -6,6 +6,7 @@
 
 #include "quelva/product_landing_pages/product_landing_page_repository.h"
 #include "quelva_ravureda/src/stores/views/template_editor_view.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/template/models/template_data.h"
 #include "quelva_ravureda/src/widgets/tab_chip.h"
 #include "tests/quelva_ravureda/stores/product/product_editor_view_fixture.h"
@@ -101,6 +102,30 @@ TEST_F(ProductEditorLandingPagesTest, APagesEditorFetchesTheTemplateOnceAndSaves
   EXPECT_EQ(sent["name"], Json("Caftan brodé"));
   EXPECT_TRUE(sent["defaults"].contains("pages"));
   EXPECT_FALSE(sent.contains("schema") && !sent["schema"].is_null());
+}
+
+// A change of tab selects the chips in place (no row of hundreds built again
+// for it); a change of the pages themselves builds the row anew.
+TEST_F(ProductEditorLandingPagesTest, ATabChangeSelectsInPlaceAndARenameBuildsTheRowAgain) {
+  putPage(QStringLiteral("lpg_101"), QStringLiteral("Second"));
+  open(test_support_product::kEditorProduct);
+  ASSERT_TRUE(waitUntil([&] { return tabNames().size() == 4; }));
+  const QList<TabChip*> before = find<TabChipRow>("productEditorTabs")->chips();
+  ASSERT_TRUE(before[0]->isSelected());
+  find<TabChip>("productEditorTab_lpg_101")->tap();
+  test_support::drainEvents();
+  const QList<TabChip*> after = find<TabChipRow>("productEditorTabs")->chips();
+  EXPECT_EQ(after, before);
+  for (const TabChip* chip : after)
+    EXPECT_EQ(chip->isSelected(), chip->objectName() == QStringLiteral("productEditorTab_lpg_101")) << chip->name().toStdString();
+  TabChip* second = find<TabChip>("productEditorTab_lpg_101");
+  EXPECT_EQ(second->targetIndicatorWidth(), UiScale::instance().px(50));
+
+  pages().rename(QStringLiteral("lpg_101"), QStringLiteral("Second, renamed"));
+  ASSERT_TRUE(waitUntil([&] { return tabNames().contains(QStringLiteral("Second, renamed")); }));
+  TabChip* renamed = find<TabChip>("productEditorTab_lpg_101");
+  EXPECT_NE(renamed, second);
+  EXPECT_TRUE(renamed->isSelected());
 }
 
 TEST_F(ProductEditorLandingPagesTest, RenamesAndDeletesSendOnlyWhatChangesAndKeepTheSelection) {

@@ -272,7 +272,49 @@ QCoro::Task<void> ProductEditorLandingPages::fetch(QString id, std::shared_ptr<T
 
 // ---- the tabs -------------------------------------------------------------------
 
+namespace {
+
+QIcon landingTabMenuIcon(bool selected) {
+  const auto& scheme = currentTheme().colorScheme;
+  return lineIcon(LineIcon::moreVertical, selected ? scheme.onPrimary : scheme.primary, 15);
+}
+
+// When the row already holds these tabs (names and order), only which one is
+// selected changes: the chips are selected in place instead of built again.
+bool selectProductEditorTabsInPlace(TabChipRow& row, const ProductEditorLandingPages& pages) {
+  const Translations& texts = landingTabsTexts();
+  const ProductLandingPagesView& view = pages.view();
+  const QList<TabChip*> current = row.chips();
+  if (current.size() != view.pages.size() + 2) return false;
+  const auto reads = [](const TabChip* chip, const QString& objectName, const QString& name) {
+    return chip->objectName() == objectName && chip->name() == name;
+  };
+  if (!reads(current.first(), QStringLiteral("productEditorTab_details"),
+             texts.merchantStoreProductsCreateView().fixedTexts().productDetails()) ||
+      !reads(current.last(), QStringLiteral("productEditorTab_new"), texts.productLandingPage().stepper().newPage()) ||
+      current.last()->property("productEditorTabLocked").toBool() != !pages.isUpdate())
+    return false;
+  QList<bool> selected;
+  selected.reserve(current.size());
+  selected.append(view.selectedTab == 0);
+  for (qsizetype i = 0; i < view.pages.size(); ++i) {
+    const quelva::ProductLandingPage& page = view.pages[i];
+    if (!reads(current[i + 1], QStringLiteral("productEditorTab_") + page.id, page.name)) return false;
+    selected.append(!view.creatingNewPage && view.selectedTab != 0 && view.selectedId == page.id);
+  }
+  selected.append(view.creatingNewPage);
+  for (qsizetype i = 1; i + 1 < current.size(); ++i) {
+    if (current[i]->isSelected() == selected[i]) continue;
+    if (auto* more = qobject_cast<QToolButton*>(current[i]->trailing())) more->setIcon(landingTabMenuIcon(selected[i]));
+  }
+  row.setSelection(selected);
+  return true;
+}
+
+}  // namespace
+
 void buildProductEditorTabs(TabChipRow& row, ProductEditorLandingPages& pages, QWidget* menuContext) {
+  if (selectProductEditorTabsInPlace(row, pages)) return;
   const Translations& texts = landingTabsTexts();
   const ProductLandingPagesView& view = pages.view();
   QPointer<ProductEditorLandingPages> holder(&pages);
@@ -296,9 +338,7 @@ void buildProductEditorTabs(TabChipRow& row, ProductEditorLandingPages& pages, Q
     more->setAutoRaise(true);
     more->setFixedSize(24, 36);
     more->setIconSize(QSize(15, 15));
-    more->setIcon(lineIcon(LineIcon::moreVertical, selected ? currentTheme().colorScheme.onPrimary
-                                                            : currentTheme().colorScheme.primary,
-                           15));
+    more->setIcon(landingTabMenuIcon(selected));
     more->setToolTip(texts.merchantStoreProductsCreateView().fixedTexts().landingMoreOptions());
     QObject::connect(more, &QToolButton::clicked, more, [more, holder, context, id] {
       if (!holder || !context) return;
@@ -334,6 +374,7 @@ void buildProductEditorTabs(TabChipRow& row, ProductEditorLandingPages& pages, Q
                                 if (holder) holder->startNewPage();
                               });
   newPage->setObjectName(QStringLiteral("productEditorTab_new"));
+  newPage->setProperty("productEditorTabLocked", !pages.isUpdate());
   chips.append(newPage);
   row.setChips(chips);
 }
