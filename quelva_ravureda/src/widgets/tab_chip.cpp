@@ -3,12 +3,15 @@
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
 
 #include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QHelpEvent>
 #include <QPointer>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -30,6 +33,8 @@ constexpr double kTabBoxHeight = 36;
 constexpr double kIndicatorHeight = 3;
 constexpr double kIndicatorWidth = 50;
 constexpr double kBadgeMin = 20;
+constexpr double kTabMenuMark = 24;
+constexpr double kTabMenuGlyph = 15;
 constexpr auto kTabMotion = std::chrono::milliseconds(300);
 constexpr auto kTabChipFrame = std::chrono::milliseconds(16);
 
@@ -65,28 +70,37 @@ void TabChip::setBadgeColor(QColor color) {
   update();
 }
 
-void TabChip::setTrailing(QWidget* trailing) {
-  delete trailing_;
-  trailing_ = trailing;
-  if (trailing_) {
-    trailing_->setParent(this);
-    trailing_->show();
-  }
+void TabChip::setMenuMark(QString toolTip, std::function<void(QPoint)> onMenu) {
+  menuToolTip_ = std::move(toolTip);
+  onMenu_ = std::move(onMenu);
   updateGeometry();
-  placeTrailing();
+  update();
 }
 
-void TabChip::placeTrailing() {
-  if (!trailing_) return;
-  const QSize size = trailing_->sizeHint().expandedTo(trailing_->minimumSize());
-  const int y = (boxRect().height() - size.height()) / 2;
+QRect TabChip::menuMarkRect() const {
+  if (!onMenu_) return {};
+  const int w = UiScale::instance().px(kTabMenuMark);
+  const QRect box = boxRect();
+  return QRect(layoutDirection() == Qt::RightToLeft ? 0 : box.width() - w, 0, w, box.height());
+}
+
+void TabChip::openMenu() {
+  if (!onMenu_) return;
+  const QRect mark = menuMarkRect();
   const bool rtl = layoutDirection() == Qt::RightToLeft;
-  trailing_->setGeometry(rtl ? 0 : width() - size.width(), std::max(0, y), size.width(), size.height());
+  onMenu_(mapToGlobal(rtl ? mark.bottomRight() : mark.bottomLeft()));
 }
 
-void TabChip::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  placeTrailing();
+bool TabChip::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    if (menuMarkRect().contains(help->pos()) && !menuToolTip_.isEmpty())
+      QToolTip::showText(help->globalPos(), menuToolTip_, this, menuMarkRect());
+    else
+      QToolTip::hideText();
+    return true;
+  }
+  return QWidget::event(event);
 }
 
 void TabChip::tap() {
@@ -100,7 +114,7 @@ QSize TabChip::sizeHint() const {
     width += scale.px(kTabGap) +
              std::max(scale.px(kBadgeMin), QFontMetrics(statusBadgeFont()).horizontalAdvance(QString::number(*count_)) +
                                                scale.px(10));
-  if (trailing_) width += trailing_->sizeHint().expandedTo(trailing_->minimumSize()).width();
+  if (onMenu_) width += scale.px(kTabMenuMark);
   return {width, scale.px(kTabBoxHeight + kIndicatorHeight + 2)};
 }
 
@@ -219,6 +233,13 @@ void TabChip::paintEvent(QPaintEvent*) {
     painter.setFont(statusBadgeFont());
     painter.drawText(badge, Qt::AlignCenter, text);
   }
+  if (onMenu_) {
+    const QRect mark = menuMarkRect();
+    const double glyph = scale.px(kTabMenuGlyph);
+    paintLineIcon(painter,
+                  QRectF(mark.center().x() + 0.5 - glyph / 2, mark.center().y() + 0.5 - glyph / 2, glyph, glyph),
+                  LineIcon::moreVertical, ink);
+  }
   if (const double w = indicatorWidth(); w > 0.5) {
     const int h = scale.px(kIndicatorHeight);
     const QRectF bar((width() - w) / 2.0, box.bottom() + 1, w, h);
@@ -250,7 +271,12 @@ void TabChip::leaveEvent(QEvent* event) {
 }
 
 void TabChip::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && boxRect().contains(event->position().toPoint())) tap();
+  if (event->button() == Qt::LeftButton && boxRect().contains(event->position().toPoint())) {
+    if (menuMarkRect().contains(event->position().toPoint()))
+      openMenu();
+    else
+      tap();
+  }
   QWidget::mouseReleaseEvent(event);
 }
 

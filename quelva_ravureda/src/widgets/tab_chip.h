@@ -27,10 +27,16 @@ class TabChip final : public QWidget {
           std::function<void()> onTap, QWidget* parent = nullptr);
   // The count badge's fill; the chip's colour at 20 % unless set.
   void setBadgeColor(QColor color);
-  // A view at the end of the box (a tab's own menu button), which the chip
-  // takes; the chip grows by its width.
-  void setTrailing(QWidget* trailing);
-  [[nodiscard]] QWidget* trailing() const { return trailing_; }
+  // A menu mark painted at the end of the box (a tab's own menu): a tap on
+  // it calls `onMenu` with the mark's lower start corner on the screen,
+  // instead of the tab's tap, and hovering it shows `toolTip`. The chip grows
+  // by the mark's width. Painted, not a child button: a row holds hundreds.
+  void setMenuMark(QString toolTip, std::function<void(QPoint)> onMenu);
+  [[nodiscard]] bool hasMenuMark() const { return static_cast<bool>(onMenu_); }
+  // Where the mark is, in the chip's own coordinates; empty without one.
+  [[nodiscard]] QRect menuMarkRect() const;
+  // As a tap on the mark.
+  void openMenu();
 
   [[nodiscard]] const QString& name() const { return name_; }
   [[nodiscard]] const QColor& color() const { return color_; }
@@ -62,11 +68,10 @@ class TabChip final : public QWidget {
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   [[nodiscard]] QRect boxRect() const;
-  void placeTrailing();
   [[nodiscard]] double progress() const;
 
   QString name_;
@@ -76,7 +81,8 @@ class TabChip final : public QWidget {
   std::optional<qint64> count_;
   std::optional<QColor> badgeColor_;
   std::function<void()> onTap_;
-  QWidget* trailing_ = nullptr;
+  std::function<void(QPoint)> onMenu_;
+  QString menuToolTip_;
   bool hovered_ = false;
   double indicatorFrom_ = 0;
   double badgeFrom_ = 0;

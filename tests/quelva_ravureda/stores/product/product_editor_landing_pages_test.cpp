@@ -12,7 +12,9 @@
 #include "tests/quelva_ravureda/stores/product/product_editor_view_fixture.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -126,6 +128,31 @@ TEST_F(ProductEditorLandingPagesTest, ATabChangeSelectsInPlaceAndARenameBuildsTh
   TabChip* renamed = find<TabChip>("productEditorTab_lpg_101");
   EXPECT_NE(renamed, second);
   EXPECT_TRUE(renamed->isSelected());
+}
+
+// The page's menu is a mark painted at the tab's end: a tap there opens the
+// menu and leaves the selection; a tap beside it selects the page.
+TEST_F(ProductEditorLandingPagesTest, ThePagesMenuMarkOpensTheMenuAndTheRestOfTheTabSelects) {
+  open(test_support_product::kEditorProduct);
+  ASSERT_TRUE(waitUntil([&] { return tabNames().size() == 3; }));
+  TabChip* tab = find<TabChip>("productEditorTab_lpg_001");
+  ASSERT_TRUE(tab->hasMenuMark());
+  const QRect mark = tab->menuMarkRect();
+  const bool rtl = tab->layoutDirection() == Qt::RightToLeft;
+  // At the tab's end, whichever side that is.
+  EXPECT_EQ(rtl ? mark.left() : mark.right(), rtl ? 0 : tab->width() - 1);
+  QTest::mouseClick(tab, Qt::LeftButton, {}, mark.center());
+  QMenu* menu = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    menu = tab->findChild<QMenu*>(QStringLiteral("landingPageTabMenuList"));
+    return menu != nullptr && menu->isVisible();
+  }));
+  EXPECT_EQ(menu->actions().size(), 3);
+  EXPECT_EQ(pages().view().selectedTab, 0);
+  menu->close();
+  QTest::mouseClick(tab, Qt::LeftButton, {}, QPoint(rtl ? mark.right() + 20 : mark.left() - 20, mark.center().y()));
+  EXPECT_TRUE(waitUntil([&] { return pages().view().selectedTab == 1; }));
+  EXPECT_EQ(pages().view().selectedId, QStringLiteral("lpg_001"));
 }
 
 TEST_F(ProductEditorLandingPagesTest, RenamesAndDeletesSendOnlyWhatChangesAndKeepTheSelection) {

@@ -28,7 +28,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -274,11 +273,6 @@ QCoro::Task<void> ProductEditorLandingPages::fetch(QString id, std::shared_ptr<T
 
 namespace {
 
-QIcon landingTabMenuIcon(bool selected) {
-  const auto& scheme = currentTheme().colorScheme;
-  return lineIcon(LineIcon::moreVertical, selected ? scheme.onPrimary : scheme.primary, 15);
-}
-
 // When the row already holds these tabs (names and order), only which one is
 // selected changes: the chips are selected in place instead of built again.
 bool selectProductEditorTabsInPlace(TabChipRow& row, const ProductEditorLandingPages& pages) {
@@ -303,10 +297,6 @@ bool selectProductEditorTabsInPlace(TabChipRow& row, const ProductEditorLandingP
     selected.append(!view.creatingNewPage && view.selectedTab != 0 && view.selectedId == page.id);
   }
   selected.append(view.creatingNewPage);
-  for (qsizetype i = 1; i + 1 < current.size(); ++i) {
-    if (current[i]->isSelected() == selected[i]) continue;
-    if (auto* more = qobject_cast<QToolButton*>(current[i]->trailing())) more->setIcon(landingTabMenuIcon(selected[i]));
-  }
   row.setSelection(selected);
   return true;
 }
@@ -333,17 +323,12 @@ void buildProductEditorTabs(TabChipRow& row, ProductEditorLandingPages& pages, Q
       if (holder) holder->showPage(id);
     });
     chip->setObjectName(QStringLiteral("productEditorTab_") + id);
-    auto* more = new QToolButton;
-    more->setObjectName(QStringLiteral("landingPageTabMenu"));
-    more->setAutoRaise(true);
-    more->setFixedSize(24, 36);
-    more->setIconSize(QSize(15, 15));
-    more->setIcon(landingTabMenuIcon(selected));
-    more->setToolTip(texts.merchantStoreProductsCreateView().fixedTexts().landingMoreOptions());
-    QObject::connect(more, &QToolButton::clicked, more, [more, holder, context, id] {
-      if (!holder || !context) return;
+    const QPointer<TabChip> shown(chip);
+    chip->setMenuMark(texts.merchantStoreProductsCreateView().fixedTexts().landingMoreOptions(),
+                      [shown, holder, context, id](QPoint at) {
+      if (!shown || !holder || !context) return;
       const Translations& t = landingTabsTexts();
-      auto* menu = new QMenu(more);
+      auto* menu = new QMenu(shown);
       menu->setObjectName(QStringLiteral("landingPageTabMenuList"));
       menu->setAttribute(Qt::WA_DeleteOnClose);
       const std::optional<QString> address = holder->publicAddress(id);
@@ -362,9 +347,8 @@ void buildProductEditorTabs(TabChipRow& row, ProductEditorLandingPages& pages, Q
       QObject::connect(menu->addAction(t.g().delete_()), &QAction::triggered, context.data(), [holder, context, id] {
         if (holder && context) confirmDeleteLandingPage(context, *holder, id);
       });
-      menu->popup(more->mapToGlobal(QPoint(0, more->height())));
+      menu->popup(at);
     });
-    chip->setTrailing(more);
     chips.append(chip);
   }
   auto* newPage = new TabChip(texts.productLandingPage().stepper().newPage(), std::nullopt,
