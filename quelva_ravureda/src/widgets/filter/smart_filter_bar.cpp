@@ -6,6 +6,7 @@
 #include "quelva_ravureda/src/widgets/filter_builder/saved_filter_dialog.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
@@ -442,7 +443,9 @@ void SmartFilterBar::createSavedFilter() {
 void SmartFilterBar::deleteSavedFilter(const SavedFilter& filter) {
   const auto& t = smartBarTexts();
   QPointer<SmartFilterBar> self(this);
-  const QString message = t.deleteQuestion() + QStringLiteral(" \"") + shownName(filter) + QStringLiteral("\"؟");
+  // The name is the merchant's own text: isolated, so its direction cannot
+  // turn the question around it.
+  const QString message = t.deleteQuestion(isolatedText(shownName(filter)));
   if (DeleteConfirmationDialog::show(this, message) != true || !self) return;
   QList<SavedFilter> next;
   for (const auto& kept : config_.savedFilters)

@@ -78,8 +78,8 @@ TEST_F(ZimouBulkDialogTest, RefusesBeforeAnyRequestAndDropsOrdersSentBefore) {
 TEST_F(ZimouBulkDialogTest, ASendMarksTheCreatedOrdersAndShowsTheFailedOneOnThePendingTab) {
   ASSERT_TRUE(open());
   EXPECT_EQ(counters(), QStringLiteral("3/3/0"));
-  EXPECT_EQ(view().tabs()->tabText(0), QStringLiteral("قيد الانتظار (3)"));
-  EXPECT_EQ(sendButton()->text(), QStringLiteral("إرسال 3 طلب"));
+  EXPECT_EQ(view().tabs()->tabText(0), QStringLiteral("Pending (3)"));
+  EXPECT_EQ(sendButton()->text(), QStringLiteral("Send 3 order(s)"));
   EXPECT_EQ(view().pendingList()->rows().rowCount(), 3);
   view().tabs()->setCurrentIndex(1);
   EXPECT_EQ(session().state().tab, 1);
@@ -101,8 +101,8 @@ TEST_F(ZimouBulkDialogTest, ASendMarksTheCreatedOrdersAndShowsTheFailedOneOnTheP
   EXPECT_TRUE(marked(QStringLiteral("ord_0120")));
   EXPECT_TRUE(marked(QStringLiteral("ord_0119")));
   EXPECT_FALSE(marked(QStringLiteral("ord_0001")));
-  EXPECT_EQ(sendButton()->text(), QStringLiteral("إرسال 1 طلب"));
-  EXPECT_EQ(dialog->shell().cancelButton()->text(), QStringLiteral("إلغاء"));
+  EXPECT_EQ(sendButton()->text(), QStringLiteral("Send 1 order(s)"));
+  EXPECT_EQ(dialog->shell().cancelButton()->text(), QStringLiteral("Cancel"));
   test_support::keepScreenshot(screen->window.grab().toImage(), QStringLiteral("zimou_bulk_after_send_1400_en"));
 
   // The next send carries the pending row alone.
@@ -124,7 +124,7 @@ TEST_F(ZimouBulkDialogTest, AnotherSuccessStatusChangesNoRowAndAllSentLeavesOnly
   EXPECT_EQ(snackText(), QStringLiteral("3 order(s) sent to Zimou Express successfully"));
   EXPECT_EQ(counters(), QStringLiteral("3/0/3"));
   EXPECT_FALSE(sendButton()->isVisibleTo(dialog));
-  EXPECT_EQ(dialog->shell().cancelButton()->text(), QStringLiteral("إغلاق"));
+  EXPECT_EQ(dialog->shell().cancelButton()->text(), QStringLiteral("Close"));
 }
 
 TEST_F(ZimouBulkDialogTest, ASendOutlivesItsDialogAndStillReportsOnTheOrdersScreen) {
