@@ -6,6 +6,7 @@
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/widgets/side_panel.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -15,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace ravureda {
@@ -147,6 +149,29 @@ void ProductCollapsibleCard::setExpanded(bool expanded) {
   expanded_ = expanded;
   bodyHolder_->setVisible(expanded);
   if (arrow_) arrow_->setText(expanded ? QStringLiteral("▴") : QStringLiteral("▾"));
+}
+
+PanelKeeper::~PanelKeeper() { closeAll(); }
+
+PanelRoute* PanelKeeper::keep(PanelRoute* route) {
+  routes_.removeIf([](const QPointer<PanelRoute>& kept) { return kept.isNull(); });
+  if (route != nullptr) routes_.append(route);
+  return route;
+}
+
+void PanelKeeper::closeAll() {
+  const QList<QPointer<PanelRoute>> routes = std::exchange(routes_, {});
+  for (auto it = routes.crbegin(); it != routes.crend(); ++it) {
+    QPointer<PanelRoute> route = *it;
+    if (!route) continue;
+    route->dismiss();
+    delete route.data();
+  }
+}
+
+int PanelKeeper::openCount() const {
+  return int(std::count_if(routes_.cbegin(), routes_.cend(),
+                           [](const QPointer<PanelRoute>& route) { return route && !route->isClosed(); }));
 }
 
 }  // namespace ravureda
