@@ -30,6 +30,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QRegularExpression>
 #include <QToolButton>
 #include <QTest>
@@ -251,6 +253,23 @@ TEST_F(ProductEditorPanelsTest, TheShippingPricePanelChoosesAmongTheStoresTables
   EXPECT_FALSE(card->showsPrices());
   editor->add(product_editor_event::Change{[](ProductEditorValues& v) { v.shippingMethodId = QStringLiteral("shm_x"); }});
   ASSERT_TRUE(waitUntil([&] { return card->choiceLine()->text().contains(QStringLiteral("shm_x")); }));
+}
+
+// A sheet opens before the tables arrive; it grows to show them.
+TEST_F(ProductEditorPanelsTest, ANarrowSheetGrowsToTheListThatArrivesAfterItOpened) {
+  window.resize(420, 900);
+  open(test_support_product::kEditorProduct);
+  PanelRoute* route = view->shippingCard()->openPanel();
+  ASSERT_TRUE(route);
+  ASSERT_FALSE(route->isSidePanel());
+  // The row at its full height, and nothing to scroll to.
+  const auto shownWhole = [&] {
+    auto* entry = route->findChild<QWidget*>(QStringLiteral("productShippingPrice_shp_atlas"));
+    auto* scroll = route->findChild<QScrollArea*>();
+    return entry && entry->isVisible() && entry->height() >= entry->sizeHint().height() &&
+           scroll->verticalScrollBar()->maximum() == 0;
+  };
+  EXPECT_TRUE(waitUntil(shownWhole));
 }
 
 TEST_F(ProductEditorPanelsTest, TheShippingPricePanelSaysSoWhenTheListFails) {

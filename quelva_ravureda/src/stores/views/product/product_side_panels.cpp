@@ -20,12 +20,35 @@
 #include <utility>
 
 namespace ravureda {
+namespace {
+
+// A plain scroll area keeps, as its size hint, the size its content had
+// when it was set, and only up to a few lines of text: a sheet then stays
+// as short as it opened while a list that arrived later needs more. This one
+// asks its content again whenever that is laid out anew, so the sheet takes
+// the room the content needs, up to the sheet's own limit.
+class ProductPanelScrollArea final : public QScrollArea {
+ public:
+  [[nodiscard]] QSize sizeHint() const override {
+    QSize size = QScrollArea::sizeHint();
+    if (widget() != nullptr) size.setHeight(widget()->sizeHint().height() + 2 * frameWidth());
+    return size;
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
+  }
+};
+
+}  // namespace
 
 QVBoxLayout* productPanelScrollColumn(QWidget* panel, int spacing) {
   const UiScale& scale = UiScale::instance();
   auto* outer = new QVBoxLayout(panel);
   outer->setContentsMargins(0, 0, 0, 0);
-  auto* scroll = new QScrollArea;
+  auto* scroll = new ProductPanelScrollArea;
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
