@@ -109,7 +109,9 @@ void TabChip::tap() {
 
 QSize TabChip::sizeHint() const {
   const UiScale& scale = UiScale::instance();
-  int width = scale.px(kTabPadding * 2 + kTabIcon + kTabGap) + QFontMetrics(statusTabFont()).horizontalAdvance(name_);
+  // A chip without an icon keeps no room for one.
+  int width = scale.px(kTabPadding * 2 + (icon_.isNull() ? 0 : kTabIcon + kTabGap)) +
+              QFontMetrics(statusTabFont()).horizontalAdvance(name_);
   if (count_)
     width += scale.px(kTabGap) +
              std::max(scale.px(kBadgeMin), QFontMetrics(statusBadgeFont()).horizontalAdvance(QString::number(*count_)) +
@@ -210,10 +212,12 @@ void TabChip::paintEvent(QPaintEvent*) {
     x += w;
     return r;
   };
-  const QRect iconSlot = place(iconSize);
-  painter.drawPixmap(QRect(iconSlot.x(), (box.height() - iconSize) / 2, iconSize, iconSize),
-                     icon_.pixmap(iconSize, iconSize));
-  x += gap;
+  if (!icon_.isNull()) {
+    const QRect iconSlot = place(iconSize);
+    painter.drawPixmap(QRect(iconSlot.x(), (box.height() - iconSize) / 2, iconSize, iconSize),
+                       icon_.pixmap(iconSize, iconSize));
+    x += gap;
+  }
   painter.setFont(statusTabFont());
   painter.setPen(ink);
   painter.drawText(place(labelWidth), Qt::AlignVCenter | Qt::AlignHCenter, name_);

@@ -68,7 +68,8 @@ class ProductAiViewTest : public test_support::FreshQuelvaTest {
   }
   void TearDown() override {
     view = nullptr;
-    qDeleteAll(window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    // One at a time: the editor takes its open panels, children of the window too, with it.
+    while (auto* child = window.findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) delete child;
     categories.reset();
     editor.reset();
     SnackBarQueue::instance().clear();

@@ -5,13 +5,21 @@
 #include "quelva_ravureda/src/stores/views/product/product_editor_landing_pages.h"
 
 #include "quelva/product_landing_pages/product_landing_page_repository.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_g.h"
+#include "quelva_ravureda/i18n/strings_merchant_store_products_create_view.h"
+#include "quelva_ravureda/i18n/strings_product_landing_page.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/stores/views/template_editor_view.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/template/models/template_data.h"
+#include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/tab_chip.h"
 #include "tests/quelva_ravureda/stores/product/product_editor_view_fixture.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -226,6 +234,80 @@ TEST_F(ProductEditorLandingPagesTest, TheWizardsPageBecomesATabAndCancelReturnsT
   ASSERT_TRUE(waitUntil([&] { return tabNames().size() == 4; }));
   EXPECT_EQ(pages().view().selectedId, QStringLiteral("lpg_new"));
   EXPECT_FALSE(pages().view().creatingNewPage);
+}
+
+TEST_F(ProductEditorLandingPagesTest, ATabsMenuRenamesPreviewsAndDeletesItsPage) {
+  open(test_support_product::kEditorProduct);
+  ASSERT_TRUE(waitUntil([&] { return tabNames().size() == 3; }));
+  // The menu of the page's tab, built anew at each tap; its entry `index`.
+  const auto pick = [&](int index) {
+    auto* tab = find<TabChip>("productEditorTab_lpg_001");
+    if (!tab || !tab->hasMenuMark()) return false;
+    tab->openMenu();
+    QMenu* menu = nullptr;
+    for (QMenu* shown : tab->findChildren<QMenu*>(QStringLiteral("landingPageTabMenuList")))
+      if (shown->isVisible()) menu = shown;
+    if (!menu) return false;
+    QStringList names;
+    for (QAction* action : menu->actions()) names.append(action->text());
+    const Translations& texts = LocaleSettings::instance().currentTranslations();
+    EXPECT_EQ(names, (QStringList{texts.productLandingPage().stepper().rename(), texts.g().preview(), texts.g().delete_()}));
+    menu->actions().at(index)->trigger();
+    menu->close();
+    return true;
+  };
+
+  ASSERT_TRUE(pick(1));
+  ASSERT_EQ(opened.size(), 1);
+  EXPECT_TRUE(opened[0].endsWith(QStringLiteral("/plp/lpg_001"))) << opened[0].toStdString();
+
+  // Rename: the dialog starts from the name; an empty one is refused.
+  ASSERT_TRUE(pick(0));
+  ASSERT_TRUE(waitUntil([&] { return find<FormDialog>("renameLandingPageDialog") != nullptr; }));
+  auto* field = find<FormDialog>("renameLandingPageDialog")->findChild<FormTextField*>(QStringLiteral("formField_landingPageName"));
+  ASSERT_TRUE(field);
+  EXPECT_EQ(field->text(), QStringLiteral("Caftan brodé"));
+  field->edit()->setText(QStringLiteral("  "));
+  find<FormDialog>("renameLandingPageDialog")->shell().submit();
+  test_support::drainEvents();
+  ASSERT_TRUE(find<FormDialog>("renameLandingPageDialog"));
+  EXPECT_FALSE(field->message().isEmpty());
+  field->edit()->setText(QStringLiteral(" Caftan d'été "));
+  find<FormDialog>("renameLandingPageDialog")->shell().submit();
+  ASSERT_TRUE(waitUntil([&] { return puts(QStringLiteral("lpg_001")).size() == 1 && tabNames()[1] == u"Caftan d'été"; }));
+  EXPECT_EQ(puts(QStringLiteral("lpg_001"))[0].json["name"], Json("Caftan d'été"));
+
+  // Delete asks first.
+  ASSERT_TRUE(pick(2));
+  ASSERT_TRUE(waitUntil([&] { return find<QPushButton>("confirmDialogConfirm") != nullptr; }));
+  find<QPushButton>("confirmDialogConfirm")->click();
+  ASSERT_TRUE(waitUntil([&] { return tabNames().size() == 2; }));
+  EXPECT_EQ(server().requests("DELETE", kLandingPath + QStringLiteral("/lpg_001")).size(), 1);
+}
+
+TEST_F(ProductEditorLandingPagesTest, APageWhoseTemplateFetchFailedShowsWhyAndTheOthersStillOpen) {
+  putPage(QStringLiteral("lpg_101"), QStringLiteral("Second"));
+  server().overrideRoute("GET", QStringLiteral("/api/template/schema"),
+                         fake_platform::Override::reply(503, Json::object(), 1));
+  open(test_support_product::kEditorProduct);
+  ASSERT_TRUE(waitUntil([&] { return tabNames().size() == 4; }));
+  find<TabChip>("productEditorTab_lpg_001")->tap();
+  ASSERT_TRUE(waitUntil([&] { return find<QLabel>("landingSchemaFailedTitle") != nullptr; }));
+  EXPECT_EQ(find<QLabel>("landingSchemaFailedTitle")->text(),
+            LocaleSettings::instance().currentTranslations().merchantStoreProductsCreateView().fixedTexts().landingSchemaFailed());
+  EXPECT_EQ(view->landingBody()->editor(), nullptr);
+  auto* failed = find<QWidget>("landing_page_schema_lpg_001");
+  ASSERT_TRUE(failed);
+  bool toldWhy = false;
+  for (QLabel* label : failed->findChildren<QLabel*>())
+    toldWhy = toldWhy || (label->objectName().isEmpty() && !label->text().trimmed().isEmpty());
+  EXPECT_TRUE(toldWhy);
+
+  // The other page has a fetch of its own.
+  find<TabChip>("productEditorTab_lpg_101")->tap();
+  ASSERT_TRUE(waitUntil([&] { return view->landingBody()->editor() != nullptr; }));
+  EXPECT_EQ(pages().templateFetchesStarted(), 2);
+  EXPECT_EQ(find<QLabel>("landingSchemaFailedTitle"), nullptr);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The product editor's side panels offscreen against the test double, in
 // English: the advanced settings' fields and menus and what a save then
-// sends, the shipping price panel of a store with a selected country, and
-// the integrations panel over stand-in data dialogs.
+// sends, the shipping price panel of a store with a selected country and the
+// method panel of one without, the integrations panel over stand-in data
+// dialogs, and panels left open when the editor goes.
 
 #include "quelva_ravureda/src/stores/views/product/product_advanced_settings_panel.h"
 #include "quelva_ravureda/src/stores/views/product/product_editor_panels.h"
@@ -15,21 +16,29 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/shipping_prices/list/shipping_prices_list_cubit.h"
+#include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/widgets/toggle_controls.h"
 #include "tests/quelva_ravureda/stores/product/product_editor_view_fixture.h"
+#include "tests/support/screenshots.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QRegularExpression>
 #include <QToolButton>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
 
 namespace ravureda {
 namespace {
@@ -107,6 +116,25 @@ class ProductEditorPanelsTest : public test_support_product::ProductEditorViewFi
   void configure(ProductEditorSession& session) override {
     session.panels.integrationDialogs = &dialogs;
     session.panels.templateServiceUrl = QUrl(hostUrl());
+    session.panels.stores = stores.get();
+  }
+  // The application's stores holder on the sample store, with its shipping
+  // methods; before open().
+  void useStores() {
+    stores = std::make_unique<ReravuzaStoresBloc>(quelva::qv());
+    readStores(test_support_product::kEditorStore);
+  }
+  void readStores(const QString& storeId) {
+    int told = 0;
+    const QMetaObject::Connection counting = QObject::connect(stores.get(), &BlocBase::stateChanged, [&told] { ++told; });
+    stores->add(stores_event::Find{storeId});
+    ASSERT_TRUE(waitUntil([&] { return told > 0 && !stores->isBusy() && stores->state().shippingMethods; }));
+    QObject::disconnect(counting);
+  }
+  // A store without a selected country: the method card.
+  void withoutSelectedCountry() {
+    store->configs.reset();
+    view->shippingCard()->render();
   }
   void typeInto(FormTextField* field, const QString& text) {
     field->edit()->setText(text);
@@ -116,6 +144,7 @@ class ProductEditorPanelsTest : public test_support_product::ProductEditorViewFi
   [[nodiscard]] bool valuesSettled() const { return !editor->isBusy(); }
 
   PanelsTestDialogs dialogs;
+  std::unique_ptr<ReravuzaStoresBloc> stores;
   AppLocale before_ = AppLocale::ar;
 };
 
@@ -224,6 +253,23 @@ TEST_F(ProductEditorPanelsTest, TheShippingPricePanelChoosesAmongTheStoresTables
   EXPECT_FALSE(card->showsPrices());
   editor->add(product_editor_event::Change{[](ProductEditorValues& v) { v.shippingMethodId = QStringLiteral("shm_x"); }});
   ASSERT_TRUE(waitUntil([&] { return card->choiceLine()->text().contains(QStringLiteral("shm_x")); }));
+}
+
+// A sheet opens before the tables arrive; it grows to show them.
+TEST_F(ProductEditorPanelsTest, ANarrowSheetGrowsToTheListThatArrivesAfterItOpened) {
+  window.resize(420, 900);
+  open(test_support_product::kEditorProduct);
+  PanelRoute* route = view->shippingCard()->openPanel();
+  ASSERT_TRUE(route);
+  ASSERT_FALSE(route->isSidePanel());
+  // The row at its full height, and nothing to scroll to.
+  const auto shownWhole = [&] {
+    auto* entry = route->findChild<QWidget*>(QStringLiteral("productShippingPrice_shp_atlas"));
+    auto* scroll = route->findChild<QScrollArea*>();
+    return entry && entry->isVisible() && entry->height() >= entry->sizeHint().height() &&
+           scroll->verticalScrollBar()->maximum() == 0;
+  };
+  EXPECT_TRUE(waitUntil(shownWhole));
 }
 
 TEST_F(ProductEditorPanelsTest, TheShippingPricePanelSaysSoWhenTheListFails) {
@@ -347,6 +393,130 @@ TEST_F(ProductEditorPanelsTest, ATemplateServiceThatFailsIsToldAndLeavesTheProdu
   EXPECT_FALSE(holder.prepared());
   EXPECT_EQ(holder.editorView(), nullptr);
   EXPECT_FALSE(quelva::Json(editor->state().values.metadata).contains(QStringLiteral("templateData")));
+}
+
+TEST_F(ProductEditorPanelsTest, TheShippingMethodPanelChoosesAmongTheStoresMethodsAndKeepsADeletedChoice) {
+  useStores();
+  open(test_support_product::kEditorProduct);
+  withoutSelectedCountry();
+  ProductShippingCard* card = view->shippingCard();
+  ASSERT_FALSE(card->showsPrices());
+  EXPECT_EQ(card->choiceLine()->text(), QStringLiteral("Default Prices"));
+  ASSERT_TRUE(card->openPanel());
+  auto* panel = window.findChild<ProductShippingMethodPanel*>();
+  ASSERT_TRUE(panel);
+  const auto entry = [&](const QString& id) {
+    return panel->findChild<QWidget*>(QStringLiteral("productShippingMethod_") + id);
+  };
+  // The store's own methods after the default one, the other store's not.
+  ASSERT_TRUE(entry(QStringLiteral("default")));
+  ASSERT_TRUE(entry(QStringLiteral("shm_atlas_1")));
+  ASSERT_TRUE(entry(QStringLiteral("shm_atlas_2")));
+  EXPECT_EQ(entry(QStringLiteral("shm_sahel_1")), nullptr);
+  EXPECT_TRUE(entry(QStringLiteral("default"))->findChild<QRadioButton*>()->isChecked());
+
+  entry(QStringLiteral("shm_atlas_2"))->findChild<QRadioButton*>()->click();
+  ASSERT_TRUE(waitUntil([&] {
+    return editor->state().values.shippingMethodId == u"shm_atlas_2" &&
+           panelsPlain(card->choiceLine()) == QStringLiteral("Livraison express") &&
+           entry(QStringLiteral("shm_atlas_2")) && entry(QStringLiteral("shm_atlas_2"))->findChild<QRadioButton*>()->isChecked();
+  }));
+  EXPECT_FALSE(entry(QStringLiteral("default"))->findChild<QRadioButton*>()->isChecked());
+
+  // Deleting the chosen method, once confirmed, leaves the product's choice as it was.
+  entry(QStringLiteral("shm_atlas_2"))->findChild<QToolButton*>(QStringLiteral("productShippingDelete"))->click();
+  ASSERT_TRUE(waitUntil([&] { return window.findChild<QPushButton*>(QStringLiteral("confirmDialogConfirm")); }));
+  window.findChild<QPushButton*>(QStringLiteral("confirmDialogConfirm"))->click();
+  ASSERT_TRUE(waitUntil([&] {
+    return !server().requests("DELETE", QStringLiteral("/v1/shipping_methods/shm_atlas_2")).isEmpty() &&
+           entry(QStringLiteral("shm_atlas_2")) == nullptr;
+  }));
+  EXPECT_TRUE(entry(QStringLiteral("shm_atlas_1")));
+  EXPECT_EQ(editor->state().values.shippingMethodId, QStringLiteral("shm_atlas_2"));
+}
+
+// The panels lie over the window, not in the editor: left open when the
+// page goes (a navigation, a sign-out), they go with it, before the holders
+// they draw, and nothing of theirs runs afterwards.
+TEST_F(ProductEditorPanelsTest, PanelsLeftOpenGoWithTheEditorBeforeItsHolders) {
+  useStores();
+  open(test_support_product::kEditorProduct);
+  withoutSelectedCountry();
+  QPointer<PanelRoute> closedEarlier = view->showAdvancedSettingsPanel();
+  closedEarlier->dismiss();  // closed, its deletion still to come
+  const QList<QPointer<PanelRoute>> open{view->showModifiersPanel(), view->showAdvancedSettingsPanel(),
+                                         view->shippingCard()->openPanel(), view->panels().showIntegrations(view)};
+  for (const QPointer<PanelRoute>& route : open) ASSERT_TRUE(route);
+  EXPECT_EQ(view->panels().openPanels(), 3) << "the shipping card keeps its own";
+  ASSERT_TRUE(window.findChild<ProductShippingMethodPanel*>());
+  // The template editor over the advanced settings.
+  ProductAdvancedSettingsPanel* advanced = open[1]->findChild<ProductAdvancedSettingsPanel*>();
+  ASSERT_TRUE(advanced);
+  advanced->templateEdit()->click();
+  ASSERT_TRUE(waitUntil([&] { return view->panels().pageTemplate().editorView() != nullptr; }));
+  QPointer<ModalOverlay> templateDialog = view->panels().pageTemplate().editorDialog();
+
+  // As the page goes: the view, then its holders.
+  delete view;
+  view = nullptr;
+  categories.reset();
+  editor.reset();
+  for (const QPointer<PanelRoute>& route : open) EXPECT_TRUE(route.isNull());
+  EXPECT_TRUE(closedEarlier.isNull());
+  EXPECT_TRUE(templateDialog.isNull() || templateDialog->isClosed());
+  // What drew the panels again: a change of language, another store's methods.
+  setLocale(AppLocale::ar);
+  setLocale(AppLocale::en);
+  readStores(QStringLiteral("sto_sahel02"));
+  ASSERT_TRUE(waitUntil([&] { return templateDialog.isNull(); }));
+  EXPECT_EQ(window.findChild<ModalOverlay*>(), nullptr);
+}
+
+// The panels narrow and wide, in both directions: a sheet below 500, a side
+// panel from there, grabbed at every frame of its entry and once in place
+// (QUELVA_SCREENSHOT_DIR keeps those). Each round's editor goes with its
+// panels closed but not yet deleted, and the next change of language must
+// not reach them.
+TEST_F(ProductEditorPanelsTest, ThePanelsOpenAsSheetsWhenNarrowAndSidePanelsWhenWide) {
+  for (const AppLocale locale : {AppLocale::ar, AppLocale::en}) {
+    setLocale(locale);
+    for (const int width : {480, 1400}) {
+      SCOPED_TRACE(width);
+      window.resize(width, 900);
+      open(test_support_product::kEditorProduct);
+      const QString tag = languageCode(locale) + u'_' + QString::number(width);
+      test_support::keepScreenshot(window.grab().toImage(), QStringLiteral("product_editor_tabs_") + tag);
+      const std::function<PanelRoute*()> openers[] = {
+          [&] {
+            PanelRoute* route = view->showAdvancedSettingsPanel();
+            if (auto* panel = window.findChild<ProductAdvancedSettingsPanel*>())
+              for (ProductCollapsibleCard* card : panel->collapsibleCards()) card->setExpanded(true);
+            return route;
+          },
+          [&] { return view->shippingCard()->openPanel(); },
+          [&] { return view->panels().showIntegrations(view); },
+      };
+      const char* names[] = {"advanced", "shipping_prices", "integrations"};
+      for (int i = 0; i < 3; ++i) {
+        PanelRoute* route = openers[i]();
+        ASSERT_TRUE(route);
+        EXPECT_EQ(route->isSidePanel(), width >= 500) << names[i];
+        for (int frame = 0; frame < 40 && route->entryOffset() > 0; ++frame) {
+          (void)window.grab();
+          routes.clock.advance(std::chrono::milliseconds(16));
+        }
+        EXPECT_EQ(route->entryOffset(), 0) << names[i];
+        test_support::keepScreenshot(window.grab().toImage(),
+                                     QStringLiteral("product_editor_") + QString::fromLatin1(names[i]) + u'_' + tag);
+        route->dismiss();
+        test_support::drainEvents();
+      }
+      delete view;
+      view = nullptr;
+      categories.reset();
+      editor.reset();
+    }
+  }
 }
 
 }  // namespace

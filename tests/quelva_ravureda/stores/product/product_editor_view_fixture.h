@@ -45,7 +45,8 @@ class ProductEditorViewFixture : public test_support::FreshQuelvaTest {
   void TearDown() override {
     view = nullptr;
     delete window.layout();
-    qDeleteAll(window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    // One at a time: the editor takes its open panels, children of the window too, with it.
+    while (auto* child = window.findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) delete child;
     categories.reset();
     editor.reset();
     SnackBarQueue::instance().clear();

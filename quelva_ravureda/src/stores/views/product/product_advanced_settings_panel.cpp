@@ -78,8 +78,13 @@ ProductAdvancedSettingsPanel::ProductAdvancedSettingsPanel(ProductEditorBloc& ed
     if (QWidget* ai = options_.titleAiButton()) title->addTrailing(ai);
   counter_ = new QLabel;
   counter_->setObjectName(QStringLiteral("advancedTitleCounter"));
-  counter_->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
-  descriptive->body()->addWidget(counter_);
+  // At the field's end in either direction: a label would place "12/100"
+  // by the direction of its digits, the row places it by the panel's.
+  auto* counterRow = new QHBoxLayout;
+  counterRow->setContentsMargins(0, 0, 0, 0);
+  counterRow->addStretch(1);
+  counterRow->addWidget(counter_);
+  descriptive->body()->addLayout(counterRow);
   const auto countTitle = [this, title] {
     counter_->setText(QStringLiteral("%1/%2").arg(title->text().size()).arg(kAdvancedTextLimit));
   };

@@ -37,7 +37,10 @@ ProductEditorPanels::ProductEditorPanels(ProductEditorBloc& editor, ProductEdito
   });
 }
 
-ProductEditorPanels::~ProductEditorPanels() = default;
+ProductEditorPanels::~ProductEditorPanels() {
+  // The panels go first: they read the page template's holder and the typed texts.
+  keeper_.closeAll();
+}
 
 ProductShippingCard* ProductEditorPanels::makeShippingCard() {
   ProductShippingServices shipping;
@@ -58,12 +61,13 @@ PanelRoute* ProductEditorPanels::showAdvancedSettings(QWidget* context) {
   };
   options.titleAiButton = titleAiButton_;
   options.typedTexts = &typed_;
-  return showAdvancedSettingsPanel(context, editor_, std::move(options));
+  return keeper_.keep(showAdvancedSettingsPanel(context, editor_, std::move(options)));
 }
 
 PanelRoute* ProductEditorPanels::showIntegrations(QWidget* context) {
   if (!services_.integrationDialogs) return nullptr;
-  return showProductIntegrationsPanel(context, editor_, *services_.integrationDialogs, editor_.state().storeId);
+  return keeper_.keep(
+      showProductIntegrationsPanel(context, editor_, *services_.integrationDialogs, editor_.state().storeId));
 }
 
 }  // namespace ravureda

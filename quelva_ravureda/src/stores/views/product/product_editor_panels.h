@@ -4,9 +4,11 @@
 // product's own page template, and the per-product integrations panel. One
 // object per visit of the editor keeps what those panels share across their
 // openings: the page template's holder and the texts typed in the advanced
-// fields.
+// fields. It keeps the editor's panels too, and closes them when it goes or
+// is told to, so none is left open over holders that have gone.
 
 #include "quelva/stores/store.h"
+#include "quelva_ravureda/src/stores/views/product/product_side_panels.h"
 
 #include <QHash>
 #include <QObject>
@@ -26,7 +28,6 @@ class ShippingPriceRepository;
 
 namespace ravureda {
 
-class PanelRoute;
 class ProductEditorBloc;
 class ProductIntegrationDialogs;
 class ProductPageTemplateHolder;
@@ -60,6 +61,11 @@ class ProductEditorPanels final : public QObject {
   // Over `context`; return at once.
   PanelRoute* showAdvancedSettings(QWidget* context);
   PanelRoute* showIntegrations(QWidget* context);
+  // Another panel of the editor's that closes with these; returns `route`.
+  PanelRoute* keep(PanelRoute* route) { return keeper_.keep(route); }
+  // Closes and deletes every panel kept here at once.
+  void closePanels() { keeper_.closeAll(); }
+  [[nodiscard]] int openPanels() const { return keeper_.openCount(); }
 
   [[nodiscard]] ProductPageTemplateHolder& pageTemplate() const { return *pageTemplate_; }
   // The title's AI control in the advanced settings; none: no control.
@@ -75,6 +81,7 @@ class ProductEditorPanels final : public QObject {
   std::function<QWidget*()> titleAiButton_;
   QHash<QString, QString> typed_;
   quint64 typedRevision_ = 0;
+  PanelKeeper keeper_;
 };
 
 }  // namespace ravureda

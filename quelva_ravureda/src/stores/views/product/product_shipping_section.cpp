@@ -202,11 +202,11 @@ PanelRoute* ProductShippingCard::openPanel() {
   const bool prices = prices_;
   ProductEditorBloc& editor = editor_;
   ProductShippingServices services = services_;
-  return showPanel(this, [&](PanelRoute& route) -> QWidget* {
+  return panel_.keep(showPanel(this, [&](PanelRoute& route) -> QWidget* {
     QWidget* panel = prices ? static_cast<QWidget*>(new ProductShippingPricePanel(editor, services))
                             : static_cast<QWidget*>(new ProductShippingMethodPanel(editor, services));
     return new StandardPanelContent(route, panel, StandardPanelContent::Options{});
-  });
+  }));
 }
 
 // ---- the method panel -------------------------------------------------------------

@@ -8,6 +8,7 @@
 // Deleting the chosen method or table leaves the product's choice as it was.
 
 #include "quelva/stores/store.h"
+#include "quelva_ravureda/src/stores/views/product/product_side_panels.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
 
 #include <QString>
@@ -26,7 +27,6 @@ class ShippingPriceRepository;
 
 namespace ravureda {
 
-class PanelRoute;
 class ProductEditorBloc;
 class ReravuzaStoresBloc;
 class Router;
@@ -57,7 +57,7 @@ class ProductShippingCard final : public QuelvaCard {
   // Draws the current store's card; the editor calls it when the store may
   // have changed.
   void render();
-  // The card's tap.
+  // The card's tap. The panel closes with the card.
   PanelRoute* openPanel();
 
  private:
@@ -67,6 +67,7 @@ class ProductShippingCard final : public QuelvaCard {
   QLabel* choice_ = nullptr;
   QWidget* tile_ = nullptr;
   bool prices_ = false;
+  PanelKeeper panel_;
 };
 
 class ProductShippingMethodPanel final : public QWidget {

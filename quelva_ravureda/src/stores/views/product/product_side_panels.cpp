@@ -6,6 +6,7 @@
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/widgets/side_panel.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -15,15 +16,39 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace ravureda {
+namespace {
+
+// A plain scroll area keeps, as its size hint, the size its content had
+// when it was set, and only up to a few lines of text: a sheet then stays
+// as short as it opened while a list that arrived later needs more. This one
+// asks its content again whenever that is laid out anew, so the sheet takes
+// the room the content needs, up to the sheet's own limit.
+class ProductPanelScrollArea final : public QScrollArea {
+ public:
+  [[nodiscard]] QSize sizeHint() const override {
+    QSize size = QScrollArea::sizeHint();
+    if (widget() != nullptr) size.setHeight(widget()->sizeHint().height() + 2 * frameWidth());
+    return size;
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
+  }
+};
+
+}  // namespace
 
 QVBoxLayout* productPanelScrollColumn(QWidget* panel, int spacing) {
   const UiScale& scale = UiScale::instance();
   auto* outer = new QVBoxLayout(panel);
   outer->setContentsMargins(0, 0, 0, 0);
-  auto* scroll = new QScrollArea;
+  auto* scroll = new ProductPanelScrollArea;
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -147,6 +172,29 @@ void ProductCollapsibleCard::setExpanded(bool expanded) {
   expanded_ = expanded;
   bodyHolder_->setVisible(expanded);
   if (arrow_) arrow_->setText(expanded ? QStringLiteral("▴") : QStringLiteral("▾"));
+}
+
+PanelKeeper::~PanelKeeper() { closeAll(); }
+
+PanelRoute* PanelKeeper::keep(PanelRoute* route) {
+  routes_.removeIf([](const QPointer<PanelRoute>& kept) { return kept.isNull(); });
+  if (route != nullptr) routes_.append(route);
+  return route;
+}
+
+void PanelKeeper::closeAll() {
+  const QList<QPointer<PanelRoute>> routes = std::exchange(routes_, {});
+  for (auto it = routes.crbegin(); it != routes.crend(); ++it) {
+    QPointer<PanelRoute> route = *it;
+    if (!route) continue;
+    route->dismiss();
+    delete route.data();
+  }
+}
+
+int PanelKeeper::openCount() const {
+  return int(std::count_if(routes_.cbegin(), routes_.cend(),
+                           [](const QPointer<PanelRoute>& route) { return route && !route->isClosed(); }));
 }
 
 }  // namespace ravureda

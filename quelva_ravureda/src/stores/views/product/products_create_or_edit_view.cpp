@@ -263,6 +263,9 @@ ProductsCreateOrEditView::ProductsCreateOrEditView(ProductEditorBloc& editor, Pr
 
 ProductsCreateOrEditView::~ProductsCreateOrEditView() {
   if (router_) router_->clearLeaveGuard(this);
+  // The panels lie over the window, not in the view: they go before the
+  // view's own holders and the AI buttons they hold.
+  panels_->closePanels();
 }
 
 bool ProductsCreateOrEditView::hasUnsavedEdits() const { return editor_.state().values != savedValues_; }
@@ -965,7 +968,7 @@ PanelRoute* ProductsCreateOrEditView::showModifiersPanel() {
   };
   options.watchStores = session_.watchStores;
   options.services = session_.modifiers;
-  return ravureda::showModifiersPanel(this, editor_, std::move(options));
+  return panels_->keep(ravureda::showModifiersPanel(this, editor_, std::move(options)));
 }
 
 PanelRoute* ProductsCreateOrEditView::showAdvancedSettingsPanel() { return panels_->showAdvancedSettings(this); }
