@@ -181,13 +181,6 @@ QList<AiVoiceHistoryEntry> visibleVoiceHistory(const StoredVoiceHistory& stored,
   return shown;
 }
 
-QString writeVoiceHistory(const StoredVoiceHistory& stored, const QList<AiVoiceHistoryEntry>& visit) {
-  QStringList added;
-  for (const AiVoiceHistoryEntry& entry : visit)
-    if (!voiceHistoryHolds(stored, entry)) added.append(voiceHistoryEntryJson(entry).dumpString());
-  return extendedVoiceHistoryText(stored, added);
-}
-
 QByteArray voiceHistoryJournalLines(const QList<AiVoiceHistoryEntry>& entries) {
   QByteArray lines;
   for (const AiVoiceHistoryEntry& entry : entries) {

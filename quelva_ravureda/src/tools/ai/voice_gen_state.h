@@ -85,10 +85,6 @@ struct StoredVoiceHistory {
 // the entries of this visit that the store does not hold yet.
 [[nodiscard]] QList<AiVoiceHistoryEntry> visibleVoiceHistory(const StoredVoiceHistory& stored,
                                                              const QList<AiVoiceHistoryEntry>& visit);
-// The text to store: every stored element as it was, then the entries of
-// this visit that the store does not hold yet. The stored text is extended,
-// not written anew, so a long history costs one copy of its text.
-[[nodiscard]] QString writeVoiceHistory(const StoredVoiceHistory& stored, const QList<AiVoiceHistoryEntry>& visit);
 
 // The voice-overs not yet written into the stored array: one JSON element a
 // line, each line added at the end in one write, so that a voice-over never
