@@ -146,7 +146,7 @@ ImageStudioViewServices appImageStudioServices(Router& router, StoreShellContext
   services.strip = std::move(strip);
   if (shell.settings) services.languageButton = [settings = shell.settings] { return new LangugeMenuButton(*settings); };
   services.profileButton = [shell = &shell] { return new ProfileIconButton(*shell); };
-  services.walletBadge = [] { return new WalletBadge([](QWidget* badge) { showWalletSheet(badge); }); };
+  services.walletBadge = [] { return makeAppBarWalletBadge(); };
   services.back = backOrToStores(router);
   services.home = [router = &router] { router->go(QStringLiteral("/")); };
   services.editImage = [](QWidget* context, std::optional<QByteArray> bytes,
@@ -182,6 +182,7 @@ ImageLandingPageGenViewServices appImageLandingPageGenServices(Router& router, S
   services.strip = std::move(strip);
   if (shell.settings) services.languageButton = [settings = shell.settings] { return new LangugeMenuButton(*settings); };
   services.profileButton = [shell = &shell] { return new ProfileIconButton(*shell); };
+  services.walletBadge = [] { return makeAppBarWalletBadge(); };
   services.home = [router = &router] { router->go(QStringLiteral("/")); };
   services.go = [router = &router](const QString& location) { router->go(location); };
   return services;
@@ -226,6 +227,7 @@ LogoStudioViewServices appLogoStudioServices(Router& router, StoreShellContext& 
   services.stores = [stores = &stores] { return stores->state().stores; };
   if (shell.settings) services.languageButton = [settings = shell.settings] { return new LangugeMenuButton(*settings); };
   services.profileButton = [shell = &shell] { return new ProfileIconButton(*shell); };
+  services.walletBadge = [] { return makeAppBarWalletBadge(); };
   services.back = backOrToStores(router);
   return services;
 }
@@ -448,6 +450,7 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
       services.strip = studioStrip;
       if (shell->settings) services.languageButton = [settings = shell->settings] { return new LangugeMenuButton(*settings); };
       services.profileButton = [shell] { return new ProfileIconButton(*shell); };
+      services.walletBadge = [] { return makeAppBarWalletBadge(); };
       services.goHome = [router] { router->go(QStringLiteral("/")); };
       return services;
     });

@@ -126,35 +126,55 @@ QString PreferencesStore::documentPath(const PreferenceDocument& document) const
          document.name + QStringLiteral(".txt");
 }
 
-std::optional<QString> PreferencesStore::get(const PreferenceDocument& document) const {
-  QFile file(documentPath(document));
-  if (!file.exists()) {
-    // Kept in the INI file by an earlier version.
-    const std::optional<QVariant> older = read(document.name);
-    if (!older) return std::nullopt;
-    return convert<QString>(document.name, *older);
-  }
+std::optional<QByteArray> PreferencesStore::readDocumentFile(const QString& path) {
+  QFile file(path);
+  if (!file.exists()) return std::nullopt;
   if (!file.open(QIODevice::ReadOnly))
     throw PreferencesException(
-        QStringLiteral("Cannot read %1 (%2)").arg(file.fileName(), file.errorString()).toStdString());
-  return QString::fromUtf8(file.readAll());
+        QStringLiteral("Cannot read %1 (%2)").arg(path, file.errorString()).toStdString());
+  return file.readAll();
 }
 
-void PreferencesStore::set(const PreferenceDocument& document, const QString& text) {
-  const QString path = documentPath(document);
+void PreferencesStore::writeDocumentFile(const QString& path, const QByteArray& bytes) {
   QDir().mkpath(QFileInfo(path).absolutePath());
   QSaveFile file(path);
-  const QByteArray bytes = text.toUtf8();
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
     throw PreferencesException(
         QStringLiteral("Cannot write %1 (%2)").arg(path, file.errorString()).toStdString());
+}
+
+qint64 PreferencesStore::appendToDocumentFile(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile file(path);
+  // Unbuffered: the bytes go to the file in one write, at its end.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered) ||
+      file.write(bytes) != bytes.size())
+    throw PreferencesException(
+        QStringLiteral("Cannot write %1 (%2)").arg(path, file.errorString()).toStdString());
+  return file.size();
+}
+
+void PreferencesStore::removeDocumentFile(const QString& path) {
+  if (QFile::exists(path) && !QFile::remove(path))
+    throw PreferencesException(QStringLiteral("Cannot remove %1").arg(path).toStdString());
+}
+
+std::optional<QString> PreferencesStore::get(const PreferenceDocument& document) const {
+  const std::optional<QByteArray> bytes = readDocumentFile(documentPath(document));
+  if (bytes) return QString::fromUtf8(*bytes);
+  // Kept in the INI file by an earlier version.
+  const std::optional<QVariant> older = read(document.name);
+  if (!older) return std::nullopt;
+  return convert<QString>(document.name, *older);
+}
+
+void PreferencesStore::set(const PreferenceDocument& document, const QString& text) {
+  writeDocumentFile(documentPath(document), text.toUtf8());
   if (settings_->contains(storageKey(document.name))) erase(document.name);
 }
 
 void PreferencesStore::remove(const PreferenceDocument& document) {
-  const QString path = documentPath(document);
-  if (QFile::exists(path) && !QFile::remove(path))
-    throw PreferencesException(QStringLiteral("Cannot remove %1").arg(path).toStdString());
+  removeDocumentFile(documentPath(document));
   if (settings_->contains(storageKey(document.name))) erase(document.name);
 }
 

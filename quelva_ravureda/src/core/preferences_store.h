@@ -9,6 +9,7 @@
 // it does not rewrite every other choice, and writing a choice does not
 // rewrite it.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -99,6 +100,18 @@ class PreferencesStore final {
   void remove(const PreferenceDocument& document);
   // Where the document lives.
   [[nodiscard]] QString documentPath(const PreferenceDocument& document) const;
+
+  // A document's file itself, at its documentPath(): these touch neither the
+  // INI file nor a store, so a worker thread may use them. A missing file
+  // reads as none. They throw PreferencesException when the file cannot be
+  // read or written.
+  [[nodiscard]] static std::optional<QByteArray> readDocumentFile(const QString& path);
+  // Replaces the file whole: written aside, then renamed over it.
+  static void writeDocumentFile(const QString& path, const QByteArray& bytes);
+  // Adds `bytes` at the end of the file (made when missing) in one write,
+  // leaving what is there untouched; returns the file's new size.
+  static qint64 appendToDocumentFile(const QString& path, const QByteArray& bytes);
+  static void removeDocumentFile(const QString& path);
 
   // The variable parts of every stored key made from `prefix`, in no
   // particular order.

@@ -9,12 +9,14 @@
 #include "quelva_ravureda/src/tools/ai/voice_gen_preferences.h"
 
 #include <QCoro/QCoroFuture>
+#include <QFile>
 #include <QFuture>
 #include <QPromise>
 #include <QThreadPool>
 
 #include <algorithm>
 #include <chrono>
+#include <mutex>
 
 namespace ravureda {
 
@@ -22,14 +24,37 @@ namespace {
 
 namespace vgev = voice_gen_event;
 
-// The stored history read on a worker of the global pool: thousands of
-// entries take longer than a frame.
-QFuture<StoredVoiceHistory> readVoiceHistoryOffThread(std::optional<QString> text) {
-  auto promise = std::make_shared<QPromise<StoredVoiceHistory>>();
-  QFuture<StoredVoiceHistory> future = promise->future();
+// The folds of the program, one at a time, and the journal's short reads
+// and writes beside them.
+std::mutex& voiceHistoryFoldLock() {
+  static std::mutex lock;
+  return lock;
+}
+std::mutex& voiceHistoryJournalLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+struct FoldedVoiceHistory {
+  std::optional<StoredVoiceHistory> stored;
+  QString error;
+};
+
+// The fold and the reading on a worker of the global pool: thousands of
+// entries take longer than a frame. The pool is waited for at quit, so a
+// fold that started ends.
+QFuture<FoldedVoiceHistory> foldVoiceHistoryOffThread(VoiceHistoryFiles files) {
+  auto promise = std::make_shared<QPromise<FoldedVoiceHistory>>();
+  QFuture<FoldedVoiceHistory> future = promise->future();
   promise->start();
-  QThreadPool::globalInstance()->start([promise, text = std::move(text)] {
-    promise->addResult(readVoiceHistory(text));
+  QThreadPool::globalInstance()->start([promise, files = std::move(files)] {
+    FoldedVoiceHistory folded;
+    try {
+      folded.stored = foldVoiceHistory(files);
+    } catch (const std::exception& error) {
+      folded.error = QString::fromUtf8(error.what());
+    }
+    promise->addResult(std::move(folded));
     promise->finish();
   });
   return future;
@@ -56,6 +81,56 @@ QString voiceGenAudioMimeType(const QString& url) {
 }
 
 }  // namespace
+
+VoiceHistoryFiles voiceHistoryFiles(PreferencesStore& preferences) {
+  namespace keys = voice_gen_preferences;
+  VoiceHistoryFiles files{preferences.documentPath(keys::kVoiceGenHistory),
+                          preferences.documentPath(keys::kVoiceGenHistoryJournal),
+                          preferences.documentPath(keys::kVoiceGenHistoryUnreadable)};
+  // The files are read and written without the store from here on.
+  if (!QFile::exists(files.history)) {
+    if (const std::optional<QString> older = preferences.get(keys::kVoiceGenHistory))
+      preferences.set(keys::kVoiceGenHistory, *older);
+  }
+  return files;
+}
+
+qint64 appendVoiceHistory(const VoiceHistoryFiles& files, const QList<AiVoiceHistoryEntry>& entries) {
+  const QByteArray lines = voiceHistoryJournalLines(entries);
+  const std::lock_guard journal(voiceHistoryJournalLock());
+  return PreferencesStore::appendToDocumentFile(files.journal, lines);
+}
+
+StoredVoiceHistory foldVoiceHistory(const VoiceHistoryFiles& files) {
+  const std::lock_guard fold(voiceHistoryFoldLock());
+  QByteArray journalBytes;
+  {
+    const std::lock_guard journal(voiceHistoryJournalLock());
+    journalBytes = PreferencesStore::readDocumentFile(files.journal).value_or(QByteArray());
+  }
+  const std::optional<QByteArray> bytes = PreferencesStore::readDocumentFile(files.history);
+  StoredVoiceHistory stored = readVoiceHistory(bytes ? std::optional<QString>(QString::fromUtf8(*bytes)) : std::nullopt);
+  if (journalBytes.isEmpty()) return stored;
+  const VoiceHistoryJournal journal = readVoiceHistoryJournal(journalBytes);
+  const bool wasUnreadable = stored.unreadable;
+  const QString unreadableText = stored.unreadableText;
+  if (addVoiceHistoryJournal(stored, journal)) {
+    // What was there is kept aside before a list is written in its place.
+    if (wasUnreadable) PreferencesStore::writeDocumentFile(files.unreadable, unreadableText.toUtf8());
+    PreferencesStore::writeDocumentFile(files.history, stored.text.toUtf8());
+  }
+  // The lines folded leave the journal; lines added since, and lines that
+  // are no JSON, stay.
+  const std::lock_guard journalLock(voiceHistoryJournalLock());
+  const QByteArray now = PreferencesStore::readDocumentFile(files.journal).value_or(QByteArray());
+  const QByteArray kept = journal.unreadableLines + (now.startsWith(journalBytes) ? now.mid(journalBytes.size()) : now);
+  if (kept.isEmpty()) {
+    PreferencesStore::removeDocumentFile(files.journal);
+  } else if (kept != now) {
+    PreferencesStore::writeDocumentFile(files.journal, kept);
+  }
+  return stored;
+}
 
 VoiceGenState initialVoiceGenState(const VoiceGenStart& start) {
   VoiceGenState state;
@@ -361,50 +436,32 @@ QCoro::Task<std::optional<QByteArray>> VoiceGenBloc::fetchAudio(QString url) {
   co_return bytes;
 }
 
-bool VoiceGenBloc::readStore() {
-  if (!services_.preferences) return false;
-  try {
-    const std::optional<QString> text = services_.preferences->get(voice_gen_preferences::kVoiceGenHistory);
-    // The text this holder read or wrote last needs no second reading.
-    if (storeRead_ && text == storedText_) return true;
-    stored_ = readVoiceHistory(text);
-    storedText_ = text;
-    storeRead_ = true;
-    ++storeChanges_;
-  } catch (const std::exception& error) {
-    qCInfo(lcApp).noquote() << "Error loading voice history: " + QString::fromUtf8(error.what());
-    return false;
+const VoiceHistoryFiles* VoiceGenBloc::historyFiles() {
+  if (!services_.preferences) return nullptr;
+  if (!files_) {
+    try {
+      files_ = voiceHistoryFiles(*services_.preferences);
+    } catch (const std::exception& error) {
+      qCInfo(lcApp).noquote() << "Error loading voice history: " + QString::fromUtf8(error.what());
+      return nullptr;
+    }
   }
-  for (const QString& error : stored_.errors) qCInfo(lcApp).noquote() << "Error loading voice history: " + error;
-  return true;
+  return &*files_;
 }
 
 QCoro::Task<void> VoiceGenBloc::loadHistory(Run run) {
-  if (!services_.preferences) co_return;
-  std::optional<QString> text;
-  try {
-    text = services_.preferences->get(voice_gen_preferences::kVoiceGenHistory);
-  } catch (const std::exception& error) {
-    qCInfo(lcApp).noquote() << "Error loading voice history: " + QString::fromUtf8(error.what());
+  const VoiceHistoryFiles* files = historyFiles();
+  if (!files) co_return;
+  // Later events wait for the list; the screen goes on meanwhile.
+  QFuture<FoldedVoiceHistory> folding = foldVoiceHistoryOffThread(*files);
+  const FoldedVoiceHistory folded = co_await std::move(folding);
+  if (!run) co_return;
+  if (!folded.stored) {
+    qCInfo(lcApp).noquote() << "Error loading voice history: " + folded.error;
     co_return;
   }
-  if (!storeRead_ || text != storedText_) {
-    // Thousands of entries take longer than a frame to read: on a worker,
-    // while the screen goes on (later events wait for the list).
-    const quint64 seen = storeChanges_;
-    QFuture<StoredVoiceHistory> reading = readVoiceHistoryOffThread(text);
-    StoredVoiceHistory read = co_await std::move(reading);
-    if (!run) co_return;
-    // A voice-over saved meanwhile read the store itself and wrote it: that
-    // reading is the newer one.
-    if (storeChanges_ == seen) {
-      stored_ = std::move(read);
-      storedText_ = text;
-      storeRead_ = true;
-      ++storeChanges_;
-      for (const QString& error : stored_.errors) qCInfo(lcApp).noquote() << "Error loading voice history: " + error;
-    }
-  }
+  stored_ = *folded.stored;
+  for (const QString& error : stored_.errors) qCInfo(lcApp).noquote() << "Error loading voice history: " + error;
   VoiceGenState next = state();
   // The voice-overs that came back before the read stay listed.
   next.history = visibleVoiceHistory(stored_, visit_);
@@ -412,29 +469,18 @@ QCoro::Task<void> VoiceGenBloc::loadHistory(Run run) {
 }
 
 void VoiceGenBloc::saveHistory() {
-  if (!services_.preferences) return;
-  // Read again: the store may hold entries this visit has not seen (an
-  // earlier reply's write, another window); they are kept.
-  if (!readStore()) return;
+  const VoiceHistoryFiles* files = historyFiles();
+  if (!files) return;
   try {
-    if (stored_.unreadable) {
-      // A list is written in its place; what was there is kept aside.
-      services_.preferences->set(voice_gen_preferences::kVoiceGenHistoryUnreadable, stored_.unreadableText);
-      stored_ = StoredVoiceHistory{};
+    // An earlier voice-over of the visit whose line could not be written
+    // goes with this one.
+    const qint64 length = appendVoiceHistory(*files, visit_.mid(journaled_));
+    journaled_ = visit_.size();
+    if (length > kVoiceHistoryJournalBound) {
+      foldVoiceHistoryOffThread(*files).then([](const FoldedVoiceHistory& folded) {
+        if (!folded.stored) qCInfo(lcApp).noquote() << "Error saving voice history: " + folded.error;
+      });
     }
-    const QString text = writeVoiceHistory(stored_, visit_);
-    services_.preferences->set(voice_gen_preferences::kVoiceGenHistory, text);
-    // What the store holds now, without reading it back.
-    for (const AiVoiceHistoryEntry& entry : visit_) {
-      if (std::find(stored_.entries.cbegin(), stored_.entries.cend(), std::optional<AiVoiceHistoryEntry>(entry)) !=
-          stored_.entries.cend())
-        continue;
-      stored_.elements.append(voiceHistoryEntryJson(entry));
-      stored_.entries.append(entry);
-    }
-    stored_.text = text;
-    storedText_ = text;
-    ++storeChanges_;
   } catch (const std::exception& error) {
     qCInfo(lcApp).noquote() << "Error saving voice history: " + QString::fromUtf8(error.what());
   }

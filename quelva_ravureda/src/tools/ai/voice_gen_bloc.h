@@ -13,9 +13,13 @@
 // and of those that wait only the latest runs, so the player's source and
 // the current address always agree at the end.
 //
-// The stored history is read again before every write and merged with the
-// voice-overs of this visit, so a reply that lands before the first read,
-// or an element this version cannot read, never shortens the stored list.
+// The stored history is the JSON array of a preferences document with a
+// journal beside it: a voice-over that comes back adds its line to the
+// journal (a few hundred bytes) instead of writing the array anew, and the
+// journal is folded into the array, on a worker, at the start of a visit and
+// when it grows past kVoiceHistoryJournalBound. Nothing is ever taken out of
+// the array, so a reply that lands before the first read, or an element
+// this version cannot read, never shortens the stored list.
 
 #include "quelva_ravureda/src/core/bloc.h"
 #include "quelva_ravureda/src/tools/ai/voice_gen_state.h"
@@ -79,6 +83,31 @@ using VoiceGenEvent =
                  voice_gen_event::SetEnhanceScript, voice_gen_event::Generate, voice_gen_event::PlayAudio,
                  voice_gen_event::PauseAudio, voice_gen_event::SeekAudio, voice_gen_event::SelectEntry>;
 
+// ---- the stored history's files ----------------------------------------
+
+struct VoiceHistoryFiles {
+  QString history;
+  QString journal;
+  QString unreadable;
+};
+// A journal this long (bytes) is folded into the array after the next voice-over.
+inline constexpr qint64 kVoiceHistoryJournalBound = 64 * 1024;
+// The files of `preferences`, a copy of the history that an earlier version
+// kept in the INI file first written into a file of its own. Throws
+// PreferencesException.
+[[nodiscard]] VoiceHistoryFiles voiceHistoryFiles(PreferencesStore& preferences);
+// Adds the entries' lines to the journal in one write; returns its size
+// after it. Throws PreferencesException.
+qint64 appendVoiceHistory(const VoiceHistoryFiles& files, const QList<AiVoiceHistoryEntry>& entries);
+// The history as stored: the array and then the journal's entries it does
+// not hold yet. When the journal has any, they are written into the array
+// (a text that is no list kept aside first) and leave the journal; a fold
+// cut short leaves them in both, and they are read once. Takes long for a
+// long history: for a worker thread. The folds of the program run one at a
+// time, and lines added meanwhile stay in the journal. Throws
+// PreferencesException.
+[[nodiscard]] StoredVoiceHistory foldVoiceHistory(const VoiceHistoryFiles& files);
+
 // The state at the start of a visit: the trimmed prompt (a blank one leaves
 // the script empty), then the store and the product as attachments.
 [[nodiscard]] VoiceGenState initialVoiceGenState(const VoiceGenStart& start);
@@ -109,24 +138,23 @@ class VoiceGenBloc final : public Bloc<VoiceGenState, VoiceGenEvent> {
   QCoro::Task<void> runPlayback();
   QCoro::Task<void> playAudio(QString url);
   void seedDurationAndPosition();
-  // Reads the store into stored_; false (with the reason logged) when it
-  // cannot be read at all.
-  bool readStore();
-  // Reads the store (on a worker when it changed) and lists it.
+  // The history's files, found once; none (the reason logged) when the
+  // store cannot give them.
+  const VoiceHistoryFiles* historyFiles();
+  // Folds and reads the store on a worker, then lists it.
   QCoro::Task<void> loadHistory(Run run);
+  // Adds this visit's voice-overs not yet kept to the journal.
   void saveHistory();
 
   VoiceGenServices services_;
   timing::Timer progress_;
+  std::optional<VoiceHistoryFiles> files_;
+  // The history as last read.
   StoredVoiceHistory stored_;
-  // The store's text that stored_ was read from or written as.
-  std::optional<QString> storedText_;
-  bool storeRead_ = false;
-  // Counts the changes of stored_, so that a reading on a worker that a
-  // newer one overtook is dropped.
-  quint64 storeChanges_ = 0;
-  // The voice-overs of this visit, oldest first.
+  // The voice-overs of this visit, oldest first, and how many of them are
+  // in the journal.
   QList<AiVoiceHistoryEntry> visit_;
+  qsizetype journaled_ = 0;
   std::unique_ptr<AudioPlayer> player_;
   // The latest press on play still waiting, and whether presses are being
   // worked through.

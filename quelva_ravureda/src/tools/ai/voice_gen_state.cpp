@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/tools/ai/voice_gen_state.h"
 
+#include <QMultiHash>
 #include <QStringList>
 
 #include <algorithm>
@@ -64,6 +65,31 @@ std::optional<QString> voiceHistoryOptionalText(const quelva::Json& element, con
 bool voiceHistoryHolds(const StoredVoiceHistory& stored, const AiVoiceHistoryEntry& entry) {
   return std::any_of(stored.entries.cbegin(), stored.entries.cend(),
                      [&](const std::optional<AiVoiceHistoryEntry>& held) { return held && *held == entry; });
+}
+
+// The stored array's text extended by `elements` (JSON texts): the array
+// less its closing bracket, or a fresh one. The text is a megabyte after a
+// few thousand voice-overs: it is looked at in place and copied once, into
+// the result.
+QString extendedVoiceHistoryText(const StoredVoiceHistory& stored, const QStringList& elements) {
+  QStringView base = stored.unreadable ? QStringView() : QStringView(stored.text).trimmed();
+  if (base.endsWith(u']')) {
+    base.chop(1);
+    base = base.trimmed();
+  } else {
+    base = u"[";
+  }
+  qsizetype length = base.size() + 2;
+  for (const QString& element : elements) length += element.size() + 1;
+  QString text;
+  text.reserve(length);
+  text.append(base);
+  for (const QString& element : elements) {
+    if (!text.endsWith(u'[')) text.append(u',');
+    text.append(element);
+  }
+  text.append(u']');
+  return text;
 }
 
 }  // namespace
@@ -155,31 +181,70 @@ QList<AiVoiceHistoryEntry> visibleVoiceHistory(const StoredVoiceHistory& stored,
   return shown;
 }
 
-QString writeVoiceHistory(const StoredVoiceHistory& stored, const QList<AiVoiceHistoryEntry>& visit) {
-  QStringList added;
-  for (const AiVoiceHistoryEntry& entry : visit)
-    if (!voiceHistoryHolds(stored, entry)) added.append(voiceHistoryEntryJson(entry).dumpString());
-  // The stored array, less its closing bracket; a fresh one without it. The
-  // text is a megabyte after a few thousand voice-overs: it is looked at in
-  // place and copied once, into the result.
-  QStringView base = stored.unreadable ? QStringView() : QStringView(stored.text).trimmed();
-  if (base.endsWith(u']')) {
-    base.chop(1);
-    base = base.trimmed();
-  } else {
-    base = u"[";
+QByteArray voiceHistoryJournalLines(const QList<AiVoiceHistoryEntry>& entries) {
+  QByteArray lines;
+  for (const AiVoiceHistoryEntry& entry : entries) {
+    lines.append('\n');
+    lines.append(voiceHistoryEntryJson(entry).dumpString().toUtf8());
   }
-  qsizetype length = base.size() + 2;
-  for (const QString& element : added) length += element.size() + 1;
-  QString text;
-  text.reserve(length);
-  text.append(base);
-  for (const QString& element : added) {
-    if (!text.endsWith(u'[')) text.append(u',');
-    text.append(element);
+  return lines;
+}
+
+VoiceHistoryJournal readVoiceHistoryJournal(const QByteArray& bytes) {
+  VoiceHistoryJournal journal;
+  for (const QByteArray& line : bytes.split('\n')) {
+    if (line.trimmed().isEmpty()) continue;
+    try {
+      journal.elements.append(quelva::Json::parse(line));
+    } catch (const std::exception&) {
+      journal.unreadableLines.append('\n');
+      journal.unreadableLines.append(line);
+    }
   }
-  text.append(u']');
-  return text;
+  return journal;
+}
+
+bool addVoiceHistoryJournal(StoredVoiceHistory& stored, const VoiceHistoryJournal& journal) {
+  QList<quelva::Json> added;
+  QList<std::optional<AiVoiceHistoryEntry>> addedEntries;
+  QStringList errors;
+  // The entries compared only where the addresses agree: a journal of
+  // hundreds against a history of thousands.
+  QMultiHash<QString, const AiVoiceHistoryEntry*> byAddress;
+  byAddress.reserve(stored.entries.size());
+  for (const std::optional<AiVoiceHistoryEntry>& entry : stored.entries)
+    if (entry) byAddress.insert(entry->audioUrl, &*entry);
+  const auto held = [&](const quelva::Json& element, const std::optional<AiVoiceHistoryEntry>& entry) {
+    if (entry) {
+      for (auto it = byAddress.constFind(entry->audioUrl); it != byAddress.cend() && it.key() == entry->audioUrl; ++it)
+        if (**it == *entry) return true;
+      return std::find(addedEntries.cbegin(), addedEntries.cend(), entry) != addedEntries.cend();
+    }
+    return stored.elements.contains(element) || added.contains(element);
+  };
+  for (const quelva::Json& element : journal.elements) {
+    std::optional<AiVoiceHistoryEntry> entry;
+    QString error;
+    try {
+      entry = voiceHistoryEntryFromJson(element);
+    } catch (const std::exception& failure) {
+      error = QString::fromUtf8(failure.what());
+    }
+    if (held(element, entry)) continue;
+    if (!entry) errors.append(QStringLiteral("entry %1: %2").arg(stored.elements.size() + added.size()).arg(error));
+    added.append(element);
+    addedEntries.append(std::move(entry));
+  }
+  if (added.isEmpty()) return false;
+  if (stored.unreadable) stored = StoredVoiceHistory{};
+  QStringList texts;
+  texts.reserve(added.size());
+  for (const quelva::Json& element : added) texts.append(element.dumpString());
+  stored.text = extendedVoiceHistoryText(stored, texts);
+  stored.elements.append(added);
+  stored.entries.append(addedEntries);
+  stored.errors.append(errors);
+  return true;
 }
 
 QString voiceGenFormatPosition(std::chrono::milliseconds position) {

@@ -10,6 +10,7 @@
 #include "quelva_ravureda/src/core/audio/audio_player.h"
 #include "timing/clock.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -84,10 +85,24 @@ struct StoredVoiceHistory {
 // the entries of this visit that the store does not hold yet.
 [[nodiscard]] QList<AiVoiceHistoryEntry> visibleVoiceHistory(const StoredVoiceHistory& stored,
                                                              const QList<AiVoiceHistoryEntry>& visit);
-// The text to store: every stored element as it was, then the entries of
-// this visit that the store does not hold yet. The stored text is extended,
-// not written anew, so a long history costs one copy of its text.
-[[nodiscard]] QString writeVoiceHistory(const StoredVoiceHistory& stored, const QList<AiVoiceHistoryEntry>& visit);
+
+// The voice-overs not yet written into the stored array: one JSON element a
+// line, each line added at the end in one write, so that a voice-over never
+// rewrites the whole array.
+struct VoiceHistoryJournal {
+  QList<quelva::Json> elements;
+  // The lines that are no JSON (a write cut short), as they were.
+  QByteArray unreadableLines;
+};
+// The journal's lines of `entries`. Each begins with its line break, so that
+// a line cut short before it ends there and spoils no other.
+[[nodiscard]] QByteArray voiceHistoryJournalLines(const QList<AiVoiceHistoryEntry>& entries);
+[[nodiscard]] VoiceHistoryJournal readVoiceHistoryJournal(const QByteArray& bytes);
+// Adds to `stored`, in order, the journal's elements it does not hold yet
+// (a fold cut short leaves them in both), its text extended by them. A stored
+// text that is no list gives way to a fresh list: the caller keeps it aside
+// first. Returns whether anything was added.
+bool addVoiceHistoryJournal(StoredVoiceHistory& stored, const VoiceHistoryJournal& journal);
 
 // ---- voices ---------------------------------------------------------------
 

@@ -1,9 +1,12 @@
 // The consent gate as the program's route table puts it around the AI tools.
 #include "quelva_ravureda/src/tools/ai/ai_consent.h"
 
+#include "quelva_ravureda/src/stores/views/widgets/wallet.h"
+#include "quelva_ravureda/src/widgets/side_panel.h"
 #include "tests/quelva_ravureda/stores/store_window_fixture.h"
 
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +60,33 @@ TEST_F(AiConsentRouteTest, TheGalleryIsNeverGated) {
   EXPECT_EQ(path(), QStringLiteral("/tools/imageGen/gallery"));
   EXPECT_EQ(gate(), nullptr);
   EXPECT_EQ(question(), nullptr);
+}
+
+// Every studio's app bar carries the wallet badge with the merchant's
+// balance, and a tap on it opens the wallet sheet.
+TEST_F(AiConsentRouteTest, EveryStudiosAppBarCarriesTheWalletBadgeThatOpensTheSheet) {
+  open({1000, 700});
+  window->preferences.set(ai_preferences::kAiThirdPartyConsent, true);
+  for (const char* location : {"/tools/imageGen", "/tools/imageLandingPageGen", "/tools/logoStudio", "/tools/voiceGen"}) {
+    SCOPED_TRACE(location);
+    go(QString::fromLatin1(location));
+    ASSERT_TRUE(test_support::waitUntil([&] { return gate() && gate()->child(); }));
+    WalletBadge* badge = nullptr;
+    ASSERT_TRUE(test_support::waitUntil([&] {
+      badge = gate()->findChild<WalletBadge*>();
+      return badge && badge->isVisibleTo(window->root.get());
+    }));
+    EXPECT_EQ(badge->balanceText(), QStringLiteral("12450"));
+    QTest::mouseClick(badge, Qt::LeftButton);
+    PanelRoute* sheet = nullptr;
+    ASSERT_TRUE(test_support::waitUntil([&] {
+      for (PanelRoute* route : window->root->findChildren<PanelRoute*>())
+        if (!route->isClosed() && route->findChild<WalletSheet*>()) sheet = route;
+      return sheet != nullptr;
+    }));
+    sheet->dismiss();
+    ASSERT_TRUE(test_support::waitUntil([&] { return sheet->isClosed(); }));
+  }
 }
 
 }  // namespace

@@ -8,9 +8,13 @@
 #include "tests/support/fake_platform_fixture.h"
 #include "timing/test_clock.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 namespace ravureda {
 namespace {
@@ -68,7 +72,12 @@ class VoiceGenBlocTest : public test_support::FakePlatformTest {
     ASSERT_TRUE(waitUntil([&] { return !state().isGenerating; }));
   }
   QList<fake_platform::Request> voiceoverRequests() { return server().requests("POST", kVoiceoverPath); }
-  std::optional<QString> stored() const { return preferences_->get(voice_gen_preferences::kVoiceGenHistory); }
+  // The history's array as the next visit finds it: the journal folded in.
+  std::optional<QString> stored() const {
+    (void)foldVoiceHistory(voiceHistoryFiles(*preferences_));
+    return preferences_->get(voice_gen_preferences::kVoiceGenHistory);
+  }
+  std::optional<QString> journal() const { return preferences_->get(voice_gen_preferences::kVoiceGenHistoryJournal); }
   void store(const QString& text) { preferences_->set(voice_gen_preferences::kVoiceGenHistory, text); }
 
   QTemporaryDir folder_;
@@ -263,8 +272,112 @@ TEST_F(VoiceGenBlocTest, AStoredTextThatIsNoListIsKeptAsideBeforeANewListIsWritt
   EXPECT_TRUE(state().history.isEmpty());
   add(ev::SetScript{QStringLiteral("Hello")});
   generateAndWait();
-  EXPECT_EQ(preferences_->get(voice_gen_preferences::kVoiceGenHistoryUnreadable), QStringLiteral("{half written"));
+  // Untouched until the list is written, when the journal is folded in.
+  EXPECT_EQ(preferences_->get(voice_gen_preferences::kVoiceGenHistory), QStringLiteral("{half written"));
   EXPECT_EQ(quelva::Json::parse(*stored()).size(), 1);
+  EXPECT_EQ(preferences_->get(voice_gen_preferences::kVoiceGenHistoryUnreadable), QStringLiteral("{half written"));
+}
+
+TEST_F(VoiceGenBlocTest, AVoiceOverAddsALineToTheJournalAndTheNextVisitFoldsItIntoTheArray) {
+  const AiVoiceHistoryEntry first = voiceStoredEntry("https://cdn/1.wav", 1);
+  store(voiceStoredText({first}));
+  const QString before = *preferences_->get(voice_gen_preferences::kVoiceGenHistory);
+  open();
+  add(ev::SetScript{QStringLiteral("Hello")});
+  generateAndWait();
+  const AiVoiceHistoryEntry made = state().history.last();
+  // The array is not written again; the journal holds the one line.
+  EXPECT_EQ(preferences_->get(voice_gen_preferences::kVoiceGenHistory), before);
+  ASSERT_TRUE(journal());
+  const VoiceHistoryJournal lines = readVoiceHistoryJournal(journal()->toUtf8());
+  ASSERT_EQ(lines.elements.size(), 1);
+  EXPECT_EQ(voiceHistoryEntryFromJson(lines.elements.first()), made);
+
+  open();
+  EXPECT_EQ(state().history, (QList<AiVoiceHistoryEntry>{first, made}));
+  EXPECT_FALSE(journal().has_value());
+  const quelva::Json array = quelva::Json::parse(*preferences_->get(voice_gen_preferences::kVoiceGenHistory));
+  ASSERT_EQ(array.size(), 2);
+  EXPECT_EQ(voiceHistoryEntryFromJson(array.at(1)), made);
+}
+
+// A crash between the journal's line and the array's write, or in the midst
+// of either, loses no entry and lists none twice.
+TEST(VoiceHistoryFold, AWriteOrFoldCutShortReadsEveryEntryOnce) {
+  const AiVoiceHistoryEntry a = voiceStoredEntry("https://cdn/a.wav", 1);
+  const AiVoiceHistoryEntry b = voiceStoredEntry("https://cdn/b.wav", 2);
+  const AiVoiceHistoryEntry c = voiceStoredEntry("https://cdn/c.wav", 3);
+  const QByteArray cutShort = QByteArrayLiteral("\n{\"audioUrl\":\"https://cdn/x.wa");
+  struct Case {
+    const char* name;
+    std::optional<QString> array;
+    QByteArray journal;
+    QList<AiVoiceHistoryEntry> read;
+    // What stays in the journal after the fold.
+    std::optional<QByteArray> left;
+  };
+  const QList<Case> cases{
+      {"the line written, the array not", voiceStoredText({a, b}), voiceHistoryJournalLines({c}), {a, b, c}, {}},
+      {"the array written, the line not taken out", voiceStoredText({a, b, c}), voiceHistoryJournalLines({c}),
+       {a, b, c}, {}},
+      {"no array yet", std::nullopt, voiceHistoryJournalLines({b, c}), {b, c}, {}},
+      {"a line cut short, and one after it", voiceStoredText({a}), cutShort + voiceHistoryJournalLines({c}), {a, c},
+       cutShort},
+      {"the same line twice", voiceStoredText({a}), voiceHistoryJournalLines({b, b}), {a, b}, {}},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    QTemporaryDir folder;
+    PreferencesStore preferences(folder.filePath(QStringLiteral("prefs.ini")));
+    if (row.array) preferences.set(voice_gen_preferences::kVoiceGenHistory, *row.array);
+    const VoiceHistoryFiles files = voiceHistoryFiles(preferences);
+    PreferencesStore::writeDocumentFile(files.journal, row.journal);
+    const StoredVoiceHistory folded = foldVoiceHistory(files);
+    EXPECT_EQ(visibleVoiceHistory(folded, {}), row.read);
+    EXPECT_EQ(PreferencesStore::readDocumentFile(files.journal), row.left);
+    // Read again from the files alone, the same.
+    EXPECT_EQ(visibleVoiceHistory(foldVoiceHistory(files), {}), row.read);
+    EXPECT_EQ(visibleVoiceHistory(readVoiceHistory(preferences.get(voice_gen_preferences::kVoiceGenHistory)), {}),
+              row.read);
+  }
+}
+
+// Lines added on this thread while another folds are neither lost nor
+// folded twice.
+TEST(VoiceHistoryFold, LinesAddedDuringAFoldStayForTheNext) {
+  QTemporaryDir folder;
+  PreferencesStore preferences(folder.filePath(QStringLiteral("prefs.ini")));
+  QList<AiVoiceHistoryEntry> stored;
+  for (int i = 0; i < 300; ++i) stored.append(voiceStoredEntry("https://cdn/stored.wav", 1 + i % 28));
+  for (int i = 0; i < 300; ++i) stored[i].text = QStringLiteral("Stored %1").arg(i);
+  quelva::Json array = quelva::Json::array();
+  for (const AiVoiceHistoryEntry& entry : stored) array.append(voiceHistoryEntryJson(entry));
+  preferences.set(voice_gen_preferences::kVoiceGenHistory, array.dumpString());
+  const VoiceHistoryFiles files = voiceHistoryFiles(preferences);
+
+  std::atomic<bool> done = false;
+  std::atomic<int> folds = 0;
+  std::thread folding([&] {
+    while (!done) {
+      (void)foldVoiceHistory(files);
+      ++folds;
+    }
+  });
+  QList<AiVoiceHistoryEntry> added;
+  for (int i = 0; i < 120; ++i) {
+    AiVoiceHistoryEntry entry = voiceStoredEntry("https://cdn/new.wav", 1);
+    entry.text = QStringLiteral("New %1").arg(i);
+    added.append(entry);
+    appendVoiceHistory(files, {entry});
+    // Some folds run between the lines.
+    if (i % 20 == 0) {
+      ASSERT_TRUE(waitUntil([&, seen = folds.load()] { return folds > seen; }));
+    }
+  }
+  done = true;
+  folding.join();
+  EXPECT_EQ(visibleVoiceHistory(foldVoiceHistory(files), {}), stored + added);
+  EXPECT_FALSE(QFile::exists(files.journal));
 }
 
 TEST(VoiceGenStartTest, ThePromptIsTrimmedAndTheStoreAndProductBecomeAttachments) {

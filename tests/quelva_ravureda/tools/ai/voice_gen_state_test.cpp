@@ -109,11 +109,18 @@ TEST(VoiceGenHistoryStore, AnUnreadableElementIsKeptInItsPlaceAndTheArrayNeverSh
   EXPECT_EQ(shown.at(1).audioUrl, "https://cdn/c.wav");
   EXPECT_EQ(shown.at(2), added);
 
-  const quelva::Json written = quelva::Json::parse(writeVoiceHistory(history, {added}));
+  // The journal's line folded in extends the array behind the bad element.
+  StoredVoiceHistory folded = history;
+  const VoiceHistoryJournal journal = readVoiceHistoryJournal(voiceHistoryJournalLines({added}));
+  ASSERT_TRUE(addVoiceHistoryJournal(folded, journal));
+  const quelva::Json written = quelva::Json::parse(folded.text);
   ASSERT_EQ(written.size(), 4);
   EXPECT_EQ(written.at(1), quelva::Json::parse(QByteArray(R"({"audioUrl": 5, "text": "bad"})")));
-  // Writing again with the same visit adds nothing twice.
-  EXPECT_EQ(quelva::Json::parse(writeVoiceHistory(readVoiceHistory(written.dumpString()), {added})).size(), 4);
+  EXPECT_EQ(visibleVoiceHistory(folded, {}), shown);
+  // Folding the same line again adds nothing twice.
+  StoredVoiceHistory again = readVoiceHistory(folded.text);
+  EXPECT_FALSE(addVoiceHistoryJournal(again, journal));
+  EXPECT_EQ(quelva::Json::parse(again.text).size(), 4);
 }
 
 TEST(VoiceGenHistoryStore, TextThatIsNoListIsMarkedUnreadableAndNothingIsStoredReadsEmpty) {

@@ -9,7 +9,7 @@ namespace ravureda {
 
 AppBarActions::AppBarActions(StoreShellContext& context, QWidget* parent)
     : QWidget(parent),
-      wallet_(new WalletBadge([](QWidget* badge) { showWalletSheet(badge); })),
+      wallet_(makeAppBarWalletBadge()),
       profile_(new ProfileIconButton(context)) {
   setObjectName(QStringLiteral("appBarActions"));
   auto* row = new QHBoxLayout(this);

@@ -872,6 +872,10 @@ void showWalletSheet(QWidget* context, WalletSheetServices services) {
   });
 }
 
+WalletBadge* makeAppBarWalletBadge(QWidget* parent) {
+  return new WalletBadge([](QWidget* badge) { showWalletSheet(badge); }, WalletSource::platform(), parent);
+}
+
 }  // namespace ravureda
 
 #include "moc_wallet.cpp"

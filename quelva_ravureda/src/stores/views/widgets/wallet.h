@@ -197,4 +197,8 @@ class WalletSheet final : public QWidget {
 // wait for it.
 void showWalletSheet(QWidget* context, WalletSheetServices services = WalletSheetServices::platform());
 
+// The app bars' badge over the platform's session: a tap opens the wallet
+// sheet over it.
+[[nodiscard]] WalletBadge* makeAppBarWalletBadge(QWidget* parent = nullptr);
+
 }  // namespace ravureda
