@@ -285,7 +285,6 @@ WizardTypeStep::WizardTypeStep(ProductLandingPageWizardType selected,
   auto* column = new QHBoxLayout(this);
   column->setContentsMargins(wizardPx(24), wizardPx(24), wizardPx(24), wizardPx(102));
   grid_ = new FlexGrid(columns(), wizardPx(16), children);
-  grid_->setMaximumWidth(wizardPx(948));
   column->addStretch(0);
   column->addWidget(grid_, 1);
   column->addStretch(0);
@@ -314,6 +313,9 @@ void WizardTypeStep::resizeEvent(QResizeEvent* event) {
 
 void WizardTypeStep::placeGrid() {
   if (grid_->columnCount() != columns()) grid_->setColumns(columns());
+  // Bounded by the window's width (no bound until the step sits in one);
+  // within it the grid takes the width it has, centred.
+  if (window() != this) grid_->setMaximumWidth(wizardPx(wizardTypeGridMaxWidth(logicalWindowWidthOf(this))));
 }
 
 // ---- config step ------------------------------------------------------------
@@ -332,6 +334,10 @@ WizardConfigStep::WizardConfigStep(const QString& name, const std::optional<quel
   name_->setPlaceholderText(t.nameHint());
   name_->setMinimumHeight(wizardPx(44));
   connect(name_, &QLineEdit::textEdited, this, [onName = std::move(onName)](const QString& text) { onName(text); });
+  // A press anywhere outside the field drops its focus.
+  new PressOutsideWatcher(name_, [field = name_] {
+    if (field->hasFocus()) field->clearFocus();
+  });
   column->addWidget(name_);
   column->addSpacing(wizardPx(8));
   column->addWidget(wizardHeading(t.product(), 1.05, true, this));

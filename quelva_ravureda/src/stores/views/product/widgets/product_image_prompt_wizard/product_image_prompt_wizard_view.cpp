@@ -18,6 +18,7 @@
 #include "quelva_ravureda/src/tools/ai/ai_generation_choices.h"
 #include "quelva_ravureda/src/tools/ai/image_gen/image_studio_view.h"
 #include "quelva_ravureda/src/widgets/ai_price_badge.h"
+#include "quelva_ravureda/src/widgets/animation_controller.h"
 #include "quelva_ravureda/src/widgets/layout_kit.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/modal_overlay.h"
@@ -185,6 +186,7 @@ void ProductImagePromptWizardView::leave(std::optional<ProductImagePromptWizardR
 void ProductImagePromptWizardView::buildStep() {
   const ProductImagePromptStep step = bloc_->state().step;
   if (builtStep_ == step) return;
+  const bool entering = builtStep_.has_value();
   builtStep_ = step;
   templateStep_ = nullptr;
   customizeStep_ = nullptr;
@@ -226,6 +228,9 @@ void ProductImagePromptWizardView::buildStep() {
   delete scroll_->takeWidget();
   scroll_->setWidget(page);
   scroll_->verticalScrollBar()->setValue(0);
+  // The new step comes in from the side it lies on, from the other side
+  // when going back.
+  if (entering) playStepEntrance(stepContent_, column, int(step) < bloc_->state().previousStepIndex);
 }
 
 void ProductImagePromptWizardView::render() {
