@@ -667,6 +667,7 @@ TEST_F(ProductImagePromptWizardViewTest, ScreenshotsOfTheThreeSteps) {
       test_support::drainEvents();
       test_support::keepScreenshot(view_->grab().toImage(), QStringLiteral("prompt_wizard_template_") + suffix);
       tap(templateCard("ipt_studio"));
+      test_support::drainEvents();
       test_support::keepScreenshot(view_->grab().toImage(), QStringLiteral("prompt_wizard_template_chosen_") + suffix);
       view_->nextButton()->click();
       // The step has come in: no fading effect left on it.

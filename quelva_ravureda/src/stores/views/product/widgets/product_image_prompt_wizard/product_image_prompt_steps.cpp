@@ -249,6 +249,8 @@ ProductImagePromptTemplateStep::ProductImagePromptTemplateStep(PromptWizardTempl
         return box;
       };
   list_ = makeResourceView<PromptWizardTemplates, quelva::ImagePromptTemplate>(templates, std::move(config), this);
+  // The grid lines up with the title: the step's own insets are the list's.
+  list_->layout()->setContentsMargins(0, 0, 0, 0);
   // The step shows no search: the field and its label stay hidden.
   if (QLineEdit* search = list_->searchField()) {
     search->hide();

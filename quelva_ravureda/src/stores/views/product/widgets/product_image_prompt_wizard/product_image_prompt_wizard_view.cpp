@@ -270,6 +270,9 @@ void ProductImagePromptWizardView::renderBars() {
   nextLabel_->setObjectName(QStringLiteral("promptWizardNextLabel"));
   nextLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
   nextLabelHolder_->layout()->addWidget(nextLabel_);
+  // Measured in the button's own font, which its style gives it on polish.
+  next_->ensurePolished();
+  nextLabel_->ensurePolished();
   next_->setMinimumWidth(promptWizardPx(14 + 18 + 6 + 14) + nextLabel_->sizeHint().width());
   layOutBars();
 }
