@@ -6,7 +6,9 @@
 #include "quelva_ravureda/i18n/strings_product_landing_page.h"
 #include "quelva_ravureda/i18n/strings_product_landing_page_wizard.h"
 #include "quelva_ravureda/i18n/strings_record_pickers.h"
+#include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"
 #include "quelva_ravureda/src/core/resource/product_landing_page_template_resource_controller.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
@@ -753,11 +755,8 @@ WizardBottomBar::WizardBottomBar(QWidget* parent) : QWidget(parent) {
   primary_ = new QPushButton(this);
   primary_->setObjectName(QStringLiteral("wizardPrimary"));
   primary_->setMinimumHeight(wizardPx(40));
-  primary_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: %3px; }"
-                                         "QPushButton:disabled { background: %4; }")
-                              .arg(theme.colorScheme.primary.name(), theme.colorScheme.onPrimary.name())
-                              .arg(wizardPx(20))
-                              .arg(theme.colorScheme.primary.lighter(150).name()));
+  // The theme's filled button, greyed out as every filled button while disabled.
+  setThemeRole(primary_, ThemeRole::filledButton);
   auto* inside = new QHBoxLayout(primary_);
   inside->setContentsMargins(wizardPx(16), 0, wizardPx(12), 0);
   inside->setSpacing(wizardPx(6));
@@ -793,6 +792,7 @@ void WizardBottomBar::render(const Shown& shown) {
     auto* plain = new QLabel(shown.label, labelHolder_);
     QPalette colours = plain->palette();
     colours.setColor(QPalette::WindowText, currentTheme().colorScheme.onPrimary);
+    colours.setColor(QPalette::Disabled, QPalette::WindowText, withOpacity(currentTheme().colorScheme.onSurface, 38));
     plain->setPalette(colours);
     label = plain;
   } else {

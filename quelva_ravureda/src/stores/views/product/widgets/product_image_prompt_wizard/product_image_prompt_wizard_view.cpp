@@ -171,6 +171,8 @@ ProductImagePromptWizardView::~ProductImagePromptWizardView() {
   bloc_->close();
 }
 
+QSize ProductImagePromptWizardView::sizeHint() const { return {promptWizardPx(720), promptWizardPx(1200)}; }
+
 int ProductImagePromptWizardView::contentWidth() const {
   const int available = scroll_->viewport()->width() - 2 * promptWizardPx(kPromptWizardPadding);
   return std::max(promptWizardPx(200), available);
