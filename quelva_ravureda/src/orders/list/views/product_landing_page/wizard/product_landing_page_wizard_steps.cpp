@@ -790,10 +790,11 @@ void WizardBottomBar::render(const Shown& shown) {
   QWidget* label = nullptr;
   if (shown.busy || !shown.priceDzd) {
     auto* plain = new QLabel(shown.label, labelHolder_);
-    QPalette colours = plain->palette();
-    colours.setColor(QPalette::WindowText, currentTheme().colorScheme.onPrimary);
-    colours.setColor(QPalette::Disabled, QPalette::WindowText, withOpacity(currentTheme().colorScheme.onSurface, 38));
-    plain->setPalette(colours);
+    // The label's own rule: the application's rule for labels would win
+    // over a palette. Greyed out with its button.
+    const ColorScheme& scheme = currentTheme().colorScheme;
+    plain->setStyleSheet(QStringLiteral("QLabel { color: %1; } QLabel:disabled { color: %2; }")
+                             .arg(cssColor(scheme.onPrimary), cssColor(withOpacity(scheme.onSurface, 38))));
     label = plain;
   } else {
     label = new AiGenerateLabelWithPrice(shown.label, shown.priceDzd, wizardTexts().app().wallet().dzd(), false,
