@@ -109,6 +109,7 @@
 #include <QDir>
 #include <QTemporaryFile>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 
@@ -211,6 +212,23 @@ bool pressNamed(const QString& name) {
       button->click();
       return true;
     }
+    // Any other widget (a card, a tile) gets a tap at its centre.
+    const QPointF centre = QRectF(widget->rect()).center();
+    QMouseEvent down(QEvent::MouseButtonPress, centre, widget->mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QMouseEvent up(QEvent::MouseButtonRelease, centre, widget->mapToGlobal(centre), Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &down);
+    QCoreApplication::sendEvent(widget, &up);
+    return true;
+  }
+  // A button that its parent draws (through a mask) is hidden itself.
+  for (QWidget* widget : QApplication::allWidgets()) {
+    auto* button = qobject_cast<QAbstractButton*>(widget);
+    if (!button || button->objectName() != name || !button->parentWidget() || !button->parentWidget()->isVisible())
+      continue;
+    button->click();
+    return true;
   }
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     auto* menu = qobject_cast<QMenu*>(widget);
@@ -711,7 +729,7 @@ int main(int argc, char** argv) {
                                   QStringLiteral("Orders of the orders screen to select, ID[,ID...]."),
                                   QStringLiteral("IDS"));
   const QCommandLineOption press(QStringLiteral("press"),
-                                 QStringLiteral("Buttons or menu entries to press in turn, by object name, NAME[,NAME...]."),
+                                 QStringLiteral("Buttons, menu entries or other widgets (tapped at their centre) to press in turn, by object name, NAME[,NAME...]."),
                                  QStringLiteral("NAMES"));
   const QCommandLineOption show(QStringLiteral("show"),
                                 QStringLiteral("A widget to scroll into view before the picture, by object name."),

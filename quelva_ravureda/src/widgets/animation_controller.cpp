@@ -1,6 +1,12 @@
 #include "quelva_ravureda/src/widgets/animation_controller.h"
 
+#include "quelva_ravureda/src/core/ui_scale.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QLayout>
 #include <QPointF>
+#include <QPointer>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +37,11 @@ bool AnimationController::isAnimating() const { return frame_.isActive(); }
 
 double AnimationController::value() const {
   if (!frame_.isActive()) return value_;
-  const auto passed = timing::clock().steadyNow() - start_;
+  return valueAt(timing::clock().steadyNow());
+}
+
+double AnimationController::valueAt(timing::SteadyTime now) const {
+  const auto passed = now - start_;
   if (repeating_) {
     const double laps = std::chrono::duration<double>(passed) / std::chrono::duration<double>(length_);
     return laps - std::floor(laps);
@@ -87,11 +97,14 @@ void AnimationController::onFrame() {
     const auto now = timing::clock().steadyNow();
     while (now - start_ >= length_) start_ += length_;
     nextFrame();
-    value_ = value();
+    value_ = valueAt(now);
     emit valueChanged(value_);
     return;
   }
-  if (timing::clock().steadyNow() - start_ >= length_) {
+  // One reading of the clock per frame: a frame before the end never
+  // reports the end's value, which only the last frame does, once.
+  const auto now = timing::clock().steadyNow();
+  if (now - start_ >= length_) {
     value_ = to_;
     emit valueChanged(value_);
     status_ = value_ >= 1 ? Status::completed : value_ <= 0 ? Status::dismissed : status_;
@@ -100,7 +113,7 @@ void AnimationController::onFrame() {
   }
   // Scheduled before the signal: a listener may stop or restart the run.
   nextFrame();
-  value_ = value();
+  value_ = valueAt(now);
   emit valueChanged(value_);
 }
 
@@ -116,6 +129,36 @@ void AnimationController::stop() {
   value_ = value();
   repeating_ = false;
   frame_.cancel();
+}
+
+AnimationController* playStepEntrance(QWidget* content, QLayout* column, bool back) {
+  const int shift = UiScale::instance().px(30) * (back ? -1 : 1) *
+                    (content->layoutDirection() == Qt::RightToLeft ? -1 : 1);
+  auto* fade = new QGraphicsOpacityEffect(content);
+  fade->setOpacity(0);
+  content->setGraphicsEffect(fade);
+  auto* entry = new AnimationController(std::chrono::milliseconds(350), content);
+  const QMargins base = column->contentsMargins();
+  const QEasingCurve curve = easeOutCubicCurve();
+  // The content may take another effect, and its layout may go, before the
+  // run ends: both are held weakly.
+  const QPointer<QGraphicsOpacityEffect> effect(fade);
+  const QPointer<QLayout> layout(column);
+  QObject::connect(entry, &AnimationController::valueChanged, content, [effect, layout, base, shift, curve](double value) {
+    const double eased = curve.valueForProgress(value);
+    const int offset = int(std::lround((1 - eased) * shift));
+    if (layout)
+      layout->setContentsMargins(base.left() + std::max(offset, 0), base.top(), base.right() + std::max(-offset, 0),
+                                 base.bottom());
+    if (effect) effect->setOpacity(eased);
+  });
+  QObject::connect(entry, &AnimationController::finished, content, [content, effect, layout, base] {
+    if (layout) layout->setContentsMargins(base);
+    // Fully shown: no effect left to cost a paint.
+    if (effect && content->graphicsEffect() == effect) content->setGraphicsEffect(nullptr);
+  });
+  entry->forward();
+  return entry;
 }
 
 }  // namespace ravureda

@@ -14,6 +14,9 @@
 
 #include <chrono>
 
+class QLayout;
+class QWidget;
+
 namespace ravureda {
 
 // The named cubic Bézier timing curves from (0, 0) to (1, 1).
@@ -65,6 +68,7 @@ class AnimationController final : public QObject {
   void run(double target, std::chrono::milliseconds duration, Status direction);
   void nextFrame();
   void onFrame();
+  [[nodiscard]] double valueAt(timing::SteadyTime now) const;
 
   std::chrono::milliseconds duration_;
   double value_ = 0;
@@ -77,5 +81,12 @@ class AnimationController final : public QObject {
   bool repeating_ = false;
   timing::Timer frame_;
 };
+
+// The shared-axis move of a wizard's new step: `content` fades in over 350
+// ms while the margins of `column`, the layout that holds it, ease back from
+// a 30 pixel offset, so the step comes in from the side it lies on (`back`:
+// from the other side). The fade is taken off the content when the run
+// ends. The run is a child of `content`.
+AnimationController* playStepEntrance(QWidget* content, QLayout* column, bool back);
 
 }  // namespace ravureda

@@ -7,11 +7,13 @@
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QMargins>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QScrollBar>
@@ -416,6 +418,26 @@ void WrappedLabel::changeEvent(QEvent* event) {
 void WrappedLabel::forgetHeights() const {
   heights_.fill({-1, -1});
   nextHeight_ = 0;
+}
+
+PressOutsideWatcher::PressOutsideWatcher(QWidget* watched, std::function<void()> onPressOutside)
+    : QObject(watched), watched_(watched), onPressOutside_(std::move(onPressOutside)) {
+  qApp->installEventFilter(this);
+}
+
+PressOutsideWatcher::~PressOutsideWatcher() { qApp->removeEventFilter(this); }
+
+bool PressOutsideWatcher::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::MouseButtonPress || !onPressOutside_) return QObject::eventFilter(watched, event);
+  auto* widget = qobject_cast<QWidget*>(watched);
+  const auto* press = static_cast<QMouseEvent*>(event);
+  if (widget != nullptr && (event != lastPress_ || press->timestamp() != lastPressTime_)) {
+    lastPress_ = event;
+    lastPressTime_ = press->timestamp();
+    // The first widget offered the press is the one it landed on.
+    if (widget != watched_ && !watched_->isAncestorOf(widget)) onPressOutside_();
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 }  // namespace ravureda

@@ -3,8 +3,8 @@
 // columns shared by a table's header and rows, a grid of equal columns,
 // boxes that dim and shut out input while busy or unavailable, a bar in
 // place of text still loading, arrows over a scroll area and the fades at
-// the edges of a scrolling page, a scroll area as tall as its content.
-// Lengths are logical pixels.
+// the edges of a scrolling page, a scroll area as tall as its content, the
+// watch on presses outside a field. Lengths are logical pixels.
 
 #include "quelva_ravureda/src/core/flex_table_item_config.h"
 
@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -266,6 +267,26 @@ class WrappedLabel : public QLabel {
   mutable QString measuredText_;
   mutable std::array<std::pair<int, int>, 4> heights_{};  // (width, height), width -1 when empty
   mutable int nextHeight_ = 0;
+};
+
+// Calls `onPressOutside` on every mouse press anywhere in the application
+// that lands outside `watched` and its children, once per press (a press
+// travels up the parents and is offered to each of them). Fields drop their
+// focus with it. A child of `watched`.
+class PressOutsideWatcher final : public QObject {
+ public:
+  PressOutsideWatcher(QWidget* watched, std::function<void()> onPressOutside);
+  ~PressOutsideWatcher() override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QWidget* watched_;
+  std::function<void()> onPressOutside_;
+  // The press last seen: its later offers to the parents are not counted.
+  const QEvent* lastPress_ = nullptr;
+  ulong lastPressTime_ = 0;
 };
 
 }  // namespace ravureda

@@ -20,7 +20,9 @@
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/core/file_share_service.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/ai_price_badge.h"
+#include "quelva_ravureda/src/widgets/animation_controller.h"
 #include "quelva_ravureda/src/widgets/landing_page_template_card.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "testing/fake_platform/image_generation_control.h"
@@ -32,7 +34,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGraphicsOpacityEffect>
+#include <QLayout>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -573,6 +578,79 @@ TEST_F(ProductImagePromptWizardViewTest, BackInTheTemplateStepAndTheCloseButtonL
   EXPECT_FALSE(exits.value(0));
 }
 
+TEST_F(ProductImagePromptWizardViewTest, AStepComesInFromItsSideAndStandsWithoutItsFade) {
+  timing::TestClock clock;
+  const int side = UiScale::instance().px(24);
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    openView(720, inputs());
+    view_->setLayoutDirection(direction);
+    const bool rtl = direction == Qt::RightToLeft;
+    tap(templateCard("ipt_studio"));
+    view_->nextButton()->click();
+    QWidget* content = view_->stepContent();
+    ASSERT_TRUE(content);
+    auto* fade = qobject_cast<QGraphicsOpacityEffect*>(content->graphicsEffect());
+    ASSERT_TRUE(fade);
+    EXPECT_EQ(fade->opacity(), 0.0);
+    QLayout* column = content->parentWidget()->layout();
+    const QMargins base = column->contentsMargins();
+    EXPECT_EQ(base.left(), side);
+    clock.advance(100ms);
+    EXPECT_GT(fade->opacity(), 0.0);
+    EXPECT_LT(fade->opacity(), 1.0);
+    // Forward, it comes in from the side ahead: the right in left-to-right.
+    EXPECT_GT(rtl ? column->contentsMargins().right() : column->contentsMargins().left(), side);
+    EXPECT_EQ(rtl ? column->contentsMargins().left() : column->contentsMargins().right(), side);
+    // A frame that reads the clock late can report the end before the last
+    // frame does: the fade stays until the run itself ends.
+    auto* entry = content->findChild<AnimationController*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(entry);
+    emit entry->valueChanged(1.0);
+    emit entry->valueChanged(1.0);
+    EXPECT_EQ(content->graphicsEffect(), fade);
+    clock.advance(300ms);
+    EXPECT_FALSE(content->graphicsEffect());
+    EXPECT_EQ(column->contentsMargins(), base);
+
+    // Back: from the other side.
+    view_->backButton()->click();
+    content = view_->stepContent();
+    ASSERT_TRUE(content && content->graphicsEffect());
+    column = content->parentWidget()->layout();
+    clock.advance(100ms);
+    EXPECT_GT(rtl ? column->contentsMargins().left() : column->contentsMargins().right(), side);
+    EXPECT_EQ(rtl ? column->contentsMargins().right() : column->contentsMargins().left(), side);
+    clock.advance(300ms);
+    EXPECT_FALSE(content->graphicsEffect());
+    view_.reset();
+  }
+}
+
+TEST_F(ProductImagePromptWizardViewTest, ASelectedPictureShowsItsBadgeOverThePicture) {
+  openView(720, inputs());
+  tap(templateCard("ipt_studio"));
+  view_->nextButton()->click();
+  auto* step = view_->findChild<ProductImagePromptCustomizeStep*>();
+  ASSERT_TRUE(step);
+  PromptSourceCard* main = step->card(QStringLiteral("main"));
+  ASSERT_TRUE(main && main->isSelected());
+  EXPECT_FALSE(step->card(QStringLiteral("media_0"))->findChild<QWidget*>(QStringLiteral("promptSourceSelectedBadge")));
+  auto* badge = main->findChild<QWidget*>(QStringLiteral("promptSourceSelectedBadge"));
+  auto* picture = main->findChild<PromptWizardPicture*>();
+  ASSERT_TRUE(badge && picture);
+  test_support::drainEvents();
+  EXPECT_TRUE(picture->geometry().contains(badge->geometry().center())) << "on the picture's corner";
+  // Drawn above the picture: the badge's fill shows, not the picture.
+  const QImage shown = main->grab().toImage();
+  const QPoint probe(badge->geometry().center().x(), badge->geometry().top() + badge->height() / 5);
+  const QColor seen = shown.pixelColor(probe * shown.devicePixelRatio());
+  const QColor primary = currentTheme().colorScheme.primary;
+  EXPECT_LE(std::abs(seen.red() - primary.red()) + std::abs(seen.green() - primary.green()) +
+                std::abs(seen.blue() - primary.blue()),
+            24)
+      << seen.name().toStdString() << " against " << primary.name().toStdString();
+}
+
 // Pictures for a person to look at (kept only with QUELVA_SCREENSHOT_DIR).
 TEST_F(ProductImagePromptWizardViewTest, ScreenshotsOfTheThreeSteps) {
   UiScale scale;
@@ -589,14 +667,18 @@ TEST_F(ProductImagePromptWizardViewTest, ScreenshotsOfTheThreeSteps) {
       test_support::drainEvents();
       test_support::keepScreenshot(view_->grab().toImage(), QStringLiteral("prompt_wizard_template_") + suffix);
       tap(templateCard("ipt_studio"));
-      view_->nextButton()->click();
       test_support::drainEvents();
+      test_support::keepScreenshot(view_->grab().toImage(), QStringLiteral("prompt_wizard_template_chosen_") + suffix);
+      view_->nextButton()->click();
+      // The step has come in: no fading effect left on it.
+      ASSERT_TRUE(waitUntil([&] { return view_->stepContent() && !view_->stepContent()->graphicsEffect(); }));
       test_support::keepScreenshot(view_->grab().toImage(), QStringLiteral("prompt_wizard_customize_") + suffix);
       view_->nextButton()->click();
       ASSERT_TRUE(waitUntil([&] { return !view_->bloc().state().isGenerating; }));
-      auto* result = view_->findChild<PromptWizardPicture*>(QStringLiteral("promptWizardResult"));
+      QPointer<PromptWizardPicture> result = view_->findChild<PromptWizardPicture*>(QStringLiteral("promptWizardResult"));
       ASSERT_TRUE(result);
-      waitUntil([&] { return !result->isLoading(); });
+      waitUntil([&] { return !result || !result->isLoading(); });
+      ASSERT_TRUE(waitUntil([&] { return view_->stepContent() && !view_->stepContent()->graphicsEffect(); }));
       test_support::keepScreenshot(view_->grab().toImage(), QStringLiteral("prompt_wizard_apply_") + suffix);
       view_.reset();
     }

@@ -4,8 +4,8 @@
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/animation_controller.h"
+#include "quelva_ravureda/src/widgets/layout_kit.h"
 
-#include <QApplication>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -255,12 +255,13 @@ ComposerField::ComposerField(ComposerFieldOptions options, QWidget* parent)
     const QPoint centre = editor_->viewport()->mapTo(inner_, caret.center());
     scroll_->ensureVisible(centre.x(), centre.y(), options_.scrollPadding, options_.scrollPadding);
   });
-  qApp->installEventFilter(this);
+  editor_->installEventFilter(this);
+  if (options_.onTapOutside) new PressOutsideWatcher(this, options_.onTapOutside);
   updateHintAnimation();
   updateHeights();
 }
 
-ComposerField::~ComposerField() { qApp->removeEventFilter(this); }
+ComposerField::~ComposerField() = default;
 
 void ComposerField::setHintText(const QString& hint) {
   if (options_.hintText == hint) return;
@@ -346,15 +347,6 @@ bool ComposerField::eventFilter(QObject* watched, QEvent* event) {
     placeHint();
   }
   if (watched == editor_ && event->type() == QEvent::Move) placeHint();
-  if (event->type() == QEvent::MouseButtonPress && options_.onTapOutside) {
-    auto* widget = qobject_cast<QWidget*>(watched);
-    const auto* press = static_cast<QMouseEvent*>(event);
-    if (widget != nullptr && (event != lastPress_ || press->timestamp() != lastPressTime_)) {
-      lastPress_ = event;
-      lastPressTime_ = press->timestamp();
-      if (widget != this && !isAncestorOf(widget)) options_.onTapOutside();
-    }
-  }
   return QWidget::eventFilter(watched, event);
 }
 

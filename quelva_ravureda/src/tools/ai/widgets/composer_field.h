@@ -107,10 +107,6 @@ class ComposerField final : public QWidget {
   QWidget* inner_ = nullptr;
   QWidget* hintView_ = nullptr;
   AnimationController* hint_ = nullptr;
-  // The press last seen by the application filter: a press travels up the
-  // parents and would be seen once per widget.
-  const QEvent* lastPress_ = nullptr;
-  ulong lastPressTime_ = 0;
   int textHeight_ = 0;
 };
 

@@ -96,6 +96,10 @@ WizardPrimaryAction wizardPrimaryAction(const ProductLandingPageWizardState& sta
   return {};
 }
 
+double wizardTypeGridMaxWidth(double windowWidth, double sideInsets) {
+  return std::clamp(windowWidth - sideInsets - 24, 280.0, 900.0) + 48;
+}
+
 double wizardEaseOutCubic(double t) {
   const double u = 1.0 - std::clamp(t, 0.0, 1.0);
   return 1.0 - u * u * u;

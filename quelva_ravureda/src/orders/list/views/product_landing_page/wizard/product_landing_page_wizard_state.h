@@ -113,6 +113,10 @@ struct WizardPrimaryAction {
 [[nodiscard]] double wizardTypeCardProgress(double v, int index);
 // The ease-out-cubic curve of the entrance.
 [[nodiscard]] double wizardEaseOutCubic(double t);
+// The widest the type step's grid gets in a window `windowWidth` wide with
+// `sideInsets` kept clear at its sides: clamp(W - insets - 24, 280, 900) +
+// 48, so 948 at most.
+[[nodiscard]] double wizardTypeGridMaxWidth(double windowWidth, double sideInsets = 0);
 // Columns of the template grids for the width they have: 2 below 500, 3
 // below 960, 4 below 1280, 5 below 1920, 6 from there.
 [[nodiscard]] int wizardTemplateGridColumns(double width);

@@ -6,7 +6,9 @@
 #include "quelva_ravureda/i18n/strings_product_landing_page.h"
 #include "quelva_ravureda/i18n/strings_product_landing_page_wizard.h"
 #include "quelva_ravureda/i18n/strings_record_pickers.h"
+#include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"
 #include "quelva_ravureda/src/core/resource/product_landing_page_template_resource_controller.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
@@ -285,7 +287,6 @@ WizardTypeStep::WizardTypeStep(ProductLandingPageWizardType selected,
   auto* column = new QHBoxLayout(this);
   column->setContentsMargins(wizardPx(24), wizardPx(24), wizardPx(24), wizardPx(102));
   grid_ = new FlexGrid(columns(), wizardPx(16), children);
-  grid_->setMaximumWidth(wizardPx(948));
   column->addStretch(0);
   column->addWidget(grid_, 1);
   column->addStretch(0);
@@ -314,6 +315,9 @@ void WizardTypeStep::resizeEvent(QResizeEvent* event) {
 
 void WizardTypeStep::placeGrid() {
   if (grid_->columnCount() != columns()) grid_->setColumns(columns());
+  // Bounded by the window's width (no bound until the step sits in one);
+  // within it the grid takes the width it has, centred.
+  if (window() != this) grid_->setMaximumWidth(wizardPx(wizardTypeGridMaxWidth(logicalWindowWidthOf(this))));
 }
 
 // ---- config step ------------------------------------------------------------
@@ -332,6 +336,10 @@ WizardConfigStep::WizardConfigStep(const QString& name, const std::optional<quel
   name_->setPlaceholderText(t.nameHint());
   name_->setMinimumHeight(wizardPx(44));
   connect(name_, &QLineEdit::textEdited, this, [onName = std::move(onName)](const QString& text) { onName(text); });
+  // A press anywhere outside the field drops its focus.
+  new PressOutsideWatcher(name_, [field = name_] {
+    if (field->hasFocus()) field->clearFocus();
+  });
   column->addWidget(name_);
   column->addSpacing(wizardPx(8));
   column->addWidget(wizardHeading(t.product(), 1.05, true, this));
@@ -747,11 +755,8 @@ WizardBottomBar::WizardBottomBar(QWidget* parent) : QWidget(parent) {
   primary_ = new QPushButton(this);
   primary_->setObjectName(QStringLiteral("wizardPrimary"));
   primary_->setMinimumHeight(wizardPx(40));
-  primary_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: %3px; }"
-                                         "QPushButton:disabled { background: %4; }")
-                              .arg(theme.colorScheme.primary.name(), theme.colorScheme.onPrimary.name())
-                              .arg(wizardPx(20))
-                              .arg(theme.colorScheme.primary.lighter(150).name()));
+  // The theme's filled button, greyed out as every filled button while disabled.
+  setThemeRole(primary_, ThemeRole::filledButton);
   auto* inside = new QHBoxLayout(primary_);
   inside->setContentsMargins(wizardPx(16), 0, wizardPx(12), 0);
   inside->setSpacing(wizardPx(6));
@@ -785,9 +790,11 @@ void WizardBottomBar::render(const Shown& shown) {
   QWidget* label = nullptr;
   if (shown.busy || !shown.priceDzd) {
     auto* plain = new QLabel(shown.label, labelHolder_);
-    QPalette colours = plain->palette();
-    colours.setColor(QPalette::WindowText, currentTheme().colorScheme.onPrimary);
-    plain->setPalette(colours);
+    // The label's own rule: the application's rule for labels would win
+    // over a palette. Greyed out with its button.
+    const ColorScheme& scheme = currentTheme().colorScheme;
+    plain->setStyleSheet(QStringLiteral("QLabel { color: %1; } QLabel:disabled { color: %2; }")
+                             .arg(cssColor(scheme.onPrimary), cssColor(withOpacity(scheme.onSurface, 38))));
     label = plain;
   } else {
     label = new AiGenerateLabelWithPrice(shown.label, shown.priceDzd, wizardTexts().app().wallet().dzd(), false,

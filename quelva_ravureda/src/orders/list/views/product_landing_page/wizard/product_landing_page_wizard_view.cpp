@@ -27,7 +27,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDebug>
-#include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QMimeData>
 #include <QPointer>
@@ -36,9 +35,6 @@
 #include <QTextCursor>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <algorithm>
-#include <cmath>
 
 namespace ravureda {
 
@@ -287,26 +283,9 @@ void ProductLandingPageWizardView::rebuildStep(bool slide) {
   column->addStretch(1);
   step_ = made;
   scroll_->setWidget(frame);
-  if (!slide) return;
-  // The shared-axis move: the new step comes in from the side it lies on,
-  // fading in over 350 ms (from the other side when going back).
-  const int shift = wizardViewPx(30) * (now.currentStepIndex < now.previousStepIndex ? -1 : 1) *
-                    (layoutDirection() == Qt::RightToLeft ? -1 : 1);
-  auto* fade = new QGraphicsOpacityEffect(made);
-  fade->setOpacity(0);
-  made->setGraphicsEffect(fade);
-  auto* entry = new AnimationController(std::chrono::milliseconds(350), made);
-  const QMargins base = column->contentsMargins();
-  connect(entry, &AnimationController::valueChanged, made, [made, fade, column, base, shift](double value) {
-    const double eased = wizardEaseOutCubic(value);
-    const int offset = int(std::lround((1 - eased) * shift));
-    column->setContentsMargins(base.left() + std::max(offset, 0), base.top(), base.right() + std::max(-offset, 0),
-                               base.bottom());
-    fade->setOpacity(eased);
-    // Fully shown: no effect left to cost a paint.
-    if (value >= 1) made->setGraphicsEffect(nullptr);
-  });
-  entry->forward();
+  // The new step comes in from the side it lies on, from the other side
+  // when going back.
+  if (slide) playStepEntrance(made, column, now.currentStepIndex < now.previousStepIndex);
 }
 
 void ProductLandingPageWizardView::leave() {

@@ -79,6 +79,31 @@ QPushButton* promptFilledButton(const QString& text, LineIcon icon, QWidget* par
   return button;
 }
 
+// The round check of a selected picture card: a child of the card above its
+// picture, so the picture never covers it.
+class PromptSourceSelectedBadge final : public QWidget {
+ public:
+  explicit PromptSourceSelectedBadge(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("promptSourceSelectedBadge"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFixedSize(promptStepPx(24), promptStepPx(24));
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const Theme& theme = currentTheme();
+    const QRectF badge(rect());
+    // A ring of the card's colour parts the badge from the picture.
+    painter.setPen(QPen(theme.cardColor, promptStepPx(2)));
+    painter.setBrush(theme.colorScheme.primary);
+    painter.drawEllipse(badge.adjusted(1, 1, -1, -1));
+    const double inset = badge.width() * 0.22;
+    paintLineIcon(painter, badge.adjusted(inset, inset, -inset, -inset), LineIcon::check, theme.colorScheme.onPrimary);
+  }
+};
+
 }  // namespace
 
 int promptTemplateGridColumns(double width) {
@@ -224,6 +249,8 @@ ProductImagePromptTemplateStep::ProductImagePromptTemplateStep(PromptWizardTempl
         return box;
       };
   list_ = makeResourceView<PromptWizardTemplates, quelva::ImagePromptTemplate>(templates, std::move(config), this);
+  // The grid lines up with the title: the step's own insets are the list's.
+  list_->layout()->setContentsMargins(0, 0, 0, 0);
   // The step shows no search: the field and its label stay hidden.
   if (QLineEdit* search = list_->searchField()) {
     search->hide();
@@ -272,6 +299,12 @@ PromptSourceCard::PromptSourceCard(const ProductImagePromptSource& source, bool 
   });
   row->addWidget(labelButton_);
   column->addLayout(row);
+  if (selected_) {
+    // At the top right corner of the picture, over it.
+    auto* badge = new PromptSourceSelectedBadge(this);
+    badge->move(promptStepPx(150) - badge->width() - promptStepPx(12), promptStepPx(12));
+    badge->raise();
+  }
 }
 
 void PromptSourceCard::paintEvent(QPaintEvent*) {
@@ -283,16 +316,6 @@ void PromptSourceCard::paintEvent(QPaintEvent*) {
   painter.setPen(QPen(selected_ ? theme.colorScheme.primary : theme.colorScheme.outlineVariant, border));
   painter.setBrush(theme.cardColor);
   painter.drawRoundedRect(box, promptStepPx(16), promptStepPx(16));
-  if (selected_) {
-    // The badge at the top right corner of the picture.
-    const double side = promptStepPx(24);
-    const QRectF badge(width() - side - promptStepPx(12), promptStepPx(12), side, side);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(theme.colorScheme.primary);
-    painter.drawEllipse(badge);
-    paintLineIcon(painter, badge.adjusted(side * 0.2, side * 0.2, -side * 0.2, -side * 0.2), LineIcon::check,
-                  theme.colorScheme.onPrimary);
-  }
 }
 
 void PromptSourceCard::mouseReleaseEvent(QMouseEvent* event) {

@@ -18,6 +18,7 @@
 #include "quelva_ravureda/src/tools/ai/ai_generation_choices.h"
 #include "quelva_ravureda/src/tools/ai/image_gen/image_studio_view.h"
 #include "quelva_ravureda/src/widgets/ai_price_badge.h"
+#include "quelva_ravureda/src/widgets/animation_controller.h"
 #include "quelva_ravureda/src/widgets/layout_kit.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/modal_overlay.h"
@@ -170,6 +171,8 @@ ProductImagePromptWizardView::~ProductImagePromptWizardView() {
   bloc_->close();
 }
 
+QSize ProductImagePromptWizardView::sizeHint() const { return {promptWizardPx(720), promptWizardPx(1200)}; }
+
 int ProductImagePromptWizardView::contentWidth() const {
   const int available = scroll_->viewport()->width() - 2 * promptWizardPx(kPromptWizardPadding);
   return std::max(promptWizardPx(200), available);
@@ -185,6 +188,7 @@ void ProductImagePromptWizardView::leave(std::optional<ProductImagePromptWizardR
 void ProductImagePromptWizardView::buildStep() {
   const ProductImagePromptStep step = bloc_->state().step;
   if (builtStep_ == step) return;
+  const bool entering = builtStep_.has_value();
   builtStep_ = step;
   templateStep_ = nullptr;
   customizeStep_ = nullptr;
@@ -226,6 +230,9 @@ void ProductImagePromptWizardView::buildStep() {
   delete scroll_->takeWidget();
   scroll_->setWidget(page);
   scroll_->verticalScrollBar()->setValue(0);
+  // The new step comes in from the side it lies on, from the other side
+  // when going back.
+  if (entering) playStepEntrance(stepContent_, column, int(step) < bloc_->state().previousStepIndex);
 }
 
 void ProductImagePromptWizardView::render() {
@@ -265,6 +272,9 @@ void ProductImagePromptWizardView::renderBars() {
   nextLabel_->setObjectName(QStringLiteral("promptWizardNextLabel"));
   nextLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
   nextLabelHolder_->layout()->addWidget(nextLabel_);
+  // Measured in the button's own font, which its style gives it on polish.
+  next_->ensurePolished();
+  nextLabel_->ensurePolished();
   next_->setMinimumWidth(promptWizardPx(14 + 18 + 6 + 14) + nextLabel_->sizeHint().width());
   layOutBars();
 }

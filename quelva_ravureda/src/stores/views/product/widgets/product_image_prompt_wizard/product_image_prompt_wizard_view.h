@@ -79,6 +79,10 @@ class ProductImagePromptWizardView final : public QWidget {
   // The label dialog of one card.
   QCoro::Task<void> openSetLabelDialog(QString sourceId);
 
+  // Tall whatever the step: as a sheet the wizard takes the most height the
+  // sheet allows, and keeps it from step to step.
+  [[nodiscard]] QSize sizeHint() const override;
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
 

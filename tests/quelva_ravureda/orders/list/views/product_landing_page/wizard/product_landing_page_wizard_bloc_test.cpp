@@ -159,6 +159,15 @@ TEST(LandingPageWizardRules, EntranceColumnsAndRecordsRead) {
   for (const auto& [width, columns] : QList<std::pair<double, int>>{
            {499, 2}, {500, 3}, {959, 3}, {960, 4}, {1279, 4}, {1280, 5}, {1919, 5}, {1920, 6}})
     EXPECT_EQ(wizardTemplateGridColumns(width), columns) << width;
+  // The type grid: clamp(W - insets - 24, 280, 900) + 48.
+  struct TypeGridCase {
+    double window;
+    double insets;
+    double widest;
+  };
+  for (const TypeGridCase& c : {TypeGridCase{1400, 0, 948}, TypeGridCase{924, 0, 948}, TypeGridCase{600, 0, 624},
+                                TypeGridCase{600, 88, 536}, TypeGridCase{390, 0, 414}, TypeGridCase{200, 0, 328}})
+    EXPECT_DOUBLE_EQ(wizardTypeGridMaxWidth(c.window, c.insets), c.widest) << c.window << " " << c.insets;
 
   const auto json = [](const char* text) { return quelva::Json::parse(QByteArray(text)); };
   EXPECT_EQ(wizardGeneratedImageUrl(json(R"({"generatedImageUrl": "", "generated_image_url": "b"})")), "b");

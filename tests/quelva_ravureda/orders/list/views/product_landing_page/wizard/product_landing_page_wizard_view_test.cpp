@@ -8,6 +8,7 @@
 #include "quelva/product_landing_page_templates/product_landing_page_template_repository.h"
 #include "quelva/product_landing_pages/product_landing_page_repository.h"
 #include "quelva_ravureda/src/orders/list/views/product_landing_page/wizard/product_landing_page_wizard_steps.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/remote_config/config_provider.h"
 #include "quelva_ravureda/src/tools/ai/image_landing_page_gen_state.h"
 #include "quelva_ravureda/src/tools/ai/widgets/composer_field.h"
@@ -16,6 +17,7 @@
 #include "quelva_ravureda/src/widgets/animation_controller.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/landing_page_template_card.h"
+#include "quelva_ravureda/src/widgets/layout_kit.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "testing/fake_platform/image_generation_control.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
@@ -35,6 +37,8 @@
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace ravureda {
 namespace {
@@ -133,6 +137,13 @@ TEST_F(LandingPageWizardViewTest, TheTypeStepEntersCardByCardInColumnsByTheWindo
     auto* step = qobject_cast<WizardTypeStep*>(view->stepView());
     ASSERT_TRUE(step);
     EXPECT_EQ(step->columns(), columns);
+    // At most clamp(W - 24, 280, 900) + 48 wide and centred; below that, the
+    // width the step has inside its insets.
+    auto* grid = step->findChild<FlexGrid*>();
+    ASSERT_TRUE(grid);
+    const int room = step->width() - UiScale::instance().px(48);
+    EXPECT_EQ(grid->width(), std::min(room, UiScale::instance().px(wizardTypeGridMaxWidth(width)))) << width;
+    EXPECT_NEAR(grid->geometry().center().x(), step->width() / 2, 1) << width;
     // Nothing chosen: "Next", disabled; the back button too.
     EXPECT_EQ(primaryText(view), "Next");
     EXPECT_FALSE(primary(view)->isEnabled());
@@ -171,6 +182,15 @@ TEST_F(LandingPageWizardViewTest, AConfigNameOfSpacesKeepsNextDisabledAndAProduc
   EXPECT_EQ(config->nameField()->text(), "New Landing Page");
   EXPECT_EQ(config->productTitle()->dataText(), "Caftan brodé");
   EXPECT_TRUE(primary(view)->isEnabled());
+  // A press in the field keeps its focus; a press anywhere else drops it.
+  screen_->window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&screen_->window));
+  config->nameField()->setFocus();
+  ASSERT_TRUE(config->nameField()->hasFocus());
+  QTest::mouseClick(config->nameField(), Qt::LeftButton);
+  EXPECT_TRUE(config->nameField()->hasFocus());
+  QTest::mouseClick(config, Qt::LeftButton, {}, QPoint(4, 4));
+  EXPECT_FALSE(config->nameField()->hasFocus());
   config->nameField()->selectAll();
   QTest::keyClicks(config->nameField(), QStringLiteral("   "));
   settle(view);
