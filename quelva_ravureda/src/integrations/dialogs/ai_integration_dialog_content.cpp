@@ -267,6 +267,11 @@ QWidget* AiIntegrationDialogContent::picker(AiModelPicker kind) {
   connect(menu, &MenuController::changed, arrow, [arrow, menu] {
     arrow->setText(menu->isOpen() ? QStringLiteral("▴") : QStringLiteral("▾"));
   });
+  // A press opens or closes the list; while the pickers take no input it
+  // stays shut.
+  connect(anchor, &QPushButton::clicked, menu, [this, menu] {
+    if (menu->isOpen() || pickersTakeInput()) menu->toggle();
+  });
 
   auto* entries = new QWidget;
   auto* list = new QVBoxLayout(entries);
