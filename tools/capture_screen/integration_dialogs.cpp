@@ -8,11 +8,14 @@
 #include "quelva_ravureda/src/integrations/integration_card_pattern.h"
 #include "quelva_ravureda/src/integrations/widgets/ai_integration_card.h"
 #include "quelva_ravureda/src/integrations/widgets/catalog_csv_dialog.h"
+#include "quelva_ravureda/src/integrations/widgets/data_integration_cards.h"
+#include "quelva_ravureda/src/integrations/widgets/integration_card.h"
 #include "quelva_ravureda/src/integrations/widgets/pixel_integration_cards.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QCoro/QCoroTask>
 
 #include <stdexcept>
@@ -23,7 +26,9 @@ QStringList integrationDialogNames() {
   return {QStringLiteral("meta-settings"),   QStringLiteral("tiktok-settings"),   QStringLiteral("ai-settings"),
           QStringLiteral("meta-panel"),      QStringLiteral("tiktok-panel"),      QStringLiteral("ai-panel"),
           QStringLiteral("meta-test-event"), QStringLiteral("tiktok-test-event"), QStringLiteral("meta-picker"),
-          QStringLiteral("catalog-result"),  QStringLiteral("pixels-inactive")};
+          QStringLiteral("catalog-result"),  QStringLiteral("pixels-inactive"),   QStringLiteral("security-panel"),
+          QStringLiteral("custom-fields-settings"), QStringLiteral("orderdz-settings"),
+          QStringLiteral("import-tools-panel")};
 }
 
 namespace {
@@ -88,6 +93,20 @@ void openIntegrationDialog(QWidget* context, ravureda::ReravuzaStoresBloc& holde
       pixel.id = QStringLiteral("CQ7TK2JC77U8D1A0B9EG");
       showSendTiktokPixelTestEventDialog(captureCard(context, "tiktokPixelCard"), pixel);
     }
+  } else if (name == u"security-panel") {
+    showIntegrationPatternPanel(captureCard(context, "securityCard"), holder, store, securityCardPattern({}));
+  } else if (name == u"custom-fields-settings") {
+    showCustomFieldsSettingsPanel(captureCard(context, "customFieldsCard"), holder, store);
+  } else if (name == u"orderdz-settings") {
+    showOrderdzSettingsPanel(captureCard(context, "orderdzCard"), holder, store);
+  } else if (name == u"import-tools-panel") {
+    // The card opens its panel on a tap, as the merchant's click gives it.
+    auto* card = captureCard(context, "importToolsCard")->findChild<IntegrationCard*>();
+    if (!card) throw std::runtime_error("the import tools card has no card");
+    const QPointF at = QRectF(card->rect()).center();
+    QMouseEvent release(QEvent::MouseButtonRelease, at, card->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(card, &release);
   } else if (name == u"catalog-result") {
     CatalogCsvServices services;
     services.generate = [](QString platform, QString) -> QCoro::Task<quelva::JsonObject> {

@@ -284,8 +284,10 @@ TEST_F(AiCardTest, TheDoublesModelsReachThePickersAndAPickReachesTheStore) {
   // The defaults the configuration does not list are kept as held.
   EXPECT_EQ(ai["textModel"], "gemini-flash-lite-latest");
   EXPECT_EQ(ai["planningModel"], "gemini-flash-lite-latest");
-  ASSERT_TRUE(holder->state().store->integrations.ai);
-  EXPECT_EQ(holder->state().store->integrations.ai->imageModel, QStringLiteral("gemini-pro-latest"));
+  EXPECT_TRUE(waitUntil([&] {
+    const auto& held = holder->state().store->integrations.ai;
+    return held && held->imageModel == QStringLiteral("gemini-pro-latest");
+  }));
 }
 
 }  // namespace

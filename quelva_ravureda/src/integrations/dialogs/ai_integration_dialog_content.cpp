@@ -253,11 +253,13 @@ QWidget* AiIntegrationDialogContent::picker(AiModelPicker kind) {
   medium.setWeight(QFont::Medium);
   title->setFont(medium);
   title->setAttribute(Qt::WA_TransparentForMouseEvents);
+  placeDataTextAtStart(*title);
   titles->addWidget(title);
   if (!shownModel.description.isEmpty()) {
     auto* description = new DataLabel(shownModel.description);
     description->setFont(scale.font(theme.textTheme.bodySmall));
     description->setAttribute(Qt::WA_TransparentForMouseEvents);
+    placeDataTextAtStart(*description);
     titles->addWidget(description);
   }
   row->addLayout(titles, 1);
@@ -296,11 +298,13 @@ QWidget* AiIntegrationDialogContent::picker(AiModelPicker kind) {
     weight.setWeight(selected ? QFont::DemiBold : QFont::Normal);
     entryName->setFont(weight);
     entryName->setAttribute(Qt::WA_TransparentForMouseEvents);
+    placeDataTextAtStart(*entryName);
     entryTexts->addWidget(entryName);
     if (!model.description.isEmpty()) {
       auto* description = new DataLabel(model.description, 2);
       description->setFont(scale.font(theme.textTheme.bodySmall));
       description->setAttribute(Qt::WA_TransparentForMouseEvents);
+      placeDataTextAtStart(*description);
       entryTexts->addWidget(description);
     }
     entryRow->addLayout(entryTexts, 1);
