@@ -26,7 +26,8 @@ QStringList integrationDialogNames() {
   return {QStringLiteral("meta-settings"),   QStringLiteral("tiktok-settings"),   QStringLiteral("ai-settings"),
           QStringLiteral("meta-panel"),      QStringLiteral("tiktok-panel"),      QStringLiteral("ai-panel"),
           QStringLiteral("meta-test-event"), QStringLiteral("tiktok-test-event"), QStringLiteral("meta-picker"),
-          QStringLiteral("catalog-result"),  QStringLiteral("pixels-inactive"),   QStringLiteral("security-panel"),
+          QStringLiteral("catalog-result"),  QStringLiteral("pixels-inactive"),   QStringLiteral("ai-settings-on"),
+          QStringLiteral("security-panel"),
           QStringLiteral("custom-fields-settings"), QStringLiteral("orderdz-settings"),
           QStringLiteral("import-tools-panel")};
 }
@@ -74,7 +75,15 @@ void openIntegrationDialog(QWidget* context, ravureda::ReravuzaStoresBloc& holde
     }
   } else if (name == u"tiktok-settings") {
     showTiktokPixelSettingsPanel(captureCard(context, "tiktokPixelCard"), holder, store);
-  } else if (name == u"ai-settings") {
+  } else if (name == u"ai-settings" || name == u"ai-settings-on") {
+    if (name == u"ai-settings-on") {
+      // Switched on with a key: the model pickers take input.
+      quelva::AiIntegration ai;
+      ai.apiKey = QStringLiteral("AIza-sample-key");
+      ai.textModel = QStringLiteral("text-fast");
+      ai.imageModel = QStringLiteral("image-standard");
+      store.integrations.ai = ai;
+    }
     showAiSettingsPanel(captureCard(context, "aiIntegrationCard"), holder, store);
   } else if (name == u"meta-panel") {
     showIntegrationPatternPanel(captureCard(context, "metaPixelCard"), holder, store, metaPixelCardPattern(holder));

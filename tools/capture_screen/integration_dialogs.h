@@ -5,7 +5,8 @@
 // meta-panel, tiktok-panel, ai-panel the overview panels; meta-test-event, tiktok-test-event the test event
 // dialogs; meta-picker the ad account's pixel picker over sample pixels;
 // catalog-result the catalogue dialog with a link; pixels-inactive shows
-// the cards switched off and without pixels. security-panel and
+// the cards switched off and without pixels; ai-settings-on the AI form
+// switched on with a key (--press aiModelPicker:image opens a model list). security-panel and
 // import-tools-panel open the overview panels of the order protection and
 // import tools cards, custom-fields-settings and orderdz-settings the
 // settings panels of those cards.

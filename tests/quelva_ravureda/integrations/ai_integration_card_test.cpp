@@ -272,6 +272,8 @@ TEST_F(AiCardTest, TheDoublesModelsReachThePickersAndAPickReachesTheStore) {
   QTest::mouseClick(imageAnchor, Qt::LeftButton);
   QPushButton* entry = waitFor(QStringLiteral("aiModelEntry:gemini-pro-latest"));
   ASSERT_TRUE(entry);
+  // The list is as wide as its button, not cut to its texts' narrowest.
+  EXPECT_EQ(entry->parentWidget()->width(), imageAnchor->width());
   QTest::mouseClick(entry, Qt::LeftButton);
   EXPECT_EQ(content->modelId(AiModelPicker::image), QStringLiteral("gemini-pro-latest"));
 

@@ -269,11 +269,6 @@ QWidget* AiIntegrationDialogContent::picker(AiModelPicker kind) {
   connect(menu, &MenuController::changed, arrow, [arrow, menu] {
     arrow->setText(menu->isOpen() ? QStringLiteral("▴") : QStringLiteral("▾"));
   });
-  // A press opens or closes the list; while the pickers take no input it
-  // stays shut.
-  connect(anchor, &QPushButton::clicked, menu, [this, menu] {
-    if (menu->isOpen() || pickersTakeInput()) menu->toggle();
-  });
 
   auto* entries = new QWidget;
   auto* list = new QVBoxLayout(entries);
@@ -319,6 +314,13 @@ QWidget* AiIntegrationDialogContent::picker(AiModelPicker kind) {
     connect(entry, &QPushButton::clicked, this, [this, kind, id] { pickModel(kind, id); });
     list->addWidget(entry);
   }
+  // A press opens or closes the list, as wide as the button; while the
+  // pickers take no input it stays shut.
+  connect(anchor, &QPushButton::clicked, menu, [this, menu, anchor, entries] {
+    if (!menu->isOpen() && !pickersTakeInput()) return;
+    if (!menu->isOpen()) entries->setFixedWidth(anchor->width());
+    menu->toggle();
+  });
   auto* host = new QWidget;
   auto* hostColumn = new QVBoxLayout(host);
   hostColumn->setContentsMargins(0, 0, 0, 0);
