@@ -11,6 +11,7 @@
 #include "quelva_ravureda/src/integrations/widgets/data_integration_cards.h"
 #include "quelva_ravureda/src/integrations/widgets/integration_card.h"
 #include "quelva_ravureda/src/integrations/widgets/pixel_integration_cards.h"
+#include "quelva_ravureda/src/remote_config/config_provider.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
 
@@ -18,6 +19,7 @@
 #include <QMouseEvent>
 #include <QCoro/QCoroTask>
 
+#include <memory>
 #include <stdexcept>
 
 namespace capture_dialogs {
@@ -27,7 +29,7 @@ QStringList integrationDialogNames() {
           QStringLiteral("meta-panel"),      QStringLiteral("tiktok-panel"),      QStringLiteral("ai-panel"),
           QStringLiteral("meta-test-event"), QStringLiteral("tiktok-test-event"), QStringLiteral("meta-picker"),
           QStringLiteral("catalog-result"),  QStringLiteral("pixels-inactive"),   QStringLiteral("ai-settings-on"),
-          QStringLiteral("security-panel"),
+          QStringLiteral("ai-settings-bare"), QStringLiteral("security-panel"),
           QStringLiteral("custom-fields-settings"), QStringLiteral("orderdz-settings"),
           QStringLiteral("import-tools-panel")};
 }
@@ -75,7 +77,13 @@ void openIntegrationDialog(QWidget* context, ravureda::ReravuzaStoresBloc& holde
     }
   } else if (name == u"tiktok-settings") {
     showTiktokPixelSettingsPanel(captureCard(context, "tiktokPixelCard"), holder, store);
-  } else if (name == u"ai-settings" || name == u"ai-settings-on") {
+  } else if (name == u"ai-settings" || name == u"ai-settings-on" || name == u"ai-settings-bare") {
+    if (name == u"ai-settings-bare") {
+      // A configuration without AI models: the pickers show the held ids.
+      ConfigProvider* provider = ConfigProvider::of(context);
+      if (!provider) throw std::runtime_error("the window has no configuration provider");
+      provider->setConfig(std::make_shared<const quelva::AppConfig>());
+    }
     if (name == u"ai-settings-on") {
       // Switched on with a key: the model pickers take input.
       quelva::AiIntegration ai;

@@ -6,7 +6,8 @@
 // dialogs; meta-picker the ad account's pixel picker over sample pixels;
 // catalog-result the catalogue dialog with a link; pixels-inactive shows
 // the cards switched off and without pixels; ai-settings-on the AI form
-// switched on with a key (--press aiModelPicker:image opens a model list). security-panel and
+// switched on with a key (--press aiModelPicker:image opens a model list),
+// ai-settings-bare over a configuration without AI models. security-panel and
 // import-tools-panel open the overview panels of the order protection and
 // import tools cards, custom-fields-settings and orderdz-settings the
 // settings panels of those cards.
