@@ -8,13 +8,18 @@
 #include "quelva_ravureda/src/integrations/integration_card_pattern.h"
 #include "quelva_ravureda/src/integrations/widgets/ai_integration_card.h"
 #include "quelva_ravureda/src/integrations/widgets/catalog_csv_dialog.h"
+#include "quelva_ravureda/src/integrations/widgets/data_integration_cards.h"
+#include "quelva_ravureda/src/integrations/widgets/integration_card.h"
 #include "quelva_ravureda/src/integrations/widgets/pixel_integration_cards.h"
+#include "quelva_ravureda/src/remote_config/config_provider.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QCoro/QCoroTask>
 
+#include <memory>
 #include <stdexcept>
 
 namespace capture_dialogs {
@@ -23,7 +28,10 @@ QStringList integrationDialogNames() {
   return {QStringLiteral("meta-settings"),   QStringLiteral("tiktok-settings"),   QStringLiteral("ai-settings"),
           QStringLiteral("meta-panel"),      QStringLiteral("tiktok-panel"),      QStringLiteral("ai-panel"),
           QStringLiteral("meta-test-event"), QStringLiteral("tiktok-test-event"), QStringLiteral("meta-picker"),
-          QStringLiteral("catalog-result"),  QStringLiteral("pixels-inactive")};
+          QStringLiteral("catalog-result"),  QStringLiteral("pixels-inactive"),   QStringLiteral("ai-settings-on"),
+          QStringLiteral("ai-settings-bare"), QStringLiteral("security-panel"),
+          QStringLiteral("custom-fields-settings"), QStringLiteral("orderdz-settings"),
+          QStringLiteral("import-tools-panel")};
 }
 
 namespace {
@@ -69,7 +77,21 @@ void openIntegrationDialog(QWidget* context, ravureda::ReravuzaStoresBloc& holde
     }
   } else if (name == u"tiktok-settings") {
     showTiktokPixelSettingsPanel(captureCard(context, "tiktokPixelCard"), holder, store);
-  } else if (name == u"ai-settings") {
+  } else if (name == u"ai-settings" || name == u"ai-settings-on" || name == u"ai-settings-bare") {
+    if (name == u"ai-settings-bare") {
+      // A configuration without AI models: the pickers show the held ids.
+      ConfigProvider* provider = ConfigProvider::of(context);
+      if (!provider) throw std::runtime_error("the window has no configuration provider");
+      provider->setConfig(std::make_shared<const quelva::AppConfig>());
+    }
+    if (name == u"ai-settings-on") {
+      // Switched on with a key: the model pickers take input.
+      quelva::AiIntegration ai;
+      ai.apiKey = QStringLiteral("AIza-sample-key");
+      ai.textModel = QStringLiteral("text-fast");
+      ai.imageModel = QStringLiteral("image-standard");
+      store.integrations.ai = ai;
+    }
     showAiSettingsPanel(captureCard(context, "aiIntegrationCard"), holder, store);
   } else if (name == u"meta-panel") {
     showIntegrationPatternPanel(captureCard(context, "metaPixelCard"), holder, store, metaPixelCardPattern(holder));
@@ -88,6 +110,20 @@ void openIntegrationDialog(QWidget* context, ravureda::ReravuzaStoresBloc& holde
       pixel.id = QStringLiteral("CQ7TK2JC77U8D1A0B9EG");
       showSendTiktokPixelTestEventDialog(captureCard(context, "tiktokPixelCard"), pixel);
     }
+  } else if (name == u"security-panel") {
+    showIntegrationPatternPanel(captureCard(context, "securityCard"), holder, store, securityCardPattern({}));
+  } else if (name == u"custom-fields-settings") {
+    showCustomFieldsSettingsPanel(captureCard(context, "customFieldsCard"), holder, store);
+  } else if (name == u"orderdz-settings") {
+    showOrderdzSettingsPanel(captureCard(context, "orderdzCard"), holder, store);
+  } else if (name == u"import-tools-panel") {
+    // The card opens its panel on a tap, as the merchant's click gives it.
+    auto* card = captureCard(context, "importToolsCard")->findChild<IntegrationCard*>();
+    if (!card) throw std::runtime_error("the import tools card has no card");
+    const QPointF at = QRectF(card->rect()).center();
+    QMouseEvent release(QEvent::MouseButtonRelease, at, card->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(card, &release);
   } else if (name == u"catalog-result") {
     CatalogCsvServices services;
     services.generate = [](QString platform, QString) -> QCoro::Task<quelva::JsonObject> {

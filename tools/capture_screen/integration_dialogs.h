@@ -1,11 +1,16 @@
 #pragma once
-// The pixel and store AI panels for capture_screen, over the integrations
-// route (/stores/<id>/integrations): --dialog meta-settings, tiktok-settings,
-// ai-settings open the settings panels; meta-panel, tiktok-panel, ai-panel
-// the overview panels; meta-test-event, tiktok-test-event the test event
+// The pixel, store AI and data integration panels for capture_screen, over
+// the integrations route (/stores/<id>/integrations): --dialog
+// meta-settings, tiktok-settings, ai-settings open the settings panels;
+// meta-panel, tiktok-panel, ai-panel the overview panels; meta-test-event, tiktok-test-event the test event
 // dialogs; meta-picker the ad account's pixel picker over sample pixels;
 // catalog-result the catalogue dialog with a link; pixels-inactive shows
-// the cards switched off and without pixels.
+// the cards switched off and without pixels; ai-settings-on the AI form
+// switched on with a key (--press aiModelPicker:image opens a model list),
+// ai-settings-bare over a configuration without AI models. security-panel and
+// import-tools-panel open the overview panels of the order protection and
+// import tools cards, custom-fields-settings and orderdz-settings the
+// settings panels of those cards.
 
 #include <QString>
 #include <QStringList>

@@ -2,7 +2,9 @@
 // capability, a held model that is not listed is kept, the key is saved
 // trimmed (or not at all when the field is empty), a switched-on form without
 // a key sends nothing, and the card's save and disconnect go through the
-// store's saver. No log line holds the key.
+// store's saver. No log line holds the key. Against the double's own
+// configuration the pickers appear once it reaches the view tree's provider,
+// and a picked model reaches the stored record.
 
 #include "quelva_ravureda/src/integrations/dialogs/ai_integration_dialog_content.h"
 #include "quelva_ravureda/src/integrations/widgets/ai_integration_card.h"
@@ -10,6 +12,8 @@
 #include "quelva/configs/app_config.h"
 #include "quelva/configs/config_repository.h"
 #include "quelva/core/quelva.h"
+#include "quelva_ravureda/src/remote_config/config_provider.h"
+#include "quelva_ravureda/src/widgets/menu.h"
 #include "quelva_ravureda/src/widgets/toggle_controls.h"
 #include "tests/quelva_ravureda/integrations/integration_hub_fixture.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
@@ -199,6 +203,93 @@ TEST_F(AiCardTest, SavesThroughTheSaverAndDisconnectsOnlyItsEntry) {
   const Json sent = lastPutBody()["integrations"];
   EXPECT_FALSE(sent.contains("ai"));
   EXPECT_FALSE(holder->state().store->integrations.ai);
+}
+
+// The models a picker's menu offers, in their order.
+QStringList aiMenuEntryIds(AiIntegrationDialogContent& content, const char* picker) {
+  auto* anchor = content.findChild<QPushButton*>(QStringLiteral("aiModelPicker:") + QString::fromLatin1(picker));
+  Menu* menu = nullptr;
+  for (QWidget* up = anchor; up && !menu; up = up->parentWidget()) menu = qobject_cast<Menu*>(up);
+  QStringList ids;
+  if (!menu) return ids;
+  const QString prefix = QStringLiteral("aiModelEntry:");
+  for (QPushButton* entry : menu->content()->findChildren<QPushButton*>())
+    if (entry->objectName().startsWith(prefix)) ids.append(entry->objectName().mid(prefix.size()));
+  return ids;
+}
+
+// The page under a provider of its own over the double's /v1/configs, whose
+// first answer fails: the form then shows the held ids read only, and the
+// pickers of the active models once a later fetch hands the configuration
+// to the provider, as the program's refetch does.
+TEST_F(AiCardTest, TheDoublesModelsReachThePickersAndAPickReachesTheStore) {
+  fake_platform::Json configs = server().configs();
+  fake_platform::Json& models = configs["aiModels"]["models"];
+  models.push_back({{"id", "text-retired"}, {"name", "Text retired"}, {"description", ""},
+                    {"pricing", Json::array()}, {"capabilities", Json::array({"text"})}, {"active", false}});
+  models.push_back({{"id", "gemini-pro-latest"}, {"name", "Gemini Pro"}, {"description", "Text and pictures."},
+                    {"pricing", Json::array()}, {"capabilities", Json::array({"text", "image"})}, {"active", true},
+                    {"isNew", true}});
+  server().setConfigs(configs);
+  server().overrideRoute("GET", QStringLiteral("/v1/configs"), fake_platform::Override::reply(500, Json{{"message", "down"}}, 1));
+  openStore(kAtlas, [](Json& store) { store["integrations"].erase("ai"); });
+
+  // Its own repository: the client's holds the configuration read at sign-in.
+  quelva::ConfigRepository repository(quelva::qv().client());
+  IntegrationsPageServices services;
+  services.stores = holder.get();
+  services.payment = platformPaymentCardServices(quelva::qv());
+  page = new IntegrationsPage(services);
+  auto* provided = new ConfigProviderWidget(repository, page);
+  window.layout()->addWidget(provided);
+  window.show();
+  ASSERT_TRUE(waitUntil([&] { return !server().requests("GET", QStringLiteral("/v1/configs")).isEmpty(); }));
+  test_support::drainEvents();
+  ASSERT_FALSE(provided->provider().config());
+
+  auto* content =
+      openForm<AiIntegrationDialogContent>(QStringLiteral("aiIntegrationCardConnect"), QStringLiteral("aiIntegrationDialogContent"));
+  ASSERT_TRUE(content);
+  EXPECT_TRUE(content->findChild<QWidget*>(QStringLiteral("aiModelFallback:image")));
+  EXPECT_FALSE(content->findChild<QPushButton*>(QStringLiteral("aiModelPicker:image")));
+
+  provided->provider().setConfig(std::make_shared<const quelva::AppConfig>(test_support::runTask(repository.fetch())));
+  ASSERT_TRUE(waitUntil([&] { return content->findChild<QPushButton*>(QStringLiteral("aiModelPicker:image")); }));
+  EXPECT_TRUE(waitUntil([&] { return !content->findChild<QWidget*>(QStringLiteral("aiModelFallback:image")); }));
+  EXPECT_EQ(aiMenuEntryIds(*content, "text"), (QStringList{"text-fast", "gemini-pro-latest"}));
+  EXPECT_EQ(aiMenuEntryIds(*content, "planning"), (QStringList{"text-fast", "gemini-pro-latest"}));
+  EXPECT_EQ(aiMenuEntryIds(*content, "image"), (QStringList{"image-standard", "gemini-pro-latest"}));
+  // "New" marks the new model in the menus only.
+  for (QLabel* badge : content->findChildren<QLabel*>(QStringLiteral("aiModelNew")))
+    EXPECT_EQ(badge->parentWidget()->objectName(), QStringLiteral("aiModelEntry:gemini-pro-latest"));
+  EXPECT_EQ(content->findChildren<QLabel*>(QStringLiteral("aiModelNew")).size(), 3);
+
+  // Switched on with a key, the merchant opens the image menu and picks.
+  content->activeSwitch()->click();
+  content->keyField()->edit()->setText(QStringLiteral("AIza-e2e"));
+  QPushButton* imageAnchor = waitFor(QStringLiteral("aiModelPicker:image"));
+  ASSERT_TRUE(imageAnchor);
+  QTest::mouseClick(imageAnchor, Qt::LeftButton);
+  QPushButton* entry = waitFor(QStringLiteral("aiModelEntry:gemini-pro-latest"));
+  ASSERT_TRUE(entry);
+  // The list is as wide as its button, not cut to its texts' narrowest.
+  EXPECT_EQ(entry->parentWidget()->width(), imageAnchor->width());
+  QTest::mouseClick(entry, Qt::LeftButton);
+  EXPECT_EQ(content->modelId(AiModelPicker::image), QStringLiteral("gemini-pro-latest"));
+
+  submit();
+  ASSERT_TRUE(waitUntil([&] { return shown<FormPanel>(QStringLiteral("formPanel")) == nullptr; }));
+  const Json ai = stored(kAtlas)["integrations"]["ai"];
+  EXPECT_EQ(ai["active"], true);
+  EXPECT_EQ(ai["apiKey"], "AIza-e2e");
+  EXPECT_EQ(ai["imageModel"], "gemini-pro-latest");
+  // The defaults the configuration does not list are kept as held.
+  EXPECT_EQ(ai["textModel"], "gemini-flash-lite-latest");
+  EXPECT_EQ(ai["planningModel"], "gemini-flash-lite-latest");
+  EXPECT_TRUE(waitUntil([&] {
+    const auto& held = holder->state().store->integrations.ai;
+    return held && held->imageModel == QStringLiteral("gemini-pro-latest");
+  }));
 }
 
 }  // namespace

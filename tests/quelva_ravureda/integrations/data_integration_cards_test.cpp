@@ -249,7 +249,8 @@ TEST_F(DataCardsTest, RefusedDisconnectIsShownAndTheCardStaysConnected) {
 }
 
 // The import tools lead to the store's import hub, from the card's button
-// and from the panel's action, which closes the panel first.
+// and from the panel's action, which closes the panel first; the panel
+// shows the verified mark, never the "Active" badge.
 TEST_F(DataCardsTest, ImportToolsLeadToTheImportHub) {
   openStore(kAtlas);
   QStringList went;
@@ -262,6 +263,9 @@ TEST_F(DataCardsTest, ImportToolsLeadToTheImportHub) {
   QPushButton* chip = waitFor(QStringLiteral("panelActionChip"));
   ASSERT_TRUE(chip);
   EXPECT_EQ(chip->text(), QStringLiteral("Import"));
+  // Never "Active": the verified mark stands in its place.
+  EXPECT_FALSE(shown<QWidget>(QStringLiteral("panelActiveBadge")));
+  EXPECT_TRUE(shown<QWidget>(QStringLiteral("importToolsPanelMark")));
   chip->click();
   ASSERT_TRUE(waitUntil([&] { return went.size() == 2; }));
   EXPECT_EQ(went.last(), QStringLiteral("/stores/sto_atlas01/tools/import"));

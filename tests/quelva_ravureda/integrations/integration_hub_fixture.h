@@ -31,6 +31,9 @@ class IntegrationHubTest : public SignedInStoreTest {
  protected:
   void SetUp() override {
     SignedInStoreTest::SetUp();
+    // A snack bar an earlier test left in the queue would hold back this
+    // test's own.
+    SnackBarQueue::instance().clear();
     test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
     themes.apply(getTheme(Brightness::light, QColor::fromRgba(0xFF18AC18)));
     window.resize(1400, 900);

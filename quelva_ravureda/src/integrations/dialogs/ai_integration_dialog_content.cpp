@@ -253,11 +253,13 @@ QWidget* AiIntegrationDialogContent::picker(AiModelPicker kind) {
   medium.setWeight(QFont::Medium);
   title->setFont(medium);
   title->setAttribute(Qt::WA_TransparentForMouseEvents);
+  placeDataTextAtStart(*title);
   titles->addWidget(title);
   if (!shownModel.description.isEmpty()) {
     auto* description = new DataLabel(shownModel.description);
     description->setFont(scale.font(theme.textTheme.bodySmall));
     description->setAttribute(Qt::WA_TransparentForMouseEvents);
+    placeDataTextAtStart(*description);
     titles->addWidget(description);
   }
   row->addLayout(titles, 1);
@@ -291,11 +293,13 @@ QWidget* AiIntegrationDialogContent::picker(AiModelPicker kind) {
     weight.setWeight(selected ? QFont::DemiBold : QFont::Normal);
     entryName->setFont(weight);
     entryName->setAttribute(Qt::WA_TransparentForMouseEvents);
+    placeDataTextAtStart(*entryName);
     entryTexts->addWidget(entryName);
     if (!model.description.isEmpty()) {
       auto* description = new DataLabel(model.description, 2);
       description->setFont(scale.font(theme.textTheme.bodySmall));
       description->setAttribute(Qt::WA_TransparentForMouseEvents);
+      placeDataTextAtStart(*description);
       entryTexts->addWidget(description);
     }
     entryRow->addLayout(entryTexts, 1);
@@ -310,6 +314,13 @@ QWidget* AiIntegrationDialogContent::picker(AiModelPicker kind) {
     connect(entry, &QPushButton::clicked, this, [this, kind, id] { pickModel(kind, id); });
     list->addWidget(entry);
   }
+  // A press opens or closes the list, as wide as the button; while the
+  // pickers take no input it stays shut.
+  connect(anchor, &QPushButton::clicked, menu, [this, menu, anchor, entries] {
+    if (!menu->isOpen() && !pickersTakeInput()) return;
+    if (!menu->isOpen()) entries->setFixedWidth(anchor->width());
+    menu->toggle();
+  });
   auto* host = new QWidget;
   auto* hostColumn = new QVBoxLayout(host);
   hostColumn->setContentsMargins(0, 0, 0, 0);

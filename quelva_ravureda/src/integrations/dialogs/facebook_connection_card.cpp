@@ -208,6 +208,10 @@ void FacebookConnectionCard::handleOAuthError(const QString& error) {
 IconDialog* FacebookConnectionCard::showSelectPixelsDialog() {
   const auto& texts = facebookCardTexts().selectPixelsDialog();
   auto* picker = new FacebookPixelPicker(form_, fetched_);
+  // 400 wide where the window allows it, else the window less the dialog's
+  // margins (40 each side) and the card's padding (24 each side).
+  const UiScale& scale = UiScale::instance();
+  picker->setFixedWidth(std::min(scale.px(400), std::max(scale.px(200), window()->width() - scale.px(2 * (40 + 24)))));
   auto* title = integrationTextLine(texts.selectPixels(), currentTheme().textTheme.titleMedium,
                                   currentTheme().colorScheme.onSurface);
   IconDialog* dialog = SnackbarContextX::showIconDialog(this, title, picker, {picker->cancelButton(), picker->addButton()});
@@ -224,7 +228,6 @@ FacebookPixelPicker::FacebookPixelPicker(PixelDialogContent& form, QList<Faceboo
   const Theme& theme = currentTheme();
   const UiScale& scale = UiScale::instance();
   const auto& texts = facebookCardTexts().selectPixelsDialog();
-  setFixedWidth(scale.px(400));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);

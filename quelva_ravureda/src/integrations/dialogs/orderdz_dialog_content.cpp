@@ -69,7 +69,10 @@ OrderdzDialogContent::OrderdzDialogContent(const std::optional<quelva::OrderdzDe
   autoSend_->setChecked(integration ? integration->autoSend : true);
   column->addWidget(integrationSwitchRow(autoSend_, texts.autoSend(), texts.autoSendNote()));
 
-  auto* note = new AlertCard(new LineIconWidget(LineIcon::infoOutline, kOrderdzNoteBlue, 20), kOrderdzNoteBlue, texts.note());
+  // The note in body text, not the card's larger title: it explains, the
+  // fields above come first.
+  auto* note = new AlertCard(new LineIconWidget(LineIcon::infoOutline, kOrderdzNoteBlue, 20), kOrderdzNoteBlue, QString(),
+                             integrationTextLine(texts.note(), currentTheme().textTheme.bodyMedium, kOrderdzNoteBlue));
   note->setObjectName(QStringLiteral("orderdzNote"));
   column->addWidget(note);
   column->addStretch(1);

@@ -167,8 +167,11 @@ QWidget* importToolsCard(const QString& storeId, CarrierPageOpener go) {
       PanelAction action;
       action.label = t.importAction();
       action.onPressed = closePanelThen(route, open);
+      // Never "Active": the small verified mark stands in the badge's place.
+      auto* mark = new LineIconWidget(LineIcon::checkCircleOutline, currentTheme().colorScheme.primary, 20);
+      mark->setObjectName(QStringLiteral("importToolsPanelMark"));
       return new PanelContent(route, new LineIconWidget(LineIcon::download, kImportToolsBlue, 48), t.title(),
-                              description, false, nullptr, {action});
+                              description, false, mark, {action});
     });
   };
   auto* card = new IntegrationCard(std::move(options));

@@ -4,6 +4,7 @@
 #include "quelva_ravureda/i18n/strings_app_ai_third_party_consent.h"
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "timing/test_clock.h"
 
 #include <QApplication>
@@ -53,6 +54,8 @@ QCoro::Task<void> aiConsentFailingWrite(int& attempts) {
 class AiConsentGateTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // A snack bar an earlier test left showing would hold back this test's.
+    SnackBarQueue::instance().clear();
     ASSERT_TRUE(folder_.isValid());
     store_ = std::make_unique<PreferencesStore>(folder_.filePath(QStringLiteral("preferences.ini")));
     window_.resize(800, 700);
