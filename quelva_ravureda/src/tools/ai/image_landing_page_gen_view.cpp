@@ -964,10 +964,15 @@ int ImageLandingHistoryDelegate::taskCardHeight(const QFont& font, const ImageLa
 QSize ImageLandingHistoryDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
   const auto* row = index.data(RecordListModelBase::RecordRole).value<const ImageLandingHistoryRow*>();
   if (row && !row->task && !row->generation) return {0, landingPx(48)};
-  if (!row || !row->task) return RecordCardDelegate::sizeHint(option, index);
+  const int frame = 2 * landingPx(kImageLandingCardMetrics.padding) + landingPx(kImageLandingCardMetrics.gap);
+  if (!row || !row->task) {
+    // The thumbnail, or the title's two lines over the state line.
+    const int titleLine = QFontMetrics(imageLandingTitleFont(option.font)).height();
+    const int badge = QFontMetrics(imageLandingBadgeFont(option.font)).height() + landingPx(4);
+    return {0, std::max(landingPx(kImageLandingThumb), landingPx(2) + 2 * titleLine + landingPx(6) + badge) + frame};
+  }
   const ImageLandingTaskCardFace face = imageLandingTaskCardFace(*row->task, std::chrono::milliseconds(0), landingTexts());
-  return {0, taskCardHeight(option.font, face) + 2 * landingPx(kImageLandingCardMetrics.padding) +
-                 landingPx(kImageLandingCardMetrics.gap)};
+  return {0, taskCardHeight(option.font, face) + frame};
 }
 
 QRect ImageLandingHistoryDelegate::partRect(const QStyleOptionViewItem& option, const QModelIndex& index, Part part) const {

@@ -138,6 +138,8 @@ TEST_F(ImageLandingPageGenViewTest, StartsWithTheProductsAttachmentsAndTheFirstM
   QStringList listed;
   for (const ImageGeneration& g : view->visibleGenerations()) listed.append(g.id);
   EXPECT_EQ(listed, (QStringList{"lpg_001", "lpg_002", "lpg_003"}));
+  // Their pictures are the double's own.
+  EXPECT_TRUE(view->visibleGenerations().at(1).generatedImageUrl.value_or(QString()).startsWith(hostUrl() + "/storage/ai/"));
   EXPECT_TRUE(view->historyList()->isVisibleTo(&screen_->window));
   EXPECT_FALSE(view->emptyState()->isVisibleTo(&screen_->window));
   view->findChild<QToolButton*>(QStringLiteral("imageLandingPageGenBack"))->click();
