@@ -710,6 +710,41 @@ QCoro::Task<void> ImageLandingPageGenView::handleDroppedFiles(QList<DroppedFile>
 
 namespace {
 
+// The preview's action buttons: with their texts while the row has room for
+// all of them, else their icons alone, the texts then in their tooltips.
+class LandingPreviewActionRow final : public QWidget {
+ public:
+  using QWidget::QWidget;
+  void addButton(QPushButton* button) {
+    buttons_.append({button, button->text(), button->sizeHint().width()});
+    fit();
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    fit();
+  }
+
+ private:
+  struct Entry {
+    QPushButton* button;
+    QString text;
+    int fullWidth;
+  };
+  void fit() {
+    const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
+    int needed = margins.left() + margins.right();
+    for (const Entry& entry : buttons_) needed += entry.fullWidth + (layout() ? layout()->spacing() : 0);
+    const bool roomy = needed <= width();
+    for (const Entry& entry : buttons_) {
+      entry.button->setText(roomy ? entry.text : QString());
+      entry.button->setToolTip(roomy ? QString() : entry.text);
+    }
+  }
+  QList<Entry> buttons_;
+};
+
 // The previewed picture: kept whole and drawn as wide as the label is.
 class LandingFitPicture final : public QLabel {
  public:
@@ -1247,7 +1282,7 @@ QWidget* ImageLandingPageGenView::buildPreviewImage(const QString& url, int bott
 QWidget* ImageLandingPageGenView::buildPreviewActions(const QString& url, const QString& title, QWidget* parent) {
   const auto& a = landingTexts().imageLandingPageGen().actions();
   const Theme& theme = currentTheme();
-  auto* row = new QWidget(parent);
+  auto* row = new LandingPreviewActionRow(parent);
   row->setObjectName(QStringLiteral("imageLandingPageGenPreviewActions"));
   auto* buttons = new QHBoxLayout(row);
   buttons->setContentsMargins(landingPx(12), landingPx(8), landingPx(12), landingPx(12));
@@ -1267,6 +1302,7 @@ QWidget* ImageLandingPageGenView::buildPreviewActions(const QString& url, const 
       }
     });
     buttons->addWidget(button, 1);
+    row->addButton(button);
   }
   return row;
 }
