@@ -1,10 +1,10 @@
 // The landing-page image generator's history over 500 loaded generations
 // with 3 start requests above them, in a window 1400 wide: the card list
-// built, laid out and drawn (every card new, as after a change of language),
-// and drawn again after a change that leaves the generations as they were
-// (every second's tick while a start runs). Goal: under one 16 ms frame.
-// The floor beside it: 503 bare labels in a column, laid out and drawn the
-// same way.
+// built from an empty list, laid out and drawn (as when a page or a reload
+// comes), drawn anew in another language, and drawn again after a change
+// that leaves the generations as they were (every second's tick while a
+// start runs). Goal: under one 16 ms frame. The floor beside it: 503 bare
+// labels in a column, laid out and drawn the same way.
 
 #include "quelva/actions/actions.h"
 #include "quelva/configs/app_config.h"
@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QListView>
 #include <QScrollArea>
 #include <QUrl>
 #include <QCoro/QCoroTask>
@@ -60,7 +61,9 @@ LandingHistoryBench& landingHistoryBench() {
   static LandingHistoryBench* made = [] {
     auto* bench = new LandingHistoryBench;
     bench->platform.start(0, QStringLiteral(FAKE_PLATFORM_DATA_DIR));
-    // Completed with a picture, a few still running, newest first.
+    // Completed with a picture, a few still running, newest first; in place
+    // of the sample's generations.
+    fake_platform::Json all = fake_platform::Json::array();
     for (int i = 0; i < kLandingHistoryBenchGenerations; ++i) {
       const bool running = i % 50 == 0;
       fake_platform::Json g{{"id", QStringLiteral("lp_%1").arg(i, 3, 10, QLatin1Char('0')).toStdString()},
@@ -71,8 +74,9 @@ LandingHistoryBench& landingHistoryBench() {
                             {"createdAt", "2026-12-01T10:00:00.000Z"}};
       if (!running)
         g["generatedImageUrl"] = (bench->platform.hostUrl() + QStringLiteral("/storage/ai/lp_%1.png").arg(i % 20)).toStdString();
-      bench->platform.putRecord(QStringLiteral("image_generations"), g);
+      all.push_back(std::move(g));
     }
+    bench->platform.setCollection(QStringLiteral("image_generations"), std::move(all));
     // Every start is refused, so each stays listed as a failed task.
     bench->platform.overrideRoute(
         "POST", QStringLiteral("/v1/actions/generateImageLandingPage"),
@@ -115,29 +119,56 @@ LandingHistoryBench& landingHistoryBench() {
           }))
         return bench;
     }
-    // The thumbnails in the image cache, as after the first showing.
+    // The thumbnails in the image cache and on the cards in view, as after
+    // the first showing.
     const QString host = bench->platform.hostUrl();
-    if (!landingHistoryBenchWait([host] {
-          for (int i = 0; i < 20; ++i)
-            if (!NetworkImageCache::instance().holds(QUrl(host + QStringLiteral("/storage/ai/lp_%1.png").arg(i))))
-              return false;
-          return true;
-        }))
-      return bench;
+    for (int i = 0; i < 20; ++i)
+      if (QCoro::waitFor(NetworkImageCache::instance().load(QUrl(host + QStringLiteral("/storage/ai/lp_%1.png").arg(i))))
+              .isNull())
+        return bench;
+    (void)view.historyCard()->grab();
+    for (int round = 0; round < 20; ++round) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     bench->ready = true;
     return bench;
   }();
   return *made;
 }
 
-// Every card drawn anew: the language changes between two drawings (outside
-// the timing), so no card reads the same.
-void BM_LandingImageHistoryBuild(benchmark::State& state) {
+// The bench's screen, or none (the run skipped) when it did not come up.
+LandingHistoryBench* readyLandingHistoryBench(benchmark::State& state) {
   LandingHistoryBench& bench = landingHistoryBench();
-  if (!bench.ready) {
-    state.SkipWithError("the history or the tasks did not come");
-    return;
+  if (bench.ready) return &bench;
+  state.SkipWithError("the history or the tasks did not come");
+  return nullptr;
+}
+
+// The list built from nothing: the rows of every task and generation put
+// into an emptied list (outside the timing), laid out and drawn.
+void BM_LandingImageHistoryBuild(benchmark::State& state) {
+  LandingHistoryBench* ready = readyLandingHistoryBench(state);
+  if (!ready) return;
+  LandingHistoryBench& bench = *ready;
+  ImageLandingPageGenView& view = *bench.view;
+  for (auto _ : state) {
+    state.PauseTiming();
+    view.historyRows()->show({});
+    state.ResumeTiming();
+    emit view.history().stateChanged();
+    view.historyList()->doItemsLayout();
+    bench.window->layout()->activate();
+    QPixmap frame = view.historyCard()->grab();
+    benchmark::DoNotOptimize(frame);
   }
+  state.counters["cards"] = double(view.historyRows()->rowCount());
+}
+BENCHMARK(BM_LandingImageHistoryBuild)->Unit(benchmark::kMillisecond);
+
+// Every card drawn in another language: the language changes between two
+// drawings (outside the timing), so no card reads the same.
+void BM_LandingImageHistoryLanguage(benchmark::State& state) {
+  LandingHistoryBench* ready = readyLandingHistoryBench(state);
+  if (!ready) return;
+  LandingHistoryBench& bench = *ready;
   ImageLandingPageGenView& view = *bench.view;
   bool arabic = false;
   for (auto _ : state) {
@@ -156,17 +187,15 @@ void BM_LandingImageHistoryBuild(benchmark::State& state) {
   QCoro::waitFor(LocaleSettings::instance().setLocale(AppLocale::en));
   state.counters["cards"] = double(view.visibleGenerations().size() + view.bloc().state().tasks.size());
 }
-BENCHMARK(BM_LandingImageHistoryBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LandingImageHistoryLanguage)->Unit(benchmark::kMillisecond);
 
 // A change that leaves the generations as they were (the second's tick of
-// a start, a next page's wait): the task cards drawn anew, the generation
-// cards kept.
+// a start, a next page's wait): no row changes, the cards in view are
+// painted again.
 void BM_LandingImageHistoryRedraw(benchmark::State& state) {
-  LandingHistoryBench& bench = landingHistoryBench();
-  if (!bench.ready) {
-    state.SkipWithError("the history or the tasks did not come");
-    return;
-  }
+  LandingHistoryBench* ready = readyLandingHistoryBench(state);
+  if (!ready) return;
+  LandingHistoryBench& bench = *ready;
   ImageLandingPageGenView& view = *bench.view;
   for (auto _ : state) {
     emit view.history().stateChanged();

@@ -5,10 +5,13 @@
 #include "quelva_ravureda/src/widgets/data_text.h"
 
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QListView>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QTextLayout>
+#include <QToolTip>
 
 namespace ravureda {
 
@@ -91,6 +94,46 @@ void RecordCardDelegateBase::paintSurface(QPainter* painter, const RecordCardPai
 void RecordCardDelegateBase::drawLine(QPainter* painter, const RecordCardPaint& card, const QRect& logical,
                                       const QString& text, Qt::Alignment alignment) {
   drawDataText(*painter, card.visual(logical), static_cast<int>(alignment), text);
+}
+
+int RecordCardDelegateBase::drawTwoLines(QPainter* painter, const QRect& box, const QString& text, bool bottomWhenOneLine) {
+  const QString flat = text.simplified();
+  if (flat.isEmpty()) return 0;
+  QTextLayout layout(flat, painter->font());
+  QTextOption option;
+  option.setTextDirection(painter->layoutDirection());
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine first = layout.createLine();
+  QString firstText = flat;
+  QString rest;
+  if (first.isValid()) {
+    first.setLineWidth(box.width());
+    firstText = flat.mid(first.textStart(), first.textLength()).trimmed();
+    rest = flat.mid(first.textStart() + first.textLength()).trimmed();
+  }
+  layout.endLayout();
+  const int line = QFontMetrics(painter->font()).height();
+  const int flags = Qt::AlignLeading | Qt::AlignVCenter;
+  if (rest.isEmpty()) {
+    const int top = bottomWhenOneLine ? box.bottom() - line + 1 : box.top();
+    drawDataText(*painter, QRect(box.left(), top, box.width(), line), flags, firstText);
+    return 1;
+  }
+  drawDataText(*painter, QRect(box.left(), box.top(), box.width(), line), flags, firstText);
+  drawDataText(*painter, QRect(box.left(), box.top() + line, box.width(), line), flags, rest);
+  return 2;
+}
+
+bool RecordCardDelegateBase::showPartToolTip(QHelpEvent* event, QAbstractItemView* view, const QString& tip) {
+  if (tip.isEmpty()) {
+    QToolTip::hideText();
+    event->ignore();
+    return false;
+  }
+  QToolTip::showText(event->globalPos(), tip, view);
+  return true;
 }
 
 }  // namespace ravureda

@@ -10,6 +10,8 @@
 #include <QPalette>
 #include <QRect>
 
+class QAbstractItemView;
+class QHelpEvent;
 class QListView;
 class QPainter;
 
@@ -92,6 +94,14 @@ class RecordCardDelegateBase : public QAbstractItemDelegate {
   // from data (drawDataText): names and addresses on cards come from data.
   static void drawLine(QPainter* painter, const RecordCardPaint& card, const QRect& logical, const QString& text,
                        Qt::Alignment alignment = Qt::AlignLeading | Qt::AlignVCenter);
+  // `text` from data on up to two lines of the painter's font in `box` (a
+  // rectangle already placed in the view), broken between words, the second
+  // line cut with an ellipsis. A text of one line goes to the box's top, or
+  // to its bottom with `bottomWhenOneLine`. Gives the lines drawn.
+  static int drawTwoLines(QPainter* painter, const QRect& box, const QString& text, bool bottomWhenOneLine = false);
+  // The answer to a tooltip request over a painted part: `tip` beside the
+  // pointer, or, when empty, no tooltip (and the request goes on).
+  static bool showPartToolTip(QHelpEvent* event, QAbstractItemView* view, const QString& tip);
 
  private:
   Metrics metrics_;

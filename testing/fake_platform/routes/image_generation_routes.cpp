@@ -36,6 +36,20 @@ std::string callerOf(const FakePlatform& p, const Request& r) {
 
 bool ownedBy(const Json& generation, const std::string& userId) { return generation.value("userId", "") == userId; }
 
+// Sample records name pictures of this double as "{host}/storage/...": the
+// address it answers at takes the place of "{host}".
+Json generationAtHost(const FakePlatform& p, Json generation) {
+  const std::string host = p.hostUrl().toStdString();
+  const auto placed = [&host](Json& field) {
+    if (field.is_string() && field.get<std::string>().rfind("{host}", 0) == 0)
+      field = host + field.get<std::string>().substr(6);
+  };
+  if (generation.contains("generatedImageUrl")) placed(generation["generatedImageUrl"]);
+  if (generation.contains("output") && generation["output"].is_object() && generation["output"].contains("url"))
+    placed(generation["output"]["url"]);
+  return generation;
+}
+
 }  // namespace
 
 void setImageGenerationsEmptyAfterFirstPage(FakePlatform& platform, std::optional<int> promisedTotal) {
@@ -159,7 +173,7 @@ FAKE_PLATFORM_ROUTES(image_generations) {
       for (const QString& tag : tags)
         for (const Json& t : g.value("tags", Json::array()))
           tagged = tagged || (t.is_string() && t.get<std::string>() == tag.toStdString());
-      if (tagged) own.push_back(g);
+      if (tagged) own.push_back(generationAtHost(*p, g));
     }
     const Json paging = p->record(QStringLiteral("__image_generation_paging"), QStringLiteral("paging"));
     const int page = r.queryValue(QStringLiteral("page")).value_or(QStringLiteral("1")).toInt();
@@ -171,7 +185,7 @@ FAKE_PLATFORM_ROUTES(image_generations) {
   p->addRoute("GET", QStringLiteral("/v1/image_generations/:id"), [p](const Request& r) {
     const Json g = p->record(kGenerations, r.param(QStringLiteral("id")));
     if (g.is_null() || (!ownedBy(g, callerOf(*p, r)) && g.value("status", "") != "published")) return Reply::notFound();
-    return Reply::json(g);
+    return Reply::json(generationAtHost(*p, g));
   });
 
   p->addRoute("PATCH", QStringLiteral("/v1/image_generations/:id"), [p](const Request& r) {

@@ -9,6 +9,7 @@
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/i18n/strings_templates.h"
 #include "quelva_ravureda/i18n/strings_voice_gen.h"
+#include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/file_share_service.h"
@@ -17,6 +18,7 @@
 #include "quelva_ravureda/src/core/resource/resource_controller_impl.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/pos/pos_pictures.h"
 #include "quelva_ravureda/src/remote_config/config_provider.h"
 #include "quelva_ravureda/src/router/page_registry.h"
 #include "quelva_ravureda/src/tools/ai/ai_generation_choices.h"
@@ -45,24 +47,28 @@
 #include <QClipboard>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QListView>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QUrl>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
-#include <QSet>
 #include <QStackedWidget>
 #include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
 #include <QTransform>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ravureda {
 
@@ -91,6 +97,11 @@ QLabel* landingLabel(const QString& text, double scale, bool bold, QWidget* pare
 }
 
 QString landingCss(const QColor& color) { return color.name(QColor::HexArgb); }
+
+const QString kImageLandingTaskRowPrefix = QStringLiteral("task:");
+const QString kImageLandingGenerationRowPrefix = QStringLiteral("gen:");
+// The last row while more pages follow.
+const QString kImageLandingMoreRowId = QStringLiteral("more");
 
 }  // namespace
 
@@ -290,17 +301,34 @@ void ImageLandingPageGenView::build() {
   historyStack_->addWidget(historyLoading_);
   emptyState_ = buildEmptyState(historyStack_);
   historyStack_->addWidget(emptyState_);
-  historyScroll_ = new QScrollArea(historyStack_);
-  historyScroll_->setObjectName(QStringLiteral("imageLandingPageGenHistoryList"));
-  historyScroll_->setWidgetResizable(true);
-  historyScroll_->setFrameShape(QFrame::NoFrame);
-  historyScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  historyList_ = new QWidget;
-  historyRows_ = new QVBoxLayout(historyList_);
-  historyRows_->setContentsMargins(0, 0, 0, 0);
-  historyRows_->setSpacing(landingPx(8));
-  historyScroll_->setWidget(historyList_);
-  historyStack_->addWidget(historyScroll_);
+  // The cards: one painted list for the tasks and the generations.
+  historyPage_ = new QWidget(historyStack_);
+  auto* pageColumn = new QVBoxLayout(historyPage_);
+  pageColumn->setContentsMargins(0, 0, 0, 0);
+  historyView_ = new QListView(historyPage_);
+  historyView_->setObjectName(QStringLiteral("imageLandingPageGenHistoryList"));
+  historyView_->setFrameShape(QFrame::NoFrame);
+  historyView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  historyView_->setSelectionMode(QAbstractItemView::NoSelection);
+  historyView_->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+  thumbnails_ = new PosPictures(this);
+  historyModel_ = new ImageLandingHistoryModel(historyView_);
+  historyDelegate_ = new ImageLandingHistoryDelegate(*thumbnails_, historyView_);
+  historyDelegate_->setState(&bloc_->state());
+  historyView_->setModel(historyModel_);
+  historyDelegate_->installOn(historyView_);
+  // Task cards with a reason are taller than the others.
+  historyView_->setUniformItemSizes(false);
+  historyView_->viewport()->setAutoFillBackground(false);
+  connect(thumbnails_, &PosPictures::arrived, historyView_->viewport(), qOverload<>(&QWidget::update));
+  connect(historyDelegate_, &ImageLandingHistoryDelegate::cardTapped, this, [this](const QString& id) {
+    if (const std::optional<ImageGeneration> generation = listedGeneration(id)) tapCard(*generation);
+  });
+  connect(historyDelegate_, &ImageLandingHistoryDelegate::menuPressed, this, &ImageLandingPageGenView::showCardMenu);
+  connect(historyDelegate_, &ImageLandingHistoryDelegate::removePressed, this,
+          [this](const QString& id) { bloc_->add(lgev::RemoveTask{id}); });
+  pageColumn->addWidget(historyView_);
+  historyStack_->addWidget(historyPage_);
 
   // The preview panel.
   previewPanel_ = new QWidget(body_);
@@ -309,15 +337,33 @@ void ImageLandingPageGenView::build() {
   previewColumn_ = new QVBoxLayout(previewPanel_);
   previewColumn_->setContentsMargins(0, 0, 0, 0);
   // Paging near the end of the list.
-  connect(historyScroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { maybeLoadMore(); });
-  connect(historyScroll_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { maybeLoadMore(); });
+  connect(historyView_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { maybeLoadMore(); });
+  connect(historyView_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { maybeLoadMore(); });
 }
 
 void ImageLandingPageGenView::maybeLoadMore() {
-  if (!history_ || pagingEnded_ || historyStack_->currentWidget() != historyScroll_) return;
+  // The last row's loading animation sits over that row while it is in view.
+  const int lastRow = historyModel_->rowCount() - 1;
+  const bool footer = lastRow >= 0 && historyModel_->idAt(lastRow) == kImageLandingMoreRowId;
+  const QRect footerRect = footer ? historyView_->visualRect(historyModel_->index(lastRow, 0)) : QRect();
+  if (footer && historyStack_->currentWidget() == historyPage_ && footerRect.intersects(historyView_->viewport()->rect())) {
+    if (!historyMore_) {
+      auto* more = new QuelvaAnimatedLogo(historyView_->viewport());
+      more->setObjectName(QStringLiteral("imageLandingPageGenMore"));
+      more->setFixedSize(landingPx(30), landingPx(30));
+      historyMore_ = more;
+    }
+    historyMore_->move(footerRect.center() - QPoint(historyMore_->width() / 2, historyMore_->height() / 2));
+    historyMore_->show();
+  } else if (historyMore_ && !footer) {
+    delete historyMore_.data();
+  } else if (historyMore_) {
+    historyMore_->hide();
+  }
+  if (!history_ || pagingEnded_ || historyStack_->currentWidget() != historyPage_) return;
   const auto& list = history_->state();
   if (!list.items || !list.hasMore() || list.status == ResourceStatus::loading || history_->isBusy()) return;
-  QScrollBar* bar = historyScroll_->verticalScrollBar();
+  QScrollBar* bar = historyView_->verticalScrollBar();
   if (bar->maximum() - bar->value() >= landingPx(400)) return;
   itemsBeforeMore_ = list.items->size();
   history_->loadMore();
@@ -662,130 +708,41 @@ QCoro::Task<void> ImageLandingPageGenView::handleDroppedFiles(QList<DroppedFile>
   co_return;
 }
 
-QWidget* ImageLandingPageGenView::buildTaskCard(const AiImageLandingPageGenerationTaskEntry& task, QWidget* parent) {
-  const ImageLandingPageGenState& now = bloc_->state();
-  const Translations& t = landingTexts();
-  const Theme& theme = currentTheme();
-  const bool failed = task.status == ImageLandingPageGenerationTaskStatus::failed;
-  const QColor family = failed ? theme.colorScheme.error : theme.colorScheme.primary;
-  auto* card = new QWidget(parent);
-  card->setObjectName(QStringLiteral("imageLandingPageGenTask_") + task.id);
-  card->setAttribute(Qt::WA_StyledBackground);
-  QColor fill = failed ? theme.colorScheme.errorContainer : theme.colorScheme.primaryContainer;
-  fill.setAlphaF(0.3);
-  card->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 12px; }").arg(card->objectName(), landingCss(fill)));
-  auto* row = new QHBoxLayout(card);
-  row->setContentsMargins(landingPx(10), landingPx(10), landingPx(10), landingPx(10));
-  row->setSpacing(landingPx(12));
-  auto* tile = new QWidget(card);
-  tile->setObjectName(QStringLiteral("imageLandingPageGenTaskTile"));
-  tile->setFixedSize(landingPx(80), landingPx(80));
-  QColor start = family;
-  start.setAlphaF(0.25);
-  QColor end = family;
-  end.setAlphaF(0.08);
-  tile->setAttribute(Qt::WA_StyledBackground);
-  tile->setStyleSheet(QStringLiteral("#imageLandingPageGenTaskTile { border-radius: 12px; background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %1, stop:1 %2); }")
-                          .arg(landingCss(start), landingCss(end)));
-  auto* tileColumn = new QVBoxLayout(tile);
-  tileColumn->setAlignment(Qt::AlignCenter);
-  const double progress = landingPageProgressPercentage(now.elapsed);
-  if (failed) {
-    auto* mark = new QLabel(tile);
-    mark->setPixmap(lineIcon(LineIcon::errorOutline, family, landingPx(32)).pixmap(landingPx(32), landingPx(32)));
-    tileColumn->addWidget(mark);
-  } else {
-    auto* spinner = new ProgressSpinner(landingPx(36), tile);
-    spinner->setColor(family);
-    tileColumn->addWidget(spinner);
-  }
-  row->addWidget(tile, 0, Qt::AlignTop);
-  auto* column = new QVBoxLayout;
-  column->setSpacing(landingPx(6));
-  auto* label = new DataLabel(task.shortLabel(t.imageLandingPageGen().screenTitle()), 2, card);
-  label->setObjectName(QStringLiteral("imageLandingPageGenTaskLabel"));
-  QFont semi = label->font();
-  semi.setWeight(QFont::DemiBold);
-  label->setFont(semi);
-  column->addWidget(label);
-  auto* stateRow = new QHBoxLayout;
-  auto* badge = new QLabel(failed ? t.voiceGen().status().failed() : t.voiceGen().status().processing(), card);
-  badge->setObjectName(QStringLiteral("imageLandingPageGenTaskBadge"));
-  QColor badgeFill = family;
-  badgeFill.setAlphaF(0.15);
-  badge->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 8px; padding: 2px 8px;")
-                           .arg(landingCss(badgeFill), landingCss(family)));
-  stateRow->addWidget(badge);
-  if (!failed && now.elapsed >= std::chrono::seconds(1)) {
-    auto* elapsed = new QLabel(voiceGenFormatDuration(now.elapsed), card);
-    elapsed->setObjectName(QStringLiteral("imageLandingPageGenTaskElapsed"));
-    QFont bold = elapsed->font();
-    bold.setWeight(QFont::Bold);
-    elapsed->setFont(bold);
-    elapsed->setStyleSheet(QStringLiteral("color: %1;").arg(landingCss(theme.colorScheme.primary)));
-    stateRow->addSpacing(landingPx(10));
-    stateRow->addWidget(elapsed);
-  }
-  stateRow->addStretch(1);
-  column->addLayout(stateRow);
-  if (!failed) {
-    auto* bar = new QProgressBar(card);
-    bar->setObjectName(QStringLiteral("imageLandingPageGenTaskProgress"));
-    bar->setRange(0, 1000);
-    bar->setValue(int(progress * 1000));
-    bar->setTextVisible(false);
-    bar->setFixedHeight(landingPx(4));
-    column->addWidget(bar);
-  }
-  const QString error = task.error.value_or(failed ? t.imageLandingPageGen().errors().startFailedShort() : QString());
-  if (!error.isEmpty()) {
-    auto* box = new QWidget(card);
-    box->setObjectName(QStringLiteral("imageLandingPageGenTaskError"));
-    box->setAttribute(Qt::WA_StyledBackground);
-    QColor boxFill = theme.colorScheme.error;
-    boxFill.setAlphaF(0.08);
-    box->setStyleSheet(QStringLiteral("#imageLandingPageGenTaskError { background: %1; border-radius: 8px; }").arg(landingCss(boxFill)));
-    auto* boxRow = new QHBoxLayout(box);
-    boxRow->setContentsMargins(landingPx(8), landingPx(6), landingPx(8), landingPx(6));
-    auto* mark = new QLabel(box);
-    mark->setPixmap(lineIcon(LineIcon::errorOutline, theme.colorScheme.error, landingPx(16)).pixmap(landingPx(16), landingPx(16)));
-    boxRow->addWidget(mark, 0, Qt::AlignTop);
-    auto* text = new DataLabel(error, 2, box);
-    text->setObjectName(QStringLiteral("imageLandingPageGenTaskErrorText"));
-    boxRow->addWidget(text, 1);
-    column->addWidget(box);
-  }
-  row->addLayout(column, 1);
-  if (failed) {
-    auto* remove = new QToolButton(card);
-    remove->setObjectName(QStringLiteral("imageLandingPageGenTaskRemove"));
-    remove->setAutoRaise(true);
-    remove->setIcon(lineIcon(LineIcon::close, family, landingPx(18)));
-    remove->setToolTip(t.voiceGen().actions().remove());
-    connect(remove, &QToolButton::clicked, this, [this, id = task.id] { bloc_->add(lgev::RemoveTask{id}); });
-    row->addWidget(remove, 0, Qt::AlignTop);
-  }
-  return card;
-}
-
 namespace {
 
-// A history card: a tap runs `onTap` (the card ignores taps while its
-// generation is processing).
-class LandingHistoryCard final : public QFrame {
+// The preview's action buttons: with their texts while the row has room for
+// all of them, else their icons alone, the texts then in their tooltips.
+class LandingPreviewActionRow final : public QWidget {
  public:
-  LandingHistoryCard(std::function<void()> onTap, QWidget* parent) : QFrame(parent), onTap_(std::move(onTap)) {
-    setCursor(Qt::PointingHandCursor);
+  using QWidget::QWidget;
+  void addButton(QPushButton* button) {
+    buttons_.append({button, button->text(), button->sizeHint().width()});
+    fit();
   }
 
  protected:
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    QFrame::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_) onTap_();
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    fit();
   }
 
  private:
-  std::function<void()> onTap_;
+  struct Entry {
+    QPushButton* button;
+    QString text;
+    int fullWidth;
+  };
+  void fit() {
+    const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
+    int needed = margins.left() + margins.right();
+    for (const Entry& entry : buttons_) needed += entry.fullWidth + (layout() ? layout()->spacing() : 0);
+    const bool roomy = needed <= width();
+    for (const Entry& entry : buttons_) {
+      entry.button->setText(roomy ? entry.text : QString());
+      entry.button->setToolTip(roomy ? QString() : entry.text);
+    }
+  }
+  QList<Entry> buttons_;
 };
 
 // The previewed picture: kept whole and drawn as wide as the label is.
@@ -811,14 +768,6 @@ class LandingFitPicture final : public QLabel {
   }
   QImage image_;
 };
-
-QLabel* landingBadge(const QString& text, const QColor& fill, const QColor& ink, QWidget* parent) {
-  auto* badge = new QLabel(text, parent);
-  badge->setObjectName(QStringLiteral("imageLandingPageGenBadge"));
-  badge->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 8px; padding: 2px 8px;")
-                           .arg(landingCss(fill), landingCss(ink)));
-  return badge;
-}
 
 }  // namespace
 
@@ -869,112 +818,434 @@ void ImageLandingPageGenView::runCardAction(const ImageGeneration& generation, c
   }
 }
 
-QString ImageLandingPageGenView::historyCardKey(const ImageGeneration& generation) const {
-  const ImageLandingPageGenState& now = bloc_->state();
-  const QString url = generation.generatedImageUrl.value_or(QString());
-  const bool highlighted = now.selectedHistoryKey && (*now.selectedHistoryKey == url || *now.selectedHistoryKey == generation.id);
-  const quelva::DateTime created = generation.createdAt.value_or(quelva::DateTime::now());
-  // Everything the card shows or acts on, in the current language.
-  return QStringList{generation.id, generation.status.value_or(QString()), url, generation.displayTitle(),
-                     highlighted ? QStringLiteral("1") : QStringLiteral("0"),
-                     voiceGenFormatTimeAgo(created, quelva::DateTime::now(), landingTexts()),
-                     landingTexts().imageLandingPageGen().status().ready()}
-      .join(QChar(0x1f));
+// ---- the history list -------------------------------------------------------
+
+QList<ImageLandingHistoryRow> imageLandingHistoryRows(const QList<AiImageLandingPageGenerationTaskEntry>& tasks,
+                                                      const QList<ImageGeneration>& generations) {
+  QList<ImageLandingHistoryRow> rows;
+  rows.reserve(tasks.size() + generations.size() + 1);
+  for (qsizetype i = tasks.size() - 1; i >= 0; --i)
+    rows.append({kImageLandingTaskRowPrefix + tasks.at(i).id, tasks.at(i), {}});
+  for (const ImageGeneration& g : generations) rows.append({kImageLandingGenerationRowPrefix + g.id, {}, g});
+  return rows;
 }
 
-QWidget* ImageLandingPageGenView::buildGenerationRow(const ImageGeneration& generation, QWidget* parent) {
-  const ImageLandingPageGenState& now = bloc_->state();
-  const Translations& t = landingTexts();
-  const Theme& theme = currentTheme();
+ImageLandingHistoryCardFace imageLandingHistoryCardFace(const ImageGeneration& generation,
+                                                        const std::optional<QString>& selectedKey,
+                                                        const quelva::DateTime& now, const Translations& texts) {
+  ImageLandingHistoryCardFace face;
   const QString url = generation.generatedImageUrl.value_or(QString());
-  const QString title = generation.displayTitle();
   const bool processing = generation.isProcessing();
-  auto* card = new LandingHistoryCard([this, generation] { tapCard(generation); }, parent);
-  card->setObjectName(QStringLiteral("imageLandingPageGenCard_") + generation.id);
-  const bool highlighted = now.selectedHistoryKey && (*now.selectedHistoryKey == url || *now.selectedHistoryKey == generation.id);
-  card->setProperty("highlighted", highlighted);
-  QColor fill = highlighted ? theme.colorScheme.primaryContainer : theme.colorScheme.surfaceContainerLow;
-  if (highlighted) fill.setAlphaF(0.3);
-  card->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 12px; %3 }")
-                          .arg(card->objectName(), landingCss(fill),
-                               highlighted ? QStringLiteral("border: 1px solid %1;").arg(landingCss(theme.colorScheme.primary))
-                                           : QString()));
-  auto* row = new QHBoxLayout(card);
-  row->setContentsMargins(landingPx(8), landingPx(8), landingPx(8), landingPx(8));
-  row->setSpacing(landingPx(12));
-  auto* thumb = new QLabel(card);
-  thumb->setObjectName(QStringLiteral("imageLandingPageGenThumb"));
-  thumb->setFixedSize(landingPx(80), landingPx(80));
-  thumb->setAlignment(Qt::AlignCenter);
-  const QPixmap placeholder =
-      lineIcon(LineIcon::image, theme.colorScheme.onSurfaceVariant, landingPx(28)).pixmap(landingPx(28), landingPx(28));
+  face.title = landingCutTitle(generation.displayTitle(), 60);
   if (processing) {
-    auto* spinner = new ProgressSpinner(landingPx(24), thumb);
-    auto* centre = new QVBoxLayout(thumb);
-    centre->addWidget(spinner, 0, Qt::AlignCenter);
-  } else {
-    thumb->setPixmap(placeholder);
-    if (!url.isEmpty()) {
-      [](QPointer<QLabel> label, QString address, int side) -> QCoro::Task<void> {
-        auto loading = NetworkImageCache::instance().load(QUrl(address));
-        const QImage image = co_await std::move(loading);
-        if (!label || image.isNull()) co_return;
-        label->setPixmap(QPixmap::fromImage(
-            image.scaled(side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation).copy(0, 0, side, side)));
-      }(thumb, url, landingPx(80));
-    }
-  }
-  row->addWidget(thumb, 0, Qt::AlignTop);
-  auto* column = new QVBoxLayout;
-  column->setSpacing(landingPx(6));
-  auto* name = new DataLabel(landingCutTitle(title, 60), 2, card);
-  name->setObjectName(QStringLiteral("imageLandingPageGenCardTitle"));
-  // The card takes the list's width; the title gives way.
-  name->setMinimumWidth(1);
-  name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  QFont semi = name->font();
-  semi.setWeight(QFont::DemiBold);
-  name->setFont(semi);
-  column->addWidget(name);
-  auto* stateRow = new QHBoxLayout;
-  stateRow->setSpacing(landingPx(8));
-  if (processing) {
-    const bool running = generation.status == QStringLiteral("processing");
-    stateRow->addWidget(landingBadge(running ? t.voiceGen().status().processing() : t.imageLandingPageGen().status().pending(),
-                                     theme.colorScheme.primaryContainer, theme.colorScheme.onPrimaryContainer, card));
+    face.badge = ImageLandingHistoryCardFace::Badge::running;
+    face.badgeText = generation.status == QLatin1String("processing") ? texts.voiceGen().status().processing()
+                                                                        : texts.imageLandingPageGen().status().pending();
   } else if (!url.isEmpty()) {
-    stateRow->addWidget(landingBadge(t.imageLandingPageGen().status().ready(), theme.colorScheme.tertiaryContainer,
-                                     theme.colorScheme.onTertiaryContainer, card));
+    face.badge = ImageLandingHistoryCardFace::Badge::ready;
+    face.badgeText = texts.imageLandingPageGen().status().ready();
   }
-  const quelva::DateTime created = generation.createdAt.value_or(quelva::DateTime::now());
-  auto* age = new QLabel(voiceGenFormatTimeAgo(created, quelva::DateTime::now(), t), card);
-  age->setObjectName(QStringLiteral("imageLandingPageGenCardAge"));
-  stateRow->addWidget(age);
-  stateRow->addStretch(1);
-  column->addLayout(stateRow);
-  column->addStretch(1);
-  row->addLayout(column, 1);
-  if (!processing && !url.isEmpty()) {
-    auto* more = new QToolButton(card);
-    more->setObjectName(QStringLiteral("imageLandingPageGenCardMenu"));
-    more->setAutoRaise(true);
-    more->setIcon(lineIcon(LineIcon::moreVertical, theme.colorScheme.onSurfaceVariant, landingPx(20)));
-    more->setPopupMode(QToolButton::InstantPopup);
-    auto* menu = new QMenu(more);
-    const auto& a = t.imageLandingPageGen().actions();
-    const QList<std::tuple<QString, LineIcon, QString>> entries = {
-        {QStringLiteral("preview"), LineIcon::eye, a.preview()},   {QStringLiteral("edit"), LineIcon::edit, a.edit()},
-        {QStringLiteral("download"), LineIcon::download, a.download()}, {QStringLiteral("share"), LineIcon::upload, a.share()},
-        {QStringLiteral("open"), LineIcon::openInNew, a.openUrl()}};
-    for (const auto& [key, glyph, text] : entries) {
-      QAction* entry = menu->addAction(lineIcon(glyph, theme.colorScheme.onSurface, landingPx(18)), text);
-      entry->setData(key);
-      connect(entry, &QAction::triggered, this, [this, generation, key = key] { runCardAction(generation, key); });
+  face.age = voiceGenFormatTimeAgo(generation.createdAt.value_or(now), now, texts);
+  face.highlighted = selectedKey && ((!url.isEmpty() && *selectedKey == url) || *selectedKey == generation.id);
+  face.menu = !processing && !url.isEmpty();
+  face.tappable = !processing;
+  return face;
+}
+
+ImageLandingTaskCardFace imageLandingTaskCardFace(const AiImageLandingPageGenerationTaskEntry& task,
+                                                  std::chrono::milliseconds elapsed, const Translations& texts) {
+  ImageLandingTaskCardFace face;
+  face.failed = task.status == ImageLandingPageGenerationTaskStatus::failed;
+  face.label = task.shortLabel(texts.imageLandingPageGen().screenTitle());
+  face.badgeText = face.failed ? texts.voiceGen().status().failed() : texts.voiceGen().status().processing();
+  if (!face.failed && elapsed >= std::chrono::seconds(1)) face.elapsed = voiceGenFormatDuration(elapsed);
+  face.error = task.error.value_or(face.failed ? texts.imageLandingPageGen().errors().startFailedShort() : QString());
+  face.progress = face.failed ? 0 : landingPageProgressPercentage(elapsed);
+  return face;
+}
+
+ImageLandingHistoryModel::ImageLandingHistoryModel(QObject* parent)
+    : RecordListModel<ImageLandingHistoryRow>(parent) {
+  setDisplayText([](const ImageLandingHistoryRow& row) {
+    if (row.task) return row.task->prompt;
+    return row.generation ? row.generation->displayTitle() : QString();
+  });
+}
+
+void ImageLandingHistoryModel::show(QList<ImageLandingHistoryRow> rows) {
+  bool sameRows = rows.size() == rowCount();
+  for (qsizetype i = 0; sameRows && i < rows.size(); ++i) sameRows = idAt(int(i)) == rows.at(i).id;
+  if (!sameRows) {
+    setRecords(std::move(rows));
+    return;
+  }
+  QList<ImageLandingHistoryRow> changed;
+  for (qsizetype i = 0; i < rows.size(); ++i)
+    if (!(recordAt(int(i)) == rows.at(i))) changed.append(std::move(rows[i]));
+  if (!changed.isEmpty()) updateMany(std::move(changed));
+}
+
+namespace {
+
+constexpr RecordCardDelegateBase::Metrics kImageLandingCardMetrics{96, 8, 8};
+constexpr double kImageLandingButton = 36;
+constexpr double kImageLandingThumb = 80;
+
+// Where the parts of a card lie inside its content, as if left to right.
+struct ImageLandingCardLayout {
+  QRect picture;
+  QRect button;
+  QRect text;
+};
+
+ImageLandingCardLayout imageLandingCardLayout(const QRect& content, bool button) {
+  const auto px = [](double logical) { return landingPx(logical); };
+  ImageLandingCardLayout layout;
+  layout.picture = QRect(content.left(), content.top(), px(kImageLandingThumb), px(kImageLandingThumb));
+  if (button)
+    layout.button = QRect(content.right() - px(kImageLandingButton) + 1, content.top(), px(kImageLandingButton),
+                          px(kImageLandingButton));
+  const int left = layout.picture.right() + 1 + px(12);
+  const int right = button ? layout.button.left() - px(4) : content.right() + 1;
+  layout.text = QRect(left, content.top(), std::max(0, right - left), content.height());
+  return layout;
+}
+
+QFont imageLandingTitleFont(const QFont& base) {
+  QFont font = base;
+  font.setWeight(QFont::DemiBold);
+  return font;
+}
+
+QFont imageLandingBadgeFont(const QFont& base) {
+  QFont font = base;
+  if (base.pixelSize() > 0) {
+    font.setPixelSize(std::max(1, int(std::lround(base.pixelSize() * 0.85))));
+  } else {
+    font.setPointSizeF(base.pointSizeF() * 0.85);
+  }
+  return font;
+}
+
+// A small pill at the start of `line` (a visual rectangle), its text from the
+// texts' tables; gives its width.
+int paintImageLandingBadge(QPainter* painter, const RecordCardPaint& card, const QRect& logical, const QString& text,
+                           const QColor& fill, const QColor& ink) {
+  painter->save();
+  painter->setFont(imageLandingBadgeFont(card.font));
+  const int width = painter->fontMetrics().horizontalAdvance(text) + card.px(16);
+  const QRect pill = card.visual(QRect(logical.left(), logical.top(), std::min(width, logical.width()), logical.height()));
+  painter->setPen(Qt::NoPen);
+  painter->setBrush(fill);
+  painter->drawRoundedRect(pill, card.px(8), card.px(8));
+  painter->setPen(ink);
+  painter->drawText(pill, Qt::AlignCenter, text);
+  painter->restore();
+  return width;
+}
+
+// A progress circle: a faint track and the share done; none: a turning arc.
+void paintImageLandingCircle(QPainter* painter, const QRectF& box, std::optional<double> fraction, const QColor& color) {
+  painter->save();
+  painter->setRenderHint(QPainter::Antialiasing);
+  const double stroke = std::max(2.0, box.width() / 10);
+  const QRectF ring = box.adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
+  if (fraction) {
+    painter->setPen(QPen(withOpacity(color, 20), stroke));
+    painter->drawEllipse(ring);
+    painter->setPen(QPen(color, stroke, Qt::SolidLine, Qt::RoundCap));
+    painter->drawArc(ring, 90 * 16, -int(std::lround(*fraction * 360 * 16)));
+  } else {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(timing::clock().steadyNow().time_since_epoch());
+    painter->setPen(QPen(color, stroke, Qt::SolidLine, Qt::RoundCap));
+    painter->drawArc(ring, -int((ms.count() % 1000) * 360 / 1000) * 16, 270 * 16);
+  }
+  painter->restore();
+}
+
+QRect imageLandingCentred(const QRect& box, int side) {
+  return QRect(box.center().x() - side / 2 + 1, box.center().y() - side / 2 + 1, side, side);
+}
+
+}  // namespace
+
+ImageLandingHistoryDelegate::ImageLandingHistoryDelegate(PosPictures& thumbnails, QObject* parent)
+    : RecordCardDelegate<ImageLandingHistoryRow>(kImageLandingCardMetrics, parent), thumbnails_(thumbnails) {}
+
+std::optional<ImageLandingHistoryCardFace> ImageLandingHistoryDelegate::cardFace(const QModelIndex& index) const {
+  const auto* row = index.data(RecordListModelBase::RecordRole).value<const ImageLandingHistoryRow*>();
+  if (!row || !row->generation) return std::nullopt;
+  return imageLandingHistoryCardFace(*row->generation, state_ ? state_->selectedHistoryKey : std::nullopt,
+                                     quelva::DateTime::now(), landingTexts());
+}
+
+std::optional<ImageLandingTaskCardFace> ImageLandingHistoryDelegate::taskFace(const QModelIndex& index) const {
+  const auto* row = index.data(RecordListModelBase::RecordRole).value<const ImageLandingHistoryRow*>();
+  if (!row || !row->task) return std::nullopt;
+  return imageLandingTaskCardFace(*row->task, state_ ? state_->elapsed : std::chrono::milliseconds(0), landingTexts());
+}
+
+int ImageLandingHistoryDelegate::taskCardHeight(const QFont& font, const ImageLandingTaskCardFace& face) const {
+  // The label's two lines, the badge, then the bar or the reason's box.
+  const int line = QFontMetrics(font).height();
+  const int titleLine = QFontMetrics(imageLandingTitleFont(font)).height();
+  const int badge = QFontMetrics(imageLandingBadgeFont(font)).height() + landingPx(4);
+  int column = 2 * titleLine + landingPx(6) + badge;
+  if (!face.failed) column += landingPx(6) + landingPx(4);
+  if (!face.error.isEmpty()) column += landingPx(6) + 2 * line + landingPx(12);
+  return std::max(column, landingPx(kImageLandingThumb));
+}
+
+QSize ImageLandingHistoryDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  const auto* row = index.data(RecordListModelBase::RecordRole).value<const ImageLandingHistoryRow*>();
+  if (row && !row->task && !row->generation) return {0, landingPx(48)};
+  const int frame = 2 * landingPx(kImageLandingCardMetrics.padding) + landingPx(kImageLandingCardMetrics.gap);
+  if (!row || !row->task) {
+    // The thumbnail, or the title's two lines over the state line.
+    const int titleLine = QFontMetrics(imageLandingTitleFont(option.font)).height();
+    const int badge = QFontMetrics(imageLandingBadgeFont(option.font)).height() + landingPx(4);
+    return {0, std::max(landingPx(kImageLandingThumb), landingPx(2) + 2 * titleLine + landingPx(6) + badge) + frame};
+  }
+  const ImageLandingTaskCardFace face = imageLandingTaskCardFace(*row->task, std::chrono::milliseconds(0), landingTexts());
+  return {0, taskCardHeight(option.font, face) + frame};
+}
+
+QRect ImageLandingHistoryDelegate::partRect(const QStyleOptionViewItem& option, const QModelIndex& index, Part part) const {
+  const auto* row = index.data(RecordListModelBase::RecordRole).value<const ImageLandingHistoryRow*>();
+  if (!row || (!row->task && !row->generation) || part == Part::none) return {};
+  const QRect card = option.rect.adjusted(0, 0, 0, -landingPx(kImageLandingCardMetrics.gap));
+  if (part == Part::card) return card;
+  const bool button = row->generation ? cardFace(index)->menu : taskFace(index)->failed;
+  if (!button || (part == Part::menu) != bool(row->generation)) return {};
+  const int padding = landingPx(kImageLandingCardMetrics.padding);
+  const QRect content = card.adjusted(padding, padding, -padding, -padding);
+  return QStyle::visualRect(option.direction, content, imageLandingCardLayout(content, true).button);
+}
+
+ImageLandingHistoryDelegate::Part ImageLandingHistoryDelegate::partAt(const QStyleOptionViewItem& option,
+                                                                      const QModelIndex& index, const QPoint& point) const {
+  for (const Part part : {Part::menu, Part::remove, Part::card})
+    if (partRect(option, index, part).contains(point)) return part;
+  return Part::none;
+}
+
+bool ImageLandingHistoryDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
+                                              const QModelIndex& index) {
+  if (event->type() != QEvent::MouseButtonRelease) return false;
+  auto* mouse = static_cast<QMouseEvent*>(event);
+  if (mouse->button() != Qt::LeftButton) return false;
+  const auto* row = index.data(RecordListModelBase::RecordRole).value<const ImageLandingHistoryRow*>();
+  if (!row) return false;
+  const Part part = partAt(option, index, mouse->position().toPoint());
+  if (row->task) {
+    if (part == Part::remove) emit removePressed(row->task->id);
+    return part != Part::none;
+  }
+  if (!row->generation) return false;
+  if (part == Part::menu) {
+    emit menuPressed(row->generation->id, partRect(option, index, Part::menu));
+  } else if (part == Part::card && cardFace(index)->tappable) {
+    emit cardTapped(row->generation->id);
+  }
+  return part != Part::none;
+}
+
+bool ImageLandingHistoryDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                            const QModelIndex& index) {
+  if (event->type() != QEvent::ToolTip) return RecordCardDelegate::helpEvent(event, view, option, index);
+  const auto* row = index.data(RecordListModelBase::RecordRole).value<const ImageLandingHistoryRow*>();
+  QString tip;
+  const Part part = partAt(option, index, event->pos());
+  if (row && row->task && part == Part::remove) {
+    tip = landingTexts().voiceGen().actions().remove();
+  } else if (row && row->generation && part == Part::card) {
+    // A title cut on the card shows whole.
+    const QString title = row->generation->displayTitle();
+    if (cardFace(index)->title != title) tip = dataToolTip(title);
+  }
+  return showPartToolTip(event, view, tip);
+}
+
+void ImageLandingHistoryDelegate::paintRecord(QPainter* painter, const RecordCardPaint& card,
+                                              const ImageLandingHistoryRow& row) const {
+  if (row.task) paintTask(painter, card, *row.task);
+  if (row.generation) paintGeneration(painter, card, *row.generation);
+}
+
+void ImageLandingHistoryDelegate::paintGeneration(QPainter* painter, const RecordCardPaint& card,
+                                                  const ImageGeneration& generation) const {
+  const Theme& theme = currentTheme();
+  const ColorScheme& colors = theme.colorScheme;
+  const ImageLandingHistoryCardFace face = imageLandingHistoryCardFace(
+      generation, state_ ? state_->selectedHistoryKey : std::nullopt, quelva::DateTime::now(), landingTexts());
+  // The surface: tinted and outlined while highlighted.
+  const QRectF surface = QRectF(card.card).adjusted(0.5, 0.5, -0.5, -0.5);
+  painter->setPen(face.highlighted ? QPen(colors.primary, 1) : Qt::NoPen);
+  painter->setBrush(face.highlighted ? withOpacity(colors.primaryContainer, 30) : colors.surfaceContainerLow);
+  painter->drawRoundedRect(surface, card.px(12), card.px(12));
+
+  const ImageLandingCardLayout layout = imageLandingCardLayout(card.content, face.menu);
+  // The thumbnail, cropped to fill; the picture icon while there is none.
+  const QRect picture = card.visual(layout.picture);
+  QPainterPath tile;
+  tile.addRoundedRect(QRectF(picture), card.px(10), card.px(10));
+  painter->fillPath(tile, theme.pictures.placeholder);
+  const QString url = generation.generatedImageUrl.value_or(QString());
+  const QImage image = generation.isProcessing() || url.isEmpty() ? QImage() : thumbnails_.picture(url);
+  if (generation.isProcessing()) {
+    paintImageLandingCircle(painter, imageLandingCentred(picture, card.px(24)), std::nullopt, colors.primary);
+  } else if (!image.isNull()) {
+    const qint64 key = image.cacheKey() ^ (qint64(picture.width()) << 48);
+    auto found = scaledThumbnails_.constFind(key);
+    if (found == scaledThumbnails_.constEnd()) {
+      if (scaledThumbnails_.size() > 256) scaledThumbnails_.clear();
+      found = scaledThumbnails_.insert(
+          key, image.scaled(picture.size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
     }
-    more->setMenu(menu);
-    row->addWidget(more, 0, Qt::AlignTop);
+    const QImage& filled = *found;
+    painter->save();
+    painter->setClipPath(tile, Qt::IntersectClip);
+    painter->drawImage(picture, filled,
+                       QRect((filled.width() - picture.width()) / 2, (filled.height() - picture.height()) / 2,
+                             picture.width(), picture.height()));
+    painter->restore();
+  } else {
+    paintLineIcon(*painter, imageLandingCentred(picture, card.px(28)), LineIcon::image, colors.onSurfaceVariant);
   }
-  return card;
+
+  // The title on two lines at most, then the state line.
+  painter->setFont(imageLandingTitleFont(card.font));
+  painter->setPen(colors.onSurface);
+  const int titleLine = painter->fontMetrics().height();
+  const QRect titleBox(layout.text.left(), layout.text.top() + card.px(2), layout.text.width(), 2 * titleLine);
+  const int lines = drawTwoLines(painter, card.visual(titleBox), face.title);
+  const int badgeHeight = QFontMetrics(imageLandingBadgeFont(card.font)).height() + card.px(4);
+  const QRect state(layout.text.left(), titleBox.top() + std::max(1, lines) * titleLine + card.px(6), layout.text.width(),
+                    badgeHeight);
+  int used = 0;
+  if (face.badge == ImageLandingHistoryCardFace::Badge::running) {
+    used = paintImageLandingBadge(painter, card, state, face.badgeText, colors.primaryContainer, colors.onPrimaryContainer);
+  } else if (face.badge == ImageLandingHistoryCardFace::Badge::ready) {
+    used = paintImageLandingBadge(painter, card, state, face.badgeText, colors.tertiaryContainer, colors.onTertiaryContainer);
+  }
+  if (used > 0) used += card.px(8);
+  painter->setFont(card.font);
+  painter->setPen(theme.roles.mutedText);
+  const QRect age(state.left() + used, state.top(), std::max(0, state.width() - used), state.height());
+  painter->drawText(card.visual(age), int(Qt::AlignLeading | Qt::AlignVCenter), face.age);
+
+  if (face.menu) {
+    const QRect button = card.visual(layout.button);
+    paintLineIcon(*painter, imageLandingCentred(button, card.px(20)), LineIcon::moreVertical, colors.onSurfaceVariant);
+  }
+}
+
+void ImageLandingHistoryDelegate::paintTask(QPainter* painter, const RecordCardPaint& card,
+                                            const AiImageLandingPageGenerationTaskEntry& task) const {
+  const Theme& theme = currentTheme();
+  const ColorScheme& colors = theme.colorScheme;
+  const ImageLandingTaskCardFace face =
+      imageLandingTaskCardFace(task, state_ ? state_->elapsed : std::chrono::milliseconds(0), landingTexts());
+  const QColor family = face.failed ? colors.error : colors.primary;
+  painter->setPen(Qt::NoPen);
+  painter->setBrush(withOpacity(face.failed ? colors.errorContainer : colors.primaryContainer, 30));
+  painter->drawRoundedRect(QRectF(card.card), card.px(12), card.px(12));
+
+  const ImageLandingCardLayout layout = imageLandingCardLayout(card.content, face.failed);
+  // The tile: a diagonal gradient in the card's colours, the progress circle
+  // or the error mark in its middle.
+  const QRect tile = card.visual(layout.picture);
+  QLinearGradient shade(tile.topLeft(), tile.bottomRight());
+  shade.setColorAt(0, withOpacity(family, 25));
+  shade.setColorAt(1, withOpacity(family, 8));
+  painter->setBrush(shade);
+  painter->drawRoundedRect(QRectF(tile), card.px(12), card.px(12));
+  if (face.failed) {
+    paintLineIcon(*painter, imageLandingCentred(tile, card.px(32)), LineIcon::errorOutline, family);
+  } else {
+    paintImageLandingCircle(painter, imageLandingCentred(tile, card.px(36)), face.progress, family);
+  }
+
+  painter->setFont(imageLandingTitleFont(card.font));
+  painter->setPen(colors.onSurface);
+  const int titleLine = painter->fontMetrics().height();
+  const QRect labelBox(layout.text.left(), layout.text.top(), layout.text.width(), 2 * titleLine);
+  const int lines = std::max(1, drawTwoLines(painter, card.visual(labelBox), face.label));
+  const int badgeHeight = QFontMetrics(imageLandingBadgeFont(card.font)).height() + card.px(4);
+  const QRect state(layout.text.left(), labelBox.top() + lines * titleLine + card.px(6), layout.text.width(), badgeHeight);
+  const int badge = paintImageLandingBadge(painter, card, state, face.badgeText, withOpacity(family, 15), family);
+  if (!face.elapsed.isEmpty()) {
+    QFont bold = card.font;
+    bold.setWeight(QFont::Bold);
+    painter->setFont(bold);
+    painter->setPen(colors.primary);
+    const QRect time(state.left() + badge + card.px(10), state.top(), std::max(0, state.width() - badge - card.px(10)),
+                     state.height());
+    painter->drawText(card.visual(time), int(Qt::AlignLeading | Qt::AlignVCenter), face.elapsed);
+  }
+  int next = state.bottom() + 1;
+  if (!face.failed) {
+    // The bar, with the same value as the circle.
+    const QRect track(state.left(), next + card.px(6), state.width(), card.px(4));
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(withOpacity(family, 20));
+    painter->drawRoundedRect(card.visual(track), card.px(2), card.px(2));
+    painter->setBrush(family);
+    painter->drawRoundedRect(card.visual(QRect(track.left(), track.top(), int(std::lround(face.progress * track.width())),
+                                               track.height())),
+                             card.px(2), card.px(2));
+    next = track.bottom() + 1;
+  }
+  if (!face.error.isEmpty()) {
+    painter->setFont(card.font);
+    const int line = painter->fontMetrics().height();
+    const QRect box(state.left(), next + card.px(6), state.width(), 2 * line + card.px(12));
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(withOpacity(colors.error, 8));
+    painter->drawRoundedRect(card.visual(box), card.px(8), card.px(8));
+    const int icon = card.px(16);
+    paintLineIcon(*painter, card.visual(QRect(box.left() + card.px(8), box.top() + card.px(6) + (line - icon) / 2, icon, icon)),
+                  LineIcon::errorOutline, colors.error);
+    const int textLeft = box.left() + card.px(8) + icon + card.px(8);
+    QRect text(textLeft, box.top() + card.px(6), std::max(0, box.right() - card.px(8) - textLeft), 2 * line);
+    painter->setPen(colors.onSurface);
+    // One line sits in the box's middle.
+    if (painter->fontMetrics().horizontalAdvance(face.error.simplified()) <= text.width())
+      text = QRect(text.left(), box.top() + (box.height() - line) / 2, text.width(), line);
+    drawTwoLines(painter, card.visual(text), face.error);
+  }
+  if (face.failed) {
+    const QRect button = card.visual(layout.button);
+    paintLineIcon(*painter, imageLandingCentred(button, card.px(18)), LineIcon::close, family);
+  }
+}
+
+void ImageLandingPageGenView::showCardMenu(const QString& generationId, const QRect& button) {
+  const std::optional<ImageGeneration> generation = listedGeneration(generationId);
+  if (!generation) return;
+  const Theme& theme = currentTheme();
+  const auto& a = landingTexts().imageLandingPageGen().actions();
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("imageLandingPageGenCardMenu"));
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  const QList<std::tuple<QString, LineIcon, QString>> entries = {
+      {QStringLiteral("preview"), LineIcon::eye, a.preview()},        {QStringLiteral("edit"), LineIcon::edit, a.edit()},
+      {QStringLiteral("download"), LineIcon::download, a.download()}, {QStringLiteral("share"), LineIcon::upload, a.share()},
+      {QStringLiteral("open"), LineIcon::openInNew, a.openUrl()}};
+  for (const auto& [key, glyph, text] : entries) {
+    QAction* entry = menu->addAction(lineIcon(glyph, theme.colorScheme.onSurface, landingPx(18)), text);
+    entry->setData(key);
+    connect(entry, &QAction::triggered, this, [this, g = *generation, key = key] { runCardAction(g, key); });
+  }
+  // Under the button, from its leading edge.
+  const QPoint corner = isRightToLeft() ? button.bottomRight() : button.bottomLeft();
+  menu->popup(historyView_->viewport()->mapToGlobal(corner));
+}
+
+std::optional<ImageGeneration> ImageLandingPageGenView::listedGeneration(const QString& id) const {
+  const ImageLandingHistoryRow* row = historyModel_->recordById(kImageLandingGenerationRowPrefix + id);
+  if (!row || !row->generation) return std::nullopt;
+  return row->generation;
 }
 
 QWidget* ImageLandingPageGenView::buildPreviewImage(const QString& url, int bottomInset, QWidget* parent) {
@@ -1011,7 +1282,7 @@ QWidget* ImageLandingPageGenView::buildPreviewImage(const QString& url, int bott
 QWidget* ImageLandingPageGenView::buildPreviewActions(const QString& url, const QString& title, QWidget* parent) {
   const auto& a = landingTexts().imageLandingPageGen().actions();
   const Theme& theme = currentTheme();
-  auto* row = new QWidget(parent);
+  auto* row = new LandingPreviewActionRow(parent);
   row->setObjectName(QStringLiteral("imageLandingPageGenPreviewActions"));
   auto* buttons = new QHBoxLayout(row);
   buttons->setContentsMargins(landingPx(12), landingPx(8), landingPx(12), landingPx(12));
@@ -1031,6 +1302,7 @@ QWidget* ImageLandingPageGenView::buildPreviewActions(const QString& url, const 
       }
     });
     buttons->addWidget(button, 1);
+    row->addButton(button);
   }
   return row;
 }
@@ -1264,40 +1536,25 @@ void ImageLandingPageGenView::renderHistory() {
   // Task cards show from the first press, also while nothing is loaded.
   if (now.tasks.isEmpty() && visible.isEmpty()) {
     historyStack_->setCurrentWidget(loaded || !history_ ? emptyState_ : historyLoading_);
+    historyModel_->show({});
+    spinnerFrames_.cancel();
+    maybeLoadMore();
     return;
   }
-  historyStack_->setCurrentWidget(historyScroll_);
-  // Out of the column; the generation cards that still read the same go
-  // back in, the rest go.
-  QSet<QWidget*> kept;
-  QHash<QString, ShownHistoryCard> shown;
-  shown.reserve(visible.size());
-  for (const ImageGeneration& g : visible) {
-    const auto found = shownCards_.constFind(g.id);
-    if (found == shownCards_.constEnd() || !found->card) continue;
-    const QString drawnFrom = historyCardKey(g);
-    if (found->drawnFrom != drawnFrom) continue;
-    kept.insert(found->card);
-    shown.insert(g.id, *found);
+  historyStack_->setCurrentWidget(historyPage_);
+  QList<ImageLandingHistoryRow> rows = imageLandingHistoryRows(now.tasks, visible);
+  // While more pages follow, one last row shows the loading animation.
+  if (history_ && history_->state().hasMore() && !pagingEnded_) rows.append({kImageLandingMoreRowId, {}, {}});
+  historyModel_->show(std::move(rows));
+  // The highlight, the ages, the elapsed time and the language are read
+  // while painting.
+  historyView_->viewport()->update();
+  const bool running = std::any_of(visible.begin(), visible.end(), [](const ImageGeneration& g) { return g.isProcessing(); });
+  if (running && !spinnerFrames_.isActive()) {
+    spinnerFrames_ = timing::clock().repeating(std::chrono::milliseconds(50), this, [this] { historyView_->viewport()->update(); });
+  } else if (!running) {
+    spinnerFrames_.cancel();
   }
-  while (QLayoutItem* item = historyRows_->takeAt(0)) {
-    if (QWidget* widget = item->widget(); widget && !kept.contains(widget)) delete widget;
-    delete item;
-  }
-  for (qsizetype i = now.tasks.size() - 1; i >= 0; --i) historyRows_->addWidget(buildTaskCard(now.tasks.at(i), historyList_));
-  for (const ImageGeneration& g : visible) {
-    auto found = shown.find(g.id);
-    if (found == shown.end()) found = shown.insert(g.id, {buildGenerationRow(g, historyList_), historyCardKey(g)});
-    historyRows_->addWidget(found->card);
-  }
-  shownCards_ = std::move(shown);
-  if (history_ && history_->state().hasMore() && !pagingEnded_) {
-    auto* more = new QuelvaAnimatedLogo(historyList_);
-    more->setObjectName(QStringLiteral("imageLandingPageGenMore"));
-    more->setFixedHeight(landingPx(48));
-    historyRows_->addWidget(more);
-  }
-  historyRows_->addStretch(1);
   renderPreview();
   QTimer::singleShot(0, this, &ImageLandingPageGenView::maybeLoadMore);
 }

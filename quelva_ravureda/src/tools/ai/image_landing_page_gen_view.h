@@ -7,12 +7,16 @@
 // from the generator's holder and the history list's controller.
 
 #include "quelva/image_generations/image_generations_repository.h"
+#include "quelva_ravureda/src/core/record_list_model.h"
 #include "quelva_ravureda/src/tools/ai/image_generation_repository.h"
 #include "quelva_ravureda/src/tools/ai/image_landing_page_gen_bloc.h"
 #include "quelva_ravureda/src/tools/ai/widgets/attachment_strip.h"
+#include "quelva_ravureda/src/widgets/record_card_delegate.h"
+#include "timing/clock.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
+#include <QImage>
 #include <QPointer>
 #include <QVariantMap>
 #include <QWidget>
@@ -25,9 +29,11 @@
 class QBoxLayout;
 class QGridLayout;
 class QLabel;
+class QListView;
 class QMimeData;
 class QPushButton;
 class QScrollArea;
+class QStyleOptionViewItem;
 class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
@@ -40,7 +46,9 @@ class UrlLauncher;
 class ComposerFieldCard;
 class PageRegistry;
 class PanelRoute;
+class PosPictures;
 class ProgressSpinner;
+class Translations;
 class UploadBloc;
 class UploadZone;
 struct DroppedFile;
@@ -61,6 +69,113 @@ struct ImageLandingPageGenViewServices {
   FileShareService* share = nullptr;
   // Opens addresses outside; none: the system's.
   UrlLauncher* launcher = nullptr;
+};
+
+// ---- the history list ------------------------------------------------------
+// The list under the composer is painted: one model row per task card and per
+// generation card, one delegate for all of them, so a long history costs no
+// widget per card.
+
+// One row: a start request of this visit or a loaded generation.
+struct ImageLandingHistoryRow {
+  // "task:" + the task's id, or "gen:" + the generation's id.
+  QString id;
+  std::optional<AiImageLandingPageGenerationTaskEntry> task;
+  std::optional<ImageGeneration> generation;
+  bool operator==(const ImageLandingHistoryRow&) const = default;
+};
+
+// The rows in list order: the tasks newest first (the reverse of `tasks`),
+// then `generations` as they are.
+[[nodiscard]] QList<ImageLandingHistoryRow> imageLandingHistoryRows(
+    const QList<AiImageLandingPageGenerationTaskEntry>& tasks, const QList<ImageGeneration>& generations);
+
+// What a generation's card shows, in the texts' language.
+struct ImageLandingHistoryCardFace {
+  enum class Badge { none, running, ready };
+  // Cut at 60 characters.
+  QString title;
+  Badge badge = Badge::none;
+  QString badgeText;
+  QString age;
+  bool highlighted = false;
+  // The menu and the tap: not while the generation runs, nor without image.
+  bool menu = false;
+  bool tappable = false;
+};
+[[nodiscard]] ImageLandingHistoryCardFace imageLandingHistoryCardFace(const ImageGeneration& generation,
+                                                                      const std::optional<QString>& selectedKey,
+                                                                      const quelva::DateTime& now,
+                                                                      const Translations& texts);
+
+// What a task's card shows.
+struct ImageLandingTaskCardFace {
+  QString label;
+  QString badgeText;
+  // The time the start has run, from its first whole second; empty before.
+  QString elapsed;
+  // The reason of a failure; empty while it runs without one.
+  QString error;
+  double progress = 0;
+  bool failed = false;
+};
+[[nodiscard]] ImageLandingTaskCardFace imageLandingTaskCardFace(const AiImageLandingPageGenerationTaskEntry& task,
+                                                                std::chrono::milliseconds elapsed,
+                                                                const Translations& texts);
+
+class ImageLandingHistoryModel final : public RecordListModel<ImageLandingHistoryRow> {
+ public:
+  explicit ImageLandingHistoryModel(QObject* parent = nullptr);
+  // Takes `rows`: a new list when the rows' ids changed; otherwise only the
+  // rows that read differently change (one dataChanged), and none when
+  // nothing did.
+  void show(QList<ImageLandingHistoryRow> rows);
+};
+
+class ImageLandingHistoryDelegate final : public RecordCardDelegate<ImageLandingHistoryRow> {
+  Q_OBJECT
+
+ public:
+  ImageLandingHistoryDelegate(PosPictures& thumbnails, QObject* parent = nullptr);
+  // What the cards are drawn from (the highlight, the elapsed time); the
+  // view keeps it alive.
+  void setState(const ImageLandingPageGenState* state) { state_ = state; }
+
+  enum class Part { none, card, menu, remove };
+  // The part of the row of `index` under `point` (in the view's
+  // coordinates); the menu and the remove button only where the card has one.
+  [[nodiscard]] Part partAt(const QStyleOptionViewItem& option, const QModelIndex& index, const QPoint& point) const;
+  // Where `part` lies on the row of `option`, in the view's coordinates.
+  [[nodiscard]] QRect partRect(const QStyleOptionViewItem& option, const QModelIndex& index, Part part) const;
+  // The faces the row of `index` is painted from.
+  [[nodiscard]] std::optional<ImageLandingHistoryCardFace> cardFace(const QModelIndex& index) const;
+  [[nodiscard]] std::optional<ImageLandingTaskCardFace> taskFace(const QModelIndex& index) const;
+
+  [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) override;
+
+ signals:
+  void cardTapped(const QString& generationId);
+  // The menu button of a card, at `button` (global coordinates).
+  void menuPressed(const QString& generationId, const QRect& button);
+  void removePressed(const QString& taskId);
+
+ protected:
+  [[nodiscard]] bool paintsSurface(const QModelIndex&) const override { return false; }
+  void paintRecord(QPainter* painter, const RecordCardPaint& card, const ImageLandingHistoryRow& row) const override;
+
+ private:
+  void paintGeneration(QPainter* painter, const RecordCardPaint& card, const ImageGeneration& generation) const;
+  void paintTask(QPainter* painter, const RecordCardPaint& card, const AiImageLandingPageGenerationTaskEntry& task) const;
+  [[nodiscard]] int taskCardHeight(const QFont& font, const ImageLandingTaskCardFace& face) const;
+
+  PosPictures& thumbnails_;
+  const ImageLandingPageGenState* state_ = nullptr;
+  // The thumbnails scaled to their tile, by picture and size.
+  mutable QHash<qint64, QImage> scaledThumbnails_;
 };
 
 // The route's extra values, as the route table passes them.
@@ -88,6 +203,10 @@ class ImageLandingPageGenView final : public QWidget {
   [[nodiscard]] QPushButton* templateButton() const { return templateButton_; }
   [[nodiscard]] QToolButton* settingsButton() const { return settingsButton_; }
   [[nodiscard]] QWidget* historyCard() const { return historyCard_; }
+  // The painted list of task and generation cards, its rows and its cards.
+  [[nodiscard]] QListView* historyList() const { return historyView_; }
+  [[nodiscard]] ImageLandingHistoryModel* historyRows() const { return historyModel_; }
+  [[nodiscard]] ImageLandingHistoryDelegate* historyCards() const { return historyDelegate_; }
   [[nodiscard]] QWidget* previewPanel() const { return previewPanel_; }
   [[nodiscard]] QWidget* emptyState() const { return emptyState_; }
   // The price on the generate button now; none while a start runs.
@@ -133,8 +252,9 @@ class ImageLandingPageGenView final : public QWidget {
   void placeLayout();
   void dismissKeyboard();
   [[nodiscard]] QWidget* buildEmptyState(QWidget* parent);
-  [[nodiscard]] QWidget* buildTaskCard(const AiImageLandingPageGenerationTaskEntry& task, QWidget* parent);
-  [[nodiscard]] QWidget* buildGenerationRow(const ImageGeneration& generation, QWidget* parent);
+  // The five-entry menu of a generation's card, below `button`.
+  void showCardMenu(const QString& generationId, const QRect& button);
+  [[nodiscard]] std::optional<ImageGeneration> listedGeneration(const QString& id) const;
   [[nodiscard]] QWidget* buildPreviewImage(const QString& url, int bottomInset, QWidget* parent);
   [[nodiscard]] QWidget* buildPreviewActions(const QString& url, const QString& title, QWidget* parent);
   void renderPreview();
@@ -173,27 +293,24 @@ class ImageLandingPageGenView final : public QWidget {
   QStackedWidget* historyStack_ = nullptr;
   QWidget* historyLoading_ = nullptr;
   QWidget* emptyState_ = nullptr;
-  QScrollArea* historyScroll_ = nullptr;
-  QWidget* historyList_ = nullptr;
-  QVBoxLayout* historyRows_ = nullptr;
+  // The list with the next page's loader under it.
+  QWidget* historyPage_ = nullptr;
+  QListView* historyView_ = nullptr;
+  ImageLandingHistoryModel* historyModel_ = nullptr;
+  ImageLandingHistoryDelegate* historyDelegate_ = nullptr;
+  PosPictures* thumbnails_ = nullptr;
+  // Below the list while more pages follow and its end is near.
+  QPointer<QWidget> historyMore_;
+  // Turns the running generations' circles while any is listed.
+  timing::Timer spinnerFrames_;
   QWidget* previewPanel_ = nullptr;
   QVBoxLayout* previewColumn_ = nullptr;
   std::optional<QString> shownPreviewKey_;
   // What the list was last drawn from on the holder's side: typing alone
-  // does not rebuild it.
+  // does not touch it.
   std::optional<std::tuple<QList<AiImageLandingPageGenerationTaskEntry>, std::chrono::milliseconds,
                            std::optional<QString>>>
       shownListInputs_;
-  // The generation cards on show by id, each with what it was drawn from:
-  // a card whose generation, mark and age read the same is kept, so the
-  // second's tick of a start and a change of one generation redraw only the
-  // cards they change.
-  struct ShownHistoryCard {
-    QPointer<QWidget> card;
-    QString drawnFrom;
-  };
-  QHash<QString, ShownHistoryCard> shownCards_;
-  [[nodiscard]] QString historyCardKey(const ImageGeneration& generation) const;
   // The list stops asking for pages once a next page came back empty.
   bool pagingEnded_ = false;
   qsizetype itemsBeforeMore_ = -1;

@@ -14,7 +14,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QToolTip>
 
 #include <algorithm>
 
@@ -232,13 +231,7 @@ bool VoiceGenRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, 
   if (event->type() != QEvent::ToolTip) return RecordCardDelegate::helpEvent(event, view, option, index);
   const auto* row = index.data(RecordListModelBase::RecordRole).value<const VoiceGenListRow*>();
   const QString tip = row && row->entry ? toolTipOf(partAt(option, event->pos()), *row->entry) : QString();
-  if (tip.isEmpty()) {
-    QToolTip::hideText();
-    event->ignore();
-    return false;
-  }
-  QToolTip::showText(event->globalPos(), tip, view);
-  return true;
+  return showPartToolTip(event, view, tip);
 }
 
 void VoiceGenRowDelegate::paintRecord(QPainter* painter, const RecordCardPaint& card, const VoiceGenListRow& row) const {

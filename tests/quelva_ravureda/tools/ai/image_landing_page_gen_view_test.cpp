@@ -8,6 +8,7 @@
 #include "quelva_ravureda/src/tools/ai/widgets/composer_field.h"
 #include "quelva_ravureda/src/widgets/ai_price_badge.h"
 #include "quelva_ravureda/src/widgets/upload_zone.h"
+#include "tests/quelva_ravureda/tools/ai/landing_history_list.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
@@ -17,6 +18,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QLabel>
+#include <QListView>
 #include <QTextCursor>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -132,10 +134,21 @@ TEST_F(ImageLandingPageGenViewTest, StartsWithTheProductsAttachmentsAndTheFirstM
   EXPECT_EQ(view->templateButton()->text(), "custom");
   EXPECT_TRUE(view->generateButton()->isEnabled());
   EXPECT_TRUE(view->shownPrice().has_value());
-  // The history of the double holds no landing-page generation yet.
-  EXPECT_TRUE(view->emptyState()->isVisibleTo(&screen_->window));
+  // The sample history: the running generation and the two with a picture, as the server sends them.
+  QStringList listed;
+  for (const ImageGeneration& g : view->visibleGenerations()) listed.append(g.id);
+  EXPECT_EQ(listed, (QStringList{"lpg_001", "lpg_002", "lpg_003"}));
+  // Their pictures are the double's own.
+  EXPECT_TRUE(view->visibleGenerations().at(1).generatedImageUrl.value_or(QString()).startsWith(hostUrl() + "/storage/ai/"));
+  EXPECT_TRUE(view->historyList()->isVisibleTo(&screen_->window));
+  EXPECT_FALSE(view->emptyState()->isVisibleTo(&screen_->window));
   view->findChild<QToolButton*>(QStringLiteral("imageLandingPageGenBack"))->click();
   EXPECT_EQ(wentHome_, 1);
+
+  // Without any landing-page generation: the empty state.
+  landing_history_test::dropSampleLandingGenerations(server());
+  view = open(QSize(1200, 800));
+  EXPECT_TRUE(view->emptyState()->isVisibleTo(&screen_->window));
 }
 
 TEST_F(ImageLandingPageGenViewTest, GenerateReportsWhatHappened) {
@@ -164,13 +177,19 @@ TEST_F(ImageLandingPageGenViewTest, GenerateReportsWhatHappened) {
   view->generateButton()->click();
   ASSERT_TRUE(waitUntil([&] { return !view->bloc().state().tasks.isEmpty() && !view->bloc().state().isGenerating; }));
   test_support::drainEvents();
-  auto* reason = view->findChild<QLabel*>(QStringLiteral("imageLandingPageGenTaskErrorText"));
-  ASSERT_NE(reason, nullptr);
-  // Shown as text from data, isolated in direction.
-  EXPECT_TRUE(reason->text().contains(QStringLiteral("Failed to start generation"))) << reason->text().toStdString();
-  EXPECT_TRUE(view->findChild<QToolButton*>(QStringLiteral("imageLandingPageGenTaskRemove")) != nullptr);
+  const QString failed = view->bloc().state().tasks.constLast().id;
+  const std::optional<ImageLandingTaskCardFace> card = landing_history_test::historyTaskFace(view, failed);
+  ASSERT_TRUE(card.has_value());
+  EXPECT_TRUE(card->failed);
+  EXPECT_EQ(card->error, QStringLiteral("Failed to start generation"));
+  EXPECT_EQ(card->badgeText, QStringLiteral("Failed"));
   EXPECT_EQ(editorText(view), "Caftan");
   test_support::keepScreenshot(screen_->window.grab().toImage(), QStringLiteral("landing_gen_failed_task_en"));
+  // Its remove button takes the card away.
+  ASSERT_TRUE(landing_history_test::clickHistoryPart(view, QStringLiteral("task:") + failed,
+                                                     ImageLandingHistoryDelegate::Part::remove));
+  ASSERT_TRUE(waitUntil([&] { return view->bloc().state().tasks.isEmpty(); }));
+  EXPECT_FALSE(landing_history_test::historyRowOf(view, QStringLiteral("task:") + failed).isValid());
 }
 
 TEST_F(ImageLandingPageGenViewTest, PastingTakesAPngAsAReferenceAndTextAtTheSelection) {

@@ -16,6 +16,7 @@
 #include "quelva_ravureda/src/tools/ai/widgets/image_landing_page_generation_options_panel.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "testing/fake_platform/image_generation_control.h"
+#include "tests/quelva_ravureda/tools/ai/landing_history_list.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
@@ -26,7 +27,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QListView>
+#include <QMenu>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -146,6 +150,7 @@ class ImageLandingPageScreenTest : public test_support::FakePlatformTest {
   // processing, completed with and without image, failed with and without
   // image; one image address answers 404.
   void seedHistory() {
+    landing_history_test::dropSampleLandingGenerations(server());
     const QList<std::pair<const char*, bool>> kinds = {{"pending", false},   {"processing", false}, {"completed", true},
                                                        {"completed", false}, {"failed", true},      {"failed", false}};
     // Lists come newest first: lp_24 heads the first page.
@@ -241,8 +246,11 @@ TEST_F(ImageLandingPageScreenTest, PanelsAreSheetsOnNarrowWindowsAndChoicesReach
 TEST_F(ImageLandingPageScreenTest, TheHistoryListsWhatCanBeShownAndTapsFollowTheWindowWidth) {
   seedHistory();
   ImageLandingPageGenView* view = open(QSize(601, 900));
-  // A short list in view pages on by itself until the total is loaded.
-  ASSERT_TRUE(waitUntil([&] { return view->history().state().items->size() == 25 && !view->history().isBusy(); }));
+  // Scrolled to its end, the list pages on until the total is loaded.
+  ASSERT_TRUE(waitUntil([&] {
+    view->historyList()->scrollToBottom();
+    return view->history().state().items->size() == 25 && !view->history().isBusy();
+  }));
   QStringList ids;
   for (const ImageGeneration& g : view->visibleGenerations()) ids.append(g.id);
   for (const ImageGeneration& g : *view->history().state().items) {
@@ -251,22 +259,44 @@ TEST_F(ImageLandingPageScreenTest, TheHistoryListsWhatCanBeShownAndTapsFollowThe
     EXPECT_EQ(listed, expected) << g.id.toStdString();
   }
   // A failed generation with an image shows "Ready" and its menu; a processing one has no menu.
+  using Part = ImageLandingHistoryDelegate::Part;
+  namespace lh = landing_history_test;
   const ImageGeneration failedWithImage = loaded(view, "lp_22");
   ASSERT_EQ(failedWithImage.status, QStringLiteral("failed"));
-  QWidget* failedCard = view->findChild<QWidget*>(QStringLiteral("imageLandingPageGenCard_lp_22"));
-  ASSERT_NE(failedCard, nullptr);
-  EXPECT_NE(failedCard->findChild<QToolButton*>(QStringLiteral("imageLandingPageGenCardMenu")), nullptr);
-  EXPECT_EQ(failedCard->findChild<QLabel*>(QStringLiteral("imageLandingPageGenBadge"))->text(), "Ready");
-  QWidget* processingCard = view->findChild<QWidget*>(QStringLiteral("imageLandingPageGenCard_lp_19"));
-  ASSERT_NE(processingCard, nullptr);
-  EXPECT_EQ(processingCard->findChild<QToolButton*>(QStringLiteral("imageLandingPageGenCardMenu")), nullptr);
+  const std::optional<ImageLandingHistoryCardFace> failedCard = lh::historyCardFace(view, QStringLiteral("lp_22"));
+  ASSERT_TRUE(failedCard.has_value());
+  EXPECT_TRUE(failedCard->menu);
+  EXPECT_EQ(failedCard->badgeText, "Ready");
+  const std::optional<ImageLandingHistoryCardFace> processingCard = lh::historyCardFace(view, QStringLiteral("lp_19"));
+  ASSERT_TRUE(processingCard.has_value());
+  EXPECT_FALSE(processingCard->menu);
+  EXPECT_EQ(processingCard->badgeText, "Processing…");
+  EXPECT_FALSE(lh::clickHistoryPart(view, QStringLiteral("gen:lp_19"), Part::menu));
+  ASSERT_TRUE(lh::clickHistoryPart(view, QStringLiteral("gen:lp_19"), Part::card));
+  test_support::drainEvents();
+  EXPECT_FALSE(view->bloc().state().selectedHistoryKey.has_value());
   view->tapCard(loaded(view, "lp_19"));
   test_support::drainEvents();
   EXPECT_FALSE(view->bloc().state().selectedHistoryKey.has_value());
 
+  // The dots of a card at 601 open its five entries.
+  ASSERT_TRUE(lh::clickHistoryPart(view, QStringLiteral("gen:lp_22"), Part::menu));
+  QMenu* menu = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    menu = view->findChild<QMenu*>(QStringLiteral("imageLandingPageGenCardMenu"));
+    return menu && menu->isVisible();
+  }));
+  QStringList entries;
+  for (QAction* entry : menu->actions()) entries.append(entry->data().toString());
+  EXPECT_EQ(entries, (QStringList{"preview", "edit", "download", "share", "open"}));
+  menu->actions().at(1)->trigger();
+  EXPECT_EQ(went_, (QStringList{"/tools/imageGen?generationId=lp_22"}));
+  menu->close();
+  went_.clear();
+
   // 601: the tap fills the preview and puts the title into the prompt.
   const ImageGeneration ready = loaded(view, "lp_20");
-  view->tapCard(ready);
+  ASSERT_TRUE(lh::clickHistoryPart(view, QStringLiteral("gen:lp_20"), Part::card));
   ASSERT_TRUE(waitUntil([&] { return view->bloc().state().previewImageUrl == ready.generatedImageUrl; }));
   EXPECT_EQ(view->composer()->field()->editor()->toPlainText(), ready.displayTitle());
   ASSERT_TRUE(waitUntil([&] { return view->findChild<QWidget*>(QStringLiteral("imageLandingPageGenPreviewActions")) != nullptr; }));
@@ -280,37 +310,52 @@ TEST_F(ImageLandingPageScreenTest, TheHistoryListsWhatCanBeShownAndTapsFollowThe
 
   // 600: the bottom sheet instead.
   view = open(QSize(600, 900));
-  view->tapCard(loaded(view, "lp_20"));
+  ASSERT_TRUE(lh::clickHistoryPart(view, QStringLiteral("gen:lp_20"), Part::card));
   ASSERT_TRUE(waitUntil([&] { return view->window()->findChild<QWidget*>(QStringLiteral("imageLandingPageGenSheet")) != nullptr; }));
   EXPECT_FALSE(view->bloc().state().previewImageUrl.has_value());
 }
 
 TEST_F(ImageLandingPageScreenTest, ARedrawKeepsTheCardsThatReadTheSameAndFollowsTheLanguage) {
+  namespace lh = landing_history_test;
   seedHistory();
   ImageLandingPageGenView* view = open(QSize(1400, 900));
-  ASSERT_TRUE(waitUntil([&] { return view->history().state().items->size() == 25 && !view->history().isBusy(); }));
-  const auto card = [&](const char* id) {
-    return view->findChild<QWidget*>(QStringLiteral("imageLandingPageGenCard_") + QLatin1String(id));
+  ASSERT_TRUE(waitUntil([&] {
+    view->historyList()->scrollToBottom();
+    return view->history().state().items->size() == 25 && !view->history().isBusy();
+  }));
+  test_support::drainEvents();
+  ImageLandingHistoryModel* rows = view->historyRows();
+  const auto recordOf = [&](const char* id) {
+    return &rows->recordAt(rows->rowOfId(QStringLiteral("gen:") + QLatin1String(id)));
   };
-  QPointer<QWidget> untouched = card("lp_20");
-  QPointer<QWidget> tapped = card("lp_22");
-  ASSERT_TRUE(untouched && tapped);
-  // The tap marks one card: that card is drawn anew, the others stay.
+  const ImageLandingHistoryRow* untouched = recordOf("lp_20");
+  QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+  QSignalSpy changes(rows, &QAbstractItemModel::dataChanged);
+  // The tap marks one card; the rows stay as they were and are only painted again.
   view->tapCard(loaded(view, "lp_22"));
-  ASSERT_TRUE(waitUntil([&] { return card("lp_22") && card("lp_22")->property("highlighted").toBool(); }));
-  EXPECT_FALSE(tapped);
-  EXPECT_EQ(card("lp_20"), untouched.data());
+  ASSERT_TRUE(waitUntil([&] { return lh::historyCardFace(view, QStringLiteral("lp_22"))->highlighted; }));
+  EXPECT_FALSE(lh::historyCardFace(view, QStringLiteral("lp_20"))->highlighted);
+  EXPECT_EQ(recordOf("lp_20"), untouched);
+  EXPECT_EQ(resets.size(), 0);
+  EXPECT_EQ(changes.size(), 0);
+
+  // The same list drawn again (a tick, a page's wait) changes no row.
+  emit view->history().stateChanged();
+  test_support::drainEvents();
+  EXPECT_EQ(resets.size(), 0);
+  EXPECT_EQ(changes.size(), 0);
+  EXPECT_EQ(recordOf("lp_20"), untouched);
 
   // Another language: every card speaks it.
   test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
   const QString ready = LocaleSettings::instance().currentTranslations().imageLandingPageGen().status().ready();
   ASSERT_NE(ready, QStringLiteral("Ready"));
   const auto badgeOf = [&](const char* id) {
-    QWidget* shown = card(id);
-    QLabel* badge = shown ? shown->findChild<QLabel*>(QStringLiteral("imageLandingPageGenBadge")) : nullptr;
-    return badge ? badge->text() : QString();
+    const auto face = lh::historyCardFace(view, QString::fromLatin1(id));
+    return face ? face->badgeText : QString();
   };
   EXPECT_TRUE(waitUntil([&] { return badgeOf("lp_20") == ready && badgeOf("lp_22") == ready; }));
+  EXPECT_EQ(resets.size(), 0);
   test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
 }
 
@@ -343,13 +388,15 @@ TEST_F(ImageLandingPageScreenTest, PagingStopsAtAnEmptyPageAndTasksComeFirstNewe
   test_support::drainEvents();
   const QString older = view->bloc().state().tasks.at(0).id;
   const QString newer = view->bloc().state().tasks.at(1).id;
-  QWidget* olderCard = view->findChild<QWidget*>(QStringLiteral("imageLandingPageGenTask_") + older);
-  QWidget* newerCard = view->findChild<QWidget*>(QStringLiteral("imageLandingPageGenTask_") + newer);
-  ASSERT_TRUE(olderCard && newerCard);
-  EXPECT_LT(newerCard->y(), olderCard->y());
-  QWidget* firstGeneration = view->findChild<QWidget*>(QStringLiteral("imageLandingPageGenCard_lp_24"));
-  ASSERT_NE(firstGeneration, nullptr);
-  EXPECT_LT(olderCard->y(), firstGeneration->y());
+  namespace lh = landing_history_test;
+  const QModelIndex olderCard = lh::historyRowOf(view, QStringLiteral("task:") + older);
+  const QModelIndex newerCard = lh::historyRowOf(view, QStringLiteral("task:") + newer);
+  const QModelIndex firstGeneration = lh::historyRowOf(view, QStringLiteral("gen:lp_24"));
+  ASSERT_TRUE(olderCard.isValid() && newerCard.isValid() && firstGeneration.isValid());
+  QListView* list = view->historyList();
+  EXPECT_LT(list->visualRect(newerCard).y(), list->visualRect(olderCard).y());
+  EXPECT_LT(list->visualRect(olderCard).y(), list->visualRect(firstGeneration).y());
+  EXPECT_EQ(lh::historyTaskFace(view, older)->error, QStringLiteral("No"));
 }
 
 TEST_F(ImageLandingPageScreenTest, DownloadAndShareSayWhatHappened) {

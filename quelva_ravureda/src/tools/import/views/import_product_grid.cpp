@@ -17,7 +17,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
-#include <QTextLayout>
 
 namespace ravureda {
 
@@ -119,15 +118,15 @@ class ImportTileDelegate final : public RecordCardDelegate<ImportTile> {
     if (!narrow_ && !tile.subtitle.isEmpty()) {
       painter->setPen(theme.roles.mutedText);
       const QRect sub(inner.left(), bottom - 2 * line + 1, inner.width(), 2 * line);
-      paintTwoLines(painter, placed(card, box, sub), tile.subtitle);
+      drawTwoLines(painter, placed(card, box, sub), tile.subtitle, /*bottomWhenOneLine=*/true);
       bottom -= 2 * line + card.px(2);
     }
     QFont title = font;
     title.setWeight(QFont::DemiBold);
     painter->setFont(title);
     painter->setPen(colors.onSurface);
-    paintTwoLines(painter, placed(card, box, QRect(inner.left(), bottom - 2 * line + 1, inner.width(), 2 * line)),
-                  tile.name);
+    drawTwoLines(painter, placed(card, box, QRect(inner.left(), bottom - 2 * line + 1, inner.width(), 2 * line)),
+                 tile.name, /*bottomWhenOneLine=*/true);
     painter->restore();
 
     if (provider_.isImporting() && chosen) paintProgressCover(painter, card, box, shape, provider_.isImported(tile.id));
@@ -139,34 +138,6 @@ class ImportTileDelegate final : public RecordCardDelegate<ImportTile> {
   }
   static QRect placed(const RecordCardPaint& card, const QRect& box, const QRect& logical) {
     return card.rightToLeft() ? mirrored(logical, box) : logical;
-  }
-
-  // Up to two lines of data text, the second cut with an ellipsis.
-  static void paintTwoLines(QPainter* painter, const QRect& box, const QString& text) {
-    const QFontMetrics metrics(painter->font());
-    const QString flat = text.simplified();
-    QTextLayout layout(flat, painter->font());
-    QTextOption option;
-    option.setTextDirection(painter->layoutDirection());
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine first = layout.createLine();
-    QString firstText, rest;
-    if (first.isValid()) {
-      first.setLineWidth(box.width());
-      firstText = flat.mid(first.textStart(), first.textLength()).trimmed();
-      rest = flat.mid(first.textStart() + first.textLength()).trimmed();
-    }
-    layout.endLayout();
-    const int line = metrics.height();
-    const int flags = Qt::AlignLeading | Qt::AlignVCenter;
-    if (rest.isEmpty()) {
-      drawDataText(*painter, QRect(box.left(), box.bottom() - line + 1, box.width(), line), flags, firstText);
-      return;
-    }
-    drawDataText(*painter, QRect(box.left(), box.top(), box.width(), line), flags, firstText);
-    drawDataText(*painter, QRect(box.left(), box.top() + line, box.width(), line), flags, rest);
   }
 
   void paintCover(QPainter* painter, const QImage& photo, const QRect& box) const {
