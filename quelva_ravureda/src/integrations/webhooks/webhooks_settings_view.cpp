@@ -32,6 +32,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -167,17 +168,42 @@ QLabel* webhookLabel(const QString& text, int points = 0, bool bold = false, std
   return label;
 }
 
-// A small rounded badge of `color`.
+// A small rounded badge of `color`: its text in the colour over a light
+// fill inside a thin outline. Painted by itself: a style sheet per badge
+// made each redrawn card polish every badge again.
+class WebhookBadgeLabel final : public QLabel {
+ public:
+  WebhookBadgeLabel(const QString& text, const QColor& color) : QLabel(text), color_(color) {
+    setTextFormat(Qt::PlainText);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::WindowText, color);
+    setPalette(palette);
+    const UiScale& scale = UiScale::instance();
+    // The padding, one pixel inside the outline.
+    setContentsMargins(scale.px(6) + 1, 2, scale.px(6) + 1, 2);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    {
+      QPainter painter(this);
+      painter.setRenderHint(QPainter::Antialiasing);
+      QColor fill = color_;
+      fill.setAlphaF(0.15);
+      const qreal radius = UiScale::instance().px(8);
+      painter.setPen(QPen(color_, 1));
+      painter.setBrush(fill);
+      painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    }
+    QLabel::paintEvent(event);
+  }
+
+ private:
+  QColor color_;
+};
+
 QLabel* webhookBadge(const QString& text, const QColor& color) {
-  auto* badge = new QLabel(text);
-  badge->setTextFormat(Qt::PlainText);
-  QColor fill = color;
-  fill.setAlphaF(0.15);
-  badge->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %1; border-radius: %3px; "
-                                      "padding: 1px %4px; }")
-                           .arg(color.name(), fill.name(QColor::HexArgb))
-                           .arg(UiScale::instance().px(8))
-                           .arg(UiScale::instance().px(6)));
+  auto* badge = new WebhookBadgeLabel(text, color);
   QFont font = badge->font();
   font.setPointSizeF(UiScale::instance().scaled(9));
   badge->setFont(font);
