@@ -46,6 +46,8 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -56,6 +58,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <stdexcept>
 
 namespace ravureda {
@@ -540,6 +543,51 @@ TEST_F(WebhooksPageTest, AFailedTestShowsItsMessageAndEditClearsTheSecret) {
   EXPECT_TRUE(edited["secret"].is_null());
   EXPECT_EQ(edited["events"], (Json{"orderCreated", "orderUpdated", "orderDeleted"}));
   EXPECT_EQ(edited["id"], "5d0f6c1e-8a4b-4d2e-9f1a-1b2c3d4e5f60");
+}
+
+// The card draws its rounded box from straight runs and a corner sample:
+// each pixel of its edge is the one the antialiased rounded path would give,
+// collapsed and expanded (a box taller than the runs it is filled in).
+TEST_F(WebhooksPageTest, TheCardsBoxIsTheRoundedPathsBox) {
+  quelva::WebhookConfig webhook;
+  webhook.id = QStringLiteral("hook-box");
+  webhook.name = QStringLiteral("Box");
+  webhook.url = QStringLiteral("https://hooks.example.dz/box");
+  webhook.events = {quelva::WebhookEvent::orderCreated};
+  WebhookCard card(webhook, WebhookCard::Look{true, false, false}, WebhookCard::Actions{});
+  for (const bool expanded : {false, true}) {
+    card.setExpanded(expanded);
+    card.resize(640, card.sizeHint().height());
+    test_support::drainEvents();
+    const QImage drawn = card.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_GT(drawn.height(), 40);
+    QImage expected(drawn.size(), QImage::Format_ARGB32);
+    expected.fill(drawn.pixelColor(0, 0));
+    {
+      QPainter painter(&expected);
+      painter.setRenderHint(QPainter::Antialiasing);
+      const Theme& theme = currentTheme();
+      const qreal radius = UiScale::instance().px(12);
+      QPainterPath path;
+      path.addRoundedRect(QRectF(expected.rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+      painter.fillPath(path, theme.colorScheme.surface);
+      painter.setPen(QPen(theme.colorScheme.outlineVariant, 1));
+      painter.drawPath(path);
+    }
+    // The ring inside the card's content margins holds nothing but the box.
+    const int side = 10;
+    const int band = 8;
+    int wrong = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+      for (int x = 0; x < drawn.width(); ++x) {
+        if (x >= side && x < drawn.width() - side && y >= band && y < drawn.height() - band) continue;
+        const QColor a = drawn.pixelColor(x, y);
+        const QColor b = expected.pixelColor(x, y);
+        if (std::abs(a.red() - b.red()) > 2 || std::abs(a.green() - b.green()) > 2 || std::abs(a.blue() - b.blue()) > 2)
+          ++wrong;
+      }
+    EXPECT_EQ(wrong, 0) << "expanded " << expanded << ", " << drawn.width() << "x" << drawn.height();
+  }
 }
 
 TEST_F(WebhooksPageTest, TheHubCardLeadsToThePageAndItsDisconnectKeepsTheOthers) {

@@ -10,6 +10,7 @@
 
 #include "quelva/core/json.h"
 #include "quelva/stores/store.h"
+#include "quelva_ravureda/src/core/record_list_model.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/integrations/dialogs/pixel_dialog_content.h"
 #include "quelva_ravureda/src/integrations/integration_card_pattern.h"
@@ -20,6 +21,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -83,11 +86,23 @@ TEST_F(PixelCardsTest, MetaFormStartsFromTheDefaultsAndSavesTheWholeRecord) {
   test_support::drainEvents();
   EXPECT_EQ(shown<FormTextField>(QStringLiteral("pixelName"))->message(), QStringLiteral("This field cannot be empty."));
   EXPECT_EQ(shown<FormTextField>(QStringLiteral("pixelId"))->message(), QStringLiteral("This field cannot be empty."));
+  // The add changes one row of the list: one inserted, nothing else redrawn.
+  PixelEntryList* list = form->pixelList();
+  QSignalSpy inserted(&list->rows(), &QAbstractItemModel::rowsInserted);
+  QSignalSpy reset(&list->rows(), &QAbstractItemModel::modelReset);
+  QSignalSpy changed(&list->rows(), &QAbstractItemModel::dataChanged);
   fillPixelDialog(QStringLiteral(" Main "), QStringLiteral("120330"), QString());
   ASSERT_TRUE(waitUntil([&] { return !shown<FormDialog>(QStringLiteral("pixelDialog")); }));
   ASSERT_EQ(form->pixels().size(), 1);
   EXPECT_FALSE(shown<QLabel>(QStringLiteral("pixelListEmpty")));
-  EXPECT_TRUE(waitFor<QWidget>(QStringLiteral("pixel_list_tile_120330_0")));
+  EXPECT_EQ(inserted.size(), 1);
+  EXPECT_EQ(reset.size(), 0);
+  EXPECT_EQ(changed.size(), 0);
+  ASSERT_EQ(list->rows().rowCount(), 1);
+  EXPECT_EQ(list->titleAt(0), QStringLiteral(" Main "));
+  EXPECT_EQ(list->rows().recordAt(0).id, QStringLiteral("120330"));
+  test_support::drainEvents();
+  EXPECT_GE(list->height(), list->visualRect(list->rows().index(0, 0)).bottom());
 
   submit();
   ASSERT_TRUE(waitUntil([&] { return shown<FormPanel>(QStringLiteral("formPanel")) == nullptr; }));
@@ -132,7 +147,11 @@ TEST_F(PixelCardsTest, TiktokFormKeepsItsEditsAndSavesTheDefaultIdAndMetadata) {
   EXPECT_TRUE(anchorText(form, QStringLiteral("pixelReportMode")).contains(QStringLiteral("Server only")));
 
   // The removal question names the unnamed pixel by its id; "Cancel" keeps it.
-  form->showDeleteConfirmation(1);
+  // The list's own delete button asks it.
+  PixelEntryList* list = form->pixelList();
+  ASSERT_EQ(list->rows().rowCount(), 3);
+  EXPECT_EQ(list->titleAt(1), QStringLiteral("Pixel 2"));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->actionRect(1, QStringLiteral("delete")).center());
   ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("confirmDialogCancel")) != nullptr; }));
   bool namesId = false;
   for (QWidget* top : QApplication::topLevelWidgets())
@@ -144,11 +163,17 @@ TEST_F(PixelCardsTest, TiktokFormKeepsItsEditsAndSavesTheDefaultIdAndMetadata) {
   test_support::drainEvents();
   EXPECT_EQ(form->pixels().size(), 3);
 
-  // Edited in place: the first pixel keeps its place, its token emptied.
-  form->showPixelDialog(0);
+  // Edited in place through the row's edit button: the first pixel keeps
+  // its place (its row alone changes), its token emptied.
+  QSignalSpy changed(&list->rows(), &QAbstractItemModel::dataChanged);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->actionRect(0, QStringLiteral("edit")).center());
   EXPECT_EQ(waitFor<FormTextField>(QStringLiteral("pixelSecret"))->text(), QStringLiteral("tok-1"));
   fillPixelDialog(QStringLiteral("Shop 2"), QStringLiteral("CQ1"), QString());
   ASSERT_TRUE(waitUntil([&] { return form->pixels().first().name == QStringLiteral("Shop 2"); }));
+  ASSERT_EQ(changed.size(), 1);
+  EXPECT_EQ(changed.first().at(0).toModelIndex().row(), 0);
+  EXPECT_EQ(list->titleAt(0), QStringLiteral("Shop 2"));
+  EXPECT_EQ(list->rows().rowCount(), 3);
 
   form->findChild<QPushButton*>(QStringLiteral("pixelOrderEvent:0"))->click();
   form->findChild<QPushButton*>(QStringLiteral("pixelReportMode:both"))->click();
@@ -175,9 +200,13 @@ TEST_F(PixelCardsTest, TiktokFormKeepsItsEditsAndSavesTheDefaultIdAndMetadata) {
   }));
   form = openForm<PixelDialogContent>(QStringLiteral("tiktokPixelCardSettings"), QStringLiteral("tiktokPixelDialogContent"));
   ASSERT_TRUE(form);
-  form->removePixel(1);
+  // The unnamed pixel moves up and is named by its new place.
+  form->removePixel(0);
+  ASSERT_EQ(form->pixelList()->rows().rowCount(), 1);
+  EXPECT_EQ(form->pixelList()->titleAt(0), QStringLiteral("Pixel 1"));
   form->removePixel(0);
   EXPECT_TRUE(shown<QLabel>(QStringLiteral("pixelListEmpty")));
+  EXPECT_EQ(form->pixelList()->rows().rowCount(), 0);
   form->setMode(std::nullopt);
   EXPECT_EQ(form->tiktokIntegration().mode, std::nullopt);
   EXPECT_TRUE(form->tiktokIntegration().pixels.isEmpty());

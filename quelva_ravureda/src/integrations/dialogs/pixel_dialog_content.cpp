@@ -16,20 +16,34 @@
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/core/record_list_model.h"
 #include "quelva_ravureda/src/widgets/menu.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
+#include "quelva_ravureda/src/widgets/record_card_delegate.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 #include "quelva_ravureda/src/widgets/toggle_controls.h"
 
 #include <QCoro/QCoroTask>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QToolTip>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace ravureda {
 namespace {
@@ -87,6 +101,202 @@ PixelFormWords pixelFormWords(PixelPlatform platform) {
 }
 
 }  // namespace
+
+// ---- the pixel list ----
+
+namespace {
+
+// Lengths in logical pixels, as the widget cards had them.
+constexpr double kPixelEntryHeight = 64;
+constexpr double kPixelEntryGap = 8;
+constexpr double kPixelEntryStart = 12;
+constexpr double kPixelEntryEnd = 8;
+constexpr double kPixelEntryButton = 36;
+constexpr double kPixelEntryRadius = 19;
+
+// The edit and delete buttons of a row, edit first, at the row's end as if
+// left to right.
+std::pair<QRect, QRect> pixelEntryButtons(const QRect& card, const UiScale& scale) {
+  const int side = scale.px(kPixelEntryButton);
+  const int top = card.top() + (card.height() - side) / 2;
+  const QRect remove(card.right() + 1 - scale.px(kPixelEntryEnd) - side, top, side, side);
+  return {remove.translated(-side - scale.px(8), 0), remove};
+}
+
+}  // namespace
+
+class PixelEntryDelegate final : public RecordCardDelegateBase {
+ public:
+  explicit PixelEntryDelegate(QObject* parent)
+      : RecordCardDelegateBase(Metrics{kPixelEntryHeight, kPixelEntryGap, 0}, parent) {}
+
+  std::function<QString(int row)> title;
+  std::function<void(int row)> onEdit;
+  std::function<void(int row)> onRemove;
+
+  // The buttons of the row drawn in `rowRect` (the row with its gap), in
+  // the view's direction.
+  [[nodiscard]] static std::pair<QRect, QRect> buttons(const QRect& rowRect, Qt::LayoutDirection direction) {
+    const UiScale& scale = UiScale::instance();
+    const QRect card = rowRect.adjusted(0, 0, 0, -scale.px(kPixelEntryGap));
+    auto [edit, remove] = pixelEntryButtons(card, scale);
+    return {QStyle::visualRect(direction, card, edit), QStyle::visualRect(direction, card, remove)};
+  }
+
+ protected:
+  // The card as the form's other cards: the theme's card colour inside a
+  // faint outline.
+  void paintSurface(QPainter* painter, const RecordCardPaint& card) const override {
+    const Theme& theme = currentTheme();
+    const double border = card.scale->scaled(1);
+    const QRectF outer = QRectF(card.card).adjusted(border / 2, border / 2, -border / 2, -border / 2);
+    const double radius = card.scale->scaled(kPixelEntryRadius);
+    QPainterPath path;
+    path.addRoundedRect(outer, radius, radius);
+    painter->fillPath(path, theme.cardColor);
+    painter->setPen(QPen(withAlpha(theme.colorScheme.outline, 50), border));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawPath(path);
+  }
+
+  void paintRow(QPainter* painter, const RecordCardPaint& card, const QModelIndex& index) const override {
+    const auto* row = index.data(RecordListModelBase::RecordRole).value<const PixelEntryRow*>();
+    if (!row) return;
+    const Theme& theme = currentTheme();
+    const UiScale& scale = *card.scale;
+    const auto [edit, remove] = pixelEntryButtons(card.card, scale);
+    const int start = card.card.left() + card.px(kPixelEntryStart);
+    const int end = edit.left() - card.px(8);
+    const QRect text(start, card.card.top(), std::max(0, end - start), card.card.height());
+    const QFont titleFont = scale.font(theme.textTheme.titleSmall);
+    const QFont idFont = scale.font(theme.textTheme.bodySmall);
+    const int titleHeight = QFontMetrics(titleFont).height();
+    const int idHeight = QFontMetrics(idFont).height();
+    // The two lines sit in the card's middle.
+    const int top = card.card.top() + std::max(0, (card.card.height() - titleHeight - idHeight - card.px(2)) / 2);
+    // The card's rectangles are placed left to right; visual() mirrors them.
+    const auto place = [&card](const QRect& logical) {
+      return QStyle::visualRect(card.direction, card.card, logical);
+    };
+    painter->setFont(titleFont);
+    painter->setPen(theme.colorScheme.onSurface);
+    drawDataText(*painter, place(QRect(text.left(), top, text.width(), titleHeight)),
+                 static_cast<int>(Qt::AlignLeading | Qt::AlignVCenter), title ? title(index.row()) : row->name);
+    painter->setFont(idFont);
+    painter->setPen(theme.colorScheme.onSurfaceVariant);
+    drawDataText(*painter, place(QRect(text.left(), top + titleHeight + card.px(2), text.width(), idHeight)),
+                 static_cast<int>(Qt::AlignLeading | Qt::AlignVCenter), row->id);
+    painter->setFont(scale.font(theme.textTheme.titleMedium));
+    painter->setPen(theme.colorScheme.onSurfaceVariant);
+    painter->drawText(place(edit), Qt::AlignCenter, QStringLiteral("✎"));
+    painter->setPen(theme.colorScheme.error);
+    painter->drawText(place(remove), Qt::AlignCenter, QStringLiteral("🗑"));
+  }
+
+  bool editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+    if (event->type() != QEvent::MouseButtonRelease) return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const QRect card = option.rect.adjusted(0, 0, 0, -UiScale::instance().px(kPixelEntryGap));
+    if (mouse->button() != Qt::LeftButton || !card.contains(mouse->position().toPoint())) return false;
+    const auto [edit, remove] = buttons(option.rect, option.direction);
+    // The delete button removes; anywhere else on the card edits.
+    if (remove.contains(mouse->position().toPoint())) {
+      if (onRemove) onRemove(index.row());
+    } else if (onEdit) {
+      onEdit(index.row());
+    }
+    return true;
+  }
+
+  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                 const QModelIndex&) override {
+    if (event->type() != QEvent::ToolTip) return false;
+    const auto& general = pixelFormTexts().app().general();
+    const auto [edit, remove] = buttons(option.rect, option.direction);
+    if (edit.contains(event->pos())) QToolTip::showText(event->globalPos(), general.edit(), view);
+    else if (remove.contains(event->pos())) QToolTip::showText(event->globalPos(), general.delete_(), view);
+    else return false;
+    return true;
+  }
+};
+
+PixelEntryList::PixelEntryList(QWidget* parent)
+    : QListView(parent),
+      model_(new RecordListModel<PixelEntryRow>([](const PixelEntryRow& row) { return row.key; }, this)),
+      delegate_(new PixelEntryDelegate(this)) {
+  setObjectName(QStringLiteral("pixelList"));
+  model_->setDisplayText([](const PixelEntryRow& row) { return row.name; });
+  setModel(model_);
+  delegate_->installOn(this);
+  // The form is the list's background.
+  viewport()->setAutoFillBackground(false);
+  setAutoFillBackground(false);
+  setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+  viewport()->setCursor(Qt::PointingHandCursor);
+  setSelectionMode(QAbstractItemView::NoSelection);
+  setFrameShape(QFrame::NoFrame);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  // The height follows the rows at once, not at the view's next layout.
+  for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+    connect(model_, signal, this, [this] { updateGeometries(); });
+  connect(model_, &QAbstractItemModel::modelReset, this, [this] { updateGeometries(); });
+}
+
+PixelEntryList::~PixelEntryList() = default;
+
+void PixelEntryList::setTitles(std::function<QString(int row)> title) { delegate_->title = std::move(title); }
+
+void PixelEntryList::setActions(std::function<void(int row)> edit, std::function<void(int row)> remove) {
+  delegate_->onEdit = std::move(edit);
+  delegate_->onRemove = std::move(remove);
+}
+
+QRect PixelEntryList::actionRect(int row, const QString& action) const {
+  if (row < 0 || row >= model_->rowCount()) return {};
+  const auto [edit, remove] = PixelEntryDelegate::buttons(visualRect(model_->index(row, 0)), layoutDirection());
+  if (action == u"edit") return edit;
+  if (action == u"delete") return remove;
+  return {};
+}
+
+QString PixelEntryList::titleAt(int row) const {
+  if (row < 0 || row >= model_->rowCount()) return {};
+  return delegate_->title ? delegate_->title(row) : model_->recordAt(row).name;
+}
+
+// Rows of one height: the height is known without laying them out.
+int PixelEntryList::rowsHeight() const {
+  return model_->rowCount() * UiScale::instance().px(kPixelEntryHeight + kPixelEntryGap);
+}
+
+QSize PixelEntryList::sizeHint() const { return {QListView::sizeHint().width(), rowsHeight()}; }
+
+QSize PixelEntryList::minimumSizeHint() const { return {0, rowsHeight()}; }
+
+void PixelEntryList::updateGeometries() {
+  QListView::updateGeometries();
+  if (rowsHeight() == laidOutHeight_) return;
+  laidOutHeight_ = rowsHeight();
+  updateGeometry();
+}
+
+void PixelEntryList::keyPressEvent(QKeyEvent* event) {
+  const int row = currentIndex().isValid() ? currentIndex().row() : -1;
+  if (row >= 0 && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && delegate_->onEdit) {
+    delegate_->onEdit(row);
+    return;
+  }
+  if (row >= 0 && event->key() == Qt::Key_Delete && delegate_->onRemove) {
+    delegate_->onRemove(row);
+    return;
+  }
+  QListView::keyPressEvent(event);
+}
+
+// ---- the form ----
 
 PixelDialogContent::PixelDialogContent(PixelPlatform platform, QWidget* parent)
     : QWidget(parent),
@@ -221,16 +431,14 @@ void PixelDialogContent::build() {
   connect(add, &QPushButton::clicked, this, [this] { showPixelDialog(); });
   column->addWidget(add);
 
-  auto* list = new QWidget;
-  list->setObjectName(QStringLiteral("pixelList"));
-  list_ = new QVBoxLayout(list);
-  list_->setContentsMargins(0, 0, 0, 0);
-  list_->setSpacing(scale.px(8));
-  for (int i = 0; i < pixels_.size(); ++i) {
-    cards_.append(pixelCard(i));
-    list_->addWidget(cards_.last());
-  }
-  column->addWidget(list);
+  list_ = new PixelEntryList;
+  list_->setTitles([this](int row) { return row < pixels_.size() ? pixelTitle(row) : QString(); });
+  list_->setActions([this](int row) { showPixelDialog(row); }, [this](int row) { showDeleteConfirmation(row); });
+  QList<PixelEntryRow> rows;
+  rows.reserve(pixels_.size());
+  for (int i = 0; i < pixels_.size(); ++i) rows.append(pixelRow(i));
+  list_->rows().setUniqueRecords(std::move(rows));
+  column->addWidget(list_);
   refreshEmptyText();
 
   auto* settings = new QuelvaCard(nullptr);
@@ -250,72 +458,26 @@ void PixelDialogContent::build() {
   buildMenus();
 }
 
-QWidget* PixelDialogContent::pixelCard(int index) {
-  const Theme& theme = currentTheme();
-  const UiScale& scale = UiScale::instance();
+PixelEntryRow PixelDialogContent::pixelRow(int index) {
   const PixelFormEntry& entry = pixels_.at(index);
-  const auto& general = pixelFormTexts().app().general();
-  QuelvaCard::Options options;
-  auto card = std::make_shared<QPointer<QWidget>>();
-  options.onTap = [this, card] {
-    if (*card) showPixelDialog(int(cards_.indexOf(card->data())));
-  };
-  auto* frame = new QuelvaCard(nullptr, options);
-  *card = frame;
-  frame->setObjectName(QStringLiteral("pixel_list_tile_%1_%2").arg(entry.id).arg(index));
-  auto* row = new QHBoxLayout;
-  row->setContentsMargins(scale.margins(12, 8, 8, 8));
-  row->setSpacing(scale.px(8));
-  auto* texts = new QVBoxLayout;
-  texts->setSpacing(scale.px(2));
-  auto* title = new DataLabel(pixelTitle(index));
-  title->setObjectName(QStringLiteral("pixelTitle"));
-  title->setFont(scale.font(theme.textTheme.titleSmall));
-  auto* subtitle = new DataLabel(entry.id);
-  subtitle->setObjectName(QStringLiteral("pixelSubtitle"));
-  subtitle->setFont(scale.font(theme.textTheme.bodySmall));
-  subtitle->setStyleSheet(QStringLiteral("color:%1;").arg(cssColor(theme.colorScheme.onSurfaceVariant)));
-  texts->addWidget(title);
-  texts->addWidget(subtitle);
-  row->addLayout(texts, 1);
-  auto* edit = integrationIconButton(QStringLiteral("✎"), general.edit(), [this, card] {
-    if (*card) showPixelDialog(int(cards_.indexOf(card->data())));
-  });
-  edit->setObjectName(QStringLiteral("pixelEdit"));
-  auto* remove = integrationIconButton(QStringLiteral("🗑"), general.delete_(), [this, card] {
-    if (*card) showDeleteConfirmation(int(cards_.indexOf(card->data())));
-  });
-  remove->setObjectName(QStringLiteral("pixelDelete"));
-  remove->setStyleSheet(remove->styleSheet() +
-                        QStringLiteral("QPushButton { color: %1; }").arg(cssColor(theme.colorScheme.error)));
-  row->addWidget(edit);
-  row->addWidget(remove);
-  frame->contentLayout()->addLayout(row);
-  return frame;
+  return {QString::number(nextRowKey_++), entry.name, entry.id};
 }
 
 void PixelDialogContent::refreshEmptyText() { empty_->setVisible(pixels_.isEmpty()); }
 
-void PixelDialogContent::renumberFrom(int index) {
-  for (int i = index; i < cards_.size(); ++i) {
-    cards_[i]->setObjectName(QStringLiteral("pixel_list_tile_%1_%2").arg(pixels_[i].id).arg(i));
-    if (auto* title = cards_[i]->findChild<DataLabel*>(QStringLiteral("pixelTitle"))) title->setDataText(pixelTitle(i));
-  }
-}
-
 void PixelDialogContent::savePixel(PixelFormEntry pixel, std::optional<int> index) {
+  RecordListModel<PixelEntryRow>& rows = list_->rows();
   if (index && *index >= 0 && *index < pixels_.size()) {
+    // The row keeps its key: one row changes.
     const int at = *index;
     pixels_[at] = std::move(pixel);
-    QWidget* fresh = pixelCard(at);
-    list_->replaceWidget(cards_[at], fresh);
-    cards_[at]->hide();
-    cards_[at]->deleteLater();
-    cards_[at] = fresh;
+    PixelEntryRow row = rows.recordAt(at);
+    row.name = pixels_[at].name;
+    row.id = pixels_[at].id;
+    rows.update(std::move(row));
   } else {
     pixels_.append(std::move(pixel));
-    cards_.append(pixelCard(int(pixels_.size() - 1)));
-    list_->addWidget(cards_.last());
+    rows.upsert(pixelRow(int(pixels_.size() - 1)), rows.rowCount());
   }
   refreshEmptyText();
 }
@@ -323,11 +485,8 @@ void PixelDialogContent::savePixel(PixelFormEntry pixel, std::optional<int> inde
 void PixelDialogContent::removePixel(int index) {
   if (index < 0 || index >= pixels_.size()) return;
   pixels_.removeAt(index);
-  QWidget* gone = cards_.takeAt(index);
-  list_->removeWidget(gone);
-  gone->hide();
-  gone->deleteLater();
-  renumberFrom(index);
+  // The rows after it move up; an unnamed one's title follows its place.
+  list_->rows().removeRowRange(index, 1);
   refreshEmptyText();
 }
 

@@ -9,9 +9,12 @@
 #include "quelva/integrations/pixel_integrations.h"
 
 #include <QList>
+#include <QListView>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -22,7 +25,10 @@ namespace ravureda {
 
 class FormDialog;
 class MenuController;
+class PixelEntryDelegate;
 class ToggleSwitch;
+template <typename T>
+class RecordListModel;
 
 enum class PixelPlatform { meta, tiktok };
 
@@ -32,6 +38,51 @@ struct PixelFormEntry {
   QString name;
   QString id;
   std::optional<QString> secret;
+};
+
+// One row of the form's pixel list. `key` tells the rows apart (two pixels
+// may share an id, and a new one has none yet); the title comes from the
+// row's place when the name is empty.
+struct PixelEntryRow {
+  QString key;
+  QString name;
+  QString id;
+  friend bool operator==(const PixelEntryRow&, const PixelEntryRow&) = default;
+};
+
+// The form's pixel list as one painted list, as tall as its rows (it scrolls
+// with the form): each row a card with the pixel's title and id and its edit
+// and delete buttons. A store may hold thousands of pixels, and a widget per
+// card made every added pixel lay out and paint them all.
+class PixelEntryList final : public QListView {
+ public:
+  explicit PixelEntryList(QWidget* parent = nullptr);
+  ~PixelEntryList() override;
+
+  [[nodiscard]] RecordListModel<PixelEntryRow>& rows() const { return *model_; }
+  // The title of the row at a place; set by the owner.
+  void setTitles(std::function<QString(int row)> title);
+  // A press on a row (or Enter on it) and on its delete button (or the
+  // Delete key).
+  void setActions(std::function<void(int row)> edit, std::function<void(int row)> remove);
+  // Where the button "edit" or "delete" of a row is, in the viewport; empty
+  // for no such row.
+  [[nodiscard]] QRect actionRect(int row, const QString& action) const;
+  [[nodiscard]] QString titleAt(int row) const;
+
+  [[nodiscard]] QSize sizeHint() const override;
+  [[nodiscard]] QSize minimumSizeHint() const override;
+
+ protected:
+  void updateGeometries() override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  [[nodiscard]] int rowsHeight() const;
+
+  RecordListModel<PixelEntryRow>* model_;
+  PixelEntryDelegate* delegate_;
+  int laidOutHeight_ = -1;
 };
 
 class PixelDialogContent final : public QWidget {
@@ -61,6 +112,8 @@ class PixelDialogContent final : public QWidget {
   void removePixel(int index);
   // The title of the entry at `index`: its name, or "Pixel " and its place.
   [[nodiscard]] QString pixelTitle(int index) const;
+  // The list that shows the entries, one row each in their order.
+  [[nodiscard]] PixelEntryList* pixelList() const { return list_; }
 
   // The events as indexes in their enumeration's order.
   [[nodiscard]] int objective() const { return objective_; }
@@ -87,8 +140,7 @@ class PixelDialogContent final : public QWidget {
   template <typename Draft>
   void start(const Draft& draft);
   void build();
-  [[nodiscard]] QWidget* pixelCard(int index);
-  void renumberFrom(int index);
+  [[nodiscard]] PixelEntryRow pixelRow(int index);
   void refreshEmptyText();
   [[nodiscard]] QWidget* eventMenu(bool draft);
   [[nodiscard]] QWidget* modeMenu();
@@ -109,8 +161,9 @@ class PixelDialogContent final : public QWidget {
   QWidget* connectionHost_ = nullptr;
   QWidget* connectionCard_ = nullptr;
   QLabel* empty_ = nullptr;
-  QVBoxLayout* list_ = nullptr;
-  QList<QWidget*> cards_;
+  PixelEntryList* list_ = nullptr;
+  // The rows' keys: a serial per entry made.
+  int nextRowKey_ = 0;
   QVBoxLayout* menus_ = nullptr;
   MenuController* objectiveMenu_;
   MenuController* draftMenu_;

@@ -26,14 +26,20 @@
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QtMath>
+
+#include <algorithm>
 
 namespace ravureda {
 namespace {
@@ -62,6 +68,74 @@ const QList<quelva::WebhookEvent>& allWebhookEvents() {
   return events;
 }
 
+// The rounded box of the page's cards as one antialiased path: `fill` inside
+// a one-pixel `border`.
+void paintWebhookBoxPath(QPainter& painter, const QRectF& box, qreal radius, const QColor& fill, const QColor& border) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  QPainterPath path;
+  path.addRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+  painter.fillPath(path, fill);
+  painter.setPen(QPen(border, 1));
+  painter.drawPath(path);
+  painter.restore();
+}
+
+// `area` filled with `color` in bands of a few rows: the raster engine
+// blends a translucent fill row by row and hands more than a hundred rows at
+// once to worker threads, waiting for them.
+void fillWebhookBand(QPainter& painter, const QRect& area, const QColor& color) {
+  constexpr int kRows = 64;
+  for (int top = area.top(); top <= area.bottom(); top += kRows)
+    painter.fillRect(QRect(area.left(), top, area.width(), std::min(kRows, area.bottom() + 1 - top)), color);
+}
+
+// The same box, drawn as the path would draw it but cheaply: a path as long
+// as a wide card costs more to fill and stroke than the rest of the card,
+// and the raster engine hands its long runs to worker threads and waits for
+// them. Only the corners come from a small sample box drawn as a path (kept
+// per look); the straight edges repeat the sample's middle row and column
+// and the inside is plain rectangles. Scaled painters and boxes too small
+// for their corners take the path.
+void paintWebhookBox(QPainter& painter, const QRect& box, qreal radius, const QColor& fill, const QColor& border) {
+  const int corner = qCeil(radius) + 1;
+  const bool plainDevice = painter.device() == nullptr || painter.device()->devicePixelRatioF() == 1.0;
+  if (!plainDevice || painter.transform().type() > QTransform::TxTranslate || box.width() < 2 * corner + 1 ||
+      box.height() < 2 * corner + 1) {
+    paintWebhookBoxPath(painter, QRectF(box), radius, fill, border);
+    return;
+  }
+  const int side = 2 * corner + 1;
+  static QHash<QString, QImage> samples;
+  const QString key = QStringLiteral("%1/%2/%3").arg(qRound(radius * 64)).arg(fill.rgba()).arg(border.rgba());
+  auto found = samples.constFind(key);
+  if (found == samples.constEnd()) {
+    if (samples.size() > 32) samples.clear();
+    QImage sample(side, side, QImage::Format_ARGB32_Premultiplied);
+    sample.fill(Qt::transparent);
+    QPainter samplePainter(&sample);
+    paintWebhookBoxPath(samplePainter, QRectF(0, 0, side, side), radius, fill, border);
+    samplePainter.end();
+    found = samples.insert(key, sample);
+  }
+  const QImage& sample = *found;
+  const int x = box.x();
+  const int y = box.y();
+  const int w = box.width();
+  const int h = box.height();
+  painter.drawImage(QPoint(x, y), sample, QRect(0, 0, corner, corner));
+  painter.drawImage(QPoint(x + w - corner, y), sample, QRect(corner + 1, 0, corner, corner));
+  painter.drawImage(QPoint(x, y + h - corner), sample, QRect(0, corner + 1, corner, corner));
+  painter.drawImage(QPoint(x + w - corner, y + h - corner), sample, QRect(corner + 1, corner + 1, corner, corner));
+  for (int i = 0; i < corner; ++i) {
+    painter.fillRect(QRect(x + corner, y + i, w - 2 * corner, 1), sample.pixelColor(corner, i));
+    painter.fillRect(QRect(x + corner, y + h - 1 - i, w - 2 * corner, 1), sample.pixelColor(corner, side - 1 - i));
+    fillWebhookBand(painter, QRect(x + i, y + corner, 1, h - 2 * corner), sample.pixelColor(i, corner));
+    fillWebhookBand(painter, QRect(x + w - 1 - i, y + corner, 1, h - 2 * corner), sample.pixelColor(side - 1 - i, corner));
+  }
+  fillWebhookBand(painter, QRect(x + corner, y + corner, w - 2 * corner, h - 2 * corner), sample.pixelColor(corner, corner));
+}
+
 // An outlined box of the page; `tint` fills it lightly when given.
 class WebhookOutlinedBox final : public QFrame {
  public:
@@ -70,18 +144,12 @@ class WebhookOutlinedBox final : public QFrame {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const Theme& theme = currentTheme();
-    const qreal radius = UiScale::instance().px(12);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
     QColor fill = tint_ ? *tint_ : theme.colorScheme.surface;
     if (tint_) fill.setAlphaF(0.12);
-    painter.fillPath(path, fill);
     QColor border = tint_ ? *tint_ : theme.colorScheme.outlineVariant;
     if (tint_) border.setAlphaF(0.5);
-    painter.setPen(QPen(border, 1));
-    painter.drawPath(path);
+    paintWebhookBox(painter, rect(), UiScale::instance().px(12), fill, border);
   }
 
  private:
@@ -100,17 +168,42 @@ QLabel* webhookLabel(const QString& text, int points = 0, bool bold = false, std
   return label;
 }
 
-// A small rounded badge of `color`.
+// A small rounded badge of `color`: its text in the colour over a light
+// fill inside a thin outline. Painted by itself: a style sheet per badge
+// made each redrawn card polish every badge again.
+class WebhookBadgeLabel final : public QLabel {
+ public:
+  WebhookBadgeLabel(const QString& text, const QColor& color) : QLabel(text), color_(color) {
+    setTextFormat(Qt::PlainText);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::WindowText, color);
+    setPalette(palette);
+    const UiScale& scale = UiScale::instance();
+    // The padding, one pixel inside the outline.
+    setContentsMargins(scale.px(6) + 1, 2, scale.px(6) + 1, 2);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    {
+      QPainter painter(this);
+      painter.setRenderHint(QPainter::Antialiasing);
+      QColor fill = color_;
+      fill.setAlphaF(0.15);
+      const qreal radius = UiScale::instance().px(8);
+      painter.setPen(QPen(color_, 1));
+      painter.setBrush(fill);
+      painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    }
+    QLabel::paintEvent(event);
+  }
+
+ private:
+  QColor color_;
+};
+
 QLabel* webhookBadge(const QString& text, const QColor& color) {
-  auto* badge = new QLabel(text);
-  badge->setTextFormat(Qt::PlainText);
-  QColor fill = color;
-  fill.setAlphaF(0.15);
-  badge->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %1; border-radius: %3px; "
-                                      "padding: 1px %4px; }")
-                           .arg(color.name(), fill.name(QColor::HexArgb))
-                           .arg(UiScale::instance().px(8))
-                           .arg(UiScale::instance().px(6)));
+  auto* badge = new WebhookBadgeLabel(text, color);
   QFont font = badge->font();
   font.setPointSizeF(UiScale::instance().scaled(9));
   badge->setFont(font);
@@ -170,6 +263,9 @@ QWidget* webhookIconSlot(double size) {
 }
 
 void showWebhookIcon(QWidget* slot, LineIcon icon, const QColor& color, double size, bool on) {
+  // Drawn once per state: a render that changes nothing leaves it.
+  const QVariant shown = slot->property("on");
+  if (shown.isValid() && shown.toBool() == on && slot->property("icon").toInt() == static_cast<int>(icon)) return;
   while (QLayoutItem* item = slot->layout()->takeAt(0)) {
     delete item->widget();
     delete item;
@@ -177,6 +273,7 @@ void showWebhookIcon(QWidget* slot, LineIcon icon, const QColor& color, double s
   auto* drawn = new LineIconWidget(icon, color, size);
   slot->layout()->addWidget(drawn);
   slot->setProperty("on", on);
+  slot->setProperty("icon", static_cast<int>(icon));
 }
 
 }  // namespace
@@ -214,22 +311,18 @@ void WebhookCard::setExpanded(bool expanded) {
 
 void WebhookCard::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
   const Theme& theme = currentTheme();
-  const qreal radius = UiScale::instance().px(12);
-  QPainterPath path;
-  path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-  painter.fillPath(path, theme.colorScheme.surface);
-  painter.setPen(QPen(theme.colorScheme.outlineVariant, 1));
-  painter.drawPath(path);
+  paintWebhookBox(painter, rect(), UiScale::instance().px(12), theme.colorScheme.surface, theme.colorScheme.outlineVariant);
 }
 
 void WebhookCard::build() {
   // The whole body goes at once; a press on the head may be what rebuilds
   // it, so the old one is deleted later.
+  // Out of the layout and hidden, it stays a child until it goes: handing
+  // it to no parent walks the focus chain of the whole window.
   if (body_) {
+    column_->removeWidget(body_);
     body_->hide();
-    body_->setParent(nullptr);
     body_->deleteLater();
   }
   body_ = new QWidget;
