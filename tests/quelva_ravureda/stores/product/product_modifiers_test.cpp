@@ -127,11 +127,11 @@ INSTANTIATE_TEST_SUITE_P(
         OfferFormCase{"price_trailing_point", [](OfferFormFields& f) { f.price = QStringLiteral("5."); },
                       offerPriceError, std::nullopt},
         OfferFormCase{"price_point_only", [](OfferFormFields& f) { f.price = QStringLiteral("."); }, offerPriceError,
-                      QStringLiteral("رقم صحيح")},
+                      QStringLiteral("A valid number")},
         OfferFormCase{"price_empty", [](OfferFormFields& f) { f.price.clear(); }, offerPriceError,
-                      QStringLiteral("الرجاء إدخال سعر العرض")},
+                      QStringLiteral("Please enter the offer price")},
         OfferFormCase{"minimum_zero", [](OfferFormFields& f) { f.minQuantity = QStringLiteral("0"); }, offerMinError,
-                      QStringLiteral("1 على الأقل")},
+                      QStringLiteral("At least 1")},
         OfferFormCase{"minimum_empty", [](OfferFormFields& f) { f.minQuantity.clear(); }, offerMinError,
                       std::nullopt},
         OfferFormCase{"max_below_min",
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                         f.minQuantity = QStringLiteral("3");
                         f.maxQuantity = QStringLiteral("2");
                       },
-                      offerMaxError, QStringLiteral("يجب أن يكون أكبر من الحد الأدنى")},
+                      offerMaxError, QStringLiteral("Must be greater than the minimum")},
         OfferFormCase{"max_equal_min",
                       [](OfferFormFields& f) {
                         f.minQuantity = QStringLiteral("3");
