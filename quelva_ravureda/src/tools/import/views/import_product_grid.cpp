@@ -26,6 +26,8 @@ class ImportTileDelegate final : public RecordCardDelegate<ImportTile> {
   ImportTileDelegate(ProductImportProvider& provider, PosPictures& pictures, QObject* parent)
       : RecordCardDelegate<ImportTile>(Metrics{0, 0, 0}, parent), provider_(provider), pictures_(pictures) {}
 
+  void setBadges(bool badges) { badges_ = badges; }
+
   void setTileSize(QSize size, int gap, bool narrow) {
     if (size == tileSize_ && gap == gap_ && narrow == narrow_) return;
     tileSize_ = size;
@@ -85,7 +87,9 @@ class ImportTileDelegate final : public RecordCardDelegate<ImportTile> {
     const QRect buttonBox(inner.right() - button + 1, bottom - button + 1, button, button);
     const QRect visualButton = card.rightToLeft() ? mirrored(buttonBox, box) : buttonBox;
     painter->setRenderHint(QPainter::Antialiasing);
-    if (chosen) {
+    if (badges_) {
+      // No button: the badge at the top shows the state.
+    } else if (chosen) {
       painter->setPen(Qt::NoPen);
       painter->setBrush(colors.primary);
       painter->drawEllipse(visualButton);
@@ -98,7 +102,7 @@ class ImportTileDelegate final : public RecordCardDelegate<ImportTile> {
       paintLineIcon(*painter, QRectF(visualButton).adjusted(button * 0.25, button * 0.25, -button * 0.25, -button * 0.25),
                     LineIcon::plus, colors.primary);
     }
-    const int priceWidth = inner.width() - button - card.px(8);
+    const int priceWidth = badges_ ? inner.width() : inner.width() - button - card.px(8);
     if (tile.struckPrice) {
       QFont struck = font;
       struck.setStrikeOut(true);
@@ -114,7 +118,7 @@ class ImportTileDelegate final : public RecordCardDelegate<ImportTile> {
     painter->setPen(colors.primary);
     drawDataText(*painter, placed(card, box, QRect(inner.left(), bottom - line + 1, priceWidth, line)),
                  Qt::AlignLeading | Qt::AlignVCenter, tile.price);
-    bottom = std::min(bottom - line, buttonBox.top()) - card.px(4);
+    bottom = (badges_ ? bottom - line : std::min(bottom - line, buttonBox.top())) - card.px(4);
     painter->setFont(font);
     if (!narrow_ && !tile.subtitle.isEmpty()) {
       painter->setPen(theme.roles.mutedText);
@@ -130,6 +134,8 @@ class ImportTileDelegate final : public RecordCardDelegate<ImportTile> {
                   tile.name);
     painter->restore();
 
+    const bool imported = provider_.isImported(tile.id);
+    if (badges_ && (imported || chosen)) paintBadge(painter, card, box, imported);
     if (provider_.isImporting() && chosen) paintProgressCover(painter, card, box, shape, provider_.isImported(tile.id));
   }
 
@@ -182,6 +188,39 @@ class ImportTileDelegate final : public RecordCardDelegate<ImportTile> {
     painter->drawImage(box, filled, source);
   }
 
+  // At the tile's top right corner: a check and "imported" on green, or a
+  // cart and "selected" on the primary colour.
+  void paintBadge(QPainter* painter, const RecordCardPaint& card, const QRect& box, bool imported) const {
+    const Theme& theme = currentTheme();
+    const auto& texts = LocaleSettings::instance().currentTranslations().app().general().import().fixedTexts();
+    const QString label = imported ? texts.imported() : texts.selected();
+    QFont font = card.font;
+    font.setPixelSize(std::max(1, card.px(12)));
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int icon = card.px(14);
+    const int padX = card.px(8);
+    const int height = std::max(metrics.height(), icon) + card.px(8);
+    const int width = padX + icon + card.px(4) + metrics.horizontalAdvance(label) + padX;
+    const int inset = card.px(8);
+    const QRect badge(box.right() - inset - width + 1, box.top() + inset, width, height);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(imported ? theme.roles.success : theme.colorScheme.primary);
+    painter->drawRoundedRect(QRectF(badge), height / 2.0, height / 2.0);
+    const bool rtl = card.rightToLeft();
+    const int iconLeft = rtl ? badge.right() - padX - icon + 1 : badge.left() + padX;
+    paintLineIcon(*painter, QRectF(iconLeft, badge.center().y() - icon / 2.0 + 0.5, icon, icon),
+                  imported ? LineIcon::check : LineIcon::shoppingBag, Qt::white);
+    painter->setFont(font);
+    painter->setPen(Qt::white);
+    const QRect text = rtl ? QRect(badge.left() + padX, badge.top(), width - 2 * padX - icon - card.px(4), height)
+                           : QRect(iconLeft + icon + card.px(4), badge.top(), width - 2 * padX - icon - card.px(4), height);
+    painter->drawText(text, Qt::AlignCenter, label);
+    painter->restore();
+  }
+
   void paintProgressCover(QPainter* painter, const RecordCardPaint& card, const QRect& box, const QPainterPath& shape,
                           bool imported) const {
     const ColorScheme& colors = currentTheme().colorScheme;
@@ -203,6 +242,7 @@ class ImportTileDelegate final : public RecordCardDelegate<ImportTile> {
   QSize tileSize_{300, 320};
   int gap_ = 16;
   bool narrow_ = false;
+  bool badges_ = false;
   mutable QHash<QString, QImage> scaled_;
 };
 
@@ -244,6 +284,12 @@ void ImportProductGrid::setTiles(const QList<ImportTile>& tiles) {
   model_->setUniqueRecords(tiles);
 }
 
+void ImportProductGrid::setBadges(bool badges) {
+  badges_ = badges;
+  delegate_->setBadges(badges);
+  view_->viewport()->update();
+}
+
 void ImportProductGrid::setNarrow(bool narrow) {
   if (narrow == narrow_) return;
   narrow_ = narrow;
@@ -279,8 +325,10 @@ bool ImportProductGrid::eventFilter(QObject* watched, QEvent* event) {
     if (mouse->button() == Qt::LeftButton) {
       const QModelIndex index = view_->indexAt(mouse->position().toPoint());
       if (index.isValid()) {
-        // The button and the rest of the tile do the same.
-        provider_.toggleProductSelection(model_->recordAt(index.row()).id);
+        // The button and the rest of the tile do the same; with badges an
+        // imported tile stays as it is.
+        const QString id = model_->recordAt(index.row()).id;
+        if (!(badges_ && provider_.isImported(id))) provider_.toggleProductSelection(id);
         return true;
       }
     }

@@ -3,7 +3,9 @@
 // per product (no widget per product), each with its picture, name, short
 // text and prices, tinted while chosen, and covered with its progress while a
 // run goes. A press on a tile, or on its button, toggles its choice in the
-// page's state holder.
+// page's state holder. With badges, a tile shows its state in a badge at its
+// top right corner instead of the button, and an imported tile takes no
+// presses.
 #include <QString>
 #include <QWidget>
 
@@ -42,6 +44,9 @@ class ImportProductGrid final : public QWidget {
   void setTiles(const QList<ImportTile>& tiles);
   // Narrow windows: tiles at most 200 wide and 280 high, no second line.
   void setNarrow(bool narrow);
+  // Badges in place of the choice button ("imported" on green, "selected" on
+  // the primary colour).
+  void setBadges(bool badges);
   [[nodiscard]] QListView* view() const { return view_; }
   // Where the tile of `id` is, in the view's viewport; empty when not shown.
   [[nodiscard]] QRect tileRect(const QString& id) const;
@@ -60,6 +65,7 @@ class ImportProductGrid final : public QWidget {
   QListView* view_;
   QList<ImportTile> tiles_;
   bool narrow_ = false;
+  bool badges_ = false;
 };
 
 }  // namespace ravureda
