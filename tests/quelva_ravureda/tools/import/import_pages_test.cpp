@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 namespace ravureda {
@@ -34,6 +35,8 @@ namespace {
 // The page as it stands once a step change has faded in.
 QImage importPagePicture(QWidget& window) {
   qDeleteAll(window.findChildren<QWidget*>(QStringLiteral("importStepFade")));
+  // Layouts that a change asked for, and those they ask for in turn.
+  for (int pass = 0; pass < 4; ++pass) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   return window.grab().toImage();
 }
 
@@ -255,6 +258,17 @@ TEST_F(ImportPageFlowTest, YouCanShowsItsFailureAndItsResult) {
       EXPECT_EQ(common_views_test::shownSnackText(),
                 general.import().successfullyImported() + QStringLiteral(" 2 ") + general.import().product() + u' ' +
                     general.operationSuccessful().toLower());
+      // Every product's tile, the grid as tall as its rows: the page scrolls, not the grid.
+      auto* resultGrid = page->findChildren<ImportProductGrid*>().last();
+      QListView* resultView = resultGrid->view();
+      ASSERT_TRUE(waitUntil([&] { return resultView->height() > 0 && resultGrid->height() == resultView->height(); }));
+      importSettle();
+      EXPECT_EQ(resultView->model()->rowCount(), 3);
+      EXPECT_EQ(resultView->verticalScrollBar()->maximum(), 0);
+      for (const char* id : {"yc-1", "yc-2", "yc-3"}) {
+        const QRect tile = resultGrid->tileRect(QString::fromLatin1(id));
+        EXPECT_TRUE(resultView->viewport()->rect().contains(tile)) << id;
+      }
       test_support::keepScreenshot(importPagePicture(screen.window), importShotName("youcan_result", size, locale));
       delete page;
     }

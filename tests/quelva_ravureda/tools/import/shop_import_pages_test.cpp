@@ -39,6 +39,8 @@ namespace {
 // The page as it stands once a step change has faded in.
 QImage shopPagePicture(QWidget& window) {
   qDeleteAll(window.findChildren<QWidget*>(QStringLiteral("importStepFade")));
+  // Layouts that a change asked for, and those they ask for in turn.
+  for (int pass = 0; pass < 4; ++pass) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   return window.grab().toImage();
 }
 

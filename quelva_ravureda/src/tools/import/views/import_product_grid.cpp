@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTextLayout>
 
 namespace ravureda {
@@ -108,16 +109,14 @@ class ImportTileDelegate final : public RecordCardDelegate<ImportTile> {
       struck.setStrikeOut(true);
       painter->setFont(struck);
       painter->setPen(theme.roles.mutedText);
-      drawDataText(*painter, placed(card, box, QRect(inner.left(), bottom - line + 1, priceWidth, line)),
-                   Qt::AlignLeading | Qt::AlignVCenter, *tile.struckPrice);
+      paintPrice(painter, placed(card, box, QRect(inner.left(), bottom - line + 1, priceWidth, line)), *tile.struckPrice);
       bottom -= line;
     }
     QFont bold = font;
     bold.setBold(true);
     painter->setFont(bold);
     painter->setPen(colors.primary);
-    drawDataText(*painter, placed(card, box, QRect(inner.left(), bottom - line + 1, priceWidth, line)),
-                 Qt::AlignLeading | Qt::AlignVCenter, tile.price);
+    paintPrice(painter, placed(card, box, QRect(inner.left(), bottom - line + 1, priceWidth, line)), tile.price);
     bottom = (badges_ ? bottom - line : std::min(bottom - line, buttonBox.top())) - card.px(4);
     painter->setFont(font);
     if (!narrow_ && !tile.subtitle.isEmpty()) {
@@ -145,6 +144,13 @@ class ImportTileDelegate final : public RecordCardDelegate<ImportTile> {
   }
   static QRect placed(const RecordCardPaint& card, const QRect& box, const QRect& logical) {
     return card.rightToLeft() ? mirrored(logical, box) : logical;
+  }
+
+  // An amount and its currency sign read in the page's direction (the
+  // amount first in English, as in Arabic), not in the sign's own.
+  static void paintPrice(QPainter* painter, const QRect& box, const QString& price) {
+    const QString shown = QFontMetrics(painter->font()).elidedText(price, Qt::ElideRight, box.width());
+    painter->drawText(box, Qt::AlignLeading | Qt::AlignVCenter | Qt::TextSingleLine, shown);
   }
 
   // Up to two lines of data text, the second cut with an ellipsis.
@@ -282,12 +288,31 @@ void ImportProductGrid::setTiles(const QList<ImportTile>& tiles) {
   }
   tiles_ = tiles;
   model_->setUniqueRecords(tiles);
+  fitHeight();
 }
 
 void ImportProductGrid::setBadges(bool badges) {
   badges_ = badges;
   delegate_->setBadges(badges);
   view_->viewport()->update();
+}
+
+void ImportProductGrid::setGrowsWithContent(bool grows) {
+  grows_ = grows;
+  view_->setVerticalScrollBarPolicy(grows ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+  if (!grows) {
+    view_->setMinimumHeight(0);
+    view_->setMaximumHeight(QWIDGETSIZE_MAX);
+  }
+  fitHeight();
+}
+
+void ImportProductGrid::fitHeight() {
+  if (!grows_) return;
+  const int count = model_->rowCount();
+  const int rows = (count + columns_ - 1) / columns_;
+  const int tile = delegate_->sizeHint({}, {}).height();
+  view_->setFixedHeight(rows * tile + 2 * view_->frameWidth() + (rows > 0 ? 2 : 0));
 }
 
 void ImportProductGrid::setNarrow(bool narrow) {
@@ -312,11 +337,16 @@ void ImportProductGrid::layTiles() {
   const int gap = scale.px(narrow_ ? 8 : 16);
   const int maxWidth = scale.px(narrow_ ? 200 : 300);
   const int height = scale.px(narrow_ ? 280 : 320);
-  const int usable = std::max(maxWidth / 2, view_->viewport()->width() - 2);
+  // The room beside a scroll bar, whether it shows yet or not: the bar that
+  // comes with a second row must not push a tile of the first row down.
+  const int bar = grows_ ? 0 : view_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view_);
+  const int usable = std::max(maxWidth / 2, view_->width() - 2 * view_->frameWidth() - bar - 2);
   // As many columns as tiles of at most the maximum width fill the row.
   const int columns = std::max(1, (usable + maxWidth + gap - 1) / (maxWidth + gap));
   const int width = usable / columns;
+  columns_ = columns;
   delegate_->setTileSize(QSize(width, height + gap), gap, narrow_);
+  fitHeight();
 }
 
 bool ImportProductGrid::eventFilter(QObject* watched, QEvent* event) {

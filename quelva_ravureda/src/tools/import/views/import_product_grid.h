@@ -47,6 +47,9 @@ class ImportProductGrid final : public QWidget {
   // Badges in place of the choice button ("imported" on green, "selected" on
   // the primary colour).
   void setBadges(bool badges);
+  // As tall as all its tiles, without a scroll bar of its own: for a grid
+  // inside a page that scrolls.
+  void setGrowsWithContent(bool grows);
   [[nodiscard]] QListView* view() const { return view_; }
   // Where the tile of `id` is, in the view's viewport; empty when not shown.
   [[nodiscard]] QRect tileRect(const QString& id) const;
@@ -57,6 +60,7 @@ class ImportProductGrid final : public QWidget {
 
  private:
   void layTiles();
+  void fitHeight();
 
   ProductImportProvider& provider_;
   PosPictures* pictures_;
@@ -66,6 +70,8 @@ class ImportProductGrid final : public QWidget {
   QList<ImportTile> tiles_;
   bool narrow_ = false;
   bool badges_ = false;
+  bool grows_ = false;
+  int columns_ = 1;
 };
 
 }  // namespace ravureda

@@ -215,9 +215,12 @@ QWidget* LightfunnelsImportView::buildConfirmationStep() {
   texts->addWidget(importViewLabel(fixed.reviewBeforeImport(), theme.textTheme.bodyMedium));
   row->addLayout(texts, 1);
   column->addWidget(header);
+  // The grid grows with its tiles; the page scrolls.
   grid_ = new ImportProductGrid(provider_);
-  column->addWidget(grid_, 1);
-  return holder;
+  grid_->setGrowsWithContent(true);
+  column->addWidget(grid_);
+  column->addStretch(1);
+  return importScroll(holder);
 }
 
 QWidget* LightfunnelsImportView::buildBar() {

@@ -301,9 +301,18 @@ QWidget* ProductImportView::buildResultStep() {
     inner->addLayout(header);
     resultErrorSlot_ = new QVBoxLayout;
     inner->addLayout(resultErrorSlot_);
+    // The grid grows with its tiles; the page scrolls.
     resultGrid_ = new ImportProductGrid(provider_);
-    inner->addWidget(resultGrid_, 1);
-    column->addWidget(importCentered(card, scale.px(600)), 1);
+    resultGrid_->setGrowsWithContent(true);
+    inner->addWidget(resultGrid_);
+    auto* content = new QWidget;
+    auto* contentColumn = new QVBoxLayout(content);
+    contentColumn->setContentsMargins(0, 0, 0, 0);
+    contentColumn->addWidget(importCentered(card, scale.px(600)));
+    contentColumn->addStretch(1);
+    column->setContentsMargins(0, 0, 0, 0);
+    content->setContentsMargins(scale.margins(16));
+    column->addWidget(importScroll(content), 1);
   }
   return holder;
 }
@@ -446,7 +455,12 @@ void ProductImportView::render() {
 }
 
 void ProductImportView::renderBar(bool isNarrow) {
-  barStart_->setCurrentIndex(std::min(step_, 2));
+  const int start = std::min(step_, 2);
+  barStart_->setCurrentIndex(start);
+  // As wide as what it shows, so that "Back" stands at the bar's start.
+  for (int i = 0; i < barStart_->count(); ++i)
+    barStart_->widget(i)->setSizePolicy(i == start ? QSizePolicy::Preferred : QSizePolicy::Ignored,
+                                        i == start ? QSizePolicy::Preferred : QSizePolicy::Ignored);
   selectAll_->setEnabled(source_.productCount && source_.productCount() > 0);
   deselectAll_->setEnabled(provider_.selectedCount() > 0);
   // Narrow at the selection step: the two buttons above a full-width action.
