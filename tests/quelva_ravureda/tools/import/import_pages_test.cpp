@@ -190,11 +190,14 @@ TEST_F(ImportPageFlowTest, WooCommerceGoesThroughItsThreeSteps) {
       primary(page)->click();
       confirmDialog(screen.window);
       ASSERT_TRUE(waitUntil([&] { return page->provider().importedCount() == 1; }));
+      // The covers of the products still to come show the animated logo while the run goes.
+      EXPECT_NE(grid->findChild<QWidget*>(QStringLiteral("importCoverLogo")), nullptr);
       grid->view()->viewport()->repaint();
       test_support::keepScreenshot(importPagePicture(screen.window), importShotName("woo_importing", size, locale));
       ASSERT_TRUE(waitUntil([&] { return page->view().currentStep() == 2; }));
       server().clearOverrides();
       importSettle();
+      EXPECT_EQ(grid->findChild<QWidget*>(QStringLiteral("importCoverLogo")), nullptr);
       EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("importResultPercent"))->text(), QStringLiteral("100%"));
       EXPECT_EQ(common_views_test::shownSnackText(), texts.successfullyImportedProducts(3));
       test_support::keepScreenshot(importPagePicture(screen.window), importShotName("woo_result", size, locale));

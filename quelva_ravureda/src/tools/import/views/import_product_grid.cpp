@@ -8,7 +8,9 @@
 #include "quelva_ravureda/src/pos/pos_pictures.h"
 #include "quelva_ravureda/src/tools/import/providers/product_import_provider.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
+#include "quelva_ravureda/src/widgets/animation_controller.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/record_card_delegate.h"
 
 #include <QBoxLayout>
@@ -28,6 +30,9 @@ class ImportTileDelegate final : public RecordCardDelegate<ImportTile> {
       : RecordCardDelegate<ImportTile>(Metrics{0, 0, 0}, parent), provider_(provider), pictures_(pictures) {}
 
   void setBadges(bool badges) { badges_ = badges; }
+  // The logo whose frame the covers of products still to come show; none
+  // outside a run.
+  void setCoverLogo(const QuelvaAnimatedLogo* logo) { coverLogo_ = logo; }
 
   void setTileSize(QSize size, int gap, bool narrow) {
     if (size == tileSize_ && gap == gap_ && narrow == narrow_) return;
@@ -234,7 +239,16 @@ class ImportTileDelegate final : public RecordCardDelegate<ImportTile> {
     painter->fillPath(shape, withOpacity(colors.primary, 80));
     const int side = card.px(40);
     const QRectF icon(box.center().x() - side / 2.0, box.center().y() - side, side, side);
-    paintLineIcon(*painter, icon, imported ? LineIcon::checkCircleOutline : LineIcon::download, Qt::white);
+    if (!imported && coverLogo_) {
+      const QRectF logo = coverLogo_->logoBox().translated(icon.topLeft());
+      painter->save();
+      painter->setRenderHint(QPainter::Antialiasing);
+      coverLogo_->trackLogo().paint(*painter, logo);
+      coverLogo_->movingLogo().paint(*painter, logo);
+      painter->restore();
+    } else {
+      paintLineIcon(*painter, icon, imported ? LineIcon::checkCircleOutline : LineIcon::download, Qt::white);
+    }
     QFont bold = card.font;
     bold.setBold(true);
     painter->setFont(bold);
@@ -249,6 +263,7 @@ class ImportTileDelegate final : public RecordCardDelegate<ImportTile> {
   int gap_ = 16;
   bool narrow_ = false;
   bool badges_ = false;
+  const QuelvaAnimatedLogo* coverLogo_ = nullptr;
   mutable QHash<QString, QImage> scaled_;
 };
 
@@ -277,6 +292,30 @@ ImportProductGrid::ImportProductGrid(ProductImportProvider& provider, QWidget* p
   column->addWidget(view_);
   connect(pictures_, &PosPictures::arrived, view_->viewport(), qOverload<>(&QWidget::update));
   connect(&provider_, &ProductImportProvider::changed, view_->viewport(), qOverload<>(&QWidget::update));
+  connect(&provider_, &ProductImportProvider::changed, this, [this] { followRun(); });
+}
+
+void ImportProductGrid::followRun() {
+  if (provider_.isImporting() == (coverLogo_ != nullptr)) return;
+  if (!provider_.isImporting()) {
+    delegate_->setCoverLogo(nullptr);
+    delete coverFrames_;
+    delete coverLogo_;
+    coverFrames_ = nullptr;
+    coverLogo_ = nullptr;
+    return;
+  }
+  // Never shown: its strokes are painted on the covers, each frame.
+  coverLogo_ = new QuelvaAnimatedLogo(this);
+  coverLogo_->setObjectName(QStringLiteral("importCoverLogo"));
+  coverLogo_->hide();
+  coverLogo_->setColor(QColor(Qt::white));
+  coverLogo_->setTrackColor(QColor(255, 255, 255, 90));
+  coverLogo_->resize(UiScale::instance().size(40, 40));
+  delegate_->setCoverLogo(coverLogo_);
+  coverFrames_ = new AnimationController(std::chrono::milliseconds(1000), this);
+  connect(coverFrames_, &AnimationController::valueChanged, view_->viewport(), qOverload<>(&QWidget::update));
+  coverFrames_->repeat();
 }
 
 ImportProductGrid::~ImportProductGrid() = default;

@@ -15,8 +15,10 @@ class QListView;
 
 namespace ravureda {
 
+class AnimationController;
 class PosPictures;
 class ProductImportProvider;
+class QuelvaAnimatedLogo;
 class ImportTileDelegate;
 template <typename T>
 class RecordListModel;
@@ -61,6 +63,9 @@ class ImportProductGrid final : public QWidget {
  private:
   void layTiles();
   void fitHeight();
+  // While a run goes, the covers of the products still to come show the
+  // animated logo: one logo gives every cover its frame.
+  void followRun();
 
   ProductImportProvider& provider_;
   PosPictures* pictures_;
@@ -71,6 +76,8 @@ class ImportProductGrid final : public QWidget {
   bool narrow_ = false;
   bool badges_ = false;
   bool grows_ = false;
+  QuelvaAnimatedLogo* coverLogo_ = nullptr;
+  AnimationController* coverFrames_ = nullptr;
   int columns_ = 1;
 };
 
