@@ -99,6 +99,11 @@ class ImportPageFlowTest : public test_support::FreshQuelvaTest {
     FreshQuelvaTest::SetUp();
     test_support::runTask(quelva::qv().init(apiBaseUrl(), nullptr, nullptr, signedInStorage()));
   }
+  // No message bar of these pages outlives its window.
+  void TearDown() override {
+    SnackBarQueue::instance().clear();
+    FreshQuelvaTest::TearDown();
+  }
   ProductImportPageServices services() {
     ProductImportPageServices s;
     s.storeId = QStringLiteral("sto_atlas01");
