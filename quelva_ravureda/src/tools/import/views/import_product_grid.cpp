@@ -67,8 +67,9 @@ class ImportTileDelegate final : public RecordCardDelegate<ImportTile> {
     const QImage photo = pictures_.picture(tile.pictureUrl.isEmpty() ? std::nullopt : std::optional(tile.pictureUrl));
     if (!photo.isNull()) {
       paintCover(painter, photo, box);
-    } else if (!tile.pictureUrl.isEmpty()) {
-      // Loading, or a picture that cannot be loaded.
+    } else if (!tile.pictureUrl.isEmpty() || badges_) {
+      // Loading, or a picture that cannot be loaded; the shops of the badge
+      // tiles show the symbol for a product without a picture too.
       painter->fillRect(box, theme.pictures.placeholder);
       const int side = std::min(box.width(), box.height()) / 4;
       paintLineIcon(*painter, QRectF(box.center().x() - side / 2.0, box.top() + box.height() * 0.3 - side / 2.0, side, side),

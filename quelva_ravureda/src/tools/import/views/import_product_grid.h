@@ -47,7 +47,7 @@ class ImportProductGrid final : public QWidget {
   // Narrow windows: tiles at most 200 wide and 280 high, no second line.
   void setNarrow(bool narrow);
   // Badges in place of the choice button ("imported" on green, "selected" on
-  // the primary colour).
+  // the primary colour), and the picture symbol on a product without one.
   void setBadges(bool badges);
   // As tall as all its tiles, without a scroll bar of its own: for a grid
   // inside a page that scrolls.
