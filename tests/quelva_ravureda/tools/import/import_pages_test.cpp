@@ -13,6 +13,7 @@
 #include "quelva_ravureda/src/tools/import/providers/you_can_import_provider.h"
 #include "quelva_ravureda/src/tools/import/views/import_product_grid.h"
 #include "quelva_ravureda/src/tools/import/views/import_tools_page.h"
+#include "quelva_ravureda/src/tools/import/views/product_import_view.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fresh_quelva_fixture.h"
@@ -25,10 +26,19 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 namespace ravureda {
 namespace {
+
+// The page as it stands once a step change has faded in.
+QImage importPagePicture(QWidget& window) {
+  qDeleteAll(window.findChildren<QWidget*>(QStringLiteral("importStepFade")));
+  // Layouts that a change asked for, and those they ask for in turn.
+  for (int pass = 0; pass < 4; ++pass) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  return window.grab().toImage();
+}
 
 using common_views_test::CommonViewsWindow;
 using test_support::waitUntil;
@@ -70,9 +80,10 @@ TEST(ImportToolsPageTest, CardsFollowTheWidthRuleAndLeadBelowTheHub) {
         const QPoint centre = cards[4]->mapTo(page, cards[4]->rect().center());
         EXPECT_NEAR(centre.x(), page->width() / 2, 12);
       }
-      // The heading stays Arabic in every language.
-      EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("importToolsHeading"))->text(), u"اختر منصة الاستيراد");
-      test_support::keepScreenshot(screen.window.grab().toImage(), importShotName("hub", size, locale));
+      // The heading speaks the merchant's language.
+      EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("importToolsHeading"))->text(),
+                locale == AppLocale::ar ? u"اختر منصة الاستيراد" : u"Choose the import platform");
+      test_support::keepScreenshot(importPagePicture(screen.window), importShotName("hub", size, locale));
       // The button and the rest of the card lead to the same importer.
       cards[1]->findChild<QPushButton*>(QStringLiteral("importPlatformStart"))->click();
       QTest::mouseClick(cards[1], Qt::LeftButton, {}, QPoint(10, 10));
@@ -87,6 +98,11 @@ class ImportPageFlowTest : public test_support::FreshQuelvaTest {
   void SetUp() override {
     FreshQuelvaTest::SetUp();
     test_support::runTask(quelva::qv().init(apiBaseUrl(), nullptr, nullptr, signedInStorage()));
+  }
+  // No message bar of these pages outlives its window.
+  void TearDown() override {
+    SnackBarQueue::instance().clear();
+    FreshQuelvaTest::TearDown();
   }
   ProductImportPageServices services() {
     ProductImportPageServices s;
@@ -107,6 +123,22 @@ class ImportPageFlowTest : public test_support::FreshQuelvaTest {
   QStringList visited;
 };
 
+TEST(ImportAddressMessage, AsksForAnAddressThenForAValidOne) {
+  const auto& fixed = LocaleSettings::instance().currentTranslations().app().general().import().fixedTexts();
+  const struct {
+    const char* text;
+    std::optional<QString> message;
+  } cases[] = {
+      {"", fixed.storeLinkRequired()},
+      {"   ", fixed.storeLinkRequired()},
+      {"shop.example", fixed.storeLinkInvalid()},
+      {"https://", fixed.storeLinkInvalid()},
+      {"https://shop.example/store", std::nullopt},
+      {"http://Shop.example:8080", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ProductImportView::addressMessage(QString::fromUtf8(c.text)), c.message) << c.text;
+}
+
 TEST_F(ImportPageFlowTest, WooCommerceGoesThroughItsThreeSteps) {
   for (const AppLocale locale : {AppLocale::ar, AppLocale::en}) {
     for (const QSize size : {QSize(420, 860), QSize(1400, 860)}) {
@@ -118,21 +150,27 @@ TEST_F(ImportPageFlowTest, WooCommerceGoesThroughItsThreeSteps) {
       layout->addWidget(page);
       importSettle();
       const auto& texts = LocaleSettings::instance().currentTranslations().app().general().import();
-      // An empty field: nothing happens.
+      // An empty field: no fetch, the field asks for the address.
+      auto* message = page->findChild<QLabel*>(QStringLiteral("importUrlMessage"));
+      EXPECT_FALSE(message->isVisible());
       primary(page)->click();
       importSettle();
       EXPECT_EQ(page->view().currentStep(), 0);
-      test_support::keepScreenshot(screen.window.grab().toImage(), importShotName("woo_address", size, locale));
+      EXPECT_FALSE(page->provider().isLoading());
+      EXPECT_TRUE(message->isVisible());
+      EXPECT_EQ(message->text(), texts.fixedTexts().storeLinkRequired());
+      test_support::keepScreenshot(importPagePicture(screen.window), importShotName("woo_address", size, locale));
 
       auto* field = page->findChild<QLineEdit*>(QStringLiteral("importUrlField"));
       field->setText(QStringLiteral("https://shop.example/"));
+      EXPECT_FALSE(message->isVisible()) << "typing clears the message";
       server().overrideRoute("GET", QStringLiteral("/v1/actions/fetchWoocommerceProductsByHost"),
                              fake_platform::Override::delayed(std::chrono::milliseconds(300), 1));
       primary(page)->click();
       ASSERT_TRUE(waitUntil([&] { return page->provider().isLoading(); }));
       EXPECT_FALSE(primary(page)->isEnabled());
       EXPECT_EQ(primaryText(page), texts.checking());
-      test_support::keepScreenshot(screen.window.grab().toImage(), importShotName("woo_loading", size, locale));
+      test_support::keepScreenshot(importPagePicture(screen.window), importShotName("woo_loading", size, locale));
       ASSERT_TRUE(waitUntil([&] { return page->view().currentStep() == 1; }));
       importSettle();
       EXPECT_EQ(page->findChild<QListView*>(QStringLiteral("importProductGridView"))->model()->rowCount(), 4);
@@ -150,21 +188,24 @@ TEST_F(ImportPageFlowTest, WooCommerceGoesThroughItsThreeSteps) {
         EXPECT_LT(selectAll->mapTo(page, QPoint()).y(), primary(page)->mapTo(page, QPoint()).y());
       else
         EXPECT_EQ(selectAll->mapTo(page, QPoint()).y() / 10, primary(page)->mapTo(page, QPoint()).y() / 10);
-      test_support::keepScreenshot(screen.window.grab().toImage(), importShotName("woo_selection", size, locale));
+      test_support::keepScreenshot(importPagePicture(screen.window), importShotName("woo_selection", size, locale));
 
       server().overrideRoute("POST", QStringLiteral("/v1/products"),
                              fake_platform::Override::delayed(std::chrono::milliseconds(200)));
       primary(page)->click();
       confirmDialog(screen.window);
       ASSERT_TRUE(waitUntil([&] { return page->provider().importedCount() == 1; }));
+      // The covers of the products still to come show the animated logo while the run goes.
+      EXPECT_NE(grid->findChild<QWidget*>(QStringLiteral("importCoverLogo")), nullptr);
       grid->view()->viewport()->repaint();
-      test_support::keepScreenshot(screen.window.grab().toImage(), importShotName("woo_importing", size, locale));
+      test_support::keepScreenshot(importPagePicture(screen.window), importShotName("woo_importing", size, locale));
       ASSERT_TRUE(waitUntil([&] { return page->view().currentStep() == 2; }));
       server().clearOverrides();
       importSettle();
+      EXPECT_EQ(grid->findChild<QWidget*>(QStringLiteral("importCoverLogo")), nullptr);
       EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("importResultPercent"))->text(), QStringLiteral("100%"));
       EXPECT_EQ(common_views_test::shownSnackText(), texts.successfullyImportedProducts(3));
-      test_support::keepScreenshot(screen.window.grab().toImage(), importShotName("woo_result", size, locale));
+      test_support::keepScreenshot(importPagePicture(screen.window), importShotName("woo_result", size, locale));
       primary(page)->click();
       EXPECT_EQ(visited.last(), QStringLiteral("/stores/sto_atlas01/products"));
       delete page;
@@ -192,7 +233,10 @@ TEST_F(ImportPageFlowTest, YouCanShowsItsFailureAndItsResult) {
       importSettle();
       EXPECT_EQ(page->view().currentStep(), 0);
       EXPECT_NE(page->findChild<QWidget*>(QStringLiteral("importErrorBox")), nullptr);
-      test_support::keepScreenshot(screen.window.grab().toImage(), importShotName("youcan_address_error", size, locale));
+      // The field says why, beside the failure.
+      EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("importUrlMessage"))->text(),
+                general.import().fixedTexts().storeLinkInvalid());
+      test_support::keepScreenshot(importPagePicture(screen.window), importShotName("youcan_address_error", size, locale));
 
       field->setText(QStringLiteral("https://reject.example"));
       EXPECT_FALSE(page->findChild<QWidget*>(QStringLiteral("importHelpCard"))->isVisible());
@@ -201,7 +245,7 @@ TEST_F(ImportPageFlowTest, YouCanShowsItsFailureAndItsResult) {
       ASSERT_TRUE(waitUntil([&] { return page->view().currentStep() == 1; }));
       page->findChild<QPushButton*>(QStringLiteral("importSelectAll"))->click();
       EXPECT_EQ(primaryText(page), QStringLiteral("3 ") + general.import().confirmSelection());
-      test_support::keepScreenshot(screen.window.grab().toImage(), importShotName("youcan_selection", size, locale));
+      test_support::keepScreenshot(importPagePicture(screen.window), importShotName("youcan_selection", size, locale));
       // The second product is refused: the error message, and step 1 stays.
       primary(page)->click();
       confirmDialog(screen.window);
@@ -209,7 +253,7 @@ TEST_F(ImportPageFlowTest, YouCanShowsItsFailureAndItsResult) {
       importSettle();
       EXPECT_EQ(page->view().currentStep(), 1);
       EXPECT_TRUE(common_views_test::shownSnackText().startsWith(general.import().errorOccurredDuringImport() + QStringLiteral(": ")));
-      test_support::keepScreenshot(screen.window.grab().toImage(), importShotName("youcan_failed", size, locale));
+      test_support::keepScreenshot(importPagePicture(screen.window), importShotName("youcan_failed", size, locale));
       SnackBarQueue::instance().clear();
       // Without the refused one, a retry creates only the third.
       page->provider().toggleProductSelection(QStringLiteral("yc-2"));
@@ -222,7 +266,18 @@ TEST_F(ImportPageFlowTest, YouCanShowsItsFailureAndItsResult) {
       EXPECT_EQ(common_views_test::shownSnackText(),
                 general.import().successfullyImported() + QStringLiteral(" 2 ") + general.import().product() + u' ' +
                     general.operationSuccessful().toLower());
-      test_support::keepScreenshot(screen.window.grab().toImage(), importShotName("youcan_result", size, locale));
+      // Every product's tile, the grid as tall as its rows: the page scrolls, not the grid.
+      auto* resultGrid = page->findChildren<ImportProductGrid*>().last();
+      QListView* resultView = resultGrid->view();
+      ASSERT_TRUE(waitUntil([&] { return resultView->height() > 0 && resultGrid->height() == resultView->height(); }));
+      importSettle();
+      EXPECT_EQ(resultView->model()->rowCount(), 3);
+      EXPECT_EQ(resultView->verticalScrollBar()->maximum(), 0);
+      for (const char* id : {"yc-1", "yc-2", "yc-3"}) {
+        const QRect tile = resultGrid->tileRect(QString::fromLatin1(id));
+        EXPECT_TRUE(resultView->viewport()->rect().contains(tile)) << id;
+      }
+      test_support::keepScreenshot(importPagePicture(screen.window), importShotName("youcan_result", size, locale));
       delete page;
     }
   }

@@ -6,6 +6,7 @@
 #include "quelva/products/product_repository.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/tools/import/providers/lightfunnels_import_provider.h"
 #include "quelva_ravureda/src/tools/import/providers/shop_import_provider.h"
 #include "quelva_ravureda/src/tools/import/views/import_pages.h"
@@ -17,11 +18,14 @@
 #include "tests/support/async_helpers.h"
 #include "tests/support/fresh_quelva_fixture.h"
 #include "tests/support/screenshots.h"
+#include "timing/test_clock.h"
 
 #include <gtest/gtest.h>
 
 #include <QBoxLayout>
+#include <QImage>
 #include <QLabel>
+#include <QPointer>
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
@@ -31,6 +35,14 @@
 
 namespace ravureda {
 namespace {
+
+// The page as it stands once a step change has faded in.
+QImage shopPagePicture(QWidget& window) {
+  qDeleteAll(window.findChildren<QWidget*>(QStringLiteral("importStepFade")));
+  // Layouts that a change asked for, and those they ask for in turn.
+  for (int pass = 0; pass < 4; ++pass) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  return window.grab().toImage();
+}
 
 using common_views_test::CommonViewsWindow;
 using test_support::waitUntil;
@@ -66,10 +78,17 @@ class ShopImportPageTest : public test_support::FreshQuelvaTest {
     ASSERT_TRUE(waitUntil([&] { return (found = window.findChild<QPushButton*>(QString::fromLatin1(button))); }));
     found->click();
   }
+  // `page` filling the window, settled.
+  static void placePage(CommonViewsWindow& screen, QWidget* page) {
+    auto* layout = new QVBoxLayout(&screen.window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page);
+    QCoreApplication::processEvents();
+  }
   std::size_t createdCount() { return server().requests("POST", QStringLiteral("/v1/products")).size(); }
   static void shot(CommonViewsWindow& screen, const char* name, const QSize& size, AppLocale locale) {
     QCoreApplication::processEvents();
-    test_support::keepScreenshot(screen.window.grab().toImage(), shopShotName(name, size, locale));
+    test_support::keepScreenshot(shopPagePicture(screen.window), shopShotName(name, size, locale));
   }
 
   QStringList visited;
@@ -248,6 +267,149 @@ TEST_F(ShopImportPageTest, LightfunnelsChecksLinksConfirmsAndOpensTheProducts) {
       delete page;
     }
   }
+}
+
+// The badge of a tile at its top right corner, as painted: its colour a
+// little inside the badge's end.
+QColor shopTileBadgeColour(ImportProductGrid* grid, const QString& id) {
+  const QRect tile = grid->tileRect(id);
+  const QImage picture = grid->view()->viewport()->grab().toImage();
+  // The tile's gap (16 wide: 8 each side), the badge's inset of 8, then
+  // half its height.
+  return picture.pixelColor(tile.right() - 8 - 8 - 3, tile.top() + 8 + 8 + 10);
+}
+
+TEST_F(ShopImportPageTest, TileBadgesShowTheStateAndImportedTilesTakeNoPresses) {
+  CommonViewsWindow screen(AppLocale::ar, QSize(1400, 860));
+  auto* page = new ShopImportPage(ShopImportKind::foorweb, quelva::qv().actions(), quelva::qv().products(), services());
+  placePage(screen, page);
+  auto& provider = static_cast<FoorwebImportProvider&>(page->provider());
+  named<QLineEdit>(page, "importUrlField")->setText(QStringLiteral("https://reject.foorweb.com"));
+  named(page, "importSearch")->click();
+  ASSERT_TRUE(waitUntil([&] { return page->view().currentStep() == 1; }));
+  auto* grid = page->findChildren<ImportProductGrid*>().first();
+  ASSERT_TRUE(waitUntil([&] { return !grid->tileRect(QStringLiteral("fw-3")).isEmpty(); }));
+  const Theme& theme = currentTheme();
+  // No choice yet: no badge, and no choice button either.
+  EXPECT_NE(shopTileBadgeColour(grid, QStringLiteral("fw-1")), theme.colorScheme.primary);
+  named(page, "importSelectAll")->click();
+  EXPECT_EQ(shopTileBadgeColour(grid, QStringLiteral("fw-1")), theme.colorScheme.primary);
+  // The run creates the first and stops at the refused second ("1234").
+  named(page, "importNext")->click();
+  named(page, "importStart")->click();
+  ASSERT_TRUE(waitUntil([&] { return !provider.isImporting() && provider.importError().has_value(); }));
+  named(page, "importPrevious")->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(shopTileBadgeColour(grid, QStringLiteral("fw-1")), theme.roles.success);
+  EXPECT_EQ(shopTileBadgeColour(grid, QStringLiteral("1234")), theme.colorScheme.primary);
+  shot(screen, "foorweb_badges", QSize(1400, 860), AppLocale::ar);
+  // A press on the imported tile changes nothing; on another, it deselects.
+  QTest::mouseClick(grid->view()->viewport(), Qt::LeftButton, {}, grid->tileRect(QStringLiteral("fw-1")).center());
+  QTest::mouseClick(grid->view()->viewport(), Qt::LeftButton, {}, grid->tileRect(QStringLiteral("1234")).center());
+  EXPECT_TRUE(provider.isSelected(QStringLiteral("fw-1")));
+  EXPECT_FALSE(provider.isSelected(QStringLiteral("1234")));
+  EXPECT_NE(shopTileBadgeColour(grid, QStringLiteral("1234")), theme.colorScheme.primary);
+  // "Deselect All" still clears an imported one.
+  named(page, "importDeselectAll")->click();
+  EXPECT_FALSE(provider.isSelected(QStringLiteral("fw-1")));
+  EXPECT_EQ(shopTileBadgeColour(grid, QStringLiteral("fw-1")), theme.roles.success);
+  delete page;
+}
+
+TEST(LightfunnelsLinksMessage, AsksForALinkThenForLinksThatStartWithHttp) {
+  const auto& fixed = LocaleSettings::instance().currentTranslations().app().general().import().fixedTexts();
+  const struct {
+    const char* links;
+    std::optional<QString> message;
+  } cases[] = {
+      {"", fixed.enterProductLink()},
+      {" \n\t\n", fixed.enterProductLink()},
+      {"https://shop.example.com/p/a", std::nullopt},
+      {"  https://shop.example.com/p/a/ \n\n http://shop.example.com/p/b", std::nullopt},
+      {"https://shop.example.com/p/a\nshop.example.com/p/b", fixed.enterValidLinks()},
+      {"ftp://shop.example.com/p/a", fixed.enterValidLinks()},
+  };
+  for (const auto& c : cases) EXPECT_EQ(lightfunnelsLinksMessage(QString::fromUtf8(c.links)), c.message) << c.links;
+}
+
+TEST_F(ShopImportPageTest, LightfunnelsLinksReadLeftToRightAndSayWhatIsWrong) {
+  for (const AppLocale locale : {AppLocale::ar, AppLocale::en}) {
+    CommonViewsWindow screen(locale, QSize(1400, 860));
+    auto* page = new LightfunnelsImportPage(quelva::qv().actions(), quelva::qv().products(), services());
+    placePage(screen, page);
+    auto* field = named<QPlainTextEdit>(page, "importLinksField");
+    // The hint's ink sits at the field's left edge, none in its right part.
+    const QImage hint = field->viewport()->grab().toImage();
+    const QColor ground = hint.pixelColor(hint.width() / 2, hint.height() - 3);
+    int left = hint.width();
+    int right = -1;
+    for (int y = 0; y < hint.height(); ++y)
+      for (int x = 0; x < hint.width(); ++x)
+        if (hint.pixelColor(x, y) != ground) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+    EXPECT_LT(left, 20);
+    EXPECT_LT(right, hint.width() * 3 / 4);
+    EXPECT_EQ(field->layoutDirection(), Qt::LeftToRight);
+
+    auto* message = named<QLabel>(page, "importLinksMessage");
+    const auto requests = [&] {
+      return server().requests("GET", QStringLiteral("/v1/actions/fetchLightfunnelsProductByUrl")).size();
+    };
+    const std::size_t before = requests();
+    named(page, "importPrimaryAction")->click();
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_EQ(message->text(), shopPageTexts().fixedTexts().enterProductLink());
+    EXPECT_EQ(requests(), before);
+    // A line without a scheme: said, and the links are still checked.
+    field->setPlainText(QStringLiteral("shop.example.com/products/not-there"));
+    EXPECT_FALSE(message->isVisible());
+    named(page, "importPrimaryAction")->click();
+    EXPECT_EQ(message->text(), shopPageTexts().fixedTexts().enterValidLinks());
+    ASSERT_TRUE(waitUntil([&] { return !page->provider().isLoading() && requests() == before + 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->view().currentStep(), 0);
+    EXPECT_TRUE(message->isVisible()) << "still there once the check found nothing";
+    delete page;
+  }
+}
+
+// A step change fades the old step out over the new one in 300 ms, on the
+// clock; a hidden page changes at once.
+TEST(ImportStepFade, FadesOverThreeHundredMillisecondsAndOnlyOnScreen) {
+  timing::TestClock clock;
+  QWidget window;
+  window.resize(400, 300);
+  auto* column = new QVBoxLayout(&window);
+  auto* steps = new QStackedWidget;
+  steps->addWidget(new QLabel(QStringLiteral("first")));
+  steps->addWidget(new QLabel(QStringLiteral("second")));
+  steps->addWidget(new QLabel(QStringLiteral("third")));
+  column->addWidget(steps);
+  importShowStep(steps, 1);
+  EXPECT_EQ(steps->currentIndex(), 1);
+  EXPECT_EQ(steps->findChild<QWidget*>(QStringLiteral("importStepFade")), nullptr);
+  window.show();
+  QCoreApplication::processEvents();
+  importShowStep(steps, 2);
+  EXPECT_EQ(steps->currentIndex(), 2) << "the new step takes its place at once";
+  QPointer<QWidget> fade = steps->findChild<QWidget*>(QStringLiteral("importStepFade"));
+  ASSERT_TRUE(fade);
+  EXPECT_TRUE(fade->isVisible());
+  EXPECT_TRUE(fade->testAttribute(Qt::WA_TransparentForMouseEvents));
+  // Another change meanwhile: one fade, from what showed.
+  clock.advance(std::chrono::milliseconds(150));
+  importShowStep(steps, 0);
+  EXPECT_FALSE(fade);
+  EXPECT_EQ(steps->findChildren<QWidget*>(QStringLiteral("importStepFade")).size(), 1);
+  fade = steps->findChild<QWidget*>(QStringLiteral("importStepFade"));
+  clock.advance(std::chrono::milliseconds(290));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(fade && fade->isVisible());
+  clock.advance(std::chrono::milliseconds(15));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(fade && fade->isVisible());
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include "quelva_ravureda/src/pos/pos_pictures.h"
 #include "quelva_ravureda/src/tools/import/providers/product_import_provider.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
+#include "quelva_ravureda/src/widgets/animation_controller.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/record_card_delegate.h"
 
 #include <QBoxLayout>
@@ -17,6 +19,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QStyle>
 
 namespace ravureda {
 
@@ -24,6 +27,11 @@ class ImportTileDelegate final : public RecordCardDelegate<ImportTile> {
  public:
   ImportTileDelegate(ProductImportProvider& provider, PosPictures& pictures, QObject* parent)
       : RecordCardDelegate<ImportTile>(Metrics{0, 0, 0}, parent), provider_(provider), pictures_(pictures) {}
+
+  void setBadges(bool badges) { badges_ = badges; }
+  // The logo whose frame the covers of products still to come show; none
+  // outside a run.
+  void setCoverLogo(const QuelvaAnimatedLogo* logo) { coverLogo_ = logo; }
 
   void setTileSize(QSize size, int gap, bool narrow) {
     if (size == tileSize_ && gap == gap_ && narrow == narrow_) return;
@@ -58,8 +66,9 @@ class ImportTileDelegate final : public RecordCardDelegate<ImportTile> {
     const QImage photo = pictures_.picture(tile.pictureUrl.isEmpty() ? std::nullopt : std::optional(tile.pictureUrl));
     if (!photo.isNull()) {
       paintCover(painter, photo, box);
-    } else if (!tile.pictureUrl.isEmpty()) {
-      // Loading, or a picture that cannot be loaded.
+    } else if (!tile.pictureUrl.isEmpty() || badges_) {
+      // Loading, or a picture that cannot be loaded; the shops of the badge
+      // tiles show the symbol for a product without a picture too.
       painter->fillRect(box, theme.pictures.placeholder);
       const int side = std::min(box.width(), box.height()) / 4;
       paintLineIcon(*painter, QRectF(box.center().x() - side / 2.0, box.top() + box.height() * 0.3 - side / 2.0, side, side),
@@ -84,7 +93,9 @@ class ImportTileDelegate final : public RecordCardDelegate<ImportTile> {
     const QRect buttonBox(inner.right() - button + 1, bottom - button + 1, button, button);
     const QRect visualButton = card.rightToLeft() ? mirrored(buttonBox, box) : buttonBox;
     painter->setRenderHint(QPainter::Antialiasing);
-    if (chosen) {
+    if (badges_) {
+      // No button: the badge at the top shows the state.
+    } else if (chosen) {
       painter->setPen(Qt::NoPen);
       painter->setBrush(colors.primary);
       painter->drawEllipse(visualButton);
@@ -97,23 +108,21 @@ class ImportTileDelegate final : public RecordCardDelegate<ImportTile> {
       paintLineIcon(*painter, QRectF(visualButton).adjusted(button * 0.25, button * 0.25, -button * 0.25, -button * 0.25),
                     LineIcon::plus, colors.primary);
     }
-    const int priceWidth = inner.width() - button - card.px(8);
+    const int priceWidth = badges_ ? inner.width() : inner.width() - button - card.px(8);
     if (tile.struckPrice) {
       QFont struck = font;
       struck.setStrikeOut(true);
       painter->setFont(struck);
       painter->setPen(theme.roles.mutedText);
-      drawDataText(*painter, placed(card, box, QRect(inner.left(), bottom - line + 1, priceWidth, line)),
-                   Qt::AlignLeading | Qt::AlignVCenter, *tile.struckPrice);
+      paintPrice(painter, placed(card, box, QRect(inner.left(), bottom - line + 1, priceWidth, line)), *tile.struckPrice);
       bottom -= line;
     }
     QFont bold = font;
     bold.setBold(true);
     painter->setFont(bold);
     painter->setPen(colors.primary);
-    drawDataText(*painter, placed(card, box, QRect(inner.left(), bottom - line + 1, priceWidth, line)),
-                 Qt::AlignLeading | Qt::AlignVCenter, tile.price);
-    bottom = std::min(bottom - line, buttonBox.top()) - card.px(4);
+    paintPrice(painter, placed(card, box, QRect(inner.left(), bottom - line + 1, priceWidth, line)), tile.price);
+    bottom = (badges_ ? bottom - line : std::min(bottom - line, buttonBox.top())) - card.px(4);
     painter->setFont(font);
     if (!narrow_ && !tile.subtitle.isEmpty()) {
       painter->setPen(theme.roles.mutedText);
@@ -129,6 +138,8 @@ class ImportTileDelegate final : public RecordCardDelegate<ImportTile> {
                  tile.name, /*bottomWhenOneLine=*/true);
     painter->restore();
 
+    const bool imported = provider_.isImported(tile.id);
+    if (badges_ && (imported || chosen)) paintBadge(painter, card, box, imported);
     if (provider_.isImporting() && chosen) paintProgressCover(painter, card, box, shape, provider_.isImported(tile.id));
   }
 
@@ -138,6 +149,13 @@ class ImportTileDelegate final : public RecordCardDelegate<ImportTile> {
   }
   static QRect placed(const RecordCardPaint& card, const QRect& box, const QRect& logical) {
     return card.rightToLeft() ? mirrored(logical, box) : logical;
+  }
+
+  // An amount and its currency sign read in the page's direction (the
+  // amount first in English, as in Arabic), not in the sign's own.
+  static void paintPrice(QPainter* painter, const QRect& box, const QString& price) {
+    const QString shown = QFontMetrics(painter->font()).elidedText(price, Qt::ElideRight, box.width());
+    painter->drawText(box, Qt::AlignLeading | Qt::AlignVCenter | Qt::TextSingleLine, shown);
   }
 
   void paintCover(QPainter* painter, const QImage& photo, const QRect& box) const {
@@ -153,6 +171,39 @@ class ImportTileDelegate final : public RecordCardDelegate<ImportTile> {
     painter->drawImage(box, filled, source);
   }
 
+  // At the tile's top right corner: a check and "imported" on green, or a
+  // cart and "selected" on the primary colour.
+  void paintBadge(QPainter* painter, const RecordCardPaint& card, const QRect& box, bool imported) const {
+    const Theme& theme = currentTheme();
+    const auto& texts = LocaleSettings::instance().currentTranslations().app().general().import().fixedTexts();
+    const QString label = imported ? texts.imported() : texts.selected();
+    QFont font = card.font;
+    font.setPixelSize(std::max(1, card.px(12)));
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int icon = card.px(14);
+    const int padX = card.px(8);
+    const int height = std::max(metrics.height(), icon) + card.px(8);
+    const int width = padX + icon + card.px(4) + metrics.horizontalAdvance(label) + padX;
+    const int inset = card.px(8);
+    const QRect badge(box.right() - inset - width + 1, box.top() + inset, width, height);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(imported ? theme.roles.success : theme.colorScheme.primary);
+    painter->drawRoundedRect(QRectF(badge), height / 2.0, height / 2.0);
+    const bool rtl = card.rightToLeft();
+    const int iconLeft = rtl ? badge.right() - padX - icon + 1 : badge.left() + padX;
+    paintLineIcon(*painter, QRectF(iconLeft, badge.center().y() - icon / 2.0 + 0.5, icon, icon),
+                  imported ? LineIcon::check : LineIcon::shoppingBag, Qt::white);
+    painter->setFont(font);
+    painter->setPen(Qt::white);
+    const QRect text = rtl ? QRect(badge.left() + padX, badge.top(), width - 2 * padX - icon - card.px(4), height)
+                           : QRect(iconLeft + icon + card.px(4), badge.top(), width - 2 * padX - icon - card.px(4), height);
+    painter->drawText(text, Qt::AlignCenter, label);
+    painter->restore();
+  }
+
   void paintProgressCover(QPainter* painter, const RecordCardPaint& card, const QRect& box, const QPainterPath& shape,
                           bool imported) const {
     const ColorScheme& colors = currentTheme().colorScheme;
@@ -160,7 +211,16 @@ class ImportTileDelegate final : public RecordCardDelegate<ImportTile> {
     painter->fillPath(shape, withOpacity(colors.primary, 80));
     const int side = card.px(40);
     const QRectF icon(box.center().x() - side / 2.0, box.center().y() - side, side, side);
-    paintLineIcon(*painter, icon, imported ? LineIcon::checkCircleOutline : LineIcon::download, Qt::white);
+    if (!imported && coverLogo_) {
+      const QRectF logo = coverLogo_->logoBox().translated(icon.topLeft());
+      painter->save();
+      painter->setRenderHint(QPainter::Antialiasing);
+      coverLogo_->trackLogo().paint(*painter, logo);
+      coverLogo_->movingLogo().paint(*painter, logo);
+      painter->restore();
+    } else {
+      paintLineIcon(*painter, icon, imported ? LineIcon::checkCircleOutline : LineIcon::download, Qt::white);
+    }
     QFont bold = card.font;
     bold.setBold(true);
     painter->setFont(bold);
@@ -174,6 +234,8 @@ class ImportTileDelegate final : public RecordCardDelegate<ImportTile> {
   QSize tileSize_{300, 320};
   int gap_ = 16;
   bool narrow_ = false;
+  bool badges_ = false;
+  const QuelvaAnimatedLogo* coverLogo_ = nullptr;
   mutable QHash<QString, QImage> scaled_;
 };
 
@@ -202,6 +264,30 @@ ImportProductGrid::ImportProductGrid(ProductImportProvider& provider, QWidget* p
   column->addWidget(view_);
   connect(pictures_, &PosPictures::arrived, view_->viewport(), qOverload<>(&QWidget::update));
   connect(&provider_, &ProductImportProvider::changed, view_->viewport(), qOverload<>(&QWidget::update));
+  connect(&provider_, &ProductImportProvider::changed, this, [this] { followRun(); });
+}
+
+void ImportProductGrid::followRun() {
+  if (provider_.isImporting() == (coverLogo_ != nullptr)) return;
+  if (!provider_.isImporting()) {
+    delegate_->setCoverLogo(nullptr);
+    delete coverFrames_;
+    delete coverLogo_;
+    coverFrames_ = nullptr;
+    coverLogo_ = nullptr;
+    return;
+  }
+  // Never shown: its strokes are painted on the covers, each frame.
+  coverLogo_ = new QuelvaAnimatedLogo(this);
+  coverLogo_->setObjectName(QStringLiteral("importCoverLogo"));
+  coverLogo_->hide();
+  coverLogo_->setColor(QColor(Qt::white));
+  coverLogo_->setTrackColor(QColor(255, 255, 255, 90));
+  coverLogo_->resize(UiScale::instance().size(40, 40));
+  delegate_->setCoverLogo(coverLogo_);
+  coverFrames_ = new AnimationController(std::chrono::milliseconds(1000), this);
+  connect(coverFrames_, &AnimationController::valueChanged, view_->viewport(), qOverload<>(&QWidget::update));
+  coverFrames_->repeat();
 }
 
 ImportProductGrid::~ImportProductGrid() = default;
@@ -213,6 +299,31 @@ void ImportProductGrid::setTiles(const QList<ImportTile>& tiles) {
   }
   tiles_ = tiles;
   model_->setUniqueRecords(tiles);
+  fitHeight();
+}
+
+void ImportProductGrid::setBadges(bool badges) {
+  badges_ = badges;
+  delegate_->setBadges(badges);
+  view_->viewport()->update();
+}
+
+void ImportProductGrid::setGrowsWithContent(bool grows) {
+  grows_ = grows;
+  view_->setVerticalScrollBarPolicy(grows ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+  if (!grows) {
+    view_->setMinimumHeight(0);
+    view_->setMaximumHeight(QWIDGETSIZE_MAX);
+  }
+  fitHeight();
+}
+
+void ImportProductGrid::fitHeight() {
+  if (!grows_) return;
+  const int count = model_->rowCount();
+  const int rows = (count + columns_ - 1) / columns_;
+  const int tile = delegate_->sizeHint({}, {}).height();
+  view_->setFixedHeight(rows * tile + 2 * view_->frameWidth() + (rows > 0 ? 2 : 0));
 }
 
 void ImportProductGrid::setNarrow(bool narrow) {
@@ -237,11 +348,16 @@ void ImportProductGrid::layTiles() {
   const int gap = scale.px(narrow_ ? 8 : 16);
   const int maxWidth = scale.px(narrow_ ? 200 : 300);
   const int height = scale.px(narrow_ ? 280 : 320);
-  const int usable = std::max(maxWidth / 2, view_->viewport()->width() - 2);
+  // The room beside a scroll bar, whether it shows yet or not: the bar that
+  // comes with a second row must not push a tile of the first row down.
+  const int bar = grows_ ? 0 : view_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view_);
+  const int usable = std::max(maxWidth / 2, view_->width() - 2 * view_->frameWidth() - bar - 2);
   // As many columns as tiles of at most the maximum width fill the row.
   const int columns = std::max(1, (usable + maxWidth + gap - 1) / (maxWidth + gap));
   const int width = usable / columns;
+  columns_ = columns;
   delegate_->setTileSize(QSize(width, height + gap), gap, narrow_);
+  fitHeight();
 }
 
 bool ImportProductGrid::eventFilter(QObject* watched, QEvent* event) {
@@ -250,8 +366,10 @@ bool ImportProductGrid::eventFilter(QObject* watched, QEvent* event) {
     if (mouse->button() == Qt::LeftButton) {
       const QModelIndex index = view_->indexAt(mouse->position().toPoint());
       if (index.isValid()) {
-        // The button and the rest of the tile do the same.
-        provider_.toggleProductSelection(model_->recordAt(index.row()).id);
+        // The button and the rest of the tile do the same; with badges an
+        // imported tile stays as it is.
+        const QString id = model_->recordAt(index.row()).id;
+        if (!(badges_ && provider_.isImported(id))) provider_.toggleProductSelection(id);
         return true;
       }
     }

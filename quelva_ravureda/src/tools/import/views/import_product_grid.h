@@ -3,7 +3,9 @@
 // per product (no widget per product), each with its picture, name, short
 // text and prices, tinted while chosen, and covered with its progress while a
 // run goes. A press on a tile, or on its button, toggles its choice in the
-// page's state holder.
+// page's state holder. With badges, a tile shows its state in a badge at its
+// top right corner instead of the button, and an imported tile takes no
+// presses.
 #include <QString>
 #include <QWidget>
 
@@ -13,8 +15,10 @@ class QListView;
 
 namespace ravureda {
 
+class AnimationController;
 class PosPictures;
 class ProductImportProvider;
+class QuelvaAnimatedLogo;
 class ImportTileDelegate;
 template <typename T>
 class RecordListModel;
@@ -42,6 +46,12 @@ class ImportProductGrid final : public QWidget {
   void setTiles(const QList<ImportTile>& tiles);
   // Narrow windows: tiles at most 200 wide and 280 high, no second line.
   void setNarrow(bool narrow);
+  // Badges in place of the choice button ("imported" on green, "selected" on
+  // the primary colour), and the picture symbol on a product without one.
+  void setBadges(bool badges);
+  // As tall as all its tiles, without a scroll bar of its own: for a grid
+  // inside a page that scrolls.
+  void setGrowsWithContent(bool grows);
   [[nodiscard]] QListView* view() const { return view_; }
   // Where the tile of `id` is, in the view's viewport; empty when not shown.
   [[nodiscard]] QRect tileRect(const QString& id) const;
@@ -52,6 +62,10 @@ class ImportProductGrid final : public QWidget {
 
  private:
   void layTiles();
+  void fitHeight();
+  // While a run goes, the covers of the products still to come show the
+  // animated logo: one logo gives every cover its frame.
+  void followRun();
 
   ProductImportProvider& provider_;
   PosPictures* pictures_;
@@ -60,6 +74,11 @@ class ImportProductGrid final : public QWidget {
   QListView* view_;
   QList<ImportTile> tiles_;
   bool narrow_ = false;
+  bool badges_ = false;
+  bool grows_ = false;
+  QuelvaAnimatedLogo* coverLogo_ = nullptr;
+  AnimationController* coverFrames_ = nullptr;
+  int columns_ = 1;
 };
 
 }  // namespace ravureda

@@ -1,8 +1,10 @@
 #include "quelva_ravureda/src/tools/import/views/import_view_kit.h"
 
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/stores/views/stores_view_kit.h"
+#include "quelva_ravureda/src/widgets/animation_controller.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 
@@ -13,7 +15,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QPixmap>
+#include <QPointer>
 #include <QScrollArea>
+#include <QStackedWidget>
+
+#include <chrono>
 
 namespace ravureda {
 
@@ -44,6 +51,73 @@ void importReplaceError(QVBoxLayout* slot, QString& shown, const std::optional<Q
     delete item;
   }
   if (!wanted.isEmpty()) slot->addWidget(importErrorBox(wanted));
+}
+
+namespace {
+
+// The picture of the step that was shown, over the new one, fading out.
+class ImportStepFade final : public QWidget {
+ public:
+  ImportStepFade(QPixmap from, QWidget* parent)
+      : QWidget(parent), from_(std::move(from)), fade_(std::chrono::milliseconds(kImportStepFadeMs), this) {
+    setObjectName(QStringLiteral("importStepFade"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    QObject::connect(&fade_, &AnimationController::valueChanged, this, [this] { update(); });
+    QObject::connect(&fade_, &AnimationController::finished, this, [this] {
+      hide();
+      deleteLater();
+    });
+    fade_.forward();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setOpacity(1.0 - easeInOutCurve().valueForProgress(fade_.value()));
+    painter.drawPixmap(0, 0, from_);
+  }
+
+ private:
+  QPixmap from_;
+  AnimationController fade_;
+};
+
+}  // namespace
+
+void importShowStep(QStackedWidget* steps, int index) {
+  if (steps->currentIndex() == index) return;
+  // A fade under way ends where it stands: the new one starts from what shows.
+  const QList<QWidget*> running =
+      steps->findChildren<QWidget*>(QStringLiteral("importStepFade"), Qt::FindDirectChildrenOnly);
+  if (!steps->isVisible() || steps->size().isEmpty()) {
+    qDeleteAll(running);
+    steps->setCurrentIndex(index);
+    return;
+  }
+  const QPixmap from = steps->grab();
+  qDeleteAll(running);
+  steps->setCurrentIndex(index);
+  auto* fade = new ImportStepFade(from, steps);
+  fade->setGeometry(steps->rect());
+  fade->show();
+  fade->raise();
+}
+
+QLabel* importFieldMessage(const QString& objectName) {
+  auto* line = new QLabel;
+  line->setObjectName(objectName);
+  line->setTextFormat(Qt::PlainText);
+  line->setWordWrap(true);
+  setThemeRole(line, ThemeRole::fieldErrorText);
+  line->setStyleSheet(QStringLiteral("color:%1;").arg(cssColor(currentTheme().colorScheme.error)));
+  line->hide();
+  return line;
+}
+
+void importShowFieldMessage(QLabel* line, const std::optional<QString>& message) {
+  if (!line) return;
+  line->setText(message.value_or(QString()));
+  line->setVisible(message.has_value());
 }
 
 QScrollArea* importScroll(QWidget* content) {

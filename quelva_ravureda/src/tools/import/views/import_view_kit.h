@@ -12,6 +12,7 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QScrollArea;
+class QStackedWidget;
 class QVBoxLayout;
 class QWidget;
 
@@ -30,6 +31,15 @@ enum class ImportPlatform { wooCommerce, youCan };
 // Shows `error` in `slot` as an error box (none when empty); `shown` keeps
 // what the slot shows, so the same text is not rebuilt.
 void importReplaceError(QVBoxLayout* slot, QString& shown, const std::optional<QString>& error);
+// Shows page `index` of `steps`; on screen, the page shown so far fades out
+// over it in kImportStepFadeMs (a picture above the new page, which takes
+// presses at once). A hidden widget changes at once.
+inline constexpr int kImportStepFadeMs = 300;
+void importShowStep(QStackedWidget* steps, int index);
+// The message line under a field, hidden while empty, in the colour of
+// field errors; `show` sets it (plain text) or hides it.
+[[nodiscard]] QLabel* importFieldMessage(const QString& objectName);
+void importShowFieldMessage(QLabel* line, const std::optional<QString>& message);
 // A frameless scroll area around `content`.
 [[nodiscard]] QScrollArea* importScroll(QWidget* content);
 // The parts of a filled action button whose icon gives way to the animated

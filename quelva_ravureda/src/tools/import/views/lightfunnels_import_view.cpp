@@ -4,6 +4,7 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/helpers/validators.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/stores/views/stores_view_kit.h"
 #include "quelva_ravureda/src/tools/import/providers/lightfunnels_import_provider.h"
@@ -16,6 +17,7 @@
 #include <QFrame>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -30,7 +32,50 @@ namespace {
 
 const auto& lightfunnelsTexts() { return LocaleSettings::instance().currentTranslations().app().general(); }
 
+// The links field. Links read left to right in every language, and so does
+// its hint: the toolkit would lay a plain text field's hint out in the
+// application's direction, so the field paints it itself.
+class LightfunnelsLinksEdit final : public QPlainTextEdit {
+ public:
+  void setHint(const QString& hint) {
+    hint_ = hint;
+    setAccessibleDescription(hint);
+    viewport()->update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QPlainTextEdit::paintEvent(event);
+    if (hint_.isEmpty() || !document()->isEmpty()) return;
+    QPainter painter(viewport());
+    painter.setLayoutDirection(Qt::LeftToRight);
+    painter.setPen(palette().placeholderText().color());
+    const int margin = static_cast<int>(document()->documentMargin());
+    const QRect area = viewport()->rect().adjusted(margin, margin, -margin, -margin);
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignTop | Qt::TextWordWrap, hint_);
+  }
+
+ private:
+  QString hint_;
+};
+
 }  // namespace
+
+std::optional<QString> lightfunnelsLinksMessage(const QString& links) {
+  static const auto validator = fieldValidator(
+      {withMessage(requiredCheck(),
+                   [](const Translations& t) { return t.app().general().import().fixedTexts().enterProductLink(); }),
+       withMessage(
+           [](const QString& value, const Translations&) -> std::optional<QString> {
+             for (const QString& line : value.split(u'\n')) {
+               const QString link = line.trimmed();
+               if (!link.isEmpty() && !link.startsWith(QStringLiteral("http"))) return QString();
+             }
+             return std::nullopt;
+           },
+           [](const Translations& t) { return t.app().general().import().fixedTexts().enterValidLinks(); })});
+  return validator(links);
+}
 
 QList<ImportTile> lightfunnelsTiles(const LightfunnelsImportProvider& provider) {
   QList<ImportTile> tiles;
@@ -119,18 +164,23 @@ QWidget* LightfunnelsImportView::buildLinksStep() {
   header->addLayout(headerTexts, 1);
   column->addLayout(header);
   column->addWidget(importViewLabel(fixed.productLinks(), theme.textTheme.labelLarge, 600));
-  linksField_ = new QPlainTextEdit;
+  auto* links = new LightfunnelsLinksEdit;
+  links->setHint(QStringLiteral("https://shop.example.com/product-slug\n"
+                                "https://shop.example.com/another-product"));
+  linksField_ = links;
   linksField_->setObjectName(QStringLiteral("importLinksField"));
-  linksField_->setPlaceholderText(QStringLiteral("https://shop.example.com/product-slug\n"
-                                                 "https://shop.example.com/another-product"));
   linksField_->setLayoutDirection(Qt::LeftToRight);
   linksField_->setTabChangesFocus(true);
   const int lineHeight = QFontMetrics(linksField_->font()).lineSpacing();
   linksField_->setMinimumHeight(lineHeight * 3 + scale.px(16));
   linksField_->setMaximumHeight(lineHeight * 5 + scale.px(16));
-  connect(linksField_, &QPlainTextEdit::textChanged, this,
-          [this] { provider_.updateUrl(linksField_->toPlainText()); });
+  connect(linksField_, &QPlainTextEdit::textChanged, this, [this] {
+    importShowFieldMessage(linksMessage_, std::nullopt);
+    provider_.updateUrl(linksField_->toPlainText());
+  });
   column->addWidget(linksField_);
+  linksMessage_ = importFieldMessage(QStringLiteral("importLinksMessage"));
+  column->addWidget(linksMessage_);
   QFrame* note = importCard(QStringLiteral("importLinksNote"));
   auto* noteRow = new QHBoxLayout(note);
   noteRow->setContentsMargins(scale.margins(12));
@@ -165,9 +215,12 @@ QWidget* LightfunnelsImportView::buildConfirmationStep() {
   texts->addWidget(importViewLabel(fixed.reviewBeforeImport(), theme.textTheme.bodyMedium));
   row->addLayout(texts, 1);
   column->addWidget(header);
+  // The grid grows with its tiles; the page scrolls.
   grid_ = new ImportProductGrid(provider_);
-  column->addWidget(grid_, 1);
-  return holder;
+  grid_->setGrowsWithContent(true);
+  column->addWidget(grid_);
+  column->addStretch(1);
+  return importScroll(holder);
 }
 
 QWidget* LightfunnelsImportView::buildBar() {
@@ -217,7 +270,7 @@ void LightfunnelsImportView::resizeEvent(QResizeEvent* event) {
 void LightfunnelsImportView::render() {
   if (!steps_) return;
   const auto& texts = lightfunnelsTexts().import();
-  steps_->setCurrentIndex(step_);
+  importShowStep(steps_, step_);
   const bool loading = provider_.isLoading();
   linksPages_->setCurrentIndex(loading ? 0 : 1);
   if (step_ == 1) grid_->setTiles(lightfunnelsTiles(provider_));
@@ -242,7 +295,11 @@ void LightfunnelsImportView::render() {
 
 QCoro::Task<void> LightfunnelsImportView::checkProduct() {
   const std::optional<QString> links = provider_.url();
-  if (!links || links->isEmpty() || provider_.isLoading()) co_return;
+  if (provider_.isLoading()) co_return;
+  // The message points at what is wrong; only an empty text stops the check,
+  // and a link that fails is skipped by the fetch.
+  importShowFieldMessage(linksMessage_, lightfunnelsLinksMessage(links.value_or(QString())));
+  if (!links || links->isEmpty()) co_return;
   QPointer<LightfunnelsImportView> self(this);
   auto fetch = provider_.fetchProduct(*links);
   co_await std::move(fetch);

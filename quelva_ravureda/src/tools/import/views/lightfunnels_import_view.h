@@ -58,6 +58,7 @@ class LightfunnelsImportView final : public QWidget {
   QStackedWidget* steps_ = nullptr;
   QStackedWidget* linksPages_ = nullptr;
   QPlainTextEdit* linksField_ = nullptr;
+  QLabel* linksMessage_ = nullptr;
   ImportProductGrid* grid_ = nullptr;
   QPushButton* back_ = nullptr;
   QWidget* backSpace_ = nullptr;
@@ -67,6 +68,10 @@ class LightfunnelsImportView final : public QWidget {
   QLabel* primaryLabel_ = nullptr;
   std::optional<AppLocale> builtLocale_;
 };
+
+// The links field's message for `links`: none when it holds a link and every
+// line that is not blank begins with "http".
+[[nodiscard]] std::optional<QString> lightfunnelsLinksMessage(const QString& links);
 
 // The tiles of the fetched products, in their order.
 [[nodiscard]] QList<ImportTile> lightfunnelsTiles(const LightfunnelsImportProvider& provider);

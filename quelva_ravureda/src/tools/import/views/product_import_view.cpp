@@ -4,6 +4,7 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/helpers/validators.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/stores/views/stores_view_kit.h"
 #include "quelva_ravureda/src/tools/import/providers/product_import_provider.h"
@@ -35,6 +36,18 @@ const auto& importViewTexts() { return LocaleSettings::instance().currentTransla
 bool ProductImportView::validateUrl(const QString& text) {
   const QUrl url(text, QUrl::StrictMode);
   return url.isValid() && !url.scheme().isEmpty() && !url.host().isEmpty();
+}
+
+std::optional<QString> ProductImportView::addressMessage(const QString& text) {
+  static const auto validator = fieldValidator(
+      {withMessage(requiredCheck(),
+                   [](const Translations& t) { return t.app().general().import().fixedTexts().storeLinkRequired(); }),
+       withMessage(
+           [](const QString& value, const Translations&) {
+             return validateUrl(value) ? std::nullopt : std::optional<QString>(QString());
+           },
+           [](const Translations& t) { return t.app().general().import().fixedTexts().storeLinkInvalid(); })});
+  return validator(text);
 }
 
 ProductImportView::ProductImportView(ProductImportProvider& provider, Source source, ProductImportPageServices services,
@@ -158,6 +171,8 @@ QWidget* ProductImportView::buildAddressStep() {
   connect(urlField_, &QLineEdit::textChanged, this, [this](const QString& text) { onUrlChanged(text); });
   connect(urlField_, &QLineEdit::returnPressed, this, [this] { checkStore(); });
   cardColumn->addWidget(urlField_);
+  urlMessage_ = importFieldMessage(QStringLiteral("importUrlMessage"));
+  cardColumn->addWidget(urlMessage_);
   if (source_.platform == ImportPlatform::wooCommerce) {
     exactPath_ = new QCheckBox(texts.useExactPath());
     exactPath_->setObjectName(QStringLiteral("importExactPath"));
@@ -286,9 +301,18 @@ QWidget* ProductImportView::buildResultStep() {
     inner->addLayout(header);
     resultErrorSlot_ = new QVBoxLayout;
     inner->addLayout(resultErrorSlot_);
+    // The grid grows with its tiles; the page scrolls.
     resultGrid_ = new ImportProductGrid(provider_);
-    inner->addWidget(resultGrid_, 1);
-    column->addWidget(importCentered(card, scale.px(600)), 1);
+    resultGrid_->setGrowsWithContent(true);
+    inner->addWidget(resultGrid_);
+    auto* content = new QWidget;
+    auto* contentColumn = new QVBoxLayout(content);
+    contentColumn->setContentsMargins(0, 0, 0, 0);
+    contentColumn->addWidget(importCentered(card, scale.px(600)));
+    contentColumn->addStretch(1);
+    column->setContentsMargins(0, 0, 0, 0);
+    content->setContentsMargins(scale.margins(16));
+    column->addWidget(importScroll(content), 1);
   }
   return holder;
 }
@@ -356,6 +380,7 @@ void ProductImportView::resizeEvent(QResizeEvent* event) {
 
 void ProductImportView::onUrlChanged(const QString& text) {
   validUrl_ = validateUrl(text);
+  importShowFieldMessage(urlMessage_, std::nullopt);
   provider_.updateUrl(text);
 }
 
@@ -364,7 +389,7 @@ void ProductImportView::render() {
   const auto& general = importViewTexts();
   const auto& fixed = general.import().fixedTexts();
   const bool isNarrow = narrow();
-  steps_->setCurrentIndex(step_);
+  importShowStep(steps_, step_);
 
   // Address step.
   addressPages_->setCurrentIndex(provider_.isLoading() ? 0 : 1);
@@ -430,7 +455,12 @@ void ProductImportView::render() {
 }
 
 void ProductImportView::renderBar(bool isNarrow) {
-  barStart_->setCurrentIndex(std::min(step_, 2));
+  const int start = std::min(step_, 2);
+  barStart_->setCurrentIndex(start);
+  // As wide as what it shows, so that "Back" stands at the bar's start.
+  for (int i = 0; i < barStart_->count(); ++i)
+    barStart_->widget(i)->setSizePolicy(i == start ? QSizePolicy::Preferred : QSizePolicy::Ignored,
+                                        i == start ? QSizePolicy::Preferred : QSizePolicy::Ignored);
   selectAll_->setEnabled(source_.productCount && source_.productCount() > 0);
   deselectAll_->setEnabled(provider_.selectedCount() > 0);
   // Narrow at the selection step: the two buttons above a full-width action.
@@ -443,7 +473,11 @@ void ProductImportView::renderBar(bool isNarrow) {
 
 QCoro::Task<void> ProductImportView::checkStore() {
   const std::optional<QString> url = provider_.url();
-  if (!url || url->isEmpty() || provider_.isLoading()) co_return;
+  if (provider_.isLoading()) co_return;
+  // The message says what is wrong with the address; only an empty one
+  // stops the fetch, since the shop's own address rules are the server's.
+  importShowFieldMessage(urlMessage_, addressMessage(url.value_or(QString())));
+  if (!url || url->isEmpty()) co_return;
   QPointer<ProductImportView> self(this);
   auto fetch = source_.fetch(*url);
   co_await std::move(fetch);

@@ -64,6 +64,9 @@ class ProductImportView final : public QWidget {
 
   // Whether `text` reads as an address with a scheme and a host.
   [[nodiscard]] static bool validateUrl(const QString& text);
+  // The address field's message for `text`: none for an address that
+  // validateUrl takes.
+  [[nodiscard]] static std::optional<QString> addressMessage(const QString& text);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -95,6 +98,7 @@ class ProductImportView final : public QWidget {
   QStackedWidget* addressPages_ = nullptr;
   QLineEdit* urlField_ = nullptr;
   QAction* validMark_ = nullptr;
+  QLabel* urlMessage_ = nullptr;
   QCheckBox* exactPath_ = nullptr;
   QVBoxLayout* addressErrorSlot_ = nullptr;
   QString shownAddressError_;

@@ -166,6 +166,7 @@ QWidget* ShopImportView::buildSelectionStep() {
   row->addWidget(deselectAll);
   column->addWidget(header);
   grid_ = new ImportProductGrid(provider_);
+  grid_->setBadges(true);
   column->addWidget(grid_, 1);
   return holder;
 }
@@ -270,7 +271,7 @@ void ShopImportView::render() {
   const auto& texts = shopImportTexts();
   const int count = source_.productCount ? source_.productCount() : 0;
   const int chosen = provider_.selectedCount();
-  steps_->setCurrentIndex(step_);
+  importShowStep(steps_, step_);
 
   // Address step.
   const bool loading = provider_.isLoading();
