@@ -98,13 +98,6 @@ class LeaderboardGradientBox final : public QWidget {
   QString text_;
 };
 
-// How far the ink of `text` reaches past its advance at either end (0 when
-// it stays inside).
-int leaderboardInkOverhang(const QFontMetrics& metrics, const QString& text) {
-  const QRect ink = metrics.tightBoundingRect(text);
-  return std::max({0, -ink.left(), ink.right() + 1 - metrics.horizontalAdvance(text)});
-}
-
 QLabel* leaderboardText(const QString& text, double size, int weight, const QColor& color = {}) {
   auto* label = new QLabel(text);
   QFont font = label->font();
@@ -471,20 +464,6 @@ QWidget* leaderboardPodium(const QList<quelva::LeaderboardItem>& items) {
   return podium;
 }
 
-// A period chip as wide as its text's ink: the button style lays the label
-// out by advance and clips it to its contents, which cut the ends of words
-// whose last letter reaches past its advance (the tail of a final "ع").
-class LeaderboardPeriodChip final : public QPushButton {
- public:
-  explicit LeaderboardPeriodChip(const QString& text) : QPushButton(text) {}
-
-  [[nodiscard]] QSize sizeHint() const override {
-    // The label is centred, so each side gets half of what is added.
-    return QPushButton::sizeHint() + QSize(2 * leaderboardInkOverhang(fontMetrics(), text()), 0);
-  }
-  [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
-};
-
 QString leaderboardPeriodLabel(quelva::LeaderboardPeriod period) {
   const auto& texts = LocaleSettings::instance().currentTranslations().leaderboard().period();
   switch (period) {
@@ -547,12 +526,8 @@ LeaderboardView::LeaderboardView(LeaderboardBloc& leaderboard, QWidget* parent)
   chipRow->setSpacing(UiScale::instance().px(8));
   for (const auto period : {quelva::LeaderboardPeriod::today, quelva::LeaderboardPeriod::week,
                             quelva::LeaderboardPeriod::month, quelva::LeaderboardPeriod::all}) {
-    auto* chip = new LeaderboardPeriodChip(leaderboardPeriodLabel(period));
+    QPushButton* chip = storesChipButton(leaderboardPeriodLabel(period));
     chip->setObjectName(QStringLiteral("leaderboardChip_") + quelva::enumText(period));
-    chip->setCheckable(true);
-    chip->setCursor(Qt::PointingHandCursor);
-    // Never squeezed below its text: the row scrolls instead.
-    chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(chip, &QPushButton::clicked, this, [this, period] {
       leaderboard_.add(leaderboard_event::ChangePeriod{period});
       render();
