@@ -1,5 +1,6 @@
 // The store figures on the paths a merchant takes: a long list paints one
-// order-activity chart per row (200 of them in a frame of 16 ms), and the
+// order-activity chart per row as the store cards and the products table do,
+// clipped to its rounded box (200 of them in a frame of 16 ms), and the
 // leaderboard builds its ranking for a store of 100 confirmers in one go
 // (also within a frame). Beside each, the floor: the bare QPainter polyline,
 // and a hundred plain labels in a column.
@@ -7,7 +8,7 @@
 #include "quelva/leaderboard/leaderboard.h"
 #include "quelva/reports/lite_orders_report.h"
 #include "quelva_ravureda/src/stores/views/leaderboard_view.h"
-#include "quelva_ravureda/src/stores/views/widgets/lor_chart.h"
+#include "quelva_ravureda/src/stores/views/widgets/store_lor_chart.h"
 
 #include <QImage>
 #include <QLabel>
@@ -29,7 +30,8 @@ void BM_LorChartsPaint200(benchmark::State& state) {
     for (int card = 0; card < 200; ++card) {
       target.fill(Qt::transparent);
       QPainter painter(&target);
-      ravureda::paintLorChart(painter, QRectF(0, 0, 71.1, 40), &report, Qt::black);
+      painter.setRenderHint(QPainter::Antialiasing);
+      ravureda::paintLorSparkline(painter, QRectF(0, 0, 71.1, 40), 18, &report);
     }
   }
 }

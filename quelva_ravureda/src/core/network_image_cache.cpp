@@ -42,6 +42,16 @@ QCoro::Task<QImage> NetworkImageCache::load(QUrl url) {
   co_return image;
 }
 
+void NetworkImageCache::loadFor(QObject* receiver, QUrl url, std::function<void(const QImage&)> shown) {
+  [](NetworkImageCache& cache, QPointer<QObject> context, QUrl address,
+     std::function<void(const QImage&)> done) -> QCoro::Task<void> {
+    auto loading = cache.load(std::move(address));
+    const QImage image = co_await std::move(loading);
+    if (!context || image.isNull()) co_return;
+    done(image);
+  }(*this, QPointer<QObject>(receiver), std::move(url), std::move(shown));
+}
+
 }  // namespace ravureda
 
 #include "moc_network_image_cache.cpp"

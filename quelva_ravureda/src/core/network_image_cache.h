@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QUrl>
 
+#include <functional>
+
 namespace quelva {
 class HttpClient;
 }
@@ -33,6 +35,9 @@ class NetworkImageCache final : public QObject {
   // host does not answer 200, or the bytes are not an image. Failures are
   // not kept, so a later call tries again.
   QCoro::Task<QImage> load(QUrl url);
+  // Loads `url` and hands a picture that came to `shown`, unless `receiver`
+  // has gone by then; a failure calls nothing.
+  void loadFor(QObject* receiver, QUrl url, std::function<void(const QImage&)> shown);
   // Whether a load of `url` has already kept its picture.
   [[nodiscard]] bool holds(const QUrl& url) const { return images_.contains(url); }
 

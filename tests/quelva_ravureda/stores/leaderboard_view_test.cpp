@@ -19,9 +19,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include <memory>
 
@@ -163,11 +166,51 @@ TEST_F(LeaderboardViewTest, ThePodiumStandsSecondFirstThirdAndBadgesFollowTheRan
   // A missing rank reads 0: a grey "#0" badge and a bronze border.
   QWidget* card = view->findChild<QWidget*>(QStringLiteral("leaderboardCard_u3"));
   ASSERT_NE(card, nullptr);
-  EXPECT_EQ(card->findChild<QLabel*>(QStringLiteral("leaderboardRankBadge"))->text(), QStringLiteral("#0"));
+  EXPECT_EQ(card->property("rankText").toString(), QStringLiteral("#0"));
   EXPECT_TRUE(card->property("medalBorder").toBool());
   EXPECT_EQ(card->property("medalColor").toString(), QStringLiteral("#cd7f32"));
   EXPECT_EQ(view->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^leaderboardCard_"))).size(), 3);
   test_support::keepScreenshot(view->grab().toImage(), QStringLiteral("leaderboard_podium_en"));
+}
+
+// The chips lay their label out by advance and clip it to their contents:
+// the tail of the final "ع" of "هذا الأسبوع" reaches past its advance and
+// was cut at 420 wide. Each label's ink stays inside its chip, chosen or not.
+TEST_F(LeaderboardViewTest, ChipLabelsKeepTheirWholeInkInArabic) {
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
+  applyLocaleToApplication(AppLocale::ar);
+  open({420, 900});
+  ASSERT_TRUE(settled());
+  const QFontMetrics weekMetrics(chip("week")->font());
+  ASSERT_GT(weekMetrics.tightBoundingRect(chip("week")->text()).width(),
+            weekMetrics.horizontalAdvance(chip("week")->text()))
+      << "the font no longer shows the fault";
+  for (const char* period : {"today", "week", "month", "all"}) {
+    for (const bool chosen : {false, true}) {
+      if (chosen) {
+        chip(period)->click();
+        ASSERT_TRUE(settled()) << period;
+      }
+      QPushButton* button = chip(period);
+      ASSERT_EQ(button->isChecked(), chosen) << period;
+      QStyleOptionButton option;
+      option.initFrom(button);
+      option.text = button->text();
+      option.icon = button->icon();
+      option.iconSize = button->iconSize();
+      const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+      const QFontMetrics metrics(button->font());
+      const QRect ink = metrics.tightBoundingRect(button->text());
+      const int advance = metrics.horizontalAdvance(button->text());
+      // The style centres icon, 4 pixels and text in the contents.
+      const int slack = (contents.width() - (option.iconSize.width() + 4 + advance)) / 2;
+      EXPECT_GE(slack, -ink.left()) << period << " chosen " << chosen;
+      EXPECT_GE(slack, ink.right() + 1 - advance) << period << " chosen " << chosen;
+    }
+  }
+  test_support::keepScreenshot(view->grab().toImage(), QStringLiteral("leaderboard_chips_ar"));
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
+  applyLocaleToApplication(AppLocale::en);
 }
 
 }  // namespace

@@ -11,8 +11,11 @@
 
 #include <tuple>
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QVBoxLayout>
 
 namespace ravureda {
@@ -74,6 +77,33 @@ TEST(StatisticsView, ThePickedWilayaNamesTheHeadingAndShowsTheCards) {
     test_support::drainEvents();
     test_support::keepScreenshot(screen.window.grab().toImage(),
                                  QStringLiteral("statistics_picked_%1_%2").arg(locale == AppLocale::ar ? "ar" : "en").arg(width));
+  }
+}
+
+// A chip clips its label to its contents: in Arabic at 420 the row, short of
+// room, squeezed the chips to the style sheet's minimum and cut the end of
+// "هذا الأسبوع"; the row scrolls instead, and each label's ink fits.
+TEST(StatisticsView, ChipLabelsKeepTheirWholeInkInArabic) {
+  CommonViewsWindow screen(AppLocale::ar, {420, 900});
+  auto* view = new StatisticsView(&screen.window);
+  auto* layout = new QVBoxLayout(&screen.window);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(view);
+  QApplication::processEvents();
+  for (const char* key : {"today", "week", "month", "lastMonth", "custom"}) {
+    auto* chip = view->findChild<QPushButton*>(QStringLiteral("statisticsChip_") + QString::fromLatin1(key));
+    ASSERT_NE(chip, nullptr) << key;
+    QStyleOptionButton option;
+    option.initFrom(chip);
+    option.text = chip->text();
+    const QRect contents = chip->style()->subElementRect(QStyle::SE_PushButtonContents, &option, chip);
+    const QFontMetrics metrics(chip->font());
+    const QRect ink = metrics.tightBoundingRect(chip->text());
+    const int advance = metrics.horizontalAdvance(chip->text());
+    // The style centres the text in the contents.
+    const int slack = (contents.width() - advance) / 2;
+    EXPECT_GE(slack, -ink.left()) << key;
+    EXPECT_GE(slack, ink.right() + 1 - advance) << key;
   }
 }
 

@@ -7,6 +7,7 @@
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/network_image_cache.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/router/page_registry.h"
 #include "quelva_ravureda/src/stores/bloc/leaderboard_bloc.h"
@@ -16,17 +17,26 @@
 #include "quelva_ravureda/src/widgets/layout_kit.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
+#include <QToolTip>
+#include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <array>
+#include <memory>
 
 namespace ravureda {
 namespace {
@@ -42,11 +52,51 @@ LeaderboardMedal leaderboardMedal(int place) {
   return {QColor::fromRgba(0xFFCD7F32), QColor::fromRgba(0xFF8B4513)};
 }
 
-QString leaderboardGradient(const QColor& from, const QColor& to, bool vertical) {
-  return QStringLiteral("qlineargradient(x1:0, y1:0, x2:%1, y2:1, stop:0 %2, stop:1 %3)")
-      .arg(vertical ? 0 : 1)
-      .arg(from.name(QColor::HexArgb), to.name(QColor::HexArgb));
-}
+// A box filled with a gradient from `start` to `end` (fractions of its
+// size), its top corners rounded by `topRadius` and its bottom ones by
+// `bottomRadius`, with `text` centred in its font and text colour.
+class LeaderboardGradientBox final : public QWidget {
+ public:
+  LeaderboardGradientBox(QGradientStops stops, QPointF start, QPointF end, double topRadius, double bottomRadius,
+                         QString text = {})
+      : stops_(std::move(stops)),
+        start_(start),
+        end_(end),
+        topRadius_(topRadius),
+        bottomRadius_(bottomRadius),
+        text_(std::move(text)) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(rect());
+    QLinearGradient fill(QPointF(box.width() * start_.x(), box.height() * start_.y()),
+                         QPointF(box.width() * end_.x(), box.height() * end_.y()));
+    fill.setStops(stops_);
+    const double top = std::min(UiScale::instance().scaled(topRadius_), box.height() / 2);
+    const double bottom = std::min(UiScale::instance().scaled(bottomRadius_), box.height() / 2);
+    QPainterPath shape;
+    shape.moveTo(box.left(), box.top() + top);
+    shape.arcTo(QRectF(box.left(), box.top(), 2 * top, 2 * top), 180, -90);
+    shape.arcTo(QRectF(box.right() - 2 * top, box.top(), 2 * top, 2 * top), 90, -90);
+    shape.arcTo(QRectF(box.right() - 2 * bottom, box.bottom() - 2 * bottom, 2 * bottom, 2 * bottom), 0, -90);
+    shape.arcTo(QRectF(box.left(), box.bottom() - 2 * bottom, 2 * bottom, 2 * bottom), 270, -90);
+    shape.closeSubpath();
+    painter.fillPath(shape, fill);
+    if (text_.isEmpty()) return;
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(rect(), Qt::AlignCenter, text_);
+  }
+
+ private:
+  QGradientStops stops_;
+  QPointF start_;
+  QPointF end_;
+  double topRadius_;
+  double bottomRadius_;
+  QString text_;
+};
 
 QLabel* leaderboardText(const QString& text, double size, int weight, const QColor& color = {}) {
   auto* label = new QLabel(text);
@@ -64,94 +114,6 @@ QLabel* leaderboardText(const QString& text, double size, int weight, const QCol
   return label;
 }
 
-// A rounded box painted in `fill`, with a `border` line when valid.
-class LeaderboardBox final : public QWidget {
- public:
-  LeaderboardBox(QColor fill, QColor border, double radius) : fill_(fill), border_(border), radius_(radius) {}
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const double z = UiScale::instance().zoom();
-    const double line = border_.isValid() ? 2 * z : 0;
-    painter.setPen(border_.isValid() ? QPen(border_, line) : Qt::NoPen);
-    painter.setBrush(fill_);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(line / 2, line / 2, -line / 2, -line / 2), radius_ * z, radius_ * z);
-  }
-
- private:
-  QColor fill_;
-  QColor border_;
-  double radius_;
-};
-
-// The rank's round badge: a medal's gradient for the first three, else a flat fill.
-class LeaderboardRankBadge final : public QLabel {
- public:
-  LeaderboardRankBadge(const QString& text, QColor from, QColor to) : QLabel(text), from_(from), to_(to) {}
-
- protected:
-  void paintEvent(QPaintEvent* event) override {
-    {
-      QPainter painter(this);
-      painter.setRenderHint(QPainter::Antialiasing);
-      QLinearGradient fill(QPointF(0, 0), QPointF(width(), height()));
-      fill.setColorAt(0, from_);
-      fill.setColorAt(1, to_);
-      painter.setPen(Qt::NoPen);
-      painter.setBrush(fill);
-      painter.drawEllipse(QRectF(rect()));
-    }
-    QLabel::paintEvent(event);
-  }
-
- private:
-  QColor from_;
-  QColor to_;
-};
-
-// One of a card's four counts: its glyph and number on its colour at 10 %.
-class LeaderboardMiniStat final : public QWidget {
- public:
-  LeaderboardMiniStat(LineIcon glyph, qint64 count, QColor color) : glyph_(glyph), count_(QString::number(count)), color_(color) {
-    QFont font = this->font();
-    font.setPixelSize(UiScale::instance().px(12));
-    font.setWeight(QFont::DemiBold);
-    setFont(font);
-  }
-  [[nodiscard]] QSize sizeHint() const override {
-    const UiScale& scale = UiScale::instance();
-    return {scale.px(8 + 14 + 4 + 8) + fontMetrics().horizontalAdvance(count_),
-            std::max(scale.px(14), fontMetrics().height()) + scale.px(8)};
-  }
-  [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    const double z = UiScale::instance().zoom();
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QColor fill = color_;
-    fill.setAlphaF(0.1);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(fill);
-    painter.drawRoundedRect(QRectF(rect()), 8 * z, 8 * z);
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const double glyph = 14 * z;
-    const QRectF icon(rtl ? width() - 8 * z - glyph : 8 * z, (height() - glyph) / 2, glyph, glyph);
-    paintLineIcon(painter, icon, glyph_, color_);
-    painter.setPen(color_);
-    const QRectF text = rtl ? QRectF(0, 0, icon.left() - 4 * z, height()) : QRectF(icon.right() + 4 * z, 0, width(), height());
-    painter.drawText(text, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), count_);
-  }
-
- private:
-  LineIcon glyph_;
-  QString count_;
-  QColor color_;
-};
-
 QWidget* leaderboardAvatar(const quelva::LeaderboardItem& item, double radius, double iconSize) {
   auto* fallback = new QLabel;
   fallback->setAlignment(Qt::AlignCenter);
@@ -163,88 +125,267 @@ QWidget* leaderboardAvatar(const quelva::LeaderboardItem& item, double radius, d
   return picture;
 }
 
-QWidget* leaderboardRankBadge(qint64 rank) {
+// What every card of one ranking shares: its fonts, colours and texts, made
+// once for the whole list.
+struct LeaderboardCardStyle {
+  QFont name;
+  QFont stat;
+  QFont xp;
+  QFont unit;
+  QFont rank;
+  std::array<QFont, 3> medalFonts;
+  QColor fill;
+  QColor rankFill;
+  QColor muted;
+  QColor primary;
+  std::array<QString, 4> statLabels;
+};
+
+std::shared_ptr<const LeaderboardCardStyle> leaderboardCardStyle() {
   const Theme theme = currentTheme();
-  QLabel* badge = nullptr;
-  if (rank >= 1 && rank <= 3) {
-    const char* medals[] = {"🥇", "🥈", "🥉"};
-    const double sizes[] = {24, 22, 20};
-    const LeaderboardMedal medal = leaderboardMedal(int(rank));
-    badge = new LeaderboardRankBadge(QString::fromUtf8(medals[rank - 1]), medal.light, medal.dark);
-    QFont font = badge->font();
-    font.setPixelSize(UiScale::instance().px(sizes[rank - 1]));
-    badge->setFont(font);
-  } else {
-    const QColor fill = theme.colorScheme.surfaceContainerHighest;
-    badge = new LeaderboardRankBadge(QStringLiteral("#") + QString::number(rank), fill, fill);
-    QFont font = badge->font();
-    font.setPixelSize(UiScale::instance().px(14));
-    font.setBold(true);
-    badge->setFont(font);
-    QPalette palette = badge->palette();
-    palette.setColor(QPalette::WindowText, theme.colorScheme.onSurfaceVariant);
-    badge->setPalette(palette);
+  const UiScale& scale = UiScale::instance();
+  const auto& texts = LocaleSettings::instance().currentTranslations().leaderboard().stats();
+  auto style = std::make_shared<LeaderboardCardStyle>();
+  const auto sized = [&](double size, QFont::Weight weight) {
+    QFont font = QApplication::font();
+    font.setPixelSize(scale.px(size));
+    font.setWeight(weight);
+    return font;
+  };
+  style->name = sized(16, QFont::Bold);
+  style->stat = sized(12, QFont::DemiBold);
+  style->xp = sized(18, QFont::Bold);
+  style->unit = sized(12, QFont::Normal);
+  style->rank = sized(14, QFont::Bold);
+  style->medalFonts = {sized(24, QFont::Normal), sized(22, QFont::Normal), sized(20, QFont::Normal)};
+  style->fill = theme.colorScheme.surfaceContainerLow;
+  style->rankFill = theme.colorScheme.surfaceContainerHighest;
+  style->muted = theme.colorScheme.onSurfaceVariant;
+  style->primary = theme.colorScheme.primary;
+  style->statLabels = {texts.success(), texts.failed(), texts.inReview(), texts.inDelivery()};
+  return style;
+}
+
+struct LeaderboardStatKind {
+  LineIcon glyph;
+  QRgb color;
+};
+constexpr std::array<LeaderboardStatKind, 4> kLeaderboardStatKinds = {{{LineIcon::checkCircleOutline, 0xFF4CAF50},
+                                                                       {LineIcon::close, 0xFFF44336},
+                                                                       {LineIcon::eye, 0xFFFF9800},
+                                                                       {LineIcon::truck, 0xFF673AB7}}};
+
+// One confirmer's card, painted whole: a ranking holds a card per confirmer,
+// and a dozen widgets each made building a long one many frames long. Rank
+// badge, avatar, name over the four counts (wrapping when narrow), then XP
+// at the end; mirrored in right-to-left languages.
+class LeaderboardCard final : public QWidget {
+ public:
+  LeaderboardCard(const quelva::LeaderboardItem& item, std::shared_ptr<const LeaderboardCardStyle> style)
+      : style_(std::move(style)),
+        name_(item.name),
+        rank_(item.rank),
+        xp_(QString::number(item.xp)),
+        counts_{QString::number(item.success), QString::number(item.failed), QString::number(item.inReview),
+                QString::number(item.inDelivery)} {
+    if (rank_ <= 3) border_ = leaderboardMedal(rank_ == 1 ? 1 : rank_ == 2 ? 2 : 3).light;
+    setObjectName(QStringLiteral("leaderboardCard_") + item.id);
+    setProperty("medalBorder", border_.isValid());
+    setProperty("medalColor", border_.isValid() ? border_.name() : QString());
+    setProperty("rankText", rankText());
+    setAccessibleName(QStringLiteral("%1 %2, %3 XP").arg(rankText(), name_, xp_));
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    const QString avatar = item.avatar.value_or(QString());
+    if (avatar.isEmpty()) return;
+    NetworkImageCache::instance().loadFor(this, QUrl(avatar), [this](const QImage& image) {
+      avatar_ = image;
+      update();
+    });
   }
-  badge->setObjectName(QStringLiteral("leaderboardRankBadge"));
-  badge->setAlignment(Qt::AlignCenter);
-  badge->setFixedSize(UiScale::instance().size(48, 48));
-  return badge;
-}
 
-QWidget* leaderboardMiniStat(LineIcon glyph, qint64 count, const QColor& color, const QString& label) {
-  auto* box = new LeaderboardMiniStat(glyph, count, color);
-  box->setObjectName(QStringLiteral("leaderboardMiniStat"));
-  box->setToolTip(label);
-  box->setAccessibleName(label + QLatin1Char(' ') + QString::number(count));
-  return box;
-}
+  [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+  [[nodiscard]] int heightForWidth(int width) const override { return place(width).height; }
+  [[nodiscard]] QSize sizeHint() const override {
+    const int width = UiScale::instance().px(500);
+    return {width, heightForWidth(width)};
+  }
+  [[nodiscard]] QSize minimumSizeHint() const override {
+    const UiScale& scale = UiScale::instance();
+    const int width = scale.px(16 + 48 + 12 + 48 + 12 + 12 + 16) + place(0).end;
+    return {width, heightForWidth(width)};
+  }
 
-QWidget* leaderboardCard(const quelva::LeaderboardItem& item) {
-  const Theme theme = currentTheme();
-  const auto& texts = LocaleSettings::instance().currentTranslations().leaderboard();
-  QColor border;
-  if (item.rank <= 3) border = leaderboardMedal(item.rank == 1 ? 1 : item.rank == 2 ? 2 : 3).light;
-  auto* card = new LeaderboardBox(theme.colorScheme.surfaceContainerLow, border, 20);
-  card->setObjectName(QStringLiteral("leaderboardCard_") + item.id);
-  card->setProperty("medalBorder", border.isValid());
-  card->setProperty("medalColor", border.isValid() ? border.name() : QString());
-  auto* row = new QHBoxLayout(card);
-  row->setContentsMargins(UiScale::instance().px(16), UiScale::instance().px(12), UiScale::instance().px(16),
-                          UiScale::instance().px(12));
-  row->setSpacing(UiScale::instance().px(12));
-  row->addWidget(leaderboardRankBadge(item.rank));
-  row->addWidget(leaderboardAvatar(item, 24, 24));
-  auto* middle = new QVBoxLayout;
-  middle->setSpacing(UiScale::instance().px(4));
-  auto* name = new DataLabel(item.name);
-  name->setObjectName(QStringLiteral("leaderboardName"));
-  QFont nameFont = name->font();
-  nameFont.setPixelSize(UiScale::instance().px(16));
-  nameFont.setBold(true);
-  name->setFont(nameFont);
-  middle->addWidget(name);
-  auto* stats = new QHBoxLayout;
-  stats->setSpacing(UiScale::instance().px(6));
-  stats->addWidget(leaderboardMiniStat(LineIcon::checkCircleOutline, item.success, QColor::fromRgba(0xFF4CAF50),
-                                       texts.stats().success()));
-  stats->addWidget(leaderboardMiniStat(LineIcon::close, item.failed, QColor::fromRgba(0xFFF44336), texts.stats().failed()));
-  stats->addWidget(leaderboardMiniStat(LineIcon::eye, item.inReview, QColor::fromRgba(0xFFFF9800), texts.stats().inReview()));
-  stats->addWidget(
-      leaderboardMiniStat(LineIcon::truck, item.inDelivery, QColor::fromRgba(0xFF673AB7), texts.stats().inDelivery()));
-  stats->addStretch(1);
-  middle->addLayout(stats);
-  row->addLayout(middle, 1);
-  auto* end = new QVBoxLayout;
-  QLabel* xp = leaderboardText(QString::number(item.xp), 18, 700, theme.colorScheme.primary);
-  xp->setObjectName(QStringLiteral("leaderboardXp"));
-  xp->setAlignment(Qt::AlignRight);
-  end->addWidget(xp);
-  QLabel* unit = leaderboardText(QStringLiteral("XP"), 12, 400, theme.colorScheme.onSurfaceVariant);
-  unit->setAlignment(Qt::AlignRight);
-  end->addWidget(unit);
-  row->addLayout(end);
-  return card;
-}
+ protected:
+  bool event(QEvent* event) override {
+    if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+    const QPoint at = static_cast<QHelpEvent*>(event)->pos();
+    const Places spots = place(width());
+    for (std::size_t stat = 0; stat < spots.stats.size(); ++stat) {
+      if (!mirrored(spots.stats[stat]).contains(at)) continue;
+      QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), style_->statLabels[stat], this,
+                         mirrored(spots.stats[stat]));
+      return true;
+    }
+    QToolTip::hideText();
+    event->ignore();
+    return true;
+  }
+
+  void paintEvent(QPaintEvent*) override {
+    const UiScale& scale = UiScale::instance();
+    const LeaderboardCardStyle& style = *style_;
+    const Places spots = place(width());
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double line = border_.isValid() ? scale.scaled(2) : 0;
+    painter.setPen(border_.isValid() ? QPen(border_, line) : Qt::NoPen);
+    painter.setBrush(style.fill);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(line / 2, line / 2, -line / 2, -line / 2), scale.scaled(20),
+                            scale.scaled(20));
+    // The rank: a medal's gradient and emoji for the first three, else "#n" on a flat disc.
+    const QRectF badge = mirrored(spots.badge);
+    painter.setPen(Qt::NoPen);
+    if (rank_ >= 1 && rank_ <= 3) {
+      const LeaderboardMedal medal = leaderboardMedal(int(rank_));
+      QLinearGradient shade(badge.topLeft(), badge.bottomRight());
+      shade.setColorAt(0, medal.light);
+      shade.setColorAt(1, medal.dark);
+      painter.setBrush(shade);
+      painter.drawEllipse(badge);
+      painter.setFont(style.medalFonts[std::size_t(rank_ - 1)]);
+    } else {
+      painter.setBrush(style.rankFill);
+      painter.drawEllipse(badge);
+      painter.setPen(style.muted);
+      painter.setFont(style.rank);
+    }
+    painter.drawText(badge, Qt::AlignCenter, rankText());
+    const QRect avatar = mirrored(spots.avatar);
+    if (!avatar_.isNull()) {
+      QPainterPath disc;
+      disc.addEllipse(QRectF(avatar));
+      paintCoverImage(painter, avatar_, disc);
+    } else {
+      const double glyph = scale.scaled(24);
+      paintLineIcon(painter, QRectF(QPointF(avatar.center()) - QPointF(glyph / 2, glyph / 2), QSizeF(glyph, glyph)),
+                    LineIcon::person, style.muted);
+    }
+    // Left and right follow the painter's direction: the name at the start, XP at the end.
+    painter.setFont(style.name);
+    painter.setPen(palette().color(QPalette::WindowText));
+    drawDataText(painter, mirrored(spots.name), Qt::AlignLeft | Qt::AlignVCenter, name_);
+    painter.setFont(style.stat);
+    const double glyph = scale.scaled(14);
+    for (std::size_t stat = 0; stat < spots.stats.size(); ++stat) {
+      const QRectF box = mirrored(spots.stats[stat]);
+      QColor color = QColor::fromRgba(kLeaderboardStatKinds[stat].color);
+      QColor fill = color;
+      fill.setAlphaF(0.1);
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(fill);
+      painter.drawRoundedRect(box, scale.scaled(8), scale.scaled(8));
+      const QRectF inner = box.adjusted(scale.px(8), 0, -scale.px(8), 0);
+      const bool rtl = isRightToLeft();
+      const QRectF icon(rtl ? inner.right() - glyph : inner.left(), inner.center().y() - glyph / 2, glyph, glyph);
+      paintLineIcon(painter, icon, kLeaderboardStatKinds[stat].glyph, color);
+      const double space = scale.scaled(4);
+      const QRectF count = rtl ? QRectF(inner.left(), inner.top(), icon.left() - space - inner.left(), inner.height())
+                               : QRectF(icon.right() + space, inner.top(), inner.right() - icon.right() - space,
+                                        inner.height());
+      painter.setPen(color);
+      painter.drawText(count, Qt::AlignCenter, counts_[stat]);
+    }
+    // XP at the end, over its unit.
+    painter.setPen(style.primary);
+    painter.setFont(style.xp);
+    painter.drawText(mirrored(spots.xp), Qt::AlignRight | Qt::AlignVCenter, xp_);
+    painter.setPen(style.muted);
+    painter.setFont(style.unit);
+    painter.drawText(mirrored(spots.unit), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("XP"));
+  }
+
+ private:
+  // Where things go at `width`, measured from the left as in left-to-right.
+  struct Places {
+    QRect badge;
+    QRect avatar;
+    QRect name;
+    std::array<QRect, 4> stats;
+    QRect xp;
+    QRect unit;
+    int end = 0;
+    int height = 0;
+  };
+
+  [[nodiscard]] QString rankText() const {
+    if (rank_ >= 1 && rank_ <= 3) {
+      const char* medals[] = {"🥇", "🥈", "🥉"};
+      return QString::fromUtf8(medals[rank_ - 1]);
+    }
+    return QStringLiteral("#") + QString::number(rank_);
+  }
+
+  [[nodiscard]] bool isRightToLeft() const { return layoutDirection() == Qt::RightToLeft; }
+
+  [[nodiscard]] QRect mirrored(const QRect& box) const {
+    return isRightToLeft() ? QRect(width() - box.right() - 1, box.top(), box.width(), box.height()) : box;
+  }
+
+  [[nodiscard]] Places place(int width) const {
+    const UiScale& scale = UiScale::instance();
+    const LeaderboardCardStyle& style = *style_;
+    const QFontMetrics nameMetrics(style.name);
+    const QFontMetrics statMetrics(style.stat);
+    const QFontMetrics xpMetrics(style.xp);
+    const QFontMetrics unitMetrics(style.unit);
+    Places spots;
+    spots.end = std::max(xpMetrics.horizontalAdvance(xp_), unitMetrics.horizontalAdvance(QStringLiteral("XP")));
+    const int side = scale.px(16);
+    const int gap = scale.px(12);
+    const int disc = scale.px(48);
+    const int middleLeft = side + disc + gap + disc + gap;
+    const int endLeft = std::max(middleLeft, width - side - spots.end);
+    const int middleRight = std::max(middleLeft, endLeft - gap);
+    // The counts in rows, each starting a new row where it would not fit.
+    const int statHeight = std::max(scale.px(14), statMetrics.height()) + scale.px(8);
+    int x = middleLeft;
+    int y = 0;
+    for (std::size_t stat = 0; stat < counts_.size(); ++stat) {
+      const int statWidth = scale.px(8 + 14 + 4 + 8) + statMetrics.horizontalAdvance(counts_[stat]);
+      if (x > middleLeft && x + statWidth > middleRight) {
+        x = middleLeft;
+        y += statHeight + scale.px(4);
+      }
+      spots.stats[stat] = QRect(x, y, statWidth, statHeight);
+      x += statWidth + scale.px(6);
+    }
+    const int nameHeight = nameMetrics.height();
+    const int middleHeight = nameHeight + scale.px(4) + y + statHeight;
+    const int endHeight = xpMetrics.height() + unitMetrics.height();
+    const int content = std::max({disc, middleHeight, endHeight});
+    const int top = scale.px(12);
+    spots.height = content + 2 * top;
+    spots.badge = QRect(side, top + (content - disc) / 2, disc, disc);
+    spots.avatar = QRect(side + disc + gap, top + (content - disc) / 2, disc, disc);
+    const int middleTop = top + (content - middleHeight) / 2;
+    spots.name = QRect(middleLeft, middleTop, middleRight - middleLeft, nameHeight);
+    for (QRect& stat : spots.stats) stat.translate(0, middleTop + nameHeight + scale.px(4));
+    const int endTop = top + (content - endHeight) / 2;
+    spots.xp = QRect(endLeft, endTop, spots.end, xpMetrics.height());
+    spots.unit = QRect(endLeft, endTop + xpMetrics.height(), spots.end, unitMetrics.height());
+    return spots;
+  }
+
+  std::shared_ptr<const LeaderboardCardStyle> style_;
+  QString name_;
+  qint64 rank_;
+  QString xp_;
+  std::array<QString, 4> counts_;
+  QColor border_;
+  QImage avatar_;
+};
 
 QWidget* leaderboardPodiumSpot(const quelva::LeaderboardItem& item, int place, double pedestal) {
   const Theme theme = currentTheme();
@@ -275,27 +416,29 @@ QWidget* leaderboardPodiumSpot(const quelva::LeaderboardItem& item, int place, d
   column->addWidget(xp);
   column->addSpacing(UiScale::instance().px(8));
   const LeaderboardMedal medal = leaderboardMedal(place);
-  QLabel* base = leaderboardText(QString::number(place), 24, 700, Qt::white);
+  auto* base =
+      new LeaderboardGradientBox({{0, medal.light}, {1, medal.dark}}, {0, 0}, {0, 1}, 8, 0, QString::number(place));
+  QFont baseFont = base->font();
+  baseFont.setPixelSize(UiScale::instance().px(24));
+  baseFont.setBold(true);
+  base->setFont(baseFont);
+  QPalette basePalette = base->palette();
+  basePalette.setColor(QPalette::WindowText, Qt::white);
+  base->setPalette(basePalette);
   base->setObjectName(QStringLiteral("podiumPedestal"));
-  base->setAlignment(Qt::AlignCenter);
   base->setFixedSize(UiScale::instance().size(70, pedestal));
-  base->setStyleSheet(QStringLiteral("color:white;background:%1;border-top-left-radius:8px;border-top-right-radius:8px;")
-                          .arg(leaderboardGradient(medal.light, medal.dark, true)));
   column->addWidget(base, 0, Qt::AlignHCenter);
   return spot;
 }
 
 QWidget* leaderboardPodium(const QList<quelva::LeaderboardItem>& items) {
   const Theme theme = currentTheme();
-  auto* podium = new QWidget;
-  podium->setObjectName(QStringLiteral("leaderboardPodium"));
-  podium->setAttribute(Qt::WA_StyledBackground);
   QColor from = theme.colorScheme.primaryContainer;
   from.setAlphaF(0.3);
   QColor to = theme.colorScheme.secondaryContainer;
   to.setAlphaF(0.3);
-  podium->setStyleSheet(
-      QStringLiteral("#leaderboardPodium{background:%1;border-radius:20px;}").arg(leaderboardGradient(from, to, false)));
+  auto* podium = new LeaderboardGradientBox({{0, from}, {1, to}}, {0, 0}, {1, 1}, 20, 20);
+  podium->setObjectName(QStringLiteral("leaderboardPodium"));
   auto* column = new QVBoxLayout(podium);
   column->setContentsMargins(UiScale::instance().px(16), UiScale::instance().px(16), UiScale::instance().px(16), 0);
   column->setSpacing(0);
@@ -310,13 +453,13 @@ QWidget* leaderboardPodium(const QList<quelva::LeaderboardItem>& items) {
   row->addWidget(leaderboardPodiumSpot(items[2], 3, 60), 0, Qt::AlignBottom);
   row->addStretch(1);
   column->addLayout(row);
-  auto* line = new QWidget;
+  auto* line = new LeaderboardGradientBox({{0, Qt::transparent},
+                                           {0.25, leaderboardMedal(2).light},
+                                           {0.5, leaderboardMedal(1).light},
+                                           {0.75, leaderboardMedal(3).light},
+                                           {1, Qt::transparent}},
+                                          {0, 0}, {1, 0}, 0, 0);
   line->setFixedHeight(3);
-  line->setAttribute(Qt::WA_StyledBackground);
-  line->setStyleSheet(QStringLiteral("background:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 transparent,stop:0.25 %1,"
-                                     "stop:0.5 %2,stop:0.75 %3,stop:1 transparent);")
-                          .arg(leaderboardMedal(2).light.name(), leaderboardMedal(1).light.name(),
-                               leaderboardMedal(3).light.name()));
   column->addWidget(line);
   return podium;
 }
@@ -383,12 +526,8 @@ LeaderboardView::LeaderboardView(LeaderboardBloc& leaderboard, QWidget* parent)
   chipRow->setSpacing(UiScale::instance().px(8));
   for (const auto period : {quelva::LeaderboardPeriod::today, quelva::LeaderboardPeriod::week,
                             quelva::LeaderboardPeriod::month, quelva::LeaderboardPeriod::all}) {
-    auto* chip = new QPushButton(leaderboardPeriodLabel(period));
+    QPushButton* chip = storesChipButton(leaderboardPeriodLabel(period));
     chip->setObjectName(QStringLiteral("leaderboardChip_") + quelva::enumText(period));
-    chip->setCheckable(true);
-    chip->setCursor(Qt::PointingHandCursor);
-    // Never squeezed below its text: the row scrolls instead.
-    chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(chip, &QPushButton::clicked, this, [this, period] {
       leaderboard_.add(leaderboard_event::ChangePeriod{period});
       render();
@@ -426,8 +565,8 @@ void LeaderboardView::render() {
                            selected ? Qt::white : theme.colorScheme.onSurface, 16));
     chip->setStyleSheet(selected ? QStringLiteral("QPushButton{background:%1;color:white;border-radius:8px;padding:6px 12px;}")
                                        .arg(theme.colorScheme.primary.name())
-                                 : QStringLiteral("QPushButton{border:1px solid %1;border-radius:8px;padding:6px 12px;}")
-                                       .arg(theme.colorScheme.outlineVariant.name()));
+                                 : QStringLiteral("QPushButton{border:1px solid %1;border-radius:8px;padding:6px 12px;color:%2;}")
+                                       .arg(theme.colorScheme.outlineVariant.name(), theme.colorScheme.onSurface.name()));
   }
   auto* page = new QWidget;
   auto* outer = new QHBoxLayout(page);
@@ -501,7 +640,8 @@ QWidget* LeaderboardView::buildRanking(const QList<quelva::LeaderboardItem>& ite
   QLabel* heading = storesLabel(texts.fullRanking(), currentTheme().textTheme.titleMedium, 700);
   heading->setContentsMargins(UiScale::instance().px(12), 0, UiScale::instance().px(12), 0);
   column->addWidget(heading);
-  for (const quelva::LeaderboardItem& item : items) column->addWidget(leaderboardCard(item));
+  const std::shared_ptr<const LeaderboardCardStyle> style = leaderboardCardStyle();
+  for (const quelva::LeaderboardItem& item : items) column->addWidget(new LeaderboardCard(item, style));
   return ranking;
 }
 

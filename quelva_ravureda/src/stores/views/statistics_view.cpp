@@ -159,12 +159,8 @@ StatisticsView::StatisticsView(QWidget* parent, AlgeriaStatesService* service) :
                                                 {QStringLiteral("lastMonth"), texts.metrics().lastMonth()},
                                                 {QStringLiteral("custom"), texts.metrics().customRange()}};
   for (const auto& [key, label] : ranges) {
-    auto* chip = new QPushButton(label);
+    QPushButton* chip = storesChipButton(label);
     chip->setObjectName(QStringLiteral("statisticsChip_") + key);
-    chip->setCheckable(true);
-    chip->setCursor(Qt::PointingHandCursor);
-    // Never squeezed below its text: the row scrolls instead.
-    chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(chip, &QPushButton::clicked, this, [this, key] {
       timeRange_ = key;
       renderChips();
@@ -253,8 +249,8 @@ void StatisticsView::renderChips() {
     chip->setChecked(on);
     chip->setStyleSheet(on ? QStringLiteral("QPushButton{background:%1;color:%2;border-radius:8px;padding:6px 12px;}")
                                  .arg(theme.colorScheme.primary.name(), theme.colorScheme.onPrimary.name())
-                           : QStringLiteral("QPushButton{border:1px solid %1;border-radius:8px;padding:6px 12px;}")
-                                 .arg(theme.colorScheme.outlineVariant.name()));
+                           : QStringLiteral("QPushButton{border:1px solid %1;border-radius:8px;padding:6px 12px;color:%2;}")
+                                 .arg(theme.colorScheme.outlineVariant.name(), theme.colorScheme.onSurface.name()));
   }
 }
 

@@ -16,6 +16,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -60,6 +62,42 @@ QPushButton* storesButton(const QString& text, ThemeRole role) {
 QPushButton* storesFilledButton(const QString& text) { return storesButton(text, ThemeRole::filledButton); }
 QPushButton* storesOutlinedButton(const QString& text) { return storesButton(text, ThemeRole::outlinedButton); }
 QPushButton* storesTextButton(const QString& text) { return storesButton(text, ThemeRole::textButton); }
+
+namespace {
+
+class StoresChipButton final : public QPushButton {
+ public:
+  explicit StoresChipButton(const QString& text) : QPushButton(text) {
+    setCheckable(true);
+    setCursor(Qt::PointingHandCursor);
+    // Never squeezed below its text: the row scrolls instead.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  }
+
+  [[nodiscard]] QSize sizeHint() const override {
+    // How far the ink reaches past the advance at either end; the label is
+    // centred, so each side gets half of what is added.
+    const QRect ink = fontMetrics().tightBoundingRect(text());
+    const int overhang = std::max({0, -ink.left(), ink.right() + 1 - fontMetrics().horizontalAdvance(text())});
+    return QPushButton::sizeHint() + QSize(2 * overhang, 0);
+  }
+  [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  bool event(QEvent* event) override {
+    const bool handled = QPushButton::event(event);
+    // A style sheet's min-width becomes the button's minimum width, below
+    // which a row short of room would squeeze the label: the minimum is the
+    // whole chip.
+    if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+      setMinimumWidth(sizeHint().width());
+    return handled;
+  }
+};
+
+}  // namespace
+
+QPushButton* storesChipButton(const QString& text) { return new StoresChipButton(text); }
 
 QString storesFailureMessage(std::exception_ptr error) {
   return firstValidationMessage(error).value_or(LocaleSettings::instance().currentTranslations().app().general().error());

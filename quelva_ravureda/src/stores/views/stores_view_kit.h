@@ -30,6 +30,11 @@ struct TextStyle;
 [[nodiscard]] QPushButton* storesFilledButton(const QString& text);
 [[nodiscard]] QPushButton* storesOutlinedButton(const QString& text);
 [[nodiscard]] QPushButton* storesTextButton(const QString& text);
+// A checkable period chip of the figures screens, styled by its caller's
+// style sheet, made wide enough for its text's ink: a style lays a button's
+// label out by advance and clips it to the contents, which cut the ends of
+// words whose letters reach past their advance (the tail of a final "ع").
+[[nodiscard]] QPushButton* storesChipButton(const QString& text);
 // The first message of a validation error that has one, else "Error" of
 // the current language.
 [[nodiscard]] QString storesFailureMessage(std::exception_ptr error);

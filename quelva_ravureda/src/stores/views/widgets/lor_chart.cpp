@@ -10,7 +10,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
+#include <QPolygonF>
 #include <QPointer>
 #include <QRectF>
 #include <QSizeF>
@@ -56,26 +56,33 @@ void paintLorChart(QPainter& painter, const QRectF& box, const quelva::LiteOrder
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.translate(box.topLeft());
-  QPainterPath line(geometry.points[0]);
-  for (std::size_t day = 1; day < 8; ++day) line.lineTo(geometry.points[day]);
-  QPainterPath area(QPointF(geometry.points[0].x(), geometry.baseline));
-  area.lineTo(geometry.points[0]);
-  area.connectPath(line);
-  area.lineTo(geometry.points[7].x(), geometry.baseline);
-  area.closeSubpath();
-  QLinearGradient fill(QPointF(box.width() / 2, 0), QPointF(box.width() / 2, box.height()));
+  QPolygonF area;
+  area.reserve(10);
+  area.append(QPointF(geometry.points[0].x(), geometry.baseline));
+  for (const QPointF& point : geometry.points) area.append(point);
+  area.append(QPointF(geometry.points[7].x(), geometry.baseline));
+  QLinearGradient fill(QPointF(0, 0), QPointF(0, box.height()));
   const double stops[] = {0.0, 0.55, 1.0};
   for (std::size_t stop = 0; stop < 3; ++stop) {
     QColor shade = color;
     shade.setAlphaF(geometry.areaAlphas[stop]);
     fill.setColorAt(stops[stop], shade);
   }
-  painter.fillPath(area, fill);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(fill);
+  painter.drawPolygon(area);
+  // The line's ink as a gradient of one colour: the raster engine hands the
+  // spans of a solid colour to its thread pool in slices, which for a chart
+  // this small costs many times the drawing itself; a gradient's spans are
+  // blended where they are made. The pixels are the same.
   QColor stroke = color;
   stroke.setAlphaF(geometry.lineAlpha);
-  painter.setPen(QPen(stroke, geometry.strokeWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  QLinearGradient ink(QPointF(0, 0), QPointF(0, box.height()));
+  ink.setColorAt(0, stroke);
+  ink.setColorAt(1, stroke);
+  painter.setPen(QPen(QBrush(ink), geometry.strokeWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   painter.setBrush(Qt::NoBrush);
-  painter.drawPath(line);
+  painter.drawPolyline(geometry.points.data(), int(geometry.points.size()));
   painter.restore();
 }
 

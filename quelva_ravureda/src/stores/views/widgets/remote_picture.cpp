@@ -6,7 +6,6 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -21,14 +20,13 @@ RemotePicture::RemotePicture(const QString& url, double size, double radius, QWi
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(fallback_, 0, Qt::AlignCenter);
   }
-  [](QPointer<RemotePicture> self, QUrl address) -> QCoro::Task<void> {
-    auto loading = NetworkImageCache::instance().load(std::move(address));
-    const QImage image = co_await std::move(loading);
-    if (!self || image.isNull()) co_return;
-    self->image_ = image;
-    if (self->fallback_) self->fallback_->hide();
-    self->update();
-  }(QPointer<RemotePicture>(this), QUrl(url));
+  // No address (a user without a photo): the fallback stays, nothing to ask.
+  if (url.isEmpty()) return;
+  NetworkImageCache::instance().loadFor(this, QUrl(url), [this](const QImage& image) {
+    image_ = image;
+    if (fallback_) fallback_->hide();
+    update();
+  });
 }
 
 void RemotePicture::paintEvent(QPaintEvent*) {
