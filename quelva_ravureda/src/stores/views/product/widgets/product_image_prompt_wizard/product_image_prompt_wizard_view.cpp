@@ -166,6 +166,8 @@ ProductImagePromptWizardView::ProductImagePromptWizardView(ProductImagePromptWiz
   render();
 }
 
+ModalOverlay* ProductImagePromptWizardView::settingsDialog() const { return settingsDialog_; }
+
 ProductImagePromptWizardView::~ProductImagePromptWizardView() {
   // The holder ends its generation and poll before the list it may read.
   bloc_->close();

@@ -70,7 +70,7 @@ class ProductImagePromptWizardView final : public QWidget {
   [[nodiscard]] QScrollArea* scrollArea() const { return scroll_; }
   [[nodiscard]] QWidget* stepContent() const { return stepContent_; }
   // The settings dialog while it is open.
-  [[nodiscard]] ModalOverlay* settingsDialog() const { return settingsDialog_; }
+  [[nodiscard]] ModalOverlay* settingsDialog() const;
 
   // The generation settings of the customize step (the Settings button).
   void showCustomizeSettingsDialog();
