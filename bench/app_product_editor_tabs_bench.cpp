@@ -1,9 +1,10 @@
 // The product editor's header for a product with 200 landing pages
-// ("Product Details", 200 page chips each with its menu button, "New Page")
-// when the merchant changes tab: the row brought up to date (the same tabs
-// are selected in place), then laid out and painted until the loop is
-// quiet, the chips of a last build deleted. Target: under 16 ms. Beside it,
-// the row built anew, as after a change of the pages themselves.
+// ("Product Details", 200 page chips each with its menu mark, "New Page"):
+// the row brought up to date, then laid out and painted until the loop is
+// quiet, the chips it left out deleted. Target: under 16 ms. Three paths:
+// a change of tab (the chips selected in place), a page renamed elsewhere
+// (its chip alone built again) and the editor opened again (every chip
+// built into an empty row).
 
 #include "quelva_ravureda/src/stores/views/product/product_editor_landing_pages.h"
 #include "quelva_ravureda/src/widgets/tab_chip.h"
@@ -75,5 +76,21 @@ void BM_ProductEditorTabRowBuiltAnew(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ProductEditorTabRowBuiltAnew)->Unit(benchmark::kMillisecond);
+
+void BM_ProductEditorTabRowFirstBuild(benchmark::State& state) {
+  TabsBenchHeader header;
+  for (auto _ : state) {
+    state.PauseTiming();
+    // The editor opened again: an empty row, shown.
+    delete header.row;
+    header.row = new TabChipRow(&header.host);
+    header.row->resize(1400, 60);
+    header.row->show();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+    header.rebuild();
+  }
+}
+BENCHMARK(BM_ProductEditorTabRowFirstBuild)->Unit(benchmark::kMillisecond);
 
 }  // namespace

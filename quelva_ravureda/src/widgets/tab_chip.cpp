@@ -8,6 +8,7 @@
 #include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QSet>
 #include <QHelpEvent>
 #include <QPointer>
 #include <QScrollBar>
@@ -70,6 +71,12 @@ void TabChip::setBadgeColor(QColor color) {
   update();
 }
 
+void TabChip::setGlyph(LineIcon glyph) {
+  glyph_ = glyph;
+  updateGeometry();
+  update();
+}
+
 void TabChip::setMenuMark(QString toolTip, std::function<void(QPoint)> onMenu) {
   menuToolTip_ = std::move(toolTip);
   onMenu_ = std::move(onMenu);
@@ -110,7 +117,8 @@ void TabChip::tap() {
 QSize TabChip::sizeHint() const {
   const UiScale& scale = UiScale::instance();
   // A chip without an icon keeps no room for one.
-  int width = scale.px(kTabPadding * 2 + (icon_.isNull() ? 0 : kTabIcon + kTabGap)) +
+  const bool hasIcon = glyph_ || !icon_.isNull();
+  int width = scale.px(kTabPadding * 2 + (hasIcon ? kTabIcon + kTabGap : 0)) +
               QFontMetrics(statusTabFont()).horizontalAdvance(name_);
   if (count_)
     width += scale.px(kTabGap) +
@@ -212,10 +220,13 @@ void TabChip::paintEvent(QPaintEvent*) {
     x += w;
     return r;
   };
-  if (!icon_.isNull()) {
+  if (glyph_ || !icon_.isNull()) {
     const QRect iconSlot = place(iconSize);
-    painter.drawPixmap(QRect(iconSlot.x(), (box.height() - iconSize) / 2, iconSize, iconSize),
-                       icon_.pixmap(iconSize, iconSize));
+    const QRect iconBox(iconSlot.x(), (box.height() - iconSize) / 2, iconSize, iconSize);
+    if (glyph_)
+      paintLineIcon(painter, iconBox, *glyph_, ink);
+    else
+      painter.drawPixmap(iconBox, icon_.pixmap(iconSize, iconSize));
     x += gap;
   }
   painter.setFont(statusTabFont());
@@ -297,6 +308,7 @@ TabChipRow::TabChipRow(QWidget* parent) : QScrollArea(parent) {
   tabs->setContentsMargins(0, 0, 0, 0);
   tabs->setSpacing(scale.px(4));
   tabs->setAlignment(Qt::AlignTop | Qt::AlignLeading);
+  tabs->addStretch(1);
   setWidget(row_);
 }
 
@@ -320,50 +332,63 @@ class TabChipsLeaving final : public QObject {
   QList<QPointer<QWidget>> widgets;
 };
 
+bool tabChipMoving(const TabChip* tab) {
+  return tab->indicatorWidth() != tab->targetIndicatorWidth() || tab->badgeWidth() != tab->targetBadgeWidth();
+}
+
 }  // namespace
 
 void TabChipRow::setChips(const QList<TabChip*>& next) {
   auto* layout = static_cast<QHBoxLayout*>(row_->layout());
+  const QList<TabChip*> current = chips();
+  if (current == next) {
+    // Nothing placed or removed: only the kept chips' own moves to follow.
+    followMotion(std::any_of(next.cbegin(), next.cend(), tabChipMoving));
+    return;
+  }
+  const QSet<const TabChip*> staying(next.cbegin(), next.cend());
   QHash<QString, const TabChip*> earlier;
-  for (const TabChip* tab : chips()) earlier.insert(tab->name(), tab);
-  // The old chips go together in one deferred deletion: each deleteLater()
-  // posts an event, and deleting an object that has one searches the whole
-  // event queue, so a row of hundreds deleted one by one costs their square.
+  // The chips left out go together in one deferred deletion: each
+  // deleteLater() posts an event, and deleting an object that has one
+  // searches the whole event queue, so hundreds deleted one by one cost
+  // their square.
   auto* leaving = new TabChipsLeaving(this);
-  while (QLayoutItem* item = layout->takeAt(0)) {
-    if (QWidget* widget = item->widget()) {
-      widget->hide();
-      leaving->widgets.append(widget);
-    }
-    delete item;
+  for (TabChip* tab : current) {
+    if (staying.contains(tab)) continue;
+    earlier.insert(tab->name(), tab);
+    delete layout->takeAt(layout->indexOf(tab));
+    tab->hide();
+    leaving->widgets.append(tab);
   }
   leaving->deleteLater();
-  for (TabChip* tab : next) layout->addWidget(tab, 0, Qt::AlignTop);
-  layout->addStretch(1);
-
-  // A chip seen in the last build moves on from its look there; a new one
-  // shows its own at once.
-  const timing::SteadyTime now = timing::clock().steadyNow();
-  bool moving = false;
-  for (TabChip* tab : next) {
-    if (const TabChip* before = earlier.value(tab->name())) {
-      tab->continueFrom(*before, now);
-      moving = moving || tab->indicatorWidth() != tab->targetIndicatorWidth() ||
-               tab->badgeWidth() != tab->targetBadgeWidth();
-    }
+  // The kept chips are in their old order: each place is filled by moving
+  // or inserting only the chip that belongs there. The stretch stays last.
+  // New chips are shown here with the layout off, then the row is laid out
+  // once: left to the loop, each one's show would lay the whole row out
+  // again, the square of hundreds.
+  layout->setEnabled(false);
+  for (qsizetype i = 0; i < next.size(); ++i) {
+    TabChip* tab = next[i];
+    const int at = static_cast<int>(i);
+    QLayoutItem* item = layout->itemAt(at);
+    if (item && item->widget() == tab) continue;
+    if (const int was = layout->indexOf(tab); was >= 0) delete layout->takeAt(was);
+    layout->insertWidget(at, tab, 0, Qt::AlignTop);
+    if (row_->isVisible() && !tab->testAttribute(Qt::WA_WState_ExplicitShowHide)) tab->show();
   }
-  followMotion(moving);
-}
+  layout->setEnabled(true);
+  layout->activate();
 
-void TabChipRow::setSelection(const QList<bool>& selected) {
+  // A new chip whose name was in the last build moves on from its look
+  // there, a kept one goes on with its own move, any other shows its look
+  // at once.
   const timing::SteadyTime now = timing::clock().steadyNow();
-  const QList<TabChip*> tabs = chips();
   bool moving = false;
-  for (qsizetype i = 0; i < tabs.size(); ++i) {
-    if (i < selected.size()) tabs[i]->setSelected(selected[i], now);
-    // Chips still moving from an earlier change go on moving too.
-    moving = moving || tabs[i]->indicatorWidth() != tabs[i]->targetIndicatorWidth() ||
-             tabs[i]->badgeWidth() != tabs[i]->targetBadgeWidth();
+  const QSet<const TabChip*> shown(current.cbegin(), current.cend());
+  for (TabChip* tab : next) {
+    if (!shown.contains(tab))
+      if (const TabChip* before = earlier.value(tab->name())) tab->continueFrom(*before, now);
+    moving = moving || tabChipMoving(tab);
   }
   followMotion(moving);
 }

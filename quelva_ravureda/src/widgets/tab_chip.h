@@ -15,6 +15,8 @@
 
 namespace ravureda {
 
+enum class LineIcon;
+
 // One painted tab: a rounded box (filled in its colour while selected),
 // icon, label, an optional count badge, and an indicator bar under it that
 // grows to 50 while selected and shrinks away when not, over 300 ms. Without
@@ -27,6 +29,10 @@ class TabChip final : public QWidget {
           std::function<void()> onTap, QWidget* parent = nullptr);
   // The count badge's fill; the chip's colour at 20 % unless set.
   void setBadgeColor(QColor color);
+  // The icon as a line glyph drawn in the tab's ink, in place of the given
+  // icon: the colour on the fill while selected, the tab's colour when not,
+  // so a tab selected in place keeps its icon readable.
+  void setGlyph(LineIcon glyph);
   // A menu mark painted at the end of the box (a tab's own menu): a tap on
   // it calls `onMenu` with the mark's lower start corner on the screen,
   // instead of the tab's tap, and hovering it shows `toolTip`. The chip grows
@@ -77,6 +83,7 @@ class TabChip final : public QWidget {
   QString name_;
   QColor color_;
   QIcon icon_;
+  std::optional<LineIcon> glyph_;
   bool selected_ = false;
   std::optional<qint64> count_;
   std::optional<QColor> badgeColor_;
@@ -91,8 +98,8 @@ class TabChip final : public QWidget {
 };
 
 // The row of a status strip: its chips side by side, scrolling sideways
-// when they do not fit. Built anew at each change of what it shows; a chip
-// whose name was in the last build carries on its move from there.
+// when they do not fit. A chip whose name was in the last build carries on
+// its move from there.
 class TabChipRow final : public QScrollArea {
   Q_OBJECT
 
@@ -100,12 +107,12 @@ class TabChipRow final : public QScrollArea {
   explicit TabChipRow(QWidget* parent = nullptr);
 
   [[nodiscard]] QList<TabChip*> chips() const;
-  // Replaces the chips with `next`, in order. The old ones go once the
-  // loop turns: a chip's own tap may be what led here.
+  // Shows `next`, in order. A chip of `next` already in the row stays (its
+  // owner has brought its look up to date, e.g. with setSelected); only new
+  // chips are placed and only the ones left out are deleted, once the loop
+  // turns: a chip's own tap may be what led here. A row of hundreds of the
+  // same tabs is neither built nor laid out again for a change of tab.
   void setChips(const QList<TabChip*>& next);
-  // Selects the chips in place, one flag per chip in order (a row of the
-  // same tabs need not be built again for a change of tab).
-  void setSelection(const QList<bool>& selected);
 
  private:
   // Moves the chips on, frame by frame, while one of them moves.

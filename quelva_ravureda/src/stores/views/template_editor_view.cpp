@@ -353,7 +353,7 @@ QWidget* TemplateEditorView::buildTopBar() {
     row->addWidget(resetBusy_);
     resetButton_ = new QToolButton;
     resetButton_->setObjectName(QStringLiteral("templateEditorReset"));
-    resetButton_->setText(QStringLiteral("↺"));
+    resetButton_->setIcon(lineIcon(LineIcon::refresh, currentTheme().colorScheme.onSurface, 18));
     resetButton_->setAutoRaise(true);
     connect(resetButton_, &QToolButton::clicked, this, [this] { reset(); });
     row->addWidget(resetButton_);

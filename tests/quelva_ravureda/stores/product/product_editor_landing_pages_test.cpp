@@ -18,9 +18,12 @@
 #include "tests/quelva_ravureda/stores/product/product_editor_view_fixture.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -115,8 +118,8 @@ TEST_F(ProductEditorLandingPagesTest, APagesEditorFetchesTheTemplateOnceAndSaves
 }
 
 // A change of tab selects the chips in place (no row of hundreds built again
-// for it); a change of the pages themselves builds the row anew.
-TEST_F(ProductEditorLandingPagesTest, ATabChangeSelectsInPlaceAndARenameBuildsTheRowAgain) {
+// for it); a rename builds the renamed page's chip alone.
+TEST_F(ProductEditorLandingPagesTest, ATabChangeSelectsInPlaceAndARenameBuildsOneChip) {
   putPage(QStringLiteral("lpg_101"), QStringLiteral("Second"));
   open(test_support_product::kEditorProduct);
   ASSERT_TRUE(waitUntil([&] { return tabNames().size() == 4; }));
@@ -128,14 +131,20 @@ TEST_F(ProductEditorLandingPagesTest, ATabChangeSelectsInPlaceAndARenameBuildsTh
   EXPECT_EQ(after, before);
   for (const TabChip* chip : after)
     EXPECT_EQ(chip->isSelected(), chip->objectName() == QStringLiteral("productEditorTab_lpg_101")) << chip->name().toStdString();
-  TabChip* second = find<TabChip>("productEditorTab_lpg_101");
+  QPointer<TabChip> second = find<TabChip>("productEditorTab_lpg_101");
   EXPECT_EQ(second->targetIndicatorWidth(), UiScale::instance().px(50));
 
+  const qsizetype secondAt = before.indexOf(second.data());
   pages().rename(QStringLiteral("lpg_101"), QStringLiteral("Second, renamed"));
   ASSERT_TRUE(waitUntil([&] { return tabNames().contains(QStringLiteral("Second, renamed")); }));
   TabChip* renamed = find<TabChip>("productEditorTab_lpg_101");
-  EXPECT_NE(renamed, second);
+  EXPECT_NE(renamed, second.data());
   EXPECT_TRUE(renamed->isSelected());
+  QList<TabChip*> expected = before;
+  expected[secondAt] = renamed;
+  EXPECT_EQ(find<TabChipRow>("productEditorTabs")->chips(), expected);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(second.isNull()) << "the old chip is deleted";
 }
 
 // The page's menu is a mark painted at the tab's end: a tap there opens the

@@ -23,8 +23,10 @@
 #include "quelva_ravureda/src/widgets/progress_spinner.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 #include "quelva_ravureda/src/widgets/tab_chip.h"
+#include "timing/clock.h"
 
 #include <QCoro/QCoroSignal>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -271,58 +273,46 @@ QCoro::Task<void> ProductEditorLandingPages::fetch(QString id, std::shared_ptr<T
 
 // ---- the tabs -------------------------------------------------------------------
 
-namespace {
-
-// When the row already holds these tabs (names and order), only which one is
-// selected changes: the chips are selected in place instead of built again.
-bool selectProductEditorTabsInPlace(TabChipRow& row, const ProductEditorLandingPages& pages) {
-  const Translations& texts = landingTabsTexts();
-  const ProductLandingPagesView& view = pages.view();
-  const QList<TabChip*> current = row.chips();
-  if (current.size() != view.pages.size() + 2) return false;
-  const auto reads = [](const TabChip* chip, const QString& objectName, const QString& name) {
-    return chip->objectName() == objectName && chip->name() == name;
-  };
-  if (!reads(current.first(), QStringLiteral("productEditorTab_details"),
-             texts.merchantStoreProductsCreateView().fixedTexts().productDetails()) ||
-      !reads(current.last(), QStringLiteral("productEditorTab_new"), texts.productLandingPage().stepper().newPage()) ||
-      current.last()->property("productEditorTabLocked").toBool() != !pages.isUpdate())
-    return false;
-  QList<bool> selected;
-  selected.reserve(current.size());
-  selected.append(view.selectedTab == 0);
-  for (qsizetype i = 0; i < view.pages.size(); ++i) {
-    const quelva::ProductLandingPage& page = view.pages[i];
-    if (!reads(current[i + 1], QStringLiteral("productEditorTab_") + page.id, page.name)) return false;
-    selected.append(!view.creatingNewPage && view.selectedTab != 0 && view.selectedId == page.id);
-  }
-  selected.append(view.creatingNewPage);
-  row.setSelection(selected);
-  return true;
-}
-
-}  // namespace
-
 void buildProductEditorTabs(TabChipRow& row, ProductEditorLandingPages& pages, QWidget* menuContext) {
-  if (selectProductEditorTabsInPlace(row, pages)) return;
   const Translations& texts = landingTabsTexts();
   const ProductLandingPagesView& view = pages.view();
   QPointer<ProductEditorLandingPages> holder(&pages);
   QPointer<QWidget> context(menuContext);
+  // A chip shown now that still reads the same (what it stands for, its
+  // name) stays and is selected or unselected in place: a change of tab
+  // builds nothing, a rename or a new page builds one chip of hundreds.
+  QHash<QString, TabChip*> shown;
+  for (TabChip* chip : row.chips()) shown.insert(chip->objectName(), chip);
+  const timing::SteadyTime now = timing::clock().steadyNow();
+  const auto keep = [&shown, now](const QString& objectName, const QString& name, bool selected) -> TabChip* {
+    TabChip* chip = shown.value(objectName);
+    if (!chip || chip->name() != name) return nullptr;
+    chip->setSelected(selected, now);
+    return chip;
+  };
   QList<TabChip*> chips;
-  chips.append(new TabChip(texts.merchantStoreProductsCreateView().fixedTexts().productDetails(), std::nullopt, QIcon(),
-                           view.selectedTab == 0, std::nullopt, [holder] {
-                             if (holder) holder->showDetails();
-                           }));
-  chips.last()->setObjectName(QStringLiteral("productEditorTab_details"));
-  const QIcon pageIcon = lineIcon(LineIcon::globe, currentTheme().colorScheme.primary, 18);
+  chips.reserve(view.pages.size() + 2);
+  const QString detailsName = texts.merchantStoreProductsCreateView().fixedTexts().productDetails();
+  if (TabChip* details = keep(QStringLiteral("productEditorTab_details"), detailsName, view.selectedTab == 0)) {
+    chips.append(details);
+  } else {
+    chips.append(new TabChip(detailsName, std::nullopt, QIcon(), view.selectedTab == 0, std::nullopt, [holder] {
+      if (holder) holder->showDetails();
+    }));
+    chips.last()->setObjectName(QStringLiteral("productEditorTab_details"));
+  }
   for (const quelva::ProductLandingPage& page : view.pages) {
     const QString id = page.id;
     const bool selected = !view.creatingNewPage && view.selectedTab != 0 && view.selectedId == id;
-    auto* chip = new TabChip(page.name, std::nullopt, pageIcon, selected, std::nullopt, [holder, id] {
+    if (TabChip* same = keep(QStringLiteral("productEditorTab_") + id, page.name, selected)) {
+      chips.append(same);
+      continue;
+    }
+    auto* chip = new TabChip(page.name, std::nullopt, QIcon(), selected, std::nullopt, [holder, id] {
       if (holder) holder->showPage(id);
     });
     chip->setObjectName(QStringLiteral("productEditorTab_") + id);
+    chip->setGlyph(LineIcon::globe);
     const QPointer<TabChip> shown(chip);
     chip->setMenuMark(texts.merchantStoreProductsCreateView().fixedTexts().landingMoreOptions(),
                       [shown, holder, context, id](QPoint at) {
@@ -351,14 +341,19 @@ void buildProductEditorTabs(TabChipRow& row, ProductEditorLandingPages& pages, Q
     });
     chips.append(chip);
   }
-  auto* newPage = new TabChip(texts.productLandingPage().stepper().newPage(), std::nullopt,
-                              lineIcon(pages.isUpdate() ? LineIcon::add : LineIcon::lock,
-                                       currentTheme().colorScheme.primary, 18),
-                              view.creatingNewPage, std::nullopt, [holder] {
-                                if (holder) holder->startNewPage();
-                              });
-  newPage->setObjectName(QStringLiteral("productEditorTab_new"));
-  newPage->setProperty("productEditorTabLocked", !pages.isUpdate());
+  const QString newPageName = texts.productLandingPage().stepper().newPage();
+  TabChip* newPage = nullptr;
+  if (TabChip* same = keep(QStringLiteral("productEditorTab_new"), newPageName, view.creatingNewPage);
+      same && same->property("productEditorTabLocked").toBool() == !pages.isUpdate()) {
+    newPage = same;
+  } else {
+    newPage = new TabChip(newPageName, std::nullopt, QIcon(), view.creatingNewPage, std::nullopt, [holder] {
+      if (holder) holder->startNewPage();
+    });
+    newPage->setGlyph(pages.isUpdate() ? LineIcon::add : LineIcon::lock);
+    newPage->setObjectName(QStringLiteral("productEditorTab_new"));
+    newPage->setProperty("productEditorTabLocked", !pages.isUpdate());
+  }
   chips.append(newPage);
   row.setChips(chips);
 }

@@ -139,7 +139,8 @@ class ProductEditorLandingPages final : public QObject {
 };
 
 // Fills `row` with the editor's tabs: "Product Details", one chip per page
-// (its name, its menu at the end), "New Page".
+// (its name, its menu at the end), "New Page". The chips that still read the
+// same stay, selected or not in place.
 void buildProductEditorTabs(TabChipRow& row, ProductEditorLandingPages& pages, QWidget* menuContext);
 
 // What the editor's body shows on the landing-page side: the wizard while a
