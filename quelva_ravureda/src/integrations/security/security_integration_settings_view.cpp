@@ -42,6 +42,17 @@ QLabel* securityPageHeading(const QString& text, const TextStyle& style) {
   return integrationTextLine(text, style, currentTheme().colorScheme.onSurface);
 }
 
+// A title over its line, close together.
+QVBoxLayout* securityTitleOverLine(const QString& title, const TextStyle& style, const QString& line) {
+  const Theme& theme = currentTheme();
+  auto* texts = new QVBoxLayout;
+  texts->setContentsMargins(0, 0, 0, 0);
+  texts->setSpacing(UiScale::instance().px(2));
+  texts->addWidget(securityPageHeading(title, style));
+  texts->addWidget(integrationTextLine(line, theme.textTheme.bodySmall, theme.roles.mutedText));
+  return texts;
+}
+
 // The icon, the title over the line, and what goes at the end.
 QWidget* securityCardHead(QWidget* icon, const QString& title, const QString& line, QWidget* trailing = nullptr) {
   const UiScale& scale = UiScale::instance();
@@ -51,11 +62,7 @@ QWidget* securityCardHead(QWidget* icon, const QString& title, const QString& li
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(scale.px(12));
   row->addWidget(icon, 0, Qt::AlignTop);
-  auto* texts = new QVBoxLayout;
-  texts->setSpacing(scale.px(2));
-  texts->addWidget(securityPageHeading(title, theme.textTheme.titleMedium));
-  texts->addWidget(integrationTextLine(line, theme.textTheme.bodySmall, theme.roles.mutedText));
-  row->addLayout(texts, 1);
+  row->addLayout(securityTitleOverLine(title, theme.textTheme.titleMedium, line), 1);
   if (trailing) row->addWidget(trailing, 0, Qt::AlignVCenter);
   return head;
 }
@@ -256,8 +263,7 @@ void SecurityIntegrationSettingsView::build() {
   form->addWidget(integrationSwitchRow(blockDirect_, o.blockDirectSourceOrders(), o.rejectOrderWhoseSource()));
   form->addWidget(integrationSwitchRow(adsOnly_, o.acceptOnlyAdSourced(), o.requiresValidFbclidParameter()));
   form->addWidget(securityDivider());
-  form->addWidget(securityPageHeading(o.rateLimitDurations(), theme.textTheme.titleSmall));
-  form->addWidget(integrationTextLine(o.chooseHowLongDuplicated(), theme.textTheme.bodySmall, theme.roles.mutedText));
+  form->addLayout(securityTitleOverLine(o.rateLimitDurations(), theme.textTheme.titleSmall, o.chooseHowLongDuplicated()));
   form->addWidget(durationRow(ipCount_, ipUnit_, QStringLiteral("securityIpCount"), o.ipCooldown(), o.example24Hours(), true));
   form->addWidget(
       durationRow(phoneCount_, phoneUnit_, QStringLiteral("securityPhoneCount"), o.phoneCooldown(), o.example3Days(), false));
