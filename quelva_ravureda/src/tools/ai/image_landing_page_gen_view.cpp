@@ -29,6 +29,7 @@
 #include "quelva_ravureda/src/tools/ai/voice_gen_list.h"
 #include "quelva_ravureda/src/tools/ai/voice_gen_state.h"
 #include "quelva_ravureda/src/uploader/cubit/widgets/image_editor_integration.h"
+#include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/tools/ai/widgets/composer_field.h"
 #include "quelva_ravureda/src/widgets/ai_price_badge.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
@@ -60,6 +61,7 @@
 #include <QUrl>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QEvent>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTextCursor>
@@ -97,6 +99,46 @@ QLabel* landingLabel(const QString& text, double scale, bool bold, QWidget* pare
 }
 
 QString landingCss(const QColor& color) { return color.name(QColor::HexArgb); }
+
+// The composer's template button shows its text while the leading row has
+// room for it beside the settings button, else its icon alone, the text then
+// in its tooltip. The text it should show is kept in this property.
+constexpr const char* kLandingTemplateText = "landingTemplateText";
+
+void fitLandingTemplateButton(QPushButton* button, const QScrollArea* row, const QWidget* beside) {
+  const QString text = button->property(kLandingTemplateText).toString();
+  button->setAccessibleName(text);
+  button->setText(text);
+  button->setMinimumWidth(0);
+  button->setMaximumWidth(landingPx(140));
+  const bool fits = !row->isVisible() || std::min(button->sizeHint().width(), button->maximumWidth()) <=
+                                             row->width() - beside->width() - landingPx(6);
+  button->setToolTip(fits ? QString() : text);
+  if (fits) return;
+  button->setText(QString());
+  button->setFixedWidth(landingPx(40));
+}
+
+// Fits the template button again whenever the leading row changes width.
+class LandingTemplateButtonFit final : public QObject {
+ public:
+  LandingTemplateButtonFit(QScrollArea* row, QPushButton* button, QWidget* beside)
+      : QObject(button), row_(row), button_(button), beside_(beside) {
+    row_->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == row_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+      fitLandingTemplateButton(button_, row_, beside_);
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QScrollArea* row_;
+  QPushButton* button_;
+  QWidget* beside_;
+};
 
 const QString kImageLandingTaskRowPrefix = QStringLiteral("task:");
 const QString kImageLandingGenerationRowPrefix = QStringLiteral("gen:");
@@ -214,11 +256,11 @@ void ImageLandingPageGenView::build() {
   templateButton_->setObjectName(QStringLiteral("imageLandingPageGenTemplate"));
   templateButton_->setIcon(lineIcon(LineIcon::apps, palette().color(QPalette::ButtonText), landingPx(18)));
   templateButton_->setMinimumHeight(landingPx(40));
-  templateButton_->setMaximumWidth(landingPx(140));
   settingsButton_ = new QToolButton;
   settingsButton_->setObjectName(QStringLiteral("imageLandingPageGenSettings"));
   settingsButton_->setIcon(lineIcon(LineIcon::settings, palette().color(QPalette::ButtonText), landingPx(20)));
   settingsButton_->setFixedSize(landingPx(40), landingPx(40));
+  setThemeRole(settingsButton_, ThemeRole::iconButton);
 
   generate_ = new QPushButton;
   generate_->setObjectName(QStringLiteral("imageLandingPageGenGenerate"));
@@ -257,6 +299,9 @@ void ImageLandingPageGenView::build() {
   card.borderRadius = 28;
   composer_ = new ComposerFieldCard(std::move(card));
   composer_->setObjectName(QStringLiteral("imageLandingPageGenComposer"));
+  new LandingTemplateButtonFit(composer_->leadingRow(), templateButton_, settingsButton_);
+  // Room for both buttons as icons, taken from the generate button if need be.
+  composer_->leadingRow()->setMinimumWidth(landingPx(40) * 2 + landingPx(6));
   connect(composer_->field()->editor(), &QPlainTextEdit::textChanged, this, [this] {
     const QString text = composer_->field()->editor()->toPlainText();
     if (text != bloc_->state().prompt) bloc_->add(lgev::SetPrompt{text});
@@ -511,8 +556,10 @@ void ImageLandingPageGenView::render() {
     }
   }
   if (strip_->attachments() != now.attachments) strip_->setAttachments(now.attachments);
-  templateButton_->setText(now.selectedTemplateName.isEmpty() ? t.imageLandingPageGen().templates().chooseTemplate()
-                                                              : now.selectedTemplateName);
+  templateButton_->setProperty(kLandingTemplateText, now.selectedTemplateName.isEmpty()
+                                                       ? t.imageLandingPageGen().templates().chooseTemplate()
+                                                       : now.selectedTemplateName);
+  fitLandingTemplateButton(templateButton_, composer_->leadingRow(), settingsButton_);
   settingsButton_->setToolTip(t.imageLandingPageGen().options().title());
   renderGenerateButton();
   auto listInputs = std::make_tuple(now.tasks, now.elapsed, now.selectedHistoryKey);

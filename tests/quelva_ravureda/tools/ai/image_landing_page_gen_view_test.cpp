@@ -17,6 +17,7 @@
 
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QLabel>
 #include <QListView>
 #include <QTextCursor>
@@ -116,6 +117,26 @@ TEST_F(ImageLandingPageGenViewTest, TheBodysWidthChoosesTheLayout) {
   ImageLandingPageGenView* view = open(QSize(480, 760));
   EXPECT_LT(view->historyCard()->mapTo(&screen_->window, QPoint()).y(),
             view->composer()->mapTo(&screen_->window, QPoint()).y());
+}
+
+// The composer's template button keeps its name where the row has room and
+// gives way to its icon alone (the name in its tooltip) where it has not, so
+// the settings button beside it stays whole.
+TEST_F(ImageLandingPageGenViewTest, TheTemplateButtonShowsItsIconAloneWhereTheComposerIsNarrow) {
+  for (const int width : {601, 1200}) {
+    SCOPED_TRACE(width);
+    ImageLandingPageGenView* view = open(QSize(width, 760), AppLocale::en);
+    test_support::drainEvents();
+    QPushButton* button = view->templateButton();
+    QWidget* settings = view->settingsButton();
+    const bool narrow = width == 601;
+    EXPECT_EQ(button->text(), narrow ? QString() : QStringLiteral("custom"));
+    EXPECT_EQ(button->toolTip(), narrow ? QStringLiteral("custom") : QString());
+    EXPECT_EQ(button->accessibleName(), QStringLiteral("custom"));
+    const QWidget* row = settings->parentWidget();
+    EXPECT_TRUE(row->rect().contains(settings->geometry())) << "the settings button is whole";
+    EXPECT_LE(button->geometry().united(settings->geometry()).width(), view->composer()->leadingRow()->width());
+  }
 }
 
 TEST_F(ImageLandingPageGenViewTest, StartsWithTheProductsAttachmentsAndTheFirstModels) {
