@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/router/page_stack.h"
 
 #include "quelva_ravureda/src/widgets/animation_controller.h"
+#include "quelva_ravureda/src/widgets/overlay_layer.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QResizeEvent>
@@ -27,6 +28,7 @@ void PageStack::sync(qsizetype keep, const std::vector<QWidget*>& added) {
   std::vector<QPointer<QWidget>> removed(pages_.begin() + keep, pages_.end());
   pages_.resize(static_cast<size_t>(keep));
   for (QWidget* page : added) {
+    markPageRoot(page);
     page->setParent(this);
     page->setGeometry(rect());
     pages_.emplace_back(page);
@@ -57,6 +59,7 @@ void PageStack::sync(qsizetype keep, const std::vector<QWidget*>& added) {
 
 void PageStack::replacePage(qsizetype index, QWidget* page) {
   QPointer<QWidget>& slot = pages_.at(static_cast<size_t>(index));
+  markPageRoot(page);
   page->setParent(this);
   page->setGeometry(rect());
   page->setVisible(slot && slot->isVisible());

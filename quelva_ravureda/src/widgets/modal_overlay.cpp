@@ -27,6 +27,16 @@ ModalOverlay::ModalOverlay(QWidget* context, bool dismissOnTapOutside)
     applyPlacement();
     card_->setStyleSheet(QStringLiteral("QFrame#modalCard { border-radius: %1px; }").arg(UiScale::instance().px(19)));
   });
+  for (QWidget* at = context; at != nullptr && page_ == nullptr; at = at->parentWidget()) {
+    if (const auto* below = qobject_cast<const ModalOverlay*>(at)) {
+      page_ = below->page_;
+      break;
+    }
+    if (isPageRoot(at)) page_ = at;
+  }
+  // Closed once the loop turns, not from inside the page's destructor: what
+  // waits for the overlay to close goes on outside it.
+  if (page_) connect(page_, &QObject::destroyed, this, &ModalOverlay::dismiss, Qt::QueuedConnection);
   parentWidget()->installEventFilter(this);
   cover();
   show();

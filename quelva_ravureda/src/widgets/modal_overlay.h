@@ -3,10 +3,12 @@
 // context with a scrim, takes all input away from what lies below and shows
 // one card in its centre. A tap on the scrim (when allowed) or Escape closes
 // it. Being a child widget rather than a second window, it can be shown,
-// driven and grabbed offscreen.
+// driven and grabbed offscreen. An overlay opened from inside a page (or
+// over an overlay opened from one) closes once that page is gone.
 
 #include <QColor>
 #include <QFrame>
+#include <QPointer>
 #include <QVariant>
 #include <QWidget>
 
@@ -26,6 +28,9 @@ class ModalOverlay : public QWidget {
   // Where subclasses put their content.
   [[nodiscard]] QFrame* card() const { return card_; }
   [[nodiscard]] bool isClosed() const { return closed_; }
+  // The page it was opened from, through any overlays between; null when
+  // opened outside any page or once the page is gone.
+  [[nodiscard]] QWidget* page() const { return page_; }
 
   // Closes once: hides, emits closed() and deletes itself later. Later calls
   // do nothing. dismissWith keeps it as the overlay's result.
@@ -69,6 +74,7 @@ class ModalOverlay : public QWidget {
   Placement placement_ = Placement::centre;
   QColor barrier_{0, 0, 0, 138};
   std::optional<QVariant> result_;
+  QPointer<QWidget> page_;
 };
 
 }  // namespace ravureda

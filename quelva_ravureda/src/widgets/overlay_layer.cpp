@@ -8,9 +8,14 @@
 namespace ravureda {
 namespace {
 constexpr char kOverlayLayerProperty[] = "quelvaOverlayLayer";
+constexpr char kPageRootProperty[] = "quelvaPageRoot";
 }
 
 void markOverlayLayer(QWidget* widget) { widget->setProperty(kOverlayLayerProperty, true); }
+
+void markPageRoot(QWidget* page) { page->setProperty(kPageRootProperty, true); }
+
+bool isPageRoot(const QWidget* widget) { return widget->property(kPageRootProperty).toBool(); }
 
 QWidget* overlayLayerOf(QWidget* context) {
   if (context == nullptr) throw std::logic_error("No Overlay widget found.");

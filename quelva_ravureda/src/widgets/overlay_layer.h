@@ -12,4 +12,9 @@ void markOverlayLayer(QWidget* widget);
 // Throws std::logic_error "No Overlay widget found." for a null context.
 [[nodiscard]] QWidget* overlayLayerOf(QWidget* context);
 
+// Marks `page` as one page of a stack of pages: the overlays opened from
+// inside it, and the ones opened over those, close once it is gone.
+void markPageRoot(QWidget* page);
+[[nodiscard]] bool isPageRoot(const QWidget* widget);
+
 }  // namespace ravureda
