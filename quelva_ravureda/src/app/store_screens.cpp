@@ -30,6 +30,11 @@
 #include "quelva/stores/store_repository.h"
 #include "quelva/stores/store_extensions.h"
 #include "quelva/users/user_repository.h"
+#include "quelva/deposits/deposit_repository.h"
+#include "quelva/image_generations/image_generations_repository.h"
+#include "quelva/transfers/transfer_repository.h"
+#include "quelva_ravureda/src/auth/payment_method_dialog.h"
+#include "quelva_ravureda/src/partner/widgets/wallet_actions.h"
 #include "quelva_ravureda/src/auth/auth_bloc.h"
 #include "quelva_ravureda/src/auth/auth_router_session.h"
 #include "quelva_ravureda/src/integrations/integration_saver.h"
@@ -127,6 +132,21 @@ std::function<void()> backOrToStores(Router& router) {
   };
 }
 
+// The app bars' wallet badge over the application's client.
+QWidget* appWalletBadge() { return makeAppBarWalletBadge(platformWalletSheetServices(quelva::qv())); }
+
+// The product editor's image prompt wizard over the application's client
+// and the desktop's share step.
+ProductImagePromptWizardServices appImagePromptWizardServices() {
+  quelva::Quelva& client = quelva::qv();
+  ProductImagePromptWizardServices services;
+  services.holder.generations = &client.imageGenerations();
+  services.holder.plainClient = &client.plainClient();
+  services.holder.share = &nativeFileShare();
+  services.templates = &client.imagePromptTemplates();
+  return services;
+}
+
 // The image studio over the application's client, realtime and app-bar buttons.
 ImageStudioViewServices appImageStudioServices(Router& router, StoreShellContext& shell, AttachmentStripServices strip) {
   quelva::Quelva& client = quelva::qv();
@@ -146,7 +166,7 @@ ImageStudioViewServices appImageStudioServices(Router& router, StoreShellContext
   services.strip = std::move(strip);
   if (shell.settings) services.languageButton = [settings = shell.settings] { return new LangugeMenuButton(*settings); };
   services.profileButton = [shell = &shell] { return new ProfileIconButton(*shell); };
-  services.walletBadge = [] { return makeAppBarWalletBadge(); };
+  services.walletBadge = [] { return appWalletBadge(); };
   services.back = backOrToStores(router);
   services.home = [router = &router] { router->go(QStringLiteral("/")); };
   services.editImage = [](QWidget* context, std::optional<QByteArray> bytes,
@@ -182,7 +202,7 @@ ImageLandingPageGenViewServices appImageLandingPageGenServices(Router& router, S
   services.strip = std::move(strip);
   if (shell.settings) services.languageButton = [settings = shell.settings] { return new LangugeMenuButton(*settings); };
   services.profileButton = [shell = &shell] { return new ProfileIconButton(*shell); };
-  services.walletBadge = [] { return makeAppBarWalletBadge(); };
+  services.walletBadge = [] { return appWalletBadge(); };
   services.home = [router = &router] { router->go(QStringLiteral("/")); };
   services.go = [router = &router](const QString& location) { router->go(location); };
   return services;
@@ -227,12 +247,48 @@ LogoStudioViewServices appLogoStudioServices(Router& router, StoreShellContext& 
   services.stores = [stores = &stores] { return stores->state().stores; };
   if (shell.settings) services.languageButton = [settings = shell.settings] { return new LangugeMenuButton(*settings); };
   services.profileButton = [shell = &shell] { return new ProfileIconButton(*shell); };
-  services.walletBadge = [] { return makeAppBarWalletBadge(); };
+  services.walletBadge = [] { return appWalletBadge(); };
   services.back = backOrToStores(router);
   return services;
 }
 
 }  // namespace
+
+WalletSource platformWalletSource(quelva::Quelva& client) {
+  WalletSource source;
+  quelva::Quelva* platform = &client;
+  source.walletActive = [platform] {
+    return platform->isInitialized() && platform->configs().isFeatureActive(QStringLiteral("wallet"));
+  };
+  source.user = [platform]() -> const quelva::User* {
+    if (!platform->isInitialized()) return nullptr;
+    const auto& auth = platform->users().auth();
+    return auth ? &auth->user : nullptr;
+  };
+  source.watch = [platform](QObject* context, std::function<void()> changed) {
+    if (!platform->isInitialized()) return;
+    platform->users().authStream().listen(context, [changed](const std::optional<quelva::AuthResponse>&) {
+      // The session's new value is in place by the time the listeners run.
+      changed();
+    });
+  };
+  return source;
+}
+
+WalletSheetServices platformWalletSheetServices(quelva::Quelva& client) {
+  WalletSheetServices services;
+  quelva::Quelva* platform = &client;
+  services.source = platformWalletSource(client);
+  services.transfers = [platform](qint64 page, QString userId, quelva::CancelToken token) {
+    return platform->transfers().list(page, std::move(userId), std::move(token));
+  };
+  services.deposits = [platform](qint64 page, QString userId, quelva::CancelToken token) {
+    return platform->deposits().list(page, std::move(userId), std::move(token));
+  };
+  services.topUp = [](QWidget* context) { return showPaymentMethodDialog(context); };
+  services.sendMoney = [](QWidget* context) { return openSendMoneyDialog(context); };
+  return services;
+}
 
 StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRouterSession& session, PageRegistry& pages,
                            RouteGroups& groups, PreferencesStore* preferences, QObject* parent)
@@ -261,6 +317,7 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
       }
     }(context);
   };
+  shell_.walletBadge = [] { return appWalletBadge(); };
   registerStoreShell(pages, shell_);
 
   source_ = std::make_unique<HolderStoresViewSource>(stores, []() -> std::optional<quelva::User> {
@@ -295,13 +352,14 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   services.storage = &quelva::qv().storage();
   services.shell = &shell_;
   services.tiktokPixelCard = [stores = &stores](const quelva::Store& store) {
-    return followingTiktokPixelIntegrationCard(*stores, store.id);
+    return followingTiktokPixelIntegrationCard(*stores, store.id, platformCatalogCsvServices(quelva::qv().actions()));
   };
   services.importToolsCard = [router = &router](const quelva::Store& store) {
     return importToolsCard(store.id, [router](const QString& location) { router->go(location); });
   };
   services.walletCard = [](QWidget* context) -> QWidget* {
-    return new WalletCard([context] { showWalletSheet(context); });
+    return new WalletCard([context] { showWalletSheet(context, platformWalletSheetServices(quelva::qv())); }, {},
+                          platformWalletSource(quelva::qv()));
   };
   registerStoresPages(pages, services);
 
@@ -364,7 +422,9 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   editor.mediaPicker = productPictures_.get();
   editor.bodyMediaPicker = bodyPictures_.get();
   editor.actions = &quelva::qv().actions();
-  editor.imagePrompt = openProductImagePromptWizard;
+  editor.imagePrompt = [](QWidget* context, ProductImagePromptRequest request) {
+    return openProductImagePromptWizard(context, std::move(request), appImagePromptWizardServices());
+  };
   // The body's AI writing: the code dialog in Markdown, with the product's
   // data put before the merchant's words.
   editor.bodyAiDialog = [currentStore](QWidget* context, QString language, std::optional<QString> currentCode,
@@ -450,7 +510,7 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
       services.strip = studioStrip;
       if (shell->settings) services.languageButton = [settings = shell->settings] { return new LangugeMenuButton(*settings); };
       services.profileButton = [shell] { return new ProfileIconButton(*shell); };
-      services.walletBadge = [] { return makeAppBarWalletBadge(); };
+      services.walletBadge = [] { return appWalletBadge(); };
       services.goHome = [router] { router->go(QStringLiteral("/")); };
       return services;
     });
@@ -507,8 +567,10 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   groups.addInitializer(RouteGroup::Media, [pages = &pages] { registerMediaLibraryPage(*pages); });
   groups.addInitializer(RouteGroup::Partner, [pages = &pages, router = &router] {
     registerPartnerPortalPage(*pages, [router] {
-      return PartnerPortalServices::platform([router](const QString& location) { router->go(location); },
-                                             quelva::qv().users());
+      PartnerPortalServices services = PartnerPortalServices::platform(
+          [router](const QString& location) { router->go(location); }, quelva::qv().users());
+      services.source = platformWalletSource(quelva::qv());
+      return services;
     });
   });
   groups.addInitializer(RouteGroup::Statistics, [pages = &pages] { registerStatisticsPage(*pages); });

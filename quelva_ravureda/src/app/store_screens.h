@@ -18,6 +18,7 @@
 class QWidget;
 
 namespace quelva {
+class Quelva;
 struct ProductLandingPage;
 }
 
@@ -32,6 +33,8 @@ class PreferencesStore;
 class ProductMediaPicker;
 class StoreActivityBloc;
 class StoresRouterFacts;
+struct WalletSheetServices;
+struct WalletSource;
 
 class StoreScreens final : public QObject {
   Q_OBJECT
@@ -69,5 +72,12 @@ class StoreScreens final : public QObject {
   StoreShellContext shell_;
   LandingPageBadgeMaker landingPageBadge_;
 };
+
+// The wallet over the platform client `client`, which outlives what they
+// make: what the badge and the card read (the remote feature "wallet" and
+// the session; nothing before the client is set up), and the sheet's
+// transfers, deposits, top-up and send-money dialogs.
+[[nodiscard]] WalletSource platformWalletSource(quelva::Quelva& client);
+[[nodiscard]] WalletSheetServices platformWalletSheetServices(quelva::Quelva& client);
 
 }  // namespace ravureda

@@ -46,9 +46,13 @@ void registerBuiltInIntegrationCards(IntegrationCardRegistry& cards) {
   cards.add(S::shipping, QStringLiteral("NoestIntegrationCard"),
             [](const IntegrationCardContext& c) { return noestIntegrationCard(c.holder, c.store, c.go); });
   cards.add(S::advertising, QStringLiteral("MetaPixelIntegrationCard"),
-            [](const IntegrationCardContext& c) { return metaPixelIntegrationCard(c.holder, c.store); });
+            [](const IntegrationCardContext& c) {
+              return metaPixelIntegrationCard(c.holder, c.store, c.catalog ? *c.catalog : CatalogCsvServices{});
+            });
   cards.add(S::advertising, QStringLiteral("TiktokPixelIntegrationCard"),
-            [](const IntegrationCardContext& c) { return tiktokPixelIntegrationCard(c.holder, c.store); });
+            [](const IntegrationCardContext& c) {
+              return tiktokPixelIntegrationCard(c.holder, c.store, c.catalog ? *c.catalog : CatalogCsvServices{});
+            });
   cards.add(S::analytics, QStringLiteral("GoogleSheetsCard"),
             [](const IntegrationCardContext& c) { return googleSheetsCard(c.holder, c.store, c.go); });
   cards.add(S::analytics, QStringLiteral("WebhooksCard"),

@@ -21,6 +21,7 @@ struct Store;
 namespace ravureda {
 
 class ReravuzaStoresBloc;
+struct CatalogCsvServices;
 struct PaymentCardServices;
 
 // In the page's order, top to bottom.
@@ -45,6 +46,8 @@ struct IntegrationCardContext {
   CarrierPageOpener go;  // opens a page of the program; may be empty
   // What the payment card reads of the platform; none offers no methods.
   const PaymentCardServices* payment = nullptr;
+  // How the pixel cards' catalogue dialog asks for its link; none: it cannot.
+  const CatalogCsvServices* catalog = nullptr;
 };
 using IntegrationCardBuilder = std::function<QWidget*(const IntegrationCardContext& context)>;
 

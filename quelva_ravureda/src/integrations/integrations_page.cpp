@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/integrations/integrations_page.h"
 
+#include "quelva/actions/actions.h"
 #include "quelva/configs/config_repository.h"
 #include "quelva/core/http_client.h"
 #include "quelva/core/quelva.h"
@@ -263,7 +264,7 @@ QWidget* IntegrationsPage::section(const quelva::Store& store, int index) {
   column->addLayout(head);
 
   QList<QWidget*> cards;
-  const IntegrationCardContext context{*services_.stores, store, services_.go, &services_.payment};
+  const IntegrationCardContext context{*services_.stores, store, services_.go, &services_.payment, &services_.catalog};
   for (const QString& slot : cardSlots) {
     const IntegrationCardBuilder* build = services_.cards->find(slot);
     QWidget* card = build ? (*build)(context) : nullptr;
@@ -306,12 +307,22 @@ PaymentCardServices platformPaymentCardServices(quelva::Quelva& client) {
   return services;
 }
 
+CatalogCsvServices platformCatalogCsvServices(quelva::Actions& actions) {
+  CatalogCsvServices services;
+  services.generate = [platform = &actions](QString which, QString storeId) {
+    return platform->generateCatalogCsv(std::move(which), std::move(storeId));
+  };
+  return services;
+}
+
 void registerIntegrationsPage(PageRegistry& pages, ReravuzaStoresBloc& stores, PaymentCardServices payment,
                               quelva::Actions& actions) {
-  pages.registerPage(QStringLiteral("IntegrationsPage"), [stores = &stores, payment](const PageRequest& request) -> QWidget* {
+  const CatalogCsvServices catalog = platformCatalogCsvServices(actions);
+  pages.registerPage(QStringLiteral("IntegrationsPage"), [stores = &stores, payment, catalog](const PageRequest& request) -> QWidget* {
     IntegrationsPageServices services;
     services.stores = stores;
     services.payment = payment;
+    services.catalog = catalog;
     QPointer<Router> router(request.router);
     // Reached without a page before it, the back button stays where it is.
     services.back = [router] {

@@ -6,6 +6,7 @@
 // changes; the scroll position stays where it was.
 
 #include "quelva_ravureda/src/integrations/carrier_card_kit.h"
+#include "quelva_ravureda/src/integrations/widgets/catalog_csv_dialog.h"
 #include "quelva_ravureda/src/integrations/widgets/payment_integration_card.h"
 
 #include <QList>
@@ -39,6 +40,8 @@ struct IntegrationsPageServices {
   std::function<void()> back;                        // leaves the page; may do nothing
   CarrierPageOpener go;
   PaymentCardServices payment;
+  // The pixel cards' catalogue dialog; without `generate` it cannot ask.
+  CatalogCsvServices catalog;
 };
 
 class IntegrationsPage final : public QWidget {
@@ -76,10 +79,14 @@ class IntegrationsPage final : public QWidget {
 // The payment card's services over the platform client's configuration
 // and API address.
 [[nodiscard]] PaymentCardServices platformPaymentCardServices(quelva::Quelva& client);
+// The catalogue dialog's request over the platform's actions (which outlive
+// the dialogs); the system's browser and clipboard.
+[[nodiscard]] CatalogCsvServices platformCatalogCsvServices(quelva::Actions& actions);
 
 // Registers "IntegrationsPage" for the integrations route.
 // With the payment card's services and the platform's actions (both outlive
-// the pages), also for the Google Sheets settings page.
+// the pages), also for the catalogue dialog and the Google Sheets settings
+// page.
 void registerIntegrationsPage(PageRegistry& pages, ReravuzaStoresBloc& stores, PaymentCardServices payment,
                               quelva::Actions& actions);
 

@@ -61,8 +61,9 @@ struct PartnerPortalLayout {
 [[nodiscard]] PartnerPortalLayout partnerPortalLayout(int width);
 
 struct PartnerPortalServices {
-  // The signed-in user and its changes (walletActive is not read).
-  WalletSource source = WalletSource::platform();
+  // The signed-in user and its changes (walletActive is not read); with
+  // none the portal shows no approved user: its actions stay off.
+  WalletSource source;
   // The top-up and send-money dialogs; each completes once it has closed.
   std::function<QCoro::Task<void>(QWidget* context)> topUp;
   std::function<QCoro::Task<bool>(QWidget* context)> sendMoney;
@@ -76,7 +77,7 @@ struct PartnerPortalServices {
   std::function<QWidget*()> walletCard;
 
   // The platform client's dialogs, `users` (outlives the view) to read the
-  // user again, the host's links.
+  // user again, the host's links; the caller gives the source.
   [[nodiscard]] static PartnerPortalServices platform(std::function<void(const QString&)> go,
                                                       quelva::UserRepository& users);
 };

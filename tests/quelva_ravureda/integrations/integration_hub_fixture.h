@@ -3,6 +3,8 @@
 // tests: the widgets of the panels and dialogs over it, the confirmation,
 // and the last store update the double received.
 
+#include "quelva/actions/actions.h"
+#include "quelva/core/quelva.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
@@ -53,6 +55,7 @@ class IntegrationHubTest : public SignedInStoreTest {
     IntegrationsPageServices services;
     services.stores = holder.get();
     services.payment = platformPaymentCardServices(quelva::qv());
+    services.catalog = platformCatalogCsvServices(quelva::qv().actions());
     page = new IntegrationsPage(services, &window);
     window.layout()->addWidget(page);
     window.show();

@@ -8,6 +8,8 @@
 
 #include "quelva_ravureda/src/integrations/integrations_page.h"
 
+#include "quelva/actions/actions.h"
+#include "quelva/core/quelva.h"
 #include "quelva/integrations/store_integrations.h"
 #include "quelva/integrations/webhooks_integration.h"
 #include "quelva/stores/store.h"
@@ -648,7 +650,7 @@ class CatalogCsvDialogTest : public integrations_testing::SignedInStoreTest {
     window.resize(900, 800);
     window.show();
     store.id = kAtlas;
-    CatalogCsvServices services;
+    CatalogCsvServices services = platformCatalogCsvServices(quelva::qv().actions());
     services.launcher = &launcher;
     services.clipboard = &clipboard;
     shown = showCatalogCsvDialog(&window, store, QStringLiteral("tiktok"), services);
@@ -746,6 +748,20 @@ TEST_F(CatalogCsvDialogTest, AFailureKeepsTheLinkShownAndSaysWhy) {
   generateAndWait();
   EXPECT_TRUE(dialog->result());
   EXPECT_TRUE(waitUntil([&] { return snackText().startsWith(QStringLiteral("خطأ في الحصول على رابط التحميل: ")); }));
+}
+
+TEST_F(CatalogCsvDialogTest, WithoutAWayToAskTheButtonStaysOffAndNothingIsSent) {
+  CatalogCsvServices none;
+  none.launcher = &launcher;
+  none.clipboard = &clipboard;
+  CatalogCsvDialog alone(store.id, QStringLiteral("both"), none);
+  auto* get = alone.findChild<QPushButton*>(QStringLiteral("catalogGenerate"));
+  ASSERT_TRUE(get);
+  EXPECT_FALSE(get->isEnabled());
+  alone.generate();
+  test_support::drainEvents();
+  EXPECT_FALSE(alone.isLoading());
+  EXPECT_FALSE(server().lastRequest("POST", kPath).has_value());
 }
 
 // Seen in a picture: the platform cards' icon ran into their label (the house

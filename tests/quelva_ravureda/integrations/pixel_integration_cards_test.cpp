@@ -9,11 +9,14 @@
 #include "quelva_ravureda/src/integrations/widgets/pixel_integration_cards.h"
 
 #include "quelva/core/json.h"
+#include "quelva/actions/actions.h"
+#include "quelva/core/quelva.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/src/core/record_list_model.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/integrations/dialogs/pixel_dialog_content.h"
 #include "quelva_ravureda/src/integrations/integration_card_pattern.h"
+#include "quelva_ravureda/src/integrations/widgets/integration_card.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
 #include "quelva_ravureda/src/widgets/toggle_controls.h"
 #include "tests/quelva_ravureda/integrations/integration_hub_fixture.h"
@@ -282,6 +285,28 @@ TEST_F(PixelCardsTest, CardsAndPanelsOfferTheTestOnlyWithAPixel) {
   }
 }
 
+// The card's catalogue tile opens the dialog over the page's services: its
+// button asks the platform for the link.
+TEST_F(PixelCardsTest, CatalogTileAsksThePlatformThroughThePage) {
+  openStore(kAtlas, [](Json& store) { store["integrations"]["metaPixel"] = {{"pixels", Json::array()}}; });
+  showPage();
+  QWidget* host = card("metaPixelCard");
+  ASSERT_TRUE(host);
+  auto* tappable = host->findChild<IntegrationCard*>();
+  ASSERT_TRUE(tappable);
+  QTest::mouseClick(tappable, Qt::LeftButton);
+  QWidget* tile = waitFor<QWidget>(QStringLiteral("metaPixelCardCatalogTile"));
+  ASSERT_TRUE(tile);
+  QTest::mouseClick(tile, Qt::LeftButton);
+  QPushButton* generate = waitFor(QStringLiteral("catalogGenerate"));
+  ASSERT_TRUE(generate);
+  EXPECT_TRUE(generate->isEnabled());
+  generate->click();
+  const QString path = QStringLiteral("/v1/actions/generateCatalogCsv");
+  ASSERT_TRUE(waitUntil([&] { return server().lastRequest("POST", path).has_value(); }));
+  EXPECT_EQ(server().lastRequest("POST", path)->body, R"({"storeId":"sto_atlas01","platform":"facebook"})");
+}
+
 // The test event goes to the first pixel with the code as typed, blanks
 // and all, and a pixel without a key sends null; a refusal keeps the dialog
 // open with the general message and says no success.
@@ -370,7 +395,7 @@ TEST_F(PixelCardsTest, MetaDisconnectKeepsATiktokEntrySetElsewhere) {
 // TikTok entry.
 TEST_F(PixelCardsTest, OverviewTiktokCardFollowsTheStore) {
   openStore(kAtlas, [](Json& store) { store["integrations"].erase("tiktokPixel"); });
-  QWidget* host = followingTiktokPixelIntegrationCard(*holder, kAtlas);
+  QWidget* host = followingTiktokPixelIntegrationCard(*holder, kAtlas, platformCatalogCsvServices(quelva::qv().actions()));
   window.layout()->addWidget(host);
   window.show();
   EXPECT_TRUE(waitFor(QStringLiteral("tiktokPixelCardConnect")));

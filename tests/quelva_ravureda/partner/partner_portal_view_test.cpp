@@ -8,6 +8,7 @@
 #include "quelva/configs/app_config.h"
 #include "quelva/configs/config_repository.h"
 #include "quelva/core/quelva.h"
+#include "quelva_ravureda/src/app/store_screens.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/remote_config/config_provider.h"
 #include "tests/quelva_ravureda/app/test_native_plugins.h"
@@ -72,6 +73,7 @@ class PartnerPortalTest : public test_support::FreshQuelvaTest {
 
   PartnerPortalServices services() {
     PartnerPortalServices s = PartnerPortalServices::platform([this](const QString& to) { went.append(to); }, quelva::qv().users());
+    s.source = platformWalletSource(quelva::qv());
     if (!hostLauncher) s.launcher = &launcher;
     s.topUp = [this](QWidget*) -> QCoro::Task<void> {
       ++topUps;

@@ -2,13 +2,18 @@
 
 #include "quelva_ravureda/src/widgets/first_start/languge_menu_button.h"
 #include "quelva_ravureda/src/stores/views/merchant_stores_dashboard_view.h"
+#include "quelva_ravureda/src/stores/views/widgets/app_bar_actions.h"
 #include "quelva_ravureda/src/stores/views/widgets/profile_icon_button.h"
 #include "quelva_ravureda/src/stores/views/widgets/remote_picture.h"
 #include "quelva_ravureda/src/widgets/menu.h"
 #include "quelva/files/storage_service.h"
+#include "quelva/transfers/transfer.h"
+#include "quelva_ravureda/src/core/record_list_model.h"
 #include "quelva_ravureda/src/media/controllers/media_picker_controller.h"
 #include "tests/support/png_bytes.h"
 #include "quelva_ravureda/src/stores/views/widgets/navigation_sidebar.h"
+#include "quelva_ravureda/src/stores/views/widgets/wallet.h"
+#include "quelva_ravureda/src/widgets/side_panel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -157,6 +162,27 @@ TEST_F(StoreWindowTest, WithoutAStoreTheStoresListStillSwitchesLanguageAndThemeA
     // Asked, not yet signed out.
     EXPECT_TRUE(window->signIn.state().isSignedIn());
   }
+}
+
+// The store's top bar carries the shell's wallet badge with the merchant's
+// balance; a tap opens the wallet sheet, which lists the transfers.
+TEST_F(StoreWindowTest, TheStoresTopBarCarriesTheWalletBadgeThatOpensTheSheet) {
+  AppRoot& root = open({1400, 900}, AppLocale::en);
+  go(QStringLiteral("/stores/sto_atlas01"));
+  WalletBadge* badge = nullptr;
+  ASSERT_TRUE(test_support::waitUntil([&] {
+    for (AppBarActions* bar : root.findChildren<AppBarActions*>())
+      if (bar->isVisible()) badge = qobject_cast<WalletBadge*>(bar->walletBadge());
+    return badge && badge->isVisible();
+  }));
+  EXPECT_EQ(badge->balanceText(), QStringLiteral("12450"));
+  QTest::mouseClick(badge, Qt::LeftButton);
+  WalletSheet* sheet = nullptr;
+  ASSERT_TRUE(test_support::waitUntil([&] {
+    for (PanelRoute* route : root.findChildren<PanelRoute*>())
+      if (!route->isClosed()) sheet = route->findChild<WalletSheet*>();
+    return sheet && sheet->transfers().rowCount() > 0;
+  }));
 }
 
 // The narrow header's switcher shows the store's own picture where it has

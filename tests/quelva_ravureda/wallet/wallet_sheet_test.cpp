@@ -8,6 +8,7 @@
 #include "quelva/deposits/deposit.h"
 #include "quelva/transfers/transfer.h"
 #include "quelva/users/user.h"
+#include "quelva_ravureda/src/app/store_screens.h"
 #include "quelva_ravureda/src/core/record_list_model.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
@@ -46,7 +47,7 @@ class WalletSheetTest : public test_support::FreshQuelvaTest {
     FreshQuelvaTest::TearDown();
   }
   WalletSheet* open(AppLocale locale = AppLocale::en, QSize size = {1280, 820},
-                    WalletSheetServices services = WalletSheetServices::platform()) {
+                    WalletSheetServices services = platformWalletSheetServices(quelva::qv())) {
     window.reset();
     window = std::make_unique<common_views_test::CommonViewsWindow>(locale, size);
     showWalletSheet(&window->window, std::move(services));
@@ -108,7 +109,7 @@ TEST_F(WalletSheetTest, OpensWithBothListsAndPagesTheTransfers) {
 }
 
 TEST_F(WalletSheetTest, ADialogClosingReloadsBothFromPageOneOnce) {
-  WalletSheetServices services = WalletSheetServices::platform();
+  WalletSheetServices services = platformWalletSheetServices(quelva::qv());
   int sends = 0;
   services.sendMoney = [&](QWidget*) {
     ++sends;
@@ -132,7 +133,7 @@ TEST_F(WalletSheetTest, ADialogClosingReloadsBothFromPageOneOnce) {
 
 TEST_F(WalletSheetTest, NoSheetWithoutAUserOrTheFeature) {
   for (const bool signedIn : {false, true}) {
-    WalletSheetServices services = WalletSheetServices::platform();
+    WalletSheetServices services = platformWalletSheetServices(quelva::qv());
     if (signedIn)
       services.source.walletActive = [] { return false; };
     else
@@ -142,6 +143,21 @@ TEST_F(WalletSheetTest, NoSheetWithoutAUserOrTheFeature) {
     QApplication::processEvents();
     EXPECT_TRUE(window->window.findChildren<WalletSheet*>().isEmpty()) << signedIn;
   }
+}
+
+// Given only the source, the sheet asks nothing: both lists show their
+// empty state and Deposit and Send are off.
+TEST_F(WalletSheetTest, WithoutItsServicesTheSheetAsksNothing) {
+  WalletSheetServices sourceOnly;
+  sourceOnly.source = platformWalletSource(quelva::qv());
+  WalletSheet* sheet = open(AppLocale::en, {1280, 820}, sourceOnly);
+  ASSERT_NE(sheet, nullptr);
+  QApplication::processEvents();
+  for (const int tab : {0, 1}) EXPECT_EQ(sheet->shownState(tab), "empty") << tab;
+  EXPECT_FALSE(sheet->depositButton()->isEnabled());
+  EXPECT_FALSE(sheet->sendButton()->isEnabled());
+  EXPECT_TRUE(queries(kWalletTransfersPath).isEmpty());
+  EXPECT_TRUE(queries(kWalletDepositsPath).isEmpty());
 }
 
 TEST_F(WalletSheetTest, RowAmounts) {

@@ -1,7 +1,5 @@
 #include "quelva_ravureda/src/integrations/widgets/catalog_csv_dialog.h"
 
-#include "quelva/actions/actions.h"
-#include "quelva/core/quelva.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
@@ -71,10 +69,6 @@ CatalogCsvDialog::CatalogCsvDialog(QString storeId, QString initialPlatform, Cat
                                    QWidget* parent)
     : QWidget(parent), storeId_(std::move(storeId)), selected_(std::move(initialPlatform)), services_(std::move(services)) {
   setObjectName(QStringLiteral("catalogCsvDialog"));
-  if (!services_.generate)
-    services_.generate = [](QString platform, QString storeId) {
-      return quelva::qv().actions().generateCatalogCsv(std::move(platform), std::move(storeId));
-    };
   if (!services_.launcher) services_.launcher = &nativeUrlLauncher();
   if (!services_.clipboard) services_.clipboard = &nativeClipboard();
   LatestCalculation<Latest::Reply>::Steps steps;
@@ -116,7 +110,7 @@ void CatalogCsvDialog::selectPlatform(const QString& platform) {
 }
 
 void CatalogCsvDialog::generate() {
-  if (loading_) return;
+  if (loading_ || !services_.generate) return;
   runGenerate(QPointer<CatalogCsvDialog>(this));
 }
 
@@ -231,7 +225,8 @@ void CatalogCsvDialog::render() {
   get->setObjectName(QStringLiteral("catalogGenerate"));
   setThemeRole(get, ThemeRole::filledButton);
   get->setMinimumHeight(scale.px(44));
-  get->setEnabled(!loading_);
+  // Without a way to ask, the button stays off.
+  get->setEnabled(!loading_ && static_cast<bool>(services_.generate));
   if (loading_) {
     auto* row = new QHBoxLayout(get);
     auto* logo = new QuelvaAnimatedLogo;

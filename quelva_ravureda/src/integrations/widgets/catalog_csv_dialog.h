@@ -32,7 +32,7 @@ class UrlLauncher;
 
 struct CatalogCsvServices {
   // Asks for the link of a platform ("tiktok", "facebook", "both") of a
-  // store; the platform's action unless a test gives another.
+  // store; without it the dialog cannot ask and its button stays off.
   std::function<QCoro::Task<quelva::JsonObject>(QString platform, QString storeId)> generate;
   UrlLauncher* launcher = nullptr;      // the system's when none
   ClipboardService* clipboard = nullptr;  // the system's when none
@@ -72,6 +72,6 @@ class CatalogCsvDialog final : public QWidget {
 // Opens the dialog over `context` for `store` with `platform` chosen;
 // returns at once.
 IconDialog* showCatalogCsvDialog(QWidget* context, const quelva::Store& store, const QString& platform,
-                                 CatalogCsvServices services = {});
+                                 CatalogCsvServices services);
 
 }  // namespace ravureda

@@ -125,7 +125,7 @@ FormDialog* showSendTiktokPixelTestEventDialog(QWidget* context, const quelva::T
       QStringLiteral("tiktokPixelTestEventDialog"));
 }
 
-IntegrationCardPattern metaPixelCardPattern(ReravuzaStoresBloc& holder) {
+IntegrationCardPattern metaPixelCardPattern(ReravuzaStoresBloc& holder, CatalogCsvServices catalogServices) {
   const auto& texts = pixelCardTexts().metaPixel();
   IntegrationCardPattern pattern;
   pattern.objectName = QStringLiteral("metaPixelCard");
@@ -165,14 +165,14 @@ IntegrationCardPattern metaPixelCardPattern(ReravuzaStoresBloc& holder) {
   catalog.part = QStringLiteral("Catalog");
   catalog.icon = LineIcon::table;
   catalog.title = texts.productCatalog();
-  catalog.run = [](QWidget* context, const quelva::Store& store) {
-    showCatalogCsvDialog(context, store, QStringLiteral("facebook"));
+  catalog.run = [catalogServices](QWidget* context, const quelva::Store& store) {
+    showCatalogCsvDialog(context, store, QStringLiteral("facebook"), catalogServices);
   };
   pattern.actions = {test, catalog};
   return pattern;
 }
 
-IntegrationCardPattern tiktokPixelCardPattern(ReravuzaStoresBloc& holder) {
+IntegrationCardPattern tiktokPixelCardPattern(ReravuzaStoresBloc& holder, CatalogCsvServices catalogServices) {
   const auto& texts = pixelCardTexts().tiktokPixel();
   IntegrationCardPattern pattern;
   pattern.objectName = QStringLiteral("tiktokPixelCard");
@@ -212,22 +212,25 @@ IntegrationCardPattern tiktokPixelCardPattern(ReravuzaStoresBloc& holder) {
   catalog.part = QStringLiteral("Catalog");
   catalog.icon = LineIcon::table;
   catalog.title = texts.productCatalog();
-  catalog.run = [](QWidget* context, const quelva::Store& store) {
-    showCatalogCsvDialog(context, store, QStringLiteral("tiktok"));
+  catalog.run = [catalogServices](QWidget* context, const quelva::Store& store) {
+    showCatalogCsvDialog(context, store, QStringLiteral("tiktok"), catalogServices);
   };
   pattern.actions = {test, catalog};
   return pattern;
 }
 
-QWidget* metaPixelIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store) {
-  return integrationPatternCard(holder, store, metaPixelCardPattern(holder));
+QWidget* metaPixelIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store,
+                                  const CatalogCsvServices& catalog) {
+  return integrationPatternCard(holder, store, metaPixelCardPattern(holder, catalog));
 }
 
-QWidget* tiktokPixelIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store) {
-  return integrationPatternCard(holder, store, tiktokPixelCardPattern(holder));
+QWidget* tiktokPixelIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store,
+                                    const CatalogCsvServices& catalog) {
+  return integrationPatternCard(holder, store, tiktokPixelCardPattern(holder, catalog));
 }
 
-QWidget* followingTiktokPixelIntegrationCard(ReravuzaStoresBloc& holder, const QString& storeId) {
+QWidget* followingTiktokPixelIntegrationCard(ReravuzaStoresBloc& holder, const QString& storeId,
+                                             CatalogCsvServices catalog) {
   auto* host = new QWidget;
   host->setObjectName(QStringLiteral("tiktokPixelCardHost"));
   auto* layout = new QVBoxLayout(host);
@@ -235,7 +238,7 @@ QWidget* followingTiktokPixelIntegrationCard(ReravuzaStoresBloc& holder, const Q
   auto shown = std::make_shared<std::optional<std::optional<quelva::TiktokPixelIntegration>>>();
   const QPointer<QWidget> self(host);
   ReravuzaStoresBloc* holderPtr = &holder;
-  const auto render = [self, holderPtr, storeId, shown, layout] {
+  const auto render = [self, holderPtr, storeId, shown, layout, catalog] {
     const std::optional<quelva::Store>& store = holderPtr->state().store;
     if (!self || !store || store->id != storeId) return;
     if (*shown && **shown == store->integrations.tiktokPixel) return;
@@ -249,7 +252,7 @@ QWidget* followingTiktokPixelIntegrationCard(ReravuzaStoresBloc& holder, const Q
       }
       delete item;
     }
-    layout->addWidget(tiktokPixelIntegrationCard(*holderPtr, *store));
+    layout->addWidget(tiktokPixelIntegrationCard(*holderPtr, *store, catalog));
   };
   QObject::connect(&holder, &ReravuzaStoresBloc::stateChanged, host, render);
   render();

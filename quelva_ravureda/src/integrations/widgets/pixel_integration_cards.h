@@ -3,7 +3,10 @@
 // the store overview), their overview panels, their settings panels, and the
 // test event dialog that asks the platform to send a test event to a pixel.
 // Saves and disconnects go through the store's saver; the test event always
-// goes to the first pixel of the list.
+// goes to the first pixel of the list. The catalogue action opens the
+// catalogue dialog over the services it is given.
+
+#include "quelva_ravureda/src/integrations/widgets/catalog_csv_dialog.h"
 
 class QString;
 class QWidget;
@@ -24,17 +27,22 @@ struct IntegrationCardPattern;
 // The test code the dialogs start with.
 inline constexpr const char* kPixelTestEventCode = "GWCIEV_FLBB_SPIA";
 
-// What the cards show and do, over `holder`, which outlives them.
-[[nodiscard]] IntegrationCardPattern metaPixelCardPattern(ReravuzaStoresBloc& holder);
-[[nodiscard]] IntegrationCardPattern tiktokPixelCardPattern(ReravuzaStoresBloc& holder);
+// What the cards show and do, over `holder`, which outlives them; the
+// catalogue dialog asks through `catalog`.
+[[nodiscard]] IntegrationCardPattern metaPixelCardPattern(ReravuzaStoresBloc& holder, CatalogCsvServices catalog = {});
+[[nodiscard]] IntegrationCardPattern tiktokPixelCardPattern(ReravuzaStoresBloc& holder,
+                                                            CatalogCsvServices catalog = {});
 
 // The cards for `store`; their host builds them again when the store changes.
-[[nodiscard]] QWidget* metaPixelIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store);
-[[nodiscard]] QWidget* tiktokPixelIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store);
+[[nodiscard]] QWidget* metaPixelIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store,
+                                                const CatalogCsvServices& catalog);
+[[nodiscard]] QWidget* tiktokPixelIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store,
+                                                  const CatalogCsvServices& catalog);
 
 // The TikTok card of the store overview, which stays as it was built: it
 // draws the holder's store of `storeId` and follows its TikTok entry.
-[[nodiscard]] QWidget* followingTiktokPixelIntegrationCard(ReravuzaStoresBloc& holder, const QString& storeId);
+[[nodiscard]] QWidget* followingTiktokPixelIntegrationCard(ReravuzaStoresBloc& holder, const QString& storeId,
+                                                           CatalogCsvServices catalog);
 
 // The settings panels over `context` for `store`; they return at once.
 PanelRoute* showMetaPixelSettingsPanel(QWidget* context, ReravuzaStoresBloc& holder, const quelva::Store& store);

@@ -56,6 +56,8 @@ struct StoreShellContext {
   // The banner that asks to verify the e-mail address, made anew for each
   // screen that shows it; none: no banner.
   std::function<QWidget*()> emailVerificationBanner;
+  // The top bar's wallet badge, made anew for each bar; none: no badge.
+  std::function<QWidget*()> walletBadge;
   // The remote configuration, none until loaded.
   std::function<std::shared_ptr<const quelva::AppConfig>()> remoteConfig;
 

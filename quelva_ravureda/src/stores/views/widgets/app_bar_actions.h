@@ -1,14 +1,13 @@
 #pragma once
-// The trailing actions of the store shell's top bar: the wallet badge (shown
-// only with the remote feature "wallet"; a tap opens the wallet sheet) and
-// the profile button.
+// The trailing actions of the store shell's top bar: the shell's wallet
+// badge (shown only with the remote feature "wallet"; a tap opens the
+// wallet sheet), when it has one, and the profile button.
 
 #include <QWidget>
 
 namespace ravureda {
 
 class ProfileIconButton;
-class WalletBadge;
 struct StoreShellContext;
 
 class AppBarActions final : public QWidget {
@@ -17,10 +16,11 @@ class AppBarActions final : public QWidget {
  public:
   explicit AppBarActions(StoreShellContext& context, QWidget* parent = nullptr);
   [[nodiscard]] ProfileIconButton* profile() const { return profile_; }
-  [[nodiscard]] WalletBadge* walletBadge() const { return wallet_; }
+  // Null when the shell makes none.
+  [[nodiscard]] QWidget* walletBadge() const { return wallet_; }
 
  private:
-  WalletBadge* wallet_;
+  QWidget* wallet_;
   ProfileIconButton* profile_;
 };
 

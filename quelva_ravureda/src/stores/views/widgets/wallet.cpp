@@ -1,13 +1,10 @@
 #include "quelva_ravureda/src/stores/views/widgets/wallet.h"
 
-#include "quelva/configs/config_repository.h"
 #include "quelva/core/cancel_token.h"
 #include "quelva/core/list_response.h"
-#include "quelva/deposits/deposit_repository.h"
-#include "quelva/transfers/transfer_repository.h"
-#include "quelva/core/quelva.h"
+#include "quelva/deposits/deposit.h"
+#include "quelva/transfers/transfer.h"
 #include "quelva/users/user.h"
-#include "quelva/users/user_repository.h"
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_auth.h"
@@ -109,30 +106,6 @@ QString walletBadgeText(double balance) {
 QString walletCardText(double balance) {
   const double rounded = std::round(balance);
   return QString::number(rounded == 0 ? 0.0 : rounded, 'f', 0);
-}
-
-WalletSource WalletSource::platform() {
-  // Before the platform client is set up there is no wallet to show.
-  WalletSource source;
-  source.walletActive = [] {
-    const quelva::Quelva& platform = quelva::qv();
-    return platform.isInitialized() && platform.configs().isFeatureActive(QStringLiteral("wallet"));
-  };
-  source.user = []() -> const quelva::User* {
-    const quelva::Quelva& platform = quelva::qv();
-    if (!platform.isInitialized()) return nullptr;
-    const auto& auth = platform.users().auth();
-    return auth ? &auth->user : nullptr;
-  };
-  source.watch = [](QObject* context, std::function<void()> changed) {
-    const quelva::Quelva& platform = quelva::qv();
-    if (!platform.isInitialized()) return;
-    platform.users().authStream().listen(context, [changed](const std::optional<quelva::AuthResponse>&) {
-      // The session's new value is in place by the time the listeners run.
-      changed();
-    });
-  };
-  return source;
 }
 
 // ---- badge
@@ -636,19 +609,6 @@ QWidget* walletEmptyState(LineIcon icon, const QString& title, const QString& hi
 
 }  // namespace
 
-WalletSheetServices WalletSheetServices::platform() {
-  WalletSheetServices services;
-  services.transfers = [](qint64 page, QString userId, quelva::CancelToken token) {
-    return quelva::qv().transfers().list(page, std::move(userId), std::move(token));
-  };
-  services.deposits = [](qint64 page, QString userId, quelva::CancelToken token) {
-    return quelva::qv().deposits().list(page, std::move(userId), std::move(token));
-  };
-  services.topUp = [](QWidget* context) { return showPaymentMethodDialog(context); };
-  services.sendMoney = [](QWidget* context) { return openSendMoneyDialog(context); };
-  return services;
-}
-
 QString WalletSheet::transferAmountText(const quelva::Transfer& transfer, const QString& userId) {
   return (transfer.debitAccountId == userId ? u'-' : u'+') + walletCardText(std::abs(transfer.amount.toDouble()));
 }
@@ -781,17 +741,22 @@ WalletSheet::WalletSheet(QString userId, WalletSheetServices services, QWidget* 
     pageOf_[tab] = std::move(page);
   }
   const QString owner = userId_;
-  const auto transfersLoader = services_.transfers;
-  transfers_->setPageLoader([transfersLoader, owner](qint64 page, quelva::CancelToken token) {
-    return transfersLoader(page, owner, std::move(token));
-  });
-  const auto depositsLoader = services_.deposits;
-  deposits_->setPageLoader([depositsLoader, owner](qint64 page, quelva::CancelToken token) {
-    return depositsLoader(page, owner, std::move(token));
-  });
+  // A list without its loader asks nothing and shows its empty state.
+  if (const auto transfersLoader = services_.transfers) {
+    transfers_->setPageLoader([transfersLoader, owner](qint64 page, quelva::CancelToken token) {
+      return transfersLoader(page, owner, std::move(token));
+    });
+  }
+  if (const auto depositsLoader = services_.deposits) {
+    deposits_->setPageLoader([depositsLoader, owner](qint64 page, quelva::CancelToken token) {
+      return depositsLoader(page, owner, std::move(token));
+    });
+  }
+  deposit_->setEnabled(static_cast<bool>(services_.topUp));
+  send_->setEnabled(static_cast<bool>(services_.sendMoney));
   // Both requests go out together.
-  transfers_->fetchMore();
-  deposits_->fetchMore();
+  if (services_.transfers) transfers_->fetchMore();
+  if (services_.deposits) deposits_->fetchMore();
   renderPage(0);
   renderPage(1);
 }
@@ -831,9 +796,9 @@ void WalletSheet::renderPage(int tab) {
 
 void WalletSheet::reloadBoth() {
   transfers_->restart();
-  transfers_->fetchMore();
+  if (services_.transfers) transfers_->fetchMore();
   deposits_->restart();
-  deposits_->fetchMore();
+  if (services_.deposits) deposits_->fetchMore();
 }
 
 QCoro::Task<void> WalletSheet::openDeposit() {
@@ -872,8 +837,10 @@ void showWalletSheet(QWidget* context, WalletSheetServices services) {
   });
 }
 
-WalletBadge* makeAppBarWalletBadge(QWidget* parent) {
-  return new WalletBadge([](QWidget* badge) { showWalletSheet(badge); }, WalletSource::platform(), parent);
+WalletBadge* makeAppBarWalletBadge(WalletSheetServices services, QWidget* parent) {
+  WalletSource source = services.source;
+  return new WalletBadge([services = std::move(services)](QWidget* badge) { showWalletSheet(badge, services); },
+                         std::move(source), parent);
 }
 
 }  // namespace ravureda

@@ -42,16 +42,14 @@ class LineIconWidget;
 // The card's balance: the nearest whole number with no grouping.
 [[nodiscard]] QString walletCardText(double balance);
 
-// What the badge and the card read of the platform; by default the remote
-// configuration and the session of the platform client.
+// What the badge and the card read of the platform, given by whoever builds
+// them; with none they stay hidden.
 struct WalletSource {
   std::function<bool()> walletActive;
   // The signed-in user; null when nobody is signed in.
   std::function<const quelva::User*()> user;
   // Calls `changed` on every change of the session while `context` lives.
   std::function<void(QObject* context, std::function<void()> changed)> watch;
-
-  [[nodiscard]] static WalletSource platform();
 };
 
 class WalletBadge final : public QWidget {
@@ -59,8 +57,7 @@ class WalletBadge final : public QWidget {
 
  public:
   // `onTap` runs on a tap with the badge as context (the wallet sheet).
-  explicit WalletBadge(std::function<void(QWidget* context)> onTap, WalletSource source = WalletSource::platform(),
-                       QWidget* parent = nullptr);
+  WalletBadge(std::function<void(QWidget* context)> onTap, WalletSource source, QWidget* parent = nullptr);
 
   [[nodiscard]] QString balanceText() const;
   // The circle and icon are muted at a balance of 0 or below.
@@ -96,8 +93,7 @@ class WalletCard final : public QWidget {
 
  public:
   // `onTap` (may be unset) runs on a tap on the card itself.
-  explicit WalletCard(std::function<void()> onTap = {}, WalletCardActions actions = {},
-                      WalletSource source = WalletSource::platform(), QWidget* parent = nullptr);
+  WalletCard(std::function<void()> onTap, WalletCardActions actions, WalletSource source, QWidget* parent = nullptr);
 
   [[nodiscard]] QString balanceText() const;
   [[nodiscard]] QString nameText() const;
@@ -128,10 +124,12 @@ class WalletCard final : public QWidget {
   QString photoUrl_;
 };
 
-// What the wallet sheet asks and opens; by default the platform client's
-// transfers and deposits, the top-up dialog and the send-money dialog.
+// What the wallet sheet asks and opens, given by whoever opens it: the
+// transfers and deposits (a list without its loader stays empty), the
+// top-up dialog and the send-money dialog (a button without its dialog is
+// off).
 struct WalletSheetServices {
-  WalletSource source = WalletSource::platform();
+  WalletSource source;
   std::function<QCoro::Task<quelva::ListResponse<quelva::Transfer>>(qint64 page, QString userId,
                                                                     quelva::CancelToken token)>
       transfers;
@@ -140,8 +138,6 @@ struct WalletSheetServices {
       deposits;
   std::function<QCoro::Task<void>(QWidget* context)> topUp;
   std::function<QCoro::Task<bool>(QWidget* context)> sendMoney;
-
-  [[nodiscard]] static WalletSheetServices platform();
 };
 
 template <typename T>
@@ -195,10 +191,10 @@ class WalletSheet final : public QWidget {
 // Opens the wallet sheet over `context` (a side panel from 500 wide, else a
 // sheet) when someone is signed in and the feature "wallet" is on; does not
 // wait for it.
-void showWalletSheet(QWidget* context, WalletSheetServices services = WalletSheetServices::platform());
+void showWalletSheet(QWidget* context, WalletSheetServices services);
 
-// The app bars' badge over the platform's session: a tap opens the wallet
+// The app bars' badge over the source of `services`: a tap opens the wallet
 // sheet over it.
-[[nodiscard]] WalletBadge* makeAppBarWalletBadge(QWidget* parent = nullptr);
+[[nodiscard]] WalletBadge* makeAppBarWalletBadge(WalletSheetServices services, QWidget* parent = nullptr);
 
 }  // namespace ravureda

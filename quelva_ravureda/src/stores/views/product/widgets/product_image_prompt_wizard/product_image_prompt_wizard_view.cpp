@@ -1,6 +1,5 @@
 #include "quelva_ravureda/src/stores/views/product/widgets/product_image_prompt_wizard/product_image_prompt_wizard_view.h"
 
-#include "quelva/core/quelva.h"
 #include "quelva/files/file_object.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_wallet.h"
@@ -8,8 +7,6 @@
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
-#include "quelva_ravureda/src/core/file_share_service.h"
-#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/resource/resource_controller.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/media/utils/show_media_picker.h"
@@ -61,15 +58,6 @@ QuelvaCard* promptWizardFrosted(QWidget* child, double radius, QWidget* parent) 
 }
 
 }  // namespace
-
-ProductImagePromptWizardServices defaultProductImagePromptWizardServices() {
-  ProductImagePromptWizardServices services;
-  services.holder.generations = &quelva::qv().imageGenerations();
-  services.holder.plainClient = &quelva::qv().plainClient();
-  services.holder.share = &nativeFileShare();
-  services.templates = &quelva::qv().imagePromptTemplates();
-  return services;
-}
 
 ProductImagePromptWizardView::ProductImagePromptWizardView(ProductImagePromptWizardInputs inputs,
                                                            ProductImagePromptWizardServices services, Exit onExit,
@@ -357,10 +345,10 @@ QCoro::Task<void> ProductImagePromptWizardView::openSetLabelDialog(QString sourc
 
 QCoro::Task<std::optional<ProductImagePromptWizardResult>> showProductImagePromptWizard(
     QWidget* context, std::optional<QString> mainImageUrl, QStringList mediaUrls, QString productId, QString storeId,
-    std::optional<int> initialSelectedMediaIndex, std::optional<ProductImagePromptWizardServices> services) {
+    std::optional<int> initialSelectedMediaIndex, ProductImagePromptWizardServices services) {
   ProductImagePromptWizardInputs inputs{std::move(mainImageUrl), std::move(mediaUrls), std::move(productId),
                                         std::move(storeId), initialSelectedMediaIndex};
-  ProductImagePromptWizardServices chosen = services ? *services : defaultProductImagePromptWizardServices();
+  const ProductImagePromptWizardServices chosen = std::move(services);
   auto outcome = std::make_shared<std::optional<ProductImagePromptWizardResult>>();
   const bool wide = logicalWindowWidthOf(context) >= 500;
   QPointer<PanelRoute> route = showPanel(
@@ -384,10 +372,10 @@ QCoro::Task<std::optional<ProductImagePromptWizardResult>> showProductImagePromp
   co_return *outcome;
 }
 
-QCoro::Task<std::optional<ProductImagePromptResult>> openProductImagePromptWizard(QWidget* context,
-                                                                                  ProductImagePromptRequest request) {
+QCoro::Task<std::optional<ProductImagePromptResult>> openProductImagePromptWizard(
+    QWidget* context, ProductImagePromptRequest request, ProductImagePromptWizardServices services) {
   auto opening = showProductImagePromptWizard(context, request.mainImage, request.media, request.productId,
-                                              request.storeId, request.initialSelectedMediaIndex);
+                                              request.storeId, request.initialSelectedMediaIndex, std::move(services));
   const std::optional<ProductImagePromptWizardResult> result = co_await std::move(opening);
   if (!result) co_return std::nullopt;
   const ProductImagePromptResult handed{result->imageUrl};

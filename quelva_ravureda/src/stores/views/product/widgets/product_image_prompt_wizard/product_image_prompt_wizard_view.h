@@ -37,6 +37,8 @@ class ScrollGradientOverlay;
 template <typename Repo, typename T, typename Create, typename Update>
 class ResourceController;
 
+// What the wizard asks and opens, given by whoever opens it; without the
+// templates it lists none, without the holder's services it cannot generate.
 struct ProductImagePromptWizardServices {
   ProductImagePromptWizardBloc::Services holder;
   quelva::ImagePromptTemplateRepository* templates = nullptr;
@@ -46,9 +48,6 @@ struct ProductImagePromptWizardServices {
   // clock's when absent.
   std::function<qint64()> nowMs;
 };
-
-// The platform client's repositories and the desktop's share step.
-[[nodiscard]] ProductImagePromptWizardServices defaultProductImagePromptWizardServices();
 
 class ProductImagePromptWizardView final : public QWidget {
   Q_OBJECT
@@ -127,13 +126,12 @@ class ProductImagePromptWizardView final : public QWidget {
 // the apply step, or none when the merchant closed it.
 QCoro::Task<std::optional<ProductImagePromptWizardResult>> showProductImagePromptWizard(
     QWidget* context, std::optional<QString> mainImageUrl, QStringList mediaUrls, QString productId, QString storeId,
-    std::optional<int> initialSelectedMediaIndex = std::nullopt,
-    std::optional<ProductImagePromptWizardServices> services = std::nullopt);
+    std::optional<int> initialSelectedMediaIndex, ProductImagePromptWizardServices services);
 
 struct ProductImagePromptRequest;
 struct ProductImagePromptResult;
-// The product editor's opener: the wizard over the platform client.
-QCoro::Task<std::optional<ProductImagePromptResult>> openProductImagePromptWizard(QWidget* context,
-                                                                                  ProductImagePromptRequest request);
+// The product editor's opener: the wizard for `request` over `services`.
+QCoro::Task<std::optional<ProductImagePromptResult>> openProductImagePromptWizard(
+    QWidget* context, ProductImagePromptRequest request, ProductImagePromptWizardServices services);
 
 }  // namespace ravureda
