@@ -33,12 +33,28 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <exception>
 #include <utility>
 
 namespace ravureda {
 namespace {
 
 const Translations& landingTabsTexts() { return LocaleSettings::instance().currentTranslations(); }
+
+// Sends `update` of page `id`; the text of what went wrong, or nothing.
+QCoro::Task<std::optional<QString>> sendLandingPageUpdate(quelva::ProductLandingPageRepository& repository,
+                                                          quelva::ProductLandingPageUpdate update, QString id) {
+  std::exception_ptr failure;
+  try {
+    auto updating = repository.update(std::move(update), id);
+    const quelva::ProductLandingPage saved = co_await std::move(updating);
+    (void)saved;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) co_return errorText(failure);
+  co_return std::nullopt;
+}
 
 }  // namespace
 
@@ -157,20 +173,13 @@ void ProductEditorLandingPages::rename(const QString& id, const QString& typed) 
   QPointer<ProductEditorLandingPages> self(this);
   quelva::ProductLandingPageRepository* repository = services_.repository;
   enqueue(id, [self, repository, id, name = *name]() -> QCoro::Task<void> {
-    std::exception_ptr failure;
-    try {
-      quelva::ProductLandingPageUpdate update;
-      update.name = name;
-      auto updating = repository->update(std::move(update), id);
-      const quelva::ProductLandingPage saved = co_await std::move(updating);
-      (void)saved;
-    } catch (...) {
-      failure = std::current_exception();
-    }
+    quelva::ProductLandingPageUpdate update;
+    update.name = name;
+    const std::optional<QString> failure = co_await sendLandingPageUpdate(*repository, std::move(update), id);
     if (!self) co_return;
     const auto& fixed = landingTabsTexts().merchantStoreProductsCreateView().fixedTexts();
     if (failure) {
-      emit self->noticed(false, fixed.landingRenameFailed(errorText(failure)));
+      emit self->noticed(false, fixed.landingRenameFailed(*failure));
       co_return;
     }
     ProductLandingPagesView next = self->view_;
@@ -192,21 +201,14 @@ QCoro::Task<void> ProductEditorLandingPages::save(const QString& id, quelva::Jso
         if (!current) co_return;
         // The name the page has now: a rename queued before this save stays.
         const QString name = current->name;
-        std::exception_ptr failure;
-        try {
-          quelva::ProductLandingPageUpdate update;
-          update.name = name;
-          update.defaults = defaults;
-          auto updating = repository->update(std::move(update), id);
-          const quelva::ProductLandingPage saved = co_await std::move(updating);
-          (void)saved;
-        } catch (...) {
-          failure = std::current_exception();
-        }
+        quelva::ProductLandingPageUpdate update;
+        update.name = name;
+        update.defaults = defaults;
+        const std::optional<QString> failure = co_await sendLandingPageUpdate(*repository, std::move(update), id);
         if (!self) co_return;
         const auto& fixed = landingTabsTexts().merchantStoreProductsCreateView().fixedTexts();
         if (failure) {
-          emit self->noticed(false, fixed.landingUpdateFailed(errorText(failure)));
+          emit self->noticed(false, fixed.landingUpdateFailed(*failure));
           co_return;
         }
         ProductLandingPagesView next = self->view_;
