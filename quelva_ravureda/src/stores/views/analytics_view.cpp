@@ -274,11 +274,7 @@ AnalyticsView::AnalyticsView(AnalyticsBloc& analytics, QString storeId, std::fun
   column->setSpacing(UiScale::instance().px(16));
 
   // The filter bar.
-  auto* filters = new QWidget;
-  filters->setObjectName(QStringLiteral("analyticsFilterBar"));
-  filters->setAttribute(Qt::WA_StyledBackground);
-  filters->setStyleSheet(QStringLiteral("#analyticsFilterBar{border:1px solid %1;border-radius:12px;}")
-                             .arg(theme.colorScheme.outlineVariant.name()));
+  QWidget* filters = storesOutlinedBox(QStringLiteral("analyticsFilterBar"));
   auto* filterColumn = new QVBoxLayout(filters);
   filterColumn->setContentsMargins(UiScale::instance().margins(16));
   auto* head = new QHBoxLayout;
@@ -368,18 +364,10 @@ AnalyticsView::AnalyticsView(AnalyticsBloc& analytics, QString storeId, std::fun
     if (go_) go_(analyticsOrdersLocation(path, status));
   });
   sectionColumn->addWidget(pie_);
-  summary_ = new QWidget;
-  summary_->setObjectName(QStringLiteral("analyticsOrdersSummary"));
-  summary_->setAttribute(Qt::WA_StyledBackground);
-  summary_->setStyleSheet(QStringLiteral("#analyticsOrdersSummary{border:1px solid %1;border-radius:12px;}")
-                              .arg(theme.colorScheme.outlineVariant.name()));
+  summary_ = storesOutlinedBox(QStringLiteral("analyticsOrdersSummary"));
   new QVBoxLayout(summary_);
   sectionColumn->addWidget(summary_);
-  auto* distributionCard = new QWidget;
-  distributionCard->setObjectName(QStringLiteral("analyticsDistributionCard"));
-  distributionCard->setAttribute(Qt::WA_StyledBackground);
-  distributionCard->setStyleSheet(QStringLiteral("#analyticsDistributionCard{border:1px solid %1;border-radius:12px;}")
-                                      .arg(theme.colorScheme.outlineVariant.name()));
+  QWidget* distributionCard = storesOutlinedBox(QStringLiteral("analyticsDistributionCard"));
   auto* distributionColumn = new QVBoxLayout(distributionCard);
   distributionColumn->setContentsMargins(UiScale::instance().margins(16));
   QLabel* distributionTitle = storesLabel(texts.distributionTitle(), theme.textTheme.titleMedium, 700);

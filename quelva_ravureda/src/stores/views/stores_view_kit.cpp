@@ -156,4 +156,13 @@ void paintCoverImage(QPainter& painter, const QImage& image, const QPainterPath&
   painter.restore();
 }
 
+QWidget* storesOutlinedBox(const QString& objectName) {
+  auto* box = new QWidget;
+  box->setObjectName(objectName);
+  box->setAttribute(Qt::WA_StyledBackground);
+  box->setStyleSheet(QStringLiteral("#%1{border:1px solid %2;border-radius:12px;}")
+                         .arg(objectName, currentTheme().colorScheme.outlineVariant.name()));
+  return box;
+}
+
 }  // namespace ravureda

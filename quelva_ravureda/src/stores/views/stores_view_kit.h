@@ -47,5 +47,8 @@ inline const QColor kStoresSuccessGreen = QColor(0x38, 0x8E, 0x3C);
 void paintCoverImage(QPainter& painter, const QImage& image, const QPainterPath& shape);
 // Removes and deletes every item of `widget`'s layout.
 void clearStoresLayout(QWidget* widget);
+// A box named `objectName` with a one-pixel border in the theme's
+// outline-variant colour, rounded at 12 (the analytics cards).
+[[nodiscard]] QWidget* storesOutlinedBox(const QString& objectName);
 
 }  // namespace ravureda

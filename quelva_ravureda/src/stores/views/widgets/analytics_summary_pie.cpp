@@ -421,11 +421,7 @@ AnalyticsSummaryPie::AnalyticsSummaryPie(quelva::Analytics& analytics, QString s
       std::move(storeId), std::chrono::seconds(2'592'000), this);
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
-  auto* frame = new QWidget;
-  frame->setObjectName(QStringLiteral("analyticsPieFrame"));
-  frame->setAttribute(Qt::WA_StyledBackground);
-  frame->setStyleSheet(QStringLiteral("#analyticsPieFrame{border:1px solid %1;border-radius:12px;}")
-                           .arg(currentTheme().colorScheme.outlineVariant.name()));
+  QWidget* frame = storesOutlinedBox(QStringLiteral("analyticsPieFrame"));
   body_ = new QWidget;
   auto* column = new QVBoxLayout(body_);
   column->setContentsMargins(UiScale::instance().margins(16));

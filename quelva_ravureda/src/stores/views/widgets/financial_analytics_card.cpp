@@ -267,11 +267,7 @@ FinancialAnalyticsCard::FinancialAnalyticsCard(quelva::Analytics& analytics, QSt
       std::move(storeId), std::chrono::seconds(604'800), this);
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
-  auto* frame = new QWidget;
-  frame->setObjectName(QStringLiteral("financialFrame"));
-  frame->setAttribute(Qt::WA_StyledBackground);
-  frame->setStyleSheet(QStringLiteral("#financialFrame{border:1px solid %1;border-radius:12px;}")
-                           .arg(currentTheme().colorScheme.outlineVariant.name()));
+  QWidget* frame = storesOutlinedBox(QStringLiteral("financialFrame"));
   body_ = new QWidget;
   auto* column = new QVBoxLayout(body_);
   column->setContentsMargins(UiScale::instance().margins(16));
