@@ -3,10 +3,9 @@
 // resets must fit one 16 ms frame. The floor fills two plain combo boxes with
 // the same names (QComboBox::addItems over their own item models).
 
-#include "quelva/core/in_memory_quelva_storage.h"
 #include "quelva/core/quelva.h"
 #include "quelva_ravureda/src/integrations/google_sheets/google_sheet_file_and_tab_selector.h"
-#include "testing/fake_platform/fake_platform.h"
+#include "bench/bench_platform.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -25,26 +24,6 @@ namespace {
 
 constexpr int kSheetsBenchFiles = 2000;
 constexpr int kSheetsBenchTabs = 500;
-
-// Ends the loop also when the start fails, with its reason in `failure`.
-QCoro::Task<void> sheetsBenchInit(QString apiBaseUrl, QEventLoop* done, std::string* failure) {
-  try {
-    co_await quelva::qv().init(apiBaseUrl, nullptr, nullptr, std::make_shared<quelva::InMemoryQuelvaStorage>());
-  } catch (const std::exception& error) {
-    *failure = error.what();
-  }
-  done->quit();
-}
-
-void sheetsBenchSpin(const std::function<bool()>& done) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done() && clock.elapsed() < 60'000) {
-    QEventLoop loop;
-    QTimer::singleShot(1, &loop, &QEventLoop::quit);
-    loop.exec();
-  }
-}
 
 QList<ravureda::GoogleSheetsFile> sheetsBenchFiles() {
   QList<ravureda::GoogleSheetsFile> files;
@@ -65,17 +44,7 @@ QList<quelva::GoogleSheetsTab> sheetsBenchTabs() {
 }
 
 void BM_SheetsSelectorReset(benchmark::State& state) {
-  fake_platform::FakePlatform platform;
-  if (!platform.start(0)) throw std::runtime_error(platform.errorString().toStdString());
-  platform.setAuthRequired(false);
-  QEventLoop ready;
-  std::string failure;
-  sheetsBenchInit(platform.apiBaseUrl(), &ready, &failure);
-  ready.exec();
-  if (!failure.empty()) {
-    state.SkipWithError(failure.c_str());
-    return;
-  }
+  bench_support::benchPlatform();
   QWidget window;
   window.resize(900, 600);
   auto* selector = new ravureda::GoogleSheetFileAndTabSelector(std::nullopt, std::nullopt, {},
@@ -83,7 +52,7 @@ void BM_SheetsSelectorReset(benchmark::State& state) {
   selector->resize(600, 200);
   window.show();
   // The start's own file request ends first (the bench store has none).
-  sheetsBenchSpin([&] { return !selector->filesLoading(); });
+  bench_support::spinUntil([&] { return !selector->filesLoading(); });
   const QList<ravureda::GoogleSheetsFile> files = sheetsBenchFiles();
   const QList<quelva::GoogleSheetsTab> tabs = sheetsBenchTabs();
   for (auto _ : state) {
@@ -99,8 +68,6 @@ void BM_SheetsSelectorReset(benchmark::State& state) {
   }
   if (selector->fileBox()->count() != 0) state.SkipWithError("the lists were not emptied");
 }
-// A fixed count: the platform client starts once per process, so the
-// function must run once (a second run would wait on a second start).
 BENCHMARK(BM_SheetsSelectorReset)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_SheetsSelectorFloor(benchmark::State& state) {

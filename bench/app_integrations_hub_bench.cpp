@@ -5,13 +5,12 @@
 // the bare Qt way: 20 plain frames re-added to a grid layout of the new
 // column count.
 
-#include "quelva/core/in_memory_quelva_storage.h"
 #include "quelva/core/quelva.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/src/integrations/integration_saver.h"
 #include "quelva_ravureda/src/integrations/integrations_page.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
-#include "testing/fake_platform/fake_platform.h"
+#include "bench/bench_platform.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -29,21 +28,6 @@
 
 namespace {
 
-QCoro::Task<void> hubBenchInit(QString apiBaseUrl, QEventLoop* done) {
-  co_await quelva::qv().init(apiBaseUrl, nullptr, nullptr, std::make_shared<quelva::InMemoryQuelvaStorage>());
-  done->quit();
-}
-
-void hubBenchSpin(const std::function<bool()>& done) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done() && clock.elapsed() < 120'000) {
-    QEventLoop loop;
-    QTimer::singleShot(1, &loop, &QEventLoop::quit);
-    loop.exec();
-  }
-}
-
 // Resized, laid out and painted until the event loop is quiet.
 void hubBenchResize(QWidget& window, int width) {
   window.resize(width, 900);
@@ -53,18 +37,13 @@ void hubBenchResize(QWidget& window, int width) {
 }
 
 void BM_IntegrationsHubRelayout(benchmark::State& state) {
-  fake_platform::FakePlatform platform;
-  if (!platform.start(0)) throw std::runtime_error(platform.errorString().toStdString());
-  platform.setAuthRequired(false);
-  QEventLoop ready;
-  hubBenchInit(platform.apiBaseUrl(), &ready);
-  ready.exec();
+  bench_support::benchPlatform();
 
   quelva::Store store;
   store.id = QStringLiteral("sto_bench");
   ravureda::ReravuzaStoresBloc stores(quelva::qv());
   stores.add(ravureda::stores_event::Set{store});
-  hubBenchSpin([&] { return stores.state().store.has_value(); });
+  bench_support::spinUntil([&] { return stores.state().store.has_value(); });
 
   QWidget window;
   auto* column = new QVBoxLayout(&window);
@@ -74,7 +53,7 @@ void BM_IntegrationsHubRelayout(benchmark::State& state) {
   column->addWidget(page);
   window.resize(1400, 900);
   window.show();
-  hubBenchSpin([&] { return page->grids().size() == 10; });
+  bench_support::spinUntil([&] { return page->grids().size() == 10; });
   int width = 800;
   for (auto _ : state) {
     hubBenchResize(window, width);

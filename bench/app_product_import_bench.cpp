@@ -9,7 +9,6 @@
 // - one toggle in the WooCommerce page's grid of 5,000 products, until the
 //   event loop is quiet again: it must fit one 16 ms frame.
 
-#include "quelva/core/in_memory_quelva_storage.h"
 #include "quelva/core/json_raw.h"
 #include "quelva/core/quelva.h"
 #include "quelva/products/product.h"
@@ -21,7 +20,7 @@
 #include "quelva_ravureda/src/tools/import/services/storeino_service.h"
 #include "quelva_ravureda/src/tools/import/services/woo_commerce_service.h"
 #include "quelva_ravureda/src/tools/import/views/import_pages.h"
-#include "testing/fake_platform/fake_platform.h"
+#include "bench/bench_platform.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -129,31 +128,11 @@ void BM_ConvertMegabyteDescriptionFloorQTextDocument(benchmark::State& state) {
 }
 BENCHMARK(BM_ConvertMegabyteDescriptionFloorQTextDocument)->Unit(benchmark::kMillisecond);
 
-QCoro::Task<void> importBenchInit(QString apiBaseUrl, QEventLoop* done) {
-  co_await quelva::qv().init(apiBaseUrl, nullptr, nullptr, std::make_shared<quelva::InMemoryQuelvaStorage>());
-  done->quit();
-}
-
-void importBenchSpin(const std::function<bool()>& done) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done() && clock.elapsed() < 120'000) {
-    QEventLoop loop;
-    QTimer::singleShot(1, &loop, &QEventLoop::quit);
-    loop.exec();
-  }
-}
-
 void BM_ImportGridOneToggle5000(benchmark::State& state) {
-  fake_platform::FakePlatform platform;
-  if (!platform.start(0)) throw std::runtime_error(platform.errorString().toStdString());
-  platform.setAuthRequired(false);
+  fake_platform::FakePlatform& platform = bench_support::benchPlatform();
   const quelva::Json reply = importBenchReply(5000);
   platform.addRoute("GET", QStringLiteral("/v1/actions/fetchWoocommerceProductsByHost"),
                     [reply](const fake_platform::Request&) { return fake_platform::Reply::json(reply.raw()); });
-  QEventLoop ready;
-  importBenchInit(platform.apiBaseUrl(), &ready);
-  ready.exec();
 
   QWidget window;
   auto* column = new QVBoxLayout(&window);
@@ -163,7 +142,7 @@ void BM_ImportGridOneToggle5000(benchmark::State& state) {
   window.show();
   page->findChild<QLineEdit*>(QStringLiteral("importUrlField"))->setText(QStringLiteral("https://shop.example"));
   page->findChild<QPushButton*>(QStringLiteral("importPrimaryAction"))->click();
-  importBenchSpin([&] { return page->view().currentStep() == 1; });
+  bench_support::spinUntil([&] { return page->view().currentStep() == 1; });
   QCoreApplication::processEvents();
   int index = 0;
   for (auto _ : state) {

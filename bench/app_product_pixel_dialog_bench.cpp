@@ -4,12 +4,11 @@
 // Each click ticks or unticks the same row, so every one also turns the
 // header's badge on or off.
 
-#include "quelva/core/in_memory_quelva_storage.h"
 #include "quelva/core/quelva.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
 #include "quelva_ravureda/src/stores/views/dialogs/product_integration_dialogs.h"
-#include "testing/fake_platform/fake_platform.h"
+#include "bench/bench_platform.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -28,33 +27,13 @@ namespace {
 
 constexpr int kPixelBenchCount = 5000;
 
-QCoro::Task<void> pixelBenchInit(QString apiBaseUrl, QEventLoop* done) {
-  co_await quelva::qv().init(apiBaseUrl, nullptr, nullptr, std::make_shared<quelva::InMemoryQuelvaStorage>());
-  done->quit();
-}
-
 QCoro::Task<void> pixelBenchOpen(QWidget* window, ravureda::ReravuzaStoresBloc* stores) {
   co_await ravureda::showMetaPixelIntegrationDataEditDialog(window, *stores, {},
                                                             [](quelva::MetaPixelData) -> QCoro::Task<void> { co_return; });
 }
 
-void pixelBenchSpin(const std::function<bool()>& done) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done() && clock.elapsed() < 120'000) {
-    QEventLoop loop;
-    QTimer::singleShot(1, &loop, &QEventLoop::quit);
-    loop.exec();
-  }
-}
-
 void BM_MetaPixelDialogTick(benchmark::State& state) {
-  fake_platform::FakePlatform platform;
-  if (!platform.start(0)) throw std::runtime_error(platform.errorString().toStdString());
-  platform.setAuthRequired(false);
-  QEventLoop ready;
-  pixelBenchInit(platform.apiBaseUrl(), &ready);
-  ready.exec();
+  bench_support::benchPlatform();
 
   quelva::Store store;
   store.id = QStringLiteral("sto_bench");
@@ -68,7 +47,7 @@ void BM_MetaPixelDialogTick(benchmark::State& state) {
   store.integrations.metaPixel = meta;
   ravureda::ReravuzaStoresBloc stores(quelva::qv());
   stores.add(ravureda::stores_event::Set{store});
-  pixelBenchSpin([&] { return stores.state().store.has_value(); });
+  bench_support::spinUntil([&] { return stores.state().store.has_value(); });
 
   QWidget window;
   window.resize(1400, 900);
@@ -76,7 +55,7 @@ void BM_MetaPixelDialogTick(benchmark::State& state) {
   pixelBenchOpen(&window, &stores);
   const QString id = QStringLiteral("1200000000002500");
   ravureda::ProductPixelRowList* rows = nullptr;
-  pixelBenchSpin([&] {
+  bench_support::spinUntil([&] {
     auto* dialog = window.findChild<ravureda::ProductPixelDataDialog*>(QStringLiteral("metaPixelProductDialog"));
     rows = dialog ? dialog->pixelRows() : nullptr;
     return rows && rows->isVisible();
