@@ -79,7 +79,7 @@ void BM_WebhooksPageOneToggle(benchmark::State& state) {
   column->addWidget(page);
   window.resize(1400, 900);
   window.show();
-  webhooksBenchSpin([&] { return page->cards().size() == 500; });
+  webhooksBenchSpin([&] { return page->cards()->count() == 500; });
   int index = 0;
   for (auto _ : state) {
     quelva::WebhookConfig& webhook = store.integrations.webhooks->webhooks[index % 500];
