@@ -52,6 +52,7 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QtTest/QTest>
@@ -549,6 +550,81 @@ TEST_F(WebhooksPageTest, AFailedTestShowsItsMessageAndEditClearsTheSecret) {
   EXPECT_TRUE(edited["secret"].is_null());
   EXPECT_EQ(edited["events"], (Json{"orderCreated", "orderUpdated", "orderDeleted"}));
   EXPECT_EQ(edited["id"], "5d0f6c1e-8a4b-4d2e-9f1a-1b2c3d4e5f60");
+}
+
+// The list changes only what changed: a switched webhook changes its row, a
+// removal drops one row; the open card stays with its webhook, shows its
+// change and the list grows with it; a press on its head closes it.
+TEST_F(WebhooksPageTest, AChangeChangesOneRowAndTheOpenCardFollowsItsWebhook) {
+  openStore(kAtlas);
+  showPage();
+  WebhookCardList* list = page->cards();
+  ASSERT_EQ(list->count(), 3);
+  WebhookCardBody* open = expandedCard(1);
+  ASSERT_TRUE(open);
+  EXPECT_FALSE(open->findChild<QWidget*>(QStringLiteral("webhookNotice")));
+  const int openHeight = list->height();
+  QSignalSpy changed(list->model(), &QAbstractItemModel::dataChanged);
+  QSignalSpy inserted(list->model(), &QAbstractItemModel::rowsInserted);
+  QSignalSpy removed(list->model(), &QAbstractItemModel::rowsRemoved);
+  QSignalSpy reset(list->model(), &QAbstractItemModel::modelReset);
+
+  page->controller().setWebhookActive(list->webhookAt(1), false);
+  (void)waitForPut();
+  ASSERT_TRUE(waitUntil([&] { return !list->webhookAt(1).active; }));
+  test_support::drainEvents();
+  ASSERT_EQ(changed.size(), 1);
+  EXPECT_EQ(changed.first().at(0).toModelIndex().row(), 1);
+  EXPECT_EQ(changed.first().at(1).toModelIndex().row(), 1);
+  EXPECT_EQ(list->expandedBody(), open);
+  EXPECT_TRUE(open->findChild<QWidget*>(QStringLiteral("webhookNotice")));
+  EXPECT_FALSE(open->findChild<ToggleSwitch*>(QStringLiteral("webhookSwitch"))->isChecked());
+  EXPECT_TRUE(waitUntil([&] { return list->height() > openHeight; }));
+  EXPECT_EQ(list->height(), list->sizeHint().height());
+
+  page->controller().remove(list->webhookAt(0));
+  (void)waitForPut();
+  ASSERT_TRUE(waitUntil([&] { return list->count() == 2; }));
+  EXPECT_EQ(removed.size(), 1);
+  EXPECT_EQ(removed.first().at(1).toInt(), 0);
+  EXPECT_TRUE(inserted.isEmpty());
+  EXPECT_TRUE(reset.isEmpty());
+  EXPECT_EQ(list->expandedRow(), 0);
+  EXPECT_EQ(list->expandedBody(), open);
+
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->headRect(0).center());
+  test_support::drainEvents();
+  EXPECT_EQ(list->expandedRow(), -1);
+  EXPECT_FALSE(list->expandedBody());
+  EXPECT_TRUE(waitUntil([&] { return list->height() < openHeight; }));
+}
+
+// The cards are reached with the keyboard: Tab brings it to the list, Space
+// opens the current card and Tab goes on into its buttons.
+TEST_F(WebhooksPageTest, TheKeyboardOpensACardAndReachesItsButtons) {
+  openStore(kAtlas);
+  showPage();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  WebhookCardList* list = page->cards();
+  list->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(list->hasFocus());
+  QTest::keyClick(list, Qt::Key_Down);
+  QTest::keyClick(list, Qt::Key_Down);
+  ASSERT_EQ(list->currentIndex().row(), 2);
+  QTest::keyClick(list, Qt::Key_Space);
+  test_support::drainEvents();
+  ASSERT_EQ(list->expandedRow(), 2);
+  QStringList reached;
+  for (int step = 0; step < 4; ++step) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    if (QApplication::focusWidget()) reached.append(QApplication::focusWidget()->objectName());
+  }
+  EXPECT_EQ(reached, (QStringList{QStringLiteral("webhookSwitch"), QStringLiteral("webhookTest"),
+                                  QStringLiteral("webhookEdit"), QStringLiteral("webhookDelete")}));
+  QTest::keyClick(list, Qt::Key_Return);
+  test_support::drainEvents();
+  EXPECT_EQ(list->expandedRow(), -1);
 }
 
 // The cards' rounded box is drawn from straight runs and a corner sample:

@@ -766,10 +766,18 @@ void WebhookCardList::followOpenRow() {
   if (body_ && indexWidget(index) == body_) {
     body_->setWebhook(shown.webhook, shown.look);
   } else {
-    body_ = new WebhookCardBody(shown.webhook, shown.look, actions_);
+    body_ = new WebhookCardBody(shown.webhook, shown.look, actions_, viewport());
     body_->installEventFilter(this);
     bodyHeight_ = -1;
     setIndexWidget(index, body_);
+  }
+  // Tab goes from the cards into the open card's switch and buttons: the
+  // widgets of a body built later join the end of the window's chain.
+  QWidget* before = this;
+  for (QWidget* widget : body_->findChildren<QWidget*>()) {
+    if (!widget->isVisibleTo(body_) || !(widget->focusPolicy() & Qt::TabFocus)) continue;
+    setTabOrder(before, widget);
+    before = widget;
   }
   measureBody();
 }
@@ -828,7 +836,9 @@ void WebhookCardList::updateGeometries() {
 }
 
 void WebhookCardList::scrollTo(const QModelIndex& index, ScrollHint) {
-  // The page's scroll area brings the row into view.
+  // The page's scroll area brings the row the keyboard reached into view;
+  // a press leaves the page where it is.
+  if (!hasFocus()) return;
   for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
     auto* area = qobject_cast<QScrollArea*>(up);
     if (!area || !area->widget()) continue;
