@@ -1,9 +1,16 @@
 // The webhooks page of a store with 500 webhooks when the stores holder
-// takes one announced change (one webhook switched): the page keeps every
-// card whose webhook did not change and draws the changed one again, then
-// is laid out and painted until the event loop is quiet. The step must fit
-// one 16 ms frame. The floor is the bare Qt way of the same: one label of
-// 500 plain rows given a new text.
+// takes one announced change (one webhook switched): the page's painted
+// card list changes the one row of that webhook, then the page is laid out
+// and painted until the event loop is quiet. The step must fit one 16 ms
+// frame. The floor is the bare Qt way of the same: one label of 500 plain
+// rows given a new text.
+//
+// Release, on the 8-core build machine: 5.6-6.3 ms wall, 4.0-4.6 ms CPU
+// while other builds ran beside it; 5.8-6.2 ms with two busy loops beside
+// it, and 7.5-9.4 ms wall (6.2-6.4 ms CPU) with two busy loops and the other
+// builds. With a widget tree per card (a column of 500) it took 13.4 ms
+// wall and 12.6 ms CPU idle and 12-19 ms under load, mostly the column's
+// layout.
 
 #include "quelva/core/in_memory_quelva_storage.h"
 #include "quelva/core/quelva.h"

@@ -675,19 +675,11 @@ WebhookCardList::WebhookCardList(QWidget* parent)
   setObjectName(QStringLiteral("webhookCards"));
   model_->setDisplayText([](const WebhookCardRow& row) { return row.webhook.name; });
   setModel(model_);
-  delegate_->installOn(this);
+  // The page is the list's background.
+  delegate_->installInPage(this);
   // The open card is taller than the others.
   setUniformItemSizes(false);
-  // The page is the list's background.
-  viewport()->setAutoFillBackground(false);
-  setAutoFillBackground(false);
-  setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
   viewport()->setCursor(Qt::PointingHandCursor);
-  setSelectionMode(QAbstractItemView::NoSelection);
-  setFrameShape(QFrame::NoFrame);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   // Tab brings the keyboard to the cards; a press opens a card without
   // ringing it.
   setFocusPolicy(Qt::TabFocus);
