@@ -5,12 +5,11 @@
 // frame. The floor is the bare Qt way of the same: one label of 500 plain
 // rows given a new text.
 //
-// Release, on the 8-core build machine: 5.6-6.3 ms wall, 4.0-4.6 ms CPU
-// while other builds ran beside it; 5.8-6.2 ms with two busy loops beside
-// it, and 7.5-9.4 ms wall (6.2-6.4 ms CPU) with two busy loops and the other
-// builds. With a widget tree per card (a column of 500) it took 13.4 ms
-// wall and 12.6 ms CPU idle and 12-19 ms under load, mostly the column's
-// layout.
+// Release, on an 8-core machine that other builds shared (load about 5):
+// 5.0-6.3 ms wall, 4.0-5.2 ms CPU; with two busy loops beside it as well,
+// 5.8-9.4 ms wall, 4.4-6.4 ms CPU. With a widget tree per card (a column of
+// 500) it took 13.4 ms wall and 12.6 ms CPU idle and 12-19 ms under load,
+// mostly the column's layout.
 
 #include "quelva/core/in_memory_quelva_storage.h"
 #include "quelva/core/quelva.h"
