@@ -1,9 +1,15 @@
 // The webhooks page of a store with 500 webhooks when the stores holder
-// takes one announced change (one webhook switched): the page keeps every
-// card whose webhook did not change and draws the changed one again, then
-// is laid out and painted until the event loop is quiet. The step must fit
-// one 16 ms frame. The floor is the bare Qt way of the same: one label of
-// 500 plain rows given a new text.
+// takes one announced change (one webhook switched): the page's painted
+// card list changes the one row of that webhook, then the page is laid out
+// and painted until the event loop is quiet. The step must fit one 16 ms
+// frame. The floor is the bare Qt way of the same: one label of 500 plain
+// rows given a new text.
+//
+// Release, on an 8-core machine that other builds shared (load about 5):
+// 5.0-6.3 ms wall, 4.0-5.2 ms CPU; with two busy loops beside it as well,
+// 5.8-9.4 ms wall, 4.4-6.4 ms CPU. With a widget tree per card (a column of
+// 500) it took 13.4 ms wall and 12.6 ms CPU idle and 12-19 ms under load,
+// mostly the column's layout.
 
 #include "quelva/core/in_memory_quelva_storage.h"
 #include "quelva/core/quelva.h"
@@ -79,7 +85,7 @@ void BM_WebhooksPageOneToggle(benchmark::State& state) {
   column->addWidget(page);
   window.resize(1400, 900);
   window.show();
-  webhooksBenchSpin([&] { return page->cards().size() == 500; });
+  webhooksBenchSpin([&] { return page->cards()->count() == 500; });
   int index = 0;
   for (auto _ : state) {
     quelva::WebhookConfig& webhook = store.integrations.webhooks->webhooks[index % 500];

@@ -113,6 +113,7 @@
 #include <QPainter>
 #include <QPointer>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDeadlineTimer>
@@ -212,7 +213,9 @@ bool pressNamed(const QString& name) {
       button->click();
       return true;
     }
-    // Any other widget (a card, a tile) gets a tap at its centre.
+    // Any other widget (a card, a tile) gets a tap at its centre; a painted
+    // list, at the centre of its viewport.
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) widget = area->viewport();
     const QPointF centre = QRectF(widget->rect()).center();
     QMouseEvent down(QEvent::MouseButtonPress, centre, widget->mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
                      Qt::NoModifier);

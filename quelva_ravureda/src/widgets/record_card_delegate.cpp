@@ -37,6 +37,18 @@ void RecordCardDelegateBase::installOn(QListView* view) {
   view->viewport()->setBackgroundRole(QPalette::Window);
 }
 
+void RecordCardDelegateBase::installInPage(QListView* view) {
+  installOn(view);
+  view->viewport()->setAutoFillBackground(false);
+  view->setAutoFillBackground(false);
+  view->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+  view->setSelectionMode(QAbstractItemView::NoSelection);
+  view->setFrameShape(QFrame::NoFrame);
+  view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
 QSize RecordCardDelegateBase::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
   // No width of its own: a list gives every row its full width.
   return {0, scale_.px(metrics_.cardHeight + metrics_.gap)};

@@ -60,6 +60,11 @@ class RecordCardDelegateBase : public QAbstractItemDelegate {
   // then asks for no size row by row), hover for the cards, the page colour
   // between them, scrolling by pixel. The delegate stays the caller's.
   void installOn(QListView* view);
+  // The same for a list that sits in a page or a card and scrolls with it:
+  // what lies under it shows between its cards, no frame, no scroll bars
+  // and no selection of its own, and a fixed height, which its owner makes
+  // as tall as its rows.
+  void installInPage(QListView* view);
 
   [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const final;

@@ -54,6 +54,7 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QtTest/QTest>
@@ -368,12 +369,16 @@ class WebhooksPageTest : public integrations_testing::SignedInStoreTest {
     waitUntil([&] { return (dialog = window.findChild<FormDialog*>()) != nullptr && dialog->isVisible(); });
     return dialog;
   }
-  WebhookCard* expandedCard(int index) {
-    if (page->cards().size() <= index) return nullptr;
-    WebhookCard* card = page->cards().at(index);
-    card->setExpanded(true);
-    test_support::drainEvents();
-    return card;
+  // Opens the card of a row with a press on its painted head.
+  WebhookCardBody* expandedCard(int index) {
+    WebhookCardList* list = page->cards();
+    if (list->count() <= index) return nullptr;
+    if (list->expandedRow() != index) {
+      const QPoint head = list->headRect(index).center();
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, head);
+      test_support::drainEvents();
+    }
+    return list->expandedBody();
   }
 
   ThemeController themes{UiScale::instance()};
@@ -386,12 +391,12 @@ TEST_F(WebhooksPageTest, ShowsTheRecordAndWithoutOneOnlyTheEnableButton) {
   showPage();
   ASSERT_TRUE(waitFor<QLabel>(QStringLiteral("webhooksCount")));
   EXPECT_EQ(shown<QLabel>(QStringLiteral("webhooksCount"))->text(), QStringLiteral("Webhooks (2/3 مفعل)"));
-  EXPECT_EQ(page->cards().size(), 3);
+  EXPECT_EQ(page->cards()->count(), 3);
   EXPECT_FALSE(shown(QStringLiteral("webhooksEnable")));
   EXPECT_FALSE(shown<QLabel>(QStringLiteral("webhooksOffBadge")));
   EXPECT_EQ(shown<QLabel>(QStringLiteral("webhooksAllSwitchTitle"))->text(), QStringLiteral("Webhooks مفعل"));
   // The secret stays on the card as twelve bullets.
-  WebhookCard* first = expandedCard(0);
+  WebhookCardBody* first = expandedCard(0);
   ASSERT_TRUE(first);
   auto* secret = first->findChild<QLabel*>(QStringLiteral("webhookSecret"));
   ASSERT_TRUE(secret);
@@ -403,10 +408,16 @@ TEST_F(WebhooksPageTest, ShowsTheRecordAndWithoutOneOnlyTheEnableButton) {
   test_support::keepScreenshot(window.grab().toImage(), QStringLiteral("webhooks_page_ar_420"));
   window.resize(1400, 900);
 
-  // The switched-off webhook: its badge and notice, no live dot.
-  WebhookCard* third = expandedCard(2);
-  ASSERT_TRUE(third->findChild<QLabel*>(QStringLiteral("webhookOffBadge")));
-  EXPECT_FALSE(third->findChild<QLabel*>(QStringLiteral("webhookDot"))->property("live").toBool());
+  // The switched-off webhook: its badge and notice, no live dot; opening it
+  // closes the first.
+  WebhookCardBody* third = expandedCard(2);
+  ASSERT_TRUE(third);
+  EXPECT_EQ(page->cards()->expandedRow(), 2);
+  EXPECT_EQ(page->cards()->badgesAt(2), QStringList{QStringLiteral("معطل")});
+  EXPECT_TRUE(page->cards()->badgesAt(0).isEmpty());
+  EXPECT_TRUE(third->findChild<QWidget*>(QStringLiteral("webhookNotice")));
+  EXPECT_FALSE(page->cards()->isLiveAt(2));
+  EXPECT_TRUE(page->cards()->isLiveAt(0));
 
   page->controller().removeAll();
   (void)waitForPut();
@@ -460,37 +471,35 @@ TEST_F(WebhooksPageTest, AnAddKeepsAWebhookAnotherMemberAddedInBetween) {
   EXPECT_EQ(added["events"], (Json{"orderDeleted", "orderCreated"}));
   EXPECT_EQ(QString::fromStdString(added["id"].get<std::string>()).size(), 36);
   EXPECT_TRUE(body["integrations"].contains("googleSheet"));
-  ASSERT_TRUE(waitUntil([&] { return page->cards().size() == 5; }));
+  ASSERT_TRUE(waitUntil([&] { return page->cards()->count() == 5; }));
   EXPECT_EQ(shown<QLabel>(QStringLiteral("webhooksCount"))->text(), QStringLiteral("Webhooks (4/5 مفعل)"));
 }
 
 TEST_F(WebhooksPageTest, DeleteKeepsTheOthersInOrderAndAFailureShowsInTheErrorCard) {
   openStore(kAtlas);
   showPage();
-  ASSERT_EQ(page->cards().size(), 3);
-  const QString second = page->cards().at(1)->webhook().id;
-  page->controller().remove(page->cards().at(1)->webhook());
+  ASSERT_EQ(page->cards()->count(), 3);
+  page->controller().remove(page->cards()->webhookAt(1));
   const Json body = waitForPut();
   EXPECT_EQ(sentIds(body), (QStringList{QStringLiteral("5d0f6c1e-8a4b-4d2e-9f1a-1b2c3d4e5f60"),
                                         QStringLiteral("9c8b7a6d-5e4f-4a3b-8c2d-1e0f9a8b7c6d")}));
-  ASSERT_TRUE(waitUntil([&] { return page->cards().size() == 2; }));
+  ASSERT_TRUE(waitUntil([&] { return page->cards()->count() == 2; }));
 
   server().overrideRoute("PUT", QStringLiteral("/v1/stores/") + kAtlas,
                          fake_platform::Override::reply(500, QByteArray(R"({"message":"Down"})"), 1));
-  page->controller().remove(page->cards().at(0)->webhook());
+  page->controller().remove(page->cards()->webhookAt(0));
   QLabel* error = waitFor<QLabel>(QStringLiteral("webhooksErrorText"));
   ASSERT_TRUE(error);
   EXPECT_TRUE(error->text().startsWith(QStringLiteral("فشل في حذف webhook: "))) << error->text().toStdString();
-  EXPECT_EQ(page->cards().size(), 2);
+  EXPECT_EQ(page->cards()->count(), 2);
   press(QStringLiteral("webhooksErrorClose"));
   EXPECT_TRUE(waitUntil([&] { return !shown<QLabel>(QStringLiteral("webhooksErrorText")); }));
-  (void)second;
 }
 
 TEST_F(WebhooksPageTest, ActivateAndTestTestsOnlyOnceTheSwitchWasSaved) {
   openStore(kAtlas);
   showPage();
-  WebhookCard* off = expandedCard(2);
+  WebhookCardBody* off = expandedCard(2);
   ASSERT_TRUE(off);
   server().overrideRoute("PUT", QStringLiteral("/v1/stores/") + kAtlas,
                          fake_platform::Override::reply(500, QByteArray(R"({"message":"Down"})"), 1));
@@ -520,7 +529,7 @@ TEST_F(WebhooksPageTest, ActivateAndTestTestsOnlyOnceTheSwitchWasSaved) {
 TEST_F(WebhooksPageTest, AFailedTestShowsItsMessageAndEditClearsTheSecret) {
   openStore(kAtlas);
   showPage();
-  quelva::WebhookConfig failing = page->cards().at(0)->webhook();
+  quelva::WebhookConfig failing = page->cards()->webhookAt(0);
   failing.url = QStringLiteral("https://fail.example.dz");
   page->controller().test(failing);
   QLabel* error = nullptr;
@@ -532,9 +541,7 @@ TEST_F(WebhooksPageTest, AFailedTestShowsItsMessageAndEditClearsTheSecret) {
   test_support::drainEvents();
 
   FormDialog* dialog = nullptr;
-  page->cards().at(0)->setExpanded(true);
-  test_support::drainEvents();
-  page->cards().at(0)->findChild<QPushButton*>(QStringLiteral("webhookEdit"))->click();
+  expandedCard(0)->findChild<QPushButton*>(QStringLiteral("webhookEdit"))->click();
   ASSERT_TRUE(waitUntil([&] { return (dialog = window.findChild<FormDialog*>()) != nullptr; }));
   auto* secret = dialog->findChild<FormTextField*>(QStringLiteral("webhookSecretField"));
   EXPECT_EQ(secret->text(), QStringLiteral("atlas-warehouse-secret"));
@@ -547,24 +554,111 @@ TEST_F(WebhooksPageTest, AFailedTestShowsItsMessageAndEditClearsTheSecret) {
   EXPECT_EQ(edited["id"], "5d0f6c1e-8a4b-4d2e-9f1a-1b2c3d4e5f60");
 }
 
-// The card draws its rounded box from straight runs and a corner sample:
+// The list changes only what changed: a switched webhook changes its row, a
+// removal drops one row; the open card stays with its webhook, shows its
+// change and the list grows with it; a press on its head closes it.
+TEST_F(WebhooksPageTest, AChangeChangesOneRowAndTheOpenCardFollowsItsWebhook) {
+  openStore(kAtlas);
+  showPage();
+  WebhookCardList* list = page->cards();
+  ASSERT_EQ(list->count(), 3);
+  WebhookCardBody* open = expandedCard(1);
+  ASSERT_TRUE(open);
+  EXPECT_FALSE(open->findChild<QWidget*>(QStringLiteral("webhookNotice")));
+  const int openHeight = list->height();
+  QSignalSpy changed(list->model(), &QAbstractItemModel::dataChanged);
+  QSignalSpy inserted(list->model(), &QAbstractItemModel::rowsInserted);
+  QSignalSpy removed(list->model(), &QAbstractItemModel::rowsRemoved);
+  QSignalSpy reset(list->model(), &QAbstractItemModel::modelReset);
+
+  page->controller().setWebhookActive(list->webhookAt(1), false);
+  (void)waitForPut();
+  ASSERT_TRUE(waitUntil([&] { return !list->webhookAt(1).active; }));
+  test_support::drainEvents();
+  ASSERT_EQ(changed.size(), 1);
+  EXPECT_EQ(changed.first().at(0).toModelIndex().row(), 1);
+  EXPECT_EQ(changed.first().at(1).toModelIndex().row(), 1);
+  EXPECT_EQ(list->expandedBody(), open);
+  EXPECT_TRUE(open->findChild<QWidget*>(QStringLiteral("webhookNotice")));
+  EXPECT_FALSE(open->findChild<ToggleSwitch*>(QStringLiteral("webhookSwitch"))->isChecked());
+  EXPECT_TRUE(waitUntil([&] { return list->height() > openHeight; }));
+  EXPECT_EQ(list->height(), list->sizeHint().height());
+
+  page->controller().remove(list->webhookAt(0));
+  (void)waitForPut();
+  ASSERT_TRUE(waitUntil([&] { return list->count() == 2; }));
+  EXPECT_EQ(removed.size(), 1);
+  EXPECT_EQ(removed.first().at(1).toInt(), 0);
+  EXPECT_TRUE(inserted.isEmpty());
+  EXPECT_TRUE(reset.isEmpty());
+  EXPECT_EQ(list->expandedRow(), 0);
+  EXPECT_EQ(list->expandedBody(), open);
+
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->headRect(0).center());
+  test_support::drainEvents();
+  EXPECT_EQ(list->expandedRow(), -1);
+  EXPECT_FALSE(list->expandedBody());
+  EXPECT_TRUE(waitUntil([&] { return list->height() < openHeight; }));
+}
+
+// The cards are reached with the keyboard: Tab brings it to the list, Space
+// opens the current card and Tab goes on into its buttons.
+TEST_F(WebhooksPageTest, TheKeyboardOpensACardAndReachesItsButtons) {
+  openStore(kAtlas);
+  showPage();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  WebhookCardList* list = page->cards();
+  list->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(list->hasFocus());
+  QTest::keyClick(list, Qt::Key_Down);
+  QTest::keyClick(list, Qt::Key_Down);
+  ASSERT_EQ(list->currentIndex().row(), 2);
+  QTest::keyClick(list, Qt::Key_Space);
+  test_support::drainEvents();
+  ASSERT_EQ(list->expandedRow(), 2);
+  QStringList reached;
+  for (int step = 0; step < 4; ++step) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    if (QApplication::focusWidget()) reached.append(QApplication::focusWidget()->objectName());
+  }
+  EXPECT_EQ(reached, (QStringList{QStringLiteral("webhookSwitch"), QStringLiteral("webhookTest"),
+                                  QStringLiteral("webhookEdit"), QStringLiteral("webhookDelete")}));
+  QTest::keyClick(list, Qt::Key_Return);
+  test_support::drainEvents();
+  EXPECT_EQ(list->expandedRow(), -1);
+}
+
+// The cards' rounded box is drawn from straight runs and a corner sample:
 // each pixel of its edge is the one the antialiased rounded path would give,
-// collapsed and expanded (a box taller than the runs it is filled in).
+// on a collapsed card and on the open one (a box taller than the runs it is
+// filled in).
 TEST_F(WebhooksPageTest, TheCardsBoxIsTheRoundedPathsBox) {
-  quelva::WebhookConfig webhook;
-  webhook.id = QStringLiteral("hook-box");
-  webhook.name = QStringLiteral("Box");
-  webhook.url = QStringLiteral("https://hooks.example.dz/box");
-  webhook.events = {quelva::WebhookEvent::orderCreated};
-  WebhookCard card(webhook, WebhookCard::Look{true, false, false}, WebhookCard::Actions{});
-  for (const bool expanded : {false, true}) {
-    card.setExpanded(expanded);
-    card.resize(640, card.sizeHint().height());
-    test_support::drainEvents();
-    const QImage drawn = card.grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    ASSERT_GT(drawn.height(), 40);
-    QImage expected(drawn.size(), QImage::Format_ARGB32);
-    expected.fill(drawn.pixelColor(0, 0));
+  QList<WebhookCardRow> rows;
+  for (const QString& id : {QStringLiteral("hook-open"), QStringLiteral("hook-shut")}) {
+    WebhookCardRow row;
+    row.key = id;
+    row.webhook.id = id;
+    row.webhook.name = QStringLiteral("Box");
+    row.webhook.url = QStringLiteral("https://hooks.example.dz/box");
+    row.webhook.events = {quelva::WebhookEvent::orderCreated};
+    row.look.integrationOn = true;
+    rows.append(row);
+  }
+  auto* list = new WebhookCardList;
+  window.layout()->addWidget(list);
+  window.show();
+  list->setRows(rows);
+  ASSERT_TRUE(list->expand(0));
+  test_support::drainEvents();
+  const QImage drawn = list->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+  const int gap = UiScale::instance().px(8);
+  for (const int row : {0, 1}) {
+    const QRect card = list->visualRect(list->model()->index(row, 0)).adjusted(0, 0, 0, -gap);
+    ASSERT_GT(card.height(), 40);
+    ASSERT_TRUE(drawn.rect().contains(card));
+    QImage expected(card.size(), QImage::Format_ARGB32);
+    expected.fill(drawn.pixelColor(card.topLeft()));
     {
       QPainter painter(&expected);
       painter.setRenderHint(QPainter::Antialiasing);
@@ -580,16 +674,18 @@ TEST_F(WebhooksPageTest, TheCardsBoxIsTheRoundedPathsBox) {
     const int side = 10;
     const int band = 8;
     int wrong = 0;
-    for (int y = 0; y < drawn.height(); ++y)
-      for (int x = 0; x < drawn.width(); ++x) {
-        if (x >= side && x < drawn.width() - side && y >= band && y < drawn.height() - band) continue;
-        const QColor a = drawn.pixelColor(x, y);
+    for (int y = 0; y < card.height(); ++y)
+      for (int x = 0; x < card.width(); ++x) {
+        if (x >= side && x < card.width() - side && y >= band && y < card.height() - band) continue;
+        const QColor a = drawn.pixelColor(card.left() + x, card.top() + y);
         const QColor b = expected.pixelColor(x, y);
         if (std::abs(a.red() - b.red()) > 2 || std::abs(a.green() - b.green()) > 2 || std::abs(a.blue() - b.blue()) > 2)
           ++wrong;
       }
-    EXPECT_EQ(wrong, 0) << "expanded " << expanded << ", " << drawn.width() << "x" << drawn.height();
+    EXPECT_EQ(wrong, 0) << "row " << row << ", " << card.width() << "x" << card.height();
   }
+  EXPECT_GT(list->visualRect(list->model()->index(0, 0)).height(), list->visualRect(list->model()->index(1, 0)).height());
+  delete list;
 }
 
 TEST_F(WebhooksPageTest, TheHubCardLeadsToThePageAndItsDisconnectKeepsTheOthers) {

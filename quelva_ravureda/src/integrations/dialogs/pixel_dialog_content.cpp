@@ -228,17 +228,9 @@ PixelEntryList::PixelEntryList(QWidget* parent)
   setObjectName(QStringLiteral("pixelList"));
   model_->setDisplayText([](const PixelEntryRow& row) { return row.name; });
   setModel(model_);
-  delegate_->installOn(this);
   // The form is the list's background.
-  viewport()->setAutoFillBackground(false);
-  setAutoFillBackground(false);
-  setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+  delegate_->installInPage(this);
   viewport()->setCursor(Qt::PointingHandCursor);
-  setSelectionMode(QAbstractItemView::NoSelection);
-  setFrameShape(QFrame::NoFrame);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   // The height follows the rows at once, not at the view's next layout.
   for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
     connect(model_, signal, this, [this] { updateGeometries(); });

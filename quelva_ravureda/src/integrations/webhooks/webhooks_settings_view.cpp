@@ -11,6 +11,8 @@
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/helpers/validators.h"
+#include "quelva_ravureda/src/core/record_list_model.h"
+#include "quelva_ravureda/src/core/record_list_sync.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/integrations/webhooks/webhooks_settings_controller.h"
 #include "quelva_ravureda/src/router/page_registry.h"
@@ -20,26 +22,35 @@
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
+#include "quelva_ravureda/src/widgets/record_card_delegate.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 #include "quelva_ravureda/src/widgets/toggle_controls.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QHelpEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtMath>
 
 #include <algorithm>
+#include <cmath>
 
 namespace ravureda {
 namespace {
@@ -168,6 +179,19 @@ QLabel* webhookLabel(const QString& text, int points = 0, bool bold = false, std
   return label;
 }
 
+// The surface of a badge of `color`: a light fill inside a thin outline.
+void paintWebhookBadgeSurface(QPainter& painter, const QRect& box, const QColor& color) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  QColor fill = color;
+  fill.setAlphaF(0.15);
+  const qreal radius = UiScale::instance().px(8);
+  painter.setPen(QPen(color, 1));
+  painter.setBrush(fill);
+  painter.drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+  painter.restore();
+}
+
 // A small rounded badge of `color`: its text in the colour over a light
 // fill inside a thin outline. Painted by itself: a style sheet per badge
 // made each redrawn card polish every badge again.
@@ -187,13 +211,7 @@ class WebhookBadgeLabel final : public QLabel {
   void paintEvent(QPaintEvent* event) override {
     {
       QPainter painter(this);
-      painter.setRenderHint(QPainter::Antialiasing);
-      QColor fill = color_;
-      fill.setAlphaF(0.15);
-      const qreal radius = UiScale::instance().px(8);
-      painter.setPen(QPen(color_, 1));
-      painter.setBrush(fill);
-      painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+      paintWebhookBadgeSurface(painter, rect(), color_);
     }
     QLabel::paintEvent(event);
   }
@@ -239,20 +257,6 @@ QPushButton* webhookButton(const QString& objectName, const QString& text, Theme
   return button;
 }
 
-// The head of a webhook's card: its whole surface takes the press.
-class WebhookCardHead final : public QWidget {
- public:
-  std::function<void()> onPress;
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onPress) {
-      // The press rebuilds the card, this head included: run it after the event.
-      QTimer::singleShot(0, this, [press = onPress] { press(); });
-    }
-  }
-};
-
 // An icon's place in a layout, whose icon changes with the state.
 QWidget* webhookIconSlot(double size) {
   auto* slot = new QWidget;
@@ -278,121 +282,51 @@ void showWebhookIcon(QWidget* slot, LineIcon icon, const QColor& color, double s
 
 }  // namespace
 
-// ---- one webhook's card ----
+// ---- the open part of a webhook's card ----
 
-struct WebhookCard::Data {
+struct WebhookCardBody::Data {
   quelva::WebhookConfig webhook;
 };
 
-WebhookCard::WebhookCard(const quelva::WebhookConfig& webhook, Look look, Actions actions, QWidget* parent)
+WebhookCardBody::WebhookCardBody(const quelva::WebhookConfig& webhook, Look look, Actions actions, QWidget* parent)
     : QWidget(parent), data_(std::make_unique<Data>(Data{webhook})), look_(look), actions_(std::move(actions)) {
-  setObjectName(QStringLiteral("webhookCard"));
+  setObjectName(QStringLiteral("webhookCardBody"));
+  // The painted card shows through.
+  setAttribute(Qt::WA_NoSystemBackground);
   column_ = new QVBoxLayout(this);
-  column_->setContentsMargins(UiScale::instance().margins(14, 10, 14, 10));
+  column_->setContentsMargins(0, 0, 0, 0);
   build();
 }
 
-WebhookCard::~WebhookCard() = default;
+WebhookCardBody::~WebhookCardBody() = default;
 
-const quelva::WebhookConfig& WebhookCard::webhook() const { return data_->webhook; }
+const quelva::WebhookConfig& WebhookCardBody::webhook() const { return data_->webhook; }
 
-void WebhookCard::setWebhook(const quelva::WebhookConfig& webhook, Look look) {
+void WebhookCardBody::setWebhook(const quelva::WebhookConfig& webhook, Look look) {
   if (webhook == data_->webhook && look == look_) return;
   data_->webhook = webhook;
   look_ = look;
   build();
 }
 
-void WebhookCard::setExpanded(bool expanded) {
-  if (expanded == expanded_) return;
-  expanded_ = expanded;
-  build();
-}
-
-void WebhookCard::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  const Theme& theme = currentTheme();
-  paintWebhookBox(painter, rect(), UiScale::instance().px(12), theme.colorScheme.surface, theme.colorScheme.outlineVariant);
-}
-
-void WebhookCard::build() {
-  // The whole body goes at once; a press on the head may be what rebuilds
-  // it, so the old one is deleted later.
-  // Out of the layout and hidden, it stays a child until it goes: handing
-  // it to no parent walks the focus chain of the whole window.
-  if (body_) {
-    column_->removeWidget(body_);
-    body_->hide();
-    body_->deleteLater();
+void WebhookCardBody::build() {
+  // The content goes at once; a press in it may be what rebuilds it, so the
+  // old one is deleted later. Out of the layout and hidden, it stays a child
+  // until it goes: handing it to no parent walks the focus chain of the
+  // whole window.
+  if (content_) {
+    column_->removeWidget(content_);
+    content_->hide();
+    content_->deleteLater();
   }
-  body_ = new QWidget;
-  column_->addWidget(body_);
-  auto* column = new QVBoxLayout(body_);
+  content_ = new QWidget;
+  column_->addWidget(content_);
+  auto* column = new QVBoxLayout(content_);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(UiScale::instance().px(8));
   const auto& t = webhookTexts();
   const quelva::WebhookConfig& webhook = data_->webhook;
   const UiScale& scale = UiScale::instance();
-
-  // The head: a press opens or closes the card.
-  auto* head = new WebhookCardHead;
-  head->setObjectName(QStringLiteral("webhookCardHead"));
-  head->setCursor(Qt::PointingHandCursor);
-  auto* headRow = new QHBoxLayout(head);
-  headRow->setContentsMargins(0, 0, 0, 0);
-  headRow->setSpacing(scale.px(10));
-  auto* dot = new QLabel;
-  dot->setObjectName(QStringLiteral("webhookDot"));
-  const bool live = webhook.active && look_.integrationOn;
-  dot->setProperty("live", live);
-  dot->setFixedSize(scale.px(12), scale.px(12));
-  dot->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;")
-                         .arg((live ? kWebhookGreen : kWebhookGrey).name())
-                         .arg(scale.px(6)));
-  headRow->addWidget(dot, 0, Qt::AlignTop);
-  auto* texts = new QVBoxLayout;
-  texts->setSpacing(scale.px(4));
-  auto* titleRow = new QHBoxLayout;
-  titleRow->setSpacing(scale.px(6));
-  auto* name = new DataLabel(webhook.name);
-  name->setObjectName(QStringLiteral("webhookName"));
-  QFont bold = name->font();
-  bold.setBold(true);
-  name->setFont(bold);
-  titleRow->addWidget(name);
-  if (!webhook.active) {
-    QLabel* off = webhookBadge(t.disabled(), kWebhookRed);
-    off->setObjectName(QStringLiteral("webhookOffBadge"));
-    titleRow->addWidget(off);
-  }
-  if (!look_.integrationOn) {
-    QLabel* off = webhookBadge(t.integrationDisabled(), kWebhookOrange);
-    off->setObjectName(QStringLiteral("webhookIntegrationOffBadge"));
-    titleRow->addWidget(off);
-  }
-  titleRow->addStretch(1);
-  texts->addLayout(titleRow);
-  auto* url = new DataLabel(webhook.url);
-  url->setObjectName(QStringLiteral("webhookUrl"));
-  texts->addWidget(url);
-  auto* chips = new QHBoxLayout;
-  chips->setSpacing(scale.px(4));
-  for (quelva::WebhookEvent event : webhook.events) {
-    QLabel* chip = webhookBadge(webhookEventText(event), currentTheme().colorScheme.primary);
-    chip->setObjectName(QStringLiteral("webhookEventChip"));
-    chips->addWidget(chip);
-  }
-  chips->addStretch(1);
-  texts->addLayout(chips);
-  headRow->addLayout(texts, 1);
-  auto* chevron = new LineIconWidget(LineIcon::unfold, currentTheme().colorScheme.onSurfaceVariant, 18);
-  headRow->addWidget(chevron, 0, Qt::AlignVCenter);
-  const QPointer<WebhookCard> self(this);
-  head->onPress = [self] {
-    if (self) self->setExpanded(!self->expanded_);
-  };
-  column->addWidget(head);
-  if (!expanded_) return;
 
   // The switch of this webhook.
   auto* switchRow = new QHBoxLayout;
@@ -464,6 +398,484 @@ void WebhookCard::build() {
   });
   for (QPushButton* button : {test, edit, remove}) buttons->addWidget(button, 1);
   column->addLayout(buttons);
+}
+
+// ---- the painted cards ----
+
+namespace {
+
+// Lengths in logical pixels, as the widget cards had them.
+constexpr double kWebhookCardGap = 8;
+constexpr double kWebhookCardSide = 14;
+constexpr double kWebhookCardEdge = 10;
+constexpr double kWebhookCardRadius = 12;
+constexpr double kWebhookDotSize = 12;
+constexpr double kWebhookFoldSize = 18;
+constexpr double kWebhookHeadSpacing = 10;
+constexpr double kWebhookLineSpacing = 4;
+constexpr double kWebhookBadgeSpacing = 6;
+constexpr double kWebhookChipSpacing = 4;
+constexpr double kWebhookBodySpacing = 8;
+
+// The height of a label's line of `font`: the text layout's line, which can
+// be a pixel over the metrics' height.
+int webhookLabelLine(const QFont& font) {
+  return QFontMetrics(font).boundingRect(QRect(0, 0, 4096, 4096), Qt::TextSingleLine, QStringLiteral("x")).height();
+}
+
+// The fonts and line heights of a card's head, from the list's font. The
+// name's line is as tall as a badge, whether the card has one or not: every
+// collapsed card is as tall as the others.
+struct WebhookHeadMetrics {
+  explicit WebhookHeadMetrics(const QFont& base) : name(base), url(base), badge(base) {
+    const UiScale& scale = UiScale::instance();
+    name.setBold(true);
+    badge.setPointSizeF(scale.scaled(9));
+    badgeHeight = QFontMetrics(badge).height() + scale.px(6);
+    titleHeight = std::max(webhookLabelLine(name), badgeHeight);
+    urlHeight = webhookLabelLine(url);
+    headHeight = std::max(scale.px(kWebhookDotSize),
+                          titleHeight + urlHeight + badgeHeight + 2 * scale.px(kWebhookLineSpacing));
+    // The card above its body, with the gap below it.
+    collapsedRow = headHeight + 2 * scale.px(kWebhookCardEdge) + scale.px(kWebhookCardGap);
+  }
+
+  QFont name;
+  QFont url;
+  QFont badge;
+  int badgeHeight = 0;
+  int titleHeight = 0;
+  int urlHeight = 0;
+  int headHeight = 0;
+  int collapsedRow = 0;
+};
+
+// Where the parts of a card's head go, as if left to right.
+struct WebhookHeadPlaces {
+  WebhookHeadPlaces(const QRect& card, const WebhookHeadMetrics& metrics) {
+    const UiScale& scale = UiScale::instance();
+    const int left = card.left() + scale.px(kWebhookCardSide);
+    const int right = card.right() + 1 - scale.px(kWebhookCardSide);
+    const int top = card.top() + scale.px(kWebhookCardEdge);
+    head = QRect(card.left(), card.top(), card.width(), metrics.headHeight + 2 * scale.px(kWebhookCardEdge));
+    dot = QRect(left, top, scale.px(kWebhookDotSize), scale.px(kWebhookDotSize));
+    const int fold = scale.px(kWebhookFoldSize);
+    this->fold = QRect(right - fold, top + (metrics.headHeight - fold) / 2, fold, fold);
+    const int textLeft = dot.right() + 1 + scale.px(kWebhookHeadSpacing);
+    const int width = std::max(0, this->fold.left() - scale.px(kWebhookHeadSpacing) - textLeft);
+    title = QRect(textLeft, top, width, metrics.titleHeight);
+    url = QRect(textLeft, title.bottom() + 1 + scale.px(kWebhookLineSpacing), width, metrics.urlHeight);
+    chips = QRect(textLeft, url.bottom() + 1 + scale.px(kWebhookLineSpacing), width, metrics.badgeHeight);
+    body = QRect(left, head.bottom() + 1 - scale.px(kWebhookCardEdge) + scale.px(kWebhookBodySpacing),
+                 right - left, 0);
+  }
+
+  QRect head;  // the part of the card a press opens or closes
+  QRect dot;
+  QRect fold;
+  QRect title;
+  QRect url;
+  QRect chips;
+  QRect body;  // its top and width: where an open card's body goes
+};
+
+struct WebhookBadgeMark {
+  QString text;
+  QColor color;
+};
+
+// The badges beside a webhook's name.
+QList<WebhookBadgeMark> webhookHeadBadges(const WebhookCardRow& row) {
+  const auto& t = webhookTexts();
+  QList<WebhookBadgeMark> badges;
+  if (!row.webhook.active) badges.append({t.disabled(), kWebhookRed});
+  if (!row.look.integrationOn) badges.append({t.integrationDisabled(), kWebhookOrange});
+  return badges;
+}
+
+// A badge's width: its text and its padding, one pixel inside the outline.
+int webhookBadgeWidth(const QFontMetrics& metrics, const QString& text) {
+  return metrics.horizontalAdvance(text) + 2 * (UiScale::instance().px(6) + 1);
+}
+
+// The name's width in the title line: all of it while it fits beside the
+// badges, one pixel over its exact width as a data label asks.
+int webhookNameWidth(const QFont& font, const QString& name, int room) {
+  const int natural = int(std::ceil(QFontMetricsF(font).horizontalAdvance(name))) + 1;
+  return std::min(natural, std::max(0, room));
+}
+
+}  // namespace
+
+class WebhookCardDelegate final : public RecordCardDelegateBase {
+ public:
+  explicit WebhookCardDelegate(WebhookCardList* list)
+      : RecordCardDelegateBase(Metrics{0, kWebhookCardGap, 0}, list), list_(list) {}
+
+  [[nodiscard]] const WebhookHeadMetrics& metrics(const QFont& font) const {
+    const double zoom = UiScale::instance().scaled(1);
+    if (!metrics_ || font != metricsFont_ || zoom != metricsZoom_) {
+      metrics_.emplace(font);
+      metricsFont_ = font;
+      metricsZoom_ = zoom;
+    }
+    return *metrics_;
+  }
+  [[nodiscard]] int collapsedRowHeight() const { return metrics(list_->font()).collapsedRow; }
+  // The card of the row drawn in `rowRect`, without the gap below it.
+  [[nodiscard]] static QRect cardOf(const QRect& rowRect) {
+    return rowRect.adjusted(0, 0, 0, -UiScale::instance().px(kWebhookCardGap));
+  }
+  [[nodiscard]] WebhookHeadPlaces places(const QRect& rowRect) const {
+    return WebhookHeadPlaces(cardOf(rowRect), metrics(list_->font()));
+  }
+
+  [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
+    int height = collapsedRowHeight();
+    if (index.row() == list_->expandedRow())
+      height += UiScale::instance().px(kWebhookBodySpacing) + std::max(0, list_->bodyHeight_);
+    return {0, height};
+  }
+
+  void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const override {
+    QRect body = places(option.rect).body;
+    body.setHeight(std::max(0, list_->bodyHeight_));
+    editor->setGeometry(QStyle::visualRect(option.direction, cardOf(option.rect), body));
+  }
+
+ protected:
+  void paintSurface(QPainter* painter, const RecordCardPaint& card) const override {
+    const Theme& theme = currentTheme();
+    painter->save();
+    // The box's runs are whole pixels; its corners come antialiased.
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    paintWebhookBox(*painter, card.card, card.px(kWebhookCardRadius), theme.colorScheme.surface,
+                    theme.colorScheme.outlineVariant);
+    painter->restore();
+  }
+
+  void paintRow(QPainter* painter, const RecordCardPaint& card, const QModelIndex& index) const override {
+    const auto* row = index.data(RecordListModelBase::RecordRole).value<const WebhookCardRow*>();
+    if (!row) return;
+    const Theme& theme = currentTheme();
+    const WebhookHeadMetrics& metrics = this->metrics(card.font);
+    const WebhookHeadPlaces at(card.card, metrics);
+    const auto place = [&card](const QRect& logical) { return QStyle::visualRect(card.direction, card.card, logical); };
+    const UiScale& scale = *card.scale;
+
+    // The active mark.
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(row->webhook.active && row->look.integrationOn ? kWebhookGreen : kWebhookGrey);
+    painter->drawEllipse(place(at.dot));
+
+    // The name and its badges.
+    const QList<WebhookBadgeMark> badges = webhookHeadBadges(*row);
+    const QFontMetrics badgeMetrics(metrics.badge);
+    int badgesWidth = 0;
+    for (const WebhookBadgeMark& badge : badges)
+      badgesWidth += scale.px(kWebhookBadgeSpacing) + webhookBadgeWidth(badgeMetrics, badge.text);
+    const int nameWidth = webhookNameWidth(metrics.name, row->webhook.name, at.title.width() - badgesWidth);
+    painter->setFont(metrics.name);
+    painter->setPen(card.palette.color(QPalette::WindowText));
+    drawDataText(*painter, place(QRect(at.title.left(), at.title.top(), nameWidth, at.title.height())),
+                 Qt::AlignLeading | Qt::AlignVCenter, row->webhook.name);
+    int x = at.title.left() + nameWidth;
+    const int badgeTop = at.title.top() + (at.title.height() - metrics.badgeHeight) / 2;
+    for (const WebhookBadgeMark& badge : badges) {
+      x += scale.px(kWebhookBadgeSpacing);
+      const QRect box(x, badgeTop, webhookBadgeWidth(badgeMetrics, badge.text), metrics.badgeHeight);
+      paintBadge(painter, place(box), badge.text, badge.color, metrics.badge);
+      x = box.right() + 1;
+    }
+
+    // The address, at the start of its line as the name is.
+    painter->setFont(metrics.url);
+    painter->setPen(card.palette.color(QPalette::WindowText));
+    drawDataText(*painter, place(at.url), Qt::AlignLeading | Qt::AlignVCenter, row->webhook.url);
+
+    // The event chips; those that do not fit are counted in a last chip.
+    const QList<quelva::WebhookEvent>& events = row->webhook.events;
+    QStringList chips;
+    for (quelva::WebhookEvent event : events) chips.append(webhookEventText(event));
+    const int spacing = scale.px(kWebhookChipSpacing);
+    int shown = 0;
+    int used = 0;
+    for (; shown < chips.size(); ++shown) {
+      const int width = webhookBadgeWidth(badgeMetrics, chips.at(shown)) + (shown > 0 ? spacing : 0);
+      const bool last = shown == chips.size() - 1;
+      const int rest = last ? 0 : spacing + webhookBadgeWidth(badgeMetrics, QStringLiteral("+%1").arg(chips.size() - shown - 1));
+      if (used + width + rest > at.chips.width()) break;
+      used += width;
+    }
+    if (shown < chips.size()) chips = chips.mid(0, shown) << QStringLiteral("+%1").arg(chips.size() - shown);
+    const QColor chipColor = theme.colorScheme.primary;
+    x = at.chips.left();
+    for (const QString& chip : std::as_const(chips)) {
+      const QRect box(x, at.chips.top(), webhookBadgeWidth(badgeMetrics, chip), metrics.badgeHeight);
+      paintBadge(painter, place(box), chip, chipColor, metrics.badge);
+      x = box.right() + 1 + spacing;
+    }
+
+    paintLineIcon(*painter, QRectF(place(at.fold)), LineIcon::unfold, theme.colorScheme.onSurfaceVariant);
+
+    // The current card while the keyboard moves through the list.
+    if (list_->hasFocus() && list_->currentIndex() == index &&
+        list_->window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+      painter->save();
+      painter->setRenderHint(QPainter::Antialiasing);
+      const qreal width = scale.scaled(2);
+      painter->setPen(QPen(theme.colorScheme.primary, width));
+      painter->setBrush(Qt::NoBrush);
+      const qreal radius = scale.px(kWebhookCardRadius);
+      painter->drawRoundedRect(QRectF(card.card).adjusted(width / 2, width / 2, -width / 2, -width / 2), radius, radius);
+      painter->restore();
+    }
+  }
+
+  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) override {
+    if (event->type() != QEvent::ToolTip) return false;
+    const auto* row = index.data(RecordListModelBase::RecordRole).value<const WebhookCardRow*>();
+    if (!row) return false;
+    // The whole name or address over its line while it is cut.
+    const WebhookHeadMetrics& metrics = this->metrics(option.font);
+    const QRect card = cardOf(option.rect);
+    const WebhookHeadPlaces at(card, metrics);
+    const QFontMetrics nameMetrics(metrics.name);
+    const QFontMetrics urlMetrics(metrics.url);
+    QString tip;
+    if (QStyle::visualRect(option.direction, card, at.title).contains(event->pos()) &&
+        nameMetrics.horizontalAdvance(row->webhook.name) > at.title.width())
+      tip = dataToolTip(row->webhook.name);
+    else if (QStyle::visualRect(option.direction, card, at.url).contains(event->pos()) &&
+             urlMetrics.horizontalAdvance(row->webhook.url) > at.url.width())
+      tip = dataToolTip(row->webhook.url);
+    return showPartToolTip(event, view, tip);
+  }
+
+ private:
+  static void paintBadge(QPainter* painter, const QRect& box, const QString& text, const QColor& color,
+                         const QFont& font) {
+    paintWebhookBadgeSurface(*painter, box, color);
+    painter->setFont(font);
+    painter->setPen(color);
+    painter->drawText(box, Qt::AlignCenter, text);
+  }
+
+  WebhookCardList* list_;
+  mutable std::optional<WebhookHeadMetrics> metrics_;
+  mutable QFont metricsFont_;
+  mutable double metricsZoom_ = 0;
+};
+
+WebhookCardList::WebhookCardList(QWidget* parent)
+    : QListView(parent),
+      model_(new RecordListModel<WebhookCardRow>([](const WebhookCardRow& row) { return row.key; }, this)),
+      delegate_(new WebhookCardDelegate(this)) {
+  setObjectName(QStringLiteral("webhookCards"));
+  model_->setDisplayText([](const WebhookCardRow& row) { return row.webhook.name; });
+  setModel(model_);
+  // The page is the list's background.
+  delegate_->installInPage(this);
+  // The open card is taller than the others.
+  setUniformItemSizes(false);
+  viewport()->setCursor(Qt::PointingHandCursor);
+  // Tab brings the keyboard to the cards; a press opens a card without
+  // ringing it.
+  setFocusPolicy(Qt::TabFocus);
+  // The height follows the rows at once, not at the view's next layout.
+  for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+    connect(model_, signal, this, [this] {
+      followOpenRow();
+      updateGeometries();
+    });
+  connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+    followOpenRow();
+    updateGeometries();
+  });
+  connect(model_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& first, const QModelIndex& last) {
+    const int open = expandedRow();
+    if (open >= first.row() && open <= last.row()) followOpenRow();
+  });
+}
+
+WebhookCardList::~WebhookCardList() = default;
+
+void WebhookCardList::setRows(const QList<WebhookCardRow>& rows) {
+  syncRecordList<WebhookCardRow>(*model_, rows, [](const WebhookCardRow& row) { return row.key; }, {});
+}
+
+void WebhookCardList::setActions(WebhookCardBody::Actions actions) { actions_ = std::move(actions); }
+
+int WebhookCardList::count() const { return model_->rowCount(); }
+
+const quelva::WebhookConfig& WebhookCardList::webhookAt(int row) const { return model_->recordAt(row).webhook; }
+
+WebhookCardBody* WebhookCardList::expand(int row) {
+  if (row < 0 || row >= model_->rowCount()) return nullptr;
+  if (row != expandedRow()) {
+    collapse();
+    openKey_ = model_->idAt(row);
+    followOpenRow();
+  }
+  return body_.data();
+}
+
+void WebhookCardList::collapse() {
+  const int row = expandedRow();
+  openKey_.clear();
+  if (row < 0) return;
+  // The view deletes the body later.
+  setIndexWidget(model_->index(row, 0), nullptr);
+  body_ = nullptr;
+  bodyHeight_ = 0;
+  emit delegate_->sizeHintChanged(model_->index(row, 0));
+  updateGeometries();
+}
+
+int WebhookCardList::expandedRow() const { return openKey_.isEmpty() ? -1 : model_->rowOfId(openKey_); }
+
+void WebhookCardList::toggle(int row) {
+  if (row == expandedRow())
+    collapse();
+  else
+    expand(row);
+}
+
+// The open card's body shows its row's webhook: built when the card opens,
+// told each change of the row, and gone with the row.
+void WebhookCardList::followOpenRow() {
+  const int row = expandedRow();
+  if (row < 0) {
+    openKey_.clear();
+    // The view released the body with its row.
+    body_ = nullptr;
+    bodyHeight_ = 0;
+    return;
+  }
+  const WebhookCardRow& shown = model_->recordAt(row);
+  const QModelIndex index = model_->index(row, 0);
+  if (body_ && indexWidget(index) == body_) {
+    body_->setWebhook(shown.webhook, shown.look);
+  } else {
+    body_ = new WebhookCardBody(shown.webhook, shown.look, actions_, viewport());
+    body_->installEventFilter(this);
+    bodyHeight_ = -1;
+    setIndexWidget(index, body_);
+  }
+  // Tab goes from the cards into the open card's switch and buttons: the
+  // widgets of a body built later join the end of the window's chain.
+  QWidget* before = this;
+  for (QWidget* widget : body_->findChildren<QWidget*>()) {
+    if (!widget->isVisibleTo(body_) || !(widget->focusPolicy() & Qt::TabFocus)) continue;
+    setTabOrder(before, widget);
+    before = widget;
+  }
+  measureBody();
+}
+
+void WebhookCardList::measureBody() {
+  if (!body_) return;
+  const int width = delegate_->places(QRect(0, 0, viewport()->width(), 0)).body.width();
+  const int height = body_->hasHeightForWidth() ? body_->heightForWidth(width) : body_->sizeHint().height();
+  if (height == bodyHeight_) return;
+  bodyHeight_ = height;
+  if (const int row = expandedRow(); row >= 0) emit delegate_->sizeHintChanged(model_->index(row, 0));
+  updateGeometries();
+}
+
+QRect WebhookCardList::headRect(int row) const {
+  if (row < 0 || row >= model_->rowCount()) return {};
+  const QRect rowRect = visualRect(model_->index(row, 0));
+  return QStyle::visualRect(layoutDirection(), WebhookCardDelegate::cardOf(rowRect), delegate_->places(rowRect).head);
+}
+
+QStringList WebhookCardList::badgesAt(int row) const {
+  QStringList texts;
+  if (row < 0 || row >= model_->rowCount()) return texts;
+  for (const WebhookBadgeMark& badge : webhookHeadBadges(model_->recordAt(row))) texts.append(badge.text);
+  return texts;
+}
+
+bool WebhookCardList::isLiveAt(int row) const {
+  if (row < 0 || row >= model_->rowCount()) return false;
+  const WebhookCardRow& shown = model_->recordAt(row);
+  return shown.webhook.active && shown.look.integrationOn;
+}
+
+// Rows of one height but the open one: the height is known without laying
+// them out. The last card's gap is left out, as the page's spacing follows.
+int WebhookCardList::rowsHeight() const {
+  const int rows = model_->rowCount();
+  if (rows == 0) return 0;
+  int height = rows * delegate_->collapsedRowHeight() - UiScale::instance().px(kWebhookCardGap);
+  if (body_) height += UiScale::instance().px(kWebhookBodySpacing) + std::max(0, bodyHeight_);
+  return height;
+}
+
+QSize WebhookCardList::sizeHint() const { return {QListView::sizeHint().width(), rowsHeight()}; }
+
+QSize WebhookCardList::minimumSizeHint() const { return {0, rowsHeight()}; }
+
+void WebhookCardList::updateGeometries() {
+  QListView::updateGeometries();
+  // The list scrolls with the page, never by itself: the last row's gap
+  // below its bottom edge gives it no range.
+  verticalScrollBar()->setRange(0, 0);
+  if (rowsHeight() == laidOutHeight_) return;
+  laidOutHeight_ = rowsHeight();
+  updateGeometry();
+}
+
+void WebhookCardList::scrollTo(const QModelIndex& index, ScrollHint) {
+  // The page's scroll area brings the row the keyboard reached into view;
+  // a press leaves the page where it is.
+  if (!hasFocus()) return;
+  for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
+    auto* area = qobject_cast<QScrollArea*>(up);
+    if (!area || !area->widget()) continue;
+    const QRect rect = visualRect(index);
+    const QPoint centre = viewport()->mapTo(area->widget(), rect.center());
+    area->ensureVisible(centre.x(), centre.y(), rect.width() / 2, rect.height() / 2);
+    return;
+  }
+}
+
+void WebhookCardList::keyPressEvent(QKeyEvent* event) {
+  const int row = currentIndex().isValid() ? currentIndex().row() : -1;
+  if (row >= 0 && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)) {
+    toggle(row);
+    return;
+  }
+  QListView::keyPressEvent(event);
+}
+
+// A press and release on one card's head opens or closes it. The list
+// takes it itself: the view hands a row with a widget no press.
+void WebhookCardList::mousePressEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  const int row = indexAt(at).row();
+  pressedHead_ = event->button() == Qt::LeftButton && headRect(row).contains(at) ? row : -1;
+  QListView::mousePressEvent(event);
+}
+
+void WebhookCardList::mouseReleaseEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  const int row = pressedHead_;
+  pressedHead_ = -1;
+  QListView::mouseReleaseEvent(event);
+  if (event->button() == Qt::LeftButton && row >= 0 && indexAt(at).row() == row && headRect(row).contains(at)) toggle(row);
+}
+
+void WebhookCardList::resizeEvent(QResizeEvent* event) {
+  QListView::resizeEvent(event);
+  // The open body wraps its lines to the new width.
+  if (event->size().width() != event->oldSize().width()) measureBody();
+}
+
+bool WebhookCardList::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == body_ && event->type() == QEvent::LayoutRequest) measureBody();
+  return QListView::eventFilter(watched, event);
 }
 
 // ---- the page ----
@@ -575,9 +987,9 @@ WebhooksSettingsView::WebhooksSettingsView(ReravuzaStoresBloc& holder, QString s
   });
   countRow->addWidget(add);
   recordColumn->addLayout(countRow);
-  cardsColumn_ = new QVBoxLayout;
-  cardsColumn_->setSpacing(scale.px(8));
-  recordColumn->addLayout(cardsColumn_);
+  cards_ = new WebhookCardList;
+  cards_->setActions(cardActions());
+  recordColumn->addWidget(cards_);
 
   emptyCard_ = new WebhookOutlinedBox;
   emptyCard_->setObjectName(QStringLiteral("webhooksEmpty"));
@@ -644,8 +1056,6 @@ WebhooksSettingsView::WebhooksSettingsView(ReravuzaStoresBloc& holder, QString s
 
 WebhooksSettingsView::~WebhooksSettingsView() = default;
 
-QList<WebhookCard*> WebhooksSettingsView::cards() const { return cards_; }
-
 void WebhooksSettingsView::render() {
   const std::optional<quelva::Store>& store = holder_.state().store;
   appBar_->setVisible(store.has_value());
@@ -681,10 +1091,9 @@ void WebhooksSettingsView::renderContent() {
   allSwitch_->setChecked(record->active);
 }
 
-void WebhooksSettingsView::syncCards(const QList<quelva::WebhookConfig>& webhooks, bool integrationOn) {
-  const WebhooksSettingsState& state = controller_->state();
+WebhookCardBody::Actions WebhooksSettingsView::cardActions() {
   const QPointer<WebhooksSettingsView> self(this);
-  WebhookCard::Actions actions;
+  WebhookCardBody::Actions actions;
   actions.setActive = [self](const quelva::WebhookConfig& webhook, bool active) {
     if (self) self->controller_->setWebhookActive(webhook, active);
   };
@@ -718,32 +1127,27 @@ void WebhooksSettingsView::syncCards(const QList<quelva::WebhookConfig>& webhook
       if (yes && controller) controller->remove(webhook);
     });
   };
-  for (qsizetype index = 0; index < webhooks.size(); ++index) {
-    const quelva::WebhookConfig& webhook = webhooks.at(index);
-    WebhookCard::Look look;
-    look.integrationOn = integrationOn;
-    look.busy = state.busy;
-    look.testingThis = state.testing && state.testingWebhookId == webhook.id;
-    if (index < cards_.size() && cards_.at(index)->webhook().id == webhook.id) {
-      cards_.at(index)->setWebhook(webhook, look);
-      continue;
-    }
-    auto* card = new WebhookCard(webhook, look, actions);
-    if (index < cards_.size()) {
-      WebhookCard* old = cards_.at(index);
-      cardsColumn_->replaceWidget(old, card);
-      old->deleteLater();
-      cards_[index] = card;
-    } else {
-      cardsColumn_->addWidget(card);
-      cards_.append(card);
-    }
+  return actions;
+}
+
+void WebhooksSettingsView::syncCards(const QList<quelva::WebhookConfig>& webhooks, bool integrationOn) {
+  const WebhooksSettingsState& state = controller_->state();
+  QList<WebhookCardRow> rows;
+  rows.reserve(webhooks.size());
+  // A repeated id gets its repeat count: the rows stay apart.
+  QHash<QString, int> repeats;
+  for (const quelva::WebhookConfig& webhook : webhooks) {
+    WebhookCardRow row;
+    const int repeat = repeats[webhook.id]++;
+    row.key = repeat == 0 ? webhook.id : webhook.id + u'\n' + QString::number(repeat);
+    row.webhook = webhook;
+    row.look.integrationOn = integrationOn;
+    row.look.busy = state.busy;
+    row.look.testingThis = state.testing && state.testingWebhookId == webhook.id;
+    rows.append(std::move(row));
   }
-  while (cards_.size() > webhooks.size()) {
-    WebhookCard* gone = cards_.takeLast();
-    cardsColumn_->removeWidget(gone);
-    gone->deleteLater();
-  }
+  cards_->setRows(rows);
+  cards_->setVisible(!rows.isEmpty());
 }
 
 void WebhooksSettingsView::askDeleteAll() {

@@ -179,17 +179,8 @@ SettingsRowList::SettingsRowList(QWidget* parent)
   setObjectName(QStringLiteral("settingsRowList"));
   model_->setDisplayText([](const SettingsListRow& row) { return row.title; });
   setModel(model_);
-  delegate_->installOn(this);
   // The card is the list's background.
-  viewport()->setAutoFillBackground(false);
-  setAutoFillBackground(false);
-  setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
-  setSelectionMode(QAbstractItemView::NoSelection);
-  setMouseTracking(true);
-  setFrameShape(QFrame::NoFrame);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  delegate_->installInPage(this);
   delegate_->onAction = [this](int row, const QString& action) { emit actionPressed(row, action); };
 }
 
