@@ -24,8 +24,8 @@
 //     that the figure is the program's own time and not the double's; and
 //     the heap the screen keeps per loaded order.
 
+#include "bench/bench_platform.h"
 #include "quelva/core/quelva.h"
-#include "quelva/core/in_memory_quelva_storage.h"
 #include "quelva/orders/order.h"
 #include "quelva_ravureda/src/orders/list/bloc/orders_bloc.h"
 #include "quelva_ravureda/src/orders/list/models/order_list_sync.h"
@@ -94,37 +94,17 @@ int runUntilQuiet() {
   return busy;
 }
 
-void spinUntil(const std::function<bool()>& done) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done() && clock.elapsed() < 300'000) {
-    QEventLoop loop;
-    QTimer::singleShot(1, &loop, &QEventLoop::quit);
-    loop.exec();
-  }
-}
-
-QCoro::Task<void> initBenchClient(QString apiBaseUrl, QEventLoop* done) {
-  co_await quelva::qv().init(apiBaseUrl, nullptr, nullptr, std::make_shared<quelva::InMemoryQuelvaStorage>());
-  done->quit();
-}
-
 // The double with the small store's orders, and the large store's once a
 // benchmark asks for it, and the client pointed at it.
 struct BenchPlatform {
-  fake_platform::FakePlatform platform;
+  fake_platform::FakePlatform& platform = bench_support::benchPlatform();
   bool largeStoreFilled = false;
 
   BenchPlatform() {
-    if (!platform.start(0)) throw std::runtime_error(platform.errorString().toStdString());
-    platform.setAuthRequired(false);
     // The screen asks for no page size: one page of the platform's default
     // holding the whole store keeps the measured list the user's list.
     platform.setDefaultPageSize(kLargeStoreOrders + 200);
     fake_platform::addGeneratedOrders(platform, kSmallStore, kSmallStoreOrders);
-    QEventLoop loop;
-    initBenchClient(platform.apiBaseUrl(), &loop);
-    loop.exec();
   }
 
   void fill(int orders) {
@@ -165,7 +145,7 @@ struct OrdersScreen {
     view = std::make_unique<OrdersView>(*bloc, session, storeOfCount(count), QVariantMap{});
     view->resize(1000, 800);
     view->show();
-    spinUntil([&] { return view->listModel().rowCount() > orders; });
+    bench_support::spinUntil([&] { return view->listModel().rowCount() > orders; }, std::chrono::minutes(5));
     runUntilQuiet();
   }
 };

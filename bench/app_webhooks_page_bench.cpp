@@ -11,14 +11,13 @@
 // 500) it took 13.4 ms wall and 12.6 ms CPU idle and 12-19 ms under load,
 // mostly the column's layout.
 
-#include "quelva/core/in_memory_quelva_storage.h"
+#include "bench/bench_platform.h"
 #include "quelva/core/quelva.h"
 #include "quelva/integrations/store_integrations.h"
 #include "quelva/integrations/webhooks_integration.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/src/integrations/webhooks/webhooks_settings_view.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
-#include "testing/fake_platform/fake_platform.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -34,21 +33,6 @@
 #include <stdexcept>
 
 namespace {
-
-QCoro::Task<void> webhooksBenchInit(QString apiBaseUrl, QEventLoop* done) {
-  co_await quelva::qv().init(apiBaseUrl, nullptr, nullptr, std::make_shared<quelva::InMemoryQuelvaStorage>());
-  done->quit();
-}
-
-void webhooksBenchSpin(const std::function<bool()>& done) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done() && clock.elapsed() < 120'000) {
-    QEventLoop loop;
-    QTimer::singleShot(1, &loop, &QEventLoop::quit);
-    loop.exec();
-  }
-}
 
 quelva::Store webhooksBenchStore() {
   quelva::Store store;
@@ -67,17 +51,12 @@ quelva::Store webhooksBenchStore() {
 }
 
 void BM_WebhooksPageOneToggle(benchmark::State& state) {
-  fake_platform::FakePlatform platform;
-  if (!platform.start(0)) throw std::runtime_error(platform.errorString().toStdString());
-  platform.setAuthRequired(false);
-  QEventLoop ready;
-  webhooksBenchInit(platform.apiBaseUrl(), &ready);
-  ready.exec();
+  bench_support::benchPlatform();
 
   quelva::Store store = webhooksBenchStore();
   ravureda::ReravuzaStoresBloc stores(quelva::qv());
   stores.add(ravureda::stores_event::Set{store});
-  webhooksBenchSpin([&] { return stores.state().store.has_value(); });
+  bench_support::spinUntil([&] { return stores.state().store.has_value(); });
 
   QWidget window;
   auto* column = new QVBoxLayout(&window);
@@ -85,7 +64,7 @@ void BM_WebhooksPageOneToggle(benchmark::State& state) {
   column->addWidget(page);
   window.resize(1400, 900);
   window.show();
-  webhooksBenchSpin([&] { return page->cards()->count() == 500; });
+  bench_support::spinUntil([&] { return page->cards()->count() == 500; });
   int index = 0;
   for (auto _ : state) {
     quelva::WebhookConfig& webhook = store.integrations.webhooks->webhooks[index % 500];
@@ -94,7 +73,7 @@ void BM_WebhooksPageOneToggle(benchmark::State& state) {
     stores.add(ravureda::stores_event::Set{store});
     const bool want = webhook.active;
     const QString id = webhook.id;
-    webhooksBenchSpin([&] {
+    bench_support::spinUntil([&] {
       const auto& shown = stores.state().store;
       return shown && shown->integrations.webhooks->webhooks.at((index - 1) % 500).active == want;
     });

@@ -18,6 +18,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -26,11 +27,11 @@
 
 namespace bench_support {
 
-// Turns the event loop until `done` holds, two minutes at the most.
-inline void spinUntil(const std::function<bool()>& done) {
+// Turns the event loop until `done` holds, `limit` at the most.
+inline void spinUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::minutes(2)) {
   QElapsedTimer clock;
   clock.start();
-  while (!done() && clock.elapsed() < 120'000) {
+  while (!done() && clock.elapsed() < limit.count()) {
     QEventLoop loop;
     QTimer::singleShot(1, &loop, &QEventLoop::quit);
     loop.exec();
