@@ -6,7 +6,7 @@
 // products.
 //
 // Results of work that arrive after the page went change nothing.
-#include "quelva_ravureda/src/tools/import/views/product_import_view.h"
+#include "quelva_ravureda/src/tools/import/views/import_view_kit.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -25,7 +25,7 @@ enum class AppLocale;
 
 class ImportProductGrid;
 class LightfunnelsImportProvider;
-class QuelvaAnimatedLogo;
+struct ImportTile;
 
 class LightfunnelsImportView final : public QWidget {
   Q_OBJECT
@@ -62,10 +62,7 @@ class LightfunnelsImportView final : public QWidget {
   ImportProductGrid* grid_ = nullptr;
   QPushButton* back_ = nullptr;
   QWidget* backSpace_ = nullptr;
-  QPushButton* primary_ = nullptr;
-  QuelvaAnimatedLogo* primaryLogo_ = nullptr;
-  QLabel* primaryIcon_ = nullptr;
-  QLabel* primaryLabel_ = nullptr;
+  ImportAction primary_;
   std::optional<AppLocale> builtLocale_;
 };
 

@@ -33,13 +33,6 @@ class ProductImportProvider;
 class QuelvaAnimatedLogo;
 struct ImportTile;
 
-// What the page needs of its surroundings.
-struct ProductImportPageServices {
-  QString storeId;
-  // Replaces the current location.
-  std::function<void(const QString&)> go;
-};
-
 class ProductImportView final : public QWidget {
   Q_OBJECT
 
@@ -120,10 +113,7 @@ class ProductImportView final : public QWidget {
   QPushButton* selectAll_ = nullptr;
   QPushButton* deselectAll_ = nullptr;
   QPushButton* back_ = nullptr;
-  QPushButton* primary_ = nullptr;
-  QuelvaAnimatedLogo* primaryLogo_ = nullptr;
-  QLabel* primaryIcon_ = nullptr;
-  QLabel* primaryLabel_ = nullptr;
+  ImportAction primary_;
   std::optional<AppLocale> builtLocale_;
 };
 

@@ -6,7 +6,7 @@
 // the address's example and the content of a product's tile.
 //
 // Results of work that arrive after the page went change nothing.
-#include "quelva_ravureda/src/tools/import/views/product_import_view.h"
+#include "quelva_ravureda/src/tools/import/views/import_view_kit.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -26,7 +26,6 @@ enum class AppLocale;
 
 class ImportProductGrid;
 class ProductImportProvider;
-class QuelvaAnimatedLogo;
 struct ImportTile;
 
 enum class ShopImportKind { foorweb, storeino };
@@ -71,10 +70,7 @@ class ShopImportView final : public QWidget {
   QLineEdit* urlField_ = nullptr;
   QVBoxLayout* addressErrorSlot_ = nullptr;
   QString shownAddressError_;
-  QPushButton* search_ = nullptr;
-  QuelvaAnimatedLogo* searchLogo_ = nullptr;
-  QLabel* searchIcon_ = nullptr;
-  QLabel* searchLabel_ = nullptr;
+  ImportAction search_;
   QLabel* foundLine_ = nullptr;
   ImportProductGrid* grid_ = nullptr;
   QStackedWidget* outcome_ = nullptr;
