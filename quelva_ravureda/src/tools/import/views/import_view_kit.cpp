@@ -23,6 +23,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 
+#include <algorithm>
 #include <chrono>
 
 namespace ravureda {
@@ -49,6 +50,18 @@ QLabel* importCentredLabel(const QString& text, const TextStyle& style, int weig
   QLabel* label = importViewLabel(text, style, weight);
   label->setAlignment(Qt::AlignCenter);
   return label;
+}
+
+ImportStepsView::ImportStepsView(ProductImportPageServices services, int lastStep, QWidget* parent)
+    : QWidget(parent), services_(std::move(services)), lastStep_(lastStep) {}
+
+void ImportStepsView::start(ProductImportProvider& provider) {
+  importStartPage(this, provider, [this] { render(); }, [this] { build(); });
+}
+
+void ImportStepsView::setStep(int step) {
+  step_ = std::clamp(step, 0, lastStep_);
+  render();
 }
 
 void importStartPage(QWidget* view, ProductImportProvider& provider, std::function<void()> render,
@@ -363,3 +376,5 @@ QPixmap importPlatformMark(ImportPlatform platform, int side) {
 }
 
 }  // namespace ravureda
+
+#include "moc_import_view_kit.cpp"

@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QList>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 #include <optional>
@@ -39,6 +40,35 @@ struct ProductImportPageServices {
   void goToStore(const QString& path) const {
     if (go) go(QStringLiteral("/stores/") + storeId + path);
   }
+};
+
+// The frame of an importer page: its stack of steps, the step shown, the
+// language it was built for and the services it goes through. A page calls
+// start once it is constructed; build makes its widgets (for a new language)
+// and render draws the holder's state into them.
+class ImportStepsView : public QWidget {
+  Q_OBJECT
+
+ public:
+  [[nodiscard]] int currentStep() const { return step_; }
+
+ protected:
+  ImportStepsView(ProductImportPageServices services, int lastStep, QWidget* parent);
+
+  virtual void build() = 0;
+  virtual void render() = 0;
+  // Lays out the page over `provider` (see importStartPage).
+  void start(ProductImportProvider& provider);
+  // Shows `step`, kept between the first and the last.
+  void setStep(int step);
+
+  ProductImportPageServices services_;
+  int step_ = 0;
+  QStackedWidget* steps_ = nullptr;
+  std::optional<AppLocale> builtLocale_;
+
+ private:
+  int lastStep_;
 };
 
 // Gives `view` its page column (no margins, no spacing), renders it on every

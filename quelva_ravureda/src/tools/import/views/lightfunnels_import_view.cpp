@@ -23,7 +23,6 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 
-#include <algorithm>
 
 namespace ravureda {
 namespace {
@@ -92,9 +91,9 @@ QList<ImportTile> lightfunnelsTiles(const LightfunnelsImportProvider& provider) 
 
 LightfunnelsImportView::LightfunnelsImportView(LightfunnelsImportProvider& provider,
                                                ProductImportPageServices services, QWidget* parent)
-    : QWidget(parent), provider_(provider), services_(std::move(services)) {
+    : ImportStepsView(std::move(services), 1, parent), provider_(provider) {
   setObjectName(QStringLiteral("LightfunnelsImportView"));
-  importStartPage(this, provider_, [this] { render(); }, [this] { build(); });
+  start(provider_);
 }
 
 LightfunnelsImportView::~LightfunnelsImportView() = default;
@@ -211,11 +210,6 @@ QWidget* LightfunnelsImportView::buildBar() {
   });
   row->addWidget(primary_.button);
   return frame;
-}
-
-void LightfunnelsImportView::setStep(int step) {
-  step_ = std::clamp(step, 0, 1);
-  render();
 }
 
 void LightfunnelsImportView::resizeEvent(QResizeEvent* event) {

@@ -21,13 +21,11 @@ class QStackedWidget;
 
 namespace ravureda {
 
-enum class AppLocale;
-
 class ImportProductGrid;
 class LightfunnelsImportProvider;
 struct ImportTile;
 
-class LightfunnelsImportView final : public QWidget {
+class LightfunnelsImportView final : public ImportStepsView {
   Q_OBJECT
 
  public:
@@ -35,27 +33,21 @@ class LightfunnelsImportView final : public QWidget {
                          QWidget* parent = nullptr);
   ~LightfunnelsImportView() override;
 
-  [[nodiscard]] int currentStep() const { return step_; }
-
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void build();
-  void render();
+  void build() override;
+  void render() override;
   QWidget* buildLinksStep();
   QWidget* buildConfirmationStep();
   QWidget* buildBar();
-  void setStep(int step);
   QCoro::Task<void> checkProduct();
   QCoro::Task<void> confirmImport();
 
   LightfunnelsImportProvider& provider_;
-  ProductImportPageServices services_;
-  int step_ = 0;
   bool confirming_ = false;
 
-  QStackedWidget* steps_ = nullptr;
   QStackedWidget* linksPages_ = nullptr;
   QPlainTextEdit* linksField_ = nullptr;
   QLabel* linksMessage_ = nullptr;
@@ -63,7 +55,6 @@ class LightfunnelsImportView final : public QWidget {
   QPushButton* back_ = nullptr;
   QWidget* backSpace_ = nullptr;
   ImportAction primary_;
-  std::optional<AppLocale> builtLocale_;
 };
 
 // The links field's message for `links`: none when it holds a link and every

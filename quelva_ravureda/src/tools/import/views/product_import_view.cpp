@@ -51,10 +51,10 @@ std::optional<QString> ProductImportView::addressMessage(const QString& text) {
 
 ProductImportView::ProductImportView(ProductImportProvider& provider, Source source, ProductImportPageServices services,
                                      QWidget* parent)
-    : QWidget(parent), provider_(provider), source_(std::move(source)), services_(std::move(services)) {
+    : ImportStepsView(std::move(services), 2, parent), provider_(provider), source_(std::move(source)) {
   setObjectName(source_.platform == ImportPlatform::wooCommerce ? QStringLiteral("WooCommerceImportView")
                                                                 : QStringLiteral("YouCanImportView"));
-  importStartPage(this, provider_, [this] { render(); }, [this] { build(); });
+  start(provider_);
 }
 
 ProductImportView::~ProductImportView() = default;
@@ -309,11 +309,6 @@ QWidget* ProductImportView::buildBar() {
   });
   bar_->addWidget(primary_.button);
   return frame;
-}
-
-void ProductImportView::setStep(int step) {
-  step_ = std::clamp(step, 0, 2);
-  render();
 }
 
 void ProductImportView::resizeEvent(QResizeEvent* event) {

@@ -20,7 +20,6 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 
-#include <algorithm>
 
 namespace ravureda {
 namespace {
@@ -59,10 +58,10 @@ QWidget* shopImportOutcome(QWidget* top, const QString& title, QLabel** line, co
 
 ShopImportView::ShopImportView(ProductImportProvider& provider, Source source, ProductImportPageServices services,
                                QWidget* parent)
-    : QWidget(parent), provider_(provider), source_(std::move(source)), services_(std::move(services)) {
+    : ImportStepsView(std::move(services), 2, parent), provider_(provider), source_(std::move(source)) {
   setObjectName(source_.kind == ShopImportKind::foorweb ? QStringLiteral("FoorwebImportView")
                                                         : QStringLiteral("StoreinoImportView"));
-  importStartPage(this, provider_, [this] { render(); }, [this] { build(); });
+  start(provider_);
 }
 
 ShopImportView::~ShopImportView() = default;
@@ -185,10 +184,10 @@ QWidget* ShopImportView::buildConfirmationStep() {
   selectedLine_->setObjectName(QStringLiteral("importSelectedLine"));
   readyColumn->addWidget(selectedLine_);
   readyColumn->addWidget(importCentredLabel(texts.wantImportSelectedProducts(), theme.textTheme.bodyLarge));
-  const ImportAction start = importAction(QStringLiteral("importStart"));
-  importSetActionIcon(start.parts.icon, LineIcon::download);
-  importShowAction(start, texts.importProducts(), true, false);
-  import_ = start.button;
+  const ImportAction startAction = importAction(QStringLiteral("importStart"));
+  importSetActionIcon(startAction.parts.icon, LineIcon::download);
+  importShowAction(startAction, texts.importProducts(), true, false);
+  import_ = startAction.button;
   connect(import_, &QPushButton::clicked, this, [this] { importProducts(); });
   readyColumn->addWidget(import_, 0, Qt::AlignHCenter);
   outcome_->addWidget(ready);
@@ -220,11 +219,6 @@ QWidget* ShopImportView::buildBar() {
   connect(next_, &QPushButton::clicked, this, [this] { setStep(step_ + 1); });
   row->addWidget(next_);
   return bar_;
-}
-
-void ShopImportView::setStep(int step) {
-  step_ = std::clamp(step, 0, 2);
-  render();
 }
 
 void ShopImportView::resizeEvent(QResizeEvent* event) {

@@ -22,15 +22,13 @@ class QVBoxLayout;
 
 namespace ravureda {
 
-enum class AppLocale;
-
 class ImportProductGrid;
 class ProductImportProvider;
 struct ImportTile;
 
 enum class ShopImportKind { foorweb, storeino };
 
-class ShopImportView final : public QWidget {
+class ShopImportView final : public ImportStepsView {
   Q_OBJECT
 
  public:
@@ -45,28 +43,22 @@ class ShopImportView final : public QWidget {
                  QWidget* parent = nullptr);
   ~ShopImportView() override;
 
-  [[nodiscard]] int currentStep() const { return step_; }
-
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void build();
-  void render();
+  void build() override;
+  void render() override;
   QWidget* buildAddressStep();
   QWidget* buildSelectionStep();
   QWidget* buildConfirmationStep();
   QWidget* buildBar();
-  void setStep(int step);
   QCoro::Task<void> searchProducts();
   QCoro::Task<void> importProducts();
 
   ProductImportProvider& provider_;
   Source source_;
-  ProductImportPageServices services_;
-  int step_ = 0;
 
-  QStackedWidget* steps_ = nullptr;
   QLineEdit* urlField_ = nullptr;
   QVBoxLayout* addressErrorSlot_ = nullptr;
   QString shownAddressError_;
@@ -82,7 +74,6 @@ class ShopImportView final : public QWidget {
   QWidget* bar_ = nullptr;
   QPushButton* previous_ = nullptr;
   QPushButton* next_ = nullptr;
-  std::optional<AppLocale> builtLocale_;
 };
 
 }  // namespace ravureda
