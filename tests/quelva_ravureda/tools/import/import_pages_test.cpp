@@ -14,14 +14,12 @@
 #include "quelva_ravureda/src/tools/import/views/import_product_grid.h"
 #include "quelva_ravureda/src/tools/import/views/import_tools_page.h"
 #include "quelva_ravureda/src/tools/import/views/product_import_view.h"
+#include "tests/quelva_ravureda/tools/import/import_page_fixture.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
-#include "tests/support/fresh_quelva_fixture.h"
-#include "tests/support/screenshots.h"
 
 #include <gtest/gtest.h>
 
-#include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -32,20 +30,9 @@
 namespace ravureda {
 namespace {
 
-// The page as it stands once a step change has faded in.
-QImage importPagePicture(QWidget& window) {
-  qDeleteAll(window.findChildren<QWidget*>(QStringLiteral("importStepFade")));
-  // Layouts that a change asked for, and those they ask for in turn.
-  for (int pass = 0; pass < 4; ++pass) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-  return window.grab().toImage();
-}
-
 using common_views_test::CommonViewsWindow;
+using import_page_test::keepImportShot;
 using test_support::waitUntil;
-
-QString importShotName(const char* page, const QSize& size, AppLocale locale) {
-  return QStringLiteral("import_%1_%2_%3").arg(QLatin1String(page)).arg(size.width()).arg(locale == AppLocale::ar ? "ar" : "en");
-}
 
 void importSettle() { QCoreApplication::processEvents(); }
 
@@ -83,7 +70,7 @@ TEST(ImportToolsPageTest, CardsFollowTheWidthRuleAndLeadBelowTheHub) {
       // The heading speaks the merchant's language.
       EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("importToolsHeading"))->text(),
                 locale == AppLocale::ar ? u"اختر منصة الاستيراد" : u"Choose the import platform");
-      test_support::keepScreenshot(importPagePicture(screen.window), importShotName("hub", size, locale));
+      keepImportShot(screen.window, "hub", size, locale);
       // The button and the rest of the card lead to the same importer.
       cards[1]->findChild<QPushButton*>(QStringLiteral("importPlatformStart"))->click();
       QTest::mouseClick(cards[1], Qt::LeftButton, {}, QPoint(10, 10));
@@ -93,34 +80,13 @@ TEST(ImportToolsPageTest, CardsFollowTheWidthRuleAndLeadBelowTheHub) {
   }
 }
 
-class ImportPageFlowTest : public test_support::FreshQuelvaTest {
+class ImportPageFlowTest : public import_page_test::ImportPageTest {
  protected:
-  void SetUp() override {
-    FreshQuelvaTest::SetUp();
-    test_support::runTask(quelva::qv().init(apiBaseUrl(), nullptr, nullptr, signedInStorage()));
-  }
-  // No message bar of these pages outlives its window.
-  void TearDown() override {
-    SnackBarQueue::instance().clear();
-    FreshQuelvaTest::TearDown();
-  }
-  ProductImportPageServices services() {
-    ProductImportPageServices s;
-    s.storeId = QStringLiteral("sto_atlas01");
-    s.go = [this](const QString& to) { visited.append(to); };
-    return s;
-  }
   static QPushButton* primary(QWidget* page) { return page->findChild<QPushButton*>(QStringLiteral("importPrimaryAction")); }
   static QString primaryText(QWidget* page) {
     return page->findChild<QLabel*>(QStringLiteral("importPrimaryLabel"))->text();
   }
-  static void confirmDialog(QWidget& window) {
-    QPushButton* confirm = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (confirm = window.findChild<QPushButton*>(QStringLiteral("confirmDialogConfirm"))); }));
-    confirm->click();
-  }
-
-  QStringList visited;
+  static void confirmDialog(QWidget& window) { answerDialog(window, "confirmDialogConfirm"); }
 };
 
 TEST(ImportAddressMessage, AsksForAnAddressThenForAValidOne) {
@@ -144,11 +110,8 @@ TEST_F(ImportPageFlowTest, WooCommerceGoesThroughItsThreeSteps) {
     for (const QSize size : {QSize(420, 860), QSize(1400, 860)}) {
       SCOPED_TRACE(size.width());
       CommonViewsWindow screen(locale, size);
-      auto* layout = new QVBoxLayout(&screen.window);
-      layout->setContentsMargins(0, 0, 0, 0);
       auto* page = new WooCommerceImportPage(quelva::qv().actions(), quelva::qv().products(), services());
-      layout->addWidget(page);
-      importSettle();
+      placePage(screen, page);
       const auto& texts = LocaleSettings::instance().currentTranslations().app().general().import();
       // An empty field: no fetch, the field asks for the address.
       auto* message = page->findChild<QLabel*>(QStringLiteral("importUrlMessage"));
@@ -159,7 +122,7 @@ TEST_F(ImportPageFlowTest, WooCommerceGoesThroughItsThreeSteps) {
       EXPECT_FALSE(page->provider().isLoading());
       EXPECT_TRUE(message->isVisible());
       EXPECT_EQ(message->text(), texts.fixedTexts().storeLinkRequired());
-      test_support::keepScreenshot(importPagePicture(screen.window), importShotName("woo_address", size, locale));
+      keepImportShot(screen.window, "woo_address", size, locale);
 
       auto* field = page->findChild<QLineEdit*>(QStringLiteral("importUrlField"));
       field->setText(QStringLiteral("https://shop.example/"));
@@ -170,7 +133,7 @@ TEST_F(ImportPageFlowTest, WooCommerceGoesThroughItsThreeSteps) {
       ASSERT_TRUE(waitUntil([&] { return page->provider().isLoading(); }));
       EXPECT_FALSE(primary(page)->isEnabled());
       EXPECT_EQ(primaryText(page), texts.checking());
-      test_support::keepScreenshot(importPagePicture(screen.window), importShotName("woo_loading", size, locale));
+      keepImportShot(screen.window, "woo_loading", size, locale);
       ASSERT_TRUE(waitUntil([&] { return page->view().currentStep() == 1; }));
       importSettle();
       EXPECT_EQ(page->findChild<QListView*>(QStringLiteral("importProductGridView"))->model()->rowCount(), 4);
@@ -188,7 +151,7 @@ TEST_F(ImportPageFlowTest, WooCommerceGoesThroughItsThreeSteps) {
         EXPECT_LT(selectAll->mapTo(page, QPoint()).y(), primary(page)->mapTo(page, QPoint()).y());
       else
         EXPECT_EQ(selectAll->mapTo(page, QPoint()).y() / 10, primary(page)->mapTo(page, QPoint()).y() / 10);
-      test_support::keepScreenshot(importPagePicture(screen.window), importShotName("woo_selection", size, locale));
+      keepImportShot(screen.window, "woo_selection", size, locale);
 
       server().overrideRoute("POST", QStringLiteral("/v1/products"),
                              fake_platform::Override::delayed(std::chrono::milliseconds(200)));
@@ -198,14 +161,14 @@ TEST_F(ImportPageFlowTest, WooCommerceGoesThroughItsThreeSteps) {
       // The covers of the products still to come show the animated logo while the run goes.
       EXPECT_NE(grid->findChild<QWidget*>(QStringLiteral("importCoverLogo")), nullptr);
       grid->view()->viewport()->repaint();
-      test_support::keepScreenshot(importPagePicture(screen.window), importShotName("woo_importing", size, locale));
+      keepImportShot(screen.window, "woo_importing", size, locale);
       ASSERT_TRUE(waitUntil([&] { return page->view().currentStep() == 2; }));
       server().clearOverrides();
       importSettle();
       EXPECT_EQ(grid->findChild<QWidget*>(QStringLiteral("importCoverLogo")), nullptr);
       EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("importResultPercent"))->text(), QStringLiteral("100%"));
       EXPECT_EQ(common_views_test::shownSnackText(), texts.successfullyImportedProducts(3));
-      test_support::keepScreenshot(importPagePicture(screen.window), importShotName("woo_result", size, locale));
+      keepImportShot(screen.window, "woo_result", size, locale);
       primary(page)->click();
       EXPECT_EQ(visited.last(), QStringLiteral("/stores/sto_atlas01/products"));
       delete page;
@@ -218,11 +181,8 @@ TEST_F(ImportPageFlowTest, YouCanShowsItsFailureAndItsResult) {
     for (const QSize size : {QSize(420, 860), QSize(1400, 860)}) {
       SCOPED_TRACE(size.width());
       CommonViewsWindow screen(locale, size);
-      auto* layout = new QVBoxLayout(&screen.window);
-      layout->setContentsMargins(0, 0, 0, 0);
       auto* page = new YouCanImportPage(quelva::qv().actions(), quelva::qv().products(), services());
-      layout->addWidget(page);
-      importSettle();
+      placePage(screen, page);
       const auto& general = LocaleSettings::instance().currentTranslations().app().general();
       auto* field = page->findChild<QLineEdit*>(QStringLiteral("importUrlField"));
       // No scheme: no check mark, the help card stays, the fetch still runs and fails.
@@ -236,7 +196,7 @@ TEST_F(ImportPageFlowTest, YouCanShowsItsFailureAndItsResult) {
       // The field says why, beside the failure.
       EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("importUrlMessage"))->text(),
                 general.import().fixedTexts().storeLinkInvalid());
-      test_support::keepScreenshot(importPagePicture(screen.window), importShotName("youcan_address_error", size, locale));
+      keepImportShot(screen.window, "youcan_address_error", size, locale);
 
       field->setText(QStringLiteral("https://reject.example"));
       EXPECT_FALSE(page->findChild<QWidget*>(QStringLiteral("importHelpCard"))->isVisible());
@@ -245,7 +205,7 @@ TEST_F(ImportPageFlowTest, YouCanShowsItsFailureAndItsResult) {
       ASSERT_TRUE(waitUntil([&] { return page->view().currentStep() == 1; }));
       page->findChild<QPushButton*>(QStringLiteral("importSelectAll"))->click();
       EXPECT_EQ(primaryText(page), QStringLiteral("3 ") + general.import().confirmSelection());
-      test_support::keepScreenshot(importPagePicture(screen.window), importShotName("youcan_selection", size, locale));
+      keepImportShot(screen.window, "youcan_selection", size, locale);
       // The second product is refused: the error message, and step 1 stays.
       primary(page)->click();
       confirmDialog(screen.window);
@@ -253,7 +213,7 @@ TEST_F(ImportPageFlowTest, YouCanShowsItsFailureAndItsResult) {
       importSettle();
       EXPECT_EQ(page->view().currentStep(), 1);
       EXPECT_TRUE(common_views_test::shownSnackText().startsWith(general.import().errorOccurredDuringImport() + QStringLiteral(": ")));
-      test_support::keepScreenshot(importPagePicture(screen.window), importShotName("youcan_failed", size, locale));
+      keepImportShot(screen.window, "youcan_failed", size, locale);
       SnackBarQueue::instance().clear();
       // Without the refused one, a retry creates only the third.
       page->provider().toggleProductSelection(QStringLiteral("yc-2"));
@@ -277,7 +237,7 @@ TEST_F(ImportPageFlowTest, YouCanShowsItsFailureAndItsResult) {
         const QRect tile = resultGrid->tileRect(QString::fromLatin1(id));
         EXPECT_TRUE(resultView->viewport()->rect().contains(tile)) << id;
       }
-      test_support::keepScreenshot(importPagePicture(screen.window), importShotName("youcan_result", size, locale));
+      keepImportShot(screen.window, "youcan_result", size, locale);
       delete page;
     }
   }

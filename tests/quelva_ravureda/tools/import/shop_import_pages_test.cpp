@@ -14,10 +14,9 @@
 #include "quelva_ravureda/src/tools/import/views/lightfunnels_import_view.h"
 #include "quelva_ravureda/src/tools/import/views/shop_import_view.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
+#include "tests/quelva_ravureda/tools/import/import_page_fixture.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
-#include "tests/support/fresh_quelva_fixture.h"
-#include "tests/support/screenshots.h"
 #include "timing/test_clock.h"
 
 #include <gtest/gtest.h>
@@ -36,62 +35,22 @@
 namespace ravureda {
 namespace {
 
-// The page as it stands once a step change has faded in.
-QImage shopPagePicture(QWidget& window) {
-  qDeleteAll(window.findChildren<QWidget*>(QStringLiteral("importStepFade")));
-  // Layouts that a change asked for, and those they ask for in turn.
-  for (int pass = 0; pass < 4; ++pass) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-  return window.grab().toImage();
-}
-
 using common_views_test::CommonViewsWindow;
 using test_support::waitUntil;
 
-QString shopShotName(const char* page, const QSize& size, AppLocale locale) {
-  return QStringLiteral("import_%1_%2_%3").arg(QLatin1String(page)).arg(size.width()).arg(locale == AppLocale::ar ? "ar" : "en");
-}
-
 const auto& shopPageTexts() { return LocaleSettings::instance().currentTranslations().app().general().import(); }
 
-class ShopImportPageTest : public test_support::FreshQuelvaTest {
+class ShopImportPageTest : public import_page_test::ImportPageTest {
  protected:
-  void SetUp() override {
-    FreshQuelvaTest::SetUp();
-    test_support::runTask(quelva::qv().init(apiBaseUrl(), nullptr, nullptr, signedInStorage()));
-  }
-  void TearDown() override {
-    SnackBarQueue::instance().clear();
-    FreshQuelvaTest::TearDown();
-  }
-  ProductImportPageServices services() {
-    ProductImportPageServices s;
-    s.storeId = QStringLiteral("sto_atlas01");
-    s.go = [this](const QString& to) { visited.append(to); };
-    return s;
-  }
   template <typename T = QPushButton>
   static T* named(QWidget* page, const char* name) {
     return page->findChild<T*>(QString::fromLatin1(name));
   }
-  static void answerDialog(QWidget& window, const char* button) {
-    QPushButton* found = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (found = window.findChild<QPushButton*>(QString::fromLatin1(button))); }));
-    found->click();
-  }
-  // `page` filling the window, settled.
-  static void placePage(CommonViewsWindow& screen, QWidget* page) {
-    auto* layout = new QVBoxLayout(&screen.window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(page);
-    QCoreApplication::processEvents();
-  }
   std::size_t createdCount() { return server().requests("POST", QStringLiteral("/v1/products")).size(); }
   static void shot(CommonViewsWindow& screen, const char* name, const QSize& size, AppLocale locale) {
     QCoreApplication::processEvents();
-    test_support::keepScreenshot(shopPagePicture(screen.window), shopShotName(name, size, locale));
+    import_page_test::keepImportShot(screen.window, name, size, locale);
   }
-
-  QStringList visited;
 };
 
 TEST_F(ShopImportPageTest, FoorwebShowsItsFailuresAndImportsOnce) {
@@ -99,11 +58,8 @@ TEST_F(ShopImportPageTest, FoorwebShowsItsFailuresAndImportsOnce) {
     for (const QSize size : {QSize(420, 860), QSize(1400, 860)}) {
       SCOPED_TRACE(size.width());
       CommonViewsWindow screen(locale, size);
-      auto* layout = new QVBoxLayout(&screen.window);
-      layout->setContentsMargins(0, 0, 0, 0);
       auto* page = new ShopImportPage(ShopImportKind::foorweb, quelva::qv().actions(), quelva::qv().products(), services());
-      layout->addWidget(page);
-      QCoreApplication::processEvents();
+      placePage(screen, page);
       auto& provider = static_cast<FoorwebImportProvider&>(page->provider());
       // Nothing typed: no search, no bar.
       EXPECT_FALSE(named(page, "importSearch")->isEnabled());
@@ -172,11 +128,8 @@ TEST_F(ShopImportPageTest, StoreinoImportsTheChosenProducts) {
     for (const QSize size : {QSize(420, 860), QSize(1400, 860)}) {
       SCOPED_TRACE(size.width());
       CommonViewsWindow screen(locale, size);
-      auto* layout = new QVBoxLayout(&screen.window);
-      layout->setContentsMargins(0, 0, 0, 0);
       auto* page = new ShopImportPage(ShopImportKind::storeino, quelva::qv().actions(), quelva::qv().products(), services());
-      layout->addWidget(page);
-      QCoreApplication::processEvents();
+      placePage(screen, page);
       auto& provider = static_cast<StoreinoImportProvider&>(page->provider());
       named<QLineEdit>(page, "importUrlField")->setText(QStringLiteral("https://atlas.storeino.com"));
       server().overrideRoute("GET", QStringLiteral("/v1/actions/fetchStoreinoProductsByUrl"),
@@ -212,11 +165,8 @@ TEST_F(ShopImportPageTest, LightfunnelsChecksLinksConfirmsAndOpensTheProducts) {
       SCOPED_TRACE(size.width());
       visited.clear();
       CommonViewsWindow screen(locale, size);
-      auto* layout = new QVBoxLayout(&screen.window);
-      layout->setContentsMargins(0, 0, 0, 0);
       auto* page = new LightfunnelsImportPage(quelva::qv().actions(), quelva::qv().products(), services());
-      layout->addWidget(page);
-      QCoreApplication::processEvents();
+      placePage(screen, page);
       LightfunnelsImportProvider& provider = page->provider();
       // No links: "Check Product" does nothing.
       const auto checks = server().requests("GET", QStringLiteral("/v1/actions/fetchLightfunnelsProductByUrl")).size();

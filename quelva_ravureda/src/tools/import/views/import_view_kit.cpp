@@ -1,9 +1,12 @@
 #include "quelva_ravureda/src/tools/import/views/import_view_kit.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
+#include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/stores/views/stores_view_kit.h"
+#include "quelva_ravureda/src/tools/import/providers/product_import_provider.h"
 #include "quelva_ravureda/src/widgets/animation_controller.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
@@ -20,6 +23,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 
+#include <algorithm>
 #include <chrono>
 
 namespace ravureda {
@@ -40,6 +44,82 @@ QWidget* importCentered(QWidget* content, int maxWidth) {
   row->addWidget(content, 100);
   row->addStretch(1);
   return holder;
+}
+
+QLabel* importCentredLabel(const QString& text, const TextStyle& style, int weight) {
+  QLabel* label = importViewLabel(text, style, weight);
+  label->setAlignment(Qt::AlignCenter);
+  return label;
+}
+
+ImportStepsView::ImportStepsView(ProductImportPageServices services, int lastStep, QWidget* parent)
+    : QWidget(parent), services_(std::move(services)), lastStep_(lastStep) {}
+
+void ImportStepsView::start(ProductImportProvider& provider) {
+  importStartPage(this, provider, [this] { render(); }, [this] { build(); });
+}
+
+void ImportStepsView::setStep(int step) {
+  step_ = std::clamp(step, 0, lastStep_);
+  render();
+}
+
+void importStartPage(QWidget* view, ProductImportProvider& provider, std::function<void()> render,
+                     std::function<void()> build) {
+  auto* page = new QVBoxLayout(view);
+  page->setContentsMargins(0, 0, 0, 0);
+  page->setSpacing(0);
+  QObject::connect(&provider, &ProductImportProvider::changed, view, std::move(render));
+  bindTexts(view, std::move(build));
+}
+
+bool importNeedsBuild(std::optional<AppLocale>& built) {
+  const AppLocale locale = LocaleSettings::instance().currentTranslations().locale();
+  if (built == locale) return false;
+  built = locale;
+  return true;
+}
+
+QStackedWidget* importFillPage(QWidget* view, const QString& title, const QList<QWidget*>& steps, QWidget* bar) {
+  clearStoresLayout(view);
+  auto* page = static_cast<QVBoxLayout*>(view->layout());
+  page->addWidget(importTitleBar(title));
+  auto* stack = new QStackedWidget;
+  stack->setObjectName(QStringLiteral("importSteps"));
+  for (QWidget* step : steps) stack->addWidget(step);
+  page->addWidget(stack, 1);
+  page->addWidget(bar);
+  return stack;
+}
+
+QVBoxLayout* importAddCentredCard(QVBoxLayout* column, const QString& objectName, int stretchBelow) {
+  const UiScale& scale = UiScale::instance();
+  column->addStretch(1);
+  QFrame* card = importCard(objectName);
+  auto* inner = new QVBoxLayout(card);
+  inner->setContentsMargins(scale.margins(24));
+  inner->setSpacing(scale.px(12));
+  column->addWidget(importCentered(card, scale.px(600)));
+  column->addStretch(stretchBelow);
+  return inner;
+}
+
+QWidget* importLoadingPage(const QList<QWidget*>& lines, int stretchBelow) {
+  auto* holder = new QWidget;
+  QVBoxLayout* inner = importAddCentredCard(new QVBoxLayout(holder), QStringLiteral("importLoadingCard"), stretchBelow);
+  auto* logo = new QuelvaAnimatedLogo;
+  logo->setFixedSize(UiScale::instance().size(64, 64));
+  inner->addWidget(logo, 0, Qt::AlignHCenter);
+  for (QWidget* line : lines) inner->addWidget(line);
+  return holder;
+}
+
+void importAddHeading(QHBoxLayout* row, LineIcon icon, int side, QLabel* title, QLabel* text) {
+  row->addWidget(importIcon(lineIcon(icon, currentTheme().colorScheme.primary, side), side), 0, Qt::AlignTop);
+  auto* texts = new QVBoxLayout;
+  texts->addWidget(title);
+  texts->addWidget(text);
+  row->addLayout(texts, 1);
 }
 
 void importReplaceError(QVBoxLayout* slot, QString& shown, const std::optional<QString>& error) {
@@ -154,6 +234,31 @@ ImportActionParts importActionParts(QPushButton* button) {
 void importSetActionIcon(QLabel* place, LineIcon icon) {
   const int side = UiScale::instance().px(18);
   place->setPixmap(lineIcon(icon, currentTheme().colorScheme.onPrimary, 18).pixmap(side, side));
+}
+
+ImportAction importAction(const QString& objectName, const QString& labelName) {
+  ImportAction action;
+  action.button = storesFilledButton(QString());
+  action.button->setObjectName(objectName);
+  action.parts = importActionParts(action.button);
+  if (!labelName.isEmpty()) action.parts.label->setObjectName(labelName);
+  return action;
+}
+
+void importShowAction(const ImportAction& action, const QString& label, bool enabled, bool busy) {
+  action.parts.label->setText(label);
+  action.button->setAccessibleName(label);
+  action.button->setEnabled(enabled);
+  action.parts.logo->setVisible(busy);
+  action.parts.icon->setVisible(!busy);
+  action.button->setMinimumWidth(action.button->layout()->sizeHint().width());
+}
+
+QPushButton* importBackButton(const QString& text, const QString& objectName) {
+  QPushButton* back = storesOutlinedButton(text);
+  back->setObjectName(objectName);
+  back->setIcon(importBackIcon(currentTheme().colorScheme.primary));
+  return back;
 }
 
 QWidget* importBottomBar() {
@@ -271,3 +376,5 @@ QPixmap importPlatformMark(ImportPlatform platform, int side) {
 }
 
 }  // namespace ravureda
+
+#include "moc_import_view_kit.cpp"

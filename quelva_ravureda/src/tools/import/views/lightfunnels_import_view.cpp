@@ -1,6 +1,5 @@
 #include "quelva_ravureda/src/tools/import/views/lightfunnels_import_view.h"
 
-#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
@@ -10,7 +9,6 @@
 #include "quelva_ravureda/src/tools/import/providers/lightfunnels_import_provider.h"
 #include "quelva_ravureda/src/tools/import/views/import_product_grid.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
-#include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
 #include <QBoxLayout>
@@ -25,7 +23,6 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 
-#include <algorithm>
 
 namespace ravureda {
 namespace {
@@ -94,31 +91,19 @@ QList<ImportTile> lightfunnelsTiles(const LightfunnelsImportProvider& provider) 
 
 LightfunnelsImportView::LightfunnelsImportView(LightfunnelsImportProvider& provider,
                                                ProductImportPageServices services, QWidget* parent)
-    : QWidget(parent), provider_(provider), services_(std::move(services)) {
+    : ImportStepsView(std::move(services), 1, parent), provider_(provider) {
   setObjectName(QStringLiteral("LightfunnelsImportView"));
-  auto* page = new QVBoxLayout(this);
-  page->setContentsMargins(0, 0, 0, 0);
-  page->setSpacing(0);
-  connect(&provider_, &ProductImportProvider::changed, this, [this] { render(); });
-  bindTexts(this, [this] { build(); });
+  start(provider_);
 }
 
 LightfunnelsImportView::~LightfunnelsImportView() = default;
 
 void LightfunnelsImportView::build() {
-  const AppLocale locale = LocaleSettings::instance().currentTranslations().locale();
-  if (builtLocale_ == locale) return;
-  builtLocale_ = locale;
+  if (!importNeedsBuild(builtLocale_)) return;
   const QString typed = linksField_ ? linksField_->toPlainText() : provider_.url().value_or(QString());
-  clearStoresLayout(this);
-  auto* page = static_cast<QVBoxLayout*>(layout());
-  page->addWidget(importTitleBar(lightfunnelsTexts().import().importLightfunnels()));
-  steps_ = new QStackedWidget;
-  steps_->setObjectName(QStringLiteral("importSteps"));
-  steps_->addWidget(buildLinksStep());
-  steps_->addWidget(buildConfirmationStep());
-  page->addWidget(steps_, 1);
-  page->addWidget(buildBar());
+  QWidget* links = buildLinksStep();
+  QWidget* confirmation = buildConfirmationStep();
+  steps_ = importFillPage(this, lightfunnelsTexts().import().importLightfunnels(), {links, confirmation}, buildBar());
   if (!typed.isEmpty()) {
     const QSignalBlocker quiet(linksField_);
     linksField_->setPlainText(typed);
@@ -134,22 +119,7 @@ QWidget* LightfunnelsImportView::buildLinksStep() {
   linksPages_->setObjectName(QStringLiteral("importLinksStep"));
 
   // While the links are checked: only the loading card.
-  auto* loadingHolder = new QWidget;
-  auto* loadingColumn = new QVBoxLayout(loadingHolder);
-  loadingColumn->addStretch(1);
-  QFrame* loading = importCard(QStringLiteral("importLoadingCard"));
-  auto* loadingInner = new QVBoxLayout(loading);
-  loadingInner->setContentsMargins(scale.margins(24));
-  loadingInner->setSpacing(scale.px(12));
-  auto* logo = new QuelvaAnimatedLogo;
-  logo->setFixedSize(scale.size(64, 64));
-  loadingInner->addWidget(logo, 0, Qt::AlignHCenter);
-  QLabel* loadingLine = importViewLabel(fixed.checkingProduct(), theme.textTheme.titleMedium, 600);
-  loadingLine->setAlignment(Qt::AlignCenter);
-  loadingInner->addWidget(loadingLine);
-  loadingColumn->addWidget(importCentered(loading, scale.px(600)));
-  loadingColumn->addStretch(2);
-  linksPages_->addWidget(loadingHolder);
+  linksPages_->addWidget(importLoadingPage({importCentredLabel(fixed.checkingProduct(), theme.textTheme.titleMedium, 600)}, 2));
 
   QFrame* card = importCard(QStringLiteral("importLinksCard"));
   auto* column = new QVBoxLayout(card);
@@ -157,11 +127,8 @@ QWidget* LightfunnelsImportView::buildLinksStep() {
   column->setSpacing(scale.px(12));
   auto* header = new QHBoxLayout;
   header->setSpacing(scale.px(12));
-  header->addWidget(importIcon(lineIcon(LineIcon::link, theme.colorScheme.primary, 32), 32), 0, Qt::AlignTop);
-  auto* headerTexts = new QVBoxLayout;
-  headerTexts->addWidget(importViewLabel(fixed.productLink(), theme.textTheme.titleLarge, 700));
-  headerTexts->addWidget(importViewLabel(fixed.enterLightfunnelsLink(), theme.textTheme.bodyMedium));
-  header->addLayout(headerTexts, 1);
+  importAddHeading(header, LineIcon::link, 32, importViewLabel(fixed.productLink(), theme.textTheme.titleLarge, 700),
+                   importViewLabel(fixed.enterLightfunnelsLink(), theme.textTheme.bodyMedium));
   column->addLayout(header);
   column->addWidget(importViewLabel(fixed.productLinks(), theme.textTheme.labelLarge, 600));
   auto* links = new LightfunnelsLinksEdit;
@@ -209,11 +176,8 @@ QWidget* LightfunnelsImportView::buildConfirmationStep() {
   QFrame* header = importCard(QStringLiteral("importConfirmationHeader"));
   auto* row = new QHBoxLayout(header);
   row->setContentsMargins(scale.margins(16));
-  row->addWidget(importIcon(lineIcon(LineIcon::download, theme.colorScheme.primary, 28), 28), 0, Qt::AlignTop);
-  auto* texts = new QVBoxLayout;
-  texts->addWidget(importViewLabel(fixed.confirmImport(), theme.textTheme.titleMedium, 700));
-  texts->addWidget(importViewLabel(fixed.reviewBeforeImport(), theme.textTheme.bodyMedium));
-  row->addLayout(texts, 1);
+  importAddHeading(row, LineIcon::download, 28, importViewLabel(fixed.confirmImport(), theme.textTheme.titleMedium, 700),
+                   importViewLabel(fixed.reviewBeforeImport(), theme.textTheme.bodyMedium));
   column->addWidget(header);
   // The grid grows with its tiles; the page scrolls.
   grid_ = new ImportProductGrid(provider_);
@@ -225,41 +189,27 @@ QWidget* LightfunnelsImportView::buildConfirmationStep() {
 
 QWidget* LightfunnelsImportView::buildBar() {
   const auto& general = lightfunnelsTexts();
-  const Theme& theme = currentTheme();
   const UiScale& scale = UiScale::instance();
   QWidget* frame = importBottomBar();
   auto* row = new QHBoxLayout(frame);
   row->setContentsMargins(scale.margins(16, 10, 16, 10));
-  back_ = storesOutlinedButton(general.back());
-  back_->setObjectName(QStringLiteral("importBack"));
-  back_->setIcon(importBackIcon(theme.colorScheme.primary));
+  back_ = importBackButton(general.back(), QStringLiteral("importBack"));
   connect(back_, &QPushButton::clicked, this, [this] { setStep(step_ - 1); });
   row->addWidget(back_);
   backSpace_ = new QWidget;
   backSpace_->setFixedWidth(scale.px(88));
   row->addWidget(backSpace_);
   row->addStretch(1);
-  primary_ = storesFilledButton(QString());
-  primary_->setObjectName(QStringLiteral("importPrimaryAction"));
-  const ImportActionParts parts = importActionParts(primary_);
-  primaryLogo_ = parts.logo;
-  primaryIcon_ = parts.icon;
-  primaryLabel_ = parts.label;
-  primaryLabel_->setObjectName(QStringLiteral("importPrimaryLabel"));
-  importSetActionIcon(primaryIcon_, LineIcon::check);
-  connect(primary_, &QPushButton::clicked, this, [this] {
+  primary_ = importAction(QStringLiteral("importPrimaryAction"), QStringLiteral("importPrimaryLabel"));
+  importSetActionIcon(primary_.parts.icon, LineIcon::check);
+  connect(primary_.button, &QPushButton::clicked, this, [this] {
     if (step_ == 0)
       checkProduct();
     else if (step_ == 1)
       confirmImport();
   });
-  row->addWidget(primary_);
+  row->addWidget(primary_.button);
   return frame;
-}
-
-void LightfunnelsImportView::setStep(int step) {
-  step_ = std::clamp(step, 0, 1);
-  render();
 }
 
 void LightfunnelsImportView::resizeEvent(QResizeEvent* event) {
@@ -285,12 +235,7 @@ void LightfunnelsImportView::render() {
     label = texts.steps().confirmImport();
     enabled = provider_.selectedCount() > 0 && !provider_.isImporting() && !confirming_;
   }
-  primaryLabel_->setText(label);
-  primary_->setAccessibleName(label);
-  primary_->setEnabled(enabled);
-  primaryLogo_->setVisible(step_ == 0 && loading);
-  primaryIcon_->setVisible(!(step_ == 0 && loading));
-  primary_->setMinimumWidth(primary_->layout()->sizeHint().width());
+  importShowAction(primary_, label, enabled, step_ == 0 && loading);
 }
 
 QCoro::Task<void> LightfunnelsImportView::checkProduct() {
@@ -336,7 +281,7 @@ QCoro::Task<void> LightfunnelsImportView::confirmImport() {
     co_return;
   }
   SnackbarContextX::showInfoSnackBar(this, after.productImportedSuccessfully());
-  if (services_.go) services_.go(QStringLiteral("/stores/") + services_.storeId + QStringLiteral("/products"));
+  services_.goToStore(QStringLiteral("/products"));
 }
 
 }  // namespace ravureda

@@ -6,7 +6,7 @@
 // products.
 //
 // Results of work that arrive after the page went change nothing.
-#include "quelva_ravureda/src/tools/import/views/product_import_view.h"
+#include "quelva_ravureda/src/tools/import/views/import_view_kit.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -21,13 +21,11 @@ class QStackedWidget;
 
 namespace ravureda {
 
-enum class AppLocale;
-
 class ImportProductGrid;
 class LightfunnelsImportProvider;
-class QuelvaAnimatedLogo;
+struct ImportTile;
 
-class LightfunnelsImportView final : public QWidget {
+class LightfunnelsImportView final : public ImportStepsView {
   Q_OBJECT
 
  public:
@@ -35,38 +33,28 @@ class LightfunnelsImportView final : public QWidget {
                          QWidget* parent = nullptr);
   ~LightfunnelsImportView() override;
 
-  [[nodiscard]] int currentStep() const { return step_; }
-
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void build();
-  void render();
+  void build() override;
+  void render() override;
   QWidget* buildLinksStep();
   QWidget* buildConfirmationStep();
   QWidget* buildBar();
-  void setStep(int step);
   QCoro::Task<void> checkProduct();
   QCoro::Task<void> confirmImport();
 
   LightfunnelsImportProvider& provider_;
-  ProductImportPageServices services_;
-  int step_ = 0;
   bool confirming_ = false;
 
-  QStackedWidget* steps_ = nullptr;
   QStackedWidget* linksPages_ = nullptr;
   QPlainTextEdit* linksField_ = nullptr;
   QLabel* linksMessage_ = nullptr;
   ImportProductGrid* grid_ = nullptr;
   QPushButton* back_ = nullptr;
   QWidget* backSpace_ = nullptr;
-  QPushButton* primary_ = nullptr;
-  QuelvaAnimatedLogo* primaryLogo_ = nullptr;
-  QLabel* primaryIcon_ = nullptr;
-  QLabel* primaryLabel_ = nullptr;
-  std::optional<AppLocale> builtLocale_;
+  ImportAction primary_;
 };
 
 // The links field's message for `links`: none when it holds a link and every

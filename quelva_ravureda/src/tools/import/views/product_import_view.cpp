@@ -1,6 +1,5 @@
 #include "quelva_ravureda/src/tools/import/views/product_import_view.h"
 
-#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
@@ -52,14 +51,10 @@ std::optional<QString> ProductImportView::addressMessage(const QString& text) {
 
 ProductImportView::ProductImportView(ProductImportProvider& provider, Source source, ProductImportPageServices services,
                                      QWidget* parent)
-    : QWidget(parent), provider_(provider), source_(std::move(source)), services_(std::move(services)) {
+    : ImportStepsView(std::move(services), 2, parent), provider_(provider), source_(std::move(source)) {
   setObjectName(source_.platform == ImportPlatform::wooCommerce ? QStringLiteral("WooCommerceImportView")
                                                                 : QStringLiteral("YouCanImportView"));
-  auto* page = new QVBoxLayout(this);
-  page->setContentsMargins(0, 0, 0, 0);
-  page->setSpacing(0);
-  connect(&provider_, &ProductImportProvider::changed, this, [this] { render(); });
-  bindTexts(this, [this] { build(); });
+  start(provider_);
 }
 
 ProductImportView::~ProductImportView() = default;
@@ -75,26 +70,18 @@ QString ProductImportView::exampleAddress() const {
 }
 
 void ProductImportView::build() {
-  // Built again only for another language: a repeated notice of the same
-  // one must not replace the widgets a merchant is working in.
-  const AppLocale locale = LocaleSettings::instance().currentTranslations().locale();
-  if (builtLocale_ == locale) return;
-  builtLocale_ = locale;
+  if (!importNeedsBuild(builtLocale_)) return;
   const auto& general = importViewTexts();
   const QString typed = urlField_ ? urlField_->text() : provider_.url().value_or(QString());
-  clearStoresLayout(this);
   shownAddressError_.clear();
   shownResultError_.clear();
-  auto* page = static_cast<QVBoxLayout*>(layout());
-  page->addWidget(importTitleBar(source_.platform == ImportPlatform::wooCommerce ? general.import().importWoocommerce()
-                                                                                   : general.import().importYoucan()));
-  steps_ = new QStackedWidget;
-  steps_->setObjectName(QStringLiteral("importSteps"));
-  steps_->addWidget(buildAddressStep());
-  steps_->addWidget(buildSelectionStep());
-  steps_->addWidget(buildResultStep());
-  page->addWidget(steps_, 1);
-  page->addWidget(buildBar());
+  QWidget* address = buildAddressStep();
+  QWidget* selection = buildSelectionStep();
+  QWidget* result = buildResultStep();
+  steps_ = importFillPage(this,
+                          source_.platform == ImportPlatform::wooCommerce ? general.import().importWoocommerce()
+                                                                          : general.import().importYoucan(),
+                          {address, selection, result}, buildBar());
   if (!typed.isEmpty()) {
     const QSignalBlocker quiet(urlField_);
     urlField_->setText(typed);
@@ -112,30 +99,13 @@ QWidget* ProductImportView::buildAddressStep() {
   addressPages_->setObjectName(QStringLiteral("importAddressStep"));
 
   // While the fetch runs: only the loading card.
-  auto* loadingHolder = new QWidget;
-  auto* loadingColumn = new QVBoxLayout(loadingHolder);
-  loadingColumn->addStretch(1);
-  QFrame* loading = importCard(QStringLiteral("importLoadingCard"));
-  auto* loadingInner = new QVBoxLayout(loading);
-  loadingInner->setContentsMargins(scale.margins(24));
-  loadingInner->setSpacing(scale.px(12));
-  auto* logo = new QuelvaAnimatedLogo;
-  logo->setFixedSize(scale.size(64, 64));
-  loadingInner->addWidget(logo, 0, Qt::AlignHCenter);
-  QLabel* loadingTitle = importViewLabel(fixed.loadingProducts(), theme.textTheme.titleMedium, 700);
-  loadingTitle->setAlignment(Qt::AlignCenter);
-  loadingInner->addWidget(loadingTitle);
-  QLabel* loadingText = importViewLabel(fixed.pleaseWaitLoading(), theme.textTheme.bodyMedium);
-  loadingText->setAlignment(Qt::AlignCenter);
-  loadingInner->addWidget(loadingText);
   auto* bar = new QProgressBar;
   bar->setRange(0, 0);
   bar->setTextVisible(false);
   bar->setFixedHeight(scale.px(4));
-  loadingInner->addWidget(bar);
-  loadingColumn->addWidget(importCentered(loading, scale.px(600)));
-  loadingColumn->addStretch(1);
-  addressPages_->addWidget(loadingHolder);
+  addressPages_->addWidget(importLoadingPage({importCentredLabel(fixed.loadingProducts(), theme.textTheme.titleMedium, 700),
+                                              importCentredLabel(fixed.pleaseWaitLoading(), theme.textTheme.bodyMedium), bar},
+                                             1));
 
   auto* form = new QWidget;
   auto* column = new QVBoxLayout(form);
@@ -145,13 +115,11 @@ QWidget* ProductImportView::buildAddressStep() {
   auto* headerRow = new QHBoxLayout(header);
   headerRow->setContentsMargins(scale.margins(20));
   headerRow->setSpacing(scale.px(16));
-  headerRow->addWidget(importIcon(lineIcon(LineIcon::shoppingBag, theme.colorScheme.primary, 40), 40), 0, Qt::AlignTop);
-  auto* headerTexts = new QVBoxLayout;
-  headerTexts->addWidget(importViewLabel(
-      source_.platform == ImportPlatform::wooCommerce ? fixed.wooCommerceHeader() : fixed.youCanHeader(),
-      theme.textTheme.titleLarge, 700));
-  headerTexts->addWidget(importViewLabel(fixed.enterStoreLinkToStart(), theme.textTheme.bodyMedium));
-  headerRow->addLayout(headerTexts, 1);
+  importAddHeading(headerRow, LineIcon::shoppingBag, 40,
+                   importViewLabel(source_.platform == ImportPlatform::wooCommerce ? fixed.wooCommerceHeader()
+                                                                                   : fixed.youCanHeader(),
+                                   theme.textTheme.titleLarge, 700),
+                   importViewLabel(fixed.enterStoreLinkToStart(), theme.textTheme.bodyMedium));
   column->addWidget(header);
 
   QFrame* card = importCard(QStringLiteral("importFormCard"));
@@ -199,13 +167,10 @@ QWidget* ProductImportView::buildAddressStep() {
     QFrame* help = importCard(QStringLiteral("importHelpCard"));
     auto* helpRow = new QHBoxLayout(help);
     helpRow->setContentsMargins(scale.margins(16));
-    helpRow->addWidget(importIcon(lineIcon(LineIcon::link, theme.colorScheme.primary, 20), 20), 0, Qt::AlignTop);
-    auto* helpTexts = new QVBoxLayout;
-    helpTexts->addWidget(importViewLabel(fixed.storeLinkExample(), theme.textTheme.titleSmall, 600));
     QLabel* example = importViewLabel(exampleAddress(), theme.textTheme.bodyMedium);
     example->setLayoutDirection(Qt::LeftToRight);
-    helpTexts->addWidget(example);
-    helpRow->addLayout(helpTexts, 1);
+    importAddHeading(helpRow, LineIcon::link, 20, importViewLabel(fixed.storeLinkExample(), theme.textTheme.titleSmall, 600),
+                     example);
     helpCard_ = help;
     column->addWidget(help);
   }
@@ -228,12 +193,8 @@ QWidget* ProductImportView::buildSelectionStep() {
   auto* emptyColumn = new QVBoxLayout(empty);
   emptyColumn->addStretch(1);
   emptyColumn->addWidget(importIcon(lineIcon(LineIcon::box, theme.roles.mutedText, 64), 64));
-  QLabel* emptyTitle = importViewLabel(fixed.noProductsFound(), theme.textTheme.titleMedium, 700);
-  emptyTitle->setAlignment(Qt::AlignCenter);
-  emptyColumn->addWidget(emptyTitle);
-  QLabel* emptyText = importViewLabel(fixed.chooseStoreFirst(), theme.textTheme.bodyMedium);
-  emptyText->setAlignment(Qt::AlignCenter);
-  emptyColumn->addWidget(emptyText);
+  emptyColumn->addWidget(importCentredLabel(fixed.noProductsFound(), theme.textTheme.titleMedium, 700));
+  emptyColumn->addWidget(importCentredLabel(fixed.chooseStoreFirst(), theme.textTheme.bodyMedium));
   emptyColumn->addStretch(1);
   selectionPages_->addWidget(empty);
   auto* gridHolder = new QWidget;
@@ -262,11 +223,7 @@ QWidget* ProductImportView::buildResultStep() {
   resultLine_ = nullptr;
   resultGrid_ = nullptr;
   if (source_.platform == ImportPlatform::wooCommerce) {
-    column->addStretch(1);
-    QFrame* card = importCard(QStringLiteral("importResultCard"));
-    auto* inner = new QVBoxLayout(card);
-    inner->setContentsMargins(scale.margins(24));
-    inner->setSpacing(scale.px(12));
+    QVBoxLayout* inner = importAddCentredCard(column, QStringLiteral("importResultCard"), 1);
     auto* logoBox = new QWidget;
     logoBox->setFixedSize(scale.size(96, 96));
     resultLogo_ = new QuelvaAnimatedLogo(logoBox, 0.0);
@@ -277,27 +234,19 @@ QWidget* ProductImportView::buildResultStep() {
     resultPercent_->setGeometry(0, 0, scale.px(96), scale.px(96));
     resultPercent_->setFont(theme.textTheme.titleMedium.font());
     inner->addWidget(logoBox, 0, Qt::AlignHCenter);
-    QLabel* title = importViewLabel(fixed.importingProducts(), theme.textTheme.titleLarge, 700);
-    title->setAlignment(Qt::AlignCenter);
-    inner->addWidget(title);
-    resultLine_ = importViewLabel(QString(), theme.textTheme.bodyLarge);
+    inner->addWidget(importCentredLabel(fixed.importingProducts(), theme.textTheme.titleLarge, 700));
+    resultLine_ = importCentredLabel(QString(), theme.textTheme.bodyLarge);
     resultLine_->setObjectName(QStringLiteral("importResultLine"));
-    resultLine_->setAlignment(Qt::AlignCenter);
     inner->addWidget(resultLine_);
     resultErrorSlot_ = new QVBoxLayout;
     inner->addLayout(resultErrorSlot_);
-    column->addWidget(importCentered(card, scale.px(600)));
-    column->addStretch(1);
   } else {
     QFrame* card = importCard(QStringLiteral("importResultCard"));
     auto* inner = new QVBoxLayout(card);
     inner->setContentsMargins(scale.margins(16));
     auto* header = new QHBoxLayout;
-    header->addWidget(importIcon(lineIcon(LineIcon::download, theme.colorScheme.primary, 28), 28), 0, Qt::AlignTop);
-    auto* headerTexts = new QVBoxLayout;
-    headerTexts->addWidget(importViewLabel(fixed.confirmImport(), theme.textTheme.titleMedium, 700));
-    headerTexts->addWidget(importViewLabel(fixed.reviewBeforeImport(), theme.textTheme.bodyMedium));
-    header->addLayout(headerTexts, 1);
+    importAddHeading(header, LineIcon::download, 28, importViewLabel(fixed.confirmImport(), theme.textTheme.titleMedium, 700),
+                     importViewLabel(fixed.reviewBeforeImport(), theme.textTheme.bodyMedium));
     inner->addLayout(header);
     resultErrorSlot_ = new QVBoxLayout;
     inner->addLayout(resultErrorSlot_);
@@ -348,29 +297,18 @@ QWidget* ProductImportView::buildBar() {
   bar_->addWidget(barStart_);
   bar_->addStretch(1);
 
-  primary_ = storesFilledButton(QString());
-  primary_->setObjectName(QStringLiteral("importPrimaryAction"));
-  const ImportActionParts parts = importActionParts(primary_);
-  primaryLogo_ = parts.logo;
-  primaryIcon_ = parts.icon;
-  primaryLabel_ = parts.label;
-  primaryLabel_->setObjectName(QStringLiteral("importPrimaryLabel"));
-  connect(primary_, &QPushButton::clicked, this, [this] {
+  primary_ = importAction(QStringLiteral("importPrimaryAction"), QStringLiteral("importPrimaryLabel"));
+  connect(primary_.button, &QPushButton::clicked, this, [this] {
     if (step_ == 0) {
       checkStore();
     } else if (step_ == 1) {
       confirmSelection();
-    } else if (services_.go) {
-      services_.go(QStringLiteral("/stores/") + services_.storeId + QStringLiteral("/products"));
+    } else {
+      services_.goToStore(QStringLiteral("/products"));
     }
   });
-  bar_->addWidget(primary_);
+  bar_->addWidget(primary_.button);
   return frame;
-}
-
-void ProductImportView::setStep(int step) {
-  step_ = std::clamp(step, 0, 2);
-  render();
 }
 
 void ProductImportView::resizeEvent(QResizeEvent* event) {
@@ -445,13 +383,8 @@ void ProductImportView::render() {
     label = general.import().viewProducts();
     icon = LineIcon::box;
   }
-  primaryLabel_->setText(label);
-  primary_->setAccessibleName(label);
-  primary_->setEnabled(enabled);
-  primaryLogo_->setVisible(loading);
-  primaryIcon_->setVisible(!loading);
-  importSetActionIcon(primaryIcon_, icon);
-  primary_->setMinimumWidth(primary_->layout()->sizeHint().width());
+  importSetActionIcon(primary_.parts.icon, icon);
+  importShowAction(primary_, label, enabled, loading);
 }
 
 void ProductImportView::renderBar(bool isNarrow) {
@@ -468,7 +401,7 @@ void ProductImportView::renderBar(bool isNarrow) {
   bar_->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
   bar_->setStretch(1, stacked ? 0 : 1);
   barStart_->setSizePolicy(stacked ? QSizePolicy::Expanding : QSizePolicy::Preferred, QSizePolicy::Preferred);
-  primary_->setSizePolicy(stacked ? QSizePolicy::Expanding : QSizePolicy::Preferred, QSizePolicy::Fixed);
+  primary_.button->setSizePolicy(stacked ? QSizePolicy::Expanding : QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 QCoro::Task<void> ProductImportView::checkStore() {

@@ -26,21 +26,12 @@ class QVBoxLayout;
 
 namespace ravureda {
 
-enum class AppLocale;
-
 class ImportProductGrid;
 class ProductImportProvider;
 class QuelvaAnimatedLogo;
 struct ImportTile;
 
-// What the page needs of its surroundings.
-struct ProductImportPageServices {
-  QString storeId;
-  // Replaces the current location.
-  std::function<void(const QString&)> go;
-};
-
-class ProductImportView final : public QWidget {
+class ProductImportView final : public ImportStepsView {
   Q_OBJECT
 
  public:
@@ -60,8 +51,6 @@ class ProductImportView final : public QWidget {
                     QWidget* parent = nullptr);
   ~ProductImportView() override;
 
-  [[nodiscard]] int currentStep() const { return step_; }
-
   // Whether `text` reads as an address with a scheme and a host.
   [[nodiscard]] static bool validateUrl(const QString& text);
   // The address field's message for `text`: none for an address that
@@ -72,14 +61,13 @@ class ProductImportView final : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void build();
-  void render();
+  void build() override;
+  void render() override;
   void renderBar(bool narrow);
   QWidget* buildAddressStep();
   QWidget* buildSelectionStep();
   QWidget* buildResultStep();
   QWidget* buildBar();
-  void setStep(int step);
   [[nodiscard]] bool narrow() const;
   [[nodiscard]] QString exampleAddress() const;
 
@@ -89,11 +77,8 @@ class ProductImportView final : public QWidget {
 
   ProductImportProvider& provider_;
   Source source_;
-  ProductImportPageServices services_;
-  int step_ = 0;
   bool validUrl_ = false;
 
-  QStackedWidget* steps_ = nullptr;
   // Address step.
   QStackedWidget* addressPages_ = nullptr;
   QLineEdit* urlField_ = nullptr;
@@ -120,11 +105,7 @@ class ProductImportView final : public QWidget {
   QPushButton* selectAll_ = nullptr;
   QPushButton* deselectAll_ = nullptr;
   QPushButton* back_ = nullptr;
-  QPushButton* primary_ = nullptr;
-  QuelvaAnimatedLogo* primaryLogo_ = nullptr;
-  QLabel* primaryIcon_ = nullptr;
-  QLabel* primaryLabel_ = nullptr;
-  std::optional<AppLocale> builtLocale_;
+  ImportAction primary_;
 };
 
 }  // namespace ravureda

@@ -1,6 +1,5 @@
 #include "quelva_ravureda/src/tools/import/views/shop_import_view.h"
 
-#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
@@ -21,7 +20,6 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 
-#include <algorithm>
 
 namespace ravureda {
 namespace {
@@ -49,12 +47,9 @@ QWidget* shopImportOutcome(QWidget* top, const QString& title, QLabel** line, co
   column->setContentsMargins(scale.margins(24));
   column->setSpacing(scale.px(12));
   if (top) column->addWidget(top, 0, Qt::AlignHCenter);
-  QLabel* heading = importViewLabel(title, theme.textTheme.titleLarge, 700);
-  heading->setAlignment(Qt::AlignCenter);
-  column->addWidget(heading);
-  *line = importViewLabel(QString(), theme.textTheme.bodyLarge);
+  column->addWidget(importCentredLabel(title, theme.textTheme.titleLarge, 700));
+  *line = importCentredLabel(QString(), theme.textTheme.bodyLarge);
   (*line)->setObjectName(lineName);
-  (*line)->setAlignment(Qt::AlignCenter);
   column->addWidget(*line);
   return page;
 }
@@ -63,36 +58,24 @@ QWidget* shopImportOutcome(QWidget* top, const QString& title, QLabel** line, co
 
 ShopImportView::ShopImportView(ProductImportProvider& provider, Source source, ProductImportPageServices services,
                                QWidget* parent)
-    : QWidget(parent), provider_(provider), source_(std::move(source)), services_(std::move(services)) {
+    : ImportStepsView(std::move(services), 2, parent), provider_(provider), source_(std::move(source)) {
   setObjectName(source_.kind == ShopImportKind::foorweb ? QStringLiteral("FoorwebImportView")
                                                         : QStringLiteral("StoreinoImportView"));
-  auto* page = new QVBoxLayout(this);
-  page->setContentsMargins(0, 0, 0, 0);
-  page->setSpacing(0);
-  connect(&provider_, &ProductImportProvider::changed, this, [this] { render(); });
-  bindTexts(this, [this] { build(); });
+  start(provider_);
 }
 
 ShopImportView::~ShopImportView() = default;
 
 void ShopImportView::build() {
-  const AppLocale locale = LocaleSettings::instance().currentTranslations().locale();
-  if (builtLocale_ == locale) return;
-  builtLocale_ = locale;
+  if (!importNeedsBuild(builtLocale_)) return;
   const QString typed = urlField_ ? urlField_->text() : provider_.url().value_or(QString());
-  clearStoresLayout(this);
   shownAddressError_.clear();
-  auto* page = static_cast<QVBoxLayout*>(layout());
   const auto& texts = shopImportTexts();
-  page->addWidget(importTitleBar(source_.kind == ShopImportKind::foorweb ? texts.importFoorweb()
-                                                                          : texts.importStoreino()));
-  steps_ = new QStackedWidget;
-  steps_->setObjectName(QStringLiteral("importSteps"));
-  steps_->addWidget(buildAddressStep());
-  steps_->addWidget(buildSelectionStep());
-  steps_->addWidget(buildConfirmationStep());
-  page->addWidget(steps_, 1);
-  page->addWidget(buildBar());
+  QWidget* address = buildAddressStep();
+  QWidget* selection = buildSelectionStep();
+  QWidget* confirmation = buildConfirmationStep();
+  steps_ = importFillPage(this, source_.kind == ShopImportKind::foorweb ? texts.importFoorweb() : texts.importStoreino(),
+                          {address, selection, confirmation}, buildBar());
   if (!typed.isEmpty()) {
     const QSignalBlocker quiet(urlField_);
     urlField_->setText(typed);
@@ -127,16 +110,10 @@ QWidget* ShopImportView::buildAddressStep() {
   column->addWidget(urlField_);
   addressErrorSlot_ = new QVBoxLayout;
   column->addLayout(addressErrorSlot_);
-  search_ = storesFilledButton(QString());
-  search_->setObjectName(QStringLiteral("importSearch"));
-  const ImportActionParts parts = importActionParts(search_);
-  searchLogo_ = parts.logo;
-  searchIcon_ = parts.icon;
-  searchLabel_ = parts.label;
-  searchLabel_->setObjectName(QStringLiteral("importSearchLabel"));
-  importSetActionIcon(searchIcon_, LineIcon::search);
-  connect(search_, &QPushButton::clicked, this, [this] { searchProducts(); });
-  column->addWidget(search_);
+  search_ = importAction(QStringLiteral("importSearch"), QStringLiteral("importSearchLabel"));
+  importSetActionIcon(search_.parts.icon, LineIcon::search);
+  connect(search_.button, &QPushButton::clicked, this, [this] { searchProducts(); });
+  column->addWidget(search_.button);
 
   return shopImportCentredPage(card);
 }
@@ -181,13 +158,9 @@ QWidget* ShopImportView::buildConfirmationStep() {
   outcome_ = new QStackedWidget;
   outcome_->setObjectName(QStringLiteral("importOutcome"));
   cardColumn->addWidget(outcome_);
-  const auto backButton = [this, &texts, &theme] {
-    QPushButton* back = storesOutlinedButton(texts.back());
-    back->setObjectName(QStringLiteral("importBackToHub"));
-    back->setIcon(importBackIcon(theme.colorScheme.primary));
-    connect(back, &QPushButton::clicked, this, [this] {
-      if (services_.go) services_.go(QStringLiteral("/stores/") + services_.storeId + QStringLiteral("/tools/import"));
-    });
+  const auto backButton = [this, &texts] {
+    QPushButton* back = importBackButton(texts.back(), QStringLiteral("importBackToHub"));
+    connect(back, &QPushButton::clicked, this, [this] { services_.goToStore(QStringLiteral("/tools/import")); });
     return back;
   };
 
@@ -207,20 +180,14 @@ QWidget* ShopImportView::buildConfirmationStep() {
   readyColumn->setContentsMargins(scale.margins(24));
   readyColumn->setSpacing(scale.px(12));
   readyColumn->addWidget(importIcon(lineIcon(LineIcon::download, theme.colorScheme.primary, 56), 56), 0, Qt::AlignHCenter);
-  selectedLine_ = importViewLabel(QString(), theme.textTheme.titleLarge, 700);
+  selectedLine_ = importCentredLabel(QString(), theme.textTheme.titleLarge, 700);
   selectedLine_->setObjectName(QStringLiteral("importSelectedLine"));
-  selectedLine_->setAlignment(Qt::AlignCenter);
   readyColumn->addWidget(selectedLine_);
-  QLabel* question = importViewLabel(texts.wantImportSelectedProducts(), theme.textTheme.bodyLarge);
-  question->setAlignment(Qt::AlignCenter);
-  readyColumn->addWidget(question);
-  import_ = storesFilledButton(QString());
-  import_->setObjectName(QStringLiteral("importStart"));
-  const ImportActionParts parts = importActionParts(import_);
-  parts.label->setText(texts.importProducts());
-  import_->setAccessibleName(texts.importProducts());
-  importSetActionIcon(parts.icon, LineIcon::download);
-  import_->setMinimumWidth(import_->layout()->sizeHint().width());
+  readyColumn->addWidget(importCentredLabel(texts.wantImportSelectedProducts(), theme.textTheme.bodyLarge));
+  const ImportAction startAction = importAction(QStringLiteral("importStart"));
+  importSetActionIcon(startAction.parts.icon, LineIcon::download);
+  importShowAction(startAction, texts.importProducts(), true, false);
+  import_ = startAction.button;
   connect(import_, &QPushButton::clicked, this, [this] { importProducts(); });
   readyColumn->addWidget(import_, 0, Qt::AlignHCenter);
   outcome_->addWidget(ready);
@@ -241,9 +208,7 @@ QWidget* ShopImportView::buildBar() {
   bar_ = importBottomBar();
   auto* row = new QHBoxLayout(bar_);
   row->setContentsMargins(scale.margins(16, 10, 16, 10));
-  previous_ = storesOutlinedButton(navigation.previous());
-  previous_->setObjectName(QStringLiteral("importPrevious"));
-  previous_->setIcon(importBackIcon(theme.colorScheme.primary));
+  previous_ = importBackButton(navigation.previous(), QStringLiteral("importPrevious"));
   connect(previous_, &QPushButton::clicked, this, [this] { setStep(step_ - 1); });
   row->addWidget(previous_);
   row->addStretch(1);
@@ -254,11 +219,6 @@ QWidget* ShopImportView::buildBar() {
   connect(next_, &QPushButton::clicked, this, [this] { setStep(step_ + 1); });
   row->addWidget(next_);
   return bar_;
-}
-
-void ShopImportView::setStep(int step) {
-  step_ = std::clamp(step, 0, 2);
-  render();
 }
 
 void ShopImportView::resizeEvent(QResizeEvent* event) {
@@ -277,13 +237,8 @@ void ShopImportView::render() {
   const bool loading = provider_.isLoading();
   urlField_->setEnabled(!loading);
   importReplaceError(addressErrorSlot_, shownAddressError_, provider_.error());
-  const QString label = loading ? texts.fixedTexts().searchingProducts() : texts.fixedTexts().searchProducts();
-  searchLabel_->setText(label);
-  search_->setAccessibleName(label);
-  search_->setEnabled(!loading && !provider_.url().value_or(QString()).isEmpty());
-  searchLogo_->setVisible(loading);
-  searchIcon_->setVisible(!loading);
-  search_->setMinimumWidth(search_->layout()->sizeHint().width());
+  importShowAction(search_, loading ? texts.fixedTexts().searchingProducts() : texts.fixedTexts().searchProducts(),
+                   !loading && !provider_.url().value_or(QString()).isEmpty(), loading);
 
   // Selection step.
   foundLine_->setText(texts.productsFound(count));

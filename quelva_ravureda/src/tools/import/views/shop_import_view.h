@@ -6,7 +6,7 @@
 // the address's example and the content of a product's tile.
 //
 // Results of work that arrive after the page went change nothing.
-#include "quelva_ravureda/src/tools/import/views/product_import_view.h"
+#include "quelva_ravureda/src/tools/import/views/import_view_kit.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -22,16 +22,13 @@ class QVBoxLayout;
 
 namespace ravureda {
 
-enum class AppLocale;
-
 class ImportProductGrid;
 class ProductImportProvider;
-class QuelvaAnimatedLogo;
 struct ImportTile;
 
 enum class ShopImportKind { foorweb, storeino };
 
-class ShopImportView final : public QWidget {
+class ShopImportView final : public ImportStepsView {
   Q_OBJECT
 
  public:
@@ -46,35 +43,26 @@ class ShopImportView final : public QWidget {
                  QWidget* parent = nullptr);
   ~ShopImportView() override;
 
-  [[nodiscard]] int currentStep() const { return step_; }
-
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void build();
-  void render();
+  void build() override;
+  void render() override;
   QWidget* buildAddressStep();
   QWidget* buildSelectionStep();
   QWidget* buildConfirmationStep();
   QWidget* buildBar();
-  void setStep(int step);
   QCoro::Task<void> searchProducts();
   QCoro::Task<void> importProducts();
 
   ProductImportProvider& provider_;
   Source source_;
-  ProductImportPageServices services_;
-  int step_ = 0;
 
-  QStackedWidget* steps_ = nullptr;
   QLineEdit* urlField_ = nullptr;
   QVBoxLayout* addressErrorSlot_ = nullptr;
   QString shownAddressError_;
-  QPushButton* search_ = nullptr;
-  QuelvaAnimatedLogo* searchLogo_ = nullptr;
-  QLabel* searchIcon_ = nullptr;
-  QLabel* searchLabel_ = nullptr;
+  ImportAction search_;
   QLabel* foundLine_ = nullptr;
   ImportProductGrid* grid_ = nullptr;
   QStackedWidget* outcome_ = nullptr;
@@ -86,7 +74,6 @@ class ShopImportView final : public QWidget {
   QWidget* bar_ = nullptr;
   QPushButton* previous_ = nullptr;
   QPushButton* next_ = nullptr;
-  std::optional<AppLocale> builtLocale_;
 };
 
 }  // namespace ravureda
