@@ -358,6 +358,8 @@ void TabChipRow::setChips(const QList<TabChip*>& next) {
     earlier.insert(tab->name(), tab);
     delete layout->takeAt(layout->indexOf(tab));
     tab->hide();
+    // Found by name no more: its successor may carry the same one.
+    tab->setObjectName(QString());
     leaving->widgets.append(tab);
   }
   leaving->deleteLater();

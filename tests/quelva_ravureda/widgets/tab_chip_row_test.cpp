@@ -26,6 +26,7 @@ TEST(TabChipRow, KeepsTheChipsItIsGivenAgainAndPlacesOnlyTheNewOnes) {
   host.show();
   TabChip* a = tabChipRowTestChip(QStringLiteral("A"));
   QPointer<TabChip> b = tabChipRowTestChip(QStringLiteral("B"));
+  b->setObjectName(QStringLiteral("tab_b"));
   TabChip* c = tabChipRowTestChip(QStringLiteral("C"));
   row->setChips({a, b, c});
   TabChip* d = tabChipRowTestChip(QStringLiteral("D, a longer one"));
@@ -40,6 +41,8 @@ TEST(TabChipRow, KeepsTheChipsItIsGivenAgainAndPlacesOnlyTheNewOnes) {
   for (TabChip* chip : {a, d, c}) EXPECT_TRUE(chip->isVisible()) << chip->name().toStdString();
   ASSERT_FALSE(b.isNull());
   EXPECT_FALSE(b->isVisible());
+  // On its way out it is found by name no more (a successor may take it).
+  EXPECT_EQ(row->findChild<TabChip*>(QStringLiteral("tab_b")), nullptr);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(b.isNull());
 
