@@ -1,11 +1,14 @@
 #include "tools/capture_screen/integration_dialogs.h"
 
+#include "quelva/actions/actions.h"
+#include "quelva/core/quelva.h"
 #include "quelva/integrations/pixel_integrations.h"
 #include "quelva/integrations/store_integrations.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/src/integrations/dialogs/facebook_connection_card.h"
 #include "quelva_ravureda/src/integrations/dialogs/pixel_dialog_content.h"
 #include "quelva_ravureda/src/integrations/integration_card_pattern.h"
+#include "quelva_ravureda/src/integrations/integrations_page.h"
 #include "quelva_ravureda/src/integrations/widgets/ai_integration_card.h"
 #include "quelva_ravureda/src/integrations/widgets/catalog_csv_dialog.h"
 #include "quelva_ravureda/src/integrations/widgets/data_integration_cards.h"
@@ -104,11 +107,13 @@ void openIntegrationDialog(QWidget* context, ravureda::ReravuzaStoresBloc& holde
     if (meta) {
       quelva::MetaPixel pixel;
       pixel.id = QStringLiteral("1203344556677889");
-      showSendMetaPixelTestEventDialog(captureCard(context, "metaPixelCard"), pixel);
+      showSendMetaPixelTestEventDialog(captureCard(context, "metaPixelCard"), pixel,
+                                       platformPixelCardServices(quelva::qv().actions()).sendMetaTestEvent);
     } else {
       quelva::TiktokPixel pixel;
       pixel.id = QStringLiteral("CQ7TK2JC77U8D1A0B9EG");
-      showSendTiktokPixelTestEventDialog(captureCard(context, "tiktokPixelCard"), pixel);
+      showSendTiktokPixelTestEventDialog(captureCard(context, "tiktokPixelCard"), pixel,
+                                         platformPixelCardServices(quelva::qv().actions()).sendTiktokTestEvent);
     }
   } else if (name == u"security-panel") {
     showIntegrationPatternPanel(captureCard(context, "securityCard"), holder, store, securityCardPattern({}));

@@ -352,7 +352,7 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   services.storage = &quelva::qv().storage();
   services.shell = &shell_;
   services.tiktokPixelCard = [stores = &stores](const quelva::Store& store) {
-    return followingTiktokPixelIntegrationCard(*stores, store.id, platformCatalogCsvServices(quelva::qv().actions()));
+    return followingTiktokPixelIntegrationCard(*stores, store.id, platformPixelCardServices(quelva::qv().actions()));
   };
   services.importToolsCard = [router = &router](const quelva::Store& store) {
     return importToolsCard(store.id, [router](const QString& location) { router->go(location); });

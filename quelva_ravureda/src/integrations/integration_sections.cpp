@@ -47,11 +47,11 @@ void registerBuiltInIntegrationCards(IntegrationCardRegistry& cards) {
             [](const IntegrationCardContext& c) { return noestIntegrationCard(c.holder, c.store, c.go); });
   cards.add(S::advertising, QStringLiteral("MetaPixelIntegrationCard"),
             [](const IntegrationCardContext& c) {
-              return metaPixelIntegrationCard(c.holder, c.store, c.catalog ? *c.catalog : CatalogCsvServices{});
+              return metaPixelIntegrationCard(c.holder, c.store, c.pixels ? *c.pixels : PixelCardServices{});
             });
   cards.add(S::advertising, QStringLiteral("TiktokPixelIntegrationCard"),
             [](const IntegrationCardContext& c) {
-              return tiktokPixelIntegrationCard(c.holder, c.store, c.catalog ? *c.catalog : CatalogCsvServices{});
+              return tiktokPixelIntegrationCard(c.holder, c.store, c.pixels ? *c.pixels : PixelCardServices{});
             });
   cards.add(S::analytics, QStringLiteral("GoogleSheetsCard"),
             [](const IntegrationCardContext& c) { return googleSheetsCard(c.holder, c.store, c.go); });

@@ -21,7 +21,7 @@ struct Store;
 namespace ravureda {
 
 class ReravuzaStoresBloc;
-struct CatalogCsvServices;
+struct PixelCardServices;
 struct PaymentCardServices;
 
 // In the page's order, top to bottom.
@@ -46,8 +46,9 @@ struct IntegrationCardContext {
   CarrierPageOpener go;  // opens a page of the program; may be empty
   // What the payment card reads of the platform; none offers no methods.
   const PaymentCardServices* payment = nullptr;
-  // How the pixel cards' catalogue dialog asks for its link; none: it cannot.
-  const CatalogCsvServices* catalog = nullptr;
+  // What the pixel cards ask of the platform (the catalogue link, the test
+  // events); none: they cannot.
+  const PixelCardServices* pixels = nullptr;
 };
 using IntegrationCardBuilder = std::function<QWidget*(const IntegrationCardContext& context)>;
 

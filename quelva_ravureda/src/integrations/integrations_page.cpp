@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/integrations/integrations_page.h"
 
 #include "quelva/actions/actions.h"
+#include "quelva/integrations/pixel_integrations.h"
 #include "quelva/configs/config_repository.h"
 #include "quelva/core/http_client.h"
 #include "quelva/core/quelva.h"
@@ -264,7 +265,7 @@ QWidget* IntegrationsPage::section(const quelva::Store& store, int index) {
   column->addLayout(head);
 
   QList<QWidget*> cards;
-  const IntegrationCardContext context{*services_.stores, store, services_.go, &services_.payment, &services_.catalog};
+  const IntegrationCardContext context{*services_.stores, store, services_.go, &services_.payment, &services_.pixels};
   for (const QString& slot : cardSlots) {
     const IntegrationCardBuilder* build = services_.cards->find(slot);
     QWidget* card = build ? (*build)(context) : nullptr;
@@ -315,14 +316,41 @@ CatalogCsvServices platformCatalogCsvServices(quelva::Actions& actions) {
   return services;
 }
 
+namespace {
+
+// The test events over the platform's actions, the reply's content unread.
+QCoro::Task<void> sendMetaPixelTestThrough(quelva::Actions* actions, quelva::MetaPixel pixel, QString code) {
+  auto request = actions->sendMetaPixelTestEvent(std::move(pixel), std::move(code));
+  co_await std::move(request);
+}
+
+QCoro::Task<void> sendTiktokPixelTestThrough(quelva::Actions* actions, quelva::TiktokPixel pixel, QString code) {
+  auto request = actions->sendTiktokPixelTestEvent(std::move(pixel), std::move(code));
+  co_await std::move(request);
+}
+
+}  // namespace
+
+PixelCardServices platformPixelCardServices(quelva::Actions& actions) {
+  PixelCardServices services;
+  services.catalog = platformCatalogCsvServices(actions);
+  services.sendMetaTestEvent = [platform = &actions](quelva::MetaPixel pixel, QString code) {
+    return sendMetaPixelTestThrough(platform, std::move(pixel), std::move(code));
+  };
+  services.sendTiktokTestEvent = [platform = &actions](quelva::TiktokPixel pixel, QString code) {
+    return sendTiktokPixelTestThrough(platform, std::move(pixel), std::move(code));
+  };
+  return services;
+}
+
 void registerIntegrationsPage(PageRegistry& pages, ReravuzaStoresBloc& stores, PaymentCardServices payment,
                               quelva::Actions& actions) {
-  const CatalogCsvServices catalog = platformCatalogCsvServices(actions);
-  pages.registerPage(QStringLiteral("IntegrationsPage"), [stores = &stores, payment, catalog](const PageRequest& request) -> QWidget* {
+  const PixelCardServices pixels = platformPixelCardServices(actions);
+  pages.registerPage(QStringLiteral("IntegrationsPage"), [stores = &stores, payment, pixels](const PageRequest& request) -> QWidget* {
     IntegrationsPageServices services;
     services.stores = stores;
     services.payment = payment;
-    services.catalog = catalog;
+    services.pixels = pixels;
     QPointer<Router> router(request.router);
     // Reached without a page before it, the back button stays where it is.
     services.back = [router] {

@@ -7,6 +7,7 @@
 
 #include "quelva_ravureda/src/integrations/carrier_card_kit.h"
 #include "quelva_ravureda/src/integrations/widgets/catalog_csv_dialog.h"
+#include "quelva_ravureda/src/integrations/widgets/pixel_integration_cards.h"
 #include "quelva_ravureda/src/integrations/widgets/payment_integration_card.h"
 
 #include <QList>
@@ -40,8 +41,9 @@ struct IntegrationsPageServices {
   std::function<void()> back;                        // leaves the page; may do nothing
   CarrierPageOpener go;
   PaymentCardServices payment;
-  // The pixel cards' catalogue dialog; without `generate` it cannot ask.
-  CatalogCsvServices catalog;
+  // What the pixel cards ask of the platform: the catalogue dialog's link
+  // (without `generate` it cannot ask) and the test events.
+  PixelCardServices pixels;
 };
 
 class IntegrationsPage final : public QWidget {
@@ -82,6 +84,9 @@ class IntegrationsPage final : public QWidget {
 // The catalogue dialog's request over the platform's actions (which outlive
 // the dialogs); the system's browser and clipboard.
 [[nodiscard]] CatalogCsvServices platformCatalogCsvServices(quelva::Actions& actions);
+// The pixel cards' requests over the platform's actions: the catalogue's and
+// the test events.
+[[nodiscard]] PixelCardServices platformPixelCardServices(quelva::Actions& actions);
 
 // Registers "IntegrationsPage" for the integrations route.
 // With the payment card's services and the platform's actions (both outlive

@@ -55,7 +55,7 @@ class IntegrationHubTest : public SignedInStoreTest {
     IntegrationsPageServices services;
     services.stores = holder.get();
     services.payment = platformPaymentCardServices(quelva::qv());
-    services.catalog = platformCatalogCsvServices(quelva::qv().actions());
+    services.pixels = platformPixelCardServices(quelva::qv().actions());
     page = new IntegrationsPage(services, &window);
     window.layout()->addWidget(page);
     window.show();

@@ -274,7 +274,7 @@ TEST_F(PixelCardsTest, CardsAndPanelsOfferTheTestOnlyWithAPixel) {
     ASSERT_TRUE(host);
     EXPECT_EQ(shown(QStringLiteral("metaPixelCardConnect")) != nullptr, !c.connected);
     EXPECT_EQ(shown(QStringLiteral("metaPixelCardTest")) != nullptr, c.test);
-    PanelRoute* panel = showIntegrationPatternPanel(host, *holder, *holder->state().store, metaPixelCardPattern(*holder));
+    PanelRoute* panel = showIntegrationPatternPanel(host, *holder, *holder->state().store, metaPixelCardPattern(*holder, platformPixelCardServices(quelva::qv().actions())));
     test_support::drainEvents();
     EXPECT_EQ(shown<QWidget>(QStringLiteral("metaPixelCardPanelConnect")) != nullptr, !c.connected);
     EXPECT_EQ(shown<QWidget>(QStringLiteral("metaPixelCardTestTile")) != nullptr, c.test);
@@ -352,7 +352,7 @@ TEST_F(PixelCardsTest, TiktokPanelTileClosesThePanelAndTestsTheFirstPixel) {
   showPage();
   QWidget* host = card("tiktokPixelCard");
   ASSERT_TRUE(host);
-  showIntegrationPatternPanel(host, *holder, *holder->state().store, tiktokPixelCardPattern(*holder));
+  showIntegrationPatternPanel(host, *holder, *holder->state().store, tiktokPixelCardPattern(*holder, platformPixelCardServices(quelva::qv().actions())));
   auto* tile = waitFor<QWidget>(QStringLiteral("tiktokPixelCardTestTile"));
   ASSERT_TRUE(tile);
   QTest::mouseClick(tile, Qt::LeftButton);
@@ -370,6 +370,27 @@ TEST_F(PixelCardsTest, TiktokPanelTileClosesThePanelAndTestsTheFirstPixel) {
 // The disconnect builds on the store as the platform holds it: the Meta
 // entry goes (no "metaPixel" key at all) and a TikTok entry that another
 // client set meanwhile stays; the card offers the connection again.
+// A card given no way to send a test event offers none, pixels or not.
+TEST_F(PixelCardsTest, WithoutItsSenderACardOffersNoTestEvent) {
+  quelva::Store store;
+  quelva::MetaPixelIntegration meta;
+  meta.pixels.append(quelva::MetaPixel{});
+  store.integrations.metaPixel = meta;
+  quelva::TiktokPixelIntegration tiktok;
+  tiktok.pixels.append(quelva::TiktokPixel{});
+  store.integrations.tiktokPixel = tiktok;
+  ReravuzaStoresBloc stores(quelva::qv());
+  for (const IntegrationCardPattern& pattern : {metaPixelCardPattern(stores), tiktokPixelCardPattern(stores)}) {
+    SCOPED_TRACE(pattern.objectName.toStdString());
+    ASSERT_FALSE(pattern.actions.isEmpty());
+    EXPECT_EQ(pattern.actions.first().part, QStringLiteral("Test"));
+    EXPECT_FALSE(pattern.actions.first().shown(store));
+  }
+  const PixelCardServices platform = platformPixelCardServices(quelva::qv().actions());
+  EXPECT_TRUE(metaPixelCardPattern(stores, platform).actions.first().shown(store));
+  EXPECT_TRUE(tiktokPixelCardPattern(stores, platform).actions.first().shown(store));
+}
+
 TEST_F(PixelCardsTest, MetaDisconnectKeepsATiktokEntrySetElsewhere) {
   openStore(kAtlas, [](Json& store) {
     store["integrations"]["metaPixel"] = {{"pixels", Json::array()}};
@@ -395,7 +416,7 @@ TEST_F(PixelCardsTest, MetaDisconnectKeepsATiktokEntrySetElsewhere) {
 // TikTok entry.
 TEST_F(PixelCardsTest, OverviewTiktokCardFollowsTheStore) {
   openStore(kAtlas, [](Json& store) { store["integrations"].erase("tiktokPixel"); });
-  QWidget* host = followingTiktokPixelIntegrationCard(*holder, kAtlas, platformCatalogCsvServices(quelva::qv().actions()));
+  QWidget* host = followingTiktokPixelIntegrationCard(*holder, kAtlas, platformPixelCardServices(quelva::qv().actions()));
   window.layout()->addWidget(host);
   window.show();
   EXPECT_TRUE(waitFor(QStringLiteral("tiktokPixelCardConnect")));

@@ -1,7 +1,5 @@
 #include "quelva_ravureda/src/integrations/widgets/pixel_integration_cards.h"
 
-#include "quelva/actions/actions.h"
-#include "quelva/core/quelva.h"
 #include "quelva/integrations/pixel_integrations.h"
 #include "quelva/integrations/store_integrations.h"
 #include "quelva/stores/store.h"
@@ -57,21 +55,20 @@ struct PixelTestWords {
 // Sends the test event, then says so over `context` (where the dialog was
 // opened from, which outlives it); a failure reaches the dialog.
 template <typename Pixel>
-QCoro::Task<QVariant> sendPixelTestEvent(QPointer<QWidget> context, Pixel pixel, QString code, QString sent) {
-  if constexpr (std::is_same_v<Pixel, quelva::MetaPixel>) {
-    auto request = quelva::qv().actions().sendMetaPixelTestEvent(std::move(pixel), std::move(code));
-    co_await std::move(request);
-  } else {
-    auto request = quelva::qv().actions().sendTiktokPixelTestEvent(std::move(pixel), std::move(code));
-    co_await std::move(request);
-  }
+using PixelTestSender = std::function<QCoro::Task<void>(Pixel, QString)>;
+
+template <typename Pixel>
+QCoro::Task<QVariant> sendPixelTestEvent(PixelTestSender<Pixel> send, QPointer<QWidget> context, Pixel pixel,
+                                         QString code, QString sent) {
+  auto request = send(std::move(pixel), std::move(code));
+  co_await std::move(request);
   if (context) SnackbarContextX::showSuccessSnackBar(context, sent);
   co_return QVariant(true);
 }
 
 template <typename Pixel>
-FormDialog* showPixelTestEventDialog(QWidget* context, const Pixel& pixel, const PixelTestWords& words,
-                                     const QString& objectName) {
+FormDialog* showPixelTestEventDialog(QWidget* context, const Pixel& pixel, PixelTestSender<Pixel> send,
+                                     const PixelTestWords& words, const QString& objectName) {
   auto field = std::make_shared<QPointer<FormTextField>>();
   FormDialog::Options options;
   options.form.title = words.title;
@@ -95,9 +92,9 @@ FormDialog* showPixelTestEventDialog(QWidget* context, const Pixel& pixel, const
   const QPointer<QWidget> from(context);
   const QString sent = words.sent;
   // The code as typed, blanks and all.
-  options.form.onSubmit = [field, from, pixel, sent]() -> QCoro::Task<QVariant> {
+  options.form.onSubmit = [field, from, pixel, sent, send = std::move(send)]() -> QCoro::Task<QVariant> {
     const QString code = *field ? (*field)->text() : QString();
-    return sendPixelTestEvent(from, pixel, code, sent);
+    return sendPixelTestEvent(send, from, pixel, code, sent);
   };
   auto* dialog = new FormDialog(context, std::move(options));
   dialog->setObjectName(objectName);
@@ -107,25 +104,27 @@ FormDialog* showPixelTestEventDialog(QWidget* context, const Pixel& pixel, const
 
 }  // namespace
 
-FormDialog* showSendMetaPixelTestEventDialog(QWidget* context, const quelva::MetaPixel& pixel) {
+FormDialog* showSendMetaPixelTestEventDialog(QWidget* context, const quelva::MetaPixel& pixel,
+                                             std::function<QCoro::Task<void>(quelva::MetaPixel, QString)> send) {
   const auto& texts = pixelCardTexts().metaPixel();
   return showPixelTestEventDialog(
-      context, pixel,
+      context, pixel, std::move(send),
       PixelTestWords{texts.sendTestEvent(), texts.sendTestEventPixel(), texts.testCode(),
                      texts.testEventSentSuccessfully()},
       QStringLiteral("metaPixelTestEventDialog"));
 }
 
-FormDialog* showSendTiktokPixelTestEventDialog(QWidget* context, const quelva::TiktokPixel& pixel) {
+FormDialog* showSendTiktokPixelTestEventDialog(QWidget* context, const quelva::TiktokPixel& pixel,
+                                               std::function<QCoro::Task<void>(quelva::TiktokPixel, QString)> send) {
   const auto& texts = pixelCardTexts().tiktokPixel();
   return showPixelTestEventDialog(
-      context, pixel,
+      context, pixel, std::move(send),
       PixelTestWords{texts.sendTestEvent(), texts.sendTestEventTiktok(), texts.testCode(),
                      texts.testEventSentSuccessfully()},
       QStringLiteral("tiktokPixelTestEventDialog"));
 }
 
-IntegrationCardPattern metaPixelCardPattern(ReravuzaStoresBloc& holder, CatalogCsvServices catalogServices) {
+IntegrationCardPattern metaPixelCardPattern(ReravuzaStoresBloc& holder, PixelCardServices services) {
   const auto& texts = pixelCardTexts().metaPixel();
   IntegrationCardPattern pattern;
   pattern.objectName = QStringLiteral("metaPixelCard");
@@ -154,25 +153,26 @@ IntegrationCardPattern metaPixelCardPattern(ReravuzaStoresBloc& holder, CatalogC
   test.title = texts.sendTestEvent();
   test.subtitle = texts.sendTestEventPixel();
   test.beforeSettings = true;
-  test.shown = [](const quelva::Store& store) {
-    return store.integrations.metaPixel && !store.integrations.metaPixel->pixels.isEmpty();
+  const auto sendMeta = services.sendMetaTestEvent;
+  test.shown = [sendMeta](const quelva::Store& store) {
+    return sendMeta && store.integrations.metaPixel && !store.integrations.metaPixel->pixels.isEmpty();
   };
-  test.run = [](QWidget* context, const quelva::Store& store) {
-    if (store.integrations.metaPixel && !store.integrations.metaPixel->pixels.isEmpty())
-      showSendMetaPixelTestEventDialog(context, store.integrations.metaPixel->pixels.first());
+  test.run = [sendMeta](QWidget* context, const quelva::Store& store) {
+    if (sendMeta && store.integrations.metaPixel && !store.integrations.metaPixel->pixels.isEmpty())
+      showSendMetaPixelTestEventDialog(context, store.integrations.metaPixel->pixels.first(), sendMeta);
   };
   IntegrationPatternAction catalog;
   catalog.part = QStringLiteral("Catalog");
   catalog.icon = LineIcon::table;
   catalog.title = texts.productCatalog();
-  catalog.run = [catalogServices](QWidget* context, const quelva::Store& store) {
+  catalog.run = [catalogServices = services.catalog](QWidget* context, const quelva::Store& store) {
     showCatalogCsvDialog(context, store, QStringLiteral("facebook"), catalogServices);
   };
   pattern.actions = {test, catalog};
   return pattern;
 }
 
-IntegrationCardPattern tiktokPixelCardPattern(ReravuzaStoresBloc& holder, CatalogCsvServices catalogServices) {
+IntegrationCardPattern tiktokPixelCardPattern(ReravuzaStoresBloc& holder, PixelCardServices services) {
   const auto& texts = pixelCardTexts().tiktokPixel();
   IntegrationCardPattern pattern;
   pattern.objectName = QStringLiteral("tiktokPixelCard");
@@ -201,18 +201,19 @@ IntegrationCardPattern tiktokPixelCardPattern(ReravuzaStoresBloc& holder, Catalo
   test.title = texts.sendTestEvent();
   test.subtitle = texts.sendTestEventTiktok();
   test.beforeSettings = true;
-  test.shown = [](const quelva::Store& store) {
-    return store.integrations.tiktokPixel && !store.integrations.tiktokPixel->pixels.isEmpty();
+  const auto sendTiktok = services.sendTiktokTestEvent;
+  test.shown = [sendTiktok](const quelva::Store& store) {
+    return sendTiktok && store.integrations.tiktokPixel && !store.integrations.tiktokPixel->pixels.isEmpty();
   };
-  test.run = [](QWidget* context, const quelva::Store& store) {
-    if (store.integrations.tiktokPixel && !store.integrations.tiktokPixel->pixels.isEmpty())
-      showSendTiktokPixelTestEventDialog(context, store.integrations.tiktokPixel->pixels.first());
+  test.run = [sendTiktok](QWidget* context, const quelva::Store& store) {
+    if (sendTiktok && store.integrations.tiktokPixel && !store.integrations.tiktokPixel->pixels.isEmpty())
+      showSendTiktokPixelTestEventDialog(context, store.integrations.tiktokPixel->pixels.first(), sendTiktok);
   };
   IntegrationPatternAction catalog;
   catalog.part = QStringLiteral("Catalog");
   catalog.icon = LineIcon::table;
   catalog.title = texts.productCatalog();
-  catalog.run = [catalogServices](QWidget* context, const quelva::Store& store) {
+  catalog.run = [catalogServices = services.catalog](QWidget* context, const quelva::Store& store) {
     showCatalogCsvDialog(context, store, QStringLiteral("tiktok"), catalogServices);
   };
   pattern.actions = {test, catalog};
@@ -220,17 +221,17 @@ IntegrationCardPattern tiktokPixelCardPattern(ReravuzaStoresBloc& holder, Catalo
 }
 
 QWidget* metaPixelIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store,
-                                  const CatalogCsvServices& catalog) {
-  return integrationPatternCard(holder, store, metaPixelCardPattern(holder, catalog));
+                                  const PixelCardServices& services) {
+  return integrationPatternCard(holder, store, metaPixelCardPattern(holder, services));
 }
 
 QWidget* tiktokPixelIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store,
-                                    const CatalogCsvServices& catalog) {
-  return integrationPatternCard(holder, store, tiktokPixelCardPattern(holder, catalog));
+                                    const PixelCardServices& services) {
+  return integrationPatternCard(holder, store, tiktokPixelCardPattern(holder, services));
 }
 
 QWidget* followingTiktokPixelIntegrationCard(ReravuzaStoresBloc& holder, const QString& storeId,
-                                             CatalogCsvServices catalog) {
+                                             PixelCardServices services) {
   auto* host = new QWidget;
   host->setObjectName(QStringLiteral("tiktokPixelCardHost"));
   auto* layout = new QVBoxLayout(host);
@@ -238,7 +239,7 @@ QWidget* followingTiktokPixelIntegrationCard(ReravuzaStoresBloc& holder, const Q
   auto shown = std::make_shared<std::optional<std::optional<quelva::TiktokPixelIntegration>>>();
   const QPointer<QWidget> self(host);
   ReravuzaStoresBloc* holderPtr = &holder;
-  const auto render = [self, holderPtr, storeId, shown, layout, catalog] {
+  const auto render = [self, holderPtr, storeId, shown, layout, services] {
     const std::optional<quelva::Store>& store = holderPtr->state().store;
     if (!self || !store || store->id != storeId) return;
     if (*shown && **shown == store->integrations.tiktokPixel) return;
@@ -252,7 +253,7 @@ QWidget* followingTiktokPixelIntegrationCard(ReravuzaStoresBloc& holder, const Q
       }
       delete item;
     }
-    layout->addWidget(tiktokPixelIntegrationCard(*holderPtr, *store, catalog));
+    layout->addWidget(tiktokPixelIntegrationCard(*holderPtr, *store, services));
   };
   QObject::connect(&holder, &ReravuzaStoresBloc::stateChanged, host, render);
   render();
