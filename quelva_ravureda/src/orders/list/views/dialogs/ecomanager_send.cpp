@@ -12,6 +12,8 @@
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_session.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_check.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
@@ -120,9 +122,9 @@ std::optional<LaravelValidationError> ecomanagerRefusalOf(const std::exception_p
   return std::nullopt;
 }
 
-QCoro::Task<quelva::Json> postEcomanagerOrders(QString storeId, quelva::Json body) {
+QCoro::Task<quelva::Json> postEcomanagerOrders(QString storeId, quelva::Json body, QStringList orderIds) {
   const QString path = quelva::storeIntegrationPath(storeId, QStringLiteral("ecomanager/send"));
-  const quelva::HttpResponse reply = co_await quelva::qv().client().post(path, body);
+  const quelva::HttpResponse reply = co_await quelva::postCarrierSend(quelva::qv().client(), path, body, orderIds);
   quelva::Json data = reply.data();
   co_return data;
 }
@@ -130,14 +132,32 @@ QCoro::Task<quelva::Json> postEcomanagerOrders(QString storeId, quelva::Json bod
 QCoro::Task<bool> sendEcomanagerOrder(QPointer<QWidget> screen, QString storeId, QString orderId, EcomanagerOrder order,
                                       std::function<void(std::optional<LaravelValidationError>)> sync) {
   const auto& texts = ecomanagerSendTexts();
+  DispatchGate gate = dispatchGateOf(orderId);
+  if (gate.stop && gate.stop->outcome == DispatchOutcome::checkFirst) {
+    const DispatchCheck check = co_await checkUnknownDispatch(screen, orderId);
+    if (check == DispatchCheck::sent) co_return true;
+    if (check == DispatchCheck::keep) co_return false;
+    gate = dispatchGateOf(orderId);
+  }
+  if (gate.stop) {
+    if (screen) SnackbarContextX::showErrorSnackBar(screen, gate.stop->snackText);
+    co_return false;
+  }
   const quelva::Json body = ecomanagerSendBody({{orderId, order.toPayload()}});
   EcomanagerReply read;
   std::exception_ptr failure;
   try {
-    const quelva::Json reply = co_await postEcomanagerOrders(storeId, body);
+    const QStringList sentIds{orderId};
+    const quelva::Json reply = co_await postEcomanagerOrders(storeId, body, sentIds);
     read = readEcomanagerReply(reply);
   } catch (...) {
     failure = std::current_exception();
+  }
+  if (isDispatchOutcomeUnknown(failure)) {
+    const LaravelValidationError unknown(dispatchOutcomeUnknownText(), {});
+    sync(unknown);
+    if (screen) SnackbarContextX::showErrorSnackBar(screen, unknown.message());
+    co_return false;
   }
   if (failure) {
     if (const std::optional<LaravelValidationError> refused = ecomanagerRefusalOf(failure)) {

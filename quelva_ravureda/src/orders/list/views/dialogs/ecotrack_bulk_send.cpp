@@ -73,6 +73,7 @@ EcotrackBulkSend::EcotrackBulkSend(const QList<quelva::Order>& orders, quelva::S
   for (int i = 0; i < orders.size(); ++i)
     if (const std::optional<QString> tracking = quelva::ecotrackTrackingId(orders.at(i)); tracking && !tracking->isEmpty())
       startSkipped(i, ecotrackBulkTexts().ordersView().dialogs().ecotrack().bulkErrors().alreadySent(*tracking));
+  startFromLedger();
   log(QStringLiteral("Initialized with %1 orders").arg(orders.size()));
 }
 

@@ -11,6 +11,7 @@
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_form_kit.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_default_request.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_send_session.h"
@@ -340,17 +341,28 @@ YalidineSendPanel::YalidineSendPanel(PanelRoute& route, YalidineSendSession* ses
       this, [this] { session_->loadInitialCommunes(); }, Qt::QueuedConnection);
 }
 
+namespace {
+
+QCoro::Task<YalidineSendSession::SendResult> sendYalidineSessionAgain(QPointer<YalidineSendSession> session) {
+  if (!session) {
+    const YalidineSendSession::SendResult gone{DispatchOutcome::closeWithError, {}};
+    co_return gone;
+  }
+  const YalidineSendSession::SendResult again = co_await session->send();
+  co_return again;
+}
+
+}  // namespace
+
 QCoro::Task<void> YalidineSendPanel::save() {
   const QPointer<YalidineSendPanel> self(this);
+  QPointer<YalidineSendSession> session(session_);
+  const QString orderId = session_->order().id;
   const YalidineSendSession::SendResult result = co_await session_->send();
-  if (!self || !route_) co_return;
-  if (result.outcome == YalidineSendSession::Outcome::stayOpen) co_return;
-  QWidget* context = route_->parentWidget();
-  if (result.outcome == YalidineSendSession::Outcome::sent)
-    SnackbarContextX::showSuccessSnackBar(context, result.snackText);
-  else
-    SnackbarContextX::showErrorSnackBar(context, result.snackText);
-  route_->dismiss();
+  if (!self) co_return;
+  const QPointer<PanelRoute> route = route_;
+  std::function<QCoro::Task<DispatchSendResult>()> again = [session] { return sendYalidineSessionAgain(session); };
+  co_await endDispatchSave(route, orderId, result, std::move(again));
 }
 
 QCoro::Task<QPointer<YalidineSendPanel>> showSendToYalidineDialog(QWidget* context, quelva::Order order,

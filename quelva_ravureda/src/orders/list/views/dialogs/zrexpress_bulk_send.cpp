@@ -46,6 +46,7 @@ ZrexpressBulkSend::ZrexpressBulkSend(const QList<quelva::Order>& orders, quelva:
   for (int i = 0; i < orders.size(); ++i)
     if (quelva::zrexpressParcelId(orders.at(i)))
       startSkipped(i, zrexpressBulkTexts().zrexpress().status().skipped());
+  startFromLedger();
 }
 
 QString ZrexpressBulkSend::statusMessage(const CarrierBulkRow& row) const {

@@ -275,13 +275,15 @@ TEST_F(CarrierBulkSendTest, ARefusedRunShowsItsErrorOnTheRunAndItsRows) {
   EXPECT_FALSE(zr->globalError()->contains(QStringLiteral("Exception: ")));
   EXPECT_EQ(zr->count(CarrierBulkStatus::failed), 3);
 
-  // A lost connection reads as such on the run and on every row (every
-  // attempt is dropped: the network layer tries a dropped request again).
+  // A connection lost once the request went out reads as such on the run;
+  // the carrier may hold the parcels, so every row's outcome is unknown
+  // (every attempt is dropped: the network layer tries a dropped request
+  // again).
   server().overrideRoute("POST", kEcotrackBulkSendMany, Override::drop());
   auto eco = ecotrack();
   runTask(eco->sendAll());
   EXPECT_EQ(eco->globalError(), QStringLiteral("Connection error - check your internet"));
-  EXPECT_EQ(statuses(*eco), QStringList(3, QStringLiteral("Connection error - check your internet")));
+  EXPECT_EQ(statuses(*eco), QStringList(3, QStringLiteral("Outcome unknown - check before sending again")));
 }
 
 }  // namespace
