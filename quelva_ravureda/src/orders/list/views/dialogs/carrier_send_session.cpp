@@ -85,6 +85,10 @@ void CarrierSendSession::setValidationError(std::optional<LaravelValidationError
 }
 
 QCoro::Task<DispatchSendResult> CarrierSendSession::send() {
+  if (sent_) {
+    const DispatchSendResult nothing{DispatchOutcome::stayOpen, {}};
+    co_return nothing;
+  }
   const DispatchGate gate = dispatchGateOf(order_.id);
   if (gate.stop) {
     const DispatchSendResult stopped = *gate.stop;
@@ -106,6 +110,7 @@ QCoro::Task<DispatchSendResult> CarrierSendSession::send() {
   if (!self) co_return DispatchSendResult{DispatchOutcome::closeWithError, {}};
   const DispatchSendTexts texts = sendTexts();
   if (!failure) {
+    sent_ = true;
     const DispatchSendResult sent{DispatchOutcome::sent, texts.sent};
     co_return sent;
   }

@@ -110,6 +110,9 @@ class CarrierSendSession : public QObject {
  private:
   quelva::Order order_;
   std::optional<LaravelValidationError> validationError_;
+  // The send succeeded: the panel is on its way out and sends nothing more,
+  // whatever is pressed while it goes.
+  bool sent_ = false;
 };
 
 // The latest-wins numbering of a panel's commune reads: each read takes a

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_bulk.h"
 
 #include "quelva/core/http_error.h"
+#include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_orders_view.h"
 #include "quelva_ravureda/i18n/strings_state.h"
@@ -39,6 +40,12 @@ QList<DispatchBulkRow> ecomanagerBulkRows(const QList<quelva::Order>& orders, co
     DispatchBulkRow row;
     row.order = std::make_shared<const quelva::Order>(orders.at(i));
     row.address = ecomanagerBulkAddress(payloads.at(i));
+    // An order the platform already handed to Ecomanager stands as sent: a
+    // run never sends it a second time.
+    if (quelva::ecomanagerData(orders.at(i))) {
+      row.isSuccess = true;
+      row.statusMessage = ecomanagerBulkTexts().ecotrack().bulkStatus().skipped();
+    }
     rows.append(std::move(row));
   }
   return rows;

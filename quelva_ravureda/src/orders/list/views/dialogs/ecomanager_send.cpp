@@ -7,6 +7,7 @@
 #include "quelva/core/quelva.h"
 #include "quelva/core/quelva_validation_exception.h"
 #include "quelva/integrations/delivery/delivery_service.h"
+#include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_orders_view.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
@@ -188,8 +189,28 @@ QCoro::Task<bool> sendEcomanagerOrder(QPointer<QWidget> screen, QString storeId,
   co_return true;
 }
 
+namespace {
+
+QCoro::Task<bool> sendEcomanagerOrderOnce(QPointer<QWidget> screen, QString storeId, QString orderId,
+                                          EcomanagerOrder order,
+                                          std::function<void(std::optional<LaravelValidationError>)> sync,
+                                          std::shared_ptr<bool> accepted) {
+  if (*accepted) co_return true;
+  const bool sent = co_await sendEcomanagerOrder(screen, storeId, orderId, std::move(order), std::move(sync));
+  if (sent) *accepted = true;
+  co_return sent;
+}
+
+}  // namespace
+
 FormDialog* openSendToEcomanagerDialog(QWidget* context, const quelva::Order& order, const quelva::Store& store) {
   if (!context) return nullptr;
+  // The platform records what it handed to Ecomanager: such an order is
+  // not sent a second time.
+  if (quelva::ecomanagerData(order)) {
+    SnackbarContextX::showInfoSnackBar(context, ecomanagerSendTexts().ecomanager().alreadySent());
+    return nullptr;
+  }
   const QPointer<QWidget> screen(context);
   const QString storeId = store.id;
   const QString orderId = order.id;
@@ -199,9 +220,11 @@ FormDialog* openSendToEcomanagerDialog(QWidget* context, const quelva::Order& or
   arguments.payload = buildDefaultEcomanagerPayload(order);
   arguments.order = order;
   arguments.title = ecomanagerSendTexts().ecomanager().sendToEcomanager();
-  arguments.onSubmit = [screen, storeId, orderId](EcomanagerOrder built,
-                                                   std::function<void(std::optional<LaravelValidationError>)> sync) {
-    return sendEcomanagerOrder(screen, storeId, orderId, std::move(built), std::move(sync));
+  // Once accepted, the form on its way out sends nothing more.
+  auto accepted = std::make_shared<bool>(false);
+  arguments.onSubmit = [screen, storeId, orderId, accepted](
+                           EcomanagerOrder built, std::function<void(std::optional<LaravelValidationError>)> sync) {
+    return sendEcomanagerOrderOnce(screen, storeId, orderId, std::move(built), std::move(sync), accepted);
   };
   return openEditEcomanagerOrder(context, arguments, {});
 }

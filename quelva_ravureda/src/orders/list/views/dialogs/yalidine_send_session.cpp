@@ -203,6 +203,10 @@ QCoro::Task<YalidineSendSession::SendResult> YalidineSendSession::send() {
     setValidationError(missing);
     co_return SendResult{Outcome::stayOpen, {}};
   }
+  if (sent_) {
+    const SendResult nothing{Outcome::stayOpen, {}};
+    co_return nothing;
+  }
   const DispatchGate gate = dispatchGateOf(order_.id);
   if (gate.stop) {
     const SendResult stopped = *gate.stop;
@@ -226,6 +230,7 @@ QCoro::Task<YalidineSendSession::SendResult> YalidineSendSession::send() {
   }
   if (!self) co_return SendResult{Outcome::closeWithError, {}};
   if (!failure) {
+    sent_ = true;
     const SendResult sent{Outcome::sent, texts.yalidine().dialog().orderSent()};
     co_return sent;
   }

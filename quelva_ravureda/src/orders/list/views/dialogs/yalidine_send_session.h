@@ -93,6 +93,8 @@ class YalidineSendSession final : public QObject {
   bool forceFreeShipping_ = false;
   YalidineAddressMatcher* matcher_;
   std::optional<LaravelValidationError> validationError_;
+  // The send succeeded: nothing more is sent while the panel goes.
+  bool sent_ = false;
   bool initialLoadStarted_ = false;
 };
 
