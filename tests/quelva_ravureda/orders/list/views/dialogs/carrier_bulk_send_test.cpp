@@ -1,7 +1,8 @@
 // The carrier bulk send of Ecotrack, ZR Express and Maystro over the
 // platform test double: the carriers' checks, the counters, one request per
 // run, an edit while the run's request is out, odd reply rows read one by
-// one, a parcel created but not recorded, and the refusals of a whole run.
+// one, a parcel created but not recorded, the refusals of a whole run and a
+// run whose answer comes too late.
 
 #include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva_ravureda/i18n/strings.h"
@@ -9,7 +10,9 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/maystro_bulk_send.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_bulk_send.h"
 #include "tests/quelva_ravureda/orders/list/views/dialogs/carrier_send_fixture.h"
+#include "testing/fake_platform/carrier_host_controls.h"
 #include "tests/support/log_capture.h"
+#include "timing/test_clock.h"
 
 #include <QSignalSpy>
 
@@ -284,6 +287,28 @@ TEST_F(CarrierBulkSendTest, ARefusedRunShowsItsErrorOnTheRunAndItsRows) {
   runTask(eco->sendAll());
   EXPECT_EQ(eco->globalError(), QStringLiteral("Connection error - check your internet"));
   EXPECT_EQ(statuses(*eco), QStringList(3, QStringLiteral("Outcome unknown - check before sending again")));
+}
+
+TEST_F(CarrierBulkSendTest, AnAnswerTooLateReadsAsAReceiveTimeoutOnTheRunAndLeavesItsRowsOfUnknownOutcome) {
+  timing::TestClock clock;
+  fake_platform::holdCarrierReplies(server(), QStringLiteral("ecotrack"));
+  auto eco = ecotrack();
+  {
+    test_support::PendingTask<void> run(eco->sendAll());
+    ASSERT_TRUE(waitUntil([&] { return parcels("ecotrack") == 3; }));
+    // The wait counts from the last bytes taken in; a step may come before
+    // them, and the next one ends it.
+    for (int step = 0; step < 4 && !run.done(); ++step) {
+      clock.advance(std::chrono::seconds(34));
+      waitUntil([&] { return run.done(); }, std::chrono::seconds(2));
+    }
+    ASSERT_TRUE(run.done());
+  }
+  fake_platform::clearCarrierControls(server());
+  EXPECT_EQ(eco->globalError(), QStringLiteral("Receiving data from the server timed out"));
+  EXPECT_EQ(statuses(*eco), QStringList(3, QStringLiteral("Outcome unknown - check before sending again")));
+  runTask(eco->sendAll());
+  EXPECT_EQ(parcels("ecotrack"), 3);
 }
 
 }  // namespace
