@@ -94,8 +94,10 @@ class CarrierSendTest : public test_support::FreshQuelvaTest {
   }
   // The heading of the form's error card; empty without a card.
   [[nodiscard]] static QString cardTitle(QWidget* form) {
-    auto* card = form->findChild<AlertCard*>(QStringLiteral("dispatchErrorCard"));
-    return card && card->titleLabel() ? card->titleLabel()->text() : QString();
+    // A card replaced by a newer one stays, hidden, until deleted: the
+    // newest is the last.
+    const QList<AlertCard*> cards = form->findChildren<AlertCard*>(QStringLiteral("dispatchErrorCard"));
+    return !cards.isEmpty() && cards.last()->titleLabel() ? cards.last()->titleLabel()->text() : QString();
   }
   // Once the panel has slid in.
   void grab(const QString& name) {
