@@ -47,9 +47,12 @@ FieldCheck zrexpressEmptyNotesCheck(bool byLowerBound) {
 
 }  // namespace
 
-ZrexpressSendForm::ZrexpressSendForm(FormKey& key, ZrexpressSendSession& session, DispatchFormScope scope,
+ZrexpressSendForm::ZrexpressSendForm(FormKey& key, ZrexpressRequestSession& session, DispatchFormScope scope,
                                      QWidget* parent)
-    : QWidget(parent), session_(session), form_(new DispatchForm(key, this)) {
+    : QWidget(parent),
+      session_(session),
+      send_(qobject_cast<ZrexpressSendSession*>(&session)),
+      form_(new DispatchForm(key, this)) {
   setObjectName(QStringLiteral("zrexpressSendForm"));
   const bool edit = scope == DispatchFormScope::edit;
   const auto& texts = zrexpressSendTexts();
@@ -98,7 +101,7 @@ ZrexpressSendForm::ZrexpressSendForm(FormKey& key, ZrexpressSendSession& session
     indexesCommunes_ = edit;
     column->addLayout(dispatchSideBySide({wilaya_, city_}));
   }
-  if (!edit) {
+  if (!edit && send_ != nullptr) {
     offices_ = new QWidget;
     auto* officeColumn = new QVBoxLayout(offices_);
     officeColumn->setContentsMargins(0, 0, 0, 0);
@@ -135,14 +138,14 @@ ZrexpressSendForm::ZrexpressSendForm(FormKey& key, ZrexpressSendSession& session
                                const double value = t.trimmed().toDouble(&ok);
                                if (ok) r.amount = value;
                              }));
-  if (!edit) {
+  if (!edit && send_ != nullptr) {
     pickup_ = new DispatchSwitchRow(texts.pickupOffice(), texts.specifyOrderDeliveredOffice(),
                                     request.deliveryType == quelva::ZrexpressDeliveryType::pickupPoint);
-    connect(pickup_, &DispatchSwitchRow::toggled, this, [this](bool on) { session_.setPickup(on); });
+    connect(pickup_, &DispatchSwitchRow::toggled, this, [this](bool on) { send_->setPickup(on); });
     column->addWidget(pickup_);
   }
 
-  connect(&session_, &ZrexpressSendSession::changed, this, &ZrexpressSendForm::render);
+  connect(&session_, &CarrierSendSession::changed, this, &ZrexpressSendForm::render);
   render();
 }
 
@@ -193,7 +196,7 @@ void ZrexpressSendForm::render() {
     for (const quelva::places::City& city : session_.cities()) {
       if (city.name != name) continue;
       if (!zrexpressCityHasOffice(city)) {
-        const bool hub = session_.stateHasHub();
+        const bool hub = send_->stateHasHub();
         officeNote_->setText(hub ? texts.noLocalOfficeCommune() : texts.communeNoZrOffice());
         officeNote_->setStyleSheet(QStringLiteral("color: %1;").arg(
             hub ? currentTheme().roles.warning.name() : currentTheme().colorScheme.error.name()));
