@@ -6,6 +6,7 @@
 
 #include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/services/wilaya_lookup.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_bulk_send.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/maystro_bulk_send.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_bulk_send.h"
@@ -217,6 +218,51 @@ TEST_F(CarrierBulkSendTest, ZrexpressChecksAndOneRequestForTenOrders) {
   ASSERT_EQ(posted.size(), 1);
   EXPECT_EQ(posted.first().json["parcels"].size(), 10u);
   EXPECT_EQ(many->count(CarrierBulkStatus::success), 10);
+}
+
+TEST_F(CarrierBulkSendTest, ZrexpressBuildsItsParcelsFromTheOrdersAloneWithoutALookUp) {
+  quelva::Order typed = orders.at(0);
+  typed.shippingState = QStringLiteral("wilaya 5");
+  typed.shippingCity = QStringLiteral("3");
+  typed.shippingCountry = QStringLiteral("DZ");
+  quelva::Order named = orders.at(1);
+  named.shippingState = QStringLiteral("Alger");
+  named.shippingCity = QStringLiteral("Bab El Oued");
+  named.shippingCountry.reset();
+  named.shippingAddress.reset();
+  orders = {typed, named};
+  server().clearRequests();
+  auto send = runTask(ZrexpressBulkSend::create(orders, store));
+  EXPECT_EQ(cityReads(), 0);
+
+  const quelva::ZrexpressParcelCreateRequest first = send->request(0);
+  EXPECT_EQ(first.stateCode, QStringLiteral("05"));
+  EXPECT_EQ(first.cityCode, QStringLiteral("3"));
+  EXPECT_EQ(first.deliveryAddress.city, getCityByCode(QStringLiteral("3"), QStringLiteral("wilaya 5"))->name);
+  EXPECT_EQ(first.deliveryAddress.district, QStringLiteral("wilaya 5"));
+  EXPECT_EQ(first.deliveryAddress.postalCode, QStringLiteral("05000"));
+  EXPECT_EQ(first.deliveryAddress.country, QStringLiteral("DZ"));
+  EXPECT_FALSE(first.deliveryAddress.cityTerritoryId);
+  EXPECT_FALSE(first.deliveryAddress.districtTerritoryId);
+  EXPECT_FALSE(first.hubId);
+  EXPECT_FALSE(first.customer.phone.number2);
+  EXPECT_EQ(first.externalId, typed.id);
+
+  const quelva::ZrexpressParcelCreateRequest second = send->request(1);
+  EXPECT_EQ(second.stateCode, QStringLiteral("00"));
+  EXPECT_EQ(second.cityCode, QStringLiteral("Bab El Oued"));
+  EXPECT_EQ(second.deliveryAddress.city, QStringLiteral("Bab El Oued"));
+  EXPECT_EQ(second.deliveryAddress.district, QStringLiteral("Alger"));
+  EXPECT_EQ(second.deliveryAddress.street, QStringLiteral("Unknown"));
+  EXPECT_TRUE(second.deliveryAddress.postalCode.isEmpty());
+  EXPECT_EQ(second.deliveryAddress.country, QStringLiteral("algeria"));
+
+  typed.shippingState = QStringLiteral("16");
+  orders = {typed};
+  auto wilaya16 = runTask(ZrexpressBulkSend::create(orders, store));
+  EXPECT_EQ(wilaya16->request(0).deliveryAddress.district, getStateByCode(QStringLiteral("16"))->name.trimmed());
+  EXPECT_EQ(wilaya16->request(0).deliveryAddress.city,
+            getCityByCode(QStringLiteral("3"), QStringLiteral("16"), AlgeriaScript::latin)->name);
 }
 
 TEST_F(CarrierBulkSendTest, EachCarrierWordsTheRowStatusesInItsOwnTexts) {
