@@ -92,19 +92,20 @@ YalidineSendForm::YalidineSendForm(FormKey& key, YalidineSendSession& session, Q
   column->addWidget(dispatchSectionHeading(dialog.customerInformation()));
   column->addWidget(addField({.label = dialog.customerName(),
                               .serverKey = QStringLiteral("firstname"),
-                              .checks = {maxLengthCheck(100), requiredCheck()},
+                              .checks = {maxLengthCheck(100, EmptyValues::failWithOwnMessage), requiredCheck()},
                               .initial = request.firstName},
                              changeOf([](auto& c, const QString& t) { c.firstName = t; })));
   column->addWidget(addField(
       {.label = dialog.phoneNumber(),
        .hint = dialog.phoneHint(),
        .serverKey = QStringLiteral("contact_phone"),
-       .checks = {maxLengthCheck(20), requiredCheck(), patternCheck(QStringLiteral("^0[0-9]{8,9}$"), checks.invalidPhone())},
+       .checks = {maxLengthCheck(20, EmptyValues::failWithOwnMessage), requiredCheck(),
+                  patternCheck(QStringLiteral("^0[0-9]{8,9}$"), checks.invalidPhone())},
        .initial = request.contactPhone},
       changeOf([](auto& c, const QString& t) { c.contactPhone = t; })));
   column->addWidget(addField({.label = dialog.address(),
                               .serverKey = QStringLiteral("address"),
-                              .checks = {maxLengthCheck(200), requiredCheck()},
+                              .checks = {maxLengthCheck(200, EmptyValues::failWithOwnMessage), requiredCheck()},
                               .lines = 2,
                               .initial = request.address},
                              changeOf([](auto& c, const QString& t) { c.address = t; })));
@@ -157,7 +158,7 @@ YalidineSendForm::YalidineSendForm(FormKey& key, YalidineSendSession& session, Q
   column->addWidget(addField({.label = dialog.productDescription(),
                               .hint = dialog.productDescriptionHint(),
                               .serverKey = QStringLiteral("product_list"),
-                              .checks = {maxLengthCheck(500), requiredCheck()},
+                              .checks = {maxLengthCheck(500, EmptyValues::failWithOwnMessage), requiredCheck()},
                               .lines = 3,
                               .initial = request.productList},
                              changeOf([](auto& c, const QString& t) { c.productList = t; })));

@@ -34,17 +34,6 @@ QLabel* zrexpressNoteLabel(const QString& name) {
   return label;
 }
 
-// An emptied note is refused with a length message: the carrier takes
-// between 2 and 250 characters, and nothing is not among them. The send
-// form words it by the upper bound, the edit form by the lower one.
-FieldCheck zrexpressEmptyNotesCheck(bool byLowerBound) {
-  return [byLowerBound](const QString& value, const Translations& texts) -> std::optional<QString> {
-    if (!value.trimmed().isEmpty()) return std::nullopt;
-    return byLowerBound ? texts.g().fieldChecks().minLength(QStringLiteral("2"))
-                        : texts.g().fieldChecks().maxLength(QStringLiteral("250"));
-  };
-}
-
 }  // namespace
 
 ZrexpressSendForm::ZrexpressSendForm(FormKey& key, ZrexpressRequestSession& session, DispatchFormScope scope,
@@ -61,12 +50,13 @@ ZrexpressSendForm::ZrexpressSendForm(FormKey& key, ZrexpressRequestSession& sess
   QVBoxLayout* column = dispatchFormColumn(this, *form_, errorSlot_);
 
   const auto addField = dispatchRequestFields<quelva::ZrexpressParcelCreateRequest>(this, *form_, session_, fields_);
+  const EmptyValues blankTooLong = EmptyValues::failWithOwnMessage;
   // The edit of a bulk row takes the carrier's own limits only (the bulk
   // send checks the rest before it sends); a blank name reads as too long
   // there, as the carrier words it.
   column->addWidget(addField({.label = texts.customerName(),
                               .serverKey = QStringLiteral("customer.name"),
-                              .checks = edit ? QList<FieldCheck>{maxLengthCheck(100), requiredCheck()}
+                              .checks = edit ? QList<FieldCheck>{maxLengthCheck(100, blankTooLong), requiredCheck()}
                                              : QList<FieldCheck>{requiredCheck(), maxLengthCheck(100)},
                               .initial = request.customer.name},
                              [](auto& r, const QString& t) { r.customer.name = t; }));
@@ -85,7 +75,7 @@ ZrexpressSendForm::ZrexpressSendForm(FormKey& key, ZrexpressRequestSession& sess
                 })}));
   column->addWidget(addField({.label = texts.customerAddress(),
                               .serverKey = QStringLiteral("deliveryAddress.street"),
-                              .checks = edit ? QList<FieldCheck>{maxLengthCheck(200), requiredCheck()}
+                              .checks = edit ? QList<FieldCheck>{maxLengthCheck(200, blankTooLong), requiredCheck()}
                                              : QList<FieldCheck>{requiredCheck(), maxLengthCheck(200)},
                               .initial = request.deliveryAddress.street},
                              [](auto& r, const QString& t) { r.deliveryAddress.street = t; }));
@@ -117,8 +107,12 @@ ZrexpressSendForm::ZrexpressSendForm(FormKey& key, ZrexpressRequestSession& sess
 
   auto* notes = addField({.label = edit ? dialogs.description() : texts.notes(),
                           .serverKey = QStringLiteral("description"),
-                          .checks = {zrexpressEmptyNotesCheck(edit), minLengthCheck(2, EmptyValues::pass),
-                                     maxLengthCheck(250, EmptyValues::pass)},
+                          // The carrier takes 2 to 250 characters, and
+                          // an emptied note is none of them: the send form
+                          // words it by the upper bound, the edit form by
+                          // the lower one.
+                          .checks = {minLengthCheck(2, edit ? EmptyValues::failWithOwnMessage : EmptyValues::pass),
+                                     maxLengthCheck(250, EmptyValues::failWithOwnMessage)},
                           .lines = 3,
                           .initial = request.description.value_or(QString()),
                           .maxTyped = 250},
