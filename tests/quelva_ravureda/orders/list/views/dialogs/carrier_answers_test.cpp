@@ -481,8 +481,9 @@ TEST_P(DispatchBulkAnswerTest, YalidineSendAgainLeavesOneParcelAnOrder) {
     }
   }
 }
-TEST_P(DispatchBulkAnswerTest, EcomanagerSendAgainLeavesOneParcelAnOrder) {
-  if (recordingFails()) GTEST_SKIP() << "the platform records Ecomanager's dispatch itself";
+// The platform records Ecomanager's dispatch itself.
+using RelayedBulkAnswerTest = CarrierAnswerTest;
+TEST_P(RelayedBulkAnswerTest, EcomanagerSendAgainLeavesOneParcelAnOrder) {
   const auto open = [&](QList<quelva::Order> orders) -> EcomanagerBulkSession* {
     QPointer<FormDialog> dialog = openBulkSendToEcomanagerDialog(&screen->window, orders, store);
     dialogs << dialog;
@@ -503,6 +504,8 @@ TEST_P(DispatchBulkAnswerTest, EcomanagerSendAgainLeavesOneParcelAnOrder) {
   runTask(next->sendOrders());
   EXPECT_EQ(parcels("ecomanager"), 2);
 }
+CARRIER_ANSWERS(RelayedBulkAnswerTest, RELAYED_ANSWERS);
+
 TEST_P(DispatchBulkAnswerTest, ZimouSendAgainLeavesOneParcelAnOrder) {
   const auto open = [&](QList<quelva::Order> orders) -> ZimouBulkSession* {
     QPointer<FormDialog> dialog = runTask(openBulkSendToZimouExpressDialog(&screen->window, orders, store));
