@@ -296,27 +296,16 @@ class NoestAnswerTest : public CarrierAnswerTest {
  protected:
   void SetUp() override {
     CarrierAnswerTest::SetUp();
-    noestHost.setAuthRequired(false);
-    fake_platform::installNoestHostRoutes(noestHost);
-    ASSERT_TRUE(noestHost.start(0)) << noestHost.errorString().toStdString();
-    noestHost.setCollection(QStringLiteral("noest_accounts"),
-                            fake_platform::Json::array({{{"guid", "G-1"}, {"token", "noest-token"}}}));
-    previousHost = noestApiHost();
-    setNoestApiHost(QUrl(noestHost.hostUrl()));
-    quelva::NoestDeliveryIntegration noest;
-    noest.guid = QStringLiteral("G-1");
-    noest.token = QStringLiteral("noest-token");
-    store.integrations.noest = noest;
+    ASSERT_TRUE(noest.start(store)) << noest.host.errorString().toStdString();
   }
   void TearDown() override {
-    setNoestApiHost(previousHost);
+    noest.stop();
     CarrierAnswerTest::TearDown();
   }
-  fake_platform::FakePlatform& host() override { return noestHost; }
-  int hostParcels(const char*) override { return int(noestHost.collection(QStringLiteral("noest_parcels")).size()); }
+  fake_platform::FakePlatform& host() override { return noest.host; }
+  int hostParcels(const char*) override { return noest.parcels(); }
 
-  fake_platform::FakePlatform noestHost;
-  QUrl previousHost;
+  NoestHostStandIn noest;
 };
 TEST_P(NoestAnswerTest, SendAgainLeavesOneParcel) {
   singleRound(
