@@ -132,6 +132,15 @@ class FakePlatform : public QObject {
   // asked for, since their clients ask for no page.
   void setDefaultPageSize(int size) { defaultPageSize_ = size; }
 
+  // ---- updates ---------------------------------------------------------------
+  // How a PUT changes a stored product. By default every member sent replaces
+  // that member and the others stay. With whole replacement the body becomes
+  // the record and only the members the platform owns stay (its id, store,
+  // creation date, counters and review dates), as a platform that does not
+  // merge would store it: what a client leaves out of its body is gone.
+  void setUpdatesReplaceWhole(bool whole) { updatesReplaceWhole_ = whole; }
+  [[nodiscard]] bool updatesReplaceWhole() const { return updatesReplaceWhole_; }
+
   // ---- configuration -------------------------------------------------------
   [[nodiscard]] Json configs() const { return configs_; }
   void setConfigs(Json configs) { configs_ = std::move(configs); }
@@ -262,6 +271,7 @@ class FakePlatform : public QObject {
   QList<Account> accounts_;
   QHash<QString, QString> tokens_;
   bool authRequired_ = true;
+  bool updatesReplaceWhole_ = false;
   QList<Request> log_;
   quint64 idCounter_ = 0;
 };

@@ -260,9 +260,19 @@ FAKE_PLATFORM_ROUTES(products) {
     if (r.json.contains("storeId") && r.json["storeId"] != found["storeId"])
       return Reply::validation(Json::array({violation(QStringLiteral("The store of a product cannot change"),
                                                       QStringLiteral("immutable"), QStringLiteral("storeId"))}));
-    for (auto it = r.json.begin(); it != r.json.end(); ++it) {
-      if (it.key() == "id" || it.key() == "createdAt") continue;
-      found[it.key()] = it.value();
+    if (p->updatesReplaceWhole()) {
+      Json replaced = r.json;
+      for (const char* owned : {"id", "storeId", "createdAt", "sold", "views", "likes", "dislikes", "verifiedAt",
+                                "blockedAt"}) {
+        replaced.erase(owned);
+        if (found.contains(owned)) replaced[owned] = found[owned];
+      }
+      found = std::move(replaced);
+    } else {
+      for (auto it = r.json.begin(); it != r.json.end(); ++it) {
+        if (it.key() == "id" || it.key() == "createdAt") continue;
+        found[it.key()] = it.value();
+      }
     }
     found["updatedAt"] = FakePlatform::nowText().toStdString();
     return Reply::json(p->putRecord(QStringLiteral("products"), std::move(found)));
