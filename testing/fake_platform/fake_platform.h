@@ -136,8 +136,9 @@ class FakePlatform : public QObject {
   // How a PUT changes a stored product. By default every member sent replaces
   // that member and the others stay. With whole replacement the body becomes
   // the record and only the members the platform owns stay (its id, store,
-  // creation date, counters and review dates), as a platform that does not
-  // merge would store it: what a client leaves out of its body is gone.
+  // creation date, counters, review dates and joined category), as a platform
+  // that does not merge would store it: what a client leaves out of its body
+  // is gone.
   void setUpdatesReplaceWhole(bool whole) { updatesReplaceWhole_ = whole; }
   [[nodiscard]] bool updatesReplaceWhole() const { return updatesReplaceWhole_; }
 

@@ -263,7 +263,7 @@ FAKE_PLATFORM_ROUTES(products) {
     if (p->updatesReplaceWhole()) {
       Json replaced = r.json;
       for (const char* owned : {"id", "storeId", "createdAt", "sold", "views", "likes", "dislikes", "verifiedAt",
-                                "blockedAt"}) {
+                                "blockedAt", "categoryRelation"}) {
         replaced.erase(owned);
         if (found.contains(owned)) replaced[owned] = found[owned];
       }
