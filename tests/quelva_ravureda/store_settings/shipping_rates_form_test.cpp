@@ -8,8 +8,6 @@
 
 #include "quelva/core/quelva.h"
 #include "quelva/shipping/shipping_method.h"
-#include "quelva/shipping/shipping_price.h"
-#include "quelva/shipping/shipping_price_repository.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_state.h"
@@ -227,12 +225,8 @@ TEST_F(ShippingRatesFormTest, TheRatesMenuOffersOnlyTheConnectedCarriers) {
 // store and only then sends, and a change another client made meanwhile is
 // what the stores holder ends with.
 TEST_F(ShippingRatesFormTest, TheStoresShippingDefaultsAreWrittenInTurnAndKeepAnotherClientsChange) {
-  quelva::ShippingPriceCreate create;
-  create.name = QStringLiteral("Express");
-  create.storeId = QStringLiteral("sto_atlas01");
-  create.status = quelva::ShippingPriceStatus::published;
-  const quelva::Json params;
-  const quelva::ShippingPrice express = runTask(quelva::qv().shippingPrices().create(create, params));
+  const quelva::ShippingPrice express =
+      addPriceTable(QStringLiteral("sto_atlas01"), QStringLiteral("Express"), quelva::ShippingPriceStatus::published);
   findStore(QStringLiteral("sto_atlas01"));
   const QString path = QStringLiteral("/v1/stores/sto_atlas01");
   const auto storeRequests = [&] {
