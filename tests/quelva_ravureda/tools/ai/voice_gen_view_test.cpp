@@ -55,9 +55,11 @@ class VoiceGenViewTest : public test_support::FakePlatformTest {
     actions_ = std::make_unique<quelva::Actions>(*client_);
     configs_ = std::make_unique<quelva::ConfigRepository>(*client_);
     preferences_ = std::make_unique<PreferencesStore>(folder_.filePath(QStringLiteral("prefs.ini")));
+    history_ = std::make_unique<VoiceOverHistory>(*actions_, preferences_.get());
   }
   void TearDown() override {
     screen_.reset();
+    history_.reset();
     configs_.reset();
     actions_.reset();
     client_.reset();
@@ -78,7 +80,7 @@ class VoiceGenViewTest : public test_support::FakePlatformTest {
     auto* column = new QVBoxLayout(&screen_->window);
     column->setContentsMargins(0, 0, 0, 0);
     VoiceGenViewServices services;
-    services.studio = {actions_.get(), preferences_.get()};
+    services.studio = {history_.get()};
     auto* view = new VoiceGenView(std::move(services), arguments);
     auto* provider = new ConfigProviderWidget(*configs_, view, &screen_->window);
     column->addWidget(provider);
@@ -93,6 +95,7 @@ class VoiceGenViewTest : public test_support::FakePlatformTest {
   std::unique_ptr<quelva::Actions> actions_;
   std::unique_ptr<quelva::ConfigRepository> configs_;
   std::unique_ptr<PreferencesStore> preferences_;
+  std::unique_ptr<VoiceOverHistory> history_;
   std::unique_ptr<common_views_test::CommonViewsWindow> screen_;
 };
 
