@@ -1,10 +1,11 @@
-// Every integration card's save, with nothing changed, against a store whose
-// integrations hold what this program does not model: members of their own
-// at the top of each entry and inside its records, list elements and union
-// alternatives, an integration this program does not know and one that no
-// card edits. Another client wrote them; the platform must hold them after
-// the save as before, but for the members a card writes anew on purpose,
-// which each row names with its reason.
+// Every integration card's save, with nothing changed (the spreadsheet page,
+// which saves only a change, with one), against a store whose integrations
+// hold what this program does not model: members of their own at the top of
+// each entry and inside its records, list elements and union alternatives,
+// an integration this program does not know and one that no card edits.
+// Another client wrote them; the platform must hold them after the save as
+// before, but for the members a card writes anew on purpose, which each row
+// names with its reason.
 
 #include "quelva/core/quelva.h"
 #include "quelva_ravureda/src/integrations/google_sheets/google_sheet_file_and_tab_selector.h"
@@ -25,7 +26,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace ravureda {
@@ -131,10 +134,12 @@ struct CardSaveRewrite {
   const char* why;
 };
 
+// Opens a card's settings as the merchant does and saves them.
+using CardSave = std::function<void(CardSaveKeepsUnknownMembersTest& test)>;
+
 struct CardSaveRow {
   const char* name;
-  // Opens the card's settings as the merchant does and saves them.
-  void (*save)(CardSaveKeepsUnknownMembersTest& test);
+  CardSave save;
   std::vector<CardSaveRewrite> rewritten;
 };
 
@@ -218,105 +223,56 @@ CardSaveRewrite cardSaveEmptiedMetadata(const char* pointer) {
   return {pointer, Json::object(), "the card's entry starts with an empty metadata"};
 }
 
+// The card's settings button on the integrations page, then the save of the
+// dialog or the panel it opens, or the button named `save`.
+CardSave cardSaveInDialog(const char* settings) {
+  return [settings](CardSaveKeepsUnknownMembersTest& t) {
+    t.pressOnPage(settings);
+    t.submitDialog();
+  };
+}
+CardSave cardSaveInPanel(const char* settings) {
+  return [settings](CardSaveKeepsUnknownMembersTest& t) {
+    t.pressOnPage(settings);
+    t.submitPanel();
+  };
+}
+CardSave cardSaveWith(const char* settings, const char* save) {
+  return [settings, save](CardSaveKeepsUnknownMembersTest& t) {
+    t.pressOnPage(settings);
+    t.press(save);
+  };
+}
+
 INSTANTIATE_TEST_SUITE_P(
     EveryCard, CardSaveKeepsUnknownMembersTest,
     ::testing::Values(
-        CardSaveRow{"Yalidine",
-                    [](CardSaveKeepsUnknownMembersTest& t) {
-                      t.pressOnPage("yalidineSettings");
-                      t.submitDialog();
-                    },
-                    {}},
-        CardSaveRow{"Ecotrack",
-                    [](CardSaveKeepsUnknownMembersTest& t) {
-                      t.pressOnPage("ecotrackSettings");
-                      t.press("ecotrackSettingsSave");
-                    },
-                    {}},
-        CardSaveRow{"ZrExpress",
-                    [](CardSaveKeepsUnknownMembersTest& t) {
-                      t.pressOnPage("zrexpressSettings");
-                      t.press("zrexpressSettingsSave");
-                    },
-                    {}},
-        CardSaveRow{"Noest",
-                    [](CardSaveKeepsUnknownMembersTest& t) {
-                      t.pressOnPage("noestIntegrationCardSettings");
-                      t.submitDialog();
-                    },
+        CardSaveRow{"Yalidine", cardSaveInDialog("yalidineSettings"), {}},
+        CardSaveRow{"Ecotrack", cardSaveWith("ecotrackSettings", "ecotrackSettingsSave"), {}},
+        CardSaveRow{"ZrExpress", cardSaveWith("zrexpressSettings", "zrexpressSettingsSave"), {}},
+        CardSaveRow{"Noest", cardSaveInDialog("noestIntegrationCardSettings"),
                     {cardSaveEmptiedMetadata("/noest/metadata")}},
-        CardSaveRow{"Procolis",
-                    [](CardSaveKeepsUnknownMembersTest& t) {
-                      t.pressOnPage("procolisIntegrationCardSettings");
-                      t.submitDialog();
-                    },
+        CardSaveRow{"Procolis", cardSaveInDialog("procolisIntegrationCardSettings"),
                     {cardSaveEmptiedMetadata("/procolis/metadata")}},
-        CardSaveRow{"Maystro",
-                    [](CardSaveKeepsUnknownMembersTest& t) {
-                      t.pressOnPage("maystroSettings");
-                      t.submitDialog();
-                    },
+        CardSaveRow{"Maystro", cardSaveInDialog("maystroSettings"),
                     {cardSaveEmptiedMetadata("/maystroDelivery/metadata")}},
-        CardSaveRow{"ZimouExpress",
-                    [](CardSaveKeepsUnknownMembersTest& t) {
-                      t.pressOnPage("zimouSettings");
-                      t.submitDialog();
-                    },
+        CardSaveRow{"ZimouExpress", cardSaveInDialog("zimouSettings"),
                     {{"/zimou/autoSend", false, "the dialog has no switch for it and always writes false"},
                      cardSaveEmptiedMetadata("/zimou/metadata")}},
-        CardSaveRow{"Ecomanager",
-                    [](CardSaveKeepsUnknownMembersTest& t) {
-                      t.pressOnPage("ecomanagerSettings");
-                      t.submitDialog();
-                    },
-                    {}},
-        CardSaveRow{"OrderDz",
-                    [](CardSaveKeepsUnknownMembersTest& t) {
-                      t.pressOnPage("orderdzCardSettings");
-                      t.submitPanel();
-                    },
-                    {cardSaveEmptiedMetadata("/orderdz/metadata")}},
-        CardSaveRow{"Dispatcher",
-                    [](CardSaveKeepsUnknownMembersTest& t) {
-                      t.pressOnPage("dispatcherSettings");
-                      t.press("dispatcherSave");
-                    },
+        CardSaveRow{"Ecomanager", cardSaveInDialog("ecomanagerSettings"), {}},
+        CardSaveRow{"OrderDz", cardSaveInPanel("orderdzCardSettings"), {cardSaveEmptiedMetadata("/orderdz/metadata")}},
+        CardSaveRow{"Dispatcher", cardSaveWith("dispatcherSettings", "dispatcherSave"),
                     {cardSaveEmptiedMetadata("/dispatcher/metadata")}},
-        CardSaveRow{"MetaPixel",
-                    [](CardSaveKeepsUnknownMembersTest& t) {
-                      t.pressOnPage("metaPixelCardSettings");
-                      t.submitPanel();
-                    },
+        CardSaveRow{"MetaPixel", cardSaveInPanel("metaPixelCardSettings"),
                     {cardSaveEmptiedMetadata("/metaPixel/metadata")}},
-        CardSaveRow{"TiktokPixel",
-                    [](CardSaveKeepsUnknownMembersTest& t) {
-                      t.pressOnPage("tiktokPixelCardSettings");
-                      t.submitPanel();
-                    },
+        CardSaveRow{"TiktokPixel", cardSaveInPanel("tiktokPixelCardSettings"),
                     {cardSaveEmptiedMetadata("/tiktokPixel/metadata")}},
-        CardSaveRow{"GoogleAnalytics",
-                    [](CardSaveKeepsUnknownMembersTest& t) {
-                      t.pressOnPage("googleAnalyticsCardSettings");
-                      t.submitPanel();
-                    },
+        CardSaveRow{"GoogleAnalytics", cardSaveInPanel("googleAnalyticsCardSettings"),
                     {cardSaveEmptiedMetadata("/googleAnalytics/metadata")}},
-        CardSaveRow{"Ai",
-                    [](CardSaveKeepsUnknownMembersTest& t) {
-                      t.pressOnPage("aiIntegrationCardSettings");
-                      t.submitPanel();
-                    },
-                    {cardSaveEmptiedMetadata("/ai/metadata")}},
-        CardSaveRow{"PaymentMethods",
-                    [](CardSaveKeepsUnknownMembersTest& t) {
-                      t.pressOnPage("paymentIntegrationCardSettings");
-                      t.submitPanel();
-                    },
+        CardSaveRow{"Ai", cardSaveInPanel("aiIntegrationCardSettings"), {cardSaveEmptiedMetadata("/ai/metadata")}},
+        CardSaveRow{"PaymentMethods", cardSaveInPanel("paymentIntegrationCardSettings"),
                     {cardSaveEmptiedMetadata("/payment/metadata")}},
-        CardSaveRow{"CustomFields",
-                    [](CardSaveKeepsUnknownMembersTest& t) {
-                      t.pressOnPage("customFieldsCardConnect");
-                      t.submitPanel();
-                    },
+        CardSaveRow{"CustomFields", cardSaveInPanel("customFieldsCardConnect"),
                     {cardSaveEmptiedMetadata("/customFields/metadata")}},
         CardSaveRow{"GoogleSheets",
                     [](CardSaveKeepsUnknownMembersTest& t) {
