@@ -31,6 +31,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace ravureda {
 
 namespace {
@@ -242,7 +244,11 @@ class DispatcherPanelBody final : public QWidget {
     QStringList ids = priorityIds();
     if (from < 0 || to < 0 || from >= ids.size() || to >= ids.size()) return;
     ids.move(from, to);
-    strategy_ = quelva::OrdersDispatchStrategyPriority{ids};
+    // The stored strategy with its new order: what else it holds stays.
+    quelva::OrdersDispatchStrategyPriority moved;
+    if (const auto* stored = std::get_if<quelva::OrdersDispatchStrategyPriority>(&strategy_)) moved = *stored;
+    moved.confirmerIds = ids;
+    strategy_ = std::move(moved);
     buildParams();
   }
 
