@@ -215,7 +215,7 @@ TEST_F(LandingPagesTest, ChannelChangesReachTheListOnceAndUnknownOnesChangeNothi
   EXPECT_EQ(listedIds().size(), 4);
   EXPECT_FALSE(listedIds().contains(QStringLiteral("lpg_other_page")));
   for (const auto& page : *list().state().items)
-    if (page.id == u"lpg_002") EXPECT_EQ(page.name, QStringLiteral("Djellaba brodée"));
+    if (page.id == u"lpg_002") { EXPECT_EQ(page.name, QStringLiteral("Djellaba brodée")); }
   EXPECT_EQ(list().state().total, 4);
   (void)before;
 }
