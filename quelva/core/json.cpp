@@ -109,6 +109,7 @@ Json Json::object() { return Json(Raw::object()); }
 Json Json::array() { return Json(Raw::array()); }
 
 bool Json::isNull() const noexcept { return raw().is_null(); }
+bool Json::isNull(const Raw& value) noexcept { return value.is_null(); }
 bool Json::isBool() const noexcept { return raw().is_boolean(); }
 bool Json::isNumber() const noexcept { return raw().is_number(); }
 bool Json::isInteger() const noexcept { return raw().is_number_integer(); }

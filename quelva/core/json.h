@@ -85,6 +85,9 @@ class Json {
   [[nodiscard]] const char* kindName() const noexcept { return kindName(raw()); }
 
   [[nodiscard]] bool isNull() const noexcept;
+  // For headers that hold a Raw while it is only declared (templates among
+  // them, which must not call its members there).
+  [[nodiscard]] static bool isNull(const Raw& value) noexcept;
   [[nodiscard]] bool isBool() const noexcept;
   [[nodiscard]] bool isNumber() const noexcept;
   [[nodiscard]] bool isInteger() const noexcept;
