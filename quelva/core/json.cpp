@@ -105,6 +105,9 @@ Json& Json::operator=(Json&& other) noexcept {
   return *this;
 }
 
+const Json::Raw& Json::raw() const noexcept { return *std::launder(reinterpret_cast<const Raw*>(storage_)); }
+Json::Raw& Json::raw() noexcept { return *std::launder(reinterpret_cast<Raw*>(storage_)); }
+
 Json Json::object() { return Json(Raw::object()); }
 Json Json::array() { return Json(Raw::array()); }
 

@@ -119,8 +119,9 @@ class Json {
   // Makes this an array (from null) and appends.
   void append(Json value);
 
-  [[nodiscard]] const Raw& raw() const noexcept { return *std::launder(reinterpret_cast<const Raw*>(storage_)); }
-  [[nodiscard]] Raw& raw() noexcept { return *std::launder(reinterpret_cast<Raw*>(storage_)); }
+  // Defined beside the whole type: std::launder needs it complete.
+  [[nodiscard]] const Raw& raw() const noexcept;
+  [[nodiscard]] Raw& raw() noexcept;
 
   friend bool operator==(const Json& a, const Json& b) noexcept { return equal(a.raw(), b.raw()); }
   // Deep, order-insensitive comparison of two raw values, for code that holds Raw.
