@@ -349,7 +349,7 @@ TEST_F(OrderCardTest, RowMenuFromItsButtonOrAContextClickCopiesTheOrderNumber) {
 
   // A context click anywhere on the card opens the same menu.
   const QPoint body = partCentre(id, OrderCardPart::body);
-  QContextMenuEvent event(QContextMenuEvent::Mouse, body);
+  QContextMenuEvent event(QContextMenuEvent::Mouse, body, view->listView().viewport()->mapToGlobal(body));
   QApplication::sendEvent(view->listView().viewport(), &event);
   menu = qobject_cast<OrderRowMenuButton*>(view->cardMenu());
   ASSERT_TRUE(menu);
