@@ -69,7 +69,7 @@ TEST(SourceJsonValues, TimestampsRoundHalfAwayAndRefuseWhatNoDateHolds) {
   EXPECT_FALSE(importTimestampFromJson(sourceJson("{}"))->isUtc());
   for (const char* bad : {R"({"_seconds": 1e300})", R"({"_seconds": 9223372036854775807})",
                           R"({"_seconds": 18446744073709551615})", R"({"_seconds": "1"})", "[]"})
-    EXPECT_THROW(importTimestampFromJson(sourceJson(bad)), quelva::record::ReadFailure) << bad;
+    EXPECT_THROW((void)importTimestampFromJson(sourceJson(bad)), quelva::record::ReadFailure) << bad;
 }
 
 TEST(FoorwebRecords, ReadDefaultsKeepKeysAndWriteIsoTimes) {
