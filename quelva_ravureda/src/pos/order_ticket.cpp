@@ -509,7 +509,7 @@ QCoro::Task<void> printOrderTicket(Order order, TicketPrintRequest request) {
       co_await printing.openPrintDialog(context.data(), ticketPageLayout(), document);
     }
   } catch (const std::exception&) {
-    qCWarning(lcApp).noquote() << "Ticket not printed:" << errorLogText(std::current_exception());
+    QUELVA_CO_WARNING(lcApp).noquote() << "Ticket not printed:" << errorLogText(std::current_exception());
     if (context)
       SnackbarContextX::showErrorSnackBar(context, LocaleSettings::instance().currentTranslations().app().pos().ticket().notPrinted());
   }

@@ -114,7 +114,7 @@ QCoro::Task<void> ConfigHandler::checkAndShowPopups() {
       taken.append(popup);
     }
   } catch (const std::exception& error) {
-    qCDebug(lcApp).noquote() << "ConfigHandler: popup check failed:" << error.what();
+    QUELVA_CO_DEBUG(lcApp).noquote() << "ConfigHandler: popup check failed:" << error.what();
     taken.clear();
   }
   for (const auto& popup : taken) queued_.insert(popup.imageUrl);
@@ -150,7 +150,7 @@ QCoro::Task<void> ConfigHandler::showPopups(QList<quelva::PopupConfig> popups, Q
       const QImage picture = co_await env_.popupActions.loadImage(imageUrl);
       if (!self) co_return;
       if (picture.isNull()) {
-        qCInfo(lcApp).noquote() << "ConfigHandler: popup skipped, its picture could not be loaded:" << popup.imageUrl;
+        QUELVA_CO_INFO(lcApp).noquote() << "ConfigHandler: popup skipped, its picture could not be loaded:" << popup.imageUrl;
         continue;
       }
     }
@@ -220,7 +220,7 @@ QCoro::Task<void> ConfigHandler::runUpdateProbe(quelva::UpdateConfig rule, bool 
   if (!self) co_return;
   const auto& error = coordinator->lastError();
   if (error && *error != QLatin1String(DesktopUpdateCoordinator::kNoRemoteUpdate))
-    qCDebug(lcApp).noquote() << "Desktop manifest probe failed:" << *error;
+    QUELVA_CO_DEBUG(lcApp).noquote() << "Desktop manifest probe failed:" << *error;
   const bool found = coordinator->hasRemoteUpdate() && !updateDialogShowing_;
   coordinator.reset();
   if (found) {

@@ -304,7 +304,7 @@ QCoro::Task<void> VoiceGenBloc::sendGenerate(QString taskId, QString text, QList
   } catch (...) {
     if (!guard) co_return;
     progress_.cancel();
-    qCInfo(lcApp).noquote() << "[VoiceGen] generate failed:" << errorLogText(std::current_exception());
+    QUELVA_CO_INFO(lcApp).noquote() << "[VoiceGen] generate failed:" << errorLogText(std::current_exception());
     VoiceGenState next = state();
     finishVoiceGenTask(next, taskId, VoiceGenerationTaskStatus::failed);
     raiseVoiceGenNotice(next, VoiceGenNotice::Kind::error, VoiceGenNotice::Text::message,
@@ -457,11 +457,11 @@ QCoro::Task<void> VoiceGenBloc::loadHistory(Run run) {
   const FoldedVoiceHistory folded = co_await std::move(folding);
   if (!run) co_return;
   if (!folded.stored) {
-    qCInfo(lcApp).noquote() << "Error loading voice history: " + folded.error;
+    QUELVA_CO_INFO(lcApp).noquote() << "Error loading voice history: " + folded.error;
     co_return;
   }
   stored_ = *folded.stored;
-  for (const QString& error : stored_.errors) qCInfo(lcApp).noquote() << "Error loading voice history: " + error;
+  for (const QString& error : stored_.errors) QUELVA_CO_INFO(lcApp).noquote() << "Error loading voice history: " + error;
   VoiceGenState next = state();
   // The voice-overs that came back before the read stay listed.
   next.history = visibleVoiceHistory(stored_, visit_);

@@ -121,7 +121,7 @@ QCoro::Task<void> LogoStudioBloc::start(quint64 round, QString logoName, QString
     startPolling();
   } catch (...) {
     if (!guard || round != round_) co_return;
-    qCInfo(lcApp).noquote() << "[LogoStudio] start failed:" << errorLogText(std::current_exception());
+    QUELVA_CO_INFO(lcApp).noquote() << "[LogoStudio] start failed:" << errorLogText(std::current_exception());
     LogoStudioState next = state();
     next.generationId.reset();
     next.generating = false;
@@ -172,7 +172,7 @@ QCoro::Task<void> LogoStudioBloc::read(quint64 round, QString id, quelva::Cancel
   if (state().generationId != id) co_return;
   LogoStudioState next = state();
   if (failure) {
-    qCInfo(lcApp).noquote() << "[LogoStudio] reading" << id << "failed:" << errorLogText(failure);
+    QUELVA_CO_INFO(lcApp).noquote() << "[LogoStudio] reading" << id << "failed:" << errorLogText(failure);
     next.error = errorText(failure);
     apply(std::move(next));
     co_return;
