@@ -48,13 +48,19 @@ QString topUpGatewayFailure(PaymentMethod method) {
   return texts.ccpError();
 }
 
+}  // namespace
+
 // Where each platform gateway is asked for its page, the currency it is
-// always asked in, and the reply's key of the page's address.
+// always asked in, and the reply's key of the page's address. (Not in the
+// anonymous namespace: the gateway flow's coroutine frame, a type with
+// linkage, holds one.)
 struct TopUpGatewayRequest {
   const char* path;
   const char* currency;
   const char* pageKey;
 };
+
+namespace {
 
 TopUpGatewayRequest topUpGatewayRequest(PaymentMethod method) {
   switch (method) {

@@ -38,6 +38,7 @@
 
 #include <qcorosignal.h>
 
+#include <functional>
 #include <map>
 
 namespace ravureda {
@@ -490,8 +491,8 @@ QCoro::Task<void> printOrderTicket(Order order, TicketPrintRequest request) {
     // The font is made before anything is handed on, so a missing font shows
     // its error even when the dialog would have been cancelled.
     ticketFontFamily(request.fontData);
-    auto document = [order, store, fontData = request.fontData, closingLine,
-                     lineTotals = request.lineTotals](const QPageLayout&) {
+    const std::function document = [order, store, fontData = request.fontData, closingLine,
+                                    lineTotals = request.lineTotals](const QPageLayout&) {
       return writeOrderTicketPdf(order, store, fontData, closingLine, lineTotals);
     };
     if (request.skipPrintDialog) {

@@ -22,6 +22,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 namespace ravureda {
 namespace {
@@ -124,7 +125,7 @@ QCoro::Task<void> ConfigHandler::checkAndShowPopups() {
 
 QCoro::Task<void> ConfigHandler::showPopups(QList<quelva::PopupConfig> popups, QMap<QString, QString> parameters) {
   QPointer<ConfigHandler> self(this);
-  const auto release = [this, &popups](qsizetype from) {
+  const std::function release = [this, &popups](qsizetype from) {
     for (qsizetype i = from; i < popups.size(); ++i) queued_.remove(popups[i].imageUrl);
   };
   for (qsizetype index = 0; index < popups.size(); ++index) {

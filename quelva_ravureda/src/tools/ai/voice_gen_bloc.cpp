@@ -35,10 +35,16 @@ std::mutex& voiceHistoryJournalLock() {
   return lock;
 }
 
+}  // namespace
+
+// Not in the anonymous namespace: the history's coroutine frame, a type with
+// linkage, holds one.
 struct FoldedVoiceHistory {
   std::optional<StoredVoiceHistory> stored;
   QString error;
 };
+
+namespace {
 
 // The fold and the reading on a worker of the global pool: thousands of
 // entries take longer than a frame. The pool is waited for at quit, so a

@@ -19,6 +19,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+
 namespace ravureda {
 
 namespace {
@@ -203,7 +205,7 @@ QCoro::Task<void> LogoStudioBloc::download(QString logoName) {
   const QString url = state().resultUrl.value_or(QString());
   using Kind = LogoStudioNotice::Kind;
   using Text = LogoStudioNotice::Text;
-  const auto finish = [this](Kind kind, Text text, QString detail) {
+  const std::function finish = [this](Kind kind, Text text, QString detail) {
     LogoStudioState next = state();
     next.downloading = false;
     notify(next, kind, text, std::move(detail));
