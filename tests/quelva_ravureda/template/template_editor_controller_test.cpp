@@ -255,7 +255,7 @@ TEST_F(TemplateEditorControllerTest, SlotCapacityAndPositions) {
     fresh.instanceId = QStringLiteral("new");
     controller->addComponentToSlotAtPath({}, "main", c.position, c.slot, 1, fresh);
     EXPECT_EQ(changes->count(), c.expected.isEmpty() ? 0 : 1);
-    if (!c.expected.isEmpty()) EXPECT_EQ(slotIds(root(1), c.slot), c.expected);
+    if (!c.expected.isEmpty()) { EXPECT_EQ(slotIds(root(1), c.slot), c.expected); }
   }
   // A nested owner, and a copy next to the copied child.
   reset(editorJson(kEditorData));
