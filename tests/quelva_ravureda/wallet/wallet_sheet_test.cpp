@@ -17,9 +17,12 @@
 #include "tests/support/screenshots.h"
 
 #include <QCoro/QCoroTask>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTabBar>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -160,6 +163,22 @@ TEST_F(WalletSheetTest, WithoutItsServicesTheSheetAsksNothing) {
   EXPECT_TRUE(queries(kWalletDepositsPath).isEmpty());
 }
 
+// Where the sign is drawn against the figure's first digit in a right-to-left
+// line: negative when the sign stands before it, as the row must read.
+double walletSignAheadOfDigits(const QString& shown) {
+  QTextLayout layout(shown, QGuiApplication::font());
+  QTextOption option;
+  option.setTextDirection(Qt::RightToLeft);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  line.setLineWidth(400);
+  layout.endLayout();
+  const int sign = int(shown.indexOf(QRegularExpression(QStringLiteral("[-+]"))));
+  const int digit = int(shown.indexOf(QRegularExpression(QStringLiteral("\\d"))));
+  return line.cursorToX(sign) - line.cursorToX(digit);
+}
+
 TEST_F(WalletSheetTest, RowAmounts) {
   const QString me = QStringLiteral("usr_merchant01");
   struct Case {
@@ -178,11 +197,16 @@ TEST_F(WalletSheetTest, RowAmounts) {
     transfer.creditAccountId = QString::fromLatin1(c.credit);
     transfer.amount = quelva::Number(c.amount);
     transfer.type = c.type;
-    EXPECT_EQ(WalletSheet::transferAmountText(transfer, me), QString::fromLatin1(c.shown)) << c.shown;
+    const QString shown = WalletSheet::transferAmountText(transfer, me);
+    EXPECT_EQ(shown, QChar(0x200E) + QString::fromLatin1(c.shown)) << c.shown;
+    // The sign keeps its place in front of the figure in an Arabic row
+    // ("1500+" before).
+    EXPECT_LT(walletSignAheadOfDigits(shown), 0) << c.shown;
   }
   quelva::Deposit deposit;
   deposit.amount = quelva::Number(1500.4);
-  EXPECT_EQ(WalletSheet::depositAmountText(deposit), "+1500");
+  EXPECT_EQ(WalletSheet::depositAmountText(deposit), QStringLiteral("\u200E+1500"));
+  EXPECT_LT(walletSignAheadOfDigits(WalletSheet::depositAmountText(deposit)), 0);
 }
 
 TEST_F(WalletSheetTest, NarrowWindowsGetTheBottomSheet) {
