@@ -1,7 +1,6 @@
 #include "quelva_ravureda/i18n/locale_format.h"
 
 #include "quelva_ravureda/i18n/strings.h"
-#include "quelva_ravureda/i18n/strings_app_general.h"
 
 #include "quelva/core/number.h"
 
@@ -332,33 +331,6 @@ bool isRecognisedAmountText(const QString& text, AppLocale locale) {
   for (const QRegularExpression& pattern : moneyPatterns(locale))
     if (pattern.match(bare).hasMatch()) return true;
   return false;
-}
-
-QString formatMoney(AppLocale locale, double amount, const QString& symbol) {
-  const double cents = std::round(amount * 100.0);
-  const bool whole = std::fmod(cents, 100.0) == 0.0;
-  const QLocale l = qtLocale(locale);
-  QString number = whole ? l.toString(cents / 100.0, 'f', 0) : l.toString(cents / 100.0, 'f', 2);
-  // Arabic (Algeria) groups thousands with "." — "12.500 دج" reads as twelve
-  // and a half to many merchants. Amounts group with the narrow no-break
-  // space the French form uses instead.
-  if (locale == AppLocale::ar) number.replace(l.groupSeparator(), QString(QChar(0x202F)));
-  if (symbol.isEmpty()) return number;
-  return number + QChar(0x00A0) + symbol;
-}
-
-QString formatMoney(double amount, const QString& symbol) {
-  return formatMoney(LocaleSettings::instance().currentLocale(), amount, symbol);
-}
-
-QString defaultCurrencySymbol() {
-  return LocaleSettings::instance().currentTranslations().app().general().selectedCurrency().symbol();
-}
-
-QString formatTicketMoney(const quelva::Number& amount, const QString& symbol) { return amount.toText() + symbol; }
-
-QString formatTicketLineMoney(double amount, const QString& symbol) {
-  return QString::number(amount, 'f', 2) + symbol;
 }
 
 }  // namespace ravureda

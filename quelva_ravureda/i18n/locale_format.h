@@ -100,22 +100,4 @@ enum class MoneyForm : quint8 {
 // "1500+" and "1,500 DA" (a plain space in a grouped form) are not.
 [[nodiscard]] bool isRecognisedAmountText(const QString& text, AppLocale locale);
 
-// Money, one form on every screen: the amount in the language's digits and
-// grouping, whole amounts without decimals and others with two, then a
-// no-break space and the currency symbol ("12.500 دج", "12,500 دج",
-// "12 500 دج"); the amount alone when the symbol is empty (a store without a
-// selected currency shows none).
-[[nodiscard]] QString formatMoney(AppLocale locale, double amount, const QString& symbol);
-// The same in the current interface language.
-[[nodiscard]] QString formatMoney(double amount, const QString& symbol);
-// The symbol written when no store is current: the tables' default, the same in every language.
-[[nodiscard]] QString defaultCurrencySymbol();
-
-// The printed ticket keeps its own form: the amount's plain number text as the
-// order holds it (a whole number without decimals, a real with at least one),
-// directly followed by the symbol ("32100.0دج"); a line total with exactly two
-// decimals ("2500.00دج").
-[[nodiscard]] QString formatTicketMoney(const quelva::Number& amount, const QString& symbol);
-[[nodiscard]] QString formatTicketLineMoney(double amount, const QString& symbol);
-
 }  // namespace ravureda
