@@ -38,6 +38,7 @@
 
 #include <qcorosignal.h>
 
+#include <functional>
 #include <map>
 
 namespace ravureda {
@@ -493,8 +494,8 @@ QCoro::Task<void> printOrderTicket(Order order, TicketPrintRequest request) {
     // The font is made before anything is handed on, so a missing font shows
     // its error even when the dialog would have been cancelled.
     ticketFontFamily(request.fontData);
-    auto document = [order, store, fontData = request.fontData, closingLine,
-                     lineTotals = request.lineTotals](const QPageLayout&) {
+    const std::function document = [order, store, fontData = request.fontData, closingLine,
+                                    lineTotals = request.lineTotals](const QPageLayout&) {
       return writeOrderTicketPdf(order, store, fontData, closingLine, lineTotals);
     };
     if (request.skipPrintDialog) {
@@ -512,7 +513,7 @@ QCoro::Task<void> printOrderTicket(Order order, TicketPrintRequest request) {
       co_await printing.openPrintDialog(context.data(), ticketPageLayout(), document);
     }
   } catch (const std::exception&) {
-    qCWarning(lcApp).noquote() << "Ticket not printed:" << errorLogText(std::current_exception());
+    QUELVA_CO_WARNING(lcApp).noquote() << "Ticket not printed:" << errorLogText(std::current_exception());
     if (context)
       SnackbarContextX::showErrorSnackBar(context, LocaleSettings::instance().currentTranslations().app().pos().ticket().notPrinted());
   }

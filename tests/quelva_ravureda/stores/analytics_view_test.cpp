@@ -114,7 +114,7 @@ TEST_F(AnalyticsViewTest, OpeningSendsSixQueriesOverThirtyDaysWithoutEmptyKeys) 
       EXPECT_EQ(body.value("step", 0), 86400);
       EXPECT_EQ(body.value("groupBy", ""), "status");
     }
-    if (request.path.endsWith(u"getFinancialTimeline")) EXPECT_EQ(body.value("step", 0), 86400);
+    if (request.path.endsWith(u"getFinancialTimeline")) { EXPECT_EQ(body.value("step", 0), 86400); }
     if (request.path.endsWith(u"getOrdersCountByField")) {
       EXPECT_EQ(body.value("field", ""), "shipping_state");
       EXPECT_EQ(body.value("limit", 0), 60);

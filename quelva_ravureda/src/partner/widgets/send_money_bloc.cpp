@@ -220,11 +220,14 @@ QCoro::Task<void> SendMoneyBloc::searchStore(Run guard, QString storeId) {
   guard.setState(std::move(next));
 }
 
+// Ends a taken Send however the send ends. (A member type rather than a local
+// one: the send's coroutine frame, a type with linkage, holds it.)
+struct SendMoneyBloc::SendEnd {
+  SendMoneyBloc* holder;
+  ~SendEnd() { holder->sendTaken_ = false; }
+};
+
 QCoro::Task<void> SendMoneyBloc::send(QString amountText, QString noteText, Run run) {
-  struct SendEnd {
-    SendMoneyBloc* holder;
-    ~SendEnd() { holder->sendTaken_ = false; }
-  };
   const SendEnd end{this};
   const auto& texts = sendMoneyDialogTexts();
   SendMoneyState next = state();

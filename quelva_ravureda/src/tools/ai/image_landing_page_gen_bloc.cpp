@@ -309,7 +309,7 @@ QCoro::Task<void> ImageLandingPageGenBloc::sendGenerate(QString taskId, quelva::
   } catch (...) {
     if (!guard) co_return;
     progress_.cancel();
-    qCInfo(lcApp).noquote() << "[ImageLandingPageGen] start failed:" << errorLogText(std::current_exception());
+    QUELVA_CO_INFO(lcApp).noquote() << "[ImageLandingPageGen] start failed:" << errorLogText(std::current_exception());
     ImageLandingPageGenState next = state();
     const QString error = errorText(std::current_exception());
     if (hasLandingTask(next, taskId)) failLandingTask(next, taskId, error);

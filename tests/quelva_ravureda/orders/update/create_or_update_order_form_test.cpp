@@ -384,8 +384,9 @@ TEST_F(OrderFormTest, AFailedSaveKeepsEveryFieldShowsTheServerMessageUnderItsFie
     EXPECT_EQ(form->state().shippingState, QStringLiteral("16"));
     EXPECT_EQ(form->state().items.size(), 1);
     EXPECT_EQ(fieldMessage(form, QStringLiteral("customerPhone")), QStringLiteral("This number is blocked"));
-    if (&refusal == &refusals[1])
+    if (&refusal == &refusals[1]) {
       EXPECT_EQ(fieldMessage(form, QStringLiteral("customerName")), QStringLiteral("Too short"));
+    }
     EXPECT_NE(form->findChild<QWidget*>(QStringLiteral("orderFormError")), nullptr);
     EXPECT_TRUE(form->findChild<QWidget*>(QStringLiteral("orderFormContent"))->isEnabled());
     EXPECT_FALSE(form->state().order.has_value()) << "the next save still creates";
@@ -832,8 +833,9 @@ TEST_F(OrderFormTest, TheWholeFormFollowsALanguageSwitchAndKeepsWhatIsTyped) {
                                             << label->text().toStdString();
     }
     for (auto* button : form->findChildren<QAbstractButton*>())
-      if (button->isVisibleTo(form))
+      if (button->isVisibleTo(form)) {
         EXPECT_FALSE(isArabic(button->text())) << name << " " << button->objectName().toStdString();
+      }
     const auto* control = form->findChild<QWidget*>(QStringLiteral("controlSection"))->findChild<DataLabel*>(
         QStringLiteral("sectionSummary"));
     EXPECT_TRUE(control->dataText().startsWith(orderFormStatusText(quelva::OrderStatus::draft, t))) << name;

@@ -64,7 +64,7 @@ TEST_P(ProductStockLevelTest, RatioAndColour) {
   EXPECT_EQ(level.text, c.text);
   EXPECT_EQ(level.hasBar, c.bar);
   ASSERT_EQ(level.ratio.has_value(), c.ratio.has_value());
-  if (c.ratio) EXPECT_NEAR(*level.ratio, *c.ratio, 0.005);
+  if (c.ratio) { EXPECT_NEAR(*level.ratio, *c.ratio, 0.005); }
   EXPECT_EQ(level.colour, c.colour);
 }
 

@@ -231,7 +231,7 @@ TEST_F(OrderCardTest, AmountsStayOneRunRightToLeft) {
     ASSERT_EQ(view->layoutDirection(), Qt::RightToLeft);
     const QString painted = paintedTexts(QStringLiteral("ord_0117"));
     EXPECT_TRUE(painted.contains(QStringLiteral("27100 ") + symbol)) << width << " " << painted.toStdString();
-    if (width >= 1000) EXPECT_TRUE(painted.contains(QStringLiteral("600 ") + symbol)) << painted.toStdString();
+    if (width >= 1000) { EXPECT_TRUE(painted.contains(QStringLiteral("600 ") + symbol)) << painted.toStdString(); }
     view.reset();
   }
 }
@@ -350,7 +350,7 @@ TEST_F(OrderCardTest, RowMenuFromItsButtonOrAContextClickCopiesTheOrderNumber) {
 
   // A context click anywhere on the card opens the same menu.
   const QPoint body = partCentre(id, OrderCardPart::body);
-  QContextMenuEvent event(QContextMenuEvent::Mouse, body);
+  QContextMenuEvent event(QContextMenuEvent::Mouse, body, view->listView().viewport()->mapToGlobal(body));
   QApplication::sendEvent(view->listView().viewport(), &event);
   menu = qobject_cast<OrderRowMenuButton*>(view->cardMenu());
   ASSERT_TRUE(menu);
@@ -506,8 +506,9 @@ TEST_F(OrderCardTest, CardsWithTagsAndTheRowMenuOpenInBothDirections) {
     EXPECT_EQ(view->layoutDirection(), locale == AppLocale::ar ? Qt::RightToLeft : Qt::LeftToRight);
     click(partCentre(QStringLiteral("ord_0117"), OrderCardPart::rowMenu));
     // (Read in English only: right to left, the figure is a run of its own.)
-    if (locale == AppLocale::en)
+    if (locale == AppLocale::en) {
       EXPECT_TRUE(paintedTexts(QStringLiteral("ord_0119")).contains(QStringLiteral("Medium return risk, 2 of 5 orders returned")));
+    }
     auto* menu = qobject_cast<OrderRowMenuButton*>(view->cardMenu());
     ASSERT_TRUE(menu);
     clock.advance(std::chrono::milliseconds(400));
