@@ -14,6 +14,7 @@
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fresh_quelva_fixture.h"
+#include "tests/support/laid_line.h"
 #include "tests/support/screenshots.h"
 
 #include <QCoro/QCoroTask>
@@ -22,7 +23,6 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTabBar>
-#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -166,17 +166,10 @@ TEST_F(WalletSheetTest, WithoutItsServicesTheSheetAsksNothing) {
 // Where the sign is drawn against the figure's first digit in a right-to-left
 // line: negative when the sign stands before it, as the row must read.
 double walletSignAheadOfDigits(const QString& shown) {
-  QTextLayout layout(shown, QGuiApplication::font());
-  QTextOption option;
-  option.setTextDirection(Qt::RightToLeft);
-  layout.setTextOption(option);
-  layout.beginLayout();
-  QTextLine line = layout.createLine();
-  line.setLineWidth(400);
-  layout.endLayout();
-  const int sign = int(shown.indexOf(QRegularExpression(QStringLiteral("[-+]"))));
-  const int digit = int(shown.indexOf(QRegularExpression(QStringLiteral("\\d"))));
-  return line.cursorToX(sign) - line.cursorToX(digit);
+  const QList<qreal> xs = test_support::cursorXs(shown, QGuiApplication::font(), Qt::RightToLeft, 400);
+  const auto sign = shown.indexOf(QRegularExpression(QStringLiteral("[-+]")));
+  const auto digit = shown.indexOf(QRegularExpression(QStringLiteral("\\d")));
+  return xs[sign] - xs[digit];
 }
 
 TEST_F(WalletSheetTest, RowAmounts) {
