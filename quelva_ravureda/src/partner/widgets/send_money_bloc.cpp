@@ -6,6 +6,7 @@
 #include "quelva/core/quelva_validation_exception.h"
 #include "quelva/stores/store_repository.h"
 #include "quelva/users/user_repository.h"
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_auth.h"
 #include "quelva_ravureda/i18n/strings_app_stores.h"
@@ -247,7 +248,7 @@ QCoro::Task<void> SendMoneyBloc::send(QString amountText, QString noteText, Run 
     co_return;
   }
   if (amount > available) {
-    next.errorMessage = texts.limitExceededWithLimit(wholeAmountText(available));
+    next.errorMessage = texts.limitExceededWithLimit(moneyText(MoneyForm::walletAmount, available));
     run.setState(std::move(next));
     co_return;
   }

@@ -141,7 +141,8 @@ void DispatchBulkView::render() {
   double amount = 0;
   for (const DispatchBulkRow& row : state.rows) amount += row.order->total.toDouble();
   QStringList summary{ecotrack.ordersCount() + u' ' + QString::number(total),
-                      common.totalAmountLabel() + u' ' + formatMoney(amount, quelva::getCurrencySymbol(session_.store()))};
+                      common.totalAmountLabel() + u' ' +
+                          moneyText(MoneyForm::carrierDialogTotal, amount, quelva::getCurrencySymbol(session_.store()))};
   if (state.sent > 0 || state.failed > 0) {
     summary << common.sentSuccessfullyLabel() + u' ' + QString::number(state.sent);
     summary << common.sendFailedLabel() + u' ' + QString::number(state.failed);

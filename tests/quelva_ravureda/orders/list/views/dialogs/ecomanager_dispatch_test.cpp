@@ -164,7 +164,9 @@ class EcomanagerBulkTest : public EcomanagerDispatchTest {
 
 TEST_F(EcomanagerBulkTest, ARunCountsOnlyOrdersNamedAsSentAndSendsOnlyTheOthersAgain) {
   openBulk({orderNamed("A", 1000), orderNamed("B", 2500.5), orderNamed("C", 0, false)});
-  EXPECT_TRUE(view->summaryLabel()->text().contains(QStringLiteral("3,500.50")))
+  // The sum of the totals with two decimals, a blank and the store's symbol;
+  // no grouping, in English too.
+  EXPECT_TRUE(view->summaryLabel()->text().contains(QStringLiteral("3500.50 DA")))
       << view->summaryLabel()->text().toStdString();
   grab(QStringLiteral("ecomanager_bulk_1400_en"));
 
