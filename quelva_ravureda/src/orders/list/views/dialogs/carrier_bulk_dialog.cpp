@@ -114,6 +114,14 @@ QCoro::Task<void> editZrexpressBulkRow(QPointer<QWidget> over, QPointer<CarrierB
   if (resend) co_await send->sendSingle(row);
 }
 
+// The check of a row whose send had no answer; the dialog is its context.
+QCoro::Task<void> checkCarrierBulkRow(QPointer<QWidget> over, QPointer<CarrierBulkSend> send, int row) {
+  if (!over || !send || row < 0 || row >= send->rows().size()) co_return;
+  const QString orderId = send->rows().at(row).order->id;
+  const DispatchCheck check = co_await checkUnknownDispatch(over, orderId);
+  if (send) send->applyCheck(row, check);
+}
+
 QPushButton* carrierBulkButton(const char* name, bool filled) {
   auto* button = new QPushButton;
   button->setObjectName(QString::fromLatin1(name));
@@ -156,7 +164,9 @@ QPointer<FormDialog> openCarrierBulkDialog(QWidget* context, std::unique_ptr<Car
     // other failed row opens its edit and is sent alone once saved.
     QObject::connect(view->rowList(), &DispatchBulkRowList::resendTapped, view, [target, over, edit](int row) {
       if (!target || row < 0 || row >= target->rows().size()) return;
-      if (target->rows().at(row).unrecorded)
+      if (target->rows().at(row).outcomeUnknown)
+        checkCarrierBulkRow(over, target, row);
+      else if (target->rows().at(row).unrecorded)
         target->sendSingle(row);
       else if (edit)
         edit(over, target, row, true);

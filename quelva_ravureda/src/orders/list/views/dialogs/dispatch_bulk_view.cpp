@@ -2,7 +2,6 @@
 
 #include "quelva/stores/store_extensions.h"
 #include "quelva_ravureda/i18n/bind_texts.h"
-#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_orders_view.h"
 #include "quelva_ravureda/i18n/strings_state.h"
@@ -35,6 +34,15 @@ QLabel* bulkPlainLabel(QWidget* parent = nullptr) {
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   return label;
+}
+
+// The check of a row whose send had no answer; the dialog's body is its
+// context.
+QCoro::Task<void> checkDispatchBulkRow(QPointer<QWidget> over, QPointer<DispatchBulkSession> session, int row) {
+  if (!over || !session || row < 0 || row >= session->state().rows.size()) co_return;
+  const QString orderId = session->state().rows.at(row).order->id;
+  const DispatchCheck check = co_await checkUnknownDispatch(over, orderId);
+  if (session) session->applyCheck(row, check);
 }
 
 }  // namespace
@@ -97,7 +105,13 @@ DispatchBulkView::DispatchBulkView(DispatchBulkSession& session, std::function<Q
 
   rows_ = new DispatchBulkRowList;
   connect(rows_, &DispatchBulkRowList::rowTapped, this, &DispatchBulkView::rowTapped);
-  connect(rows_, &DispatchBulkRowList::resendTapped, this, &DispatchBulkView::resendTapped);
+  // A row whose send had no answer is checked, not edited and resent.
+  connect(rows_, &DispatchBulkRowList::resendTapped, this, [this](int row) {
+    if (row >= 0 && row < session_.state().rows.size() && session_.state().rows.at(row).checkFirst)
+      checkDispatchBulkRow(this, &session_, row);
+    else
+      emit resendTapped(row);
+  });
   column->addWidget(rows_);
 
   errorLines_ = bulkPlainLabel();

@@ -153,13 +153,22 @@ TEST_F(NoestSendPanelTest, TheCityMenuShowsItsRequiredMessageBeforeAnySave) {
   EXPECT_EQ(noestPosts(), 0);
 }
 
-TEST_F(NoestSendPanelTest, ARefusedRecordingIsRecordedByTheNextSaveWithoutASecondParcel) {
+// The panel closes after every attempt; the parcel Noest created is kept
+// all the same, and the next panel's Save records it without a second one.
+TEST_F(NoestSendPanelTest, ARefusedRecordingIsRecordedByTheNextPanelWithoutASecondParcel) {
   ASSERT_TRUE(open(order));
   server().overrideRoute("PUT", QStringLiteral("/v1/orders/:id"), Override::reply(500, QByteArray("{}"), 1));
   save();
-  ASSERT_TRUE(panel);
-  EXPECT_TRUE(session().hasUnrecordedParcel());
+  EXPECT_TRUE(waitUntil([&] { return !panel; }));
+  EXPECT_TRUE(snackText().endsWith(
+      QStringLiteral("The parcel was created at Noest but the order was not updated. Send it to Noest again to record "
+                     "it on the order; no second parcel is sent.")))
+      << snackText().toStdString();
   EXPECT_FALSE(quelva::noestTrackingId(stored()));
+  SnackBarQueue::instance().clear();
+
+  ASSERT_TRUE(open(stored()));
+  EXPECT_TRUE(session().hasUnrecordedParcel());
   save();
   EXPECT_TRUE(waitUntil([&] { return !panel; }));
   EXPECT_EQ(noestParcels(), 1u);
