@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/widgets/line_icon.h"
 
+#include "quelva_ravureda/src/core/paint_probe.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 
 #include <QHash>
@@ -21,6 +22,7 @@ void drawLineIconArrowDown(QPainter& painter, double x, double top, double botto
 }  // namespace
 
 void paintLineIcon(QPainter& painter, const QRectF& box, LineIcon icon, const QColor& color, double stroke) {
+  if (activePaintProbe) activePaintProbe->lineIcon(painter, box, static_cast<int>(icon));
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   // Drawn on a 24-unit grid, as icon sets are.

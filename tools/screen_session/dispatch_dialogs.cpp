@@ -1,4 +1,4 @@
-#include "tools/capture_screen/dispatch_dialogs.h"
+#include "tools/screen_session/dispatch_dialogs.h"
 
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_g.h"
