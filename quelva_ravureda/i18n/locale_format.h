@@ -3,6 +3,7 @@
 // interface language and each place writes them. Numbers and dates come from
 // QLocale; the relative-time phrases and the money forms are our own.
 
+#include "quelva/core/number.h"
 #include "quelva_ravureda/i18n/translation_node.h"
 
 #include <QDate>
@@ -11,10 +12,6 @@
 #include <QString>
 
 #include <chrono>
-
-namespace quelva {
-class Number;
-}
 
 namespace ravureda {
 

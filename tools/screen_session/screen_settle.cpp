@@ -46,7 +46,10 @@ constexpr int kSettleIdleWakes = 5;
 
 using ReplyKey = std::pair<QByteArray, QUrl>;
 
-// Pairs each request with the reply or failure that ends it.
+}  // namespace
+
+// Pairs each request with the reply or failure that ends it. Outside the
+// anonymous namespace: the settle's parts, a type with linkage, hold one.
 class SettleReplyCounter final : public quelva::HttpInterceptor {
  public:
   void onRequest(const quelva::HttpRequest& request, const QUrl& url) override {
@@ -75,6 +78,8 @@ class SettleReplyCounter final : public quelva::HttpInterceptor {
   std::map<ReplyKey, int> awaited_;
   std::map<ReplyKey, int> streams_;
 };
+
+namespace {
 
 // Blocks until some event comes, for a short while at most.
 void settleWaitForEvents() {

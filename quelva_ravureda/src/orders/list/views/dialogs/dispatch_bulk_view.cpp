@@ -2,6 +2,7 @@
 
 #include "quelva/stores/store_extensions.h"
 #include "quelva_ravureda/i18n/bind_texts.h"
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_orders_view.h"
 #include "quelva_ravureda/i18n/strings_state.h"
