@@ -252,3 +252,5 @@ QCoro::Task<YalidineSendSession::SendResult> YalidineSendSession::send() {
 }
 
 }  // namespace ravureda
+
+#include "moc_yalidine_send_session.cpp"
