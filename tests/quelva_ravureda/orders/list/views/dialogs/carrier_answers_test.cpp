@@ -4,12 +4,14 @@
 // created all the same). Then the merchant presses Send again, in the same
 // panel or dialog and in a new one over the orders as they stand: the
 // carrier's host holds exactly one parcel per order, and a recording that
-// failed is made without a second parcel.
+// failed is made without a second parcel. Last, the check of a send of
+// unknown outcome: found sent, or sent again once the merchant confirms.
 
 #include "quelva/integrations/delivery/dispatch_ledger.h"
 #include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva_ravureda/src/integrations/legacy_rates_helper.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_rows.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_check.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_view.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_bulk.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_send.h"
@@ -479,8 +481,9 @@ TEST_P(DispatchBulkAnswerTest, YalidineSendAgainLeavesOneParcelAnOrder) {
     }
   }
 }
-TEST_P(DispatchBulkAnswerTest, EcomanagerSendAgainLeavesOneParcelAnOrder) {
-  if (recordingFails()) GTEST_SKIP() << "the platform records Ecomanager's dispatch itself";
+// The platform records Ecomanager's dispatch itself.
+using RelayedBulkAnswerTest = CarrierAnswerTest;
+TEST_P(RelayedBulkAnswerTest, EcomanagerSendAgainLeavesOneParcelAnOrder) {
   const auto open = [&](QList<quelva::Order> orders) -> EcomanagerBulkSession* {
     QPointer<FormDialog> dialog = openBulkSendToEcomanagerDialog(&screen->window, orders, store);
     dialogs << dialog;
@@ -501,6 +504,8 @@ TEST_P(DispatchBulkAnswerTest, EcomanagerSendAgainLeavesOneParcelAnOrder) {
   runTask(next->sendOrders());
   EXPECT_EQ(parcels("ecomanager"), 2);
 }
+CARRIER_ANSWERS(RelayedBulkAnswerTest, RELAYED_ANSWERS);
+
 TEST_P(DispatchBulkAnswerTest, ZimouSendAgainLeavesOneParcelAnOrder) {
   const auto open = [&](QList<quelva::Order> orders) -> ZimouBulkSession* {
     QPointer<FormDialog> dialog = runTask(openBulkSendToZimouExpressDialog(&screen->window, orders, store));
@@ -530,6 +535,126 @@ TEST_P(DispatchBulkAnswerTest, ZimouSendAgainLeavesOneParcelAnOrder) {
   }
 }
 CARRIER_ANSWERS(DispatchBulkAnswerTest, ALL_ANSWERS);
+
+// ---- the check of a send of unknown outcome ---------------------------------
+
+// An Ecotrack send whose answer came too late, then Save again: the check
+// reads the order and either finds it sent (the platform recorded it in the
+// meantime) or asks the merchant, who may send it again on purpose.
+class DispatchCheckTest : public CarrierSendTest {
+ protected:
+  void SetUp() override {
+    CarrierSendTest::SetUp();
+    order.shippingState = QStringLiteral("16");
+    order.shippingCity = QStringLiteral("12");
+  }
+  void TearDown() override {
+    clock.reset();
+    CarrierSendTest::TearDown();
+  }
+  void sendLate() {
+    panel = runTask(showSendToEcotrackDialog(&screen->window, order, store, [] { return quelva::qv().signedInUserId(); }));
+    ASSERT_TRUE(panel);
+    clock.emplace();
+    fake_platform::holdCarrierReplies(server(), QStringLiteral("ecotrack"));
+    panel->saveButton()->press();
+    ASSERT_TRUE(waitUntil([&] { return parcels("ecotrack") == 1; }));
+    for (int step = 0; step < 4 && panel->saveButton()->isBusy(); ++step) {
+      clock->advance(std::chrono::seconds(32));
+      waitUntil([&] { return !panel->saveButton()->isBusy(); }, std::chrono::seconds(2));
+    }
+    ASSERT_FALSE(panel->saveButton()->isBusy());
+    fake_platform::clearCarrierControls(server());
+    SnackBarQueue::instance().clear();
+    ASSERT_EQ(quelva::DispatchLedger::current().standing(order.id), quelva::DispatchStanding::outcomeUnknown);
+  }
+  QPushButton* confirmButton(const char* name) {
+    QPushButton* button = nullptr;
+    waitUntil([&] {
+      button = screen->window.findChild<QPushButton*>(QString::fromLatin1(name));
+      return button != nullptr && button->isVisible();
+    });
+    return button;
+  }
+
+  std::optional<timing::TestClock> clock;
+};
+
+TEST_F(DispatchCheckTest, AnOrderRecordedInTheMeantimeIsFoundSentAndNotSentAgain) {
+  sendLate();
+  for (auto& stored : server().mutableCollection(QStringLiteral("orders")))
+    if (stored.value("id", "") == order.id.toStdString())
+      stored["metadata"]["delivery"] = {{"service", "ecotrack"}, {"payload", {{"tracking", "ECO-LATE"}}}};
+  panel->saveButton()->press();
+  ASSERT_TRUE(waitUntil([&] { return !panel; }));
+  EXPECT_TRUE(waitUntil([&] { return snackText() == QStringLiteral("The order has already been sent to the carrier"); }))
+      << snackText().toStdString();
+  EXPECT_EQ(parcels("ecotrack"), 1);
+  EXPECT_EQ(quelva::DispatchLedger::current().standing(order.id), quelva::DispatchStanding::clear);
+}
+
+TEST_F(DispatchCheckTest, TheMerchantMaySendAgainOnceWarned) {
+  sendLate();
+  panel->saveButton()->press();
+  QPushButton* confirm = confirmButton("confirmDialogConfirm");
+  ASSERT_TRUE(confirm);
+  EXPECT_EQ(confirm->text(), QStringLiteral("Send again"));
+  // Confirmed, the same Save sends.
+  confirm->click();
+  EXPECT_TRUE(waitUntil([&] { return !panel; }));
+  EXPECT_EQ(parcels("ecotrack"), 2);
+  EXPECT_TRUE(quelva::ecotrackTrackingId(stored()));
+  EXPECT_EQ(quelva::DispatchLedger::current().standing(order.id), quelva::DispatchStanding::clear);
+}
+
+TEST_F(DispatchCheckTest, ABulkRowOfUnknownOutcomeIsCheckedBeforeItIsSentAgain) {
+  QList<quelva::Order> orders;
+  for (const char* id : {"ord_0120", "ord_0119"})
+    orders << quelva::Order::fromJson(quelva::Json(server().record(QStringLiteral("orders"), QString::fromLatin1(id))));
+  std::unique_ptr<EcotrackBulkSend> send = runTask(EcotrackBulkSend::create(orders, store, QStringLiteral("usr_merchant01")));
+  clock.emplace();
+  fake_platform::holdCarrierReplies(server(), QStringLiteral("ecotrack"));
+  {
+    PendingTask<void> run(send->sendAll());
+    ASSERT_TRUE(waitUntil([&] { return parcels("ecotrack") == 2; }));
+    for (int step = 0; step < 4 && !run.done(); ++step) {
+      clock->advance(std::chrono::seconds(33));
+      waitUntil([&] { return run.done(); }, std::chrono::seconds(2));
+    }
+    ASSERT_TRUE(run.done());
+  }
+  fake_platform::clearCarrierControls(server());
+  ASSERT_TRUE(send->rows().at(0).outcomeUnknown);
+  runTask(send->sendAll());
+  EXPECT_EQ(parcels("ecotrack"), 2) << "a run leaves the rows of unknown outcome out";
+
+  // The first order was recorded in the meantime: found sent, settled
+  // without a send.
+  for (auto& held : server().mutableCollection(QStringLiteral("orders")))
+    if (held.value("id", "") == "ord_0120")
+      held["metadata"]["delivery"] = {{"service", "ecotrack"}, {"payload", {{"tracking", "ECO-LATE"}}}};
+  const DispatchCheck first = runTask(checkUnknownDispatch(&screen->window, QStringLiteral("ord_0120")));
+  EXPECT_EQ(first, DispatchCheck::sent);
+  send->applyCheck(0, first);
+  // The second is sent again on purpose, once the merchant confirms.
+  PendingTask<DispatchCheck> second(checkUnknownDispatch(&screen->window, QStringLiteral("ord_0119")));
+  QPushButton* confirm = confirmButton("confirmDialogConfirm");
+  ASSERT_TRUE(confirm);
+  confirm->click();
+  ASSERT_TRUE(waitUntil([&] { return second.done(); }));
+  EXPECT_EQ(second.value(), DispatchCheck::sendAgain);
+  send->applyCheck(1, second.value());
+  EXPECT_EQ(send->rows().at(0).status, CarrierBulkStatus::success);
+  EXPECT_EQ(send->rows().at(1).status, CarrierBulkStatus::pending);
+
+  runTask(send->sendAll());
+  EXPECT_EQ(parcels("ecotrack"), 3);
+  const auto now = [&](const char* id) {
+    return quelva::Order::fromJson(quelva::Json(server().record(QStringLiteral("orders"), QString::fromLatin1(id))));
+  };
+  EXPECT_TRUE(quelva::ecotrackTrackingId(now("ord_0119")));
+  EXPECT_EQ(send->rows().at(1).status, CarrierBulkStatus::success);
+}
 
 }  // namespace
 }  // namespace ravureda
