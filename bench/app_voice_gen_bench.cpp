@@ -10,7 +10,7 @@
 // through QJsonDocument.
 
 #include "quelva_ravureda/src/core/preferences_store.h"
-#include "quelva_ravureda/src/tools/ai/voice_gen_bloc.h"
+#include "quelva_ravureda/src/tools/ai/voice_over_history.h"
 #include "quelva_ravureda/src/tools/ai/voice_gen_preferences.h"
 #include "quelva_ravureda/src/tools/ai/voice_gen_state.h"
 

@@ -79,4 +79,17 @@ std::optional<Duration> TestClock::nextDue() const {
   return std::chrono::duration_cast<Duration>(earliest->due - now_);
 }
 
+std::optional<Duration> TestClock::nextSingleShotDue() const {
+  std::optional<SteadyTime> earliest;
+  for (const auto& slot : timers_) {
+    if (!slot->repeating && (!earliest || slot->due < *earliest)) earliest = slot->due;
+  }
+  if (!earliest) return std::nullopt;
+  return std::chrono::duration_cast<Duration>(*earliest - now_);
+}
+
+bool TestClock::hasRepeatingTimers() const {
+  return std::any_of(timers_.begin(), timers_.end(), [](const auto& slot) { return slot->repeating; });
+}
+
 }  // namespace timing

@@ -37,6 +37,10 @@ class TestClock final : public Clock {
 
   // Time left until the earliest pending timer; none when nothing is pending.
   [[nodiscard]] std::optional<Duration> nextDue() const;
+  // The same for single-shot timers alone: what is left once only repeating
+  // ones (frame tickers, polls) are pending is none.
+  [[nodiscard]] std::optional<Duration> nextSingleShotDue() const;
+  [[nodiscard]] bool hasRepeatingTimers() const;
   [[nodiscard]] std::size_t pendingTimers() const { return timers_.size(); }
 
  protected:

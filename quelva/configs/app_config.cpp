@@ -40,7 +40,7 @@ void dropNullsOfEach(Json::Raw& list) {
 }  // namespace
 
 Json AppConfig::aiModelsToJson(const AIModelsConfig& section) {
-  Json out = dropNullMembers(record::write(section));
+  Json out = dropNullMembers(record::writeModelled(section));
   Json::Raw& ai = out.raw();
   dropNullsOfEach(ai["models"]);
   for (auto& model : ai["models"]) {
@@ -51,7 +51,9 @@ Json AppConfig::aiModelsToJson(const AIModelsConfig& section) {
 }
 
 Json AppConfig::toJson() const {
-  Json out = dropNullMembers(record::write(*this));
+  // Written for log lines and lookups, never sent back: only what the
+  // configuration declares, with the gateways' secrets masked.
+  Json out = dropNullMembers(record::writeModelled(*this));
   Json::Raw& raw = out.raw();
   for (auto& [name, feature] : raw["features"].items()) {
     feature = dropNullMembers(Json(feature)).raw();
@@ -61,8 +63,6 @@ Json AppConfig::toJson() const {
   dropNullsOfEach(raw["languages"]);
   if (raw.contains("extra")) raw["extra"] = dropNullMembers(Json(raw["extra"])).raw();
   if (aiModels) raw["aiModels"] = aiModelsToJson(*aiModels).raw();
-  // Written for log lines and lookups, never sent back: the gateways'
-  // secrets stay out of it.
   if (raw.contains("payments")) {
     for (const char* group : {"automatic", "manual"}) {
       for (auto& [name, method] : raw["payments"][group].items()) {

@@ -1,5 +1,7 @@
 #include "quelva/core/record_codec.h"
 
+#include <algorithm>
+
 namespace quelva::record {
 
 void failKind(const Raw& value, const char* wanted) {
@@ -93,6 +95,82 @@ void rethrowAsRecordError(const char* recordName, const ReadFailure& failure) {
 
 void rethrowAsRecordError(const char* recordName, const ArgumentError& failure) {
   throw ArgumentError(failure.message(), joinPath(QLatin1String(recordName), failure.path()));
+}
+
+const Raw* UnknownMembers::object() const noexcept { return members_ ? &members_->raw() : nullptr; }
+
+void UnknownMembers::assign(Json object) {
+  if (!object.isObject() || object.size() == 0) {
+    members_.reset();
+    return;
+  }
+  members_ = std::make_shared<const Json>(std::move(object));
+}
+
+void KnownKeys::add(const char* key, const char* altKey) {
+  // A field kept out of the JSON still names its key: the record knows it and
+  // leaves it out on purpose (a report fetched apart, an update's own list of
+  // keys to clear), so a member of that name is not written back either.
+  keys_.emplace_back(key);
+  if (altKey) keys_.emplace_back(altKey);
+}
+
+void KnownKeys::finish() {
+  std::sort(keys_.begin(), keys_.end());
+  keys_.erase(std::unique(keys_.begin(), keys_.end()), keys_.end());
+}
+
+bool KnownKeys::contains(std::string_view key) const noexcept {
+  return std::binary_search(keys_.begin(), keys_.end(), key);
+}
+
+void keepUnknownMembers(UnknownMembers& out, const Raw& object, const KnownKeys& known) {
+  // Most objects hold nothing unknown: nothing is allocated for them.
+  Raw* kept = nullptr;
+  Json members;
+  for (auto it = object.begin(); it != object.end(); ++it) {
+    if (known.contains(it.key())) continue;
+    if (!kept) {
+      members = Json::object();
+      kept = &members.raw();
+    }
+    (*kept)[it.key()] = it.value();
+  }
+  if (kept) out.assign(std::move(members));
+}
+
+namespace {
+thread_local bool recordWritersSkipUnknownMembers = false;
+}  // namespace
+
+bool writingUnknownMembers() noexcept { return !recordWritersSkipUnknownMembers; }
+
+ModelledOnly::ModelledOnly() noexcept : before_(recordWritersSkipUnknownMembers) {
+  recordWritersSkipUnknownMembers = true;
+}
+
+ModelledOnly::~ModelledOnly() { recordWritersSkipUnknownMembers = before_; }
+
+void writeUnknownMembers(Raw& out, const UnknownMembers& members) {
+  const Raw* object = members.object();
+  if (!object) return;
+  for (auto it = object->begin(); it != object->end(); ++it)
+    if (out.find(it.key()) == out.end()) out[it.key()] = it.value();
+}
+
+UnknownMembers unknownMembersOf(const Json& object, std::initializer_list<const char*> known) {
+  UnknownMembers out;
+  if (!object.isObject()) return out;
+  KnownKeys keys;
+  for (const char* key : known) keys.add(key, nullptr);
+  keys.finish();
+  keepUnknownMembers(out, object.raw(), keys);
+  return out;
+}
+
+void writeUnknownMembers(Json& out, const UnknownMembers& members) {
+  if (members.empty() || !out.isObject()) return;
+  writeUnknownMembers(out.raw(), members);
 }
 
 Json toUpdateJson(const Json& written, const QStringList& setToNull) {

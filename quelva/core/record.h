@@ -29,6 +29,11 @@
 // cheap to include. `QF(name)` is a field whose JSON key is its name;
 // `QFK("key", member)` names another key. The text form names each field by
 // its member, as the code does; readers' errors name the JSON key path.
+// A record read from a JSON object also keeps the members its field table
+// does not read (`unknownMembers`), in their order, and its writer gives them
+// back after the declared fields: other clients of the platform store keys
+// this program does not know, and a record written back whole must not erase
+// them. They take no part in equality, hash or the text form.
 // Policies, chained on a field:
 //   .orDefault()          absent or null keeps the member's initializer
 //   .credential()         the text form shows a mask instead of the value (null when absent)
@@ -59,6 +64,8 @@
 #include <QStringList>
 
 #include <cstddef>
+#include <initializer_list>
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <variant>
@@ -79,6 +86,31 @@ enum Policy : unsigned {
   kEmptyObjectAsNull = 1u << 4,
   kNumbersFromText = 1u << 5,
 };
+
+// The members of a JSON object that a record's field table does not read, in
+// the order they came. Shared and never changed once read, so copying a record
+// costs one reference; empty for a record built from scratch. Two records
+// compare equal whatever these hold, and nothing of them reaches a text form
+// or a log line (another client may keep secrets there).
+class UnknownMembers {
+ public:
+  [[nodiscard]] bool empty() const noexcept { return !members_; }
+  // The members as one JSON object; null when there are none.
+  [[nodiscard]] const Raw* object() const noexcept;
+  // Keeps `object`'s members (an object; an empty one keeps nothing).
+  void assign(Json object);
+  void clear() noexcept { members_.reset(); }
+
+  friend bool operator==(const UnknownMembers&, const UnknownMembers&) noexcept { return true; }
+
+ private:
+  std::shared_ptr<const Json> members_;
+};
+
+// For value types that read their JSON by hand: the members of `object` whose
+// keys are not in `known`, and their return after the members `out` holds.
+[[nodiscard]] UnknownMembers unknownMembersOf(const Json& object, std::initializer_list<const char*> known);
+void writeUnknownMembers(Json& out, const UnknownMembers& members);
 
 template <typename R, typename T>
 struct Field {
@@ -210,6 +242,8 @@ using ::quelva::record::field;
 // the rest are declarations, defined by QUELVA_DEFINE_RECORD, and two inline
 // forwarders.
 #define QUELVA_RECORD_OWN_JSON(Type, Name, ...)                                                        \
+  /* What the JSON held beyond the field table; see record::UnknownMembers. */                         \
+  ::quelva::record::UnknownMembers unknownMembers;                                                    \
   static constexpr const char* quelvaRecordName() { return Name; }                                    \
   template <typename Self = Type, typename Visit>                                                     \
   static void quelvaVisitFields(Visit&& visit) {                                                      \

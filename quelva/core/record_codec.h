@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <limits>
 #include <optional>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -293,6 +294,36 @@ void readField(R& r, const Field<R, T>& f, const Raw& object) {
   r.*f.member = f.reader ? f.reader(*value) : Codec<T>::read(*value);
 }
 
+// The JSON keys a field table names (main and alternative keys, and those of
+// fields kept out of the JSON), sorted, to tell a record's unknown members
+// from its own.
+class KnownKeys {
+ public:
+  void add(const char* key, const char* altKey);
+  void finish();
+  [[nodiscard]] bool contains(std::string_view key) const noexcept;
+
+ private:
+  std::vector<std::string_view> keys_;
+};
+
+template <Record R>
+const KnownKeys& knownKeys() {
+  static const KnownKeys keys = [] {
+    KnownKeys k;
+    R::template quelvaVisitFields<R>([&](const auto&... f) { (k.add(f.key, f.altKey), ...); });
+    k.finish();
+    return k;
+  }();
+  return keys;
+}
+
+// The members of `object` that `known` does not name, kept in `out`.
+void keepUnknownMembers(UnknownMembers& out, const Raw& object, const KnownKeys& known);
+// Appends the kept members to `out` after its own, leaving any key the field
+// table wrote as the table wrote it.
+void writeUnknownMembers(Raw& out, const UnknownMembers& members);
+
 template <Record R>
 R readRecord(const Raw& v) {
   if (!v.is_object()) failKind(v, "an object");
@@ -303,6 +334,7 @@ R readRecord(const Raw& v) {
   } catch (...) {
     rethrowWithin(QString::fromLatin1(key));
   }
+  keepUnknownMembers(r.unknownMembers, v, knownKeys<R>());
   return r;
 }
 
@@ -316,10 +348,15 @@ void writeField(Raw& out, const R& r, const Field<R, T>& f) {
     Codec<T>::write(slot, r.*f.member);
 }
 
+// Whether the writers on this thread give the kept members back; off inside
+// writeModelled.
+bool writingUnknownMembers() noexcept;
+
 template <Record R>
 void writeRecord(Raw& out, const R& r) {
   out = Raw::object();
   R::template quelvaVisitFields<R>([&](const auto&... f) { (writeField(out, r, f), ...); });
+  if (!r.unknownMembers.empty() && writingUnknownMembers()) writeUnknownMembers(out, r.unknownMembers);
 }
 
 template <typename R, typename T>
@@ -442,6 +479,26 @@ Json write(const T& value) {
   Json out;
   Codec<T>::write(out.raw(), value);
   return out;
+}
+
+// While one lives, this thread's writers leave the kept members out.
+class ModelledOnly {
+ public:
+  ModelledOnly() noexcept;
+  ~ModelledOnly();
+  ModelledOnly(const ModelledOnly&) = delete;
+  ModelledOnly& operator=(const ModelledOnly&) = delete;
+
+ private:
+  bool before_;
+};
+
+// The declared fields alone, at every level: for a form that goes to log
+// lines and never back to the platform.
+template <typename T>
+Json writeModelled(const T& value) {
+  const ModelledOnly modelled;
+  return write(value);
 }
 
 template <typename T>

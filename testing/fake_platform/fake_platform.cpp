@@ -2,12 +2,15 @@
 
 #include "testing/fake_platform/fake_platform_data_dir.h"
 #include "testing/fake_platform/fake_platform_log.h"
+#include "testing/fake_platform/held_replies.h"
 #include "testing/fake_platform/route_registry.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QHostAddress>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTcpSocket>
@@ -131,6 +134,18 @@ std::optional<QByteArray> decodeChunked(const QByteArray& data, qsizetype start,
 
 }  // namespace
 
+// ---- held replies -----------------------------------------------------------
+
+namespace {
+// Per double, the replies that a delayed override holds back.
+QHash<const FakePlatform*, int>& fakePlatformHeldReplies() {
+  static QHash<const FakePlatform*, int> held;
+  return held;
+}
+}  // namespace
+
+int heldReplies(const FakePlatform& platform) { return fakePlatformHeldReplies().value(&platform); }
+
 // ---- registry ---------------------------------------------------------------
 
 namespace {
@@ -188,7 +203,10 @@ Override Override::drop(int times) {
 
 FakePlatform::FakePlatform(QObject* parent) : QObject(parent) { installBuiltInRoutes(); }
 
-FakePlatform::~FakePlatform() { stop(); }
+FakePlatform::~FakePlatform() {
+  stop();
+  fakePlatformHeldReplies().remove(this);
+}
 
 void FakePlatform::setClock(timing::Clock& clock) {
   clock_ = &clock;
@@ -620,7 +638,12 @@ void FakePlatform::dispatch(Connection& connection, Request request, bool keepAl
     finishRequest(socket, keepAlive);
   };
   if (override && override->delay.count() > 0) {
-    later(override->delay, answer);
+    QPointer<FakePlatform> self(this);
+    ++fakePlatformHeldReplies()[this];
+    later(override->delay, [self, answer]() mutable {
+      if (self) --fakePlatformHeldReplies()[self.data()];
+      answer();
+    });
   } else {
     answer();
   }

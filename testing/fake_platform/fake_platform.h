@@ -93,6 +93,9 @@ class FakePlatform : public QObject {
   // that a client under a test clock still meets a double in real time. Timers
   // under way stay on the clock they started on, except the keep-alives.
   void setClock(timing::Clock& clock);
+  // Runs `callback` after `delay` on the double's clock while the double
+  // listens (stop() drops what is still to come).
+  void later(std::chrono::milliseconds delay, std::function<void()> callback);
 
   // ---- routes --------------------------------------------------------------
   // `pattern` is a path such as "/v1/stores/:storeId/summary"; ":name"
@@ -131,6 +134,16 @@ class FakePlatform : public QObject {
   // (countries, states, cities, currencies) come whole unless a limit is
   // asked for, since their clients ask for no page.
   void setDefaultPageSize(int size) { defaultPageSize_ = size; }
+
+  // ---- updates ---------------------------------------------------------------
+  // How a PUT changes a stored product. By default every member sent replaces
+  // that member and the others stay. With whole replacement the body becomes
+  // the record and only the members the platform owns stay (its id, store,
+  // creation date, counters, review dates and joined category), as a platform
+  // that does not merge would store it: what a client leaves out of its body
+  // is gone.
+  void setUpdatesReplaceWhole(bool whole) { updatesReplaceWhole_ = whole; }
+  [[nodiscard]] bool updatesReplaceWhole() const { return updatesReplaceWhole_; }
 
   // ---- configuration -------------------------------------------------------
   [[nodiscard]] Json configs() const { return configs_; }
@@ -236,8 +249,6 @@ class FakePlatform : public QObject {
   void writeToStreams(const QString& uid, const QByteArray& bytes, bool evenStalled);
   void sendKeepAlives();
   void startKeepAlives();
-  // Runs `callback` after `delay` on the double's clock while the double lives.
-  void later(std::chrono::milliseconds delay, std::function<void()> callback);
   void installBuiltInRoutes();
   bool loadData(const QString& dir);
   Reply handleSubscribe(const Request& request, bool subscribe);
@@ -262,6 +273,7 @@ class FakePlatform : public QObject {
   QList<Account> accounts_;
   QHash<QString, QString> tokens_;
   bool authRequired_ = true;
+  bool updatesReplaceWhole_ = false;
   QList<Request> log_;
   quint64 idCounter_ = 0;
 };

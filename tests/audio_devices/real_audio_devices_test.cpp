@@ -131,8 +131,9 @@ TEST_F(RealAudioDevicesTest, AServedVoiceOverPlaysToItsEndWithPositions) {
   client.setHeader("Authorization", "Bearer " + token.toUtf8());
   quelva::Actions actions(client);
   quelva::HttpClient plain;
+  VoiceOverHistory history(actions, nullptr);
   VoiceGenServices services;
-  services.actions = &actions;
+  services.history = &history;
   services.downloads = &plain;
   VoiceGenBloc bloc(services, VoiceGenStart{});
   bloc.add(voice_gen_event::SetScript{QStringLiteral("Hello")});

@@ -41,6 +41,13 @@ TEST(TestClock, FiresDueTimersInOrderEachAtItsOwnTime) {
   EXPECT_FALSE(early.isActive());
   EXPECT_TRUE(ticks.isActive());
   EXPECT_EQ(clock.nextDue(), 60ms);
+  // Only the ticker is left: no single shot is pending.
+  EXPECT_EQ(clock.nextSingleShotDue(), std::nullopt);
+  EXPECT_TRUE(clock.hasRepeatingTimers());
+  Timer later = clock.singleShot(500ms, nullptr, record("later"));
+  EXPECT_EQ(clock.nextSingleShotDue(), 500ms);
+  ticks.cancel();
+  EXPECT_FALSE(clock.hasRepeatingTimers());
 }
 
 TEST(TestClock, ATimerStartedByATimerFiresWithinTheSameStep) {

@@ -151,11 +151,10 @@ bool isReceiveTimeout(const HttpError& error) {
   return error.kind() == HttpError::Kind::timeout && dynamic_cast<const DispatchOutcomeUnknown*>(&error) != nullptr;
 }
 
-namespace {
-
 // How far one carrier send got, and its time-out: a timer on the process
 // clock that every exchange of bytes starts again, cancelling the request
-// when it runs out.
+// when it runs out. Not in the anonymous namespace: the send's coroutine
+// frame, a type with linkage, holds one.
 struct CarrierSendWatch {
   std::chrono::milliseconds limit{0};
   CancelToken token;
@@ -173,8 +172,6 @@ struct CarrierSendWatch {
     });
   }
 };
-
-}  // namespace
 
 QCoro::Task<HttpResponse> postCarrierSend(HttpClient& client, QString path, Json body, QStringList orderIds) {
   DispatchLedger& ledger = DispatchLedger::current();

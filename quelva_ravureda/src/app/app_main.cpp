@@ -23,6 +23,7 @@
 #include "quelva_ravureda/src/app/local_unlock.h"
 #include "quelva_ravureda/src/app/main_log.h"
 #include "quelva_ravureda/src/app/plugin_registry.h"
+#include "quelva_ravureda/src/app/program_quit_guard.h"
 #include "quelva_ravureda/src/app/startup.h"
 #include "quelva_ravureda/src/app/store_screens.h"
 #include "quelva_ravureda/src/config/config_refetch.h"
@@ -71,6 +72,9 @@ class AppObjects final : public QObject {
   std::unique_ptr<FacebookMarketingConnection> facebookMarketing;
   RouteGroups* groups = nullptr;
   Router* router = nullptr;
+  // Asks the router's leave guard before the window closes or the program
+  // restarts.
+  ProgramQuitGuard* quitGuard = nullptr;
   SettingsBloc* settings = nullptr;
   ReravuzaStoresBloc* stores = nullptr;
   AuthPagesContext authPages;
@@ -94,6 +98,10 @@ void startConfigHandler(const HostContext& context, AppObjects* objects, ConfigP
   if (program.buildNumber()) {
     const QUrl webApp(QStringLiteral("https://") + appLinkRules().webAppHost + u'/');
     env.updates = DesktopUpdateServices::forProgram(context.deployment.apiHost, webApp, program);
+    // The guard goes with the application object, after the dialog.
+    env.updates->quitWhenAllowed = [guard = objects->quitGuard](std::function<void()> restart) {
+      return guard->quitWhenAllowed(std::move(restart));
+    };
   } else {
     qCInfo(lcApp).noquote() << "Self-update off: no build number in" << program.folder;
   }
@@ -159,6 +167,7 @@ StartupSteps realSteps(const HostContext& context, AppObjects* objects) {
     objects->groups = new RouteGroups(objects);
 
     objects->router = new Router(*objects->session, *objects->groups, objects);
+    objects->quitGuard = new ProgramQuitGuard(*context.window, *objects->router, objects);
     // Passkeys on this desktop come from our own authenticator, its keys in
     // the system's credential store.
     objects->passkeyAuthenticator = std::make_unique<SoftwareAuthenticator>(

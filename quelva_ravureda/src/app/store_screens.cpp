@@ -501,11 +501,13 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   // The template editor's AI dialog picks and records its attachments as the studio does.
   ProductAiComposerServices templateComposer;
   templateComposer.strip = studioStrip;
-  groups.addInitializer(RouteGroup::Tools, [pages = &pages, router = &router, shell = &shell_, studioStrip, preferences] {
-    registerVoiceGenPage(*pages, [router, shell, studioStrip, preferences] {
+  groups.addInitializer(RouteGroup::Tools, [pages = &pages, router = &router, shell = &shell_, studioStrip, preferences,
+                                           history = &voiceHistory_] {
+    registerVoiceGenPage(*pages, [router, shell, studioStrip, preferences, history] {
       VoiceGenViewServices services;
-      services.studio.actions = &quelva::qv().actions();
-      services.studio.preferences = preferences;
+      // One for the run: a voice-over whose screen went first is still kept.
+      if (!*history) *history = std::make_unique<VoiceOverHistory>(quelva::qv().actions(), preferences);
+      services.studio.history = history->get();
       services.studio.downloads = &quelva::qv().plainClient();
       services.strip = studioStrip;
       if (shell->settings) services.languageButton = [settings = shell->settings] { return new LangugeMenuButton(*settings); };

@@ -33,6 +33,7 @@ class PreferencesStore;
 class ProductMediaPicker;
 class StoreActivityBloc;
 class StoresRouterFacts;
+class VoiceOverHistory;
 struct WalletSheetServices;
 struct WalletSource;
 
@@ -69,6 +70,9 @@ class StoreScreens final : public QObject {
   std::unique_ptr<ProductMediaPicker> bodyPictures_;
   // The store and product pickers of the product editor's AI attachments.
   std::unique_ptr<PickerStores> aiPickerStores_;
+  // The voice-overs made on this machine, with their requests: they outlive
+  // the voice-over screens.
+  std::unique_ptr<VoiceOverHistory> voiceHistory_;
   StoreShellContext shell_;
   LandingPageBadgeMaker landingPageBadge_;
 };

@@ -40,6 +40,8 @@ class NetworkImageCache final : public QObject {
   void loadFor(QObject* receiver, QUrl url, std::function<void(const QImage&)> shown);
   // Whether a load of `url` has already kept its picture.
   [[nodiscard]] bool holds(const QUrl& url) const { return images_.contains(url); }
+  // The client the pictures come through.
+  [[nodiscard]] quelva::HttpClient& client() const { return *client_; }
 
  private:
   quelva::HttpClient* client_;

@@ -70,9 +70,30 @@ QCoro::Task<quelva::Store> IntegrationSaver::saveIntegrations(QString storeId, I
   return saveStore(std::move(storeId), std::move(build));
 }
 
+namespace {
+
+// A screen builds an integration's entry from the copy it was opened with, or
+// from its form alone; the keys of that entry that this program does not
+// model are the platform's, as they stand now.
+template <typename T>
+void keepStoredUnknownMembers(T& changed, const T& stored) {
+  if constexpr (quelva::record::IsOptional<T>::value) {
+    if constexpr (quelva::record::Record<typename T::value_type>)
+      if (changed && stored) changed->unknownMembers = stored->unknownMembers;
+  }
+}
+
+}  // namespace
+
 quelva::StoreUpdate integrationsUpdate(const quelva::Store& fresh, const IntegrationSaver::IntegrationsChange& change) {
   quelva::StoreIntegrations integrations = fresh.integrations;
   change(integrations);
+  // The container's own unknown members (integrations another client set up)
+  // stay with the copy unless the change replaced it whole.
+  integrations.unknownMembers = fresh.integrations.unknownMembers;
+  quelva::StoreIntegrations::quelvaVisitFields<quelva::StoreIntegrations>([&](const auto&... field) {
+    (keepStoredUnknownMembers(integrations.*field.member, fresh.integrations.*field.member), ...);
+  });
   quelva::StoreUpdate update;
   update.integrations = std::move(integrations);
   return update;

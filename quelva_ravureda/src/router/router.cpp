@@ -75,6 +75,12 @@ QCoro::Task<bool> Router::mayLeave(std::optional<QString> location) {
   if (pass || !hasLeaveGuard()) co_return true;
   // Arriving where we already are leaves nothing behind.
   if (location && !stack_.empty() && RouteLocation::parse(*location).toString() == currentMatch().uri()) co_return true;
+  const bool allowed = co_await askLeaveGuard();
+  co_return allowed;
+}
+
+QCoro::Task<bool> Router::askLeaveGuard() {
+  if (!hasLeaveGuard()) co_return true;
   if (askingLeaveGuard_) co_return false;
   QPointer<Router> self(this);
   askingLeaveGuard_ = true;

@@ -13,7 +13,8 @@
 // pop, awaits it before the stack changes and is dropped when it answers no;
 // one asked for while the guard is still answering is dropped without asking
 // again. The page's own navigations go past it (goPastLeaveGuard,
-// popPastLeaveGuard). The guard ends with its owner.
+// popPastLeaveGuard). Leaving the program asks it too (askLeaveGuard). The
+// guard ends with its owner.
 
 #include "quelva_ravureda/src/router/route.h"
 
@@ -80,6 +81,10 @@ class Router final : public QObject {
   [[nodiscard]] bool isAskingLeaveGuard() const { return askingLeaveGuard_; }
   void goPastLeaveGuard(const QString& location, const QVariant& extra = {});
   void popPastLeaveGuard();
+  // The guard's question outside a navigation (the program about to quit):
+  // true at once without a guard; false, without asking again, while it is
+  // being asked already.
+  QCoro::Task<bool> askLeaveGuard();
 
   // Resolves without touching the stack. Never throws: a failure is put in
   // the match's `error`.

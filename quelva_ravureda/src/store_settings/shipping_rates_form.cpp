@@ -13,6 +13,7 @@
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/integrations/integration_saver.h"
 #include "quelva_ravureda/src/integrations/legacy_rates_helper.h"
 #include "quelva_ravureda/src/router/page_registry.h"
 #include "quelva_ravureda/src/store_settings/shipping_rates_save_bloc.h"
@@ -90,10 +91,10 @@ ShippingRatesForm::ShippingRatesForm(QString storeId, const std::optional<quelva
   build();
 }
 
-ShippingRatesForm::ShippingRatesForm(const quelva::Store& store, QWidget* parent)
+ShippingRatesForm::ShippingRatesForm(const quelva::Store& store, IntegrationSaver& saver, QWidget* parent)
     : QWidget(parent), storeId_(store.id), store_(std::make_unique<quelva::Store>(store)) {
   model_ = std::make_unique<ShippingRatesModel>(store.defaultShippingRates, QStringLiteral("defaultShippingRates."));
-  ShippingRatesTarget target{ShippingRatesTarget::Kind::storeDefaults, storeId_, std::nullopt};
+  ShippingRatesTarget target{ShippingRatesTarget::Kind::storeDefaults, storeId_, std::nullopt, &saver};
   bloc_ = std::make_unique<ShippingRatesSaveBloc>(std::move(target));
   build();
 }
@@ -328,8 +329,8 @@ void ShippingRatesForm::render() {
   }
 }
 
-StoreShippingRatesView::StoreShippingRatesView(const quelva::Store& store, QWidget* parent)
-    : ShippingRatesForm(store, parent) {
+StoreShippingRatesView::StoreShippingRatesView(const quelva::Store& store, IntegrationSaver& saver, QWidget* parent)
+    : ShippingRatesForm(store, saver, parent) {
   setObjectName(QStringLiteral("storeShippingRatesView"));
 }
 
@@ -351,7 +352,7 @@ void StoreShippingRatesPage::render() {
     view_->setStore(*store);
     return;
   }
-  view_ = new StoreShippingRatesView(*store);
+  view_ = new StoreShippingRatesView(*store, IntegrationSaver::of(stores_));
   static_cast<QVBoxLayout*>(layout())->addWidget(view_, 1);
 }
 

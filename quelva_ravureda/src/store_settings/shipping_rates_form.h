@@ -25,6 +25,7 @@ struct Store;
 
 namespace ravureda {
 
+class IntegrationSaver;
 class PageRegistry;
 class ReravuzaStoresBloc;
 class ShippingRatesModel;
@@ -62,8 +63,8 @@ class ShippingRatesForm : public QWidget {
   // store's carriers; `close` closes its dialog after a creation.
   ShippingRatesForm(QString storeId, const std::optional<quelva::ShippingMethod>& method, ReravuzaStoresBloc* stores,
                     std::function<void()> close, QWidget* parent);
-  // The store page.
-  ShippingRatesForm(const quelva::Store& store, QWidget* parent);
+  // The store page; `saver` (the store's saver) outlives the form.
+  ShippingRatesForm(const quelva::Store& store, IntegrationSaver& saver, QWidget* parent);
 
   // The store the page holds (after a save, the saved one); reset reads it.
   void holdStore(const quelva::Store& store);
@@ -104,7 +105,8 @@ class StoreShippingRatesView final : public ShippingRatesForm {
   Q_OBJECT
 
  public:
-  explicit StoreShippingRatesView(const quelva::Store& store, QWidget* parent = nullptr);
+  // Saves through `saver`, the store's saver, which outlives the view.
+  StoreShippingRatesView(const quelva::Store& store, IntegrationSaver& saver, QWidget* parent = nullptr);
   // A newer record of the store (after a save); the rows keep their texts.
   void setStore(const quelva::Store& store) { holdStore(store); }
 };

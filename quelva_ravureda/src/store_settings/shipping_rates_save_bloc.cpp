@@ -3,11 +3,12 @@
 #include "quelva/core/cancel_token.h"
 #include "quelva/core/quelva.h"
 #include "quelva/shipping/shipping_method_repository.h"
-#include "quelva/stores/store_repository.h"
+#include "quelva_ravureda/src/integrations/integration_saver.h"
 #include "quelva_ravureda/src/integrations/legacy_rates_helper.h"
 #include "timing/clock.h"
 
 #include <chrono>
+#include <stdexcept>
 
 namespace ravureda {
 
@@ -18,13 +19,12 @@ bool ShippingRatesSaveState::operator==(const ShippingRatesSaveState& other) con
          importErrorSerial == other.importErrorSerial && importError == other.importError;
 }
 
-ShippingRatesSaveBloc::ShippingRatesSaveBloc(ShippingRatesTarget target, quelva::StoreRepository* stores,
-                                             quelva::ShippingMethodRepository* methods, QObject* parent)
+ShippingRatesSaveBloc::ShippingRatesSaveBloc(ShippingRatesTarget target, quelva::ShippingMethodRepository* methods,
+                                             QObject* parent)
     // In order: a copy started during a save lands once the save is sent;
     // the save has taken its rates already.
     : Bloc(ShippingRatesSaveState{}, EventOrder::inOrder, parent),
       target_(std::move(target)),
-      stores_(stores ? stores : &quelva::qv().stores()),
       methods_(methods ? methods : &quelva::qv().shippingMethods()) {}
 
 bool ShippingRatesSaveBloc::admit(const ShippingRatesEvent& event) {
@@ -56,10 +56,16 @@ QCoro::Task<void> ShippingRatesSaveBloc::save(shipping_rates_event::Save save, R
   std::optional<quelva::ShippingMethod> updated;
   try {
     if (target_.kind == ShippingRatesTarget::Kind::storeDefaults) {
-      quelva::StoreUpdate update;
-      update.defaultShippingRates = save.rates;
-      const quelva::StoreRepository::UpdateOptions options;
-      co_await stores_->update(update, target_.storeId, options, token);
+      if (!target_.saver) throw std::logic_error("The default rates have no store saver");
+      IntegrationSaver::UpdateBuilder build = [rates = save.rates](const quelva::Store&) {
+        quelva::StoreUpdate update;
+        update.defaultShippingRates = rates;
+        return update;
+      };
+      // Past the pause the save is the store's: it runs in its turn even
+      // when the screen closes meanwhile.
+      auto saving = target_.saver->saveStore(target_.storeId, std::move(build));
+      co_await std::move(saving);
     } else if (target_.method) {
       quelva::ShippingMethodUpdate update;
       update.name = save.name;

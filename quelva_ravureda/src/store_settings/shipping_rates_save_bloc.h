@@ -3,7 +3,8 @@
 // rates or of one legacy shipping method, after the one-second pause the
 // screens keep before sending, and, for the method form, the copy of a
 // carrier's fees into the rows. The screens keep the typed texts and hand
-// over the rate list with each save.
+// over the rate list with each save. The store's default rates go through
+// the store's saver, in turn with every other change of the store.
 
 #include "quelva/shipping/shipping_method.h"
 #include "quelva/stores/store.h"
@@ -19,11 +20,11 @@
 
 namespace quelva {
 class ShippingMethodRepository;
-class StoreRepository;
 }  // namespace quelva
 
 namespace ravureda {
 
+class IntegrationSaver;
 enum class RateCarrier;
 
 // What a save writes: the store's `defaultShippingRates`, or a method's
@@ -34,6 +35,8 @@ struct ShippingRatesTarget {
   QString storeId;
   // The edited method; none creates one (method kind only).
   std::optional<quelva::ShippingMethod> method;
+  // The store's saver (store defaults only); it outlives the holder.
+  IntegrationSaver* saver = nullptr;
 };
 
 struct ShippingRatesSaveState {
@@ -75,9 +78,9 @@ class ShippingRatesSaveBloc final : public Bloc<ShippingRatesSaveState, Shipping
   Q_OBJECT
 
  public:
-  // Repositories default to the client's.
-  explicit ShippingRatesSaveBloc(ShippingRatesTarget target, quelva::StoreRepository* stores = nullptr,
-                                 quelva::ShippingMethodRepository* methods = nullptr, QObject* parent = nullptr);
+  // The methods' repository defaults to the client's.
+  explicit ShippingRatesSaveBloc(ShippingRatesTarget target, quelva::ShippingMethodRepository* methods = nullptr,
+                                 QObject* parent = nullptr);
 
   [[nodiscard]] const ShippingRatesTarget& target() const { return target_; }
 
@@ -91,7 +94,6 @@ class ShippingRatesSaveBloc final : public Bloc<ShippingRatesSaveState, Shipping
   QCoro::Task<void> importFees(shipping_rates_event::ImportFees import, Run run);
 
   ShippingRatesTarget target_;
-  quelva::StoreRepository* stores_;
   quelva::ShippingMethodRepository* methods_;
 };
 

@@ -42,7 +42,8 @@ class DesktopUpdateCoordinator final : public QObject {
   // the download finished, at most kDownloadLimit.
   QCoro::Task<void> startDownload();
   // Puts the downloaded files in place and restarts; a failure becomes
-  // lastError.
+  // lastError. It asks nothing: whoever calls it has asked first whether
+  // the program may quit (the update dialog, through quitWhenAllowed).
   void restartApp();
 
  signals:

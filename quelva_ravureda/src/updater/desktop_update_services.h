@@ -1,8 +1,10 @@
 #pragma once
 // What the update check and the update dialog reach outside themselves: the
 // update service's address, the web fallback, the running build number, the
-// self-update facility and the external browser. Tests replace each part.
+// self-update facility, the external browser and the program's quit. Tests
+// replace each part.
 
+#include <QCoro/QCoroTask>
 #include <QUrl>
 
 #include <functional>
@@ -25,6 +27,10 @@ struct DesktopUpdateServices {
   std::function<std::unique_ptr<SelfUpdateFacility>(const QUrl& manifestUrl)> makeFacility;
   // Opens an address in the external browser; false when nothing opened it.
   std::function<bool(const QUrl&)> openExternal;
+  // Runs the restart once the program may quit: a screen with unsaved edits
+  // asks its leave question first. False, with nothing run, when the
+  // merchant stays. None: the restart runs at once.
+  std::function<QCoro::Task<bool>(std::function<void()> restart)> quitWhenAllowed;
 
   // The program's own set-up: the Linux facility over the running program's
   // install folder, the manifest under `storageHost` (scheme and host), the

@@ -253,12 +253,33 @@ void MerchantDesktopUpdateDialog::pressLater() {
 
 void MerchantDesktopUpdateDialog::pressMain() {
   if (readyToRestart_) {
-    coordinator_->restartApp();
-    if (coordinator_->lastError()) showFailure(coordinator_->lastFailure());
+    restart();
     return;
   }
   if (checking_ || downloading_) return;
   runUpdate();
+}
+
+QCoro::Task<void> MerchantDesktopUpdateDialog::restart() {
+  if (askingToQuit_) co_return;
+  QPointer<MerchantDesktopUpdateDialog> self(this);
+  std::function<void()> apply = [self] {
+    if (self) self->coordinator_->restartApp();
+  };
+  if (services_.quitWhenAllowed) {
+    askingToQuit_ = true;
+    // A screen's leave question shows in the window beneath the dialog,
+    // which steps aside for it and comes back when the merchant stays.
+    hide();
+    auto asking = services_.quitWhenAllowed(std::move(apply));
+    const bool quitting = co_await std::move(asking);
+    if (!self) co_return;
+    askingToQuit_ = false;
+    if (!quitting || coordinator_->lastError()) show();
+  } else {
+    apply();
+  }
+  if (coordinator_->lastError()) showFailure(coordinator_->lastFailure());
 }
 
 void MerchantDesktopUpdateDialog::showFailure(std::exception_ptr failure) {
@@ -309,7 +330,7 @@ QCoro::Task<void> MerchantDesktopUpdateDialog::runUpdate() {
     render();
   } catch (...) {
     const std::exception_ptr failure = std::current_exception();
-    qCDebug(lcApp).noquote() << "Desktop update failed:" << errorLogText(failure);
+    QUELVA_CO_DEBUG(lcApp).noquote() << "Desktop update failed:" << errorLogText(failure);
     if (self) showFailure(failure);
   }
 }

@@ -55,6 +55,8 @@ class MerchantDesktopUpdateDialog final : public WindowOverlayDialog {
   void render();
   void pressLater();
   void pressMain();
+  // Puts the update in place and restarts, once the program may quit.
+  QCoro::Task<void> restart();
   void showFailure(std::exception_ptr failure);
 
   const quelva::UpdateConfig rule_;
@@ -66,6 +68,8 @@ class MerchantDesktopUpdateDialog final : public WindowOverlayDialog {
   bool checking_ = false;
   bool downloading_ = false;
   bool readyToRestart_ = false;
+  // The program's leave question shows, before a restart.
+  bool askingToQuit_ = false;
   bool noUpdate_ = false;
   std::optional<QString> errorText_;
 

@@ -1,5 +1,7 @@
 #include "quelva_ravureda/src/widgets/data_text.h"
 
+#include "quelva_ravureda/src/core/paint_probe.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -56,6 +58,7 @@ QRect drawDataText(QPainter& painter, const QRect& box, int flags, const QString
   const QString shown = elidedDataText(text, painter.fontMetrics(), box.width(), mode);
   QRect drawn;
   painter.drawText(box, (flags & ~Qt::TextWordWrap) | Qt::TextSingleLine, shown, &drawn);
+  if (activePaintProbe) activePaintProbe->dataText(painter, box, flags, text, shown);
   return drawn;
 }
 

@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/widgets/line_icon.h"
 
+#include "quelva_ravureda/src/core/paint_probe.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 
 #include <QHash>
@@ -21,6 +22,7 @@ void drawLineIconArrowDown(QPainter& painter, double x, double top, double botto
 }  // namespace
 
 void paintLineIcon(QPainter& painter, const QRectF& box, LineIcon icon, const QColor& color, double stroke) {
+  if (activePaintProbe) activePaintProbe->lineIcon(painter, box, static_cast<int>(icon));
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   // Drawn on a 24-unit grid, as icon sets are.
@@ -100,7 +102,8 @@ void paintLineIcon(QPainter& painter, const QRectF& box, LineIcon icon, const QC
       painter.drawPath(clip);
       break;
     }
-    case LineIcon::file: {
+    case LineIcon::file:
+    case LineIcon::document: {
       QPainterPath sheet;
       sheet.moveTo(6, 3);
       sheet.lineTo(14, 3);
@@ -110,6 +113,8 @@ void paintLineIcon(QPainter& painter, const QRectF& box, LineIcon icon, const QC
       sheet.closeSubpath();
       painter.drawPath(sheet);
       painter.drawPolyline(QPolygonF({{14, 3}, {14, 8}, {19, 8}}));
+      if (icon == LineIcon::document)
+        for (const double y : {12.5, 15.5, 18.5}) painter.drawLine(QPointF(9, y), QPointF(16, y));
       break;
     }
     case LineIcon::brokenImage:

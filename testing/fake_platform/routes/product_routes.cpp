@@ -233,7 +233,7 @@ FAKE_PLATFORM_ROUTES(products) {
   // One store's products or categories, paged: the generic list once the
   // caller is known to work in the store ("status" may repeat; "q" searches
   // the name).
-  for (const QString word : {QStringLiteral("products"), QStringLiteral("categories")}) {
+  for (const QString& word : {QStringLiteral("products"), QStringLiteral("categories")}) {
     p->addRoute("GET", QStringLiteral("/v1/") + word, [p, word](const Request& r) {
       if (const std::optional<QString> storeId = r.queryValue(QStringLiteral("store_id")))
         if (const auto refused = refuseStoreAccess(*p, r, *storeId)) return *refused;
@@ -260,9 +260,19 @@ FAKE_PLATFORM_ROUTES(products) {
     if (r.json.contains("storeId") && r.json["storeId"] != found["storeId"])
       return Reply::validation(Json::array({violation(QStringLiteral("The store of a product cannot change"),
                                                       QStringLiteral("immutable"), QStringLiteral("storeId"))}));
-    for (auto it = r.json.begin(); it != r.json.end(); ++it) {
-      if (it.key() == "id" || it.key() == "createdAt") continue;
-      found[it.key()] = it.value();
+    if (p->updatesReplaceWhole()) {
+      Json replaced = r.json;
+      for (const char* owned : {"id", "storeId", "createdAt", "sold", "views", "likes", "dislikes", "verifiedAt",
+                                "blockedAt", "categoryRelation"}) {
+        replaced.erase(owned);
+        if (found.contains(owned)) replaced[owned] = found[owned];
+      }
+      found = std::move(replaced);
+    } else {
+      for (auto it = r.json.begin(); it != r.json.end(); ++it) {
+        if (it.key() == "id" || it.key() == "createdAt") continue;
+        found[it.key()] = it.value();
+      }
     }
     found["updatedAt"] = FakePlatform::nowText().toStdString();
     return Reply::json(p->putRecord(QStringLiteral("products"), std::move(found)));

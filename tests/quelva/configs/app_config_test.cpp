@@ -133,6 +133,8 @@ TEST(AppConfig, WriterOrderOnlySetMembersAndMaskedCredentials) {
   EXPECT_TRUE(card.contains("instructions"));
   EXPECT_EQ(card.value("exchangeRate").dump(), "1");
   EXPECT_FALSE(written.dump().contains("sk_live_1"));
+  // The log form holds what the configuration declares, nothing another
+  // version of the platform added.
   EXPECT_FALSE(written.dump().contains("unknownKey"));
 }
 

@@ -335,4 +335,53 @@ TEST(Record, ClosedUnionPicksTheAlternativeByItsTag) {
   }
 }
 
+TEST(Record, KeepsTheMembersItDoesNotReadAtEveryLevel) {
+  // Another client's keys at the top, in a nested record, in list elements,
+  // in a union alternative and beside an alternative key. The key of a field
+  // kept out of the JSON is the record's own, and stays out.
+  const Json stored = recordJson(
+      R"({"id":"s1","newTop":{"deep":[1,2]},"amount":5,"createdAt":"2024-03-01T10:00:00Z","status":"pending",)"
+      R"("lines":[{"productId":"p","colour":"red","quantity":1},{"productId":"q"}],)"
+      R"("weights":{"a":1},"preview_image_url":"x.png","extra":{"productId":"e","sort":3},"lor":"theirs",)"
+      R"("zLast":null})");
+  const Sample s = Sample::fromJson(stored);
+  const Json written = s.toJson();
+  // The declared keys first, in their order, then the others in theirs.
+  EXPECT_EQ(written.keys().mid(0, 22), Sample::fromJson(recordJson(kMinimal)).toJson().keys());
+  EXPECT_EQ(written.keys().mid(22), QStringList({"newTop", "zLast"}));
+  // An alternative key is the record's own: its value is written under the main key.
+  EXPECT_EQ(written.value("previewImageUrl"), Json("x.png"));
+  EXPECT_EQ(written.value("newTop"), stored.value("newTop"));
+  EXPECT_EQ(written.value("lines").at(0).dump(), R"({"productId":"p","quantity":1,"addons":null,"colour":"red"})");
+  EXPECT_EQ(written.value("lines").at(1).dump(), R"({"productId":"q","quantity":0,"addons":null})");
+  EXPECT_EQ(written.value("extra").value("sort"), Json(3));
+  EXPECT_FALSE(written.contains("lor"));
+  EXPECT_TRUE(written.contains("zLast"));
+  // Read again, nothing is lost or doubled.
+  EXPECT_EQ(Sample::fromJson(written).toJson().dump(), written.dump());
+
+  const auto strategy = quelva::record::read<Strategy>(recordJson(R"({"type":"random","weight":2})"), "Strategy");
+  EXPECT_EQ(quelva::record::write(strategy).dump(), R"({"type":"random","weight":2})");
+
+  // A written field wins over a kept member of the same key: an edit is sent.
+  Sample edited = s;
+  edited.note = "mine";
+  EXPECT_EQ(edited.toJson().value("note"), Json("mine"));
+  // Equality, hash and the text form look at the declared fields alone.
+  const Sample plain = Sample::fromJson(recordJson(
+      R"({"id":"s1","amount":5,"createdAt":"2024-03-01T10:00:00Z","status":"pending",)"
+      R"("lines":[{"productId":"p","quantity":1},{"productId":"q"}],"weights":{"a":1},"previewImageUrl":"x.png",)"
+      R"("extra":{"productId":"e"}})"));
+  EXPECT_EQ(s, plain);
+  EXPECT_EQ(qHash(s), qHash(plain));
+  EXPECT_EQ(s.toString(), plain.toString());
+  EXPECT_FALSE(s.toString().contains("deep"));
+  // A record built from scratch has none; an update built from a read
+  // record sends them with its set fields.
+  EXPECT_TRUE(Sample{}.unknownMembers.empty());
+  Patch patch = Patch::fromJson(recordJson(R"({"name":"n","their":{"x":1}})"));
+  patch.setToNull = {"phone"};
+  EXPECT_EQ(patch.toUpdateJson().dump(), R"({"name":"n","phone":null,"their":{"x":1}})");
+}
+
 }  // namespace

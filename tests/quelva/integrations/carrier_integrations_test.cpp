@@ -12,9 +12,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WriteRow{"YalidineDefaults", RECORD(YalidineDeliveryIntegration), R"({"id":"01234567890123456789","token":"t"})",
                  R"({"id":"01234567890123456789","token":"t","agent":"yalidine","active":true,"autoSend":false,"forceFreeShipping":false,"metadata":{}})"},
-        WriteRow{"YalidineNullAgentAndMetadataKept", RECORD(YalidineDeliveryIntegration),
+        WriteRow{"YalidineNullAgentMetadataAndUnknownKept", RECORD(YalidineDeliveryIntegration),
                  R"({"metadata":{"state":"16","webhook_secret":"w"},"agent":null,"token":"t","id":"i","active":false,"extra":1})",
-                 R"({"id":"i","token":"t","agent":"yalidine","active":false,"autoSend":false,"forceFreeShipping":false,"metadata":{"state":"16","webhook_secret":"w"}})"},
+                 R"({"id":"i","token":"t","agent":"yalidine","active":false,"autoSend":false,"forceFreeShipping":false,"metadata":{"state":"16","webhook_secret":"w"},"extra":1})"},
         WriteRow{"YalidineGuepex", RECORD(YalidineDeliveryIntegration), R"({"id":"i","token":"t","agent":"guepex"})",
                  R"({"id":"i","token":"t","agent":"guepex","active":true,"autoSend":false,"forceFreeShipping":false,"metadata":{}})"},
         WriteRow{"Ecotrack", RECORD(EcotrackDeliveryIntegration), R"({"baseUrl":"https://a.example","token":"t","active":null})",

@@ -32,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteRow{"PaymentEmpty", RECORD(PaymentIntegration), "{}",
                  R"({"active":true,"methods":[],"defaultMethod":null,"metadata":{}})"},
         WriteRow{"MethodWithIdAndName", RECORD(PaymentMethodConfig), R"({"name":"Chargily","id":"chargily","x":1})",
-                 R"({"id":"chargily","name":"Chargily","active":true,"apiKey":null,"clientId":null,"clientSecret":null,"metadata":{}})"},
+                 R"({"id":"chargily","name":"Chargily","active":true,"apiKey":null,"clientId":null,"clientSecret":null,"metadata":{},"x":1})"},
         WriteRow{"PaymentWithMethods", RECORD(PaymentIntegration),
                  R"({"methods":[{"id":"paypal","name":"PayPal","clientId":"c","clientSecret":"s"},{"id":"cod","name":"Cash","active":false}],"defaultMethod":"cod"})",
                  R"({"active":true,"methods":[{"id":"paypal","name":"PayPal","active":true,"apiKey":null,"clientId":"c","clientSecret":"s","metadata":{}},{"id":"cod","name":"Cash","active":false,"apiKey":null,"clientId":null,"clientSecret":null,"metadata":{}}],"defaultMethod":"cod","metadata":{}})"},

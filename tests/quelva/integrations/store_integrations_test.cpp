@@ -33,8 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
         ContainerRow{"EmptyObject", "{}", R"({"metadata":{},"sms":{},"telegram":{}})"},
         ContainerRow{"EmptyRecordsAreNotSetUp", R"({"yalidine":{},"security":{},"googleSheet":{},"metadata":{},"dispatcher":null})",
                      R"({"metadata":{},"sms":{},"telegram":{}})"},
-        ContainerRow{"OnlyNoest", R"({"telegram":{"chat":"1"},"noest":{"guid":"g","token":"t"},"unknownKey":{"a":1}})",
-                     R"({"metadata":{},"noest":{"guid":"g","token":"t","active":true,"metadata":{}},"sms":{},"telegram":{"chat":"1"}})"},
+        ContainerRow{"OnlyNoestAndAnIntegrationOfAnotherClient", R"({"telegram":{"chat":"1"},"noest":{"guid":"g","token":"t"},"unknownKey":{"a":1}})",
+                     R"({"metadata":{},"noest":{"guid":"g","token":"t","active":true,"metadata":{}},"sms":{},"telegram":{"chat":"1"},"unknownKey":{"a":1}})"},
         ContainerRow{"NullsInsideARecordStay", R"({"maystroDelivery":{"token":"t"},"metadata":{"k":[1,2]}})",
                      R"({"metadata":{"k":[1,2]},"maystroDelivery":{"token":"t","baseUrl":null,"webhookSecret":null,"active":true,"autoSend":false,"metadata":{}},"sms":{},"telegram":{}})"},
         ContainerRow{"KeysFollowFieldOrder", R"({"dispatcher":{"active":false},"metaPixel":{"id":"default"}})",
@@ -79,6 +79,9 @@ TEST(StoreIntegrations, AsAFieldOfAStoreAndOfAStoreUpdate) {
   EXPECT_EQ(Holder::fromJson(parse(in)).toJson().dump(), sent);
   EXPECT_EQ(HolderUpdate::fromJson(parse(in)).toJson().dump(), sent);
   EXPECT_EQ(HolderUpdate{}.toJson().dump(), R"({"integrations":null})");
+  // The text form of what holds them still masks the carriers' credentials.
+  for (const QString& text : {Holder::fromJson(parse(in)).toString(), HolderUpdate::fromJson(parse(in)).toString()})
+    EXPECT_TRUE(text.contains(QStringLiteral("guid: ****, token: ****"))) << text.toStdString();
   EXPECT_THROW((void)Holder::fromJson(parse(R"({"integrations":[]})")), TypeError);
 }
 

@@ -2,6 +2,8 @@
 
 #include "quelva/core/json_raw.h"
 
+#include "tests/support/json_members.h"
+
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -92,6 +94,32 @@ TEST(ProductTest, NestedPartsAndPassThroughValuesSurviveAWriteAndARead) {
   EXPECT_EQ(qHash(Product::fromJson(written)), qHash(product));
 }
 
+// Another client's keys at every level of a product (the top, the variant
+// tree's levels and options, offers, add-ons, the integrations data and its
+// parts, a custom field) come back from a read and a write, unchanged.
+TEST(ProductTest, AReadAndAWriteGiveBackEveryMemberOfAnotherClient) {
+  Json::Raw j = Json::Raw::parse(R"({
+    "id": "prd_3", "createdAt": "2026-12-01T10:00:00.000Z", "updatedAt": "2026-12-02T10:00:00.000Z",
+    "slug": "robe", "name": "Robe", "media": [], "storeId": "sto_1", "price": 1500, "seoScore": 71,
+    "translations": {"ar": {"name": "فستان"}},
+    "variant": {"name": "Couleur", "extraLevel": {"name": "Tissu"}, "options": [
+      {"name": "Rouge", "photoUrl": "red.webp", "newKey": [1, 2.5], "child": {"name": "Taille", "options": [
+        {"name": "M", "badge": "new"}]}}]},
+    "offers": [{"code": "x2", "title": "Deux", "badge": "Best"}],
+    "addons": [{"title": "Gift box", "price": 500, "sort": 2}],
+    "integrationsData": {"metaPixelData": {"ids": ["px1"], "capiEvents": ["Purchase"]},
+                         "customFieldsData": {"fields": [{"id": "f", "label": "Size", "type": "text", "mask": "##"}],
+                                              "layout": "grid"},
+                         "snapchatPixelData": {"ids": ["s1"]}},
+    "metadata": {"a": 1}})");
+  // The writer adds the declared keys it did not find, with their defaults;
+  // every member of j must be among what it wrote.
+  const Json written = Product::fromJson(Json(j)).toJson();
+  EXPECT_TRUE(test_support::holdsEveryMemberOf(j, written.raw()));
+  // Read again and written again, nothing is doubled or lost.
+  EXPECT_EQ(Product::fromJson(written).toJson().dump(), written.dump());
+}
+
 TEST(ProductTest, TextFormListsTheFieldsInOrder) {
   ProductAddon addon;
   addon.title = QStringLiteral("Gift box");
@@ -122,7 +150,7 @@ TEST_P(ProductEqualityTest, ComparesByValue) {
   const Product a = Product::fromJson(with(minimalProduct(), row.key, row.left));
   const Product b = Product::fromJson(with(minimalProduct(), row.key, row.right));
   EXPECT_EQ(a == b, row.equal);
-  if (row.equal) EXPECT_EQ(qHash(a), qHash(b));
+  if (row.equal) { EXPECT_EQ(qHash(a), qHash(b)); }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,6 +1,9 @@
 #include "quelva/stores/store.h"
 #include "quelva/stores/store_summary.h"
 
+#include "quelva/core/json_raw.h"
+#include "tests/support/json_members.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -98,6 +101,30 @@ TEST(StoreRecord, FullStoreSurvivesWriteAndRead) {
   EXPECT_EQ(again, store);
   EXPECT_EQ(qHash(again), qHash(store));
   EXPECT_EQ(again.verifiedAt, store.verifiedAt);
+}
+
+// Another client's keys at every level of a store (the top, its banner,
+// configs and their statuses, a contact, a member, an integration this
+// program does not know and keys inside a known one) come back from a read
+// and a write.
+TEST(StoreRecord, AReadAndAWriteGiveBackEveryMemberOfAnotherClient) {
+  // The full store in its written form (dates and numbers as the writer
+  // spells them), with another client's members added.
+  Json j = Store::fromJson(fullStore()).toJson();
+  Json::Raw& raw = j.raw();
+  raw["loyalty"] = Json::Raw::parse(R"({"points": 3, "tiers": ["gold"]})");
+  raw["banner"]["animation"] = "slide";
+  raw["configs"]["taxMode"] = "inclusive";
+  raw["configs"]["customStatusMappings"][0]["icon"] = "phone";
+  raw["contacts"][1]["verified"] = true;
+  raw["members"]["usr_2"]["lastSeenAt"] = "2026-12-01T00:00:00.000Z";
+  raw["integrations"]["yalidine"] = Json::Raw::parse(
+      R"({"id": "y", "token": "t", "agent": "yalidine", "active": true, "autoSend": false,
+          "forceFreeShipping": false, "metadata": {}, "pickupCenter": 16})");
+  raw["integrations"]["speedCarrier"] = Json::Raw::parse(R"({"apiKey": "k", "zones": [1, 2]})");
+  const Json written = Store::fromJson(j).toJson();
+  EXPECT_TRUE(test_support::holdsEveryMemberOf(j.raw(), written.raw()));
+  EXPECT_EQ(written, j);
 }
 
 struct BadStore {

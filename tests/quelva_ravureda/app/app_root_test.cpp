@@ -19,6 +19,7 @@
 #include "quelva_ravureda/src/settings/settings_preferences.h"
 #include "quelva_ravureda/src/settings/settings_state.h"
 #include "quelva_ravureda/src/widgets/app_notification_overlay.h"
+#include "quelva_ravureda/src/widgets/snackbar_context.h"
 #include "tests/quelva_ravureda/router/test_router_fixture.h"
 #include "tests/quelva_ravureda/settings/test_locale_target.h"
 
@@ -98,6 +99,33 @@ TEST(AppRootTest, LinksArrivingWhileRunningAreFollowedWhenTheyAreOurs) {
   f.links.deliver(QUrl(QStringLiteral("https://app.quelva.test/profile")));
   test_support::drainEvents();
   EXPECT_EQ(f.router.currentMatch().uri(), QStringLiteral("/stores/s1/orders?status=new"));
+}
+
+// A link that a later start hands over, while a page holds work it would
+// lose, goes through that page's leave question like any navigation.
+TEST(AppRootTest, ALinkArrivingOverAPageWithUnsavedWorkAsksItsLeaveQuestion) {
+  RootFixture f;
+  f.signInAsOwner();
+  f.build();
+  f.root->show();
+  ASSERT_TRUE(f.settlesOn(QStringLiteral("/stores")));
+  f.links.deliver(QUrl(QStringLiteral("quelva://app.quelva.test/stores/s1/orders")));
+  ASSERT_TRUE(f.settlesOn(QStringLiteral("/stores/s1/orders")));
+  auto* page = new QWidget(f.root.get());
+  f.router.setLeaveGuard(page, [page] { return SnackbarContextX::confirm(page, {}); });
+  const auto button = [&](const char* name) { return f.root->findChild<QPushButton*>(QString::fromLatin1(name)); };
+
+  f.links.deliver(QUrl(QStringLiteral("quelva://app.quelva.test/stores/s1/products")));
+  ASSERT_TRUE(test_support::waitUntil([&] { return button("confirmDialogCancel") != nullptr; }));
+  button("confirmDialogCancel")->click();
+  ASSERT_TRUE(test_support::waitUntil([&] { return !f.router.isAskingLeaveGuard(); }));
+  test_support::drainEvents();
+  EXPECT_EQ(f.router.currentMatch().uri(), QStringLiteral("/stores/s1/orders"));
+
+  f.links.deliver(QUrl(QStringLiteral("quelva://app.quelva.test/stores/s1/products")));
+  ASSERT_TRUE(test_support::waitUntil([&] { return button("confirmDialogConfirm") != nullptr; }));
+  button("confirmDialogConfirm")->click();
+  EXPECT_TRUE(f.settlesOn(QStringLiteral("/stores/s1/products")));
 }
 
 TEST(AppRootTest, TheLaunchLinkIsFollowedAfterTheFirstFrame) {

@@ -1,7 +1,8 @@
 // The two wilaya rate screens against the test double: the exact bodies of
 // a default-rates save, a method's creation and its edit, the one-second
 // pause (closing within it sends nothing), the server's per-field messages,
-// and the copy of a carrier's fees, also when the carrier fails.
+// the copy of a carrier's fees, also when the carrier fails, and the store's
+// shipping defaults written in turn with the store's other saves.
 
 #include "quelva_ravureda/src/store_settings/shipping_rates_form.h"
 
@@ -11,7 +12,9 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/integrations/integration_saver.h"
 #include "quelva_ravureda/src/integrations/legacy_rates_helper.h"
+#include "quelva_ravureda/src/store_settings/sections/shipping_settings_bloc.h"
 #include "quelva_ravureda/src/store_settings/shipping_rates_save_bloc.h"
 #include "quelva_ravureda/src/store_settings/shipping_rates_view_model.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
@@ -36,6 +39,7 @@
 namespace ravureda {
 namespace {
 
+using namespace std::chrono_literals;
 using fake_platform::Json;
 using test_support::runTask;
 using test_support::waitUntil;
@@ -70,7 +74,7 @@ class ShippingRatesFormTest : public shipping_testing::ShippingScreensTest {
 
 TEST_F(ShippingRatesFormTest, DefaultRatesSendOnlyTheirFiftyEightPairsAfterTheOneSecondPause) {
   findStore(QStringLiteral("sto_atlas01"));
-  form = std::make_unique<StoreShippingRatesView>(*stores->state().store);
+  form = std::make_unique<StoreShippingRatesView>(*stores->state().store, IntegrationSaver::of(*stores));
   form->resize(1000, 800);
   form->show();
   form->model().fillAll(QString(), QString());
@@ -92,7 +96,7 @@ TEST_F(ShippingRatesFormTest, DefaultRatesSendOnlyTheirFiftyEightPairsAfterTheOn
 
 TEST_F(ShippingRatesFormTest, ClosingWithinTheSecondSendsNothing) {
   findStore(QStringLiteral("sto_atlas01"));
-  form = std::make_unique<StoreShippingRatesView>(*stores->state().store);
+  form = std::make_unique<StoreShippingRatesView>(*stores->state().store, IntegrationSaver::of(*stores));
   form->show();
   form->save();
   test_support::drainEvents();
@@ -104,7 +108,7 @@ TEST_F(ShippingRatesFormTest, ClosingWithinTheSecondSendsNothing) {
 
 TEST_F(ShippingRatesFormTest, TheServersMessageShowsUnderItsFieldAndGoesWithTheNextSave) {
   findStore(QStringLiteral("sto_atlas01"));
-  form = std::make_unique<StoreShippingRatesView>(*stores->state().store);
+  form = std::make_unique<StoreShippingRatesView>(*stores->state().store, IntegrationSaver::of(*stores));
   form->show();
   server().overrideRoute("PUT", QStringLiteral("/v1/stores/sto_atlas01"),
                          fake_platform::Override::validation(
@@ -214,6 +218,64 @@ TEST_F(ShippingRatesFormTest, TheRatesMenuOffersOnlyTheConnectedCarriers) {
   for (QAction* action : form->ratesMenu()->actions()) entries.append(action->objectName());
   EXPECT_EQ(entries, (QStringList{QStringLiteral("fillAllWithValue"), QStringLiteral("copy_procolis"),
                                   QStringLiteral("copy_yalidine"), QStringLiteral("copy_ecotrack")}));
+}
+
+// The default rates and the default table are written by the store's one
+// saver: a write asked while another runs waits for its reply, re-reads the
+// store and only then sends, and a change another client made meanwhile is
+// what the stores holder ends with.
+TEST_F(ShippingRatesFormTest, TheStoresShippingDefaultsAreWrittenInTurnAndKeepAnotherClientsChange) {
+  const quelva::ShippingPrice express =
+      addPriceTable(QStringLiteral("sto_atlas01"), QStringLiteral("Express"), quelva::ShippingPriceStatus::published);
+  findStore(QStringLiteral("sto_atlas01"));
+  const QString path = QStringLiteral("/v1/stores/sto_atlas01");
+  const auto storeRequests = [&] {
+    QList<QByteArray> order;
+    for (const fake_platform::Request& r : server().requests())
+      if (r.path == path) order.append(r.method);
+    return order;
+  };
+  const QList<QByteArray> before = storeRequests();
+  // The double holds its reply on the test's clock.
+  server().setClock(clock);
+  server().overrideRoute("PUT", QStringLiteral("/v1/stores/:storeId"), fake_platform::Override::delayed(1s, 1));
+
+  form = std::make_unique<StoreShippingRatesView>(*stores->state().store, IntegrationSaver::of(*stores));
+  form->show();
+  form->model().fillAll(QStringLiteral("500"), QStringLiteral("700"));
+  form->save();
+  clock.advance(1s);
+  ASSERT_TRUE(waitUntil([&] { return server().requests("PUT", path).size() == 1; }));
+  ShippingSettingsBloc defaults(*stores);
+  defaults.add(shipping_settings_event::SelectDefault{QStringLiteral("sto_atlas01"), express.id, express.name});
+  // Another client renames the store while the first write is held.
+  for (Json& stored : server().mutableCollection(QStringLiteral("stores")))
+    if (stored["id"] == "sto_atlas01") stored["title"] = "Renamed elsewhere";
+  test_support::drainEvents(50);
+  EXPECT_EQ(storeRequests().mid(before.size()), (QList<QByteArray>{"GET", "PUT"}));
+
+  clock.advance(1s);
+  ASSERT_TRUE(waitUntil([&] {
+    return form->bloc().state().status == FutureStatus::success && !defaults.isBusy() &&
+           defaults.state().notice.has_value();
+  }));
+  EXPECT_EQ(defaults.state().notice->kind, ShippingSettingsState::Notice::Kind::defaultSet);
+  // In turn: the table's write re-read the store after the rates' reply.
+  EXPECT_EQ(storeRequests().mid(before.size(), 4), (QList<QByteArray>{"GET", "PUT", "GET", "PUT"}));
+  const QList<fake_platform::Request> puts = server().requests("PUT", path);
+  ASSERT_EQ(puts.size(), 2);
+  EXPECT_EQ(puts[0].json.size(), 1u);
+  EXPECT_TRUE(puts[0].json.contains("defaultShippingRates"));
+  EXPECT_EQ(puts[1].json, Json({{"shippingPriceId", express.id.toStdString()}}));
+  const Json stored = server().record(QStringLiteral("stores"), QStringLiteral("sto_atlas01"));
+  EXPECT_EQ(stored["title"], "Renamed elsewhere");
+  EXPECT_EQ(stored["shippingPriceId"], express.id.toStdString());
+  EXPECT_EQ(stored["defaultShippingRates"][0], Json::array({500, 700}));
+  ASSERT_TRUE(waitUntil([&] { return !stores->isBusy() && stores->state().store->shippingPriceId == express.id; }));
+  EXPECT_EQ(stores->state().store->title.value_or(QString()), QStringLiteral("Renamed elsewhere"));
+  const quelva::ShippingRate first = QList<std::optional<quelva::Number>>{quelva::Number(500), quelva::Number(700)};
+  EXPECT_EQ(stores->state().store->defaultShippingRates.value(0), first);
+  server().setClock(timing::systemClock());
 }
 
 }  // namespace

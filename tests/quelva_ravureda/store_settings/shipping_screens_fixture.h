@@ -4,6 +4,8 @@
 // over it, and the texts of the snack bars as they show.
 
 #include "quelva/core/quelva.h"
+#include "quelva/shipping/shipping_price.h"
+#include "quelva/shipping/shipping_price_repository.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
@@ -45,6 +47,16 @@ class ShippingScreensTest : public test_support::FreshQuelvaTest {
     FreshQuelvaTest::TearDown();
   }
   virtual void closeScreens() {}
+  // A further price table of the store, made on the platform.
+  [[nodiscard]] static quelva::ShippingPrice addPriceTable(const QString& storeId, const QString& name,
+                                                           quelva::ShippingPriceStatus status) {
+    quelva::ShippingPriceCreate create;
+    create.name = name;
+    create.storeId = storeId;
+    create.status = status;
+    const quelva::Json params;
+    return test_support::runTask(quelva::qv().shippingPrices().create(create, params));
+  }
   // Makes `id` the holder's current store, with its shipping methods.
   void findStore(const QString& id) {
     stores->add(stores_event::Find{id});

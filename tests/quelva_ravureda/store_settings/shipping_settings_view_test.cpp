@@ -98,12 +98,8 @@ TEST_F(ShippingSettingsViewTest, TheStoresCountryPicksTheSectionAndTheDefaultTab
 
 TEST_F(ShippingSettingsViewTest, ChoosingAnotherDefaultSendsOnlyItsIdAndRefreshesTheStore) {
   // A second table of the store, so there is one to choose.
-  quelva::ShippingPriceCreate create;
-  create.name = QStringLiteral("Express");
-  create.storeId = QStringLiteral("sto_atlas01");
-  create.status = quelva::ShippingPriceStatus::draft;
-  const quelva::Json params;
-  const quelva::ShippingPrice express = runTask(quelva::qv().shippingPrices().create(create, params));
+  const quelva::ShippingPrice express =
+      addPriceTable(QStringLiteral("sto_atlas01"), QStringLiteral("Express"), quelva::ShippingPriceStatus::draft);
   open(QStringLiteral("sto_atlas01"));
   QWidget* row = view->findChild<QWidget*>(QStringLiteral("price_") + express.id);
   ASSERT_NE(row, nullptr);

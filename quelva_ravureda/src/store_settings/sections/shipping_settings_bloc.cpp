@@ -4,19 +4,20 @@
 #include "quelva/core/quelva.h"
 #include "quelva/shipping/shipping_method_repository.h"
 #include "quelva/shipping/shipping_price_repository.h"
-#include "quelva/stores/store_repository.h"
+#include "quelva/stores/store.h"
+#include "quelva_ravureda/src/integrations/integration_saver.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
 
 namespace ravureda {
 
-ShippingSettingsBloc::ShippingSettingsBloc(ReravuzaStoresBloc& stores, quelva::StoreRepository* storeRepository,
+ShippingSettingsBloc::ShippingSettingsBloc(ReravuzaStoresBloc& stores, IntegrationSaver* saver,
                                            quelva::ShippingPriceRepository* prices,
                                            quelva::ShippingMethodRepository* methods, QObject* parent)
     // In order: a second Select waits for the first to end and then takes
     // over the selecting mark.
     : Bloc(ShippingSettingsState{}, EventOrder::inOrder, parent),
       stores_(stores),
-      storeRepository_(storeRepository ? storeRepository : &quelva::qv().stores()),
+      saver_(saver ? saver : &IntegrationSaver::of(stores)),
       prices_(prices ? prices : &quelva::qv().shippingPrices()),
       methods_(methods ? methods : &quelva::qv().shippingMethods()) {}
 
@@ -42,12 +43,16 @@ QCoro::Task<void> ShippingSettingsBloc::selectDefault(shipping_settings_event::S
   ShippingSettingsState selecting = state();
   selecting.selectingId = select.priceId;
   run.setState(std::move(selecting));
-  quelva::StoreUpdate update;
-  update.shippingPriceId = select.priceId;
-  const quelva::StoreRepository::UpdateOptions options;
-  const quelva::CancelToken token = run.token();
+  IntegrationSaver::UpdateBuilder build = [priceId = select.priceId](const quelva::Store&) {
+    quelva::StoreUpdate update;
+    update.shippingPriceId = priceId;
+    return update;
+  };
   try {
-    co_await storeRepository_->update(update, select.storeId, options, token);
+    // The store's saves run in turn; a save that waits or runs is not
+    // stopped when the page goes, so the default it asked for is set.
+    auto saving = saver_->saveStore(select.storeId, std::move(build));
+    co_await std::move(saving);
   } catch (...) {
     const std::exception_ptr failure = std::current_exception();
     if (run) tell(run, ShippingSettingsState::Notice::Kind::defaultFailed, select.priceName, failure);

@@ -2,7 +2,8 @@
 // The holder of the shipping settings page's own actions: making a price
 // table the store's default and deleting a table or a legacy method. The
 // lists themselves live in their own holders; this one only sends the change
-// and tells the page how it ended.
+// and tells the page how it ended. The default goes through the store's
+// saver, in turn with every other change of the store.
 
 #include "quelva_ravureda/src/core/bloc.h"
 
@@ -15,11 +16,11 @@
 namespace quelva {
 class ShippingMethodRepository;
 class ShippingPriceRepository;
-class StoreRepository;
 }  // namespace quelva
 
 namespace ravureda {
 
+class IntegrationSaver;
 class ReravuzaStoresBloc;
 
 struct ShippingSettingsState {
@@ -61,8 +62,9 @@ class ShippingSettingsBloc final : public Bloc<ShippingSettingsState, ShippingSe
   Q_OBJECT
 
  public:
-  // Repositories default to the client's. `stores` outlives the holder.
-  explicit ShippingSettingsBloc(ReravuzaStoresBloc& stores, quelva::StoreRepository* storeRepository = nullptr,
+  // Repositories default to the client's, the saver to the stores holder's.
+  // `stores` outlives the holder.
+  explicit ShippingSettingsBloc(ReravuzaStoresBloc& stores, IntegrationSaver* saver = nullptr,
                                 quelva::ShippingPriceRepository* prices = nullptr,
                                 quelva::ShippingMethodRepository* methods = nullptr, QObject* parent = nullptr);
 
@@ -77,7 +79,7 @@ class ShippingSettingsBloc final : public Bloc<ShippingSettingsState, ShippingSe
             std::exception_ptr error = nullptr);
 
   ReravuzaStoresBloc& stores_;
-  quelva::StoreRepository* storeRepository_;
+  IntegrationSaver* saver_;
   quelva::ShippingPriceRepository* prices_;
   quelva::ShippingMethodRepository* methods_;
   int notices_ = 0;

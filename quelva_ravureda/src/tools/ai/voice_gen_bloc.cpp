@@ -1,64 +1,20 @@
 #include "quelva_ravureda/src/tools/ai/voice_gen_bloc.h"
 
-#include "quelva/actions/actions.h"
 #include "quelva/core/http_client.h"
 #include "quelva/core/http_error.h"
 #include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/core/error_text.h"
-#include "quelva_ravureda/src/core/preferences_store.h"
-#include "quelva_ravureda/src/tools/ai/voice_gen_preferences.h"
 
-#include <QCoro/QCoroFuture>
-#include <QFile>
-#include <QFuture>
-#include <QPromise>
-#include <QThreadPool>
+#include <QPointer>
 
 #include <algorithm>
 #include <chrono>
-#include <mutex>
 
 namespace ravureda {
 
 namespace {
 
 namespace vgev = voice_gen_event;
-
-// The folds of the program, one at a time, and the journal's short reads
-// and writes beside them.
-std::mutex& voiceHistoryFoldLock() {
-  static std::mutex lock;
-  return lock;
-}
-std::mutex& voiceHistoryJournalLock() {
-  static std::mutex lock;
-  return lock;
-}
-
-struct FoldedVoiceHistory {
-  std::optional<StoredVoiceHistory> stored;
-  QString error;
-};
-
-// The fold and the reading on a worker of the global pool: thousands of
-// entries take longer than a frame. The pool is waited for at quit, so a
-// fold that started ends.
-QFuture<FoldedVoiceHistory> foldVoiceHistoryOffThread(VoiceHistoryFiles files) {
-  auto promise = std::make_shared<QPromise<FoldedVoiceHistory>>();
-  QFuture<FoldedVoiceHistory> future = promise->future();
-  promise->start();
-  QThreadPool::globalInstance()->start([promise, files = std::move(files)] {
-    FoldedVoiceHistory folded;
-    try {
-      folded.stored = foldVoiceHistory(files);
-    } catch (const std::exception& error) {
-      folded.error = QString::fromUtf8(error.what());
-    }
-    promise->addResult(std::move(folded));
-    promise->finish();
-  });
-  return future;
-}
 
 void raiseVoiceGenNotice(VoiceGenState& state, VoiceGenNotice::Kind kind, VoiceGenNotice::Text text,
                          QString detail = {}) {
@@ -82,56 +38,6 @@ QString voiceGenAudioMimeType(const QString& url) {
 
 }  // namespace
 
-VoiceHistoryFiles voiceHistoryFiles(PreferencesStore& preferences) {
-  namespace keys = voice_gen_preferences;
-  VoiceHistoryFiles files{preferences.documentPath(keys::kVoiceGenHistory),
-                          preferences.documentPath(keys::kVoiceGenHistoryJournal),
-                          preferences.documentPath(keys::kVoiceGenHistoryUnreadable)};
-  // The files are read and written without the store from here on.
-  if (!QFile::exists(files.history)) {
-    if (const std::optional<QString> older = preferences.get(keys::kVoiceGenHistory))
-      preferences.set(keys::kVoiceGenHistory, *older);
-  }
-  return files;
-}
-
-qint64 appendVoiceHistory(const VoiceHistoryFiles& files, const QList<AiVoiceHistoryEntry>& entries) {
-  const QByteArray lines = voiceHistoryJournalLines(entries);
-  const std::lock_guard journal(voiceHistoryJournalLock());
-  return PreferencesStore::appendToDocumentFile(files.journal, lines);
-}
-
-StoredVoiceHistory foldVoiceHistory(const VoiceHistoryFiles& files) {
-  const std::lock_guard fold(voiceHistoryFoldLock());
-  QByteArray journalBytes;
-  {
-    const std::lock_guard journal(voiceHistoryJournalLock());
-    journalBytes = PreferencesStore::readDocumentFile(files.journal).value_or(QByteArray());
-  }
-  const std::optional<QByteArray> bytes = PreferencesStore::readDocumentFile(files.history);
-  StoredVoiceHistory stored = readVoiceHistory(bytes ? std::optional<QString>(QString::fromUtf8(*bytes)) : std::nullopt);
-  if (journalBytes.isEmpty()) return stored;
-  const VoiceHistoryJournal journal = readVoiceHistoryJournal(journalBytes);
-  const bool wasUnreadable = stored.unreadable;
-  const QString unreadableText = stored.unreadableText;
-  if (addVoiceHistoryJournal(stored, journal)) {
-    // What was there is kept aside before a list is written in its place.
-    if (wasUnreadable) PreferencesStore::writeDocumentFile(files.unreadable, unreadableText.toUtf8());
-    PreferencesStore::writeDocumentFile(files.history, stored.text.toUtf8());
-  }
-  // The lines folded leave the journal; lines added since, and lines that
-  // are no JSON, stay.
-  const std::lock_guard journalLock(voiceHistoryJournalLock());
-  const QByteArray now = PreferencesStore::readDocumentFile(files.journal).value_or(QByteArray());
-  const QByteArray kept = journal.unreadableLines + (now.startsWith(journalBytes) ? now.mid(journalBytes.size()) : now);
-  if (kept.isEmpty()) {
-    PreferencesStore::removeDocumentFile(files.journal);
-  } else if (kept != now) {
-    PreferencesStore::writeDocumentFile(files.journal, kept);
-  }
-  return stored;
-}
-
 VoiceGenState initialVoiceGenState(const VoiceGenStart& start) {
   VoiceGenState state;
   if (start.initialPrompt && !start.initialPrompt->trimmed().isEmpty()) {
@@ -153,6 +59,7 @@ VoiceGenBloc::VoiceGenBloc(VoiceGenServices services, const VoiceGenStart& start
     : Bloc(initialVoiceGenState(start), EventOrder::inOrder, parent), services_(std::move(services)) {
   player_ = services_.players ? services_.players() : makeSystemAudioPlayer();
   listenToPlayer();
+  if (services_.history) connect(services_.history, &VoiceOverHistory::entryAdded, this, &VoiceGenBloc::listEntry);
 }
 
 VoiceGenBloc::~VoiceGenBloc() {
@@ -220,7 +127,7 @@ QCoro::Task<void> VoiceGenBloc::handle(VoiceGenEvent event, Run run) {
 void VoiceGenBloc::startGenerate() {
   VoiceGenState next = state();
   // One request at a time; presses meanwhile are ignored.
-  if (next.isGenerating) return;
+  if (next.isGenerating || !services_.history) return;
   const QString text = next.script.trimmed();
   if (text.isEmpty() && next.attachments.isEmpty()) {
     raiseVoiceGenNotice(next, VoiceGenNotice::Kind::error, VoiceGenNotice::Text::noText);
@@ -236,13 +143,10 @@ void VoiceGenBloc::startGenerate() {
   next.isGenerating = true;
   next.generationStartedAt = timing::clock().steadyNow();
   next.elapsed = std::chrono::milliseconds(0);
-  const QList<quelva::Attachment> attachments = next.attachments;
-  const bool enhance = next.enhanceScript;
-  const std::optional<QString> model = next.selectedModelId;
-  const QString voice = next.selectedVoice;
+  VoiceOverRequest request{text, next.attachments, next.enhanceScript, next.selectedModelId, next.selectedVoice};
   apply(std::move(next));
   progress_ = timing::clock().repeating(std::chrono::seconds(1), this, [this] { onTick(); });
-  (void)sendGenerate(taskId, text, attachments, enhance, model, voice);
+  (void)sendGenerate(taskId, std::move(request));
 }
 
 void VoiceGenBloc::onTick() {
@@ -253,49 +157,39 @@ void VoiceGenBloc::onTick() {
   apply(std::move(next));
 }
 
-QCoro::Task<void> VoiceGenBloc::sendGenerate(QString taskId, QString text, QList<quelva::Attachment> attachments,
-                                             bool enhance, std::optional<QString> model, QString voice) {
+QCoro::Task<void> VoiceGenBloc::sendGenerate(QString taskId, VoiceOverRequest request) {
   const Run guard = this->guard();
+  // The entry takes what the selectors show when the reply arrives.
+  VoiceOverHistory::ChoicesNow choices = [self = QPointer<VoiceGenBloc>(this)]() -> std::optional<VoiceOverChoices> {
+    if (!self) return std::nullopt;
+    const VoiceGenState& now = self->state();
+    return VoiceOverChoices{now.selectedModelId, now.selectedVoice, now.enhanceScript};
+  };
   try {
-    std::optional<QList<quelva::Attachment>> sent;
-    if (!attachments.isEmpty()) sent = attachments;
-    // No cancel token: a request the merchant paid for runs to its end even
-    // when the screen goes; the guard drops its reply then.
-    auto sending = services_.actions->generateVoiceover(sent, enhance, model, text, voice);
-    const quelva::VoiceoverResult reply = co_await std::move(sending);
+    // The history's holder owns the request: its reply is kept even when
+    // this screen has gone by then, and only the holder's part then runs.
+    auto sending = services_.history->generate(std::move(request), std::move(choices));
+    const VoiceOverOutcome outcome = co_await std::move(sending);
     if (!guard) co_return;
     progress_.cancel();
     VoiceGenState next = state();
-    // A success without an address has nothing to play: a failure.
-    const bool succeeded = reply.success && reply.audioUrl && !reply.audioUrl->trimmed().isEmpty();
-    if (!succeeded) {
+    if (!outcome.entry) {
       finishVoiceGenTask(next, taskId, VoiceGenerationTaskStatus::failed);
-      const QString error = reply.error.value_or(QString());
-      if (error.trimmed().isEmpty()) {
+      if (outcome.error.trimmed().isEmpty()) {
         raiseVoiceGenNotice(next, VoiceGenNotice::Kind::error, VoiceGenNotice::Text::generationFailed);
       } else {
-        raiseVoiceGenNotice(next, VoiceGenNotice::Kind::error, VoiceGenNotice::Text::message, error);
+        raiseVoiceGenNotice(next, VoiceGenNotice::Kind::error, VoiceGenNotice::Text::message, outcome.error);
       }
       next.isGenerating = false;
       apply(std::move(next));
       co_return;
     }
+    // The entry is listed already (listEntry).
     finishVoiceGenTask(next, taskId, VoiceGenerationTaskStatus::completed);
-    AiVoiceHistoryEntry entry;
-    entry.audioUrl = *reply.audioUrl;
-    entry.text = text;
-    // What the selectors show when the reply arrives.
-    entry.modelId = next.selectedModelId;
-    entry.voiceName = next.selectedVoice;
-    entry.enhancedScript = next.enhanceScript;
-    entry.createdAt = quelva::DateTime::now();
-    visit_.append(entry);
-    next.history.append(entry);
     next.script.clear();
     ++next.scriptRevision;
     next.selectedHistoryAudioUrl.reset();
     const bool stopPlayer = next.playerState == AudioPlayerState::playing;
-    saveHistory();
     raiseVoiceGenNotice(next, VoiceGenNotice::Kind::success, VoiceGenNotice::Text::generated);
     next.isGenerating = false;
     apply(std::move(next));
@@ -304,7 +198,7 @@ QCoro::Task<void> VoiceGenBloc::sendGenerate(QString taskId, QString text, QList
   } catch (...) {
     if (!guard) co_return;
     progress_.cancel();
-    qCInfo(lcApp).noquote() << "[VoiceGen] generate failed:" << errorLogText(std::current_exception());
+    QUELVA_CO_INFO(lcApp).noquote() << "[VoiceGen] generate failed:" << errorLogText(std::current_exception());
     VoiceGenState next = state();
     finishVoiceGenTask(next, taskId, VoiceGenerationTaskStatus::failed);
     raiseVoiceGenNotice(next, VoiceGenNotice::Kind::error, VoiceGenNotice::Text::message,
@@ -312,6 +206,13 @@ QCoro::Task<void> VoiceGenBloc::sendGenerate(QString taskId, QString text, QList
     next.isGenerating = false;
     apply(std::move(next));
   }
+}
+
+void VoiceGenBloc::listEntry(const AiVoiceHistoryEntry& entry) {
+  visit_.append(entry);
+  VoiceGenState next = state();
+  next.history.append(entry);
+  apply(std::move(next));
 }
 
 void VoiceGenBloc::listenToPlayer() {
@@ -436,54 +337,16 @@ QCoro::Task<std::optional<QByteArray>> VoiceGenBloc::fetchAudio(QString url) {
   co_return bytes;
 }
 
-const VoiceHistoryFiles* VoiceGenBloc::historyFiles() {
-  if (!services_.preferences) return nullptr;
-  if (!files_) {
-    try {
-      files_ = voiceHistoryFiles(*services_.preferences);
-    } catch (const std::exception& error) {
-      qCInfo(lcApp).noquote() << "Error loading voice history: " + QString::fromUtf8(error.what());
-      return nullptr;
-    }
-  }
-  return &*files_;
-}
-
 QCoro::Task<void> VoiceGenBloc::loadHistory(Run run) {
-  const VoiceHistoryFiles* files = historyFiles();
-  if (!files) co_return;
+  if (!services_.history) co_return;
   // Later events wait for the list; the screen goes on meanwhile.
-  QFuture<FoldedVoiceHistory> folding = foldVoiceHistoryOffThread(*files);
-  const FoldedVoiceHistory folded = co_await std::move(folding);
-  if (!run) co_return;
-  if (!folded.stored) {
-    qCInfo(lcApp).noquote() << "Error loading voice history: " + folded.error;
-    co_return;
-  }
-  stored_ = *folded.stored;
-  for (const QString& error : stored_.errors) qCInfo(lcApp).noquote() << "Error loading voice history: " + error;
+  auto reading = services_.history->read();
+  const std::optional<StoredVoiceHistory> stored = co_await std::move(reading);
+  if (!run || !stored) co_return;
   VoiceGenState next = state();
   // The voice-overs that came back before the read stay listed.
-  next.history = visibleVoiceHistory(stored_, visit_);
+  next.history = visibleVoiceHistory(*stored, visit_);
   run.setState(std::move(next));
-}
-
-void VoiceGenBloc::saveHistory() {
-  const VoiceHistoryFiles* files = historyFiles();
-  if (!files) return;
-  try {
-    // An earlier voice-over of the visit whose line could not be written
-    // goes with this one.
-    const qint64 length = appendVoiceHistory(*files, visit_.mid(journaled_));
-    journaled_ = visit_.size();
-    if (length > kVoiceHistoryJournalBound) {
-      foldVoiceHistoryOffThread(*files).then([](const FoldedVoiceHistory& folded) {
-        if (!folded.stored) qCInfo(lcApp).noquote() << "Error saving voice history: " + folded.error;
-      });
-    }
-  } catch (const std::exception& error) {
-    qCInfo(lcApp).noquote() << "Error saving voice history: " + QString::fromUtf8(error.what());
-  }
 }
 
 }  // namespace ravureda

@@ -1,28 +1,23 @@
 #pragma once
 // The state holder of the voice-over studio: the composer's choices, the
-// voice-over request with its task and one-second progress, and the history
-// of voice-overs kept in the preferences store. The screen renders its state
-// and adds its events.
+// voice-over request with its task and one-second progress, and the list of
+// voice-overs made on this machine. The screen renders its state and adds
+// its events.
 //
 // Only one request runs at a time: a press while one runs is ignored. The
-// request runs beside the events, so the selectors stay usable meanwhile; it
-// is not cancelled when the screen goes, and its reply then changes nothing.
+// request runs beside the events, so the selectors stay usable meanwhile. It
+// belongs to the history's holder (VoiceOverHistory), which outlives the
+// screen: when the screen goes first, the voice-over still joins the
+// history, and nothing else of the screen runs.
 //
 // Playback: one player for the visit plays the voices' samples and the
 // voice-overs, one at a time. Presses on play are taken one after another,
 // and of those that wait only the latest runs, so the player's source and
 // the current address always agree at the end.
-//
-// The stored history is the JSON array of a preferences document with a
-// journal beside it: a voice-over that comes back adds its line to the
-// journal (a few hundred bytes) instead of writing the array anew, and the
-// journal is folded into the array, on a worker, at the start of a visit and
-// when it grows past kVoiceHistoryJournalBound. Nothing is ever taken out of
-// the array, so a reply that lands before the first read, or an element
-// this version cannot read, never shortens the stored list.
 
 #include "quelva_ravureda/src/core/bloc.h"
 #include "quelva_ravureda/src/tools/ai/voice_gen_state.h"
+#include "quelva_ravureda/src/tools/ai/voice_over_history.h"
 
 #include <QByteArray>
 
@@ -30,18 +25,15 @@
 #include <variant>
 
 namespace quelva {
-class Actions;
 class HttpClient;
 }
 
 namespace ravureda {
 
-class PreferencesStore;
-
 struct VoiceGenServices {
-  quelva::Actions* actions = nullptr;
-  // None: the history is neither read nor kept.
-  PreferencesStore* preferences = nullptr;
+  // The program's voice-overs and their requests; it outlives the holder.
+  // None: nothing is generated or listed.
+  VoiceOverHistory* history = nullptr;
   // None: the system player.
   AudioPlayerFactory players;
   // A plain client (no platform headers) for the voice-overs' bytes.
@@ -83,31 +75,6 @@ using VoiceGenEvent =
                  voice_gen_event::SetEnhanceScript, voice_gen_event::Generate, voice_gen_event::PlayAudio,
                  voice_gen_event::PauseAudio, voice_gen_event::SeekAudio, voice_gen_event::SelectEntry>;
 
-// ---- the stored history's files ----------------------------------------
-
-struct VoiceHistoryFiles {
-  QString history;
-  QString journal;
-  QString unreadable;
-};
-// A journal this long (bytes) is folded into the array after the next voice-over.
-inline constexpr qint64 kVoiceHistoryJournalBound = 64 * 1024;
-// The files of `preferences`, a copy of the history that an earlier version
-// kept in the INI file first written into a file of its own. Throws
-// PreferencesException.
-[[nodiscard]] VoiceHistoryFiles voiceHistoryFiles(PreferencesStore& preferences);
-// Adds the entries' lines to the journal in one write; returns its size
-// after it. Throws PreferencesException.
-qint64 appendVoiceHistory(const VoiceHistoryFiles& files, const QList<AiVoiceHistoryEntry>& entries);
-// The history as stored: the array and then the journal's entries it does
-// not hold yet. When the journal has any, they are written into the array
-// (a text that is no list kept aside first) and leave the journal; a fold
-// cut short leaves them in both, and they are read once. Takes long for a
-// long history: for a worker thread. The folds of the program run one at a
-// time, and lines added meanwhile stay in the journal. Throws
-// PreferencesException.
-[[nodiscard]] StoredVoiceHistory foldVoiceHistory(const VoiceHistoryFiles& files);
-
 // The state at the start of a visit: the trimmed prompt (a blank one leaves
 // the script empty), then the store and the product as attachments.
 [[nodiscard]] VoiceGenState initialVoiceGenState(const VoiceGenStart& start);
@@ -131,30 +98,22 @@ class VoiceGenBloc final : public Bloc<VoiceGenState, VoiceGenEvent> {
  private:
   void apply(VoiceGenState next) { guard().setState(std::move(next)); }
   void startGenerate();
-  QCoro::Task<void> sendGenerate(QString taskId, QString text, QList<quelva::Attachment> attachments, bool enhance,
-                                 std::optional<QString> model, QString voice);
+  QCoro::Task<void> sendGenerate(QString taskId, VoiceOverRequest request);
+  // A voice-over joined the history, this screen's or another's.
+  void listEntry(const AiVoiceHistoryEntry& entry);
   void onTick();
   void listenToPlayer();
   QCoro::Task<void> runPlayback();
   QCoro::Task<void> playAudio(QString url);
   void seedDurationAndPosition();
-  // The history's files, found once; none (the reason logged) when the
-  // store cannot give them.
-  const VoiceHistoryFiles* historyFiles();
-  // Folds and reads the store on a worker, then lists it.
+  // Reads the stored history, then lists it.
   QCoro::Task<void> loadHistory(Run run);
-  // Adds this visit's voice-overs not yet kept to the journal.
-  void saveHistory();
 
   VoiceGenServices services_;
   timing::Timer progress_;
-  std::optional<VoiceHistoryFiles> files_;
-  // The history as last read.
-  StoredVoiceHistory stored_;
-  // The voice-overs of this visit, oldest first, and how many of them are
-  // in the journal.
+  // The voice-overs that joined the history during this visit, oldest
+  // first: a read that ends after them still lists them.
   QList<AiVoiceHistoryEntry> visit_;
-  qsizetype journaled_ = 0;
   std::unique_ptr<AudioPlayer> player_;
   // The latest press on play still waiting, and whether presses are being
   // worked through.

@@ -7,6 +7,7 @@
 
 #include "quelva_ravureda/src/stores/views/product/product_modifiers.h"
 
+#include "quelva/core/json.h"
 #include "quelva/core/quelva.h"
 #include "quelva/products/product_repository.h"
 #include "quelva_ravureda/src/core/error_text.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -169,6 +171,50 @@ TEST_F(ProductEditorBlocTest, AnUpdateClearsWhatTheEditorLetsTheMerchantEmptyAnd
   EXPECT_EQ(bloc->state().saved->serial, 3U);
   EXPECT_EQ(failureReason(bloc->state().saved->failure).kind, FailureKind::serverError);
   EXPECT_EQ(bloc->state().values.media, QStringList{QStringLiteral("https://cdn.example/a.png")});
+}
+
+// The product as another client stored it, with keys this program does not
+// model at every level, saved unchanged to a platform that stores a PUT's
+// body as it comes: nothing of it is lost. Only the members the editor
+// normalises on the way out differ (the embedded category is sent as null;
+// the platform sets the update's date).
+TEST_F(ProductEditorBlocTest, AnUnchangedUpdateKeepsWhatAnotherClientStored) {
+  Json stored = server().record(QStringLiteral("products"), kEditorProduct);
+  stored["seoScore"] = 71;
+  stored["translations"] = {{"ar", {{"name", "قفطان"}}}};
+  stored["variant"]["extraLevel"] = {{"name", "Tissu"}};
+  stored["variant"]["options"][0]["photoUrl"] = "https://cdn.example.dz/bordeaux.webp";
+  stored["variant"]["options"][0]["child"]["options"][0]["badge"] = "new";
+  stored["offers"] = Json::parse(R"([{"code": "x2", "title": "Deux", "subtitle": null, "price": 23000,
+      "minQuantity": 2, "maxQuantity": null, "freeShipping": false, "badge": "Best"}])");
+  stored["addons"] = Json::parse(R"([{"photoUrl": null, "title": "Gift box", "subtitle": null, "stock": null,
+      "price": 500, "min": null, "max": null, "sort": 2}])");
+  stored["integrationsData"] = Json::parse(R"({
+      "metaPixelData": {"enabled": true, "ids": ["px1"], "objective": null, "draftObjective": null,
+                        "capiEvents": ["Purchase"]},
+      "tiktokPixelData": null, "googleSheetsData": null, "paymentMethodData": null,
+      "customFieldsData": {"fields": [{"id": "f", "label": "Size", "type": "text", "required": false,
+          "multiple": false, "minCount": null, "maxCount": null, "placeholder": null, "helpText": null,
+          "regexPattern": null, "defaultValue": null, "order": 0, "active": true, "metadata": {}, "mask": "##"}],
+          "useProductFields": false, "layout": "grid"},
+      "snapchatPixelData": {"ids": ["s1"]}})");
+  server().putRecord(QStringLiteral("products"), stored);
+  server().setUpdatesReplaceWhole(true);
+  open(kEditorProduct);
+  ASSERT_TRUE(bloc->state().product);
+  save();
+  ASSERT_EQ(bloc->state().saved->kind, ProductEditorSaveOutcome::Kind::updated);
+
+  Json after = server().record(QStringLiteral("products"), kEditorProduct);
+  EXPECT_TRUE(after["category"].is_null());
+  // Null and absent read the same: the update leaves out the empty fields the
+  // merchant cannot clear.
+  const auto comparable = [](Json record) {
+    for (const char* normalised : {"updatedAt", "category"}) record.erase(normalised);
+    for (auto it = record.begin(); it != record.end();) it = it->is_null() ? record.erase(it) : std::next(it);
+    return record;
+  };
+  EXPECT_TRUE(quelva::Json::equal(comparable(after), comparable(stored))) << after.dump();
 }
 
 // The offers and add-ons travel in the save: switched on and empty they are

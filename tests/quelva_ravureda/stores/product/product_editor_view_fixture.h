@@ -16,6 +16,7 @@
 #include "tests/support/async_helpers.h"
 #include "tests/support/fresh_quelva_fixture.h"
 
+#include <QLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -62,11 +63,14 @@ class ProductEditorViewFixture : public test_support::FreshQuelvaTest {
     session.categories = &quelva::qv().categories();
     session.currentStore = [this]() -> std::optional<quelva::Store> { return store; };
     configure(session);
-    view = new ProductsCreateOrEditView(*editor, *categories, session, &routes.router, &window);
-    view->resize(window.size());
+    QWidget& host = editorHost();
+    view = new ProductsCreateOrEditView(*editor, *categories, session, &routes.router, &host);
+    view->resize(host.size());
     view->show();
     settle();
   }
+  // Where the view is put: the fixture's window unless a test has another.
+  virtual QWidget& editorHost() { return window; }
   // The test's stand-ins (pickers, openers) go into the session here.
   virtual void configure(ProductEditorSession& session) { (void)session; }
   void settle() {

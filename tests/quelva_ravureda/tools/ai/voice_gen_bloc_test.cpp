@@ -49,16 +49,18 @@ class VoiceGenBlocTest : public test_support::FakePlatformTest {
     client_->setHeader("Authorization", sampleMerchantBearer());
     actions_ = std::make_unique<quelva::Actions>(*client_);
     preferences_ = std::make_unique<PreferencesStore>(folder_.filePath(QStringLiteral("prefs.ini")));
+    history_ = std::make_unique<VoiceOverHistory>(*actions_, preferences_.get());
   }
   void TearDown() override {
     bloc_.reset();
+    history_.reset();
     actions_.reset();
     client_.reset();
     FakePlatformTest::TearDown();
   }
 
   VoiceGenBloc& open(VoiceGenStart start = {}, bool loadHistory = true) {
-    bloc_ = std::make_unique<VoiceGenBloc>(VoiceGenServices{actions_.get(), preferences_.get()}, start);
+    bloc_ = std::make_unique<VoiceGenBloc>(VoiceGenServices{history_.get()}, start);
     if (loadHistory) add(ev::LoadHistory{});
     settle();
     return *bloc_;
@@ -84,6 +86,7 @@ class VoiceGenBlocTest : public test_support::FakePlatformTest {
   std::unique_ptr<quelva::HttpClient> client_;
   std::unique_ptr<quelva::Actions> actions_;
   std::unique_ptr<PreferencesStore> preferences_;
+  std::unique_ptr<VoiceOverHistory> history_;
   std::unique_ptr<VoiceGenBloc> bloc_;
 };
 
@@ -216,18 +219,46 @@ TEST_F(VoiceGenBlocTest, TheTaskCountsSecondsOnTheClockAndTwoQuickPressesSendOne
   server().setClock(timing::systemClock());
 }
 
-TEST_F(VoiceGenBlocTest, AReplyAfterTheScreenWentChangesNothing) {
+// The merchant has paid for it: a voice-over whose screen went before the
+// reply still joins the history, with the choices it was sent with; a
+// screen open meanwhile lists it beside its own without anything else
+// changing there, and a screen opened later lists both.
+TEST_F(VoiceGenBlocTest, AReplyAfterTheScreenWentIsKeptBesideAnotherScreensVoiceOver) {
   timing::TestClock serverClock;
   server().setClock(serverClock);
-  server().overrideRoute("POST", kVoiceoverPath, fake_platform::Override::delayed(1s));
+  server().overrideRoute("POST", kVoiceoverPath, fake_platform::Override::delayed(1s, 1));
   open();
-  add(ev::SetScript{QStringLiteral("Hello")});
+  add(ev::SetScript{QStringLiteral("Gone before its reply")});
+  add(ev::SetVoice{QStringLiteral("Puck")});
   add(ev::Generate{});
   ASSERT_TRUE(waitUntil([&] { return voiceoverRequests().size() == 1; }));
   bloc_.reset();
+
+  open();
+  add(ev::SetScript{QStringLiteral("Other screen")});
+  generateAndWait();
+  ASSERT_EQ(state().history.size(), 1);
+  const AiVoiceHistoryEntry other = state().history.first();
+  add(ev::SetScript{QStringLiteral("Draft")});
+  settle();
+  const int notices = state().notice.serial;
+
   serverClock.advance(1s);
-  test_support::drainEvents(50);
-  EXPECT_FALSE(stored().has_value());
+  ASSERT_TRUE(waitUntil([&] { return state().history.size() == 2; }));
+  const AiVoiceHistoryEntry kept = state().history.last();
+  EXPECT_EQ(kept.text, "Gone before its reply");
+  EXPECT_EQ(kept.voiceName, QStringLiteral("Puck"));
+  EXPECT_TRUE(kept.audioUrl.startsWith(hostUrl() + QStringLiteral("/storage/voiceovers/")));
+  EXPECT_EQ(state().script, "Draft");
+  EXPECT_EQ(state().notice.serial, notices);
+  EXPECT_EQ(state().tasks.size(), 1);
+
+  const quelva::Json array = quelva::Json::parse(*stored());
+  ASSERT_EQ(array.size(), 2);
+  EXPECT_EQ(voiceHistoryEntryFromJson(array.at(0)), other);
+  EXPECT_EQ(voiceHistoryEntryFromJson(array.at(1)), kept);
+  open();
+  EXPECT_EQ(state().history, (QList<AiVoiceHistoryEntry>{other, kept}));
   server().setClock(timing::systemClock());
 }
 

@@ -79,9 +79,11 @@ class VoiceGenRowActionsTest : public test_support::FakePlatformTest {
     client_->setHeader("Authorization", sampleMerchantBearer());
     actions_ = std::make_unique<quelva::Actions>(*client_);
     preferences_ = std::make_unique<PreferencesStore>(folder_.filePath(QStringLiteral("prefs.ini")));
+    history_ = std::make_unique<VoiceOverHistory>(*actions_, preferences_.get());
   }
   void TearDown() override {
     screen_.reset();
+    history_.reset();
     actions_.reset();
     client_.reset();
     FakePlatformTest::TearDown();
@@ -92,7 +94,7 @@ class VoiceGenRowActionsTest : public test_support::FakePlatformTest {
     auto* column = new QVBoxLayout(&screen_->window);
     column->setContentsMargins(0, 0, 0, 0);
     VoiceGenViewServices services;
-    services.studio = {actions_.get(), preferences_.get(), players_.factory(), &plain_, maxBytes};
+    services.studio = {history_.get(), players_.factory(), &plain_, maxBytes};
     services.share = &share_;
     services.clipboard = &clipboard_;
     services.launcher = &launcher_;
@@ -115,6 +117,7 @@ class VoiceGenRowActionsTest : public test_support::FakePlatformTest {
   quelva::HttpClient plain_;
   std::unique_ptr<quelva::Actions> actions_;
   std::unique_ptr<PreferencesStore> preferences_;
+  std::unique_ptr<VoiceOverHistory> history_;
   test::FakeAudioPlayers players_;
   VoiceShareRecorder share_;
   VoiceClipboard clipboard_;

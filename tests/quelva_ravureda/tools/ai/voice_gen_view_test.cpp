@@ -4,6 +4,7 @@
 #include "quelva/ai/ai_calculator.h"
 #include "quelva/configs/config_repository.h"
 #include "quelva/core/http_client.h"
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
 #include "quelva_ravureda/src/remote_config/config_provider.h"
 #include "quelva_ravureda/src/tools/ai/ai_generation_choices.h"
@@ -55,9 +56,11 @@ class VoiceGenViewTest : public test_support::FakePlatformTest {
     actions_ = std::make_unique<quelva::Actions>(*client_);
     configs_ = std::make_unique<quelva::ConfigRepository>(*client_);
     preferences_ = std::make_unique<PreferencesStore>(folder_.filePath(QStringLiteral("prefs.ini")));
+    history_ = std::make_unique<VoiceOverHistory>(*actions_, preferences_.get());
   }
   void TearDown() override {
     screen_.reset();
+    history_.reset();
     configs_.reset();
     actions_.reset();
     client_.reset();
@@ -78,7 +81,7 @@ class VoiceGenViewTest : public test_support::FakePlatformTest {
     auto* column = new QVBoxLayout(&screen_->window);
     column->setContentsMargins(0, 0, 0, 0);
     VoiceGenViewServices services;
-    services.studio = {actions_.get(), preferences_.get()};
+    services.studio = {history_.get()};
     auto* view = new VoiceGenView(std::move(services), arguments);
     auto* provider = new ConfigProviderWidget(*configs_, view, &screen_->window);
     column->addWidget(provider);
@@ -93,6 +96,7 @@ class VoiceGenViewTest : public test_support::FakePlatformTest {
   std::unique_ptr<quelva::Actions> actions_;
   std::unique_ptr<quelva::ConfigRepository> configs_;
   std::unique_ptr<PreferencesStore> preferences_;
+  std::unique_ptr<VoiceOverHistory> history_;
   std::unique_ptr<common_views_test::CommonViewsWindow> screen_;
 };
 
@@ -123,7 +127,7 @@ TEST_F(VoiceGenViewTest, WithoutVoiceModelsThereIsNoSelectorAndThePriceIsForTheD
   auto* label = view->generateButton()->findChild<AiGenerateLabelWithPrice*>();
   ASSERT_NE(label, nullptr);
   ASSERT_NE(label->badge(), nullptr);
-  EXPECT_EQ(label->badge()->text(), formatPriceDzd(expected));
+  EXPECT_EQ(label->badge()->text(), moneyText(MoneyForm::aiPrice, expected));
   // The switch changes the price on its rebuild.
   QTest::mouseClick(view->enhanceButton(), Qt::LeftButton);
   ASSERT_TRUE(waitUntil([&] { return !view->bloc().state().enhanceScript; }));

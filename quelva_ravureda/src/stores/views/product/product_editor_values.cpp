@@ -71,6 +71,7 @@ ProductEditorValues productEditorValuesFrom(const quelva::Product& product) {
   values.shippingMethodId = product.shippingMethodId;
   values.shippingPriceId = product.shippingPriceId;
   values.integrationsData = product.integrationsData.value_or(quelva::IntegrationsData{});
+  values.unknownMembers = product.unknownMembers;
   return values;
 }
 
@@ -124,6 +125,7 @@ quelva::ProductCreate productCreateFrom(const ProductEditorValues& values, const
 quelva::ProductUpdate productUpdateFrom(const ProductEditorValues& values, const QString& storeId) {
   quelva::ProductUpdate update;
   fillProductEditorRequest(update, values, storeId);
+  update.unknownMembers = values.unknownMembers;
   // The fields the merchant can empty; "category" (the embedded copy) is
   // never sent, so the platform keeps no stale one beside a new categoryId.
   update.setToNull = {QStringLiteral("shippingMethodId"), QStringLiteral("shippingPriceId"), QStringLiteral("variant"),

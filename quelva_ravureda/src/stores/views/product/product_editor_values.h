@@ -49,6 +49,9 @@ struct ProductEditorValues {
   std::optional<quelva::ProductVariant> variant;
   std::optional<QList<quelva::ProductOffer>> offers;
   std::optional<QList<quelva::ProductAddon>> addons;
+  // What the read product held beyond the editor's record, given back
+  // unchanged by the save (another client's keys); equal whatever it holds.
+  quelva::record::UnknownMembers unknownMembers;
 
   friend bool operator==(const ProductEditorValues&, const ProductEditorValues&) = default;
 };

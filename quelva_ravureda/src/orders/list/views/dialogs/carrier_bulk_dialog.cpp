@@ -47,7 +47,10 @@ const Translations& carrierBulkDialogTexts() { return LocaleSettings::instance()
 using CarrierBulkRowEdit = std::function<QCoro::Task<void>(QPointer<QWidget> over, QPointer<CarrierBulkSend> send,
                                                            int row, bool resend)>;
 
+}  // namespace
+
 // What differs between the carriers' dialogs.
+// (Not in the anonymous namespace: the openers' coroutine frames hold one.)
 struct CarrierBulkDialogSpec {
   std::function<QString()> title;
   CarrierBulkView::Parts parts;
@@ -65,6 +68,8 @@ struct CarrierBulkDialogSpec {
   int fieldLines = 3;
   bool retries = true;
 };
+
+namespace {
 
 // The frame of a row's edit: "Save" and the edit title, or "Send" and the
 // resend title.
@@ -145,7 +150,6 @@ QPointer<FormDialog> openCarrierBulkDialog(QWidget* context, std::unique_ptr<Car
     auto* view = new CarrierBulkView(*send, spec.parts);
     send->setParent(view);
     const QPointer<CarrierBulkSend> target(send);
-    const bool retries = spec.retries;
     view->rowList()->setFieldLineLimit(spec.fieldLines);
     const QPointer<QWidget> over(view);
     const auto edit = spec.edit;

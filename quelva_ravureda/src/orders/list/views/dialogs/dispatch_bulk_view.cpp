@@ -2,6 +2,7 @@
 
 #include "quelva/stores/store_extensions.h"
 #include "quelva_ravureda/i18n/bind_texts.h"
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_orders_view.h"
 #include "quelva_ravureda/i18n/strings_state.h"
@@ -34,12 +35,6 @@ QLabel* bulkPlainLabel(QWidget* parent = nullptr) {
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   return label;
-}
-
-// The orders' total as the bulk dialogs write it: two decimals, a blank and
-// the symbol (the blank stays without a symbol), the same in every language.
-QString bulkTotalText(double amount, const QString& symbol) {
-  return QString::number(amount, 'f', 2) + u' ' + symbol;
 }
 
 // The check of a row whose send had no answer; the dialog's body is its
@@ -161,7 +156,8 @@ void DispatchBulkView::render() {
   double amount = 0;
   for (const DispatchBulkRow& row : state.rows) amount += row.order->total.toDouble();
   QStringList summary{ecotrack.ordersCount() + u' ' + QString::number(total),
-                      common.totalAmountLabel() + u' ' + bulkTotalText(amount, quelva::getCurrencySymbol(session_.store()))};
+                      common.totalAmountLabel() + u' ' +
+                          moneyText(MoneyForm::carrierDialogTotal, amount, quelva::getCurrencySymbol(session_.store()))};
   if (state.sent > 0 || state.failed > 0) {
     summary << common.sentSuccessfullyLabel() + u' ' + QString::number(state.sent);
     summary << common.sendFailedLabel() + u' ' + QString::number(state.failed);

@@ -277,7 +277,7 @@ QCoro::Task<QPointer<FormDialog>> openBulkSendToZimouExpressDialog(QWidget* cont
   auto* send = shell.findChild<DispatchSubmitButton*>(QStringLiteral("zimouBulkSend"));
   QPushButton* cancel = shell.cancelButton();
   const QPointer<ZimouBulkSession> held(session);
-  const auto follow = [held, send, cancel] {
+  const std::function follow = [held, send, cancel] {
     if (!held) return;
     const auto& now = zimouBulkDialogTexts().ordersView().dialogs().zimou();
     const ZimouBulkState& state = held->state();

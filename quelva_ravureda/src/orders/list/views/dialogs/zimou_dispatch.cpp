@@ -12,6 +12,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <functional>
 
 namespace ravureda {
 namespace {
@@ -380,7 +381,8 @@ QCoro::Task<ZimouBulkSendReport> sendZimouBulk(QString storeId, QList<ZimouBulkR
   } catch (...) {
     failure = std::current_exception();
   }
-  const auto markUnknown = [&rows, &ids] {
+  // A std::function, not a lambda's own type: the coroutine frame keeps it.
+  const std::function<void()> markUnknown = [&rows, &ids] {
     for (ZimouBulkRow& row : rows)
       if (ids.contains(row.order.id)) row.outcomeUnknown = true;
   };

@@ -131,7 +131,7 @@ TEST_F(CarrierEditDialogsTest, ZrexpressOpensAShortDescriptionAsStarsAndTakesThe
   EXPECT_EQ(form->cityPicker()->shownText().contains(expected), true);
   // Each commune shows its index in the platform's table, the chosen one too.
   for (const PickerEntry& entry : form->cityPicker()->entries())
-    if (entry.value == expected) EXPECT_EQ(entry.badge, QStringLiteral("4"));
+    if (entry.value == expected) { EXPECT_EQ(entry.badge, QStringLiteral("4")); }
   auto* badge = form->cityPicker()->findChild<QLabel*>(QStringLiteral("dispatchPickerBadge"));
   ASSERT_TRUE(badge);
   EXPECT_TRUE(waitUntil([&] { return badge->isVisibleTo(form) && badge->text() == QStringLiteral("4"); }));

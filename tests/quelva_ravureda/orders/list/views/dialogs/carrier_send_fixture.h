@@ -105,7 +105,7 @@ class CarrierSendTest : public test_support::FreshQuelvaTest {
   void grab(const QString& name) {
     PanelRoute* route = nullptr;
     for (QObject* at = panel; at != nullptr && route == nullptr; at = at->parent()) route = qobject_cast<PanelRoute*>(at);
-    if (route != nullptr) EXPECT_TRUE(test_support::waitUntil([&] { return route->entryOffset() == 0; }));
+    if (route != nullptr) { EXPECT_TRUE(test_support::waitUntil([&] { return route->entryOffset() == 0; })); }
     QApplication::processEvents();
     test_support::keepScreenshot(screen->window.grab().toImage(), name);
   }

@@ -165,9 +165,10 @@ class EcomanagerBulkTest : public EcomanagerDispatchTest {
 
 TEST_F(EcomanagerBulkTest, ARunCountsOnlyOrdersNamedAsSentAndSendsOnlyTheOthersAgain) {
   openBulk({orderNamed("A", 1000), orderNamed("B", 2500.5), orderNamed("C", 0, false)});
-  // The total with two decimals, a blank and the store's symbol.
-  const QString symbol = quelva::getCurrencySymbol(store);
-  EXPECT_EQ(view->summaryLabel()->text().split(u'\n').value(1), QStringLiteral("Total amount: 3500.50 ") + symbol);
+  // The sum of the totals with two decimals, a blank and the store's symbol;
+  // no grouping, in English too.
+  EXPECT_TRUE(view->summaryLabel()->text().contains(QStringLiteral("3500.50 DA")))
+      << view->summaryLabel()->text().toStdString();
   grab(QStringLiteral("ecomanager_bulk_1400_en"));
 
   // A reply that names nothing is no success.

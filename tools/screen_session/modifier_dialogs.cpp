@@ -1,4 +1,4 @@
-#include "tools/capture_screen/modifier_dialogs.h"
+#include "tools/screen_session/modifier_dialogs.h"
 
 #include "quelva_ravureda/src/stores/views/product/product_modifier_forms.h"
 #include "quelva_ravureda/src/stores/views/product/product_shipping_section.h"

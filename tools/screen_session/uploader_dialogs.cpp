@@ -1,4 +1,4 @@
-#include "tools/capture_screen/uploader_dialogs.h"
+#include "tools/screen_session/uploader_dialogs.h"
 
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/src/core/ui_scale.h"

@@ -1,4 +1,4 @@
-#include "tools/capture_screen/variants_dialogs.h"
+#include "tools/screen_session/variants_dialogs.h"
 
 #include "quelva_ravureda/src/stores/views/widgets/product_variants_wizard/product_variants_wizard.h"
 #include "quelva_ravureda/src/stores/views/widgets/product_variants_wizard/variant_tree.h"

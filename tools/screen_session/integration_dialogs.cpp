@@ -1,4 +1,4 @@
-#include "tools/capture_screen/integration_dialogs.h"
+#include "tools/screen_session/integration_dialogs.h"
 
 #include "quelva/actions/actions.h"
 #include "quelva/core/quelva.h"

@@ -1,4 +1,4 @@
-#include "tools/capture_screen/attachment_dialogs.h"
+#include "tools/screen_session/attachment_dialogs.h"
 
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"

@@ -1,4 +1,4 @@
-#include "tools/capture_screen/media_dialogs.h"
+#include "tools/screen_session/media_dialogs.h"
 
 #include "quelva_ravureda/src/media/controllers/media_browser_controller.h"
 #include "quelva_ravureda/src/media/utils/show_media_picker.h"

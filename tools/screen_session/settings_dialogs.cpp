@@ -1,4 +1,4 @@
-#include "tools/capture_screen/settings_dialogs.h"
+#include "tools/screen_session/settings_dialogs.h"
 
 #include "quelva_ravureda/src/auth/payment_method_dialog.h"
 #include "quelva_ravureda/src/store_settings/sections/domain_settings_view.h"

@@ -1,4 +1,4 @@
-#include "tools/capture_screen/product_dialogs.h"
+#include "tools/screen_session/product_dialogs.h"
 
 #include "quelva/core/quelva_validation_exception.h"
 #include "quelva/stores/store.h"

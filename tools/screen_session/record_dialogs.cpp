@@ -1,4 +1,4 @@
-#include "tools/capture_screen/record_dialogs.h"
+#include "tools/screen_session/record_dialogs.h"
 
 #include "quelva/core/quelva.h"
 #include "quelva_ravureda/src/core/audio/audio_recorder.h"

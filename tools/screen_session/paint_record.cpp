@@ -1,0 +1,199 @@
+#include "tools/screen_session/paint_record.h"
+
+#include "quelva_ravureda/src/core/paint_probe.h"
+
+#include <QAbstractScrollArea>
+#include <QGraphicsEffect>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <limits>
+
+namespace screen_session {
+
+namespace {
+
+// Every feature, so that the painter hands over text, paths and pictures as
+// they are instead of flattening them first.
+class RecordingPaintEngine final : public QPaintEngine, public ravureda::PaintProbe {
+ public:
+  explicit RecordingPaintEngine(PaintRecord& record) : QPaintEngine(QPaintEngine::AllFeatures), record_(record) {}
+
+  void startWidget(QWidget* widget) {
+    widget_ = widget;
+    viewport_ = isScrollViewport(*widget);
+    widgetRect_ = QRectF(QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size()));
+    firstUnclaimed_ = record_.texts.size();
+  }
+
+  bool begin(QPaintDevice*) override { return true; }
+  bool end() override { return true; }
+  Type type() const override { return QPaintEngine::User; }
+  void updateState(const QPaintEngineState&) override {}
+
+  void drawPixmap(const QRectF& r, const QPixmap&, const QRectF&) override { picture(r); }
+  void drawTiledPixmap(const QRectF& r, const QPixmap&, const QPointF&) override { picture(r); }
+  void drawImage(const QRectF& r, const QImage&, const QRectF&, Qt::ImageConversionFlags) override { picture(r); }
+  void drawRects(const QRectF* rects, int count) override {
+    for (int i = 0; i < count; ++i) ink(rects[i]);
+  }
+  void drawRects(const QRect* rects, int count) override {
+    for (int i = 0; i < count; ++i) ink(QRectF(rects[i]));
+  }
+  void drawLines(const QLineF* lines, int count) override {
+    for (int i = 0; i < count; ++i) ink(QRectF(lines[i].p1(), lines[i].p2()).normalized());
+  }
+  void drawLines(const QLine* lines, int count) override {
+    for (int i = 0; i < count; ++i) ink(QRectF(QPointF(lines[i].p1()), QPointF(lines[i].p2())).normalized());
+  }
+  void drawEllipse(const QRectF& r) override { ink(r); }
+  void drawEllipse(const QRect& r) override { ink(QRectF(r)); }
+  void drawPath(const QPainterPath& path) override { ink(path.boundingRect()); }
+  void drawPoints(const QPointF*, int) override {}
+  void drawPoints(const QPoint*, int) override {}
+  void drawPolygon(const QPointF* points, int count, PolygonDrawMode) override {
+    ink(QPolygonF(QList<QPointF>(points, points + count)).boundingRect());
+  }
+  void drawPolygon(const QPoint* points, int count, PolygonDrawMode) override {
+    QPolygonF polygon;
+    for (int i = 0; i < count; ++i) polygon << QPointF(points[i]);
+    ink(polygon.boundingRect());
+  }
+
+  void drawTextItem(const QPointF& at, const QTextItem& item) override {
+    const QString text = item.text();
+    if (text.trimmed().isEmpty()) return;
+    const QRectF logical(at.x(), at.y() - item.ascent(), item.width(), item.ascent() + item.descent());
+    PaintedText painted;
+    painted.widget = widget_;
+    painted.order = order_++;
+    painted.text = text;
+    painted.rect = transform().mapRect(logical);
+    painted.clip = clip();
+    painted.font = item.font();
+    painted.direction = painter()->layoutDirection();
+    record_.texts.push_back(std::move(painted));
+  }
+
+  // What the painting helpers report, for a painter of this recorder only.
+  void dataText(const QPainter& painter, const QRectF& box, int flags, const QString& text,
+                const QString& shown) override {
+    if (painter.paintEngine() != this) return;
+    const QRectF room = painter.deviceTransform().mapRect(box);
+    // The runs the helper has just drawn: those since the last report that
+    // lie in its box.
+    for (std::size_t i = firstUnclaimed_; i < record_.texts.size(); ++i) {
+      PaintedText& run = record_.texts[i];
+      if (run.widget != widget_ || !room.adjusted(-1, -1, 1, 1).intersects(run.rect)) continue;
+      run.fromData = true;
+      run.fullText = text;
+      run.room = room;
+      run.flags = flags;
+    }
+    firstUnclaimed_ = record_.texts.size();
+  }
+
+  void lineIcon(const QPainter& painter, const QRectF& box, int icon) override {
+    if (painter.paintEngine() != this) return;
+    record_.icons.push_back({widget_, icon, painter.deviceTransform().mapRect(box)});
+  }
+
+ private:
+  [[nodiscard]] QTransform transform() const { return painter()->deviceTransform(); }
+
+  [[nodiscard]] QRectF clip() const {
+    constexpr double kFar = 1e6;
+    QRectF shown = viewport_ ? QRectF(-kFar, -kFar, 2 * kFar, 2 * kFar) : widgetRect_;
+    if (painter()->hasClipping()) shown &= transform().mapRect(painter()->clipBoundingRect());
+    return shown;
+  }
+
+  // A picture always leaves ink; a stroke or fill only in a colour.
+  void picture(const QRectF& logical) { keepInk(logical); }
+  void ink(const QRectF& logical) {
+    const QPainter& p = *painter();
+    const bool pen = p.pen().style() != Qt::NoPen && p.pen().color().alpha() > 0;
+    const bool brush = p.brush().style() != Qt::NoBrush &&
+                       (p.brush().color().alpha() > 0 || p.brush().gradient() || p.brush().style() == Qt::TexturePattern);
+    if (pen || brush) keepInk(logical);
+  }
+  void keepInk(const QRectF& logical) {
+    // A line has no area: it takes its pen's width.
+    const QRectF rect = transform().mapRect(logical.adjusted(-0.5, -0.5, 0.5, 0.5)) & clip();
+    if (rect.isEmpty()) return;
+    record_.ink.push_back({widget_, order_++, rect});
+  }
+
+  PaintRecord& record_;
+  QWidget* widget_ = nullptr;
+  bool viewport_ = false;
+  QRectF widgetRect_;
+  std::size_t firstUnclaimed_ = 0;
+  int order_ = 0;
+};
+
+class RecordingPaintDevice final : public QPaintDevice {
+ public:
+  RecordingPaintDevice(RecordingPaintEngine& engine, QSize size) : engine_(engine), size_(size) {}
+  ~RecordingPaintDevice() override = default;
+  [[nodiscard]] QPaintEngine* paintEngine() const override { return &engine_; }
+
+ protected:
+  [[nodiscard]] int metric(PaintDeviceMetric metric) const override {
+    switch (metric) {
+      case PdmWidth: return size_.width();
+      case PdmHeight: return size_.height();
+      case PdmWidthMM: return size_.width() * 254 / 960;
+      case PdmHeightMM: return size_.height() * 254 / 960;
+      case PdmNumColors: return std::numeric_limits<int>::max();
+      case PdmDepth: return 32;
+      case PdmDpiX:
+      case PdmDpiY:
+      case PdmPhysicalDpiX:
+      case PdmPhysicalDpiY: return 96;
+      case PdmDevicePixelRatio: return 1;
+      case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+    }
+    return 0;
+  }
+
+ private:
+  RecordingPaintEngine& engine_;
+  QSize size_;
+};
+
+void recordWidgetTree(QWidget& widget, QWidget& window, RecordingPaintEngine& engine, RecordingPaintDevice& device) {
+  if (!widget.isVisible() || widget.width() <= 0 || widget.height() <= 0) return;
+  QGraphicsEffect* effect = widget.graphicsEffect();
+  const bool effectOn = effect && effect->isEnabled();
+  if (effectOn) effect->setEnabled(false);
+  engine.startWidget(&widget);
+  widget.render(&device, widget.mapTo(&window, QPoint(0, 0)), QRegion(), QWidget::DrawWindowBackground);
+  if (effectOn) effect->setEnabled(true);
+  for (QObject* child : widget.children()) {
+    auto* childWidget = qobject_cast<QWidget*>(child);
+    if (childWidget && !childWidget->isWindow()) recordWidgetTree(*childWidget, window, engine, device);
+  }
+}
+
+}  // namespace
+
+bool isScrollViewport(const QWidget& widget) {
+  const auto* area = qobject_cast<const QAbstractScrollArea*>(widget.parentWidget());
+  return area && area->viewport() == &widget;
+}
+
+PaintRecord recordPaint(QWidget& window) {
+  PaintRecord record;
+  RecordingPaintEngine engine(record);
+  RecordingPaintDevice device(engine, window.size());
+  ravureda::PaintProbe* previous = ravureda::activePaintProbe;
+  ravureda::activePaintProbe = &engine;
+  recordWidgetTree(window, window, engine, device);
+  ravureda::activePaintProbe = previous;
+  return record;
+}
+
+}  // namespace screen_session

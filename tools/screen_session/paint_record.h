@@ -1,0 +1,66 @@
+#pragma once
+// What a window paints, as the developer tools read it: every shown widget
+// is painted once more, on its own, into a recorder that keeps each run of
+// text with the box it takes and the clip it was drawn in, every other
+// stroke, fill and picture as a box, and what the program's painting helpers
+// report through the paint probe (the box a text from data was given, the
+// line icons). Everything is in the window's coordinates.
+
+#include <QFont>
+#include <QPointer>
+#include <QRectF>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+namespace screen_session {
+
+struct PaintedText {
+  QPointer<QWidget> widget;  // whose paint drew it
+  int order = 0;             // place in the window's paint order (ink included)
+  QString text;              // the run as drawn
+  QRectF rect;               // its advance and line height
+  // Where it can show: the painter's clip, and the widget's own rectangle
+  // unless the widget is a view's viewport (whose rows scroll out of it).
+  QRectF clip;
+  QFont font;
+  Qt::LayoutDirection direction = Qt::LeftToRight;
+  // Set when drawn by drawDataText: the whole text, the box it was given and
+  // the alignment asked for.
+  bool fromData = false;
+  QString fullText;
+  QRectF room;
+  int flags = 0;
+};
+
+struct PaintedIcon {
+  QPointer<QWidget> widget;
+  int icon = 0;  // a LineIcon
+  QRectF rect;
+};
+
+// A stroke, fill or picture, clipped: what can lie over a text drawn before.
+struct PaintedInk {
+  QPointer<QWidget> widget;
+  int order = 0;
+  QRectF rect;
+};
+
+struct PaintRecord {
+  std::vector<PaintedText> texts;
+  std::vector<PaintedIcon> icons;
+  std::vector<PaintedInk> ink;
+};
+
+// Paints every shown widget of `window` (a top-level widget) into the
+// recorder, parents before children and siblings in their stacking order,
+// as the window itself paints them. Graphics effects are off meanwhile, so
+// that what they would draw as a picture comes as text.
+[[nodiscard]] PaintRecord recordPaint(QWidget& window);
+
+// The widget is the viewport of a scroll area (a list's rows scroll in it).
+[[nodiscard]] bool isScrollViewport(const QWidget& widget);
+
+}  // namespace screen_session
