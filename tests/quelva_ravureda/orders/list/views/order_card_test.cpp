@@ -366,6 +366,8 @@ TEST_F(OrderCardTest, RowMenuEditsAndChecksTheReturnRiskOfOrdersSentToEcotrack) 
                     {{"metadata", fake_platform::Json::parse(R"({"delivery": {"service": "ecotrack", "status": "sent",
                                                                   "payload": {"tracking": "ECO-1"}}})")}});
   store.configs->customStatusEnabled = false;
+  // The store before it connected Ecotrack.
+  store.integrations.ecotrack.reset();
   QStringList edited;
   session.editOrder = [&](const QString& id) { edited.append(id); };
   open();
