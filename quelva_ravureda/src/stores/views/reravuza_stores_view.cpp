@@ -12,6 +12,7 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/pull_to_refresh.h"
 #include "quelva_ravureda/src/stores/bloc/store_activity_bloc.h"
+#include "quelva_ravureda/src/router/router.h"
 #include "quelva_ravureda/src/stores/views/store_shell_context.h"
 #include "quelva_ravureda/src/stores/bloc/store_membership_bloc.h"
 #include "quelva_ravureda/src/stores/views/pending_invites_panel.h"
@@ -317,6 +318,9 @@ void ReravuzaStores::applyLayout() {
 }
 
 void ReravuzaStores::maybeLoadStores() {
+  // Only while the stores list is where the window is: a list shown again
+  // on the way out (a sign-out) asks for nothing.
+  if (services_.shell && services_.shell->router.currentMatch().location.path != u"/stores") return;
   const StoresViewSource::Status status = services_.source->status();
   if (status != StoresViewSource::Status::loaded && status != StoresViewSource::Status::loading) services_.source->load();
 }
