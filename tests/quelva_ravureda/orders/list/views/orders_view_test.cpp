@@ -331,6 +331,58 @@ TEST_F(OrdersViewTest, RouteStatusPresetAndTheSearchNarrowTheList) {
   ASSERT_TRUE(waitUntil([&] { return view->listView().isVisible() && !title->isVisible(); }));
 }
 
+// A search with one match: typed, it narrows the loaded rows and the further
+// pages are still offered; submitted with Enter, the first page is asked
+// for with the text and, with one order in all, the list ends there.
+TEST_F(OrdersViewTest, ATypedSearchKeepsLoadMoreAndASubmittedOneWithOneMatchEndsTheList) {
+  server().setDefaultPageSize(20);
+  open(1000, 800);
+  auto* loadMore = view->findChild<QPushButton*>(QStringLiteral("ordersLoadMore"));
+  ASSERT_NE(loadMore, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return loadMore->isVisible(); }));
+  ASSERT_TRUE(bloc.state().hasMore);
+  // A phone that only one order of the store has.
+  QString phone;
+  for (const OrderRef& order : *view->visibleOrders()) {
+    const QString candidate = order->customerPhone.value_or(QString());
+    if (candidate.isEmpty()) continue;
+    int matches = 0;
+    for (const fake_platform::Json& record : server().collection(QStringLiteral("orders")))
+      if (record.value("storeId", "") == kViewStore.toStdString() &&
+          record.value("customerPhone", fake_platform::Json()).dump().find(candidate.toStdString()) != std::string::npos)
+        ++matches;
+    if (matches == 1) {
+      phone = candidate;
+      break;
+    }
+  }
+  ASSERT_FALSE(phone.isEmpty()) << "a phone of one order";
+  auto* search = view->findChild<QLineEdit*>(QStringLiteral("ordersSearch"));
+  ASSERT_NE(search, nullptr);
+  QTest::mouseClick(view->findChild<QToolButton*>(QStringLiteral("ordersSearchButton")), Qt::LeftButton);
+  const qsizetype requests = server().requests("GET", QStringLiteral("/v1/orders")).size();
+  QTest::keyClicks(search, phone);
+  ASSERT_TRUE(waitUntil([&] { return view->visibleOrders() && view->visibleOrders()->size() == 1; }));
+  test_support::drainEvents();
+  EXPECT_EQ(server().requests("GET", QStringLiteral("/v1/orders")).size(), requests) << "typing asks for nothing";
+  EXPECT_TRUE(loadMore->isVisible()) << "the further pages may hold more matches";
+
+  QTest::keyClick(search, Qt::Key_Return);
+  ASSERT_TRUE(waitUntil([&] {
+    return server().requests("GET", QStringLiteral("/v1/orders")).size() > requests &&
+           bloc.state().status == FetchStatus::loaded;
+  }));
+  const auto request = server().lastRequest("GET", QStringLiteral("/v1/orders"));
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->queryValue(QStringLiteral("page")), QStringLiteral("1"));
+  EXPECT_EQ(request->queryValue(QStringLiteral("q")), phone);
+  EXPECT_EQ(bloc.state().total, 1);
+  EXPECT_FALSE(bloc.state().hasMore);
+  test_support::drainEvents();
+  EXPECT_EQ(view->visibleOrders()->size(), 1);
+  EXPECT_FALSE(loadMore->isVisible()) << "one match in all: nothing further";
+}
+
 TEST_F(OrdersViewTest, ScrollingAsksForTheNextPageAtNineTenthsAtMostOnceInASecondAndAHalf) {
   timing::TestClock clock;
   fake_platform::addGeneratedOrders(server(), kViewStore, 100);
