@@ -564,6 +564,24 @@ TEST_F(OrdersViewTest, AddButtonAtTheEndCornerInBothDirections) {
   }
 }
 
+// A switch of the language's direction while the screen shows moves the add
+// button and the sheet to the other end at once, as a screen opened in that
+// direction has them.
+TEST_F(OrdersViewTest, TheAddButtonAndTheSheetFollowADirectionSwitchAtOnce) {
+  open(1000);
+  auto* add = view->findChild<QWidget*>(QStringLiteral("ordersAddButton"));
+  ASSERT_GT(add->geometry().right(), 1000 - 40);
+  setLocale(AppLocale::ar);
+  ASSERT_EQ(view->layoutDirection(), Qt::RightToLeft);
+  EXPECT_LT(add->geometry().left(), 40) << "the add button went to the left end";
+  view->setSheetSize(0.5);
+  EXPECT_EQ(view->formSheetSlot().geometry().left(), 0);
+  setLocale(AppLocale::en);
+  EXPECT_EQ(view->formSheetSlot().geometry().right(), 999) << "the sheet went back to the right end";
+  view->setSheetSize(0);
+  EXPECT_GT(add->geometry().right(), 1000 - 40);
+}
+
 // Scrolled to the end, the last card's row menu is not under the add button
 // (the list keeps room below its last row), in both directions.
 TEST_F(OrdersViewTest, TheLastRowsMenuStaysClearOfTheAddButton) {
