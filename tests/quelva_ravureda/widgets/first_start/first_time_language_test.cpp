@@ -8,19 +8,15 @@
 #include "tests/quelva_ravureda/settings/test_locale_target.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/text_recording_device.h"
 #include "timing/test_clock.h"
 
 #include <QAction>
 #include <QFont>
 #include <QMenu>
-#include <QPaintDevice>
-#include <QPaintEngine>
-#include <QTextItem>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <climits>
-#include <vector>
 
 namespace ravureda {
 namespace {
@@ -72,60 +68,6 @@ TEST(TypingGreeting, EachGreetingIsWrittenInItsOwnDirection) {
   EXPECT_EQ(leftToRight, rightToLeft);
 }
 
-// A paint device that keeps the text runs a painter hands its engine, in the
-// order they are drawn, instead of pixels.
-class TextRunRecorder final : public QPaintDevice {
- public:
-  struct Run {
-    QString text;
-    bool rightToLeft = false;
-  };
-
-  explicit TextRunRecorder(QSize size) : size_(size) {}
-  [[nodiscard]] QPaintEngine* paintEngine() const override { return &engine_; }
-  [[nodiscard]] const std::vector<Run>& runs() const { return engine_.runs; }
-  void clear() { engine_.runs.clear(); }
-
- protected:
-  [[nodiscard]] int metric(PaintDeviceMetric metric) const override {
-    switch (metric) {
-      case PdmWidth: return size_.width();
-      case PdmHeight: return size_.height();
-      case PdmWidthMM: return size_.width() / 4;
-      case PdmHeightMM: return size_.height() / 4;
-      case PdmNumColors: return INT_MAX;
-      case PdmDepth: return 32;
-      case PdmDpiX:
-      case PdmDpiY:
-      case PdmPhysicalDpiX:
-      case PdmPhysicalDpiY: return 96;
-      case PdmDevicePixelRatio: return 1;
-      case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
-      default: return QPaintDevice::metric(metric);
-    }
-  }
-
- private:
-  class Engine final : public QPaintEngine {
-   public:
-    Engine() : QPaintEngine(AllFeatures) {}
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState&) override {}
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawPath(const QPainterPath&) override {}
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-    void drawTextItem(const QPointF&, const QTextItem& item) override {
-      runs.push_back({item.text(), item.renderFlags().testFlag(QTextItem::RightToLeft)});
-    }
-    [[nodiscard]] Type type() const override { return User; }
-    std::vector<Run> runs;
-  };
-
-  QSize size_;
-  mutable Engine engine_;
-};
-
 // Every frame of an Arabic greeting, the partial ones of its typing
 // included, reaches the painter as one right-to-left run of the text shown,
 // which the text engine shapes as a whole: its letters joined, never drawn
@@ -143,16 +85,16 @@ TEST(TypingGreeting, EachTypedFrameOfAnArabicGreetingIsDrawnAsOneShapedRun) {
     font.setPixelSize(24);
     greeting.setFont(font);
     greeting.resize(360, 48);
-    TextRunRecorder recorder(greeting.size());
+    test_support::TextRecordingDevice recorder(greeting.size());
     runToTyping(clock, greeting);
     for (qsizetype typed = 1; typed <= text.size(); ++typed) {
       clock.advance(120ms);
       ASSERT_EQ(greeting.shownText(), text.left(typed));
-      recorder.clear();
+      recorder.engine.clear();
       greeting.render(&recorder);
-      ASSERT_EQ(recorder.runs().size(), 1u) << "frame " << typed;
-      EXPECT_EQ(recorder.runs().front().text, text.left(typed)) << "frame " << typed;
-      EXPECT_TRUE(recorder.runs().front().rightToLeft) << "frame " << typed;
+      ASSERT_EQ(recorder.engine.texts.size(), 1) << "frame " << typed;
+      EXPECT_EQ(recorder.engine.texts.front(), text.left(typed)) << "frame " << typed;
+      EXPECT_TRUE(recorder.engine.rightToLeft.front()) << "frame " << typed;
     }
   }
 }
