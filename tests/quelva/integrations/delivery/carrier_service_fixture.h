@@ -63,10 +63,13 @@ class CarrierServiceTest : public FreshQuelvaTest {
     PendingTask<T> pending(std::move(task));
     HeldSend held;
     if (!waitUntil([&] { return parcelCount(carrier) >= parcels || pending.done(); })) return held;
-    if (const auto due = clock.nextDue()) held.waited = std::chrono::duration_cast<std::chrono::milliseconds>(*due);
     // A second at a time: the start of the answer lands first however late
-    // the network thread gives it, and moves the time-out on.
-    advanceInSteps(clock, [&] { return pending.done(); }, std::chrono::seconds(1), 200);
+    // the network thread gives it, and moves the time-out on. The wait is
+    // read off the clock, not off its next timer: another timer (the
+    // realtime link's reconnection) may fall due before the send's own.
+    const auto start = clock.steadyNow();
+    if (advanceInSteps(clock, [&] { return pending.done(); }, std::chrono::seconds(1), 200))
+      held.waited = std::chrono::duration_cast<std::chrono::milliseconds>(clock.steadyNow() - start);
     held.failure = pending.error();
     return held;
   }
