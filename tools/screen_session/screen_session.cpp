@@ -311,7 +311,10 @@ struct ScreenSession::Parts {
 
   bool settleWindow() {
     root->update();
-    return settle.settle(*configs, deadline());
+    const bool settled = settle.settle(*configs, deadline());
+    if (!settled && settle.repliesAwaited() > 0)
+      qWarning().noquote() << "the screen did not settle; awaiting" << settle.repliesAwaitedNames().join(QStringLiteral(", "));
+    return settled;
   }
 
   // What lies over the route now, to be closed later.
@@ -326,6 +329,9 @@ struct ScreenSession::Parts {
 
 ScreenSession::ScreenSession(const SessionSetup& setup) : parts_(std::make_unique<Parts>(setup)) {
   Parts& p = *parts_;
+  // The double's keep-alives and delays go by the program's time, so that a
+  // stream sees its keep-alives as the time of the settles runs on.
+  p.platform.setClock(p.settle.clock());
   if (!p.platform.start(0, setup.data))
     throw SessionFailure("the test double did not start: " + p.platform.errorString().toStdString());
   // Stored files are served by the double, as scripts/run points the program at it.
@@ -350,6 +356,7 @@ ScreenSession::ScreenSession(const SessionSetup& setup) : parts_(std::make_uniqu
   p.settle.watch(qv.client());
   p.settle.watch(qv.plainClient());
   p.settle.watch(NetworkImageCache::instance().client());
+  p.settle.awaitOnly(QUrl(p.platform.hostUrl()));
   p.settle.setHeldReplies([&platform = p.platform] { return fake_platform::heldReplies(platform); });
   // The merchant signs in as in the program: the sign-in holder finds the
   // session the client keeps.
