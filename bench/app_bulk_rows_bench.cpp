@@ -152,7 +152,7 @@ class EcomanagerBenchSession final : public ravureda::EcomanagerBulkSession {
  protected:
   // The reply reaches the session as the client's parsed value; each
   // session (one per run) hands its prepared reply over once.
-  QCoro::Task<quelva::Json> post(quelva::Json) override {
+  QCoro::Task<quelva::Json> post(quelva::Json, QStringList) override {
     quelva::Json ready = std::move(reply_);
     co_return ready;
   }

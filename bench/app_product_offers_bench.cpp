@@ -8,6 +8,7 @@
 #include "quelva/core/http_client.h"
 #include "quelva/products/product.h"
 #include "quelva/products/product_repository.h"
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/src/stores/views/product/product_editor_bloc.h"
 #include "quelva_ravureda/src/stores/views/product/product_modifier_lists.h"
 #include "quelva_ravureda/src/stores/views/product/product_modifiers.h"
@@ -49,7 +50,8 @@ QWidget* offersBenchCard(const quelva::ProductOffer& offer) {
   first->addWidget(new QLabel(offer.code));
   column->addLayout(first);
   if (offer.subtitle) column->addWidget(new QLabel(*offer.subtitle));
-  column->addWidget(new QLabel(modifierPriceText(offer.price, QStringLiteral("DA"))));
+  column->addWidget(
+      new QLabel(moneyText(MoneyForm::productModifierPrice, offer.price.value_or(0), QStringLiteral("DA"))));
   return card;
 }
 

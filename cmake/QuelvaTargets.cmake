@@ -15,9 +15,17 @@ set(QUELVA_PCH_HEADERS
   <functional>
 )
 
+# Warnings: -Wall -Wextra but two that are noise for this code:
+# -Wunused-parameter (overrides and callbacks take arguments they need not
+# read) and -Wmissing-field-initializers (aggregates are filled with designated
+# or leading initializers and leave the other members at their defaults on
+# purpose: option and service structs, validator lists, table rows).
 function(quelva_common_options target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+  if(QUELVA_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
   target_link_libraries(${target} PUBLIC Qt6::Core QCoro6::Core nlohmann_json::nlohmann_json)
   qcoro_enable_coroutines()
 endfunction()

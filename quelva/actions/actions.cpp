@@ -53,7 +53,7 @@ QCoro::Task<JsonObject> Actions::postLogged(QString path, Json body, const char*
     const HttpResponse reply = co_await client_->post(path, std::move(body), std::move(token));
     co_return replyObject(reply, "The action's reply");
   } catch (const std::exception& error) {
-    qCInfo(lcQuelva).noquote() << QLatin1String(logPrefix) + QString::fromUtf8(error.what());
+    QUELVA_CO_INFO(lcQuelva).noquote() << QLatin1String(logPrefix) + QString::fromUtf8(error.what());
     throw;
   }
 }
@@ -94,7 +94,7 @@ QCoro::Task<JsonObject> Actions::syncHeaders(QList<Json> columns, QString sheetI
     const HttpResponse reply = co_await client_->post(path, std::move(body), std::move(token));
     co_return replyObject(reply, "The header synchronisation reply");
   } catch (const std::exception& error) {
-    qCInfo(lcQuelva).noquote() << QStringLiteral("Error syncing Google Sheets headers: ") + QString::fromUtf8(error.what());
+    QUELVA_CO_INFO(lcQuelva).noquote() << QStringLiteral("Error syncing Google Sheets headers: ") + QString::fromUtf8(error.what());
     throw;
   }
 }
@@ -145,7 +145,7 @@ QCoro::Task<void> Actions::syncEcotrackOrders(QString by, Json data, QString sto
     body.set(QStringLiteral("by"), by);
     co_await client_->post(QStringLiteral("/actions/syncEcotrackOrders"), std::move(body), std::move(token));
   } catch (const std::exception& error) {
-    qCInfo(lcQuelva).noquote() << QStringLiteral("Error syncing Ecotrack orders: ") + QString::fromUtf8(error.what());
+    QUELVA_CO_INFO(lcQuelva).noquote() << QStringLiteral("Error syncing Ecotrack orders: ") + QString::fromUtf8(error.what());
     throw;
   }
 }

@@ -54,17 +54,19 @@ namespace record {
 template <typename T>
 struct IsOptional<Boxed<T>> : std::true_type {};
 
+// Raw is only declared here: what touches it goes through Json or through
+// the codecs, which are instantiated where record_codec.h has the whole type.
 template <typename T>
 struct Codec<Boxed<T>> {
   static Boxed<T> read(const Raw& v) {
-    if (v.is_null()) return {};
+    if (Json::isNull(v)) return {};
     return Boxed<T>(Codec<T>::read(v));
   }
   static void write(Raw& out, const Boxed<T>& v) {
     if (v)
       Codec<T>::write(out, *v);
     else
-      out = nullptr;
+      Codec<std::optional<T>>::write(out, std::nullopt);
   }
   static void text(QString& out, const Boxed<T>& v) {
     if (v)

@@ -107,7 +107,7 @@ E enumFromJson(const Json::Raw& value) {
 // Strict reading where null gives a default.
 template <QuelvaEnum E>
 E enumFromJson(const Json::Raw& value, E fallback) {
-  return value.is_null() ? fallback : enumFromJson<E>(value);
+  return Json::isNull(value) ? fallback : enumFromJson<E>(value);
 }
 
 }  // namespace quelva

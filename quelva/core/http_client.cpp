@@ -12,6 +12,7 @@
 #include <QCoro/QCoroNetworkReply>
 
 #include <algorithm>
+#include <functional>
 
 namespace quelva {
 
@@ -227,11 +228,10 @@ bool HttpClient::isOwnOrigin(const QUrl& url) const {
          effectivePort(url) == effectivePort(baseUrl_);
 }
 
-namespace {
-
 // What the reply's signals share with the waiting request. Held by the
 // signal handlers themselves: a caller's callback may end the request, and
-// with it the coroutine frame, while a handler is still running.
+// with it the coroutine frame, while a handler is still running. (Outside the
+// anonymous namespace: that frame, a type with linkage, holds it too.)
 struct HttpReceiveState {
   std::function<void(int, const QList<QPair<QByteArray, QByteArray>>&)> onResponseStarted;
   std::function<void(const QByteArray&)> onReceive;
@@ -243,6 +243,8 @@ struct HttpReceiveState {
   bool tooLarge = false;
   qint64 received = 0;
 };
+
+namespace {
 
 bool isRedirectStatus(int status) { return status >= 300 && status <= 399; }
 
@@ -312,7 +314,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
   for (const auto& interceptor : interceptors_) interceptor->onRequest(request, url);
 
   // Interceptors may remove themselves while reacting, so walk a copy.
-  const auto fail = [this](const HttpError& error) {
+  const std::function fail = [this](const HttpError& error) {
     const auto interceptors = interceptors_;
     for (const auto& interceptor : interceptors) interceptor->onError(error);
     throw error;
@@ -357,7 +359,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
   QNetworkReply* reply = nullptr;
   if (auto* form = std::get_if<MultipartForm>(&request.body)) {
     auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    auto appendFields = [&] {
+    const std::function appendFields = [&] {
       for (const auto& [name, value] : form->fields) {
         QHttpPart part;
         part.setHeader(QNetworkRequest::ContentDispositionHeader,
@@ -419,7 +421,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
   if (!receiving->tooLarge && !isTransferFailure(reply->error())) takeResponseHead(*receiving, reply);
 
   const bool cancelled = request.cancelToken && request.cancelToken->isCancelled();
-  const auto tooLong = [&] {
+  const std::function tooLong = [&] {
     return HttpError(HttpError::Kind::unknown, request.method, url,
                      QStringLiteral("The reply is longer than %1 bytes").arg(*receiving->maxBytes));
   };

@@ -40,7 +40,7 @@ const Json& HttpResponse::data() const {
 }
 
 Json HttpResponse::takeData() {
-  data();
+  (void)data();  // for its check: a reply that is not JSON throws here
   Json taken = std::move(*decoded_);
   decoded_ = Json();
   return taken;

@@ -105,10 +105,14 @@ Json& Json::operator=(Json&& other) noexcept {
   return *this;
 }
 
+const Json::Raw& Json::raw() const noexcept { return *std::launder(reinterpret_cast<const Raw*>(storage_)); }
+Json::Raw& Json::raw() noexcept { return *std::launder(reinterpret_cast<Raw*>(storage_)); }
+
 Json Json::object() { return Json(Raw::object()); }
 Json Json::array() { return Json(Raw::array()); }
 
 bool Json::isNull() const noexcept { return raw().is_null(); }
+bool Json::isNull(const Raw& value) noexcept { return value.is_null(); }
 bool Json::isBool() const noexcept { return raw().is_boolean(); }
 bool Json::isNumber() const noexcept { return raw().is_number(); }
 bool Json::isInteger() const noexcept { return raw().is_number_integer(); }

@@ -85,6 +85,9 @@ class Json {
   [[nodiscard]] const char* kindName() const noexcept { return kindName(raw()); }
 
   [[nodiscard]] bool isNull() const noexcept;
+  // For headers that hold a Raw while it is only declared (templates among
+  // them, which must not call its members there).
+  [[nodiscard]] static bool isNull(const Raw& value) noexcept;
   [[nodiscard]] bool isBool() const noexcept;
   [[nodiscard]] bool isNumber() const noexcept;
   [[nodiscard]] bool isInteger() const noexcept;
@@ -116,8 +119,9 @@ class Json {
   // Makes this an array (from null) and appends.
   void append(Json value);
 
-  [[nodiscard]] const Raw& raw() const noexcept { return *std::launder(reinterpret_cast<const Raw*>(storage_)); }
-  [[nodiscard]] Raw& raw() noexcept { return *std::launder(reinterpret_cast<Raw*>(storage_)); }
+  // Defined beside the whole type: std::launder needs it complete.
+  [[nodiscard]] const Raw& raw() const noexcept;
+  [[nodiscard]] Raw& raw() noexcept;
 
   friend bool operator==(const Json& a, const Json& b) noexcept { return equal(a.raw(), b.raw()); }
   // Deep, order-insensitive comparison of two raw values, for code that holds Raw.

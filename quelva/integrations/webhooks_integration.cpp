@@ -52,6 +52,7 @@ std::optional<WebhooksIntegration> applyWebhookOperation(const std::optional<Web
         edited.active = entry.active;
         edited.headers = entry.headers;
         edited.metadata = entry.metadata;
+        edited.unknownMembers = entry.unknownMembers;
         entry = std::move(edited);
       }
       break;

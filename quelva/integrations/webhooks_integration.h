@@ -53,7 +53,8 @@ struct WebhookDraft {
 struct WebhookOperation {
   enum class Kind {
     add,            // appends `webhook`
-    edit,           // `draft` over the entry of `webhook.id`, its id, switch, headers and metadata kept
+    edit,           // `draft` over the entry of `webhook.id`, its id, switch, headers and metadata kept,
+                    // and its members this program does not model
     remove,         // drops the entries of `webhook.id`
     setActive,      // one webhook's switch to `active`
     setAllActive,   // the whole integration's switch to `active`

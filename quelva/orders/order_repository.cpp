@@ -9,6 +9,8 @@
 
 #include <QDebug>
 
+#include <functional>
+
 namespace quelva {
 
 template class ModelRepository<Order, OrderCreate, OrderUpdate>;
@@ -82,8 +84,8 @@ QCoro::Task<OrderListPage> OrderRepository::list(OrderListQuery query, std::opti
   ListOptions options{.page = query.page, .limit = query.limit, .params = query.toQuery()};
   Json body = co_await listJson(std::move(options), std::move(token));
   QList<UnreadableOrder> unreadable;
-  const auto read = [this](const Json& json) { return modelFromJson(json); };
-  const auto refused = [&unreadable](const Json& json, const std::exception& error) {
+  const std::function read = [this](const Json& json) { return modelFromJson(json); };
+  const std::function refused = [&unreadable](const Json& json, const std::exception& error) {
     const Json id = json.isObject() ? json.value(QStringLiteral("id")) : Json();
     UnreadableOrder entry{id.isString() ? id.toString() : QString(), QString::fromUtf8(error.what())};
     qCWarning(lcQuelva).noquote() << "Order not shown" << (entry.id.isEmpty() ? QStringLiteral("(no id)") : entry.id)

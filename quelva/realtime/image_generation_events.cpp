@@ -48,7 +48,7 @@ QCoro::Task<void> UserImageGenerationEvents::join(QPointer<UserImageGenerationEv
     auto pending = realtime->subscribe(channel);
     subscription = co_await std::move(pending);
   } catch (const std::exception& error) {
-    qCWarning(lcQuelva).noquote() << "Image generation changes unavailable:" << channel << error.what();
+    QUELVA_CO_WARNING(lcQuelva).noquote() << "Image generation changes unavailable:" << channel << error.what();
   }
   if (!self) {
     if (subscription) (void)leaveImageGenerationsChannel(std::move(subscription));

@@ -89,7 +89,7 @@ QCoro::Task<void> StoreOrderEvents::join(QPointer<StoreOrderEvents> self, QPoint
   }
   if (!subscription) {
     const OrderChangeFailure notJoined{QString(), QStringLiteral("could not join %1: %2").arg(channel, failure)};
-    qCWarning(lcQuelva).noquote() << "Order changes unavailable:" << notJoined.reason;
+    QUELVA_CO_WARNING(lcQuelva).noquote() << "Order changes unavailable:" << notJoined.reason;
     emit self->failed(notJoined);
     co_return;
   }

@@ -42,15 +42,15 @@ QCoro::Task<std::shared_ptr<transmit::Subscription>> Realtime::subscribe(QString
   co_await subscription->create();
   switch (subscription->status()) {
     case transmit::SubscriptionStatus::Created:
-      qCInfo(lcQuelva).noquote() << "Subscription created:" << channel;
+      QUELVA_CO_INFO(lcQuelva).noquote() << "Subscription created:" << channel;
       break;
     default:
       // Only an accepted channel is logged as created; a refusal or a
       // connection that stayed down is said as such.
       if (subscription->lastOutcome() == transmit::SubscribeOutcome::Refused)
-        qCInfo(lcQuelva).noquote() << "Subscription refused:" << channel;
+        QUELVA_CO_INFO(lcQuelva).noquote() << "Subscription refused:" << channel;
       else
-        qCInfo(lcQuelva).noquote() << "Subscription pending (realtime not connected):" << channel;
+        QUELVA_CO_INFO(lcQuelva).noquote() << "Subscription pending (realtime not connected):" << channel;
       break;
   }
   co_return subscription;
@@ -68,7 +68,7 @@ QCoro::Task<void> Realtime::unsubscribe(QString channel) {
                                       [&](const auto& entry) { return entry.second == subscription; }),
                        subscriptions_.end());
   transmit_->removeSubscription(*subscription);
-  qCInfo(lcQuelva).noquote() << "Subscription deleted:" << channel;
+  QUELVA_CO_INFO(lcQuelva).noquote() << "Subscription deleted:" << channel;
 }
 
 QCoro::Task<void> Realtime::unsubscribeAll() {

@@ -57,7 +57,7 @@ QCoro::Task<QMap<DateTime, qint64>> StoreRepository::chart(QString storeId, std:
   auto request = client().get(storePath(storeId, QStringLiteral("/chart")), {}, std::move(token));
   const HttpResponse reply = co_await std::move(request);
   const Json orders = reply.data().value(QStringLiteral("orders"));
-  qCDebug(lcQuelva).noquote() << orders.dumpString();
+  QUELVA_CO_DEBUG(lcQuelva).noquote() << orders.dumpString();
   if (!orders.isObject())
     throw TypeError(QStringLiteral("A chart reply must hold an object under \"orders\", got %1").arg(orders.kindName()));
   QMap<DateTime, qint64> out;

@@ -13,6 +13,8 @@
 
 #include <QDebug>
 
+#include <functional>
+
 namespace quelva {
 
 namespace {
@@ -295,7 +297,7 @@ QCoro::Task<AuthResponse> UserRepository::signup(QString email, QString name, QS
                                                  std::optional<QString> phone, std::optional<QString> referral,
                                                  std::optional<CancelToken> token) {
   const std::optional<QString> fcm = co_await pushToken();
-  const auto orNull = [](const std::optional<QString>& v) { return v ? Json(*v) : Json(); };
+  const std::function orNull = [](const std::optional<QString>& v) { return v ? Json(*v) : Json(); };
   Json body = Json::object();
   body.set(QStringLiteral("referral"), orNull(referral));
   body.set(QStringLiteral("name"), name);

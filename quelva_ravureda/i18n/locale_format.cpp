@@ -1,9 +1,11 @@
 #include "quelva_ravureda/i18n/locale_format.h"
 
 #include "quelva_ravureda/i18n/strings.h"
-#include "quelva_ravureda/i18n/strings_app_general.h"
 
 #include "quelva/core/number.h"
+
+#include <QList>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -96,31 +98,239 @@ QString formatRelativeTime(AppLocale locale, std::chrono::seconds elapsed) {
   return fillTextMarkers(phrase, {{u"n", formatInteger(locale, n)}});
 }
 
-QString formatMoney(AppLocale locale, double amount, const QString& symbol) {
-  const double cents = std::round(amount * 100.0);
-  const bool whole = std::fmod(cents, 100.0) == 0.0;
-  const QLocale l = qtLocale(locale);
-  QString number = whole ? l.toString(cents / 100.0, 'f', 0) : l.toString(cents / 100.0, 'f', 2);
-  // Arabic (Algeria) groups thousands with "." — "12.500 دج" reads as twelve
-  // and a half to many merchants. Amounts group with the narrow no-break
-  // space the French form uses instead.
-  if (locale == AppLocale::ar) number.replace(l.groupSeparator(), QString(QChar(0x202F)));
-  if (symbol.isEmpty()) return number;
-  return number + QChar(0x00A0) + symbol;
+namespace {
+
+// How a money form writes its number.
+enum class MoneyDigits : quint8 {
+  asReceived,        // the number's own text: 1500, 1500.0, 1299.5; no grouping
+  shortest,          // the shortest decimals that read back the same: 1500 for 1500.0, 1299.5
+  wholeTowardZero,   // 2500.75 -> 2500
+  nearestWhole,      // half away from zero: 12.5 -> 13, -2.5 -> -3
+  twoDecimals,       // 325.25, 300.00; a point, no grouping
+  threeDecimals,     // 12.500
+  languageWhole,     // cut toward zero, in the language's digits and grouping
+  languageCurrency,  // the language's currency form, with the dinar's code
+  compactMillions,   // from a million on, millions with one decimal and "M"; below, nearestWhole
+};
+
+// How the symbol follows the number.
+enum class MoneyJoin : quint8 { attached, blank, noBreakSpace, language };
+
+struct MoneyShape {
+  MoneyDigits digits;
+  MoneyJoin join;
+};
+
+MoneyShape moneyShapeOf(MoneyForm form) {
+  using D = MoneyDigits;
+  using J = MoneyJoin;
+  switch (form) {
+    case MoneyForm::productsTablePrice:
+    case MoneyForm::productEditorFinalPrice:
+    case MoneyForm::shippingMethodPrice:
+    case MoneyForm::analyticsProductPrice:
+    case MoneyForm::counterProductPrice:
+    case MoneyForm::ticketAmount: return {D::asReceived, J::attached};
+    case MoneyForm::ordersTableAmount: return {D::shortest, J::blank};
+    case MoneyForm::productModifierPrice:
+    case MoneyForm::importedProductPrice:
+    case MoneyForm::orderFormAmount:
+    case MoneyForm::topUpAmount: return {D::asReceived, J::blank};
+    case MoneyForm::storeinoProductPrice:
+    case MoneyForm::ordersTableTotal: return {D::wholeTowardZero, J::blank};
+    case MoneyForm::counterCheckoutSubtotal: return {D::nearestWhole, J::attached};
+    case MoneyForm::carrierFinanceAmount:
+    case MoneyForm::walletAmount:
+    case MoneyForm::aiPrice: return {D::nearestWhole, J::blank};
+    case MoneyForm::counterCartSubtotal:
+    case MoneyForm::counterLineTotal:
+    case MoneyForm::ticketLineTotal: return {D::twoDecimals, J::attached};
+    case MoneyForm::orderFormItemsTotal:
+    case MoneyForm::carrierDialogTotal: return {D::twoDecimals, J::blank};
+    case MoneyForm::aiCharge: return {D::threeDecimals, J::blank};
+    case MoneyForm::profileBalance: return {D::languageWhole, J::noBreakSpace};
+    case MoneyForm::financialFigure:
+    case MoneyForm::productReportAmount: return {D::languageCurrency, J::language};
+    case MoneyForm::walletBadgeBalance: return {D::compactMillions, J::blank};
+  }
+  return {D::asReceived, J::blank};
 }
 
-QString formatMoney(double amount, const QString& symbol) {
-  return formatMoney(LocaleSettings::instance().currentLocale(), amount, symbol);
+constexpr MoneyForm kEveryMoneyForm[] = {
+    MoneyForm::productsTablePrice,     MoneyForm::productEditorFinalPrice, MoneyForm::productModifierPrice,
+    MoneyForm::shippingMethodPrice,    MoneyForm::importedProductPrice,    MoneyForm::storeinoProductPrice,
+    MoneyForm::analyticsProductPrice,  MoneyForm::counterProductPrice,     MoneyForm::counterCheckoutSubtotal,
+    MoneyForm::counterCartSubtotal,    MoneyForm::counterLineTotal,        MoneyForm::ticketAmount,
+    MoneyForm::ticketLineTotal,        MoneyForm::ordersTableAmount,       MoneyForm::ordersTableTotal,
+    MoneyForm::orderFormItemsTotal,    MoneyForm::orderFormAmount,         MoneyForm::carrierDialogTotal,
+    MoneyForm::carrierFinanceAmount,   MoneyForm::walletAmount,            MoneyForm::walletBadgeBalance,
+    MoneyForm::profileBalance,         MoneyForm::topUpAmount,              MoneyForm::aiPrice,
+    MoneyForm::aiCharge,               MoneyForm::financialFigure,         MoneyForm::productReportAmount,
+};
+
+// The currency code the figures' currency form names: the platform's amounts
+// are dinars whatever the interface language.
+const QString kMoneyDinarCode = QStringLiteral("DZD");
+constexpr QChar kMoneyNarrowNoBreakSpace(0x202F);
+constexpr QChar kMoneyNoBreakSpace(0x00A0);
+// Without it, a sign before digits takes the direction of a right-to-left
+// line and is drawn after them ("1500+"), even inside an isolate.
+constexpr QChar kMoneyLeftToRightMark(0x200E);
+
+// Arabic (Algeria) groups thousands with "." — "12.500 دج" reads as twelve and
+// a half to many merchants. Grouped Arabic amounts use the narrow no-break
+// space of the French form instead.
+QString moneyGroupedForLanguage(AppLocale locale, const QLocale& l, QString number) {
+  if (locale == AppLocale::ar) number.replace(l.groupSeparator(), QString(kMoneyNarrowNoBreakSpace));
+  return number;
 }
 
-QString defaultCurrencySymbol() {
-  return LocaleSettings::instance().currentTranslations().app().general().selectedCurrency().symbol();
+// A whole number without "-0".
+QString moneyWholeText(double whole) { return QString::number(whole == 0 ? 0.0 : whole, 'f', 0); }
+
+// `decimals` digits after a point; a value that rounds to nothing is 0, never "-0.00".
+QString moneyFixedText(double value, int decimals) {
+  const double scale = std::pow(10.0, decimals);
+  return QString::number(std::round(std::abs(value) * scale) == 0 ? 0.0 : value, 'f', decimals);
 }
 
-QString formatTicketMoney(const quelva::Number& amount, const QString& symbol) { return amount.toText() + symbol; }
+QString moneyNumberText(AppLocale locale, MoneyDigits digits, const quelva::Number& amount) {
+  const double value = amount.toDouble();
+  if (!std::isfinite(value)) return QStringLiteral("0");
+  switch (digits) {
+    case MoneyDigits::asReceived: return amount.toText();
+    case MoneyDigits::shortest:
+      return amount.isInteger() ? amount.toText() : QString::number(value, 'f', QLocale::FloatingPointShortest);
+    case MoneyDigits::wholeTowardZero: return moneyWholeText(std::trunc(value));
+    case MoneyDigits::nearestWhole: return moneyWholeText(std::round(value));
+    case MoneyDigits::twoDecimals: return moneyFixedText(value, 2);
+    case MoneyDigits::threeDecimals: return moneyFixedText(value, 3);
+    case MoneyDigits::languageWhole: {
+      const QLocale l = qtLocale(locale);
+      const double whole = std::trunc(value);
+      return moneyGroupedForLanguage(locale, l, l.toString(whole == 0 ? 0.0 : whole, 'f', 0));
+    }
+    case MoneyDigits::languageCurrency: {
+      // The language's own currency form, but a loss is written with the
+      // language's minus sign rather than the accounting brackets.
+      const QLocale l = qtLocale(locale);
+      const QString size = moneyGroupedForLanguage(locale, l, l.toCurrencyString(std::abs(value), kMoneyDinarCode));
+      return value < 0 ? l.negativeSign() + size : size;
+    }
+    case MoneyDigits::compactMillions:
+      if (value >= 1000000.0) return QString::number(value / 1000000.0, 'f', 1) + u'M';
+      return moneyWholeText(std::round(value));
+  }
+  return amount.toText();
+}
 
-QString formatTicketLineMoney(double amount, const QString& symbol) {
-  return QString::number(amount, 'f', 2) + symbol;
+QString moneyJoined(MoneyJoin join, const QString& number, const QString& symbol) {
+  if (symbol.isEmpty() || join == MoneyJoin::language) return number;
+  switch (join) {
+    case MoneyJoin::attached: return number + symbol;
+    case MoneyJoin::blank: return number + u' ' + symbol;
+    case MoneyJoin::noBreakSpace: return number + kMoneyNoBreakSpace + symbol;
+    case MoneyJoin::language: break;
+  }
+  return number;
+}
+
+// The recogniser's pattern of one form's number in one language.
+QString moneyNumberPattern(AppLocale locale, MoneyDigits digits) {
+  const QString grouped = locale == AppLocale::en ? QStringLiteral("\\d{1,3}(?:,\\d{3})*")
+                                                  : QStringLiteral("\\d{1,3}(?:\\x{202F}\\d{3})*");
+  switch (digits) {
+    case MoneyDigits::asReceived: return QStringLiteral("\\d+(?:\\.\\d+)?(?:e[-+]?\\d+)?");
+    case MoneyDigits::shortest: return QStringLiteral("\\d+(?:\\.\\d+)?");
+    case MoneyDigits::wholeTowardZero:
+    case MoneyDigits::nearestWhole: return QStringLiteral("\\d+");
+    case MoneyDigits::twoDecimals: return QStringLiteral("\\d+\\.\\d{2}");
+    case MoneyDigits::threeDecimals: return QStringLiteral("\\d+\\.\\d{3}");
+    case MoneyDigits::languageWhole: return grouped;
+    case MoneyDigits::languageCurrency:
+      switch (locale) {
+        case AppLocale::en: return QStringLiteral("DZD") + grouped + QStringLiteral("\\.\\d{2}");
+        case AppLocale::fr: return grouped + QStringLiteral(",\\d{2}\\x{00A0}DZD");
+        case AppLocale::ar: break;
+      }
+      return QStringLiteral("DZD") + grouped + QStringLiteral(",\\d{2}");
+    case MoneyDigits::compactMillions: return QStringLiteral("\\d+(?:\\.\\dM)?");
+  }
+  return QStringLiteral("\\d+");
+}
+
+QString moneyJoinPattern(MoneyJoin join) {
+  // A symbol is a currency sign or a short word or two of letters: "دج", "DA",
+  // "د.ج", "$", "دينار جزائري".
+  const QString word = QStringLiteral("[\\p{L}\\p{Sc}][\\p{L}\\p{Sc}.]{0,11}");
+  const QString symbol = word + QStringLiteral("(?: ") + word + QStringLiteral(")?");
+  switch (join) {
+    case MoneyJoin::attached: return QStringLiteral("(?:") + symbol + QStringLiteral(")?");
+    case MoneyJoin::blank: return QStringLiteral("(?: ") + symbol + QStringLiteral(")?");
+    case MoneyJoin::noBreakSpace: return QStringLiteral("(?:\\x{00A0}") + symbol + QStringLiteral(")?");
+    case MoneyJoin::language: break;
+  }
+  return {};
+}
+
+const QList<QRegularExpression>& moneyPatterns(AppLocale locale) {
+  static const auto build = [](AppLocale language) {
+    QList<QRegularExpression> patterns;
+    for (const MoneyForm form : kEveryMoneyForm) {
+      const MoneyShape shape = moneyShapeOf(form);
+      const QString pattern = QStringLiteral("^[-+]?") + moneyNumberPattern(language, shape.digits) +
+                              moneyJoinPattern(shape.join) + u'$';
+      QRegularExpression expression(pattern, QRegularExpression::UseUnicodePropertiesOption);
+      if (!patterns.contains(expression)) patterns.append(expression);
+    }
+    return patterns;
+  };
+  static const QList<QRegularExpression> ar = build(AppLocale::ar);
+  static const QList<QRegularExpression> en = build(AppLocale::en);
+  static const QList<QRegularExpression> fr = build(AppLocale::fr);
+  switch (locale) {
+    case AppLocale::en: return en;
+    case AppLocale::fr: return fr;
+    case AppLocale::ar: break;
+  }
+  return ar;
+}
+
+bool isMoneyDirectionMark(QChar c) {
+  const char16_t u = c.unicode();
+  return u == 0x200E || u == 0x200F || u == 0x061C || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+
+}  // namespace
+
+QString moneyText(AppLocale locale, MoneyForm form, const quelva::Number& amount, const QString& symbol) {
+  const MoneyShape shape = moneyShapeOf(form);
+  const QString text = moneyJoined(shape.join, moneyNumberText(locale, shape.digits, amount), symbol);
+  return text.startsWith(u'-') ? kMoneyLeftToRightMark + text : text;
+}
+
+QString moneyText(MoneyForm form, const quelva::Number& amount, const QString& symbol) {
+  return moneyText(LocaleSettings::instance().currentLocale(), form, amount, symbol);
+}
+
+QString signedMoneyText(MoneyForm form, QChar sign, const quelva::Number& size, const QString& symbol) {
+  return QString(kMoneyLeftToRightMark) + sign + moneyText(form, size, symbol);
+}
+
+QString moneyTextAsGiven(MoneyForm form, const QString& amount, const QString& symbol) {
+  return moneyJoined(moneyShapeOf(form).join, amount, symbol);
+}
+
+bool isRecognisedAmountText(const QString& text, AppLocale locale) {
+  QString bare;
+  bare.reserve(text.size());
+  for (const QChar c : text)
+    if (!isMoneyDirectionMark(c)) bare.append(c);
+  bare = bare.trimmed();
+  if (bare.isEmpty()) return false;
+  for (const QRegularExpression& pattern : moneyPatterns(locale))
+    if (pattern.match(bare).hasMatch()) return true;
+  return false;
 }
 
 }  // namespace ravureda

@@ -93,6 +93,9 @@ class FakePlatform : public QObject {
   // that a client under a test clock still meets a double in real time. Timers
   // under way stay on the clock they started on, except the keep-alives.
   void setClock(timing::Clock& clock);
+  // Runs `callback` after `delay` on the double's clock while the double
+  // listens (stop() drops what is still to come).
+  void later(std::chrono::milliseconds delay, std::function<void()> callback);
 
   // ---- routes --------------------------------------------------------------
   // `pattern` is a path such as "/v1/stores/:storeId/summary"; ":name"
@@ -246,8 +249,6 @@ class FakePlatform : public QObject {
   void writeToStreams(const QString& uid, const QByteArray& bytes, bool evenStalled);
   void sendKeepAlives();
   void startKeepAlives();
-  // Runs `callback` after `delay` on the double's clock while the double lives.
-  void later(std::chrono::milliseconds delay, std::function<void()> callback);
   void installBuiltInRoutes();
   bool loadData(const QString& dir);
   Reply handleSubscribe(const Request& request, bool subscribe);

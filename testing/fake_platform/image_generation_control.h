@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <optional>
 
 namespace fake_platform {
@@ -42,5 +43,23 @@ Json setImageGenerationOutcome(FakePlatform& platform, const QString& id, const 
 // `promisedTotal` (a platform whose count runs ahead of its pages); none
 // puts the list back.
 void setImageGenerationsEmptyAfterFirstPage(FakePlatform& platform, std::optional<int> promisedTotal);
+
+// How the AI runs end that no test ends (image studio, landing-page image
+// and logo generations, voice-overs, AI landing-page jobs). `held`, the
+// double's default, leaves every generation running until a test ends it;
+// `finished` ends each generation started from now on `after` its start,
+// "completed" with a drawn picture of this double; `failed` ends each
+// "failed" with a failure text after the same pause, and makes voice-overs
+// and AI landing-page jobs fail too.
+enum class AiRunEnding { held, finished, failed };
+void setAiRunEnding(FakePlatform& platform, AiRunEnding ending,
+                    std::chrono::milliseconds after = std::chrono::seconds(3));
+[[nodiscard]] AiRunEnding aiRunEnding(const FakePlatform& platform);
+
+// For the routes that start a generation: ends generation `id` as the run
+// ending says. A `pushed` generation is announced on its owner's channel
+// (the studios listen), another one is only read again (the logo studio
+// polls).
+void endAiRunAsPlanned(FakePlatform& platform, const QString& id, bool pushed);
 
 }  // namespace fake_platform

@@ -3,7 +3,9 @@
 
 #include "testing/fake_platform/fake_platform.h"
 #include "testing/fake_platform/fake_platform_data_dir.h"
+#include "testing/fake_platform/image_generation_control.h"
 #include "testing/fake_platform/order_generator.h"
+#include "testing/fake_platform/update_feed_control.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -26,9 +28,25 @@ int main(int argc, char** argv) {
       QStringLiteral("generate-orders"),
       QStringLiteral("Adds N generated orders to a store before serving (repeatable), e.g. sto_atlas01:10000."),
       QStringLiteral("STORE:N"));
+  const QCommandLineOption updateOption(
+      QStringLiteral("offer-update"),
+      QStringLiteral("Offers the sample builds of data/updates as an update (by default the feed lists none)."));
+  const QCommandLineOption aiRunsOption(
+      QStringLiteral("ai-runs"),
+      QStringLiteral("How AI runs end: finish (a drawn result after a few seconds, the default), fail (a failure "
+                     "after the same pause), hold (never, as in the tests)."),
+      QStringLiteral("MODE"), QStringLiteral("finish"));
   parser.addOption(dataOption);
   parser.addOption(ordersOption);
+  parser.addOption(updateOption);
+  parser.addOption(aiRunsOption);
   parser.process(app);
+
+  const QString aiRuns = parser.value(aiRunsOption);
+  if (aiRuns != u"finish" && aiRuns != u"fail" && aiRuns != u"hold") {
+    std::fprintf(stderr, "fake_platform: --ai-runs takes finish, fail or hold, not \"%s\"\n", qPrintable(aiRuns));
+    return 2;
+  }
 
   bool ok = false;
   const uint port = parser.value(portOption).toUInt(&ok);
@@ -42,6 +60,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "fake_platform: %s\n", qPrintable(platform.errorString()));
     return 1;
   }
+  fake_platform::setUpdateOffered(platform, parser.isSet(updateOption));
+  fake_platform::setAiRunEnding(platform, aiRuns == u"finish" ? fake_platform::AiRunEnding::finished
+                                          : aiRuns == u"fail" ? fake_platform::AiRunEnding::failed
+                                                              : fake_platform::AiRunEnding::held);
   for (const QString& entry : parser.values(ordersOption)) {
     const QString store = entry.section(QLatin1Char(':'), 0, 0);
     const int count = entry.section(QLatin1Char(':'), 1).toInt();

@@ -1,5 +1,6 @@
 #include "testing/fake_platform/noest_host.h"
 
+#include "testing/fake_platform/carrier_host_controls.h"
 #include "testing/fake_platform/fake_platform.h"
 
 namespace fake_platform {
@@ -52,7 +53,8 @@ void installNoestHostRoutes(FakePlatform& host) {
     Json body = r.json;
     body.erase("api_token");
     p->putRecord(kNoestParcels, {{"tracking", tracking}, {"reference", r.json.value("reference", Json())}, {"body", body}});
-    return Reply::json({{"success", true}, {"tracking", tracking}, {"request", noestEcho(r.json)}}, 201);
+    return controlledCarrierReply(
+        *p, QStringLiteral("noest"), Reply::json({{"success", true}, {"tracking", tracking}, {"request", noestEcho(r.json)}}, 201));
   }, Access::Public);
 
   p->addRoute("POST", QStringLiteral("/api/public/delete/order"), [p](const Request& r) {

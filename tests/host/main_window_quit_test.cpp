@@ -10,6 +10,7 @@
 #include "quelva_ravureda/src/updater/linux_self_update_facility.h"
 #include "quelva_ravureda/src/updater/merchant_desktop_update_dialog.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
+#include "testing/fake_platform/update_feed_control.h"
 #include "tests/quelva_ravureda/stores/product/product_editor_view_fixture.h"
 #include "tests/support/async_helpers.h"
 
@@ -107,6 +108,8 @@ TEST_F(MainWindowQuitTest, TheUpdateRestartAsksFirstAndCancelKeepsTheEditAndTheU
   build.write("120\n");
   build.close();
   const ravureda::InstalledProgram program{install.path()};
+  // The double offers its sample builds only when asked to.
+  fake_platform::setUpdateOffered(server());
   int restarts = 0;
   ravureda::DesktopUpdateServices services;
   services.manifestUrl = QUrl(hostUrl() + QStringLiteral("/ravureda/app-archive.json"));

@@ -5,12 +5,15 @@
 // route has settled (its data and pictures have come, the event loop is
 // quiet, nothing moves) and the window has painted, and saves the window.
 //
-//   capture_screen --route /stores/sto_atlas01 --size 1400x900 --locale ar \
-//                  --theme light --out shot.png
+//   capture_screen --route /stores/sto_atlas01 --size 1400x900 --locale ar --theme light --out shot.png
 //   capture_screen --first-start --locale ar --out language.png
 //   capture_screen --signed-out --route /auth --locale en --out signin.png
-//   capture_screen --route /stores/sto_sahel02 --dialog yalidine-send:ord_0118 \
-//                  --locale en --out send.png
+//   capture_screen --route /stores/sto_sahel02 --dialog yalidine-send:ord_0118 --locale en --out send.png
+//   capture_screen --route /stores/sto_sahel02 --dialog yalidine-bulk:ord_0118,ord_0115,ord_0111 --out bulk.png
+//   capture_screen --route /stores/sto_atlas01 --dialog record-audio:stopped --size 400x800 --out record.png
+//   capture_screen --route /stores/sto_atlas01/media --dialog media-picker-browse --out picker.png
+//   capture_screen --route /stores/sto_atlas01/products/prd_001 --dialog product-modifiers --out modifiers.png
+//   capture_screen --route /stores/sto_atlas01 --dialog offer-form:prd_001 --out offer.png
 //   capture_screen --route /stores/sto_sahel02/orders --row-menu 1 --out menu.png
 //   capture_screen --store sto_sahel02 --route /tools/imageGen --ai-consent --out studio.png
 //

@@ -28,6 +28,7 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_default_request.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_send_panel.h"
 
+#include <functional>
 #include <stdexcept>
 
 namespace capture_dialogs {
@@ -52,9 +53,9 @@ QCoro::Task<void> openDispatchDialog(QWidget* context, QString name, QList<quelv
   }
   if (name == u"ecotrack-send" || name == u"zrexpress-send" || name == u"maystro-send" || name == u"zimou-send") {
     QPointer<ravureda::CarrierSendPanel> panel;
+    const std::function signedInUserId = [] { return quelva::qv().signedInUserId(); };
     if (name == u"ecotrack-send")
-      panel = co_await ravureda::showSendToEcotrackDialog(context, first, store,
-                                                         [] { return quelva::qv().signedInUserId(); });
+      panel = co_await ravureda::showSendToEcotrackDialog(context, first, store, signedInUserId);
     else if (name == u"zrexpress-send")
       panel = co_await ravureda::showSendToZrexpressDialog(context, first, store);
     else if (name == u"maystro-send")

@@ -9,8 +9,10 @@
 #include "quelva/core/quelva.h"
 #include "quelva/core/quelva_log.h"
 #include "quelva/integrations/delivery/delivery_errors.h"
+#include "quelva/integrations/delivery/dispatch_ledger.h"
 #include "quelva/orders/order.h"
 #include "quelva/orders/order_repository.h"
+#include "timing/clock.h"
 
 namespace quelva {
 
@@ -95,8 +97,12 @@ QCoro::Task<void> DeliveryServiceBase::attachToBatchOrder(const QList<Order>& ba
   } catch (const std::exception& error) {
     const QString text = QString::fromUtf8(error.what());
     deliveryLog(QStringLiteral("Error attaching order to delivery service: ") + text);
-    if (unrecorded) unrecorded->append(UnrecordedParcel{orderId, kept, text});
+    const UnrecordedParcel parcel{orderId, kept, text};
+    DispatchLedger::current().noteUnrecorded(parcel);
+    if (unrecorded) unrecorded->append(parcel);
+    co_return;
   }
+  DispatchLedger::current().clear(orderId);
 }
 
 QCoro::Task<Order> DeliveryServiceBase::recordParcel(Order order, Json payload) {
@@ -106,13 +112,16 @@ QCoro::Task<Order> DeliveryServiceBase::recordParcel(Order order, Json payload) 
   QString text;
   try {
     Order stored = co_await attach(std::move(order), std::move(payload));
+    DispatchLedger::current().clear(orderId);
     co_return stored;
   } catch (const std::exception& error) {
     failure = std::current_exception();
     text = QString::fromUtf8(error.what());
   }
   deliveryLog(QStringLiteral("Error attaching order to delivery service: ") + text);
-  throw ParcelRecordingError(UnrecordedParcel{orderId, kept, text}, failure);
+  UnrecordedParcel parcel{orderId, kept, text};
+  DispatchLedger::current().noteUnrecorded(parcel);
+  throw ParcelRecordingError(std::move(parcel), failure);
 }
 
 void deliveryLog(const QString& line) { qCInfo(lcQuelva).noquote() << line; }
@@ -130,7 +139,7 @@ Json parcelIdsBody(const QString& parcelId) {
   return body;
 }
 
-std::chrono::milliseconds bulkSendTimeout(qsizetype parcels) {
+std::chrono::milliseconds carrierSendTimeout(qsizetype parcels) {
   return std::chrono::seconds(30 + parcels);
 }
 
@@ -138,15 +147,98 @@ QString storeIntegrationPath(const QString& storeId, const QString& operation) {
   return QStringLiteral("/stores/") + pathSegment(storeId) + QStringLiteral("/integrations/") + operation;
 }
 
-QCoro::Task<HttpResponse> postJsonWithTimeout(HttpClient& client, QString path, Json body,
-                                              std::chrono::milliseconds timeout) {
+bool isReceiveTimeout(const HttpError& error) {
+  return error.kind() == HttpError::Kind::timeout && dynamic_cast<const DispatchOutcomeUnknown*>(&error) != nullptr;
+}
+
+// How far one carrier send got, and its time-out: a timer on the process
+// clock that every exchange of bytes starts again, cancelling the request
+// when it runs out. Not in the anonymous namespace: the send's coroutine
+// frame, a type with linkage, holds one.
+struct CarrierSendWatch {
+  std::chrono::milliseconds limit{0};
+  CancelToken token;
+  timing::Timer timer;
+  bool sentWhole = false;
+  bool timedOut = false;
+
+  void arm(const std::shared_ptr<CarrierSendWatch>& self) {
+    const std::weak_ptr<CarrierSendWatch> weak = self;
+    timer = timing::clock().singleShot(limit, nullptr, [weak] {
+      const std::shared_ptr<CarrierSendWatch> watch = weak.lock();
+      if (!watch) return;
+      watch->timedOut = true;
+      watch->token.cancel();
+    });
+  }
+};
+
+QCoro::Task<HttpResponse> postCarrierSend(HttpClient& client, QString path, Json body, QStringList orderIds) {
+  DispatchLedger& ledger = DispatchLedger::current();
+  for (const QString& id : orderIds)
+    if (!ledger.maySend(id)) throw DispatchBlockedError(id);
+
+  auto watch = std::make_shared<CarrierSendWatch>();
+  watch->limit = carrierSendTimeout(orderIds.size());
   HttpRequest request;
   request.method = "POST";
   request.path = std::move(path);
   request.body = std::move(body);
-  request.timeout = timeout;
-  HttpResponse reply = co_await client.send(std::move(request));
-  co_return reply;
+  request.cancelToken = watch->token;
+  const std::weak_ptr<CarrierSendWatch> weak = watch;
+  request.onSendProgress = [weak](qint64 sent, qint64 total) {
+    const std::shared_ptr<CarrierSendWatch> held = weak.lock();
+    if (!held) return;
+    if (total > 0 && sent >= total) held->sentWhole = true;
+    held->arm(held);
+  };
+  request.onResponseStarted = [weak](int, const QList<QPair<QByteArray, QByteArray>>&) {
+    const std::shared_ptr<CarrierSendWatch> held = weak.lock();
+    if (!held) return;
+    held->sentWhole = true;
+    held->arm(held);
+  };
+  request.onReceiveProgress = [weak](qint64, qint64) {
+    const std::shared_ptr<CarrierSendWatch> held = weak.lock();
+    if (held) held->arm(held);
+  };
+  watch->arm(watch);
+  ledger.noteSending(orderIds);
+
+  std::optional<HttpResponse> reply;
+  std::optional<HttpError> failure;
+  try {
+    reply = co_await client.send(std::move(request));
+  } catch (const HttpError& error) {
+    failure = error;
+  } catch (...) {
+    DispatchLedger::current().noteAnswered(orderIds);
+    throw;
+  }
+  watch->timer.cancel();
+  // The ledger again: a test's fresh client may have replaced the old one.
+  DispatchLedger& now = DispatchLedger::current();
+  if (reply) {
+    now.noteAnswered(orderIds);
+    HttpResponse answered = std::move(*reply);
+    co_return answered;
+  }
+  HttpError error = *failure;
+  if (watch->timedOut) {
+    error = HttpError(HttpError::Kind::timeout, error.method(), error.url(),
+                      QStringLiteral("No answer within %1 s")
+                          .arg(std::chrono::duration_cast<std::chrono::seconds>(watch->limit).count()));
+  }
+  const bool noAnswer = error.kind() == HttpError::Kind::timeout || error.kind() == HttpError::Kind::connectionError;
+  // A gateway that gave up waiting for the carrier knows no more than we do.
+  const bool gatewayGaveUp = error.statusCode() == 504;
+  if ((noAnswer && watch->sentWhole) || gatewayGaveUp) {
+    now.noteOutcomeUnknown(orderIds);
+    deliveryLog(QStringLiteral("Carrier send without an answer, outcome unknown for: ") + orderIds.join(QStringLiteral(", ")));
+    throw DispatchOutcomeUnknown(error, orderIds);
+  }
+  now.noteAnswered(orderIds);
+  throw error;
 }
 
 QMap<QString, QStringList> refusalFieldErrors(const Json& body) {

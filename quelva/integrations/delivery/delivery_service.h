@@ -6,6 +6,7 @@
 // object as read from the order they are given, so two overlapping writes for
 // one order overwrite each other and the last stored wins.
 
+#include "quelva/core/http_error.h"
 #include "quelva/core/json.h"
 #include "quelva/integrations/delivery/bulk_send_result.h"
 
@@ -27,7 +28,7 @@ class HttpResponse;
 struct Order;
 
 // A single send whose parcel exists at the carrier but whose order update
-// failed. The caller keeps `parcel()` and records it with recordParcel
+// failed (the dispatch ledger keeps it too). The caller keeps `parcel()` and records it with recordParcel
 // instead of sending again; `cause()` is the order update's own failure.
 class ParcelRecordingError : public std::runtime_error {
  public:
@@ -100,16 +101,57 @@ class DeliveryService : public DeliveryServiceBase {
   Integration integration_;
 };
 
-// The bulk sends' time-out: 30 s plus 1 s for every parcel in the request.
-[[nodiscard]] std::chrono::milliseconds bulkSendTimeout(qsizetype parcels);
+// The time-out of a carrier send: 30 s plus 1 s for every parcel in the
+// request, for the sending and for the wait for the answer alike.
+[[nodiscard]] std::chrono::milliseconds carrierSendTimeout(qsizetype parcels);
 
 // "/stores/<store id>/integrations/" followed by `operation` ("ecotrack/send"),
 // the store id percent-encoded as one segment.
 [[nodiscard]] QString storeIntegrationPath(const QString& storeId, const QString& operation);
 
-// A POST of a JSON body bounded by `timeout` (send and receive alike).
-QCoro::Task<HttpResponse> postJsonWithTimeout(HttpClient& client, QString path, Json body,
-                                              std::chrono::milliseconds timeout);
+// A carrier send that went out whole and got no answer: its time-out passed
+// while the carrier had it, the connection broke then, or a gateway gave up
+// waiting for the carrier (504). The carrier may have created the parcels,
+// so the orders are "outcome unknown" in the dispatch ledger until someone
+// checks. Still an HttpError of its kind (timeout, connectionError,
+// badResponse) for the readers of the client's failures.
+class DispatchOutcomeUnknown : public HttpError {
+ public:
+  DispatchOutcomeUnknown(const HttpError& cause, QStringList orderIds)
+      : HttpError(cause), orderIds_(std::move(orderIds)) {}
+  [[nodiscard]] const QStringList& orderIds() const noexcept { return orderIds_; }
+
+ private:
+  QStringList orderIds_;
+};
+
+// A carrier send refused before it went out: an order of it is being sent,
+// has an unknown outcome or an unrecorded parcel (DispatchLedger).
+class DispatchBlockedError : public std::logic_error {
+ public:
+  explicit DispatchBlockedError(QString orderId)
+      : std::logic_error("a parcel of the order " + orderId.toStdString() + " may exist already"),
+        orderId_(std::move(orderId)) {}
+  [[nodiscard]] const QString& orderId() const noexcept { return orderId_; }
+
+ private:
+  QString orderId_;
+};
+
+// The time-out of a request that timed out while the answer was awaited
+// (after the request went out whole), as against one that timed out while
+// connecting or sending.
+[[nodiscard]] bool isReceiveTimeout(const HttpError& error);
+
+// The one way a carrier send goes out: a POST of `body` for the orders
+// `orderIds` (one parcel each), bounded by carrierSendTimeout on the
+// process clock, restarted by every exchange of bytes. Refuses with
+// DispatchBlockedError, before any request, an order that the dispatch
+// ledger does not let send; notes the orders as sending meanwhile, then as
+// answered, or as of unknown outcome (DispatchOutcomeUnknown) when the
+// request went out whole and no answer came. `path` is the platform API's
+// or an absolute address (a carrier's own host).
+QCoro::Task<HttpResponse> postCarrierSend(HttpClient& client, QString path, Json body, QStringList orderIds);
 
 // The messages of a refusal body's "errors" object by key, in reply order of
 // the messages: a list gives each element's text, any other value its text.

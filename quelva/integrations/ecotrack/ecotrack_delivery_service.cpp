@@ -44,7 +44,8 @@ QCoro::Task<EcotrackSendResult> EcotrackDeliveryService::send(Order order, Ecotr
                          .arg(order.id, *ecotrackTrackingId(order)));
   request.produit = removeEmojis(request.produit);
   const QString path = storeIntegrationPath(storeId_, QStringLiteral("ecotrack/send"));
-  const HttpResponse reply = co_await client().post(path, request.toJson());
+  const QStringList sentIds{order.id};
+  const HttpResponse reply = co_await postCarrierSend(client(), path, request.toJson(), sentIds);
   const Json data = ecotrackReplyObject(reply, QStringLiteral("Unexpected reply from Ecotrack: "));
   const Json tracking = data.value(QStringLiteral("tracking"));
   if (!tracking.isString())
@@ -103,8 +104,9 @@ QCoro::Task<DeliveryBulkSendApiResult> EcotrackDeliveryService::sendMany(QList<O
   Json payload = Json::object();
   payload.set(QStringLiteral("orders"), std::move(bodies));
   const QString path = storeIntegrationPath(storeId_, QStringLiteral("ecotrack/sendMany"));
-  const HttpResponse reply =
-      co_await postJsonWithTimeout(client(), path, std::move(payload), bulkSendTimeout(toSend.size()));
+  QStringList ids;
+  for (const Order& sent : toSend) ids << sent.id;
+  const HttpResponse reply = co_await postCarrierSend(client(), path, std::move(payload), ids);
 
   const QString lead = QStringLiteral("Failed to send orders to Ecotrack: ");
   const Json object = ecotrackReplyObject(reply, lead);

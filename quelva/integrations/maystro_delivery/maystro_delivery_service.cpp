@@ -118,7 +118,8 @@ QCoro::Task<MaystroCreateOrderResponse> MaystroDeliveryService::send(Order order
   if (maystroDeliveryOrderId(order))
     throw StateError(QStringLiteral("Order %1 is already sent to Maystro").arg(order.id));
   const QString path = storeIntegrationPath(storeId_, QStringLiteral("maystroDelivery/send"));
-  const HttpResponse reply = co_await client().post(path, maystroParcelBody(request));
+  const QStringList sentIds{order.id};
+  const HttpResponse reply = co_await postCarrierSend(client(), path, maystroParcelBody(request), sentIds);
   // A reply of another kind would record a dispatch without the carrier's
   // id, and the order could then be sent a second time.
   const Json data = maystroReplyObject(reply, QStringLiteral("send"));
@@ -166,10 +167,15 @@ QCoro::Task<DeliveryBulkSendApiResult> MaystroDeliveryService::sendMany(QList<Or
   Json body = Json::object();
   body.set(QStringLiteral("parcels"), std::move(parcels));
   const QString path = storeIntegrationPath(storeId_, QStringLiteral("maystroDelivery/sendMany"));
+  QStringList ids;
+  for (const Order& sent : toSend) ids << sent.id;
   HttpResponse reply;
   std::optional<QString> refusal;
   try {
-    reply = co_await postJsonWithTimeout(client(), path, std::move(body), bulkSendTimeout(toSend.size()));
+    reply = co_await postCarrierSend(client(), path, std::move(body), ids);
+  } catch (const DispatchOutcomeUnknown&) {
+    // No answer to read: the caller tells the merchant so.
+    throw;
   } catch (const HttpError& error) {
     const Json message = error.body().value(QStringLiteral("message"));
     refusal = message.isString() ? message.toString() : error.message().value_or(QStringLiteral("Send failed"));

@@ -59,10 +59,14 @@ Json NoestDeliveryService::maskedReply(const HttpResponse& reply) const {
 }
 
 QCoro::Task<NoestOrderResponse> NoestDeliveryService::send(Order order, NoestOrderCreateRequest request) {
+  if (const std::optional<QString> existing = noestTrackingId(order); existing && !existing->isEmpty())
+    throw StateError(QStringLiteral("Order %1 is already sent to Noest (tracking: %2)").arg(order.id, *existing));
   Json body = request.toJson();
   body.set(QStringLiteral("api_token"), integration().token);
   body.set(QStringLiteral("user_guid"), integration().guid);
-  const HttpResponse reply = co_await client().post(endpoint("/api/public/create/order"), std::move(body));
+  const QStringList sentIds{order.id};
+  const HttpResponse reply =
+      co_await postCarrierSend(client(), endpoint("/api/public/create/order"), std::move(body), sentIds);
   const Json data = maskedReply(reply);
   refuseUnlessNoestSuccess(data);
   if (!data.value(QStringLiteral("tracking")).isString())

@@ -3,6 +3,7 @@
 #include "quelva/core/format_error.h"
 #include "quelva/core/http_client.h"
 #include "quelva/integrations/delivery/delivery_errors.h"
+#include "quelva/integrations/delivery/delivery_service.h"
 #include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva/orders/order.h"
 
@@ -14,12 +15,14 @@ ProcolisDeliveryService::ProcolisDeliveryService(ProcolisDeliveryIntegration int
 QString ProcolisDeliveryService::name() const { return QString::fromLatin1(carrier_names::kProcolis); }
 
 QCoro::Task<ProcolisSendResult> ProcolisDeliveryService::send(Order order) {
+  if (procolisData(order)) throw StateError(QStringLiteral("Order %1 is already sent to Procolis").arg(order.id));
   Json body = Json::object();
   body.set(QStringLiteral("key"), integration().key);
   body.set(QStringLiteral("token"), integration().token);
   body.set(QStringLiteral("orderId"), order.id);
   const QString path = storeIntegrationPath(order.storeId, QStringLiteral("procolis/send"));
-  const HttpResponse reply = co_await client().post(path, std::move(body));
+  const QStringList sentIds{order.id};
+  const HttpResponse reply = co_await postCarrierSend(client(), path, std::move(body), sentIds);
   Json data;
   try {
     data = reply.data();

@@ -4,6 +4,7 @@
 #include "quelva/core/json_raw.h"
 #include "quelva/core/quelva_log.h"
 #include "quelva/integrations/delivery/bulk_send_result.h"
+#include "quelva/integrations/delivery/delivery_errors.h"
 #include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva/orders/order.h"
 
@@ -51,12 +52,15 @@ YalidineDeliveryService::YalidineDeliveryService(YalidineDeliveryIntegration int
 QString YalidineDeliveryService::name() const { return QString::fromLatin1(carrier_names::kYalidine); }
 
 QCoro::Task<YalidineSendResult> YalidineDeliveryService::send(Order order, YalidineOrderCreateRequest request) {
+  if (const std::optional<QString> existing = yalidineTrackingId(order); existing && !existing->isEmpty())
+    throw StateError(QStringLiteral("Order %1 is already sent to Yalidine (tracking: %2)").arg(order.id, *existing));
   Json body = Json::array();
   body.append(yalidineParcelBody(request));
   const QString path = storeIntegrationPath(order.storeId, QStringLiteral("yalidine/send"));
   HttpResponse reply;
   try {
-    reply = co_await client().post(path, std::move(body));
+    const QStringList sentIds{order.id};
+    reply = co_await postCarrierSend(client(), path, std::move(body), sentIds);
   } catch (const HttpError& error) {
     const Json refusal = error.body();
     if (error.statusCode() != 422 || !refusal.isObject()) throw;
@@ -114,9 +118,11 @@ QCoro::Task<YalidineBulkSendResult> YalidineDeliveryService::sendMany(QList<Orde
   Json body = Json::object();
   body.set(QStringLiteral("parcels"), std::move(parcels));
   const QString path = storeIntegrationPath(orders.first().storeId, QStringLiteral("yalidine/sendMany"));
+  QStringList ids;
+  for (const Order& sent : toSend) ids << sent.id;
   HttpResponse reply;
   try {
-    reply = co_await client().post(path, std::move(body));
+    reply = co_await postCarrierSend(client(), path, std::move(body), ids);
   } catch (const HttpError& error) {
     const Json refusal = error.body();
     if (error.statusCode() != 422 || !refusal.isObject()) throw;

@@ -221,7 +221,9 @@ QCoro::Task<ZrexpressParcelCreateResponse> ZrexpressDeliveryService::send(Order 
   if (existing && !existing->isEmpty())
     throw StateError(QStringLiteral("Order %1 is already sent to ZR Express (parcelId: %2)").arg(order.id, *existing));
   const QString path = storeIntegrationPath(storeId_, QStringLiteral("zrexpress/send"));
-  const HttpResponse reply = co_await client().post(path, zrexpressParcelBody(request, false));
+  const QStringList sentIds{order.id};
+  const HttpResponse reply =
+      co_await postCarrierSend(client(), path, zrexpressParcelBody(request, false), sentIds);
   Json data;
   try {
     data = reply.data();
@@ -272,10 +274,15 @@ QCoro::Task<DeliveryBulkSendApiResult> ZrexpressDeliveryService::sendMany(
   Json body = Json::object();
   body.set(QStringLiteral("parcels"), std::move(parcels));
   const QString path = storeIntegrationPath(storeId_, QStringLiteral("zrexpress/sendMany"));
+  QStringList ids;
+  for (const Order& sent : toSend) ids << sent.id;
   HttpResponse reply;
   std::optional<HttpError> refusal;
   try {
-    reply = co_await postJsonWithTimeout(client(), path, std::move(body), bulkSendTimeout(toSend.size()));
+    reply = co_await postCarrierSend(client(), path, std::move(body), ids);
+  } catch (const DispatchOutcomeUnknown&) {
+    // No answer to read: the caller tells the merchant so.
+    throw;
   } catch (const HttpError& error) {
     refusal = error;
   }

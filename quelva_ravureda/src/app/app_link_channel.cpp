@@ -12,12 +12,12 @@
 #include <utility>
 
 namespace ravureda {
-namespace {
 
 // What a hand-over awaits: the next change of its socket (connected, bytes
 // arrived, closed, an error) or its deadline on the clock, whichever comes
 // first. The coroutine resumes from the event loop, never inside the socket's
-// own signal, since it may end and destroy the socket.
+// own signal, since it may end and destroy the socket. (Not in an anonymous
+// namespace: the awaiting coroutine's frame, a type with linkage, holds it.)
 class HandOverTurn {
  public:
   HandOverTurn(QLocalSocket& socket, timing::SteadyTime deadline) : socket_(socket), deadline_(deadline) {}
@@ -56,8 +56,6 @@ class HandOverTurn {
   QMetaObject::Connection watches_[3];
   timing::Timer deadlineTimer_;
 };
-
-}  // namespace
 
 AppLinkChannel::AppLinkChannel(QObject* parent) : QObject(parent), server_(new QLocalServer(this)) {
   server_->setSocketOptions(QLocalServer::UserAccessOption);

@@ -59,6 +59,12 @@ bool isUnauthorized(const HttpError& error) { return error.statusCode() == 401; 
 
 void authLog(const QString& line) { qInfo().noquote() << "[AuthBloc]" << line; }
 
+}  // namespace
+
+// Not in the anonymous namespace: the holder's coroutine frames, types with
+// linkage, hold these.
+namespace auth_bloc_detail {
+
 // How a request ended: its failure, or none when it succeeded. (A task
 // cannot carry an exception_ptr itself.)
 struct RequestOutcome {
@@ -76,6 +82,11 @@ QCoro::Task<RequestOutcome> failureOf(QCoro::Task<T> request) {
   co_return outcome;
 }
 
+}  // namespace auth_bloc_detail
+
+namespace {
+using auth_bloc_detail::failureOf;
+using auth_bloc_detail::RequestOutcome;
 }  // namespace
 
 void CurrentUser::set(std::optional<quelva::User> user) {

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/auth/payment_method_dialog.h"
 
 #include "quelva/configs/config_repository.h"
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_payment_method_dialog.h"
 #include "quelva_ravureda/i18n/strings_state.h"
@@ -413,7 +414,8 @@ QWidget* PaymentMethodDialog::buildStep2_5() {
   grid->setColumnStretch(1, 1);
   topUpSummaryRow(grid, 0, texts.methodRow(), new DataLabel(state.model.paymentMethodTitle()));
   topUpSummaryRow(grid, 1, texts.amountRow(),
-                  topUpBold(state.amountText + u' ' + state.model.currency(), theme.textTheme.bodyLarge));
+                  topUpBold(moneyTextAsGiven(MoneyForm::topUpAmount, state.amountText, state.model.currency()),
+                            theme.textTheme.bodyLarge));
   topUpSummaryRow(grid, 2, texts.limitsRow(), topUpSmall(state.model.amountLimits()));
   static_cast<QVBoxLayout*>(summary->layout())->addLayout(grid);
   column->addWidget(summary);
@@ -460,7 +462,8 @@ QWidget* PaymentMethodDialog::buildStep3() {
   topUpSummaryRow(grid, 0, texts.methodRow(), new DataLabel(state.model.manualMethodTitle()));
   TextStyle big = theme.textTheme.titleMedium;
   big.size = 18;
-  topUpSummaryRow(grid, 1, texts.amountRow(), topUpBold(state.amountText + u' ' + state.model.currency(), big));
+  topUpSummaryRow(grid, 1, texts.amountRow(),
+                  topUpBold(moneyTextAsGiven(MoneyForm::topUpAmount, state.amountText, state.model.currency()), big));
   static_cast<QVBoxLayout*>(summary->layout())->addLayout(grid);
   column->addWidget(summary);
   column->addWidget(topUpBold(texts.uploadProofPrompt(), theme.textTheme.titleSmall));

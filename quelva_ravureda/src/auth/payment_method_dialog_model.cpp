@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/auth/payment_method_dialog_model.h"
 
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_payment_method_dialog.h"
 
@@ -96,9 +97,11 @@ QString PaymentMethodDialogModel::amountLimits() const {
   if (!current) return texts.enterTopUpAmount();
   const auto& min = current->minAmount;
   const auto& max = current->maxAmount;
-  if (min && max) return texts.limitsBetween(min->toText(), max->toText(), currency());
-  if (min) return texts.limitsAtLeast(min->toText(), currency());
-  if (max) return texts.limitsAtMost(max->toText(), currency());
+  if (min && max)
+    return texts.limitsBetween(moneyText(MoneyForm::topUpAmount, *min), moneyText(MoneyForm::topUpAmount, *max),
+                               currency());
+  if (min) return texts.limitsAtLeast(moneyText(MoneyForm::topUpAmount, *min), currency());
+  if (max) return texts.limitsAtMost(moneyText(MoneyForm::topUpAmount, *max), currency());
   return texts.enterTopUpAmount();
 }
 
@@ -111,8 +114,10 @@ std::optional<QString> PaymentMethodDialogModel::validateAmount(const QString& t
   const std::optional<quelva::Number> min = current ? current->minAmount : std::nullopt;
   const std::optional<quelva::Number> max = current ? current->maxAmount : std::nullopt;
   const double low = min ? min->toDouble() : 0.0;
-  if (*amount < low) return texts.topUp().mustBeAtLeast(min ? min->toText() : QStringLiteral("0"), currencyName());
-  if (max && *amount > max->toDouble()) return texts.topUp().mustBeAtMost(max->toText(), currencyName());
+  if (*amount < low)
+    return texts.topUp().mustBeAtLeast(moneyText(MoneyForm::topUpAmount, min.value_or(0)), currencyName());
+  if (max && *amount > max->toDouble())
+    return texts.topUp().mustBeAtMost(moneyText(MoneyForm::topUpAmount, *max), currencyName());
   return std::nullopt;
 }
 

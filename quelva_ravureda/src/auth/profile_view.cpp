@@ -223,10 +223,11 @@ void ProfileView::build() {
 
   if (hooks_.walletActive && hooks_.walletActive()) {
     // Whole units, toward zero; the amount and its currency are one isolated
-    // run in the one money form, so the currency keeps its place after the
-    // amount in an Arabic sentence.
-    const auto balance = user ? static_cast<qint64>(user->wallet.balance) : 0;
-    const QString amount = isolatedText(formatMoney(double(balance), user ? user->wallet.currency : QString()));
+    // run, so the currency keeps its place after the amount in an Arabic
+    // sentence.
+    const double balance = user ? user->wallet.balance : 0.0;
+    const QString amount =
+        isolatedText(moneyText(MoneyForm::profileBalance, balance, user ? user->wallet.currency : QString()));
     auto* topUpButton = new QPushButton(own.topUp());
     topUpButton->setObjectName(QStringLiteral("profileTopUp"));
     connect(topUpButton, &QPushButton::clicked, this, [this] { topUp(); });

@@ -48,13 +48,19 @@ QString topUpGatewayFailure(PaymentMethod method) {
   return texts.ccpError();
 }
 
+}  // namespace
+
 // Where each platform gateway is asked for its page, the currency it is
-// always asked in, and the reply's key of the page's address.
+// always asked in, and the reply's key of the page's address. (Not in the
+// anonymous namespace: the gateway flow's coroutine frame, a type with
+// linkage, holds one.)
 struct TopUpGatewayRequest {
   const char* path;
   const char* currency;
   const char* pageKey;
 };
+
+namespace {
 
 TopUpGatewayRequest topUpGatewayRequest(PaymentMethod method) {
   switch (method) {
@@ -243,7 +249,7 @@ QCoro::Task<std::optional<QString>> TopUpBloc::gatewayFlow(Run run, PaymentMetho
     const quelva::HttpResponse response = co_await std::move(posting);
     reply = response.data();
   } catch (const std::exception& error) {
-    qCWarning(lcApp) << "[TopUpBloc] the gateway request failed:" << error.what();
+    QUELVA_CO_WARNING(lcApp) << "[TopUpBloc] the gateway request failed:" << error.what();
     co_return std::nullopt;
   }
   if (!run) co_return std::nullopt;
@@ -265,7 +271,7 @@ QCoro::Task<std::optional<QString>> TopUpBloc::satimFlow(Run run) {
     auto creating = services_.deposits->satimCreate(std::move(request), run.token());
     reply = co_await std::move(creating);
   } catch (const std::exception& error) {
-    qCWarning(lcApp) << "[TopUpBloc] the SATIM order failed:" << error.what();
+    QUELVA_CO_WARNING(lcApp) << "[TopUpBloc] the SATIM order failed:" << error.what();
     co_return std::nullopt;
   }
   if (!run || !reply.success || reply.satim.formUrl.isEmpty()) co_return std::nullopt;
@@ -281,7 +287,7 @@ QCoro::Task<std::optional<QString>> TopUpBloc::ccpFlow(Run run) {
   const std::optional<quelva::AuthResponse>& session = services_.users->auth();
   const TopUpGatewaySettings& settings = services_.settings;
   if (!amount || !session || settings.slickpayToken.isEmpty() || !isWebAddress(settings.slickpayApiUrl)) {
-    qCWarning(lcApp) << "[TopUpBloc] the CCP payment cannot start (amount, session or gateway settings)";
+    QUELVA_CO_WARNING(lcApp) << "[TopUpBloc] the CCP payment cannot start (amount, session or gateway settings)";
     co_return std::nullopt;
   }
   const quelva::User user = session->user;
@@ -303,7 +309,7 @@ QCoro::Task<std::optional<QString>> TopUpBloc::ccpFlow(Run run) {
       const quelva::Deposit made = co_await std::move(filing);
       depositId = made.id;
     } catch (const std::exception& error) {
-      qCWarning(lcApp) << "[TopUpBloc] the CCP deposit request failed:" << error.what();
+      QUELVA_CO_WARNING(lcApp) << "[TopUpBloc] the CCP deposit request failed:" << error.what();
       co_return std::nullopt;
     }
     if (!run) co_return std::nullopt;
@@ -357,9 +363,9 @@ QCoro::Task<std::optional<QString>> TopUpBloc::ccpFlow(Run run) {
   } catch (const quelva::HttpError& error) {
     // A reply below 500 is a reply; it fails the status test below.
     status = error.statusCode();
-    qCWarning(lcApp) << "[TopUpBloc] the CCP invoice was refused with status" << status;
+    QUELVA_CO_WARNING(lcApp) << "[TopUpBloc] the CCP invoice was refused with status" << status;
   } catch (const std::exception&) {
-    qCWarning(lcApp) << "[TopUpBloc] the CCP invoice request failed";
+    QUELVA_CO_WARNING(lcApp) << "[TopUpBloc] the CCP invoice request failed";
   }
   if (!run || (status != 200 && status != 201) || !reply.isObject()) co_return std::nullopt;
   const quelva::Json url = reply.value(QStringLiteral("url"));
@@ -370,7 +376,7 @@ QCoro::Task<std::optional<QString>> TopUpBloc::ccpFlow(Run run) {
   try {
     openWebAddress(url.toString());
   } catch (const std::exception& error) {
-    qCWarning(lcApp) << "[TopUpBloc] the invoice page could not be opened:" << error.what();
+    QUELVA_CO_WARNING(lcApp) << "[TopUpBloc] the invoice page could not be opened:" << error.what();
   }
   co_return depositId;
 }
@@ -396,7 +402,7 @@ QCoro::Task<std::optional<QString>> TopUpBloc::manualFlow(Run run) {
     const quelva::Deposit made = co_await std::move(filing);
     number = made.id;
   } catch (const std::exception& error) {
-    qCWarning(lcApp) << "[TopUpBloc] the manual deposit request failed:" << error.what();
+    QUELVA_CO_WARNING(lcApp) << "[TopUpBloc] the manual deposit request failed:" << error.what();
     co_return std::nullopt;
   }
   if (!run) co_return std::nullopt;
@@ -406,7 +412,7 @@ QCoro::Task<std::optional<QString>> TopUpBloc::manualFlow(Run run) {
     const QUrl chat = services_.settings.supportChatUrl;
     if (isWebAddress(chat) && services_.launcher) services_.launcher->open(chat);
   } catch (const std::exception& error) {
-    qCWarning(lcApp) << "[TopUpBloc] the support chat could not be opened:" << error.what();
+    QUELVA_CO_WARNING(lcApp) << "[TopUpBloc] the support chat could not be opened:" << error.what();
   }
   co_return number;
 }
@@ -424,7 +430,7 @@ QCoro::Task<void> TopUpBloc::uploadProof(Run run) {
       files = co_await std::move(picking);
     }
   } catch (const std::exception& error) {
-    qCWarning(lcApp) << "[TopUpBloc] the proof upload failed:" << error.what();
+    QUELVA_CO_WARNING(lcApp) << "[TopUpBloc] the proof upload failed:" << error.what();
     failed = true;
   }
   if (!run) co_return;

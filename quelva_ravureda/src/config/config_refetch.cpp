@@ -74,13 +74,13 @@ QCoro::Task<void> ConfigRefetch::refetch() {
     running_ = false;
     done_ = true;
     stopWatching();
-    qCInfo(lcApp, "ConfigProvider: remote configuration loaded after an offline start");
+    QUELVA_CO_INFO(lcApp, "ConfigProvider: remote configuration loaded after an offline start");
     emit configurationLoaded(config);
   } catch (const std::exception& error) {
     if (!self) co_return;
     running_ = false;
     const auto delay = transmit::reconnectDelay(attempts_, transmit::BackoffSettings{}, transmit::defaultRandomInt());
-    qCInfo(lcApp).noquote() << "ConfigProvider: remote configuration still unavailable:" << error.what()
+    QUELVA_CO_INFO(lcApp).noquote() << "ConfigProvider: remote configuration still unavailable:" << error.what()
                         << QStringLiteral("(next try in %1 ms)").arg(delay.count());
     retry_ = timing::clock().singleShot(delay, this, [this] { refetch(); });
   }

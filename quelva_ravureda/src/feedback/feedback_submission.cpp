@@ -150,7 +150,7 @@ QCoro::Task<void> sendFeedback(FeedbackServices services, QString text, QStringL
       // Only a failed upload goes on without its screenshot; a cancelled
       // send stops here.
       if (token.isCancelled()) throw;
-      qCDebug(lcApp).noquote() << QStringLiteral("Failed to upload screenshot: ") + errorText(std::current_exception());
+      QUELVA_CO_DEBUG(lcApp).noquote() << QStringLiteral("Failed to upload screenshot: ") + errorText(std::current_exception());
     }
   }
   const quelva::DateTime now = quelva::DateTime::now();

@@ -42,7 +42,7 @@ QCoro::Task<std::optional<QByteArray>> ScreenshotFeedbackWrapper::captureScreens
   std::optional<QByteArray> png;
   QPixmap shot = content_->grab();
   if (shot.isNull() || shot.width() == 0) {
-    qCDebug(lcApp).noquote() << QStringLiteral("Error capturing screenshot: the area has no picture");
+    QUELVA_CO_DEBUG(lcApp).noquote() << QStringLiteral("Error capturing screenshot: the area has no picture");
   } else {
     // One image pixel per logical pixel, whatever the zoom and screen density.
     const QSize logical = logicalSize().toSize();
@@ -56,7 +56,7 @@ QCoro::Task<std::optional<QByteArray>> ScreenshotFeedbackWrapper::captureScreens
     if (image.save(&buffer, "PNG")) {
       png = bytes;
     } else {
-      qCDebug(lcApp).noquote() << QStringLiteral("Error capturing screenshot: PNG encoding failed");
+      QUELVA_CO_DEBUG(lcApp).noquote() << QStringLiteral("Error capturing screenshot: PNG encoding failed");
     }
   }
   controller_->announce();

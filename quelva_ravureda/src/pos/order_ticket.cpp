@@ -38,6 +38,7 @@
 
 #include <qcorosignal.h>
 
+#include <functional>
 #include <map>
 
 namespace ravureda {
@@ -49,7 +50,7 @@ using quelva::Store;
 QString ticketLineTotalText(const OrderItem& item, const QString& symbol,
                             const std::optional<quelva::Number>& calculated) {
   const double total = calculated ? calculated->toDouble() : item.quantity.toDouble() * item.price.toDouble();
-  return formatTicketLineMoney(total, symbol);
+  return moneyText(MoneyForm::ticketLineTotal, total, symbol);
 }
 
 QString ticketLineName(const OrderItem& item) {
@@ -169,21 +170,24 @@ OrderTicket::OrderTicket(const Order& order, const Store& store, const TicketLin
     product->setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter |
                           (QGuiApplication::isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft));
     column->addWidget(product);
-    column->addLayout(ticketRow(item.quantity.toText() + QStringLiteral(" x ") + item.price.toText() + symbol,
+    column->addLayout(ticketRow(item.quantity.toText() + QStringLiteral(" x ") +
+                                    moneyText(MoneyForm::ticketAmount, item.price, symbol),
                                 ticketLineTotalText(item, symbol, ticketLineTotal(lineTotals, line)), body));
     column->addSpacing(scale.px(4));
   }
 
   column->addWidget(ticketDivider(scale.px(16), dividerColor));
-  column->addLayout(ticketRow(fields.subtotal().label(), formatTicketMoney(order.subtotal, symbol), body));
+  column->addLayout(
+      ticketRow(fields.subtotal().label(), moneyText(MoneyForm::ticketAmount, order.subtotal, symbol), body));
   if (order.discount.toDouble() > 0) {
     column->addSpacing(scale.px(8));
-    column->addLayout(ticketRow(fields.discount().label(), formatTicketMoney(order.discount, symbol), body));
+    column->addLayout(
+        ticketRow(fields.discount().label(), moneyText(MoneyForm::ticketAmount, order.discount, symbol), body));
   }
   column->addSpacing(scale.px(8));
   QFont bold = body;
   bold.setBold(true);
-  column->addLayout(ticketRow(fields.total().label(), formatTicketMoney(order.total, symbol), bold));
+  column->addLayout(ticketRow(fields.total().label(), moneyText(MoneyForm::ticketAmount, order.total, symbol), bold));
   column->addSpacing(scale.px(32));
   auto* closing = new QLabel(app.pos().ticket().thankShoppingUs());
   closing->setObjectName(QStringLiteral("ticketClosingLine"));
@@ -401,13 +405,13 @@ QByteArray writeOrderTicketPdf(const Order& order, const Store& store, const QBy
     ticket.gap(10);
     ticket.rule(1);
     ticket.gap(10);
-    ticket.row(labels.subtotal(), formatTicketMoney(order.subtotal, symbol));
+    ticket.row(labels.subtotal(), moneyText(MoneyForm::ticketAmount, order.subtotal, symbol));
     if (order.discount.toDouble() > 0) {
       ticket.gap(5);
-      ticket.row(labels.discount(), formatTicketMoney(order.discount, symbol));
+      ticket.row(labels.discount(), moneyText(MoneyForm::ticketAmount, order.discount, symbol));
     }
     ticket.gap(5);
-    ticket.row(labels.total(), formatTicketMoney(order.total, symbol), 14, true);
+    ticket.row(labels.total(), moneyText(MoneyForm::ticketAmount, order.total, symbol), 14, true);
     ticket.gap(20);
     ticket.centred(closingLine, 12, false);
     ticket.gap(10);
@@ -490,8 +494,8 @@ QCoro::Task<void> printOrderTicket(Order order, TicketPrintRequest request) {
     // The font is made before anything is handed on, so a missing font shows
     // its error even when the dialog would have been cancelled.
     ticketFontFamily(request.fontData);
-    auto document = [order, store, fontData = request.fontData, closingLine,
-                     lineTotals = request.lineTotals](const QPageLayout&) {
+    const std::function document = [order, store, fontData = request.fontData, closingLine,
+                                    lineTotals = request.lineTotals](const QPageLayout&) {
       return writeOrderTicketPdf(order, store, fontData, closingLine, lineTotals);
     };
     if (request.skipPrintDialog) {
@@ -509,7 +513,7 @@ QCoro::Task<void> printOrderTicket(Order order, TicketPrintRequest request) {
       co_await printing.openPrintDialog(context.data(), ticketPageLayout(), document);
     }
   } catch (const std::exception&) {
-    qCWarning(lcApp).noquote() << "Ticket not printed:" << errorLogText(std::current_exception());
+    QUELVA_CO_WARNING(lcApp).noquote() << "Ticket not printed:" << errorLogText(std::current_exception());
     if (context)
       SnackbarContextX::showErrorSnackBar(context, LocaleSettings::instance().currentTranslations().app().pos().ticket().notPrinted());
   }

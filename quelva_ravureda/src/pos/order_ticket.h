@@ -27,7 +27,7 @@ struct Store;
 
 namespace ravureda {
 
-// What a line comes to in the ticket's form (formatTicketLineMoney): "3750.00دج".
+// What a line comes to in the ticket's form (MoneyForm::ticketLineTotal): "3750.00دج".
 // That is the platform's price of the line (its addons included) when given,
 // else quantity times price.
 [[nodiscard]] QString ticketLineTotalText(const quelva::OrderItem& item, const QString& symbol,

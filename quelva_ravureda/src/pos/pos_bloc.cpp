@@ -10,6 +10,7 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_pos.h"
 #include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/core/helpers/null_if_empty.h"
 #include "quelva_ravureda/src/pos/pos_catalogue.h"
 
 #include <QDebug>
@@ -312,12 +313,11 @@ QCoro::Task<void> PosBloc::checkout(Run run) {
     if (!sale.isPriced()) throw LocalizedFailure(posBlocTexts().app().pos().pricing().notCalculated());
     TicketLineTotals lineTotals;
     for (const OrderItem& item : sale.cart) lineTotals.append(*sale.linePrice(item));
-    const auto orNull = [](const QString& text) { return text.isEmpty() ? std::nullopt : std::optional<QString>(text); };
     quelva::OrderCreate create;
     create.id = quelva::makeClientId();
-    create.customerName = orNull(sale.customerName);
-    create.customerPhone = orNull(sale.customerPhone);
-    create.customerNote = orNull(sale.customerNote);
+    create.customerName = nullIfEmpty(sale.customerName);
+    create.customerPhone = nullIfEmpty(sale.customerPhone);
+    create.customerNote = nullIfEmpty(sale.customerNote);
     create.shippingType = quelva::ShippingType::store;
     const double sum = sale.subtotal();
     create.subtotal = quelva::Number(sum);

@@ -223,7 +223,7 @@ void PosCartPanel::render(const PosState& state) {
   }
   // The counter reads the subtotal in whole units; the cart bar keeps the cents.
   subtotal_->setText(
-      isolatedText(formatMoney(static_cast<double>(std::llround(state.subtotal())), state.currencySymbol())));
+      isolatedText(moneyText(MoneyForm::counterCheckoutSubtotal, state.subtotal(), state.currencySymbol())));
   pricingError_->setVisible(!empty && state.pricingError.has_value());
   pricingError_->setText(state.pricingError.value_or(QString()));
 }

@@ -103,7 +103,7 @@ void PosProductTileDelegate::paintRecord(QPainter* painter, const RecordCardPain
   painter->setPen(primary);
   drawLine(painter, card,
            QRect(content.left(), content.top() + picture.height() + lineHeight, content.width(), lineHeight),
-           isolatedText(formatMoney(product.price.toDouble(), symbol_())));
+           isolatedText(moneyText(MoneyForm::counterProductPrice, product.price, symbol_())));
   if (inCart) {
     const QRect button = removeButtonRect(card.card, card.rightToLeft(), card.font);
     painter->setRenderHint(QPainter::Antialiasing);

@@ -243,7 +243,7 @@ void PosCataloguePanel::renderRecent() {
     tile->setMinimumWidth(UiScale::instance().px(150));
     // The name is the product's own text: no shortcut mark, its own direction.
     tile->setText(dataMenuText(product.name, fontMetrics(), UiScale::instance().px(120)) + QLatin1Char('\n') +
-                  isolatedText(formatMoney(product.price.toDouble(), symbol)));
+                  isolatedText(moneyText(MoneyForm::counterProductPrice, product.price, symbol)));
     connect(tile, &QToolButton::clicked, this, [this, product] { bloc_.add(pos_ev::Add{product}); });
     recentRow_->addWidget(tile);
     // The strip may be on screen already: a tile added to it then shows only

@@ -182,8 +182,9 @@ void POSView::render() {
   catalogue_->render(s);
   cartPanel_->render(s);
   const bool empty = s.cart.isEmpty();
-  cartBarButton_->setText(empty ? posTexts().app().pos().fixed().cart()
-                                : isolatedText(formatMoney(s.subtotal(), s.currencySymbol())));
+  cartBarButton_->setText(
+      empty ? posTexts().app().pos().fixed().cart()
+            : isolatedText(moneyText(MoneyForm::counterCartSubtotal, s.subtotal(), s.currencySymbol())));
   // The badge counts lines, not units.
   cartBadge_->setVisible(!empty);
   cartBadge_->setText(QString::number(s.cart.size()));
@@ -303,11 +304,11 @@ void POSView::showCartSheet() {
           name->setObjectName(QStringLiteral("posLineName"));
           text->addWidget(name);
           text->addWidget(new QLabel(isolatedText(item.quantity.toText() + QStringLiteral(" x ") +
-                                                  formatMoney(item.price.toDouble(), symbol))));
+                                                  moneyText(MoneyForm::counterProductPrice, item.price, symbol))));
           row->addLayout(text, 1);
           const double lineTotal = sale.linePrice(item) ? sale.linePrice(item)->toDouble()
                                                         : item.quantity.toDouble() * item.price.toDouble();
-          auto* total = new QLabel(isolatedText(formatMoney(lineTotal, symbol)));
+          auto* total = new QLabel(isolatedText(moneyText(MoneyForm::counterLineTotal, lineTotal, symbol)));
           total->setObjectName(QStringLiteral("posLineTotal"));
           row->addWidget(total);
           column->addLayout(row);

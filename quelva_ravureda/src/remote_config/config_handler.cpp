@@ -22,6 +22,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 namespace ravureda {
 namespace {
@@ -114,7 +115,7 @@ QCoro::Task<void> ConfigHandler::checkAndShowPopups() {
       taken.append(popup);
     }
   } catch (const std::exception& error) {
-    qCDebug(lcApp).noquote() << "ConfigHandler: popup check failed:" << error.what();
+    QUELVA_CO_DEBUG(lcApp).noquote() << "ConfigHandler: popup check failed:" << error.what();
     taken.clear();
   }
   for (const auto& popup : taken) queued_.insert(popup.imageUrl);
@@ -124,7 +125,7 @@ QCoro::Task<void> ConfigHandler::checkAndShowPopups() {
 
 QCoro::Task<void> ConfigHandler::showPopups(QList<quelva::PopupConfig> popups, QMap<QString, QString> parameters) {
   QPointer<ConfigHandler> self(this);
-  const auto release = [this, &popups](qsizetype from) {
+  const std::function release = [this, &popups](qsizetype from) {
     for (qsizetype i = from; i < popups.size(); ++i) queued_.remove(popups[i].imageUrl);
   };
   for (qsizetype index = 0; index < popups.size(); ++index) {
@@ -150,7 +151,7 @@ QCoro::Task<void> ConfigHandler::showPopups(QList<quelva::PopupConfig> popups, Q
       const QImage picture = co_await env_.popupActions.loadImage(imageUrl);
       if (!self) co_return;
       if (picture.isNull()) {
-        qCInfo(lcApp).noquote() << "ConfigHandler: popup skipped, its picture could not be loaded:" << popup.imageUrl;
+        QUELVA_CO_INFO(lcApp).noquote() << "ConfigHandler: popup skipped, its picture could not be loaded:" << popup.imageUrl;
         continue;
       }
     }
@@ -220,7 +221,7 @@ QCoro::Task<void> ConfigHandler::runUpdateProbe(quelva::UpdateConfig rule, bool 
   if (!self) co_return;
   const auto& error = coordinator->lastError();
   if (error && *error != QLatin1String(DesktopUpdateCoordinator::kNoRemoteUpdate))
-    qCDebug(lcApp).noquote() << "Desktop manifest probe failed:" << *error;
+    QUELVA_CO_DEBUG(lcApp).noquote() << "Desktop manifest probe failed:" << *error;
   const bool found = coordinator->hasRemoteUpdate() && !updateDialogShowing_;
   coordinator.reset();
   if (found) {

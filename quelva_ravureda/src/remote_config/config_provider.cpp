@@ -41,16 +41,16 @@ void ConfigProviderWidget::setChild(QWidget* child) {
 
 QCoro::Task<void> ConfigProviderWidget::loadConfig() {
   QPointer<ConfigProviderWidget> self(this);
-  qCDebug(lcApp).noquote() << "ConfigProvider: Starting to load config...";
+  QUELVA_CO_DEBUG(lcApp).noquote() << "ConfigProvider: Starting to load config...";
   try {
     auto config = std::make_shared<const quelva::AppConfig>(co_await repository_.fetch());
     // The written form masks the payment credentials.
-    qCDebug(lcApp).noquote() << "ConfigProvider: Config loaded successfully:" << config->toJson().dumpString();
+    QUELVA_CO_DEBUG(lcApp).noquote() << "ConfigProvider: Config loaded successfully:" << config->toJson().dumpString();
     if (!self) co_return;
     provider_.setConfig(std::move(config));
-    qCDebug(lcApp).noquote() << "ConfigProvider: State updated with config";
+    QUELVA_CO_DEBUG(lcApp).noquote() << "ConfigProvider: State updated with config";
   } catch (const std::exception& error) {
-    qCDebug(lcApp).noquote() << "ConfigProvider: Error loading config:" << error.what();
+    QUELVA_CO_DEBUG(lcApp).noquote() << "ConfigProvider: Error loading config:" << error.what();
   }
 }
 

@@ -102,6 +102,12 @@ TemplateComponent editorMigrateCustomFields(const TemplateComponent& component) 
   return out;
 }
 
+// The section with other components and everything else it holds.
+TemplateSectionData editorSectionWith(TemplateSectionData section, TemplateComponentList components) {
+  section.components = std::move(components);
+  return section;
+}
+
 TemplateData editorMigrateCustomFieldsInData(const TemplateData& data) {
   TemplateData out = data;
   OrderedMap<TemplatePage> pages;
@@ -109,10 +115,10 @@ TemplateData editorMigrateCustomFieldsInData(const TemplateData& data) {
     TemplatePage migrated = page;
     OrderedMap<TemplateSectionData> sections;
     for (const auto& [sectionKey, section] : page.sections) {
-      TemplateSectionData migratedSection;
+      TemplateComponentList components;
       for (const TemplateComponent& component : section.components)
-        migratedSection.components.append(editorMigrateCustomFields(component));
-      sections.insert(sectionKey, std::move(migratedSection));
+        components.append(editorMigrateCustomFields(component));
+      sections.insert(sectionKey, editorSectionWith(section, std::move(components)));
     }
     migrated.sections = std::move(sections);
     pages.insert(pageId, std::move(migrated));
@@ -391,7 +397,8 @@ void TemplateEditorController::commitSections(const QList<QPair<QString, Templat
   const TemplatePage* page = pageData();
   if (!page) return;
   TemplatePage next = *page;
-  for (const auto& [key, components] : sections) next.sections.insert(key, TemplateSectionData{components});
+  for (const auto& [key, components] : sections)
+    next.sections.insert(key, editorSectionWith(next.sections.value(key).value_or(TemplateSectionData()), components));
   TemplateData data = data_;
   data.pages.insert(currentPage_, std::move(next));
   data_ = std::move(data);
@@ -410,9 +417,9 @@ void TemplateEditorController::appendClonedComponentToPageSection(const Template
   const TemplatePage* page = data_.pages.find(pageId);
   if (!page) return;
   TemplatePage next = *page;
-  TemplateComponentList list = next.sections.value(sectionKey).value_or(TemplateSectionData()).components;
-  list.append(component);
-  next.sections.insert(sectionKey, TemplateSectionData{std::move(list)});
+  TemplateSectionData section = next.sections.value(sectionKey).value_or(TemplateSectionData());
+  section.components.append(component);
+  next.sections.insert(sectionKey, std::move(section));
   TemplateData data = data_;
   data.pages.insert(pageId, std::move(next));
   data_ = std::move(data);

@@ -12,6 +12,15 @@ quelva::Json templateMergeObjectOrEmpty(const quelva::Json& value) {
   return value.isObject() ? value : quelva::Json::object();
 }
 
+// The stored object's members that the merge does not lay over the defaults'
+// own replace the defaults' members of their name: they are what another
+// client (or a later release) stored, and a save must give them back.
+void templateMergeTakeOtherMembers(quelva::Json& result, const quelva::Json& stored, const QString& first,
+                                   const QString& second) {
+  for (const QString& key : stored.keys())
+    if (key != first && key != second) result.set(key, stored.value(key));
+}
+
 quelva::Json templateMergeSections(const quelva::Json& stored, const quelva::Json& defaults) {
   quelva::Json result = defaults;
   for (const QString& id : stored.keys()) result.set(id, stored.value(id));
@@ -21,6 +30,7 @@ quelva::Json templateMergeSections(const quelva::Json& stored, const quelva::Jso
 quelva::Json templateMergePage(const quelva::Json& stored, const quelva::Json& defaults) {
   quelva::Json result = defaults;
   if (!stored.isObject()) return result;
+  templateMergeTakeOtherMembers(result, stored, QStringLiteral("props"), QStringLiteral("sections"));
   const quelva::Json storedProps = stored.value(QStringLiteral("props"));
   const quelva::Json defaultProps = defaults.value(QStringLiteral("props"));
   if (storedProps.isObject() && defaultProps.isObject())
@@ -73,6 +83,8 @@ quelva::Json deepMergeTemplateProps(const quelva::Json& target, const quelva::Js
 quelva::Json mergeTemplateData(const std::optional<quelva::Json>& stored, const quelva::Json& defaults) {
   if (!stored) return defaults;
   quelva::Json result = defaults;
+  if (stored->isObject() && result.isObject())
+    templateMergeTakeOtherMembers(result, *stored, QStringLiteral("pages"), QStringLiteral("props"));
   const quelva::Json storedPages = stored->value(QStringLiteral("pages"));
   if (storedPages.isObject()) {
     const quelva::Json defaultPages = templateMergeDefaultsObject(defaults, QStringLiteral("pages"));

@@ -9,10 +9,12 @@
 
 namespace ravureda {
 
-// Stored "pages" and "props" over the defaults'; other top-level keys of the
-// stored document are ignored. Stored pages the defaults lack come after the
-// default ones; a stored section replaces the default one of its id whole;
-// props merge key by key, with arrays and plain values replaced. Throws a
+// Stored "pages" and "props" over the defaults'. Stored pages the defaults
+// lack come after the default ones; a stored section replaces the default one
+// of its id whole; props merge key by key, with arrays and plain values
+// replaced. Any other member of the stored document, or of a stored page the
+// defaults have too, replaces the defaults' member of its name, so that what
+// another client stored there is saved back. Throws a
 // LocalizedFailure when the stored document holds "pages" or "props" as an
 // object and the defaults do not.
 [[nodiscard]] quelva::Json mergeTemplateData(const std::optional<quelva::Json>& stored,

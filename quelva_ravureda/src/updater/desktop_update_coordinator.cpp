@@ -48,7 +48,7 @@ QCoro::Task<void> DesktopUpdateCoordinator::checkForRemoteUpdate() {
     // A hash list that the service does not have is most often a manifest
     // item whose "url" ends in "/".
     if (text.contains(u"hashes.json") && text.contains(u"answered"))
-      qCDebug(lcApp).noquote() << "DesktopUpdateCoordinator: the manifest item's \"url\" must not end with \"/\":"
+      QUELVA_CO_DEBUG(lcApp).noquote() << "DesktopUpdateCoordinator: the manifest item's \"url\" must not end with \"/\":"
                                   " \"/hashes.json\" is appended to it, and a doubled \"/\" is not found";
     setError(failure, "checkForRemoteUpdate");
   }

@@ -16,6 +16,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <functional>
+
 namespace ravureda {
 namespace {
 
@@ -147,6 +149,16 @@ QUrl LinuxSelfUpdateFacility::fileUrl(const QString& path) const {
   return QUrl(itemUrl_ + u'/' + segments.join(u'/'), QUrl::StrictMode);
 }
 
+// What a file's stream shares with the fetch's frame, held by the stream's
+// callback. (Not local to the fetch: its coroutine frame, a type with
+// linkage, holds one.)
+struct LinuxUpdateFileReceiving {
+  QCryptographicHash hash{QCryptographicHash::Blake2b_512};
+  qint64 received = 0;
+  bool tooLong = false;
+  bool writeFailed = false;
+};
+
 QCoro::Task<void> LinuxSelfUpdateFacility::fetchFile(const PendingFile& file, QString stagedPath, qint64 doneBefore,
                                                      qint64 total) {
   const QUrl url = fileUrl(file.path);
@@ -157,18 +169,11 @@ QCoro::Task<void> LinuxSelfUpdateFacility::fetchFile(const PendingFile& file, QS
   if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
     throw SelfUpdateError(QStringLiteral("%1: cannot write %2").arg(file.path, stagedPath));
 
-  // What the stream's pieces share with this frame, held by the callback.
-  struct Receiving {
-    QCryptographicHash hash{QCryptographicHash::Blake2b_512};
-    qint64 received = 0;
-    bool tooLong = false;
-    bool writeFailed = false;
-  };
-  auto receiving = std::make_shared<Receiving>();
+  auto receiving = std::make_shared<LinuxUpdateFileReceiving>();
   quelva::CancelToken stop;
   // Cancelling inside the reply's own signal would resume the waiting
   // coroutine there; the request stops on the next turn of the event loop.
-  const auto stopSoon = [stop] {
+  const std::function stopSoon = [stop] {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [stop]() mutable { stop.cancel(); }, Qt::QueuedConnection);
   };

@@ -330,7 +330,7 @@ QCoro::Task<void> MerchantDesktopUpdateDialog::runUpdate() {
     render();
   } catch (...) {
     const std::exception_ptr failure = std::current_exception();
-    qCDebug(lcApp).noquote() << "Desktop update failed:" << errorLogText(failure);
+    QUELVA_CO_DEBUG(lcApp).noquote() << "Desktop update failed:" << errorLogText(failure);
     if (self) showFailure(failure);
   }
 }

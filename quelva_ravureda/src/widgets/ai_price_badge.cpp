@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/widgets/ai_price_badge.h"
 
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
@@ -33,20 +34,12 @@ QColor aiBadgeForeground(AiPriceBadgeTone tone) {
 
 }  // namespace
 
-QString formatPriceDzd(double priceDzd) {
-  if (!std::isfinite(priceDzd)) return QStringLiteral("0");
-  // std::round rounds half away from zero; the whole number is written
-  // without grouping whatever the locale.
-  const double whole = std::round(priceDzd);
-  return QString::number(static_cast<qint64>(whole == 0 ? 0.0 : whole));
-}
-
 AiPriceBadge::AiPriceBadge(double priceDzd, QString currencyLabel, AiPriceBadgeTone tone, QWidget* parent)
     : QWidget(parent),
       priceDzd_(priceDzd),
       currencyLabel_(std::move(currencyLabel)),
       tone_(tone),
-      text_(formatPriceDzd(priceDzd)) {
+      text_(moneyText(MoneyForm::aiPrice, priceDzd)) {
   setObjectName(QStringLiteral("aiPriceBadge"));
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   setAttribute(Qt::WA_TransparentForMouseEvents);

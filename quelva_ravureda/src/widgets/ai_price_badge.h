@@ -16,10 +16,6 @@ enum class AiPriceBadgeTone {
   neutral,   // on an ordinary surface
 };
 
-// `priceDzd` as a whole number, half away from zero, without grouping or
-// currency word: 12.5 gives "13", -2.5 gives "-3".
-[[nodiscard]] QString formatPriceDzd(double priceDzd);
-
 class AiPriceBadge final : public QWidget {
   Q_OBJECT
 

@@ -102,7 +102,8 @@ void paintLineIcon(QPainter& painter, const QRectF& box, LineIcon icon, const QC
       painter.drawPath(clip);
       break;
     }
-    case LineIcon::file: {
+    case LineIcon::file:
+    case LineIcon::document: {
       QPainterPath sheet;
       sheet.moveTo(6, 3);
       sheet.lineTo(14, 3);
@@ -112,6 +113,8 @@ void paintLineIcon(QPainter& painter, const QRectF& box, LineIcon icon, const QC
       sheet.closeSubpath();
       painter.drawPath(sheet);
       painter.drawPolyline(QPolygonF({{14, 3}, {14, 8}, {19, 8}}));
+      if (icon == LineIcon::document)
+        for (const double y : {12.5, 15.5, 18.5}) painter.drawLine(QPointF(9, y), QPointF(16, y));
       break;
     }
     case LineIcon::brokenImage:

@@ -24,6 +24,7 @@ enum class LineIcon {
   trash,
   attachFile,
   file,
+  document,  // the file's sheet with three lines of text
   brokenImage,  // a picture frame torn across
   feedback,
   download,      // an arrow down onto a tray

@@ -31,6 +31,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
 
 namespace ravureda {
@@ -149,7 +150,7 @@ std::optional<T> pickerRecordAt(const List& list, int row) {
 QCoro::Task<std::optional<quelva::Store>> showStorePicker(QWidget* context, RecordPickerServices services) {
   const QList<quelva::Store> stores = services.stores->stores();
   auto chosen = std::make_shared<std::optional<quelva::Store>>();
-  co_return co_await runPicker<quelva::Store>(context, chosen, [&](PanelRoute& route) -> QWidget* {
+  const std::function body = [&](PanelRoute& route) -> QWidget* {
     if (stores.isEmpty()) return pickerCentredText(pickerTexts().noStores());
     QList<std::pair<QString, std::optional<QString>>> rows;
     for (const auto& store : stores) {
@@ -158,7 +159,8 @@ QCoro::Task<std::optional<quelva::Store>> showStorePicker(QWidget* context, Reco
     }
     return pickerList(rows, LineIcon::store,
                       pickerChooser<quelva::Store>(route, chosen, [stores](int row) { return pickerRecordAt(stores, row); }));
-  });
+  };
+  co_return co_await runPicker<quelva::Store>(context, chosen, body);
 }
 
 QCoro::Task<std::optional<quelva::Product>> showProductPicker(QWidget* context, RecordPickerServices services,
@@ -171,7 +173,7 @@ QCoro::Task<std::optional<quelva::Product>> showProductPicker(QWidget* context, 
     storeId = store->id;
   }
   auto chosen = std::make_shared<std::optional<quelva::Product>>();
-  co_return co_await runPicker<quelva::Product>(context, chosen, [&](PanelRoute& route) -> QWidget* {
+  const std::function body = [&](PanelRoute& route) -> QWidget* {
     auto* source = new PickerProductSource(*services.products);
     auto* controller = new PickerProductController(*source, pickerStoreParams(*storeId));
     source->setParent(controller);
@@ -193,7 +195,8 @@ QCoro::Task<std::optional<quelva::Product>> showProductPicker(QWidget* context, 
     // The controller lives as long as the panel.
     controller->setParent(view);
     return view;
-  });
+  };
+  co_return co_await runPicker<quelva::Product>(context, chosen, body);
 }
 
 QCoro::Task<std::optional<quelva::ProductLandingPageTemplate>> showTemplatePicker(QWidget* context,
@@ -205,7 +208,7 @@ QCoro::Task<std::optional<quelva::ProductLandingPageTemplate>> showTemplatePicke
   }
   auto chosen = std::make_shared<std::optional<quelva::ProductLandingPageTemplate>>();
   quelva::ProductLandingPageTemplateRepository* repository = services.templates;
-  co_return co_await runPicker<quelva::ProductLandingPageTemplate>(context, chosen, [&](PanelRoute& route) -> QWidget* {
+  const std::function body = [&](PanelRoute& route) -> QWidget* {
     auto* controller = new PickerTemplateController(*repository, pickerStoreParams(store->id));
     auto choose = pickerChooser<quelva::ProductLandingPageTemplate>(route, chosen, [controller](int row) {
       return pickerRecordAt(controller->state().items.value_or(SharedRecordList<quelva::ProductLandingPageTemplate>{}), row);
@@ -260,7 +263,8 @@ QCoro::Task<std::optional<quelva::ProductLandingPageTemplate>> showTemplatePicke
         });
     controller->setParent(view);
     return view;
-  });
+  };
+  co_return co_await runPicker<quelva::ProductLandingPageTemplate>(context, chosen, body);
 }
 
 }  // namespace ravureda

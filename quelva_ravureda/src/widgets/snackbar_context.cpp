@@ -187,13 +187,15 @@ IconDialog* showSuccessAlertDialog(QWidget* context, const QString& text) {
   return showIconDialog(context, titleRow(LineIcon::check, green, QStringLiteral("Done")), textLabel(text));
 }
 
-namespace {
-
+// Not in the anonymous namespace: the confirmation's coroutine frame, a type
+// with linkage, holds one.
 struct ConfirmDialogParts {
   IconDialog* dialog;
   QPushButton* cancel;
   QPushButton* confirm;
 };
+
+namespace {
 
 // The one look of a confirmation: orange warning, title, text, Cancel and
 // Confirm; Cancel closes it.

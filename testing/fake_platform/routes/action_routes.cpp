@@ -5,6 +5,7 @@
 
 #include "testing/fake_platform/fake_platform.h"
 #include "testing/fake_platform/fake_platform_data_dir.h"
+#include "testing/fake_platform/image_generation_control.h"
 #include "testing/fake_platform/landing_page_job_control.h"
 #include "testing/fake_platform/route_registry.h"
 #include "testing/fake_platform/store_access.h"
@@ -94,6 +95,7 @@ FAKE_PLATFORM_ROUTES(actions) {
     if (!r.json.value("color1", Json()).is_number_integer() || !r.json.value("color2", Json()).is_number_integer())
       return actionRefused(QStringLiteral("The colours must be integers"), "color1");
     const Json generation = startGeneration(*p, r, "logo", r.json.value("description", ""));
+    endAiRunAsPlanned(*p, QString::fromStdString(generation["id"].get<std::string>()), false);
     return Reply::json(Json{{"success", true}, {"id", generation["id"]}, {"message", "Logo generation started"},
                             {"metadata", Json{{"runId", generation["configs"]["runId"]}}}});
   });
@@ -290,6 +292,7 @@ FAKE_PLATFORM_ROUTES(actions) {
     for (const char* key : {"text", "aspectRatio", "imageModel", "textModel", "mediaResolution", "imageSize"})
       if (r.json.contains(key)) generation["configs"][key] = r.json[key];
     generation = p->putRecord(kImageGenerations, std::move(generation));
+    endAiRunAsPlanned(*p, QString::fromStdString(generation["id"].get<std::string>()), true);
     return Reply::json(Json{{"success", true}, {"id", generation["id"]}, {"message", "Generation started"}});
   });
 
@@ -308,6 +311,7 @@ FAKE_PLATFORM_ROUTES(actions) {
     const Json plan = p->record(kLandingPageJobPlan, QStringLiteral("plan"));
     job["pendingPolls"] = plan.is_null() ? 0 : plan.value("pendingPolls", 0);
     if (!plan.is_null() && plan.contains("failure")) job["failure"] = plan["failure"];
+    else if (aiRunEnding(*p) == AiRunEnding::failed) job["failure"] = "The landing page could not be written";
     job = p->putRecord(kLandingPageJobs, std::move(job));
     return Reply::json(Json{{"success", true}, {"jobId", job["id"]}, {"message", "Started"}});
   });
@@ -384,6 +388,8 @@ FAKE_PLATFORM_ROUTES(actions) {
       return actionRefused(QStringLiteral("enhanceScript must be a boolean"), "enhanceScript");
     if (isBlankText(r.json, "text") && !r.json.contains("attachments"))
       return actionRefused(QStringLiteral("A script or an attachment is required"), "text");
+    if (aiRunEnding(*p) == AiRunEnding::failed)
+      return Reply::json(Json{{"success", false}, {"message", "The voice service could not read this script"}});
     const std::string name = p->newId().toStdString() + ".wav";
     // The storage routes serve a tone under that name from now on.
     p->putRecord(QStringLiteral("voiceovers"), Json{{"id", name}});

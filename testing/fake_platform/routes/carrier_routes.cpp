@@ -3,9 +3,12 @@
 // in each carrier's shape), deletions, labels, fees, statistics and sync.
 // Zimou Express answers in its own shapes.
 // Every parcel created is kept in the "carrier_parcels" collection
-// {id, carrier, storeId, reference, tracking, body} so tests can count them.
+// {id, carrier, storeId, reference, tracking, body} so tests can count them;
+// a test may change or hold the answers of the sends that create parcels
+// (carrier_host_controls.h).
 // A parcel without a phone is refused, as the carriers refuse it.
 
+#include "testing/fake_platform/carrier_host_controls.h"
 #include "testing/fake_platform/fake_platform.h"
 #include "testing/fake_platform/route_registry.h"
 #include "testing/fake_platform/store_access.h"
@@ -87,7 +90,8 @@ void installEcotrackRoutes(FakePlatform* p) {
     if (carrierText(r.json, "telephone").empty())
       return Reply::json(laravelRefusal("telephone", "The telephone field is required."), 422);
     const Json parcel = createCarrierParcel(*p, QStringLiteral("ecotrack"), r, carrierText(r.json, "reference"), r.json);
-    return Reply::json({{"success", true}, {"tracking", parcel["tracking"]}}, 201);
+    return controlledCarrierReply(*p, QStringLiteral("ecotrack"),
+                                  Reply::json({{"success", true}, {"tracking", parcel["tracking"]}}, 201));
   });
 
   p->addRoute("POST", base + QStringLiteral("/sendMany"), [p](const Request& r) {
@@ -105,8 +109,9 @@ void installEcotrackRoutes(FakePlatform* p) {
       const Json parcel = createCarrierParcel(*p, QStringLiteral("ecotrack"), r, reference, order);
       created.push_back({{"reference", reference}, {"tracking", parcel["tracking"]}});
     }
-    return Reply::json({{"success", true},
-                        {"data", {{"created", created}, {"failed", failed}, {"skipped", Json::array()}}}});
+    return controlledCarrierReply(
+        *p, QStringLiteral("ecotrack"),
+        Reply::json({{"success", true}, {"data", {{"created", created}, {"failed", failed}, {"skipped", Json::array()}}}}));
   });
 
   // Scores come from the "ecotrack_scores" collection {phone, delivered, failed}.
@@ -258,7 +263,7 @@ void installYalidineRoutes(FakePlatform* p) {
     Json answer = {{"success", true}, {"order_id", parcel["order_id"]}, {"tracking", stored["tracking"]},
                    {"label", p->hostUrl().toStdString() + "/labels/" + stored["tracking"].get<std::string>() + ".pdf"},
                    {"import_id", 1}};
-    return Reply::json({{carrierText(parcel, "order_id"), answer}});
+    return controlledCarrierReply(*p, QStringLiteral("yalidine"), Reply::json({{carrierText(parcel, "order_id"), answer}}));
   });
 
   p->addRoute("POST", base + QStringLiteral("/sendMany"), [p](const Request& r) {
@@ -275,10 +280,12 @@ void installYalidineRoutes(FakePlatform* p) {
       created.push_back({{"order_id", parcel["order_id"]}, {"tracking", stored["tracking"]}, {"import_id", ++importId},
                          {"label", p->hostUrl().toStdString() + "/labels/" + stored["tracking"].get<std::string>() + ".pdf"}});
     }
-    return Reply::json({{"success", true},
-                        {"data", {{"created", created}, {"failed", failed}}},
-                        {"summary", {{"total", created.size() + failed.size()}, {"created", created.size()},
-                                     {"failed", failed.size()}}}});
+    return controlledCarrierReply(*p, QStringLiteral("yalidine"),
+                                  Reply::json({{"success", true},
+                                               {"data", {{"created", created}, {"failed", failed}}},
+                                               {"summary", {{"total", created.size() + failed.size()},
+                                                            {"created", created.size()},
+                                                            {"failed", failed.size()}}}}));
   });
 
   p->addRoute("DELETE", base + QStringLiteral("/orders/:tracking"), [p](const Request& r) {
@@ -307,8 +314,11 @@ void installParcelCarrierRoutes(FakePlatform* p, const QString& carrier, const c
     if (phoneOf(r.json).empty())
       return Reply::json(laravelRefusal(zr ? "customer.phone.number1" : "customer.phone", "The phone is required."), 422);
     const Json stored = createCarrierParcel(*p, carrier, r, carrierText(r.json, "externalId"), r.json);
-    return Reply::json({{id, stored["id"]}, {"trackingNumber", stored["tracking"]}, {"externalId", r.json.value("externalId", Json())}},
-                       201);
+    return controlledCarrierReply(*p, carrier,
+                                  Reply::json({{id, stored["id"]},
+                                               {"trackingNumber", stored["tracking"]},
+                                               {"externalId", r.json.value("externalId", Json())}},
+                                              201));
   });
 
   p->addRoute("POST", base + QStringLiteral("/sendMany"), [p, carrier, phoneOf, id, zr](const Request& r) {
@@ -335,7 +345,8 @@ void installParcelCarrierRoutes(FakePlatform* p, const QString& carrier, const c
       created.push_back({{"reference", reference}, {"externalId", reference}, {id, stored["id"]},
                          {"trackingNumber", stored["tracking"]}});
     }
-    return Reply::json({{"data", {{"created", created}, {"failed", failed}, {"skipped", Json::array()}}}});
+    return controlledCarrierReply(
+        *p, carrier, Reply::json({{"data", {{"created", created}, {"failed", failed}, {"skipped", Json::array()}}}}));
   });
 
   p->addRoute("DELETE", base + QStringLiteral("/orders"), [p, carrier](const Request& r) {
@@ -406,8 +417,10 @@ void installZimouRoutes(FakePlatform* p) {
     if (carrierText(r.json, "client_phone").empty())
       return Reply::json(zimouRefusal("client_phone", "The client phone field is required."), 422);
     const Json stored = createCarrierParcel(*p, QStringLiteral("zimou"), r, carrierText(r.json, "order_id"), r.json);
-    return Reply::json({{"success", true},
-                        {"data", {{"tracking_code", stored["tracking"]}, {"order_id", r.json.value("order_id", Json())}}}});
+    return controlledCarrierReply(
+        *p, QStringLiteral("zimou"),
+        Reply::json({{"success", true},
+                     {"data", {{"tracking_code", stored["tracking"]}, {"order_id", r.json.value("order_id", Json())}}}}));
   });
   p->addRoute("POST", base + QStringLiteral("/sendMany"), [p](const Request& r) {
     if (auto refused = refuseCarrierRequest(*p, r, true)) return *refused;
@@ -424,7 +437,8 @@ void installZimouRoutes(FakePlatform* p) {
       const Json stored = createCarrierParcel(*p, QStringLiteral("zimou"), r, carrierText(package, "order_id"), package);
       created.push_back({{"order_id", orderId}, {"tracking_id", stored["tracking"]}});
     }
-    return Reply::json({{"data", {{"created", created}, {"failed", failed}}}});
+    return controlledCarrierReply(*p, QStringLiteral("zimou"),
+                                  Reply::json({{"data", {{"created", created}, {"failed", failed}}}}));
   });
 }
 
@@ -435,7 +449,9 @@ void installProcolisRoutes(FakePlatform* p) {
     if (carrierText(r.json, "key").empty() || carrierText(r.json, "token").empty())
       return Reply::json(laravelRefusal("token", "The token field is required."), 422);
     const Json stored = createCarrierParcel(*p, QStringLiteral("procolis"), r, carrierText(r.json, "orderId"), r.json);
-    return Reply::json({{"Colis", Json::array({{{"Tracking", stored["tracking"]}, {"MessageRetour", "Good"}}})}});
+    return controlledCarrierReply(
+        *p, QStringLiteral("procolis"),
+        Reply::json({{"Colis", Json::array({{{"Tracking", stored["tracking"]}, {"MessageRetour", "Good"}}})}}));
   });
   p->addRoute("GET", base + QStringLiteral("/fees"), [p](const Request& r) {
     if (auto refused = refuseCarrierRequest(*p, r, false)) return *refused;
@@ -527,10 +543,22 @@ void installCarrierSettingsRoutes(FakePlatform* p) {
 }
 
 
+// The mark the platform itself records on an order it handed to OrderDZ or
+// Ecomanager: metadata[key] = {"status": "sent", "sentAt"}. An order the
+// double does not hold is left alone.
+void markRelayedDispatch(FakePlatform& p, const std::string& orderId, const char* key) {
+  Json order = p.record(QStringLiteral("orders"), QString::fromStdString(orderId));
+  if (!order.is_object()) return;
+  if (!order["metadata"].is_object()) order["metadata"] = Json::object();
+  order["metadata"][key] = {{"status", "sent"}, {"sentAt", FakePlatform::nowText().toStdString()}};
+  p.putRecord(QStringLiteral("orders"), order);
+}
+
 // OrderDZ and Ecomanager are reached through the platform, which answers
-// for the carrier. Ecomanager's reply names each order under "successes" or
-// "failures"; an order without a telephone is refused with the carrier's
-// field key for its place in the request.
+// for the carrier and records the dispatch on the order. Ecomanager's reply
+// names each order under "successes" or "failures"; an order without a
+// telephone is refused with the carrier's field key for its place in the
+// request.
 void installPlatformRelayedCarrierRoutes(FakePlatform* p) {
   const QString base = QStringLiteral("/v1/stores/:storeId/integrations/");
   p->addRoute("POST", base + QStringLiteral("orderdz/send"), [p](const Request& r) {
@@ -538,7 +566,8 @@ void installPlatformRelayedCarrierRoutes(FakePlatform* p) {
     if (carrierText(r.json, "orderId").empty())
       return Reply::json(laravelRefusal("orderId", "The order id field is required."), 422);
     createCarrierParcel(*p, QStringLiteral("orderdz"), r, carrierText(r.json, "orderId"), r.json);
-    return Reply::json({{"success", true}});
+    markRelayedDispatch(*p, carrierText(r.json, "orderId"), "orderdz");
+    return controlledCarrierReply(*p, QStringLiteral("orderdz"), Reply::json({{"success", true}}));
   });
   p->addRoute("POST", base + QStringLiteral("ecomanager/send"), [p](const Request& r) {
     if (auto refused = refuseCarrierRequest(*p, r, true)) return *refused;
@@ -559,9 +588,11 @@ void installPlatformRelayedCarrierRoutes(FakePlatform* p) {
       }
       createCarrierParcel(*p, QStringLiteral("ecomanager"), r, orderId.is_string() ? orderId.get<std::string>() : "",
                           payload);
+      if (orderId.is_string()) markRelayedDispatch(*p, orderId.get<std::string>(), "ecomanager");
       successes.push_back({{"orderId", orderId}});
     }
-    return Reply::json({{"results", {{"successes", successes}, {"failures", failures}}}});
+    return controlledCarrierReply(*p, QStringLiteral("ecomanager"),
+                                  Reply::json({{"results", {{"successes", successes}, {"failures", failures}}}}));
   });
 }
 

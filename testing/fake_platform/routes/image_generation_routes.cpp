@@ -15,6 +15,7 @@ namespace fake_platform {
 namespace {
 
 const QString kGenerations = QStringLiteral("image_generations");
+const QString kAiRunPlan = QStringLiteral("__ai_run_plan");
 
 Json generationsOf(const FakePlatform& p) { return p.hasCollection(kGenerations) ? p.collection(kGenerations) : Json::array(); }
 
@@ -102,6 +103,52 @@ Json setImageGenerationOutcome(FakePlatform& platform, const QString& id, const 
   return platform.putRecord(kGenerations, std::move(g));
 }
 
+void setAiRunEnding(FakePlatform& platform, AiRunEnding ending, std::chrono::milliseconds after) {
+  const char* name = ending == AiRunEnding::finished ? "finished" : ending == AiRunEnding::failed ? "failed" : "held";
+  platform.putRecord(kAiRunPlan, Json{{"id", "plan"}, {"ending", name}, {"afterMs", after.count()}});
+}
+
+AiRunEnding aiRunEnding(const FakePlatform& platform) {
+  const Json plan = platform.record(kAiRunPlan, QStringLiteral("plan"));
+  const std::string ending = plan.is_object() ? plan.value("ending", "") : std::string();
+  if (ending == "finished") return AiRunEnding::finished;
+  if (ending == "failed") return AiRunEnding::failed;
+  return AiRunEnding::held;
+}
+
+void endAiRunAsPlanned(FakePlatform& platform, const QString& id, bool pushed) {
+  const AiRunEnding ending = aiRunEnding(platform);
+  if (ending == AiRunEnding::held) return;
+  const Json plan = platform.record(kAiRunPlan, QStringLiteral("plan"));
+  const std::chrono::milliseconds after{plan.value("afterMs", 3000)};
+  const auto runOf = [](const Json& generation) {
+    if (!generation.is_object() || !generation.contains("configs") || !generation.at("configs").is_object())
+      return Json();
+    return generation.at("configs").value("runId", Json());
+  };
+  const Json run = runOf(platform.record(kGenerations, id));
+  platform.later(after, [&platform, id, pushed, ending, run, runOf] {
+    const Json generation = platform.record(kGenerations, id);
+    // Ended meanwhile by a test, or a newer run of the same conversation
+    // took its place (that run ends on its own).
+    if (generation.is_null() || generation.value("status", "") != "pending" || runOf(generation) != run) return;
+    const QString failure = QStringLiteral("The image service could not finish this run");
+    if (ending == AiRunEnding::finished) {
+      const QString picture = platform.hostUrl() + QStringLiteral("/storage/ai/") + id + u'-' + platform.newId() +
+                              QStringLiteral(".png");
+      if (pushed) {
+        finishImageGeneration(platform, id, QStringLiteral("completed"), picture);
+      } else {
+        setImageGenerationOutcome(platform, id, ImageGenerationOutcome{QStringLiteral("completed"), picture, {}, {}});
+      }
+    } else if (pushed) {
+      finishImageGeneration(platform, id, QStringLiteral("failed"), std::nullopt, failure);
+    } else {
+      setImageGenerationOutcome(platform, id, ImageGenerationOutcome{QStringLiteral("failed"), {}, {}, failure});
+    }
+  });
+}
+
 FAKE_PLATFORM_ROUTES(image_generations) {
   FakePlatform* p = &platform;
 
@@ -148,7 +195,9 @@ FAKE_PLATFORM_ROUTES(image_generations) {
       earlier["status"] = "pending";
       earlier["prompt"] = fields.value("prompt", Json());
       earlier["configs"] = configs;
-      return Reply::json(p->putRecord(kGenerations, std::move(earlier)), 201);
+      const Json continued = p->putRecord(kGenerations, std::move(earlier));
+      endAiRunAsPlanned(*p, QString::fromStdString(continued["id"].get<std::string>()), true);
+      return Reply::json(continued, 201);
     }
     Json generation = Json::object();
     generation["userId"] = callerOf(*p, r);
@@ -161,7 +210,9 @@ FAKE_PLATFORM_ROUTES(image_generations) {
     generation["output"] = nullptr;
     generation["generatedImageUrl"] = nullptr;
     generation["generations"] = Json::array();
-    return Reply::json(p->putRecord(kGenerations, std::move(generation)), 201);
+    const Json started = p->putRecord(kGenerations, std::move(generation));
+    endAiRunAsPlanned(*p, QString::fromStdString(started["id"].get<std::string>()), true);
+    return Reply::json(started, 201);
   });
 
   p->addRoute("GET", QStringLiteral("/v1/image_generations"), [p](const Request& r) {

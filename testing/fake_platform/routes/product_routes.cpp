@@ -233,7 +233,7 @@ FAKE_PLATFORM_ROUTES(products) {
   // One store's products or categories, paged: the generic list once the
   // caller is known to work in the store ("status" may repeat; "q" searches
   // the name).
-  for (const QString word : {QStringLiteral("products"), QStringLiteral("categories")}) {
+  for (const QString& word : {QStringLiteral("products"), QStringLiteral("categories")}) {
     p->addRoute("GET", QStringLiteral("/v1/") + word, [p, word](const Request& r) {
       if (const std::optional<QString> storeId = r.queryValue(QStringLiteral("store_id")))
         if (const auto refused = refuseStoreAccess(*p, r, *storeId)) return *refused;

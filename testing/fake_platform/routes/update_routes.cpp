@@ -1,5 +1,6 @@
 // The desktop update service: the manifest "app-archive.json" under
-// "/ravureda/" and, per build, "hashes.json" beside the build's files. The
+// "/ravureda/" (listing its builds only once offered) and, per build,
+// "hashes.json" beside the build's files. The
 // builds are the folders of data/updates/builds; their hash lists are made
 // from the files themselves, so the sample data cannot drift from them. The
 // manifest's "{host}" stands for this double's own address.
@@ -7,6 +8,7 @@
 #include "testing/fake_platform/fake_platform.h"
 #include "testing/fake_platform/fake_platform_data_dir.h"
 #include "testing/fake_platform/route_registry.h"
+#include "testing/fake_platform/update_feed_control.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -16,6 +18,8 @@
 namespace fake_platform {
 
 namespace {
+
+const QString kUpdateFeed = QStringLiteral("__update_feed");
 
 QString updatesDir() { return defaultDataDir() + QStringLiteral("/updates"); }
 
@@ -58,6 +62,10 @@ Json updateHashesJson(const QString& buildDir) {
 
 }  // namespace
 
+void setUpdateOffered(FakePlatform& platform, bool offered) {
+  platform.putRecord(kUpdateFeed, Json{{"id", "feed"}, {"offered", offered}});
+}
+
 FAKE_PLATFORM_ROUTES(updates) {
   platform.addRoute(
       "GET", QStringLiteral("/ravureda/app-archive.json"),
@@ -66,6 +74,13 @@ FAKE_PLATFORM_ROUTES(updates) {
         if (!bytes) return Reply::notFound();
         QByteArray body = *bytes;
         body.replace("{host}", platform.hostUrl().toUtf8());
+        const Json feed = platform.record(kUpdateFeed, QStringLiteral("feed"));
+        if (!feed.is_object() || !feed.value("offered", false)) {
+          Json manifest = Json::parse(body.toStdString(), nullptr, false);
+          if (!manifest.is_object()) return Reply::error(500, QStringLiteral("The sample manifest does not read"));
+          manifest["items"] = Json::array();
+          body = QByteArray::fromStdString(manifest.dump());
+        }
         Reply reply;
         reply.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
         reply.body = body;

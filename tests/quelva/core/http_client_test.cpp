@@ -402,7 +402,7 @@ TEST_P(HttpLongBody, IsAbandonedPastTheLimit) {
 
   request.maxResponseBytes = 300000;
   runTask(client->send(request));
-  if (GetParam().streamed) EXPECT_EQ(handed, 300000);
+  if (GetParam().streamed) { EXPECT_EQ(handed, 300000); }
 }
 
 INSTANTIATE_TEST_SUITE_P(Bodies, HttpLongBody,

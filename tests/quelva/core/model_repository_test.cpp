@@ -19,10 +19,12 @@ using Wire = nlohmann::ordered_json;
 using quelva::QuelvaValidationException;
 using test_support::runTask;
 
-namespace {
-
 // A small record family, so the tests go through the same templates that the
-// real records use.
+// real records use. The record itself is outside the anonymous namespace: the
+// frames of the coroutines that carry it (runTask's), types with linkage,
+// hold it.
+namespace model_repository_fixture {
+
 struct Note {
   QString id;
   QString name;
@@ -36,6 +38,12 @@ struct Note {
             phone.isString() ? std::optional(phone.toString()) : std::nullopt};
   }
 };
+
+}  // namespace model_repository_fixture
+
+namespace {
+
+using model_repository_fixture::Note;
 
 struct NoteCreate {
   QString name;

@@ -45,7 +45,7 @@ TEST_P(ValidationConversion, GivesTheRowsOutcome) {
   } catch (const HttpError& e) {
     EXPECT_EQ(row.outcome, ConversionOutcome::PassesOn) << e.what();
     EXPECT_EQ(e.statusCode(), row.status);
-    if (e.response()) EXPECT_EQ(e.response()->body(), row.body) << "the body reaches the caller as it came";
+    if (e.response()) { EXPECT_EQ(e.response()->body(), row.body) << "the body reaches the caller as it came"; }
   } catch (const quelva::TypeError& e) {
     EXPECT_EQ(row.outcome, ConversionOutcome::TypeError) << e.what();
   } catch (const quelva::FormatException& e) {

@@ -79,6 +79,9 @@ TEST(StoreIntegrations, AsAFieldOfAStoreAndOfAStoreUpdate) {
   EXPECT_EQ(Holder::fromJson(parse(in)).toJson().dump(), sent);
   EXPECT_EQ(HolderUpdate::fromJson(parse(in)).toJson().dump(), sent);
   EXPECT_EQ(HolderUpdate{}.toJson().dump(), R"({"integrations":null})");
+  // The text form of what holds them still masks the carriers' credentials.
+  for (const QString& text : {Holder::fromJson(parse(in)).toString(), HolderUpdate::fromJson(parse(in)).toString()})
+    EXPECT_TRUE(text.contains(QStringLiteral("guid: ****, token: ****"))) << text.toStdString();
   EXPECT_THROW((void)Holder::fromJson(parse(R"({"integrations":[]})")), TypeError);
 }
 

@@ -22,7 +22,7 @@ class StrategyRoundTrip : public ::testing::TestWithParam<Row> {};
 TEST_P(StrategyRoundTrip, ReadsWritesAndShows) {
   const OrdersDispatchStrategy strategy = readStrategy(GetParam().in);
   EXPECT_EQ(ordersDispatchStrategyToJson(strategy).raw().dump(), GetParam().out);
-  if (GetParam().text) EXPECT_EQ(ordersDispatchStrategyToString(strategy), QString::fromUtf8(GetParam().text));
+  if (GetParam().text) { EXPECT_EQ(ordersDispatchStrategyToString(strategy), QString::fromUtf8(GetParam().text)); }
   EXPECT_EQ(readStrategy(GetParam().out), strategy);
 }
 

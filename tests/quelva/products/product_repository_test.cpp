@@ -47,7 +47,7 @@ TEST_F(ProductRepositoryTest, ListQueryPutsTheStoreAfterTheParams) {
     const ListResponse<Product> page = runTask(products_->list(row.options));
     EXPECT_EQ(lastQuery(), QByteArray(row.query)) << row.name;
     for (const Product& product : page.data)
-      if (row.options.storeId) EXPECT_EQ(product.storeId, *row.options.storeId) << row.name;
+      if (row.options.storeId) { EXPECT_EQ(product.storeId, *row.options.storeId) << row.name; }
   }
   const ListResponse<Product> sample = runTask(products_->list({1, 100, Json(), QStringLiteral("sto_atlas01")}));
   EXPECT_GT(sample.data.size(), 0);

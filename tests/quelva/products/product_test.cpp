@@ -150,7 +150,7 @@ TEST_P(ProductEqualityTest, ComparesByValue) {
   const Product a = Product::fromJson(with(minimalProduct(), row.key, row.left));
   const Product b = Product::fromJson(with(minimalProduct(), row.key, row.right));
   EXPECT_EQ(a == b, row.equal);
-  if (row.equal) EXPECT_EQ(qHash(a), qHash(b));
+  if (row.equal) { EXPECT_EQ(qHash(a), qHash(b)); }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -37,15 +37,19 @@ TEST_P(DeploymentSettingsRead, TakesTheCommandLineThenTheEnvironmentThenTheBuild
   EXPECT_EQ(read.storefrontDomain, GetParam().expected.storefrontDomain);
   EXPECT_EQ(read.storagePublicBaseUrl, GetParam().expected.storagePublicBaseUrl);
   // The carrier hosts, where a case names them.
-  if (!GetParam().expected.noestApiHost.isEmpty()) EXPECT_EQ(read.noestApiHost, GetParam().expected.noestApiHost);
-  if (!GetParam().expected.ecomanagerBaseUrl.isEmpty())
+  if (!GetParam().expected.noestApiHost.isEmpty()) { EXPECT_EQ(read.noestApiHost, GetParam().expected.noestApiHost); }
+  if (!GetParam().expected.ecomanagerBaseUrl.isEmpty()) {
     EXPECT_EQ(read.ecomanagerBaseUrl, GetParam().expected.ecomanagerBaseUrl);
-  if (!GetParam().expected.noestWebAddress.isEmpty())
+  }
+  if (!GetParam().expected.noestWebAddress.isEmpty()) {
     EXPECT_EQ(read.noestWebAddress, GetParam().expected.noestWebAddress);
-  if (!GetParam().expected.templateServiceUrl.isEmpty())
+  }
+  if (!GetParam().expected.templateServiceUrl.isEmpty()) {
     EXPECT_EQ(read.templateServiceUrl, GetParam().expected.templateServiceUrl);
-  if (!GetParam().expected.photoServiceUrl.isEmpty())
+  }
+  if (!GetParam().expected.photoServiceUrl.isEmpty()) {
     EXPECT_EQ(read.photoServiceUrl, GetParam().expected.photoServiceUrl);
+  }
   EXPECT_EQ(read.contactAddress, GetParam().expected.contactAddress.isEmpty() ? kBuildContactAddress
                                                                               : GetParam().expected.contactAddress);
 }

@@ -246,12 +246,15 @@ class WalkTest : public StoreWindowTest {
     auto* total = form->findChild<QLabel*>(QStringLiteral("finalAmount"));
     ASSERT_TRUE(itemsTotal && total);
     const Translations& texts = LocaleSettings::instance().currentTranslations();
-    const auto money = [&](double amount) { return isolatedText(formatMoney(locale, amount, symbol)); };
-    EXPECT_EQ(itemsTotal->text(), texts.app().general().total() + QStringLiteral(": ") +
-                                      money(item.price.toDouble() * item.quantity.toDouble()));
-    EXPECT_EQ(total->text(), money(form->state().totalShown().toDouble()));
+    // The sum of the lines with two decimals and the shipping price as
+    // received, both without a symbol; the final amount, a blank, the symbol.
+    EXPECT_EQ(itemsTotal->text(),
+              texts.app().general().total() + QStringLiteral(": ") +
+                  isolatedText(QString::number(item.price.toDouble() * item.quantity.toDouble(), 'f', 2)));
+    EXPECT_EQ(total->text(), isolatedText(form->state().totalShown() + u' ' + symbol));
     EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("shippingPrice"))->text(),
-              texts.app().general().shipping() + QStringLiteral(": ") + money(form->state().shippingShown().toDouble()));
+              texts.app().general().shipping() + QStringLiteral(": ") +
+                  isolatedText(form->state().shippingShown().toText()));
     EXPECT_GT(form->state().shippingShown().toDouble(), 0);
     EXPECT_GT(form->state().totalShown().toDouble(), 0);
     check(step, locale);
@@ -271,7 +274,7 @@ class WalkTest : public StoreWindowTest {
     EXPECT_TRUE(test_support::waitUntil([&] {
       return pos->state().cart.size() == 1 && pos->state().isPriced() && !pos->bloc().isBusy();
     }, 10s));
-    expectCartTotal(pos, locale);
+    expectCartTotal(pos);
     // The added-to-cart note is gone before the walk goes on: its text and
     // its Undo were written in the language of the moment it was shown.
     SnackBarQueue::instance().clear();
@@ -279,15 +282,14 @@ class WalkTest : public StoreWindowTest {
     return pos;
   }
 
-  // The checkout section's subtotal, in whole units, in the language's money form.
-  static void expectCartTotal(POSView* pos, AppLocale locale) {
+  // The checkout section's subtotal in whole units, the symbol straight after it.
+  static void expectCartTotal(POSView* pos) {
     test_support::drainEvents();
     const double subtotal = pos->state().subtotal();
     EXPECT_GT(subtotal, 0);
     auto* shown = pos->findChild<QLabel*>(QStringLiteral("posSubtotal"));
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->text(),
-              isolatedText(formatMoney(locale, static_cast<double>(std::llround(subtotal)), pos->state().currencySymbol())));
+    EXPECT_EQ(shown->text(), isolatedText(QString::number(std::llround(subtotal)) + pos->state().currencySymbol()));
   }
 
   [[nodiscard]] OrdersView* ordersView() const { return visibleChild<OrdersView>(QStringLiteral("OrdersView")); }
@@ -462,7 +464,7 @@ TEST_F(AppWalkTest, FirstStartStoresStoreOrdersFormCounterProfileMenuLanguagesTh
   POSView* pos = sellOneProduct(QStringLiteral("9_pos_en"), AppLocale::en);
   ASSERT_NE(pos, nullptr);
   switchLanguage(QStringLiteral("fr"));
-  expectCartTotal(pos, AppLocale::fr);
+  expectCartTotal(pos);
   check(QStringLiteral("9a_pos_fr"), AppLocale::fr);
   switchLanguage(QStringLiteral("en"));
   go(QStringLiteral("/stores/sto_atlas01/orders"));

@@ -54,8 +54,6 @@ struct StartupFixture : ::testing::Test {
   }
 };
 
-}  // namespace
-
 TEST_F(StartupFixture, PrintsEveryStepInOrderAndStartsTheViewTree) {
   test_support::runTask(ravureda::runStartup(steps()));
   EXPECT_EQ(traceSteps(), (QStringList{"001", "002", "003", "004", "005", "006", "007", "Error", "008", "009", "010",
@@ -82,3 +80,5 @@ TEST_F(StartupFixture, TheGuardPrintsWhatLeavesTheSequence) {
   EXPECT_FALSE(calls.contains("client"));
   EXPECT_FALSE(calls.contains("view tree"));
 }
+
+}  // namespace

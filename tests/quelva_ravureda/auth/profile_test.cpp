@@ -258,7 +258,7 @@ TEST_F(ProfileTest, ShowsDataAsTextTheBalanceAsMoneyAndFollowsTheLanguage) {
     QStringList walletTexts;
     for (const QLabel* label : view.findChild<QWidget*>(QStringLiteral("walletCard"))->findChildren<QLabel*>())
       walletTexts.append(label->text());
-    const QString balance = isolatedText(formatMoney(12450, QStringLiteral("DZD")));
+    const QString balance = isolatedText(moneyText(MoneyForm::profileBalance, 12450, QStringLiteral("DZD")));
     EXPECT_TRUE(walletTexts.join(u'|').contains(balance)) << walletTexts.join(u'|').toStdString();
   }
   EXPECT_EQ(server().requests("GET", QStringLiteral("/v1/passkeys")).size(), passkeyLoads);

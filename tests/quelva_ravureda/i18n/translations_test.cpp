@@ -28,7 +28,7 @@ TEST(TranslationTree, NamespacesHoldTheirNumberOfGroups) {
       {"app", 225}, {"appBarActions", 4}, {"createOrUpdateOrderForm", 18}, {"dispatcher", 5},
       {"filterBuilder", 7}, {"g", 2}, {"googleSheetsView", 4}, {"imageLandingPageGen", 12},
       {"imagePromptWizard", 7}, {"integrations", 21}, {"leaderboard", 3},
-      {"merchantStoreProductsCreateView", 25}, {"ordersDistributionMap", 12}, {"ordersFilters", 3}, {"ordersView", 38},
+      {"merchantStoreProductsCreateView", 25}, {"ordersDistributionMap", 12}, {"ordersFilters", 3}, {"ordersView", 39},
       {"partnersProgram", 9}, {"paymentMethodDialog", 5}, {"productLandingPage", 5},
       {"productLandingPageWizard", 9}, {"productsView", 20}, {"recordPickers", 1}, {"resourceFilter", 2}, {"settingsView", 40}, {"shippingPrices", 4},
       {"state", 1}, {"statusBar", 5}, {"templateEditor", 1}, {"templates", 4}, {"voiceGen", 10},

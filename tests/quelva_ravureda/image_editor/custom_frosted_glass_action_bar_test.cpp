@@ -216,8 +216,8 @@ TEST_F(ActionBarTest, TheEightActionsInTheirOrderWithTheirTexts) {
       labels << item->text();
       tooltips << item->toolTip();
     }
-    if (locale == AppLocale::ar) EXPECT_EQ(labels, arabicLabels);
-    if (locale == AppLocale::en) EXPECT_EQ(tooltips, englishTooltips);
+    if (locale == AppLocale::ar) { EXPECT_EQ(labels, arabicLabels); }
+    if (locale == AppLocale::en) { EXPECT_EQ(tooltips, englishTooltips); }
     EXPECT_TRUE(bar_->labelsShown());
     test_support::keepScreenshot(screen_->window.grab().toImage(),
                                  QStringLiteral("image_editor_action_bar_") + languageCode(locale) + QStringLiteral("_1400"));

@@ -129,16 +129,11 @@ TEST_F(EcotrackAddress, Normalize) {
   EXPECT_EQ(ecotrackTokenError(QString()), QStringLiteral("Token is required"));
 }
 
-TEST_F(EcotrackFigures, FinanceAndSummary) {
-  EXPECT_EQ(ecotrackFinanceAmount(1234.5), QStringLiteral("1235 DZD"));
-  EXPECT_EQ(ecotrackFinanceAmount(2.5), QStringLiteral("3 DZD"));
-  EXPECT_EQ(ecotrackFinanceAmount(0.4), QStringLiteral("0 DZD"));
+TEST_F(EcotrackFigures, Summary) {
   EXPECT_EQ(ecotrackSummaryFigure(1234.9), QStringLiteral("1234"));
   EXPECT_EQ(ecotrackSummaryFigure(-12.7), QStringLiteral("-12"));
   EXPECT_EQ(ecotrackRatioText(12, 8), QStringLiteral("150.0%"));
   EXPECT_EQ(ecotrackRatioText(5, 0), QStringLiteral("0.0%"));
-  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
-  EXPECT_EQ(ecotrackFinanceAmount(1234.5), QStringLiteral("1235 دج"));
 }
 
 // ---- the wizard frame's moves, on the test clock -----------------------------

@@ -144,7 +144,7 @@ TEST_F(IntegrationHubTest, GoogleAnalyticsDisconnectKeepsTheOtherIntegrations) {
   const fake_platform::Json sent = lastPutBody()["integrations"];
   EXPECT_FALSE(sent.contains("googleAnalytics"));
   for (const auto& [key, value] : before.items())
-    if (key != "googleAnalytics" && !value.is_null()) EXPECT_TRUE(sent.contains(key)) << key;
+    if (key != "googleAnalytics" && !value.is_null()) { EXPECT_TRUE(sent.contains(key)) << key; }
   EXPECT_TRUE(sent.contains("payment"));
 }
 

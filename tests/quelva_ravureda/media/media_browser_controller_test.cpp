@@ -54,7 +54,7 @@ TEST_P(MediaGroupingTest, GroupsOneFolderLevel) {
   }
   EXPECT_EQ(mediaTestPaths(entries), c.entries);
   for (const FileObject& entry : entries)
-    if (entry.isDirectory()) EXPECT_EQ(entry.name, entry.path.section(u'/', -2, -2) + u'/');
+    if (entry.isDirectory()) { EXPECT_EQ(entry.name, entry.path.section(u'/', -2, -2) + u'/'); }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,6 +5,7 @@
 #include "quelva_ravureda/src/media/controllers/media_picker_controller.h"
 #include "quelva_ravureda/src/media/views/media_browser_view.h"
 #include "quelva_ravureda/src/media/widgets/media_picker_dialog.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/quelva_ravureda/media/media_test_fixture.h"
@@ -102,6 +103,20 @@ TEST(MediaPickerTypesTest, ExtensionsUseTheLastDotAndTheDropIsCheckedByExtension
   std::unique_ptr<QMimeData> out(mediaPickerDragData(file));
   EXPECT_EQ(out->text(), file.url());
   EXPECT_EQ(out->urls(), QList<QUrl>{QUrl(file.url())});
+}
+
+TEST(MediaPickerTypesTest, AnUploadedFileIsDrawnWithTheIconOfItsExtension) {
+  const struct {
+    const char* name;
+    LineIcon icon;
+  } cases[] = {{"Photo.HEIC", LineIcon::image},    {"clip.mov", LineIcon::video},     {"voice.m4a", LineIcon::audio},
+               {"Invoice.PDF", LineIcon::document}, {"notes.txt", LineIcon::document}, {"sheet.xlsx", LineIcon::file},
+               {"README", LineIcon::file}};
+  for (const auto& c : cases) {
+    FileObject file;
+    file.name = QString::fromUtf8(c.name);
+    EXPECT_EQ(mediaPickerTypeIcon(file), c.icon) << c.name;
+  }
 }
 
 class MediaPickerTest : public media_test::MediaTest {

@@ -185,8 +185,8 @@ TEST_F(PartnerPortalTest, CardsFollowTheSwitchesTheWalletFlagAndTheApproval) {
     EXPECT_EQ(view->depositCard()->isVisibleTo(view), c.deposit) << c.name;
     EXPECT_EQ(view->sendCard()->isVisibleTo(view), c.send) << c.name;
     EXPECT_TRUE(view->legalCard()->isVisibleTo(view)) << c.name;
-    if (c.deposit) EXPECT_EQ(view->depositButton()->isEnabled(), c.enabled) << c.name;
-    if (c.send) EXPECT_EQ(view->sendButton()->isEnabled(), c.enabled) << c.name;
+    if (c.deposit) { EXPECT_EQ(view->depositButton()->isEnabled(), c.enabled) << c.name; }
+    if (c.send) { EXPECT_EQ(view->sendButton()->isEnabled(), c.enabled) << c.name; }
     EXPECT_TRUE(went.isEmpty()) << c.name;
   }
 }

@@ -69,15 +69,6 @@ quelva::Order ticketOrder() {
 
 
 TEST(OrderTicketTextTest, AmountsLinesAndDate) {
-  struct Case {
-    quelva::Number amount;
-    QString symbol;
-    QString expected;
-  };
-  for (const Case& c : {Case{2500, kDinar, QStringLiteral("2500دج")}, Case{2500.75, kDinar, QStringLiteral("2500.75دج")},
-                        Case{2500.0, kDinar, QStringLiteral("2500.0دج")}, Case{2500, QString(), QStringLiteral("2500")}}) {
-    EXPECT_EQ(formatTicketMoney(c.amount, c.symbol), c.expected);
-  }
   EXPECT_EQ(ticketLineTotalText(ticketLine(QStringLiteral("x"), 3, 1250), kDinar), QStringLiteral("3750.00دج"));
   EXPECT_EQ(ticketLineTotalText(ticketLine(QStringLiteral("x"), 2, 0.125), QString()), QStringLiteral("0.25"));
   // The platform's price of the line, add-ons included, wins over quantity times price.

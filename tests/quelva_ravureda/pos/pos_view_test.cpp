@@ -15,6 +15,7 @@
 #include "quelva_ravureda/src/pos/order_ticket.h"
 #include "quelva_ravureda/src/pos/pos_catalogue.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
+#include "quelva_ravureda/src/widgets/side_panel.h"
 #include "tests/quelva_ravureda/pos/ticket_pdf_text.h"
 #include "tests/quelva_ravureda/pos/ticket_printing_recorder.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
@@ -33,8 +34,11 @@
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace ravureda {
 namespace {
@@ -345,7 +349,7 @@ TEST_F(POSViewTest, ALineWithAPricedAddonIsSoldAndPrintedAtThePlatformsPrice) {
   const double shoes = view->state().cart[1].price.toDouble();
   EXPECT_DOUBLE_EQ(view->state().subtotal(), 13000 + shoes);
   EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("posSubtotal"))->text(),
-            isolatedText(formatMoney(AppLocale::en, 13000 + shoes, QStringLiteral("DA"))));
+            isolatedText(QString::number(std::llround(13000 + shoes)) + QStringLiteral("DA")));
   const auto asked = server().requests("POST", QStringLiteral("/v1/orders/calculate"));
   ASSERT_EQ(asked.size(), 2);
   ASSERT_TRUE(asked.first().json.is_object());
@@ -531,6 +535,35 @@ TEST_F(POSViewTest, TheCartBarAndTheTilesNameTheCartInTheInterfacesLanguage) {
   }
 }
 
+// Each amount of the counter in its own form, in English where a grouped
+// form would show "12,500": prices as received, the checkout's subtotal in
+// whole units, the cart bar's and the lines' totals with two decimals, each
+// with the symbol straight after it.
+TEST_F(POSViewTest, EachAmountOfTheCounterInItsOwnForm) {
+  common_views_test::CommonViewsWindow screen(AppLocale::en, {420, 760});
+  POSView* view = showView(screen);
+  for (const char* sku : {"SKU-0001", "SKU-0001", "SKU-0003"}) scan(view, QString::fromLatin1(sku));
+  ASSERT_TRUE(waitUntil([&] { return view->state().cart.size() == 2 && view->state().subtotal() == 34800; }));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("posSubtotal"))->text(), isolatedText(QStringLiteral("34800DA")));
+  EXPECT_EQ(view->findChild<QPushButton*>(QStringLiteral("posCartBarButton"))->text(),
+            isolatedText(QStringLiteral("34800.00DA")));
+  QStringList recent;
+  for (const QToolButton* tile : view->findChildren<QToolButton*>(QStringLiteral("posRecentTile")))
+    recent << tile->text();
+  EXPECT_TRUE(recent.join(u'|').contains(isolatedText(QStringLiteral("12500DA")))) << recent.join(u'|').toStdString();
+
+  QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("posCartBarButton")), Qt::LeftButton);
+  auto* sheet = common_views_test::waitForOpenOverlay<PanelRoute>(screen.window);
+  ASSERT_NE(sheet, nullptr);
+  QStringList lines;
+  for (const QLabel* label : sheet->findChildren<QLabel*>()) lines << label->text();
+  const QString shown = lines.join(u'|');
+  EXPECT_TRUE(shown.contains(isolatedText(QStringLiteral("2 x 12500DA")))) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(isolatedText(QStringLiteral("25000.00DA")))) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(isolatedText(QStringLiteral("9800.00DA")))) << shown.toStdString();
+}
+
 // The counter built in one language reads the next one after a switch:
 // fixed labels, hints, the render's texts and the amounts' form.
 TEST_F(POSViewTest, ALanguageSwitchRewritesTheCountersTexts) {
@@ -557,7 +590,7 @@ TEST_F(POSViewTest, ALanguageSwitchRewritesTheCountersTexts) {
     EXPECT_EQ(text("posCheckout"), texts.app().pos().cart().checkout());
     EXPECT_EQ(text("posScanToAdd"), texts.app().pos().scanAddProducts());
     EXPECT_EQ(view->findChild<QWidget*>(QStringLiteral("posClearCart"))->toolTip(), texts.app().pos().cart().clearCart());
-    EXPECT_EQ(text("posSubtotal"), isolatedText(formatMoney(locale, 9800, QStringLiteral("DA"))));
+    EXPECT_EQ(text("posSubtotal"), isolatedText(QStringLiteral("9800DA")));
   }
 }
 

@@ -310,7 +310,7 @@ TEST(QuelvaProductBodyEditor, ImageButtonsEditTheDocumentWithANotice) {
   QString askedFolder;
   std::optional<QString> answer = QStringLiteral("https://cdn.example/new.png");
   fixture.editor->setImageEditOpener([&](QWidget*, QString url, QString folder) -> QCoro::Task<std::optional<QString>> {
-    if (askedFolder.isEmpty()) EXPECT_EQ(url, QStringLiteral("https://cdn.example/one.png"));
+    if (askedFolder.isEmpty()) { EXPECT_EQ(url, QStringLiteral("https://cdn.example/one.png")); }
     askedFolder = folder;
     co_return answer;
   });

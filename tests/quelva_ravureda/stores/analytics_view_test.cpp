@@ -114,7 +114,7 @@ TEST_F(AnalyticsViewTest, OpeningSendsSixQueriesOverThirtyDaysWithoutEmptyKeys) 
       EXPECT_EQ(body.value("step", 0), 86400);
       EXPECT_EQ(body.value("groupBy", ""), "status");
     }
-    if (request.path.endsWith(u"getFinancialTimeline")) EXPECT_EQ(body.value("step", 0), 86400);
+    if (request.path.endsWith(u"getFinancialTimeline")) { EXPECT_EQ(body.value("step", 0), 86400); }
     if (request.path.endsWith(u"getOrdersCountByField")) {
       EXPECT_EQ(body.value("field", ""), "shipping_state");
       EXPECT_EQ(body.value("limit", 0), 60);
@@ -221,6 +221,43 @@ TEST_F(AnalyticsViewTest, ThePendingCardLeadsToTheOrdersFilteredByPending) {
   EXPECT_EQ(went.back(), QStringLiteral("/stores/sto_atlas01/orders?status=pending"));
   test_support::waitUntil([] { return false; }, 300ms);
   test_support::keepScreenshot(screen->window.grab().toImage(), QStringLiteral("analytics_open_en_1400"));
+}
+
+// The financial figures in the language's currency form with the dinar's
+// code; Arabic groups thousands with a narrow space, never the "." that reads
+// as a decimal point, and a loss takes the minus sign, not brackets.
+TEST_F(AnalyticsViewTest, TheFinancialFiguresInTheLanguagesCurrencyForm) {
+  server().overrideRoute(
+      "POST", QStringLiteral("/v1/actions/analytics/getFinancialTimeline"),
+      fake_platform::Override::reply(200, quelva::Json::Raw::parse(R"({"revenues": {"2024-05-13": 604000},
+          "costs": {}, "profits": {}, "orders": {"2024-05-13": 3},
+          "totals": {"revenues": 604000, "costs": 605234.5, "profits": -1234.5, "orders": 3},
+          "from": "2024-05-13T00:00:00.000Z", "to": "2024-05-14T00:00:00.000Z", "storeId": "sto_atlas01",
+          "step": 86400})")));
+  const struct {
+    AppLocale locale;
+    QString revenues;
+    QString profits;
+  } cases[] = {{AppLocale::ar, QStringLiteral("DZD604\u202F000,00"), QStringLiteral("\u200E-DZD1\u202F234,50")},
+               {AppLocale::en, QStringLiteral("DZD604,000.00"), QStringLiteral("\u200E-DZD1,234.50")},
+               {AppLocale::fr, QStringLiteral("604\u202F000,00\u00A0DZD"),
+                QStringLiteral("\u200E-1\u202F234,50\u00A0DZD")}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(languageCode(c.locale).toStdString());
+    server().clearRequests();
+    open(c.locale, {1400, 900});
+    ASSERT_TRUE(quiet(6));
+    const auto shown = [&](const char* name) {
+      QStringList texts;
+      if (auto* card = view->findChild<QWidget*>(QString::fromLatin1(name)))
+        for (const QLabel* label : card->findChildren<QLabel*>()) texts << label->text();
+      return texts;
+    };
+    ASSERT_TRUE(test_support::waitUntil([&] { return !shown("financialProfits").isEmpty(); }));
+    EXPECT_TRUE(shown("financialRevenues").contains(c.revenues)) << shown("financialRevenues").join(u'|').toStdString();
+    EXPECT_TRUE(shown("financialProfits").contains(c.profits)) << shown("financialProfits").join(u'|').toStdString();
+    screen.reset();
+  }
 }
 
 TEST_F(AnalyticsViewTest, TheFinancialFiguresStackWhenTheirCardIsNarrowerThanFiveHundred) {

@@ -26,13 +26,6 @@ TEST(FinancialChartLabels, DayAndMonthAndOnlyEvenIndexesFromEightDays) {
   EXPECT_EQ(financialBottomLabel(seven, 1), QStringLiteral("14/05"));
 }
 
-TEST(FinancialChartLabels, AmountsCarryTheDinarsCodeInEveryLanguage) {
-  common_views_test::CommonViewsWindow screen(AppLocale::en);
-  const QString amount = financialAmount(1250.5);
-  EXPECT_TRUE(amount.contains(QStringLiteral("DZD"))) << amount.toStdString();
-  EXPECT_FALSE(amount.contains(u'$')) << amount.toStdString();
-}
-
 TEST(FinancialChart, PlotsTheRevenueDaysWithZeroForMissingCosts) {
   common_views_test::CommonViewsWindow screen(AppLocale::en, {900, 400});
   quelva::FinancialTimelineData data;

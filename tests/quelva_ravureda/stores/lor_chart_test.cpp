@@ -160,7 +160,7 @@ TEST(LorAnalyticsPanel, RefreshesOnceAtATimeAndIgnoresAReplyAfterClosing) {
   release.click();
   test_support::drainEvents();
   EXPECT_EQ(calls, 2);
-  if (body) EXPECT_EQ(body->findChild<QLabel*>(QStringLiteral("lorPanelPeak"))->text(), QStringLiteral("5"));
+  if (body) { EXPECT_EQ(body->findChild<QLabel*>(QStringLiteral("lorPanelPeak"))->text(), QStringLiteral("5")); }
 }
 
 TEST(LorAnalyticsPanel, NarrowWindowsOpenItAsASheet) {

@@ -13,6 +13,7 @@
 
 #include "quelva_ravureda/src/stores/views/widgets/analytics_summary_pie.h"
 #include "tests/quelva_ravureda/stores/stores_views_fixture.h"
+#include "tests/support/laid_line.h"
 #include "tests/support/screenshots.h"
 #include "timing/test_clock.h"
 
@@ -26,7 +27,6 @@
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QTest>
-#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -104,15 +104,9 @@ TEST(SummaryFigures, TheLineChartTellsTheTouchedDay) {
     EXPECT_TRUE(text.endsWith(QStringLiteral(" : 7"))) << text.toStdString();
     EXPECT_TRUE(text.contains(formatRelativeTime(locale, std::chrono::hours(72)))) << text.toStdString();
     // Left to right in every language: the count ends the line on the right.
-    QTextLayout layout(text, QFont());
-    QTextOption option;
-    option.setTextDirection(Qt::LeftToRight);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    layout.endLayout();
-    const qreal count = line.cursorToX(int(text.size()) - 1);
-    for (int at = 0; at < int(text.size()) - 1; ++at) EXPECT_LT(line.cursorToX(at), count + 0.5) << at;
+    const QList<qreal> xs = test_support::cursorXs(text, QFont(), Qt::LeftToRight);
+    const qreal count = xs[text.size() - 1];
+    for (qsizetype at = 0; at < text.size() - 1; ++at) EXPECT_LT(xs[at], count + 0.5) << at;
   }
   test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
 }

@@ -112,16 +112,13 @@ TEST(ReportStateCounts, ShareAndFillMix) {
   EXPECT_EQ(stateFillMix(primary, 0.5).alpha(), int(std::lround((faint.alpha() + 255) / 2.0)));
 }
 
-TEST(ReportNumbers, CompactAndCurrencyForms) {
+TEST(ReportNumbers, CompactForm) {
   const QLocale english(QLocale::English, QLocale::UnitedStates);
   const std::pair<qint64, const char*> cases[] = {{0, "0"},          {999, "999"},      {1000, "1K"},
                                                   {1234, "1.23K"},  {12345, "12.3K"}, {123456, "123K"},
                                                   {999999, "1M"},   {2500000, "2.5M"}, {kThreeBillion, "3B"},
                                                   {-1500, "-1.5K"}};
   for (const auto& [value, text] : cases) EXPECT_EQ(compactNumberText(value, english), QString::fromLatin1(text)) << value;
-  EXPECT_TRUE(currencyText(kThreeBillion, english).contains(QStringLiteral("3,000,000,000")))
-      << currencyText(kThreeBillion, english).toStdString();
-  EXPECT_FALSE(currencyText(kThreeBillion, english).contains(u'$')) << "revenue is in dinars in every language";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "quelva/core/http_client.h"
 #include "quelva/core/json_raw.h"
 #include "quelva/products/product_repository.h"
+#include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/services/wilaya_lookup.h"
 #include "quelva_ravureda/src/features/map/widgets/render_algeria_map.h"
 #include "quelva_ravureda/src/stores/bloc/product_report_bloc.h"
@@ -224,6 +225,30 @@ TEST_F(ProductReportViewTest, SummaryCardsShowValuesAndChanges) {
   EXPECT_FALSE(cards[0]->badgeRises());
   view->bloc().selectPeriod(ReportPeriod::month);
   EXPECT_FALSE(cards[0]->badgeText().has_value()) << "month of 0 against 0";
+}
+
+// Revenue and profit are dinars in the language's currency form with the
+// dinar's code: no dollars, and no Arabic symbol in English or French.
+TEST_F(ProductReportViewTest, RevenueAndProfitInTheLanguagesCurrencyFormWithTheDinarsCode) {
+  const AppLocale before = LocaleSettings::instance().currentLocale();
+  const struct {
+    AppLocale locale;
+    QString revenue;
+  } cases[] = {{AppLocale::en, QStringLiteral("DZD12,500.00")},
+               {AppLocale::fr, QStringLiteral("12\u202F500,00\u00A0DZD")},
+               {AppLocale::ar, QStringLiteral("DZD12\u202F500,00")}};
+  setReply(reportReply({12500, 0, 0, 0}));
+  for (const auto& c : cases) {
+    test_support::runTask(LocaleSettings::instance().setLocale(c.locale));
+    open();
+    ASSERT_TRUE(waitLoaded());
+    const QList<StatCard*>& cards = view->summary()->cards();
+    ASSERT_EQ(cards.size(), 4);
+    EXPECT_EQ(cards[2]->valueText(), c.revenue) << cards[2]->valueText().toStdString();
+    EXPECT_EQ(cards[3]->valueText(), c.revenue) << cards[3]->valueText().toStdString();
+    view.reset();
+  }
+  test_support::runTask(LocaleSettings::instance().setLocale(before));
 }
 
 TEST_F(ProductReportViewTest, DistributionRanksTheWilayas) {

@@ -129,8 +129,9 @@ TEST_F(StoresListTest, CardChartsShowTheirStoresActivityInTheirOwnPanel) {
     return server().requests("GET", QStringLiteral("/v1/stores/sto_atlas01/analytics/lor")).size() == 2 &&
            panel->findChild<QToolButton*>(QStringLiteral("lorPanelReload"))->isEnabled();
   }));
-  if (QLabel* sum = panel->findChild<QLabel*>(QStringLiteral("lorPanelWindowSum")))
+  if (QLabel* sum = panel->findChild<QLabel*>(QStringLiteral("lorPanelWindowSum"))) {
     EXPECT_EQ(sum->text(), QString::number(windowSum));
+  }
   test_support::waitUntil([] { return false; }, std::chrono::milliseconds(400));
   test_support::keepScreenshot(window().grab().toImage(), QStringLiteral("stores_list_activity_panel_en"));
   EXPECT_TRUE(locations.isEmpty());

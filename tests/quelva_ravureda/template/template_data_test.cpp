@@ -2,11 +2,15 @@
 
 #include "quelva/core/format_error.h"
 #include "quelva/core/json.h"
+#include "tests/quelva_ravureda/template/template_documents.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <QFile>
 #include <QSet>
+
+#include <functional>
 
 namespace ravureda {
 namespace {
@@ -48,6 +52,70 @@ TEST(TemplateData, ReadsTheSampleDocumentAndWritesItBackInTheSameOrder) {
   EXPECT_TRUE(navbar.contains("slotsLayout"));
   // Read again, the written form is the same template.
   EXPECT_EQ(TemplateData::fromJson(written), data);
+}
+
+// Another client stores keys this program does not read, at any depth; a
+// template read and written back unchanged gives every one of them back,
+// after the record's own keys and in the order they came.
+TEST(TemplateData, KeepsWhatItDoesNotReadAtEveryLevelAndWritesItAfterItsOwnKeys) {
+  const quelva::Json stored = template_testing::templateWithUnknownMembers();
+  const quelva::Json written = TemplateData::fromJson(stored).toJson();
+  const QStringList componentKeys{"type", "instanceId", "title", "code", "propsSchema",
+                                  "slotsSchema", "slotsLayout", "props", "children", "slots"};
+  const std::string grid = "/pages/Product-Details/sections/main/components/0";
+  struct Level {
+    const char* name;
+    std::string pointer;
+    QStringList known;
+    QStringList kept;
+  };
+  const std::vector<Level> levels = {
+      {"template", "", {"pages", "props"}, {"formatVersion", "publishedAt"}},
+      {"page", "/pages/Product-Details", {"props", "sections"}, {"seo"}},
+      {"section", "/pages/Product-Details/sections/main", {"components"}, {"backdrop"}},
+      {"component", grid, componentKeys, {"visibility"}},
+      {"child", grid + "/children/0", componentKeys, {"animation"}},
+      {"slot element", grid + "/slots/left/0", componentKeys, {"lazy"}},
+      {"nested slot element", grid + "/slots/left/0/slots/body/0", componentKeys, {"tracking"}},
+      {"layout node", grid + "/slotsLayout/md", {"type", "children"}, {"align"}},
+      {"nested layout node", grid + "/slotsLayout/md/children/1", {"type", "children"}, {"weight"}},
+  };
+  for (const Level& level : levels) {
+    SCOPED_TRACE(level.name);
+    const quelva::Json::Raw::json_pointer at(level.pointer);
+    ASSERT_TRUE(written.raw().contains(at));
+    const quelva::Json object{quelva::Json::Raw(written.raw().at(at))};
+    EXPECT_EQ(object.keys(), level.known + level.kept);
+    for (const QString& key : level.kept)
+      EXPECT_EQ(object.value(key), quelva::Json(quelva::Json::Raw(stored.raw().at(at))).value(key));
+  }
+  EXPECT_EQ(written, stored);
+  // Read again, the written form keeps them as well.
+  EXPECT_EQ(TemplateData::fromJson(written).toJson(), stored);
+}
+
+// A record compares, hashes and prints by what it reads: the kept members
+// are another client's and may hold anything.
+TEST(TemplateData, KeptMembersTakeNoPartInEqualityHashOrText) {
+  const quelva::Json stored = template_testing::templateWithUnknownMembers();
+  // The same document without the members no record reads.
+  quelva::Json::Raw bare = stored.raw();
+  const std::function<void(quelva::Json::Raw&)> strip = [&strip](quelva::Json::Raw& value) {
+    if (value.is_object())
+      for (const char* key : {"formatVersion", "publishedAt", "seo", "backdrop", "visibility", "animation", "lazy",
+                              "tracking", "align", "weight"})
+        value.erase(key);
+    if (value.is_structured())
+      for (quelva::Json::Raw& inner : value) strip(inner);
+  };
+  strip(bare);
+  const TemplateData kept = TemplateData::fromJson(stored);
+  const TemplateData plain = TemplateData::fromJson(quelva::Json(quelva::Json::Raw(bare)));
+  ASSERT_EQ(plain.toJson(), quelva::Json(quelva::Json::Raw(bare)));
+  ASSERT_NE(kept.toJson(), plain.toJson());
+  EXPECT_EQ(kept, plain);
+  EXPECT_EQ(qHash(kept), qHash(plain));
+  EXPECT_EQ(kept.toString(), plain.toString());
 }
 
 TEST(TemplateData, ReadsWhatTheEditorCanContinueWithAndRepairsNothingElse) {

@@ -2,11 +2,14 @@
 
 #include "quelva/core/format_error.h"
 #include "quelva/core/json.h"
+#include "tests/quelva_ravureda/template/template_documents.h"
 #include "timing/test_clock.h"
 
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+
+#include <nlohmann/json.hpp>
 
 namespace ravureda {
 namespace {
@@ -252,7 +255,7 @@ TEST_F(TemplateEditorControllerTest, SlotCapacityAndPositions) {
     fresh.instanceId = QStringLiteral("new");
     controller->addComponentToSlotAtPath({}, "main", c.position, c.slot, 1, fresh);
     EXPECT_EQ(changes->count(), c.expected.isEmpty() ? 0 : 1);
-    if (!c.expected.isEmpty()) EXPECT_EQ(slotIds(root(1), c.slot), c.expected);
+    if (!c.expected.isEmpty()) { EXPECT_EQ(slotIds(root(1), c.slot), c.expected); }
   }
   // A nested owner, and a copy next to the copied child.
   reset(editorJson(kEditorData));
@@ -485,6 +488,30 @@ TEST_F(TemplateEditorControllerTest, CopyTargetsFollowTheSchemaAndTheBreakpoint)
   EXPECT_EQ(resolveSlotLayoutKey("lg", {"sm"}), u"sm");
   EXPECT_EQ(resolveSlotLayoutKey("xl", {"md", "sm"}), u"md");
   EXPECT_EQ(resolveSlotLayoutKey("sm", {}), u"sm");
+}
+
+// Edits rebuild the sections, pages and components they touch; what another
+// client stored beside the edited values stays with them.
+TEST(TemplateEditorControllerEdits, KeepWhatTheTemplateHeldBesideTheEditedValues) {
+  const TemplateData stored = TemplateData::fromJson(template_testing::templateWithUnknownMembers());
+  TemplateEditorController c(QStringLiteral("md"), QStringLiteral("Product-Details"), stored, stored,
+                             editorJson(kEditorSchema), TemplateSchema::fromMap(editorJson(kEditorSchema)));
+  c.duplicateComponent(0, QStringLiteral("main"), 0);
+  c.copyRootComponentToOtherPageSection(0, QStringLiteral("main"), QStringLiteral("Product-Details"), QStringLiteral("main"));
+  c.selectComponent(0, QStringLiteral("main"), 0);
+  c.updateComponentProperty(QStringLiteral("gap"), quelva::Json(4));
+  // A copy, whose lookups of a lost member read null instead of failing.
+  quelva::Json::Raw written = c.data().toJson().raw();
+  quelva::Json::Raw& page = written["pages"]["Product-Details"];
+  quelva::Json::Raw& main = page["sections"]["main"];
+  ASSERT_EQ(main["components"].size(), 3u);
+  EXPECT_EQ(main["components"][0]["props"]["gap"], 4);
+  EXPECT_EQ(written["formatVersion"], 3);
+  EXPECT_EQ(page["seo"]["title"], "Caftan");
+  EXPECT_EQ(main["backdrop"], "#f5f5f5");
+  EXPECT_EQ(main["components"][0]["visibility"]["md"], true);
+  EXPECT_EQ(main["components"][0]["children"][0]["animation"]["kind"], "fade");
+  EXPECT_EQ(main["components"][0]["slots"]["left"][0]["slots"]["body"][0]["tracking"]["event"], "order_click");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "quelva_ravureda/src/template/template_merge.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "tests/quelva_ravureda/stores/stores_test_support.h"
+#include "tests/quelva_ravureda/template/template_documents.h"
 #include "tests/support/async_helpers.h"
 #include "timing/test_clock.h"
 
@@ -134,6 +135,23 @@ TEST_F(TemplateEditorScreen, SaveWritesTheWholeMetadataWithTheEditedTemplate) {
   EXPECT_EQ(server().record(fake_platform::FakePlatform::kStores, kAtlas)["metadata"]["templateData"]["props"]["theme"]
                 ["primary"],
             "#112233");
+}
+
+// Laid over the defaults, read, and saved unchanged, the store's template
+// gives back everything another client stored in it.
+TEST_F(TemplateEditorScreen, AnUnchangedSaveStoresTheStoredTemplateWhole) {
+  server().overrideRoute("GET", QStringLiteral("/api/template/defaults"),
+                         Override::reply(200, template_testing::emptyProductDetailsDefaults().dump()));
+  const quelva::Json stored = template_testing::templateWithUnknownMembers();
+  storeTemplateData(stored.raw());
+  open();
+  ASSERT_TRUE(settled());
+  ASSERT_EQ(view->holder().state().status, TemplateEditorStatus::ready);
+  find<QToolButton>("templateEditorSave")->click();
+  ASSERT_TRUE(waitUntil([&] { return view->holder().state().notice.kind == TemplateEditorNotice::Kind::saved; }));
+  EXPECT_EQ(quelva::Json(fake_platform::Json(
+                server().record(fake_platform::FakePlatform::kStores, kAtlas)["metadata"]["templateData"])),
+            stored);
 }
 
 TEST_F(TemplateEditorScreen, ResetAsksFirstAndBringsBackTheDefaults) {
@@ -612,7 +630,10 @@ TEST(TemplateMerge, StoredOverDefaults) {
        R"({"pages":{"home":{"sections":{"main":{"components":[]},"new":{"components":[]}}}}})",
        R"({"pages":{"home":{"sections":{"main":{"components":[{"type":"hero"}]},"footer":{"components":[]}}}},"props":{}})",
        R"({"pages":{"home":{"sections":{"main":{"components":[]},"footer":{"components":[]},"new":{"components":[]}}}},"props":{}})"},
-      {"OtherTopLevelKeysIgnored", R"({"version":9})", R"({"pages":{},"props":{}})", R"({"pages":{},"props":{}})"},
+      {"OtherMembersOfTheStoredTemplateAndItsPagesStay",
+       R"({"version":9,"pages":{"home":{"title":"Accueil","props":{"x":2}}}})",
+       R"({"pages":{"home":{"props":{"x":1},"sections":{},"title":"Home"}},"props":{},"version":1,"name":"base"})",
+       R"({"pages":{"home":{"props":{"x":2},"sections":{},"title":"Accueil"}},"props":{},"version":9,"name":"base"})"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -5,6 +5,7 @@
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
 #include "testing/fake_platform/fake_platform_data_dir.h"
+#include "testing/fake_platform/update_feed_control.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -39,6 +40,8 @@ class SelfUpdateTest : public test_support::FakePlatformTest {
  protected:
   void SetUp() override {
     FakePlatformTest::SetUp();
+    // The double offers its sample builds only when asked to.
+    fake_platform::setUpdateOffered(server());
     writeFile(path("build-number"), "120\n");
     writeFile(path("bin/quelva_ravureda"), "#!/bin/sh\necho old\n");
     QFile::setPermissions(path("bin/quelva_ravureda"), QFile::permissions(path("bin/quelva_ravureda")) |

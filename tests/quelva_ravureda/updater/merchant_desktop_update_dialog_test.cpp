@@ -10,6 +10,7 @@
 #include "tests/quelva_ravureda/router/test_router_fixture.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
+#include "testing/fake_platform/update_feed_control.h"
 
 #include <QFile>
 #include <QLabel>
@@ -42,6 +43,8 @@ class UpdateFlowTest : public test_support::FakePlatformTest {
  protected:
   void SetUp() override {
     FakePlatformTest::SetUp();
+    // The double offers its sample builds only when asked to.
+    fake_platform::setUpdateOffered(server());
     QFile build(install_.filePath(QStringLiteral("build-number")));
     ASSERT_TRUE(build.open(QIODevice::WriteOnly));
     build.write("120\n");

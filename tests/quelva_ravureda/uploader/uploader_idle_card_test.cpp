@@ -54,7 +54,7 @@ TEST(UploaderIdleCardTest, TheInvitationFitsEveryBoxAndTheMarkGivesWay) {
     EXPECT_TRUE(face.contains(text->geometry())) << "the invitation runs out of the card";
     auto* mark = card->findChild<LineIconWidget*>();
     ASSERT_NE(mark, nullptr);
-    if (look.markShown) EXPECT_EQ(mark->isVisible(), *look.markShown);
+    if (look.markShown) { EXPECT_EQ(mark->isVisible(), *look.markShown); }
     if (mark->isVisible()) {
       EXPECT_TRUE(face.contains(mark->geometry()));
       EXPECT_FALSE(mark->geometry().intersects(text->geometry()));

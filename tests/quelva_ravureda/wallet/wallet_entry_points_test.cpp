@@ -42,21 +42,6 @@ struct WalletEntryFixture {
   }
 };
 
-TEST(WalletEntryPoints, BalanceTexts) {
-  struct Case {
-    double balance;
-    const char* badge;
-    const char* card;
-  };
-  for (const Case c : {Case{2500000, "2.5M", "2500000"}, Case{1000000, "1.0M", "1000000"},
-                       Case{999999, "999999", "999999"}, Case{999999.6, "1000000", "1000000"},
-                       Case{1500.4, "1500", "1500"}, Case{0, "0", "0"}, Case{-5, "-5", "-5"},
-                       Case{-0.4, "0", "0"}}) {
-    EXPECT_EQ(walletBadgeText(c.balance), QString::fromLatin1(c.badge)) << c.balance;
-    EXPECT_EQ(walletCardText(c.balance), QString::fromLatin1(c.card)) << c.balance;
-  }
-}
-
 TEST(WalletEntryPoints, BadgeFollowsTheSessionAndTakesNoRoomWhenOff) {
   common_views_test::CommonViewsWindow window(AppLocale::ar);
   WalletEntryFixture fixture;

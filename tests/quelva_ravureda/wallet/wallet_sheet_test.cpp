@@ -14,10 +14,13 @@
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fresh_quelva_fixture.h"
+#include "tests/support/laid_line.h"
 #include "tests/support/screenshots.h"
 
 #include <QCoro/QCoroTask>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTabBar>
 
@@ -160,6 +163,15 @@ TEST_F(WalletSheetTest, WithoutItsServicesTheSheetAsksNothing) {
   EXPECT_TRUE(queries(kWalletDepositsPath).isEmpty());
 }
 
+// Where the sign is drawn against the figure's first digit in a right-to-left
+// line: negative when the sign stands before it, as the row must read.
+double walletSignAheadOfDigits(const QString& shown) {
+  const QList<qreal> xs = test_support::cursorXs(shown, QGuiApplication::font(), Qt::RightToLeft, 400);
+  const auto sign = shown.indexOf(QRegularExpression(QStringLiteral("[-+]")));
+  const auto digit = shown.indexOf(QRegularExpression(QStringLiteral("\\d")));
+  return xs[sign] - xs[digit];
+}
+
 TEST_F(WalletSheetTest, RowAmounts) {
   const QString me = QStringLiteral("usr_merchant01");
   struct Case {
@@ -178,11 +190,16 @@ TEST_F(WalletSheetTest, RowAmounts) {
     transfer.creditAccountId = QString::fromLatin1(c.credit);
     transfer.amount = quelva::Number(c.amount);
     transfer.type = c.type;
-    EXPECT_EQ(WalletSheet::transferAmountText(transfer, me), QString::fromLatin1(c.shown)) << c.shown;
+    const QString shown = WalletSheet::transferAmountText(transfer, me);
+    EXPECT_EQ(shown, QChar(0x200E) + QString::fromLatin1(c.shown)) << c.shown;
+    // The sign keeps its place in front of the figure in an Arabic row
+    // ("1500+" before).
+    EXPECT_LT(walletSignAheadOfDigits(shown), 0) << c.shown;
   }
   quelva::Deposit deposit;
   deposit.amount = quelva::Number(1500.4);
-  EXPECT_EQ(WalletSheet::depositAmountText(deposit), "+1500");
+  EXPECT_EQ(WalletSheet::depositAmountText(deposit), QStringLiteral("\u200E+1500"));
+  EXPECT_LT(walletSignAheadOfDigits(WalletSheet::depositAmountText(deposit)), 0);
 }
 
 TEST_F(WalletSheetTest, NarrowWindowsGetTheBottomSheet) {

@@ -4,6 +4,8 @@
 
 #include "quelva_ravureda/src/widgets/data_text.h"
 
+#include "tests/support/laid_line.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -12,7 +14,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QTextDocument>
-#include <QTextLayout>
 #include <QWidget>
 
 namespace ravureda {
@@ -44,17 +45,10 @@ QString withoutIsolates(QString text) {
 // right-to-left override inside the data left unclosed would reverse it.
 bool trailingWordKeepsItsOrder(const QString& shownData, const QFont& font) {
   const QString line = QStringLiteral("before ") + shownData + QStringLiteral(" after");
-  QTextLayout layout(line, font);
-  QTextOption option;
-  option.setTextDirection(Qt::LeftToRight);
-  layout.setTextOption(option);
-  layout.beginLayout();
-  QTextLine textLine = layout.createLine();
-  textLine.setLineWidth(100000);
-  layout.endLayout();
-  const int a = int(line.size()) - 5;  // "a" of "after"
-  const int r = int(line.size()) - 1;  // "r" of "after"
-  return textLine.cursorToX(a) < textLine.cursorToX(r) && textLine.cursorToX(0) < textLine.cursorToX(a);
+  const QList<qreal> xs = test_support::cursorXs(line, font, Qt::LeftToRight);
+  const auto a = line.size() - 5;  // "a" of "after"
+  const auto r = line.size() - 1;  // "r" of "after"
+  return xs[a] < xs[r] && xs[0] < xs[a];
 }
 
 TEST(DataText, HostileNamesStayTextInTheirBoxOnLabelsPaintingTooltipsAndMenus) {

@@ -56,7 +56,7 @@ TEST(QuelvaLogoLegPainter, AWholeLegReachesBothEndsWithoutAHeadDot) {
   for (int y = 0; y < 100; ++y)
     for (int x = 0; x < 60; ++x) {
       const QRgb p = whole.pixel(x, y);
-      if (qAlpha(p) == 255) EXPECT_EQ(qBlue(p), 255);
+      if (qAlpha(p) == 255) { EXPECT_EQ(qBlue(p), 255); }
     }
 }
 

@@ -276,7 +276,7 @@ TEST(ModelTileColorsTest, BackgroundByRowAndSelectionAndInkFromThePrimaryColour)
     const ModelTileColors colors = modelTileColors(scheme, c.selected, c.odd);
     EXPECT_EQ(colors.background, c.background) << c.selected << c.odd;
     EXPECT_EQ(colors.pressed.alpha(), c.pressed.alpha()) << c.selected << c.odd;
-    if (c.pressed.alpha() > 0) EXPECT_EQ(colors.pressed, c.pressed);
+    if (c.pressed.alpha() > 0) { EXPECT_EQ(colors.pressed, c.pressed); }
     EXPECT_EQ(colors.hover, alpha(scheme.primary, 0.1));
     EXPECT_EQ(colors.focus, colors.hover);
   }

@@ -26,16 +26,39 @@ constexpr quint8 kFlagsCreation = 0x01 | 0x04 | 0x40;
 
 QString toBase64Url(const QByteArray& bytes) { return QString::fromLatin1(bytes.toBase64(kBase64Url)); }
 
+}  // namespace
+
+// Not in the anonymous namespace: the authenticator's coroutine frames,
+// types with linkage, hold a key and the stored passkeys.
+namespace software_authenticator_detail {
+
 struct PkeyFree {
   void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
 };
+using Pkey = std::unique_ptr<EVP_PKEY, PkeyFree>;
+
+// One stored passkey.
+struct StoredCredential {
+  QString id;  // base64url
+  QString rpId;
+  QString userHandle;  // as the server named the user
+  QByteArray privateKeyPem;
+  quint32 signCount = 0;
+};
+
+}  // namespace software_authenticator_detail
+
+namespace {
+
+using software_authenticator_detail::Pkey;
+using software_authenticator_detail::StoredCredential;
+
 struct BioFree {
   void operator()(BIO* bio) const { BIO_free(bio); }
 };
 struct MdCtxFree {
   void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
 };
-using Pkey = std::unique_ptr<EVP_PKEY, PkeyFree>;
 
 [[noreturn]] void cryptoFailure(const char* step) {
   throw PasskeyAuthenticatorError(PasskeyAuthenticatorError::Kind::other,
@@ -112,15 +135,6 @@ QByteArray counterBytes(quint32 counter) {
   qToBigEndian(counter, out.data());
   return out;
 }
-
-// One stored passkey.
-struct StoredCredential {
-  QString id;  // base64url
-  QString rpId;
-  QString userHandle;  // as the server named the user
-  QByteArray privateKeyPem;
-  quint32 signCount = 0;
-};
 
 QList<StoredCredential> readCredentials(const std::optional<QString>& text) {
   QList<StoredCredential> out;

@@ -58,14 +58,21 @@ namespace {
 
 bool blankFieldValue(const QString& value) { return value.trimmed().isEmpty(); }
 
-// The shared first step: an empty value fails with `emptyMessage` or passes,
-// and only a non-empty value reaches `test`.
-FieldCheck fieldCheckOf(EmptyValues empty,
-                        std::function<std::optional<QString>(const QString&, const Translations&)> test) {
-  return [empty, test = std::move(test)](const QString& value, const Translations& texts) -> std::optional<QString> {
+using FieldTest = std::function<std::optional<QString>(const QString&, const Translations&)>;
+
+// The shared first step: an empty or blank value passes, fails with the
+// required message, or fails with the check's own message `blankMessage` (a
+// blank name under a length check then reads as too long, not as missing);
+// only a non-empty value reaches `test`.
+FieldCheck fieldCheckOf(EmptyValues empty, FieldMessage blankMessage, FieldTest test) {
+  return [empty, blankMessage = std::move(blankMessage), test = std::move(test)](
+             const QString& value, const Translations& texts) -> std::optional<QString> {
     if (blankFieldValue(value)) {
-      if (empty == EmptyValues::pass) return std::nullopt;
-      return texts.g().fieldChecks().required();
+      switch (empty) {
+        case EmptyValues::pass: return std::nullopt;
+        case EmptyValues::fail: return texts.g().fieldChecks().required();
+        case EmptyValues::failWithOwnMessage: return blankMessage(texts);
+      }
     }
     return test(value, texts);
   };
@@ -79,35 +86,51 @@ std::optional<double> fieldNumberOf(const QString& value) {
 
 QString fieldLimitText(double limit) { return QString::number(limit, 'g', 15); }
 
+// A blank value is no number.
+QString numericMessage(const Translations& texts) { return texts.g().fieldChecks().numeric(); }
+QString urlMessage(const Translations& texts) { return texts.g().fieldChecks().url(); }
+
 }  // namespace
 
 FieldCheck requiredCheck() {
-  return fieldCheckOf(EmptyValues::fail, [](const QString&, const Translations&) { return std::optional<QString>(); });
+  return fieldCheckOf(
+      EmptyValues::fail, [](const Translations& texts) { return texts.g().fieldChecks().required(); },
+      [](const QString&, const Translations&) { return std::optional<QString>(); });
 }
 
 FieldCheck maxLengthCheck(qsizetype limit, EmptyValues empty) {
-  return fieldCheckOf(empty, [limit](const QString& value, const Translations& texts) -> std::optional<QString> {
+  const FieldMessage tooLong = [limit](const Translations& texts) {
+    return texts.g().fieldChecks().maxLength(QString::number(limit));
+  };
+  return fieldCheckOf(empty, tooLong,
+                      [limit](const QString& value, const Translations& texts) -> std::optional<QString> {
     if (value.size() <= limit) return std::nullopt;
     return texts.g().fieldChecks().maxLength(QString::number(limit));
   });
 }
 
 FieldCheck minLengthCheck(qsizetype limit, EmptyValues empty) {
-  return fieldCheckOf(empty, [limit](const QString& value, const Translations& texts) -> std::optional<QString> {
+  const FieldMessage tooShort = [limit](const Translations& texts) {
+    return texts.g().fieldChecks().minLength(QString::number(limit));
+  };
+  return fieldCheckOf(empty, tooShort,
+                      [limit](const QString& value, const Translations& texts) -> std::optional<QString> {
     if (value.size() >= limit) return std::nullopt;
     return texts.g().fieldChecks().minLength(QString::number(limit));
   });
 }
 
 FieldCheck numericCheck(EmptyValues empty) {
-  return fieldCheckOf(empty, [](const QString& value, const Translations& texts) -> std::optional<QString> {
+  return fieldCheckOf(empty, numericMessage,
+                      [](const QString& value, const Translations& texts) -> std::optional<QString> {
     if (fieldNumberOf(value)) return std::nullopt;
     return texts.g().fieldChecks().numeric();
   });
 }
 
 FieldCheck integerCheck(EmptyValues empty) {
-  return fieldCheckOf(empty, [](const QString& value, const Translations& texts) -> std::optional<QString> {
+  const FieldMessage notWhole = [](const Translations& texts) { return texts.g().fieldChecks().integer(); };
+  return fieldCheckOf(empty, notWhole, [](const QString& value, const Translations& texts) -> std::optional<QString> {
     static const QRegularExpression whole(QRegularExpression::anchoredPattern(QStringLiteral(R"(\s*[+-]?\d+\s*)")));
     if (whole.match(value).hasMatch()) return std::nullopt;
     return texts.g().fieldChecks().integer();
@@ -115,7 +138,8 @@ FieldCheck integerCheck(EmptyValues empty) {
 }
 
 FieldCheck minCheck(double limit, EmptyValues empty) {
-  return fieldCheckOf(empty, [limit](const QString& value, const Translations& texts) -> std::optional<QString> {
+  return fieldCheckOf(empty, numericMessage,
+                      [limit](const QString& value, const Translations& texts) -> std::optional<QString> {
     const std::optional<double> number = fieldNumberOf(value);
     if (!number) return texts.g().fieldChecks().numeric();
     if (*number >= limit) return std::nullopt;
@@ -124,7 +148,8 @@ FieldCheck minCheck(double limit, EmptyValues empty) {
 }
 
 FieldCheck maxCheck(double limit, EmptyValues empty) {
-  return fieldCheckOf(empty, [limit](const QString& value, const Translations& texts) -> std::optional<QString> {
+  return fieldCheckOf(empty, numericMessage,
+                      [limit](const QString& value, const Translations& texts) -> std::optional<QString> {
     const std::optional<double> number = fieldNumberOf(value);
     if (!number) return texts.g().fieldChecks().numeric();
     if (*number <= limit) return std::nullopt;
@@ -134,7 +159,10 @@ FieldCheck maxCheck(double limit, EmptyValues empty) {
 
 FieldCheck patternCheck(const QString& pattern, std::optional<QString> message, EmptyValues empty) {
   const QRegularExpression expression(QRegularExpression::anchoredPattern(pattern));
-  return fieldCheckOf(empty, [expression, message](const QString& value,
+  const FieldMessage unmatched = [message](const Translations& texts) {
+    return message.value_or(texts.g().fieldChecks().pattern());
+  };
+  return fieldCheckOf(empty, unmatched, [expression, message](const QString& value,
                                                    const Translations& texts) -> std::optional<QString> {
     if (expression.match(value).hasMatch()) return std::nullopt;
     return message.value_or(texts.g().fieldChecks().pattern());
@@ -142,7 +170,7 @@ FieldCheck patternCheck(const QString& pattern, std::optional<QString> message, 
 }
 
 FieldCheck urlCheck(EmptyValues empty) {
-  return fieldCheckOf(empty, [](const QString& value, const Translations& texts) -> std::optional<QString> {
+  return fieldCheckOf(empty, urlMessage, [](const QString& value, const Translations& texts) -> std::optional<QString> {
     const QUrl url(value.trimmed(), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty() &&
@@ -153,13 +181,14 @@ FieldCheck urlCheck(EmptyValues empty) {
 }
 
 FieldCheck slugCheck(EmptyValues empty) {
-  return fieldCheckOf(empty, [](const QString& value, const Translations& texts) -> std::optional<QString> {
+  const FieldMessage notSlug = [](const Translations& texts) { return texts.app().stores().fields().slug().hint(); };
+  return fieldCheckOf(empty, notSlug, [](const QString& value, const Translations& texts) -> std::optional<QString> {
     return slugValidator(value, texts);
   });
 }
 
 FieldCheck webAddressCheck(EmptyValues empty) {
-  return fieldCheckOf(empty, [](const QString& value, const Translations& texts) -> std::optional<QString> {
+  return fieldCheckOf(empty, urlMessage, [](const QString& value, const Translations& texts) -> std::optional<QString> {
     static const QRegularExpression address(QRegularExpression::anchoredPattern(QStringLiteral(
         R"((?:(?:https?|ftp)://)?(?:[^\s/@:]+(?::[^\s/@]*)?@)?)"
         R"((?:localhost|(?:(?:25[0-5]|2[0-4]\d|1\d\d|[1-9]?\d)\.){3}(?:25[0-5]|2[0-4]\d|1\d\d|[1-9]?\d))"
@@ -178,7 +207,8 @@ FieldCheck webAddressCheck(EmptyValues empty) {
 }
 
 FieldCheck emailCheck(EmptyValues empty) {
-  return fieldCheckOf(empty, [](const QString& value, const Translations& texts) -> std::optional<QString> {
+  const FieldMessage notEmail = [](const Translations& texts) { return texts.g().fieldChecks().email(); };
+  return fieldCheckOf(empty, notEmail, [](const QString& value, const Translations& texts) -> std::optional<QString> {
     static const QRegularExpression address(
         QRegularExpression::anchoredPattern(QStringLiteral(R"([^\s@]+@[^\s@]+\.[^\s@]+)")));
     if (address.match(value.trimmed()).hasMatch()) return std::nullopt;
@@ -187,7 +217,8 @@ FieldCheck emailCheck(EmptyValues empty) {
 }
 
 FieldCheck uuidCheck(EmptyValues empty) {
-  return fieldCheckOf(empty, [](const QString& value, const Translations& texts) -> std::optional<QString> {
+  const FieldMessage notUuid = [](const Translations& texts) { return texts.g().fieldChecks().uuid(); };
+  return fieldCheckOf(empty, notUuid, [](const QString& value, const Translations& texts) -> std::optional<QString> {
     static const QRegularExpression uuid(QRegularExpression::anchoredPattern(
         QStringLiteral("[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}")));
     if (uuid.match(value.trimmed()).hasMatch()) return std::nullopt;

@@ -4,8 +4,9 @@
 //
 // The store address validators below let an empty value pass: the required
 // check is put before them. The composable checks (FieldCheck) fail an empty
-// or blank value with their own message unless told to let empty values
-// pass, so a list of them can stand alone.
+// or blank value with the required message unless told to let empty values
+// pass or to fail them with their own message, so a list of them can stand
+// alone.
 
 #include <QList>
 #include <QString>
@@ -36,7 +37,10 @@ class Translations;
 // nothing when it passes. A value of blanks only counts as empty.
 using FieldCheck = std::function<std::optional<QString>(const QString& value, const Translations& texts)>;
 
-enum class EmptyValues { fail, pass };
+// What a check says of an empty or blank value: the required message, no
+// message, or its own message (a length check's length message, the numeric
+// message of a number check), as the carriers' forms word a blank field.
+enum class EmptyValues { fail, pass, failWithOwnMessage };
 
 [[nodiscard]] FieldCheck requiredCheck();
 // Lengths count UTF-16 code units of the value as typed.
@@ -61,8 +65,7 @@ enum class EmptyValues { fail, pass };
 // path; no blanks, also none around it; at most 2083 characters.
 // "shop.dz/sale" passes, "shop" and " shop.dz" do not.
 [[nodiscard]] FieldCheck webAddressCheck(EmptyValues empty = EmptyValues::fail);
-// slugValidator as a composable check (blank: the required message unless
-// empty values pass).
+// slugValidator as a composable check.
 [[nodiscard]] FieldCheck slugCheck(EmptyValues empty = EmptyValues::fail);
 // An e-mail address: one "@" with something before it and a dotted domain
 // after it, no blanks (blanks around it allowed).

@@ -303,7 +303,8 @@ PixelDialogContent::PixelDialogContent(PixelPlatform platform, QWidget* parent)
 PixelDialogContent::PixelDialogContent(const std::optional<quelva::MetaPixelIntegration>& integration, QWidget* parent)
     : PixelDialogContent(PixelPlatform::meta, parent) {
   const quelva::MetaPixelSettingsDraft draft = quelva::metaPixelSettingsDraft(integration);
-  for (const quelva::MetaPixel& pixel : draft.pixels) pixels_.append({pixel.name, pixel.id, pixel.key});
+  for (const quelva::MetaPixel& pixel : draft.pixels)
+    pixels_.append({pixel.name, pixel.id, pixel.key, pixel.unknownMembers});
   givenMeta_ = integration;
   start(draft);
 }
@@ -312,7 +313,8 @@ PixelDialogContent::PixelDialogContent(const std::optional<quelva::TiktokPixelIn
                                        QWidget* parent)
     : PixelDialogContent(PixelPlatform::tiktok, parent) {
   const quelva::TiktokPixelSettingsDraft draft = quelva::tiktokPixelSettingsDraft(integration);
-  for (const quelva::TiktokPixel& pixel : draft.pixels) pixels_.append({pixel.name, pixel.id, pixel.accessToken});
+  for (const quelva::TiktokPixel& pixel : draft.pixels)
+    pixels_.append({pixel.name, pixel.id, pixel.accessToken, pixel.unknownMembers});
   start(draft);
 }
 
@@ -339,6 +341,7 @@ quelva::MetaPixelIntegration PixelDialogContent::metaIntegration() const {
     pixel.name = entry.name;
     pixel.id = entry.id;
     pixel.key = entry.secret;
+    pixel.unknownMembers = entry.unknownMembers;
     draft.pixels.append(pixel);
   }
   draft.active = active_->isChecked();
@@ -356,6 +359,7 @@ quelva::TiktokPixelIntegration PixelDialogContent::tiktokIntegration() const {
     pixel.name = entry.name;
     pixel.id = entry.id;
     pixel.accessToken = entry.secret;
+    pixel.unknownMembers = entry.unknownMembers;
     draft.pixels.append(pixel);
   }
   draft.active = active_->isChecked();
@@ -517,9 +521,14 @@ FormDialog* PixelDialogContent::showPixelDialog(std::optional<int> index) {
   };
   const QPointer<PixelDialogContent> self(this);
   // The values as typed: an empty secret field gives an empty secret.
-  options.form.onSubmit = [self, fields, index]() -> QCoro::Task<QVariant> {
-    if (self && fields->name && fields->id && fields->secret)
-      self->savePixel({fields->name->text(), fields->id->text(), fields->secret->text()}, index);
+  options.form.onSubmit = [self, fields, index, working]() -> QCoro::Task<QVariant> {
+    if (self && fields->name && fields->id && fields->secret) {
+      PixelFormEntry edited = working;
+      edited.name = fields->name->text();
+      edited.id = fields->id->text();
+      edited.secret = fields->secret->text();
+      self->savePixel(std::move(edited), index);
+    }
     co_return QVariant(true);
   };
   auto* dialog = new FormDialog(this, std::move(options));

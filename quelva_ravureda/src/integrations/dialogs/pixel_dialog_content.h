@@ -33,11 +33,13 @@ class RecordListModel;
 enum class PixelPlatform { meta, tiktok };
 
 // One pixel as the form edits it: Meta's key or TikTok's access token is its
-// secret.
+// secret. A stored pixel's members that this program does not model go back
+// with it.
 struct PixelFormEntry {
   QString name;
   QString id;
   std::optional<QString> secret;
+  quelva::record::UnknownMembers unknownMembers{};
 };
 
 // One row of the form's pixel list. `key` tells the rows apart (two pixels

@@ -211,7 +211,7 @@ QCoro::Task<void> GoogleSheetFileAndTabSelector::fetchFiles(QPointer<GoogleSheet
     const QList<quelva::JsonObject> items = co_await std::move(request);
     files = readGoogleSheetsFiles(items);
   } catch (...) {
-    qCWarning(lcApp).noquote() << "Google Sheets files:" << errorLogText(std::current_exception());
+    QUELVA_CO_WARNING(lcApp).noquote() << "Google Sheets files:" << errorLogText(std::current_exception());
     error = errorText(std::current_exception());
   }
   if (!self) co_return;

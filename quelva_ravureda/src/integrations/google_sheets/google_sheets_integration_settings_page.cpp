@@ -357,7 +357,7 @@ QCoro::Task<void> GoogleSheetsIntegrationSettings::runSave(QPointer<GoogleSheets
   self->saving_ = false;
   self->renderSave();
   if (failure) {
-    qCWarning(lcApp).noquote() << "Google Sheets settings: save failed:" << errorLogText(failure);
+    QUELVA_CO_WARNING(lcApp).noquote() << "Google Sheets settings: save failed:" << errorLogText(failure);
     SnackbarContextX::showErrorSnackBar(self, errorText(failure));
     co_return;
   }
@@ -485,7 +485,7 @@ QCoro::Task<void> GoogleSheetsLinkView::runLink(QPointer<GoogleSheetsLinkView> s
   if (!self) co_return;
   self->asking_ = false;
   if (failure) {
-    qCWarning(lcApp).noquote() << "Google Sheets: consent address:" << errorLogText(failure);
+    QUELVA_CO_WARNING(lcApp).noquote() << "Google Sheets: consent address:" << errorLogText(failure);
     self->render();
     const QString message = fillTextMarkers(sheetsPageTexts().googleSheetsView().settings().authorizationUrlError(),
                                             {{u"error", errorText(failure)}});

@@ -51,7 +51,7 @@ QCoro::Task<void> syncGoogleSheetsHeaders(QPointer<QWidget> context, QList<quelv
     auto request = quelva::qv().actions().syncHeaders(std::move(maps), spreadsheetId, sheetName, storeId);
     co_await std::move(request);
   } catch (...) {
-    qCWarning(lcApp).noquote() << "Google Sheets header sync:" << errorLogText(std::current_exception());
+    QUELVA_CO_WARNING(lcApp).noquote() << "Google Sheets header sync:" << errorLogText(std::current_exception());
     failure = errorText(std::current_exception());
   }
   if (loading) SnackBarQueue::instance().close(*loading);

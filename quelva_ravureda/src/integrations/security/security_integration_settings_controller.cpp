@@ -60,11 +60,16 @@ quelva::SecurityIntegration securityRecordWithActive(const std::optional<quelva:
 quelva::SecurityIntegration securityRecordWithOrders(const std::optional<quelva::SecurityIntegration>& record,
                                                      const QString& storeId, const SecuritySettingsState& page) {
   quelva::SecurityIntegration next = record ? *record : newSecurityRecord(storeId, page.securityActive);
-  quelva::SecurityIntegrationOrdersProtection orders;
-  quelva::SecurityIntegrationFrontendProtection frontend;
+  // Every field the page shows is set; the stored records underneath keep
+  // the members this program does not model.
+  quelva::SecurityIntegrationOrdersProtection orders =
+      next.orders.value_or(quelva::SecurityIntegrationOrdersProtection{});
+  quelva::SecurityIntegrationFrontendProtection frontend =
+      orders.frontend.value_or(quelva::SecurityIntegrationFrontendProtection{});
   frontend.active = page.storefrontProtection;
   orders.frontend = frontend;
-  quelva::SecurityIntegrationBackendProtection backend;
+  quelva::SecurityIntegrationBackendProtection backend =
+      orders.backend.value_or(quelva::SecurityIntegrationBackendProtection{});
   backend.active = page.serverProtection;
   backend.phoneTtl = durationInSeconds(page.phoneCount, page.phoneUnit);
   backend.ipTtl = durationInSeconds(page.ipCount, page.ipUnit);

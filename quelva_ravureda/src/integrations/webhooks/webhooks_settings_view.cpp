@@ -423,9 +423,12 @@ int webhookLabelLine(const QFont& font) {
   return QFontMetrics(font).boundingRect(QRect(0, 0, 4096, 4096), Qt::TextSingleLine, QStringLiteral("x")).height();
 }
 
+}  // namespace
+
 // The fonts and line heights of a card's head, from the list's font. The
 // name's line is as tall as a badge, whether the card has one or not: every
-// collapsed card is as tall as the others.
+// collapsed card is as tall as the others. (Not in the anonymous namespace:
+// the card delegate, a class the view's header names, keeps one.)
 struct WebhookHeadMetrics {
   explicit WebhookHeadMetrics(const QFont& base) : name(base), url(base), badge(base) {
     const UiScale& scale = UiScale::instance();
@@ -449,6 +452,8 @@ struct WebhookHeadMetrics {
   int headHeight = 0;
   int collapsedRow = 0;
 };
+
+namespace {
 
 // Where the parts of a card's head go, as if left to right.
 struct WebhookHeadPlaces {

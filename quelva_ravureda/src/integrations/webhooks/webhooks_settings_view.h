@@ -10,6 +10,8 @@
 // rows whose webhook (or whose enabling) changed, an added webhook inserts
 // one row and a removed one drops its row.
 
+#include "quelva/integrations/webhooks_integration.h"
+
 #include <QList>
 #include <QListView>
 #include <QPointer>
@@ -28,8 +30,6 @@ class QScrollArea;
 class QVBoxLayout;
 
 namespace quelva {
-struct WebhookConfig;
-struct WebhookDraft;
 struct WebhookTestResult;
 }  // namespace quelva
 

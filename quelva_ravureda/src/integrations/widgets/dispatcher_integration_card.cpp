@@ -31,6 +31,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace ravureda {
 
 namespace {
@@ -124,21 +126,17 @@ class DispatcherPanelBody final : public QWidget {
   }
 
  private:
-  // Keeps the parameters while the kind stays the same.
+  // Keeps the strategy while the kind stays the same: its parameters, and
+  // the members of the stored one that this program does not model.
   [[nodiscard]] quelva::OrdersDispatchStrategy strategyFor(DispatcherStrategyKey key) const {
+    if (dispatcherKeyOf(strategy_) == key) return strategy_;
     switch (key) {
       case DispatcherStrategyKey::firstUpdate: return quelva::OrdersDispatchStrategyFirstUpdate{};
       case DispatcherStrategyKey::random: return quelva::OrdersDispatchStrategyRandom{};
       case DispatcherStrategyKey::manualOnly: return quelva::OrdersDispatchStrategyManualOnly{};
-      case DispatcherStrategyKey::weightedRandom:
-        if (std::holds_alternative<quelva::OrdersDispatchStrategyWeightedRandom>(strategy_)) return strategy_;
-        return quelva::OrdersDispatchStrategyWeightedRandom{};
-      case DispatcherStrategyKey::roundRobin:
-        if (std::holds_alternative<quelva::OrdersDispatchStrategyRoundRobin>(strategy_)) return strategy_;
-        return quelva::OrdersDispatchStrategyRoundRobin{};
-      case DispatcherStrategyKey::priority:
-        if (std::holds_alternative<quelva::OrdersDispatchStrategyPriority>(strategy_)) return strategy_;
-        return quelva::OrdersDispatchStrategyPriority{};
+      case DispatcherStrategyKey::weightedRandom: return quelva::OrdersDispatchStrategyWeightedRandom{};
+      case DispatcherStrategyKey::roundRobin: return quelva::OrdersDispatchStrategyRoundRobin{};
+      case DispatcherStrategyKey::priority: return quelva::OrdersDispatchStrategyPriority{};
     }
     return quelva::OrdersDispatchStrategyFirstUpdate{};
   }
@@ -246,7 +244,11 @@ class DispatcherPanelBody final : public QWidget {
     QStringList ids = priorityIds();
     if (from < 0 || to < 0 || from >= ids.size() || to >= ids.size()) return;
     ids.move(from, to);
-    strategy_ = quelva::OrdersDispatchStrategyPriority{ids};
+    // The stored strategy with its new order: what else it holds stays.
+    quelva::OrdersDispatchStrategyPriority moved;
+    if (const auto* stored = std::get_if<quelva::OrdersDispatchStrategyPriority>(&strategy_)) moved = *stored;
+    moved.confirmerIds = ids;
+    strategy_ = std::move(moved);
     buildParams();
   }
 

@@ -3,6 +3,7 @@
 #include "quelva/integrations/ecotrack/ecotrack_delivery_integration_api.h"
 #include "quelva/integrations/store_integrations.h"
 #include "quelva/stores/store.h"
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/i18n/strings_app_integrations.h"
@@ -50,7 +51,8 @@ QWidget* ecotrackFinanceCard(const QColor& color, const QString& title, double a
   int line = 1;
   for (const auto& [label, figure, bold] : rows) {
     auto* name = carrierTextLine(label);
-    auto* value = carrierTextLine(ecotrackFinanceAmount(figure));
+    auto* value = carrierTextLine(moneyText(MoneyForm::carrierFinanceAmount, figure,
+                                            ecoCardTexts().app().integrations().ecotrack().finance().dzd()));
     value->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     if (bold) {
       QFont strong = value->font();
@@ -128,11 +130,6 @@ QCoro::Task<void> runEcotrackSync(QPointer<QWidget> context, quelva::Store store
 }
 
 }  // namespace
-
-QString ecotrackFinanceAmount(double figure) {
-  return QString::number(static_cast<qint64>(std::round(figure))) + QLatin1Char(' ') +
-         ecoCardTexts().app().integrations().ecotrack().finance().dzd();
-}
 
 void showEcotrackFinanceDialog(QWidget* context, const quelva::Store& store) {
   SnackbarContextX::showInfoSnackBar(context, ecoCardTexts().app().integrations().ecotrack().finance().loadingFixed());

@@ -17,10 +17,6 @@ class ReravuzaStoresBloc;
 [[nodiscard]] QWidget* ecotrackIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store,
                                                CarrierPageOpener go = {});
 
-// A figure of the financial summary: the nearest whole number (a half away
-// from zero), a space and the currency of the current language.
-[[nodiscard]] QString ecotrackFinanceAmount(double figure);
-
 // The summary dialog over `context`, once the figures arrive; a failure is
 // an error snack bar.
 void showEcotrackFinanceDialog(QWidget* context, const quelva::Store& store);

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <exception>
+#include <functional>
 
 namespace ravureda {
 
@@ -363,7 +364,7 @@ QCoro::Task<void> MediaBrowserController::deleteFiles(QList<FileObject> files) {
     run.setState(next);
     std::rethrow_exception(failure);
   }
-  const auto gone = [&](const FileObject& entry) { return paths.contains(entry.path); };
+  const std::function gone = [&](const FileObject& entry) { return paths.contains(entry.path); };
   next.files.removeIf(gone);
   next.selectedFiles.removeIf(gone);
   run.setState(next);

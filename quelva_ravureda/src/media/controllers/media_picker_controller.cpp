@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cmath>
 #include <exception>
+#include <functional>
 
 namespace ravureda {
 
@@ -359,7 +360,7 @@ QCoro::Task<void> MediaPickerController::deleteUploaded(FileObject file) {
     emit notice({true, mediaPickerControllerTexts().deleteFailedNamed(file.name, errorText(failure))});
     co_return;
   }
-  const auto same = [&](const FileObject& entry) { return entry.path == file.path; };
+  const std::function same = [&](const FileObject& entry) { return entry.path == file.path; };
   next.uploadedFiles.removeIf(same);
   run.setState(next);
   QList<FileObject> selection = state().selectedFiles;

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace ravureda {
@@ -30,7 +31,7 @@ QCoro::Task<std::optional<QList<FileObject>>> showMediaPicker(QWidget* context, 
   auto result = std::make_shared<std::optional<QList<FileObject>>>();
   QPointer<ModalOverlay> route;
   // The holder lives with the route: the picker's selection and uploads end with it.
-  const auto build = [&](ModalOverlay& overlay, MediaPickerPresentation presentation) {
+  const std::function build = [&](ModalOverlay& overlay, MediaPickerPresentation presentation) {
     auto* holder = new MediaPickerController(files, folder, options, &overlay);
     QPointer<ModalOverlay> closing(&overlay);
     return new MediaPickerDialog(*holder, presentation, services, [closing, result](auto chosen) {

@@ -66,13 +66,18 @@ const QStringList& mediaDocumentExtensions() {
   return set;
 }
 
+}  // namespace
+
 LineIcon mediaPickerTypeIcon(const FileObject& file) {
   const QString extension = mediaFileExtension(file.name);
   if (mediaImageExtensions().contains(extension)) return LineIcon::image;
   if (mediaVideoExtensions().contains(extension)) return LineIcon::video;
   if (mediaAudioExtensions().contains(extension)) return LineIcon::audio;
+  if (mediaDocumentExtensions().contains(extension)) return LineIcon::document;
   return LineIcon::file;
 }
+
+namespace {
 
 const auto& mediaPickerTexts() { return LocaleSettings::instance().currentTranslations().app().media().browser(); }
 const auto& mediaPickerGeneral() { return LocaleSettings::instance().currentTranslations().app().general(); }

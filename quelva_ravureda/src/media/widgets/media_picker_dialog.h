@@ -34,6 +34,7 @@ class MediaBrowserView;
 class MediaPickerController;
 class UrlLauncher;
 struct MediaPickerState;
+enum class LineIcon;
 
 enum class MediaPickerPresentation { dialog, bottomSheet };
 
@@ -42,6 +43,9 @@ enum class MediaPickerFileKind { any, image, video, custom };
 [[nodiscard]] MediaPickerFileKind mediaPickerFileKind(const std::optional<QStringList>& allowedFileTypes);
 // The file dialog's filter ("" for any file).
 [[nodiscard]] QString mediaPickerNameFilter(MediaPickerFileKind kind, const QStringList& allowedFileTypes);
+// The icon of an uploaded file by its extension: image, video, audio,
+// document, else the generic file.
+[[nodiscard]] LineIcon mediaPickerTypeIcon(const quelva::FileObject& file);
 // Sizes of the Upload File tab: whole bytes, else one decimal up to GB
 // ("1023 B", "1.0 KB", "1024.0 GB"); none gives "Unknown size".
 [[nodiscard]] QString mediaPickerSizeText(std::optional<qint64> bytes);

@@ -37,6 +37,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace ravureda {
 
 namespace {
@@ -420,7 +422,7 @@ QCoro::Task<void> ExportOrdersDialog::runExport(QPointer<ExportOrdersDialog> sel
     OrderList orders;
     if (self->scope_ == ExportScope::all) {
       quelva::OrderRepository& repository = *self->params_.repository;
-      const auto onPage = [self](const ExportLoadProgress& progress) {
+      const std::function onPage = [self](const ExportLoadProgress& progress) {
         if (!self) return;
         self->loadedCount_ = progress.loaded;
         self->unreadableCount_ = progress.unreadable;
@@ -429,7 +431,7 @@ QCoro::Task<void> ExportOrdersDialog::runExport(QPointer<ExportOrdersDialog> sel
             progress.total && *progress.total > 0 ? double(progress.loaded) / double(*progress.total) : 0.0;
         self->render();
       };
-      const auto stopped = [self] { return !self || self->cancelled_; };
+      const std::function stopped = [self] { return !self || self->cancelled_; };
       auto loading = loadAllOrdersForExport(repository, self->params_.storeId, self->params_.filters, onPage, stopped,
                                             *self->token_);
       QList<quelva::Order> loaded = co_await std::move(loading);

@@ -8,6 +8,8 @@
 
 #include <QSet>
 
+#include <functional>
+
 namespace ravureda {
 
 quelva::OrderListQuery exportOrdersQuery(const QString& storeId, const OrderListFilters& filters, qint64 page) {
@@ -33,7 +35,7 @@ QCoro::Task<QList<quelva::Order>> loadAllOrdersForExport(quelva::OrderRepository
                                                          std::function<void(const ExportLoadProgress&)> onPage,
                                                          std::function<bool()> cancelled,
                                                          std::optional<quelva::CancelToken> token) {
-  const auto stopIfCancelled = [&cancelled] {
+  const std::function stopIfCancelled = [&cancelled] {
     if (cancelled && cancelled()) throw ExportCancelledException();
   };
   QList<quelva::Order> result;

@@ -52,14 +52,6 @@ QString cartChipText(const quelva::OrderItem& item) {
   return item.productName.left(7) + QStringLiteral("...") + item.variantPath.value_or(QString());
 }
 
-QString exactAmountText(const quelva::Number& amount, const QString& symbol) {
-  return formatMoney(amount.toDouble(), symbol);
-}
-
-QString wholeAmountText(const quelva::Number& amount, const QString& symbol) {
-  return formatMoney(static_cast<double>(amount.toInt()), symbol);
-}
-
 QString currencySymbolOf(const quelva::Store* store, const QString& fallback) {
   return store ? quelva::getCurrencySymbol(*store) : fallback;
 }

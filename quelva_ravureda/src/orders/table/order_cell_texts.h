@@ -30,11 +30,6 @@ namespace ravureda {
 // variant path when there is one.
 [[nodiscard]] QString cartChipText(const quelva::OrderItem& item);
 
-// The amount as received, in the interface language's written form of money
-// ("2,500.75 DA" in English).
-[[nodiscard]] QString exactAmountText(const quelva::Number& amount, const QString& symbol);
-// The amount cut toward zero to a whole number ("2,500 DA" for 2500.75 in English).
-[[nodiscard]] QString wholeAmountText(const quelva::Number& amount, const QString& symbol);
 // The store's selected currency symbol; without a store, `fallback`.
 [[nodiscard]] QString currencySymbolOf(const quelva::Store* store, const QString& fallback);
 

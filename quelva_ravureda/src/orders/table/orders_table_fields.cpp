@@ -159,7 +159,8 @@ QWidget* orderCell(const quelva::Order* order, const OrdersTableContext& context
     auto* summary = new QHBoxLayout;
     summary->setContentsMargins(8, 0, 8, 0);
     summary->addWidget(cartChips(*order, cell), 1);
-    summary->addWidget(cellLabel(exactAmountText(order->total, symbolFor(context)), QStringLiteral("font-weight:700;"), cell));
+    summary->addWidget(cellLabel(moneyText(MoneyForm::ordersTableAmount, order->total, symbolFor(context)),
+                                 QStringLiteral("font-weight:700;"), cell));
     column->addLayout(summary);
   }
   return cell;
@@ -197,7 +198,7 @@ QList<OrderField> ordersTableFields(const OrdersTableContext& context) {
       OrderField(titles.total(), 11, true, flex1,
                  [context](const quelva::Order* order, QWidget* parent) -> QWidget* {
                    if (!order) return placeholderCell(parent);
-                   auto* label = cellLabel(wholeAmountText(order->total, symbolFor(context)),
+                   auto* label = cellLabel(moneyText(MoneyForm::ordersTableTotal, order->total, symbolFor(context)),
                                            QStringLiteral("font-weight:700;padding:0 8px;"), parent);
                    return label;
                  }),
@@ -206,8 +207,9 @@ QList<OrderField> ordersTableFields(const OrdersTableContext& context) {
                    if (!order) return placeholderCell(parent);
                    const quelva::Store* store = context.store ? context.store() : nullptr;
                    // An order without a shipping price shows the place alone.
-                   const QString price =
-                       order->shippingPrice ? exactAmountText(*order->shippingPrice, symbolFor(context)) : QString();
+                   const QString price = order->shippingPrice ? moneyText(MoneyForm::ordersTableAmount,
+                                                                          *order->shippingPrice, symbolFor(context))
+                                                              : QString();
                    const auto& state = cellTexts().state();
                    return twoLineCell(price, shippingPlaceText(*order, store, state.names(), state.cities()).joined(),
                                       parent);

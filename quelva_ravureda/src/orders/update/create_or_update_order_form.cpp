@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/orders/update/create_or_update_order_form.h"
 
 #include "quelva_ravureda/i18n/bind_texts.h"
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/i18n/strings_app_orders.h"
@@ -53,9 +54,9 @@ CreateOrUpdateOrderForm::CreateOrUpdateOrderForm(OrderFormBloc& bloc, Options op
     const auto& pricingTexts = texts.createOrUpdateOrderForm().pricing();
     SnackbarContextX::showInfoSnackBar(
         this, pricingTexts.pricesUpdated() + u'\n' +
-                  pricingTexts.recalculated(pricing.subtotal.toText(),
-                                            pricing.shippingPrice.value_or(quelva::Number(0)).toText(),
-                                            pricing.calculatedTotal.toText(),
+                  pricingTexts.recalculated(moneyText(MoneyForm::orderFormAmount, pricing.subtotal),
+                                            moneyText(MoneyForm::orderFormAmount, pricing.shippingPrice.value_or(0)),
+                                            moneyText(MoneyForm::orderFormAmount, pricing.calculatedTotal),
                                             texts.app().general().selectedCurrency().label()));
   });
   connect(&bloc, &OrderFormBloc::recalculationFailed, this,

@@ -28,19 +28,6 @@ namespace ravureda {
 
 namespace form_ev = order_form_event;
 
-namespace {
-
-// An amount the merchant typed is written in the money form once it reads as
-// a number; anything else stands as typed (its error shows elsewhere).
-QString orderFormTypedMoney(const QString& text, const QString& symbol) {
-  bool ok = false;
-  const double amount = text.toDouble(&ok);
-  if (ok) return isolatedText(formatMoney(amount, symbol));
-  return isolatedText(symbol.isEmpty() ? text : text + u' ' + symbol);
-}
-
-}  // namespace
-
 OrderFormItemsPanel::OrderFormItemsPanel(OrderFormBloc& bloc, QWidget* parent) : QWidget(parent), bloc_(bloc) {
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -131,18 +118,12 @@ void OrderFormItemsPanel::render(const OrderFormState& state) {
                              .items()
                              .summary()
                              .productsTotal(formatInteger(LocaleSettings::instance().currentLocale(), count),
-                                            moneyText(state.itemsTotal()), QString())
-                             .trimmed(),
+                                            isolatedText(moneyText(MoneyForm::orderFormItemsTotal, state.itemsTotal())),
+                                            texts.app().general().selectedCurrency().label()),
                          false);
   }
   renderItems(state);
   renderPricing(state);
-}
-
-QString OrderFormItemsPanel::moneyText(double amount) const {
-  // One run, so that the currency keeps its place after the amount in a
-  // right-to-left line.
-  return isolatedText(formatMoney(amount, quelva::getCurrencySymbol(bloc_.services().store)));
 }
 
 void OrderFormItemsPanel::renderItems(const OrderFormState& state) {
@@ -179,16 +160,21 @@ void OrderFormItemsPanel::renderPricing(const OrderFormState& state) {
   const Translations& texts = orderFormTexts();
   const QString symbol = quelva::getCurrencySymbol(bloc_.services().store);
   manualTotal_ = state.manualTotal;
-  itemsTotalLabel_->setText(texts.app().general().total() + QStringLiteral(": ") + moneyText(state.itemsTotal()));
+  // The sums of the first tile are figures alone; the final amount carries
+  // the store's symbol, as one run so that it keeps its place after the
+  // figure in a right-to-left line.
+  itemsTotalLabel_->setText(texts.app().general().total() + QStringLiteral(": ") +
+                            isolatedText(moneyText(MoneyForm::orderFormItemsTotal, state.itemsTotal())));
   shippingLabel_->setText(texts.app().general().shipping() + QStringLiteral(": ") +
-                          moneyText(state.shippingShown().toDouble()));
+                          isolatedText(moneyText(MoneyForm::orderFormAmount, state.shippingShown())));
   const std::optional<quelva::Order>& given = bloc_.givenOrder();
   const bool discount = given && given->discount.toDouble() > 0;
   discountLabel_->setVisible(discount);
   if (discount)
     discountLabel_->setText(texts.app().orders().fields().discount().label() + QStringLiteral(": ") +
-                            moneyText(given->discount.toDouble()));
-  finalAmountLabel_->setText(orderFormTypedMoney(state.totalShown(), symbol));
+                            isolatedText(moneyText(MoneyForm::orderFormAmount, given->discount)));
+  // What the merchant typed stands as typed, even when it is not a number.
+  finalAmountLabel_->setText(isolatedText(moneyTextAsGiven(MoneyForm::orderFormAmount, state.totalShown(), symbol)));
   // The amount reads left to right, and a label places such text by its own
   // direction: it is put at the start of the form's direction, under its
   // caption's edge.

@@ -23,7 +23,6 @@ class OrderFormItemsPanel final : public QWidget {
   void renderItems(const OrderFormState& state);
   void renderPricing(const OrderFormState& state);
   // An amount in the one money form with the store's symbol, as one isolated run.
-  [[nodiscard]] QString moneyText(double amount) const;
   QCoro::Task<void> pickProduct();
   void editManualTotal();
   void removeManualTotal();

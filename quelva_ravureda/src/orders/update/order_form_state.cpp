@@ -1,5 +1,7 @@
 #include "quelva_ravureda/src/orders/update/order_form_state.h"
 
+#include "quelva_ravureda/i18n/locale_format.h"
+
 #include <QDebug>
 #include <QRegularExpression>
 
@@ -190,8 +192,8 @@ Number OrderFormState::shippingShown() const {
 QString OrderFormState::totalShown() const {
   const QString trimmed = manualTotal.trimmed();
   if (!trimmed.isEmpty()) return trimmed;
-  if (pricing) return pricing->calculatedTotal.toText();
-  if (order) return order->total.toText();
+  if (pricing) return moneyText(MoneyForm::orderFormAmount, pricing->calculatedTotal);
+  if (order) return moneyText(MoneyForm::orderFormAmount, order->total);
   return QStringLiteral("0");
 }
 

@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/orders/update/product_selectors.h"
 
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/i18n/strings_create_or_update_order_form.h"
@@ -183,7 +184,7 @@ ProductAddonSelector::ProductAddonSelector(const QList<quelva::ProductAddon>& ad
   }
   QString badge;
   if (!working.isEmpty()) badge = LocaleSettings::instance().currentTranslations().createOrUpdateOrderForm().items().selectedCount(QString::number(working.size()));
-  if (total > 0) badge += QStringLiteral("  +") + Number(total).toText();
+  if (total > 0) badge += QStringLiteral("  ") + signedMoneyText(MoneyForm::orderFormAmount, u'+', total);
   column->addWidget(selectorHeader(LocaleSettings::instance().currentTranslations().createOrUpdateOrderForm().items().addons(), badge));
   QList<QPushButton*> chips;
   for (const quelva::ProductAddon& addon : addons) {

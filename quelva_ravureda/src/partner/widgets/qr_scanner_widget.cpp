@@ -534,8 +534,8 @@ void QRScannerWidget::mouseReleaseEvent(QMouseEvent* event) {
 
 // ---- sheet ------------------------------------------------------------------
 
-namespace {
-
+// Not in an anonymous namespace: the scan's coroutine frame, a type with
+// linkage, holds a pointer to it.
 class QRScannerSheet final : public ModalOverlay {
  public:
   QRScannerSheet(QWidget* context, std::unique_ptr<QRFrameSource> source, QRScannerOptions options)
@@ -575,8 +575,6 @@ class QRScannerSheet final : public ModalOverlay {
   QRScannerWidget* scanner_;
   std::optional<QRCodePayload> payload_;
 };
-
-}  // namespace
 
 QCoro::Task<std::optional<QRCodePayload>> showQRScanner(QWidget* context, QRScannerOptions options) {
   std::unique_ptr<QRFrameSource> source = options.frameSource ? options.frameSource() : openNativeCamera();

@@ -6,6 +6,7 @@
 #include "quelva/core/quelva_validation_exception.h"
 #include "quelva/stores/store_repository.h"
 #include "quelva/users/user_repository.h"
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_auth.h"
 #include "quelva_ravureda/i18n/strings_app_stores.h"
@@ -219,11 +220,14 @@ QCoro::Task<void> SendMoneyBloc::searchStore(Run guard, QString storeId) {
   guard.setState(std::move(next));
 }
 
+// Ends a taken Send however the send ends. (A member type rather than a local
+// one: the send's coroutine frame, a type with linkage, holds it.)
+struct SendMoneyBloc::SendEnd {
+  SendMoneyBloc* holder;
+  ~SendEnd() { holder->sendTaken_ = false; }
+};
+
 QCoro::Task<void> SendMoneyBloc::send(QString amountText, QString noteText, Run run) {
-  struct SendEnd {
-    SendMoneyBloc* holder;
-    ~SendEnd() { holder->sendTaken_ = false; }
-  };
   const SendEnd end{this};
   const auto& texts = sendMoneyDialogTexts();
   SendMoneyState next = state();
@@ -244,7 +248,7 @@ QCoro::Task<void> SendMoneyBloc::send(QString amountText, QString noteText, Run 
     co_return;
   }
   if (amount > available) {
-    next.errorMessage = texts.limitExceededWithLimit(wholeAmountText(available));
+    next.errorMessage = texts.limitExceededWithLimit(moneyText(MoneyForm::walletAmount, available));
     run.setState(std::move(next));
     co_return;
   }

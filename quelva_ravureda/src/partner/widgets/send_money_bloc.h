@@ -54,6 +54,7 @@ class SendMoneyBloc final : public Bloc<SendMoneyState, SendMoneyEvent> {
   QCoro::Task<void> searchRecipient(Run guard, QString text);
   QCoro::Task<void> searchStore(Run guard, QString storeId);
   QCoro::Task<void> send(QString amountText, QString noteText, Run run);
+  struct SendEnd;
 
   quelva::HttpClient& client_;
   quelva::UserRepository& users_;

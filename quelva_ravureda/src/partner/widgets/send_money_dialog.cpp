@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/partner/widgets/send_money_dialog.h"
 
 #include "quelva/users/user_repository.h"
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_users.h"
 #include "quelva_ravureda/i18n/strings_g.h"
@@ -583,7 +584,8 @@ QCoro::Task<bool> showSendMoneyDialog(QWidget* context, std::optional<QRCodePayl
   if (!sent) co_return false;
   // Started while the holder is still there; it ends on its own.
   auto refresh = dialog->bloc().refreshSender();
-  if (caller) SnackbarContextX::showSnackBar(caller, sendMoneyViewTexts().sent(wholeAmountText(*sent)));
+  if (caller)
+    SnackbarContextX::showSnackBar(caller, sendMoneyViewTexts().sent(moneyText(MoneyForm::walletAmount, *sent)));
   co_await std::move(refresh);
   co_return true;
 }

@@ -81,11 +81,6 @@ QString filterAmountText(const QString& text) {
 
 double availableAmount(double balance) { return std::max(0.0, balance - kWalletMinimumBalance); }
 
-QString wholeAmountText(double amount) {
-  const double rounded = std::round(amount);
-  return QString::number(rounded == 0 ? 0.0 : rounded, 'f', 0);
-}
-
 std::optional<QString> knownTransferRefusal(const QString& text) {
   const auto& texts = sendMoneyTexts();
   if (text.contains(QLatin1String("not found")) || text.contains(QLatin1String("Recipient")))

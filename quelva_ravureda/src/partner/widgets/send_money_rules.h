@@ -41,9 +41,6 @@ inline constexpr double kWalletMinimumBalance = 500;
 [[nodiscard]] QString filterAmountText(const QString& text);
 // What may be sent from `balance`: the balance less the minimum, never below 0.
 [[nodiscard]] double availableAmount(double balance);
-// An amount written as the wallet writes them: rounded, no decimals, no
-// grouping.
-[[nodiscard]] QString wholeAmountText(double amount);
 
 // The message (in the current language) of a refusal whose text form holds
 // one of the platform's known phrases; none for any other text.

@@ -4,6 +4,7 @@
 #include "quelva/stores/store.h"
 #include "quelva/stores/store_extensions.h"
 #include "quelva_ravureda/i18n/bind_texts.h"
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/i18n/strings_settings_view.h"
@@ -266,7 +267,8 @@ QWidget* ShippingMethodsListPage::methodsCard() {
     QLabel* name = methodsPageLabel(isolatedText(method.name), theme.textTheme.bodyLarge, theme.colorScheme.onSurface, 500);
     name->setObjectName(QStringLiteral("methodName"));
     methodTexts->addWidget(name);
-    QLabel* delivery = methodsPageLabel(texts.delivery() + QStringLiteral(": ") + method.forks.toText() + symbol,
+    QLabel* delivery = methodsPageLabel(texts.delivery() + QStringLiteral(": ") +
+                                            moneyText(MoneyForm::shippingMethodPrice, method.forks, symbol),
                                         theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant);
     delivery->setObjectName(QStringLiteral("methodDelivery"));
     methodTexts->addWidget(delivery);

@@ -5,6 +5,7 @@
 #include "quelva/stores/store.h"
 #include "quelva/stores/store_extensions.h"
 #include "quelva_ravureda/i18n/bind_texts.h"
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/i18n/strings_settings_view.h"
@@ -228,8 +229,10 @@ void ShippingSettingsView::buildLegacySection(const quelva::Store& store) {
     QToolButton* remove = shippingSettingsIconButton(LineIcon::trash, prices.delete_(), QStringLiteral("deleteMethod"));
     line->addWidget(remove);
     connect(remove, &QToolButton::clicked, this, [this, method] { showDeleteShippingMethodDialog(this, *bloc_, method); });
-    QWidget* row = shippingSettingsEntry(LineIcon::box, isolatedText(method.name),
-                                         prices.delivery() + QStringLiteral(": ") + method.forks.toText() + symbol, buttons);
+    QWidget* row = shippingSettingsEntry(
+        LineIcon::box, isolatedText(method.name),
+        prices.delivery() + QStringLiteral(": ") + moneyText(MoneyForm::shippingMethodPrice, method.forks, symbol),
+        buttons);
     row->setObjectName(QStringLiteral("method_") + method.id);
     section_->addWidget(row);
   }

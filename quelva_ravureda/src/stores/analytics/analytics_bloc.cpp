@@ -3,6 +3,7 @@
 #include "quelva/core/http_client.h"
 #include "quelva/products/product_repository.h"
 #include "quelva/stores/store.h"
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_orders_distribution_map.h"
 #include "quelva_ravureda/src/core/error_text.h"
@@ -118,7 +119,8 @@ QCoro::Task<void> AnalyticsBloc::loadProducts(Run run) {
     const auto listed = co_await services_.products->list(options, run.token());
     if (!run) co_return;
     for (const quelva::Product& product : listed.data)
-      next.products.append({product.id, product.name, product.price.toText(), product.photoUrl.value_or(QString())});
+      next.products.append({product.id, product.name, moneyText(MoneyForm::analyticsProductPrice, product.price),
+                             product.photoUrl.value_or(QString())});
   } catch (...) {
     if (!run) co_return;
     next.productsError = errorText(std::current_exception());

@@ -108,7 +108,7 @@ QCoro::Task<void> TemplateEditorBloc::load(Run run) {
   if (!run) co_return;
   TemplateEditorState next = state();
   if (failure) {
-    qCWarning(lcApp).noquote() << "Error loading template:" << errorLogText(failure);
+    QUELVA_CO_WARNING(lcApp).noquote() << "Error loading template:" << errorLogText(failure);
     next.status = TemplateEditorStatus::failed;
     next.error = errorText(failure);
   } else {
@@ -165,7 +165,7 @@ QCoro::Task<void> TemplateEditorBloc::save(Run run) {
   TemplateEditorState next = state();
   next.saving = false;
   if (failure) {
-    qCWarning(lcApp).noquote() << "Template save failed:" << errorLogText(failure);
+    QUELVA_CO_WARNING(lcApp).noquote() << "Template save failed:" << errorLogText(failure);
     notify(run, std::move(next), TemplateEditorNotice::Kind::saveFailed, errorText(failure));
   } else if (onSave_) {
     run.setState(std::move(next));

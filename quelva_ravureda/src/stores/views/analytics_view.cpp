@@ -2,6 +2,7 @@
 
 #include "quelva/orders/order.h"
 #include "quelva/stores/store.h"
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_orders_distribution_map.h"
 #include "quelva_ravureda/i18n/strings_state.h"
@@ -593,7 +594,8 @@ void AnalyticsView::openProductPickerWith() {
   }
   QList<AnalyticsPickerRow> rows;
   for (const AnalyticsProductChoice& product : state.products)
-    rows.append({LineIcon::box, currentTheme().colorScheme.primary, product.name, product.price + texts.priceSuffix(),
+    rows.append({LineIcon::box, currentTheme().colorScheme.primary, product.name,
+                 moneyTextAsGiven(MoneyForm::analyticsProductPrice, product.price, texts.priceSuffix()),
                  AnalyticsPickerRow::Lead::avatar, product.photoUrl});
   const QList<AnalyticsProductChoice> products = state.products;
   QPointer<AnalyticsView> self(this);

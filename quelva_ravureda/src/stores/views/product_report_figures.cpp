@@ -1,7 +1,5 @@
 #include "quelva_ravureda/src/stores/views/product_report_figures.h"
 
-#include "quelva_ravureda/i18n/locale_format.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -134,15 +132,6 @@ QString compactNumberText(qint64 value, const QLocale& locale) {
     if (digits.endsWith(point)) digits.chop(point.size());
   }
   return (value < 0 ? locale.negativeSign() : QString()) + digits + QString::fromLatin1(kSuffixes[unit]);
-}
-
-// Amounts are dinars whatever the interface language: the house's one money form with the dinar symbol, never the
-// locale's own currency (an English interface would otherwise show dollars).
-QString currencyText(qint64 value, const QLocale& locale) {
-  const AppLocale language = locale.language() == QLocale::Arabic   ? AppLocale::ar
-                             : locale.language() == QLocale::French ? AppLocale::fr
-                                                                     : AppLocale::en;
-  return formatMoney(language, double(value), defaultCurrencySymbol());
 }
 
 QString changeBadgeText(double change) { return QString::number(std::abs(change), 'f', 1) + QLatin1Char('%'); }

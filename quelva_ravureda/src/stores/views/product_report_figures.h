@@ -73,8 +73,6 @@ struct CountRange {
 // or T for thousands, millions, billions and trillions ("1.23K", "12.3K",
 // "3B"); below a thousand the locale's own digits.
 [[nodiscard]] QString compactNumberText(qint64 value, const QLocale& locale);
-// The locale's currency form.
-[[nodiscard]] QString currencyText(qint64 value, const QLocale& locale);
 // The change badge's text: the absolute change with one decimal and "%".
 [[nodiscard]] QString changeBadgeText(double change);
 

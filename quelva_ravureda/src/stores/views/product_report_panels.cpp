@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/stores/views/product_report_panels.h"
 
 #include "quelva_ravureda/i18n/bind_texts.h"
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_products_view.h"
 #include "quelva_ravureda/services/wilaya_lookup.h"
@@ -375,7 +376,7 @@ StatCard::StatCard(LineIcon icon, QColor color, bool currency, QWidget* parent)
 void StatCard::setFigures(const QString& title, qint64 value, double change) {
   change_ = change;
   title_->setText(title);
-  value_->setText(currency_ ? currencyText(value, QLocale()) : compactNumberText(value, QLocale()));
+  value_->setText(currency_ ? moneyText(MoneyForm::productReportAmount, value) : compactNumberText(value, QLocale()));
   const bool rises = change >= 0;
   badge_->setVisible(change != 0);
   badge_->findChild<QWidget*>(QStringLiteral("badgeUp"))->setVisible(rises);

@@ -9,6 +9,8 @@
 namespace ravureda {
 
 using quelva::Json;
+using quelva::record::unknownMembersOf;
+using quelva::record::writeUnknownMembers;
 using template_json::failKind;
 using template_json::indexPath;
 using template_json::keyPath;
@@ -72,6 +74,7 @@ std::optional<SlotLayoutNode> SlotLayoutNode::fromJson(const Json& value, const 
   if (!children.isArray()) return std::nullopt;
   SlotLayoutNode node;
   node.type = *type;
+  node.unknownMembers = unknownMembersOf(value, {"type", "children"});
   const QString childrenPath = keyPath(path, QStringLiteral("children"));
   for (qsizetype i = 0; i < children.size(); ++i) {
     const Json child = children.at(i);
@@ -96,6 +99,7 @@ Json SlotLayoutNode::toJson() const {
   Json out = Json::object();
   out.set(QStringLiteral("type"), type);
   out.set(QStringLiteral("children"), std::move(children));
+  writeUnknownMembers(out, unknownMembers);
   return out;
 }
 
@@ -203,6 +207,8 @@ TemplateComponent TemplateComponent::fromJson(const Json& value, const QString& 
   }
   component.slotComponents =
       SlotsConverter::fromJson(value.value(QStringLiteral("slots")), keyPath(path, QStringLiteral("slots")));
+  component.unknownMembers = unknownMembersOf(value, {"type", "instanceId", "title", "code", "propsSchema",
+                                                      "slotsSchema", "slotsLayout", "props", "children", "slots"});
   return component;
 }
 
@@ -218,6 +224,7 @@ Json TemplateComponent::toJson() const {
   out.set(QStringLiteral("props"), props);
   out.set(QStringLiteral("children"), templateWriteComponents(children));
   out.set(QStringLiteral("slots"), SlotsConverter::toJson(slotComponents));
+  writeUnknownMembers(out, unknownMembers);
   return out;
 }
 
@@ -266,6 +273,7 @@ std::size_t qHash(const TemplateComponent& c, std::size_t seed) noexcept {
 TemplateSectionData TemplateSectionData::fromJson(const Json& value, const QString& path) {
   if (!value.isObject()) failKind(path, "an object", value);
   TemplateSectionData section;
+  section.unknownMembers = unknownMembersOf(value, {"components"});
   const Json components = value.value(QStringLiteral("components"));
   if (components.isNull()) return section;
   if (!components.isArray()) failKind(keyPath(path, QStringLiteral("components")), "an array", components);
@@ -276,6 +284,7 @@ TemplateSectionData TemplateSectionData::fromJson(const Json& value, const QStri
 Json TemplateSectionData::toJson() const {
   Json out = Json::object();
   out.set(QStringLiteral("components"), templateWriteComponents(components));
+  writeUnknownMembers(out, unknownMembers);
   return out;
 }
 
@@ -296,6 +305,7 @@ TemplatePage TemplatePage::fromJson(const Json& value, const QString& path) {
   if (!sections.isObject()) failKind(sectionsPath, "an object", sections);
   for (const QString& key : sections.keys())
     page.sections.insert(key, TemplateSectionData::fromJson(sections.value(key), keyPath(sectionsPath, key)));
+  page.unknownMembers = unknownMembersOf(value, {"props", "sections"});
   return page;
 }
 
@@ -305,6 +315,7 @@ Json TemplatePage::toJson() const {
   Json out = Json::object();
   out.set(QStringLiteral("props"), props);
   out.set(QStringLiteral("sections"), std::move(sectionsJson));
+  writeUnknownMembers(out, unknownMembers);
   return out;
 }
 
@@ -329,6 +340,7 @@ TemplateData TemplateData::fromJson(const Json& value, const QString& path) {
   for (const QString& key : pages.keys())
     data.pages.insert(key, TemplatePage::fromJson(pages.value(key), keyPath(pagesPath, key)));
   data.props = SafeMapConverter::fromJson(value.value(QStringLiteral("props")));
+  data.unknownMembers = unknownMembersOf(value, {"pages", "props"});
   return data;
 }
 
@@ -338,6 +350,7 @@ Json TemplateData::toJson() const {
   Json out = Json::object();
   out.set(QStringLiteral("pages"), std::move(pagesJson));
   out.set(QStringLiteral("props"), props);
+  writeUnknownMembers(out, unknownMembers);
   return out;
 }
 

@@ -11,11 +11,18 @@
 // Equality is deep, maps compared whatever their key order and lists in order;
 // the hashes agree with it.
 //
+// Other clients of the platform store keys this program does not read: every
+// record keeps the members of its object that it does not read
+// (`unknownMembers`) and its writer gives them back after its own keys, so
+// that a template saved unchanged is the one that was read. Equality, hashes
+// and text forms ignore them.
+//
 // A template is outside input (another client, an older release or the AI
 // wrote it): a value the reader cannot take throws quelva::FormatException
 // naming the key path, and never leaves a half-built record behind.
 
 #include "quelva/core/json.h"
+#include "quelva/core/record.h"
 #include "quelva_ravureda/src/template/models/ordered_map.h"
 
 #include <QList>
@@ -49,6 +56,7 @@ using SlotLayoutChild = std::variant<SlotLayoutSlotKey, SlotLayoutNested>;
 struct SlotLayoutNode {
   QString type;  // never empty
   QList<SlotLayoutChild> children;
+  quelva::record::UnknownMembers unknownMembers;
 
   // Nothing for a value that is not an object, an absent or empty type, or
   // children that are not a list; children of another kind are dropped. A
@@ -81,10 +89,11 @@ struct TemplateComponent {
   TemplateComponentList children;  // of the layout types
   // Slot key to its components: the JSON's "slots" (a name Qt keeps for itself).
   std::optional<TemplateSlots> slotComponents;
+  quelva::record::UnknownMembers unknownMembers;
 
   [[nodiscard]] static TemplateComponent fromJson(const quelva::Json& value,
                                                   const QString& path = QStringLiteral("TemplateComponent"));
-  // All ten keys in their order, an absent one as null.
+  // All ten keys in their order, an absent one as null, then the members kept.
   [[nodiscard]] quelva::Json toJson() const;
   [[nodiscard]] QString toString() const;
 
@@ -94,6 +103,7 @@ struct TemplateComponent {
 
 struct TemplateSectionData {
   TemplateComponentList components;
+  quelva::record::UnknownMembers unknownMembers;
 
   [[nodiscard]] static TemplateSectionData fromJson(const quelva::Json& value,
                                                     const QString& path = QStringLiteral("TemplateSectionData"));
@@ -108,6 +118,7 @@ struct TemplateSectionData {
 struct TemplatePage {
   quelva::Json props = quelva::Json::object();
   OrderedMap<TemplateSectionData> sections;
+  quelva::record::UnknownMembers unknownMembers;
 
   [[nodiscard]] static TemplatePage fromJson(const quelva::Json& value,
                                              const QString& path = QStringLiteral("TemplatePage"));
@@ -122,6 +133,7 @@ struct TemplatePage {
 struct TemplateData {
   OrderedMap<TemplatePage> pages;
   quelva::Json props = quelva::Json::object();  // template-wide values (the theme)
+  quelva::record::UnknownMembers unknownMembers;
 
   [[nodiscard]] static TemplateData fromJson(const quelva::Json& value,
                                              const QString& path = QStringLiteral("TemplateData"));

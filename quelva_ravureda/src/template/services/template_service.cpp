@@ -63,7 +63,7 @@ QCoro::Task<TemplateFetchResult> TemplateService::fetchTemplateData() const {
     failure = std::current_exception();
   }
   if (failure) {
-    qCWarning(lcApp).noquote() << "Template data fetch failed:" << errorLogText(failure);
+    QUELVA_CO_WARNING(lcApp).noquote() << "Template data fetch failed:" << errorLogText(failure);
     const QString text =
         LocaleSettings::instance().currentTranslations().templateEditor().fetchFailed(errorText(failure));
     throw TemplateFetchError(text, failure);

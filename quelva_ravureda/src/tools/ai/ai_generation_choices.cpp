@@ -2,6 +2,7 @@
 
 #include "quelva/attachments/attachment.h"
 #include "quelva/configs/app_config.h"
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_ai_image_studio.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
@@ -42,9 +43,6 @@ QString aiChoicesResolutionLabel(ImageResolution resolution, const Translations&
   }
   return {};
 }
-
-// A whole number of dinars as the menu writes it: no decimals.
-QString aiChoicesCostText(double dinars) { return QString::number(std::llround(dinars)); }
 
 }  // namespace
 
@@ -143,7 +141,7 @@ QList<AiChoiceMenuElement> buildImageGenerationOutputSettingsMenuItems(
     Element item;
     // The cost keeps its sign before the figure in right-to-left text too.
     item.text = aiChoicesResolutionLabel(option, texts) + u' ' +
-                isolatedText(QStringLiteral("(+") + aiChoicesCostText(costs.value(value, 0)) + u')');
+                isolatedText(QStringLiteral("(+") + moneyText(MoneyForm::aiPrice, costs.value(value, 0)) + u')');
     item.icon = Element::Icon::highQuality;
     item.selected = option == selectedResolution;
     item.choose = [onResolution, value] {

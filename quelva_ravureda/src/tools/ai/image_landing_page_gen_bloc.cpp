@@ -8,6 +8,7 @@
 #include "quelva/core/quelva_upload_file.h"
 #include "quelva/files/file_service.h"
 #include "quelva/realtime/image_generation_events.h"
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/tools/ai/landing_page_templates.h"
@@ -296,7 +297,8 @@ QCoro::Task<void> ImageLandingPageGenBloc::sendGenerate(QString taskId, quelva::
                                                : quelva::Json();
       if (cost.isNumber()) {
         raiseLandingNotice(next, ImageLandingPageGenNotice::Kind::success,
-                           ImageLandingPageGenNotice::Text::startedWithCharge, landingPageChargeText(cost.toDouble()));
+                           ImageLandingPageGenNotice::Text::startedWithCharge,
+                           moneyText(MoneyForm::aiCharge, cost.toDouble()));
       } else {
         raiseLandingNotice(next, ImageLandingPageGenNotice::Kind::success, ImageLandingPageGenNotice::Text::started);
       }
@@ -307,7 +309,7 @@ QCoro::Task<void> ImageLandingPageGenBloc::sendGenerate(QString taskId, quelva::
   } catch (...) {
     if (!guard) co_return;
     progress_.cancel();
-    qCInfo(lcApp).noquote() << "[ImageLandingPageGen] start failed:" << errorLogText(std::current_exception());
+    QUELVA_CO_INFO(lcApp).noquote() << "[ImageLandingPageGen] start failed:" << errorLogText(std::current_exception());
     ImageLandingPageGenState next = state();
     const QString error = errorText(std::current_exception());
     if (hasLandingTask(next, taskId)) failLandingTask(next, taskId, error);

@@ -107,8 +107,6 @@ double landingPageProgressPercentage(std::chrono::milliseconds elapsed) {
   return std::clamp(double(seconds) / 60.0 * 0.95, 0.0, 0.95);
 }
 
-QString landingPageChargeText(double cost) { return QString::number(cost, 'f', 3); }
-
 std::optional<quelva::AIModel> chooseLandingPageModel(const QList<quelva::AIModel>& models,
                                                       const std::optional<QString>& id) {
   if (models.isEmpty()) return std::nullopt;

@@ -81,8 +81,6 @@ struct AiImageLandingPageGenerationTaskEntry {
 // The task card's progress: the whole seconds over 60, times 0.95, held
 // between 0 and 0.95.
 [[nodiscard]] double landingPageProgressPercentage(std::chrono::milliseconds elapsed);
-// The estimated charge of a start, with exactly three decimals ("12.500").
-[[nodiscard]] QString landingPageChargeText(double cost);
 
 // The model with `id` among `models`, else the first; none for an empty list.
 [[nodiscard]] std::optional<quelva::AIModel> chooseLandingPageModel(const QList<quelva::AIModel>& models,

@@ -198,7 +198,7 @@ QCoro::Task<void> VoiceGenBloc::sendGenerate(QString taskId, VoiceOverRequest re
   } catch (...) {
     if (!guard) co_return;
     progress_.cancel();
-    qCInfo(lcApp).noquote() << "[VoiceGen] generate failed:" << errorLogText(std::current_exception());
+    QUELVA_CO_INFO(lcApp).noquote() << "[VoiceGen] generate failed:" << errorLogText(std::current_exception());
     VoiceGenState next = state();
     finishVoiceGenTask(next, taskId, VoiceGenerationTaskStatus::failed);
     raiseVoiceGenNotice(next, VoiceGenNotice::Kind::error, VoiceGenNotice::Text::message,

@@ -51,11 +51,6 @@ void paintVoiceGenSpinner(QPainter* painter, const QRectF& box, const QColor& co
   painter->restore();
 }
 
-QString voiceGenRowUrl(const QModelIndex& index) {
-  const auto* row = index.data(RecordListModelBase::RecordRole).value<const VoiceGenListRow*>();
-  return row && row->entry ? row->entry->audioUrl : QString();
-}
-
 }  // namespace
 
 VoiceGenRowLayout voiceGenRowLayout(const QRect& content, int lineHeight, double scale) {

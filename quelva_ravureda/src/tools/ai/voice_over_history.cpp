@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/tools/ai/voice_over_history.h"
 
 #include "quelva/actions/actions.h"
+#include "quelva/core/coroutine_log.h"
 #include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
 #include "quelva_ravureda/src/tools/ai/voice_gen_preferences.h"
@@ -18,6 +19,13 @@
 
 namespace ravureda {
 
+// Not in the anonymous namespace: the history's coroutine frame, a type with
+// linkage, holds one.
+struct FoldedVoiceHistory {
+  std::optional<StoredVoiceHistory> stored;
+  QString error;
+};
+
 namespace {
 
 // The folds of the program, one at a time, and the journal's short reads
@@ -30,11 +38,6 @@ std::mutex& voiceHistoryJournalLock() {
   static std::mutex lock;
   return lock;
 }
-
-struct FoldedVoiceHistory {
-  std::optional<StoredVoiceHistory> stored;
-  QString error;
-};
 
 // The fold and the reading on a worker of the global pool: thousands of
 // entries take longer than a frame. The pool is waited for at quit, so a
@@ -178,10 +181,11 @@ QCoro::Task<std::optional<StoredVoiceHistory>> VoiceOverHistory::read() {
   QFuture<FoldedVoiceHistory> folding = foldVoiceHistoryOffThread(*stored);
   const FoldedVoiceHistory folded = co_await std::move(folding);
   if (!folded.stored) {
-    qCInfo(lcApp).noquote() << "Error loading voice history: " + folded.error;
+    QUELVA_CO_INFO(lcApp).noquote() << "Error loading voice history: " + folded.error;
     co_return std::nullopt;
   }
-  for (const QString& error : folded.stored->errors) qCInfo(lcApp).noquote() << "Error loading voice history: " + error;
+  for (const QString& error : folded.stored->errors)
+    QUELVA_CO_INFO(lcApp).noquote() << "Error loading voice history: " + error;
   std::optional<StoredVoiceHistory> result = folded.stored;
   co_return result;
 }

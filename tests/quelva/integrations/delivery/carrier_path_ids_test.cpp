@@ -130,7 +130,7 @@ class CarrierPathIdCase : public CarrierPathIds, public ::testing::WithParamInte
 
 TEST_P(CarrierPathIdCase, AnIdWithPathSyntaxStaysOneEncodedSegment) {
   const PathCase& c = GetParam();
-  for (const QString id : {QStringLiteral("a/b"), QStringLiteral("a?b=1"), QStringLiteral("a#b"),
+  for (const QString& id : {QStringLiteral("a/b"), QStringLiteral("a?b=1"), QStringLiteral("a#b"),
                            QStringLiteral("../orders")}) {
     server().clearRequests();
     try {
@@ -151,7 +151,7 @@ TEST_P(CarrierPathIdCase, AnIdWithPathSyntaxStaysOneEncodedSegment) {
 
 TEST_P(CarrierPathIdCase, ADotSegmentIdIsRefusedBeforeAnythingIsSent) {
   const PathCase& c = GetParam();
-  for (const QString id : {QStringLiteral(".."), QStringLiteral(".")}) {
+  for (const QString& id : {QStringLiteral(".."), QStringLiteral(".")}) {
     server().clearRequests();
     EXPECT_THROW(c.run(*this, id), ArgumentError) << id.toStdString();
     EXPECT_TRUE(carrierRequests().isEmpty()) << id.toStdString();

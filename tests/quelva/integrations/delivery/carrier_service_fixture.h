@@ -8,7 +8,13 @@
 #include "quelva/core/quelva.h"
 #include "quelva/orders/order.h"
 #include "tests/support/async_helpers.h"
+#include "tests/support/clock_steps.h"
 #include "tests/support/fresh_quelva_fixture.h"
+#include "timing/test_clock.h"
+
+#include <chrono>
+#include <exception>
+#include <optional>
 
 namespace test_support {
 
@@ -43,6 +49,24 @@ class CarrierServiceTest : public FreshQuelvaTest {
     for (const auto& parcel : server().collection(QStringLiteral("carrier_parcels")))
       if (parcel.value("carrier", "") == carrier) ++count;
     return count;
+  }
+  // A send that the carrier answers late (holdCarrierReplies), run on
+  // `clock` (the process clock since before `task` began) until it ends:
+  // how long the send was to wait once the carrier held `parcels` parcels of
+  // `carrier`, and how it ended.
+  struct HeldSend {
+    std::optional<std::chrono::milliseconds> waited;
+    std::exception_ptr failure;
+  };
+  template <typename T>
+  HeldSend runHeldSend(timing::TestClock& clock, QCoro::Task<T> task, const char* carrier, int parcels) {
+    PendingTask<T> pending(std::move(task));
+    HeldSend held;
+    if (!waitUntil([&] { return parcelCount(carrier) >= parcels || pending.done(); })) return held;
+    if (const auto due = clock.nextDue()) held.waited = std::chrono::duration_cast<std::chrono::milliseconds>(*due);
+    runClockUntil(clock, [&] { return pending.done(); });
+    held.failure = pending.error();
+    return held;
   }
   // The last request's body to `path` (under "/v1").
   [[nodiscard]] quelva::Json lastBody(const char* method, const QString& path) {

@@ -1,8 +1,11 @@
 #include "quelva/core/http_client.h"
 #include "quelva/core/json_raw.h"
 #include "quelva/integrations/delivery/delivery_errors.h"
+#include "quelva/integrations/delivery/delivery_service.h"
+#include "quelva/integrations/delivery/dispatch_ledger.h"
 #include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva/integrations/ecotrack/ecotrack_delivery_service.h"
+#include "testing/fake_platform/carrier_host_controls.h"
 #include "tests/quelva/integrations/delivery/carrier_service_fixture.h"
 
 #include <gtest/gtest.h>
@@ -12,19 +15,6 @@ namespace {
 using namespace quelva;
 using namespace std::chrono_literals;
 using test_support::runTask;
-
-// The time-outs of the requests whose path ends with `suffix`.
-class TimeoutSpy final : public HttpInterceptor {
- public:
-  explicit TimeoutSpy(QString suffix) : suffix_(std::move(suffix)) {}
-  void onRequest(const HttpRequest& request, const QUrl& url) override {
-    if (url.path().endsWith(suffix_)) timeouts.push_back(request.timeout);
-  }
-  std::vector<std::optional<std::chrono::milliseconds>> timeouts;
-
- private:
-  QString suffix_;
-};
 
 class EcotrackService : public test_support::CarrierServiceTest {
  protected:
@@ -139,8 +129,6 @@ TEST_F(EcotrackService, BulkSendListsTheCreatedRowsWhoseRecordingFailed) {
 
 TEST_F(EcotrackService, ARetriedBulkSendNeverCreatesASecondParcel) {
   const QStringList ids{"ord_0120", "ord_0119", "ord_0118", "ord_0117", "ord_0116"};
-  auto spy = std::make_shared<TimeoutSpy>(QStringLiteral("/ecotrack/sendMany"));
-  qv().client().addInterceptor(spy);
 
   QList<Order> orders = freshOrders(ids);
   QList<EcotrackOrderCreateRequest> requests;
@@ -167,10 +155,37 @@ TEST_F(EcotrackService, ARetriedBulkSendNeverCreatesASecondParcel) {
 
   EXPECT_EQ(parcelCount("ecotrack"), 5);
   for (const QString& id : ids) EXPECT_EQ(attachEntries(id), 1) << id.toStdString();
-  ASSERT_EQ(spy->timeouts.size(), 2u);
-  EXPECT_EQ(spy->timeouts.at(0), std::chrono::milliseconds(35s));
-  EXPECT_EQ(spy->timeouts.at(1), std::chrono::milliseconds(32s));
-  qv().client().removeInterceptor(spy);
+}
+
+// A carrier that answers after the time-out (30 s and 1 s a parcel) has
+// created the parcels all the same: the send's outcome is unknown, and no
+// later send of those orders goes out until someone has checked them.
+TEST_F(EcotrackService, ALateAnswerLeavesTheOrdersOfUnknownOutcomeAndUnsent) {
+  const QStringList ids{"ord_0120", "ord_0119", "ord_0118", "ord_0117", "ord_0116"};
+  QList<Order> orders = freshOrders(ids);
+  QList<EcotrackOrderCreateRequest> requests;
+  for (const Order& order : orders) requests << requestFor(order);
+  timing::TestClock clock;
+  fake_platform::holdCarrierReplies(server(), QStringLiteral("ecotrack"));
+  const HeldSend held = runHeldSend(clock, service().sendMany(orders, requests), "ecotrack", 5);
+  EXPECT_EQ(held.waited, std::chrono::milliseconds(35s));
+  ASSERT_TRUE(held.failure);
+  try {
+    std::rethrow_exception(held.failure);
+  } catch (const DispatchOutcomeUnknown& unknown) {
+    EXPECT_TRUE(isReceiveTimeout(unknown));
+    EXPECT_EQ(unknown.orderIds(), ids);
+  } catch (...) {
+    ADD_FAILURE() << "not an unknown outcome";
+  }
+  for (const QString& id : ids)
+    EXPECT_EQ(DispatchLedger::current().standing(id), DispatchStanding::outcomeUnknown) << id.toStdString();
+
+  fake_platform::clearCarrierControls(server());
+  EXPECT_THROW(runTask(service().sendMany(freshOrders(ids), requests)), DispatchBlockedError);
+  const Order single = storedOrder(QStringLiteral("ord_0120"));
+  EXPECT_THROW(runTask(service().send(single, requestFor(single))), DispatchBlockedError);
+  EXPECT_EQ(parcelCount("ecotrack"), 5);
 }
 
 TEST_F(EcotrackService, BulkSendChecksItsListsAndSkipsWithoutARequestWhenAllAreSent) {

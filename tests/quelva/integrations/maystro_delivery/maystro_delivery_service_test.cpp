@@ -66,14 +66,6 @@ class MaystroService : public test_support::CarrierServiceTest {
   }
 };
 
-class MaystroTimeouts final : public HttpInterceptor {
- public:
-  void onRequest(const HttpRequest& request, const QUrl& url) override {
-    if (url.path().endsWith(QLatin1String("/sendMany"))) timeout = request.timeout;
-  }
-  std::optional<std::chrono::milliseconds> timeout;
-};
-
 TEST_F(MaystroService, SendRecordsAnObjectReplyAndRefusesAnyOther) {
   Order order = sampleOrder(QStringLiteral("ord_0120"));
   const MaystroCreateOrderResponse sent = runTask(service().send(order, requestFor(order)));
@@ -107,8 +99,6 @@ TEST_F(MaystroService, BulkSendListsTheCreatedRowsWhoseRecordingFailed) {
 }
 
 TEST_F(MaystroService, BulkSendSkipsSentOrdersAndRecordsTheCreatedOnes) {
-  auto spy = std::make_shared<MaystroTimeouts>();
-  qv().client().addInterceptor(spy);
   const char* sent = R"({"delivery": {"service": "maystroDelivery", "payload": {"orderId": "M1", "trackingNumber": ""}}})";
   fake_platform::Json withCode = server().record(QStringLiteral("orders"), QStringLiteral("ord_0120"));
   withCode["trackingCode"] = "TRK-0120";
@@ -119,7 +109,6 @@ TEST_F(MaystroService, BulkSendSkipsSentOrdersAndRecordsTheCreatedOnes) {
   QList<MaystroCreateOrderRequest> requests;
   for (int i = 0; i < orders.size(); ++i) requests << requestFor(orders[i], i != 3);
   const DeliveryBulkSendApiResult result = runTask(service().sendMany(orders, requests));
-  EXPECT_EQ(spy->timeout, std::chrono::milliseconds(33s));
   ASSERT_EQ(result.skipped.size(), 2);
   EXPECT_EQ(result.skipped[0].value("externalId"), Json("ord_0120"));
   // An empty tracking number in the payload gives way to the order's own tracking code.
@@ -131,7 +120,6 @@ TEST_F(MaystroService, BulkSendSkipsSentOrdersAndRecordsTheCreatedOnes) {
   EXPECT_TRUE(maystroDeliveryOrderId(storedOrder(QStringLiteral("ord_0118"))));
   EXPECT_FALSE(maystroData(storedOrder(QStringLiteral("ord_0117"))));
   EXPECT_EQ(parcelCount("maystroDelivery"), 2);
-  qv().client().removeInterceptor(spy);
 
   const auto route = QStringLiteral("/v1/stores/:storeId/integrations/maystroDelivery/sendMany");
   server().overrideRoute("POST", route, fake_platform::Override::reply(503, fake_platform::Json{{"message", "Maystro indisponible"}}, 1));

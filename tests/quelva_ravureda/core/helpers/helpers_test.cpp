@@ -183,8 +183,8 @@ TEST(TavloFieldTest, CopyWithChangesOnlyTheVisibleFlag) {
   EXPECT_EQ(hidden.priority(), 5);
   EXPECT_EQ(hidden.layout().flex, 2);
   const Row row{QStringLiteral("a")};
-  hidden.buildCell(&row, nullptr);
-  hidden.buildCell(nullptr, nullptr);
+  EXPECT_EQ(hidden.buildCell(&row, nullptr), nullptr);
+  EXPECT_EQ(hidden.buildCell(nullptr, nullptr), nullptr);
   EXPECT_EQ(built, 2);
 }
 

@@ -164,7 +164,7 @@ TEST_P(MapZoom, ButtonsStepAndBounceAtTheLimits) {
   c.in ? map->zoomIn() : map->zoomOut();
   // A bounce stands at its peak when its first 100 ms have run.
   clock.advance(100ms);
-  if (c.peak != c.rest) EXPECT_NEAR(scale(), c.peak, 1e-9);
+  if (c.peak != c.rest) { EXPECT_NEAR(scale(), c.peak, 1e-9); }
   clock.advance(600ms);
   EXPECT_NEAR(scale(), c.rest, 1e-9);
   EXPECT_FALSE(map->isAnimating());

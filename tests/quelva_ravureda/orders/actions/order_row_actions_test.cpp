@@ -166,7 +166,7 @@ TEST_F(OrderRowActionsTest, MenuEntriesStartAtTheRightInArabic) {
   EXPECT_GT(first, edit->width() / 3) << first << ".." << last << " of " << edit->width();
   EXPECT_GT(last, edit->width() - 40);
   for (QPushButton* entry : menu.menuContent()->findChildren<QPushButton*>())
-    if (entry->isVisible()) EXPECT_GE(entry->width(), entry->sizeHint().width()) << entry->text().toStdString();
+    if (entry->isVisible()) { EXPECT_GE(entry->width(), entry->sizeHint().width()) << entry->text().toStdString(); }
   menu.controller().close();
   resetApplicationLocale();
   test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));

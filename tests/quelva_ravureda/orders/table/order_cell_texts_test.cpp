@@ -86,15 +86,6 @@ TEST(OrdersTableCells, CartChipsAndAmounts) {
   bag.productName = QStringLiteral("Sac");
   EXPECT_EQ(cartChipText(shoes), "Chaussu...42/Noir");
   EXPECT_EQ(cartChipText(bag), "Sac...");
-
-  // The written form of money of the interface language: grouped, the
-  // decimals kept by the exact form and cut toward zero by the whole one.
-  EXPECT_EQ(exactAmountText(quelva::Number(2500.75), "DA"), formatMoney(2500.75, "DA"));
-  EXPECT_EQ(wholeAmountText(quelva::Number(2500.75), "DA"), formatMoney(2500, "DA"));
-  EXPECT_EQ(exactAmountText(quelva::Number(qint64(2500)), "DA"), formatMoney(2500, "DA"));
-  EXPECT_EQ(exactAmountText(quelva::Number(2500.0), "DA"), formatMoney(2500, "DA"));
-  EXPECT_EQ(wholeAmountText(quelva::Number(-12.9), ""), formatMoney(-12, ""));
-  EXPECT_EQ(formatMoney(AppLocale::en, 2500.75, "DA"), QStringLiteral("2,500.75\u00A0DA"));
   const quelva::Store store = sampleStore(R"({"configs": {"currencies": [{"code": "EUR", "symbol": "€", "precision": 2, "rate": 1}],
                                              "selectedCurrency": "EUR"}})");
   EXPECT_EQ(currencySymbolOf(&store, "دج"), "€");

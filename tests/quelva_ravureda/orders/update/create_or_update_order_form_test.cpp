@@ -14,6 +14,7 @@
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/orders/update/custom_field_input.h"
 #include "quelva_ravureda/src/orders/update/order_form_details_panel.h"
+#include "quelva_ravureda/src/orders/update/order_form_widgets.h"
 #include "quelva_ravureda/src/orders/update/modifiable_order_item_card.h"
 #include "quelva_ravureda/src/orders/update/update_order_bloc.h"
 #include "quelva_ravureda/src/orders/update/update_order_view.h"
@@ -293,16 +294,20 @@ TEST_F(OrderFormTest, TotalsLineShowsTheItemsSumShippingAndTheManualAmount) {
   common_views_test::CommonViewsWindow screen(AppLocale::en);
   CreateOrUpdateOrderForm* form = showForm(screen);
   auto* itemsTotal = form->findChild<QLabel*>(QStringLiteral("itemsTotal"));
-  // The one money form of the interface, with the store's symbol, as one
-  // isolated run.
-  EXPECT_EQ(itemsTotal->text(), QStringLiteral("Total: ") + isolatedText(QStringLiteral("0\u00A0DA")));
+  // The sum of the lines with two decimals and the shipping price as held,
+  // figures alone; the final amount, a blank and the store's symbol; each as
+  // one isolated run. In English, where a grouped form would write "3,250.50".
+  EXPECT_EQ(itemsTotal->text(), QStringLiteral("Total: ") + isolatedText(QStringLiteral("0.00")));
   send(form, order_form_event::AddItem{line(QStringLiteral("prd_002"), 1500, 2)});
   send(form, order_form_event::AddItem{line(QStringLiteral("prd_003"), 250.5, 1)});
-  EXPECT_EQ(itemsTotal->text(), QStringLiteral("Total: ") + isolatedText(QStringLiteral("3,250.50\u00A0DA")));
+  EXPECT_EQ(itemsTotal->text(), QStringLiteral("Total: ") + isolatedText(QStringLiteral("3250.50")));
   EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("shippingPrice"))->text(),
-            QStringLiteral("Shipping: ") + isolatedText(QStringLiteral("0\u00A0DA")));
+            QStringLiteral("Shipping: ") + isolatedText(QStringLiteral("0")));
   auto* final = form->findChild<QLabel*>(QStringLiteral("finalAmount"));
-  EXPECT_EQ(final->text(), isolatedText(QStringLiteral("0\u00A0DA")));
+  EXPECT_EQ(final->text(), isolatedText(QStringLiteral("0 DA")));
+  // A typed amount stands as typed, a number too.
+  send(form, order_form_event::SetManualTotal{QStringLiteral("12500.5")});
+  EXPECT_EQ(final->text(), isolatedText(QStringLiteral("12500.5 DA")));
   send(form, order_form_event::SetManualTotal{QStringLiteral(" abc ")});
   EXPECT_EQ(final->text(), isolatedText(QStringLiteral("abc DA")));
   EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("finalCaption"))->text(), QStringLiteral("Total (Edit*)"));
@@ -379,8 +384,9 @@ TEST_F(OrderFormTest, AFailedSaveKeepsEveryFieldShowsTheServerMessageUnderItsFie
     EXPECT_EQ(form->state().shippingState, QStringLiteral("16"));
     EXPECT_EQ(form->state().items.size(), 1);
     EXPECT_EQ(fieldMessage(form, QStringLiteral("customerPhone")), QStringLiteral("This number is blocked"));
-    if (&refusal == &refusals[1])
+    if (&refusal == &refusals[1]) {
       EXPECT_EQ(fieldMessage(form, QStringLiteral("customerName")), QStringLiteral("Too short"));
+    }
     EXPECT_NE(form->findChild<QWidget*>(QStringLiteral("orderFormError")), nullptr);
     EXPECT_TRUE(form->findChild<QWidget*>(QStringLiteral("orderFormContent"))->isEnabled());
     EXPECT_FALSE(form->state().order.has_value()) << "the next save still creates";
@@ -459,10 +465,19 @@ TEST_F(OrderFormTest, ANewOrderShowsThePlatformsShippingAndTotalOnceALineIsAdded
     clock.advance(500ms);
     ASSERT_TRUE(waitUntil([&] { return !server().requests("POST", kCalculate).isEmpty() && !form->isRecalculating(); }));
     QCoreApplication::processEvents();
+    // The platform's figures as received: the shipping price alone, the
+    // final amount with a blank and the store's symbol; the sum of the lines
+    // with two decimals and no symbol.
     EXPECT_TRUE(form->findChild<QLabel*>(QStringLiteral("shippingPrice"))->text().endsWith(
-        QStringLiteral(": ") + isolatedText(formatMoney(locale, 600, QStringLiteral("DA")))));
-    EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("finalAmount"))->text(),
-              isolatedText(formatMoney(locale, 13100, QStringLiteral("DA"))));
+        QStringLiteral(": ") + isolatedText(QStringLiteral("600"))));
+    EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("finalAmount"))->text(), isolatedText(QStringLiteral("13100 DA")));
+    EXPECT_TRUE(form->findChild<QLabel*>(QStringLiteral("itemsTotal"))->text().endsWith(
+        QStringLiteral(": ") + isolatedText(QStringLiteral("12500.00"))));
+    // The section's summary: the same sum, a blank and the currency's text
+    // of the tables ("DZD", Arabic "دج"), not the store's symbol.
+    const QString summary = form->findChild<OrderFormSection*>(QStringLiteral("itemsSection"))->summary();
+    const QString currency = locale == AppLocale::ar ? QStringLiteral("دج") : QStringLiteral("DZD");
+    EXPECT_TRUE(summary.contains(isolatedText(QStringLiteral("12500.00")) + u' ' + currency)) << summary.toStdString();
     form->scrollArea()->ensureWidgetVisible(form->findChild<QWidget*>(QStringLiteral("pricingArea")));
     QCoreApplication::processEvents();
     test_support::keepScreenshot(screen.window.grab().toImage(),
@@ -818,8 +833,9 @@ TEST_F(OrderFormTest, TheWholeFormFollowsALanguageSwitchAndKeepsWhatIsTyped) {
                                             << label->text().toStdString();
     }
     for (auto* button : form->findChildren<QAbstractButton*>())
-      if (button->isVisibleTo(form))
+      if (button->isVisibleTo(form)) {
         EXPECT_FALSE(isArabic(button->text())) << name << " " << button->objectName().toStdString();
+      }
     const auto* control = form->findChild<QWidget*>(QStringLiteral("controlSection"))->findChild<DataLabel*>(
         QStringLiteral("sectionSummary"));
     EXPECT_TRUE(control->dataText().startsWith(orderFormStatusText(quelva::OrderStatus::draft, t))) << name;

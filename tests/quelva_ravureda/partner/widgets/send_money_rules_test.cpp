@@ -91,9 +91,6 @@ TEST(SendMoneyRulesTest, AmountFieldAndWalletFloor) {
   EXPECT_EQ(availableAmount(12450), 11950);
   EXPECT_EQ(availableAmount(500), 0);
   EXPECT_EQ(availableAmount(120), 0);
-  EXPECT_EQ(wholeAmountText(10.25), "10");
-  EXPECT_EQ(wholeAmountText(11949.6), "11950");
-  EXPECT_EQ(wholeAmountText(0.2), "0");
 }
 
 TEST(SendMoneyRulesTest, RefusalsReadTheFirstMatchingRow) {

@@ -106,7 +106,7 @@ class ProductsViewTest : public test_support::FreshQuelvaTest {
     view->resize(window->window.size());
     view->show();
     bloc->add(products_event::Open{QStringLiteral("sto_atlas01")});
-    if (settle) ASSERT_TRUE(waitUntil([&] { return view->rowsSettled() && !bloc->state().isLoading(); }));
+    if (settle) { ASSERT_TRUE(waitUntil([&] { return view->rowsSettled() && !bloc->state().isLoading(); })); }
   }
   static QString snackText() {
     SnackBarView* shown = SnackBarQueue::instance().current();

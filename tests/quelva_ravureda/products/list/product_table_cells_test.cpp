@@ -64,7 +64,7 @@ TEST_P(ProductStockLevelTest, RatioAndColour) {
   EXPECT_EQ(level.text, c.text);
   EXPECT_EQ(level.hasBar, c.bar);
   ASSERT_EQ(level.ratio.has_value(), c.ratio.has_value());
-  if (c.ratio) EXPECT_NEAR(*level.ratio, *c.ratio, 0.005);
+  if (c.ratio) { EXPECT_NEAR(*level.ratio, *c.ratio, 0.005); }
   EXPECT_EQ(level.colour, c.colour);
 }
 
@@ -83,17 +83,16 @@ INSTANTIATE_TEST_SUITE_P(
                                 std::nullopt, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ProductPriceLines, DiscountShowsAsASecondLineInTheOneMoneyForm) {
+TEST(ProductPriceLines, DiscountShowsAsASecondLineInThePlainNumbersWithoutGrouping) {
+  // In English, where a grouped form would write "12,300".
   const AppLocale before = LocaleSettings::instance().currentLocale();
   test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
-  const QString space(QChar(0x00A0));
   EXPECT_EQ(productPriceLines(productWith(R"("price":12500,"discount":200)"), QStringLiteral("DA")),
-            (ProductPriceLines{QStringLiteral("12,300") + space + QStringLiteral("DA"),
-                               QStringLiteral("-200") + space + QStringLiteral("DA")}));
+            (ProductPriceLines{QStringLiteral("12300DA"), QStringLiteral("\u200E-200DA")}));
   EXPECT_EQ(productPriceLines(productWith(R"("price":1500,"discount":0)"), QStringLiteral("DA")),
-            (ProductPriceLines{QStringLiteral("1,500") + space + QStringLiteral("DA"), std::nullopt}));
+            (ProductPriceLines{QStringLiteral("1500DA"), std::nullopt}));
   EXPECT_EQ(productPriceLines(productWith(R"("price":1500.5)"), QString()),
-            (ProductPriceLines{QStringLiteral("1,500.50"), std::nullopt}));
+            (ProductPriceLines{QStringLiteral("1500.5"), std::nullopt}));
   test_support::runTask(LocaleSettings::instance().setLocale(before));
 }
 

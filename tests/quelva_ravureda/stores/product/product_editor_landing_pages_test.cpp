@@ -16,6 +16,7 @@
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/tab_chip.h"
 #include "tests/quelva_ravureda/stores/product/product_editor_view_fixture.h"
+#include "tests/quelva_ravureda/template/template_documents.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -115,6 +116,22 @@ TEST_F(ProductEditorLandingPagesTest, APagesEditorFetchesTheTemplateOnceAndSaves
   EXPECT_EQ(sent["name"], Json("Caftan brodé"));
   EXPECT_TRUE(sent["defaults"].contains("pages"));
   EXPECT_FALSE(sent.contains("schema") && !sent["schema"].is_null());
+}
+
+// A page's content as another client stored it, saved unchanged from the
+// product's editor: the platform holds the same content afterwards.
+TEST_F(ProductEditorLandingPagesTest, AnUnchangedSaveStoresThePagesContentWhole) {
+  Json page = server().record(QStringLiteral("product_landing_pages"), QStringLiteral("lpg_001"));
+  page["defaults"] = template_testing::templateWithUnknownMembers().raw();
+  server().putRecord(QStringLiteral("product_landing_pages"), page);
+  open(test_support_product::kEditorProduct);
+  ASSERT_TRUE(waitUntil([&] { return tabNames().size() == 3; }));
+  find<TabChip>("productEditorTab_lpg_001")->tap();
+  ASSERT_TRUE(waitUntil([&] { return view->landingBody()->editor() != nullptr; }));
+  view->landingBody()->editor()->save();
+  ASSERT_TRUE(waitUntil([&] { return !puts(QStringLiteral("lpg_001")).isEmpty() && !view->landingBody()->editor()->holder().state().saving; }));
+  EXPECT_EQ(quelva::Json(Json(server().record(QStringLiteral("product_landing_pages"), QStringLiteral("lpg_001"))["defaults"])),
+            template_testing::templateWithUnknownMembers());
 }
 
 // A change of tab selects the chips in place (no row of hundreds built again

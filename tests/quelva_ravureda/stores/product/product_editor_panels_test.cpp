@@ -22,6 +22,7 @@
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/widgets/toggle_controls.h"
 #include "tests/quelva_ravureda/stores/product/product_editor_view_fixture.h"
+#include "tests/quelva_ravureda/template/template_documents.h"
 #include "tests/support/screenshots.h"
 
 #include <QComboBox>
@@ -382,6 +383,32 @@ TEST_F(ProductEditorPanelsTest, EditFetchesTheTemplateOnceAVisitAndResetEveryTim
   panel->templateSwitch()->click();
   ASSERT_TRUE(waitUntil([&] { return !productTemplateEnabled(metadata()); }));
   EXPECT_TRUE(metadata().contains(QStringLiteral("templateData")));
+}
+
+// The product's own page as another client stored it, opened, saved in the
+// template editor unchanged and then with the product: stored the same.
+TEST_F(ProductEditorPanelsTest, AnUnchangedTemplateSaveStoresTheProductsPageWhole) {
+  const quelva::Json stored = template_testing::templateWithUnknownMembers();
+  Json product = server().record(QStringLiteral("products"), test_support_product::kEditorProduct);
+  product["metadata"]["templateData"] = stored.raw();
+  server().putRecord(QStringLiteral("products"), product);
+  server().overrideRoute("GET", QStringLiteral("/api/template/defaults"),
+                         fake_platform::Override::reply(200, template_testing::emptyProductDetailsDefaults().dump()));
+  open(test_support_product::kEditorProduct);
+  ProductPageTemplateHolder& holder = view->panels().pageTemplate();
+  view->showAdvancedSettingsPanel();
+  auto* panel = window.findChild<ProductAdvancedSettingsPanel*>();
+  ASSERT_TRUE(panel);
+  panel->templateEdit()->click();
+  ASSERT_TRUE(waitUntil([&] { return holder.editorView() != nullptr; }));
+  holder.editorView()->save();
+  ASSERT_TRUE(waitUntil([&] { return !holder.busy() && !editor->isBusy(); }));
+  window.findChild<QPushButton*>(QStringLiteral("productEditorSave"))->click();
+  const QString path = QStringLiteral("/v1/products/") + test_support_product::kEditorProduct;
+  ASSERT_TRUE(waitUntil([&] { return !server().requests("PUT", path).isEmpty() && !editor->isBusy(); }));
+  EXPECT_EQ(quelva::Json(Json(
+                server().record(QStringLiteral("products"), test_support_product::kEditorProduct)["metadata"]["templateData"])),
+            stored);
 }
 
 TEST_F(ProductEditorPanelsTest, ATemplateServiceThatFailsIsToldAndLeavesTheProductAlone) {

@@ -16,6 +16,7 @@
 #include "tests/support/async_helpers.h"
 #include "tests/support/fresh_quelva_fixture.h"
 
+#include <QLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
 

@@ -310,7 +310,7 @@ TEST_F(ProductImagePromptWizardTest, SelectingATemplateTakesItsValuesAndItsSchem
 }
 
 TEST_F(ProductImagePromptWizardTest, TheRequestSendsTheLatestPickFirstThenTheTemplatesAttachments) {
-  for (const QString storeId : {QStringLiteral("sto_atlas01"), QStringLiteral("  ")}) {
+  for (const QString& storeId : {QStringLiteral("sto_atlas01"), QStringLiteral("  ")}) {
     SCOPED_TRACE(storeId.toStdString());
     auto& bloc = open(inputs(storeId));
     // A, B, C selected in this order, after the initial main image left.

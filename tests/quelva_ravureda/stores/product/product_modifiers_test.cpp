@@ -241,9 +241,6 @@ TEST(ProductModifierForms, CodesFoldersPricesAndTheRemovalQuestion) {
   EXPECT_EQ(addonImageFolder(std::nullopt), QStringLiteral("products/draft/addons"));
   EXPECT_EQ(addonImageFolder(QStringLiteral("prd_001")), QStringLiteral("products/prd_001/addons"));
 
-  EXPECT_EQ(modifierPriceText(std::nullopt, QStringLiteral("DA")), QStringLiteral("0 DA"));
-  EXPECT_EQ(modifierPriceText(Number(1500.0), QString()), QStringLiteral("1500.0 "));
-
   for (const AppLocale locale : {AppLocale::ar, AppLocale::en, AppLocale::fr}) {
     const auto texts = modifiersTestTexts(locale);
     const QString question = modifierRemovalText(QStringLiteral("Pack"), *texts);

@@ -150,7 +150,10 @@ TEST(ProductPanelRules, FilterPageOnlyKeepsTheSavedPageOverTheTemplatesGlobalPro
   // Without saved data, or with data that lacks the parts: the fallback and the base.
   const quelva::Json plain = panelRulesJson(R"({"pages":{"product":{"props":{"f":1},"sections":{}}},"props":{"color":"red","font":"serif"}})");
   EXPECT_EQ(filterPageOnly(std::nullopt, QStringLiteral("product"), fallback, base), plain);
-  EXPECT_EQ(filterPageOnly(panelRulesJson(R"({"other":1})"), QStringLiteral("product"), fallback, base), plain);
+  // Members the reduction does not read stay with the document.
+  quelva::Json kept = plain;
+  kept.set(QStringLiteral("other"), 1);
+  EXPECT_EQ(filterPageOnly(panelRulesJson(R"({"other":1})"), QStringLiteral("product"), fallback, base), kept);
 }
 
 TemplateFetchResult panelRulesFetch(const char* defaults) {

@@ -25,7 +25,7 @@ TEST_P(VariantsColorRuleTest, ReadsTheColourText) {
   EXPECT_EQ(colorValueToInt(text), GetParam().argb);
   const std::optional<QColor> color = parseColor(text);
   ASSERT_EQ(color.has_value(), GetParam().argb.has_value());
-  if (color) EXPECT_EQ(color->rgba(), *GetParam().argb);
+  if (color) { EXPECT_EQ(color->rgba(), *GetParam().argb); }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -59,8 +59,6 @@ TEST(ImageLandingPageGenLogic, LabelsProgressAndDurations) {
     EXPECT_DOUBLE_EQ(landingPageProgressPercentage(c.elapsed), c.progress) << c.elapsed.count();
   EXPECT_EQ(voiceGenFormatDuration(59s), "59s");
   EXPECT_EQ(voiceGenFormatDuration(60s), "1m 0s");
-  EXPECT_EQ(landingPageChargeText(12.5), "12.500");
-  EXPECT_EQ(landingPageChargeText(12), "12.000");
 }
 
 TEST(ImageLandingPageGenLogic, PlaceholdersCountsAndWhatIsSent) {

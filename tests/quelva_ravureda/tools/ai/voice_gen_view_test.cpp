@@ -4,6 +4,7 @@
 #include "quelva/ai/ai_calculator.h"
 #include "quelva/configs/config_repository.h"
 #include "quelva/core/http_client.h"
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
 #include "quelva_ravureda/src/remote_config/config_provider.h"
 #include "quelva_ravureda/src/tools/ai/ai_generation_choices.h"
@@ -126,7 +127,7 @@ TEST_F(VoiceGenViewTest, WithoutVoiceModelsThereIsNoSelectorAndThePriceIsForTheD
   auto* label = view->generateButton()->findChild<AiGenerateLabelWithPrice*>();
   ASSERT_NE(label, nullptr);
   ASSERT_NE(label->badge(), nullptr);
-  EXPECT_EQ(label->badge()->text(), formatPriceDzd(expected));
+  EXPECT_EQ(label->badge()->text(), moneyText(MoneyForm::aiPrice, expected));
   // The switch changes the price on its rebuild.
   QTest::mouseClick(view->enhanceButton(), Qt::LeftButton);
   ASSERT_TRUE(waitUntil([&] { return !view->bloc().state().enhanceScript; }));

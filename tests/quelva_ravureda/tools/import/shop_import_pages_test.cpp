@@ -307,7 +307,7 @@ TEST_F(ShopImportPageTest, LightfunnelsLinksReadLeftToRightAndSayWhatIsWrong) {
     const auto requests = [&] {
       return server().requests("GET", QStringLiteral("/v1/actions/fetchLightfunnelsProductByUrl")).size();
     };
-    const std::size_t before = requests();
+    const qsizetype before = requests();
     named(page, "importPrimaryAction")->click();
     EXPECT_TRUE(message->isVisible());
     EXPECT_EQ(message->text(), shopPageTexts().fixedTexts().enterProductLink());

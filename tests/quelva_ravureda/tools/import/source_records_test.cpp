@@ -67,9 +67,10 @@ TEST(SourceJsonValues, TimestampsRoundHalfAwayAndRefuseWhatNoDateHolds) {
   EXPECT_EQ(millis(R"({"_seconds": null, "_nanoseconds": 2000000})"), 2);
   EXPECT_FALSE(importTimestampFromJson(sourceJson("null")));
   EXPECT_FALSE(importTimestampFromJson(sourceJson("{}"))->isUtc());
+  // Each of these is read only for its throw, hence the casts to void.
   for (const char* bad : {R"({"_seconds": 1e300})", R"({"_seconds": 9223372036854775807})",
                           R"({"_seconds": 18446744073709551615})", R"({"_seconds": "1"})", "[]"})
-    EXPECT_THROW(importTimestampFromJson(sourceJson(bad)), quelva::record::ReadFailure) << bad;
+    EXPECT_THROW((void)importTimestampFromJson(sourceJson(bad)), quelva::record::ReadFailure) << bad;
 }
 
 TEST(FoorwebRecords, ReadDefaultsKeepKeysAndWriteIsoTimes) {

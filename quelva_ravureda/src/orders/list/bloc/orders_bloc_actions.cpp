@@ -29,6 +29,7 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/zimou_dispatch.h"
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace ravureda {
@@ -362,7 +363,9 @@ QCoro::Task<void> OrdersBloc::onSendToZimou(OrderRef order, QString noName, Run 
 QCoro::Task<QUrl> OrdersBloc::carrierLabelUrl(quelva::Order order, QString service, QString trackingNumber) const {
   const std::optional<quelva::Store> store = currentStore();
   namespace names = quelva::carrier_names;
-  const auto missing = [&] { return quelva::StateError(QStringLiteral("The store has no settings for ") + service); };
+  const std::function missing = [&] {
+    return quelva::StateError(QStringLiteral("The store has no settings for ") + service);
+  };
   if (!store) throw missing();
   if (service == QLatin1String(names::kEcotrack)) {
     if (!store->integrations.ecotrack) throw missing();

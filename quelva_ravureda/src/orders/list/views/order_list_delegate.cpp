@@ -3,6 +3,7 @@
 #include "quelva/orders/order.h"
 #include "quelva/stores/store.h"
 #include "quelva/stores/store_configs.h"
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/i18n/strings_orders_view.h"
@@ -584,7 +585,7 @@ void OrderListDelegate::paintCells(QPainter* painter, const RecordCardPaint& car
       const double liveWidth = context_.windowWidth ? context_.windowWidth() : 1000;
       if (liveWidth < 500) {
         const QRect row(cell.left() + card.px(8), cell.bottom() + 1 - card.px(30), cell.width() - card.px(16), card.px(30));
-        const QString total = exactAmountText(order.total, symbol);
+        const QString total = moneyText(MoneyForm::ordersTableAmount, order.total, symbol);
         const QFont bold = pixelFont(card, 12, QFont::Bold);
         const int totalWidth = QFontMetrics(bold).horizontalAdvance(total) + card.px(4);
         paintCartChips(QRect(row.left(), row.top(), std::max(0, row.width() - totalWidth - card.px(8)), row.height()));
@@ -601,9 +602,10 @@ void OrderListDelegate::paintCells(QPainter* painter, const RecordCardPaint& car
       painter->setPen(text);
       drawLine(painter, card,
                QRect(cell.left() + card.px(8), cell.top(), cell.width() - card.px(16), card.px(22)).translated(card.content.topLeft()),
-               wholeAmountText(order.total, symbol));
+               moneyText(MoneyForm::ordersTableTotal, order.total, symbol));
     } else if (key == QLatin1String("shipping")) {
-      const QString price = order.shippingPrice ? exactAmountText(*order.shippingPrice, symbol) : QString();
+      const QString price =
+          order.shippingPrice ? moneyText(MoneyForm::ordersTableAmount, *order.shippingPrice, symbol) : QString();
       const auto& state = texts.state();
       twoLines(cell, price, shippingPlaceText(order, store, state.names(), state.cities()).joined(), pixelFont(card, 13));
     } else if (key == QLatin1String("date")) {

@@ -110,12 +110,12 @@ QCoro::Task<void> linkPrintLabel(QPointer<QWidget> context, QPointer<OrdersBloc>
 
 }  // namespace
 
-namespace {
-
 // Waits for the holder's notice: every state is looked at as the holder
 // emits it, so a notice followed at once by another is not missed, and the
 // waiting coroutine goes on in a later turn of the event loop, never inside
-// the holder's emission. The holder's end wakes it with no notice.
+// the holder's emission. The holder's end wakes it with no notice. (Not in
+// an anonymous namespace: the waiting coroutine's frame, a type with linkage,
+// holds it.)
 struct OrdersNoticeAwaiter {
   QPointer<OrdersBloc> bloc;
   quint64 after = 0;
@@ -145,8 +145,6 @@ struct OrdersNoticeAwaiter {
   }
   OrdersNotice await_resume() { return found.value_or(OrdersNotice{}); }
 };
-
-}  // namespace
 
 QCoro::Task<OrdersNotice> awaitOrdersNotice(QPointer<OrdersBloc> bloc, quint64 after, QList<OrdersNotice::Kind> kinds) {
   OrdersNoticeAwaiter waiter{bloc, after, std::move(kinds), std::nullopt, {}, {}};

@@ -62,8 +62,9 @@ ProductPriceLines productPriceLines(const quelva::Product& product, const QStrin
   const quelva::Number net = whole ? quelva::Number(product.price.toInt() - discount.toInt())
                                    : quelva::Number(product.price.toDouble() - discount.toDouble());
   ProductPriceLines lines;
-  lines.price = formatMoney(net.toDouble(), currencySymbol);
-  if (discount.toDouble() > 0) lines.discount = u'-' + formatMoney(discount.toDouble(), currencySymbol);
+  lines.price = moneyText(MoneyForm::productsTablePrice, net, currencySymbol);
+  if (discount.toDouble() > 0)
+    lines.discount = signedMoneyText(MoneyForm::productsTablePrice, u'-', discount, currencySymbol);
   return lines;
 }
 

@@ -38,9 +38,9 @@ struct ProductColumnSpec {
 // shared by flex weight.
 [[nodiscard]] QList<int> productColumnWidths(const QList<ProductColumnSpec>& columns, int rowWidth);
 
-// The price less the discount in the one money form of the interface
-// language, as on the orders and the counter; the second line "-" and the
-// discount in the same form when the discount is above 0.
+// The price less the discount directly followed by the currency symbol, in
+// the numbers' plain text without grouping; the second line "-" discount
+// symbol when the discount is above 0.
 struct ProductPriceLines {
   QString price;
   std::optional<QString> discount;

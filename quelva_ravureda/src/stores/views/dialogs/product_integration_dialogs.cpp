@@ -241,7 +241,7 @@ QCoro::Task<void> ProductIntegrationDataDialog::run(QPointer<ProductIntegrationD
   } catch (const quelva::QuelvaValidationException& error) {
     refused = error.messages();
   } catch (...) {
-    qCWarning(lcApp).noquote() << "Product integration data save failed:" << errorLogText(std::current_exception());
+    QUELVA_CO_WARNING(lcApp).noquote() << "Product integration data save failed:" << errorLogText(std::current_exception());
     refused = QStringList{productDataTexts().g().somethingWentWrong()};
   }
   if (!self) co_return;

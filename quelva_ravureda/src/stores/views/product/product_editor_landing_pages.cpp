@@ -102,7 +102,7 @@ QCoro::Task<void> ProductEditorLandingPages::load() {
     setView(std::move(next));
   } catch (...) {
     // No tabs: the merchant sees the product alone.
-    if (self) qCWarning(lcApp).noquote() << "Landing pages of the product not listed:" << errorLogText(std::current_exception());
+    if (self) QUELVA_CO_WARNING(lcApp).noquote() << "Landing pages of the product not listed:" << errorLogText(std::current_exception());
   }
 }
 

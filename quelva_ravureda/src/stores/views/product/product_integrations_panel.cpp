@@ -270,26 +270,30 @@ QCoro::Task<void> ProductIntegrationsPanel::setUpSection(ProductIntegrationSecti
   return edit(section, true);
 }
 
+template <typename Data>
+ProductIntegrationSave<Data> ProductIntegrationsPanel::saveInto() {
+  return [self = QPointer<ProductIntegrationsPanel>(this)](Data record) -> QCoro::Task<void> {
+    if (self) self->commitIntegrations([record](auto& into) { storeProductIntegration(into, record); });
+    co_return;
+  };
+}
+
 QCoro::Task<void> ProductIntegrationsPanel::edit(ProductIntegrationSection section, bool fresh) {
   QPointer<ProductIntegrationsPanel> self(this);
   const std::optional<quelva::IntegrationsData> data = editor_.state().values.integrationsData;
   // Each save goes into the values at once; the dialogs await it.
-  const auto store = [self](auto record) -> QCoro::Task<void> {
-    if (self) self->commitIntegrations([record](auto& into) { storeProductIntegration(into, record); });
-    co_return;
-  };
   // The set-up button, and a row that is not set, start from a new record.
   switch (section) {
     case ProductIntegrationSection::metaPixel: {
       quelva::MetaPixelData record;
       if (!fresh && data && data->metaPixelData) record = *data->metaPixelData;
-      co_await dialogs_.editMetaPixel(this, std::move(record), store);
+      co_await dialogs_.editMetaPixel(this, std::move(record), saveInto<quelva::MetaPixelData>());
       break;
     }
     case ProductIntegrationSection::tiktokPixel: {
       quelva::TiktokPixelData record;
       if (!fresh && data && data->tiktokPixelData) record = *data->tiktokPixelData;
-      co_await dialogs_.editTiktokPixel(this, std::move(record), store);
+      co_await dialogs_.editTiktokPixel(this, std::move(record), saveInto<quelva::TiktokPixelData>());
       break;
     }
     case ProductIntegrationSection::googleSheets: {
@@ -301,7 +305,7 @@ QCoro::Task<void> ProductIntegrationsPanel::edit(ProductIntegrationSection secti
       else if (data && data->googleSheetsData)
         record = data->googleSheetsData;
       const std::optional<quelva::GoogleSheetsData> saved =
-          co_await dialogs_.editGoogleSheets(this, std::move(record), store, storeId_);
+          co_await dialogs_.editGoogleSheets(this, std::move(record), saveInto<quelva::GoogleSheetsData>(), storeId_);
       // The record the dialog closes with is the one its save stored.
       if (self && saved)
         self->commitIntegrations([record = *saved](auto& into) { storeProductIntegration(into, record); });
@@ -311,7 +315,7 @@ QCoro::Task<void> ProductIntegrationsPanel::edit(ProductIntegrationSection secti
       quelva::PaymentMethodData record;
       record.enabled = true;
       if (!fresh && data && data->paymentMethodData) record = *data->paymentMethodData;
-      co_await dialogs_.editPaymentMethod(this, std::move(record), store);
+      co_await dialogs_.editPaymentMethod(this, std::move(record), saveInto<quelva::PaymentMethodData>());
       break;
     }
   }

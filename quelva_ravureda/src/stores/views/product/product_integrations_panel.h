@@ -100,6 +100,9 @@ class ProductIntegrationsPanel final : public QWidget {
   void render();
   // Stores into the editor's values, then draws the change.
   void commitIntegrations(std::function<void(std::optional<quelva::IntegrationsData>&)> change);
+  // The save each dialog awaits: the record goes into the editor's values.
+  template <typename Data>
+  [[nodiscard]] ProductIntegrationSave<Data> saveInto();
   QCoro::Task<void> edit(ProductIntegrationSection section, bool fresh);
 
   ProductEditorBloc& editor_;

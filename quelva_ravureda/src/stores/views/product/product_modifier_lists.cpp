@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/stores/views/product/product_modifier_lists.h"
 
 #include "quelva_ravureda/i18n/bind_texts.h"
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/i18n/strings_app_products.h"
@@ -499,7 +500,7 @@ QWidget* ModifierListPanel::makeCard(const ProductOffer& offer) {
   content.title = offer.title;
   content.code = offer.code;
   content.subtitle = modifierCardSubtitle(offer.subtitle);
-  content.price = modifierPriceText(offer.price, shownCurrency_);
+  content.price = moneyText(MoneyForm::productModifierPrice, offer.price.value_or(0), shownCurrency_);
   if (offer.freeShipping) content.chip = modifierListTexts().merchantStoreProductsCreateView().offers().freeDelivery();
   auto* card = new ModifierCard(std::move(content), *icons_);
   card->setObjectName(QStringLiteral("offerCard"));
@@ -510,7 +511,7 @@ QWidget* ModifierListPanel::makeCard(const ProductAddon& addon) {
   ModifierCard::Content content;
   content.title = addon.title;
   content.subtitle = modifierCardSubtitle(addon.subtitle);
-  content.price = modifierPriceText(addon.price, shownCurrency_);
+  content.price = moneyText(MoneyForm::productModifierPrice, addon.price.value_or(0), shownCurrency_);
   content.hasPhoto = true;
   auto* card = new ModifierCard(std::move(content), *icons_);
   card->setObjectName(QStringLiteral("addonCard"));

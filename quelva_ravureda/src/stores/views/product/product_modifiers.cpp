@@ -34,10 +34,6 @@ QString addonImageFolder(const std::optional<QString>& productId) {
   return QStringLiteral("products/") + owner + QStringLiteral("/addons");
 }
 
-QString modifierPriceText(const std::optional<quelva::Number>& price, const QString& currencySymbol) {
-  return price.value_or(quelva::Number(0)).toText() + QLatin1Char(' ') + currencySymbol;
-}
-
 QString modifierRemovalText(const QString& title, const Translations& texts) {
   return texts.app().general().delete_() + QStringLiteral(" \"") + isolatedText(title) + QStringLiteral("\"؟");
 }

@@ -84,8 +84,6 @@ template <typename Item>
 [[nodiscard]] QString newOfferCode();
 // The storage folder of a product's add-on photos; "draft" before the product exists.
 [[nodiscard]] QString addonImageFolder(const std::optional<QString>& productId);
-// A card's price line: the price (0 when none), a blank, the currency symbol.
-[[nodiscard]] QString modifierPriceText(const std::optional<quelva::Number>& price, const QString& currencySymbol);
 // The removal question: "Delete" of `texts`, a blank, the title between
 // straight quotation marks, the Arabic question mark in every language.
 [[nodiscard]] QString modifierRemovalText(const QString& title, const Translations& texts);

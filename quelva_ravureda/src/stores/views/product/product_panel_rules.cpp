@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/stores/views/product/product_panel_rules.h"
 
+#include "quelva/core/record.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_integrations.h"
 #include "quelva_ravureda/i18n/strings_app_integrations.h"
@@ -165,6 +166,8 @@ quelva::Json filterPageOnly(const std::optional<quelva::Json>& saved, const QStr
   quelva::Json out = quelva::Json::object();
   out.set(QStringLiteral("pages"), pages);
   out.set(QStringLiteral("props"), props);
+  // What else the saved document holds (another client's keys) stays with it.
+  if (saved) quelva::record::writeUnknownMembers(out, quelva::record::unknownMembersOf(*saved, {"pages", "props"}));
   return out;
 }
 

@@ -80,8 +80,9 @@ inline constexpr char kProductTemplateDataKey[] = "templateData";
 // defaults have none for the product page.
 [[nodiscard]] quelva::Json productTemplateBlankPage();
 // {"pages": {pageId: saved's page, else fallbackPage}, "props": baseProps
-// overlaid with saved's "props"}. A saved document without "pages" (or
-// without the page) gives the fallback; without "props", the base alone.
+// overlaid with saved's "props"}, then saved's other members. A saved
+// document without "pages" (or without the page) gives the fallback; without
+// "props", the base alone.
 [[nodiscard]] quelva::Json filterPageOnly(const std::optional<quelva::Json>& saved, const QString& pageId,
                                           const quelva::Json& fallbackPage, const quelva::Json& baseProps);
 // The raw schema with "pages" holding the page alone and "propsSchema" as

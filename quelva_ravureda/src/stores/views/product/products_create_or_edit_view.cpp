@@ -5,6 +5,7 @@
 #include "quelva/core/slugify.h"
 #include "quelva/stores/store_extensions.h"
 #include "quelva_ravureda/i18n/bind_texts.h"
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_dashboard.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
@@ -93,8 +94,6 @@ QFrame* productEditorCard() {
              theme.colorScheme.outlineVariant.name(QColor::HexArgb));
   });
 }
-
-QString productEditorAmountText(const quelva::Number& number) { return number.toText(); }
 
 // The price less the discount, a whole number while both are whole.
 quelva::Number productEditorFinalPrice(const quelva::Number& price, const std::optional<quelva::Number>& discount) {
@@ -675,7 +674,7 @@ void ProductsCreateOrEditView::renderFinalPrice() {
   QString symbol;
   if (session_.currentStore)
     if (const auto store = session_.currentStore()) symbol = quelva::getCurrencySymbol(*store);
-  finalPrice_->setText(productEditorAmountText(final) + symbol);
+  finalPrice_->setText(moneyText(MoneyForm::productEditorFinalPrice, final, symbol));
 }
 
 QWidget* ProductsCreateOrEditView::buildCategoryCard() {
@@ -1008,8 +1007,8 @@ void ProductsCreateOrEditView::syncFieldsFromValues() {
   const ProductEditorValues& values = editor_.state().values;
   name_->edit()->setText(values.name);
   description_->edit()->setText(values.description.value_or(QString()));
-  price_->edit()->setText(productEditorAmountText(values.price));
-  discount_->edit()->setText(values.discount ? productEditorAmountText(*values.discount) : QString());
+  price_->edit()->setText(values.price.toText());
+  discount_->edit()->setText(values.discount ? values.discount->toText() : QString());
   slugEdit_->setText(values.slug);
 }
 

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/stores/views/widgets/financial_analytics_card.h"
 
 #include "quelva/analytics/analytics.h"
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_orders.h"
 #include "quelva_ravureda/i18n/strings_orders_distribution_map.h"
@@ -103,11 +104,6 @@ QString financialBottomLabel(const QStringList& keys, double value) {
   return parts[parts.size() - 1] + QLatin1Char('/') + parts[parts.size() - 2];
 }
 
-QString financialAmount(double amount) {
-  // The language's own currency form, always with the dinar's code.
-  return qtLocale(LocaleSettings::instance().currentLocale()).toCurrencyString(amount, QStringLiteral("DZD"));
-}
-
 QString financialCompact(double value) {
   const QLocale locale = qtLocale(LocaleSettings::instance().currentLocale());
   const double size = std::abs(value);
@@ -161,8 +157,8 @@ QStringList FinancialChart::tooltipAt(double x) const {
   if (index < 0) return {};
   QStringList lines;
   for (int line = 0; line < series_.size(); ++line)
-    lines.append(financialLineLabel(line) + QStringLiteral(": ") + financialAmount(series_[line][index]) +
-                 QLatin1Char('\n') + keys_[index]);
+    lines.append(financialLineLabel(line) + QStringLiteral(": ") +
+                 moneyText(MoneyForm::financialFigure, series_[line][index]) + QLatin1Char('\n') + keys_[index]);
   return lines;
 }
 
@@ -340,11 +336,11 @@ void FinancialAnalyticsCard::render() {
   auto* cards = new QBoxLayout(narrow_ ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
   cards->setSpacing(UiScale::instance().px(8));
   cards->addWidget(financialSummaryCard(LineIcon::payments, kFinancialRevenues, texts.revenues(),
-                                        financialAmount(totals.revenues), "financialRevenues"), 1);
-  cards->addWidget(financialSummaryCard(LineIcon::shoppingBag, kFinancialCosts, texts.costs(), financialAmount(totals.costs),
-                                        "financialCosts"), 1);
+                                        moneyText(MoneyForm::financialFigure, totals.revenues), "financialRevenues"), 1);
+  cards->addWidget(financialSummaryCard(LineIcon::shoppingBag, kFinancialCosts, texts.costs(),
+                                        moneyText(MoneyForm::financialFigure, totals.costs), "financialCosts"), 1);
   cards->addWidget(financialSummaryCard(LineIcon::barChart, kFinancialProfits, texts.profits(),
-                                        financialAmount(totals.profits), "financialProfits"), 1);
+                                        moneyText(MoneyForm::financialFigure, totals.profits), "financialProfits"), 1);
   cards->addWidget(financialSummaryCard(LineIcon::box, kFinancialOrders, texts.orders(), financialCompact(double(totals.orders)),
                                         "financialOrders"), 1);
   column->addLayout(cards);

@@ -26,8 +26,6 @@ class LoadingBox;
 // The bottom label at `value` over the day keys ("2024-05-13" is "13/05");
 // empty outside the keys and, from eight keys on, at odd indexes.
 [[nodiscard]] QString financialBottomLabel(const QStringList& keys, double value);
-// An amount in the current language's currency form with the code "DZD".
-[[nodiscard]] QString financialAmount(double amount);
 // A count in the short form (1.2K).
 [[nodiscard]] QString financialCompact(double value);
 

@@ -6,6 +6,7 @@
 #include "quelva/transfers/transfer.h"
 #include "quelva/users/user.h"
 #include "quelva_ravureda/i18n/bind_texts.h"
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_auth.h"
 #include "quelva_ravureda/i18n/strings_app_users.h"
@@ -98,16 +99,6 @@ class WalletBadgePillFrame final : public QWidget {
 
 }  // namespace
 
-QString walletBadgeText(double balance) {
-  if (balance >= 1000000.0) return QString::number(balance / 1000000.0, 'f', 1) + u'M';
-  return walletCardText(balance);
-}
-
-QString walletCardText(double balance) {
-  const double rounded = std::round(balance);
-  return QString::number(rounded == 0 ? 0.0 : rounded, 'f', 0);
-}
-
 // ---- badge
 
 WalletBadge::WalletBadge(std::function<void(QWidget* context)> onTap, WalletSource source, QWidget* parent)
@@ -164,7 +155,7 @@ void WalletBadge::render() {
   const double balance = walletBalanceOf(source_);
   muted_ = !(balance > 0);
   caption_->setText(LocaleSettings::instance().currentTranslations().app().auth().user().wallet().wallet());
-  balance_->setText(walletBadgeText(balance));
+  balance_->setText(moneyText(MoneyForm::walletBadgeBalance, balance));
   const int circleSide = scale.px(18) + 2 * scale.px(8);
   circle_->setFixedSize(circleSide, circleSide);
   circle_->setStyleSheet(
@@ -295,7 +286,7 @@ void WalletCard::render() {
   setVisible(shown);
   if (!shown) return;
   userId_ = user->id;
-  balance_->setText(walletCardText(user->wallet.balance));
+  balance_->setText(moneyText(MoneyForm::walletAmount, user->wallet.balance));
   const QString name = user->name.value_or(walletEntryTexts().noName());
   name_->setText(name_->fontMetrics().elidedText(name, Qt::ElideRight, std::max(name_->width(), 200)));
   name_->setToolTip(name);
@@ -610,11 +601,12 @@ QWidget* walletEmptyState(LineIcon icon, const QString& title, const QString& hi
 }  // namespace
 
 QString WalletSheet::transferAmountText(const quelva::Transfer& transfer, const QString& userId) {
-  return (transfer.debitAccountId == userId ? u'-' : u'+') + walletCardText(std::abs(transfer.amount.toDouble()));
+  const QChar sign = transfer.debitAccountId == userId ? u'-' : u'+';
+  return signedMoneyText(MoneyForm::walletAmount, sign, std::abs(transfer.amount.toDouble()));
 }
 
 QString WalletSheet::depositAmountText(const quelva::Deposit& deposit) {
-  return u'+' + walletCardText(deposit.amount.toDouble());
+  return signedMoneyText(MoneyForm::walletAmount, u'+', deposit.amount);
 }
 
 // One tab page: the progress, the list with its Load More button, or the

@@ -36,12 +36,6 @@ namespace ravureda {
 
 class LineIconWidget;
 
-// The badge's balance: "2.5M" from 1,000,000 on (one decimal), else the
-// nearest whole number with no grouping.
-[[nodiscard]] QString walletBadgeText(double balance);
-// The card's balance: the nearest whole number with no grouping.
-[[nodiscard]] QString walletCardText(double balance);
-
 // What the badge and the card read of the platform, given by whoever builds
 // them; with none they stay hidden.
 struct WalletSource {
@@ -164,7 +158,8 @@ class WalletSheet final : public QWidget {
   // What the page shows: "progress", "list" or "empty".
   [[nodiscard]] QString shownState(int tab) const;
 
-  // The row texts: sign and amount, currency, label.
+  // The row texts: the sign and the amount, the sign in front of the figure
+  // also in a right-to-left row.
   [[nodiscard]] static QString transferAmountText(const quelva::Transfer& transfer, const QString& userId);
   [[nodiscard]] static QString depositAmountText(const quelva::Deposit& deposit);
 

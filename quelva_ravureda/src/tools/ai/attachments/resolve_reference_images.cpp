@@ -68,7 +68,7 @@ QCoro::Task<ReferenceImageUrls> resolveAttachmentsToReferenceImageUrls(QList<que
         referenceStoreIfPresent(out, found->logoUrl ? found->logoUrl : found->iconUrl, label);
       }
     } catch (...) {
-      qCWarning(lcApp) << "reference image lookup failed for" << attachment.typeId() << errorLogText(std::current_exception());
+      QUELVA_CO_WARNING(lcApp) << "reference image lookup failed for" << attachment.typeId() << errorLogText(std::current_exception());
     }
   }
   ReferenceImageUrls result = out;

@@ -43,7 +43,7 @@ QCoro::Task<void> ImageGenerationsGalleryBloc::handle(ImageGenerationsGalleryEve
     next = withGalleryPage(state(), reply, page);
   } catch (const std::exception&) {
     if (!run) co_return;
-    qCInfo(lcApp).noquote() << "[Gallery] page" << page << "failed:" << errorLogText(std::current_exception());
+    QUELVA_CO_INFO(lcApp).noquote() << "[Gallery] page" << page << "failed:" << errorLogText(std::current_exception());
     next = state();
   }
   next.isFirstLoading = false;

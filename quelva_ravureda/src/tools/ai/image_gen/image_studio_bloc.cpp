@@ -273,7 +273,7 @@ QCoro::Task<void> ImageStudioBloc::sendGenerate(QString localId, std::optional<Q
   } catch (...) {
     if (!guard) co_return;
     const QString message = imageStudioFailureText(std::current_exception());
-    qCInfo(lcApp).noquote() << "[ImageStudio] generate failed:" << errorLogText(std::current_exception());
+    QUELVA_CO_INFO(lcApp).noquote() << "[ImageStudio] generate failed:" << errorLogText(std::current_exception());
     ImageStudioState next = state();
     for (ImageGenerationTask& task : next.tasks) {
       if (task.localId == localId) task.status = ImageGenerationTaskStatus::failed;
@@ -316,7 +316,7 @@ QCoro::Task<void> ImageStudioBloc::openGeneration(QString id, std::optional<QStr
     if (restored) (void)loadGeneratedImageBytes();
   } catch (...) {
     if (!guard) co_return;
-    qCInfo(lcApp).noquote() << "[ImageStudio] opening" << id << "failed:" << errorLogText(std::current_exception());
+    QUELVA_CO_INFO(lcApp).noquote() << "[ImageStudio] opening" << id << "failed:" << errorLogText(std::current_exception());
     ImageStudioState next = state();
     next.isOpening = false;
     raiseImageStudioNotice(next, ImageStudioNotice::Kind::error, ImageStudioNotice::Text::failure,
@@ -352,7 +352,7 @@ QCoro::Task<void> ImageStudioBloc::loadSourceImage(QString url) {
     add(image_studio_event::SetSourceImage{*bytes, url});
   } catch (...) {
     if (!guard) co_return;
-    qCInfo(lcApp).noquote() << "[ImageStudio] picture" << url << "failed:" << errorLogText(std::current_exception());
+    QUELVA_CO_INFO(lcApp).noquote() << "[ImageStudio] picture" << url << "failed:" << errorLogText(std::current_exception());
     ImageStudioState next = state();
     raiseImageStudioNotice(next, ImageStudioNotice::Kind::error, ImageStudioNotice::Text::failedLoadImage,
                            errorText(std::current_exception()));
@@ -377,7 +377,7 @@ QCoro::Task<void> ImageStudioBloc::loadGeneratedImageBytes() {
     if (next.mode == AiStudioMode::edit) next.isEditing = true;
     apply(std::move(next));
   } catch (...) {
-    qCInfo(lcApp).noquote() << "Error loading generated image: " + errorLogText(std::current_exception());
+    QUELVA_CO_INFO(lcApp).noquote() << "Error loading generated image: " + errorLogText(std::current_exception());
   }
 }
 

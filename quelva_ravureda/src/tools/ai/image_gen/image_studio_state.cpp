@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/tools/ai/image_gen/image_studio_state.h"
 
 #include "quelva/core/json_raw.h"
+#include "quelva_ravureda/i18n/locale_format.h"
 
 #include <QStringList>
 #include <QUrl>
@@ -423,7 +424,7 @@ QList<ImageGeneration> sidebarGenerationOrder(const QList<ImageGeneration>& reco
 
 QString imageStudioActionTooltip(const QString& action, std::optional<double> costDzd, const QString& currency) {
   if (!costDzd || !std::isfinite(*costDzd)) return action;
-  return action + QStringLiteral(" · ") + QString::number(std::llround(*costDzd)) + u' ' + currency;
+  return action + QStringLiteral(" · ") + moneyText(MoneyForm::aiPrice, *costDzd, currency);
 }
 
 QString exportDefaultFileName(const QString& preferredBaseName, qint64 nowMs) {

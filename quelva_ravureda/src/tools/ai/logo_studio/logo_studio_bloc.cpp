@@ -19,6 +19,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+
 namespace ravureda {
 
 namespace {
@@ -121,7 +123,7 @@ QCoro::Task<void> LogoStudioBloc::start(quint64 round, QString logoName, QString
     startPolling();
   } catch (...) {
     if (!guard || round != round_) co_return;
-    qCInfo(lcApp).noquote() << "[LogoStudio] start failed:" << errorLogText(std::current_exception());
+    QUELVA_CO_INFO(lcApp).noquote() << "[LogoStudio] start failed:" << errorLogText(std::current_exception());
     LogoStudioState next = state();
     next.generationId.reset();
     next.generating = false;
@@ -172,7 +174,7 @@ QCoro::Task<void> LogoStudioBloc::read(quint64 round, QString id, quelva::Cancel
   if (state().generationId != id) co_return;
   LogoStudioState next = state();
   if (failure) {
-    qCInfo(lcApp).noquote() << "[LogoStudio] reading" << id << "failed:" << errorLogText(failure);
+    QUELVA_CO_INFO(lcApp).noquote() << "[LogoStudio] reading" << id << "failed:" << errorLogText(failure);
     next.error = errorText(failure);
     apply(std::move(next));
     co_return;
@@ -203,7 +205,7 @@ QCoro::Task<void> LogoStudioBloc::download(QString logoName) {
   const QString url = state().resultUrl.value_or(QString());
   using Kind = LogoStudioNotice::Kind;
   using Text = LogoStudioNotice::Text;
-  const auto finish = [this](Kind kind, Text text, QString detail) {
+  const std::function finish = [this](Kind kind, Text text, QString detail) {
     LogoStudioState next = state();
     next.downloading = false;
     notify(next, kind, text, std::move(detail));

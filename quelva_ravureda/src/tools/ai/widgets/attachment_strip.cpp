@@ -530,7 +530,7 @@ QCoro::Task<std::optional<QString>> AttachmentStrip::downloadAudioCopy(QPointer<
     if (reply.statusCode() != 200) co_return std::nullopt;
     bytes = reply.body();
   } catch (...) {
-    qCWarning(lcApp) << "audio copy not downloaded:" << errorLogText(std::current_exception());
+    QUELVA_CO_WARNING(lcApp) << "audio copy not downloaded:" << errorLogText(std::current_exception());
     co_return std::nullopt;
   }
   QFile file(*path);

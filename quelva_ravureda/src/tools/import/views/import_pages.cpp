@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/tools/import/views/import_pages.h"
 
 #include "quelva/core/quelva.h"
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/src/router/page_registry.h"
@@ -25,9 +26,10 @@ QList<ImportTile> wooCommerceTiles(const WooCommerceImportProvider& provider) {
   for (const WooCommerceProduct& product : provider.products()) {
     const QString symbol = product.prices.currency_symbol;
     ImportTile tile{QString::number(product.id), product.name, product.short_description,
-                    product.prices.price + u' ' + symbol, std::nullopt,
+                    moneyTextAsGiven(MoneyForm::importedProductPrice, product.prices.price, symbol), std::nullopt,
                     product.images.isEmpty() ? QString() : product.images.first().src};
-    if (product.on_sale) tile.struckPrice = product.prices.regular_price + u' ' + symbol;
+    if (product.on_sale)
+      tile.struckPrice = moneyTextAsGiven(MoneyForm::importedProductPrice, product.prices.regular_price, symbol);
     tiles.append(std::move(tile));
   }
   return tiles;
@@ -37,31 +39,34 @@ QList<ImportTile> youCanTiles(const YouCanImportProvider& provider, bool resultS
   const auto& fixed = LocaleSettings::instance().currentTranslations().app().general().import().fixedTexts();
   // The selection step prices in dirhams, the result step in dinars, as the
   // store shows them.
-  const QString currency = u' ' + (resultStep ? fixed.dinar() : fixed.dirham());
+  const QString currency = resultStep ? fixed.dinar() : fixed.dirham();
   QList<ImportTile> tiles;
   tiles.reserve(provider.products().size());
   for (const YouCanProduct& product : provider.products()) {
     ImportTile tile{product.id, product.name, resultStep ? product.description.value_or(QString()) : product.meta.description,
-                    product.price.toText() + currency, std::nullopt, product.thumbnail};
+                    moneyText(MoneyForm::importedProductPrice, product.price, currency), std::nullopt,
+                    product.thumbnail};
     if (product.compareAtPrice && (resultStep || product.compareAtPrice->toDouble() > product.price.toDouble()))
-      tile.struckPrice = product.compareAtPrice->toText() + currency;
+      tile.struckPrice = moneyText(MoneyForm::importedProductPrice, *product.compareAtPrice, currency);
     tiles.append(std::move(tile));
   }
   return tiles;
 }
 
 // Prices of the shop tiles are in dinars.
-QString shopTilePrice(const QString& amount) {
-  return amount + u' ' + LocaleSettings::instance().currentTranslations().app().general().import().fixedTexts().dinar();
+QString shopTileDinar() {
+  return LocaleSettings::instance().currentTranslations().app().general().import().fixedTexts().dinar();
 }
 
 QList<ImportTile> foorwebTiles(const FoorwebImportProvider& provider) {
   QList<ImportTile> tiles;
   tiles.reserve(provider.products().size());
   for (const FoorwebProduct& product : provider.products()) {
-    ImportTile tile{product.id, product.name, product.short_.value_or(QString()), shopTilePrice(product.price),
-                    std::nullopt, product.image};
-    if (product.oldPrice) tile.struckPrice = shopTilePrice(*product.oldPrice);
+    ImportTile tile{product.id, product.name, product.short_.value_or(QString()),
+                    moneyTextAsGiven(MoneyForm::importedProductPrice, product.price, shopTileDinar()), std::nullopt,
+                    product.image};
+    if (product.oldPrice)
+      tile.struckPrice = moneyTextAsGiven(MoneyForm::importedProductPrice, *product.oldPrice, shopTileDinar());
     tiles.append(std::move(tile));
   }
   return tiles;
@@ -75,9 +80,9 @@ QList<ImportTile> storeinoTiles(const StoreinoImportProvider& provider) {
     const double compare = product.price ? product.price->comparePrice : 0;
     ImportTile tile{product.id, product.name,
                     product.seo ? product.seo->description.value_or(QString()) : QString(),
-                    shopTilePrice(QString::number(quelva::Number(sale).toInt())), std::nullopt,
+                    moneyText(MoneyForm::storeinoProductPrice, sale, shopTileDinar()), std::nullopt,
                     product.images.isEmpty() ? QString() : product.images.first().src};
-    if (compare > sale) tile.struckPrice = shopTilePrice(QString::number(quelva::Number(compare).toInt()));
+    if (compare > sale) tile.struckPrice = moneyText(MoneyForm::storeinoProductPrice, compare, shopTileDinar());
     tiles.append(std::move(tile));
   }
   return tiles;

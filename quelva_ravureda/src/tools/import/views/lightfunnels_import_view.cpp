@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/tools/import/views/lightfunnels_import_view.h"
 
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
@@ -81,9 +82,10 @@ QList<ImportTile> lightfunnelsTiles(const LightfunnelsImportProvider& provider) 
     const QString picture = product.thumbnail.value_or(product.images.isEmpty() ? QString() : product.images.first());
     ImportTile tile{LightfunnelsImportProvider::sourceId(product),
                     product.title.isEmpty() ? LightfunnelsImportProvider::sourceId(product) : product.title,
-                    product.seo_description.value_or(QString()), product.price.toText(), std::nullopt, picture};
+                    product.seo_description.value_or(QString()),
+                    moneyText(MoneyForm::importedProductPrice, product.price), std::nullopt, picture};
     if (product.compare_at_price && product.compare_at_price->toDouble() > product.price.toDouble())
-      tile.struckPrice = product.compare_at_price->toText();
+      tile.struckPrice = moneyText(MoneyForm::importedProductPrice, *product.compare_at_price);
     tiles.append(std::move(tile));
   }
   return tiles;

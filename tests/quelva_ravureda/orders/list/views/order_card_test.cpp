@@ -208,9 +208,10 @@ TEST_F(OrderCardTest, CardsPaintTheCellsOfTheColumnsTheFirstWidthGives) {
     open(c.width);
     EXPECT_EQ(view->activeColumnKeys(), c.keys) << c.width;
     const QString painted = paintedTexts(QStringLiteral("ord_0117"));
-    // Amounts in the interface language's written form of money.
-    EXPECT_EQ(painted.contains(formatMoney(2500, symbol)), c.wholeTotal) << c.width << painted.toStdString();
-    EXPECT_EQ(painted.contains(formatMoney(2500.75, symbol)), c.exactTotal) << c.width;
+    // The total cut toward zero in its column, as received in the narrow
+    // summary; plain numbers, a blank and the symbol.
+    EXPECT_EQ(painted.contains(QStringLiteral("2500 ") + symbol), c.wholeTotal) << c.width << painted.toStdString();
+    EXPECT_EQ(painted.contains(QStringLiteral("2500.75 ") + symbol), c.exactTotal) << c.width;
     EXPECT_EQ(painted.contains(alger + QStringLiteral(", ")), c.shippingAndDate) << c.width << painted.toStdString();
     EXPECT_EQ(painted.contains(QStringLiteral("2026-12-12 17:51")), c.shippingAndDate) << c.width;
     // The menu's button ends every row.
@@ -219,9 +220,9 @@ TEST_F(OrderCardTest, CardsPaintTheCellsOfTheColumnsTheFirstWidthGives) {
   }
 }
 
-// Right to left, an amount stays one run in the one money form: the figure,
-// then the symbol ("27 100 DA", never "DA 27 100"), on wide and narrow cards.
-TEST_F(OrderCardTest, AmountsKeepTheOneMoneyFormRightToLeft) {
+// Right to left, an amount stays one run: the figure, then the symbol
+// ("27100 DA", never "DA 27100"), on wide and narrow cards.
+TEST_F(OrderCardTest, AmountsStayOneRunRightToLeft) {
   changeStoredOrder(QStringLiteral("ord_0117"), {{"total", 27100}, {"shippingPrice", 600}});
   const QString symbol = currencySymbolOf(&store, QString());
   setLocale(AppLocale::ar);
@@ -229,8 +230,8 @@ TEST_F(OrderCardTest, AmountsKeepTheOneMoneyFormRightToLeft) {
     open(width);
     ASSERT_EQ(view->layoutDirection(), Qt::RightToLeft);
     const QString painted = paintedTexts(QStringLiteral("ord_0117"));
-    EXPECT_TRUE(painted.contains(formatMoney(27100, symbol))) << width << " " << painted.toStdString();
-    if (width >= 1000) EXPECT_TRUE(painted.contains(formatMoney(600, symbol))) << painted.toStdString();
+    EXPECT_TRUE(painted.contains(QStringLiteral("27100 ") + symbol)) << width << " " << painted.toStdString();
+    if (width >= 1000) { EXPECT_TRUE(painted.contains(QStringLiteral("600 ") + symbol)) << painted.toStdString(); }
     view.reset();
   }
 }
@@ -349,7 +350,7 @@ TEST_F(OrderCardTest, RowMenuFromItsButtonOrAContextClickCopiesTheOrderNumber) {
 
   // A context click anywhere on the card opens the same menu.
   const QPoint body = partCentre(id, OrderCardPart::body);
-  QContextMenuEvent event(QContextMenuEvent::Mouse, body);
+  QContextMenuEvent event(QContextMenuEvent::Mouse, body, view->listView().viewport()->mapToGlobal(body));
   QApplication::sendEvent(view->listView().viewport(), &event);
   menu = qobject_cast<OrderRowMenuButton*>(view->cardMenu());
   ASSERT_TRUE(menu);
@@ -505,8 +506,9 @@ TEST_F(OrderCardTest, CardsWithTagsAndTheRowMenuOpenInBothDirections) {
     EXPECT_EQ(view->layoutDirection(), locale == AppLocale::ar ? Qt::RightToLeft : Qt::LeftToRight);
     click(partCentre(QStringLiteral("ord_0117"), OrderCardPart::rowMenu));
     // (Read in English only: right to left, the figure is a run of its own.)
-    if (locale == AppLocale::en)
+    if (locale == AppLocale::en) {
       EXPECT_TRUE(paintedTexts(QStringLiteral("ord_0119")).contains(QStringLiteral("Medium return risk, 2 of 5 orders returned")));
+    }
     auto* menu = qobject_cast<OrderRowMenuButton*>(view->cardMenu());
     ASSERT_TRUE(menu);
     clock.advance(std::chrono::milliseconds(400));

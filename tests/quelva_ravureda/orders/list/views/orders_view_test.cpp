@@ -57,7 +57,7 @@ class OrdersViewTest : public testing_orders::OrdersScreenFixture {
     view->resize(width, height);
     view->show();
     ASSERT_TRUE(waitUntil([&] { return view->listModel().rowCount() > 0; }));
-    if (settle) ASSERT_TRUE(waitUntil([&] { return !view->listEffects().isRunning(); }));
+    if (settle) { ASSERT_TRUE(waitUntil([&] { return !view->listEffects().isRunning(); })); }
   }
 
   // The ids of the order rows, and the number of separators.

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/tools/ai/logo_studio/logo_studio_view.h"
 
 #include "quelva/ai/ai_calculator.h"
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
@@ -214,7 +215,7 @@ TEST_F(LogoStudioViewTest, ThePriceCountsEveryPictureAndNothingElse) {
                              .userCostDzd);
   auto* label = view_->generateButton()->findChild<AiGenerateLabelWithPrice*>();
   ASSERT_NE(label, nullptr);
-  EXPECT_EQ(label->badge()->text(), formatPriceDzd(pair));
+  EXPECT_EQ(label->badge()->text(), moneyText(MoneyForm::aiPrice, pair));
 }
 
 TEST_F(LogoStudioViewTest, TheResultCardCopiesAppliesAndGoesBack) {

@@ -45,7 +45,7 @@ TEST(ComposerWordOpacity, TenWordsShareTheFirstHalfInReadingOrder) {
   for (int i = 0; i < 10; ++i) {
     SCOPED_TRACE(i);
     const double start = i * 0.05;
-    if (i > 0) EXPECT_EQ(wordOpacity(i, 10, start - 0.001), 0);
+    if (i > 0) { EXPECT_EQ(wordOpacity(i, 10, start - 0.001), 0); }
     EXPECT_NEAR(wordOpacity(i, 10, start), 0, 1e-9);
     EXPECT_NEAR(wordOpacity(i, 10, start + 0.025), kComposerEaseHalf, 1e-3);
     EXPECT_EQ(wordOpacity(i, 10, start + 0.05), 1);

@@ -411,7 +411,7 @@ TEST_F(RecordOverlayTest, AnOverlayGoneDuringAnyStepReportsNothing) {
     EXPECT_TRUE(snacks_.texts.isEmpty());
     EXPECT_FALSE(recorder_.capturing);
     EXPECT_FALSE(recorder_.writing);
-    if (!recorder_.filePath.isEmpty()) EXPECT_FALSE(QFile::exists(recorder_.filePath));
+    if (!recorder_.filePath.isEmpty()) { EXPECT_FALSE(QFile::exists(recorder_.filePath)); }
     EXPECT_TRUE(preview.isNull() || preview->isClosed());
     server().clearRequests();
   }

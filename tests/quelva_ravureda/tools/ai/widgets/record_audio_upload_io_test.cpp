@@ -58,7 +58,7 @@ TEST(RecordAudioUploadIo, ReadAfterStopWaitsThenKeepsOnlyFilesOfAtLeast1024Bytes
     clock.advance(1ms);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->has_value(), c.expectBytes);
-    if (c.expectBytes) EXPECT_EQ((*result)->size(), *c.size);
+    if (c.expectBytes) { EXPECT_EQ((*result)->size(), *c.size); }
     EXPECT_FALSE(QFile::exists(path)) << "the recording stays in the temporary directory";
     clock.advance(1s);  // the next case gets a new name
   }

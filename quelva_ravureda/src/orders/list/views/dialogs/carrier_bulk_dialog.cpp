@@ -47,7 +47,10 @@ const Translations& carrierBulkDialogTexts() { return LocaleSettings::instance()
 using CarrierBulkRowEdit = std::function<QCoro::Task<void>(QPointer<QWidget> over, QPointer<CarrierBulkSend> send,
                                                            int row, bool resend)>;
 
+}  // namespace
+
 // What differs between the carriers' dialogs.
+// (Not in the anonymous namespace: the openers' coroutine frames hold one.)
 struct CarrierBulkDialogSpec {
   std::function<QString()> title;
   CarrierBulkView::Parts parts;
@@ -65,6 +68,8 @@ struct CarrierBulkDialogSpec {
   int fieldLines = 3;
   bool retries = true;
 };
+
+namespace {
 
 // The frame of a row's edit: "Save" and the edit title, or "Send" and the
 // resend title.
@@ -109,6 +114,14 @@ QCoro::Task<void> editZrexpressBulkRow(QPointer<QWidget> over, QPointer<CarrierB
   if (resend) co_await send->sendSingle(row);
 }
 
+// The check of a row whose send had no answer; the dialog is its context.
+QCoro::Task<void> checkCarrierBulkRow(QPointer<QWidget> over, QPointer<CarrierBulkSend> send, int row) {
+  if (!over || !send || row < 0 || row >= send->rows().size()) co_return;
+  const QString orderId = send->rows().at(row).order->id;
+  const DispatchCheck check = co_await checkUnknownDispatch(over, orderId);
+  if (send) send->applyCheck(row, check);
+}
+
 QPushButton* carrierBulkButton(const char* name, bool filled) {
   auto* button = new QPushButton;
   button->setObjectName(QString::fromLatin1(name));
@@ -137,7 +150,6 @@ QPointer<FormDialog> openCarrierBulkDialog(QWidget* context, std::unique_ptr<Car
     auto* view = new CarrierBulkView(*send, spec.parts);
     send->setParent(view);
     const QPointer<CarrierBulkSend> target(send);
-    const bool retries = spec.retries;
     view->rowList()->setFieldLineLimit(spec.fieldLines);
     const QPointer<QWidget> over(view);
     const auto edit = spec.edit;
@@ -152,7 +164,9 @@ QPointer<FormDialog> openCarrierBulkDialog(QWidget* context, std::unique_ptr<Car
     // other failed row opens its edit and is sent alone once saved.
     QObject::connect(view->rowList(), &DispatchBulkRowList::resendTapped, view, [target, over, edit](int row) {
       if (!target || row < 0 || row >= target->rows().size()) return;
-      if (target->rows().at(row).unrecorded)
+      if (target->rows().at(row).outcomeUnknown)
+        checkCarrierBulkRow(over, target, row);
+      else if (target->rows().at(row).unrecorded)
         target->sendSingle(row);
       else if (edit)
         edit(over, target, row, true);

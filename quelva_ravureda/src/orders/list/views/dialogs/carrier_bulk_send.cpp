@@ -2,6 +2,7 @@
 
 #include "quelva/integrations/delivery/delivery_errors.h"
 #include "quelva/integrations/delivery/delivery_service.h"
+#include "quelva/integrations/delivery/dispatch_ledger.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_orders_view.h"
 #include "quelva_ravureda/src/core/app_log.h"
@@ -122,6 +123,7 @@ DispatchBulkRow CarrierBulkSend::paintedRow(int index) const {
   if (row.status == CarrierBulkStatus::success) painted.tracking = row.trackingNumber;
   if (row.status == CarrierBulkStatus::failed)
     painted.validationError = LaravelValidationError(statusMessage(row), row.fieldErrors.value_or(LaravelValidationError::FieldErrors{}));
+  painted.checkFirst = row.status == CarrierBulkStatus::failed && row.outcomeUnknown;
   return painted;
 }
 
@@ -179,10 +181,42 @@ void CarrierBulkSend::startSkipped(int index, QString reason) {
   rows_[index].errorMessage = std::move(reason);
 }
 
+void CarrierBulkSend::startFromLedger() {
+  const quelva::DispatchLedger& ledger = quelva::DispatchLedger::current();
+  for (CarrierBulkRow& row : rows_) {
+    if (row.status != CarrierBulkStatus::pending) continue;
+    const QString& id = row.order->id;
+    if (ledger.standing(id) == quelva::DispatchStanding::outcomeUnknown) {
+      row.status = CarrierBulkStatus::failed;
+      row.outcomeUnknown = true;
+      row.errorMessage = dispatchRowOutcomeUnknownText();
+    } else if (const std::optional<quelva::UnrecordedParcel> kept = ledger.unrecorded(id)) {
+      row.status = CarrierBulkStatus::failed;
+      row.errorMessage = unrecordedText();
+      row.unrecorded = kept;
+    }
+  }
+}
+
+void CarrierBulkSend::applyCheck(int index, DispatchCheck check) {
+  if (index < 0 || index >= rows_.size() || check == DispatchCheck::keep) return;
+  CarrierBulkRow& row = rows_[index];
+  if (!row.outcomeUnknown) return;
+  row.outcomeUnknown = false;
+  row.errorMessage.reset();
+  row.fieldErrors.reset();
+  row.status = check == DispatchCheck::sent ? CarrierBulkStatus::success : CarrierBulkStatus::pending;
+  log(QStringLiteral("Order %1 checked: %2")
+          .arg(row.order->id, check == DispatchCheck::sent ? QStringLiteral("sent") : QStringLiteral("to send again")));
+  emit changed();
+}
+
 bool CarrierBulkSend::resetRow(int index) {
   if (index < 0 || index >= rows_.size()) return false;
   CarrierBulkRow& row = rows_[index];
   if (row.status == CarrierBulkStatus::success || row.status == CarrierBulkStatus::skipped) return false;
+  // A row of unknown outcome waits for its check whatever is edited.
+  if (row.outcomeUnknown) return false;
   row.status = CarrierBulkStatus::pending;
   row.trackingNumber.reset();
   row.errorMessage.reset();
@@ -203,8 +237,10 @@ QCoro::Task<void> CarrierBulkSend::sendAll() {
     co_return;
   }
   QList<int> batch;
+  const quelva::DispatchLedger& ledger = quelva::DispatchLedger::current();
+  // An order under way in another window waits for it.
   for (int i = 0; i < rows_.size(); ++i)
-    if (rows_.at(i).status == CarrierBulkStatus::pending) batch << i;
+    if (rows_.at(i).status == CarrierBulkStatus::pending && ledger.maySend(rows_.at(i).order->id)) batch << i;
   if (batch.isEmpty()) {
     log(QStringLiteral("No pending orders to send"));
     co_return;
@@ -254,11 +290,14 @@ QCoro::Task<void> CarrierBulkSend::sendAll() {
       log(QStringLiteral("Error calling sendMany service: ") + errorLogText(failure));
       const RunFailure run = runFailure(failure);
       globalError_ = run.global;
+      // No answer in time: the carrier may hold any of the parcels.
+      const bool unknown = isDispatchOutcomeUnknown(failure);
       // Rows settled meanwhile (an edit, a single send) keep their result.
       for (const int index : std::as_const(accepted)) {
         const CarrierBulkStatus status = rows_.at(index).status;
-        if (status == CarrierBulkStatus::validating || status == CarrierBulkStatus::sending)
-          fail(index, RowFailure{run.row, std::nullopt});
+        if (status != CarrierBulkStatus::validating && status != CarrierBulkStatus::sending) continue;
+        fail(index, RowFailure{unknown ? dispatchRowOutcomeUnknownText() : run.row, std::nullopt});
+        rows_[index].outcomeUnknown = unknown;
       }
     } else {
       applyReply(accepted, reply);
@@ -342,9 +381,16 @@ QCoro::Task<void> CarrierBulkSend::sendSingle(int index) {
   if (index < 0 || index >= rows_.size()) co_return;
   const CarrierBulkStatus status = rows_.at(index).status;
   if (status != CarrierBulkStatus::pending && status != CarrierBulkStatus::failed) co_return;
+  // Checked first, never sent again blindly.
+  if (rows_.at(index).outcomeUnknown) co_return;
   const QString id = orderOf(index).id;
+  const quelva::DispatchLedger& ledger = quelva::DispatchLedger::current();
+  if (ledger.standing(id) == quelva::DispatchStanding::sending) co_return;
   log(QStringLiteral("Sending single order ") + id);
-  const std::optional<quelva::UnrecordedParcel> kept = rows_.at(index).unrecorded;
+  // The ledger's parcel: another window may have left one since this row
+  // was shown.
+  std::optional<quelva::UnrecordedParcel> kept = rows_.at(index).unrecorded;
+  if (!kept) kept = ledger.unrecorded(id);
   if (!kept && checksRows()) {
     const LaravelValidationError::FieldErrors errors = validate(index);
     if (!errors.isEmpty()) {
@@ -392,6 +438,9 @@ QCoro::Task<void> CarrierBulkSend::sendSingle(int index) {
       row.errorMessage = unrecordedText();
       row.fieldErrors.reset();
       row.unrecorded = parcel;
+    } else if (isDispatchOutcomeUnknown(failure)) {
+      fail(index, RowFailure{dispatchRowOutcomeUnknownText(), std::nullopt});
+      row.outcomeUnknown = true;
     } else {
       fail(index, singleFailure(failure));
     }
@@ -402,8 +451,9 @@ QCoro::Task<void> CarrierBulkSend::sendSingle(int index) {
 void CarrierBulkSend::retryAllFailed() {
   log(QStringLiteral("Retrying all failed orders"));
   for (CarrierBulkRow& row : rows_) {
-    // A parcel that exists stays failed until its recording is done.
-    if (row.status != CarrierBulkStatus::failed || row.unrecorded) continue;
+    // A parcel that exists stays failed until its recording is done, and a
+    // send of unknown outcome until it is checked.
+    if (row.status != CarrierBulkStatus::failed || row.unrecorded || row.outcomeUnknown) continue;
     row.status = CarrierBulkStatus::pending;
     row.trackingNumber.reset();
     row.errorMessage.reset();

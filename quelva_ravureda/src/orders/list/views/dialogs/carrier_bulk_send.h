@@ -2,7 +2,8 @@
 // The bulk send of the carriers whose dialogs show a status per row
 // (Ecotrack, ZR Express, Maystro): the rows with their six statuses, the
 // counters, one sendMany of the pending rows per run, the single send of one
-// row, the retry, the cancel and the replacement of a row's request.
+// row, the retry, the cancel and the replacement of a row's request. A row
+// whose send had no answer in time is not sent again until it is checked.
 //
 // A notifying QObject rather than a Bloc: a cancel, an edit and a single
 // send must act while the run's request is in flight, which an event queue
@@ -16,6 +17,7 @@
 #include "quelva/orders/order.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_session.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_check.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/laravel_validation_error.h"
 
 #include <qcorotask.h>
@@ -42,6 +44,10 @@ struct CarrierBulkRow {
   // Created at the carrier, but the order update failed: the row is failed
   // and its single send records this parcel instead of sending again.
   std::optional<quelva::UnrecordedParcel> unrecorded;
+  // The row's last send had no answer in time: the row is failed, and
+  // neither a run, a retry nor its single send posts it until the merchant
+  // has checked it (applyCheck).
+  bool outcomeUnknown = false;
 
   [[nodiscard]] bool processed() const {
     return status == CarrierBulkStatus::success || status == CarrierBulkStatus::failed ||
@@ -126,6 +132,9 @@ class CarrierBulkSend : public QObject {
   void retryAllFailed();
   // Stops a run before its next check; a request in flight is not stopped.
   void cancel();
+  // The merchant checked a row whose send had no answer: found sent, it is
+  // sent; to be sent again, it is pending; kept, nothing changes.
+  void applyCheck(int row, DispatchCheck check);
 
  signals:
   void changed();
@@ -171,6 +180,9 @@ class CarrierBulkSend : public QObject {
   [[nodiscard]] const quelva::Order& orderOf(int row) const { return *rows_.at(row).order; }
   // A row that starts skipped.
   void startSkipped(int row, QString reason);
+  // The rows as the dispatch ledger knows their orders: of unknown outcome,
+  // or with a parcel to record. Called once the carrier's texts can be read.
+  void startFromLedger();
 
  private:
   void applyReply(const QList<int>& batch, const quelva::DeliveryBulkSendApiResult& reply);

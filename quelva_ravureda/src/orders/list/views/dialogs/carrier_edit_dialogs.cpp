@@ -106,9 +106,9 @@ FormDialog* openEditZrexpressOrder(QWidget* context, const DispatchEditFrame& fr
   // The holder gives a short description its "**" and reads the communes
   // of the chosen wilaya, newest read winning; this dialog never sends
   // through it.
-  auto* session = new ZrexpressSendSession(std::move(order), std::move(store), std::move(request));
+  auto* session = new ZrexpressEditSession(std::move(order), std::move(store), std::move(request));
   session->setValidationError(frame.serverError);
-  const QPointer<ZrexpressSendSession> held(session);
+  const QPointer<ZrexpressEditSession> held(session);
   FormDialog* dialog = openDispatchEditDialog(
       context, frame,
       [session](FormKey& key) -> QWidget* {

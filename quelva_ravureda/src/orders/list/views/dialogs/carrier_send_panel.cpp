@@ -5,6 +5,7 @@
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_session.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_check.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_form_kit.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
@@ -14,11 +15,24 @@
 #include <QVBoxLayout>
 
 namespace ravureda {
+namespace {
+
+QCoro::Task<DispatchSendResult> sendCarrierSessionAgain(QPointer<CarrierSendSession> session) {
+  if (!session) {
+    const DispatchSendResult gone{DispatchOutcome::closeWithError, {}};
+    co_return gone;
+  }
+  const DispatchSendResult again = co_await session->send();
+  co_return again;
+}
+
+}  // namespace
 
 CarrierSendPanel::CarrierSendPanel(PanelRoute& route, CarrierSendSession* session, const QString& title,
                                    FormBuilder builder)
     : route_(&route), session_(session) {
   session_->setParent(this);
+  session_->showDispatchStanding();
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   FormShell::Options options;
@@ -50,12 +64,31 @@ CarrierSendPanel::CarrierSendPanel(PanelRoute& route, CarrierSendSession* sessio
 
 QCoro::Task<void> CarrierSendPanel::save(QPointer<CarrierSendPanel> self) {
   if (!self) co_return;
-  CarrierSendSession* session = self->session_;
+  QPointer<CarrierSendSession> session(self->session_);
   if (const QString sending = session->sendingText(); !sending.isEmpty() && self->route_)
     SnackbarContextX::showInfoSnackBar(self->route_->parentWidget(), sending);
+  const QString orderId = session->order().id;
   const DispatchSendResult result = co_await session->send();
-  if (!self || !self->route_) co_return;
-  QWidget* context = self->route_->parentWidget();
+  if (!self) co_return;
+  const QPointer<PanelRoute> route = self->route_;
+  std::function<QCoro::Task<DispatchSendResult>()> again = [session] { return sendCarrierSessionAgain(session); };
+  co_await endDispatchSave(route, orderId, result, std::move(again));
+}
+
+QCoro::Task<void> endDispatchSave(QPointer<PanelRoute> route, QString orderId, DispatchSendResult result,
+                                  std::function<QCoro::Task<DispatchSendResult>()> sendAgain) {
+  while (route && result.outcome == DispatchOutcome::checkFirst) {
+    const DispatchCheck check = co_await checkUnknownDispatch(route->parentWidget(), orderId);
+    if (!route) co_return;
+    if (check == DispatchCheck::sent) {
+      route->dismiss();
+      co_return;
+    }
+    if (check == DispatchCheck::keep) co_return;
+    result = co_await sendAgain();
+  }
+  if (!route) co_return;
+  QWidget* context = route->parentWidget();
   if (result.outcome == DispatchOutcome::stayOpen) {
     if (!result.snackText.isEmpty()) SnackbarContextX::showErrorSnackBar(context, result.snackText);
     co_return;
@@ -65,7 +98,7 @@ QCoro::Task<void> CarrierSendPanel::save(QPointer<CarrierSendPanel> self) {
   } else {
     SnackbarContextX::showErrorSnackBar(context, result.snackText);
   }
-  self->route_->dismiss();
+  route->dismiss();
 }
 
 CarrierSendPanel* openCarrierSendPanel(QWidget* context, CarrierSendSession* session, const QString& name,

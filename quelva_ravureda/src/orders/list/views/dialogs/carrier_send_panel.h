@@ -15,6 +15,7 @@
 namespace ravureda {
 
 class CarrierSendSession;
+struct DispatchSendResult;
 class DispatchSubmitButton;
 class FormKey;
 class PanelRoute;
@@ -39,6 +40,14 @@ class CarrierSendPanel final : public QWidget {
   QWidget* form_ = nullptr;
   DispatchSubmitButton* save_ = nullptr;
 };
+
+// The end of a send panel's Save, for every carrier's panel: the snack bars
+// and the closing that the session's `result` asks for. A send of unknown
+// outcome is checked first (checkUnknownDispatch): the panel closes when the
+// order shows its dispatch, `sendAgain` runs when the merchant asks to send
+// it again, and the panel stays open otherwise.
+QCoro::Task<void> endDispatchSave(QPointer<PanelRoute> route, QString orderId, DispatchSendResult result,
+                                  std::function<QCoro::Task<DispatchSendResult>()> sendAgain);
 
 // Shows the panel over `context`; none when `context` is gone. The panel's
 // object name is `name`.

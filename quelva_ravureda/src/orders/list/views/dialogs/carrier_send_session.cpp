@@ -1,16 +1,83 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_session.h"
 
 #include "quelva/core/http_error.h"
+#include "quelva/core/quelva_validation_exception.h"
+#include "quelva/integrations/delivery/dispatch_ledger.h"
+#include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_check.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_send_session.h"
 
+#include <QDebug>
 #include <QPointer>
 
 namespace ravureda {
+
+DispatchGate dispatchGateOf(const QString& orderId) {
+  const quelva::DispatchLedger& ledger = quelva::DispatchLedger::current();
+  DispatchGate gate;
+  switch (ledger.standing(orderId)) {
+    case quelva::DispatchStanding::sending:
+      gate.stop = DispatchSendResult{DispatchOutcome::stayOpen, dispatchUnderWayText()};
+      break;
+    case quelva::DispatchStanding::outcomeUnknown:
+      gate.stop = DispatchSendResult{DispatchOutcome::checkFirst, {}};
+      break;
+    case quelva::DispatchStanding::unrecorded:
+      gate.kept = ledger.unrecorded(orderId);
+      break;
+    case quelva::DispatchStanding::clear:
+      break;
+  }
+  return gate;
+}
+
+QString dispatchSnackTextOf(const std::exception_ptr& failure, const QString& errorLabel, const QString& unknownError,
+                            const QString& notRecorded) {
+  if (isDispatchOutcomeUnknown(failure)) return dispatchOutcomeUnknownText();
+  try {
+    std::rethrow_exception(failure);
+  } catch (const quelva::ParcelRecordingError& recording) {
+    // The parcel exists at the carrier; the cause is what the merchant can
+    // act on, and the next send records it.
+    const QString cause = recording.cause()
+                              ? dispatchSnackTextOf(recording.cause(), errorLabel, unknownError, notRecorded)
+                              : unknownError;
+    return cause + u'\n' + notRecorded;
+  } catch (const quelva::QuelvaValidationException& refused) {
+    return errorLabel + QStringLiteral(": ") + refused.messages().join(QStringLiteral(", "));
+  } catch (const quelva::HttpError& refused) {
+    if (const std::optional<LaravelValidationError> read = LaravelValidationError::fromRequestError(refused))
+      return read->allMessages().join(u'\n');
+    const QString message = refused.message().value_or(QString());
+    return message.isEmpty() ? unknownError : message;
+  } catch (...) {
+  }
+  qDebug().noquote() << QStringLiteral("Unexpected error: ") + errorLogText(failure);
+  return unknownError;
+}
 
 CarrierSendSession::CarrierSendSession(quelva::Order order, QObject* parent)
     : QObject(parent), order_(std::move(order)) {}
 
 CarrierSendSession::~CarrierSendSession() = default;
+
+bool CarrierSendSession::hasUnrecordedParcel() const {
+  return quelva::DispatchLedger::current().standing(order_.id) == quelva::DispatchStanding::unrecorded;
+}
+
+void CarrierSendSession::showDispatchStanding() {
+  switch (quelva::DispatchLedger::current().standing(order_.id)) {
+    case quelva::DispatchStanding::outcomeUnknown:
+      setValidationError(LaravelValidationError(dispatchOutcomeUnknownText(), {}));
+      break;
+    case quelva::DispatchStanding::unrecorded:
+      setValidationError(LaravelValidationError(sendTexts().notRecorded, {}));
+      break;
+    case quelva::DispatchStanding::sending:
+    case quelva::DispatchStanding::clear:
+      break;
+  }
+}
 
 void CarrierSendSession::setValidationError(std::optional<LaravelValidationError> error) {
   validationError_ = std::move(error);
@@ -18,12 +85,21 @@ void CarrierSendSession::setValidationError(std::optional<LaravelValidationError
 }
 
 QCoro::Task<DispatchSendResult> CarrierSendSession::send() {
+  if (sent_) {
+    const DispatchSendResult nothing{DispatchOutcome::stayOpen, {}};
+    co_return nothing;
+  }
+  const DispatchGate gate = dispatchGateOf(order_.id);
+  if (gate.stop) {
+    const DispatchSendResult stopped = *gate.stop;
+    co_return stopped;
+  }
   const QPointer<CarrierSendSession> self(this);
   std::exception_ptr failure;
   try {
-    if (unrecorded_) {
+    if (gate.kept) {
       // The parcel exists at the carrier: record it, never send it again.
-      const quelva::Json reply = unrecorded_->reply;
+      const quelva::Json reply = gate.kept->reply;
       co_await recordKeptParcel(reply);
     } else {
       co_await sendParcel();
@@ -34,14 +110,37 @@ QCoro::Task<DispatchSendResult> CarrierSendSession::send() {
   if (!self) co_return DispatchSendResult{DispatchOutcome::closeWithError, {}};
   const DispatchSendTexts texts = sendTexts();
   if (!failure) {
-    unrecorded_.reset();
-    co_return DispatchSendResult{DispatchOutcome::sent, texts.sent};
+    sent_ = true;
+    const DispatchSendResult sent{DispatchOutcome::sent, texts.sent};
+    co_return sent;
+  }
+  try {
+    std::rethrow_exception(failure);
+  } catch (const quelva::DispatchBlockedError&) {
+    // Another panel began a send of the order meanwhile.
+    const DispatchGate now = dispatchGateOf(order_.id);
+    if (now.stop) {
+      const DispatchSendResult stopped = *now.stop;
+      co_return stopped;
+    }
+  } catch (...) {
+  }
+  const DispatchSendResult failed = failureResult(failure, texts);
+  co_return failed;
+}
+
+DispatchSendResult CarrierSendSession::failureResult(const std::exception_ptr& failure, const DispatchSendTexts& texts) {
+  if (isDispatchOutcomeUnknown(failure)) {
+    // The fields keep the messages of the last refusal.
+    setValidationError(LaravelValidationError(
+        dispatchOutcomeUnknownText(),
+        validationError_ ? validationError_->errors() : LaravelValidationError::FieldErrors{}));
+    return DispatchSendResult{DispatchOutcome::stayOpen, {}};
   }
   QString snack;
   try {
     std::rethrow_exception(failure);
-  } catch (const quelva::ParcelRecordingError& recording) {
-    unrecorded_ = recording.parcel();
+  } catch (const quelva::ParcelRecordingError&) {
   } catch (const quelva::HttpError& refused) {
     if (const std::optional<LaravelValidationError> read = LaravelValidationError::fromRequestError(refused))
       snack = read->allMessages().join(u'\n');
@@ -52,10 +151,10 @@ QCoro::Task<DispatchSendResult> CarrierSendSession::send() {
   // kept reply is recorded by the next Save.
   if (shown.formError) {
     setValidationError(shown.formError);
-    co_return DispatchSendResult{DispatchOutcome::stayOpen, snack};
+    return DispatchSendResult{DispatchOutcome::stayOpen, snack};
   }
   const DispatchOutcome outcome = staysOpenOnFailure() ? DispatchOutcome::stayOpen : DispatchOutcome::closeWithError;
-  co_return DispatchSendResult{outcome, shown.snackText};
+  return DispatchSendResult{outcome, shown.snackText};
 }
 
 }  // namespace ravureda

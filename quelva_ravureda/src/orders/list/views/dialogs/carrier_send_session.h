@@ -1,9 +1,12 @@
 #pragma once
 // What the single send panels of the carriers sent through the platform's
 // carrier services share: the server's last refusal as the form shows it,
-// and the parcel the carrier created whose order update failed. A kept
-// parcel is never sent again: the next Save records that reply alone, so
-// the carrier holds one parcel for the order whatever the merchant does.
+// and what the dispatch ledger knows of the order. A parcel the carrier
+// created whose order update failed is never sent again: the next Save, in
+// this panel or a later one, records that reply alone. A send that got no
+// answer in time is not repeated either until the merchant has checked it
+// (DispatchOutcome::checkFirst). So the carrier holds one parcel for the
+// order whatever it answers and whatever the merchant does.
 
 #include "quelva/integrations/delivery/delivery_service.h"
 #include "quelva/orders/order.h"
@@ -18,15 +21,35 @@
 
 namespace ravureda {
 
-enum class DispatchOutcome { sent, stayOpen, closeWithError };
+enum class DispatchOutcome { sent, stayOpen, closeWithError, checkFirst };
 
 // How a panel ends a Save: the success snack bar and close, stay open (the
 // form shows the refusal; an error snack bar too when `snackText` is set),
-// or close with an error snack bar.
+// close with an error snack bar, or check first: the order's last send had
+// no answer in time, and nothing was sent (checkUnknownDispatch).
 struct DispatchSendResult {
   DispatchOutcome outcome = DispatchOutcome::stayOpen;
   QString snackText;
 };
+
+// What the dispatch ledger lets a Save do for an order before it posts:
+// stop with `stop` (a send of it under way, or one of unknown outcome), or
+// go on, recording `kept` instead of sending when the carrier's parcel
+// exists already.
+struct DispatchGate {
+  std::optional<DispatchSendResult> stop;
+  std::optional<quelva::UnrecordedParcel> kept;
+};
+[[nodiscard]] DispatchGate dispatchGateOf(const QString& orderId);
+// The snack bar text of a failed send of the carriers whose send ends in a
+// snack bar whatever happened: `errorLabel` + ": " + the platform's
+// validation messages joined by ", "; a refusal's messages one a line; the
+// client's own message; else `unknownError` (the failure logged as
+// "Unexpected error: "). A send of unknown outcome says so; a parcel created
+// and not recorded gives its cause's text, then `notRecorded` on a line of
+// its own.
+[[nodiscard]] QString dispatchSnackTextOf(const std::exception_ptr& failure, const QString& errorLabel,
+                                          const QString& unknownError, const QString& notRecorded);
 
 // The texts of one carrier's send.
 struct DispatchSendTexts {
@@ -43,7 +66,13 @@ class CarrierSendSession : public QObject {
 
   [[nodiscard]] const quelva::Order& order() const { return order_; }
   [[nodiscard]] const std::optional<LaravelValidationError>& validationError() const { return validationError_; }
-  [[nodiscard]] bool hasUnrecordedParcel() const { return unrecorded_.has_value(); }
+  // A parcel created at the carrier and not yet recorded on the order.
+  [[nodiscard]] bool hasUnrecordedParcel() const;
+
+  // The form's note of what the dispatch ledger knows of the order when the
+  // panel opens: the outcome of its last send unknown, or its parcel not yet
+  // recorded.
+  void showDispatchStanding();
 
   // Save, once the fields passed their checks. A refusal whose body names
   // fields stays in the form and, for an HTTP refusal, in an error snack bar
@@ -70,11 +99,20 @@ class CarrierSendSession : public QObject {
   [[nodiscard]] virtual DispatchSendTexts sendTexts() const = 0;
   // Whether a failure with nothing for the form keeps the panel open.
   [[nodiscard]] virtual bool staysOpenOnFailure() const { return false; }
+  // How a failed send or recording ends the Save. By default a refusal that
+  // names fields stays in the form, as does a failed recording (so that the
+  // next Save records the kept reply) and a send of unknown outcome; other
+  // failures close the panel, or keep it open (staysOpenOnFailure), with
+  // their message.
+  [[nodiscard]] virtual DispatchSendResult failureResult(const std::exception_ptr& failure,
+                                                         const DispatchSendTexts& texts);
 
  private:
   quelva::Order order_;
   std::optional<LaravelValidationError> validationError_;
-  std::optional<quelva::UnrecordedParcel> unrecorded_;
+  // The send succeeded: the panel is on its way out and sends nothing more,
+  // whatever is pressed while it goes.
+  bool sent_ = false;
 };
 
 // The latest-wins numbering of a panel's commune reads: each read takes a

@@ -54,7 +54,11 @@ qsizetype bulkStatusLineCount(const DispatchBulkRow& row) {
   return std::max<qsizetype>(lines, 1);
 }
 
-QString bulkResendLabel() { return bulkRowTexts().ordersView().dialogs().ecotrack().editAndResend(); }
+// "Edit and resend", or "Check" for a row whose send had no answer in time.
+QString bulkResendLabel(const DispatchBulkRow& row) {
+  const auto& dialogs = bulkRowTexts().ordersView().dialogs();
+  return row.checkFirst ? dialogs.dispatchCheck().check() : dialogs.ecotrack().editAndResend();
+}
 QString bulkCopyLabel() { return bulkRowTexts().ordersView().dialogs().ecotrack().copyTrackingNumber(); }
 
 QRect bulkButtonRect(int x, int y, int textWidth, const QString& label) {
@@ -103,7 +107,7 @@ DispatchBulkCardLayout DispatchBulkRowDelegate::layoutFor(const DispatchBulkRow&
   }
   if (row.failed()) {
     y += scale.px(6);
-    layout.resendButton = bulkButtonRect(x, y, textWidth, bulkResendLabel());
+    layout.resendButton = bulkButtonRect(x, y, textWidth, bulkResendLabel(row));
     y += layout.resendButton.height();
   } else if (row.tracking) {
     y += scale.px(6);
@@ -288,7 +292,7 @@ void DispatchBulkRowDelegate::paintRecord(QPainter* painter, const RecordCardPai
     painter->setPen(outline);
     painter->drawText(button, Qt::AlignCenter | Qt::TextSingleLine, label);
   };
-  outlinedButton(layout.resendButton, bulkResendLabel());
+  outlinedButton(layout.resendButton, bulkResendLabel(row));
   outlinedButton(layout.copyButton, bulkCopyLabel());
 }
 
@@ -350,7 +354,8 @@ void DispatchBulkRowList::setRows(const QList<DispatchBulkRow>& rows) {
       const DispatchBulkRow& shown = model_->recordAt(i);
       if (now.address == shown.address && now.statusMessage == shown.statusMessage &&
           now.isSuccess == shown.isSuccess && now.isSending == shown.isSending &&
-          now.validationError == shown.validationError && now.tracking == shown.tracking)
+          now.validationError == shown.validationError && now.tracking == shown.tracking &&
+          now.checkFirst == shown.checkFirst)
         continue;
       changed.append(now);
     }

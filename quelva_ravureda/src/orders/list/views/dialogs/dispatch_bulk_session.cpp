@@ -2,6 +2,7 @@
 
 #include "quelva/core/http_error.h"
 #include "quelva/core/quelva_validation_exception.h"
+#include "quelva/integrations/delivery/dispatch_ledger.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_orders_view.h"
 #include "quelva_ravureda/i18n/strings_yalidine.h"
@@ -13,6 +14,12 @@ namespace ravureda {
 namespace {
 
 const Translations& bulkSessionTexts() { return LocaleSettings::instance().currentTranslations(); }
+
+// Whether the dispatch ledger holds the row's order as sent without an
+// answer in time.
+bool dispatchBulkOutcomeUnknown(const DispatchBulkRow& row) {
+  return quelva::DispatchLedger::current().standing(row.order->id) == quelva::DispatchStanding::outcomeUnknown;
+}
 
 }  // namespace
 
@@ -84,6 +91,15 @@ DispatchBulkSession::DispatchBulkSession(QList<DispatchBulkRow> rows, quelva::St
                                          QObject* parent)
     : QObject(parent), store_(std::move(store)), forceFreeShipping_(forceFreeShipping) {
   state_.rows = std::move(rows);
+  // An earlier send of an order that had no answer in time.
+  const quelva::DispatchLedger& ledger = quelva::DispatchLedger::current();
+  for (DispatchBulkRow& row : state_.rows) {
+    if (row.isSuccess || ledger.standing(row.order->id) != quelva::DispatchStanding::outcomeUnknown) continue;
+    row.checkFirst = true;
+    row.validationError = LaravelValidationError(dispatchRowOutcomeUnknownText(), {});
+    row.statusMessage = row.validationError->message();
+  }
+  recount();
 }
 
 DispatchBulkSession::~DispatchBulkSession() = default;
@@ -105,9 +121,11 @@ QCoro::Task<DispatchBulkNotice> DispatchBulkSession::sendOrders() {
   state_.sent = 0;
   state_.failed = 0;
   state_.errorLines.clear();
+  const quelva::DispatchLedger& ledger = quelva::DispatchLedger::current();
   for (DispatchBulkRow& row : state_.rows) {
-    if (!runTakes(row)) continue;
+    if (!runTakes(row) || !ledger.maySend(row.order->id)) continue;
     row.isSending = true;
+    row.checkFirst = false;
     row.validationError.reset();
     row.statusMessage.reset();
     row.isSuccess = false;
@@ -125,7 +143,10 @@ QCoro::Task<DispatchBulkNotice> DispatchBulkSession::sendOrders() {
   // Closing the dialog does not stop the request; its results go with it.
   if (!self) co_return DispatchBulkNotice{};
   std::optional<DispatchBulkNotice> told;
-  if (failure)
+  if (isDispatchOutcomeUnknown(failure))
+    // No answer in time: the carrier may hold any of the parcels.
+    failRun(LaravelValidationError(dispatchRowOutcomeUnknownText(), {}));
+  else if (failure)
     told = applyRunFailure(failure);
   else
     applyOutcome(outcome);
@@ -181,6 +202,7 @@ void DispatchBulkSession::failRunAsWhole(const LaravelValidationError& error) {
     row.validationError = error;
     row.statusMessage = error.message();
     row.isSending = false;
+    row.checkFirst = dispatchBulkOutcomeUnknown(row);
   }
   state_.errorLines << error.message();
 }
@@ -196,8 +218,29 @@ void DispatchBulkSession::failRow(int index, const LaravelValidationError& error
   row.validationError = error;
   row.statusMessage = error.message();
   row.isSending = false;
+  row.checkFirst = dispatchBulkOutcomeUnknown(row);
   ++state_.failed;
   state_.errorLines << row.order->id + QStringLiteral(": ") + error.message();
+}
+
+void DispatchBulkSession::applyCheck(int index, DispatchCheck check) {
+  if (index < 0 || index >= state_.rows.size() || check == DispatchCheck::keep) return;
+  DispatchBulkRow& row = state_.rows[index];
+  if (!row.checkFirst) return;
+  row.checkFirst = false;
+  removeErrorLines(row.order->id);
+  const auto& bulk = bulkSessionTexts().ordersView().dialogs().bulk();
+  if (check == DispatchCheck::sent) {
+    row.validationError.reset();
+    row.isSuccess = true;
+    row.statusMessage = bulk.sent();
+  } else {
+    // Its resend sends it; a run not yet made takes it as well.
+    row.validationError = LaravelValidationError(bulk.pending(), {});
+    row.statusMessage = row.validationError->message();
+  }
+  recount();
+  emit changed();
 }
 
 void DispatchBulkSession::removeErrorLines(const QString& orderId) {
@@ -253,6 +296,8 @@ void DispatchBulkSession::markResent(int index, QString status) {
 
 void DispatchBulkSession::markResendFailed(int index, LaravelValidationError error) {
   DispatchBulkRow& row = state_.rows[index];
+  row.checkFirst = dispatchBulkOutcomeUnknown(row);
+  if (row.checkFirst) error = LaravelValidationError(dispatchRowOutcomeUnknownText(), {});
   row.validationError = error;
   row.isSuccess = false;
   row.statusMessage = error.message();

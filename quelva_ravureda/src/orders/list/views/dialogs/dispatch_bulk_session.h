@@ -8,6 +8,7 @@
 
 #include "quelva/orders/order.h"
 #include "quelva/stores/store.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_check.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/laravel_validation_error.h"
 
 #include <qcorotask.h>
@@ -45,6 +46,9 @@ struct DispatchBulkRow {
   bool isSending = false;
   // A sent row's tracking, which its card offers to copy; none without.
   std::optional<QString> tracking;
+  // The row's last send had no answer in time: it failed, and its button
+  // checks the order instead of editing and resending it.
+  bool checkFirst = false;
 
   [[nodiscard]] bool failed() const { return validationError.has_value(); }
   [[nodiscard]] bool hasState() const;
@@ -115,8 +119,14 @@ class DispatchBulkSession : public QObject {
 
   // "Start sending": one run over every row, unless a run is under way or
   // one went past the address check (nothing then). Rows without a state or
-  // city stop it before anything changes.
+  // city stop it before anything changes. Rows whose order the dispatch
+  // ledger holds (a send of unknown outcome, a parcel to record, a send
+  // under way) are left out of it.
   QCoro::Task<DispatchBulkNotice> sendOrders();
+  // The merchant checked a row whose send had no answer: found sent, the
+  // row is sent; to be sent again, it waits for a run or its resend; kept,
+  // nothing changes.
+  void applyCheck(int row, DispatchCheck check);
 
  signals:
   // Any change of the state; the dialog draws it again.

@@ -37,6 +37,15 @@ QLabel* bulkPlainLabel(QWidget* parent = nullptr) {
   return label;
 }
 
+// The check of a row whose send had no answer; the dialog's body is its
+// context.
+QCoro::Task<void> checkDispatchBulkRow(QPointer<QWidget> over, QPointer<DispatchBulkSession> session, int row) {
+  if (!over || !session || row < 0 || row >= session->state().rows.size()) co_return;
+  const QString orderId = session->state().rows.at(row).order->id;
+  const DispatchCheck check = co_await checkUnknownDispatch(over, orderId);
+  if (session) session->applyCheck(row, check);
+}
+
 }  // namespace
 
 void showDispatchBulkNotice(QWidget* screen, const DispatchBulkNotice& notice) {
@@ -97,7 +106,13 @@ DispatchBulkView::DispatchBulkView(DispatchBulkSession& session, std::function<Q
 
   rows_ = new DispatchBulkRowList;
   connect(rows_, &DispatchBulkRowList::rowTapped, this, &DispatchBulkView::rowTapped);
-  connect(rows_, &DispatchBulkRowList::resendTapped, this, &DispatchBulkView::resendTapped);
+  // A row whose send had no answer is checked, not edited and resent.
+  connect(rows_, &DispatchBulkRowList::resendTapped, this, [this](int row) {
+    if (row >= 0 && row < session_.state().rows.size() && session_.state().rows.at(row).checkFirst)
+      checkDispatchBulkRow(this, &session_, row);
+    else
+      emit resendTapped(row);
+  });
   column->addWidget(rows_);
 
   errorLines_ = bulkPlainLabel();
@@ -141,7 +156,8 @@ void DispatchBulkView::render() {
   double amount = 0;
   for (const DispatchBulkRow& row : state.rows) amount += row.order->total.toDouble();
   QStringList summary{ecotrack.ordersCount() + u' ' + QString::number(total),
-                      common.totalAmountLabel() + u' ' + formatMoney(amount, quelva::getCurrencySymbol(session_.store()))};
+                      common.totalAmountLabel() + u' ' +
+                          moneyText(MoneyForm::carrierDialogTotal, amount, quelva::getCurrencySymbol(session_.store()))};
   if (state.sent > 0 || state.failed > 0) {
     summary << common.sentSuccessfullyLabel() + u' ' + QString::number(state.sent);
     summary << common.sendFailedLabel() + u' ' + QString::number(state.failed);

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_bulk.h"
 
 #include "quelva/core/http_error.h"
+#include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_orders_view.h"
 #include "quelva_ravureda/i18n/strings_state.h"
@@ -39,6 +40,12 @@ QList<DispatchBulkRow> ecomanagerBulkRows(const QList<quelva::Order>& orders, co
     DispatchBulkRow row;
     row.order = std::make_shared<const quelva::Order>(orders.at(i));
     row.address = ecomanagerBulkAddress(payloads.at(i));
+    // An order the platform already handed to Ecomanager stands as sent: a
+    // run never sends it a second time.
+    if (quelva::ecomanagerData(orders.at(i))) {
+      row.isSuccess = true;
+      row.statusMessage = ecomanagerBulkTexts().ecotrack().bulkStatus().skipped();
+    }
     rows.append(std::move(row));
   }
   return rows;
@@ -95,20 +102,24 @@ EcomanagerBulkSession::EcomanagerBulkSession(QList<quelva::Json> payloads, const
     : DispatchBulkSession(ecomanagerBulkRows(orders, payloads), std::move(store), false, parent),
       payloads_(std::move(payloads)) {}
 
-QCoro::Task<quelva::Json> EcomanagerBulkSession::post(quelva::Json body) {
+QCoro::Task<quelva::Json> EcomanagerBulkSession::post(quelva::Json body, QStringList orderIds) {
   const QString storeId = store().id;
-  quelva::Json reply = co_await postEcomanagerOrders(storeId, std::move(body));
+  quelva::Json reply = co_await postEcomanagerOrders(storeId, std::move(body), std::move(orderIds));
   co_return reply;
 }
 
 QCoro::Task<DispatchBulkSession::RunOutcome> EcomanagerBulkSession::sendAll() {
   QList<QPair<QString, quelva::Json>> sent;
+  QStringList ids;
   const QList<DispatchBulkRow>& rows = state().rows;
   sent.reserve(rows.size());
   for (int i = 0; i < rows.size(); ++i)
-    if (rows.at(i).isSending) sent.append({rows.at(i).order->id, payloads_.at(i)});
+    if (rows.at(i).isSending) {
+      sent.append({rows.at(i).order->id, payloads_.at(i)});
+      ids << rows.at(i).order->id;
+    }
   quelva::Json body = ecomanagerSendBody(std::move(sent));
-  const quelva::Json reply = co_await post(std::move(body));
+  const quelva::Json reply = co_await post(std::move(body), std::move(ids));
   const EcomanagerReply read = readEcomanagerReply(reply);
   RunOutcome outcome;
   const QString accepted = ecomanagerBulkTexts().ecomanager().orderSent();
@@ -151,7 +162,8 @@ QCoro::Task<DispatchBulkNotice> EcomanagerBulkSession::resend(int row, Ecomanage
   EcomanagerReply read;
   std::exception_ptr failure;
   try {
-    const quelva::Json reply = co_await post(body);
+    const QStringList sentIds{orderId};
+    const quelva::Json reply = co_await post(body, sentIds);
     read = readEcomanagerReply(reply);
   } catch (...) {
     failure = std::current_exception();

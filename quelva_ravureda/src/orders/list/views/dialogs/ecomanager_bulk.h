@@ -30,7 +30,7 @@ class EcomanagerBulkSession : public DispatchBulkSession {
 
  protected:
   // The one request of a run or a resend; its reply's body.
-  virtual QCoro::Task<quelva::Json> post(quelva::Json body);
+  virtual QCoro::Task<quelva::Json> post(quelva::Json body, QStringList orderIds);
 
  private:
   // The packages are built once, before the rows that show them.

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_edit_form.h"
 
 #include "quelva/core/quelva_validation_exception.h"
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/i18n/strings_orders_view.h"
@@ -64,8 +65,6 @@ qint64 ecomanagerWholeOfText(const QString& text) {
   const double number = text.trimmed().toDouble(&ok);
   return ok && std::isfinite(number) ? static_cast<qint64>(std::round(number)) : 0;
 }
-
-QString ecomanagerAmountText(double value) { return QString::number(value, 'f', 2); }
 
 }  // namespace
 
@@ -238,8 +237,8 @@ EcomanagerEditForm::EcomanagerEditForm(FormKey& key, const quelva::Json& payload
   add->setText(dialogs.addProduct());
   connect(add, &QToolButton::clicked, this, &EcomanagerEditForm::addProduct);
   detailsColumn->addWidget(add, 0, Qt::AlignLeading);
-  auto* total = new QLabel(dialogs.totalAmount() + QStringLiteral(": ") + ecomanagerAmountText(values_.total) +
-                           QLatin1Char(' ') + ecomanagerDinar());
+  auto* total = new QLabel(dialogs.totalAmount() + QStringLiteral(": ") +
+                           moneyText(MoneyForm::carrierDialogTotal, values_.total, ecomanagerDinar()));
   total->setObjectName(QStringLiteral("ecomanagerTotal"));
   detailsColumn->addWidget(total);
   detailsColumn->addWidget(addField(
@@ -247,7 +246,7 @@ EcomanagerEditForm::EcomanagerEditForm(FormKey& key, const quelva::Json& payload
        .serverKey = QStringLiteral("total_shipping"),
        .checks = {numericCheck(EmptyValues::pass)},
        .numeric = true,
-       .initial = ecomanagerAmountText(values_.totalShipping)},
+       .initial = moneyText(MoneyForm::carrierDialogTotal, values_.totalShipping)},
       [](auto& v, const QString& t) {
         // An emptied or unreadable field keeps the last number, and only a
         // finite one is kept: rounding "1e400" would be undefined.

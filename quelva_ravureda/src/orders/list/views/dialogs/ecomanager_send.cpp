@@ -7,11 +7,14 @@
 #include "quelva/core/quelva.h"
 #include "quelva/core/quelva_validation_exception.h"
 #include "quelva/integrations/delivery/delivery_service.h"
+#include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_orders_view.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_session.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_check.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
@@ -120,9 +123,9 @@ std::optional<LaravelValidationError> ecomanagerRefusalOf(const std::exception_p
   return std::nullopt;
 }
 
-QCoro::Task<quelva::Json> postEcomanagerOrders(QString storeId, quelva::Json body) {
+QCoro::Task<quelva::Json> postEcomanagerOrders(QString storeId, quelva::Json body, QStringList orderIds) {
   const QString path = quelva::storeIntegrationPath(storeId, QStringLiteral("ecomanager/send"));
-  const quelva::HttpResponse reply = co_await quelva::qv().client().post(path, body);
+  const quelva::HttpResponse reply = co_await quelva::postCarrierSend(quelva::qv().client(), path, body, orderIds);
   quelva::Json data = reply.data();
   co_return data;
 }
@@ -130,14 +133,32 @@ QCoro::Task<quelva::Json> postEcomanagerOrders(QString storeId, quelva::Json bod
 QCoro::Task<bool> sendEcomanagerOrder(QPointer<QWidget> screen, QString storeId, QString orderId, EcomanagerOrder order,
                                       std::function<void(std::optional<LaravelValidationError>)> sync) {
   const auto& texts = ecomanagerSendTexts();
+  DispatchGate gate = dispatchGateOf(orderId);
+  if (gate.stop && gate.stop->outcome == DispatchOutcome::checkFirst) {
+    const DispatchCheck check = co_await checkUnknownDispatch(screen, orderId);
+    if (check == DispatchCheck::sent) co_return true;
+    if (check == DispatchCheck::keep) co_return false;
+    gate = dispatchGateOf(orderId);
+  }
+  if (gate.stop) {
+    if (screen) SnackbarContextX::showErrorSnackBar(screen, gate.stop->snackText);
+    co_return false;
+  }
   const quelva::Json body = ecomanagerSendBody({{orderId, order.toPayload()}});
   EcomanagerReply read;
   std::exception_ptr failure;
   try {
-    const quelva::Json reply = co_await postEcomanagerOrders(storeId, body);
+    const QStringList sentIds{orderId};
+    const quelva::Json reply = co_await postEcomanagerOrders(storeId, body, sentIds);
     read = readEcomanagerReply(reply);
   } catch (...) {
     failure = std::current_exception();
+  }
+  if (isDispatchOutcomeUnknown(failure)) {
+    const LaravelValidationError unknown(dispatchOutcomeUnknownText(), {});
+    sync(unknown);
+    if (screen) SnackbarContextX::showErrorSnackBar(screen, unknown.message());
+    co_return false;
   }
   if (failure) {
     if (const std::optional<LaravelValidationError> refused = ecomanagerRefusalOf(failure)) {
@@ -168,8 +189,28 @@ QCoro::Task<bool> sendEcomanagerOrder(QPointer<QWidget> screen, QString storeId,
   co_return true;
 }
 
+namespace {
+
+QCoro::Task<bool> sendEcomanagerOrderOnce(QPointer<QWidget> screen, QString storeId, QString orderId,
+                                          EcomanagerOrder order,
+                                          std::function<void(std::optional<LaravelValidationError>)> sync,
+                                          std::shared_ptr<bool> accepted) {
+  if (*accepted) co_return true;
+  const bool sent = co_await sendEcomanagerOrder(screen, storeId, orderId, std::move(order), std::move(sync));
+  if (sent) *accepted = true;
+  co_return sent;
+}
+
+}  // namespace
+
 FormDialog* openSendToEcomanagerDialog(QWidget* context, const quelva::Order& order, const quelva::Store& store) {
   if (!context) return nullptr;
+  // The platform records what it handed to Ecomanager: such an order is
+  // not sent a second time.
+  if (quelva::ecomanagerData(order)) {
+    SnackbarContextX::showInfoSnackBar(context, ecomanagerSendTexts().ecomanager().alreadySent());
+    return nullptr;
+  }
   const QPointer<QWidget> screen(context);
   const QString storeId = store.id;
   const QString orderId = order.id;
@@ -179,9 +220,11 @@ FormDialog* openSendToEcomanagerDialog(QWidget* context, const quelva::Order& or
   arguments.payload = buildDefaultEcomanagerPayload(order);
   arguments.order = order;
   arguments.title = ecomanagerSendTexts().ecomanager().sendToEcomanager();
-  arguments.onSubmit = [screen, storeId, orderId](EcomanagerOrder built,
-                                                   std::function<void(std::optional<LaravelValidationError>)> sync) {
-    return sendEcomanagerOrder(screen, storeId, orderId, std::move(built), std::move(sync));
+  // Once accepted, the form on its way out sends nothing more.
+  auto accepted = std::make_shared<bool>(false);
+  arguments.onSubmit = [screen, storeId, orderId, accepted](
+                           EcomanagerOrder built, std::function<void(std::optional<LaravelValidationError>)> sync) {
+    return sendEcomanagerOrderOnce(screen, storeId, orderId, std::move(built), std::move(sync), accepted);
   };
   return openEditEcomanagerOrder(context, arguments, {});
 }

@@ -38,8 +38,9 @@ struct EcomanagerReply {
 // to payload keys; none when the failure carries no readable refusal.
 [[nodiscard]] std::optional<LaravelValidationError> ecomanagerRefusalOf(const std::exception_ptr& failure);
 
-// Posts `body` to the store's send endpoint; the reply's body.
-QCoro::Task<quelva::Json> postEcomanagerOrders(QString storeId, quelva::Json body);
+// Posts `body`, the packages of the orders `orderIds`, to the store's send
+// endpoint as a carrier send (quelva::postCarrierSend); the reply's body.
+QCoro::Task<quelva::Json> postEcomanagerOrders(QString storeId, quelva::Json body, QStringList orderIds);
 
 // The single send step: the form's order sent for `orderId`; the refusal
 // goes to the form through `sync` and to a snack bar over `screen` while it

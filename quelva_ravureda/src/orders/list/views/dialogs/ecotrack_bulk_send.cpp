@@ -4,6 +4,7 @@
 #include "quelva/core/quelva.h"
 #include "quelva/core/quelva_validation_exception.h"
 #include "quelva/integrations/delivery/delivery_errors.h"
+#include "quelva/integrations/delivery/delivery_service.h"
 #include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva/integrations/ecotrack/ecotrack_delivery_service.h"
 #include "quelva_ravureda/i18n/strings.h"
@@ -38,6 +39,9 @@ QString ecotrackBulkHttpErrorMessage(const quelva::HttpError& error, const Trans
     if (body.value(QStringLiteral("error")).isString()) return body.value(QStringLiteral("error")).toString();
   }
   const auto& lines = texts.ordersView().dialogs().ecotrack().bulkErrors();
+  // The wait for the answer of a request that went out whole has its own
+  // line: the carrier may have acted on it.
+  if (quelva::isReceiveTimeout(error)) return lines.receiveTimeout();
   if (error.kind() == quelva::HttpError::Kind::timeout) return lines.connectionTimeout();
   if (error.kind() == quelva::HttpError::Kind::connectionError) return lines.connectionError();
   const QString message = error.message().value_or(QString());
@@ -73,6 +77,7 @@ EcotrackBulkSend::EcotrackBulkSend(const QList<quelva::Order>& orders, quelva::S
   for (int i = 0; i < orders.size(); ++i)
     if (const std::optional<QString> tracking = quelva::ecotrackTrackingId(orders.at(i)); tracking && !tracking->isEmpty())
       startSkipped(i, ecotrackBulkTexts().ordersView().dialogs().ecotrack().bulkErrors().alreadySent(*tracking));
+  startFromLedger();
   log(QStringLiteral("Initialized with %1 orders").arg(orders.size()));
 }
 

@@ -44,13 +44,13 @@ EcotrackSendForm::EcotrackSendForm(FormKey& key, EcotrackSendSession& session, D
   const auto addField = dispatchRequestFields<quelva::EcotrackOrderCreateRequest>(this, *form_, session_, fields_);
   column->addWidget(addField({.label = texts.customerName(),
                               .serverKey = QStringLiteral("nom_client"),
-                              .checks = {maxLengthCheck(100), requiredCheck()},
+                              .checks = {maxLengthCheck(100, EmptyValues::failWithOwnMessage), requiredCheck()},
                               .initial = request.nomClient},
                              [](auto& r, const QString& t) { r.nomClient = t; }));
   column->addLayout(dispatchSideBySide(
       {addField({.label = texts.customerPhone(),
                  .serverKey = QStringLiteral("telephone"),
-                 .checks = {maxLengthCheck(20), requiredCheck()},
+                 .checks = {maxLengthCheck(20, EmptyValues::failWithOwnMessage), requiredCheck()},
                  .initial = request.telephone},
                 [](auto& r, const QString& t) { r.telephone = t; }),
        addField({.label = texts.additionalPhone(),
@@ -61,7 +61,7 @@ EcotrackSendForm::EcotrackSendForm(FormKey& key, EcotrackSendSession& session, D
                 [](auto& r, const QString& t) { r.telephone2 = t; })}));
   column->addWidget(addField({.label = texts.customerAddress(),
                               .serverKey = QStringLiteral("adresse"),
-                              .checks = {maxLengthCheck(200), requiredCheck()},
+                              .checks = {maxLengthCheck(200, EmptyValues::failWithOwnMessage), requiredCheck()},
                               .initial = request.adresse},
                              [](auto& r, const QString& t) { r.adresse = t; }));
 
@@ -112,7 +112,7 @@ EcotrackSendForm::EcotrackSendForm(FormKey& key, EcotrackSendSession& session, D
   column->addLayout(dispatchSideBySide(
       {addField({.label = texts.weightKg(),
                  .serverKey = QStringLiteral("weight"),
-                 .checks = {maxLengthCheck(100), requiredCheck(), numericCheck()},
+                 .checks = {maxLengthCheck(100, EmptyValues::failWithOwnMessage), requiredCheck(), numericCheck()},
                  .numeric = true,
                  .initial = ecotrackNumberText(request.weight)},
                 [](auto& r, const QString& t) { r.weight = ecotrackDecimalOf(t); }),

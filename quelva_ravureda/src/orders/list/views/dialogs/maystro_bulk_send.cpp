@@ -28,6 +28,7 @@ MaystroBulkSend::MaystroBulkSend(const QList<quelva::Order>& orders, quelva::Sto
     requests_.append(quelva::MaystroDeliveryService::buildDefaultRequest(orders.at(i)));
     if (quelva::maystroDeliveryOrderId(orders.at(i))) startSkipped(i, QString());
   }
+  startFromLedger();
 }
 
 QString MaystroBulkSend::statusMessage(const CarrierBulkRow& row) const {

@@ -43,13 +43,13 @@ NoestSendForm::NoestSendForm(FormKey& key, NoestSendSession& session, QWidget* p
   const auto addField = dispatchRequestFields<quelva::NoestOrderCreateRequest>(this, *form_, session_, fields_);
   column->addWidget(addField({.label = noest.customerName(),
                               .serverKey = QStringLiteral("client"),
-                              .checks = {maxLengthCheck(100), requiredCheck()},
+                              .checks = {maxLengthCheck(100, EmptyValues::failWithOwnMessage), requiredCheck()},
                               .initial = request.client},
                              [](auto& r, const QString& t) { r.client = t; }));
   column->addLayout(dispatchSideBySide(
       {addField({.label = noest.customerPhone(),
                  .serverKey = QStringLiteral("phone"),
-                 .checks = {maxLengthCheck(20), requiredCheck()},
+                 .checks = {maxLengthCheck(20, EmptyValues::failWithOwnMessage), requiredCheck()},
                  .initial = request.phone},
                 [](auto& r, const QString& t) { r.phone = t; }),
        addField({.label = noest.additionalPhone(),
@@ -59,7 +59,7 @@ NoestSendForm::NoestSendForm(FormKey& key, NoestSendSession& session, QWidget* p
                 [](auto& r, const QString& t) { r.phone2 = t; })}));
   column->addWidget(addField({.label = noest.customerAddress(),
                               .serverKey = QStringLiteral("adresse"),
-                              .checks = {maxLengthCheck(255), requiredCheck()},
+                              .checks = {maxLengthCheck(255, EmptyValues::failWithOwnMessage), requiredCheck()},
                               .lines = 3,
                               .initial = request.adresse},
                              [](auto& r, const QString& t) { r.adresse = t; }));

@@ -124,6 +124,12 @@ QCoro::Task<void> NoestSendSession::recordKeptParcel(quelva::Json reply) {
   co_await noest.recordParcel(order, reply);
 }
 
+DispatchSendResult NoestSendSession::failureResult(const std::exception_ptr& failure, const DispatchSendTexts&) {
+  const auto& texts = LocaleSettings::instance().currentTranslations().app().orders().dialogs().noest();
+  return DispatchSendResult{DispatchOutcome::closeWithError,
+                            dispatchSnackTextOf(failure, texts.error(), texts.unknownError(), texts.parcelNotRecorded())};
+}
+
 DispatchSendTexts NoestSendSession::sendTexts() const {
   const auto& texts = LocaleSettings::instance().currentTranslations().app().orders().dialogs().noest();
   return {texts.orderSentNoestSuccessfully(), texts.unknownError(), texts.parcelNotRecorded()};

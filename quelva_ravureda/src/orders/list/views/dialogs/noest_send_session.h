@@ -1,8 +1,9 @@
 #pragma once
 // The holder behind the Noest send panel: the request being edited, the
-// stations of its wilaya, and the send straight to Noest's public API. A
-// parcel Noest created whose recording on the order failed is kept: the
-// panel stays open and the next Save records that reply alone.
+// stations of its wilaya, and the send straight to Noest's public API. The
+// panel closes after every attempt, its outcome told in a snack bar. A
+// parcel Noest created whose recording on the order failed is kept (in the
+// dispatch ledger): the next panel's Save records that reply alone.
 
 #include "quelva/integrations/noest/noest_delivery_service.h"
 #include "quelva/stores/store.h"
@@ -57,6 +58,8 @@ class NoestSendSession final : public CarrierSendSession {
   QCoro::Task<void> sendParcel() override;
   QCoro::Task<void> recordKeptParcel(quelva::Json reply) override;
   [[nodiscard]] DispatchSendTexts sendTexts() const override;
+  [[nodiscard]] DispatchSendResult failureResult(const std::exception_ptr& failure,
+                                                 const DispatchSendTexts& texts) override;
 
  private:
   [[nodiscard]] quelva::NoestDeliveryService service() const;

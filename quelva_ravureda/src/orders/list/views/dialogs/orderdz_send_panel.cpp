@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/orderdz_send_panel.h"
 
 #include "quelva/stores/store_extensions.h"
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_orders_view.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
@@ -56,7 +57,7 @@ OrderdzSendForm::OrderdzSendForm(FormKey& key, OrderdzSendSession& session, QWid
   int index = 0;
   for (const auto& [label, value] : rows)
     lines->addWidget(orderdzLine(label + u' ' + valueOr(value), QStringLiteral("orderdzLine%1").arg(index++)));
-  lines->addWidget(orderdzLine(dialogs.orderTotal(QString::number(order.total.toDouble(), 'f', 2),
+  lines->addWidget(orderdzLine(dialogs.orderTotal(moneyText(MoneyForm::carrierDialogTotal, order.total),
                                                   quelva::getCurrencySymbol(session.store())),
                                QStringLiteral("orderdzTotal")));
   lines->addWidget(dispatchSectionHeading(dialogs.productsLabel()));

@@ -22,7 +22,9 @@ QCoro::Task<void> OrderdzSendSession::sendParcel() {
   body.set(QStringLiteral("orderId"), order().id);
   const QString path = quelva::storeIntegrationPath(store_.id, QStringLiteral("orderdz/send"));
   // The client refuses every status outside 2xx; a 201 is as good as a 200.
-  const quelva::HttpResponse reply = co_await quelva::qv().client().post(path, body);
+  // The platform records the dispatch on the order itself.
+  const QStringList sentIds{order().id};
+  const quelva::HttpResponse reply = co_await quelva::postCarrierSend(quelva::qv().client(), path, body, sentIds);
   (void)reply;
 }
 

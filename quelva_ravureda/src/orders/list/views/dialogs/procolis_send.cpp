@@ -1,14 +1,13 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/procolis_send.h"
 
 #include "quelva/core/http_client.h"
-#include "quelva/core/http_error.h"
 #include "quelva/core/quelva.h"
-#include "quelva/core/quelva_validation_exception.h"
 #include "quelva/integrations/procolis/procolis_delivery_service.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_orders.h"
-#include "quelva_ravureda/src/core/error_text.h"
-#include "quelva_ravureda/src/orders/list/views/dialogs/laravel_validation_error.h"
+#include "quelva_ravureda/i18n/strings_orders_view.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_session.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_check.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
 #include <QDebug>
@@ -17,26 +16,6 @@
 
 namespace ravureda {
 
-QString procolisFailureText(const std::exception_ptr& failure) {
-  const auto& texts = LocaleSettings::instance().currentTranslations().app().orders().dialogs().procolis();
-  try {
-    std::rethrow_exception(failure);
-  } catch (const quelva::ParcelRecordingError& recording) {
-    // The parcel exists at Procolis; the cause is what the merchant can act on.
-    if (recording.cause()) return procolisFailureText(recording.cause());
-  } catch (const quelva::QuelvaValidationException& refused) {
-    return texts.error() + QStringLiteral(": ") + refused.messages().join(QStringLiteral(", "));
-  } catch (const quelva::HttpError& refused) {
-    if (const std::optional<LaravelValidationError> read = LaravelValidationError::fromRequestError(refused))
-      return read->allMessages().join(u'\n');
-    const QString message = refused.message().value_or(QString());
-    return message.isEmpty() ? texts.unknownError() : message;
-  } catch (...) {
-  }
-  qDebug().noquote() << QStringLiteral("Unexpected error: ") + errorLogText(failure);
-  return texts.unknownError();
-}
-
 QCoro::Task<void> showSendToProcolisDialog(QWidget* context, quelva::Order order, quelva::Store store) {
   const QPointer<QWidget> guard(context);
   const auto& texts = LocaleSettings::instance().currentTranslations().app().orders().dialogs().procolis();
@@ -44,20 +23,40 @@ QCoro::Task<void> showSendToProcolisDialog(QWidget* context, quelva::Order order
     if (guard) SnackbarContextX::showErrorSnackBar(guard, texts.storeNotConnectedProcolis());
     co_return;
   }
+  DispatchGate gate = dispatchGateOf(order.id);
+  if (gate.stop && gate.stop->outcome == DispatchOutcome::checkFirst) {
+    const QString orderId = order.id;
+    const DispatchCheck check = co_await checkUnknownDispatch(guard, orderId);
+    if (check != DispatchCheck::sendAgain) co_return;
+    gate = dispatchGateOf(order.id);
+  }
+  if (gate.stop) {
+    if (guard) SnackbarContextX::showErrorSnackBar(guard, gate.stop->snackText);
+    co_return;
+  }
   quelva::ProcolisDeliveryService service(*store.integrations.procolis, quelva::qv().client());
   std::exception_ptr failure;
   try {
-    const quelva::ProcolisSendResult result = co_await service.send(order);
-    qDebug().noquote() << QStringLiteral("Procolis tracking: ") + result.tracking.value_or(QString());
+    if (gate.kept) {
+      // The parcel exists at Procolis: record it, never send it again.
+      const quelva::Json reply = gate.kept->reply;
+      co_await service.recordParcel(order, reply);
+    } else {
+      const quelva::ProcolisSendResult result = co_await service.send(order);
+      qDebug().noquote() << QStringLiteral("Procolis tracking: ") + result.tracking.value_or(QString());
+    }
   } catch (...) {
     failure = std::current_exception();
   }
   if (!guard) co_return;
-  const auto& shown = LocaleSettings::instance().currentTranslations().app().orders().dialogs().procolis();
+  const Translations& shown = LocaleSettings::instance().currentTranslations();
+  const auto& procolis = shown.app().orders().dialogs().procolis();
   if (failure)
-    SnackbarContextX::showErrorSnackBar(guard, procolisFailureText(failure));
+    SnackbarContextX::showErrorSnackBar(
+        guard, dispatchSnackTextOf(failure, procolis.error(), procolis.unknownError(),
+                                   shown.ordersView().dialogs().bulk().parcelNotRecorded(QStringLiteral("Procolis"))));
   else
-    SnackbarContextX::showSuccessSnackBar(guard, shown.orderSentProcolisSuccessfully());
+    SnackbarContextX::showSuccessSnackBar(guard, procolis.orderSentProcolisSuccessfully());
 }
 
 }  // namespace ravureda

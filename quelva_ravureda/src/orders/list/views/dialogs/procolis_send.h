@@ -11,12 +11,9 @@ class QWidget;
 
 namespace ravureda {
 
-// The snack bar text of a failed Procolis send: the platform's validation
-// messages, the refusal's messages one a line, the client's message, else
-// "Unknown error" (logged).
-[[nodiscard]] QString procolisFailureText(const std::exception_ptr& failure);
-
-// Never fails; the snack bars show over `context` while it exists.
+// A parcel Procolis created whose recording failed is recorded by the next
+// send of the order instead of being sent again; a send of unknown outcome
+// is checked first. Never fails; the snack bars show over `context` while it exists.
 QCoro::Task<void> showSendToProcolisDialog(QWidget* context, quelva::Order order, quelva::Store store);
 
 }  // namespace ravureda

@@ -2,6 +2,7 @@
 
 #include "quelva/core/quelva.h"
 #include "quelva/integrations/delivery/bulk_send_result.h"
+#include "quelva/integrations/delivery/dispatch_ledger.h"
 #include "quelva/integrations/yalidine/yalidine_delivery_service.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_orders_view.h"
@@ -49,12 +50,20 @@ YalidineBulkSession::YalidineBulkSession(const QList<YalidineBulkOrderState>& ro
                           store.integrations.yalidine && store.integrations.yalidine->forceFreeShipping, parent) {
   requests_.reserve(rows.size());
   for (const YalidineBulkOrderState& row : rows) requests_.append(row.request);
+  // Parcels created earlier whose recording failed: their resend records them.
+  const quelva::DispatchLedger& ledger = quelva::DispatchLedger::current();
+  for (int i = 0; i < state().rows.size(); ++i)
+    if (const std::optional<quelva::UnrecordedParcel> kept = ledger.unrecorded(state().rows.at(i).order->id))
+      markResendFailed(i, LaravelValidationError(yalidineBulkTexts().yalidine().bulkSend().parcelNotRecorded(
+                                                     yalidineReplyText(kept->reply, QStringLiteral("tracking"))),
+                                                 {}));
 }
 
 YalidineBulkSession::~YalidineBulkSession() = default;
 
 bool YalidineBulkSession::resendRecordsOnly(int row) const {
-  return unrecorded_.contains(state().rows.at(row).order->id);
+  return quelva::DispatchLedger::current().standing(state().rows.at(row).order->id) ==
+         quelva::DispatchStanding::unrecorded;
 }
 
 quelva::YalidineOrderCreateRequest YalidineBulkSession::outgoing(const quelva::YalidineOrderCreateRequest& request) const {
@@ -129,8 +138,7 @@ QCoro::Task<DispatchBulkNotice> YalidineBulkSession::resend(int row,
                                                             std::optional<quelva::YalidineOrderCreateRequest> request) {
   const quelva::Order order = *state().rows.at(row).order;
   const QString orderId = order.id;
-  const std::optional<quelva::UnrecordedParcel> kept =
-      unrecorded_.contains(orderId) ? std::optional<quelva::UnrecordedParcel>(unrecorded_.value(orderId)) : std::nullopt;
+  const std::optional<quelva::UnrecordedParcel> kept = quelva::DispatchLedger::current().unrecorded(orderId);
   if (!kept && !request) co_return DispatchBulkNotice{};
   if (request) {
     saved_.insert(orderId);
@@ -159,7 +167,6 @@ QCoro::Task<DispatchBulkNotice> YalidineBulkSession::resend(int row,
   if (!self) co_return DispatchBulkNotice{};
   const auto& texts = yalidineBulkTexts().ordersView().dialogs().ecotrack();
   if (!failure) {
-    unrecorded_.remove(orderId);
     markResent(row, texts.sentWithTracking(tracking));
     co_return DispatchBulkNotice{DispatchBulkNotice::Kind::success, texts.orderResent(orderId)};
   }
@@ -167,7 +174,6 @@ QCoro::Task<DispatchBulkNotice> YalidineBulkSession::resend(int row,
   try {
     std::rethrow_exception(failure);
   } catch (const quelva::ParcelRecordingError& recording) {
-    unrecorded_.insert(orderId, recording.parcel());
     const QString parcelTracking = yalidineReplyText(recording.parcel().reply, QStringLiteral("tracking"));
     shown = LaravelValidationError(yalidineBulkTexts().yalidine().bulkSend().parcelNotRecorded(parcelTracking), {});
   } catch (...) {
@@ -180,11 +186,12 @@ QCoro::Task<DispatchBulkSession::RunOutcome> YalidineBulkSession::sendAll() {
   QList<quelva::Order> orders;
   QList<quelva::YalidineOrderCreateRequest> requests;
   for (int i = 0; i < state().rows.size(); ++i) {
+    // The rows the run took: not those whose order the ledger holds.
+    if (!state().rows.at(i).isSending) continue;
     orders.append(*state().rows.at(i).order);
     // The rows keep their own value; only what goes out is forced.
     requests.append(outgoing(requests_.at(i)));
   }
-  const QPointer<YalidineBulkSession> self(this);
   quelva::YalidineDeliveryService service = yalidineBulkService(store());
   const quelva::YalidineBulkSendResult result = co_await service.sendMany(orders, requests);
 
@@ -209,7 +216,6 @@ QCoro::Task<DispatchBulkSession::RunOutcome> YalidineBulkSession::sendAll() {
     outcome.failed.insert(failed.orderId, quelva::deliveryBulkFailedUserMessage(quelva::deliveryBulkFailedItemFromMap(row)));
   }
   for (const quelva::UnrecordedParcel& parcel : result.unrecorded) {
-    if (self) unrecorded_.insert(parcel.orderId, parcel);
     outcome.unrecorded.insert(parcel.orderId, texts.yalidine().bulkSend().parcelNotRecorded(
                                                   yalidineReplyText(parcel.reply, QStringLiteral("tracking"))));
   }

@@ -11,7 +11,6 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_default_request.h"
 #include "timing/clock.h"
 
-#include <QHash>
 #include <QSet>
 
 #include <chrono>
@@ -61,7 +60,6 @@ class YalidineBulkSession final : public DispatchBulkSession {
   // Orders whose request the merchant saved (an edit or a resend): the
   // re-matching leaves them alone.
   QSet<QString> saved_;
-  QHash<QString, quelva::UnrecordedParcel> unrecorded_;
   timing::Timer rematchLimit_;
   quint64 rematchSerial_ = 0;
   bool rematching_ = false;

@@ -97,7 +97,7 @@ YalidineEditForm::YalidineEditForm(FormKey& key, const YalidineEditArguments& ar
   QWidget* customerBody = editColumn(customer);
   customer->addWidget(addField({.label = own.customerName(),
                                 .serverKey = QStringLiteral("firstname"),
-                                .checks = {maxLengthCheck(100), requiredCheck()},
+                                .checks = {maxLengthCheck(100, EmptyValues::failWithOwnMessage), requiredCheck()},
                                 .initial = request.firstName},
                                [](auto& c, const QString& t) { c.firstName = t; }));
   customer->addWidget(addField({.label = own.customerPhone(),
@@ -107,7 +107,7 @@ YalidineEditForm::YalidineEditForm(FormKey& key, const YalidineEditArguments& ar
                                [](auto& c, const QString& t) { c.contactPhone = t; }));
   customer->addWidget(addField({.label = own.customerAddress(),
                                 .serverKey = QStringLiteral("address"),
-                                .checks = {maxLengthCheck(200), requiredCheck()},
+                                .checks = {maxLengthCheck(200, EmptyValues::failWithOwnMessage), requiredCheck()},
                                 .initial = request.address},
                                [](auto& c, const QString& t) { c.address = t; }));
   column->addWidget(dispatchSectionCard(dialog.customerInformation(), customerBody));
@@ -128,7 +128,7 @@ YalidineEditForm::YalidineEditForm(FormKey& key, const YalidineEditArguments& ar
   parcel->addWidget(addField({.label = dialog.productDescription(),
                               .hint = dialog.productDescriptionHint(),
                               .serverKey = QStringLiteral("product_list"),
-                              .checks = {maxLengthCheck(500), requiredCheck()},
+                              .checks = {maxLengthCheck(500, EmptyValues::failWithOwnMessage), requiredCheck()},
                               .initial = request.productList},
                              [](auto& c, const QString& t) { c.productList = t; }));
   // A fraction read as 0 would send a parcel that collects nothing: the

@@ -11,6 +11,7 @@
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_form_kit.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_default_request.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_send_session.h"
@@ -91,19 +92,20 @@ YalidineSendForm::YalidineSendForm(FormKey& key, YalidineSendSession& session, Q
   column->addWidget(dispatchSectionHeading(dialog.customerInformation()));
   column->addWidget(addField({.label = dialog.customerName(),
                               .serverKey = QStringLiteral("firstname"),
-                              .checks = {maxLengthCheck(100), requiredCheck()},
+                              .checks = {maxLengthCheck(100, EmptyValues::failWithOwnMessage), requiredCheck()},
                               .initial = request.firstName},
                              changeOf([](auto& c, const QString& t) { c.firstName = t; })));
   column->addWidget(addField(
       {.label = dialog.phoneNumber(),
        .hint = dialog.phoneHint(),
        .serverKey = QStringLiteral("contact_phone"),
-       .checks = {maxLengthCheck(20), requiredCheck(), patternCheck(QStringLiteral("^0[0-9]{8,9}$"), checks.invalidPhone())},
+       .checks = {maxLengthCheck(20, EmptyValues::failWithOwnMessage), requiredCheck(),
+                  patternCheck(QStringLiteral("^0[0-9]{8,9}$"), checks.invalidPhone())},
        .initial = request.contactPhone},
       changeOf([](auto& c, const QString& t) { c.contactPhone = t; })));
   column->addWidget(addField({.label = dialog.address(),
                               .serverKey = QStringLiteral("address"),
-                              .checks = {maxLengthCheck(200), requiredCheck()},
+                              .checks = {maxLengthCheck(200, EmptyValues::failWithOwnMessage), requiredCheck()},
                               .lines = 2,
                               .initial = request.address},
                              changeOf([](auto& c, const QString& t) { c.address = t; })));
@@ -156,7 +158,7 @@ YalidineSendForm::YalidineSendForm(FormKey& key, YalidineSendSession& session, Q
   column->addWidget(addField({.label = dialog.productDescription(),
                               .hint = dialog.productDescriptionHint(),
                               .serverKey = QStringLiteral("product_list"),
-                              .checks = {maxLengthCheck(500), requiredCheck()},
+                              .checks = {maxLengthCheck(500, EmptyValues::failWithOwnMessage), requiredCheck()},
                               .lines = 3,
                               .initial = request.productList},
                              changeOf([](auto& c, const QString& t) { c.productList = t; })));
@@ -340,17 +342,28 @@ YalidineSendPanel::YalidineSendPanel(PanelRoute& route, YalidineSendSession* ses
       this, [this] { session_->loadInitialCommunes(); }, Qt::QueuedConnection);
 }
 
+namespace {
+
+QCoro::Task<YalidineSendSession::SendResult> sendYalidineSessionAgain(QPointer<YalidineSendSession> session) {
+  if (!session) {
+    const YalidineSendSession::SendResult gone{DispatchOutcome::closeWithError, {}};
+    co_return gone;
+  }
+  const YalidineSendSession::SendResult again = co_await session->send();
+  co_return again;
+}
+
+}  // namespace
+
 QCoro::Task<void> YalidineSendPanel::save() {
   const QPointer<YalidineSendPanel> self(this);
+  QPointer<YalidineSendSession> session(session_);
+  const QString orderId = session_->order().id;
   const YalidineSendSession::SendResult result = co_await session_->send();
-  if (!self || !route_) co_return;
-  if (result.outcome == YalidineSendSession::Outcome::stayOpen) co_return;
-  QWidget* context = route_->parentWidget();
-  if (result.outcome == YalidineSendSession::Outcome::sent)
-    SnackbarContextX::showSuccessSnackBar(context, result.snackText);
-  else
-    SnackbarContextX::showErrorSnackBar(context, result.snackText);
-  route_->dismiss();
+  if (!self) co_return;
+  const QPointer<PanelRoute> route = route_;
+  std::function<QCoro::Task<DispatchSendResult>()> again = [session] { return sendYalidineSessionAgain(session); };
+  co_await endDispatchSave(route, orderId, result, std::move(again));
 }
 
 QCoro::Task<QPointer<YalidineSendPanel>> showSendToYalidineDialog(QWidget* context, quelva::Order order,

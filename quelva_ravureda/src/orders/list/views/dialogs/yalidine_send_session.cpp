@@ -3,11 +3,13 @@
 #include "quelva/core/http_error.h"
 #include "quelva/core/quelva.h"
 #include "quelva/core/quelva_validation_exception.h"
+#include "quelva/integrations/delivery/dispatch_ledger.h"
 #include "quelva/integrations/yalidine/yalidine_delivery_service.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_yalidine.h"
 #include "quelva_ravureda/services/wilaya_lookup.h"
 #include "quelva_ravureda/services/yalidine_states.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_check.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_default_request.h"
 
 #include <QDebug>
@@ -74,9 +76,20 @@ YalidineSendSession::YalidineSendSession(quelva::Order order, quelva::Store stor
   initial.request = std::move(request);
   matcher_ = new YalidineAddressMatcher(order_, store_, std::move(initial), YalidineAddressMatcher::Variant::send, this);
   connect(matcher_, &YalidineAddressMatcher::changed, this, &YalidineSendSession::changed);
+  // What an earlier panel left of the order's send.
+  const quelva::DispatchStanding standing = quelva::DispatchLedger::current().standing(order_.id);
+  if (standing == quelva::DispatchStanding::outcomeUnknown)
+    validationError_ = LaravelValidationError(dispatchOutcomeUnknownText(), {});
+  else if (standing == quelva::DispatchStanding::unrecorded)
+    validationError_ =
+        LaravelValidationError(LocaleSettings::instance().currentTranslations().yalidine().dialog().parcelNotRecorded(), {});
 }
 
 YalidineSendSession::~YalidineSendSession() = default;
+
+bool YalidineSendSession::hasUnrecordedParcel() const {
+  return quelva::DispatchLedger::current().standing(order_.id) == quelva::DispatchStanding::unrecorded;
+}
 
 void YalidineSendSession::edit(const quelva::YalidineRequestChanges& changes) {
   matcher_->setRequest(request().copyWith(changes));
@@ -190,15 +203,24 @@ QCoro::Task<YalidineSendSession::SendResult> YalidineSendSession::send() {
     setValidationError(missing);
     co_return SendResult{Outcome::stayOpen, {}};
   }
+  if (sent_) {
+    const SendResult nothing{Outcome::stayOpen, {}};
+    co_return nothing;
+  }
+  const DispatchGate gate = dispatchGateOf(order_.id);
+  if (gate.stop) {
+    const SendResult stopped = *gate.stop;
+    co_return stopped;
+  }
   setValidationError(std::nullopt);
   const QPointer<YalidineSendSession> self(this);
   quelva::YalidineDeliveryService service(store_.integrations.yalidine.value_or(quelva::YalidineDeliveryIntegration{}),
                                           quelva::qv().client());
   std::exception_ptr failure;
   try {
-    if (unrecorded_) {
+    if (gate.kept) {
       // The parcel exists at the carrier: record it, never send it again.
-      const quelva::Json reply = unrecorded_->reply;
+      const quelva::Json reply = gate.kept->reply;
       co_await service.recordParcel(order_, reply);
     } else {
       co_await service.send(order_, request);
@@ -208,14 +230,14 @@ QCoro::Task<YalidineSendSession::SendResult> YalidineSendSession::send() {
   }
   if (!self) co_return SendResult{Outcome::closeWithError, {}};
   if (!failure) {
-    unrecorded_.reset();
-    co_return SendResult{Outcome::sent, texts.yalidine().dialog().orderSent()};
+    sent_ = true;
+    const SendResult sent{Outcome::sent, texts.yalidine().dialog().orderSent()};
+    co_return sent;
   }
-  try {
-    std::rethrow_exception(failure);
-  } catch (const quelva::ParcelRecordingError& recording) {
-    unrecorded_ = recording.parcel();
-  } catch (...) {
+  if (isDispatchOutcomeUnknown(failure)) {
+    setValidationError(LaravelValidationError(dispatchOutcomeUnknownText(), {}));
+    const SendResult unknown{Outcome::stayOpen, {}};
+    co_return unknown;
   }
   const DispatchFailure shown =
       dispatchFailureOf(failure, texts.yalidine().dialog().unexpectedError(),

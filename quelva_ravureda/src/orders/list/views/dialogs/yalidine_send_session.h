@@ -4,14 +4,16 @@
 // server's last refusal, and the send itself. The panel draws it and hands
 // it the merchant's edits; nothing of it outlives the panel.
 //
-// A parcel the carrier created whose order update failed is kept: the next
-// Save records that reply alone instead of sending a second parcel.
+// A parcel the carrier created whose order update failed is kept (in the
+// dispatch ledger): the next Save records that reply alone instead of
+// sending a second parcel; a send of unknown outcome is checked first.
 
 #include "quelva/integrations/carrier_integrations.h"
 #include "quelva/integrations/delivery/delivery_service.h"
 #include "quelva/integrations/yalidine/yalidine_order_create_request.h"
 #include "quelva/orders/order.h"
 #include "quelva/stores/store.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_session.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/laravel_validation_error.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_address_matching.h"
 
@@ -45,11 +47,8 @@ class YalidineSendSession final : public QObject {
   Q_OBJECT
 
  public:
-  enum class Outcome { sent, stayOpen, closeWithError };
-  struct SendResult {
-    Outcome outcome = Outcome::stayOpen;
-    QString snackText;  // the success or error snack bar's text
-  };
+  using Outcome = DispatchOutcome;
+  using SendResult = DispatchSendResult;
 
   // `request` is the default request built for `order`.
   YalidineSendSession(quelva::Order order, quelva::Store store, quelva::YalidineOrderCreateRequest request,
@@ -63,7 +62,7 @@ class YalidineSendSession final : public QObject {
   [[nodiscard]] const quelva::Order& order() const { return order_; }
   [[nodiscard]] const quelva::Store& store() const { return store_; }
   // A parcel created at the carrier and not yet recorded on the order.
-  [[nodiscard]] bool hasUnrecordedParcel() const { return unrecorded_.has_value(); }
+  [[nodiscard]] bool hasUnrecordedParcel() const;
 
   // The merchant's edits of plain fields.
   void edit(const quelva::YalidineRequestChanges& changes);
@@ -94,7 +93,8 @@ class YalidineSendSession final : public QObject {
   bool forceFreeShipping_ = false;
   YalidineAddressMatcher* matcher_;
   std::optional<LaravelValidationError> validationError_;
-  std::optional<quelva::UnrecordedParcel> unrecorded_;
+  // The send succeeded: nothing more is sent while the panel goes.
+  bool sent_ = false;
   bool initialLoadStarted_ = false;
 };
 

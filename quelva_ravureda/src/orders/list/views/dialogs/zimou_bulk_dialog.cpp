@@ -95,6 +95,15 @@ QCoro::Task<void> editZimouBulkRow(QPointer<QWidget> dialog, QPointer<ZimouBulkS
   if (dialog && session) session->rebuildPayload(row);
 }
 
+// The check of a row whose send had no answer; the dialog is its context.
+QCoro::Task<void> checkZimouBulkRow(QPointer<QWidget> dialog, QPointer<ZimouBulkSession> session, int row) {
+  if (!dialog || !session || row < 0 || row >= session->state().rows.size()) co_return;
+  if (session->state().isSending) co_return;
+  const QString orderId = session->state().rows.at(row).order.id;
+  const DispatchCheck check = co_await checkUnknownDispatch(dialog, orderId);
+  if (session) session->applyCheck(row, check);
+}
+
 }  // namespace
 
 ZimouBulkView::ZimouBulkView(ZimouBulkSession& session, QWidget* parent) : QWidget(parent), session_(session) {
@@ -154,7 +163,14 @@ ZimouBulkView::ZimouBulkView(ZimouBulkSession& session, QWidget* parent) : QWidg
     if (shown >= 0 && shown < rows.size()) emit editRequested(rows.at(shown));
   };
   connect(pending_, &DispatchBulkRowList::rowTapped, this, edit);
-  connect(pending_, &DispatchBulkRowList::resendTapped, this, edit);
+  connect(pending_, &DispatchBulkRowList::resendTapped, this, [this, edit](int shown) {
+    const QList<int> rows = session_.rowsOf(true);
+    if (shown < 0 || shown >= rows.size()) return;
+    if (session_.state().rows.at(rows.at(shown)).outcomeUnknown)
+      emit checkRequested(rows.at(shown));
+    else
+      edit(shown);
+  });
   connect(tabs_, &QTabBar::currentChanged, this, [this](int tab) { session_.chooseTab(tab); });
   bindTexts(this, [this, captions] {
     const auto& texts = zimouBulkDialogTexts().ordersView().dialogs();
@@ -238,6 +254,9 @@ QCoro::Task<QPointer<FormDialog>> openBulkSendToZimouExpressDialog(QWidget* cont
     QObject::connect(view, &ZimouBulkView::editRequested, view, [dialogPointer, target](int row) {
       editZimouBulkRow(QPointer<QWidget>(dialogPointer->data()), target, row);
     });
+    QObject::connect(view, &ZimouBulkView::checkRequested, view, [dialogPointer, target](int row) {
+      checkZimouBulkRow(QPointer<QWidget>(dialogPointer->data()), target, row);
+    });
     return view;
   };
   options.form.submitButtonBuilder = [session, screen](std::function<void()>) -> QWidget* {
@@ -258,14 +277,16 @@ QCoro::Task<QPointer<FormDialog>> openBulkSendToZimouExpressDialog(QWidget* cont
   auto* send = shell.findChild<DispatchSubmitButton*>(QStringLiteral("zimouBulkSend"));
   QPushButton* cancel = shell.cancelButton();
   const QPointer<ZimouBulkSession> held(session);
-  const auto follow = [held, send, cancel] {
+  const std::function follow = [held, send, cancel] {
     if (!held) return;
     const auto& now = zimouBulkDialogTexts().ordersView().dialogs().zimou();
     const ZimouBulkState& state = held->state();
     const qsizetype pending = state.pendingCount();
+    // Rows of unknown outcome wait for their check: Send leaves them out.
+    const qsizetype sendable = state.sendableCount();
     if (send) {
-      send->setVisible(pending > 0);
-      send->setText(state.isSending ? now.sendingOrders() : now.sendOrders(QString::number(pending)));
+      send->setVisible(sendable > 0);
+      send->setText(state.isSending ? now.sendingOrders() : now.sendOrders(QString::number(sendable)));
     }
     if (cancel) {
       cancel->setText(pending > 0 ? now.cancel() : now.close());

@@ -38,6 +38,8 @@ class ZimouBulkView final : public QWidget {
  signals:
   // A pending row, by its place among all rows.
   void editRequested(int row);
+  // The "Check" of a pending row whose send had no answer in time.
+  void checkRequested(int row);
 
  private:
   void render();

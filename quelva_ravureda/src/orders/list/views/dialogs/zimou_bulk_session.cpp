@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/zimou_bulk_session.h"
 
+#include "quelva/integrations/delivery/dispatch_ledger.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_orders.h"
 #include "quelva_ravureda/i18n/strings_orders_view.h"
@@ -20,6 +21,13 @@ qsizetype ZimouBulkState::pendingCount() const {
   return count;
 }
 
+qsizetype ZimouBulkState::sendableCount() const {
+  qsizetype count = 0;
+  for (const ZimouBulkRow& row : rows)
+    if (row.goesInSend()) ++count;
+  return count;
+}
+
 ZimouBulkSession::ZimouBulkSession(const QList<quelva::Order>& orders, QList<quelva::places::ZimouState> wilayas,
                                    quelva::Store store, QObject* parent)
     : QObject(parent), wilayas_(std::move(wilayas)), store_(std::move(store)) {
@@ -29,6 +37,9 @@ ZimouBulkSession::ZimouBulkSession(const QList<quelva::Order>& orders, QList<que
     ZimouBulkRow row;
     row.order = order;
     row.payload = payloadOf(order);
+    // An earlier send of the order that had no answer in time.
+    row.outcomeUnknown =
+        quelva::DispatchLedger::current().standing(order.id) == quelva::DispatchStanding::outcomeUnknown;
     state_.rows.append(std::move(row));
     shared_.append(std::make_shared<const quelva::Order>(order));
   }
@@ -61,8 +72,13 @@ QList<DispatchBulkRow> ZimouBulkSession::shownRows(bool pending) const {
     const QString wilaya = row.payload.value(QStringLiteral("wilaya")).toString();
     painted.address = DispatchBulkAddress{wilaya, wilaya, false};
     painted.isSuccess = row.isSent;
-    painted.isSending = state_.isSending && !row.isSent;
-    if (row.hasError()) {
+    painted.isSending = state_.isSending && row.goesInSend();
+    if (row.outcomeUnknown && !row.isSent) {
+      const QString unknown = texts.dispatchCheck().rowOutcomeUnknown();
+      painted.statusMessage = unknown;
+      painted.validationError = LaravelValidationError(unknown, {});
+      painted.checkFirst = true;
+    } else if (row.hasError()) {
       QString message;
       if (row.errorMessage)
         message = *row.errorMessage;
@@ -97,12 +113,12 @@ QCoro::Task<DispatchBulkNotice> ZimouBulkSession::sendOrders() {
   if (state_.isSending) co_return DispatchBulkNotice{};
   const Translations& texts = zimouBulkTexts();
   const auto& bulk = texts.ordersView().dialogs().bulk();
-  if (state_.pendingCount() == 0)
+  if (state_.sendableCount() == 0)
     co_return DispatchBulkNotice{DispatchBulkNotice::Kind::info, bulk.noOrdersRemaining()};
   state_.isSending = true;
   emit changed();
 
-  ZimouBulkTexts sendTexts{bulk.sendFailed(), bulk.connectionFailed(),
+  ZimouBulkTexts sendTexts{bulk.sendFailed(), texts.ordersView().dialogs().dispatchCheck().outcomeUnknown(),
                            [](const QString& error) {
                              return zimouBulkTexts().ordersView().dialogs().zimou().markFailed(error);
                            },
@@ -129,12 +145,24 @@ QCoro::Task<DispatchBulkNotice> ZimouBulkSession::sendOrders() {
   // A closed dialog drops the rows; the marks were written all the same.
   if (!self) co_return notice;
   state_.isSending = false;
-  if (!report.failure) {
-    state_.rows = report.rows;
-    if (report.outcome.failed > 0) state_.tab = 0;
-  }
+  // The rows as the send left them: a failure changed none of their fates
+  // but may have found their outcome unknown, and kept parcels were marked.
+  state_.rows = report.rows;
+  if (!report.failure && report.outcome.failed > 0) state_.tab = 0;
   emit changed();
   co_return notice;
+}
+
+void ZimouBulkSession::applyCheck(int row, DispatchCheck check) {
+  if (row < 0 || row >= state_.rows.size() || check == DispatchCheck::keep) return;
+  ZimouBulkRow& checked = state_.rows[row];
+  checked.outcomeUnknown = false;
+  if (check == DispatchCheck::sent) {
+    checked.isSent = true;
+    checked.validationError.reset();
+    checked.errorMessage.reset();
+  }
+  emit changed();
 }
 
 }  // namespace ravureda

@@ -9,6 +9,7 @@
 #include "quelva/places/state.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_session.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_check.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zimou_dispatch.h"
 
 #include <qcorotask.h>
@@ -28,6 +29,8 @@ struct ZimouBulkState {
 
   [[nodiscard]] qsizetype pendingCount() const;
   [[nodiscard]] qsizetype sentCount() const { return rows.size() - pendingCount(); }
+  // The pending rows a Send posts: not those whose outcome is unknown.
+  [[nodiscard]] qsizetype sendableCount() const;
 };
 
 class ZimouBulkSession final : public QObject {
@@ -52,6 +55,10 @@ class ZimouBulkSession final : public QObject {
   // The single send panel of a pending row was opened: its package is built
   // again from the order; its state stays whatever the panel did.
   void rebuildPayload(int row);
+  // The merchant checked a row whose send had no answer: found sent, it
+  // moves to the Sent tab; to be sent again, it goes back among the rows a
+  // Send posts; kept, it stays as it is.
+  void applyCheck(int row, DispatchCheck check);
 
  signals:
   void changed();

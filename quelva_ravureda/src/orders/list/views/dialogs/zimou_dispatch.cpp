@@ -6,11 +6,13 @@
 #include "quelva/core/quelva.h"
 #include "quelva/integrations/delivery/delivery_errors.h"
 #include "quelva/integrations/delivery/delivery_service.h"
+#include "quelva/integrations/delivery/dispatch_ledger.h"
 #include "quelva_ravureda/src/core/error_text.h"
 
 #include <QHash>
 
 #include <algorithm>
+#include <functional>
 
 namespace ravureda {
 namespace {
@@ -155,6 +157,26 @@ QCoro::Task<void> markZimouSent(QString storeId, quelva::Order order, std::optio
   co_await quelva::qv().client().patch(path, body);
 }
 
+QCoro::Task<void> recordZimouParcel(QString storeId, quelva::Order order, quelva::Json entry) {
+  std::exception_ptr markFailure;
+  try {
+    co_await markZimouSent(storeId, order, zimouTrackingOf(entry));
+  } catch (...) {
+    markFailure = std::current_exception();
+  }
+  quelva::DispatchLedger& ledger = quelva::DispatchLedger::current();
+  if (!markFailure) {
+    ledger.clear(order.id);
+    co_return;
+  }
+  quelva::UnrecordedParcel parcel;
+  parcel.orderId = order.id;
+  parcel.reply = entry;
+  parcel.error = errorLogText(markFailure);
+  ledger.noteUnrecorded(parcel);
+  throw quelva::ParcelRecordingError(parcel, markFailure);
+}
+
 ZimouSendDraft zimouDraftOf(const quelva::Order& order, const QString& customer, const QString& fromStore) {
   ZimouSendDraft draft;
   draft.orderId = order.id;
@@ -235,11 +257,11 @@ ZimouBulkOutcome applyZimouBulkReply(QList<ZimouBulkRow>& rows, const quelva::Js
   byId.reserve(rows.size());
   for (qsizetype i = rows.size() - 1; i >= 0; --i) byId.insert(rows[i].order.id, i);
   if (created.isArray()) {
-    outcome.created = created.size();
     for (qsizetype i = 0; i < created.size(); ++i) {
       const quelva::Json entry = created.at(i);
       const std::optional<QString> orderId = zimouEntryText(entry, QStringLiteral("order_id"));
       if (!orderId || !byId.contains(*orderId)) continue;
+      ++outcome.created;
       const qsizetype index = byId.value(*orderId);
       ZimouBulkRow& row = rows[index];
       row.isSent = true;
@@ -250,11 +272,11 @@ ZimouBulkOutcome applyZimouBulkReply(QList<ZimouBulkRow>& rows, const quelva::Js
     }
   }
   if (failed.isArray()) {
-    outcome.failed = failed.size();
     for (qsizetype i = 0; i < failed.size(); ++i) {
       const quelva::Json entry = failed.at(i);
       const std::optional<QString> orderId = zimouEntryText(entry, QStringLiteral("order_id"));
       if (!orderId || !byId.contains(*orderId)) continue;
+      ++outcome.failed;
       ZimouBulkRow& row = rows[byId.value(*orderId)];
       row.isSent = false;
       const QString message = zimouEntryText(entry, QStringLiteral("message"))
@@ -279,27 +301,97 @@ ZimouBulkOutcome applyZimouBulkReply(QList<ZimouBulkRow>& rows, const quelva::Js
 quelva::Json zimouBulkRequest(const QList<ZimouBulkRow>& rows) {
   quelva::Json packages = quelva::Json::array();
   for (const ZimouBulkRow& row : rows)
-    if (!row.isSent) packages.append(row.payload);
+    if (row.goesInSend()) packages.append(row.payload);
   quelva::Json body = quelva::Json::object();
   body.set(QStringLiteral("packages"), std::move(packages));
   return body;
 }
 
+namespace {
+
+// The mark of each created row, one after another, each awaited: a failed
+// mark stays on its row and the row stays sent.
+QCoro::Task<void> markZimouRows(QString storeId, QList<ZimouBulkRow>& rows, QList<ZimouMark> marks,
+                                quelva::JsonObject entries, const ZimouBulkTexts& texts) {
+  for (const ZimouMark& mark : marks) {
+    const quelva::Order order = rows[mark.row].order;
+    const quelva::Json entry = entries.value(order.id);
+    std::exception_ptr markFailure;
+    try {
+      co_await recordZimouParcel(storeId, order, entry);
+    } catch (const quelva::ParcelRecordingError& failure) {
+      markFailure = failure.cause() ? failure.cause() : std::current_exception();
+    } catch (...) {
+      markFailure = std::current_exception();
+    }
+    if (markFailure) rows[mark.row].markError = texts.markFailed(errorText(markFailure));
+  }
+}
+
+}  // namespace
+
 QCoro::Task<ZimouBulkSendReport> sendZimouBulk(QString storeId, QList<ZimouBulkRow> rows, ZimouBulkTexts texts) {
   ZimouBulkSendReport report;
-  const quelva::Json body = zimouBulkRequest(rows);
-  report.packages = body.value(QStringLiteral("packages")).size();
+  // What the dispatch ledger knows of the pending rows comes first: a kept
+  // parcel is marked, never sent again; an order sent elsewhere meanwhile,
+  // or whose send had no answer, waits.
+  quelva::DispatchLedger& ledger = quelva::DispatchLedger::current();
+  QList<ZimouMark> keptMarks;
+  quelva::JsonObject keptEntries;
+  for (qsizetype i = 0; i < rows.size(); ++i) {
+    ZimouBulkRow& row = rows[i];
+    if (row.isSent) continue;
+    const quelva::DispatchStanding standing = ledger.standing(row.order.id);
+    if (standing == quelva::DispatchStanding::unrecorded) {
+      row.isSent = true;
+      row.validationError.reset();
+      row.errorMessage.reset();
+      row.outcomeUnknown = false;
+      keptMarks.append({i, std::nullopt});
+      keptEntries.set(row.order.id, ledger.unrecorded(row.order.id)->reply);
+    } else if (standing != quelva::DispatchStanding::clear) {
+      row.outcomeUnknown = standing == quelva::DispatchStanding::outcomeUnknown || row.outcomeUnknown;
+      if (standing == quelva::DispatchStanding::sending) row.outcomeUnknown = false;
+    }
+  }
+  co_await markZimouRows(storeId, rows, keptMarks, keptEntries, texts);
+  report.outcome.created = keptMarks.size();
+  report.packages = keptMarks.size();
+
+  QStringList ids;
+  for (const ZimouBulkRow& row : rows)
+    if (row.goesInSend() && ledger.maySend(row.order.id)) ids << row.order.id;
+  if (ids.isEmpty()) {
+    report.rows = rows;
+    co_return report;
+  }
+  quelva::Json body = quelva::Json::object();
+  {
+    quelva::Json packages = quelva::Json::array();
+    for (const ZimouBulkRow& row : rows)
+      if (ids.contains(row.order.id)) packages.append(row.payload);
+    body.set(QStringLiteral("packages"), std::move(packages));
+  }
+  report.packages += ids.size();
   const QString path = zimouPath(storeId, QStringLiteral("sendMany"));
   std::optional<quelva::HttpResponse> reply;
   std::exception_ptr failure;
   try {
-    reply = co_await quelva::qv().client().post(path, body);
+    reply = co_await quelva::postCarrierSend(quelva::qv().client(), path, body, ids);
   } catch (...) {
     failure = std::current_exception();
   }
+  // A std::function, not a lambda's own type: the coroutine frame keeps it.
+  const std::function<void()> markUnknown = [&rows, &ids] {
+    for (ZimouBulkRow& row : rows)
+      if (ids.contains(row.order.id)) row.outcomeUnknown = true;
+  };
   if (failure) {
     try {
       std::rethrow_exception(failure);
+    } catch (const quelva::DispatchOutcomeUnknown&) {
+      markUnknown();
+      report.failure = texts.outcomeUnknown;
     } catch (const quelva::HttpError& refused) {
       if (const std::optional<LaravelValidationError> read = LaravelValidationError::fromRequestError(refused))
         report.failure = read->allMessages().join(u'\n');
@@ -311,32 +403,35 @@ QCoro::Task<ZimouBulkSendReport> sendZimouBulk(QString storeId, QList<ZimouBulkR
     report.rows = rows;
     co_return report;
   }
-  // Only a 200 carries the rows' fates; any other success changes none.
-  if (reply->statusCode() != 200) {
-    report.failure = texts.connectionFailed;
-    report.rows = rows;
-    co_return report;
-  }
+  // Every success status carries the rows' fates.
   quelva::Json data;
   try {
     data = reply->takeData();
-  } catch (const std::exception& malformed) {
-    report.failure = texts.errorWith(QString::fromUtf8(malformed.what()));
+  } catch (const std::exception&) {
+    // Accepted, but the fates cannot be read: the carrier may hold any of
+    // the parcels.
+    ledger.noteOutcomeUnknown(ids);
+    markUnknown();
+    report.failure = texts.outcomeUnknown;
     report.rows = rows;
     co_return report;
   }
-  report.outcome = applyZimouBulkReply(rows, data, texts.sendFailed);
-  for (const ZimouMark& mark : report.outcome.marks) {
-    const quelva::Order order = rows[mark.row].order;
-    const std::optional<QString> tracking = mark.tracking;
-    std::exception_ptr markFailure;
-    try {
-      co_await markZimouSent(storeId, order, tracking);
-    } catch (...) {
-      markFailure = std::current_exception();
-    }
-    if (markFailure) rows[mark.row].markError = texts.markFailed(errorText(markFailure));
+  const ZimouBulkOutcome outcome = applyZimouBulkReply(rows, data, texts.sendFailed);
+  report.outcome.created += outcome.created;
+  report.outcome.failed += outcome.failed;
+  report.outcome.marks = outcome.marks;
+  quelva::JsonObject entries;
+  {
+    const quelva::Json replyData = data.isObject() ? data.value(QStringLiteral("data")) : quelva::Json();
+    const quelva::Json created = replyData.isObject() ? replyData.value(QStringLiteral("created")) : quelva::Json();
+    if (created.isArray())
+      for (qsizetype i = 0; i < created.size(); ++i) {
+        const quelva::Json entry = created.at(i);
+        if (const std::optional<QString> orderId = zimouEntryText(entry, QStringLiteral("order_id")))
+          if (!entries.contains(*orderId)) entries.set(*orderId, entry);
+      }
   }
+  co_await markZimouRows(storeId, rows, outcome.marks, entries, texts);
   report.rows = rows;
   co_return report;
 }

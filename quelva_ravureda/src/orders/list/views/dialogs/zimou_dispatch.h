@@ -60,6 +60,12 @@ struct ZimouNames {
 [[nodiscard]] quelva::JsonObject zimouSentMetadata(const quelva::Order& order, const std::optional<QString>& tracking);
 // PATCH ".../orders/<id>" with that metadata; failures pass on.
 QCoro::Task<void> markZimouSent(QString storeId, quelva::Order order, std::optional<QString> tracking);
+// The recording of a parcel Zimou Express created: the mark, with the
+// tracking of the carrier's reply entry. The dispatch ledger follows it: a
+// failed mark keeps the entry there, to be recorded by the next send of the
+// order instead of a second parcel, and throws quelva::ParcelRecordingError
+// (its cause the mark's failure).
+QCoro::Task<void> recordZimouParcel(QString storeId, quelva::Order order, quelva::Json entry);
 
 // The single send's editable values.
 struct ZimouSendDraft {
@@ -98,8 +104,13 @@ struct ZimouBulkRow {
   // The mark's own failure: the order was sent but carries no mark.
   std::optional<QString> markError;
   bool isSent = false;
+  // The last send of the order got no answer in time: it is not sent again
+  // until the merchant has checked it.
+  bool outcomeUnknown = false;
 
-  [[nodiscard]] bool hasError() const { return validationError || errorMessage || markError; }
+  [[nodiscard]] bool hasError() const { return validationError || errorMessage || markError || outcomeUnknown; }
+  // Whether a Send posts the row's package.
+  [[nodiscard]] bool goesInSend() const { return !isSent && !outcomeUnknown; }
 };
 
 // The marks a bulk reply asks for: the row and its tracking.
@@ -119,11 +130,11 @@ struct ZimouBulkOutcome {
 // rows: a created entry marks its row sent (and asks for its mark, with or
 // without a tracking), a failed entry gives its row the message ("message",
 // else "error", else `sendFailed`) and the field errors it lists. Entries
-// naming no row are passed over.
+// naming no row are passed over and not counted.
 [[nodiscard]] ZimouBulkOutcome applyZimouBulkReply(QList<ZimouBulkRow>& rows, const quelva::Json& body,
                                                    const QString& sendFailed);
 
-// The packages of the pending rows, in row order: {"packages": [...]}.
+// The packages of the rows that go in a send, in row order: {"packages": [...]}.
 [[nodiscard]] quelva::Json zimouBulkRequest(const QList<ZimouBulkRow>& rows);
 
 // One bulk send of the pending rows and what became of it.
@@ -131,18 +142,23 @@ struct ZimouBulkSendReport {
   QList<ZimouBulkRow> rows;
   ZimouBulkOutcome outcome;
   qsizetype packages = 0;
-  // Set when the reply changed no row: a status other than 200 gives
-  // `connectionFailed`, a refusal its messages, another failure its text.
+  // Set when the reply changed no row: a refusal its messages, another
+  // failure its text, no answer in time (or no readable one) `outcomeUnknown`.
   std::optional<QString> failure;
 };
 
-// POSTs the pending rows' packages to ".../zimou/sendMany"; on a 200 reply
-// applies it to the rows and writes each created row's mark, one after
-// another, each awaited: a failed mark stays on its row (`markError`,
-// `markFailed` filled with the failure) and the row stays sent.
+// First records the parcels that the dispatch ledger keeps for pending
+// rows (created earlier, their mark failed), without sending them again.
+// Then POSTs the packages of the rows that go in a send to
+// ".../zimou/sendMany"; on a success reply (any 2xx) applies it to the rows
+// and writes each created row's mark, one after another, each awaited: a
+// failed mark stays on its row (`markError`, `markFailed` filled with the
+// failure) and the row stays sent. A send without an answer in time, or
+// with a success reply that cannot be read, leaves its rows of unknown
+// outcome.
 struct ZimouBulkTexts {
   QString sendFailed;
-  QString connectionFailed;
+  QString outcomeUnknown;
   std::function<QString(const QString&)> markFailed;
   std::function<QString(const QString&)> errorWith;
 };

@@ -67,7 +67,8 @@ QCoro::Task<void> ZimouSendSession::sendParcel() {
     throw quelva::StateError(zimouSessionTexts().ordersView().dialogs().zimou().alreadySent());
   const quelva::Json body = zimouSendBody(draft_, wilayas_, communes_);
   const QString path = quelva::storeIntegrationPath(store_.id, QStringLiteral("zimou/send"));
-  const quelva::HttpResponse reply = co_await quelva::qv().client().post(path, body);
+  const QStringList sentIds{order().id};
+  const quelva::HttpResponse reply = co_await quelva::postCarrierSend(quelva::qv().client(), path, body, sentIds);
   lastStatus_ = reply.statusCode();
   quelva::Json data;
   try {
@@ -80,25 +81,13 @@ QCoro::Task<void> ZimouSendSession::sendParcel() {
                                  : data;
   const quelva::Order order = this->order();
   const QString storeId = store_.id;
-  std::exception_ptr markFailure;
-  try {
-    co_await markZimouSent(storeId, order, zimouTrackingOf(entry));
-  } catch (...) {
-    markFailure = std::current_exception();
-  }
-  if (markFailure) {
-    quelva::UnrecordedParcel parcel;
-    parcel.orderId = order.id;
-    parcel.reply = entry;
-    parcel.error = errorLogText(markFailure);
-    throw quelva::ParcelRecordingError(parcel, markFailure);
-  }
+  co_await recordZimouParcel(storeId, order, entry);
 }
 
 QCoro::Task<void> ZimouSendSession::recordKeptParcel(quelva::Json reply) {
   const quelva::Order order = this->order();
   const QString storeId = store_.id;
-  co_await markZimouSent(storeId, order, zimouTrackingOf(reply));
+  co_await recordZimouParcel(storeId, order, reply);
 }
 
 DispatchSendTexts ZimouSendSession::sendTexts() const {

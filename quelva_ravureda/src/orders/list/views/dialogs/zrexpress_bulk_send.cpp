@@ -32,10 +32,7 @@ QCoro::Task<std::unique_ptr<ZrexpressBulkSend>> ZrexpressBulkSend::create(QList<
                                                                            quelva::Store store) {
   QList<quelva::ZrexpressParcelCreateRequest> requests;
   requests.reserve(orders.size());
-  for (const quelva::Order& order : std::as_const(orders)) {
-    quelva::ZrexpressParcelCreateRequest built = co_await buildDefaultZrexpressRequest(order, store);
-    requests.append(std::move(built));
-  }
+  for (const quelva::Order& order : std::as_const(orders)) requests.append(buildBulkZrexpressRequest(order));
   std::unique_ptr<ZrexpressBulkSend> made(new ZrexpressBulkSend(orders, store, requests));
   co_return made;
 }
@@ -46,6 +43,7 @@ ZrexpressBulkSend::ZrexpressBulkSend(const QList<quelva::Order>& orders, quelva:
   for (int i = 0; i < orders.size(); ++i)
     if (quelva::zrexpressParcelId(orders.at(i)))
       startSkipped(i, zrexpressBulkTexts().zrexpress().status().skipped());
+  startFromLedger();
 }
 
 QString ZrexpressBulkSend::statusMessage(const CarrierBulkRow& row) const {

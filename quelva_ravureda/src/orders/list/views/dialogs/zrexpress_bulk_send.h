@@ -11,8 +11,9 @@ class ZrexpressBulkSend final : public CarrierBulkSend {
   Q_OBJECT
 
  public:
-  // Builds every row's default request, one order after another; an order
-  // that carries a ZR Express parcel id starts skipped.
+  // Builds every row's default request from its order alone (nothing is
+  // looked up); an order that carries a ZR Express parcel id starts
+  // skipped.
   static QCoro::Task<std::unique_ptr<ZrexpressBulkSend>> create(QList<quelva::Order> orders, quelva::Store store);
 
   [[nodiscard]] const quelva::ZrexpressParcelCreateRequest& request(int row) const { return requests_.at(row); }

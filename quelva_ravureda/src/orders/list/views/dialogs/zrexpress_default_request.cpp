@@ -14,6 +14,34 @@ std::optional<QString> zrexpressMetadataText(const quelva::Json& map, const char
   return carrierIdText(map.value(QString::fromLatin1(key)));
 }
 
+// What every ZR Express request takes from the order alone: the customer
+// and the first phone, the product lines, the amount, the delivery type,
+// the description and the external id.
+quelva::ZrexpressParcelCreateRequest zrexpressRequestOf(const quelva::Order& order) {
+  QList<quelva::ZrexpressOrderedProduct> products;
+  for (const quelva::OrderItem& item : order.items) {
+    quelva::ZrexpressOrderedProduct product;
+    product.productName = item.productName;
+    if (item.variantPath && !item.variantPath->isEmpty()) product.productName += QStringLiteral(" - ") + *item.variantPath;
+    product.quantity = item.quantity.toInt();
+    product.unitPrice = item.price.toDouble();
+    product.stockType = QStringLiteral("none");
+    product.productSku = item.sku.value_or(item.productId);
+    products.append(product);
+  }
+
+  quelva::ZrexpressParcelCreateRequest request;
+  request.externalId = order.id;
+  request.customer.name = order.customerName.value_or(QStringLiteral("Client"));
+  request.customer.phone.number1 = formatZrexpressPhone(order.customerPhone);
+  request.orderedProducts = products;
+  request.amount = order.total.toDouble();
+  request.deliveryType = order.shippingType == quelva::ShippingType::home ? quelva::ZrexpressDeliveryType::home
+                                                                          : quelva::ZrexpressDeliveryType::pickupPoint;
+  request.description = order.customerNote ? order.customerNote : order.shippingNote;
+  return request;
+}
+
 }  // namespace
 
 QString formatZrexpressPhone(const std::optional<QString>& phone) {
@@ -75,31 +103,38 @@ QCoro::Task<quelva::ZrexpressParcelCreateRequest> buildDefaultZrexpressRequest(q
   address.cityTerritoryId = cityTerritoryId;
   address.districtTerritoryId = districtTerritoryId;
 
-  QList<quelva::ZrexpressOrderedProduct> products;
-  for (const quelva::OrderItem& item : order.items) {
-    quelva::ZrexpressOrderedProduct product;
-    product.productName = item.productName;
-    if (item.variantPath && !item.variantPath->isEmpty()) product.productName += QStringLiteral(" - ") + *item.variantPath;
-    product.quantity = item.quantity.toInt();
-    product.unitPrice = item.price.toDouble();
-    product.stockType = QStringLiteral("none");
-    product.productSku = item.sku.value_or(item.productId);
-    products.append(product);
-  }
-
-  quelva::ZrexpressParcelCreateRequest request;
-  request.externalId = order.id;
-  request.customer.name = order.customerName.value_or(QStringLiteral("Client"));
-  request.customer.phone.number1 = formatZrexpressPhone(order.customerPhone);
+  quelva::ZrexpressParcelCreateRequest request = zrexpressRequestOf(order);
   request.deliveryAddress = address;
-  request.orderedProducts = products;
-  request.amount = order.total.toDouble();
-  request.deliveryType = order.shippingType == quelva::ShippingType::home ? quelva::ZrexpressDeliveryType::home
-                                                                          : quelva::ZrexpressDeliveryType::pickupPoint;
-  request.description = order.customerNote ? order.customerNote : order.shippingNote;
   request.stateCode = stateCode;
   request.cityCode = cityCode ? cityCode : std::optional<QString>(cityText);
   co_return request;
+}
+
+quelva::ZrexpressParcelCreateRequest buildBulkZrexpressRequest(const quelva::Order& order) {
+  const QString stateText = order.shippingState.value_or(QString());
+  const QString cityText = order.shippingCity.value_or(QString());
+  QString digits;
+  for (const QChar c : stateText)
+    if (c.isDigit()) digits += c;
+  digits = digits.rightJustified(2, u'0');
+
+  quelva::ZrexpressDeliveryAddress address;
+  address.street = order.shippingAddress.value_or(QStringLiteral("Unknown"));
+  address.city = cityText;
+  if (!stateText.isEmpty() && communeNumberOf(cityText))
+    if (const std::optional<Commune> known = getCityByCode(cityText, stateText, AlgeriaScript::latin))
+      address.city = known->name;
+  const std::optional<Wilaya> wilaya = getStateByCode(stateText);
+  address.district = wilaya ? wilaya->name.trimmed() : stateText;
+  const bool hasCountry = order.shippingCountry && !order.shippingCountry->isEmpty();
+  address.postalCode = hasCountry ? digits + QStringLiteral("000") : QString();
+  address.country = order.shippingCountry.value_or(QStringLiteral("algeria"));
+
+  quelva::ZrexpressParcelCreateRequest request = zrexpressRequestOf(order);
+  request.deliveryAddress = address;
+  request.stateCode = digits;
+  request.cityCode = cityText;
+  return request;
 }
 
 }  // namespace ravureda

@@ -1,7 +1,8 @@
 #pragma once
-// The ZR Express parcel filled from an order of the open store, with the
-// commune and its ZR Express territory ids found among the platform's
-// communes.
+// The ZR Express parcel filled from an order of the open store: for the
+// send panel with the commune and its ZR Express territory ids found among
+// the platform's communes, for the bulk send from the order and the
+// built-in tables alone.
 
 #include "quelva/integrations/zrexpress/zrexpress_records.h"
 
@@ -26,5 +27,12 @@ namespace ravureda {
 // read, a numeric Algerian commune takes its name from the built-in table.
 QCoro::Task<quelva::ZrexpressParcelCreateRequest> buildDefaultZrexpressRequest(quelva::Order order,
                                                                                quelva::Store store);
+
+// Nothing is looked up: no territory ids, office or second phone. The
+// state code is the state's digits padded to two ("00" for none), the city
+// code the city as typed; a numeric commune of a given state is named from
+// the built-in table, the district is the wilaya's Arabic name, the postal
+// code the state code and "000" when the order has a country.
+[[nodiscard]] quelva::ZrexpressParcelCreateRequest buildBulkZrexpressRequest(const quelva::Order& order);
 
 }  // namespace ravureda

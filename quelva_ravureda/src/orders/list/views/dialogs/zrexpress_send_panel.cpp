@@ -34,22 +34,14 @@ QLabel* zrexpressNoteLabel(const QString& name) {
   return label;
 }
 
-// An emptied note is refused with a length message: the carrier takes
-// between 2 and 250 characters, and nothing is not among them. The send
-// form words it by the upper bound, the edit form by the lower one.
-FieldCheck zrexpressEmptyNotesCheck(bool byLowerBound) {
-  return [byLowerBound](const QString& value, const Translations& texts) -> std::optional<QString> {
-    if (!value.trimmed().isEmpty()) return std::nullopt;
-    return byLowerBound ? texts.g().fieldChecks().minLength(QStringLiteral("2"))
-                        : texts.g().fieldChecks().maxLength(QStringLiteral("250"));
-  };
-}
-
 }  // namespace
 
-ZrexpressSendForm::ZrexpressSendForm(FormKey& key, ZrexpressSendSession& session, DispatchFormScope scope,
+ZrexpressSendForm::ZrexpressSendForm(FormKey& key, ZrexpressRequestSession& session, DispatchFormScope scope,
                                      QWidget* parent)
-    : QWidget(parent), session_(session), form_(new DispatchForm(key, this)) {
+    : QWidget(parent),
+      session_(session),
+      send_(qobject_cast<ZrexpressSendSession*>(&session)),
+      form_(new DispatchForm(key, this)) {
   setObjectName(QStringLiteral("zrexpressSendForm"));
   const bool edit = scope == DispatchFormScope::edit;
   const auto& texts = zrexpressSendTexts();
@@ -58,12 +50,13 @@ ZrexpressSendForm::ZrexpressSendForm(FormKey& key, ZrexpressSendSession& session
   QVBoxLayout* column = dispatchFormColumn(this, *form_, errorSlot_);
 
   const auto addField = dispatchRequestFields<quelva::ZrexpressParcelCreateRequest>(this, *form_, session_, fields_);
+  const EmptyValues blankTooLong = EmptyValues::failWithOwnMessage;
   // The edit of a bulk row takes the carrier's own limits only (the bulk
   // send checks the rest before it sends); a blank name reads as too long
   // there, as the carrier words it.
   column->addWidget(addField({.label = texts.customerName(),
                               .serverKey = QStringLiteral("customer.name"),
-                              .checks = edit ? QList<FieldCheck>{maxLengthCheck(100), requiredCheck()}
+                              .checks = edit ? QList<FieldCheck>{maxLengthCheck(100, blankTooLong), requiredCheck()}
                                              : QList<FieldCheck>{requiredCheck(), maxLengthCheck(100)},
                               .initial = request.customer.name},
                              [](auto& r, const QString& t) { r.customer.name = t; }));
@@ -82,7 +75,7 @@ ZrexpressSendForm::ZrexpressSendForm(FormKey& key, ZrexpressSendSession& session
                 })}));
   column->addWidget(addField({.label = texts.customerAddress(),
                               .serverKey = QStringLiteral("deliveryAddress.street"),
-                              .checks = edit ? QList<FieldCheck>{maxLengthCheck(200), requiredCheck()}
+                              .checks = edit ? QList<FieldCheck>{maxLengthCheck(200, blankTooLong), requiredCheck()}
                                              : QList<FieldCheck>{requiredCheck(), maxLengthCheck(200)},
                               .initial = request.deliveryAddress.street},
                              [](auto& r, const QString& t) { r.deliveryAddress.street = t; }));
@@ -98,7 +91,7 @@ ZrexpressSendForm::ZrexpressSendForm(FormKey& key, ZrexpressSendSession& session
     indexesCommunes_ = edit;
     column->addLayout(dispatchSideBySide({wilaya_, city_}));
   }
-  if (!edit) {
+  if (!edit && send_ != nullptr) {
     offices_ = new QWidget;
     auto* officeColumn = new QVBoxLayout(offices_);
     officeColumn->setContentsMargins(0, 0, 0, 0);
@@ -114,8 +107,12 @@ ZrexpressSendForm::ZrexpressSendForm(FormKey& key, ZrexpressSendSession& session
 
   auto* notes = addField({.label = edit ? dialogs.description() : texts.notes(),
                           .serverKey = QStringLiteral("description"),
-                          .checks = {zrexpressEmptyNotesCheck(edit), minLengthCheck(2, EmptyValues::pass),
-                                     maxLengthCheck(250, EmptyValues::pass)},
+                          // The carrier takes 2 to 250 characters, and
+                          // an emptied note is none of them: the send form
+                          // words it by the upper bound, the edit form by
+                          // the lower one.
+                          .checks = {minLengthCheck(2, edit ? EmptyValues::failWithOwnMessage : EmptyValues::pass),
+                                     maxLengthCheck(250, EmptyValues::failWithOwnMessage)},
                           .lines = 3,
                           .initial = request.description.value_or(QString()),
                           .maxTyped = 250},
@@ -135,14 +132,14 @@ ZrexpressSendForm::ZrexpressSendForm(FormKey& key, ZrexpressSendSession& session
                                const double value = t.trimmed().toDouble(&ok);
                                if (ok) r.amount = value;
                              }));
-  if (!edit) {
+  if (!edit && send_ != nullptr) {
     pickup_ = new DispatchSwitchRow(texts.pickupOffice(), texts.specifyOrderDeliveredOffice(),
                                     request.deliveryType == quelva::ZrexpressDeliveryType::pickupPoint);
-    connect(pickup_, &DispatchSwitchRow::toggled, this, [this](bool on) { session_.setPickup(on); });
+    connect(pickup_, &DispatchSwitchRow::toggled, this, [this](bool on) { send_->setPickup(on); });
     column->addWidget(pickup_);
   }
 
-  connect(&session_, &ZrexpressSendSession::changed, this, &ZrexpressSendForm::render);
+  connect(&session_, &CarrierSendSession::changed, this, &ZrexpressSendForm::render);
   render();
 }
 
@@ -193,7 +190,7 @@ void ZrexpressSendForm::render() {
     for (const quelva::places::City& city : session_.cities()) {
       if (city.name != name) continue;
       if (!zrexpressCityHasOffice(city)) {
-        const bool hub = session_.stateHasHub();
+        const bool hub = send_->stateHasHub();
         officeNote_->setText(hub ? texts.noLocalOfficeCommune() : texts.communeNoZrOffice());
         officeNote_->setStyleSheet(QStringLiteral("color: %1;").arg(
             hub ? currentTheme().roles.warning.name() : currentTheme().colorScheme.error.name()));

@@ -25,13 +25,16 @@ class DispatchSwitchRow;
 enum class DispatchFormScope;
 class DispatchTextField;
 class FormKey;
+class ZrexpressRequestSession;
 class ZrexpressSendSession;
 
 class ZrexpressSendForm final : public QWidget {
   Q_OBJECT
 
  public:
-  ZrexpressSendForm(FormKey& key, ZrexpressSendSession& session, DispatchFormScope scope, QWidget* parent = nullptr);
+  // The send scope takes a ZrexpressSendSession, the edit scope a
+  // ZrexpressEditSession.
+  ZrexpressSendForm(FormKey& key, ZrexpressRequestSession& session, DispatchFormScope scope, QWidget* parent = nullptr);
 
   [[nodiscard]] DispatchForm& form() const { return *form_; }
   // By request key: "customer.name", "customer.phone",
@@ -52,7 +55,9 @@ class ZrexpressSendForm final : public QWidget {
  private:
   void render();
 
-  ZrexpressSendSession& session_;
+  ZrexpressRequestSession& session_;
+  // The send panel's holder; none in an edit form.
+  ZrexpressSendSession* send_ = nullptr;
   DispatchForm* form_;
   DispatchErrorSlot* errorSlot_;
   QList<DispatchTextField*> fields_;

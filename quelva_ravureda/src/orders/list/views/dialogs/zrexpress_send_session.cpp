@@ -22,12 +22,28 @@ std::optional<QString> zrexpressFirstHub(const quelva::JsonObject& metadata) {
 
 QString zrexpressTwoDigits(qint64 code) { return QStringLiteral("%1").arg(code, 2, 10, QLatin1Char('0')); }
 
+// The commune a read preselects: the first whose index is the city code
+// when that is a whole number, else the first of the city's name ignoring
+// case; none without either.
+std::optional<qsizetype> zrexpressPreselection(const QList<quelva::places::City>& listed,
+                                               const std::optional<QString>& cityCode, const QString& cityName) {
+  bool isNumber = false;
+  const qint64 code = cityCode.value_or(QString()).toLongLong(&isNumber);
+  if (isNumber)
+    for (qsizetype i = 0; i < listed.size(); ++i)
+      if (cityIndexText(listed[i]) == QString::number(code)) return i;
+  if (!cityName.isEmpty())
+    for (qsizetype i = 0; i < listed.size(); ++i)
+      if (listed[i].name.toLower() == cityName.toLower()) return i;
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool zrexpressCityHasOffice(const quelva::places::City& city) { return zrexpressFirstHub(city.metadata).has_value(); }
 
-ZrexpressSendSession::ZrexpressSendSession(quelva::Order order, quelva::Store store,
-                                           quelva::ZrexpressParcelCreateRequest request, QObject* parent)
+ZrexpressRequestSession::ZrexpressRequestSession(quelva::Order order, quelva::Store store,
+                                                 quelva::ZrexpressParcelCreateRequest request, QObject* parent)
     : CarrierSendSession(std::move(order), parent),
       store_(std::move(store)),
       request_(std::move(request)),
@@ -39,26 +55,76 @@ ZrexpressSendSession::ZrexpressSendSession(quelva::Order order, quelva::Store st
   cityName_ = request_.deliveryAddress.city;
 }
 
-void ZrexpressSendSession::edit(const std::function<void(quelva::ZrexpressParcelCreateRequest&)>& change) {
+void ZrexpressRequestSession::edit(const std::function<void(quelva::ZrexpressParcelCreateRequest&)>& change) {
   change(request_);
   emit changed();
 }
 
-QCoro::Task<void> ZrexpressSendSession::loadInitialCities() {
+QCoro::Task<void> ZrexpressRequestSession::loadInitialCities() {
   if (initialLoadStarted_ || stateCode_ <= 0) co_return;
   initialLoadStarted_ = true;
   co_await loadCities(stateCode_);
 }
+
+void ZrexpressRequestSession::startWilaya(qint64 code) {
+  initialLoadStarted_ = true;
+  stateCode_ = code;
+  cityName_.clear();
+  loaded_ = false;
+  request_.stateCode = code > 0 ? zrexpressTwoDigits(code) : QString();
+}
+
+void ZrexpressRequestSession::applyCity(const quelva::places::City& city, const std::optional<QString>& office) {
+  cityName_ = city.name;
+  request_.deliveryAddress.city = city.name;
+  request_.deliveryAddress.cityTerritoryId = carrierIdOf(city.metadata, kZrexpressMetadata, {QStringLiteral("cid")});
+  request_.deliveryAddress.districtTerritoryId = carrierIdOf(city.metadata, kZrexpressMetadata, {QStringLiteral("sid")});
+  request_.hubId = office;
+}
+
+QCoro::Task<std::optional<QString>> ZrexpressRequestSession::wilayaOffice() {
+  const QString country = country_;
+  const QString code = zrexpressTwoDigits(stateCode_);
+  std::optional<QString> office;
+  try {
+    const QList<quelva::places::State> states = co_await listCarrierStates(country, code);
+    if (!states.isEmpty()) office = zrexpressFirstHub(states.first().metadata);
+  } catch (...) {
+    // No wilaya office: the parcel goes without one.
+  }
+  co_return office;
+}
+
+QCoro::Task<void> ZrexpressRequestSession::sendParcel() {
+  quelva::ZrexpressDeliveryService service(store_.integrations.zrexpress.value_or(quelva::ZrexpressDeliveryIntegration{}),
+                                           quelva::qv().client(), store_.id);
+  const quelva::Order order = this->order();
+  const quelva::ZrexpressParcelCreateRequest request = request_;
+  co_await service.send(order, request);
+}
+
+QCoro::Task<void> ZrexpressRequestSession::recordKeptParcel(quelva::Json reply) {
+  quelva::ZrexpressDeliveryService service(store_.integrations.zrexpress.value_or(quelva::ZrexpressDeliveryIntegration{}),
+                                           quelva::qv().client(), store_.id);
+  const quelva::Order order = this->order();
+  co_await service.recordParcel(order, reply);
+}
+
+DispatchSendTexts ZrexpressRequestSession::sendTexts() const {
+  const auto& texts = LocaleSettings::instance().currentTranslations().app().orders().dialogs().zrexpress();
+  return {texts.orderSentZrExpress(), texts.unknownError(), texts.parcelNotRecorded()};
+}
+
+ZrexpressSendSession::ZrexpressSendSession(quelva::Order order, quelva::Store store,
+                                           quelva::ZrexpressParcelCreateRequest request, QObject* parent)
+    : ZrexpressRequestSession(std::move(order), std::move(store), std::move(request), parent) {}
 
 void ZrexpressSendSession::pickWilaya(const QString& code, const QString& name) {
   bool ok = false;
   const qint64 number = code.toLongLong(&ok);
   const qint64 picked = ok ? number : 0;
   if (picked == stateCode_) return;
-  initialLoadStarted_ = true;
-  stateCode_ = picked;
-  cityName_.clear();
-  loaded_ = false;
+  startWilaya(picked);
   stateHasHub_ = false;
   request_.deliveryAddress.city.clear();
   request_.deliveryAddress.district = name;
@@ -70,27 +136,6 @@ void ZrexpressSendSession::pickWilaya(const QString& code, const QString& name) 
   emit changed();
   // Runs by itself; a later pick or the panel's end drops its result.
   loadCities(picked);
-}
-
-void ZrexpressSendSession::applyCity(const quelva::places::City& city, const std::optional<QString>& office) {
-  cityName_ = city.name;
-  request_.deliveryAddress.city = city.name;
-  request_.deliveryAddress.cityTerritoryId = carrierIdOf(city.metadata, kZrexpressMetadata, {QStringLiteral("cid")});
-  request_.deliveryAddress.districtTerritoryId = carrierIdOf(city.metadata, kZrexpressMetadata, {QStringLiteral("sid")});
-  request_.hubId = office;
-}
-
-QCoro::Task<std::optional<QString>> ZrexpressSendSession::wilayaOffice() {
-  const QString country = country_;
-  const QString code = zrexpressTwoDigits(stateCode_);
-  std::optional<QString> office;
-  try {
-    const QList<quelva::places::State> states = co_await listCarrierStates(country, code);
-    if (!states.isEmpty()) office = zrexpressFirstHub(states.first().metadata);
-  } catch (...) {
-    // No wilaya office: the parcel goes without one.
-  }
-  co_return office;
 }
 
 QCoro::Task<void> ZrexpressSendSession::pickCity(QString name) {
@@ -170,15 +215,7 @@ QCoro::Task<void> ZrexpressSendSession::loadCities(qint64 code) {
   }
   if (!self || !tickets_.isLatest(ticket)) co_return;
   const std::optional<QString> stateOffice = state ? zrexpressFirstHub(state->metadata) : std::nullopt;
-  std::optional<qsizetype> found;
-  bool isNumber = false;
-  const qint64 cityCode = request_.cityCode.value_or(QString()).toLongLong(&isNumber);
-  if (isNumber)
-    for (qsizetype i = 0; i < listed.size() && !found; ++i)
-      if (cityIndexText(listed[i]) == QString::number(cityCode)) found = i;
-  if (!found && !cityName_.isEmpty())
-    for (qsizetype i = 0; i < listed.size() && !found; ++i)
-      if (listed[i].name.toLower() == cityName_.toLower()) found = i;
+  const std::optional<qsizetype> found = zrexpressPreselection(listed, request_.cityCode, cityName_);
   cities_ = listed;
   loading_ = false;
   loaded_ = true;
@@ -191,24 +228,89 @@ QCoro::Task<void> ZrexpressSendSession::loadCities(qint64 code) {
   emit changed();
 }
 
-QCoro::Task<void> ZrexpressSendSession::sendParcel() {
-  quelva::ZrexpressDeliveryService service(store_.integrations.zrexpress.value_or(quelva::ZrexpressDeliveryIntegration{}),
-                                           quelva::qv().client(), store_.id);
-  const quelva::Order order = this->order();
-  const quelva::ZrexpressParcelCreateRequest request = request_;
-  co_await service.send(order, request);
+ZrexpressEditSession::ZrexpressEditSession(quelva::Order order, quelva::Store store,
+                                           quelva::ZrexpressParcelCreateRequest request, QObject* parent)
+    : ZrexpressRequestSession(std::move(order), std::move(store), std::move(request), parent) {}
+
+void ZrexpressEditSession::pickWilaya(const QString& code, const QString&) {
+  bool ok = false;
+  const qint64 number = code.toLongLong(&ok);
+  const qint64 picked = ok ? number : 0;
+  // The address, the city code and the office stay until a commune is
+  // chosen; the new wilaya's commune of that city code is preselected.
+  startWilaya(picked);
+  cities_.clear();
+  emit changed();
+  // Runs by itself; a later pick or the dialog's end drops its result.
+  loadCities(picked);
 }
 
-QCoro::Task<void> ZrexpressSendSession::recordKeptParcel(quelva::Json reply) {
-  quelva::ZrexpressDeliveryService service(store_.integrations.zrexpress.value_or(quelva::ZrexpressDeliveryIntegration{}),
-                                           quelva::qv().client(), store_.id);
-  const quelva::Order order = this->order();
-  co_await service.recordParcel(order, reply);
+QCoro::Task<void> ZrexpressEditSession::pickCity(QString name) {
+  cityName_ = name;
+  const quelva::places::City* record = nullptr;
+  for (const quelva::places::City& city : std::as_const(cities_))
+    if (city.name == name) {
+      record = &city;
+      break;
+    }
+  if (record == nullptr && !cities_.isEmpty()) record = &cities_.first();
+  // The commune's own data alone: what it lacks is cleared.
+  const quelva::places::City none;
+  const quelva::places::City& chosen = record != nullptr ? *record : none;
+  applyCity(chosen, zrexpressFirstHub(chosen.metadata));
+  cityName_ = name;
+  request_.deliveryAddress.city = name;
+  request_.cityCode = cityIndexText(chosen);
+  emit changed();
+  co_return;
 }
 
-DispatchSendTexts ZrexpressSendSession::sendTexts() const {
-  const auto& texts = LocaleSettings::instance().currentTranslations().app().orders().dialogs().zrexpress();
-  return {texts.orderSentZrExpress(), texts.unknownError(), texts.parcelNotRecorded()};
+QCoro::Task<void> ZrexpressEditSession::loadCities(qint64 code) {
+  const int ticket = tickets_.take();
+  if (code == 0) {
+    cities_.clear();
+    loading_ = false;
+    cityName_.clear();
+    emit changed();
+    co_return;
+  }
+  loading_ = true;
+  emit changed();
+  const QPointer<ZrexpressEditSession> self(this);
+  const QString country = country_;
+  const QString twoDigits = zrexpressTwoDigits(code);
+  QList<quelva::places::City> listed;
+  bool failed = false;
+  try {
+    listed = co_await listCarrierCities(country, twoDigits);
+  } catch (...) {
+    failed = true;
+  }
+  if (!self || !tickets_.isLatest(ticket)) co_return;
+  if (failed) {
+    // Counted as not read: the next wilaya choice reads again, nothing else.
+    cities_.clear();
+    loading_ = false;
+    emit changed();
+    co_return;
+  }
+  const std::optional<qsizetype> found = zrexpressPreselection(listed, request_.cityCode, cityName_);
+  std::optional<QString> office;
+  if (found) {
+    office = zrexpressFirstHub(listed[*found].metadata);
+    if (!office) {
+      office = co_await wilayaOffice();
+      if (!self || !tickets_.isLatest(ticket)) co_return;
+    }
+  }
+  cities_ = listed;
+  loading_ = false;
+  loaded_ = true;
+  if (found) {
+    applyCity(listed[*found], office);
+    request_.cityCode = cityIndexText(listed[*found]);
+  }
+  emit changed();
 }
 
 }  // namespace ravureda

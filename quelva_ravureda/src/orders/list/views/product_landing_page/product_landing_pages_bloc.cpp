@@ -110,7 +110,7 @@ QCoro::Task<void> ProductLandingPagesBloc::duplicate(quelva::ProductLandingPage 
   }
   if (!run) co_return;
   if (failure) {
-    qCWarning(lcApp).noquote() << "Landing page duplicate failed:" << errorLogText(failure);
+    QUELVA_CO_WARNING(lcApp).noquote() << "Landing page duplicate failed:" << errorLogText(failure);
     finish(run, LandingPagesNotice::Kind::duplicateFailed, errorText(failure));
     co_return;
   }
@@ -131,7 +131,7 @@ QCoro::Task<void> ProductLandingPagesBloc::remove(QList<quelva::ProductLandingPa
     }
     if (!run) co_return;
     if (failure) {
-      qCWarning(lcApp).noquote() << "Landing page delete failed:" << page.id << errorLogText(failure);
+      QUELVA_CO_WARNING(lcApp).noquote() << "Landing page delete failed:" << page.id << errorLogText(failure);
       finish(run, LandingPagesNotice::Kind::deleteFailed, errorText(failure), deleted);
       co_return;
     }

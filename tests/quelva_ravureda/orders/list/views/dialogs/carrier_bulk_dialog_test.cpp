@@ -213,7 +213,7 @@ TEST_F(CarrierBulkDialogTest, ASendFromTheButtonReportsOnTheOrdersScreen) {
     auto* view = dialog->findChild<CarrierBulkView*>();
     EXPECT_EQ(view->rowList()->rows().rowCount(), 3);
     EXPECT_EQ(view->summaryCards().size(), counters.size());
-    if (!counters.isEmpty()) EXPECT_EQ(view->summaryCards().at(0)->count(), 3);
+    if (!counters.isEmpty()) { EXPECT_EQ(view->summaryCards().at(0)->count(), 3); }
     EXPECT_FALSE(view->sendingLabel()->isVisibleTo(dialog));
     button(dialog, "carrierBulkSend")->click();
     auto* send = dialog->findChild<CarrierBulkSend*>();
@@ -223,7 +223,7 @@ TEST_F(CarrierBulkDialogTest, ASendFromTheButtonReportsOnTheOrdersScreen) {
     Counters shown;
     for (const CarrierBulkSummaryCard* card : view->summaryCards()) shown << card->count();
     EXPECT_EQ(shown, counters);
-    if (QString::fromLatin1(carrier) != u"zrexpress") EXPECT_EQ(send->count(CarrierBulkStatus::failed), 1);
+    if (QString::fromLatin1(carrier) != u"zrexpress") { EXPECT_EQ(send->count(CarrierBulkStatus::failed), 1); }
     if (*notice) {
       EXPECT_EQ(snackText(), QString::fromLatin1(notice));
     }
@@ -231,7 +231,7 @@ TEST_F(CarrierBulkDialogTest, ASendFromTheButtonReportsOnTheOrdersScreen) {
     QPushButton* sendButton = button(dialog, "carrierBulkSend");
     EXPECT_FALSE(sendButton->isEnabled());
     EXPECT_EQ(sendButton->isVisibleTo(dialog), QString::fromLatin1(carrier) != u"maystro");
-    if (QString::fromLatin1(carrier) != u"maystro") EXPECT_EQ(sendButton->text(), QStringLiteral("Send (0)"));
+    if (QString::fromLatin1(carrier) != u"maystro") { EXPECT_EQ(sendButton->text(), QStringLiteral("Send (0)")); }
     EXPECT_EQ(button(dialog, "carrierBulkCancel")->text(), QStringLiteral("Close"));
     // Maystro offers no retry.
     EXPECT_EQ(button(dialog, "carrierBulkRetry")->isVisibleTo(dialog), QString::fromLatin1(carrier) != u"maystro");

@@ -1,15 +1,19 @@
 // The carrier bulk send of Ecotrack, ZR Express and Maystro over the
 // platform test double: the carriers' checks, the counters, one request per
 // run, an edit while the run's request is out, odd reply rows read one by
-// one, a parcel created but not recorded, and the refusals of a whole run.
+// one, a parcel created but not recorded, the refusals of a whole run and a
+// run whose answer comes too late.
 
 #include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/services/wilaya_lookup.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_bulk_send.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/maystro_bulk_send.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_bulk_send.h"
 #include "tests/quelva_ravureda/orders/list/views/dialogs/carrier_send_fixture.h"
+#include "testing/fake_platform/carrier_host_controls.h"
 #include "tests/support/log_capture.h"
+#include "timing/test_clock.h"
 
 #include <QSignalSpy>
 
@@ -216,6 +220,51 @@ TEST_F(CarrierBulkSendTest, ZrexpressChecksAndOneRequestForTenOrders) {
   EXPECT_EQ(many->count(CarrierBulkStatus::success), 10);
 }
 
+TEST_F(CarrierBulkSendTest, ZrexpressBuildsItsParcelsFromTheOrdersAloneWithoutALookUp) {
+  quelva::Order typed = orders.at(0);
+  typed.shippingState = QStringLiteral("wilaya 5");
+  typed.shippingCity = QStringLiteral("3");
+  typed.shippingCountry = QStringLiteral("DZ");
+  quelva::Order named = orders.at(1);
+  named.shippingState = QStringLiteral("Alger");
+  named.shippingCity = QStringLiteral("Bab El Oued");
+  named.shippingCountry.reset();
+  named.shippingAddress.reset();
+  orders = {typed, named};
+  server().clearRequests();
+  auto send = runTask(ZrexpressBulkSend::create(orders, store));
+  EXPECT_EQ(cityReads(), 0);
+
+  const quelva::ZrexpressParcelCreateRequest first = send->request(0);
+  EXPECT_EQ(first.stateCode, QStringLiteral("05"));
+  EXPECT_EQ(first.cityCode, QStringLiteral("3"));
+  EXPECT_EQ(first.deliveryAddress.city, getCityByCode(QStringLiteral("3"), QStringLiteral("wilaya 5"))->name);
+  EXPECT_EQ(first.deliveryAddress.district, QStringLiteral("wilaya 5"));
+  EXPECT_EQ(first.deliveryAddress.postalCode, QStringLiteral("05000"));
+  EXPECT_EQ(first.deliveryAddress.country, QStringLiteral("DZ"));
+  EXPECT_FALSE(first.deliveryAddress.cityTerritoryId);
+  EXPECT_FALSE(first.deliveryAddress.districtTerritoryId);
+  EXPECT_FALSE(first.hubId);
+  EXPECT_FALSE(first.customer.phone.number2);
+  EXPECT_EQ(first.externalId, typed.id);
+
+  const quelva::ZrexpressParcelCreateRequest second = send->request(1);
+  EXPECT_EQ(second.stateCode, QStringLiteral("00"));
+  EXPECT_EQ(second.cityCode, QStringLiteral("Bab El Oued"));
+  EXPECT_EQ(second.deliveryAddress.city, QStringLiteral("Bab El Oued"));
+  EXPECT_EQ(second.deliveryAddress.district, QStringLiteral("Alger"));
+  EXPECT_EQ(second.deliveryAddress.street, QStringLiteral("Unknown"));
+  EXPECT_TRUE(second.deliveryAddress.postalCode.isEmpty());
+  EXPECT_EQ(second.deliveryAddress.country, QStringLiteral("algeria"));
+
+  typed.shippingState = QStringLiteral("16");
+  orders = {typed};
+  auto wilaya16 = runTask(ZrexpressBulkSend::create(orders, store));
+  EXPECT_EQ(wilaya16->request(0).deliveryAddress.district, getStateByCode(QStringLiteral("16"))->name.trimmed());
+  EXPECT_EQ(wilaya16->request(0).deliveryAddress.city,
+            getCityByCode(QStringLiteral("3"), QStringLiteral("16"), AlgeriaScript::latin)->name);
+}
+
 TEST_F(CarrierBulkSendTest, EachCarrierWordsTheRowStatusesInItsOwnTexts) {
   MaystroBulkSend maystro(orders, store);
   auto zr = runTask(ZrexpressBulkSend::create(orders, store));
@@ -275,13 +324,37 @@ TEST_F(CarrierBulkSendTest, ARefusedRunShowsItsErrorOnTheRunAndItsRows) {
   EXPECT_FALSE(zr->globalError()->contains(QStringLiteral("Exception: ")));
   EXPECT_EQ(zr->count(CarrierBulkStatus::failed), 3);
 
-  // A lost connection reads as such on the run and on every row (every
-  // attempt is dropped: the network layer tries a dropped request again).
+  // A connection lost once the request went out reads as such on the run;
+  // the carrier may hold the parcels, so every row's outcome is unknown
+  // (every attempt is dropped: the network layer tries a dropped request
+  // again).
   server().overrideRoute("POST", kEcotrackBulkSendMany, Override::drop());
   auto eco = ecotrack();
   runTask(eco->sendAll());
   EXPECT_EQ(eco->globalError(), QStringLiteral("Connection error - check your internet"));
-  EXPECT_EQ(statuses(*eco), QStringList(3, QStringLiteral("Connection error - check your internet")));
+  EXPECT_EQ(statuses(*eco), QStringList(3, QStringLiteral("Outcome unknown - check before sending again")));
+}
+
+TEST_F(CarrierBulkSendTest, AnAnswerTooLateReadsAsAReceiveTimeoutOnTheRunAndLeavesItsRowsOfUnknownOutcome) {
+  timing::TestClock clock;
+  fake_platform::holdCarrierReplies(server(), QStringLiteral("ecotrack"));
+  auto eco = ecotrack();
+  {
+    test_support::PendingTask<void> run(eco->sendAll());
+    ASSERT_TRUE(waitUntil([&] { return parcels("ecotrack") == 3; }));
+    // The wait counts from the last bytes taken in; a step may come before
+    // them, and the next one ends it.
+    for (int step = 0; step < 4 && !run.done(); ++step) {
+      clock.advance(std::chrono::seconds(34));
+      waitUntil([&] { return run.done(); }, std::chrono::seconds(2));
+    }
+    ASSERT_TRUE(run.done());
+  }
+  fake_platform::clearCarrierControls(server());
+  EXPECT_EQ(eco->globalError(), QStringLiteral("Receiving data from the server timed out"));
+  EXPECT_EQ(statuses(*eco), QStringList(3, QStringLiteral("Outcome unknown - check before sending again")));
+  runTask(eco->sendAll());
+  EXPECT_EQ(parcels("ecotrack"), 3);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // double: a request without a wilaya is refused until wilaya and commune
 // are chosen, the result carries the rest of the request unchanged, the
 // last attempt's refusal stays on its fields, and the ZR Express commune
-// reads (one per wilaya choice, the newest winning, ids stored as numbers).
+// reads (one per wilaya choice, the newest winning, ids stored as numbers);
+// a new wilaya keeps the address, the city code and the office until a
+// commune is chosen, and a chosen commune gives only its own data.
 
 #include "quelva/integrations/ecotrack/ecotrack_order_create_request.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_edit_dialogs.h"
@@ -45,7 +47,7 @@ class CarrierEditDialogsTest : public CarrierSendTest {
     submit()->press();
     ASSERT_TRUE(waitUntil([&] { return !dialog || !submit()->isBusy(); }));
   }
-  ZrexpressSendSession& zrSession() const { return *dialog->findChild<ZrexpressSendSession*>(); }
+  ZrexpressRequestSession& zrSession() const { return *dialog->findChild<ZrexpressRequestSession*>(); }
   bool zrLoaded() const { return !zrSession().isLoadingCities() && zrSession().citiesLoaded(); }
 
   QPointer<FormDialog> dialog;
@@ -129,7 +131,7 @@ TEST_F(CarrierEditDialogsTest, ZrexpressOpensAShortDescriptionAsStarsAndTakesThe
   EXPECT_EQ(form->cityPicker()->shownText().contains(expected), true);
   // Each commune shows its index in the platform's table, the chosen one too.
   for (const PickerEntry& entry : form->cityPicker()->entries())
-    if (entry.value == expected) EXPECT_EQ(entry.badge, QStringLiteral("4"));
+    if (entry.value == expected) { EXPECT_EQ(entry.badge, QStringLiteral("4")); }
   auto* badge = form->cityPicker()->findChild<QLabel*>(QStringLiteral("dispatchPickerBadge"));
   ASSERT_TRUE(badge);
   EXPECT_TRUE(waitUntil([&] { return badge->isVisibleTo(form) && badge->text() == QStringLiteral("4"); }));
@@ -174,6 +176,64 @@ TEST_F(CarrierEditDialogsTest, ZrexpressCommuneReadsEndAndTheNewestWilayaWins) {
   EXPECT_EQ(zrSession().cities().first().stateCode, QStringLiteral("16"));
   EXPECT_EQ(zrSession().request().stateCode, QStringLiteral("16"));
   dialog->dismiss();
+}
+
+TEST_F(CarrierEditDialogsTest, ZrexpressANewWilayaKeepsThePlaceUntilACommuneIsChosen) {
+  const quelva::ZrexpressParcelCreateRequest request = runTask(buildDefaultZrexpressRequest(order, store));
+  std::optional<quelva::ZrexpressParcelCreateRequest> saved;
+  dialog = openEditZrexpressOrder(&screen->window, frame(), request, order, store,
+                                  [&](quelva::ZrexpressParcelCreateRequest chosen) { saved = chosen; });
+  ASSERT_TRUE(dialog);
+  auto* form = dialog->findChild<ZrexpressSendForm*>();
+  ASSERT_TRUE(waitUntil([&] { return zrLoaded(); }));
+  // The order's commune (index 4) has no office of its own: the wilaya's
+  // is taken.
+  const quelva::ZrexpressParcelCreateRequest loaded = zrSession().request();
+  EXPECT_EQ(loaded.deliveryAddress.city, QStringLiteral("Bab Ezzouar"));
+  EXPECT_EQ(loaded.deliveryAddress.cityTerritoryId, QStringLiteral("zr-city-16-04"));
+  EXPECT_EQ(loaded.hubId, QStringLiteral("zr-hub-16"));
+  EXPECT_EQ(loaded.cityCode, QStringLiteral("4"));
+
+  form->wilayaPicker()->pick(14);
+  const quelva::ZrexpressParcelCreateRequest moved = zrSession().request();
+  EXPECT_EQ(moved.stateCode, QStringLiteral("15"));
+  EXPECT_EQ(moved.deliveryAddress.city, loaded.deliveryAddress.city);
+  EXPECT_EQ(moved.deliveryAddress.cityTerritoryId, loaded.deliveryAddress.cityTerritoryId);
+  EXPECT_EQ(moved.deliveryAddress.districtTerritoryId, loaded.deliveryAddress.districtTerritoryId);
+  EXPECT_EQ(moved.deliveryAddress.district, loaded.deliveryAddress.district);
+  EXPECT_EQ(moved.hubId, loaded.hubId);
+  EXPECT_EQ(moved.cityCode, loaded.cityCode);
+  EXPECT_TRUE(zrSession().selectedCityName().isEmpty());
+  // The new wilaya's commune of the same index, which has no ZR Express
+  // data and whose wilaya has no office.
+  ASSERT_TRUE(waitUntil([&] { return zrLoaded(); }));
+  EXPECT_EQ(zrSession().request().deliveryAddress.city, QStringLiteral("Ain Zaouia"));
+  EXPECT_FALSE(zrSession().request().deliveryAddress.cityTerritoryId);
+  EXPECT_FALSE(zrSession().request().hubId);
+
+  form->wilayaPicker()->pick(15);
+  ASSERT_TRUE(waitUntil([&] { return zrLoaded(); }));
+  const auto pickCommune = [&](const QString& name) {
+    const QList<PickerEntry>& entries = form->cityPicker()->entries();
+    for (qsizetype i = 0; i < entries.size(); ++i)
+      if (entries.at(i).value == name) form->cityPicker()->pick(i);
+  };
+  // A commune whose office list is empty gets no office: the wilaya's is
+  // looked up only by a read.
+  pickCommune(QStringLiteral("Ain Taya"));
+  EXPECT_EQ(zrSession().request().deliveryAddress.cityTerritoryId, QStringLiteral("zr-city-16-01"));
+  EXPECT_FALSE(zrSession().request().hubId);
+  EXPECT_EQ(zrSession().request().cityCode, QStringLiteral("1"));
+  // A commune without ZR Express data clears the ids.
+  pickCommune(QStringLiteral("Bachedjerah"));
+  pressSave();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->stateCode, QStringLiteral("16"));
+  EXPECT_EQ(saved->deliveryAddress.city, QStringLiteral("Bachedjerah"));
+  EXPECT_FALSE(saved->deliveryAddress.cityTerritoryId);
+  EXPECT_FALSE(saved->deliveryAddress.districtTerritoryId);
+  EXPECT_FALSE(saved->hubId);
+  EXPECT_EQ(saved->cityCode, QStringLiteral("6"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_session.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_form_kit.h"
+#include "quelva_ravureda/src/widgets/quelva_card.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
@@ -91,11 +92,18 @@ class CarrierSendTest : public test_support::FreshQuelvaTest {
     auto* lines = form->findChild<QLabel*>(QStringLiteral("dispatchErrorLines"));
     return lines ? lines->text() : QString();
   }
+  // The heading of the form's error card; empty without a card.
+  [[nodiscard]] static QString cardTitle(QWidget* form) {
+    // A card replaced by a newer one stays, hidden, until deleted: the
+    // newest is the last.
+    const QList<AlertCard*> cards = form->findChildren<AlertCard*>(QStringLiteral("dispatchErrorCard"));
+    return !cards.isEmpty() && cards.last()->titleLabel() ? cards.last()->titleLabel()->text() : QString();
+  }
   // Once the panel has slid in.
   void grab(const QString& name) {
     PanelRoute* route = nullptr;
     for (QObject* at = panel; at != nullptr && route == nullptr; at = at->parent()) route = qobject_cast<PanelRoute*>(at);
-    if (route != nullptr) EXPECT_TRUE(test_support::waitUntil([&] { return route->entryOffset() == 0; }));
+    if (route != nullptr) { EXPECT_TRUE(test_support::waitUntil([&] { return route->entryOffset() == 0; })); }
     QApplication::processEvents();
     test_support::keepScreenshot(screen->window.grab().toImage(), name);
   }

@@ -3,6 +3,7 @@
 // name, the refusals of a send, and the runs of the bulk dialog (only rows
 // not yet sent go out, and only orders the reply names as sent count).
 
+#include "quelva/stores/store_extensions.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_bulk.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_edit_form.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_send.h"
@@ -164,7 +165,9 @@ class EcomanagerBulkTest : public EcomanagerDispatchTest {
 
 TEST_F(EcomanagerBulkTest, ARunCountsOnlyOrdersNamedAsSentAndSendsOnlyTheOthersAgain) {
   openBulk({orderNamed("A", 1000), orderNamed("B", 2500.5), orderNamed("C", 0, false)});
-  EXPECT_TRUE(view->summaryLabel()->text().contains(QStringLiteral("3,500.50")))
+  // The sum of the totals with two decimals, a blank and the store's symbol;
+  // no grouping, in English too.
+  EXPECT_TRUE(view->summaryLabel()->text().contains(QStringLiteral("3500.50 DA")))
       << view->summaryLabel()->text().toStdString();
   grab(QStringLiteral("ecomanager_bulk_1400_en"));
 
@@ -195,6 +198,12 @@ TEST_F(EcomanagerBulkTest, ARunCountsOnlyOrdersNamedAsSentAndSendsOnlyTheOthersA
   EXPECT_EQ(session->state().rows.at(2).validationError->getFieldError(QStringLiteral("telephone")),
             QStringLiteral("The telephone field is required."));
   EXPECT_EQ(session->state().sent, 2);
+}
+
+TEST_F(EcomanagerBulkTest, AWholeTotalKeepsItsTwoDecimalsAndNoGrouping) {
+  openBulk({orderNamed("A", 12000), orderNamed("B", 0)});
+  EXPECT_EQ(view->summaryLabel()->text().split(u'\n').value(1),
+            QStringLiteral("Total amount: 12000.00 ") + quelva::getCurrencySymbol(store));
 }
 
 TEST_F(EcomanagerBulkTest, ManyFailuresAndAWholeRequestRefusal) {

@@ -107,6 +107,27 @@ TEST_F(EcotrackSendPanelTest, WithoutTheStoresStockTheSwitchIsAbsentAndStockIsZe
   EXPECT_TRUE(sends.first().json["remarque"].is_null());
 }
 
+TEST_F(EcotrackSendPanelTest, ABlankNamePhoneAddressOrWeightShowsItsLengthMessageAndABlankAmountTheRequiredOne) {
+  ASSERT_TRUE(open());
+  const std::pair<const char*, const char*> blanks[] = {
+      {"nom_client", "Value must have a length less than or equal to 100."},
+      {"telephone", "Value must have a length less than or equal to 20."},
+      {"adresse", "Value must have a length less than or equal to 200."},
+      {"weight", "Value must have a length less than or equal to 100."},
+      {"montant", "This field cannot be empty."},
+      {"telephone_2", ""},
+  };
+  for (const auto& [key, message] : blanks) {
+    DispatchTextField* field = form().field(QString::fromLatin1(key));
+    ASSERT_TRUE(field) << key;
+    field->typeText(QStringLiteral("  "));
+    EXPECT_EQ(field->message(), QString::fromLatin1(message)) << key;
+  }
+  save();
+  ASSERT_TRUE(panel);
+  EXPECT_TRUE(posts(QStringLiteral("ecotrack/send")).isEmpty());
+}
+
 TEST_F(EcotrackSendPanelTest, AnotherCountryShowsTheFixedBoxAndListsThePlatformsCities) {
   order.shippingCountry = QStringLiteral("fr");
   panel = runTask(showSendToEcotrackDialog(&screen->window, order, store, [] { return quelva::qv().signedInUserId(); }));

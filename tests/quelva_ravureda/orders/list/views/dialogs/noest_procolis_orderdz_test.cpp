@@ -153,19 +153,64 @@ TEST_F(NoestSendPanelTest, TheCityMenuShowsItsRequiredMessageBeforeAnySave) {
   EXPECT_EQ(noestPosts(), 0);
 }
 
-TEST_F(NoestSendPanelTest, ARefusedRecordingIsRecordedByTheNextSaveWithoutASecondParcel) {
+// The panel closes after every attempt; the parcel Noest created is kept
+// all the same, and the next panel's Save records it without a second one.
+TEST_F(NoestSendPanelTest, ARefusedRecordingIsRecordedByTheNextPanelWithoutASecondParcel) {
   ASSERT_TRUE(open(order));
   server().overrideRoute("PUT", QStringLiteral("/v1/orders/:id"), Override::reply(500, QByteArray("{}"), 1));
   save();
-  ASSERT_TRUE(panel);
-  EXPECT_TRUE(session().hasUnrecordedParcel());
+  EXPECT_TRUE(waitUntil([&] { return !panel; }));
+  EXPECT_TRUE(snackText().endsWith(
+      QStringLiteral("The parcel was created at Noest but the order was not updated. Send it to Noest again to record "
+                     "it on the order; no second parcel is sent.")))
+      << snackText().toStdString();
   EXPECT_FALSE(quelva::noestTrackingId(stored()));
+  SnackBarQueue::instance().clear();
+
+  ASSERT_TRUE(open(stored()));
+  EXPECT_TRUE(session().hasUnrecordedParcel());
   save();
   EXPECT_TRUE(waitUntil([&] { return !panel; }));
   EXPECT_EQ(noestParcels(), 1u);
   EXPECT_EQ(noestPosts(), 1);
   EXPECT_TRUE(quelva::noestTrackingId(stored()));
   EXPECT_TRUE(waitUntil([&] { return snackText() == QStringLiteral("Order sent to Noest successfully"); })) << snackText().toStdString();
+}
+
+// Every failure closes the panel with the snack bar of its kind.
+TEST_F(NoestSendPanelTest, EveryFailureClosesThePanelWithTheSnackBarOfItsKind) {
+  const QString createOrder = QStringLiteral("/api/public/create/order");
+  const auto attempt = [&](const char* id) {
+    const quelva::Order shown =
+        quelva::Order::fromJson(quelva::Json(server().record(QStringLiteral("orders"), QString::fromLatin1(id))));
+    SnackBarQueue::instance().clear();
+    EXPECT_TRUE(open(shown));
+    if (!panel) return QString();
+    save();
+    EXPECT_TRUE(waitUntil([&] { return !panel; })) << id;
+    EXPECT_TRUE(waitUntil([&] { return !snackText().isEmpty(); })) << id;
+    return snackText();
+  };
+  // The platform refuses the recording: "Error: " and its messages.
+  server().overrideRoute("PUT", QStringLiteral("/v1/orders/:id"),
+                         Override::reply(422, QByteArray(R"({"errors": [{"message": "A", "rule": "required", "field": "f"},
+                                                                       {"message": "B", "rule": "max", "field": "g"}]})"),
+                                         1));
+  const QString refused = attempt("ord_0120");
+  EXPECT_TRUE(refused.startsWith(QStringLiteral("Error: A, B\n"))) << refused.toStdString();
+  // Noest refuses with a readable body: all its messages, one a line.
+  noestHost.overrideRoute("POST", createOrder,
+                          Override::reply(422, QByteArray(R"({"message": "M", "errors": {"phone": ["P1", "P2"]}})"), 1));
+  EXPECT_EQ(attempt("ord_0119"), QStringLiteral("M\nP1\nP2"));
+  // A body that does not read: the client's own message, else the fixed text.
+  noestHost.overrideRoute("POST", createOrder, Override::reply(502, QByteArray("<html>down</html>"), 1));
+  const QString unreadable = attempt("ord_0118");
+  EXPECT_EQ(unreadable, QStringLiteral("Request failed with status code 502"));
+  // Noest's own refusal in a success reply.
+  noestHost.overrideRoute("POST", createOrder,
+                          Override::reply(200, QByteArray(R"({"success": false, "message": "refused"})"), 1));
+  EXPECT_EQ(attempt("ord_0117"), QStringLiteral("Unknown error"));
+  EXPECT_EQ(noestParcels(), 1u);
 }
 
 TEST_F(NoestSendPanelTest, ShowsInArabicAndEnglish) {

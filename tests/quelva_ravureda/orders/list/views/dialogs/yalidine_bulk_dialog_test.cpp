@@ -73,7 +73,7 @@ class YalidineBulkDialogTest : public test_support::FreshQuelvaTest {
   bool open(bool settle = true) {
     dialog = runTask(openBulkSendToYalidineDialog(&screen->window, orders, store));
     if (!dialog) return false;
-    if (settle) EXPECT_TRUE(waitUntil([&] { return !session().isRematching(); }));
+    if (settle) { EXPECT_TRUE(waitUntil([&] { return !session().isRematching(); })); }
     return true;
   }
   YalidineBulkSession& session() { return *dialog->findChild<YalidineBulkSession*>(); }

@@ -1,13 +1,14 @@
 // The Zimou Express bulk-send dialog over the platform test double: the
 // refusals before it opens, the counters and tabs around the shared painted
 // rows, one send of the pending rows with its marks and its partial result,
-// a failure that changes no row, and a send that outlives its dialog.
+// every success status applied, and a send that outlives its dialog.
 
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_rows.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zimou_bulk_dialog.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zimou_bulk_session.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zimou_dispatch.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
+#include "testing/fake_platform/carrier_host_controls.h"
 #include "tests/quelva_ravureda/orders/list/views/dialogs/carrier_send_fixture.h"
 
 #include <QPushButton>
@@ -112,17 +113,17 @@ TEST_F(ZimouBulkDialogTest, ASendMarksTheCreatedOrdersAndShowsTheFailedOneOnTheP
   EXPECT_EQ(last.back().json["packages"].size(), 1u);
 }
 
-TEST_F(ZimouBulkDialogTest, AnotherSuccessStatusChangesNoRowAndAllSentLeavesOnlyClose) {
+// A 201 reply used to count as "Failed to connect to server": the rows
+// stayed pending and the next Send posted the same orders again.
+TEST_F(ZimouBulkDialogTest, A201ReplyMarksItsRowsAndAllSentLeavesOnlyClose) {
   orders[2].customerPhone = QStringLiteral("0550123456");
   ASSERT_TRUE(open());
-  server().overrideRoute("POST", kZimouBulkSendMany, Override::reply(201, QByteArray(R"({"data": {}})"), 1));
-  send();
-  EXPECT_EQ(snackText(), QStringLiteral("Failed to connect to server"));
-  EXPECT_EQ(counters(), QStringLiteral("3/3/0"));
-  SnackBarQueue::instance().clear();
+  fake_platform::answerCarrierSendsWith(server(), QStringLiteral("zimou"), 201);
   send();
   EXPECT_EQ(snackText(), QStringLiteral("3 order(s) sent to Zimou Express successfully"));
   EXPECT_EQ(counters(), QStringLiteral("3/0/3"));
+  for (const char* id : {"ord_0120", "ord_0119", "ord_0001"}) EXPECT_TRUE(marked(QString::fromLatin1(id))) << id;
+  EXPECT_EQ(parcels("zimou"), 3);
   EXPECT_FALSE(sendButton()->isVisibleTo(dialog));
   EXPECT_EQ(dialog->shell().cancelButton()->text(), QStringLiteral("Close"));
 }

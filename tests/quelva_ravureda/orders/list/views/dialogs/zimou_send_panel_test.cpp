@@ -121,11 +121,13 @@ TEST_F(ZimouSendPanelTest, ARefusalIsShownInTheFormAndInASnackBar) {
   EXPECT_EQ(form().field(QStringLiteral("client_phone"))->message(), QStringLiteral("A"));
   EXPECT_TRUE(form().field(QStringLiteral("client_phone"))->showsErrorBorder());
   EXPECT_EQ(cardLines(&form()), QStringLiteral("• ") + isolatedText(QStringLiteral("A, B")));
-  // A no-reply failure keeps the panel open and the earlier field messages.
+  // A connection lost once the request went out keeps the panel open and
+  // the earlier field messages, and says the outcome is unknown.
   server().overrideRoute("POST", QStringLiteral("/v1/stores/:storeId/integrations/zimou/send"), Override::drop(2));
   save();
   ASSERT_TRUE(panel);
   EXPECT_EQ(form().field(QStringLiteral("client_phone"))->message(), QStringLiteral("A"));
+  EXPECT_TRUE(cardTitle(&form()).contains(QStringLiteral("did not come in time")));
   EXPECT_TRUE(storedMark().isNull());
   grab(QStringLiteral("zimou_send_1400_en"));
 }
@@ -161,12 +163,20 @@ TEST_F(ZimouSendPanelTest, ABulkSendMarksEachCreatedOrderAndKeepsAFailedMarkOnIt
   EXPECT_EQ(server().requests("PATCH", QStringLiteral("/v1/stores/sto_atlas01/orders/ord_0119")).size(), 1);
   const quelva::Order second = quelva::Order::fromJson(quelva::Json(server().record(QStringLiteral("orders"), QStringLiteral("ord_0119"))));
   EXPECT_TRUE(zimouIsSent(second));
-  // A 201 changes no row.
-  server().overrideRoute("POST", QStringLiteral("/v1/stores/:storeId/integrations/zimou/sendMany"),
-                         Override::reply(201, QByteArray(R"({"data": {"created": [{"order_id": "ord_0001"}]}})"), 1));
-  const ZimouBulkSendReport refused = runTask(sendZimouBulk(store.id, report.rows, texts));
-  EXPECT_EQ(refused.failure, QStringLiteral("Failed to connect to server"));
-  EXPECT_FALSE(refused.rows[2].isSent);
+  // A 201 is a success like a 200: its created entry marks the row, and an
+  // entry naming no row of the dialog is not counted.
+  server().overrideRoute(
+      "POST", QStringLiteral("/v1/stores/:storeId/integrations/zimou/sendMany"),
+      Override::reply(201, QByteArray(R"({"data": {"created": [{"order_id": "ord_0001", "tracking_id": "Z-9"},)"
+                                      R"( {"order_id": "ord_9999", "tracking_id": "Z-10"}]}})"),
+                      1));
+  const ZimouBulkSendReport accepted = runTask(sendZimouBulk(store.id, report.rows, texts));
+  EXPECT_FALSE(accepted.failure);
+  EXPECT_EQ(accepted.packages, 1);
+  EXPECT_EQ(accepted.outcome.created, 1);
+  EXPECT_TRUE(accepted.rows[2].isSent);
+  const quelva::Order third = quelva::Order::fromJson(quelva::Json(server().record(QStringLiteral("orders"), QStringLiteral("ord_0001"))));
+  EXPECT_TRUE(zimouIsSent(third));
 }
 
 TEST(ZimouBulkReplyTest, PackagesAndTheReplyAppliedToTheRows) {
@@ -190,7 +200,8 @@ TEST(ZimouBulkReplyTest, PackagesAndTheReplyAppliedToTheRows) {
       "created": [{"order_id": "o1", "tracking_id": "T1"}, {"order_id": "o2"}, {"order_id": "nobody"}],
       "failed": [{"order_id": "o3", "message": "Invalid", "errors": {"a": ["1"], "b": ["2"], "c": ["3"], "d": ["4"]}}]}})"));
   const ZimouBulkOutcome outcome = applyZimouBulkReply(rows, body, QStringLiteral("Send failed"));
-  EXPECT_EQ(outcome.created, 3);
+  // "nobody" names no row: it is not counted.
+  EXPECT_EQ(outcome.created, 2);
   EXPECT_EQ(outcome.failed, 1);
   // A created entry without a tracking is still marked, with none.
   ASSERT_EQ(outcome.marks.size(), 2);

@@ -215,7 +215,7 @@ TEST_F(LandingPagesTest, ChannelChangesReachTheListOnceAndUnknownOnesChangeNothi
   EXPECT_EQ(listedIds().size(), 4);
   EXPECT_FALSE(listedIds().contains(QStringLiteral("lpg_other_page")));
   for (const auto& page : *list().state().items)
-    if (page.id == u"lpg_002") EXPECT_EQ(page.name, QStringLiteral("Djellaba brodée"));
+    if (page.id == u"lpg_002") { EXPECT_EQ(page.name, QStringLiteral("Djellaba brodée")); }
   EXPECT_EQ(list().state().total, 4);
   (void)before;
 }
@@ -224,7 +224,7 @@ TEST_F(LandingPagesTest, ChannelChangesReachTheListOnceAndUnknownOnesChangeNothi
 // (from the list and from the selection), the others stay listed and
 // selected, and the third is never asked for.
 TEST_F(LandingPagesTest, ABulkDeleteStopsAtItsFirstFailureAndKeepsOnlyWhatIsLeftSelected) {
-  auto window = openPage();
+  openPage();
   ASSERT_TRUE(waitUntil([&] { return pageSettled(); }));
   ResourceView* view = page_->resourceView();
   for (const QString& id : {QStringLiteral("lpg_001"), QStringLiteral("lpg_002"), QStringLiteral("lpg_003")})
@@ -258,7 +258,7 @@ TEST_F(LandingPagesTest, BulkDeleteSpeaksOfOneOrOfSeveralPages) {
   EXPECT_EQ(texts.deleteManyTitle(2), QStringLiteral("Delete 2 Landing Pages"));
   EXPECT_EQ(texts.deletedOne(1), QStringLiteral("1 landing page deleted"));
   EXPECT_EQ(texts.deletedMany(2), QStringLiteral("2 landing pages deleted"));
-  auto window = openPage();
+  openPage();
   const QList<QStringList> rows{{QStringLiteral("lpg_004")}, {QStringLiteral("lpg_002"), QStringLiteral("lpg_003")}};
   for (const QStringList& ids : rows) {
     ASSERT_TRUE(waitUntil([&] { return pageSettled(); }));

@@ -61,7 +61,7 @@ QCoro::Task<void> ProductLandingPageEditorBloc::handle(LandingPageEditorEvent, R
     if (!run) co_return;
     LandingPageEditorState next = state();
     if (failure) {
-      qCWarning(lcApp).noquote() << "Landing page not loaded:" << pageId_ << errorLogText(failure);
+      QUELVA_CO_WARNING(lcApp).noquote() << "Landing page not loaded:" << pageId_ << errorLogText(failure);
       next.status = LandingPageEditorStatus::failed;
       next.error = errorText(failure);
       run.setState(std::move(next));
@@ -100,7 +100,7 @@ QCoro::Task<void> ProductLandingPageEditorBloc::prepare(Run run) {
   if (!run) co_return;
   LandingPageEditorState next = state();
   if (failure) {
-    qCWarning(lcApp).noquote() << "Landing page editor not prepared:" << pageId_ << errorLogText(failure);
+    QUELVA_CO_WARNING(lcApp).noquote() << "Landing page editor not prepared:" << pageId_ << errorLogText(failure);
     next.status = LandingPageEditorStatus::failed;
     next.error = errorText(failure);
     run.setState(std::move(next));
@@ -128,7 +128,7 @@ QCoro::Task<void> ProductLandingPageEditorBloc::save(TemplateData data) {
   if (!run) co_return;
   LandingPageEditorState next = state();
   if (failure) {
-    qCWarning(lcApp).noquote() << "Landing page save failed:" << pageId_ << errorLogText(failure);
+    QUELVA_CO_WARNING(lcApp).noquote() << "Landing page save failed:" << pageId_ << errorLogText(failure);
     next.notice = LandingPageEditorNotice{LandingPageEditorNotice::Kind::saveFailed, errorText(failure), ++noticeSerial_};
   } else {
     next.notice = LandingPageEditorNotice{LandingPageEditorNotice::Kind::saved, QString(), ++noticeSerial_};

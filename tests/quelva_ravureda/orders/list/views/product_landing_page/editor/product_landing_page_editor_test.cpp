@@ -13,6 +13,7 @@
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
+#include "tests/quelva_ravureda/template/template_documents.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
 #include "tests/support/screenshots.h"
@@ -155,6 +156,23 @@ TEST_F(LandingPageEditorTest, SaveWritesTheContentAloneAndSaysHowItWent) {
     return shown.contains(QStringLiteral("Failed to save: "));
   })) << snackTexts().join(u'|').toStdString();
   EXPECT_EQ(screen_->holder().state().notice.kind, LandingPageEditorNotice::Kind::saveFailed);
+}
+
+// The page's content as another client stored it, saved unchanged: the
+// platform holds the same page afterwards.
+TEST_F(LandingPageEditorTest, AnUnchangedSaveStoresTheContentWhole) {
+  Raw page = server().record(QStringLiteral("product_landing_pages"), QStringLiteral("lpg_001"));
+  page["defaults"] = template_testing::templateWithUnknownMembers().raw();
+  server().putRecord(QStringLiteral("product_landing_pages"), page);
+  open(QStringLiteral("lpg_001"));
+  ASSERT_TRUE(waitUntil([&] { return screen_->editor() && screen_->editor()->controller(); }, std::chrono::seconds(10)));
+  screen_->editor()->save();
+  ASSERT_TRUE(waitUntil([&] { return screen_->holder().state().notice.kind == LandingPageEditorNotice::Kind::saved; }));
+  Raw after = server().record(QStringLiteral("product_landing_pages"), QStringLiteral("lpg_001"));
+  EXPECT_EQ(quelva::Json(Raw(after["defaults"])), template_testing::templateWithUnknownMembers());
+  after.erase("updatedAt");
+  page.erase("updatedAt");
+  EXPECT_EQ(quelva::Json(std::move(after)), quelva::Json(std::move(page)));
 }
 
 TEST_F(LandingPageEditorTest, AnUnknownPageShowsTheErrorScreen) {

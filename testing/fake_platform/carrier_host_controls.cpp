@@ -1,0 +1,45 @@
+#include "testing/fake_platform/carrier_host_controls.h"
+
+#include "testing/fake_platform/fake_platform.h"
+
+namespace fake_platform {
+
+namespace {
+
+const QString kCarrierControls = QStringLiteral("carrier_controls");
+
+Json& carrierControlOf(FakePlatform& host, const QString& carrier) {
+  Json& controls = host.mutableCollection(kCarrierControls);
+  if (!controls.is_array()) controls = Json::array();
+  for (Json& control : controls)
+    if (control.value("carrier", "") == carrier.toStdString()) return control;
+  controls.push_back({{"carrier", carrier.toStdString()}});
+  return controls.back();
+}
+
+}  // namespace
+
+void answerCarrierSendsWith(FakePlatform& host, const QString& carrier, int status) {
+  carrierControlOf(host, carrier)["status"] = status;
+}
+
+void holdCarrierReplies(FakePlatform& host, const QString& carrier) { carrierControlOf(host, carrier)["hold"] = true; }
+
+void clearCarrierControls(FakePlatform& host) { host.setCollection(kCarrierControls, Json::array()); }
+
+Reply controlledCarrierReply(const FakePlatform& host, const QString& carrier, Reply reply) {
+  if (!host.hasCollection(kCarrierControls)) return reply;
+  for (const Json& control : host.collection(kCarrierControls)) {
+    if (control.value("carrier", "") != carrier.toStdString()) continue;
+    const Json status = control.value("status", Json());
+    if (status.is_number_integer()) reply.status = status.get<int>();
+    if (control.value("hold", false)) {
+      // A length one byte past the body: the client waits for a byte that
+      // never comes, and its own time-out ends the wait.
+      reply.headers.append({"Content-Length", QByteArray::number(reply.body.size() + 1)});
+    }
+  }
+  return reply;
+}
+
+}  // namespace fake_platform

@@ -1,0 +1,660 @@
+// Every carrier's send, alone and in bulk, against each way its host may
+// answer: a success of either status, a parcel whose recording on the order
+// fails, or an answer that comes after the client's time-out (the parcel is
+// created all the same). Then the merchant presses Send again, in the same
+// panel or dialog and in a new one over the orders as they stand: the
+// carrier's host holds exactly one parcel per order, and a recording that
+// failed is made without a second parcel. Last, the check of a send of
+// unknown outcome: found sent, or sent again once the merchant confirms.
+
+#include "quelva/integrations/delivery/dispatch_ledger.h"
+#include "quelva/integrations/delivery/order_delivery.h"
+#include "quelva_ravureda/src/integrations/legacy_rates_helper.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_rows.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_check.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_view.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_bulk.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_send.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_bulk_send.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_send_panel.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/maystro_bulk_send.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/maystro_send_panel.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/noest_send_panel.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/noest_send_session.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/orderdz_send_panel.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/procolis_send.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_bulk_dialog.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_bulk_session.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_send_panel.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_send_session.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/zimou_bulk_dialog.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/zimou_bulk_session.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/zimou_dispatch.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/zimou_send_panel.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/zimou_send_session.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_bulk_send.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_default_request.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_send_panel.h"
+#include "quelva_ravureda/src/widgets/form_dialog.h"
+#include "testing/fake_platform/carrier_host_controls.h"
+#include "testing/fake_platform/noest_host.h"
+#include "tests/quelva_ravureda/orders/list/views/dialogs/carrier_send_fixture.h"
+#include "tests/support/clock_steps.h"
+#include "timing/test_clock.h"
+
+#include <QPushButton>
+
+#include <functional>
+#include <optional>
+
+namespace ravureda {
+namespace {
+
+using fake_platform::Override;
+using test_support::PendingTask;
+using test_support::runTask;
+using test_support::waitUntil;
+
+enum class Answer { accepts200, accepts201, recordingFails, late };
+
+std::string answerName(const testing::TestParamInfo<Answer>& info) {
+  switch (info.param) {
+    case Answer::accepts200: return "Accepts200";
+    case Answer::accepts201: return "Accepts201";
+    case Answer::recordingFails: return "RecordingFails";
+    case Answer::late: return "Late";
+  }
+  return "Unknown";
+}
+
+const QString kOrderUpdate = QStringLiteral("/v1/orders/:id");
+const QString kZimouMark = QStringLiteral("/v1/stores/:storeId/orders/:orderId");
+
+class CarrierAnswerTest : public CarrierSendTest, public testing::WithParamInterface<Answer> {
+ protected:
+  void SetUp() override {
+    CarrierSendTest::SetUp();
+    const quelva::Store sahel = quelva::Store::fromJson(
+        quelva::Json(server().record(fake_platform::FakePlatform::kStores, QStringLiteral("sto_sahel02"))));
+    store.integrations.yalidine = sahel.integrations.yalidine;
+    store.integrations.procolis = sahel.integrations.procolis;
+    store.integrations.orderdz = sahel.integrations.orderdz;
+    for (const char* id : {"ord_0120", "ord_0119"})
+      bulkOrders << quelva::Order::fromJson(
+          quelva::Json(server().record(QStringLiteral("orders"), QString::fromLatin1(id))));
+  }
+  void TearDown() override {
+    for (const QPointer<FormDialog>& dialog : dialogs)
+      if (dialog) dialog->dismiss();
+    clock.reset();
+    CarrierSendTest::TearDown();
+  }
+
+  [[nodiscard]] bool late() const { return GetParam() == Answer::late; }
+  [[nodiscard]] bool recordingFails() const { return GetParam() == Answer::recordingFails; }
+  [[nodiscard]] virtual fake_platform::FakePlatform& host() { return server(); }
+  [[nodiscard]] virtual int hostParcels(const char* carrier) { return parcels(carrier); }
+  [[nodiscard]] quelva::Order storedOrder(const QString& id) {
+    return quelva::Order::fromJson(quelva::Json(server().record(QStringLiteral("orders"), id)));
+  }
+  [[nodiscard]] QList<quelva::Order> storedBulkOrders() {
+    QList<quelva::Order> now;
+    for (const quelva::Order& sent : std::as_const(bulkOrders)) now << storedOrder(sent.id);
+    return now;
+  }
+
+  // The host's answer to the first send of `orders` orders; a recording
+  // fails on `recordMethod` `recordRoute`.
+  void arrange(const char* carrier, int orders = 1, const QByteArray& recordMethod = "PUT",
+               const QString& recordRoute = kOrderUpdate) {
+    const QString name = QString::fromLatin1(carrier);
+    switch (GetParam()) {
+      case Answer::accepts200: fake_platform::answerCarrierSendsWith(host(), name, 200); break;
+      case Answer::accepts201: fake_platform::answerCarrierSendsWith(host(), name, 201); break;
+      case Answer::recordingFails:
+        server().overrideRoute(recordMethod, recordRoute, Override::reply(500, QByteArray("{}"), orders));
+        break;
+      case Answer::late:
+        // From here on the process clock moves only when told.
+        clock.emplace();
+        fake_platform::holdCarrierReplies(host(), name);
+        break;
+    }
+  }
+  // Waits for the first send to end, once the host holds `created` parcels
+  // of `carrier`; then the host answers as usual, so that a second send
+  // would be seen.
+  void settle(const char* carrier, int created, const std::function<bool()>& done) {
+    if (late()) {
+      ASSERT_TRUE(waitUntil([&] { return hostParcels(carrier) >= created; }));
+      // The time-out, 30 s and 1 s a parcel, counts from the last bytes the
+      // client took in: the start of the answer may come in after a step,
+      // and the next step then ends the wait.
+      const std::chrono::seconds limit(31 + created);
+      for (int step = 0; step < 4 && !done(); ++step) {
+        clock->advance(limit);
+        waitUntil(done, std::chrono::seconds(2));
+      }
+      ASSERT_TRUE(done());
+    } else {
+      ASSERT_TRUE(waitUntil(done));
+    }
+    fake_platform::clearCarrierControls(host());
+    SnackBarQueue::instance().clear();
+  }
+  // The check of a send of unknown outcome asks whether to send again: the
+  // merchant, who has not looked at the carrier yet, declines.
+  void declineSendAgain() {
+    QPushButton* cancel = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      cancel = screen->window.findChild<QPushButton*>(QStringLiteral("confirmDialogCancel"));
+      return cancel != nullptr && cancel->isVisible();
+    }));
+    cancel->click();
+    ASSERT_TRUE(waitUntil([&] { return screen->window.findChild<QPushButton*>(QStringLiteral("confirmDialogCancel")) == nullptr; }));
+  }
+  void expectOutcomeUnknownOf(const QString& orderId) {
+    EXPECT_EQ(quelva::DispatchLedger::current().standing(orderId), quelva::DispatchStanding::outcomeUnknown);
+  }
+
+  // A single send panel: opened over `shown` by `open` (null when it
+  // refuses), Save pressed; then Save again at once (in a panel that closes
+  // after its send, while it slides out) and, once the panel is gone, Save
+  // in a new panel over the order as it stands. Noest's panel closes after
+  // every attempt; a host that records the dispatch on the order itself
+  // lets the check of a late answer find the order sent.
+  void singleRound(const char* carrier, const std::function<QWidget*(const quelva::Order&)>& open,
+                   const QByteArray& recordMethod = "PUT", const QString& recordRoute = kOrderUpdate,
+                   bool closesAlways = false, bool hostRecords = false) {
+    QPointer<QWidget> shown = open(order);
+    ASSERT_TRUE(shown);
+    arrange(carrier, 1, recordMethod, recordRoute);
+    auto* button = shown->findChild<DispatchSubmitButton*>();
+    ASSERT_TRUE(button);
+    button->press();
+    settle(carrier, 1, [&] { return !shown || !button->isBusy(); });
+    EXPECT_EQ(hostParcels(carrier), 1);
+    const bool found = late() && hostRecords;
+    const bool asks = late() && !found;
+    if (late()) expectOutcomeUnknownOf(order.id);
+    const auto pressAgain = [&] {
+      if (!shown) return;
+      button = shown->findChild<DispatchSubmitButton*>();
+      ASSERT_TRUE(button);
+      button->press();
+      if (asks) declineSendAgain();
+      ASSERT_TRUE(waitUntil([&] { return !shown || !button->isBusy(); }));
+    };
+    pressAgain();
+    if (asks && !closesAlways) {
+      EXPECT_TRUE(shown) << "the panel stays open";
+    } else {
+      // Sent, recorded by the second Save, or found sent: the panel closes.
+      ASSERT_TRUE(waitUntil([&] { return !shown; }));
+      shown = open(storedOrder(order.id));
+      pressAgain();
+    }
+    EXPECT_EQ(hostParcels(carrier), 1);
+    if (asks) {
+      expectOutcomeUnknownOf(order.id);
+    } else {
+      EXPECT_EQ(quelva::DispatchLedger::current().standing(order.id), quelva::DispatchStanding::clear);
+    }
+  }
+
+  std::optional<timing::TestClock> clock;
+  QList<quelva::Order> bulkOrders;
+  QList<QPointer<FormDialog>> dialogs;
+};
+
+#define CARRIER_ANSWERS(suite, ...) \
+  INSTANTIATE_TEST_SUITE_P(Answers, suite, testing::Values(__VA_ARGS__), answerName)
+#define ALL_ANSWERS Answer::accepts200, Answer::accepts201, Answer::recordingFails, Answer::late
+// The platform records OrderDZ's and Ecomanager's dispatch itself.
+#define RELAYED_ANSWERS Answer::accepts200, Answer::accepts201, Answer::late
+
+// ---- single sends ----------------------------------------------------------
+
+using YalidineAnswerTest = CarrierAnswerTest;
+TEST_P(YalidineAnswerTest, SendAgainLeavesOneParcel) {
+  singleRound("yalidine", [&](const quelva::Order& shown) -> QWidget* {
+    QPointer<YalidineSendPanel> panel = runTask(showSendToYalidineDialog(&screen->window, shown, store));
+    if (panel) {
+      EXPECT_TRUE(waitUntil([&] { return panel->session().matching().communesLoaded; }));
+    }
+    return panel;
+  });
+  if (recordingFails()) {
+    EXPECT_TRUE(quelva::yalidineTrackingId(stored()));
+  }
+}
+CARRIER_ANSWERS(YalidineAnswerTest, ALL_ANSWERS);
+
+using EcotrackAnswerTest = CarrierAnswerTest;
+TEST_P(EcotrackAnswerTest, SendAgainLeavesOneParcel) {
+  order.shippingState = QStringLiteral("16");
+  order.shippingCity = QStringLiteral("12");
+  singleRound("ecotrack", [&](const quelva::Order& shown) -> QWidget* {
+    panel = runTask(showSendToEcotrackDialog(&screen->window, shown, store, [] { return quelva::qv().signedInUserId(); }));
+    return panel;
+  });
+  if (recordingFails()) {
+    EXPECT_TRUE(quelva::ecotrackTrackingId(stored()));
+  }
+}
+CARRIER_ANSWERS(EcotrackAnswerTest, ALL_ANSWERS);
+
+using ZrexpressAnswerTest = CarrierAnswerTest;
+TEST_P(ZrexpressAnswerTest, SendAgainLeavesOneParcel) {
+  order.shippingState = QStringLiteral("16");
+  order.shippingCity = QStringLiteral("5");
+  singleRound("zrexpress", [&](const quelva::Order& shown) -> QWidget* {
+    const quelva::ZrexpressParcelCreateRequest request = runTask(buildDefaultZrexpressRequest(shown, store));
+    panel = openZrexpressSendPanel(&screen->window, shown, store, request);
+    return panel;
+  });
+  if (recordingFails()) {
+    EXPECT_TRUE(quelva::zrexpressParcelId(stored()));
+  }
+}
+CARRIER_ANSWERS(ZrexpressAnswerTest, ALL_ANSWERS);
+
+using MaystroAnswerTest = CarrierAnswerTest;
+TEST_P(MaystroAnswerTest, SendAgainLeavesOneParcel) {
+  singleRound("maystroDelivery", [&](const quelva::Order& shown) -> QWidget* {
+    panel = runTask(showSendToMaystroDialog(&screen->window, shown, store));
+    return panel;
+  });
+  if (recordingFails()) {
+    EXPECT_TRUE(quelva::maystroDeliveryOrderId(stored()));
+  }
+}
+CARRIER_ANSWERS(MaystroAnswerTest, ALL_ANSWERS);
+
+using ZimouAnswerTest = CarrierAnswerTest;
+TEST_P(ZimouAnswerTest, SendAgainLeavesOneParcel) {
+  singleRound(
+      "zimou",
+      [&](const quelva::Order& shown) -> QWidget* {
+        panel = runTask(showSendToZimouExpressDialog(&screen->window, shown, store));
+        if (!panel) return nullptr;
+        auto* form = qobject_cast<ZimouSendForm*>(panel->formWidget());
+        form->wilayaField()->choose(16);
+        auto& session = static_cast<ZimouSendSession&>(panel->session());
+        EXPECT_TRUE(waitUntil([&] { return !session.communes().isEmpty(); }));
+        form->communeField()->choose(2);
+        return panel;
+      },
+      "PATCH", kZimouMark);
+  if (recordingFails()) {
+    EXPECT_TRUE(zimouIsSent(stored()));
+  }
+}
+CARRIER_ANSWERS(ZimouAnswerTest, ALL_ANSWERS);
+
+class NoestAnswerTest : public CarrierAnswerTest {
+ protected:
+  void SetUp() override {
+    CarrierAnswerTest::SetUp();
+    noestHost.setAuthRequired(false);
+    fake_platform::installNoestHostRoutes(noestHost);
+    ASSERT_TRUE(noestHost.start(0)) << noestHost.errorString().toStdString();
+    noestHost.setCollection(QStringLiteral("noest_accounts"),
+                            fake_platform::Json::array({{{"guid", "G-1"}, {"token", "noest-token"}}}));
+    previousHost = noestApiHost();
+    setNoestApiHost(QUrl(noestHost.hostUrl()));
+    quelva::NoestDeliveryIntegration noest;
+    noest.guid = QStringLiteral("G-1");
+    noest.token = QStringLiteral("noest-token");
+    store.integrations.noest = noest;
+  }
+  void TearDown() override {
+    setNoestApiHost(previousHost);
+    CarrierAnswerTest::TearDown();
+  }
+  fake_platform::FakePlatform& host() override { return noestHost; }
+  int hostParcels(const char*) override { return int(noestHost.collection(QStringLiteral("noest_parcels")).size()); }
+
+  fake_platform::FakePlatform noestHost;
+  QUrl previousHost;
+};
+TEST_P(NoestAnswerTest, SendAgainLeavesOneParcel) {
+  singleRound(
+      "noest",
+      [&](const quelva::Order& shown) -> QWidget* {
+        panel = showSendToNoestDialog(&screen->window, shown, store);
+        return panel;
+      },
+      "PUT", kOrderUpdate, true);
+  if (recordingFails()) {
+    EXPECT_TRUE(quelva::noestTrackingId(stored()));
+  }
+}
+CARRIER_ANSWERS(NoestAnswerTest, ALL_ANSWERS);
+
+using OrderdzAnswerTest = CarrierAnswerTest;
+TEST_P(OrderdzAnswerTest, SendAgainLeavesOneParcel) {
+  singleRound("orderdz", [&](const quelva::Order& shown) -> QWidget* {
+    panel = showSendToOrderdzDialog(&screen->window, shown, store);
+    return panel;
+  }, "PUT", kOrderUpdate, false, true);
+}
+CARRIER_ANSWERS(OrderdzAnswerTest, RELAYED_ANSWERS);
+
+using EcomanagerAnswerTest = CarrierAnswerTest;
+TEST_P(EcomanagerAnswerTest, SendAgainLeavesOneParcel) {
+  singleRound("ecomanager", [&](const quelva::Order& shown) -> QWidget* {
+    QPointer<FormDialog> dialog = openSendToEcomanagerDialog(&screen->window, shown, store);
+    dialogs << dialog;
+    return dialog;
+  }, "PUT", kOrderUpdate, false, true);
+}
+CARRIER_ANSWERS(EcomanagerAnswerTest, RELAYED_ANSWERS);
+
+// Procolis has no panel: the action sends at once, and pressing it again
+// is the second send.
+using ProcolisAnswerTest = CarrierAnswerTest;
+TEST_P(ProcolisAnswerTest, SendAgainLeavesOneParcel) {
+  arrange("procolis");
+  {
+    PendingTask<void> first(showSendToProcolisDialog(&screen->window, order, store));
+    settle("procolis", 1, [&] { return first.done(); });
+  }
+  EXPECT_EQ(parcels("procolis"), 1);
+  if (late()) expectOutcomeUnknownOf(order.id);
+  PendingTask<void> again(showSendToProcolisDialog(&screen->window, storedOrder(order.id), store));
+  if (late()) declineSendAgain();
+  ASSERT_TRUE(waitUntil([&] { return again.done(); }));
+  EXPECT_EQ(parcels("procolis"), 1);
+  if (recordingFails()) {
+    EXPECT_TRUE(quelva::procolisData(stored()));
+  }
+}
+CARRIER_ANSWERS(ProcolisAnswerTest, ALL_ANSWERS);
+
+// ---- bulk sends -------------------------------------------------------------
+
+// Ecotrack, ZR Express and Maystro: the run, a second run, the row's own
+// send of a parcel left unrecorded, and a run of a new dialog.
+class CarrierBulkAnswerTest : public CarrierAnswerTest {
+ protected:
+  void bulkRound(const char* carrier, const std::function<std::unique_ptr<CarrierBulkSend>(QList<quelva::Order>)>& make) {
+    std::unique_ptr<CarrierBulkSend> send = make(bulkOrders);
+    arrange(carrier, 2);
+    {
+      PendingTask<void> run(send->sendAll());
+      settle(carrier, 2, [&] { return run.done(); });
+    }
+    EXPECT_EQ(parcels(carrier), 2);
+    if (late()) {
+      for (const CarrierBulkRow& row : send->rows()) {
+        EXPECT_TRUE(row.outcomeUnknown);
+        EXPECT_EQ(send->statusMessage(row), QStringLiteral("Outcome unknown - check before sending again"));
+      }
+    }
+    runTask(send->sendAll());
+    send->retryAllFailed();
+    runTask(send->sendAll());
+    for (int row = 0; row < send->rows().size(); ++row) runTask(send->sendSingle(row));
+    EXPECT_EQ(parcels(carrier), 2);
+
+    std::unique_ptr<CarrierBulkSend> next = make(storedBulkOrders());
+    runTask(next->sendAll());
+    EXPECT_EQ(parcels(carrier), 2);
+    if (late()) {
+      for (const CarrierBulkRow& row : next->rows()) {
+        EXPECT_TRUE(row.outcomeUnknown) << row.order->id.toStdString();
+      }
+    }
+  }
+};
+TEST_P(CarrierBulkAnswerTest, EcotrackSendAgainLeavesOneParcelAnOrder) {
+  bulkRound("ecotrack", [&](QList<quelva::Order> orders) {
+    return runTask(EcotrackBulkSend::create(orders, store, QStringLiteral("usr_merchant01")));
+  });
+  if (recordingFails()) {
+    for (const quelva::Order& now : storedBulkOrders()) {
+      EXPECT_TRUE(quelva::ecotrackTrackingId(now));
+    }
+  }
+}
+TEST_P(CarrierBulkAnswerTest, ZrexpressSendAgainLeavesOneParcelAnOrder) {
+  bulkRound("zrexpress", [&](QList<quelva::Order> orders) -> std::unique_ptr<CarrierBulkSend> {
+    return runTask(ZrexpressBulkSend::create(orders, store));
+  });
+  if (recordingFails()) {
+    for (const quelva::Order& now : storedBulkOrders()) {
+      EXPECT_TRUE(quelva::zrexpressParcelId(now));
+    }
+  }
+}
+TEST_P(CarrierBulkAnswerTest, MaystroSendAgainLeavesOneParcelAnOrder) {
+  bulkRound("maystroDelivery", [&](QList<quelva::Order> orders) -> std::unique_ptr<CarrierBulkSend> {
+    return std::make_unique<MaystroBulkSend>(orders, store);
+  });
+  if (recordingFails()) {
+    for (const quelva::Order& now : storedBulkOrders()) {
+      EXPECT_TRUE(quelva::maystroDeliveryOrderId(now));
+    }
+  }
+}
+CARRIER_ANSWERS(CarrierBulkAnswerTest, ALL_ANSWERS);
+
+// Yalidine and Ecomanager: the run of the dialog, then the rows' own resend
+// (Check for a row of unknown outcome), and the run of a new dialog.
+using DispatchBulkAnswerTest = CarrierAnswerTest;
+TEST_P(DispatchBulkAnswerTest, YalidineSendAgainLeavesOneParcelAnOrder) {
+  const auto open = [&](QList<quelva::Order> orders) -> YalidineBulkSession* {
+    QPointer<FormDialog> dialog = runTask(openBulkSendToYalidineDialog(&screen->window, orders, store));
+    dialogs << dialog;
+    if (!dialog) return nullptr;
+    auto* session = dialog->findChild<YalidineBulkSession*>();
+    EXPECT_TRUE(waitUntil([&] { return !session->isRematching(); }));
+    return session;
+  };
+  YalidineBulkSession* session = open(bulkOrders);
+  ASSERT_TRUE(session);
+  arrange("yalidine", 2);
+  {
+    PendingTask<DispatchBulkNotice> run(session->sendOrders());
+    settle("yalidine", 2, [&] { return run.done(); });
+  }
+  EXPECT_EQ(parcels("yalidine"), 2);
+  for (int row = 0; row < session->state().rows.size(); ++row) {
+    EXPECT_EQ(session->state().rows.at(row).checkFirst, late());
+    if (session->resendRecordsOnly(row)) runTask(session->resend(row, std::nullopt));
+  }
+  if (late()) {
+    // The row's button checks the order: nothing shows the parcels yet.
+    auto* view = dialogs.last()->findChild<DispatchBulkView*>();
+    emit view->rowList()->resendTapped(0);
+    declineSendAgain();
+    EXPECT_TRUE(session->state().rows.at(0).checkFirst);
+  }
+  YalidineBulkSession* next = open(storedBulkOrders());
+  ASSERT_TRUE(next);
+  runTask(next->sendOrders());
+  EXPECT_EQ(parcels("yalidine"), 2);
+  if (recordingFails()) {
+    for (const quelva::Order& now : storedBulkOrders()) {
+      EXPECT_TRUE(quelva::yalidineTrackingId(now));
+    }
+  }
+}
+// The platform records Ecomanager's dispatch itself.
+using RelayedBulkAnswerTest = CarrierAnswerTest;
+TEST_P(RelayedBulkAnswerTest, EcomanagerSendAgainLeavesOneParcelAnOrder) {
+  const auto open = [&](QList<quelva::Order> orders) -> EcomanagerBulkSession* {
+    QPointer<FormDialog> dialog = openBulkSendToEcomanagerDialog(&screen->window, orders, store);
+    dialogs << dialog;
+    return dialog ? dialog->findChild<EcomanagerBulkSession*>() : nullptr;
+  };
+  EcomanagerBulkSession* session = open(bulkOrders);
+  ASSERT_TRUE(session);
+  arrange("ecomanager", 2);
+  {
+    PendingTask<DispatchBulkNotice> run(session->sendOrders());
+    settle("ecomanager", 2, [&] { return run.done(); });
+  }
+  EXPECT_EQ(parcels("ecomanager"), 2);
+  runTask(session->sendOrders());
+  EXPECT_EQ(parcels("ecomanager"), 2);
+  EcomanagerBulkSession* next = open(storedBulkOrders());
+  ASSERT_TRUE(next);
+  runTask(next->sendOrders());
+  EXPECT_EQ(parcels("ecomanager"), 2);
+}
+CARRIER_ANSWERS(RelayedBulkAnswerTest, RELAYED_ANSWERS);
+
+TEST_P(DispatchBulkAnswerTest, ZimouSendAgainLeavesOneParcelAnOrder) {
+  const auto open = [&](QList<quelva::Order> orders) -> ZimouBulkSession* {
+    QPointer<FormDialog> dialog = runTask(openBulkSendToZimouExpressDialog(&screen->window, orders, store));
+    dialogs << dialog;
+    return dialog ? dialog->findChild<ZimouBulkSession*>() : nullptr;
+  };
+  ZimouBulkSession* session = open(bulkOrders);
+  ASSERT_TRUE(session);
+  arrange("zimou", 2, "PATCH", kZimouMark);
+  {
+    PendingTask<DispatchBulkNotice> run(session->sendOrders());
+    settle("zimou", 2, [&] { return run.done(); });
+  }
+  EXPECT_EQ(parcels("zimou"), 2);
+  for (const ZimouBulkRow& row : session->state().rows) {
+    EXPECT_EQ(row.outcomeUnknown, late());
+  }
+  runTask(session->sendOrders());
+  EXPECT_EQ(parcels("zimou"), 2);
+  // A new dialog leaves out the orders marked sent; it opens for the others.
+  if (ZimouBulkSession* next = open(storedBulkOrders())) runTask(next->sendOrders());
+  EXPECT_EQ(parcels("zimou"), 2);
+  if (recordingFails()) {
+    for (const quelva::Order& now : storedBulkOrders()) {
+      EXPECT_TRUE(zimouIsSent(now));
+    }
+  }
+}
+CARRIER_ANSWERS(DispatchBulkAnswerTest, ALL_ANSWERS);
+
+// ---- the check of a send of unknown outcome ---------------------------------
+
+// An Ecotrack send whose answer came too late, then Save again: the check
+// reads the order and either finds it sent (the platform recorded it in the
+// meantime) or asks the merchant, who may send it again on purpose.
+class DispatchCheckTest : public CarrierSendTest {
+ protected:
+  void SetUp() override {
+    CarrierSendTest::SetUp();
+    order.shippingState = QStringLiteral("16");
+    order.shippingCity = QStringLiteral("12");
+  }
+  void TearDown() override {
+    clock.reset();
+    CarrierSendTest::TearDown();
+  }
+  void sendLate() {
+    panel = runTask(showSendToEcotrackDialog(&screen->window, order, store, [] { return quelva::qv().signedInUserId(); }));
+    ASSERT_TRUE(panel);
+    clock.emplace();
+    fake_platform::holdCarrierReplies(server(), QStringLiteral("ecotrack"));
+    panel->saveButton()->press();
+    ASSERT_TRUE(waitUntil([&] { return parcels("ecotrack") == 1; }));
+    for (int step = 0; step < 4 && panel->saveButton()->isBusy(); ++step) {
+      clock->advance(std::chrono::seconds(32));
+      waitUntil([&] { return !panel->saveButton()->isBusy(); }, std::chrono::seconds(2));
+    }
+    ASSERT_FALSE(panel->saveButton()->isBusy());
+    fake_platform::clearCarrierControls(server());
+    SnackBarQueue::instance().clear();
+    ASSERT_EQ(quelva::DispatchLedger::current().standing(order.id), quelva::DispatchStanding::outcomeUnknown);
+  }
+  QPushButton* confirmButton(const char* name) {
+    QPushButton* button = nullptr;
+    waitUntil([&] {
+      button = screen->window.findChild<QPushButton*>(QString::fromLatin1(name));
+      return button != nullptr && button->isVisible();
+    });
+    return button;
+  }
+
+  std::optional<timing::TestClock> clock;
+};
+
+TEST_F(DispatchCheckTest, AnOrderRecordedInTheMeantimeIsFoundSentAndNotSentAgain) {
+  sendLate();
+  for (auto& stored : server().mutableCollection(QStringLiteral("orders")))
+    if (stored.value("id", "") == order.id.toStdString())
+      stored["metadata"]["delivery"] = {{"service", "ecotrack"}, {"payload", {{"tracking", "ECO-LATE"}}}};
+  panel->saveButton()->press();
+  ASSERT_TRUE(waitUntil([&] { return !panel; }));
+  EXPECT_TRUE(waitUntil([&] { return snackText() == QStringLiteral("The order has already been sent to the carrier"); }))
+      << snackText().toStdString();
+  EXPECT_EQ(parcels("ecotrack"), 1);
+  EXPECT_EQ(quelva::DispatchLedger::current().standing(order.id), quelva::DispatchStanding::clear);
+}
+
+TEST_F(DispatchCheckTest, TheMerchantMaySendAgainOnceWarned) {
+  sendLate();
+  panel->saveButton()->press();
+  QPushButton* confirm = confirmButton("confirmDialogConfirm");
+  ASSERT_TRUE(confirm);
+  EXPECT_EQ(confirm->text(), QStringLiteral("Send again"));
+  // Confirmed, the same Save sends.
+  confirm->click();
+  EXPECT_TRUE(waitUntil([&] { return !panel; }));
+  EXPECT_EQ(parcels("ecotrack"), 2);
+  EXPECT_TRUE(quelva::ecotrackTrackingId(stored()));
+  EXPECT_EQ(quelva::DispatchLedger::current().standing(order.id), quelva::DispatchStanding::clear);
+}
+
+TEST_F(DispatchCheckTest, ABulkRowOfUnknownOutcomeIsCheckedBeforeItIsSentAgain) {
+  QList<quelva::Order> orders;
+  for (const char* id : {"ord_0120", "ord_0119"})
+    orders << quelva::Order::fromJson(quelva::Json(server().record(QStringLiteral("orders"), QString::fromLatin1(id))));
+  std::unique_ptr<EcotrackBulkSend> send = runTask(EcotrackBulkSend::create(orders, store, QStringLiteral("usr_merchant01")));
+  clock.emplace();
+  fake_platform::holdCarrierReplies(server(), QStringLiteral("ecotrack"));
+  {
+    PendingTask<void> run(send->sendAll());
+    ASSERT_TRUE(waitUntil([&] { return parcels("ecotrack") == 2; }));
+    for (int step = 0; step < 4 && !run.done(); ++step) {
+      clock->advance(std::chrono::seconds(33));
+      waitUntil([&] { return run.done(); }, std::chrono::seconds(2));
+    }
+    ASSERT_TRUE(run.done());
+  }
+  fake_platform::clearCarrierControls(server());
+  ASSERT_TRUE(send->rows().at(0).outcomeUnknown);
+  runTask(send->sendAll());
+  EXPECT_EQ(parcels("ecotrack"), 2) << "a run leaves the rows of unknown outcome out";
+
+  // The first order was recorded in the meantime: found sent, settled
+  // without a send.
+  for (auto& held : server().mutableCollection(QStringLiteral("orders")))
+    if (held.value("id", "") == "ord_0120")
+      held["metadata"]["delivery"] = {{"service", "ecotrack"}, {"payload", {{"tracking", "ECO-LATE"}}}};
+  const DispatchCheck first = runTask(checkUnknownDispatch(&screen->window, QStringLiteral("ord_0120")));
+  EXPECT_EQ(first, DispatchCheck::sent);
+  send->applyCheck(0, first);
+  // The second is sent again on purpose, once the merchant confirms.
+  PendingTask<DispatchCheck> second(checkUnknownDispatch(&screen->window, QStringLiteral("ord_0119")));
+  QPushButton* confirm = confirmButton("confirmDialogConfirm");
+  ASSERT_TRUE(confirm);
+  confirm->click();
+  ASSERT_TRUE(waitUntil([&] { return second.done(); }));
+  EXPECT_EQ(second.value(), DispatchCheck::sendAgain);
+  send->applyCheck(1, second.value());
+  EXPECT_EQ(send->rows().at(0).status, CarrierBulkStatus::success);
+  EXPECT_EQ(send->rows().at(1).status, CarrierBulkStatus::pending);
+
+  runTask(send->sendAll());
+  EXPECT_EQ(parcels("ecotrack"), 3);
+  const auto now = [&](const char* id) {
+    return quelva::Order::fromJson(quelva::Json(server().record(QStringLiteral("orders"), QString::fromLatin1(id))));
+  };
+  EXPECT_TRUE(quelva::ecotrackTrackingId(now("ord_0119")));
+  EXPECT_EQ(send->rows().at(1).status, CarrierBulkStatus::success);
+}
+
+}  // namespace
+}  // namespace ravureda
