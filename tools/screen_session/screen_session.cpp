@@ -203,7 +203,19 @@ QString sessionPlainText(QString text) {
 
 // The entry of an open menu, or a shown button, by object name, text or
 // number (from 1, among the entries one can press).
-bool sessionPressEntry(const QString& entry) {
+// The buttons shown now, top to bottom.
+QList<QPointer<QAbstractButton>> sessionShownButtons() {
+  QList<QPointer<QAbstractButton>> buttons;
+  for (QWidget* widget : QApplication::allWidgets())
+    if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isVisible()) buttons.append(button);
+  return buttons;
+}
+
+// Presses the entry of the menu just opened: a menu's action, or one of the
+// buttons the press brought out (those not in `before`), by object name,
+// by its text or by its number from 1; a row's own menu button ("⋮"), which
+// may show only while its row is pressed, is none of them.
+bool sessionPressEntry(const QString& entry, const QList<QPointer<QAbstractButton>>& before, const QWidget* mark) {
   bool isNumber = false;
   const int number = entry.toInt(&isNumber);
   for (QMenu* menu : sessionOpenMenus()) {
@@ -218,10 +230,16 @@ bool sessionPressEntry(const QString& entry) {
     }
   }
   // A menu drawn as a card of buttons.
-  for (QWidget* widget : QApplication::allWidgets()) {
-    auto* button = qobject_cast<QAbstractButton*>(widget);
-    if (!button || !button->isVisible()) continue;
-    if (button->objectName() == entry || sessionPlainText(button->text()) == entry) {
+  QList<QAbstractButton*> brought;
+  for (const QPointer<QAbstractButton>& button : sessionShownButtons())
+    if (!before.contains(button) && button != mark && sessionPlainText(button->text()) != QStringLiteral("\u22EE"))
+      brought.append(button.data());
+  std::sort(brought.begin(), brought.end(), [](const QAbstractButton* a, const QAbstractButton* b) {
+    return a->mapToGlobal(QPoint(0, 0)).y() < b->mapToGlobal(QPoint(0, 0)).y();
+  });
+  for (int i = 0; i < brought.size(); ++i) {
+    QAbstractButton* button = brought[i];
+    if (button->objectName() == entry || sessionPlainText(button->text()) == entry || (isNumber && i + 1 == number)) {
       button->click();
       return true;
     }
@@ -680,6 +698,7 @@ void ScreenSession::pressRowMenu(int row, const QString& entry) {
   if (row < 1 || row > static_cast<int>(marks.size()))
     throw SessionFailure(QStringLiteral("no row menu %1 on the screen (it shows %2)").arg(row).arg(marks.size()).toStdString());
   const Mark& mark = marks[static_cast<std::size_t>(row - 1)];
+  const QList<QPointer<QAbstractButton>> before = sessionShownButtons();
   if (auto* button = qobject_cast<QAbstractButton*>(mark.widget.data())) {
     button->click();
   } else {
@@ -688,7 +707,7 @@ void ScreenSession::pressRowMenu(int row, const QString& entry) {
   }
   p.settleWindow();
   if (entry.isEmpty()) return;
-  if (!sessionPressEntry(entry)) throw SessionFailure(("the row menu has no entry " + entry).toStdString());
+  if (!sessionPressEntry(entry, before, mark.widget)) throw SessionFailure(("the row menu has no entry " + entry).toStdString());
   p.settleWindow();
 }
 
@@ -709,6 +728,9 @@ void ScreenSession::closeOverlays() {
   if (ConfigProvider* provider = ConfigProvider::of(p.root.get()); provider && provider->config() != p.config)
     provider->setConfig(p.config);
   p.platform.clearOverrides();
+  // A reply the double holds back for a loading state would keep one of the
+  // few connections to it busy for good.
+  p.settle.abortOpenReplies();
   if (p.stores->state().store) p.stores->add(stores_event::RefreshCurrentStore{});
   p.settleWindow();
 }

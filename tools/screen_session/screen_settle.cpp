@@ -107,6 +107,17 @@ QStringList ScreenSettle::repliesAwaitedNames() const {
   return names;
 }
 
+void ScreenSettle::abortOpenReplies() {
+  for (const auto& network : parts_->networks) {
+    if (!network) continue;
+    for (QNetworkReply* reply : network->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly)) {
+      if (!reply->isFinished() && reply->request().attribute(QNetworkRequest::Http2AllowedAttribute, true).toBool())
+        reply->abort();
+    }
+  }
+  drain();
+}
+
 int ScreenSettle::repliesAwaited() const {
   const int open = static_cast<int>(parts_->openReplies().size());
   return std::max(0, open - (parts_->held ? parts_->held() : 0));

@@ -45,6 +45,8 @@ class ScreenSettle {
   // The requests awaited, as "GET address", for a report of a screen that
   // did not settle.
   [[nodiscard]] QStringList repliesAwaitedNames() const;
+  // Ends every request still open, held ones too; not the streams.
+  void abortOpenReplies();
 
   // Runs the event loop, moving the clock on to the next timer whenever
   // nothing else is left to do (to one due later than soon only once the
