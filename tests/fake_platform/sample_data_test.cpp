@@ -10,6 +10,7 @@
 
 #include <set>
 
+using fake_platform::FakePlatform;
 using fake_platform::Json;
 using fake_platform_test::send;
 
@@ -89,6 +90,35 @@ TEST_F(SampleDataTest, ConfigsIsPublicAndHoldsTheRequiredSections) {
   for (const char* feature : {"wallet", "aitools", "partnersProgram", "referralProgram"}) {
     EXPECT_TRUE(configs["features"][feature]["rules"].is_string()) << feature;
   }
+}
+
+// The pictures of both stores' screens come from the sample: each store has
+// every carrier of the dispatch dialogs, both advertising pixels and the
+// payment methods, and the AI model lists show a new and a retired model.
+TEST_F(SampleDataTest, BothStoresCarryEveryCarrierPixelAndPaymentAndTheModelsIncludeANewAndAnInactiveOne) {
+  for (const char* id : {"sto_atlas01", "sto_sahel02"}) {
+    SCOPED_TRACE(id);
+    const Json integrations = server().record(FakePlatform::kStores, QString::fromLatin1(id))["integrations"];
+    for (const char* carrier : {"yalidine", "ecotrack", "ecomanager", "procolis", "noest", "orderdz", "zimou",
+                                "zrexpress", "maystroDelivery"})
+      EXPECT_EQ(integrations.value(carrier, Json()).value("active", false), true) << carrier;
+    for (const char* pixel : {"metaPixel", "tiktokPixel"}) {
+      EXPECT_EQ(integrations[pixel]["active"], true) << pixel;
+      EXPECT_FALSE(integrations[pixel]["pixels"].empty()) << pixel;
+    }
+    EXPECT_EQ(integrations["payment"]["active"], true);
+    EXPECT_FALSE(integrations["payment"]["methods"].empty());
+  }
+  // Only the second store's Meta pixel holds a grant of its ad account.
+  EXPECT_FALSE(server().record(FakePlatform::kStores, QStringLiteral("sto_atlas01"))["integrations"]["metaPixel"].contains("oauth2"));
+  const Json models = send(client, "GET", apiBaseUrl() + "/configs").json()["aiModels"]["models"];
+  bool newModel = false, inactive = false;
+  for (const Json& model : models) {
+    newModel = newModel || (model.value("isNew", false) && model.value("active", false));
+    inactive = inactive || !model.value("active", true);
+  }
+  EXPECT_TRUE(newModel);
+  EXPECT_TRUE(inactive);
 }
 
 }  // namespace

@@ -23,4 +23,19 @@ bool runClockUntil(timing::TestClock& clock, Predicate done, int steps = 200) {
   return done();
 }
 
+// Moves the clock by `step` at a time, letting the real event loop run a
+// little between the steps, until `done` holds or `steps` steps are made.
+// Suits a wait that any sign of life moves on (a time-out counted from the
+// last bytes that came in): the signs that come in late from another thread
+// still land before the time has run out.
+template <typename Predicate>
+bool advanceInSteps(timing::TestClock& clock, Predicate done, std::chrono::milliseconds step, int steps) {
+  using namespace std::chrono_literals;
+  for (int made = 0; made < steps && !done(); ++made) {
+    waitUntil(done, 10ms);
+    if (!done()) clock.advance(step);
+  }
+  return waitUntil(done, 2s);
+}
+
 }  // namespace test_support

@@ -68,15 +68,19 @@ void runGuarded(std::function<QCoro::Task<void>()> task) {
   }(held);
 }
 
-QCoro::Task<void> initFirebaseServices() {
-  // No push service answers on this desktop: the set-up fails the way a
-  // missing project would, is reported, and start-up goes on without a token.
+QCoro::Task<void> initFirebaseServices(std::function<QCoro::Task<void>()> startService) {
   try {
-    throw std::runtime_error("push messaging is not available on this platform");
+    co_await startService();
   } catch (const std::exception& e) {
     mainPrint(QStringLiteral("Error initializing Firebase services: ") + QString::fromUtf8(e.what()));
   }
-  co_return;
+}
+
+QCoro::Task<void> initFirebaseServices() {
+  return initFirebaseServices([]() -> QCoro::Task<void> {
+    mainPrint(QStringLiteral("Push messaging: push messages are not received on this platform"));
+    co_return;
+  });
 }
 
 }  // namespace ravureda

@@ -33,8 +33,13 @@ QCoro::Task<void> runStartup(StartupSteps steps);
 // it with the error lines. Returns at once.
 void runGuarded(std::function<QCoro::Task<void>()> task);
 
-// The push-messaging start of this desktop: there is no push service, so the
-// set-up reports that and completes normally.
+// Starts push messaging through `startService`; a failure of the service is
+// printed ("Error initializing Firebase services: " and its text) and the
+// start goes on.
+QCoro::Task<void> initFirebaseServices(std::function<QCoro::Task<void>()> startService);
+// The push messaging of this desktop: nothing delivers push messages to it,
+// so its stand-in starts without a service, prints one line saying so and
+// never fails.
 QCoro::Task<void> initFirebaseServices();
 
 }  // namespace ravureda

@@ -84,6 +84,7 @@
 #include "quelva_ravureda/src/stores/views/template_editor_view.h"
 
 #include "quelva_ravureda/src/feedback/screenshot_feedback_wrapper.h"
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/uploader/cubit/widgets/image_editor_integration.h"
 
 #include <QFileDialog>
@@ -295,10 +296,6 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
     : QObject(parent), shell_{stores, router} {
   facts_ = std::make_unique<StoresRouterFacts>(stores, [session = &session] { return session->userId(); });
   session.joinStores(*facts_, stores);
-  // The next account starts from its own stores.
-  connect(&AuthBloc::currentUser(), &CurrentUser::changed, this, [stores = &stores] {
-    if (!AuthBloc::currentUser().value()) stores->add(stores_event::Reset{});
-  });
 
   shell_.userId = [session = &session] { return session->userId(); };
   shell_.storeSaver = &IntegrationSaver::of(stores);
@@ -338,6 +335,7 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   };
   activity_ = std::make_unique<StoreActivityBloc>(quelva::qv().stores());
   services.activity = activity_.get();
+  followSessionUser(stores);
   services.analytics = &quelva::qv().analytics();
   services.go = [router = &router](const QString& location) { router->go(location); };
   services.back = [router = &router] {
@@ -625,6 +623,29 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
     };
     registerShippingSettingsPage(*pages, *stores, std::move(shipping));
     registerStoreShippingRatesPage(*pages, *stores);
+  });
+}
+
+void StoreScreens::followSessionUser(ReravuzaStoresBloc& stores) {
+  // The session restored at start is the one the holders fill for.
+  quelva::Quelva& client = quelva::qv();
+  sessionUser_ = client.signedInUserId();
+  client.users().authStream().listen(this, [this, stores = &stores](const std::optional<quelva::AuthResponse>& auth) {
+    const std::optional<QString> user = auth ? std::optional<QString>(auth->user.id) : std::nullopt;
+    // A session renewed for the same user keeps what was loaded.
+    if (user == sessionUser_) return;
+    const bool ended = sessionUser_.has_value();
+    sessionUser_ = user;
+    // Without a word: the messages of the session that ended are no news for
+    // the next one.
+    if (ended) SnackBarQueue::instance().clear();
+    stores->add(stores_event::Reset{});
+    if (!user) return;
+    // The reports of the account before are forgotten before the new
+    // account's cards show (forgotten at the sign-out, the cards still
+    // leaving would ask for them again without a session).
+    activity_->add(activity_event::Reload{});
+    stores->add(stores_event::Load{});
   });
 }
 

@@ -12,8 +12,8 @@
 #include <QString>
 
 #include <functional>
-
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -42,7 +42,9 @@ class StoreScreens final : public QObject {
 
  public:
   // Joins `session` to the stores holder (the router's store questions are
-  // answered from it), empties the holder at every sign-out, and registers
+  // answered from it), starts the holder and the stores' order activity
+  // afresh whenever the session's user changes (a sign-out, a sign-in,
+  // another account), loading the new user's stores at once, and registers
   // the pages. `stores`, `router`, `session` and `pages` outlive this.
   // `preferences` (may be null) keeps the screens' choices, such as the
   // orders table's columns.
@@ -61,6 +63,10 @@ class StoreScreens final : public QObject {
   void setLandingPageBadge(LandingPageBadgeMaker maker) { landingPageBadge_ = std::move(maker); }
 
  private:
+  void followSessionUser(ReravuzaStoresBloc& stores);
+
+  // The user of the session the holders were last filled for.
+  std::optional<QString> sessionUser_;
   std::unique_ptr<StoresRouterFacts> facts_;
   std::unique_ptr<HolderStoresViewSource> source_;
   std::unique_ptr<StoreActivityBloc> activity_;

@@ -155,14 +155,16 @@ IntegrationsPage::IntegrationsPage(IntegrationsPageServices services, QWidget* p
   connect(back, &QToolButton::clicked, this, [this] {
     if (services_.back) services_.back();
   });
-  bindTexts(back, [back] {
+  const auto drawBack = [back] {
     const int size = UiScale::instance().px(20);
     QImage arrow = lineIcon(LineIcon::chevron, currentTheme().colorScheme.onSurface, size).pixmap(size, size).toImage();
     // The chevron points ahead; back is the other way in either direction.
     back->setIcon(QIcon(QPixmap::fromImage(back->layoutDirection() == Qt::RightToLeft ? arrow
                                                                                         : arrow.mirrored(true, false))));
     back->setToolTip(hubTexts().app().general().back());
-  });
+  };
+  bindTexts(back, drawBack);
+  onThemeChanged(back, drawBack);
   backCard->contentLayout()->setContentsMargins(scale.margins(4));
   backCard->contentLayout()->addWidget(back);
   auto* titleCard = new QuelvaCard(nullptr, frosted);
@@ -235,9 +237,11 @@ QWidget* IntegrationsPage::header() {
   column->addWidget(title);
   auto* subtitle = hubLabel(hubTexts().app().integrations().connectStoreVariousServices(), theme.textTheme.bodyLarge);
   subtitle->setAlignment(Qt::AlignCenter);
-  QPalette muted = subtitle->palette();
-  muted.setColor(QPalette::WindowText, theme.roles.mutedText);
-  subtitle->setPalette(muted);
+  bindTheme(subtitle, [subtitle] {
+    QPalette muted = subtitle->palette();
+    muted.setColor(QPalette::WindowText, currentTheme().roles.mutedText);
+    subtitle->setPalette(muted);
+  });
   column->addWidget(subtitle);
   return box;
 }

@@ -114,14 +114,18 @@ void PosCartPanel::buildLines() {
   emptyColumn->addStretch(1);
   auto* emptyIcon = new QLabel;
   emptyIcon->setAlignment(Qt::AlignCenter);
-  emptyIcon->setPixmap(lineIcon(LineIcon::store, palette().color(QPalette::Disabled, QPalette::Text), 72).pixmap(72, 72));
   emptyColumn->addWidget(emptyIcon);
   auto* emptyText = new QLabel;
   emptyText->setObjectName(QStringLiteral("posEmptyCartText"));
   emptyText->setAlignment(Qt::AlignCenter);
   emptyColumn->addWidget(emptyText);
-  auto* scan = new QPushButton(lineIcon(LineIcon::qrCode, palette().color(QPalette::Highlight), 18), QString());
+  auto* scan = new QPushButton;
   scan->setObjectName(QStringLiteral("posScanToAdd"));
+  bindTheme(empty, [emptyIcon, scan] {
+    const ColorScheme& scheme = currentTheme().colorScheme;
+    emptyIcon->setPixmap(lineIcon(LineIcon::store, withOpacity(scheme.onSurface, 38), 72).pixmap(72, 72));
+    scan->setIcon(lineIcon(LineIcon::qrCode, scheme.primary, 18));
+  });
   bindTexts(empty, [emptyText, scan] {
     const auto& pos = posCartTexts().app().pos();
     emptyText->setText(pos.cart().cartEmpty());
@@ -137,7 +141,6 @@ void PosCartPanel::buildLines() {
 }
 
 void PosCartPanel::buildFooter() {
-  const QColor primary = palette().color(QPalette::Highlight);
   auto* column = static_cast<QVBoxLayout*>(layout());
   auto* checkRow = new QHBoxLayout;
   skipPrint_ = new QCheckBox;
@@ -149,9 +152,11 @@ void PosCartPanel::buildFooter() {
   big.setBold(true);
   big.setPixelSize(UiScale::instance().px(22));
   subtotal_->setFont(big);
-  QPalette primaryText = subtotal_->palette();
-  primaryText.setColor(QPalette::WindowText, primary);
-  subtotal_->setPalette(primaryText);
+  bindTheme(subtotal_, [label = subtotal_] {
+    QPalette primaryText = label->palette();
+    primaryText.setColor(QPalette::WindowText, currentTheme().colorScheme.primary);
+    label->setPalette(primaryText);
+  });
   checkRow->addWidget(skipPrint_);
   checkRow->addStretch(1);
   checkRow->addWidget(subtotal_);
@@ -185,7 +190,9 @@ void PosCartPanel::buildFooter() {
   connect(checkout_, &QPushButton::clicked, this, [this] { bloc_.add(pos_ev::Checkout{}); });
   clear_ = new QToolButton;
   clear_->setObjectName(QStringLiteral("posClearCart"));
-  clear_->setIcon(lineIcon(LineIcon::trash, palette().color(QPalette::Text), 20));
+  bindTheme(clear_, [button = clear_] {
+    button->setIcon(lineIcon(LineIcon::trash, currentTheme().colorScheme.onSurface, 20));
+  });
   bindTexts(this, [this] {
     const auto& pos = posCartTexts().app().pos();
     skipPrint_->setText(pos.ticket().skipPrintDialog());

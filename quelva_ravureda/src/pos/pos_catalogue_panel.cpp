@@ -143,6 +143,8 @@ PosCataloguePanel::PosCataloguePanel(PosBloc& bloc, PosPictures& pictures, QWidg
     render(bloc_.state());
     renderRecent();
   });
+  // The recent tiles' pictures stand on the theme's placeholder.
+  onThemeChanged(this, [this] { renderRecent(); });
 }
 
 void PosCataloguePanel::buildField() {
@@ -151,7 +153,7 @@ void PosCataloguePanel::buildField() {
   barcode_ = new QLineEdit;
   barcode_->setObjectName(QStringLiteral("posBarcodeField"));
   barcode_->setFrame(false);
-  barcode_->addAction(lineIcon(LineIcon::qrCode, palette().color(QPalette::Text), 20), QLineEdit::LeadingPosition);
+  QAction* scanMark = barcode_->addAction(QIcon(), QLineEdit::LeadingPosition);
   barcode_->installEventFilter(this);
   connect(barcode_, &QLineEdit::textChanged, this, [this](const QString& text) { bloc_.add(pos_ev::SetSearch{text}); });
   connect(barcode_, &QLineEdit::returnPressed, this, [this] {
@@ -169,7 +171,11 @@ void PosCataloguePanel::buildField() {
   connect(refresh, &QToolButton::clicked, this, [this] { bloc_.add(pos_ev::Load{}); });
   auto* clear = new QToolButton;
   clear->setObjectName(QStringLiteral("posClearField"));
-  clear->setIcon(lineIcon(LineIcon::close, palette().color(QPalette::Text), 18));
+  bindTheme(clear, [clear, scanMark] {
+    const QColor ink = currentTheme().colorScheme.onSurface;
+    scanMark->setIcon(lineIcon(LineIcon::qrCode, ink, 20));
+    clear->setIcon(lineIcon(LineIcon::close, ink, 18));
+  });
   connect(clear, &QToolButton::clicked, this, [this] {
     barcode_->clear();
     barcode_->setFocus(Qt::OtherFocusReason);

@@ -241,7 +241,8 @@ void POSView::openClearCartDialog() {
 
 void POSView::sold(const Order& order, const TicketLineTotals& lineTotals) {
   emit orderCreated(order);
-  SnackbarContextX::showSuccessSnackBar(this, posTexts().app().orders().createNewOrder());
+  // In the language of the moment it is read, also after a switch.
+  SnackbarContextX::showSuccessSnackBar(this, SnackBarTextSource([] { return posTexts().app().orders().createNewOrder(); }));
   if (state().skipPrintDialog)
     bloc_->add(pos_ev::Print{order, lineTotals, this});
   else

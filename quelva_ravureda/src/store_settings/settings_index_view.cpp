@@ -136,11 +136,13 @@ StoreSettingsIndexPage::StoreSettingsIndexPage(StoreSettingsIndexServices servic
   connect(back, &QToolButton::clicked, this, [this] {
     if (services_.back) services_.back();
   });
-  bindTexts(back, [back] {
+  const auto drawBack = [back] {
     QImage arrow = lineIcon(LineIcon::chevron, currentTheme().colorScheme.onSurface, 20).pixmap(20, 20).toImage();
     back->setIcon(QIcon(QPixmap::fromImage(back->layoutDirection() == Qt::RightToLeft ? arrow : arrow.mirrored(true, false))));
     back->setToolTip(indexTexts().app().general().back());
-  });
+  };
+  bindTexts(back, drawBack);
+  onThemeChanged(back, drawBack);
   bar->addWidget(back);
   auto* title = indexPlainLabel(QString(), 1.2, QFont::DemiBold);
   title->setObjectName(QStringLiteral("settingsTitle"));
@@ -154,6 +156,7 @@ StoreSettingsIndexPage::StoreSettingsIndexPage(StoreSettingsIndexServices servic
   layout->addWidget(page_, 1);
   connect(services_.stores, &BlocBase::stateChanged, this, [this] { render(false); });
   onLanguageChange(this, [this] { render(); });
+  onThemeChanged(this, [this] { render(); });
   render();
 }
 

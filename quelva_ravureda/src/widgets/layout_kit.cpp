@@ -288,28 +288,46 @@ ScrollableArea::ScrollableArea(QWidget* child, Qt::Orientation axis, QWidget* pa
   setFrameShape(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  const Theme theme = currentTheme();
   for (auto [button, step] : {std::pair{backward_, -1}, std::pair{forward_, 1}}) {
     button->setObjectName(step < 0 ? QStringLiteral("scrollBackward") : QStringLiteral("scrollForward"));
     setThemeRole(button, ThemeRole::iconButton);
-    // Arrows that point the way they scroll, mirrored with the text.
-    const bool horizontal = axis_ == Qt::Horizontal;
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    Qt::ArrowType arrow = horizontal ? ((step > 0) != rtl ? Qt::RightArrow : Qt::LeftArrow)
-                                     : (step > 0 ? Qt::DownArrow : Qt::UpArrow);
-    button->setArrowType(arrow);
-    button->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: %2px; }")
-                              .arg(cssColor(theme.cardColor))
-                              .arg(UiScale::instance().px(16)));
-    button->setFixedSize(UiScale::instance().size(32, 32));
     connect(button, &QToolButton::clicked, this, [this, step = step] {
       const int visible = axis_ == Qt::Horizontal ? viewport()->width() : viewport()->height();
       bar()->setValue(bar()->value() + step * visible / 2);
     });
   }
+  pointArrows();
+  const auto style = [this] {
+    for (QToolButton* button : {backward_, forward_}) {
+      button->setFixedSize(UiScale::instance().size(32, 32));
+      button->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: %2px; }")
+                                .arg(cssColor(currentTheme().cardColor))
+                                .arg(UiScale::instance().px(16)));
+    }
+    refresh();
+  };
+  UiScale::instance().bind(this, style);
+  onThemeChanged(this, style);
   connect(bar(), &QScrollBar::valueChanged, this, &ScrollableArea::refresh);
   connect(bar(), &QScrollBar::rangeChanged, this, &ScrollableArea::refresh);
   refresh();
+}
+
+void ScrollableArea::pointArrows() {
+  // Arrows that point the way they scroll, mirrored with the text.
+  const bool horizontal = axis_ == Qt::Horizontal;
+  const bool rtl = layoutDirection() == Qt::RightToLeft;
+  for (auto [button, step] : {std::pair{backward_, -1}, std::pair{forward_, 1}})
+    button->setArrowType(horizontal ? ((step > 0) != rtl ? Qt::RightArrow : Qt::LeftArrow)
+                                    : (step > 0 ? Qt::DownArrow : Qt::UpArrow));
+}
+
+void ScrollableArea::changeEvent(QEvent* event) {
+  QScrollArea::changeEvent(event);
+  if (event->type() == QEvent::LayoutDirectionChange) {
+    pointArrows();
+    refresh();
+  }
 }
 
 QScrollBar* ScrollableArea::bar() const {

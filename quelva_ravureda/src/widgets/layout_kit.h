@@ -211,10 +211,12 @@ class ScrollableArea final : public QScrollArea {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   [[nodiscard]] QScrollBar* bar() const;
   void refresh();
+  void pointArrows();
 
   Qt::Orientation axis_;
   QToolButton* backward_;

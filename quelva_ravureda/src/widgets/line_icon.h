@@ -130,6 +130,10 @@ class LineIconWidget final : public QWidget {
 
   [[nodiscard]] LineIcon icon() const { return icon_; }
   [[nodiscard]] const QColor& color() const { return color_; }
+  void setColor(const QColor& color) {
+    color_ = color;
+    update();
+  }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

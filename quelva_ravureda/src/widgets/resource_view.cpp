@@ -47,8 +47,11 @@ QWidget* resourceViewPanel(LineIcon icon, bool errorColour, QLabel** title, QLab
   auto* panel = new QWidget;
   auto* column = new QVBoxLayout(panel);
   column->addStretch();
-  const ColorScheme& scheme = currentTheme().colorScheme;
-  auto* mark = new LineIconWidget(icon, errorColour ? scheme.error : scheme.onSurfaceVariant, 48, panel);
+  auto* mark = new LineIconWidget(icon, QColor(), 48, panel);
+  bindTheme(mark, [mark, errorColour] {
+    const ColorScheme& scheme = currentTheme().colorScheme;
+    mark->setColor(errorColour ? scheme.error : scheme.onSurfaceVariant);
+  });
   column->addWidget(mark, 0, Qt::AlignCenter);
   *title = new QLabel(panel);
   (*title)->setAlignment(Qt::AlignCenter);
@@ -62,7 +65,9 @@ QWidget* resourceViewPanel(LineIcon icon, bool errorColour, QLabel** title, QLab
     *detail = new QLabel(panel);
     (*detail)->setAlignment(Qt::AlignCenter);
     (*detail)->setWordWrap(true);
-    (*detail)->setStyleSheet(QStringLiteral("color:%1;").arg(scheme.onSurfaceVariant.name()));
+    bindTheme(*detail, [label = *detail] {
+      label->setStyleSheet(QStringLiteral("color:%1;").arg(currentTheme().colorScheme.onSurfaceVariant.name()));
+    });
     column->addWidget(*detail);
   }
   column->addStretch();
@@ -73,7 +78,9 @@ QToolButton* resourceViewIconButton(LineIcon icon, const QString& name, QWidget*
   auto* button = new QToolButton(parent);
   button->setObjectName(name);
   button->setAutoRaise(true);
-  button->setIcon(lineIcon(icon, currentTheme().colorScheme.onSurface, resourceViewPx(20)));
+  bindTheme(button, [button, icon] {
+    button->setIcon(lineIcon(icon, currentTheme().colorScheme.onSurface, resourceViewPx(20)));
+  });
   button->setIconSize(QSize(resourceViewPx(20), resourceViewPx(20)));
   return button;
 }
@@ -187,6 +194,10 @@ ResourceView::ResourceView(const QString& searchHint, Source source, std::option
   stack_->addWidget(contentHolder_);
 }
 
+void ResourceView::setSearchHint(const QString& hint) {
+  if (search_) search_->setPlaceholderText(hint);
+}
+
 void ResourceView::buildFilterRow(const QString& searchHint) {
   filterRow_ = new QWidget(this);
   filterRow_->setObjectName(QStringLiteral("resourceFilterRow"));
@@ -204,8 +215,7 @@ void ResourceView::buildFilterRow(const QString& searchHint) {
   search_ = new QLineEdit(searchFrame_);
   search_->setObjectName(QStringLiteral("resourceSearch"));
   search_->setPlaceholderText(searchHint);
-  search_->addAction(lineIcon(LineIcon::search, currentTheme().colorScheme.onSurfaceVariant, resourceViewPx(18)),
-                     QLineEdit::LeadingPosition);
+  QAction* searchMark = search_->addAction(QIcon(), QLineEdit::LeadingPosition);
   search_->setFixedHeight(resourceViewPx(kResourceViewSearchHeight));
   setThemeRole(search_, ThemeRole::searchBar);
   frameRow->addWidget(search_, 1);
@@ -220,8 +230,12 @@ void ResourceView::buildFilterRow(const QString& searchHint) {
 
   more_ = resourceViewIconButton(LineIcon::moreVertical, QStringLiteral("resourceMore"), filterRow_);
   auto* menu = new QMenu(more_);
-  QAction* refresh = menu->addAction(lineIcon(LineIcon::refresh, currentTheme().colorScheme.onSurface, resourceViewPx(18)),
-                                     QString());
+  QAction* refresh = menu->addAction(QString());
+  bindTheme(filterRow_, [searchMark, refresh] {
+    const ColorScheme& scheme = currentTheme().colorScheme;
+    searchMark->setIcon(lineIcon(LineIcon::search, scheme.onSurfaceVariant, resourceViewPx(18)));
+    refresh->setIcon(lineIcon(LineIcon::refresh, scheme.onSurface, resourceViewPx(18)));
+  });
   refresh->setObjectName(QStringLiteral("resourceRefresh"));
   connect(refresh, &QAction::triggered, this, [this] {
     if (source_.refresh) source_.refresh();
@@ -244,10 +258,12 @@ void ResourceView::buildSelectionBar() {
   selectionCount_->setObjectName(QStringLiteral("resourceSelectionCount"));
   row->addWidget(selectionCount_);
   row->addStretch(1);
-  const ColorScheme& scheme = currentTheme().colorScheme;
   for (const Action& action : options_.selectionActions) {
     QToolButton* button = resourceViewIconButton(action.icon, QStringLiteral("resourceAction"), selectionBar_);
-    button->setIcon(lineIcon(action.icon, action.destructive ? scheme.error : scheme.onSurface, resourceViewPx(20)));
+    bindTheme(button, [button, icon = action.icon, destructive = action.destructive] {
+      const ColorScheme& scheme = currentTheme().colorScheme;
+      button->setIcon(lineIcon(icon, destructive ? scheme.error : scheme.onSurface, resourceViewPx(20)));
+    });
     button->setToolTip(action.label);
     button->setAccessibleName(action.label);
     connect(button, &QToolButton::clicked, this, [run = action.run] {

@@ -111,6 +111,8 @@ class ResourceView final : public QWidget {
 
   [[nodiscard]] Shown shown() const { return shown_; }
   [[nodiscard]] QLineEdit* searchField() const { return search_; }
+  // For a screen whose hint follows the language.
+  void setSearchHint(const QString& hint);
   [[nodiscard]] QPushButton* retryButton() const { return retry_; }
   [[nodiscard]] QWidget* content() const { return content_; }
   // Null for a list without filters.

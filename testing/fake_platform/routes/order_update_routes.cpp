@@ -1,7 +1,8 @@
 // The update of an order as the platform does it (PUT and PATCH merge the
 // given members): the caller must work in the order's store, which never
 // changes; the lines and the custom fields are checked; the totals follow the
-// lines and a manual amount when one of them is sent; the stored order is
+// lines and a manual amount when one of them is sent; a change of the
+// order's statuses is written first into its history; the stored order is
 // announced on the store's orders channel.
 
 #include "testing/fake_platform/fake_platform.h"
@@ -31,6 +32,39 @@ bool orderFieldFilled(const Json& value) {
   if (value.is_string()) return !value.get<std::string>().empty();
   if (value.is_array()) return !value.empty();
   return true;
+}
+
+// The platform's own entry of a status change (its own statuses or the
+// store's), put first in the order's history (metadata "history", newest
+// first), unless the caller wrote an entry of its own into the history it
+// sent with the change.
+void recordStatusChange(Json& order, const Json& before, const Json& sent, const std::string& userId) {
+  const Json sentMetadata = sent.value("metadata", Json());
+  const Json beforeMetadata = before.value("metadata", Json());
+  const Json beforeHistory = beforeMetadata.is_object() ? beforeMetadata.value("history", Json()) : Json();
+  if (sentMetadata.is_object() && sentMetadata.contains("history") && sentMetadata["history"] != beforeHistory) return;
+  const auto statusOf = [](const Json& o, const char* key) { return o.value(key, Json()); };
+  const auto textOf = [](const Json& o, const char* key) {
+    return o.value(key, Json()).is_string() ? o[key].get<std::string>() : std::string();
+  };
+  bool changed = false;
+  for (const char* key : {"status", "deliveryStatus", "paymentStatus"})
+    changed = changed || statusOf(order, key) != statusOf(before, key);
+  const bool custom = textOf(order, "customStatus") != textOf(before, "customStatus") &&
+                      !textOf(order, "customStatus").empty();
+  if (!changed && !custom) return;
+  if (!order["metadata"].is_object()) order["metadata"] = Json::object();
+  Json history = order["metadata"].value("history", Json());
+  if (!history.is_array()) history = Json::array();
+  Json entry{{"createdAt", FakePlatform::nowText().toStdString()},
+             {"status", statusOf(order, "status")},
+             {"deliveryStatus", statusOf(order, "deliveryStatus")},
+             {"paymentStatus", statusOf(order, "paymentStatus")},
+             {"message", "status changed to " + (custom ? textOf(order, "customStatus") : textOf(order, "status"))},
+             {"code", custom ? "order.customStatus" : "order.status"},
+             {"userId", userId}};
+  history.insert(history.begin(), std::move(entry));
+  order["metadata"]["history"] = std::move(history);
 }
 
 }  // namespace
@@ -75,10 +109,12 @@ FAKE_PLATFORM_ROUTES(order_updates) {
     if (r.json.contains("customerPhone") && textMember(r.json, "customerPhone").trimmed().isEmpty())
       return Reply::validation(Json::array({violation(QStringLiteral("The customerPhone field must be defined"),
                                                       QStringLiteral("required"), QStringLiteral("customerPhone"))}));
+    const Json before = order;
     for (auto it = r.json.begin(); it != r.json.end(); ++it) {
       if (it.key() == "id" || it.key() == "createdAt" || it.key() == "storeId") continue;
       order[it.key()] = it.value();
     }
+    recordStatusChange(order, before, r.json, p->authenticatedUser(r).value_or(QString()).toStdString());
     if (const auto problems = customFieldsViolations(*p, textMember(order, "storeId"), order.value("customFields", Json())))
       return Reply::validation(*problems);
     order["updatedAt"] = FakePlatform::nowText().toStdString();

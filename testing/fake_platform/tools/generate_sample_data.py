@@ -143,8 +143,9 @@ ATLAS_MEMBERS = {
 }
 
 
-# Every carrier connected and active in the second store; the first store
-# keeps none. The secrets are the double's own sample values.
+# Every carrier connected and active in both stores, so that every dispatch
+# dialog opens over the orders of either. The secrets are the double's own
+# sample values.
 SAHEL_CARRIERS = {
     "yalidine": {"id": "sample-yalidine-id", "token": "sample-yalidine-token", "agent": "yalidine", "active": True,
                  "autoSend": False, "forceFreeShipping": False, "metadata": {"state": "31"}},
@@ -154,8 +155,7 @@ SAHEL_CARRIERS = {
                    "active": True, "autoSend": False, "metadata": {}},
     "procolis": {"key": "sample-procolis-key", "token": "sample-procolis-token", "active": True, "metadata": {}},
     "noest": {"guid": "sample-noest-guid", "token": "sample-noest-token", "active": True, "metadata": {}},
-    "orderdz": {"url": "https://sample-orderdz.example", "token": "sample-orderdz-token", "active": True,
-                "autoSend": False, "metadata": {}},
+    "orderdz": {"token": "sample-orderdz-token", "active": True, "autoSend": False, "metadata": {}},
     "zimou": {"id": "default", "apiKey": "sample-zimou-key", "active": True, "silentMode": False, "autoSend": False,
               "metadata": {}},
     "zrexpress": {"id": "default", "apiKey": "sample-zrexpress-key", "tenantId": "123e4567-e89b-12d3-a456-426614174000",
@@ -163,6 +163,91 @@ SAHEL_CARRIERS = {
     "maystroDelivery": {"token": "sample-maystro-token", "baseUrl": None, "webhookSecret": None, "active": True,
                         "autoSend": False, "metadata": {}},
 }
+
+# The first store's carriers: the second store's, its Yalidine account sending
+# from Algiers and its OrderDZ shop named.
+ATLAS_CARRIERS = {
+    **{name: dict(carrier) for name, carrier in SAHEL_CARRIERS.items()},
+    "yalidine": {**SAHEL_CARRIERS["yalidine"], "metadata": {"state": "16"}},
+    "orderdz": {"url": "https://sample-orderdz.example", **SAHEL_CARRIERS["orderdz"]},
+}
+
+# The advertising pixels and the online payment methods of a store; the
+# second store's Meta pixel holds a grant of its ad account, the first one's
+# none.
+def pixels_and_payments(store_id):
+    meta = {
+        "pixels": [{"name": "Main site", "id": "1203344556677889"}, {"name": "Ramadan promo", "id": "1203344556677990"}],
+        "objective": "purchase", "draftObjective": "lead", "active": True,
+    }
+    if store_id == "sto_sahel02":
+        meta["oauth2"] = {"accessToken": "EAAG-sample-sahel", "tokenType": "bearer", "expiresIn": 5183944}
+    else:
+        meta["pixels"] = [{"name": "Atlas Mode", "id": "1203344556677001"}]
+    return {
+        "metaPixel": meta,
+        "tiktokPixel": {"pixels": [{"name": "" if store_id == "sto_sahel02" else "Atlas Mode",
+                                    "id": "CQ7TK2JC77U8D1A0B9EG" if store_id == "sto_sahel02" else "CQ7TK2JC77U8D1A0ATL1"}],
+                        "active": True},
+        "payment": {"active": True, "methods": [{"id": "chargily", "name": "Chargily Pay", "active": True},
+                                                {"id": "stripe", "name": "Stripe", "active": False}]},
+    }
+
+
+# The data integrations of the first store: its orders go to a spreadsheet
+# and to three webhooks (one switched off), the order protection is set up
+# but off, and the order form asks for three custom fields.
+ATLAS_DATA_INTEGRATIONS = {
+    "googleSheet": {
+        "id": "sheet_orders", "name": "Sheet1", "active": True,
+        "oauth2": {"access_token": "sample-google-access-token", "refresh_token": "sample-google-refresh-token",
+                   "scope": "https://www.googleapis.com/auth/spreadsheets", "token_type": "Bearer",
+                   "expiry_date": 1798761600000},
+        "metadata": {},
+    },
+    "webhooks": {
+        "webhooks": [
+            {"id": "5d0f6c1e-8a4b-4d2e-9f1a-1b2c3d4e5f60", "name": "Orders to the warehouse",
+             "url": "https://hooks.atlas-shop.dz/orders", "events": ["orderCreated", "orderUpdated"],
+             "secret": "atlas-warehouse-secret", "active": True, "headers": {}, "metadata": {}},
+            {"id": "7a1e2b3c-4d5e-4f60-8a9b-0c1d2e3f4a5b", "name": "Discord",
+             "url": "https://discord.com/api/webhooks/atlas", "events": ["orderCreated"], "active": True,
+             "headers": {}, "metadata": {}},
+            {"id": "9c8b7a6d-5e4f-4a3b-8c2d-1e0f9a8b7c6d", "name": "Old accounting",
+             "url": "https://accounting.example.dz/hook", "events": ["orderDeleted"], "active": False,
+             "headers": {}, "metadata": {}},
+        ],
+        "active": True, "metadata": {},
+    },
+    "security": {
+        "key": "sto_atlas01", "active": False,
+        "orders": {"frontend": {"active": True},
+                   "backend": {"active": True, "phoneTtl": None, "ipTtl": 90000, "blockDirectOrders": False,
+                               "adsOnlyMode": True}},
+        "metadata": {},
+    },
+    "customFields": {
+        "fields": [
+            {"id": "cf_note", "label": "Delivery note", "type": "text", "required": False, "multiple": False,
+             "placeholder": "Gate code, floor...", "order": 0, "active": True, "metadata": {}},
+            {"id": "cf_phone2", "label": "Second phone", "type": "phone", "required": False, "multiple": False,
+             "helpText": "Another number to reach you", "order": 1, "active": True, "metadata": {}},
+            {"id": "cf_photos", "label": "Photos", "type": "image", "required": False, "multiple": True,
+             "minCount": 1, "maxCount": 3, "defaultValue": ["https://cdn.example/sample.png"], "order": 2,
+             "active": True, "metadata": {}},
+        ],
+        "active": True, "metadata": {},
+    },
+}
+
+
+def store_integrations(store_id):
+    if store_id == "sto_atlas01":
+        return {**ATLAS_DATA_INTEGRATIONS, **ATLAS_CARRIERS, **pixels_and_payments(store_id)}
+    # The second store's spreadsheet link is switched on but names no sheet yet.
+    return {"googleSheet": {"id": None, "name": None, "active": True, "metadata": {}}, **SAHEL_CARRIERS,
+            **pixels_and_payments(store_id)}
+
 
 # The carrier each sent order of the second store went with, in turn, and
 # the payload keys its dispatch record carries.
@@ -216,7 +301,7 @@ def store_records():
                 ],
                 "onboardingPassed": True,
             },
-            "contacts": ATLAS_CONTACTS if s["id"] == "sto_atlas01" else [], "integrations": SAHEL_CARRIERS if s["id"] == "sto_sahel02" else {},
+            "contacts": ATLAS_CONTACTS if s["id"] == "sto_atlas01" else [], "integrations": store_integrations(s["id"]),
             "defaultShippingRates": rates,
             "verifiedAt": "2025-03-10T09:00:00.000Z" if s["id"] == "sto_atlas01" else None, "blockedAt": None,
             "configs": {

@@ -56,11 +56,30 @@ struct StartupFixture : ::testing::Test {
 
 TEST_F(StartupFixture, PrintsEveryStepInOrderAndStartsTheViewTree) {
   test_support::runTask(ravureda::runStartup(steps()));
-  EXPECT_EQ(traceSteps(), (QStringList{"001", "002", "003", "004", "005", "006", "007", "Error", "008", "009", "010",
+  EXPECT_EQ(traceSteps(), (QStringList{"001", "002", "003", "004", "005", "006", "007", "Push", "008", "009", "010",
                                        "011", "012", "013", "014", "021", "022", "015", "016", "020"}));
-  EXPECT_EQ(lines[7], "Error initializing Firebase services: push messaging is not available on this platform");
+  // The desktop's push messaging starts without fault: one line of
+  // information, no error.
+  EXPECT_EQ(lines[7], "Push messaging: push messages are not received on this platform");
+  EXPECT_FALSE(lines.join(u'\n').contains("Error"));
   EXPECT_EQ(lines.last(), "[M-020] before runApp()");
   EXPECT_EQ(calls, (QStringList{"locale", "preferences", "client", "dates", "view tree"}));
+}
+
+TEST_F(StartupFixture, APushServiceThatFailsToStartIsPrintedAndTheStartGoesOn) {
+  ravureda::StartupSteps failing = steps();
+  failing.initPushMessaging = [] {
+    return ravureda::initFirebaseServices([]() -> QCoro::Task<void> {
+      throw std::runtime_error("no project options");
+      co_return;
+    });
+  };
+  test_support::runTask(ravureda::runStartup(failing));
+  const int before = lines.indexOf("[M-007] before initFirebaseServices()");
+  ASSERT_GE(before, 0);
+  EXPECT_EQ(lines[before + 1], "Error initializing Firebase services: no project options");
+  EXPECT_EQ(lines[before + 2], "[M-008] after initFirebaseServices()");
+  EXPECT_TRUE(calls.contains("view tree"));
 }
 
 TEST_F(StartupFixture, AFailedClientStartIsPrintedAndTheWindowStillComesUp) {

@@ -258,11 +258,15 @@ TEST_F(AiCardTest, TheDoublesModelsReachThePickersAndAPickReachesTheStore) {
   EXPECT_TRUE(waitUntil([&] { return !content->findChild<QWidget*>(QStringLiteral("aiModelFallback:image")); }));
   EXPECT_EQ(aiMenuEntryIds(*content, "text"), (QStringList{"text-fast", "gemini-pro-latest"}));
   EXPECT_EQ(aiMenuEntryIds(*content, "planning"), (QStringList{"text-fast", "gemini-pro-latest"}));
-  EXPECT_EQ(aiMenuEntryIds(*content, "image"), (QStringList{"image-standard", "gemini-pro-latest"}));
-  // "New" marks the new model in the menus only.
+  EXPECT_EQ(aiMenuEntryIds(*content, "image"), (QStringList{"image-standard", "image-pro", "gemini-pro-latest"}));
+  // "New" marks the new models in the menus only: the sample's new picture
+  // model and the one added here, in its three menus.
+  QStringList marked;
   for (QLabel* badge : content->findChildren<QLabel*>(QStringLiteral("aiModelNew")))
-    EXPECT_EQ(badge->parentWidget()->objectName(), QStringLiteral("aiModelEntry:gemini-pro-latest"));
-  EXPECT_EQ(content->findChildren<QLabel*>(QStringLiteral("aiModelNew")).size(), 3);
+    marked.append(badge->parentWidget()->objectName());
+  marked.sort();
+  EXPECT_EQ(marked, (QStringList{"aiModelEntry:gemini-pro-latest", "aiModelEntry:gemini-pro-latest",
+                                 "aiModelEntry:gemini-pro-latest", "aiModelEntry:image-pro"}));
 
   // Switched on with a key, the merchant opens the image menu and picks.
   content->activeSwitch()->click();

@@ -13,6 +13,7 @@
 #include "tests/quelva_ravureda/stores/stores_test_support.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/sample_stores.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -36,6 +37,8 @@ class CarrierCardsTest : public stores_testing::StoresHolderTest {
     themes.apply(getTheme(Brightness::light, QColor::fromRgba(0xFF18AC18)));
     // The holder's saver, over the test's own repository.
     new IntegrationSaver(*stores, bloc.get());
+    // The first store before it connected any carrier.
+    test_support::dropStoreCarriers(server(), kAtlas);
     send(stores_event::Find{kAtlas});
     window.resize(420, 900);
     auto* column = new QVBoxLayout(&window);

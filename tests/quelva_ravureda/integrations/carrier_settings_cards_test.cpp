@@ -18,6 +18,7 @@
 #include "tests/quelva_ravureda/application_reset.h"
 #include "tests/quelva_ravureda/integrations/integrations_test_support.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/sample_stores.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,6 +42,8 @@ class CarrierSettingsCardsTest : public integrations_testing::SignedInStoreTest 
  protected:
   void SetUp() override {
     SignedInStoreTest::SetUp();
+    // The first store before it connected any carrier.
+    test_support::dropStoreCarriers(server(), kAtlas);
     themes.apply(getTheme(Brightness::light, QColor::fromRgba(0xFF18AC18)));
     window.resize(420, 900);
     column = new QVBoxLayout(&window);

@@ -5,6 +5,7 @@
 #include "quelva/stores/store_repository.h"
 #include "tests/quelva_ravureda/stores/stores_test_support.h"
 #include "tests/support/async_helpers.h"
+#include "tests/support/sample_stores.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,8 @@ class IntegrationSaverTest : public stores_testing::StoresHolderTest {
  protected:
   void SetUp() override {
     StoresHolderTest::SetUp();
+    // The first store before it connected any carrier.
+    test_support::dropStoreCarriers(server(), stores_testing::kAtlas);
     saver = std::make_unique<IntegrationSaver>(*stores);
   }
   void TearDown() override {

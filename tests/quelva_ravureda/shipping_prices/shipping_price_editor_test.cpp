@@ -114,6 +114,28 @@ TEST_F(ShippingPriceEditorTest, AnEditSendsTheChangedTableAndKeepsItsStatus) {
   EXPECT_TRUE(server().requests("POST", QStringLiteral("/v1/shipping_prices")).isEmpty());
 }
 
+// Opened by its address the editor reads the table, then the countries; at
+// each arrival its zones are on the screen at once, not on a later turn of
+// the loop (a picture taken then showed an empty table).
+TEST_F(ShippingPriceEditorTest, TheZonesShowTheMomentTheirDataHasCome) {
+  view = std::make_unique<ShippingPriceCreateView>(kEditorTestStore, QStringLiteral("shp_atlas"), [this] { ++left; });
+  view->resize(1000, 800);
+  view->show();
+  QStringList shownAtArrival;
+  QObject::connect(&view->bloc(), &BlocBase::stateChanged, view.get(), [&] {
+    const ShippingPriceEditorState& state = view->bloc().state();
+    if (!state.record) return;
+    auto* zone = view->findChild<QWidget*>(QStringLiteral("country_DZ"));
+    shownAtArrival.append(QStringLiteral("%1:%2").arg(state.countries ? u"countries" : u"table",
+                                                       zone && zone->isVisible() ? u"shown" : u"not shown"));
+  });
+  ASSERT_TRUE(waitUntil([&] { return view->bloc().state().countries.has_value(); }));
+  EXPECT_EQ(shownAtArrival.join(u',').toStdString(), "table:shown,countries:shown");
+  QLineEdit* home = view->rateField(QStringLiteral("DZ"), QStringLiteral("01"), QStringLiteral("home"));
+  ASSERT_NE(home, nullptr);
+  EXPECT_TRUE(home->isVisible());
+}
+
 TEST_F(ShippingPriceEditorTest, AFailedReadKeepsSaveOffSoAnEmptyFormCannotReplaceTheTable) {
   server().overrideRoute("GET", QStringLiteral("/v1/shipping_prices/shp_atlas"),
                          fake_platform::Override::reply(500, Json{{"message", "down"}}));

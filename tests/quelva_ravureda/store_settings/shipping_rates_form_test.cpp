@@ -23,6 +23,7 @@
 #include "tests/support/async_helpers.h"
 #include "tests/quelva_ravureda/store_settings/shipping_screens_fixture.h"
 #include "tests/support/fresh_quelva_fixture.h"
+#include "tests/support/sample_stores.h"
 #include "timing/test_clock.h"
 
 #include <gtest/gtest.h>
@@ -208,6 +209,8 @@ TEST_F(ShippingRatesFormTest, ACarriersFeesFillTheRowsItAnswersAndAFailureSaysSo
 }
 
 TEST_F(ShippingRatesFormTest, TheRatesMenuOffersOnlyTheConnectedCarriers) {
+  // The first store without its carriers: only the fill entry.
+  test_support::dropStoreCarriers(server(), QStringLiteral("sto_atlas01"));
   findStore(QStringLiteral("sto_atlas01"));
   form = std::make_unique<ShippingMethodForm>(QStringLiteral("sto_atlas01"), std::nullopt, *stores, [] {});
   QStringList entries;

@@ -139,6 +139,18 @@ TEST_F(StoreShellTest, TheOpenStoreDeletedWithNoOtherStoreLeadsToTheStoresListWi
       << shown.join(u'|').toStdString();
 }
 
+// The session's end empties the holder under the open shell: no store was
+// deleted, so the shell says nothing and leaves the route to the sign-out.
+TEST_F(StoreShellTest, TheHolderResetUnderTheOpenStoreIsNoDeletion) {
+  open(QStringLiteral("/stores/") + kAtlas, 1000);
+  ASSERT_TRUE(waitUntil([&] { return showsStore(); }));
+  SnackBarQueue::instance().clear();
+  send(stores_event::Reset{});
+  test_support::drainEvents();
+  EXPECT_EQ(SnackBarQueue::instance().current(), nullptr);
+  EXPECT_EQ(path(), QStringLiteral("/stores/") + kAtlas);
+}
+
 TEST_F(StoreShellTest, AStoreAlreadyCurrentAndFoundIsNotAskedForAgain) {
   send(stores_event::Find{kAtlas});
   const qsizetype before = server().requests("GET", QStringLiteral("/v1/shipping_methods")).size();

@@ -112,12 +112,13 @@ class StoresViewsTest : public test_support::FakePlatformTest {
     signIn(kSampleMerchantId);
   }
   void TearDown() override {
+    // The window first: its views use every service below until they go.
+    window_.reset();
     source_.reset();
     activity_.reset();
     repository_.reset();
     storage_.reset();
     http_.reset();
-    window_.reset();
     FakePlatformTest::TearDown();
   }
 

@@ -8,6 +8,7 @@
 #include "quelva_ravureda/i18n/strings_app_pos.h"
 #include "quelva_ravureda/i18n/strings_integrations.h"
 #include "quelva_ravureda/i18n/strings_state.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/integrations/bloc/ecotrack_summary_bloc.h"
@@ -299,6 +300,10 @@ class EcotrackSummaryCard final : public QWidget {
     });
     connect(fade_, &AnimationController::finished, this, [this] { endCrossFade(); });
     bloc_->add(ecotrack_summary_event::Load{});
+    // The texts and colours are set as the card is built: a new language or
+    // theme builds it again.
+    onLanguageChange(this, [this] { render(); });
+    onThemeChanged(this, [this] { render(); });
     render();
   }
 

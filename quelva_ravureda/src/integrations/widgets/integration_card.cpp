@@ -63,13 +63,22 @@ class IntegrationLabel final : public WrappedLabel {
   bool centred_ = false;
 };
 
-IntegrationLabel* integrationPlainLabel(const QString& text, const TextStyle& style, const QColor& color) {
+// A colour of the current theme, read again when the theme changes.
+using ThemeColour = QColor (*)(const Theme&);
+
+QColor onSurfaceColour(const Theme& theme) { return theme.colorScheme.onSurface; }
+QColor onSurfaceVariantColour(const Theme& theme) { return theme.colorScheme.onSurfaceVariant; }
+QColor primaryColour(const Theme& theme) { return theme.colorScheme.primary; }
+
+IntegrationLabel* integrationPlainLabel(const QString& text, const TextStyle& style, ThemeColour colour) {
   auto* label = new IntegrationLabel(text);
   label->setTextFormat(Qt::PlainText);
   label->setFont(UiScale::instance().font(style));
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, color);
-  label->setPalette(palette);
+  bindTheme(label, [label, colour] {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour(currentTheme()));
+    label->setPalette(palette);
+  });
   return label;
 }
 
@@ -149,11 +158,11 @@ IntegrationCard::IntegrationCard(Options options, QWidget* parent) : QFrame(pare
 
   auto* body = new QVBoxLayout;
   body->setSpacing(scale.px(4));
-  title_ = integrationPlainLabel(options.title, theme.textTheme.titleMedium, theme.colorScheme.onSurface);
+  title_ = integrationPlainLabel(options.title, theme.textTheme.titleMedium, onSurfaceColour);
   title_->setObjectName(QStringLiteral("integrationTitle"));
   title_->setWordWrap(true);
   auto* description =
-      integrationPlainLabel(options.description, theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant);
+      integrationPlainLabel(options.description, theme.textTheme.bodySmall, onSurfaceVariantColour);
   description->setWordWrap(true);
   description->setObjectName(QStringLiteral("integrationDescription"));
   body->addWidget(title_);
@@ -191,21 +200,23 @@ IntegrationHeader::IntegrationHeader(QWidget* logo, const QString& title, const 
 
   auto* titleRow = new QHBoxLayout;
   titleRow->addStretch();
-  auto* titleLabel = integrationPlainLabel(title, theme.textTheme.titleLarge, theme.colorScheme.onSurface);
+  auto* titleLabel = integrationPlainLabel(title, theme.textTheme.titleLarge, onSurfaceColour);
   titleRow->addWidget(titleLabel);
   if (enabled) {
     auto* badge = integrationPlainLabel(LocaleSettings::instance().currentTranslations().app().general().enabled(),
-                                        theme.textTheme.labelSmall, theme.colorScheme.primary);
+                                        theme.textTheme.labelSmall, primaryColour);
     badge->setObjectName(QStringLiteral("integrationEnabledBadge"));
-    badge->setStyleSheet(QStringLiteral("background:%1;border-radius:%2px;padding:2px 8px;")
-                             .arg(cssColor(withOpacity(theme.colorScheme.primary, 15)))
-                             .arg(scale.px(8)));
+    bindTheme(badge, [badge] {
+      badge->setStyleSheet(QStringLiteral("background:%1;border-radius:%2px;padding:2px 8px;")
+                               .arg(cssColor(withOpacity(currentTheme().colorScheme.primary, 15)))
+                               .arg(UiScale::instance().px(8)));
+    });
     titleRow->addWidget(badge);
   }
   titleRow->addStretch();
   column->addLayout(titleRow);
   if (!description.isEmpty()) {
-    auto* text = integrationPlainLabel(description, theme.textTheme.bodyMedium, theme.colorScheme.onSurfaceVariant);
+    auto* text = integrationPlainLabel(description, theme.textTheme.bodyMedium, onSurfaceVariantColour);
     text->setCentred();
     text->setWordWrap(true);
     column->addWidget(text);
@@ -227,12 +238,12 @@ IntegrationActionTile::IntegrationActionTile(QWidget* icon, const QString& title
   // The large body style at weight 500, in the primary colour: the tile reads as the way on.
   TextStyle titleStyle = theme.textTheme.bodyLarge;
   titleStyle.weight = 500;
-  auto* titleLabel = integrationPlainLabel(title, titleStyle, theme.colorScheme.primary);
+  auto* titleLabel = integrationPlainLabel(title, titleStyle, primaryColour);
   titleLabel->setObjectName(QStringLiteral("integrationTileTitle"));
   texts->addWidget(titleLabel);
   if (!subtitle.isEmpty()) {
     // Two lines at most: the text is cut where the second line ends.
-    auto* sub = integrationPlainLabel(subtitle, theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant);
+    auto* sub = integrationPlainLabel(subtitle, theme.textTheme.bodySmall, onSurfaceVariantColour);
     sub->setWordWrap(true);
     sub->setMaximumHeight(sub->fontMetrics().lineSpacing() * 2);
     sub->setObjectName(QStringLiteral("integrationTileSubtitle"));
@@ -241,7 +252,7 @@ IntegrationActionTile::IntegrationActionTile(QWidget* icon, const QString& title
   row->addLayout(texts, 1);
   const bool rtl = layoutDirection() == Qt::RightToLeft || QGuiApplication::layoutDirection() == Qt::RightToLeft;
   row->addWidget(integrationPlainLabel(rtl ? QStringLiteral("‹") : QStringLiteral("›"), theme.textTheme.titleLarge,
-                                       theme.colorScheme.onSurfaceVariant));
+                                       onSurfaceVariantColour));
 }
 
 void IntegrationActionTile::mouseReleaseEvent(QMouseEvent* event) {

@@ -100,7 +100,6 @@ OrdersFilterRow::OrdersFilterRow(OrdersFilterRowServices services, QWidget* pare
     : QWidget(parent), services_(std::move(services)) {
   setObjectName(QStringLiteral("ordersFilterRow"));
   const UiScale& scale = UiScale::instance();
-  const Theme theme = currentTheme();
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(scale.px(4));
@@ -112,7 +111,7 @@ OrdersFilterRow::OrdersFilterRow(OrdersFilterRowServices services, QWidget* pare
   search_->setObjectName(QStringLiteral("ordersSearch"));
   search_->setMaximumWidth(scale.px(kOrdersSearchWidest));
   search_->setFixedHeight(scale.px(38));
-  search_->addAction(lineIcon(LineIcon::search, theme.colorScheme.onSurface, scale.px(16)), QLineEdit::LeadingPosition);
+  QAction* searchMark = search_->addAction(QIcon(), QLineEdit::LeadingPosition);
   connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
     if (services_.onSearchChanged) services_.onSearchChanged(text);
   });
@@ -124,14 +123,12 @@ OrdersFilterRow::OrdersFilterRow(OrdersFilterRowServices services, QWidget* pare
   searchButton_ = new QToolButton(this);
   searchButton_->setObjectName(QStringLiteral("ordersSearchButton"));
   searchButton_->setAutoRaise(true);
-  searchButton_->setIcon(lineIcon(LineIcon::search, theme.colorScheme.onSurface, scale.px(20)));
   connect(searchButton_, &QToolButton::clicked, this, [this] { setSearchOpen(true); });
   row->addWidget(searchButton_);
 
   searchClose_ = new QToolButton(this);
   searchClose_->setObjectName(QStringLiteral("ordersSearchClose"));
   searchClose_->setAutoRaise(true);
-  searchClose_->setIcon(lineIcon(LineIcon::close, theme.colorScheme.onSurface, scale.px(18)));
   connect(searchClose_, &QToolButton::clicked, this, [this] { setSearchOpen(false); });
   row->addWidget(searchClose_);
 
@@ -140,7 +137,6 @@ OrdersFilterRow::OrdersFilterRow(OrdersFilterRowServices services, QWidget* pare
   menuButton_ = new QToolButton(this);
   menuButton_->setObjectName(QStringLiteral("ordersRowMenuButton"));
   menuButton_->setAutoRaise(true);
-  menuButton_->setIcon(lineIcon(LineIcon::moreVertical, theme.colorScheme.onSurface, scale.px(20)));
   menuButton_->setMenu(menu_);
   menuButton_->setPopupMode(QToolButton::InstantPopup);
   row->addWidget(menuButton_);
@@ -148,6 +144,17 @@ OrdersFilterRow::OrdersFilterRow(OrdersFilterRowServices services, QWidget* pare
   syncingLogo_->setFixedSize(scale.size(16, 16));
   row->addWidget(syncingLogo_);
 
+  // The icons are drawn in the theme's colour of the moment.
+  bindTheme(this, [this, searchMark] {
+    const QColor ink = currentTheme().colorScheme.onSurface;
+    const UiScale& scale = UiScale::instance();
+    searchMark->setIcon(lineIcon(LineIcon::search, ink, scale.px(16)));
+    searchButton_->setIcon(lineIcon(LineIcon::search, ink, scale.px(20)));
+    searchClose_->setIcon(lineIcon(LineIcon::close, ink, scale.px(18)));
+    menuButton_->setIcon(lineIcon(LineIcon::moreVertical, ink, scale.px(20)));
+  });
+  // The chips and the builder's field icons too.
+  onThemeChanged(this, [this] { renderRow(); });
   onLanguageChange(this, [this] { renderRow(); });
   renderRow();
 }

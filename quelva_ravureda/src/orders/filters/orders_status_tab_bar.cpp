@@ -95,6 +95,8 @@ OrdersStatusTabBar::OrdersStatusTabBar(QWidget* parent) : QWidget(parent) {
   layout->addWidget(row_, 1);
   // The tabs' names and the back control follow the language at once.
   onLanguageChange(this, [this] { rebuild(); });
+  // Their colours and icons follow the theme as well.
+  onThemeChanged(this, [this] { rebuild(); });
   rebuild();
 }
 

@@ -72,7 +72,6 @@ OrderFormSaveError orderFormSaveErrorOf(std::exception_ptr error) {
 OrderFormBloc::OrderFormBloc(OrderFormServices services, std::optional<Order> order, QObject* parent)
     : Bloc(OrderFormState::initial(order, services.store.id), EventOrder::inOrder, parent),
       services_(std::move(services)),
-      givenOrder_(std::move(order)),
       calculation_(this, 500ms,
                    {.request = [this] { return services_.orders->calculate(state().calculation()); },
                     .apply =
@@ -263,6 +262,12 @@ std::optional<OrderFormBloc::After> OrderFormBloc::edit(OrderFormState& next, co
   if (const auto* e = std::get_if<form_ev::ChooseCity>(&event)) {
     next.shippingCity = e->city;
     return After{true, false};
+  }
+  if (const auto* e = std::get_if<form_ev::GiveOrder>(&event)) {
+    const std::optional<quelva::Order>& held = next.given ? next.given : next.order;
+    if (!held || held->id != e->order.id || next.given == e->order) return std::nullopt;
+    next.given = e->order;
+    return After{};
   }
   if (const auto* e = std::get_if<form_ev::ChooseShippingPriceTable>(&event)) {
     const std::optional<QString> id = e->id;

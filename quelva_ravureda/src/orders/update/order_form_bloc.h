@@ -26,8 +26,8 @@ class OrderFormBloc final : public Bloc<OrderFormState, OrderFormEvent> {
   ~OrderFormBloc() override;
 
   [[nodiscard]] const OrderFormServices& services() const { return services_; }
-  // The order the form was opened with (its history and discount are shown).
-  [[nodiscard]] const std::optional<quelva::Order>& givenOrder() const { return givenOrder_; }
+  // The order the host gives the form (its history and discount are shown).
+  [[nodiscard]] const std::optional<quelva::Order>& givenOrder() const { return state().given; }
   // An automatic calculation waits for its reply.
   [[nodiscard]] bool isRecalculating() const { return calculation_.isRunning(); }
   // The codes of the countries the store sells to, upper case.
@@ -76,7 +76,6 @@ class OrderFormBloc final : public Bloc<OrderFormState, OrderFormEvent> {
   [[nodiscard]] bool usesBuiltInTable(const OrderFormState& state) const;
 
   OrderFormServices services_;
-  const std::optional<quelva::Order> givenOrder_;
   LatestCalculation<quelva::OrderPricing> calculation_;
   std::map<QString, quelva::Product> productCache_;
   bool statesLoading_ = false;

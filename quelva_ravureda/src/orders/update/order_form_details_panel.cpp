@@ -250,14 +250,17 @@ void OrderFormDetailsPanel::renderCustomFields(const OrderFormState& state) {
 
 void OrderFormDetailsPanel::renderHistory() {
   const Translations& texts = orderFormTexts();
-  // The history is the given order's: it is drawn once.
-  if (historyList_->count() > 0) return;
+  // The history is that of the order the host gives: drawn again when the
+  // host gives a copy with other entries.
   QList<quelva::OrderHistoryEvent> history;
   try {
     if (bloc_.givenOrder()) history = quelva::orderHistory(*bloc_.givenOrder());
   } catch (const std::exception&) {
     qDebug().noquote() << "Unreadable order history: " + errorLogText(std::current_exception());
   }
+  if (historyList_->count() > 0 && historyDrawn_ == history) return;
+  clearOrderFormList(historyList_);
+  historyDrawn_ = history;
   if (history.isEmpty()) {
     historySection_->setSummary(texts.app().general().noInformationAvailable(), true);
     auto* empty = orderFormLabel(texts.createOrUpdateOrderForm().history().summary().noHistory());

@@ -1,8 +1,9 @@
 #pragma once
 // The order form's lower cards: the custom fields the order takes, the
-// history of the order the form was opened with, and the control card (the
+// history of the order the host gives, and the control card (the
 // internal note and the three statuses).
 
+#include "quelva/orders/order.h"
 #include "quelva/orders/order_status.h"
 #include "quelva_ravureda/src/orders/update/order_form_widgets.h"
 
@@ -55,6 +56,8 @@ class OrderFormDetailsPanel final : public QWidget {
   // only when it changes, so typing keeps its focus.
   QString customFieldsBuiltFrom_;
   bool customFieldsOpenedOnce_ = false;
+  // The entries the history card was last drawn with.
+  QList<quelva::OrderHistoryEvent> historyDrawn_;
 };
 
 }  // namespace ravureda

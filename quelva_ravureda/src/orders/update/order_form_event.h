@@ -75,6 +75,12 @@ struct ChooseCommune {
 struct ChooseShippingPriceTable {
   QString id;
 };
+// The host gives a newer copy of the order it opened the form with (or the
+// form created); a copy of another order is ignored. The working copy stays
+// as it is.
+struct GiveOrder {
+  quelva::Order order;
+};
 // Prices the working copy now; the outcome comes through the holder's
 // recalculated() or recalculationFailed().
 struct Recalculate {};
@@ -90,6 +96,7 @@ using OrderFormEvent =
                  order_form_event::SetPaymentStatus, order_form_event::SetDeliveryStatus,
                  order_form_event::ChooseCountry, order_form_event::ChooseState, order_form_event::ChooseCity,
                  order_form_event::ChooseWilaya, order_form_event::ChooseCommune,
-                 order_form_event::ChooseShippingPriceTable, order_form_event::Recalculate, order_form_event::Save>;
+                 order_form_event::ChooseShippingPriceTable, order_form_event::GiveOrder, order_form_event::Recalculate,
+                 order_form_event::Save>;
 
 }  // namespace ravureda

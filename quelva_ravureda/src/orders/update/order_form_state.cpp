@@ -55,6 +55,7 @@ OrderFormState OrderFormState::initial(const std::optional<quelva::Order>& order
   if (!order) return state;
   const quelva::Order& o = *order;
   state.order = o;
+  state.given = o;
   state.customerName = o.customerName.value_or(QString());
   state.customerPhone = o.customerPhone.value_or(QString());
   state.customerEmail = o.customerEmail.value_or(QString());

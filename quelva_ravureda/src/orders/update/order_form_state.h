@@ -51,6 +51,9 @@ struct OrderFormSources {
 
 struct OrderFormState {
   std::optional<quelva::Order> order;
+  // The order the host gives the form (its history and discount are shown):
+  // the one it was opened with, or a newer copy the host gave since.
+  std::optional<quelva::Order> given;
   QString customerName;
   QString customerPhone;
   QString customerEmail;

@@ -147,7 +147,13 @@ ShippingMethodsListPage::ShippingMethodsListPage(QString storeId, ReravuzaStores
   });
   connect(actions_.get(), &BlocBase::stateChanged, this,
           [this] { showShippingSettingsNotice(this, *actions_, toldNotice_); });
+  // The rows' amounts carry the store's currency, which may come after them.
+  connect(&stores_, &BlocBase::stateChanged, this, [this] {
+    const std::optional<quelva::Store>& store = stores_.state().store;
+    if ((store ? quelva::getCurrencySymbol(*store) : QString()) != shownSymbol_) render();
+  });
   onLanguageChange(this, [this] { render(); });
+  onThemeChanged(this, [this] { render(); });
   render();
   holder_->load();
 }
@@ -170,6 +176,8 @@ void ShippingMethodsListPage::askStoreDeletion() {
 }
 
 void ShippingMethodsListPage::render() {
+  const std::optional<quelva::Store>& shownStore = stores_.state().store;
+  shownSymbol_ = shownStore ? quelva::getCurrencySymbol(*shownStore) : QString();
   clearMethodsPageLayout(content_);
   const UiScale& scale = UiScale::instance();
   const Theme& theme = currentTheme();

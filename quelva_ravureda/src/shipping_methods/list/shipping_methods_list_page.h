@@ -58,6 +58,8 @@ class ShippingMethodsListPage final : public QWidget {
   std::unique_ptr<ShippingSettingsBloc> actions_;
   QVBoxLayout* content_ = nullptr;
   int toldNotice_ = 0;
+  // The currency the rows were drawn with: the store's, once it has come.
+  QString shownSymbol_;
 };
 
 // The page at "shipping_methods/create" and "shipping_methods/:shippingMethodId":

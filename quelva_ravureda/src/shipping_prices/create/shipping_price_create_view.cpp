@@ -419,6 +419,9 @@ void ShippingPriceCreateView::rebuildRegions() {
       column->addLayout(rates);
     }
     regions_->addWidget(card);
+    // Shown now, not on a later turn of the loop: the table is drawn as soon
+    // as its data has come, whenever that is.
+    card->show();
   }
   // The selector offers only the countries not chosen yet.
   countrySelector_->clear();

@@ -249,9 +249,19 @@ MerchantStoreProductsView::MerchantStoreProductsView(ProductsBloc& bloc, Product
 
   add_ = new QPushButton(this);
   add_->setObjectName(QStringLiteral("productsAdd"));
-  add_->setIcon(lineIcon(LineIcon::edit, currentTheme().colorScheme.onPrimary, 18));
-  add_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 16px; padding: 10px 18px; }")
-                          .arg(currentTheme().colorScheme.primary.name(), currentTheme().colorScheme.onPrimary.name()));
+  const auto styleAdd = [this] {
+    const Theme& theme = currentTheme();
+    const UiScale& scale = UiScale::instance();
+    add_->setIcon(lineIcon(LineIcon::edit, theme.colorScheme.onPrimary, scale.px(18)));
+    add_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: %3px; padding: %4px %5px; }")
+                            .arg(theme.colorScheme.primary.name(), theme.colorScheme.onPrimary.name())
+                            .arg(scale.px(16))
+                            .arg(scale.px(10))
+                            .arg(scale.px(18)));
+    placeAdd();
+  };
+  UiScale::instance().bind(add_, styleAdd);
+  onThemeChanged(add_, styleAdd);
   connect(add_, &QPushButton::clicked, this, [this] {
     if (session_.go) session_.go(path_ + QStringLiteral("/create"), {});
   });
@@ -261,7 +271,7 @@ MerchantStoreProductsView::MerchantStoreProductsView(ProductsBloc& bloc, Product
     loadMore_->setText(texts.app().loadMore());
     add_->setText(texts.app().dashboard().sections().products().addProduct());
     add_->setToolTip(texts.app().dashboard().sections().products().addProduct());
-    add_->adjustSize();
+    placeAdd();
     headerRow_->update();
     list_->viewport()->update();
   });
@@ -324,6 +334,15 @@ void MerchantStoreProductsView::layoutColumns() {
 void MerchantStoreProductsView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   layoutColumns();
+  placeAdd();
+}
+
+void MerchantStoreProductsView::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::LayoutDirectionChange) placeAdd();
+}
+
+void MerchantStoreProductsView::placeAdd() {
   const int margin = UiScale::instance().px(16);
   add_->adjustSize();
   const int x = layoutDirection() == Qt::RightToLeft ? margin : width() - add_->width() - margin;

@@ -118,9 +118,12 @@ class MerchantStoreProductsView final : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The add button at the bottom of the end side.
+  void placeAdd();
   void render();
   void syncRows();
   void layoutColumns();

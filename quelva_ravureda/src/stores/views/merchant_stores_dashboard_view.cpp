@@ -185,7 +185,10 @@ void MerchantStoresDashboardView::onState() {
   }
   const bool wasOurs = previous.store && previous.store->id == storeId_;
   const bool stillListed = state.listed(storeId_) != nullptr;
-  if (wasOurs && !state.isCurrent(storeId_) && !stillListed && !leaving_) {
+  // The holder back at its start (the session ended) took every store away
+  // at once: that deleted nothing, and the route leaves with the session.
+  const bool reset = state.status == Status::initial && state.stores.isEmpty() && !state.store;
+  if (wasOurs && !state.isCurrent(storeId_) && !stillListed && !leaving_ && !reset) {
     // Our store was deleted (here, in another window or by another member):
     // nothing is left to show under this route.
     leaving_ = true;

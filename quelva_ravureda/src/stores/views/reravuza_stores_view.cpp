@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/stores/views/reravuza_stores_view.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_auth.h"
@@ -12,6 +13,7 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/pull_to_refresh.h"
 #include "quelva_ravureda/src/stores/bloc/store_activity_bloc.h"
+#include "quelva_ravureda/src/router/router.h"
 #include "quelva_ravureda/src/stores/views/store_shell_context.h"
 #include "quelva_ravureda/src/stores/bloc/store_membership_bloc.h"
 #include "quelva_ravureda/src/stores/views/pending_invites_panel.h"
@@ -108,9 +110,10 @@ class StoresColumnScroll final : public QScrollArea {
 };
 
 // One square card of the AI tools: its label over a faint gradient.
-QuelvaCard* storesAiToolCard(const QString& label, const QString& name, QColor from, QColor to,
+QuelvaCard* storesAiToolCard(std::function<QString()> label, const QString& name, QColor from, QColor to,
                              std::function<void()> onTap) {
-  auto* text = storesLabel(label, currentTheme().textTheme.bodySmall, 600);
+  auto* text = storesLabel(QString(), currentTheme().textTheme.bodySmall, 600);
+  bindTexts(text, [text, label = std::move(label)] { text->setText(label()); });
   text->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
   text->setWordWrap(true);
   from.setAlphaF(0.25);
@@ -143,7 +146,9 @@ ReravuzaStores::ReravuzaStores(StoresViewServices services, bool showCreateStore
   narrowBar_->setObjectName(QStringLiteral("storesTopBar"));
   auto* barRow = new QHBoxLayout(narrowBar_);
   barRow->setContentsMargins(scale.margins(16, 8, 16, 8));
-  barRow->addWidget(storesLabel(storesTexts().app().title(), theme.textTheme.titleMedium, 700));
+  QLabel* barTitle = storesLabel(QString(), theme.textTheme.titleMedium, 700);
+  bindTexts(barTitle, [barTitle] { barTitle->setText(storesTexts().app().title()); });
+  barRow->addWidget(barTitle);
   barRow->addStretch(1);
   // Without a store there is no shell: the personal controls live here.
   if (services_.shell) barRow->addWidget(new StoresTopBarActions(*services_.shell));
@@ -217,10 +222,12 @@ ReravuzaStores::ReravuzaStores(StoresViewServices services, bool showCreateStore
   auto* errorButtons = new QWidget;
   auto* errorRow = new QHBoxLayout(errorButtons);
   QPushButton* retry = storesOutlinedButton(storesTexts().app().stores().views().retry());
+  onLanguageChange(retry, [retry] { retry->setText(storesTexts().app().stores().views().retry()); });
   retry->setObjectName(QStringLiteral("storesRetry"));
   retry->setIcon(lineIcon(LineIcon::systemUpdate, theme.colorScheme.primary, scale.px(18)));
   connect(retry, &QPushButton::clicked, this, [this] { services_.source->reload(); });
   QPushButton* support = storesTextButton(storesTexts().app().stores().views().support());
+  onLanguageChange(support, [support] { support->setText(storesTexts().app().stores().views().support()); });
   connect(support, &QPushButton::clicked, this, [this] {
     if (services_.openUrl) services_.openUrl(services_.supportChatUrl);
   });
@@ -268,13 +275,13 @@ void ReravuzaStores::refreshStoresList() {
 }
 
 QWidget* ReravuzaStores::buildAiTools() {
-  const auto& texts = storesTexts();
   const Theme theme = currentTheme();
   auto* section = new QWidget;
   section->setObjectName(QStringLiteral("storesAiTools"));
   auto* column = new QVBoxLayout(section);
   column->setContentsMargins(0, 0, 0, UiScale::instance().px(8));
-  QLabel* heading = storesLabel(texts.app().stores().views().aiTools().aiTools(), theme.textTheme.titleMedium, 700);
+  QLabel* heading = storesLabel(QString(), theme.textTheme.titleMedium, 700);
+  bindTexts(heading, [heading] { heading->setText(storesTexts().app().stores().views().aiTools().aiTools()); });
   heading->setMinimumHeight(UiScale::instance().px(40));
   column->addWidget(heading);
   auto* grid = new QHBoxLayout;
@@ -284,12 +291,14 @@ QWidget* ReravuzaStores::buildAiTools() {
       if (services_.go) services_.go(to);
     };
   };
-  grid->addWidget(storesAiToolCard(texts.app().stores().views().aiTools().generateImages(), QStringLiteral("aiToolImageGen"),
-                                   QColor(0x9C, 0x27, 0xB0), QColor(0xE9, 0x1E, 0x63), go("/tools/imageGen")));
-  grid->addWidget(storesAiToolCard(texts.voiceGen().title(), QStringLiteral("aiToolVoiceGen"), QColor(0xFF, 0xC1, 0x07),
-                                   QColor(0xFF, 0xEB, 0x3B), go("/tools/voiceGen")));
-  grid->addWidget(storesAiToolCard(texts.imageLandingPageGen().cardTitle(), QStringLiteral("aiToolLandingPage"),
-                                   QColor(0x21, 0x96, 0xF3), QColor(0x00, 0xBC, 0xD4), go("/tools/imageLandingPageGen")));
+  grid->addWidget(storesAiToolCard([] { return QString(storesTexts().app().stores().views().aiTools().generateImages()); },
+                                   QStringLiteral("aiToolImageGen"), QColor(0x9C, 0x27, 0xB0), QColor(0xE9, 0x1E, 0x63),
+                                   go("/tools/imageGen")));
+  grid->addWidget(storesAiToolCard([] { return QString(storesTexts().voiceGen().title()); }, QStringLiteral("aiToolVoiceGen"),
+                                   QColor(0xFF, 0xC1, 0x07), QColor(0xFF, 0xEB, 0x3B), go("/tools/voiceGen")));
+  grid->addWidget(storesAiToolCard([] { return QString(storesTexts().imageLandingPageGen().cardTitle()); },
+                                   QStringLiteral("aiToolLandingPage"), QColor(0x21, 0x96, 0xF3), QColor(0x00, 0xBC, 0xD4),
+                                   go("/tools/imageLandingPageGen")));
   column->addLayout(grid);
   return section;
 }
@@ -317,6 +326,9 @@ void ReravuzaStores::applyLayout() {
 }
 
 void ReravuzaStores::maybeLoadStores() {
+  // Only while the stores list is where the window is: a list shown again
+  // on the way out (a sign-out) asks for nothing.
+  if (services_.shell && services_.shell->router.currentMatch().location.path != u"/stores") return;
   const StoresViewSource::Status status = services_.source->status();
   if (status != StoresViewSource::Status::loaded && status != StoresViewSource::Status::loading) services_.source->load();
 }

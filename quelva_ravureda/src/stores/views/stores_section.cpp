@@ -137,6 +137,8 @@ StoresSection::StoresSection(StoresViewServices services, StoreMembershipBloc& m
   connect(&membership_, &BlocBase::stateChanged, this, &StoresSection::onMembership);
   // The cards set their texts as they are built: a new language builds them again.
   onLanguageChange(this, [this] { render(); });
+  // And their colours: a new theme builds them again too.
+  onThemeChanged(this, [this] { render(); });
   render();
 }
 
@@ -176,7 +178,8 @@ QWidget* StoresSection::heading() {
   row->setFixedHeight(UiScale::instance().px(40));
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(new LineIconWidget(LineIcon::store, theme.colorScheme.onSurface, 20));
+  auto* icon = new LineIconWidget(LineIcon::store, theme.colorScheme.onSurface, 20);
+  layout->addWidget(icon);
   QLabel* title = storesLabel(QString(), theme.textTheme.titleSmall, 600, 15);
   title->setObjectName(QStringLiteral("storesHeading"));
   bindTexts(title, [title] { title->setText(sectionTexts().app().stores().views().allStores()); });
@@ -184,9 +187,13 @@ QWidget* StoresSection::heading() {
   auto* reload = new QToolButton;
   reload->setObjectName(QStringLiteral("storesReload"));
   setThemeRole(reload, ThemeRole::iconButton);
-  QColor faded = theme.colorScheme.onSurface;
-  faded.setAlphaF(0.5);
-  reload->setIcon(lineIcon(LineIcon::systemUpdate, faded, UiScale::instance().px(20)));
+  bindTheme(row, [icon, reload] {
+    const QColor onSurface = currentTheme().colorScheme.onSurface;
+    icon->setColor(onSurface);
+    QColor faded = onSurface;
+    faded.setAlphaF(0.5);
+    reload->setIcon(lineIcon(LineIcon::systemUpdate, faded, UiScale::instance().px(20)));
+  });
   connect(reload, &QToolButton::clicked, this, [this] { services_.source->reload(); });
   layout->addWidget(reload);
   return row;

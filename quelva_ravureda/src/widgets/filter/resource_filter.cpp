@@ -1,7 +1,10 @@
 #include "quelva_ravureda/src/widgets/filter/resource_filter.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
+
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_resource_filter.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/filter/date_picker_sheet.h"
@@ -156,6 +159,9 @@ ResourceFilter::ResourceFilter(ResourceFilterParams params, QWidget* parent)
       [this](const std::optional<filterator::ApiQuery>& query) { callResourceListBack(startQueryAction_, query); });
   if (params_.controller)
     controllerConnection_ = connect(params_.controller, &BlocBase::stateChanged, this, &ResourceFilter::rebuild);
+  // The row's texts and colours are set as it is built.
+  onLanguageChange(this, [this] { rebuild(); });
+  onThemeChanged(this, [this] { rebuild(); });
   rebuild();
 }
 

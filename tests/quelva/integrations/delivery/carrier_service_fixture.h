@@ -64,7 +64,9 @@ class CarrierServiceTest : public FreshQuelvaTest {
     HeldSend held;
     if (!waitUntil([&] { return parcelCount(carrier) >= parcels || pending.done(); })) return held;
     if (const auto due = clock.nextDue()) held.waited = std::chrono::duration_cast<std::chrono::milliseconds>(*due);
-    runClockUntil(clock, [&] { return pending.done(); });
+    // A second at a time: the start of the answer lands first however late
+    // the network thread gives it, and moves the time-out on.
+    advanceInSteps(clock, [&] { return pending.done(); }, std::chrono::seconds(1), 200);
     held.failure = pending.error();
     return held;
   }

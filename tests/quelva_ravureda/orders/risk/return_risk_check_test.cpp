@@ -6,6 +6,7 @@
 #include "tests/quelva_ravureda/orders/order_samples.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/sample_stores.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,8 @@ TEST_F(ReturnRiskScoringTest, PanelShowsACardPerNumberWithZerosForTheMissing) {
 
 TEST_F(ReturnRiskScoringTest, RefusalsAndThePanelFromTheDouble) {
   SnackBarTexts snacks;
+  // The store before it connected Ecotrack.
+  test_support::dropStoreIntegrations(server(), QStringLiteral("sto_atlas01"), {"ecotrack"});
   quelva::Store store = quelva::Store::fromJson(quelva::Json(server().record("stores", "sto_atlas01")));
   const quelva::Order withPhone = quelva::Order::fromJson(quelva::Json(server().record("orders", "ord_0120")));
   EXPECT_EQ(checkReturnRisk(window(), sampleOrder(), {}, &store, atlasScoring()), ReturnRiskStart::noPhoneNumbers);

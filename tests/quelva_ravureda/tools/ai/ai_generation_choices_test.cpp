@@ -218,7 +218,7 @@ TEST_F(ImageGenerationChoicesConfigTest, ModelListsCostsAndCalculatorFollowTheCo
   server().setConfigs(configs);
   QWidget* view = loadedView();
   EXPECT_EQ(aiChoicesModelIds(landingPageImageModelsFromConfig(view)),
-            (QStringList{"image-standard", "both-ways", "gemini-3-pro-image-preview"}));
+            (QStringList{"image-standard", "image-pro", "both-ways", "gemini-3-pro-image-preview"}));
   EXPECT_EQ(aiChoicesModelIds(landingPageTextModelsFromConfig(view)), (QStringList{"text-fast", "both-ways"}));
   EXPECT_EQ(resolutionCostsFromConfig(view), std::nullopt);
   const quelva::AiCalculator calculator = aiCalculatorFor(view);

@@ -8,12 +8,15 @@
 #include "tests/quelva_ravureda/settings/test_locale_target.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/text_recording_device.h"
 #include "timing/test_clock.h"
 
 #include <QAction>
+#include <QFont>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
 
 namespace ravureda {
 namespace {
@@ -63,6 +66,37 @@ TEST(TypingGreeting, EachGreetingIsWrittenInItsOwnDirection) {
   greeting.setLayoutDirection(Qt::RightToLeft);
   const QImage rightToLeft = greeting.grab().toImage();
   EXPECT_EQ(leftToRight, rightToLeft);
+}
+
+// Every frame of an Arabic greeting, the partial ones of its typing
+// included, reaches the painter as one right-to-left run of the text shown,
+// which the text engine shapes as a whole: its letters joined, never drawn
+// one by one.
+TEST(TypingGreeting, EachTypedFrameOfAnArabicGreetingIsDrawnAsOneShapedRun) {
+  QStringList arabic;
+  for (const QString& greeting : firstTimeGreetings())
+    if (greeting.isRightToLeft()) arabic << greeting;
+  ASSERT_GE(arabic.size(), 2);
+  for (const QString& text : arabic) {
+    SCOPED_TRACE(text.toStdString());
+    timing::TestClock clock;
+    TypingGreetingWidget greeting({text});
+    QFont font = greeting.font();
+    font.setPixelSize(24);
+    greeting.setFont(font);
+    greeting.resize(360, 48);
+    test_support::TextRecordingDevice recorder(greeting.size());
+    runToTyping(clock, greeting);
+    for (qsizetype typed = 1; typed <= text.size(); ++typed) {
+      clock.advance(120ms);
+      ASSERT_EQ(greeting.shownText(), text.left(typed));
+      recorder.engine.clear();
+      greeting.render(&recorder);
+      ASSERT_EQ(recorder.engine.texts.size(), 1) << "frame " << typed;
+      EXPECT_EQ(recorder.engine.texts.front(), text.left(typed)) << "frame " << typed;
+      EXPECT_TRUE(recorder.engine.rightToLeft.front()) << "frame " << typed;
+    }
+  }
 }
 
 TEST(TypingGreeting, AfterTheLastGreetingTheFirstComesAgain) {

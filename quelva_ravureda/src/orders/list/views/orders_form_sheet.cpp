@@ -4,11 +4,15 @@
 #include "quelva_ravureda/src/widgets/animation_controller.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 
+#include <QAbstractScrollArea>
+#include <QChildEvent>
 #include <QEasingCurve>
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <chrono>
@@ -90,8 +94,37 @@ void OrdersFormSheet::applySize(double size) {
   emit sizeChanged(size_);
 }
 
+void OrdersFormSheet::childEvent(QChildEvent* event) {
+  QFrame::childEvent(event);
+  if (!event->added() || !event->child()->isWidgetType()) return;
+  auto* child = static_cast<QWidget*>(event->child());
+  auto* area = qobject_cast<QAbstractScrollArea*>(child);
+  if (!area) area = child->findChild<QAbstractScrollArea*>();
+  if (!area || area == content_) return;
+  if (content_) content_->viewport()->removeEventFilter(this);
+  content_ = area;
+  area->viewport()->installEventFilter(this);
+}
+
+bool OrdersFormSheet::moveWithContent(const QWheelEvent& wheel) {
+  const QWidget* area = parentWidget();
+  if (!area || area->height() <= 0 || !content_ || !isAncestorOf(content_)) return false;
+  // Pixels when the device gives them, else a notch (120) as 60 pixels.
+  const int dy = !wheel.pixelDelta().isNull() ? wheel.pixelDelta().y() : wheel.angleDelta().y() / 2;
+  if (dy == 0) return false;
+  const QScrollBar* bar = content_->verticalScrollBar();
+  const bool growing = dy < 0;
+  if (growing ? size_ >= 1 : (size_ <= 0 || bar->value() > bar->minimum())) return false;
+  motion_->stop();
+  applySize(size_ - static_cast<double>(dy) / area->height());
+  return true;
+}
+
 bool OrdersFormSheet::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  if (content_ && watched == content_->viewport()) {
+    return type == QEvent::Wheel && moveWithContent(*static_cast<QWheelEvent*>(event));
+  }
   if (type == QEvent::MouseMove) {
     const auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->buttons() & Qt::LeftButton) {

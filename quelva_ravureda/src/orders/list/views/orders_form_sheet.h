@@ -3,11 +3,17 @@
 // windows: a grip to drag it up and down, the expand or collapse button at
 // its leading end and the close button at its trailing end, then the form.
 // The orders view places it by its size; the sheet reports what the
-// merchant asks of it and runs its own opening and closing motion.
+// merchant asks of it and runs its own opening and closing motion. The
+// content it is given scrolls with it: the wheel over it moves the sheet up
+// to its full height before the content scrolls, and down again from the
+// content's top.
 
 #include <QFrame>
+#include <QPointer>
 
+class QAbstractScrollArea;
 class QToolButton;
+class QWheelEvent;
 
 namespace ravureda {
 
@@ -44,8 +50,11 @@ class OrdersFormSheet final : public QFrame {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void childEvent(QChildEvent* event) override;
 
  private:
+  // Whether the wheel moved the sheet rather than its content.
+  bool moveWithContent(const QWheelEvent& wheel);
   QWidget* grip_;
   QToolButton* toggle_;
   QToolButton* close_;
@@ -55,6 +64,8 @@ class OrdersFormSheet final : public QFrame {
   AnimationController* motion_;
   double from_ = 0;
   double to_ = 0;
+  // The scrolled content of the widget the sheet holds.
+  QPointer<QAbstractScrollArea> content_;
 };
 
 }  // namespace ravureda

@@ -32,12 +32,16 @@ OrdersPage::OrdersPage(OrdersSession session, FormServices formServices, const P
 void OrdersPage::showForm(const OrderRef& order) {
   const auto services = formServices_ ? formServices_() : std::nullopt;
   if (!services) return;
-  // What the merchant typed into a form of the same order stays.
+  // What the merchant typed into a form of the same order stays. The panel
+  // keeps its form for the order's id and takes the newer copy of the order
+  // (its history); the sheet's form is that of the order as it is now, so a
+  // changed order starts a fresh one.
   const auto sameOrder = [&] {
     const auto& held = form_->state().order;
     return order ? held && held->id == order->id : !held;
   };
-  if (form_ && sameOrder()) {
+  if (form_ && sameOrder() && (!order || view_->isWide() || form_->bloc().givenOrder() == *order)) {
+    if (order) form_->bloc().add(order_form_event::GiveOrder{*order});
     placeForm();
     return;
   }

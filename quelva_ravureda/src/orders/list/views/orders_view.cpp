@@ -351,6 +351,12 @@ void OrdersView::setUpSwipeRow() {
   connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, swipe_.get(), &OrderSwipeRow::close);
 }
 
+void OrdersView::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // The add button and the sheet stand at the end side of the list.
+  if (event->type() == QEvent::LayoutDirectionChange && sheet_ && addButton_) renderLayout();
+}
+
 void OrdersView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (!firstWidth_ && width() > 0) {

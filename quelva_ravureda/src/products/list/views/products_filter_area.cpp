@@ -174,7 +174,6 @@ ProductsFilterArea::ProductsFilterArea(ProductsBloc& bloc, PreferencesStore* pre
   setObjectName(QStringLiteral("productsFilterArea"));
   const UiScale& scale = UiScale::instance();
   const Theme theme = currentTheme();
-  const QColor ink = theme.colorScheme.onSurface;
   stack_ = new QStackedLayout(this);
   stack_->setContentsMargins(0, 0, 0, 0);
   // The row chooses its form by the width it is given, so what it holds in
@@ -191,7 +190,6 @@ ProductsFilterArea::ProductsFilterArea(ProductsBloc& bloc, PreferencesStore* pre
   clearSelection_ = new QToolButton(selectionBar_);
   clearSelection_->setObjectName(QStringLiteral("productsClearSelection"));
   clearSelection_->setAutoRaise(true);
-  clearSelection_->setIcon(lineIcon(LineIcon::close, ink, scale.px(20)));
   connect(clearSelection_, &QToolButton::clicked, this, [this] { bloc_.add(products_event::ClearSelection{}); });
   selection->addWidget(clearSelection_);
   selectionCount_ = new QLabel(selectionBar_);
@@ -199,8 +197,9 @@ ProductsFilterArea::ProductsFilterArea(ProductsBloc& bloc, PreferencesStore* pre
   selection->addWidget(selectionCount_);
   selection->addStretch(1);
   const auto chip = [&](const QString& name, LineIcon icon) {
-    auto* button = new QPushButton(lineIcon(icon, ink, scale.px(18)), QString(), selectionBar_);
+    auto* button = new QPushButton(QString(), selectionBar_);
     button->setObjectName(name);
+    button->setProperty("lineIcon", int(icon));
     setThemeRole(button, ThemeRole::outlinedButton);
     selection->addWidget(button);
     return button;
@@ -209,7 +208,7 @@ ProductsFilterArea::ProductsFilterArea(ProductsBloc& bloc, PreferencesStore* pre
   statusChip_ = chip(QStringLiteral("productsBulkStatus"), LineIcon::checkCircleOutline);
   deleteMenu_ = new QMenu(this);
   deleteMenu_->setObjectName(QStringLiteral("productsBulkDeleteMenu"));
-  QAction* deleteEntry = deleteMenu_->addAction(lineIcon(LineIcon::trash, theme.colorScheme.error, 18), QString());
+  QAction* deleteEntry = deleteMenu_->addAction(QString());
   connect(deleteEntry, &QAction::triggered, this, [this] { confirmBulkDelete(); });
   statusMenu_ = new QMenu(this);
   statusMenu_->setObjectName(QStringLiteral("productsBulkStatusMenu"));
@@ -243,7 +242,7 @@ ProductsFilterArea::ProductsFilterArea(ProductsBloc& bloc, PreferencesStore* pre
   wideSearch_ = new QLineEdit;
   wideSearch_->setObjectName(QStringLiteral("productsSearch"));
   wideSearch_->setFrame(false);
-  wideSearch_->addAction(lineIcon(LineIcon::search, ink, scale.px(16)), QLineEdit::LeadingPosition);
+  QAction* wideMark = wideSearch_->addAction(QIcon(), QLineEdit::LeadingPosition);
   auto* card = new QuelvaCard(wideSearch_, filterRow_);
   wideSearchCard_ = card;
   card->setMaximumHeight(scale.px(38));
@@ -251,7 +250,6 @@ ProductsFilterArea::ProductsFilterArea(ProductsBloc& bloc, PreferencesStore* pre
   searchButton_ = new QToolButton(filterRow_);
   searchButton_->setObjectName(QStringLiteral("productsSearchOpen"));
   searchButton_->setAutoRaise(true);
-  searchButton_->setIcon(lineIcon(LineIcon::search, ink, scale.px(20)));
   connect(searchButton_, &QToolButton::clicked, this, &ProductsFilterArea::openSearch);
   row->addWidget(searchButton_);
 
@@ -260,16 +258,31 @@ ProductsFilterArea::ProductsFilterArea(ProductsBloc& bloc, PreferencesStore* pre
   compact->setContentsMargins(0, 0, 0, 0);
   compactField_ = new QLineEdit(compactSearch_);
   compactField_->setObjectName(QStringLiteral("productsSearchCompact"));
-  compactField_->addAction(lineIcon(LineIcon::search, ink, scale.px(16)), QLineEdit::LeadingPosition);
+  QAction* compactMark = compactField_->addAction(QIcon(), QLineEdit::LeadingPosition);
   compact->addWidget(compactField_, 1);
   compactClose_ = new QToolButton(compactSearch_);
   compactClose_->setObjectName(QStringLiteral("productsSearchClose"));
   compactClose_->setAutoRaise(true);
-  compactClose_->setIcon(lineIcon(LineIcon::close, ink, scale.px(18)));
   connect(compactClose_, &QToolButton::clicked, this, &ProductsFilterArea::closeSearch);
   compact->addWidget(compactClose_);
   row->addWidget(compactSearch_, 1);
   stack_->addWidget(filterRow_);
+
+  // The icons are drawn in the theme's colours at the zoom's sizes.
+  const auto drawIcons = [this, deleteEntry, wideMark, compactMark] {
+    const UiScale& scale = UiScale::instance();
+    const QColor ink = currentTheme().colorScheme.onSurface;
+    clearSelection_->setIcon(lineIcon(LineIcon::close, ink, scale.px(20)));
+    for (QPushButton* button : {deleteChip_, statusChip_})
+      button->setIcon(lineIcon(LineIcon(button->property("lineIcon").toInt()), ink, scale.px(18)));
+    deleteEntry->setIcon(lineIcon(LineIcon::trash, currentTheme().colorScheme.error, 18));
+    wideMark->setIcon(lineIcon(LineIcon::search, ink, scale.px(16)));
+    searchButton_->setIcon(lineIcon(LineIcon::search, ink, scale.px(20)));
+    compactMark->setIcon(lineIcon(LineIcon::search, ink, scale.px(16)));
+    compactClose_->setIcon(lineIcon(LineIcon::close, ink, scale.px(18)));
+  };
+  UiScale::instance().bind(this, drawIcons);
+  onThemeChanged(this, drawIcons);
 
   // Typing narrows the loaded products at once; the server is asked on
   // Enter, or when the box is emptied.

@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/stores/views/product/product_media_grid.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/i18n/strings_app_media.h"
@@ -46,6 +47,16 @@ ProductMediaGrid::ProductMediaGrid(QWidget* parent)
   setObjectName(QStringLiteral("productMediaGrid"));
   grid_->setContentsMargins(0, 0, 0, 0);
   grid_->setSpacing(kSpacing);
+  // The cells carry their texts and colours: built again after a switch.
+  const auto rebuild = [this] {
+    if (cells_.isEmpty()) return;
+    const QStringList media = shown_;
+    const int columns = columns_;
+    columns_ = 0;
+    setMedia(media, columns);
+  };
+  onLanguageChange(this, rebuild);
+  onThemeChanged(this, rebuild);
 }
 
 void ProductMediaGrid::setGeneratesWithAi(bool on) {

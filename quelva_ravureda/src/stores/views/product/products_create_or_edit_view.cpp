@@ -1215,15 +1215,16 @@ void ProductsCreateOrEditView::render() {
   }
   if (state.saved && state.saved->serial != toldSave_) {
     toldSave_ = state.saved->serial;
-    const auto& success = productEditorTexts().merchantStoreProductsCreateView().success();
+    // The messages read their words when shown: a switch retranslates them.
+    const auto success = []() -> const auto& { return productEditorTexts().merchantStoreProductsCreateView().success(); };
     switch (state.saved->kind) {
       case ProductEditorSaveOutcome::Kind::updated:
         savedValues_ = state.values;
-        SnackbarContextX::showSuccessSnackBar(this, success.productUpdatedSuccessfully());
+        SnackbarContextX::showSuccessSnackBar(this, SnackBarTextSource([success] { return success().productUpdatedSuccessfully(); }));
         break;
       case ProductEditorSaveOutcome::Kind::created: {
         savedValues_ = state.values;
-        SnackbarContextX::showSuccessSnackBar(this, success.productCreatedSuccessfully());
+        SnackbarContextX::showSuccessSnackBar(this, SnackBarTextSource([success] { return success().productCreatedSuccessfully(); }));
         const QString location = QStringLiteral("/stores/") +
                                  QString::fromLatin1(QUrl::toPercentEncoding(state.storeId)) +
                                  QStringLiteral("/products/") +

@@ -455,7 +455,9 @@ void NavigationSidebar::buildVertical(const StoreGates& gates, const QString& st
     auto* collapse = new QToolButton;
     collapse->setObjectName(QStringLiteral("sidebarCollapse"));
     collapse->setAutoRaise(true);
-    collapse->setIcon(lineIcon(navigationLineIcon(60452), currentTheme().colorScheme.onSurfaceVariant, 18));
+    bindTheme(collapse, [collapse] {
+      collapse->setIcon(lineIcon(navigationLineIcon(60452), currentTheme().colorScheme.onSurfaceVariant, 18));
+    });
     connect(collapse, &QToolButton::clicked, this, [this] {
       if (onCollapsedChanged_) onCollapsedChanged_(mode_ == NavigationSidebarItemMode::full);
     });

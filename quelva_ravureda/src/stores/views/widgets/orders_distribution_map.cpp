@@ -263,8 +263,14 @@ void OrdersDistributionMap::render() {
 void OrdersDistributionMap::renderList() {
   const Theme theme = currentTheme();
   auto* column = static_cast<QVBoxLayout*>(listHolder_->layout());
+  // The list is built again from a resize too, which may come while Qt walks
+  // the widgets (a new zoom's style): the old rows go once the loop turns,
+  // hidden at once.
   while (QLayoutItem* item = column->takeAt(0)) {
-    if (item->widget()) delete item->widget();
+    if (QWidget* widget = item->widget()) {
+      widget->hide();
+      widget->deleteLater();
+    }
     delete item;
   }
   const QMap<QString, qint64>& counts = this->counts();

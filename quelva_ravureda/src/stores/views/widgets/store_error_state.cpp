@@ -74,6 +74,19 @@ QPainterPath AppContentMask::boxPath() const {
 
 void AppContentMask::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  placePage();
+}
+
+void AppContentMask::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // The inset is on the start side: a new direction moves the page.
+  if (event->type() == QEvent::LayoutDirectionChange) {
+    placePage();
+    update();
+  }
+}
+
+void AppContentMask::placePage() {
   const QRectF bounds = boxPath().boundingRect();
   page_->setGeometry(bounds.toAlignedRect());
   page_->setMask(QRegion(boxPath().translated(-bounds.topLeft()).toFillPolygon().toPolygon()));

@@ -31,9 +31,11 @@ class AppContentMask final : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   [[nodiscard]] QPainterPath boxPath() const;
+  void placePage();
   QWidget* page_;
 };
 

@@ -78,6 +78,10 @@ StoreSwitcher::StoreSwitcher(StoreShellContext& context, NavigationSidebarItemMo
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   connect(&context_.stores, &BlocBase::stateChanged, this, &StoreSwitcher::render);
+  // The address's colour, the icons and the menu's texts are set as they are
+  // built: a new theme or language builds them again.
+  onThemeChanged(this, [this] { render(); });
+  onLanguageChange(this, [this] { render(); });
   render();
 }
 
@@ -235,8 +239,9 @@ StoreHeader::StoreHeader(StoreShellContext& context, const quelva::Store& store,
     layout->addWidget(switcher_);
     return;
   }
-  auto* open = new QPushButton(lineIcon(LineIcon::store, currentTheme().colorScheme.onSurface, 22), QString());
+  auto* open = new QPushButton;
   open->setObjectName(QStringLiteral("openMyStore"));
+  bindTheme(open, [open] { open->setIcon(lineIcon(LineIcon::store, currentTheme().colorScheme.onSurface, 22)); });
   bindTexts(open, [open] { open->setText(headerTexts().app().stores().views().openMyStore()); });
   open->setFixedHeight(40);
   const QString address = quelva::getPublicUrl(store);

@@ -140,8 +140,10 @@ WalletBadge::WalletBadge(std::function<void(QWidget* context)> onTap, WalletSour
   row->addSpacing(scale.px(10));
   outer->addWidget(pill_);
   if (source_.watch) source_.watch(this, [this] { render(); });
-  // The caption and the amount's form follow a change of language.
+  // The caption and the amount's form follow a change of language, the
+  // colours a change of theme.
   bindTexts(this, [this] { render(); });
+  onThemeChanged(this, [this] { render(); });
 }
 
 QString WalletBadge::balanceText() const { return balance_->text(); }
@@ -155,6 +157,10 @@ void WalletBadge::render() {
   const double balance = walletBalanceOf(source_);
   muted_ = !(balance > 0);
   caption_->setText(LocaleSettings::instance().currentTranslations().app().auth().user().wallet().wallet());
+  caption_->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
+                              .arg(cssColor(withOpacity(theme.colorScheme.onSurface, 70))));
+  balance_->setStyleSheet(
+      QStringLiteral("color: %1; background: transparent;").arg(cssColor(theme.colorScheme.onSurface)));
   balance_->setText(moneyText(MoneyForm::walletBadgeBalance, balance));
   const int circleSide = scale.px(18) + 2 * scale.px(8);
   circle_->setFixedSize(circleSide, circleSide);
@@ -209,12 +215,6 @@ WalletCard::WalletCard(std::function<void()> onTap, WalletCardActions actions, W
   deposit_->setObjectName(QStringLiteral("walletCardDeposit"));
   deposit_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   bindTexts(deposit_, [deposit = deposit_] { deposit->setText(walletEntryTexts().deposit()); });
-  deposit_->setIcon(lineIcon(LineIcon::add, onPrimary, scale.px(18)));
-  deposit_->setStyleSheet(QStringLiteral("QToolButton { color: %1; background: transparent; border: none; padding: "
-                                         "%2px; border-radius: %2px; } QToolButton:hover { background: %3; }")
-                              .arg(cssColor(onPrimary))
-                              .arg(scale.px(8))
-                              .arg(cssColor(withOpacity(onPrimary, 15))));
   connect(deposit_, &QToolButton::clicked, this, [this] {
     if (actions_.deposit) {
       actions_.deposit(this);
@@ -246,7 +246,6 @@ WalletCard::WalletCard(std::function<void()> onTap, WalletCardActions actions, W
   const auto iconButton = [&](const QString& name, LineIcon icon, const QString& tip) {
     auto* button = new QToolButton;
     button->setObjectName(name);
-    button->setIcon(lineIcon(icon, onPrimary, scale.px(22)));
     button->setToolTip(tip);
     button->setAutoRaise(true);
     button->setStyleSheet(QStringLiteral("QToolButton { background: transparent; border: none; padding: %1px; }")
@@ -256,6 +255,27 @@ WalletCard::WalletCard(std::function<void()> onTap, WalletCardActions actions, W
   };
   receive_ = iconButton(QStringLiteral("walletCardReceive"), LineIcon::qrCode, walletEntryTexts().showReceiveQrCode());
   scan_ = iconButton(QStringLiteral("walletCardScan"), LineIcon::camera, walletEntryTexts().scanSendCode());
+  // The card's words and icons are in the colour on the card's own: a new
+  // theme colours them again.
+  bindTheme(this, [this, title] {
+    const UiScale& scale = UiScale::instance();
+    const QColor on = currentTheme().colorScheme.onPrimary;
+    for (QLabel* label : {title, balance_, name_, email_})
+      label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(on)));
+    deposit_->setIcon(lineIcon(LineIcon::add, on, scale.px(18)));
+    deposit_->setStyleSheet(QStringLiteral("QToolButton { color: %1; background: transparent; border: none; padding: "
+                                           "%2px; border-radius: %2px; } QToolButton:hover { background: %3; }")
+                                .arg(cssColor(on))
+                                .arg(scale.px(8))
+                                .arg(cssColor(withOpacity(on, 15))));
+    receive_->setIcon(lineIcon(LineIcon::qrCode, on, scale.px(22)));
+    scan_->setIcon(lineIcon(LineIcon::camera, on, scale.px(22)));
+    // The placeholder circle is painted in those colours too.
+    const QString shown = photoUrl_;
+    photoUrl_.clear();
+    avatar_->clear();
+    showPhoto(shown.isEmpty() ? std::nullopt : std::optional<QString>(shown));
+  });
   connect(receive_, &QToolButton::clicked, this, [this] {
     if (actions_.receive) {
       actions_.receive(this, userId_);

@@ -28,6 +28,7 @@
 #include "tests/quelva_ravureda/orders/orders_screen_fixture.h"
 #include "tests/quelva_ravureda/application_reset.h"
 #include "tests/quelva_ravureda/orders/order_samples.h"
+#include "tests/support/text_recording_device.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fresh_quelva_fixture.h"
 #include "tests/support/screenshots.h"
@@ -55,46 +56,7 @@ using test_support::waitUntil;
 
 const QString& kCardStore = testing_orders::kScreenStore;
 
-// A paint device that keeps the texts painted on it, to read what a card shows.
-class TextRecordingEngine final : public QPaintEngine {
- public:
-  TextRecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
-  bool begin(QPaintDevice*) override { return true; }
-  bool end() override { return true; }
-  void updateState(const QPaintEngineState&) override {}
-  void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-  void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-  void drawPath(const QPainterPath&) override {}
-  void drawTextItem(const QPointF&, const QTextItem& item) override { texts.append(item.text()); }
-  [[nodiscard]] Type type() const override { return QPaintEngine::User; }
-  QStringList texts;
-};
-
-class TextRecordingDevice final : public QPaintDevice {
- public:
-  explicit TextRecordingDevice(QSize size) : size_(size) {}
-  [[nodiscard]] QPaintEngine* paintEngine() const override { return &engine; }
-  mutable TextRecordingEngine engine;
-
- protected:
-  [[nodiscard]] int metric(PaintDeviceMetric metric) const override {
-    switch (metric) {
-      case PdmWidth: return size_.width();
-      case PdmHeight: return size_.height();
-      case PdmDepth: return 32;
-      case PdmDpiX:
-      case PdmDpiY:
-      case PdmPhysicalDpiX:
-      case PdmPhysicalDpiY: return 96;
-      case PdmDevicePixelRatio: return 1;
-      case PdmDevicePixelRatioScaled: return static_cast<int>(QPaintDevice::devicePixelRatioFScale());
-      default: return 0;
-    }
-  }
-
- private:
-  QSize size_;
-};
+using test_support::TextRecordingDevice;
 
 class OrderCardTest : public testing_orders::OrdersScreenFixture {
  protected:
@@ -367,6 +329,8 @@ TEST_F(OrderCardTest, RowMenuEditsAndChecksTheReturnRiskOfOrdersSentToEcotrack) 
                     {{"metadata", fake_platform::Json::parse(R"({"delivery": {"service": "ecotrack", "status": "sent",
                                                                   "payload": {"tracking": "ECO-1"}}})")}});
   store.configs->customStatusEnabled = false;
+  // The store before it connected Ecotrack.
+  store.integrations.ecotrack.reset();
   QStringList edited;
   session.editOrder = [&](const QString& id) { edited.append(id); };
   open();

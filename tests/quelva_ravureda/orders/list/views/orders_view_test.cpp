@@ -14,6 +14,8 @@
 #include "quelva_ravureda/src/orders/list/views/order_swipe_row.h"
 #include "quelva_ravureda/src/orders/list/views/orders_page.h"
 #include "quelva_ravureda/src/orders/update/create_or_update_order_form.h"
+#include "quelva_ravureda/src/orders/update/order_form_details_panel.h"
+#include "quelva_ravureda/src/orders/update/order_form_widgets.h"
 #include "quelva_ravureda/src/orders/update/update_order_view.h"
 #include "tests/quelva_ravureda/application_reset.h"
 #include "tests/quelva_ravureda/orders/order_samples.h"
@@ -25,6 +27,7 @@
 #include "timing/test_clock.h"
 
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -195,6 +198,104 @@ TEST_F(OrdersViewTest, AnOrderCreatedInTheScreensFormLeadsTheList) {
   EXPECT_EQ(form->parentWidget(), &page.view().formSheetSlot());
 }
 
+// The history card shows the entries of the order the screen gives the
+// form: a status changed from the list (the platform writes it into the
+// order's history) shows there once the changed order is focused again, in
+// the panel of a wide window and in the sheet of a narrow one.
+TEST_F(OrdersViewTest, TheFormsHistoryIsThatOfTheOrderTheScreenGivesIt) {
+  for (const int width : {1400, 1000}) {
+    SCOPED_TRACE(width);
+    PageRequest request;
+    request.page = QStringLiteral("OrdersPage");
+    request.match.pathParameters.insert(QStringLiteral("storeId"), kViewStore);
+    OrdersPage page(
+        session, [this] { return std::optional(orderFormServicesOf(qv(), store, QStringLiteral("usr_merchant01"))); },
+        request);
+    page.resize(width, 800);
+    page.show();
+    const auto shown = [&](const QString& id) -> OrderRef {
+      if (page.view().visibleOrders())
+        for (const OrderRef& order : *page.view().visibleOrders())
+          if (order->id == id) return order;
+      return {};
+    };
+    ASSERT_TRUE(waitUntil([&] { return page.view().visibleOrders() && !page.view().visibleOrders()->isEmpty(); }));
+    OrderRef plain;
+    for (const OrderRef& order : *page.view().visibleOrders())
+      if (quelva::orderHistory(*order).isEmpty() && order->status != quelva::OrderStatus::processing) plain = order;
+    ASSERT_TRUE(plain) << "an order without history";
+    page.view().toggleFocus(plain);
+    ASSERT_NE(page.form(), nullptr);
+    const auto history = [&] {
+      return page.form()->findChild<OrderFormSection*>(QStringLiteral("historySection"))->summary();
+    };
+    EXPECT_EQ(history(), QStringLiteral("No information available"));
+
+    page.bloc().add(orders_event::ChangeStatus{plain, quelva::OrderStatus::processing});
+    ASSERT_TRUE(waitUntil([&] {
+      const OrderRef now = shown(plain->id);
+      return now && now->status == quelva::OrderStatus::processing;
+    }));
+    const OrderRef changed = shown(plain->id);
+    ASSERT_EQ(quelva::orderHistory(*changed).size(), 1) << "the platform wrote the change into the history";
+    page.view().toggleFocus(changed);
+    ASSERT_TRUE(page.view().focusedOrder()) << "a changed order is opened again";
+    ASSERT_TRUE(waitUntil([&] { return history() != QStringLiteral("No information available"); }));
+    const Translations& texts = LocaleSettings::instance().currentTranslations();
+    EXPECT_TRUE(history().startsWith(orderFormStatusText(quelva::OrderStatus::processing, texts)))
+        << history().toStdString();
+    const quelva::OrderStatus working = width < 1400 ? quelva::OrderStatus::processing : plain->status;
+    EXPECT_EQ(page.form()->state().orderStatus, working)
+        << "the sheet's form starts afresh from the changed order; the panel keeps what it holds";
+  }
+}
+
+// The sheet's form scrolls with the sheet: over a focused order's form the
+// wheel first moves the sheet to its full height, then scrolls the form; at
+// the form's top it moves the sheet down again.
+TEST_F(OrdersViewTest, TheWheelOverTheSheetsFormMovesTheSheetBeforeTheForm) {
+  PageRequest request;
+  request.page = QStringLiteral("OrdersPage");
+  request.match.pathParameters.insert(QStringLiteral("storeId"), kViewStore);
+  OrdersPage page(
+      session, [this] { return std::optional(orderFormServicesOf(qv(), store, QStringLiteral("usr_merchant01"))); },
+      request);
+  page.resize(1000, 800);
+  page.show();
+  ASSERT_TRUE(waitUntil([&] { return page.view().visibleOrders() && !page.view().visibleOrders()->isEmpty(); }));
+  page.view().toggleFocus(page.view().visibleOrders()->first());
+  ASSERT_TRUE(waitUntil([&] { return std::abs(page.view().sheetSize() - 0.27) < 1e-9; }));
+  CreateOrUpdateOrderForm* form = page.form();
+  ASSERT_NE(form, nullptr);
+  ASSERT_EQ(form->parentWidget(), &page.view().formSheetSlot());
+  QWidget* content = form->scrollArea()->viewport();
+  QScrollBar* bar = form->scrollArea()->verticalScrollBar();
+  const auto wheel = [&](int notches) {
+    const QPointF at(content->width() / 2.0, content->height() / 2.0);
+    QWheelEvent event(at, content->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(content, &event);
+    test_support::drainEvents();
+  };
+  wheel(-1);
+  EXPECT_NEAR(page.view().sheetSize(), 0.27 + 60.0 / 800, 1e-6) << "a notch lifts the sheet by 60 pixels";
+  EXPECT_EQ(bar->value(), bar->minimum());
+  // Nine notches more make 0.27 + 10 x 0.075, past the full height.
+  for (int i = 0; i < 9; ++i) wheel(-1);
+  EXPECT_DOUBLE_EQ(page.view().sheetSize(), 1.0);
+  EXPECT_EQ(page.view().formSheetSlot().height(), 800) << "the whole form's height";
+  ASSERT_GT(bar->maximum(), bar->minimum());
+  EXPECT_EQ(bar->value(), bar->minimum()) << "the form has not moved yet";
+  wheel(-1);
+  EXPECT_GT(bar->value(), bar->minimum()) << "at full height the form scrolls";
+  EXPECT_DOUBLE_EQ(page.view().sheetSize(), 1.0);
+  wheel(1);
+  wheel(1);
+  EXPECT_EQ(bar->value(), bar->minimum());
+  wheel(1);
+  EXPECT_LT(page.view().sheetSize(), 1.0) << "from the form's top the sheet moves down";
+}
+
 TEST_F(OrdersViewTest, RouteStatusPresetAndTheSearchNarrowTheList) {
   view = std::make_unique<OrdersView>(bloc, session, kViewStore,
                                       QVariantMap{{QStringLiteral("status"), QStringLiteral("pending")},
@@ -228,6 +329,58 @@ TEST_F(OrdersViewTest, RouteStatusPresetAndTheSearchNarrowTheList) {
   EXPECT_FALSE(view->listView().isVisible());
   view->refresh();
   ASSERT_TRUE(waitUntil([&] { return view->listView().isVisible() && !title->isVisible(); }));
+}
+
+// A search with one match: typed, it narrows the loaded rows and the further
+// pages are still offered; submitted with Enter, the first page is asked
+// for with the text and, with one order in all, the list ends there.
+TEST_F(OrdersViewTest, ATypedSearchKeepsLoadMoreAndASubmittedOneWithOneMatchEndsTheList) {
+  server().setDefaultPageSize(20);
+  open(1000, 800);
+  auto* loadMore = view->findChild<QPushButton*>(QStringLiteral("ordersLoadMore"));
+  ASSERT_NE(loadMore, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return loadMore->isVisible(); }));
+  ASSERT_TRUE(bloc.state().hasMore);
+  // A phone that only one order of the store has.
+  QString phone;
+  for (const OrderRef& order : *view->visibleOrders()) {
+    const QString candidate = order->customerPhone.value_or(QString());
+    if (candidate.isEmpty()) continue;
+    int matches = 0;
+    for (const fake_platform::Json& record : server().collection(QStringLiteral("orders")))
+      if (record.value("storeId", "") == kViewStore.toStdString() &&
+          record.value("customerPhone", fake_platform::Json()).dump().find(candidate.toStdString()) != std::string::npos)
+        ++matches;
+    if (matches == 1) {
+      phone = candidate;
+      break;
+    }
+  }
+  ASSERT_FALSE(phone.isEmpty()) << "a phone of one order";
+  auto* search = view->findChild<QLineEdit*>(QStringLiteral("ordersSearch"));
+  ASSERT_NE(search, nullptr);
+  QTest::mouseClick(view->findChild<QToolButton*>(QStringLiteral("ordersSearchButton")), Qt::LeftButton);
+  const qsizetype requests = server().requests("GET", QStringLiteral("/v1/orders")).size();
+  QTest::keyClicks(search, phone);
+  ASSERT_TRUE(waitUntil([&] { return view->visibleOrders() && view->visibleOrders()->size() == 1; }));
+  test_support::drainEvents();
+  EXPECT_EQ(server().requests("GET", QStringLiteral("/v1/orders")).size(), requests) << "typing asks for nothing";
+  EXPECT_TRUE(loadMore->isVisible()) << "the further pages may hold more matches";
+
+  QTest::keyClick(search, Qt::Key_Return);
+  ASSERT_TRUE(waitUntil([&] {
+    return server().requests("GET", QStringLiteral("/v1/orders")).size() > requests &&
+           bloc.state().status == FetchStatus::loaded;
+  }));
+  const auto request = server().lastRequest("GET", QStringLiteral("/v1/orders"));
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->queryValue(QStringLiteral("page")), QStringLiteral("1"));
+  EXPECT_EQ(request->queryValue(QStringLiteral("q")), phone);
+  EXPECT_EQ(bloc.state().total, 1);
+  EXPECT_FALSE(bloc.state().hasMore);
+  test_support::drainEvents();
+  EXPECT_EQ(view->visibleOrders()->size(), 1);
+  EXPECT_FALSE(loadMore->isVisible()) << "one match in all: nothing further";
 }
 
 TEST_F(OrdersViewTest, ScrollingAsksForTheNextPageAtNineTenthsAtMostOnceInASecondAndAHalf) {
@@ -409,6 +562,24 @@ TEST_F(OrdersViewTest, AddButtonAtTheEndCornerInBothDirections) {
                                    QStringLiteral("orders_view_%1_%2").arg(width).arg(locale == AppLocale::ar ? "ar" : "en"));
     }
   }
+}
+
+// A switch of the language's direction while the screen shows moves the add
+// button and the sheet to the other end at once, as a screen opened in that
+// direction has them.
+TEST_F(OrdersViewTest, TheAddButtonAndTheSheetFollowADirectionSwitchAtOnce) {
+  open(1000);
+  auto* add = view->findChild<QWidget*>(QStringLiteral("ordersAddButton"));
+  ASSERT_GT(add->geometry().right(), 1000 - 40);
+  setLocale(AppLocale::ar);
+  ASSERT_EQ(view->layoutDirection(), Qt::RightToLeft);
+  EXPECT_LT(add->geometry().left(), 40) << "the add button went to the left end";
+  view->setSheetSize(0.5);
+  EXPECT_EQ(view->formSheetSlot().geometry().left(), 0);
+  setLocale(AppLocale::en);
+  EXPECT_EQ(view->formSheetSlot().geometry().right(), 999) << "the sheet went back to the right end";
+  view->setSheetSize(0);
+  EXPECT_GT(add->geometry().right(), 1000 - 40);
 }
 
 // Scrolled to the end, the last card's row menu is not under the add button

@@ -12,9 +12,13 @@
 
 namespace ravureda {
 
-DispatchGate dispatchGateOf(const QString& orderId) {
+DispatchGate dispatchGateOf(const QString& orderId, bool panelSent) {
   const quelva::DispatchLedger& ledger = quelva::DispatchLedger::current();
   DispatchGate gate;
+  if (panelSent) {
+    gate.stop = DispatchSendResult{DispatchOutcome::stayOpen, {}};
+    return gate;
+  }
   switch (ledger.standing(orderId)) {
     case quelva::DispatchStanding::sending:
       gate.stop = DispatchSendResult{DispatchOutcome::stayOpen, dispatchUnderWayText()};
@@ -85,11 +89,7 @@ void CarrierSendSession::setValidationError(std::optional<LaravelValidationError
 }
 
 QCoro::Task<DispatchSendResult> CarrierSendSession::send() {
-  if (sent_) {
-    const DispatchSendResult nothing{DispatchOutcome::stayOpen, {}};
-    co_return nothing;
-  }
-  const DispatchGate gate = dispatchGateOf(order_.id);
+  const DispatchGate gate = dispatchGateOf(order_.id, sent_);
   if (gate.stop) {
     const DispatchSendResult stopped = *gate.stop;
     co_return stopped;

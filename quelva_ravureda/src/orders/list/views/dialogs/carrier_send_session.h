@@ -40,7 +40,9 @@ struct DispatchGate {
   std::optional<DispatchSendResult> stop;
   std::optional<quelva::UnrecordedParcel> kept;
 };
-[[nodiscard]] DispatchGate dispatchGateOf(const QString& orderId);
+// A panel whose send succeeded (`panelSent`) is on its way out: it sends
+// nothing more, whatever is pressed while it goes.
+[[nodiscard]] DispatchGate dispatchGateOf(const QString& orderId, bool panelSent = false);
 // The snack bar text of a failed send of the carriers whose send ends in a
 // snack bar whatever happened: `errorLabel` + ": " + the platform's
 // validation messages joined by ", "; a refusal's messages one a line; the
@@ -110,8 +112,7 @@ class CarrierSendSession : public QObject {
  private:
   quelva::Order order_;
   std::optional<LaravelValidationError> validationError_;
-  // The send succeeded: the panel is on its way out and sends nothing more,
-  // whatever is pressed while it goes.
+  // The send succeeded (dispatchGateOf).
   bool sent_ = false;
 };
 

@@ -203,11 +203,7 @@ QCoro::Task<YalidineSendSession::SendResult> YalidineSendSession::send() {
     setValidationError(missing);
     co_return SendResult{Outcome::stayOpen, {}};
   }
-  if (sent_) {
-    const SendResult nothing{Outcome::stayOpen, {}};
-    co_return nothing;
-  }
-  const DispatchGate gate = dispatchGateOf(order_.id);
+  const DispatchGate gate = dispatchGateOf(order_.id, sent_);
   if (gate.stop) {
     const SendResult stopped = *gate.stop;
     co_return stopped;

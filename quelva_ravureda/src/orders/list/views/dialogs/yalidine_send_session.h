@@ -93,7 +93,7 @@ class YalidineSendSession final : public QObject {
   bool forceFreeShipping_ = false;
   YalidineAddressMatcher* matcher_;
   std::optional<LaravelValidationError> validationError_;
-  // The send succeeded: nothing more is sent while the panel goes.
+  // The send succeeded (dispatchGateOf).
   bool sent_ = false;
   bool initialLoadStarted_ = false;
 };

@@ -95,6 +95,37 @@ QCoro::Task<std::optional<QString>> ZrexpressRequestSession::wilayaOffice() {
   co_return office;
 }
 
+QCoro::Task<std::optional<QList<quelva::places::City>>> ZrexpressRequestSession::readCities(qint64 code,
+                                                                                           int ticket) {
+  std::optional<QList<quelva::places::City>> none;
+  if (code == 0) {
+    cities_.clear();
+    loading_ = false;
+    cityName_.clear();
+    emit changed();
+    co_return none;
+  }
+  loading_ = true;
+  emit changed();
+  const QPointer<ZrexpressRequestSession> self(this);
+  const QString country = country_;
+  const QString twoDigits = zrexpressTwoDigits(code);
+  std::optional<QList<quelva::places::City>> listed;
+  try {
+    listed = co_await listCarrierCities(country, twoDigits);
+  } catch (...) {
+    listed.reset();
+  }
+  if (!self || !tickets_.isLatest(ticket)) co_return none;
+  if (!listed) {
+    // Counted as not read: the next wilaya choice reads again, nothing else.
+    cities_.clear();
+    loading_ = false;
+    emit changed();
+  }
+  co_return listed;
+}
+
 QCoro::Task<void> ZrexpressRequestSession::sendParcel() {
   quelva::ZrexpressDeliveryService service(store_.integrations.zrexpress.value_or(quelva::ZrexpressDeliveryIntegration{}),
                                            quelva::qv().client(), store_.id);
@@ -177,35 +208,12 @@ QCoro::Task<void> ZrexpressSendSession::setPickup(bool on) {
 
 QCoro::Task<void> ZrexpressSendSession::loadCities(qint64 code) {
   const int ticket = tickets_.take();
-  if (code == 0) {
-    cities_.clear();
-    loading_ = false;
-    cityName_.clear();
-    stateHasHub_ = false;
-    emit changed();
-    co_return;
-  }
-  loading_ = true;
-  emit changed();
   const QPointer<ZrexpressSendSession> self(this);
+  const std::optional<QList<quelva::places::City>> read = co_await readCities(code, ticket);
+  if (!self || !read) co_return;
+  const QList<quelva::places::City> listed = *read;
   const QString country = country_;
   const QString twoDigits = zrexpressTwoDigits(code);
-  QList<quelva::places::City> listed;
-  bool failed = false;
-  try {
-    listed = co_await listCarrierCities(country, twoDigits);
-  } catch (...) {
-    failed = true;
-  }
-  if (!self || !tickets_.isLatest(ticket)) co_return;
-  if (failed) {
-    // Counted as not read: the next wilaya choice reads again, nothing else.
-    cities_.clear();
-    loading_ = false;
-    stateHasHub_ = false;
-    emit changed();
-    co_return;
-  }
   std::optional<quelva::places::State> state;
   try {
     const QList<quelva::places::State> states = co_await listCarrierStates(country, twoDigits);
@@ -267,33 +275,10 @@ QCoro::Task<void> ZrexpressEditSession::pickCity(QString name) {
 
 QCoro::Task<void> ZrexpressEditSession::loadCities(qint64 code) {
   const int ticket = tickets_.take();
-  if (code == 0) {
-    cities_.clear();
-    loading_ = false;
-    cityName_.clear();
-    emit changed();
-    co_return;
-  }
-  loading_ = true;
-  emit changed();
   const QPointer<ZrexpressEditSession> self(this);
-  const QString country = country_;
-  const QString twoDigits = zrexpressTwoDigits(code);
-  QList<quelva::places::City> listed;
-  bool failed = false;
-  try {
-    listed = co_await listCarrierCities(country, twoDigits);
-  } catch (...) {
-    failed = true;
-  }
-  if (!self || !tickets_.isLatest(ticket)) co_return;
-  if (failed) {
-    // Counted as not read: the next wilaya choice reads again, nothing else.
-    cities_.clear();
-    loading_ = false;
-    emit changed();
-    co_return;
-  }
+  const std::optional<QList<quelva::places::City>> read = co_await readCities(code, ticket);
+  if (!self || !read) co_return;
+  const QList<quelva::places::City> listed = *read;
   const std::optional<qsizetype> found = zrexpressPreselection(listed, request_.cityCode, cityName_);
   std::optional<QString> office;
   if (found) {

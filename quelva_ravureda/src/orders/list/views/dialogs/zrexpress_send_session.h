@@ -45,6 +45,12 @@ class ZrexpressRequestSession : public CarrierSendSession {
 
   // Reads the communes of wilaya `code` (none for 0) and applies them.
   virtual QCoro::Task<void> loadCities(qint64 code) = 0;
+  // The communes of wilaya `code` for the read numbered `ticket`, the list
+  // shown loading meanwhile. None for wilaya 0 (the list emptied), a failed
+  // read (the list emptied and not counted as read), and a read no longer
+  // wanted (the holder gone or a newer read); the caller checks that it
+  // stands before going on.
+  QCoro::Task<std::optional<QList<quelva::places::City>>> readCities(qint64 code, int ticket);
   // The first office of the chosen wilaya's own record; none on any failure.
   QCoro::Task<std::optional<QString>> wilayaOffice();
   // The address takes the commune's name and territory ids, the request

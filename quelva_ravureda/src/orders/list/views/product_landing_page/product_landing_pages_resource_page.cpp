@@ -156,6 +156,7 @@ ProductLandingPagesResourcePage::ProductLandingPagesResourcePage(LandingPagesSer
   view_ = makeResourceView<ProductLandingPageResourceController, quelva::ProductLandingPage>(holder_->list(),
                                                                                            std::move(config), this);
   column->addWidget(view_);
+  onLanguageChange(view_, [this] { view_->setSearchHint(landingListTexts().searchHint()); });
   // Deleted here: out of the selection at once, so that a retry of the rest
   // never sends their delete again.
   connect(holder_.get(), &ProductLandingPagesBloc::pagesRemoved, view_, &ResourceView::forget);
@@ -165,13 +166,18 @@ ProductLandingPagesResourcePage::ProductLandingPagesResourcePage(LandingPagesSer
 
   create_ = new QToolButton(this);
   create_->setObjectName(QStringLiteral("landingPagesCreate"));
-  const ColorScheme& scheme = currentTheme().colorScheme;
-  create_->setIcon(lineIcon(LineIcon::add, scheme.onPrimary, landingListPx(24)));
-  create_->setIconSize(QSize(landingListPx(24), landingListPx(24)));
-  create_->setFixedSize(landingListPx(56), landingListPx(56));
-  create_->setStyleSheet(QStringLiteral("QToolButton{background:%1;border:none;border-radius:%2px;}")
-                             .arg(scheme.primary.name())
-                             .arg(landingListPx(16)));
+  const auto styleCreate = [this] {
+    const ColorScheme& scheme = currentTheme().colorScheme;
+    create_->setIcon(lineIcon(LineIcon::add, scheme.onPrimary, landingListPx(24)));
+    create_->setIconSize(QSize(landingListPx(24), landingListPx(24)));
+    create_->setFixedSize(landingListPx(56), landingListPx(56));
+    create_->setStyleSheet(QStringLiteral("QToolButton{background:%1;border:none;border-radius:%2px;}")
+                               .arg(scheme.primary.name())
+                               .arg(landingListPx(16)));
+    placeCreateButton();
+  };
+  UiScale::instance().bind(create_, styleCreate);
+  onThemeChanged(create_, styleCreate);
   connect(create_, &QToolButton::clicked, this, [this] {
     const std::optional<quelva::Store> current = services_.currentStore ? services_.currentStore() : std::nullopt;
     if (!current || !services_.go) return;
@@ -335,6 +341,11 @@ void ProductLandingPagesResourcePage::placeCreateButton() {
   const bool rtl = layoutDirection() == Qt::RightToLeft;
   create_->move(rtl ? gap : width() - gap - create_->width(), height() - gap - create_->height());
   create_->raise();
+}
+
+void ProductLandingPagesResourcePage::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::LayoutDirectionChange) placeCreateButton();
 }
 
 void ProductLandingPagesResourcePage::resizeEvent(QResizeEvent* event) {

@@ -79,6 +79,7 @@ class ProductLandingPagesResourcePage final : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   QWidget* buildGrid(const SharedRecordList<quelva::ProductLandingPage>& pages);

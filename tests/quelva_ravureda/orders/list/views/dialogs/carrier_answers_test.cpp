@@ -128,14 +128,9 @@ class CarrierAnswerTest : public CarrierSendTest, public testing::WithParamInter
     if (late()) {
       ASSERT_TRUE(waitUntil([&] { return hostParcels(carrier) >= created; }));
       // The time-out, 30 s and 1 s a parcel, counts from the last bytes the
-      // client took in: the start of the answer may come in after a step,
-      // and the next step then ends the wait.
-      const std::chrono::seconds limit(31 + created);
-      for (int step = 0; step < 4 && !done(); ++step) {
-        clock->advance(limit);
-        waitUntil(done, std::chrono::seconds(2));
-      }
-      ASSERT_TRUE(done());
+      // client took in; a second at a time, so that the start of the answer
+      // lands first however late the network thread gives it.
+      ASSERT_TRUE(test_support::advanceInSteps(*clock, done, std::chrono::seconds(1), 4 * (31 + created)));
     } else {
       ASSERT_TRUE(waitUntil(done));
     }
@@ -296,27 +291,16 @@ class NoestAnswerTest : public CarrierAnswerTest {
  protected:
   void SetUp() override {
     CarrierAnswerTest::SetUp();
-    noestHost.setAuthRequired(false);
-    fake_platform::installNoestHostRoutes(noestHost);
-    ASSERT_TRUE(noestHost.start(0)) << noestHost.errorString().toStdString();
-    noestHost.setCollection(QStringLiteral("noest_accounts"),
-                            fake_platform::Json::array({{{"guid", "G-1"}, {"token", "noest-token"}}}));
-    previousHost = noestApiHost();
-    setNoestApiHost(QUrl(noestHost.hostUrl()));
-    quelva::NoestDeliveryIntegration noest;
-    noest.guid = QStringLiteral("G-1");
-    noest.token = QStringLiteral("noest-token");
-    store.integrations.noest = noest;
+    ASSERT_TRUE(noest.start(store)) << noest.host.errorString().toStdString();
   }
   void TearDown() override {
-    setNoestApiHost(previousHost);
+    noest.stop();
     CarrierAnswerTest::TearDown();
   }
-  fake_platform::FakePlatform& host() override { return noestHost; }
-  int hostParcels(const char*) override { return int(noestHost.collection(QStringLiteral("noest_parcels")).size()); }
+  fake_platform::FakePlatform& host() override { return noest.host; }
+  int hostParcels(const char*) override { return noest.parcels(); }
 
-  fake_platform::FakePlatform noestHost;
-  QUrl previousHost;
+  NoestHostStandIn noest;
 };
 TEST_P(NoestAnswerTest, SendAgainLeavesOneParcel) {
   singleRound(
@@ -559,11 +543,8 @@ class DispatchCheckTest : public CarrierSendTest {
     fake_platform::holdCarrierReplies(server(), QStringLiteral("ecotrack"));
     panel->saveButton()->press();
     ASSERT_TRUE(waitUntil([&] { return parcels("ecotrack") == 1; }));
-    for (int step = 0; step < 4 && panel->saveButton()->isBusy(); ++step) {
-      clock->advance(std::chrono::seconds(32));
-      waitUntil([&] { return !panel->saveButton()->isBusy(); }, std::chrono::seconds(2));
-    }
-    ASSERT_FALSE(panel->saveButton()->isBusy());
+    ASSERT_TRUE(test_support::advanceInSteps(
+        *clock, [&] { return !panel->saveButton()->isBusy(); }, std::chrono::seconds(1), 4 * 32));
     fake_platform::clearCarrierControls(server());
     SnackBarQueue::instance().clear();
     ASSERT_EQ(quelva::DispatchLedger::current().standing(order.id), quelva::DispatchStanding::outcomeUnknown);
@@ -617,11 +598,7 @@ TEST_F(DispatchCheckTest, ABulkRowOfUnknownOutcomeIsCheckedBeforeItIsSentAgain) 
   {
     PendingTask<void> run(send->sendAll());
     ASSERT_TRUE(waitUntil([&] { return parcels("ecotrack") == 2; }));
-    for (int step = 0; step < 4 && !run.done(); ++step) {
-      clock->advance(std::chrono::seconds(33));
-      waitUntil([&] { return run.done(); }, std::chrono::seconds(2));
-    }
-    ASSERT_TRUE(run.done());
+    ASSERT_TRUE(test_support::advanceInSteps(*clock, [&] { return run.done(); }, std::chrono::seconds(1), 4 * 33));
   }
   fake_platform::clearCarrierControls(server());
   ASSERT_TRUE(send->rows().at(0).outcomeUnknown);

@@ -12,6 +12,7 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_bulk_send.h"
 #include "tests/quelva_ravureda/orders/list/views/dialogs/carrier_send_fixture.h"
 #include "testing/fake_platform/carrier_host_controls.h"
+#include "tests/support/clock_steps.h"
 #include "tests/support/log_capture.h"
 #include "timing/test_clock.h"
 
@@ -342,13 +343,9 @@ TEST_F(CarrierBulkSendTest, AnAnswerTooLateReadsAsAReceiveTimeoutOnTheRunAndLeav
   {
     test_support::PendingTask<void> run(eco->sendAll());
     ASSERT_TRUE(waitUntil([&] { return parcels("ecotrack") == 3; }));
-    // The wait counts from the last bytes taken in; a step may come before
-    // them, and the next one ends it.
-    for (int step = 0; step < 4 && !run.done(); ++step) {
-      clock.advance(std::chrono::seconds(34));
-      waitUntil([&] { return run.done(); }, std::chrono::seconds(2));
-    }
-    ASSERT_TRUE(run.done());
+    // The wait counts from the last bytes taken in: a second at a time, so
+    // that they land first however late the network thread gives them.
+    ASSERT_TRUE(test_support::advanceInSteps(clock, [&] { return run.done(); }, std::chrono::seconds(1), 4 * 34));
   }
   fake_platform::clearCarrierControls(server());
   EXPECT_EQ(eco->globalError(), QStringLiteral("Receiving data from the server timed out"));

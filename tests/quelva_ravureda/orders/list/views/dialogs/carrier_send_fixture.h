@@ -6,6 +6,7 @@
 #include "quelva/core/quelva.h"
 #include "quelva/orders/order.h"
 #include "quelva/stores/store.h"
+#include "quelva_ravureda/src/integrations/legacy_rates_helper.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_session.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_form_kit.h"
@@ -13,6 +14,7 @@
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
+#include "testing/fake_platform/noest_host.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fresh_quelva_fixture.h"
@@ -112,6 +114,34 @@ class CarrierSendTest : public test_support::FreshQuelvaTest {
   quelva::Store store;
   quelva::Order order;
   QPointer<CarrierSendPanel> panel;
+};
+
+// Noest's own host, stood in for by a second double that knows one Noest
+// account; the client talks to it from start() until stop().
+class NoestHostStandIn {
+ public:
+  // Gives `store` the Noest integration of the account the host knows.
+  [[nodiscard]] bool start(quelva::Store& store) {
+    host.setAuthRequired(false);
+    fake_platform::installNoestHostRoutes(host);
+    if (!host.start(0)) return false;
+    host.setCollection(QStringLiteral("noest_accounts"),
+                       fake_platform::Json::array({{{"guid", "G-1"}, {"token", "noest-token"}}}));
+    previous_ = noestApiHost();
+    setNoestApiHost(QUrl(host.hostUrl()));
+    quelva::NoestDeliveryIntegration noest;
+    noest.guid = QStringLiteral("G-1");
+    noest.token = QStringLiteral("noest-token");
+    store.integrations.noest = noest;
+    return true;
+  }
+  void stop() { setNoestApiHost(previous_); }
+  [[nodiscard]] int parcels() const { return int(host.collection(QStringLiteral("noest_parcels")).size()); }
+
+  fake_platform::FakePlatform host;
+
+ private:
+  QUrl previous_;
 };
 
 }  // namespace ravureda

@@ -26,20 +26,10 @@ class NoestSendPanelTest : public CarrierSendTest {
  protected:
   void SetUp() override {
     CarrierSendTest::SetUp();
-    noestHost.setAuthRequired(false);
-    fake_platform::installNoestHostRoutes(noestHost);
-    ASSERT_TRUE(noestHost.start(0)) << noestHost.errorString().toStdString();
-    noestHost.setCollection(QStringLiteral("noest_accounts"),
-                            fake_platform::Json::array({{{"guid", "G-1"}, {"token", "noest-token"}}}));
-    previousHost = noestApiHost();
-    setNoestApiHost(QUrl(noestHost.hostUrl()));
-    quelva::NoestDeliveryIntegration noest;
-    noest.guid = QStringLiteral("G-1");
-    noest.token = QStringLiteral("noest-token");
-    store.integrations.noest = noest;
+    ASSERT_TRUE(noest.start(store)) << noestHost.errorString().toStdString();
   }
   void TearDown() override {
-    setNoestApiHost(previousHost);
+    noest.stop();
     CarrierSendTest::TearDown();
   }
   NoestSendForm& form() { return *qobject_cast<NoestSendForm*>(panel->formWidget()); }
@@ -53,8 +43,8 @@ class NoestSendPanelTest : public CarrierSendTest {
     return noestHost.requests("POST", QStringLiteral("/api/public/create/order")).size();
   }
 
-  fake_platform::FakePlatform noestHost;
-  QUrl previousHost;
+  NoestHostStandIn noest;
+  fake_platform::FakePlatform& noestHost = noest.host;
 };
 
 quelva::Order noestOrderOf(quelva::Order order, const char* state, quelva::ShippingType type) {
