@@ -108,7 +108,9 @@ TEST(LayoutAudit, EveryScreenInEveryLanguageNarrowAndWide) {
   EXPECT_TRUE(failed.isEmpty()) << failed.join(u'\n').toStdString();
   const int findings = last.section(u' ', 0, 0).toInt();
   if (findings > 0) std::cout << run.lines.join(u'\n').toStdString() << '\n';
-  if (kLayoutAuditFindingsFail) EXPECT_EQ(findings, 0) << "findings beyond the allow-list";
+  if constexpr (kLayoutAuditFindingsFail) {
+    EXPECT_EQ(findings, 0) << "findings beyond the allow-list";
+  }
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ struct AuditOptions {
   QStringList languages;
   QList<int> widths;
   QStringList dark;  // screens also seen in the dark theme, in Arabic, at the widest width
-  std::optional<QRegularExpression> only;
+  std::vector<QRegularExpression> only;  // none: every screen
   QString data;
   QString source;
   QString allow;
@@ -106,7 +106,11 @@ void auditProgram(const layout_audit::InterfaceTexts& texts, AuditReport& report
   screen_session::ScreenSession session(setup);
   bool signedIn = true;
   std::vector<layout_audit::AuditScreen> plan = layout_audit::auditPlan();
-  if (options.only) std::erase_if(plan, [&](const auto& screen) { return !options.only->match(screen.name).hasMatch(); });
+  if (!options.only.empty())
+    std::erase_if(plan, [&](const auto& screen) {
+      return std::none_of(options.only.begin(), options.only.end(),
+                          [&](const QRegularExpression& glob) { return glob.match(screen.name).hasMatch(); });
+    });
 
   const auto visit = [&](const layout_audit::AuditScreen& screen, const QString& language, QList<int> widths) {
     QElapsedTimer timer;
@@ -180,7 +184,7 @@ int main(int argc, char** argv) {
   const QCommandLineOption dark(QStringLiteral("dark"),
                                 QStringLiteral("Screens, by name, seen once more in the dark theme, in Arabic."),
                                 QStringLiteral("LIST"));
-  const QCommandLineOption only(QStringLiteral("only"), QStringLiteral("Only the screens whose name matches GLOB."),
+  const QCommandLineOption only(QStringLiteral("only"), QStringLiteral("Only the screens whose name matches GLOB (given again: any of them)."),
                                 QStringLiteral("GLOB"));
   const QCommandLineOption data(QStringLiteral("data"), QStringLiteral("Folder of the sample data."),
                                 QStringLiteral("DIR"), fake_platform::defaultDataDir());
@@ -201,8 +205,7 @@ int main(int argc, char** argv) {
   options.languages = parser.value(languages).split(u',', Qt::SkipEmptyParts);
   for (const QString& width : parser.value(widths).split(u',', Qt::SkipEmptyParts)) options.widths.append(width.toInt());
   options.dark = parser.value(dark).split(u',', Qt::SkipEmptyParts);
-  if (parser.isSet(only))
-    options.only = layout_audit::globPattern(parser.value(only));
+  for (const QString& glob : parser.values(only)) options.only.push_back(layout_audit::globPattern(glob));
   options.data = parser.value(data);
   options.source = parser.value(source);
   options.allow = parser.isSet(allow) ? parser.value(allow) : options.source + QStringLiteral("/tools/layout_audit/allow_list.txt");

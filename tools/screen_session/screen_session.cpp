@@ -459,7 +459,9 @@ void ScreenSession::useStore(const QString& storeId) {
     return state.isCurrent(storeId) || state.status == ReravuzaStoresStatus::findError;
   };
   if (!p.settle.runUntil(found, p.deadline()) || !p.stores->state().isCurrent(storeId)) {
-    const QString reason = p.stores->state().errorMessage.value_or(QStringLiteral("timed out"));
+    const QStringList awaited = p.settle.repliesAwaitedNames();
+    const QString reason = p.stores->state().errorMessage.value_or(
+        awaited.isEmpty() ? QStringLiteral("timed out") : QStringLiteral("timed out awaiting ") + awaited.join(QStringLiteral(", ")));
     throw SessionFailure(("loading the store " + storeId + ": " + reason).toStdString());
   }
 }
@@ -478,9 +480,18 @@ void ScreenSession::navigate(const QString& location) {
 void ScreenSession::open(const QString& location) {
   Parts& p = *parts_;
   // A store route needs its store: one the platform does not give fails here.
+  // Another store is reached from the stores list, as the merchant reaches
+  // it: the shell of the store shown before would ask for its own store back
+  // were another made current under it.
   static const QRegularExpression storePath(QStringLiteral("^/stores/([^/?#]+)"));
-  if (const auto match = storePath.match(location); match.hasMatch() && p.session->isSignedIn())
-    useStore(QUrl::fromPercentEncoding(match.captured(1).toUtf8()));
+  if (const auto match = storePath.match(location); match.hasMatch() && p.session->isSignedIn()) {
+    const QString storeId = QUrl::fromPercentEncoding(match.captured(1).toUtf8());
+    if (p.stores->state().store && !p.stores->state().isCurrent(storeId)) {
+      navigate(QStringLiteral("/stores"));
+      p.settleWindow();
+    }
+    useStore(storeId);
+  }
   navigate(location);
   FirstTimeSetupWrapper* setup = p.root->firstTimeSetup();
   p.expect([&] { return !setup->isLoading() && !setup->isSwitching(); }, "the first-start check did not end");
