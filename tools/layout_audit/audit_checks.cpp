@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSet>
 #include <QTextEdit>
 
@@ -147,7 +148,8 @@ std::vector<AuditLine> auditLines(const PaintRecord& record) {
     for (const PaintedText* run : reading) {
       if (previous) {
         const double gap = rightToLeft ? previous->rect.left() - run->rect.right() : run->rect.left() - previous->rect.right();
-        if (gap > run->rect.height() * 0.15) text += u' ';
+        // The painter leaves out the blanks between words: any gap is one.
+        if (gap > std::max(1.0, run->rect.height() * 0.06)) text += u' ';
       }
       text += run->text;
       previous = run;
@@ -193,6 +195,29 @@ AuditCover auditCoverOf(const AuditLine& line, const QRectF& shown, const PaintR
 }
 
 QString auditPx(double value) { return QString::number(qRound(value)); }
+
+// The scroll area whose viewport shows `widget`, if any.
+const QAbstractScrollArea* auditScrollAreaOf(const QWidget* widget) {
+  for (const QWidget* up = widget; up; up = up->parentWidget()) {
+    if (screen_session::isScrollViewport(*up)) return qobject_cast<const QAbstractScrollArea*>(up->parentWidget());
+    if (up->isWindow()) break;
+  }
+  return nullptr;
+}
+
+// Text of a scrolled content that passes under a bar fixed over it (the
+// bottom navigation, the status strip) comes out from under it when
+// scrolled on: no fault, unless the content is at its end there.
+bool auditScrollsOutFrom(const QWidget& text, const QWidget& cover) {
+  const QAbstractScrollArea* area = auditScrollAreaOf(&text);
+  if (!area || area == &cover || area->isAncestorOf(&cover)) return false;
+  const QScrollBar* bar = area->verticalScrollBar();
+  const QRect areaRect(area->mapTo(area->window(), QPoint(0, 0)), area->size());
+  const QRect coverRect(cover.mapTo(cover.window(), QPoint(0, 0)), cover.size());
+  // Over the area's lower half: more content scrolls up from under it.
+  if (coverRect.center().y() >= areaRect.center().y()) return bar && bar->value() < bar->maximum();
+  return bar && bar->value() > bar->minimum();
+}
 
 class WindowAudit {
  public:
@@ -248,7 +273,8 @@ class WindowAudit {
         else if (past > kAuditSlack)
           return;  // wholly outside what shows
       }
-      if (cover.partly) add(finding_kind::covered, widget, line.text, QStringLiteral("under ") + widgetPath(*cover.partly));
+      if (cover.partly && !auditScrollsOutFrom(widget, *cover.partly))
+        add(finding_kind::covered, widget, line.text, QStringLiteral("under ") + widgetPath(*cover.partly));
     }
     if (typed) return;
 

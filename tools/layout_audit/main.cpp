@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryFile>
 #include <QWidget>
 
@@ -60,6 +61,13 @@ class AuditReport {
 
   void add(std::vector<AuditFinding> findings) {
     for (AuditFinding& finding : findings) {
+      // What a dialog leaves in sight of the page under it is the page's
+      // finding, told once.
+      const QString key = QStringList{finding.kind, finding.language, QString::number(finding.width), finding.widget,
+                                      finding.text, finding.widget.isEmpty() ? finding.route : QString()}
+                              .join(u'\t');
+      if (told_.contains(key)) continue;
+      told_.insert(key);
       if (const QString reason = allow_.reasonFor(finding); !reason.isEmpty()) {
         ++allowed_;
         continue;
@@ -77,6 +85,7 @@ class AuditReport {
 
  private:
   const layout_audit::AllowList& allow_;
+  QSet<QString> told_;
   int count_ = 0;
   int allowed_ = 0;
 };
