@@ -94,23 +94,34 @@ TEST(LayoutAudit, LetsStandTheAllowListsFindingsAndRefusesALineWithoutItsReason)
       << unfounded.errors.toStdString();
 }
 
-// Every route and dialog in three languages, narrow and wide, in one run.
-TEST(LayoutAudit, EveryScreenInEveryLanguageNarrowAndWide) {
-  const AuditRun run = runLayoutAudit({QStringLiteral("--report-only"), QStringLiteral("--timeout"), QStringLiteral("60")}, 1500);
+// Every route and dialog, narrow and wide, in one run per language, so that
+// the three run side by side.
+class LayoutAuditOfEveryScreen : public testing::TestWithParam<const char*> {};
+
+TEST_P(LayoutAuditOfEveryScreen, NarrowAndWide) {
+  const AuditRun run = runLayoutAudit({QStringLiteral("--report-only"), QStringLiteral("--languages"),
+                                       QString::fromLatin1(GetParam()), QStringLiteral("--timeout"), QStringLiteral("60")},
+                                      1500);
   ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
   ASSERT_FALSE(run.lines.isEmpty());
   const QString last = run.lines.last();
   ASSERT_TRUE(last.endsWith(QStringLiteral(" findings"))) << last.toStdString();
   // A screen that would not open is the audit's own failure, whatever the switch.
   QStringList failed;
-  for (const QString& line : run.lines)
+  QStringList findings;
+  for (const QString& line : run.lines) {
     if (line.startsWith(QStringLiteral("screen-failed\t"))) failed.append(line);
+    if (line.count(u'\t') >= 6) findings.append(line);
+  }
   EXPECT_TRUE(failed.isEmpty()) << failed.join(u'\n').toStdString();
-  const int findings = last.section(u' ', 0, 0).toInt();
-  if (findings > 0) std::cout << run.lines.join(u'\n').toStdString() << '\n';
+  EXPECT_EQ(last.section(u' ', 0, 0).toInt(), findings.size());
+  if (!findings.isEmpty()) std::cout << findings.join(u'\n').toStdString() << '\n' << last.toStdString() << '\n';
   if constexpr (kLayoutAuditFindingsFail) {
-    EXPECT_EQ(findings, 0) << "findings beyond the allow-list";
+    EXPECT_TRUE(findings.isEmpty()) << "findings beyond the allow-list";
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(LayoutAudit, LayoutAuditOfEveryScreen, testing::Values("ar", "en", "fr"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace

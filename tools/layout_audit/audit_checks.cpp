@@ -22,6 +22,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSet>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -196,6 +197,18 @@ AuditCover auditCoverOf(const AuditLine& line, const QRectF& shown, const PaintR
 
 QString auditPx(double value) { return QString::number(qRound(value)); }
 
+// The text as the program gave it, where the widget keeps it: a label's,
+// or a text from data. Read back from the painted runs, the order of mixed
+// runs and the kind of each blank are lost.
+QString auditSourceText(const AuditLine& line) {
+  if (line.runs.front()->fromData) return line.runs.front()->fullText;
+  if (const auto* label = qobject_cast<const QLabel*>(line.widget); label && !label->text().isEmpty()) {
+    if (label->textFormat() == Qt::PlainText || !Qt::mightBeRichText(label->text())) return label->text();
+    return QTextDocumentFragment::fromHtml(label->text()).toPlainText();
+  }
+  return line.text;
+}
+
 // The scroll area whose viewport shows `widget`, if any.
 const QAbstractScrollArea* auditScrollAreaOf(const QWidget* widget) {
   for (const QWidget* up = widget; up; up = up->parentWidget()) {
@@ -284,7 +297,7 @@ class WindowAudit {
       checkRawKey(line);
     }
     const ravureda::AppLocale locale = ravureda::AppLocaleUtils::instance().match(scope_.language);
-    for (const AmountInText& amount : amountsIn(line.text))
+    for (const AmountInText& amount : amountsIn(auditSourceText(line)))
       if (!ravureda::isRecognisedAmountText(amount.text, locale))
         add(finding_kind::amountForm, widget, line.text, amount.text);
   }
@@ -336,6 +349,9 @@ class WindowAudit {
     } else if (const auto inside = snakeWord.match(text); inside.hasMatch()) {
       key = inside.captured();
     }
+    // A record's id ("usr_merchant01", "ord_0120") is data, not a key.
+    static const QRegularExpression recordId(QStringLiteral("^[a-z]{2,4}_[a-z0-9]*[0-9][a-z0-9]*$"));
+    if (recordId.match(key).hasMatch()) key.clear();
     if (!key.isEmpty()) add(finding_kind::rawKey, *line.widget, text, key == text ? QString() : key);
   }
 
