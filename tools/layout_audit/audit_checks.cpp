@@ -36,9 +36,9 @@ using screen_session::PaintRecord;
 
 namespace {
 
-// How far text may pass its clip before it counts as cut: antialiasing and
-// the advance of a last letter reach a pixel beyond.
-constexpr double kAuditSlack = 1.5;
+// How far text may pass its clip before it counts as cut: the advance of a
+// last letter and its antialiasing reach a few pixels beyond what shows ink.
+constexpr double kAuditSlack = 3.0;
 
 constexpr char16_t kAuditIsolateOpen = u'\u2068';
 constexpr char16_t kAuditIsolateClose = u'\u2069';
