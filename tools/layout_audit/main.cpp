@@ -19,6 +19,7 @@
 #include "tools/layout_audit/audit_fixture.h"
 #include "tools/layout_audit/audit_plan.h"
 #include "tools/layout_audit/interface_texts.h"
+#include "tools/screen_session/offscreen_screen.h"
 #include "tools/screen_session/screen_session.h"
 #include "tools/screen_session/screen_settle.h"
 
@@ -168,16 +169,8 @@ void auditProgram(const layout_audit::InterfaceTexts& texts, AuditReport& report
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // A screen larger than any window, so that menus open where the window
-  // puts them.
   QTemporaryFile screens(QDir::tempPath() + QStringLiteral("/layout_audit_XXXXXX.json"));
-  if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && screens.open()) {
-    screens.write(R"({"screens": [{"name": "audit", "x": 0, "y": 0, "width": 8000, "height": 8000,)"
-                  R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    screens.flush();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
-  }
+  screen_session::prepareOffscreenScreen(screens);
   QApplication app(argc, argv);
   QCoreApplication::setOrganizationName(QStringLiteral("quelva-audit"));
   QCoreApplication::setApplicationName(QStringLiteral("layout_audit"));
