@@ -323,8 +323,10 @@ class WindowAudit {
     // A button's icon leads its label: at the label's right in right to left.
     if (const auto* button = qobject_cast<const QAbstractButton*>(&widget); button && !button->icon().isNull()) {
       const bool iconAtLeft = std::any_of(record.ink.begin(), record.ink.end(), [&](const PaintedInk& ink) {
+        // Right next to the label: an icon at the far end (a forward arrow)
+        // closes the button on purpose.
         return ink.widget == button && ink.opaque && ink.rect.right() <= shown.left() + 2 &&
-               ink.rect.height() < shown.height() * 3;
+               ink.rect.right() >= shown.left() - shown.height() * 1.5 && ink.rect.height() < shown.height() * 3;
       });
       if (iconAtLeft) add(finding_kind::rtlIconSide, widget, line.text, QStringLiteral("the icon is at the label's left"));
     }
