@@ -333,7 +333,9 @@ class WindowAudit {
   }
 
   void checkRawKey(const AuditLine& line) {
-    const QString& text = line.text;
+    // The whole text, not one line of it: the last word of a wrapped
+    // sentence ("service") is no key.
+    const QString text = auditSourceText(line).simplified();
     const InterfaceTexts& texts = *scope_.texts;
     if (texts.holds(scope_.language, text)) return;
     static const QRegularExpression snake(QStringLiteral("^[a-z][a-z0-9]*(?:_[a-z0-9]+)+$"));
