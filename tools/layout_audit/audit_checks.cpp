@@ -259,13 +259,17 @@ class WindowAudit {
     // The part of the line its clips let through; none: it does not show.
     QRectF shown;
     double cutBy = 0;
+    bool cutTall = false;  // cut at its top or bottom (a line of a wrapped text below its room)
     for (const PaintedText* run : line.runs) {
       const QRectF visible = run->rect & run->clip;
       if (visible.isEmpty()) continue;
       shown |= visible;
       cutBy = std::max({cutBy, run->clip.left() - run->rect.left(), run->rect.right() - run->clip.right()});
       const double tall = std::max(run->clip.top() - run->rect.top(), run->rect.bottom() - run->clip.bottom());
-      if (tall > run->rect.height() * 0.35) cutBy = std::max(cutBy, tall);
+      if (tall > run->rect.height() * 0.35 && tall > cutBy) {
+        cutBy = tall;
+        cutTall = true;
+      }
     }
     if (shown.isEmpty() || line.text.isEmpty()) return;
     const AuditCover cover = auditCoverOf(line, shown & QRectF(window_.rect()), record, lines);
@@ -276,7 +280,8 @@ class WindowAudit {
     if (!editor) {
       if (cutBy > kAuditSlack) {
         add(finding_kind::cutText, widget, line.text,
-            QStringLiteral("%1 px wide, %2 px shown").arg(auditPx(line.rect.width()), auditPx(shown.width())));
+            cutTall ? QStringLiteral("%1 px tall, %2 px shown").arg(auditPx(line.rect.height()), auditPx(shown.height()))
+                    : QStringLiteral("%1 px wide, %2 px shown").arg(auditPx(line.rect.width()), auditPx(shown.width())));
       } else {
         const auto [box, cutter] = auditShownBox(widget);
         const double past = std::max(box.left() - shown.left(), shown.right() - box.right());
