@@ -137,7 +137,14 @@ void auditProgram(const layout_audit::InterfaceTexts& texts, AuditReport& report
       session.open(screen.location);
       if (!screen.dialog.isEmpty()) session.openDialog(screen.dialog, screen.arguments);
       for (const int width : widths) {
-        if (session.size().width() != width) session.resize(QSize(width, auditHeight(width)));
+        if (session.size().width() != width) {
+          // A dialog is seen as it opens at each width: one opened wide and
+          // then narrowed is another matter (its minimum width of the wide
+          // window may hold).
+          if (!screen.dialog.isEmpty()) session.closeOverlays();
+          session.resize(QSize(width, auditHeight(width)));
+          if (!screen.dialog.isEmpty()) session.openDialog(screen.dialog, screen.arguments);
+        }
         report.add(layout_audit::auditWindow(session.window(), {screen.name, language, width, &texts}));
       }
     } catch (const std::exception& e) {
