@@ -55,10 +55,14 @@ function(quelva_add_library name type dir)
   endif()
 endfunction()
 
-# quelva_add_test(NAME DIR [BATCH n] LINKS ...): one GoogleTest program from
-# every *_test.cpp below DIR, registered with CTest test by test.
+# quelva_add_test(NAME DIR [BATCH n] [TIMEOUT s] LINKS ...): one GoogleTest
+# program from every *_test.cpp below DIR, registered with CTest test by test;
+# each test may take TIMEOUT seconds (120).
 function(quelva_add_test name dir)
-  cmake_parse_arguments(ARG "" "BATCH" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "BATCH;TIMEOUT" "LINKS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*_test.cpp ${dir}/*_test.h ${dir}/test_*.h ${dir}/test_*.cpp)
   if(NOT sources)
     return()
@@ -75,5 +79,5 @@ function(quelva_add_test name dir)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUELVA_TEST_DATA=${PROJECT_SOURCE_DIR}/testing/fake_platform/data"
-    TIMEOUT 120)
+    TIMEOUT ${ARG_TIMEOUT})
 endfunction()

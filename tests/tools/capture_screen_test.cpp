@@ -55,4 +55,23 @@ TEST(CaptureScreen, ARouteThatDoesNotExistOrDoesNotLoadFailsWithTheReason) {
   EXPECT_FALSE(QFile::exists(out));
 }
 
+TEST(CaptureScreen, PressesARowMenuAndItsEntryAndOpensTheStoreAsked) {
+  QTemporaryDir dir;
+  const QString out = dir.filePath(QStringLiteral("menu.png"));
+  const QStringList orders{QStringLiteral("--route"), QStringLiteral("/stores/sto_sahel02/orders"), QStringLiteral("--out"), out};
+  const CaptureRun entry = runCapture(orders + QStringList{QStringLiteral("--row-menu"), QStringLiteral("1:sendToYalidine")});
+  EXPECT_EQ(entry.exitCode, 0) << entry.errors.toStdString();
+  EXPECT_TRUE(QFile::exists(out));
+  const CaptureRun noEntry = runCapture(orders + QStringList{QStringLiteral("--row-menu"), QStringLiteral("1:noSuchEntry")});
+  EXPECT_EQ(noEntry.exitCode, 1);
+  EXPECT_TRUE(noEntry.errors.contains(QStringLiteral("the row menu has no entry noSuchEntry"))) << noEntry.errors.toStdString();
+  const CaptureRun noRow = runCapture(orders + QStringList{QStringLiteral("--row-menu"), QStringLiteral("999")});
+  EXPECT_EQ(noRow.exitCode, 1);
+  EXPECT_TRUE(noRow.errors.contains(QStringLiteral("no row menu 999 on the screen"))) << noRow.errors.toStdString();
+  const CaptureRun store = runCapture({QStringLiteral("--store"), QStringLiteral("sto_nowhere"), QStringLiteral("--route"),
+                                       QStringLiteral("/profile"), QStringLiteral("--out"), out});
+  EXPECT_EQ(store.exitCode, 1);
+  EXPECT_TRUE(store.errors.contains(QStringLiteral("loading the store sto_nowhere"))) << store.errors.toStdString();
+}
+
 }  // namespace

@@ -27,6 +27,7 @@
 #include "quelva_ravureda/src/image_editor/image_editor_page.h"
 #include "quelva_ravureda/src/router/router.h"
 #include "testing/fake_platform/fake_platform_data_dir.h"
+#include "tools/screen_session/offscreen_screen.h"
 #include "tools/screen_session/screen_session.h"
 #include "tools/screen_session/screen_settle.h"
 
@@ -131,18 +132,8 @@ int capture(const CaptureOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Offscreen unless told otherwise: the tool needs no display.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // The offscreen screen is 800x600 by default: menus that open past it are
-  // pushed back inside, away from their buttons. A screen larger than any
-  // window size keeps them where the window puts them.
   QTemporaryFile screens(QDir::tempPath() + QStringLiteral("/capture_screen_XXXXXX.json"));
-  if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && screens.open()) {
-    screens.write(R"({"screens": [{"name": "capture", "x": 0, "y": 0, "width": 8000, "height": 8000,)"
-                  R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    screens.flush();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
-  }
+  screen_session::prepareOffscreenScreen(screens);
   QApplication app(argc, argv);
   QCoreApplication::setOrganizationName(QStringLiteral("quelva-capture"));
   QCoreApplication::setApplicationName(QStringLiteral("capture_screen"));

@@ -42,12 +42,8 @@ class RecordingPaintEngine final : public QPaintEngine, public ravureda::PaintPr
   void drawRects(const QRect* rects, int count) override {
     for (int i = 0; i < count; ++i) ink(QRectF(rects[i]));
   }
-  void drawLines(const QLineF* lines, int count) override {
-    for (int i = 0; i < count; ++i) ink(QRectF(lines[i].p1(), lines[i].p2()).normalized());
-  }
-  void drawLines(const QLine* lines, int count) override {
-    for (int i = 0; i < count; ++i) ink(QRectF(QPointF(lines[i].p1()), QPointF(lines[i].p2())).normalized());
-  }
+  void drawLines(const QLineF*, int) override {}
+  void drawLines(const QLine*, int) override {}
   void drawEllipse(const QRectF& r) override { ink(r); }
   void drawEllipse(const QRect& r) override { ink(QRectF(r)); }
   void drawPath(const QPainterPath& path) override { ink(path.boundingRect()); }
@@ -110,20 +106,22 @@ class RecordingPaintEngine final : public QPaintEngine, public ravureda::PaintPr
     return shown;
   }
 
-  // A picture always leaves ink; a stroke or fill only in a colour.
-  void picture(const QRectF& logical) { keepInk(logical); }
+  // A picture always covers what lies under it; a shape only when it is
+  // filled, in a solid colour of no transparency. Strokes (outlines, focus
+  // frames, underlines) are left out.
+  void picture(const QRectF& logical) { keepInk(logical, true); }
   void ink(const QRectF& logical) {
-    const QPainter& p = *painter();
-    const bool pen = p.pen().style() != Qt::NoPen && p.pen().color().alpha() > 0;
-    const bool brush = p.brush().style() != Qt::NoBrush &&
-                       (p.brush().color().alpha() > 0 || p.brush().gradient() || p.brush().style() == Qt::TexturePattern);
-    if (pen || brush) keepInk(logical);
+    const QBrush& brush = painter()->brush();
+    if (brush.style() == Qt::NoBrush) return;
+    const bool solid = brush.style() == Qt::SolidPattern && brush.color().alpha() == 255 &&
+                       painter()->opacity() >= 1.0;
+    if (brush.color().alpha() == 0 && !brush.gradient() && brush.style() != Qt::TexturePattern) return;
+    keepInk(logical, solid);
   }
-  void keepInk(const QRectF& logical) {
-    // A line has no area: it takes its pen's width.
-    const QRectF rect = transform().mapRect(logical.adjusted(-0.5, -0.5, 0.5, 0.5)) & clip();
+  void keepInk(const QRectF& logical, bool opaque) {
+    const QRectF rect = transform().mapRect(logical) & clip();
     if (rect.isEmpty()) return;
-    record_.ink.push_back({widget_, order_++, rect});
+    record_.ink.push_back({widget_, order_++, rect, opaque});
   }
 
   PaintRecord& record_;

@@ -1,10 +1,11 @@
 #pragma once
 // What a window paints, as the developer tools read it: every shown widget
 // is painted once more, on its own, into a recorder that keeps each run of
-// text with the box it takes and the clip it was drawn in, every other
-// stroke, fill and picture as a box, and what the program's painting helpers
-// report through the paint probe (the box a text from data was given, the
-// line icons). Everything is in the window's coordinates.
+// text with the box it takes and the clip it was drawn in, every fill and
+// picture as a box (strokes, such as outlines and underlines, hide nothing),
+// and what the program's painting helpers report through the paint probe
+// (the box a text from data was given, the line icons). Everything is in the
+// window's coordinates.
 
 #include <QFont>
 #include <QPointer>
@@ -41,11 +42,13 @@ struct PaintedIcon {
   QRectF rect;
 };
 
-// A stroke, fill or picture, clipped: what can lie over a text drawn before.
+// A fill or picture, clipped: what can lie over a text drawn before.
 struct PaintedInk {
   QPointer<QWidget> widget;
   int order = 0;
   QRectF rect;
+  // A picture, or a fill in a solid colour without transparency.
+  bool opaque = false;
 };
 
 struct PaintRecord {

@@ -90,7 +90,8 @@ std::function<bool()> openRecordDialog(QWidget* context, fake_platform::FakePlat
   // They serve the dialog until the program ends.
   static CaptureToneRecorder recorder;
   static CaptureRecordShare share;
-  if (state == u"error") recorder.failure = AudioDeviceFailure::noMicrophone;
+  // One process may open the dialog in every state in turn.
+  recorder.failure = state == u"error" ? std::optional(AudioDeviceFailure::noMicrophone) : std::nullopt;
   if (state == u"uploading")
     platform.overrideRoute("POST", QStringLiteral("/v1/services/files"),
                            fake_platform::Override::delayed(std::chrono::hours(1)));

@@ -203,7 +203,19 @@ QString sessionPlainText(QString text) {
 
 // The entry of an open menu, or a shown button, by object name, text or
 // number (from 1, among the entries one can press).
-bool sessionPressEntry(const QString& entry) {
+// The buttons shown now, top to bottom.
+QList<QPointer<QAbstractButton>> sessionShownButtons() {
+  QList<QPointer<QAbstractButton>> buttons;
+  for (QWidget* widget : QApplication::allWidgets())
+    if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isVisible()) buttons.append(button);
+  return buttons;
+}
+
+// Presses the entry of the menu just opened: a menu's action, or one of the
+// buttons the press brought out (those not in `before`), by object name,
+// by its text or by its number from 1; a row's own menu button ("⋮"), which
+// may show only while its row is pressed, is none of them.
+bool sessionPressEntry(const QString& entry, const QList<QPointer<QAbstractButton>>& before, const QWidget* mark) {
   bool isNumber = false;
   const int number = entry.toInt(&isNumber);
   for (QMenu* menu : sessionOpenMenus()) {
@@ -218,10 +230,16 @@ bool sessionPressEntry(const QString& entry) {
     }
   }
   // A menu drawn as a card of buttons.
-  for (QWidget* widget : QApplication::allWidgets()) {
-    auto* button = qobject_cast<QAbstractButton*>(widget);
-    if (!button || !button->isVisible()) continue;
-    if (button->objectName() == entry || sessionPlainText(button->text()) == entry) {
+  QList<QAbstractButton*> brought;
+  for (const QPointer<QAbstractButton>& button : sessionShownButtons())
+    if (!before.contains(button) && button != mark && sessionPlainText(button->text()) != QStringLiteral("\u22EE"))
+      brought.append(button.data());
+  std::sort(brought.begin(), brought.end(), [](const QAbstractButton* a, const QAbstractButton* b) {
+    return a->mapToGlobal(QPoint(0, 0)).y() < b->mapToGlobal(QPoint(0, 0)).y();
+  });
+  for (int i = 0; i < brought.size(); ++i) {
+    QAbstractButton* button = brought[i];
+    if (button->objectName() == entry || sessionPlainText(button->text()) == entry || (isNumber && i + 1 == number)) {
       button->click();
       return true;
     }
@@ -311,7 +329,10 @@ struct ScreenSession::Parts {
 
   bool settleWindow() {
     root->update();
-    return settle.settle(*configs, deadline());
+    const bool settled = settle.settle(*configs, deadline());
+    if (!settled && settle.repliesAwaited() > 0)
+      qWarning().noquote() << "the screen did not settle; awaiting" << settle.repliesAwaitedNames().join(QStringLiteral(", "));
+    return settled;
   }
 
   // What lies over the route now, to be closed later.
@@ -326,6 +347,9 @@ struct ScreenSession::Parts {
 
 ScreenSession::ScreenSession(const SessionSetup& setup) : parts_(std::make_unique<Parts>(setup)) {
   Parts& p = *parts_;
+  // The double's keep-alives and delays go by the program's time, so that a
+  // stream sees its keep-alives as the time of the settles runs on.
+  p.platform.setClock(p.settle.clock());
   if (!p.platform.start(0, setup.data))
     throw SessionFailure("the test double did not start: " + p.platform.errorString().toStdString());
   // Stored files are served by the double, as scripts/run points the program at it.
@@ -350,6 +374,7 @@ ScreenSession::ScreenSession(const SessionSetup& setup) : parts_(std::make_uniqu
   p.settle.watch(qv.client());
   p.settle.watch(qv.plainClient());
   p.settle.watch(NetworkImageCache::instance().client());
+  p.settle.awaitOnly(QUrl(p.platform.hostUrl()));
   p.settle.setHeldReplies([&platform = p.platform] { return fake_platform::heldReplies(platform); });
   // The merchant signs in as in the program: the sign-in holder finds the
   // session the client keeps.
@@ -434,7 +459,9 @@ void ScreenSession::useStore(const QString& storeId) {
     return state.isCurrent(storeId) || state.status == ReravuzaStoresStatus::findError;
   };
   if (!p.settle.runUntil(found, p.deadline()) || !p.stores->state().isCurrent(storeId)) {
-    const QString reason = p.stores->state().errorMessage.value_or(QStringLiteral("timed out"));
+    const QStringList awaited = p.settle.repliesAwaitedNames();
+    const QString reason = p.stores->state().errorMessage.value_or(
+        awaited.isEmpty() ? QStringLiteral("timed out") : QStringLiteral("timed out awaiting ") + awaited.join(QStringLiteral(", ")));
     throw SessionFailure(("loading the store " + storeId + ": " + reason).toStdString());
   }
 }
@@ -453,9 +480,18 @@ void ScreenSession::navigate(const QString& location) {
 void ScreenSession::open(const QString& location) {
   Parts& p = *parts_;
   // A store route needs its store: one the platform does not give fails here.
+  // Another store is reached from the stores list, as the merchant reaches
+  // it: the shell of the store shown before would ask for its own store back
+  // were another made current under it.
   static const QRegularExpression storePath(QStringLiteral("^/stores/([^/?#]+)"));
-  if (const auto match = storePath.match(location); match.hasMatch() && p.session->isSignedIn())
-    useStore(QUrl::fromPercentEncoding(match.captured(1).toUtf8()));
+  if (const auto match = storePath.match(location); match.hasMatch() && p.session->isSignedIn()) {
+    const QString storeId = QUrl::fromPercentEncoding(match.captured(1).toUtf8());
+    if (p.stores->state().store && !p.stores->state().isCurrent(storeId)) {
+      navigate(QStringLiteral("/stores"));
+      p.settleWindow();
+    }
+    useStore(storeId);
+  }
   navigate(location);
   FirstTimeSetupWrapper* setup = p.root->firstTimeSetup();
   p.expect([&] { return !setup->isLoading() && !setup->isSwitching(); }, "the first-start check did not end");
@@ -673,6 +709,7 @@ void ScreenSession::pressRowMenu(int row, const QString& entry) {
   if (row < 1 || row > static_cast<int>(marks.size()))
     throw SessionFailure(QStringLiteral("no row menu %1 on the screen (it shows %2)").arg(row).arg(marks.size()).toStdString());
   const Mark& mark = marks[static_cast<std::size_t>(row - 1)];
+  const QList<QPointer<QAbstractButton>> before = sessionShownButtons();
   if (auto* button = qobject_cast<QAbstractButton*>(mark.widget.data())) {
     button->click();
   } else {
@@ -681,7 +718,7 @@ void ScreenSession::pressRowMenu(int row, const QString& entry) {
   }
   p.settleWindow();
   if (entry.isEmpty()) return;
-  if (!sessionPressEntry(entry)) throw SessionFailure(("the row menu has no entry " + entry).toStdString());
+  if (!sessionPressEntry(entry, before, mark.widget)) throw SessionFailure(("the row menu has no entry " + entry).toStdString());
   p.settleWindow();
 }
 
@@ -702,6 +739,9 @@ void ScreenSession::closeOverlays() {
   if (ConfigProvider* provider = ConfigProvider::of(p.root.get()); provider && provider->config() != p.config)
     provider->setConfig(p.config);
   p.platform.clearOverrides();
+  // A reply the double holds back for a loading state would keep one of the
+  // few connections to it busy for good.
+  p.settle.abortOpenReplies();
   if (p.stores->state().store) p.stores->add(stores_event::RefreshCurrentStore{});
   p.settleWindow();
 }

@@ -1,7 +1,6 @@
 #include "tools/screen_session/screen_settle.h"
 
 #include "quelva/core/http_client.h"
-#include "quelva/core/http_error.h"
 #include "quelva_ravureda/src/media/controllers/media_browser_controller.h"
 #include "quelva_ravureda/src/media/views/media_browser_view.h"
 #include "quelva_ravureda/src/orders/list/views/orders_view.h"
@@ -17,12 +16,15 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
 #include <chrono>
-#include <map>
+#include <vector>
 
 namespace screen_session {
 
@@ -44,43 +46,6 @@ constexpr int kSettleWakeMs = 10;
 // Waits of an idle loop before a timer due later than soon may fire.
 constexpr int kSettleIdleWakes = 5;
 
-using ReplyKey = std::pair<QByteArray, QUrl>;
-
-}  // namespace
-
-// Pairs each request with the reply or failure that ends it. Outside the
-// anonymous namespace: the settle's parts, a type with linkage, hold one.
-class SettleReplyCounter final : public quelva::HttpInterceptor {
- public:
-  void onRequest(const quelva::HttpRequest& request, const QUrl& url) override {
-    // A streamed body has no end to wait for.
-    (request.onReceive ? streams_ : awaited_)[{request.method, url}] += 1;
-  }
-  void onResponse(const quelva::HttpResponse& response) override { ended({response.method(), response.url()}); }
-  void onError(const quelva::HttpError& error) override { ended({error.method(), error.url()}); }
-
-  [[nodiscard]] int awaited() const {
-    int count = 0;
-    for (const auto& [key, number] : awaited_) count += number;
-    return count;
-  }
-
- private:
-  void ended(const ReplyKey& key) {
-    for (auto* open : {&awaited_, &streams_}) {
-      if (const auto it = open->find(key); it != open->end()) {
-        if (--it->second == 0) open->erase(it);
-        return;
-      }
-    }
-  }
-
-  std::map<ReplyKey, int> awaited_;
-  std::map<ReplyKey, int> streams_;
-};
-
-namespace {
-
 // Blocks until some event comes, for a short while at most.
 void settleWaitForEvents() {
   QTimer wake;
@@ -93,20 +58,69 @@ void settleWaitForEvents() {
 
 struct ScreenSettle::Parts {
   timing::TestClock clock{std::chrono::time_point_cast<timing::WallTime::duration>(std::chrono::system_clock::now())};
-  std::shared_ptr<SettleReplyCounter> replies = std::make_shared<SettleReplyCounter>();
+  // The network stacks of the watched clients: their replies are their
+  // children until they are done with.
+  std::vector<QPointer<QNetworkAccessManager>> networks;
+  QUrl origin;
   std::function<int()> held;
+
+  // The replies not finished yet. A streamed one (the realtime stream,
+  // which asks for a connection of its own) has no end to wait for, nor has
+  // one from a host other than the double's: nobody answers there.
+  [[nodiscard]] std::vector<QNetworkReply*> openReplies() const {
+    std::vector<QNetworkReply*> open;
+    for (const auto& network : networks) {
+      if (!network) continue;
+      for (QNetworkReply* reply : network->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly)) {
+        if (reply->isFinished()) continue;
+        const QNetworkRequest& request = reply->request();
+        if (!request.attribute(QNetworkRequest::Http2AllowedAttribute, true).toBool()) continue;
+        if (origin.isValid() && (request.url().host() != origin.host() || request.url().port() != origin.port())) continue;
+        open.push_back(reply);
+      }
+    }
+    return open;
+  }
 };
 
 ScreenSettle::ScreenSettle() : parts_(std::make_unique<Parts>()) {}
 
 ScreenSettle::~ScreenSettle() = default;
 
-void ScreenSettle::watch(quelva::HttpClient& client) { client.addInterceptor(parts_->replies); }
+void ScreenSettle::watch(quelva::HttpClient& client) {
+  for (QNetworkAccessManager* network : client.findChildren<QNetworkAccessManager*>(Qt::FindDirectChildrenOnly))
+    parts_->networks.emplace_back(network);
+}
+
+void ScreenSettle::awaitOnly(const QUrl& origin) { parts_->origin = origin; }
+
+timing::Clock& ScreenSettle::clock() { return parts_->clock; }
 
 void ScreenSettle::setHeldReplies(std::function<int()> held) { parts_->held = std::move(held); }
 
+QStringList ScreenSettle::repliesAwaitedNames() const {
+  QStringList names;
+
+  for (const QNetworkReply* reply : parts_->openReplies())
+    names.append(QString::fromLatin1(reply->operation() == QNetworkAccessManager::GetOperation ? "GET " : "") +
+                 reply->request().url().toString());
+  return names;
+}
+
+void ScreenSettle::abortOpenReplies() {
+  for (const auto& network : parts_->networks) {
+    if (!network) continue;
+    for (QNetworkReply* reply : network->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly)) {
+      if (!reply->isFinished() && reply->request().attribute(QNetworkRequest::Http2AllowedAttribute, true).toBool())
+        reply->abort();
+    }
+  }
+  drain();
+}
+
 int ScreenSettle::repliesAwaited() const {
-  return std::max(0, parts_->replies->awaited() - (parts_->held ? parts_->held() : 0));
+  const int open = static_cast<int>(parts_->openReplies().size());
+  return std::max(0, open - (parts_->held ? parts_->held() : 0));
 }
 
 bool ScreenSettle::drain() {
@@ -144,36 +158,65 @@ bool ScreenSettle::runUntil(const std::function<bool()>& done, const QDeadlineTi
   }
 }
 
-bool ScreenSettle::settle(const QWidget& window, const QDeadlineTimer& deadline, const std::function<bool()>& ready) {
+bool ScreenSettle::settle(QWidget& window, const QDeadlineTimer& deadline, const std::function<bool()>& ready) {
   timing::TestClock& clock = parts_->clock;
   const timing::SteadyTime start = clock.steadyNow();
   timing::SteadyTime lastEvent = start;
+  // The window paints only once it stands still, not at each step of the
+  // time on the way; a paint that starts more (a list that loads the
+  // pictures it shows) settles again. The paint is at once: a window whose
+  // updates were off may have dropped the request for a later one.
+  const auto paintNow = [&] {
+    window.setUpdatesEnabled(true);
+    window.repaint();
+  };
+  window.setUpdatesEnabled(false);
+  const auto finish = [&](bool settled) {
+    paintNow();
+    return settled;
+  };
+  int idleWaits = 0;
   for (;;) {
     drain();
-    if (deadline.hasExpired()) return false;
+    if (deadline.hasExpired()) return finish(false);
     if (repliesAwaited() > 0) {
       settleWaitForEvents();
       lastEvent = clock.steadyNow();
       continue;
     }
-    const bool withinBudget = clock.steadyNow() - start < kSettleBudget;
+    const auto spent = std::chrono::duration_cast<timing::Duration>(clock.steadyNow() - start);
+    const auto sinceEvent = std::chrono::duration_cast<timing::Duration>(clock.steadyNow() - lastEvent);
     const std::optional<timing::Duration> single = clock.nextSingleShotDue();
-    if (single && *single <= kSettleSoon && withinBudget) {
+    if (single && *single <= kSettleSoon && spent < kSettleBudget) {
       clock.advance(*single);
       lastEvent = clock.steadyNow();
       continue;
     }
-    const std::optional<timing::Duration> next = clock.nextDue();
-    if (next && clock.hasRepeatingTimers() && clock.steadyNow() - lastEvent < kSettleFrames) {
-      clock.advance(*next);
+    const bool repeating = clock.hasRepeatingTimers();
+    if (repeating && sinceEvent < kSettleFrames) {
+      clock.advance(kSettleFrames - sinceEvent);
       continue;
     }
-    if (screenStill(window) && (!ready || ready())) return true;
-    if (!withinBudget) return false;
-    // Something still moves or loads: time goes on for it, or, with no
-    // timer at all, the loop waits for what comes from outside.
-    if (next) {
-      clock.advance(*next);
+    if (screenStill(window) && (!ready || ready())) {
+      paintNow();
+      drain();
+      const std::optional<timing::Duration> next = clock.nextSingleShotDue();
+      if (repliesAwaited() == 0 && !(next && *next <= kSettleSoon && spent < kSettleBudget)) return true;
+      window.setUpdatesEnabled(false);
+      continue;
+    }
+    if (spent >= kSettleBudget) return finish(false);
+    // Something still moves or loads and nothing falls due soon: time goes
+    // on, to the next timer or to the end of the budget.
+    const timing::Duration left = kSettleBudget - spent;
+    if (single) {
+      clock.advance(std::min(*single, left));
+      lastEvent = clock.steadyNow();
+    } else if (repeating) {
+      clock.advance(left);
+    } else if (++idleWaits > kSettleIdleWakes) {
+      // No timer and no reply: only an answer from outside could change it.
+      return finish(false);
     } else {
       settleWaitForEvents();
     }

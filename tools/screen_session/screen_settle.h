@@ -7,6 +7,7 @@
 // in real time from the double, which keeps the system clock.
 
 #include <QDeadlineTimer>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -15,6 +16,10 @@ class QWidget;
 
 namespace quelva {
 class HttpClient;
+}
+
+namespace timing {
+class Clock;
 }
 
 namespace screen_session {
@@ -27,13 +32,21 @@ class ScreenSettle {
   ScreenSettle(const ScreenSettle&) = delete;
   ScreenSettle& operator=(const ScreenSettle&) = delete;
 
-  // Counts the requests of `client` until their replies have come; a
-  // streamed reply (the realtime stream) is not awaited.
+  // Waits for the replies of `client` until they have finished; a streamed
+  // reply (the realtime stream) is not awaited.
   void watch(quelva::HttpClient& client);
+  // Waits only for replies from `origin` (scheme, host and port): no other
+  // host answers in a closed test world.
+  void awaitOnly(const QUrl& origin);
   // How many of those requests are held back on purpose (by the double):
   // they are not waited for.
   void setHeldReplies(std::function<int()> held);
   [[nodiscard]] int repliesAwaited() const;
+  // The requests awaited, as "GET address", for a report of a screen that
+  // did not settle.
+  [[nodiscard]] QStringList repliesAwaitedNames() const;
+  // Ends every request still open, held ones too; not the streams.
+  void abortOpenReplies();
 
   // Runs the event loop, moving the clock on to the next timer whenever
   // nothing else is left to do (to one due later than soon only once the
@@ -46,7 +59,10 @@ class ScreenSettle {
   // it, and `ready` holds when given. A screen that keeps moving (a spinner
   // of a load that never ends) is left as it stands once the clock has run a
   // few seconds for it: false then, or when `deadline` ran out.
-  bool settle(const QWidget& window, const QDeadlineTimer& deadline, const std::function<bool()>& ready = {});
+  bool settle(QWidget& window, const QDeadlineTimer& deadline, const std::function<bool()>& ready = {});
+  // The program's clock while the settle lives; a double that should keep
+  // its time (its keep-alives, its delays) runs on it as well.
+  [[nodiscard]] timing::Clock& clock();
 
  private:
   struct Parts;

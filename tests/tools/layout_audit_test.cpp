@@ -1,0 +1,127 @@
+#include <QFile>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+namespace {
+
+// Until the screens are mended, the audit of the whole program prints what it
+// finds beyond the allow-list and passes; set to true, every such finding
+// fails the suite.
+constexpr bool kLayoutAuditFindingsFail = false;
+
+struct AuditRun {
+  int exitCode = -1;
+  QStringList lines;
+  QString errors;
+};
+
+AuditRun runLayoutAudit(const QStringList& arguments, int waitSeconds) {
+  QProcess process;
+  process.setProgram(QStringLiteral(QUELVA_LAYOUT_AUDIT));
+  process.setArguments(arguments + QStringList{QStringLiteral("--data"), QStringLiteral(QUELVA_SOURCE_DIR "/testing/fake_platform/data"),
+                                               QStringLiteral("--source"), QStringLiteral(QUELVA_SOURCE_DIR)});
+  process.start();
+  // The program bounds each of its waits (--timeout); this only stops a hang.
+  if (!process.waitForFinished(waitSeconds * 1000)) {
+    process.kill();
+    process.waitForFinished();
+  }
+  AuditRun run;
+  run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  run.lines = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+  run.errors = QString::fromUtf8(process.readAllStandardError());
+  return run;
+}
+
+// The findings of a run as "kind widget", from its tab-separated lines.
+QSet<QString> findingsOf(const AuditRun& run) {
+  QSet<QString> found;
+  for (const QString& line : run.lines) {
+    const QStringList fields = line.split(u'\t');
+    if (fields.size() >= 5) found.insert(fields[0] + u' ' + fields[4]);
+  }
+  return found;
+}
+
+QString writeAllowList(const QTemporaryDir& dir, const QString& lines) {
+  const QString path = dir.filePath(QStringLiteral("allow.txt"));
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(lines.toUtf8());
+  return path;
+}
+
+TEST(LayoutAudit, FindsEachPlantedFaultOfTheFixtureAndNothingElse) {
+  QTemporaryDir dir;
+  const AuditRun run =
+      runLayoutAudit({QStringLiteral("--fixture"), QStringLiteral("--allow"), writeAllowList(dir, {})}, 60);
+  EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
+  const QSet<QString> expected{
+      QStringLiteral("cut-text QLabel#fixtureCutLabel"),
+      QStringLiteral("cut-text QListView#fixtureList/QWidget"),
+      QStringLiteral("rtl-row-not-mirrored QWidget#fixtureLtrRow"),
+      QStringLiteral("raw-key QLabel#fixtureRawKey"),
+      QStringLiteral("amount-form QLabel#fixtureAmount"),
+  };
+  EXPECT_EQ(findingsOf(run), expected) << run.lines.join(u'\n').toStdString();
+  ASSERT_FALSE(run.lines.isEmpty());
+  EXPECT_EQ(run.lines.last(), QStringLiteral("5 findings"));
+}
+
+TEST(LayoutAudit, LetsStandTheAllowListsFindingsAndRefusesALineWithoutItsReason) {
+  QTemporaryDir dir;
+  const AuditRun allowed = runLayoutAudit(
+      {QStringLiteral("--fixture"), QStringLiteral("--allow"),
+       writeAllowList(dir, QStringLiteral("# the wire name on purpose\nraw-key\tfixture\tar\t*#fixtureRawKey\tpending\t"
+                                          "Section 1.100: \"The status shows as the platform sends it.\"\n"))},
+      60);
+  EXPECT_EQ(allowed.exitCode, 1) << allowed.errors.toStdString();
+  EXPECT_FALSE(findingsOf(allowed).contains(QStringLiteral("raw-key QLabel#fixtureRawKey")));
+  EXPECT_TRUE(allowed.lines.contains(QStringLiteral("1 allowed")));
+  ASSERT_FALSE(allowed.lines.isEmpty());
+  EXPECT_EQ(allowed.lines.last(), QStringLiteral("4 findings"));
+
+  const AuditRun unfounded = runLayoutAudit(
+      {QStringLiteral("--fixture"), QStringLiteral("--allow"),
+       writeAllowList(dir, QStringLiteral("raw-key\tfixture\tar\t*\tpending\tit looks fine\n"))},
+      60);
+  EXPECT_EQ(unfounded.exitCode, 2);
+  EXPECT_TRUE(unfounded.errors.contains(QStringLiteral("allow.txt:1: the reason must give the section")))
+      << unfounded.errors.toStdString();
+}
+
+// Every route and dialog, narrow and wide, in one run per language, so that
+// the three run side by side.
+class LayoutAuditOfEveryScreen : public testing::TestWithParam<const char*> {};
+
+TEST_P(LayoutAuditOfEveryScreen, NarrowAndWide) {
+  const AuditRun run = runLayoutAudit({QStringLiteral("--report-only"), QStringLiteral("--languages"),
+                                       QString::fromLatin1(GetParam()), QStringLiteral("--timeout"), QStringLiteral("60")},
+                                      1500);
+  ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+  ASSERT_FALSE(run.lines.isEmpty());
+  const QString last = run.lines.last();
+  ASSERT_TRUE(last.endsWith(QStringLiteral(" findings"))) << last.toStdString();
+  // A screen that would not open is the audit's own failure, whatever the switch.
+  QStringList failed;
+  QStringList findings;
+  for (const QString& line : run.lines) {
+    if (line.startsWith(QStringLiteral("screen-failed\t"))) failed.append(line);
+    if (line.count(u'\t') >= 6) findings.append(line);
+  }
+  EXPECT_TRUE(failed.isEmpty()) << failed.join(u'\n').toStdString();
+  EXPECT_EQ(last.section(u' ', 0, 0).toInt(), findings.size());
+  if (!findings.isEmpty()) std::cout << findings.join(u'\n').toStdString() << '\n' << last.toStdString() << '\n';
+  if constexpr (kLayoutAuditFindingsFail) {
+    EXPECT_TRUE(findings.isEmpty()) << "findings beyond the allow-list";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(LayoutAudit, LayoutAuditOfEveryScreen, testing::Values("ar", "en", "fr"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+}  // namespace

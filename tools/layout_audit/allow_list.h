@@ -1,0 +1,39 @@
+#pragma once
+// The findings the layout audit lets stand: those the product's design sets
+// so on purpose. One line each, tab separated: kind, route, language, widget
+// and text (each may hold * for any characters), then the reason: the design
+// section that sets it, by its name and number, and its sentence, quoted
+// (Section 18.111: "...").
+
+#include <QRegularExpression>
+#include <QString>
+
+#include <vector>
+
+namespace layout_audit {
+
+struct AuditFinding;
+
+// `glob` as a pattern of the whole text: * stands for any characters, the
+// rest for itself.
+[[nodiscard]] QRegularExpression globPattern(const QString& glob);
+
+class AllowList {
+ public:
+  // Reads the file; throws std::runtime_error naming the line that is not
+  // in the form above.
+  static AllowList read(const QString& path);
+
+  // The reason of the first line that lets `finding` stand; empty when none.
+  [[nodiscard]] QString reasonFor(const AuditFinding& finding) const;
+  [[nodiscard]] std::size_t size() const { return entries_.size(); }
+
+ private:
+  struct Entry {
+    QRegularExpression kind, route, language, widget, text;
+    QString reason;
+  };
+  std::vector<Entry> entries_;
+};
+
+}  // namespace layout_audit

@@ -1,0 +1,478 @@
+#include "tools/layout_audit/audit_checks.h"
+
+#include "quelva_ravureda/i18n/locale_format.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
+#include "tools/layout_audit/amounts_in_text.h"
+#include "tools/layout_audit/interface_texts.h"
+#include "tools/screen_session/paint_record.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSet>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <map>
+
+namespace layout_audit {
+
+using screen_session::PaintedInk;
+using screen_session::PaintedText;
+using screen_session::PaintRecord;
+
+namespace {
+
+// How far text may pass its clip before it counts as cut: the advance of a
+// last letter and its antialiasing reach a few pixels beyond what shows ink.
+constexpr double kAuditSlack = 3.0;
+
+constexpr char16_t kAuditIsolateOpen = u'\u2068';
+constexpr char16_t kAuditIsolateClose = u'\u2069';
+
+bool isArabicLetter(QChar c) {
+  const char16_t u = c.unicode();
+  return (u >= 0x0600 && u <= 0x06FF && c.isLetter()) || (u >= 0x0750 && u <= 0x077F) || (u >= 0x08A0 && u <= 0x08FF) ||
+         (u >= 0xFB50 && u <= 0xFDFF) || (u >= 0xFE70 && u <= 0xFEFF);
+}
+
+bool hasArabicLetter(const QString& text) { return std::any_of(text.begin(), text.end(), isArabicLetter); }
+
+// The text's first letter of a strong direction is Arabic.
+bool startsArabic(const QString& text) {
+  for (QChar c : text) {
+    if (isArabicLetter(c)) return true;
+    const QChar::Direction direction = c.direction();
+    if (direction == QChar::DirL || direction == QChar::DirR) return false;
+  }
+  return false;
+}
+
+// Text typed into a field: the merchant's, not the interface's.
+const QWidget* editorOf(const QWidget* widget) {
+  for (const QWidget* up = widget; up; up = up->parentWidget()) {
+    if (qobject_cast<const QLineEdit*>(up) || qobject_cast<const QAbstractSpinBox*>(up) ||
+        qobject_cast<const QTextEdit*>(up) || qobject_cast<const QPlainTextEdit*>(up))
+      return up;
+    if (up->isWindow()) break;
+  }
+  return nullptr;
+}
+
+// An editor shows its placeholder, an interface text, only while empty.
+bool showsTypedText(const QWidget* editor) {
+  if (const auto* line = qobject_cast<const QLineEdit*>(editor)) return !line->text().isEmpty();
+  if (const auto* box = qobject_cast<const QAbstractSpinBox*>(editor)) return !box->text().isEmpty();
+  if (const auto* text = qobject_cast<const QTextEdit*>(editor)) return !text->document()->isEmpty();
+  if (const auto* plain = qobject_cast<const QPlainTextEdit*>(editor)) return !plain->document()->isEmpty();
+  return true;
+}
+
+bool isAncestorOf(const QWidget* ancestor, const QWidget* widget) {
+  for (const QWidget* up = widget ? widget->parentWidget() : nullptr; up; up = up->parentWidget())
+    if (up == ancestor) return true;
+  return false;
+}
+
+QRectF windowRect(const QWidget& widget) {
+  return QRectF(QRect(widget.mapTo(widget.window(), QPoint(0, 0)), widget.size()));
+}
+
+// The box around `widget` that shows it: its ancestors' rectangles up to the
+// viewport of a scroll area, whose content scrolls, or the window.
+std::pair<QRectF, const QWidget*> auditShownBox(const QWidget& widget) {
+  QRectF box(-1e6, -1e6, 2e6, 2e6);
+  const QWidget* cutter = nullptr;
+  for (const QWidget* up = widget.parentWidget(); up; up = up->parentWidget()) {
+    if (screen_session::isScrollViewport(*up)) break;
+    const QRectF rect = windowRect(*up);
+    if (!cutter && (rect.left() > box.left() || rect.right() < box.right())) cutter = up;
+    box &= rect;
+    if (up->isWindow()) break;
+  }
+  return {box, cutter};
+}
+
+// One line of text as a widget painted it: the runs on one baseline, next
+// to each other.
+struct AuditLine {
+  const QWidget* widget = nullptr;
+  std::vector<const PaintedText*> runs;
+  QRectF rect;
+  QString text;
+  bool data = false;
+  int lastOrder = 0;
+};
+
+std::vector<AuditLine> auditLines(const PaintRecord& record) {
+  std::vector<AuditLine> lines;
+  for (const PaintedText& run : record.texts) {
+    if (!run.widget) continue;
+    AuditLine* line = lines.empty() ? nullptr : &lines.back();
+    const bool joins = line && line->widget == run.widget && !line->runs.empty() &&
+                       std::abs(line->runs.back()->rect.center().y() - run.rect.center().y()) < run.rect.height() * 0.4 &&
+                       run.rect.left() < line->rect.right() + run.rect.height() &&
+                       line->rect.left() < run.rect.right() + run.rect.height() &&
+                       line->runs.back()->fromData == run.fromData;
+    if (!joins) {
+      lines.push_back({});
+      line = &lines.back();
+      line->widget = run.widget;
+      line->rect = run.rect;
+    }
+    line->runs.push_back(&run);
+    line->rect |= run.rect;
+    line->lastOrder = run.order;
+  }
+  for (AuditLine& line : lines) {
+    std::vector<const PaintedText*> reading = line.runs;
+    const bool rightToLeft = line.runs.front()->direction == Qt::RightToLeft;
+    std::stable_sort(reading.begin(), reading.end(), [&](const PaintedText* a, const PaintedText* b) {
+      return rightToLeft ? a->rect.center().x() > b->rect.center().x() : a->rect.center().x() < b->rect.center().x();
+    });
+    // Words come as runs of their own, the blanks between them as gaps.
+    QString text;
+    const PaintedText* previous = nullptr;
+    for (const PaintedText* run : reading) {
+      if (previous) {
+        const double gap = rightToLeft ? previous->rect.left() - run->rect.right() : run->rect.left() - previous->rect.right();
+        // The painter leaves out the blanks between words: any gap is one.
+        if (gap > std::max(1.0, run->rect.height() * 0.06)) text += u' ';
+      }
+      text += run->text;
+      previous = run;
+      if (run->fromData || run->text.contains(kAuditIsolateOpen)) line.data = true;
+    }
+    if (line.runs.front()->fromData) text = line.runs.front()->fullText;
+    text.remove(kAuditIsolateOpen);
+    text.remove(kAuditIsolateClose);
+    line.text = text.simplified();
+    if (dynamic_cast<const ravureda::DataLabel*>(line.widget)) line.data = true;
+  }
+  return lines;
+}
+
+// What lies over the line: the fills, pictures and texts that other widgets
+// painted after it. Hidden when one of them covers it whole (a dialog's
+// scrim, a panel over the page); covered when one covers a good part of it.
+struct AuditCover {
+  bool hidden = false;
+  const QWidget* partly = nullptr;
+};
+
+AuditCover auditCoverOf(const AuditLine& line, const QRectF& shown, const PaintRecord& record,
+                        const std::vector<AuditLine>& lines) {
+  AuditCover cover;
+  const auto consider = [&](const QWidget* by, const QRectF& rect, bool opaque) {
+    if (!by || by == line.widget || cover.hidden) return;
+    const QRectF over = rect & shown;
+    if (over.isEmpty()) return;
+    if (rect.contains(shown.adjusted(1, 1, -1, -1)) && rect.width() * rect.height() > 4 * shown.width() * shown.height()) {
+      cover.hidden = true;
+      return;
+    }
+    if (!opaque || cover.partly) return;
+    if (over.height() >= shown.height() * 0.5 && over.width() >= std::min(12.0, shown.width() * 0.3)) cover.partly = by;
+  };
+  for (const PaintedInk& ink : record.ink)
+    if (ink.order > line.lastOrder) consider(ink.widget, ink.rect, ink.opaque);
+  for (const AuditLine& other : lines)
+    if (&other != &line && other.runs.front()->order > line.lastOrder && other.widget != line.widget)
+      consider(other.widget, other.rect, true);
+  return cover;
+}
+
+QString auditPx(double value) { return QString::number(qRound(value)); }
+
+// The text as the program gave it, where the widget keeps it: a label's,
+// or a text from data. Read back from the painted runs, the order of mixed
+// runs and the kind of each blank are lost.
+QString auditSourceText(const AuditLine& line) {
+  if (line.runs.front()->fromData) return line.runs.front()->fullText;
+  if (const auto* label = qobject_cast<const QLabel*>(line.widget); label && !label->text().isEmpty()) {
+    if (label->textFormat() == Qt::PlainText || !Qt::mightBeRichText(label->text())) return label->text();
+    return QTextDocumentFragment::fromHtml(label->text()).toPlainText();
+  }
+  return line.text;
+}
+
+// The scroll area whose viewport shows `widget`, if any.
+const QAbstractScrollArea* auditScrollAreaOf(const QWidget* widget) {
+  for (const QWidget* up = widget; up; up = up->parentWidget()) {
+    if (screen_session::isScrollViewport(*up)) return qobject_cast<const QAbstractScrollArea*>(up->parentWidget());
+    if (up->isWindow()) break;
+  }
+  return nullptr;
+}
+
+// Text of a scrolled content that passes under a bar fixed over it (the
+// bottom navigation, the status strip) comes out from under it when
+// scrolled on: no fault, unless the content is at its end there.
+bool auditScrollsOutFrom(const QWidget& text, const QWidget& cover) {
+  const QAbstractScrollArea* area = auditScrollAreaOf(&text);
+  if (!area || area == &cover || area->isAncestorOf(&cover)) return false;
+  const QScrollBar* bar = area->verticalScrollBar();
+  const QRect areaRect(area->mapTo(area->window(), QPoint(0, 0)), area->size());
+  const QRect coverRect(cover.mapTo(cover.window(), QPoint(0, 0)), cover.size());
+  // Over the area's lower half: more content scrolls up from under it.
+  if (coverRect.center().y() >= areaRect.center().y()) return bar && bar->value() < bar->maximum();
+  return bar && bar->value() > bar->minimum();
+}
+
+class WindowAudit {
+ public:
+  WindowAudit(QWidget& window, const AuditScope& scope) : window_(window), scope_(scope) {}
+
+  std::vector<AuditFinding> run() {
+    const PaintRecord record = screen_session::recordPaint(window_);
+    const std::vector<AuditLine> lines = auditLines(record);
+    for (const AuditLine& line : lines) checkLine(line, record, lines);
+    if (scope_.language == u"ar") checkRows(window_);
+    return std::move(findings_);
+  }
+
+ private:
+  void add(const char* kind, const QWidget& widget, const QString& text, const QString& detail = {}) {
+    AuditFinding finding{QString::fromLatin1(kind), scope_.route, scope_.language, scope_.width, widgetPath(widget), text,
+                         detail};
+    const QString key = finding.kind + u'\t' + finding.widget + u'\t' + finding.text;
+    if (seen_.contains(key)) return;
+    seen_.insert(key);
+    findings_.push_back(std::move(finding));
+  }
+
+  void checkLine(const AuditLine& line, const PaintRecord& record, const std::vector<AuditLine>& lines) {
+    const QWidget& widget = *line.widget;
+    // The part of the line its clips let through; none: it does not show.
+    QRectF shown;
+    double cutBy = 0;
+    bool cutTall = false;  // cut at its top or bottom (a line of a wrapped text below its room)
+    for (const PaintedText* run : line.runs) {
+      const QRectF visible = run->rect & run->clip;
+      if (visible.isEmpty()) continue;
+      shown |= visible;
+      cutBy = std::max({cutBy, run->clip.left() - run->rect.left(), run->rect.right() - run->clip.right()});
+      const double tall = std::max(run->clip.top() - run->rect.top(), run->rect.bottom() - run->clip.bottom());
+      if (tall > run->rect.height() * 0.35 && tall > cutBy) {
+        cutBy = tall;
+        cutTall = true;
+      }
+    }
+    if (shown.isEmpty() || line.text.isEmpty()) return;
+    const AuditCover cover = auditCoverOf(line, shown & QRectF(window_.rect()), record, lines);
+    if (cover.hidden) return;
+
+    const QWidget* editor = editorOf(&widget);
+    const bool typed = editor && showsTypedText(editor);
+    if (!editor) {
+      if (cutBy > kAuditSlack) {
+        add(finding_kind::cutText, widget, line.text,
+            cutTall ? QStringLiteral("%1 px tall, %2 px shown").arg(auditPx(line.rect.height()), auditPx(shown.height()))
+                    : QStringLiteral("%1 px wide, %2 px shown").arg(auditPx(line.rect.width()), auditPx(shown.width())));
+      } else {
+        const auto [box, cutter] = auditShownBox(widget);
+        const double past = std::max(box.left() - shown.left(), shown.right() - box.right());
+        if (past > kAuditSlack && !(box & shown).isEmpty())
+          add(finding_kind::pastEdge, widget, line.text,
+              QStringLiteral("%1 px past %2").arg(auditPx(past), cutter ? widgetPath(*cutter) : QStringLiteral("the window")));
+        else if (past > kAuditSlack)
+          return;  // wholly outside what shows
+      }
+      if (cover.partly && !auditScrollsOutFrom(widget, *cover.partly))
+        add(finding_kind::covered, widget, line.text, QStringLiteral("under ") + widgetPath(*cover.partly));
+    }
+    if (typed) return;
+
+    if (scope_.language == u"ar") checkDirection(line, shown, record);
+    if (!line.data) {
+      if (scope_.language != u"ar" && hasArabicLetter(line.text)) add(finding_kind::arabicText, widget, line.text);
+      checkRawKey(line);
+    }
+    const ravureda::AppLocale locale = ravureda::AppLocaleUtils::instance().match(scope_.language);
+    for (const AmountInText& amount : amountsIn(auditSourceText(line)))
+      if (!ravureda::isRecognisedAmountText(amount.text, locale))
+        add(finding_kind::amountForm, widget, line.text, amount.text);
+  }
+
+  void checkDirection(const AuditLine& line, const QRectF& shown, const PaintRecord& record) {
+    const QWidget& widget = *line.widget;
+    if (!startsArabic(line.text)) return;
+    // Where the text may stand: the box the helper was given, or a label's
+    // contents.
+    QRectF room;
+    if (line.runs.front()->fromData && !line.runs.front()->room.isEmpty()) {
+      room = line.runs.front()->room;
+    } else if (const auto* label = qobject_cast<const QLabel*>(&widget)) {
+      room = QRectF(QRect(label->mapTo(label->window(), label->contentsRect().topLeft()), label->contentsRect().size()));
+    }
+    if (!room.isEmpty()) {
+      const double leading = room.right() - shown.right();
+      const double trailing = shown.left() - room.left();
+      if (trailing <= 3 && leading > trailing + 6)
+        add(finding_kind::rtlAlignment, widget, line.text,
+            QStringLiteral("set at the left, %1 px free at the right").arg(auditPx(leading)));
+    }
+    // A button's icon leads its label: at the label's right in right to left.
+    if (const auto* button = qobject_cast<const QAbstractButton*>(&widget); button && !button->icon().isNull()) {
+      const bool iconAtLeft = std::any_of(record.ink.begin(), record.ink.end(), [&](const PaintedInk& ink) {
+        // Right next to the label: an icon at the far end (a forward arrow)
+        // closes the button on purpose.
+        return ink.widget == button && ink.opaque && ink.rect.right() <= shown.left() + 2 &&
+               ink.rect.right() >= shown.left() - shown.height() * 1.5 && ink.rect.height() < shown.height() * 3;
+      });
+      if (iconAtLeft) add(finding_kind::rtlIconSide, widget, line.text, QStringLiteral("the icon is at the label's left"));
+    }
+  }
+
+  void checkRawKey(const AuditLine& line) {
+    // The whole text, not one line of it: the last word of a wrapped
+    // sentence ("service") is no key.
+    const QString text = auditSourceText(line).simplified();
+    const InterfaceTexts& texts = *scope_.texts;
+    if (texts.holds(scope_.language, text)) return;
+    static const QRegularExpression snake(QStringLiteral("^[a-z][a-z0-9]*(?:_[a-z0-9]+)+$"));
+    static const QRegularExpression kebab(QStringLiteral("^[a-z][a-z0-9]*(?:-[a-z0-9]+)+$"));
+    static const QRegularExpression camel(QStringLiteral("^[A-Z][a-z0-9]+(?:[A-Z][a-z0-9]*)+$"));
+    static const QRegularExpression dotted(QStringLiteral("^[a-z][a-zA-Z0-9]*(?:\\.[a-zA-Z0-9_]+)+$"));
+    static const QRegularExpression lower(QStringLiteral("^[a-z]{3,}$"));
+    static const QRegularExpression snakeWord(QStringLiteral("(?<![\\p{L}\\p{N}_.@/-])[a-z][a-z0-9]*(?:_[a-z0-9]+)+(?![\\p{L}\\p{N}_.@/-])"));
+    QString key;
+    if (snake.match(text).hasMatch() || kebab.match(text).hasMatch() ||
+        (dotted.match(text).hasMatch() && text.contains(QRegularExpression(QStringLiteral("[A-Z]")))) ||
+        (lower.match(text).hasMatch() && texts.isWireName(text)) || texts.isTypeName(text) ||
+        (camel.match(text).hasMatch() && !texts.usesWord(scope_.language, text))) {
+      key = text;
+    } else if (const auto inside = snakeWord.match(text); inside.hasMatch()) {
+      key = inside.captured();
+    }
+    // A record's id ("usr_merchant01", "ord_0120") is data, not a key.
+    static const QRegularExpression recordId(QStringLiteral("^[a-z]{2,4}_[a-z0-9]*[0-9][a-z0-9]*$"));
+    if (recordId.match(key).hasMatch()) key.clear();
+    if (!key.isEmpty()) add(finding_kind::rawKey, *line.widget, text, key == text ? QString() : key);
+  }
+
+  // Rows of a layout in right to left: the first item at the right. One
+  // finding for the outermost row that runs left to right.
+  void checkRows(QWidget& top) {
+    for (QWidget* widget : top.findChildren<QWidget*>()) {
+      if (!widget->isVisible() || !widget->layout() || widget->isWindow()) continue;
+      if (!rowRunsLeftToRight(*widget->layout())) continue;
+      const bool inside = std::any_of(unmirrored_.begin(), unmirrored_.end(),
+                                      [&](const QWidget* outer) { return isAncestorOf(outer, widget); });
+      if (inside) continue;
+      std::erase_if(unmirrored_, [&](const QWidget* inner) { return isAncestorOf(widget, inner); });
+      unmirrored_.push_back(widget);
+    }
+    for (const QWidget* widget : unmirrored_)
+      add(finding_kind::rtlRow, *widget, QString(), QStringLiteral("its items run from left to right"));
+    unmirrored_.clear();
+  }
+
+  // Whether the shown items of one row of `layout` stand from left to right
+  // in the order the layout holds them.
+  static bool rowRunsLeftToRight(QLayout& layout) {
+    const auto shownItem = [](QLayoutItem* item) -> QWidget* {
+      QWidget* widget = item ? item->widget() : nullptr;
+      return widget && widget->isVisible() && widget->width() > 0 ? widget : nullptr;
+    };
+    const auto leftToRight = [](const std::vector<QWidget*>& row) {
+      if (row.size() < 2) return false;
+      for (std::size_t i = 1; i < row.size(); ++i)
+        if (row[i]->geometry().center().x() <= row[i - 1]->geometry().center().x()) return false;
+      return true;
+    };
+    if (auto* box = qobject_cast<QBoxLayout*>(&layout)) {
+      if (box->direction() == QBoxLayout::TopToBottom || box->direction() == QBoxLayout::BottomToTop) return false;
+      std::vector<QWidget*> row;
+      for (int i = 0; i < box->count(); ++i)
+        if (QWidget* widget = shownItem(box->itemAt(i))) row.push_back(widget);
+      return leftToRight(row);
+    }
+    if (auto* grid = qobject_cast<QGridLayout*>(&layout)) {
+      for (int r = 0; r < grid->rowCount(); ++r) {
+        std::vector<QWidget*> row;
+        for (int c = 0; c < grid->columnCount(); ++c) {
+          QLayoutItem* item = grid->itemAtPosition(r, c);
+          QWidget* widget = shownItem(item);
+          if (widget && (row.empty() || row.back() != widget)) row.push_back(widget);
+        }
+        if (leftToRight(row)) return true;
+      }
+      return false;
+    }
+    if (auto* form = qobject_cast<QFormLayout*>(&layout)) {
+      for (int r = 0; r < form->rowCount(); ++r) {
+        std::vector<QWidget*> row;
+        for (const auto role : {QFormLayout::LabelRole, QFormLayout::FieldRole})
+          if (QWidget* widget = shownItem(form->itemAt(r, role))) row.push_back(widget);
+        if (leftToRight(row)) return true;
+      }
+    }
+    return false;
+  }
+
+  QWidget& window_;
+  const AuditScope& scope_;
+  std::vector<AuditFinding> findings_;
+  QSet<QString> seen_;
+  std::vector<const QWidget*> unmirrored_;
+};
+
+}  // namespace
+
+QString AuditFinding::line() const {
+  const auto flat = [](QString text) {
+    text.replace(u'\t', u' ');
+    text.replace(u'\n', u' ');
+    return text;
+  };
+  return QStringList{kind, route, language, QString::number(width), widget, flat(text), flat(detail)}.join(u'\t');
+}
+
+QString widgetPath(const QWidget& widget) {
+  const auto name = [](const QWidget& w) {
+    QString type = QString::fromLatin1(w.metaObject()->className());
+    if (const qsizetype colons = type.lastIndexOf(QStringLiteral("::")); colons >= 0) type = type.mid(colons + 2);
+    return w.objectName().isEmpty() || w.objectName().startsWith(QStringLiteral("qt_")) ? type : type + u'#' + w.objectName();
+  };
+  // From the page the widget stands on (the child of a page stack), or from
+  // the window's child for what lies over the pages.
+  QStringList parts{name(widget)};
+  for (const QWidget* up = widget.parentWidget(); up && !up->isWindow(); up = up->parentWidget()) {
+    const bool own = QByteArray(up->metaObject()->className()).startsWith("ravureda::");
+    const bool named = !up->objectName().isEmpty() && !up->objectName().startsWith(QStringLiteral("qt_"));
+    const QWidget* parent = up->parentWidget();
+    const bool page = parent && (QByteArray(parent->metaObject()->className()) == "ravureda::PageStack" ||
+                                 parent->isWindow() || qobject_cast<const QMenu*>(parent));
+    if (own || named || page) parts.prepend(name(*up));
+    if (page) break;
+  }
+  return parts.join(u'/');
+}
+
+std::vector<AuditFinding> auditWindow(QWidget& window, const AuditScope& scope) {
+  std::vector<AuditFinding> findings = WindowAudit(window, scope).run();
+  // Menus are windows of their own, over this one.
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    auto* menu = qobject_cast<QMenu*>(top);
+    if (!menu || !menu->isVisible()) continue;
+    std::vector<AuditFinding> more = WindowAudit(*menu, scope).run();
+    findings.insert(findings.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+  }
+  return findings;
+}
+
+}  // namespace layout_audit

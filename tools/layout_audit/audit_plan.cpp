@@ -1,0 +1,127 @@
+#include "tools/layout_audit/audit_plan.h"
+
+#include "quelva_ravureda/src/router/route_table.h"
+#include "tools/screen_session/screen_session.h"
+
+#include <QRegularExpression>
+
+#include <map>
+#include <stdexcept>
+
+namespace layout_audit {
+
+namespace {
+
+void collectRoutePatterns(const std::vector<ravureda::Route>& routes, const QString& parent, QStringList& into) {
+  for (const ravureda::Route& route : routes) {
+    QString pattern = parent;
+    if (!route.path.isEmpty()) {
+      if (route.path.startsWith(u'/')) pattern = route.path;
+      else pattern = (parent.endsWith(u'/') ? parent : parent + u'/') + route.path;
+    }
+    if (!route.isStoreShell) into.append(pattern);
+    collectRoutePatterns(route.children, pattern, into);
+  }
+}
+
+// A location of the sample data for each parameter of the route table.
+QString auditSampleLocation(const QString& pattern) {
+  static const std::map<QString, QString> samples = {
+      {QStringLiteral("storeId"), QStringLiteral("sto_atlas01")},
+      {QStringLiteral("productId"), QStringLiteral("prd_001")},
+      {QStringLiteral("orderId"), QStringLiteral("ord_0120")},
+      {QStringLiteral("pageId"), QStringLiteral("lpg_001")},
+      {QStringLiteral("shippingMethodId"), QStringLiteral("shm_atlas_1")},
+      {QStringLiteral("shippingPriceId"), QStringLiteral("shp_atlas")},
+  };
+  static const QRegularExpression parameter(QStringLiteral(":(\\w+)"));
+  QString location = pattern;
+  for (auto match = parameter.globalMatch(pattern); match.hasNext();) {
+    const auto found = match.next();
+    const auto sample = samples.find(found.captured(1));
+    if (sample == samples.end())
+      throw std::logic_error(("the audit has no sample for :" + found.captured(1) + " of " + pattern).toStdString());
+    location.replace(found.captured(), sample->second);
+  }
+  // The invitation screen reads its invitation from the query.
+  if (pattern == u"/join") location += QStringLiteral("?storeId=sto_atlas01&inviteId=inv_atlas_nadia&token=inv_sample_nadia_5b1f0c2e");
+  return location;
+}
+
+struct AuditDialog {
+  const char* name;
+  const char* location;
+  QStringList arguments;
+};
+
+std::vector<AuditDialog> auditDialogs() {
+  const QStringList order{QStringLiteral("ord_0118")};
+  const QStringList orders{QStringLiteral("ord_0118"), QStringLiteral("ord_0115"), QStringLiteral("ord_0114")};
+  const QStringList product{QStringLiteral("prd_001")};
+  std::vector<AuditDialog> dialogs;
+  for (const char* name : {"yalidine-send", "yalidine-edit", "ecotrack-send", "zrexpress-send", "maystro-send",
+                           "zimou-send", "noest-send", "orderdz-send", "ecomanager-send", "ecomanager-edit",
+                           "ecotrack-edit", "zrexpress-edit"})
+    dialogs.push_back({name, "/stores/sto_sahel02/orders", order});
+  for (const char* name : {"yalidine-bulk", "zimou-bulk", "ecotrack-bulk", "zrexpress-bulk", "maystro-bulk",
+                           "ecomanager-bulk"})
+    dialogs.push_back({name, "/stores/sto_sahel02/orders", orders});
+  for (const char* state : {"idle", "recording", "stopped", "uploading", "error"})
+    dialogs.push_back({"record-audio", "/stores/sto_atlas01", {QString::fromLatin1(state)}});
+  for (const char* name : {"attachment-strip", "attachment-label", "ai-output-settings", "ai-aspect-ratios", "media-picker",
+                           "media-picker-browse", "image-field", "top-up", "color-picker"})
+    dialogs.push_back({name, "/stores/sto_atlas01", {}});
+  for (const char* name : {"meta-pixel-product", "tiktok-pixel-product", "payment-product", "google-sheets-product"})
+    dialogs.push_back({name, "/stores/sto_sahel02", {}});
+  for (const char* name : {"product-modifiers", "product-advanced", "product-shipping", "product-integrations"})
+    dialogs.push_back({name, "/stores/sto_atlas01/products/prd_001", {}});
+  for (const char* name : {"offer-form", "addon-form", "variants-wizard", "variants-option-settings"})
+    dialogs.push_back({name, "/stores/sto_atlas01", product});
+  dialogs.push_back({"domain-setup", "/stores/sto_atlas01/settings/domain", {}});
+  for (const char* name : {"meta-settings", "tiktok-settings", "ai-settings", "meta-panel", "tiktok-panel", "ai-panel",
+                           "meta-test-event", "tiktok-test-event", "meta-picker", "catalog-result", "pixels-inactive",
+                           "ai-settings-on", "ai-settings-bare", "security-panel", "custom-fields-settings",
+                           "orderdz-settings", "import-tools-panel"})
+    dialogs.push_back({name, "/stores/sto_sahel02/integrations", {}});
+  return dialogs;
+}
+
+}  // namespace
+
+QStringList routePatterns() {
+  QStringList patterns;
+  collectRoutePatterns(ravureda::buildRouteTable(), QString(), patterns);
+  return patterns;
+}
+
+std::vector<AuditScreen> auditPlan() {
+  std::vector<AuditScreen> plan;
+  for (const QString& pattern : routePatterns()) {
+    AuditScreen screen{pattern, auditSampleLocation(pattern), {}, {}, false};
+    // The sign-in screen shows to nobody signed in; it comes last, with its
+    // sign-up form.
+    if (pattern == u"/auth") continue;
+    plan.push_back(screen);
+  }
+  QSet<QString> named;
+  for (const AuditDialog& dialog : auditDialogs()) {
+    const QString name = QString::fromLatin1(dialog.name);
+    named.insert(name);
+    QString shown = name;
+    if (name == u"record-audio") shown += u':' + dialog.arguments.join(u',');
+    AuditScreen screen{QString::fromLatin1(dialog.location).replace(QRegularExpression(QStringLiteral("sto_\\w+")),
+                                                                    QStringLiteral(":storeId")) +
+                           QStringLiteral(" +") + shown,
+                       QString::fromLatin1(dialog.location), name, dialog.arguments, false};
+    screen.name.replace(QStringLiteral("prd_001"), QStringLiteral(":productId"));
+    plan.push_back(screen);
+  }
+  // Every dialog that capture_screen opens is visited.
+  for (const QString& name : screen_session::ScreenSession::dialogNames())
+    if (!named.contains(name)) throw std::logic_error(("the audit does not open the dialog " + name).toStdString());
+  plan.push_back({QStringLiteral("/auth"), QStringLiteral("/auth"), {}, {}, true});
+  plan.push_back({QStringLiteral("/auth?form=signup"), QStringLiteral("/auth?form=signup"), {}, {}, true});
+  return plan;
+}
+
+}  // namespace layout_audit
