@@ -68,6 +68,7 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCursor>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -173,7 +174,15 @@ bool sessionPressNamed(const QString& name) {
       return true;
     }
     if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) widget = area->viewport();
-    sessionTap(widget, QRectF(widget->rect()).center());
+    // Under the centre, the innermost widget that shows the pointing hand
+    // takes the tap, as a click there does: a card held by a named host
+    // opens. Else the named widget itself.
+    const QPointF centre = QRectF(widget->rect()).center();
+    QWidget* target = widget->childAt(centre.toPoint());
+    while (target && target != widget && target->cursor().shape() != Qt::PointingHandCursor)
+      target = target->parentWidget();
+    if (!target) target = widget;
+    sessionTap(target, centre - QPointF(target->mapTo(widget, QPoint(0, 0))));
     return true;
   }
   // A button that its parent draws (through a mask) is hidden itself.

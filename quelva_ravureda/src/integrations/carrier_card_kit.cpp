@@ -20,12 +20,14 @@
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QtDebug>
 
@@ -392,9 +394,13 @@ QLabel* carrierInfoLine(const QString& objectName, const QString& text) {
   return info;
 }
 
-CarrierDialogBody carrierDialogBody(int minimumWidth, const QString& intro) {
+CarrierDialogBody carrierDialogBody(const QWidget* context, const QString& intro) {
   auto* body = new QWidget;
-  body->setMinimumWidth(minimumWidth);
+  // The form dialog is at most 500 wide and pads its body by 16 on each
+  // side; a scroll bar may take its room at the end edge as well.
+  const UiScale& scale = UiScale::instance();
+  const int scrollBar = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  body->setMinimumWidth(std::max(0, carrierDialogWidth(context, 500) - scale.px(32) - scrollBar));
   auto* column = new QVBoxLayout(body);
   column->addWidget(carrierTextLine(intro));
   return {body, column};

@@ -110,13 +110,15 @@ struct CarrierCardSpec {
 // A wrapping line of advice, "ⓘ " first, in the information colour.
 [[nodiscard]] QLabel* carrierInfoLine(const QString& objectName, const QString& text);
 
-// A carrier dialog's body, at least `minimumWidth` wide, `intro` first; the
-// carrier's fields go into `column`.
+// A carrier's form dialog body over `context`, `intro` first: as wide as
+// the dialog's widest body (500 logical pixels less its margins and a
+// scroll bar) where the window leaves room for it, so that nothing in it
+// is cut at the end edge. The carrier's fields go into `column`.
 struct CarrierDialogBody {
   QWidget* widget;
   QVBoxLayout* column;
 };
-[[nodiscard]] CarrierDialogBody carrierDialogBody(int minimumWidth, const QString& intro);
+[[nodiscard]] CarrierDialogBody carrierDialogBody(const QWidget* context, const QString& intro);
 
 // A carrier dialog's save: `change` through `saver`; "saving" (when given)
 // first, `savedText` once the platform holds it, else the failure after

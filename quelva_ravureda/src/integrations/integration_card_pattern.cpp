@@ -16,6 +16,7 @@
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QtDebug>
@@ -26,8 +27,11 @@
 namespace ravureda {
 namespace {
 
+QString patternPart(const IntegrationCardPattern& pattern, const QString& part) {
+  return (pattern.partPrefix.isEmpty() ? pattern.objectName : pattern.partPrefix) + part;
+}
 QString patternPart(const IntegrationCardPattern& pattern, const char* part) {
-  return pattern.objectName + QLatin1String(part);
+  return patternPart(pattern, QString::fromLatin1(part));
 }
 
 // The overview panel's body: it draws the store as the holder has it now,
@@ -115,7 +119,7 @@ class IntegrationPatternPanelBody final : public QWidget {
                                              action.title, action.subtitle, closePanelThen(*route_, [opener, run, store] {
                                                if (opener && run) run(opener, store);
                                              }));
-      tile->setObjectName(pattern_.objectName + action.part + QStringLiteral("Tile"));
+      tile->setObjectName(patternPart(pattern_, action.part + QStringLiteral("Tile")));
       column_->addWidget(tile);
     }
   }
@@ -209,7 +213,18 @@ PanelRoute* showIntegrationPatternPanel(QWidget* context, ReravuzaStoresBloc& ho
           runIntegrationDisconnect(opener, holderPtr, opened.id, pattern, {});
         });
       });
-      options.actions = {settings, disconnect};
+      if (pattern.footSpread) {
+        auto* foot = new QWidget;
+        auto* row = new QHBoxLayout(foot);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(settings);
+        row->addStretch(1);
+        row->addWidget(disconnect);
+        foot->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        options.actions = {foot};
+      } else {
+        options.actions = {settings, disconnect};
+      }
     }
     return new StandardPanelContent(route, body, options);
   });
@@ -246,7 +261,7 @@ QWidget* integrationPatternCard(ReravuzaStoresBloc& holder, const quelva::Store&
     for (const IntegrationPatternAction& action : pattern.actions) {
       if (action.glyph.isEmpty() || (action.shown && !action.shown(store))) continue;
       const auto run = action.run;
-      options.trailing.append(namedCarrierButton(pattern.objectName + action.part, action.glyph, action.title,
+      options.trailing.append(namedCarrierButton(patternPart(pattern, action.part), action.glyph, action.title,
                                                  [self, run, shown] {
                                                    if (self && run) run(self, shown);
                                                  }));

@@ -53,6 +53,9 @@ struct IntegrationCardPattern {
   // "…Settings", "…Disconnect", "…Panel", "…Tile", "…FootSettings",
   // "…FootDisconnect").
   QString objectName;
+  // Names the parts instead of the object name when given ("ecotrack":
+  // "ecotrackSettings", "ecotrackCopyRatesTile").
+  QString partPrefix;
   QString title;
   QString description;
   // Whether the store holds the integration's entry.
@@ -83,6 +86,9 @@ struct IntegrationCardPattern {
   // The settings are a page of their own: the panel's tile and its foot
   // "Settings" close the panel first and open them over the card.
   bool settingsLeavePanel = false;
+  // The panel's foot row puts the settings at its start and the disconnect
+  // at its end instead of both at the end.
+  bool footSpread = false;
   // For the developer log.
   QString logPrefix;
   // The connected integration's other actions, in their order.

@@ -39,8 +39,28 @@ QFrame* formDivider() {
   return line;
 }
 
+// A form's title on the reading side of its form whatever script it is
+// written in: a label aligns by its text's own direction, which would put a
+// Latin name at the left of an Arabic form, beside its close button.
+class FormTitleLabel final : public QLabel {
+ public:
+  explicit FormTitleLabel(const QString& text) : QLabel(text) { alignToReadingSide(); }
+
+ protected:
+  void changeEvent(QEvent* event) override {
+    if (event->type() == QEvent::LayoutDirectionChange) alignToReadingSide();
+    QLabel::changeEvent(event);
+  }
+
+ private:
+  void alignToReadingSide() {
+    setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter |
+                 (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+  }
+};
+
 QLabel* formTitle(const QString& title) {
-  auto* label = new QLabel(title);
+  auto* label = new FormTitleLabel(title);
   label->setObjectName(QStringLiteral("formTitle"));
   label->setTextFormat(Qt::PlainText);
   TextStyle style = currentTheme().textTheme.titleMedium;

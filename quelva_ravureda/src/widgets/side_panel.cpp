@@ -8,6 +8,7 @@
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/animation_controller.h"
+#include "quelva_ravureda/src/widgets/flow_layout.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/overlay_layer.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
@@ -36,12 +37,13 @@ QPushButton* panelActionChip(const PanelAction& action) {
   const UiScale& scale = UiScale::instance();
   if (action.isDestructive) {
     const ThemeRoles& roles = currentTheme().roles;
+    // As tall as the other chips: the buttons' least height holds the text,
+    // so the padding is only across.
     chip->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid %2; color: %3;"
-                                       " border-radius: %4px; padding: %5px %6px; }")
+                                       " border-radius: %4px; padding: 0 %5px; }")
                             .arg(cssColor(ThemeRoles::tint(roles.danger, 10)), cssColor(ThemeRoles::tint(roles.danger, 30)),
                                  cssColor(roles.dangerStrong))
                             .arg(scale.px(8))
-                            .arg(scale.px(6))
                             .arg(scale.px(12)));
   } else {
     setThemeRole(chip, ThemeRole::outlinedButton);
@@ -236,7 +238,11 @@ StandardPanelContent::StandardPanelContent(PanelRoute& route, QWidget* child, Op
     actionRow_->setObjectName(QStringLiteral("panelActionRow"));
     auto* row = new QHBoxLayout(actionRow_);
     row->setContentsMargins(UiScale::instance().margins(12));
-    row->addStretch(1);
+    // Aligned to the end, unless one action is a row of its own that asks
+    // for the whole width (and lays out its parts itself).
+    const bool oneFullRow = options.actions.size() == 1 &&
+                            (int(options.actions.first()->sizePolicy().horizontalPolicy()) & int(QSizePolicy::ExpandFlag)) != 0;
+    if (!oneFullRow) row->addStretch(1);
     for (QWidget* action : options.actions) row->addWidget(action);
     column->addWidget(actionRow_);
   }
@@ -304,6 +310,11 @@ PanelContent::PanelContent(PanelRoute& route, QWidget* leading, const QString& t
   column->addSpacing(scale.px(16));
   auto* name = new QLabel(title);
   name->setObjectName(QStringLiteral("panelTitle"));
+  // On the reading side whatever script the name is written in: a label
+  // aligns by its text's own direction, which would put a Latin name at the
+  // left of an Arabic panel.
+  name->setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter |
+                     (route.layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
   name->setTextFormat(Qt::PlainText);
   TextStyle headline = theme.textTheme.headlineSmall;
   headline.weight = 600;
@@ -318,10 +329,9 @@ PanelContent::PanelContent(PanelRoute& route, QWidget* leading, const QString& t
   column->addWidget(about);
   if (!actions.isEmpty()) {
     column->addSpacing(scale.px(16));
-    auto* chips = new QHBoxLayout;
-    chips->setSpacing(scale.px(8));
+    // The chips go on to further lines rather than cut their labels.
+    auto* chips = new FlowLayout(scale.px(8), scale.px(8));
     for (const PanelAction& action : actions) chips->addWidget(panelActionChip(action));
-    chips->addStretch(1);
     column->addLayout(chips);
   }
   column->addStretch(1);

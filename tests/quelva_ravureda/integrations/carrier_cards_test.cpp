@@ -6,9 +6,11 @@
 
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/integrations/integration_saver.h"
+#include "quelva_ravureda/src/integrations/widgets/data_integration_cards.h"
 #include "quelva_ravureda/src/integrations/widgets/integration_card.h"
 #include "quelva_ravureda/src/integrations/yalidine_integration_card.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
+#include "quelva_ravureda/src/widgets/side_panel.h"
 #include "tests/quelva_ravureda/application_reset.h"
 #include "tests/quelva_ravureda/stores/stores_test_support.h"
 #include "tests/support/async_helpers.h"
@@ -18,8 +20,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -125,6 +129,89 @@ TEST_F(CarrierCardsTest, Pictures) {
     }
   }
 }
+
+// Every carrier's overview panel on a 480-pixel window, in each language:
+// each action shows its whole label, and lies whole inside the panel.
+class CarrierPanelsFitTest : public stores_testing::StoresHolderTest,
+                             public ::testing::WithParamInterface<AppLocale> {
+ protected:
+  void SetUp() override {
+    StoresHolderTest::SetUp();
+    themes.apply(getTheme(Brightness::light, QColor::fromRgba(0xFF18AC18)));
+    new IntegrationSaver(*stores, bloc.get());
+    test_support::runTask(LocaleSettings::instance().setLocale(GetParam()));
+    window.setLayoutDirection(GetParam() == AppLocale::ar ? Qt::RightToLeft : Qt::LeftToRight);
+    // The first store holds every carrier.
+    send(stores_event::Find{kAtlas});
+    window.resize(480, 900);
+    auto* column = new QVBoxLayout(&window);
+    column->addWidget(deliveryServiceCards(*bloc));
+    column->addWidget(orderdzIntegrationCard(*bloc, *bloc->state().store));
+    window.show();
+    test_support::drainEvents();
+  }
+  void TearDown() override {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top != &window) top->close();
+    resetApplicationLocale();
+    resetApplicationLook();
+    StoresHolderTest::TearDown();
+  }
+
+  ThemeController themes{UiScale::instance()};
+  QWidget window;
+};
+
+TEST_P(CarrierPanelsFitTest, EveryActionFitsItsButton) {
+  for (const char* name : {"yalidineIntegrationCard", "zrexpressIntegrationCard", "ecotrackIntegrationCard",
+                           "maystroIntegrationCard", "procolisIntegrationCard", "noestIntegrationCard",
+                           "zimouIntegrationCard", "ecomanagerIntegrationCard", "orderdzCard"}) {
+    SCOPED_TRACE(name);
+    QWidget* host = window.findChild<QWidget*>(QString::fromLatin1(name));
+    ASSERT_TRUE(host);
+    auto* card = host->findChild<IntegrationCard*>();
+    ASSERT_TRUE(card);
+    // A tap beside the card's buttons opens its panel.
+    QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() / 2, card->height() - 4));
+    QPointer<PanelRoute> route;
+    ASSERT_TRUE(waitUntil([&] {
+      for (PanelRoute* open : window.findChildren<PanelRoute*>())
+        if (!open->isClosed()) route = open;
+      return route != nullptr;
+    }));
+    test_support::drainEvents();
+    int actions = 0;
+    for (QPushButton* button : route->findChildren<QPushButton*>()) {
+      if (!button->isVisibleTo(route) || button->text().isEmpty()) continue;
+      ++actions;
+      SCOPED_TRACE(button->text().toStdString());
+      EXPECT_GE(button->width(), button->sizeHint().width()) << "the label is cut";
+      // Whole inside every frame around it, so that none clips it.
+      for (QWidget* frame = button->parentWidget(); frame && frame != route->parentWidget();
+           frame = frame->parentWidget()) {
+        const QRect inFrame(button->mapTo(frame, QPoint(0, 0)), button->size());
+        EXPECT_TRUE(frame->rect().contains(inFrame)) << frame->metaObject()->className() << " "
+                                                     << frame->objectName().toStdString();
+      }
+    }
+    // The panels' tiles name their actions in one line each.
+    for (QLabel* title : route->findChildren<QLabel*>(QStringLiteral("integrationTileTitle"))) {
+      SCOPED_TRACE(title->text().toStdString());
+      EXPECT_GE(title->width(), title->sizeHint().width()) << "the tile's title is cut";
+    }
+    EXPECT_GE(actions, 2) << "a connected carrier's panel offers its actions";
+    route->dismiss();
+    test_support::drainEvents();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, CarrierPanelsFitTest,
+                         ::testing::Values(AppLocale::ar, AppLocale::en, AppLocale::fr),
+                         [](const ::testing::TestParamInfo<AppLocale>& info) {
+                           return std::string(info.param == AppLocale::ar   ? "ar"
+                                              : info.param == AppLocale::en ? "en"
+                                                                            : "fr");
+                         });
 
 }  // namespace
 }  // namespace ravureda

@@ -76,9 +76,9 @@ void showEcomanagerDialog(QWidget* context, ReravuzaStoresBloc& holder, const qu
   FormDialog::Options options;
   options.form.title = ecomanagerText().dialogTitle();
   options.form.submitLabel = ecomanagerText().save();
-  const int width = carrierDialogWidth(context, 500);
-  options.form.builder = [entry, fields, width](FormKey& key) {
-    const auto [body, column] = carrierDialogBody(width, ecomanagerText().dialogIntro());
+  const QPointer<QWidget> opener(context);
+  options.form.builder = [entry, fields, opener](FormKey& key) {
+    const auto [body, column] = carrierDialogBody(opener, ecomanagerText().dialogIntro());
     fields->baseUrl =
         new FormTextField(key, ecomanagerText().baseUrl(), QStringLiteral("baseUrl"), &ecomanagerUrlCheck);
     fields->baseUrl->setObjectName(QStringLiteral("ecomanagerBaseUrl"));

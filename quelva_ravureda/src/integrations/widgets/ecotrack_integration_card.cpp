@@ -12,10 +12,13 @@
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/integrations/carrier_account_service.h"
+#include "quelva_ravureda/src/integrations/integration_card_pattern.h"
 #include "quelva_ravureda/src/integrations/legacy_rates_helper.h"
+#include "quelva_ravureda/src/integrations/widgets/integration_card.h"
 #include "quelva_ravureda/src/integrations/widgets/ecotrack_connection_panel.h"
 #include "quelva_ravureda/src/integrations/widgets/ecotrack_settings_panel.h"
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/modal_overlay.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
@@ -143,36 +146,58 @@ void triggerEcotrackSync(QWidget* context, const quelva::Store& store) {
 
 QWidget* ecotrackIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store, CarrierPageOpener go) {
   const auto& t = ecoCardTexts().app().integrations().ecotrack();
-  const auto& entry = store.integrations.ecotrack;
   ReravuzaStoresBloc* holderPtr = &holder;
-  const quelva::Store opened = store;
-  const QString storeId = store.id;
-  CarrierCardSpec spec;
-  spec.objectName = QStringLiteral("ecotrackIntegrationCard");
-  spec.title = t.ecotrack();
-  spec.description = t.connectStoreEcotrackFast();
-  spec.connected = entry.has_value();
-  spec.active = entry.has_value();
-  spec.tint = entry && entry->active ? kEcotrackBlue : currentTheme().roles.neutral;
-  spec.connectLabel = t.connectMyStore();
-  spec.connect = [holderPtr, opened](QWidget* card) { showEcotrackSetupWizard(card, *holderPtr, opened); };
-  auto copyRates = [holderPtr, go](QWidget* card) { showCopyRatesDialog(card, *holderPtr, RateCarrier::ecotrack, go); };
-  auto sync = [opened](QWidget* card) { triggerEcotrackSync(card, opened); };
-  auto finance = [opened](QWidget* card) { showEcotrackFinanceDialog(card, opened); };
-  auto settings = [holderPtr, opened](QWidget* card) { showEcotrackSettingsPanel(card, *holderPtr, opened); };
-  // Awaited and reported by the kit: a refused save says so and the card
-  // stays connected.
-  auto disconnect = carrierDisconnectAction(holder, storeId, t.wantDisconnectEcotrackService(),
-                                            [](quelva::StoreIntegrations& all) { all.ecotrack.reset(); },
-                                            QStringLiteral("Ecotrack settings: disconnect failed:"));
-  const QString settingsLabel = t.settings().ecotrackSettings();
-  spec.actions = {{QStringLiteral("ecotrackCopyRates"), QString(), QString(), t.copyRates(), copyRates},
-                  {QStringLiteral("ecotrackSync"), QString(), QString(), ecoCardTexts().app().general().syncs(), sync},
-                  {QStringLiteral("ecotrackFinance"), QString(), QString(), t.finance().financialSummary(), finance},
-                  {QStringLiteral("ecotrackSettings"), QStringLiteral("⚙"), settingsLabel, settingsLabel, settings},
-                  {QStringLiteral("ecotrackDisconnect"), QStringLiteral("⏻"), t.disconnect(), t.disconnect(),
-                   disconnect, true}};
-  return carrierCard(std::move(spec));
+  IntegrationCardPattern pattern;
+  pattern.objectName = QStringLiteral("ecotrackIntegrationCard");
+  pattern.partPrefix = QStringLiteral("ecotrack");
+  pattern.title = t.ecotrack();
+  pattern.description = t.connectStoreEcotrackFast();
+  pattern.connected = [](const quelva::Store& shown) { return shown.integrations.ecotrack.has_value(); };
+  pattern.logo = [title = pattern.title](const quelva::Store& shown) {
+    const auto& entry = shown.integrations.ecotrack;
+    return carrierMark(title, entry && entry->active ? kEcotrackBlue : currentTheme().roles.neutral);
+  };
+  pattern.connectLabel = t.connectMyStore();
+  pattern.connectIcon = LineIcon::link;
+  pattern.settingsLabel = t.settings().ecotrackSettings();
+  pattern.disconnectLabel = t.disconnect();
+  pattern.tileSubtitle = t.parameters().baseUrlApiToken();
+  pattern.tileTitle = pattern.settingsLabel;
+  pattern.disconnectQuestion = t.wantDisconnectEcotrackService();
+  pattern.remove = [](quelva::StoreIntegrations& all) { all.ecotrack.reset(); };
+  // Connected, the settings open over the overview, which stays beneath
+  // them; not connected, the wizard connects the store.
+  pattern.openSettings = [holderPtr](QWidget* context, const quelva::Store& shown) {
+    if (shown.integrations.ecotrack)
+      showEcotrackSettingsPanel(context, *holderPtr, shown);
+    else
+      showEcotrackSetupWizard(context, *holderPtr, shown);
+  };
+  pattern.footSpread = true;
+  pattern.logPrefix = QStringLiteral("Ecotrack settings: disconnect failed:");
+  IntegrationPatternAction copyRates;
+  copyRates.part = QStringLiteral("CopyRates");
+  copyRates.icon = LineIcon::download;
+  copyRates.title = t.copyRates();
+  copyRates.subtitle = t.ratesCopiedCurrentStore();
+  copyRates.beforeSettings = true;
+  copyRates.run = [holderPtr, go](QWidget* context, const quelva::Store&) {
+    showCopyRatesDialog(context, *holderPtr, RateCarrier::ecotrack, go);
+  };
+  IntegrationPatternAction sync;
+  sync.part = QStringLiteral("Sync");
+  sync.icon = LineIcon::refresh;
+  sync.title = ecoCardTexts().app().general().syncs();
+  sync.beforeSettings = true;
+  sync.run = [](QWidget* context, const quelva::Store& shown) { triggerEcotrackSync(context, shown); };
+  IntegrationPatternAction finance;
+  finance.part = QStringLiteral("Finance");
+  finance.icon = LineIcon::payments;
+  finance.title = t.finance().financialSummary();
+  finance.beforeSettings = true;
+  finance.run = [](QWidget* context, const quelva::Store& shown) { showEcotrackFinanceDialog(context, shown); };
+  pattern.actions = {copyRates, sync, finance};
+  return integrationPatternCard(holder, store, std::move(pattern));
 }
 
 }  // namespace ravureda

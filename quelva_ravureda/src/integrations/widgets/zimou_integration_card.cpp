@@ -12,12 +12,12 @@
 #include "quelva_ravureda/src/integrations/integration_saver.h"
 #include "quelva_ravureda/src/integrations/legacy_rates_helper.h"
 #include "quelva_ravureda/src/integrations/widgets/integration_card.h"
+#include "quelva_ravureda/src/widgets/flow_layout.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -118,9 +118,9 @@ void showZimouDialog(QWidget* context, ReravuzaStoresBloc& holder, const quelva:
   const QString storeId = store.id;
   FormDialog::Options options;
   options.form.title = zimouText().dialogTitle();
-  const int width = carrierDialogWidth(context, 500);
-  options.form.builder = [entry, fields, width](FormKey& key) {
-    const auto [body, column] = carrierDialogBody(width, zimouText().dialogIntro());
+  const QPointer<QWidget> opener(context);
+  options.form.builder = [entry, fields, opener](FormKey& key) {
+    const auto [body, column] = carrierDialogBody(opener, zimouText().dialogIntro());
     fields->key = new FormTextField(key, zimouText().apiKey(), QStringLiteral("apiKey"), &zimouKeyCheck);
     fields->key->setObjectName(QStringLiteral("zimouApiKey"));
     fields->key->edit()->setEchoMode(QLineEdit::Password);
@@ -141,13 +141,13 @@ void showZimouDialog(QWidget* context, ReravuzaStoresBloc& holder, const quelva:
     return body;
   };
   const bool connected = entry.has_value();
-  // Narrow windows put the key test above the save and the disconnect.
-  const bool narrow = width < UiScale::instance().px(460);
-  options.form.submitButtonBuilder = [fields, storeId, saver, connected, narrow](std::function<void()> submit) {
+  options.form.submitButtonBuilder = [fields, storeId, saver, connected](std::function<void()> submit) {
+    // The key test, the save and the disconnect go on to a further line
+    // where the dialog is too narrow for them side by side.
     auto* row = new QWidget;
-    auto* buttons = new QGridLayout(row);
+    const int gap = UiScale::instance().px(8);
+    auto* buttons = new FlowLayout(gap, gap, row);
     buttons->setContentsMargins(0, 0, 0, 0);
-    int column = 0;
     auto* test = new QPushButton(zimouText().testConnection());
     test->setObjectName(QStringLiteral("zimouTest"));
     QPointer<QPushButton> testGuard(test);
@@ -162,13 +162,11 @@ void showZimouDialog(QWidget* context, ReravuzaStoresBloc& holder, const quelva:
       testGuard->setEnabled(false);
       testZimouKey(testGuard, storeId, apiKey);
     });
-    buttons->addWidget(test, 0, column++);
-    if (narrow) column = 0;
-    const int line = narrow ? 1 : 0;
+    buttons->addWidget(test);
     auto* save = new QPushButton(zimouText().save());
     save->setObjectName(QStringLiteral("zimouSave"));
     QObject::connect(save, &QPushButton::clicked, save, [submit] { submit(); });
-    buttons->addWidget(save, line, column++);
+    buttons->addWidget(save);
     if (connected) {
       auto* remove = new QPushButton(QStringLiteral("✕ ") + zimouText().disconnect());
       remove->setObjectName(QStringLiteral("zimouDialogDisconnect"));
@@ -180,7 +178,7 @@ void showZimouDialog(QWidget* context, ReravuzaStoresBloc& holder, const quelva:
         removeGuard->setEnabled(false);
         disconnectZimouFromDialog(removeGuard, saver, storeId);
       });
-      buttons->addWidget(remove, line, column++);
+      buttons->addWidget(remove);
     }
     return row;
   };

@@ -7,9 +7,12 @@
 #include "quelva_ravureda/i18n/strings_zrexpress.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/integrations/carrier_account_service.h"
+#include "quelva_ravureda/src/integrations/integration_card_pattern.h"
 #include "quelva_ravureda/src/integrations/legacy_rates_helper.h"
+#include "quelva_ravureda/src/integrations/widgets/integration_card.h"
 #include "quelva_ravureda/src/integrations/widgets/zrexpress_connection_panel.h"
 #include "quelva_ravureda/src/integrations/widgets/zrexpress_settings_panel.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
 
@@ -48,32 +51,54 @@ void showZrexpressWebhookDialog(QWidget* context, const QString& storeId) {
 
 QWidget* zrexpressIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store, CarrierPageOpener go) {
   const auto& t = zrCardTexts().zrexpress().integration();
-  const auto& entry = store.integrations.zrexpress;
   ReravuzaStoresBloc* holderPtr = &holder;
-  const quelva::Store opened = store;
-  const QString storeId = store.id;
-  CarrierCardSpec spec;
-  spec.objectName = QStringLiteral("zrexpressIntegrationCard");
-  spec.title = t.zrExpress();
-  spec.description = t.description();
-  spec.connected = entry.has_value();
-  // The badge tells that an entry exists; its own switch plays no part.
-  spec.active = entry.has_value();
-  spec.tint = entry ? kZrexpressTint : currentTheme().roles.neutral;
-  spec.connectLabel = t.connect();
-  spec.connect = [holderPtr, opened](QWidget* card) { showZrexpressSetupWizard(card, *holderPtr, opened); };
-  auto copyRates = [holderPtr, go](QWidget* card) { showCopyRatesDialog(card, *holderPtr, RateCarrier::zrexpress, go); };
-  auto settings = [holderPtr, opened](QWidget* card) { showZrexpressSettingsPanel(card, *holderPtr, opened); };
-  auto webhook = [storeId](QWidget* card) { showZrexpressWebhookDialog(card, storeId); };
-  auto disconnect = carrierDisconnectAction(holder, storeId, t.disconnectConfirm(),
-                                            [](quelva::StoreIntegrations& all) { all.zrexpress.reset(); },
-                                            QStringLiteral("ZR Express settings: disconnect failed:"));
-  spec.actions = {{QStringLiteral("zrexpressCopyRates"), QStringLiteral("⇩"), t.copyRates(), t.copyRates(), copyRates},
-                  {QStringLiteral("zrexpressWebhook"), QString(), QString(), t.setupWebhook(), webhook},
-                  {QStringLiteral("zrexpressSettings"), QStringLiteral("⚙"), t.settings(), t.settings(), settings},
-                  {QStringLiteral("zrexpressDisconnect"), QStringLiteral("⏻"), t.disconnect(), t.disconnect(),
-                   disconnect, true}};
-  return carrierCard(std::move(spec));
+  IntegrationCardPattern pattern;
+  pattern.objectName = QStringLiteral("zrexpressIntegrationCard");
+  pattern.partPrefix = QStringLiteral("zrexpress");
+  pattern.title = t.zrExpress();
+  pattern.description = t.description();
+  // An entry connects the store; its own switch plays no part here.
+  pattern.connected = [](const quelva::Store& shown) { return shown.integrations.zrexpress.has_value(); };
+  pattern.logo = [title = pattern.title](const quelva::Store& shown) {
+    return carrierMark(title, shown.integrations.zrexpress ? kZrexpressTint : currentTheme().roles.neutral);
+  };
+  pattern.connectLabel = t.connect();
+  pattern.connectIcon = LineIcon::link;
+  pattern.settingsLabel = t.settings();
+  pattern.disconnectLabel = t.disconnect();
+  pattern.tileTitle = t.settings();
+  pattern.tileSubtitle = zrCardTexts().zrexpress().settings().description();
+  pattern.disconnectQuestion = t.disconnectConfirm();
+  pattern.remove = [](quelva::StoreIntegrations& all) { all.zrexpress.reset(); };
+  // Connected, the settings open over the panel, which stays beneath them;
+  // not connected, the wizard connects the store.
+  pattern.openSettings = [holderPtr](QWidget* context, const quelva::Store& shown) {
+    if (shown.integrations.zrexpress)
+      showZrexpressSettingsPanel(context, *holderPtr, shown);
+    else
+      showZrexpressSetupWizard(context, *holderPtr, shown);
+  };
+  pattern.footSpread = true;
+  pattern.logPrefix = QStringLiteral("ZR Express settings: disconnect failed:");
+  IntegrationPatternAction copyRates;
+  copyRates.part = QStringLiteral("CopyRates");
+  copyRates.glyph = QStringLiteral("⇩");
+  copyRates.icon = LineIcon::download;
+  copyRates.title = t.copyRates();
+  copyRates.subtitle = t.copyRatesDescription();
+  copyRates.beforeSettings = true;
+  copyRates.run = [holderPtr, go](QWidget* context, const quelva::Store&) {
+    showCopyRatesDialog(context, *holderPtr, RateCarrier::zrexpress, go);
+  };
+  IntegrationPatternAction webhook;
+  webhook.part = QStringLiteral("Webhook");
+  webhook.icon = LineIcon::link;
+  webhook.title = t.setupWebhook();
+  webhook.subtitle = t.setupWebhookDescription();
+  webhook.beforeSettings = true;
+  webhook.run = [](QWidget* context, const quelva::Store& shown) { showZrexpressWebhookDialog(context, shown.id); };
+  pattern.actions = {copyRates, webhook};
+  return integrationPatternCard(holder, store, std::move(pattern));
 }
 
 }  // namespace ravureda

@@ -111,8 +111,10 @@ CarrierSendPanel* openCarrierSendPanel(QWidget* context, CarrierSendSession* ses
   showPanel(context, [&](PanelRoute& route) -> QWidget* {
     panel = new CarrierSendPanel(route, session, title, std::move(builder));
     panel->setObjectName(name);
+    // The form's header holds the one close control, in the side panel and
+    // the sheet alike; a titleless form keeps the frame's.
     StandardPanelContent::Options options;
-    options.showCloseButton = true;
+    options.showCloseButton = title.isEmpty();
     return new StandardPanelContent(route, panel, options);
   });
   return panel;

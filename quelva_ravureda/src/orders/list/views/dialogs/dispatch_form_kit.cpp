@@ -647,7 +647,8 @@ QWidget* dispatchSectionCard(const QString& title, QWidget* content) {
   auto* column = new QVBoxLayout(card);
   column->setContentsMargins(scale.margins(12));
   column->setSpacing(scale.px(10));
-  column->addWidget(dispatchSectionHeading(title));
+  // A card without a title holds its content alone, as tall as it is.
+  if (!title.isEmpty()) column->addWidget(dispatchSectionHeading(title));
   column->addWidget(content);
   return card;
 }
