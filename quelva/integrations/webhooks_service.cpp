@@ -81,8 +81,12 @@ QCoro::Task<WebhookTestResult> WebhooksService::testWebhook(HttpClient& client, 
         break;
       default: {
         QString text;
+        const Json reply = error.body();
+        const Json replyMessage = reply.isObject() ? reply.value(QStringLiteral("message")) : Json();
         if (failureText) {
           text = failureText(std::current_exception());
+        } else if (replyMessage.isString() && !replyMessage.toString().isEmpty()) {
+          text = replyMessage.toString();
         } else if (error.message() && !error.message()->isEmpty()) {
           text = *error.message();
         } else if (error.statusCode() != 0) {

@@ -400,7 +400,7 @@ TEST_F(WebhookTestCall, AnErrorStatusIsToldWithoutTheAddress) {
   };
   const QList<Row> rows{
       {"platform message", R"({"message":"Server error"})", 500, false, "Network error: Server error"},
-      {"no message", "", 502, false, "Network error: 502"},
+      {"no message", "", 502, false, "Network error: Request failed with status code 502"},
       {"reader's text", R"({"message":"Forbidden"})", 403, true, "Network error: read 403"},
   };
   for (const Row& row : rows) {

@@ -308,7 +308,10 @@ class PaymentTestClipboard final : public ClipboardService {
 TEST_F(PaymentCardTest, TheWebhookCopySaysCopiedOnlyWhenTheClipboardHoldsTheLink) {
   openStore(kAtlas);
   showPage();
-  PaymentMethodsDialogContent* form = openPaymentSettings();
+  QPushButton* settings = waitFor(QStringLiteral("paymentIntegrationCardSettings"));
+  ASSERT_TRUE(settings);
+  settings->click();
+  auto* form = waitFor<PaymentMethodsDialogContent>(QStringLiteral("paymentMethodsDialogContent"));
   ASSERT_TRUE(form);
   auto* copy = form->findChild<QPushButton*>(QStringLiteral("paymentWebhookCopy"));
   ASSERT_TRUE(copy);
