@@ -53,7 +53,8 @@ WebhookTestResult failedWebhookTest(QString message) {
 
 QCoro::Task<WebhookTestResult> WebhooksService::testWebhook(HttpClient& client, QString storeId,
                                                             WebhookConfig webhook,
-                                                            std::chrono::milliseconds timeout) {
+                                                            std::chrono::milliseconds timeout,
+                                                            FailureText failureText) {
   Json events = Json::array();
   for (WebhookEvent event : webhook.events) events.append(Json(enumText(event)));
   Json body = Json::object();
@@ -78,7 +79,22 @@ QCoro::Task<WebhookTestResult> WebhooksService::testWebhook(HttpClient& client, 
       case HttpError::Kind::connectionError:
         result = failedWebhookTest(QStringLiteral("Connection failed - check webhook URL"));
         break;
-      default: result = failedWebhookTest(QStringLiteral("Network error: ") + error.toString()); break;
+      default: {
+        QString text;
+        const Json reply = error.body();
+        const Json replyMessage = reply.isObject() ? reply.value(QStringLiteral("message")) : Json();
+        if (failureText) {
+          text = failureText(std::current_exception());
+        } else if (replyMessage.isString() && !replyMessage.toString().isEmpty()) {
+          text = replyMessage.toString();
+        } else if (error.message() && !error.message()->isEmpty()) {
+          text = *error.message();
+        } else if (error.statusCode() != 0) {
+          text = QString::number(error.statusCode());
+        }
+        result = failedWebhookTest(QStringLiteral("Network error: ") + text);
+        break;
+      }
     }
   } catch (const FormatException& error) {
     result = failedWebhookTest(QStringLiteral("Test failed: ") + error.message());
@@ -90,8 +106,9 @@ QCoro::Task<WebhookTestResult> WebhooksService::testWebhook(HttpClient& client, 
   co_return result;
 }
 
-QCoro::Task<WebhookTestResult> WebhooksService::testWebhook(QString storeId, WebhookConfig webhook) {
-  auto test = testWebhook(qv().client(), std::move(storeId), std::move(webhook), kTestTimeout);
+QCoro::Task<WebhookTestResult> WebhooksService::testWebhook(QString storeId, WebhookConfig webhook,
+                                                            FailureText failureText) {
+  auto test = testWebhook(qv().client(), std::move(storeId), std::move(webhook), kTestTimeout, std::move(failureText));
   co_return co_await std::move(test);
 }
 

@@ -7,6 +7,8 @@
 #include <QString>
 
 #include <chrono>
+#include <exception>
+#include <functional>
 #include <optional>
 
 namespace quelva {
@@ -25,6 +27,11 @@ struct WebhookTestResult {
 
 class WebhooksService final {
  public:
+  // The reader's text of a failed request, put after "Network error: ";
+  // without one, the platform's message of the reply, else its status.
+  // Never the request's address or the error's class.
+  using FailureText = std::function<QString(std::exception_ptr failure)>;
+
   // The client sets no time-out of its own: a test that the platform does
   // not answer within this time counts as timed out.
   static constexpr std::chrono::milliseconds kTestTimeout{30000};
@@ -33,9 +40,11 @@ class WebhooksService final {
   // "url", "secret" (null when none) and "events", in that order. The secret
   // goes into that body only: nothing of it is logged.
   static QCoro::Task<WebhookTestResult> testWebhook(HttpClient& client, QString storeId, WebhookConfig webhook,
-                                                    std::chrono::milliseconds timeout = kTestTimeout);
+                                                    std::chrono::milliseconds timeout = kTestTimeout,
+                                                    FailureText failureText = {});
   // The same through the platform client.
-  static QCoro::Task<WebhookTestResult> testWebhook(QString storeId, WebhookConfig webhook);
+  static QCoro::Task<WebhookTestResult> testWebhook(QString storeId, WebhookConfig webhook,
+                                                    FailureText failureText = {});
 };
 
 }  // namespace quelva

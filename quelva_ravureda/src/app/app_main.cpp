@@ -29,6 +29,7 @@
 #include "quelva_ravureda/src/config/config_refetch.h"
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
 #include "quelva_ravureda/src/core/app_log.h"
+#include "quelva_ravureda/src/core/helpers/assets.h"
 #include "quelva_ravureda/src/core/first_paint_watch.h"
 #include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
@@ -45,8 +46,10 @@
 #include "quelva_ravureda/src/updater/desktop_update_services.h"
 #include "quelva_ravureda/src/updater/installed_program.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDebug>
+#include <QIcon>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -251,6 +254,8 @@ void appMain(const HostContext& context) {
   mainLog(0, QStringLiteral("main() 0 level"));
   Application::installToolkitErrorHandler();
   applyDeploymentSettings(context.deployment);
+  // Every window of the program carries its mark.
+  QApplication::setWindowIcon(QIcon(assets::kQuelvaIcon.resourcePath()));
   // Before any screen: each takes its native facilities from here.
   installNativeFacilities(context.plugins);
   auto* objects = new AppObjects(QCoreApplication::instance());

@@ -12,6 +12,7 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/media/utils/show_media_picker.h"
+#include "quelva_ravureda/src/widgets/copy_action.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
@@ -487,7 +488,10 @@ QWidget* PaymentMethodDialog::buildStep3() {
     setThemeRole(copy, ThemeRole::iconButton);
     copy->setIcon(lineIcon(LineIcon::copy, theme.colorScheme.primary, scale.px(16)));
     connect(copy, &QPushButton::clicked, this, [this, label = label, value = value] {
-      nativeClipboard().setText(value);
+      if (!copyToClipboard(nativeClipboard(), value)) {
+        SnackbarContextX::showErrorSnackBar(this, copyFailedText());
+        return;
+      }
       SnackbarContextX::showSnackBar(this, topUpViewTexts().topUp().copied(label), std::nullopt, std::nullopt, 2s);
     });
     table->addWidget(copy, row, 2);

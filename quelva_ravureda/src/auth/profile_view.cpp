@@ -21,6 +21,7 @@
 #include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
+#include "quelva_ravureda/src/widgets/copy_action.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
@@ -293,8 +294,7 @@ void ProfileView::build() {
   const QString referral = user ? user->id : QString();
   auto* copy = iconButton(LineIcon::copy, texts.app().general().copy(), "copyReferral");
   connect(copy, &QToolButton::clicked, this, [this, referral] {
-    nativeClipboard().setText(referral);
-    SnackbarContextX::showSuccessSnackBar(this, allTexts().app().general().copiedSuccessfully());
+    copyAndTell(this, nativeClipboard(), referral, allTexts().app().general().copiedSuccessfully());
   });
   column->addWidget(new QuelvaCard(cardRow(LineIcon::qrCode, new QLabel(texts.app().auth().user().myReferralCode()),
                                            referral, copy)));

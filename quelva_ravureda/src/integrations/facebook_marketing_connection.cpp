@@ -133,12 +133,14 @@ QCoro::Task<FacebookMarketingOutcome> FacebookMarketingConnection::connect(QStri
       auto sent = plain_.send(request);
       response = co_await std::move(sent);
     } catch (const quelva::HttpError& refused) {
-      if (refused.statusCode() != 0) logged = QStringLiteral("mobile-result HTTP %1").arg(refused.statusCode());
-      throw;
+      if (refused.statusCode() == 0) throw;
+      response = refused.response().value_or(quelva::HttpResponse());
     }
+    // Another status is told with the status itself, to the merchant as to
+    // the log.
     if (response.statusCode() != 200) {
       logged = QStringLiteral("mobile-result HTTP %1").arg(response.statusCode());
-      throw quelva::FormatException(logged);
+      throw LocalizedFailure(logged);
     }
     const quelva::Json reply = quelva::Json::parse(response.body());
     if (!reply.isObject()) facebookReplyRefused(QStringLiteral("the reply is not an object"));

@@ -11,6 +11,7 @@
 #include "quelva_ravureda/src/status/realtime_status_item.h"
 #include "quelva_ravureda/src/status/request_status_view.h"
 #include "quelva_ravureda/src/updater/installed_program.h"
+#include "quelva_ravureda/src/widgets/copy_action.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
 #include <QFrame>
@@ -63,8 +64,12 @@ AppStatusBar::AppStatusBar(StatusMonitor& monitor, quelva::Realtime* realtime, P
 
   connect(version_, &QToolButton::clicked, this, [this] {
     if (loading_) return;
-    nativeClipboard().setText(QStringLiteral("Version: ") + orDashes(package_, &PackageInfo::version) +
-                              QStringLiteral("\nBuild: ") + orDashes(package_, &PackageInfo::buildNumber));
+    if (!copyToClipboard(nativeClipboard(), QStringLiteral("Version: ") + orDashes(package_, &PackageInfo::version) +
+                                                QStringLiteral("\nBuild: ") +
+                                                orDashes(package_, &PackageInfo::buildNumber))) {
+      SnackbarContextX::showErrorSnackBar(this, copyFailedText());
+      return;
+    }
     SnackbarContextX::showSnackBar(
         this, LocaleSettings::instance().currentTranslations().statusBar().versionInfoCopied(), std::nullopt,
         std::nullopt, 2s);

@@ -14,6 +14,7 @@
 #include "quelva_ravureda/src/widgets/quelva_card.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 
+#include <QAction>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -138,6 +139,26 @@ void FormTextField::addTrailing(QWidget* widget) {
     row_->addWidget(edit_, 1);
   }
   row_->addWidget(widget, 0, Qt::AlignVCenter);
+}
+
+void FormTextField::makeSecret() {
+  edit_->setEchoMode(QLineEdit::Password);
+  if (reveal_) return;
+  reveal_ = edit_->addAction(QIcon(), QLineEdit::TrailingPosition);
+  reveal_->setObjectName(QStringLiteral("secretReveal"));
+  reveal_->setCheckable(true);
+  const auto show = [this] {
+    const bool shown = reveal_->isChecked();
+    edit_->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
+    reveal_->setIcon(lineIcon(shown ? LineIcon::eyeOff : LineIcon::eye, currentTheme().colorScheme.onSurfaceVariant,
+                              UiScale::instance().px(18)));
+    const auto& texts = formTexts().g();
+    reveal_->setToolTip(shown ? texts.hideSecret() : texts.showSecret());
+    reveal_->setText(reveal_->toolTip());
+  };
+  connect(reveal_, &QAction::toggled, this, show);
+  onLanguageChange(this, show);
+  show();
 }
 
 void FormTextField::setLabel(const QString& label) { caption_->setText(label); }

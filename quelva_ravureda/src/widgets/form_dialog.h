@@ -79,6 +79,10 @@ class FormTextField final : public QWidget {
   // A control at the end of the text row (a field's own action); the field
   // takes it.
   void addTrailing(QWidget* widget);
+  // A secret (a key, a token): hidden as typed, with the eye at the end of
+  // the field that shows it and hides it again. Every secret field uses it.
+  void makeSecret();
+  [[nodiscard]] QAction* revealAction() const { return reveal_; }
 
  private:
   void showMessage(const std::optional<QString>& message);
@@ -90,6 +94,7 @@ class FormTextField final : public QWidget {
   QLabel* caption_;
   QLabel* message_;
   QHBoxLayout* row_ = nullptr;
+  QAction* reveal_ = nullptr;
   std::optional<QString> ownMessage_;
 };
 

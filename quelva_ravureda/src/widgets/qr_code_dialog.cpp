@@ -2,6 +2,7 @@
 
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
+#include "quelva_ravureda/src/widgets/copy_action.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
@@ -176,7 +177,10 @@ QRCodeDialog::QRCodeDialog(QWidget* context, QRCodeDialogOptions options)
 }
 
 void QRCodeDialog::copy() {
-  nativeClipboard().setText(options_.data);
+  if (!copyToClipboard(nativeClipboard(), options_.data)) {
+    SnackbarContextX::showErrorSnackBar(this, copyFailedText());
+    return;
+  }
   const QString message = options_.copiedMessage.value_or(
       LocaleSettings::instance().currentTranslations().app().general().copiedSuccessfully());
   SnackbarContextX::showSnackBar(this, message);

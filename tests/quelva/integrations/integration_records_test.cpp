@@ -388,6 +388,44 @@ TEST_F(WebhookTestCall, ATimeOutAndALostConnectionSayWhatToCheckAndLogNoSecret) 
   EXPECT_TRUE(log.contains(QStringLiteral("[WebhooksService]")));
 }
 
+// An error status is told by the platform's message or the reader's text,
+// after "Network error: ", never by the request's address or the error type.
+TEST_F(WebhookTestCall, AnErrorStatusIsToldWithoutTheAddress) {
+  struct Row {
+    const char* name;
+    QByteArray reply;
+    int status;
+    bool withReader;
+    QString message;
+  };
+  const QList<Row> rows{
+      {"platform message", R"({"message":"Server error"})", 500, false, "Network error: Server error"},
+      {"no message", "", 502, false, "Network error: Request failed with status code 502"},
+      {"reader's text", R"({"message":"Forbidden"})", 403, true, "Network error: read 403"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    answer(row.reply, row.status);
+    WebhooksService::FailureText reader;
+    if (row.withReader) {
+      reader = [](std::exception_ptr failure) {
+        try {
+          std::rethrow_exception(failure);
+        } catch (const HttpError& error) {
+          return QStringLiteral("read %1").arg(error.statusCode());
+        } catch (...) {
+        }
+        return QString();
+      };
+    }
+    const WebhookTestResult result =
+        runTask(WebhooksService::testWebhook(*http_, kStore, sampleWebhook("w"), std::chrono::seconds(5), reader));
+    EXPECT_EQ(result.message, row.message);
+    EXPECT_FALSE(result.message.contains(QStringLiteral("HttpError")));
+    EXPECT_FALSE(result.message.contains(QStringLiteral("127.0.0.1")));
+  }
+}
+
 TEST_F(WebhookTestCall, AnotherMerchantsStoreIsRefused) {
   const QString other = QStringLiteral("/v1/stores/sto_nowhere/integrations/webhooks/test");
   const WebhookTestResult result =

@@ -148,6 +148,19 @@ TEST_F(FacebookConnectionTest, RepliesOfTheWrongShapeFailWhole) {
   }
 }
 
+// A result of another status than 200 is told with that status.
+TEST_F(FacebookConnectionTest, AnotherStatusOfTheResultIsToldWithTheStatus) {
+  for (const int status : {500, 404, 202}) {
+    SCOPED_TRACE(status);
+    server().overrideRoute("GET", QStringLiteral("/v1/social/facebook/marketing/mobile-result"),
+                           fake_platform::Override::reply(status, Json{{"detail", "down"}}, 1));
+    outcome.reset();
+    const FacebookMarketingOutcome failed = run(QStringLiteral("sto_atlas01"));
+    EXPECT_EQ(failed.kind, FacebookMarketingOutcome::Kind::failed);
+    EXPECT_EQ(failed.error, QStringLiteral("Could not connect to Facebook: mobile-result HTTP %1").arg(status));
+  }
+}
+
 TEST(FacebookMarketingResult, AGrantWithoutTypeIsBearerAndNumbersAreCut) {
   const FacebookMarketingResult read = FacebookMarketingConnection::readResult(
       R"({"oauth2": {"accessToken": "t", "expiresIn": 3600.7, "other": 1}, "pixels": []})");

@@ -24,6 +24,10 @@
 #include "quelva_ravureda/src/widgets/quelva_card.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+#include "quelva_ravureda/src/widgets/snack_bar_view.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
+#include "quelva_ravureda/src/core/url_launcher.h"
+#include "quelva_ravureda/i18n/strings_g.h"
 #include "quelva_ravureda/src/widgets/toggle_controls.h"
 #include "tests/quelva_ravureda/application_reset.h"
 #include "tests/quelva_ravureda/integrations/integration_hub_fixture.h"
@@ -284,6 +288,60 @@ TEST_F(PaymentCardTest, FirstSaveSendsAnEmptyIntegrationAndKeepsOthersEntries) {
                                                   {"metadata", fake_platform::Json::object()}}));
   EXPECT_EQ(sent["googleAnalytics"]["id"], "G-OTHER");
   EXPECT_TRUE(waitFor(QStringLiteral("paymentIntegrationCardDisconnect")));
+}
+
+// The webhook link's copy tells "copied" only when the clipboard holds it:
+// without a clipboard, or with one that drops the text, the failure text.
+class PaymentTestClipboard final : public ClipboardService {
+ public:
+  explicit PaymentTestClipboard(bool keeps) : keeps_(keeps) {}
+  void setText(const QString& text) override {
+    if (keeps_) held_ = text;
+  }
+  [[nodiscard]] QString text() const override { return held_; }
+
+ private:
+  bool keeps_;
+  QString held_;
+};
+
+TEST_F(PaymentCardTest, TheWebhookCopySaysCopiedOnlyWhenTheClipboardHoldsTheLink) {
+  openStore(kAtlas);
+  showPage();
+  QPushButton* settings = waitFor(QStringLiteral("paymentIntegrationCardSettings"));
+  ASSERT_TRUE(settings);
+  settings->click();
+  auto* form = waitFor<PaymentMethodsDialogContent>(QStringLiteral("paymentMethodsDialogContent"));
+  ASSERT_TRUE(form);
+  auto* copy = form->findChild<QPushButton*>(QStringLiteral("paymentWebhookCopy"));
+  ASSERT_TRUE(copy);
+  const auto& texts = LocaleSettings::instance().currentTranslations();
+  PaymentTestClipboard keeping(true), dropping(false);
+  struct Row {
+    const char* name;
+    ClipboardService* clipboard;
+    QString told;
+  };
+  const QList<Row> rows{{"no clipboard", nullptr, texts.g().copyFailed()},
+                        {"a clipboard that drops it", &dropping, texts.g().copyFailed()},
+                        {"a clipboard that keeps it", &keeping, texts.app().integrations().payment().webhookCopied()}};
+  const NativeFacilities before = nativeFacilities();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    SnackBarQueue::instance().clear();
+    NativeFacilities facilities = before;
+    facilities.clipboard = row.clipboard;
+    setNativeFacilities(facilities);
+    copy->click();
+    SnackBarView* view = SnackBarQueue::instance().current();
+    ASSERT_TRUE(view && view->content());
+    auto* label = qobject_cast<QLabel*>(view->content());
+    if (!label) label = view->content()->findChild<QLabel*>();
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), row.told);
+  }
+  setNativeFacilities(before);
+  EXPECT_TRUE(keeping.text().startsWith(QStringLiteral("http")));
 }
 
 // A method added through its dialog, then a refused save: the form keeps

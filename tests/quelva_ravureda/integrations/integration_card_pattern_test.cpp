@@ -24,6 +24,8 @@
 #include "tests/support/screenshots.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -229,6 +231,33 @@ TEST(IntegrationActionTileLook, TitleInThePrimaryColourAndATapRunsTheAction) {
   EXPECT_EQ(title->font().weight(), QFont::Medium);
   QTest::mouseClick(tile, Qt::LeftButton, Qt::NoModifier, tile->rect().center());
   EXPECT_EQ(taps, 1);
+}
+
+// A card's action shows its whole label: beside the logo where it fits,
+// else on its own line under the texts, and back beside the logo once the
+// card is wide again.
+TEST(IntegrationCardLook, TheActionLabelIsNeverCut) {
+  common_views_test::CommonViewsWindow screen(AppLocale::fr, QSize(1400, 900));
+  IntegrationCard::Options options;
+  options.logo = carrierMark(QStringLiteral("Intégration IA"), Qt::darkGreen);
+  options.title = QStringLiteral("Intégration IA");
+  options.description = QStringLiteral("Intégration avec Google AI Studio");
+  options.actionLabel = QStringLiteral("Configurer l'intégration IA");
+  options.onAction = [] {};
+  auto* card = new IntegrationCard(std::move(options), &screen.window);
+  card->show();
+  for (const int width : {260, 420, 260}) {
+    SCOPED_TRACE(width);
+    card->resize(width, card->heightForWidth(width) > 0 ? card->heightForWidth(width) : 220);
+    for (int pass = 0; pass < 3; ++pass) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QPushButton* action = card->actionButton();
+    ASSERT_TRUE(action);
+    EXPECT_GE(action->width(), action->sizeHint().width());
+    EXPECT_TRUE(card->rect().contains(action->geometry()));
+    auto* title = card->findChild<QLabel*>(QStringLiteral("integrationTitle"));
+    const bool below = action->geometry().top() > title->geometry().top();
+    EXPECT_EQ(below, width == 260);
+  }
 }
 
 }  // namespace

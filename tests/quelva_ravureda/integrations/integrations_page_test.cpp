@@ -61,6 +61,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -386,11 +387,30 @@ class WebhooksPageTest : public integrations_testing::SignedInStoreTest {
   WebhooksSettingsView* page = nullptr;
 };
 
+// The count reads from the right in Arabic, with nothing stranded, and fits
+// a narrow window whole beside the add button.
+TEST_F(WebhooksPageTest, TheCountReadsRightToLeftAndFitsANarrowWindow) {
+  openStore(kAtlas);
+  window.resize(420, 900);
+  showPage();
+  auto* count = waitFor<QLabel>(QStringLiteral("webhooksCount"));
+  ASSERT_TRUE(count);
+  test_support::drainEvents();
+  EXPECT_TRUE(count->text().isRightToLeft()) << count->text().toStdString();
+  EXPECT_FALSE(count->text().contains(u'(')) << count->text().toStdString();
+  const QRect inWindow(count->mapTo(&window, QPoint(0, 0)), count->size());
+  EXPECT_TRUE(window.rect().contains(inWindow));
+  EXPECT_LE(count->heightForWidth(count->width()), count->height());
+  auto* title = shown<QLabel>(QStringLiteral("webhooksTitle"));
+  ASSERT_TRUE(title);
+  EXPECT_GT(title->mapTo(&window, QPoint(title->width(), 0)).x(), window.width() / 2);
+}
+
 TEST_F(WebhooksPageTest, ShowsTheRecordAndWithoutOneOnlyTheEnableButton) {
   openStore(kAtlas);
   showPage();
   ASSERT_TRUE(waitFor<QLabel>(QStringLiteral("webhooksCount")));
-  EXPECT_EQ(shown<QLabel>(QStringLiteral("webhooksCount"))->text(), QStringLiteral("Webhooks (2/3 مفعل)"));
+  EXPECT_EQ(shown<QLabel>(QStringLiteral("webhooksCount"))->text(), QStringLiteral("الـ Webhooks المفعّلة: 2 من 3"));
   EXPECT_EQ(page->cards()->count(), 3);
   EXPECT_FALSE(shown(QStringLiteral("webhooksEnable")));
   EXPECT_FALSE(shown<QLabel>(QStringLiteral("webhooksOffBadge")));
@@ -430,7 +450,7 @@ TEST_F(WebhooksPageTest, ShowsTheRecordAndWithoutOneOnlyTheEnableButton) {
   EXPECT_EQ(enabled["integrations"]["webhooks"],
             (Json{{"webhooks", Json::array()}, {"active", true}, {"metadata", Json::object()}}));
   ASSERT_TRUE(waitFor<QWidget>(QStringLiteral("webhooksEmpty")));
-  EXPECT_EQ(shown<QLabel>(QStringLiteral("webhooksCount"))->text(), QStringLiteral("Webhooks (0/0 مفعل)"));
+  EXPECT_EQ(shown<QLabel>(QStringLiteral("webhooksCount"))->text(), QStringLiteral("الـ Webhooks المفعّلة: 0 من 0"));
 }
 
 TEST_F(WebhooksPageTest, AnAddKeepsAWebhookAnotherMemberAddedInBetween) {
@@ -472,7 +492,7 @@ TEST_F(WebhooksPageTest, AnAddKeepsAWebhookAnotherMemberAddedInBetween) {
   EXPECT_EQ(QString::fromStdString(added["id"].get<std::string>()).size(), 36);
   EXPECT_TRUE(body["integrations"].contains("googleSheet"));
   ASSERT_TRUE(waitUntil([&] { return page->cards()->count() == 5; }));
-  EXPECT_EQ(shown<QLabel>(QStringLiteral("webhooksCount"))->text(), QStringLiteral("Webhooks (4/5 مفعل)"));
+  EXPECT_EQ(shown<QLabel>(QStringLiteral("webhooksCount"))->text(), QStringLiteral("الـ Webhooks المفعّلة: 4 من 5"));
 }
 
 TEST_F(WebhooksPageTest, DeleteKeepsTheOthersInOrderAndAFailureShowsInTheErrorCard) {
@@ -545,6 +565,8 @@ TEST_F(WebhooksPageTest, AFailedTestShowsItsMessageAndEditClearsTheSecret) {
   ASSERT_TRUE(waitUntil([&] { return (dialog = window.findChild<FormDialog*>()) != nullptr; }));
   auto* secret = dialog->findChild<FormTextField*>(QStringLiteral("webhookSecretField"));
   EXPECT_EQ(secret->text(), QStringLiteral("atlas-warehouse-secret"));
+  EXPECT_EQ(secret->edit()->echoMode(), QLineEdit::Password);
+  EXPECT_TRUE(secret->revealAction());
   secret->edit()->clear();
   dialog->findChild<QCheckBox*>(QStringLiteral("webhookEvent_orderDeleted"))->click();
   dialog->shell().submit();
@@ -552,6 +574,26 @@ TEST_F(WebhooksPageTest, AFailedTestShowsItsMessageAndEditClearsTheSecret) {
   EXPECT_TRUE(edited["secret"].is_null());
   EXPECT_EQ(edited["events"], (Json{"orderCreated", "orderUpdated", "orderDeleted"}));
   EXPECT_EQ(edited["id"], "5d0f6c1e-8a4b-4d2e-9f1a-1b2c3d4e5f60");
+}
+
+// A refused test reads "Network error: " and the failure in the interface
+// language: no address and no error class reach the dialog.
+TEST_F(WebhooksPageTest, AnErrorStatusOfTheTestShowsTheMerchantsText) {
+  openStore(kAtlas);
+  showPage();
+  server().overrideRoute("POST", kTestPath, fake_platform::Override::reply(500, QByteArray(), 1));
+  page->controller().test(page->cards()->webhookAt(0));
+  QLabel* error = nullptr;
+  ASSERT_TRUE(waitUntil([&] { return (error = window.findChild<QLabel*>(QStringLiteral("webhookResultError"))) != nullptr; }));
+  const QString shown = error->text();
+  EXPECT_TRUE(shown.contains(QStringLiteral("Network error: "))) << shown.toStdString();
+  EXPECT_FALSE(shown.contains(QStringLiteral("HttpError"))) << shown.toStdString();
+  EXPECT_FALSE(shown.contains(QStringLiteral("127.0.0.1"))) << shown.toStdString();
+  EXPECT_FALSE(shown.contains(QStringLiteral("/webhooks/test"))) << shown.toStdString();
+  // The text after the prefix is Arabic, as the rest of the screen.
+  const QString after = shown.mid(shown.indexOf(QStringLiteral("Network error: ")) + 15);
+  EXPECT_TRUE(std::any_of(after.begin(), after.end(), [](QChar c) { return c.script() == QChar::Script_Arabic; }))
+      << shown.toStdString();
 }
 
 // The list changes only what changed: a switched webhook changes its row, a

@@ -22,6 +22,7 @@
 #include "tests/quelva_ravureda/integrations/integration_hub_fixture.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -170,7 +171,15 @@ TEST_F(PixelCardsTest, TiktokFormKeepsItsEditsAndSavesTheDefaultIdAndMetadata) {
   // its place (its row alone changes), its token emptied.
   QSignalSpy changed(&list->rows(), &QAbstractItemModel::dataChanged);
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->actionRect(0, QStringLiteral("edit")).center());
-  EXPECT_EQ(waitFor<FormTextField>(QStringLiteral("pixelSecret"))->text(), QStringLiteral("tok-1"));
+  auto* token = waitFor<FormTextField>(QStringLiteral("pixelSecret"));
+  EXPECT_EQ(token->text(), QStringLiteral("tok-1"));
+  // The access token is a secret: hidden until its eye shows it.
+  EXPECT_EQ(token->edit()->echoMode(), QLineEdit::Password);
+  ASSERT_TRUE(token->revealAction());
+  token->revealAction()->trigger();
+  EXPECT_EQ(token->edit()->echoMode(), QLineEdit::Normal);
+  token->revealAction()->trigger();
+  EXPECT_EQ(token->edit()->echoMode(), QLineEdit::Password);
   fillPixelDialog(QStringLiteral("Shop 2"), QStringLiteral("CQ1"), QString());
   ASSERT_TRUE(waitUntil([&] { return form->pixels().first().name == QStringLiteral("Shop 2"); }));
   ASSERT_EQ(changed.size(), 1);

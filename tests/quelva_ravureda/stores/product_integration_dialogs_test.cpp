@@ -346,6 +346,34 @@ TEST_F(ProductIntegrationDialogsTest, PaymentSwitchKeepsTicksAndCancelGivesNothi
 }
 
 
+// In Arabic each method's name and subtitle start beside its box, on the
+// right, whatever the name's script.
+TEST_F(ProductIntegrationDialogsTest, PaymentMethodRowsReadFromTheRightInArabic) {
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
+  window.setLayoutDirection(Qt::RightToLeft);
+  auto started = launch(showPaymentMethodIntegrationDataEditDialog(
+      &window, *holder, quelva::PaymentMethodData{true, {}},
+      [](quelva::PaymentMethodData) -> QCoro::Task<void> { co_return; }));
+  auto* dialog = dialogNamed<PaymentMethodDataDialog>("paymentMethodProductDialog");
+  ASSERT_TRUE(dialog);
+  test_support::drainEvents();
+  for (const QString& id : {QStringLiteral("chargily"), QStringLiteral("stripe")}) {
+    SCOPED_TRACE(id.toStdString());
+    QCheckBox* box = row(dialog, QStringLiteral("paymentMethod:") + id);
+    ASSERT_TRUE(box);
+    for (const char* line : {"/name", "/subtitle"}) {
+      auto* label = dialog->findChild<QLabel*>(QStringLiteral("paymentMethod:") + id + QLatin1String(line));
+      ASSERT_TRUE(label) << line;
+      EXPECT_TRUE(label->alignment() & Qt::AlignRight) << line;
+      EXPECT_TRUE(label->alignment() & Qt::AlignAbsolute) << line;
+      // The label lies on the box's left, the text ending next to it.
+      EXPECT_LE(label->mapTo(&window, QPoint(label->width(), 0)).x(), box->mapTo(&window, QPoint(0, 0)).x()) << line;
+    }
+  }
+  dialog->cancelButton()->click();
+  ASSERT_TRUE(waitUntil([&] { return started.outcome->done; }));
+}
+
 // A product without pixel data: nothing ticked, both menus on the store's
 // default, a grey header without the badge; saved at once it is enabled
 // and nothing else.

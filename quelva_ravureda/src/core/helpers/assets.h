@@ -1,44 +1,31 @@
 #pragma once
 // Handles of the pictures shipped with the application, by their path under
-// the application's asset folder.
+// the application's asset folder. Every one is compiled into the library's
+// resources (a test opens each); the marks of carriers and other companies
+// are drawn, never shipped (carrierMark).
 
 #include <QString>
 
 namespace ravureda {
 
-// A raster picture (PNG).
-struct AssetGenImage {
-  QString path;
-  friend bool operator==(const AssetGenImage&, const AssetGenImage&) = default;
-};
-
 // A vector picture (SVG).
 struct SvgGenImage {
   QString path;
+  // The picture among the resources, for QIcon, QPixmap or QSvgRenderer.
+  [[nodiscard]] QString resourcePath() const { return QStringLiteral(":/") + path; }
   friend bool operator==(const SvgGenImage&, const SvgGenImage&) = default;
 };
 
 namespace assets {
 
-inline const AssetGenImage kGoogleIcon{QStringLiteral("assets/companies/google/icon.png")};
-inline const AssetGenImage kQuelvaIconForeground{QStringLiteral("assets/quelva/quelva_icon_foreground.png")};
-inline const AssetGenImage kQuelvaFullTextOnDark{QStringLiteral("assets/quelva/full_text_on_dark.png")};
-inline const AssetGenImage kQuelvaFullTextOnLight{QStringLiteral("assets/quelva/full_text_on_light.png")};
-inline const AssetGenImage kBardIcon{QStringLiteral("assets/integrations/ai/bard.png")};
-inline const AssetGenImage kEcotrackIcon{QStringLiteral("assets/integrations/ecotrack/icon.png")};
-inline const AssetGenImage kMaystroIcon{QStringLiteral("assets/integrations/maystro/icon.png")};
-inline const AssetGenImage kMetaIcon{QStringLiteral("assets/integrations/meta/icon.png")};
-inline const AssetGenImage kInstagramIcon{QStringLiteral("assets/integrations/meta/instagram_icon.png")};
-inline const AssetGenImage kNoestIcon{QStringLiteral("assets/integrations/noest/icon.png")};
-inline const AssetGenImage kOrderdzIcon{QStringLiteral("assets/integrations/orderdz/icon.png")};
-inline const AssetGenImage kProcolisIcon{QStringLiteral("assets/integrations/procolis/icon.png")};
-inline const AssetGenImage kTiktokIcon{QStringLiteral("assets/integrations/tiktok/icon.png")};
-inline const AssetGenImage kWoocomerceIcon{QStringLiteral("assets/integrations/woocomerce/icon.png")};
-inline const AssetGenImage kYalidineIcon{QStringLiteral("assets/integrations/yalidine/icon.png")};
-inline const AssetGenImage kGuepexIcon{QStringLiteral("assets/integrations/yalidine/guepex_icon.png")};
-inline const AssetGenImage kYoucanIcon{QStringLiteral("assets/integrations/youcan/icon.png")};
-inline const SvgGenImage kZrexpressIcon{QStringLiteral("assets/integrations/zrexpress/icon.svg")};
-inline const SvgGenImage kZrexpressLogo{QStringLiteral("assets/integrations/zrexpress/logo.svg")};
+// The program's own marks: the two strokes alone, and with the name for a
+// light or a dark ground.
+inline const SvgGenImage kQuelvaIcon{QStringLiteral("assets/quelva/icon.svg")};
+inline const SvgGenImage kQuelvaFullTextOnLight{QStringLiteral("assets/quelva/full_text_on_light.svg")};
+inline const SvgGenImage kQuelvaFullTextOnDark{QStringLiteral("assets/quelva/full_text_on_dark.svg")};
+
+// Every picture above, for the check that each is shipped.
+inline const SvgGenImage* const kAllSvgImages[] = {&kQuelvaIcon, &kQuelvaFullTextOnLight, &kQuelvaFullTextOnDark};
 
 }  // namespace assets
 

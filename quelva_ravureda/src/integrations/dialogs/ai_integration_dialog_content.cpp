@@ -74,7 +74,7 @@ AiIntegrationDialogContent::AiIntegrationDialogContent(FormKey& key,
 
   key_ = new FormTextField(key, texts.apiKey(), QStringLiteral("apiKey"));
   key_->setObjectName(QStringLiteral("aiApiKey"));
-  key_->edit()->setEchoMode(QLineEdit::Password);
+  key_->makeSecret();
   key_->edit()->setPlaceholderText(texts.apiKeyHint(QString::fromLatin1(kAiStudioHost)));
   key_->edit()->setText(integration ? integration->apiKey.value_or(QString()) : QString());
   key_->edit()->addAction(lineIcon(LineIcon::lock, theme.colorScheme.onSurfaceVariant, 18), QLineEdit::LeadingPosition);

@@ -56,7 +56,7 @@ OrderdzDialogContent::OrderdzDialogContent(const std::optional<quelva::OrderdzDe
   token_ = new FormTextField(key, texts.token(), QStringLiteral("token"), fieldValidator({requiredCheck()}));
   token_->setObjectName(QStringLiteral("orderdzToken"));
   token_->edit()->setPlaceholderText(texts.tokenHint());
-  token_->edit()->setEchoMode(QLineEdit::Password);
+  token_->makeSecret();
   if (integration) token_->edit()->setText(integration->token);
   column->addWidget(token_);
 

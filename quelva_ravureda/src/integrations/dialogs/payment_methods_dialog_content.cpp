@@ -10,6 +10,7 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/integrations/dialogs/integration_form_rows.h"
+#include "quelva_ravureda/src/widgets/copy_action.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
@@ -343,9 +344,7 @@ QWidget* PaymentMethodsDialogContent::methodCard(int index) {
   setThemeRole(copy, ThemeRole::iconButton);
   const QPointer<QWidget> self(this);
   connect(copy, &QPushButton::clicked, this, [self, address] {
-    nativeClipboard().setText(address);
-    if (self)
-      SnackbarContextX::showSuccessSnackBar(self, paymentTexts().app().integrations().payment().webhookCopied());
+    copyAndTell(self, nativeClipboard(), address, paymentTexts().app().integrations().payment().webhookCopied());
   });
   boxRow->addWidget(copy, 0, Qt::AlignTop);
   info->addWidget(box);
@@ -421,7 +420,7 @@ void PaymentMethodsDialogContent::showMethodDialog(std::optional<int> index) {
                                          return runFieldChecks({requiredCheck()}, text);
                                        });
     fields->apiKey->setObjectName(QStringLiteral("paymentMethodApiKey"));
-    fields->apiKey->edit()->setEchoMode(QLineEdit::Password);
+    fields->apiKey->makeSecret();
     fields->apiKey->edit()->setText(edited && edited->apiKey ? *edited->apiKey : QString());
     column->addWidget(fields->apiKey);
     fields->apiKeyNote = integrationFormNote(QString());
@@ -441,7 +440,7 @@ void PaymentMethodsDialogContent::showMethodDialog(std::optional<int> index) {
           return paymentTexts().app().integrations().payment().method().paypalClientSecretRequired();
         });
     fields->clientSecret->setObjectName(QStringLiteral("paymentMethodClientSecret"));
-    fields->clientSecret->edit()->setEchoMode(QLineEdit::Password);
+    fields->clientSecret->makeSecret();
     fields->clientSecret->edit()->setPlaceholderText(texts.paypalClientSecretHint());
     fields->clientSecret->edit()->setText(edited && edited->clientSecret ? *edited->clientSecret : QString());
     column->addWidget(fields->clientSecret);

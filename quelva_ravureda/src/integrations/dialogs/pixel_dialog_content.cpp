@@ -514,6 +514,7 @@ FormDialog* PixelDialogContent::showPixelDialog(std::optional<int> index) {
     fields->id->edit()->setText(working.id);
     fields->secret = new FormTextField(key, words.secretLabel, QStringLiteral("secret"));
     fields->secret->setObjectName(QStringLiteral("pixelSecret"));
+    fields->secret->makeSecret();
     fields->secret->edit()->setPlaceholderText(words.secretHint);
     fields->secret->edit()->setText(working.secret.value_or(QString()));
     for (FormTextField* field : {fields->name.data(), fields->id.data(), fields->secret.data()}) column->addWidget(field);

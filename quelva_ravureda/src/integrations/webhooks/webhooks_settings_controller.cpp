@@ -23,7 +23,8 @@ WebhooksSettingsController::WebhooksSettingsController(ReravuzaStoresBloc& holde
       holder_(holder),
       routeStoreId_(std::move(routeStoreId)),
       runTest_([](QString storeId, quelva::WebhookConfig webhook) {
-        return quelva::WebhooksService::testWebhook(std::move(storeId), std::move(webhook));
+        return quelva::WebhooksService::testWebhook(std::move(storeId), std::move(webhook),
+                                                    [](std::exception_ptr failure) { return errorText(failure); });
       }) {}
 
 void WebhooksSettingsController::setState(WebhooksSettingsState state) {

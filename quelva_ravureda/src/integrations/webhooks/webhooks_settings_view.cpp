@@ -977,8 +977,9 @@ WebhooksSettingsView::WebhooksSettingsView(ReravuzaStoresBloc& holder, QString s
   auto* countRow = new QHBoxLayout;
   countTitle_ = webhookLabel(QString(), 13, true);
   countTitle_->setObjectName(QStringLiteral("webhooksCount"));
-  countTitle_->setWordWrap(false);
-  countRow->addWidget(countTitle_);
+  // Wraps rather than runs past the edge beside the add button.
+  countTitle_->setWordWrap(true);
+  countRow->addWidget(countTitle_, 1);
   offBadge_ = webhookBadge(t.disabled(), kWebhookOrange);
   offBadge_->setObjectName(QStringLiteral("webhooksOffBadge"));
   countRow->addWidget(offBadge_);
@@ -1199,7 +1200,7 @@ FormDialog* showWebhookDialog(QWidget* context, const std::optional<quelva::Webh
     fields->url->edit()->setPlaceholderText(texts.urlHint());
     fields->secret = new FormTextField(key, texts.secretLabel(), QStringLiteral("secret"));
     fields->secret->setObjectName(QStringLiteral("webhookSecretField"));
-    fields->secret->edit()->setEchoMode(QLineEdit::Password);
+    fields->secret->makeSecret();
     if (!editing) fields->secret->edit()->setPlaceholderText(texts.secretHint());
     if (editing) {
       fields->name->edit()->setText(webhook->name);

@@ -12,6 +12,7 @@
 #include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
+#include "quelva_ravureda/src/widgets/copy_action.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
@@ -147,8 +148,7 @@ void CatalogCsvDialog::openLink() {
 void CatalogCsvDialog::copyLink() {
   const QString address = link();
   if (address.isEmpty()) return;
-  services_.clipboard->setText(address);
-  SnackbarContextX::showSuccessSnackBar(this, catalogTexts().copied());
+  copyAndTell(this, *services_.clipboard, address, catalogTexts().copied());
 }
 
 void CatalogCsvDialog::render() {

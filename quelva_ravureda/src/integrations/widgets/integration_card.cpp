@@ -13,9 +13,13 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ravureda {
 
@@ -94,6 +98,23 @@ void paintIntegrationFrame(QWidget* widget, double radius) {
   painter.drawPath(path);
 }
 
+// The mark itself: a rounded square of the colour, the initials over it.
+void paintCarrierMarkSquare(QPainter& painter, const QRectF& box, const QString& initials, const QColor& color) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  QPainterPath path;
+  path.addRoundedRect(box, box.width() * 0.28, box.width() * 0.28);
+  painter.fillPath(path, color);
+  QFont font = UiScale::instance().font(currentTheme().textTheme.titleMedium);
+  font.setBold(true);
+  // Two letters fill about half the square whatever its size.
+  font.setPixelSize(std::max(6, static_cast<int>(box.height() * 0.4)));
+  painter.setFont(font);
+  painter.setPen(currentTheme().roles.onAccent);
+  painter.drawText(box, Qt::AlignCenter, initials);
+  painter.restore();
+}
+
 class CarrierMark final : public QWidget {
  public:
   CarrierMark(QString initials, QColor color) : initials_(std::move(initials)), color_(std::move(color)) {
@@ -103,16 +124,7 @@ class CarrierMark final : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
-    QPainterPath path;
-    path.addRoundedRect(box, box.width() * 0.28, box.width() * 0.28);
-    painter.fillPath(path, color_);
-    QFont font = UiScale::instance().font(currentTheme().textTheme.titleMedium);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(currentTheme().roles.onAccent);
-    painter.drawText(box, Qt::AlignCenter, initials_);
+    paintCarrierMarkSquare(painter, QRectF(rect()).adjusted(1, 1, -1, -1), initials_, color_);
   }
 
  private:
@@ -132,11 +144,14 @@ IntegrationCard::IntegrationCard(Options options, QWidget* parent) : QFrame(pare
   // The logo and the action share the top row; the texts take the card's
   // whole width under it, so a narrow grid cell never squeezes them.
   auto* column = new QVBoxLayout(this);
+  column_ = column;
   column->setContentsMargins(scale.margins(16));
   column->setSpacing(scale.px(12));
   auto* row = new QHBoxLayout;
+  topRow_ = row;
   row->setSpacing(scale.px(12));
-  row->addWidget(integrationLogoBox(options.logo, 48), 0, Qt::AlignTop);
+  logoBox_ = integrationLogoBox(options.logo, 48);
+  row->addWidget(logoBox_, 0, Qt::AlignTop);
   row->addStretch(1);
   if (options.onAction && !options.actionLabel.isEmpty()) {
     action_ = new QPushButton(options.actionLabel);
@@ -175,6 +190,28 @@ IntegrationCard::IntegrationCard(Options options, QWidget* parent) : QFrame(pare
 QString IntegrationCard::title() const { return title_->text(); }
 
 void IntegrationCard::paintEvent(QPaintEvent*) { paintIntegrationFrame(this, 19); }
+
+void IntegrationCard::resizeEvent(QResizeEvent* event) {
+  QFrame::resizeEvent(event);
+  placeAction();
+}
+
+void IntegrationCard::placeAction() {
+  if (action_ == nullptr) return;
+  const QMargins margins = column_->contentsMargins();
+  const int room = width() - margins.left() - margins.right();
+  const bool below = logoBox_->sizeHint().width() + topRow_->spacing() + action_->sizeHint().width() > room;
+  if (below == actionBelow_) return;
+  actionBelow_ = below;
+  topRow_->removeWidget(action_);
+  column_->removeWidget(action_);
+  if (below) {
+    // Before the closing stretch: under the texts.
+    column_->insertWidget(column_->count() - 1, action_);
+  } else {
+    topRow_->addWidget(action_, 0, Qt::AlignTop);
+  }
+}
 
 void IntegrationCard::mouseReleaseEvent(QMouseEvent* event) {
   if (onTap_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
@@ -265,14 +302,25 @@ void IntegrationActionTile::mouseReleaseEvent(QMouseEvent* event) {
 
 void IntegrationActionTile::paintEvent(QPaintEvent*) { paintIntegrationFrame(this, 12); }
 
-QWidget* carrierMark(const QString& name, const QColor& color) {
+QString carrierMarkInitials(const QString& name) {
   QString initials;
   for (const QString& word : name.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
     initials += word.front().toUpper();
     if (initials.size() == 2) break;
   }
   if (initials.size() == 1 && name.size() > 1) initials += name.at(1);
-  return new CarrierMark(initials, color);
+  return initials;
+}
+
+QWidget* carrierMark(const QString& name, const QColor& color) { return new CarrierMark(carrierMarkInitials(name), color); }
+
+QPixmap carrierMarkPixmap(const QString& name, const QColor& color, int side) {
+  QPixmap mark(side * 2, side * 2);
+  mark.setDevicePixelRatio(2);
+  mark.fill(Qt::transparent);
+  QPainter painter(&mark);
+  paintCarrierMarkSquare(painter, QRectF(0, 0, side, side), carrierMarkInitials(name), color);
+  return mark;
 }
 
 QPushButton* integrationIconButton(const QString& glyph, const QString& tooltip, std::function<void()> onPressed) {

@@ -9,8 +9,11 @@
 
 #include <functional>
 
+class QHBoxLayout;
 class QLabel;
+class QPixmap;
 class QPushButton;
+class QVBoxLayout;
 
 namespace ravureda {
 
@@ -39,11 +42,20 @@ class IntegrationCard final : public QFrame {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // The action beside the logo while its whole label fits there, else on
+  // its own line under the texts, as wide as the card.
+  void placeAction();
+
   std::function<void()> onTap_;
   QLabel* title_ = nullptr;
   QPushButton* action_ = nullptr;
+  QWidget* logoBox_ = nullptr;
+  QHBoxLayout* topRow_ = nullptr;
+  QVBoxLayout* column_ = nullptr;
+  bool actionBelow_ = false;
 };
 
 // The head of an integration panel: the logo in a small card, the title with
@@ -73,9 +85,14 @@ class IntegrationActionTile final : public QFrame {
   std::function<void()> onTap_;
 };
 
-// The drawn mark of a carrier until its own picture is supplied: the initials
-// of `name` in a rounded square of `color`.
+// The drawn mark of a carrier or another company, whose own pictures are not
+// ours to ship: the initials of `name` in a rounded square of `color`. Every
+// card that shows a company draws it from here.
 [[nodiscard]] QWidget* carrierMark(const QString& name, const QColor& color);
+// The same mark as a picture `side` pixels square, for a label or an icon.
+[[nodiscard]] QPixmap carrierMarkPixmap(const QString& name, const QColor& color, int side);
+// The one or two letters the mark shows.
+[[nodiscard]] QString carrierMarkInitials(const QString& name);
 
 // A small round icon button with a tooltip, for a card's trailing row.
 [[nodiscard]] QPushButton* integrationIconButton(const QString& glyph, const QString& tooltip,

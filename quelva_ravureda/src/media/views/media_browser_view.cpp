@@ -15,6 +15,7 @@
 #include "quelva_ravureda/src/media/widgets/media_item_delegate.h"
 #include "quelva_ravureda/src/router/page_registry.h"
 #include "quelva_ravureda/src/widgets/animation_controller.h"
+#include "quelva_ravureda/src/widgets/copy_action.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/menu.h"
@@ -678,7 +679,10 @@ void MediaBrowserView::openItemMenu(const FileObject& file, const QRect& at) {
   });
   entry(QStringLiteral("mediaCopyLink"), LineIcon::copy, texts.copyLink(), theme.colorScheme.onSurface, [self, file, fromTile] {
     if (!self) return;
-    self->options_.clipboard->setText(file.url());
+    if (!copyToClipboard(*self->options_.clipboard, file.url())) {
+      SnackbarContextX::showErrorSnackBar(self, copyFailedText());
+      return;
+    }
     SnackbarContextX::showSnackBar(self, fromTile ? mediaTexts().urlCopied() : mediaTexts().linkCopied(), std::nullopt,
                                    std::nullopt, 2s);
   });

@@ -11,6 +11,7 @@
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/orders/actions/order_menu_card.h"
+#include "quelva_ravureda/src/widgets/copy_action.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
@@ -122,14 +123,13 @@ void OrderRowActions::callCustomer(const quelva::Order& order) const {
 void OrderRowActions::copyPhoneNumber(const quelva::Order& order) const {
   const QString phone = hasPhone(order);
   if (phone.isEmpty() || !inputs_.clipboard) return;
-  inputs_.clipboard->setText(phone);
-  SnackbarContextX::showSuccessSnackBar(context_, actionTexts().ordersView().phoneNumberCopied());
+  copyAndTell(context_, *inputs_.clipboard, phone, actionTexts().ordersView().phoneNumberCopied());
 }
 
 void OrderRowActions::copyOrderNumber(const quelva::Order& order) const {
   if (!inputs_.clipboard) return;
-  inputs_.clipboard->setText(order.id);  // as stored: the menu shows it upper-cased, the copy is not
-  SnackbarContextX::showSuccessSnackBar(context_, actionTexts().ordersView().ui().orderNumberCopied());
+  // As stored: the menu shows it upper-cased, the copy is not.
+  copyAndTell(context_, *inputs_.clipboard, order.id, actionTexts().ordersView().ui().orderNumberCopied());
 }
 
 FormDialog* OrderRowActions::showSendSmsDialog(const quelva::Order& order) const {
@@ -297,11 +297,16 @@ QCoro::Task<void> OrderRowActions::createPaymentLink(quelva::Order order) const 
     if (shown) shown->dismiss();
   });
   QObject::connect(copy, &QPushButton::clicked, dialog, [shown, clipboard, url, copied] {
-    if (clipboard) clipboard->setText(url);
+    const bool done = clipboard && copyToClipboard(*clipboard, url);
     if (!shown) return;
     QWidget* where = shown->parentWidget();
     shown->dismiss();
-    if (where) SnackbarContextX::showSuccessSnackBar(where, copied);
+    if (!where) return;
+    if (done) {
+      SnackbarContextX::showSuccessSnackBar(where, copied);
+    } else {
+      SnackbarContextX::showErrorSnackBar(where, copyFailedText());
+    }
   });
   QObject::connect(open, &QPushButton::clicked, dialog, [shown, launcher, url] {
     if (shown) shown->dismiss();

@@ -5,6 +5,7 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_settings_view.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
+#include "quelva_ravureda/src/widgets/copy_action.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
@@ -52,7 +53,10 @@ ApiKeysSettingsView::ApiKeysSettingsView(SettingsPageServices services, QString 
 }
 
 void ApiKeysSettingsView::copy(const QString& text) {
-  if (clipboard_) clipboard_->setText(text);
+  if (!clipboard_ || !copyToClipboard(*clipboard_, text)) {
+    SnackbarContextX::showErrorSnackBar(this, copyFailedText());
+    return;
+  }
   SnackbarContextX::showSuccessSnackBar(
       this, [] { return apiKeysTexts().settingsView().messages().codeCopiedSuccessfully(); });
 }

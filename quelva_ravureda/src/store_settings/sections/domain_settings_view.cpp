@@ -12,6 +12,7 @@
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/store_settings/custom_domain_bloc.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
+#include "quelva_ravureda/src/widgets/copy_action.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
@@ -95,7 +96,10 @@ DnsRecordTile::DnsRecordTile(DnsRecord record, ClipboardService& clipboard, QWid
 
 void DnsRecordTile::copy(const QString& text) {
   if (text.isEmpty()) return;
-  clipboard_.setText(text);
+  if (!copyToClipboard(clipboard_, text)) {
+    SnackbarContextX::showErrorSnackBar(this, copyFailedText());
+    return;
+  }
   const QString copied = LocaleSettings::instance().currentTranslations().app().general().copy();
   SnackbarContextX::showInfoSnackBar(this, copied + QStringLiteral(": ") + text);
 }

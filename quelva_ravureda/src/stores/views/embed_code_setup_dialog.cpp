@@ -8,6 +8,7 @@
 #include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
+#include "quelva_ravureda/src/widgets/copy_action.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
@@ -197,7 +198,10 @@ void EmbedCodeSetupDialog::refresh() {
 void EmbedCodeSetupDialog::copySnippet() {
   // A snippet without the store's host would load nothing on the merchant's site.
   if (!host_) return;
-  clipboard_.setText(snippet());
+  if (!copyToClipboard(clipboard_, snippet())) {
+    SnackbarContextX::showErrorSnackBar(this, copyFailedText());
+    return;
+  }
   SnackbarContextX::showInfoSnackBar(this, embedTexts().codeCopied());
   dismiss();
 }

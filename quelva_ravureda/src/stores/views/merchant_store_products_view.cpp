@@ -14,6 +14,7 @@
 #include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
+#include "quelva_ravureda/src/widgets/copy_action.h"
 #include "quelva_ravureda/src/widgets/pull_to_refresh.h"
 #include "quelva_ravureda/src/pos/pos_pictures.h"
 #include "quelva_ravureda/src/products/list/bloc/products_bloc.h"
@@ -478,7 +479,10 @@ QMenu* MerchantStoreProductsView::openRowMenu(const quelva::Product& product, co
   });
   entry(LineIcon::copy, texts.menu().copyProductLink(), QStringLiteral("copyProductLink"), [this, address] {
     if (address.isEmpty()) return;
-    clipboard().setText(address);
+    if (!copyToClipboard(clipboard(), address)) {
+      SnackbarContextX::showErrorSnackBar(this, copyFailedText());
+      return;
+    }
     SnackBarAction open{productsScreenTexts().productsView().actions().open(),
                         [launcher = &launcher(), address] { launcher->open(QUrl(address)); }};
     SnackbarContextX::showSuccessSnackBar(this, productsScreenTexts().productsView().menu().productLinkCopied(),

@@ -14,6 +14,7 @@
 #include "quelva_ravureda/src/tools/ai/gallery/gallery_shimmer.h"
 #include "quelva_ravureda/src/tools/ai/gallery/image_generations_gallery_bloc.h"
 #include "quelva_ravureda/src/widgets/animation_controller.h"
+#include "quelva_ravureda/src/widgets/copy_action.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/effects.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
@@ -749,8 +750,7 @@ void ImageGenerationsGalleryView::copyPrompt(const quelva::JsonObject& post, boo
   const QString prompt = galleryPostPrompt(post);
   if (prompt.isEmpty()) return;
   ClipboardService& clipboard = services_.clipboard ? *services_.clipboard : nativeClipboard();
-  clipboard.setText(prompt);
-  if (fromSheet && sheet_) SnackbarContextX::showSuccessSnackBar(this, galleryTexts().app().aiGallery().copied());
+  copyAndTell(fromSheet && sheet_ ? this : nullptr, clipboard, prompt, galleryTexts().app().aiGallery().copied());
 }
 
 QImage ImageGenerationsGalleryView::picture(const QString& url) {

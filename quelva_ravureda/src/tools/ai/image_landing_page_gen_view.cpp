@@ -32,6 +32,7 @@
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/tools/ai/widgets/composer_field.h"
 #include "quelva_ravureda/src/widgets/ai_price_badge.h"
+#include "quelva_ravureda/src/widgets/copy_action.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/for_screen.h"
 #include "quelva_ravureda/src/widgets/landing_page_template_card.h"
@@ -1547,8 +1548,7 @@ QCoro::Task<void> ImageLandingPageGenView::shareImage(QString url, QString title
       }
       // Nothing to hand over without bytes: the address is put on the clipboard.
       if (bytes->isEmpty()) {
-        nativeClipboard().setText(url);
-        SnackbarContextX::showSuccessSnackBar(self, texts.success().shared());
+        copyAndTell(self, nativeClipboard(), url, texts.success().shared());
         co_return;
       }
       auto sharing = self->handOver(*bytes, title);

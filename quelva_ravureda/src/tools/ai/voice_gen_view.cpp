@@ -21,6 +21,7 @@
 #include "quelva_ravureda/src/tools/ai/widgets/composer_field.h"
 #include "quelva_ravureda/src/widgets/ai_price_badge.h"
 #include "quelva_ravureda/src/widgets/animation_controller.h"
+#include "quelva_ravureda/src/widgets/copy_action.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/menu.h"
@@ -786,9 +787,13 @@ QCoro::Task<void> VoiceGenView::shareAudio(QString audioUrl, QString text) {
     if (bytes->isEmpty()) {
       // Nothing to hand over but the address: the desktop's share of a
       // text is the clipboard.
-      (services_.clipboard ? *services_.clipboard : nativeClipboard()).setText(audioUrl);
+      const bool copied = copyToClipboard(services_.clipboard ? *services_.clipboard : nativeClipboard(), audioUrl);
       closeBlockingLoader();
-      SnackbarContextX::showSuccessSnackBar(this, voiceTexts().voiceGen().fixed().shared());
+      if (copied) {
+        SnackbarContextX::showSuccessSnackBar(this, voiceTexts().voiceGen().fixed().shared());
+      } else {
+        SnackbarContextX::showErrorSnackBar(this, copyFailedText());
+      }
       co_return;
     }
     const std::optional<QString> path = writeAudioFile(*bytes, text);

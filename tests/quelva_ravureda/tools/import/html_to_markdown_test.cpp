@@ -81,11 +81,28 @@ TEST(HtmlToMarkdownSafety, HostileMarkupNeverReachesTheBody) {
       "<img src=\"x\" onerror=\"alert(3)\"><img src=\"javascript:alert(4)\"><p onclick=\"alert(5)\">After</p>"
       "<SCRIPT>upper case</SCRIPT ><script>never closed");
   const QString markdown = htmlToMarkdown(html);
-  for (const char* banned : {"script", "alert", "javascript", "JAVASCRIPT", "onerror", "onclick", "frame text",
-                             "object text", "form text", "form words", "color:red", "data:", "evil", "upper case",
-                             "never closed"})
-    EXPECT_FALSE(markdown.contains(QLatin1String(banned))) << banned << " in " << markdown.toStdString();
+  // The body kept as HTML is read by the same rules.
+  const QString sanitized = sanitizeImportHtml(html);
+  for (const QString& body : {markdown, sanitized}) {
+    for (const char* banned : {"script", "alert", "javascript", "JAVASCRIPT", "onerror", "onclick", "frame text",
+                               "object text", "form text", "form words", "color:red", "data:", "evil", "upper case",
+                               "never closed", "iframe", "style"})
+      EXPECT_FALSE(body.contains(QLatin1String(banned))) << banned << " in " << body.toStdString();
+  }
   EXPECT_EQ(commonMarkHtml(markdown), "<p>Before</p>\n<p>click againdata</p>\n<p>After</p>\n");
+  EXPECT_EQ(sanitized, QStringLiteral("<p>Before</p><p><a>click</a> <a>again</a><a>data</a></p><img><img><p>After</p>"));
+}
+
+// The sanitised HTML keeps the markup, web links and pictures as written.
+TEST(HtmlToMarkdownSafety, SanitizedHtmlKeepsTheMarkup) {
+  EXPECT_EQ(sanitizeImportHtml(QStringLiteral(
+                "<!-- note --><h2 class=\"t\">Robe</h2><p style=\"x\">Robe <strong>brod&eacute;e</strong> "
+                "<a href=\"https://shop.example/x\" target=\"_blank\">lien</a><br/>"
+                "<img src=\"https://cdn.example/a.jpg\" alt='Robe \"rouge\"'></p><ul><li>Un</li></ul>"
+                "<base href=\"https://evil.example/\"><meta http-equiv=\"refresh\"><img\"onerror=x>")),
+            QStringLiteral("<h2>Robe</h2><p>Robe <strong>brod&eacute;e</strong> <a href=\"https://shop.example/x\">lien</a>"
+                           "<br /><img src=\"https://cdn.example/a.jpg\" alt=\"Robe &quot;rouge&quot;\"></p>"
+                           "<ul><li>Un</li></ul>"));
 }
 
 TEST(HtmlToMarkdownSafety, DeepNestingNeedsNoStack) {

@@ -11,6 +11,7 @@
 #include "quelva_ravureda/src/tools/import/providers/shop_import_provider.h"
 #include "quelva_ravureda/src/tools/import/views/import_pages.h"
 #include "quelva_ravureda/src/tools/import/views/import_product_grid.h"
+#include "quelva_ravureda/src/tools/import/views/import_tools_page.h"
 #include "quelva_ravureda/src/tools/import/views/lightfunnels_import_view.h"
 #include "quelva_ravureda/src/tools/import/views/shop_import_view.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
@@ -20,7 +21,10 @@
 #include "timing/test_clock.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <functional>
 
+#include <QAbstractButton>
 #include <QBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -154,6 +158,58 @@ TEST_F(ShopImportPageTest, StoreinoImportsTheChosenProducts) {
       EXPECT_EQ(named<QStackedWidget>(page, "importOutcome")->currentIndex(), 3);
       EXPECT_EQ(named<QLabel>(page, "importImportedLine")->text(), shopPageTexts().productsImported(1));
       shot(screen, "storeino_done", size, locale);
+      delete page;
+    }
+  }
+}
+
+// In English and French no text of an importer's first page stays Arabic:
+// texts fixed in one language go through the tables like the rest.
+TEST_F(ShopImportPageTest, NoImporterTextStaysArabicInEnglishOrFrench) {
+  const auto arabic = [](const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.script() == QChar::Script_Arabic; });
+  };
+  for (const AppLocale locale : {AppLocale::en, AppLocale::fr}) {
+    CommonViewsWindow screen(locale, QSize(1400, 860));
+    const std::function<QWidget*()> pages[] = {
+        [&] { return new ImportToolsPage([](const QString&) {}, QStringLiteral("/stores/sto_atlas01/tools/import")); },
+        [&] { return new ShopImportPage(ShopImportKind::foorweb, quelva::qv().actions(), quelva::qv().products(), services()); },
+        [&] { return new ShopImportPage(ShopImportKind::storeino, quelva::qv().actions(), quelva::qv().products(), services()); },
+        [&] { return new WooCommerceImportPage(quelva::qv().actions(), quelva::qv().products(), services()); },
+        [&] { return new YouCanImportPage(quelva::qv().actions(), quelva::qv().products(), services()); },
+        [&] { return new LightfunnelsImportPage(quelva::qv().actions(), quelva::qv().products(), services()); },
+    };
+    for (const auto& make : pages) {
+      QWidget* page = make();
+      placePage(screen, page);
+      SCOPED_TRACE(page->metaObject()->className());
+      QStringList texts;
+      for (auto* label : page->findChildren<QLabel*>()) texts.append(label->text());
+      for (auto* button : page->findChildren<QAbstractButton*>()) texts.append(button->text());
+      for (auto* field : page->findChildren<QLineEdit*>()) texts.append(field->placeholderText());
+      for (auto* field : page->findChildren<QPlainTextEdit*>()) texts.append(field->placeholderText());
+      for (const QString& text : texts) EXPECT_FALSE(arabic(text)) << text.toStdString();
+      delete screen.window.layout();
+      delete page;
+    }
+  }
+}
+
+// The check button shows its whole label in every language, narrow or wide.
+TEST_F(ShopImportPageTest, TheLightfunnelsCheckButtonShowsItsWholeLabel) {
+  for (const AppLocale locale : {AppLocale::ar, AppLocale::en, AppLocale::fr}) {
+    for (const QSize size : {QSize(420, 860), QSize(1400, 860)}) {
+      SCOPED_TRACE(size.width());
+      CommonViewsWindow screen(locale, size);
+      auto* page = new LightfunnelsImportPage(quelva::qv().actions(), quelva::qv().products(), services());
+      placePage(screen, page);
+      (void)import_page_test::importPagePicture(screen.window);
+      auto* label = named<QLabel>(page, "importPrimaryLabel");
+      ASSERT_TRUE(label);
+      EXPECT_EQ(label->text(), shopPageTexts().checkProduct());
+      EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << label->text().toStdString();
+      const QWidget* button = named(page, "importPrimaryAction");
+      EXPECT_TRUE(button->rect().contains(QRect(label->mapTo(button, QPoint(0, 0)), label->size())));
       delete page;
     }
   }

@@ -120,6 +120,10 @@ TEST(StoreinoConversion, LongTextsAreCutAndSlugsSuffixed) {
   product.seo = StoreinoSeo{QString(), QString(300, u's'), {}, false};
   const quelva::ProductCreate create = storeinoProductCreate(product, kShopStore);
   EXPECT_EQ(create.body->size(), 10000);
+  // The body stays HTML, without what could run in the storefront.
+  product.description = QStringLiteral("<p>Sac <b>cuir</b></p><script>steal()</script><img src=x onerror=steal()>");
+  EXPECT_EQ(storeinoProductCreate(product, kShopStore).body,
+            QStringLiteral("<p>Sac <b>cuir</b></p><img>"));
   EXPECT_EQ(create.description->size(), 255);
   EXPECT_EQ(create.title, QStringLiteral("Bag"));  // an empty SEO title falls back
   EXPECT_TRUE(create.slug->startsWith(QStringLiteral("bag")));
@@ -187,11 +191,15 @@ TEST_F(ShopImportProviderTest, FoorwebFetchFailuresKeepTheEarlierList) {
   // Not a Foorweb address: nothing is asked.
   runTask(provider.fetchProducts(QStringLiteral("myshop.foorweb.com")));
   EXPECT_EQ(server().requests("GET", kFoorwebFetchPath).size(), fetches);
-  EXPECT_EQ(provider.error(), shopImportTexts().fetchProductsFailed(shopImportTexts().invalidFoorwebStoreUrl()));
+  // The failure's text form: the fetch's failure round the address rule's.
+  EXPECT_EQ(provider.error(), QStringLiteral("Exception: ") +
+                                  shopImportTexts().fetchProductsFailed(QStringLiteral("FormatException: ") +
+                                                                        shopImportTexts().invalidFoorwebStoreUrl()));
   // A time no date holds fails that product, and with it the fetch.
   runTask(provider.fetchProducts(QStringLiteral("https://bigtime.foorweb.com")));
   ASSERT_TRUE(provider.error());
-  EXPECT_TRUE(provider.error()->startsWith(shopImportTexts().fetchProductsFailed(QString())));
+  EXPECT_TRUE(provider.error()->startsWith(QStringLiteral("Exception: ") +
+                                           shopImportTexts().fetchProductsFailed(QString())));
   EXPECT_EQ(provider.products().size(), 3);
   EXPECT_TRUE(provider.isSelected(QStringLiteral("fw-1")));
   // Typing clears the failure; an empty shop empties the list and the choice.

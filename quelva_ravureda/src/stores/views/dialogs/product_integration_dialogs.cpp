@@ -90,11 +90,17 @@ QWidget* productDataCheckRow(const QString& objectName, const QString& title, co
   layout->addWidget(box, 0, Qt::AlignTop);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(0);
-  auto* name = new DataLabel(title);
+  // Both lines start beside the box, at the reading side, whatever the
+  // script of the name.
+  auto* name = new DataLabel;
+  name->setDataParts({title});
+  name->setObjectName(objectName + QStringLiteral("/name"));
   name->setFont(scale.font(theme.textTheme.bodyMedium));
   texts->addWidget(name);
   if (!subtitle.isEmpty()) {
-    auto* sub = new DataLabel(subtitle);
+    auto* sub = new DataLabel;
+    sub->setDataParts({subtitle});
+    sub->setObjectName(objectName + QStringLiteral("/subtitle"));
     sub->setFont(scale.font(theme.textTheme.bodySmall));
     sub->setStyleSheet(QStringLiteral("color:%1;").arg(cssColor(theme.colorScheme.onSurfaceVariant)));
     texts->addWidget(sub);

@@ -11,6 +11,7 @@
 #include "quelva_ravureda/src/template/models/template_data.h"
 #include "quelva_ravureda/src/tools/ai/widgets/attachment_strip.h"
 #include "quelva_ravureda/src/tools/ai/widgets/composer_field.h"
+#include "quelva_ravureda/src/widgets/copy_action.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
@@ -463,7 +464,10 @@ QCoro::Task<void> AICodeGenerationDialog::generate() {
 
 void AICodeGenerationDialog::copyToClipboard() {
   if (!code_) return;
-  nativeClipboard().setText(*code_);
+  if (!ravureda::copyToClipboard(nativeClipboard(), *code_)) {
+    SnackbarContextX::showErrorSnackBar(parentWidget(), copyFailedText());
+    return;
+  }
   SnackbarContextX::showInfoSnackBar(parentWidget(), aiTexts().aiCopied());
 }
 

@@ -12,6 +12,7 @@
 #include "quelva_ravureda/src/router/router.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
 #include "quelva_ravureda/src/stores/views/store_shell_context.h"
+#include "quelva_ravureda/src/widgets/copy_action.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/stores/views/widgets/remote_picture.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
@@ -225,8 +226,13 @@ void StoreSwitcher::switchTo(const QString& storeId) {
 void StoreSwitcher::copyLink() {
   const auto& store = context_.stores.state().store;
   if (!store) return;
-  nativeClipboard().setText(quelva::getPublicUrl(*store));
-  if (isVisible()) SnackbarContextX::showSuccessSnackBar(this, headerTexts().app().stores().views().storeSwitcher().storeLinkCopied());
+  const bool copied = copyToClipboard(nativeClipboard(), quelva::getPublicUrl(*store));
+  if (!isVisible()) return;
+  if (copied) {
+    SnackbarContextX::showSuccessSnackBar(this, headerTexts().app().stores().views().storeSwitcher().storeLinkCopied());
+  } else {
+    SnackbarContextX::showErrorSnackBar(this, copyFailedText());
+  }
 }
 
 StoreHeader::StoreHeader(StoreShellContext& context, const quelva::Store& store, bool narrow, QWidget* parent)

@@ -25,6 +25,7 @@
 #include "quelva_ravureda/src/tools/ai/widgets/composer_field.h"
 #include "quelva_ravureda/src/uploader/cubit/widgets/image_editor_integration.h"
 #include "quelva_ravureda/src/widgets/ai_price_badge.h"
+#include "quelva_ravureda/src/widgets/copy_action.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/for_screen.h"
 #include "quelva_ravureda/src/widgets/layout_kit.h"
@@ -1106,8 +1107,7 @@ QCoro::Task<void> ImageStudioView::exportShare(QString fileName) {
   }
   if (url) {
     // Without the picture, the link is what goes out.
-    nativeClipboard().setText(*url);
-    SnackbarContextX::showSuccessSnackBar(this, studioTexts().app().aiImageStudio().success().imageLinkCopied());
+    copyAndTell(this, nativeClipboard(), *url, studioTexts().app().aiImageStudio().success().imageLinkCopied());
     co_return;
   }
   SnackbarContextX::showErrorSnackBar(this, failedShare);
@@ -1116,8 +1116,7 @@ QCoro::Task<void> ImageStudioView::exportShare(QString fileName) {
 void ImageStudioView::exportCopyLink() {
   const std::optional<QString> url = bloc_->state().imageUrl();
   if (!url) return;
-  nativeClipboard().setText(*url);
-  SnackbarContextX::showSuccessSnackBar(this, studioTexts().app().aiImageStudio().success().imageLinkCopied());
+  copyAndTell(this, nativeClipboard(), *url, studioTexts().app().aiImageStudio().success().imageLinkCopied());
 }
 
 QCoro::Task<void> ImageStudioView::setPublished(bool published) {

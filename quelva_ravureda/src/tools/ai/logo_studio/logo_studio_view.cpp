@@ -18,6 +18,7 @@
 #include "quelva_ravureda/src/tools/ai/attachments/attachment_presets.h"
 #include "quelva_ravureda/src/widgets/ai_price_badge.h"
 #include "quelva_ravureda/src/widgets/color_picker_dialog.h"
+#include "quelva_ravureda/src/widgets/copy_action.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
@@ -686,8 +687,7 @@ void LogoStudioView::copyLink() {
   const std::optional<QString> url = bloc_->state().resultUrl;
   if (!url) return;
   ClipboardService& clipboard = services_.clipboard ? *services_.clipboard : nativeClipboard();
-  clipboard.setText(*url);
-  SnackbarContextX::showSuccessSnackBar(this, logoTexts().linkCopied());
+  copyAndTell(this, clipboard, *url, logoTexts().linkCopied());
 }
 
 void LogoStudioView::download() {

@@ -32,7 +32,7 @@ class ShopImportProvider final : public ProductImportProvider {
   }
 
   // Clears error(), then fetches the shop at `address`; a failure is kept in
-  // error(), never thrown, and keeps the earlier products and selection. An
+  // error() ("Exception: " and the fetch's text), never thrown, and keeps the earlier products and selection. An
   // empty list replaces the earlier one.
   QCoro::Task<void> fetchProducts(QString address) {
     if (!beginFetch(std::nullopt, true)) co_return;
@@ -43,7 +43,9 @@ class ShopImportProvider final : public ProductImportProvider {
       auto request = service_.fetchProducts(address);
       fetched = co_await std::move(request);
     } catch (...) {
-      failure = errorText(std::current_exception());
+      // The field shows the failure's text form: "Exception: " and the
+      // fetch's own text.
+      failure = QStringLiteral("Exception: ") + errorText(std::current_exception());
     }
     if (!self) co_return;
     if (fetched) products_ = std::move(*fetched);

@@ -27,7 +27,7 @@ QString FoorwebService::extractSubdomain(const QString& address) {
   const QUrl url(address, QUrl::StrictMode);
   const QStringList labels = url.isValid() ? url.host().split(u'.') : QStringList();
   if (labels.size() < 3 || labels.at(1) != QLatin1String("foorweb"))
-    throw LocalizedFailure(LocaleSettings::instance().currentTranslations().app().general().import().invalidFoorwebStoreUrl());
+    throw ImportFormatFailure(LocaleSettings::instance().currentTranslations().app().general().import().invalidFoorwebStoreUrl());
   return labels.first();
 }
 

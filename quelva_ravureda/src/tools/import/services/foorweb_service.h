@@ -21,7 +21,7 @@ class FoorwebService {
 
   // The first label of a host "<label>.foorweb.<...>" (lower case, as URLs
   // read); anything else, an address without a scheme included, throws
-  // LocalizedFailure "Invalid Foorweb store URL".
+  // ImportFormatFailure "Invalid Foorweb store URL".
   [[nodiscard]] static QString extractSubdomain(const QString& address);
 
   // The shop's products in reply order; every failure, the address's

@@ -136,10 +136,32 @@ int htmlImportHeading(const QString& name) {
 }
 
 // The body nodes of the HTML, built as its tokens come.
+// The dropped elements open at this point, innermost last: while one is
+// open nothing of the HTML reaches a reader.
+class HtmlImportDropTracker {
+ public:
+  [[nodiscard]] bool dropping() const { return !open_.empty(); }
+  // Whether the start tag goes: it opens a dropped element or lies in one.
+  bool dropsStart(const HtmlImportTag& tag) {
+    if (open_.empty() && !htmlImportDropped(tag.name)) return false;
+    if (!tag.selfClosing && !htmlImportVoid(tag.name) && htmlImportDropped(tag.name)) open_.push_back(tag.name);
+    return true;
+  }
+  // Whether the end tag goes: it lies in a dropped element or closes one.
+  bool dropsEnd(const QString& name) {
+    if (open_.empty()) return false;
+    if (open_.back() == name) open_.pop_back();
+    return true;
+  }
+
+ private:
+  std::vector<QString> open_;
+};
+
 class HtmlBodyBuilder {
  public:
   void text(QStringView raw) {
-    if (!dropped_.empty() || raw.isEmpty()) return;
+    if (dropped_.dropping() || raw.isEmpty()) return;
     const QString decoded = htmlImportDecode(raw);
     if (pre_ > 0) {
       if (!decoded.contains(u'\r')) {
@@ -170,10 +192,7 @@ class HtmlBodyBuilder {
   void start(const HtmlImportTag& tag) {
     const QString& name = tag.name;
     const bool opens = !tag.selfClosing && !htmlImportVoid(name);
-    if (!dropped_.empty() || htmlImportDropped(name)) {
-      if (opens && htmlImportDropped(name)) dropped_.push_back(name);
-      return;
-    }
+    if (dropped_.dropsStart(tag)) return;
     if (htmlImportBlock(name)) {
       flush();
     } else if (const int level = htmlImportHeading(name)) {
@@ -217,10 +236,7 @@ class HtmlBodyBuilder {
   }
 
   void end(const QString& name) {
-    if (!dropped_.empty()) {
-      if (dropped_.back() == name) dropped_.pop_back();
-      return;
-    }
+    if (dropped_.dropsEnd(name)) return;
     if (htmlImportBlock(name)) {
       flush();
     } else if (htmlImportHeading(name)) {
@@ -342,7 +358,7 @@ class HtmlBodyBuilder {
   QList<BodySpan> done_;
   std::vector<OpenSpan> spans_;
   QHash<QString, int> deeperSpans_;
-  std::vector<QString> dropped_;
+  HtmlImportDropTracker dropped_;
   std::vector<BodyListType> lists_;
   int deeperLists_ = 0;
   int items_ = 0;
@@ -416,17 +432,18 @@ qsizetype htmlImportSkipRawText(const QString& s, qsizetype from, const QString&
   return s.size();
 }
 
-}  // namespace
-
-QList<BodyNode> htmlToBodyNodes(const QString& html) {
-  HtmlBodyBuilder builder;
+// One reading of the HTML for every reader: `sink` is given the text
+// between tags (still encoded), each start tag and each end tag; comments and
+// the content of raw-text elements never reach it.
+template <typename Sink>
+void htmlImportScan(const QString& html, Sink& sink) {
   const qsizetype n = html.size();
   qsizetype i = 0;
   while (i < n) {
     if (html[i] != u'<') {
       qsizetype next = html.indexOf(u'<', i);
       if (next < 0) next = n;
-      builder.text(QStringView(html).mid(i, next - i));
+      sink.text(QStringView(html).mid(i, next - i));
       i = next;
       continue;
     }
@@ -443,7 +460,7 @@ QList<BodyNode> htmlToBodyNodes(const QString& html) {
     }
     const qsizetype nameAt = i + 1 < n && html[i + 1] == u'/' ? i + 2 : i + 1;
     if (nameAt >= n || !htmlImportIsLetter(html[nameAt])) {
-      builder.text(u"&lt;");
+      sink.text(u"&lt;");
       ++i;
       continue;
     }
@@ -451,14 +468,70 @@ QList<BodyNode> htmlToBodyNodes(const QString& html) {
     bool closing = false;
     i = htmlImportReadTag(html, i, tag, closing);
     if (closing) {
-      builder.end(tag.name);
+      sink.end(tag.name);
     } else if (htmlImportRawText(tag.name) && !tag.selfClosing) {
       i = htmlImportSkipRawText(html, i, tag.name);
     } else {
-      builder.start(tag);
+      sink.start(tag);
     }
   }
+}
+
+// Writes the HTML back with the same rules as the body reader: dropped
+// elements with their content, only href, src (web addresses) and alt kept.
+class HtmlImportSanitizer {
+ public:
+  void text(QStringView raw) {
+    if (!dropped_.dropping()) out_ += raw;
+  }
+
+  void start(const HtmlImportTag& tag) {
+    const QString& name = tag.name;
+    if (dropped_.dropsStart(tag) || !writable(name)) return;
+    out_ += QStringLiteral("<") + name;
+    if (const auto href = htmlImportWebAddress(tag.href); href && !tag.href.isEmpty())
+      out_ += QStringLiteral(" href=\"%1\"").arg(href->toHtmlEscaped());
+    if (const auto src = htmlImportWebAddress(tag.src); src && !tag.src.isEmpty())
+      out_ += QStringLiteral(" src=\"%1\"").arg(src->toHtmlEscaped());
+    if (!tag.alt.isEmpty()) out_ += QStringLiteral(" alt=\"%1\"").arg(tag.alt.toHtmlEscaped());
+    out_ += tag.selfClosing ? QStringLiteral(" />") : QStringLiteral(">");
+  }
+
+  void end(const QString& name) {
+    if (dropped_.dropsEnd(name)) return;
+    if (writable(name) && !htmlImportVoid(name)) out_ += QStringLiteral("</") + name + u'>';
+  }
+
+  [[nodiscard]] QString take() { return std::move(out_); }
+
+ private:
+  // A plain element name (letters, then letters or digits); the elements
+  // that reach outside the body (base, link, meta) are left out.
+  static bool writable(const QString& name) {
+    using namespace Qt::Literals::StringLiterals;
+    if (name.isEmpty() || !htmlImportIsLetter(name.front())) return false;
+    for (QChar c : name)
+      if (!htmlImportIsLetter(c) && !(c >= u'0' && c <= u'9')) return false;
+    return !htmlImportIn(name, {"base"_L1, "link"_L1, "meta"_L1, "input"_L1, "button"_L1, "frame"_L1,
+                                "frameset"_L1, "applet"_L1, "dialog"_L1});
+  }
+
+  QString out_;
+  HtmlImportDropTracker dropped_;
+};
+
+}  // namespace
+
+QList<BodyNode> htmlToBodyNodes(const QString& html) {
+  HtmlBodyBuilder builder;
+  htmlImportScan(html, builder);
   return builder.finish();
+}
+
+QString sanitizeImportHtml(const QString& html) {
+  HtmlImportSanitizer sanitizer;
+  htmlImportScan(html, sanitizer);
+  return sanitizer.take();
 }
 
 QString htmlToMarkdown(const QString& html) { return serializeBodyDocumentToMarkdown(htmlToBodyNodes(html)); }

@@ -22,5 +22,10 @@ struct BodyNode;
 
 [[nodiscard]] QList<BodyNode> htmlToBodyNodes(const QString& html);
 [[nodiscard]] QString htmlToMarkdown(const QString& html);
+// The HTML itself, kept as markup but read by the same rules: the dropped
+// elements go with their content, comments go, and of the attributes only
+// href and src (http and https addresses) and alt stay, so no script, style,
+// frame, event handler or "javascript:" link remains.
+[[nodiscard]] QString sanitizeImportHtml(const QString& html);
 
 }  // namespace ravureda

@@ -11,6 +11,8 @@ namespace {
 QString importFetchReason(std::exception_ptr cause) {
   try {
     std::rethrow_exception(cause);
+  } catch (const ImportFormatFailure& failure) {
+    return QStringLiteral("FormatException: ") + failure.text();
   } catch (const ImportAddressError&) {
     return LocaleSettings::instance().currentTranslations().app().general().import().invalidStoreAddress();
   } catch (...) {

@@ -19,6 +19,14 @@ class ImportAddressError : public quelva::FormatException {
   using FormatException::FormatException;
 };
 
+// A shop address that breaks the importer's own rule (a Foorweb address
+// without its sub-domain): its text is the merchant's, and a fetch that it
+// stops names it as the format failure it is.
+class ImportFormatFailure : public LocalizedFailure {
+ public:
+  using LocalizedFailure::LocalizedFailure;
+};
+
 // "Failed to fetch products: " and the cause's text, in the current language.
 // An address that is no URI is named as such, not as a bad reply.
 [[noreturn]] void throwImportFetchFailure(std::exception_ptr cause);

@@ -3,6 +3,7 @@
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/integrations/widgets/integration_card.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/stores/views/stores_view_kit.h"
@@ -213,6 +214,9 @@ ImportActionParts importActionParts(QPushButton* button) {
   const UiScale& scale = UiScale::instance();
   button->setMinimumHeight(scale.px(44));
   auto* inside = new QHBoxLayout(button);
+  // The button is never narrower than its contents: the label's font is
+  // set when the style reaches it, after the first measure.
+  inside->setSizeConstraint(QLayout::SetMinimumSize);
   inside->setContentsMargins(scale.margins(16, 4, 16, 4));
   inside->setSpacing(scale.px(8));
   inside->addStretch(1);
@@ -251,7 +255,6 @@ void importShowAction(const ImportAction& action, const QString& label, bool ena
   action.button->setEnabled(enabled);
   action.parts.logo->setVisible(busy);
   action.parts.icon->setVisible(!busy);
-  action.button->setMinimumWidth(action.button->layout()->sizeHint().width());
 }
 
 QPushButton* importBackButton(const QString& text, const QString& objectName) {
@@ -356,23 +359,9 @@ QIcon importBackIcon(const QColor& color) {
 }
 
 QPixmap importPlatformMark(ImportPlatform platform, int side) {
-  const QColor colour = QColor::fromRgba(platform == ImportPlatform::wooCommerce ? 0xFF96588A : 0xFF6366F1);
-  const QString initial = platform == ImportPlatform::wooCommerce ? QStringLiteral("W") : QStringLiteral("Y");
-  QPixmap mark(side * 2, side * 2);
-  mark.setDevicePixelRatio(2);
-  mark.fill(Qt::transparent);
-  QPainter painter(&mark);
-  painter.setRenderHint(QPainter::Antialiasing);
-  QPainterPath square;
-  square.addRoundedRect(QRectF(0, 0, side, side), side * 0.22, side * 0.22);
-  painter.fillPath(square, colour);
-  QFont font = painter.font();
-  font.setBold(true);
-  font.setPixelSize(std::max(8, side * 3 / 5));
-  painter.setFont(font);
-  painter.setPen(Qt::white);
-  painter.drawText(QRectF(0, 0, side, side), Qt::AlignCenter, initial);
-  return mark;
+  const bool woo = platform == ImportPlatform::wooCommerce;
+  return carrierMarkPixmap(woo ? QStringLiteral("WooCommerce") : QStringLiteral("YouCan"),
+                           QColor::fromRgba(woo ? 0xFF96588A : 0xFF6366F1), side);
 }
 
 }  // namespace ravureda

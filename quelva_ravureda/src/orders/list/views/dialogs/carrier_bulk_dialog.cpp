@@ -3,6 +3,7 @@
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_edit_dialogs.h"
 #include "quelva_ravureda/src/widgets/animation_controller.h"
+#include "quelva_ravureda/src/widgets/copy_action.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/progress_spinner.h"
@@ -176,7 +177,10 @@ QPointer<FormDialog> openCarrierBulkDialog(QWidget* context, std::unique_ptr<Car
       if (!target || !over || row < 0 || row >= target->rows().size()) return;
       const std::optional<QString>& tracking = target->rows().at(row).trackingNumber;
       if (!tracking) return;
-      nativeClipboard().setText(*tracking);
+      if (!copyToClipboard(nativeClipboard(), *tracking)) {
+        SnackbarContextX::showErrorSnackBar(over.data(), copyFailedText());
+        return;
+      }
       SnackbarContextX::showSnackBar(over.data(), copied(), std::nullopt, std::nullopt, std::chrono::seconds(1));
     });
     return view;
