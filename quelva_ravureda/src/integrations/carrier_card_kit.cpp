@@ -1,4 +1,5 @@
 #include "quelva_ravureda/src/integrations/carrier_card_kit.h"
+#include "quelva_ravureda/src/widgets/copy_action.h"
 
 #include "quelva/integrations/store_integrations.h"
 #include "quelva/stores/store.h"
@@ -242,10 +243,8 @@ class CarrierWebhookBody final : public QWidget {
     column_->addWidget(url);
     auto* copy = new QPushButton(spec_.copyLabel);
     copy->setObjectName(named("Copy"));
-    connect(copy, &QPushButton::clicked, this, [this, address] {
-      nativeClipboard().setText(address);
-      SnackbarContextX::showSuccessSnackBar(this, spec_.copiedText);
-    });
+    connect(copy, &QPushButton::clicked, this,
+            [this, address] { copyAndTell(this, nativeClipboard(), address, spec_.copiedText); });
     setup_ = new QPushButton(spec_.setupLabel);
     setup_->setObjectName(named("Setup"));
     setup_->setEnabled(!session_->settingUp());

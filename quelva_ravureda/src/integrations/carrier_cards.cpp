@@ -27,6 +27,7 @@
 #include "quelva_ravureda/src/integrations/widgets/integration_card.h"
 #include "quelva_ravureda/src/integrations/yalidine_integration_card.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
+#include "quelva_ravureda/src/widgets/copy_action.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
@@ -152,7 +153,7 @@ FormTextField* carrierSecretField(FormKey& key, const KeyTokenCarrier::Field& fi
   input->setObjectName(name);
   input->edit()->setText(value);
   input->edit()->setPlaceholderText(field.hint);
-  if (field.hidden) input->edit()->setEchoMode(QLineEdit::Password);
+  if (field.hidden) input->makeSecret();
   if (!field.help.isEmpty()) input->edit()->setToolTip(field.help);
   return input;
 }
@@ -353,8 +354,7 @@ void showYalidineWebhookDialog(QWidget* context, const QString& storeId) {
   QPointer<QWidget> guard(context);
   auto* copy = new QPushButton(t.copyUrl());
   QObject::connect(copy, &QPushButton::clicked, copy, [guard, address, text = t.webhookUrlCopied()] {
-    nativeClipboard().setText(address);
-    if (guard) SnackbarContextX::showSuccessSnackBar(guard, text);
+    if (guard) copyAndTell(guard, nativeClipboard(), address, text);
   });
   auto* content = new QWidget;
   auto* column = new QVBoxLayout(content);
@@ -401,12 +401,12 @@ void showYalidinExpressDialog(QWidget* context, ReravuzaStoresBloc& holder, cons
     fields->appId->edit()->setToolTip(t.consists20DigitsGet());
     fields->apiKey = new FormTextField(key, t.apiKey(), QStringLiteral("token"), &yalidineRequired);
     fields->apiKey->setObjectName(QStringLiteral("yalidineApiKey"));
-    fields->apiKey->edit()->setEchoMode(QLineEdit::Password);
+    fields->apiKey->makeSecret();
     fields->apiKey->edit()->setPlaceholderText(QStringLiteral("Ab12Cd34Ef56..."));
     fields->apiKey->edit()->setToolTip(t.getDeveloperPageYalidine());
     fields->secret = new FormTextField(key, t.webhookSecretKeyOptional(), QStringLiteral("webhook_secret"));
     fields->secret->setObjectName(QStringLiteral("yalidineSecret"));
-    fields->secret->edit()->setEchoMode(QLineEdit::Password);
+    fields->secret->makeSecret();
     fields->secret->edit()->setToolTip(t.secretKeySecureWebhook());
     column->addWidget(fields->appId);
     column->addWidget(fields->apiKey);

@@ -87,7 +87,7 @@ void showEcomanagerDialog(QWidget* context, ReravuzaStoresBloc& holder, const qu
     fields->token = new FormTextField(key, ecomanagerText().apiToken(), QStringLiteral("token"), &ecomanagerTokenCheck);
     fields->token->setObjectName(QStringLiteral("ecomanagerToken"));
     fields->token->edit()->setPlaceholderText(ecomanagerText().apiTokenHint());
-    fields->token->edit()->setEchoMode(QLineEdit::Password);
+    fields->token->makeSecret();
     if (entry) fields->token->edit()->setText(entry->token);
     fields->active = new QCheckBox(ecomanagerText().active());
     fields->active->setObjectName(QStringLiteral("ecomanagerActive"));

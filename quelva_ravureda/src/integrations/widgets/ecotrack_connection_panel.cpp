@@ -231,7 +231,7 @@ class EcotrackConnectionPanel final : public CarrierWizardPanel {
           frame_->setHeader(QStringLiteral("✱"), scheme.secondary, t.apiToken(), t.pasteTokenCarrierOften(), 2);
           tokenField_ = new FormTextField(form_, settings.apiToken(), QStringLiteral("token"), &ecotrackTokenError);
           tokenField_->setObjectName(QStringLiteral("ecotrackToken"));
-          tokenField_->edit()->setEchoMode(QLineEdit::Password);
+          tokenField_->makeSecret();
           tokenField_->edit()->setText(token_);
           connect(tokenField_->edit(), &QLineEdit::textEdited, this, [this](const QString& text) {
             token_ = text;
@@ -244,7 +244,7 @@ class EcotrackConnectionPanel final : public CarrierWizardPanel {
           email_->setObjectName(QStringLiteral("ecotrackEmail"));
           password_ = new FormTextField(form_, t.password(), QStringLiteral("password"));
           password_->setObjectName(QStringLiteral("ecotrackPassword"));
-          password_->edit()->setEchoMode(QLineEdit::Password);
+          password_->makeSecret();
           connect(email_->edit(), &QLineEdit::textChanged, this, [this] { showButtons(); });
           connect(password_->edit(), &QLineEdit::textChanged, this, [this] { showButtons(); });
           column->addWidget(email_);

@@ -72,7 +72,7 @@ class EcotrackSettingsPanelContent final : public CarrierSettingsPanel {
     column->addWidget(host_);
     token_ = new FormTextField(form(), t.settings().apiToken(), QStringLiteral("token"), &ecoSettingsTokenCheck);
     token_->setObjectName(QStringLiteral("ecotrackSettingsToken"));
-    token_->edit()->setEchoMode(QLineEdit::Password);
+    token_->makeSecret();
     token_->edit()->setText(entry ? entry->token : QString());
     column->addWidget(token_);
   }

@@ -111,13 +111,13 @@ void showMaystroDialog(QWidget* context, ReravuzaStoresBloc& holder, const quelv
     fields->token = new FormTextField(key, t.apiToken(), QStringLiteral("token"), &maystroTokenCheck);
     fields->token->setObjectName(QStringLiteral("maystroToken"));
     fields->token->edit()->setPlaceholderText(t.maystroToken());
-    fields->token->edit()->setEchoMode(QLineEdit::Password);
+    fields->token->makeSecret();
     fields->baseUrl = new FormTextField(key, t.baseUrlOptional(), QStringLiteral("baseUrl"));
     fields->baseUrl->setObjectName(QStringLiteral("maystroBaseUrl"));
     fields->baseUrl->edit()->setPlaceholderText(t.baseUrlHint());
     fields->secret = new FormTextField(key, t.webhookSecretOptional(), QStringLiteral("webhookSecret"));
     fields->secret->setObjectName(QStringLiteral("maystroSecret"));
-    fields->secret->edit()->setEchoMode(QLineEdit::Password);
+    fields->secret->makeSecret();
     fields->active = new QCheckBox(t.enableService());
     fields->active->setObjectName(QStringLiteral("maystroActive"));
     fields->active->setChecked(!entry || entry->active);

@@ -123,7 +123,7 @@ void showZimouDialog(QWidget* context, ReravuzaStoresBloc& holder, const quelva:
     const auto [body, column] = carrierDialogBody(opener, zimouText().dialogIntro());
     fields->key = new FormTextField(key, zimouText().apiKey(), QStringLiteral("apiKey"), &zimouKeyCheck);
     fields->key->setObjectName(QStringLiteral("zimouApiKey"));
-    fields->key->edit()->setEchoMode(QLineEdit::Password);
+    fields->key->makeSecret();
     fields->key->edit()->setPlaceholderText(zimouText().apiKeyHint());
     if (entry) fields->key->edit()->setText(entry->apiKey);
     column->addWidget(fields->key);

@@ -238,7 +238,7 @@ class ZrexpressConnectionPanel final : public CarrierWizardPanel {
     auto* field = new FormTextField(key_, label, objectName, check);
     field->setObjectName(objectName);
     field->edit()->setText(value);
-    if (hidden) field->edit()->setEchoMode(QLineEdit::Password);
+    if (hidden) field->makeSecret();
     *edit = field->edit();
     return field;
   }

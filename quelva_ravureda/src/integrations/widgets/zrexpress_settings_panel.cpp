@@ -96,7 +96,7 @@ class ZrexpressSettingsPanelContent final : public CarrierSettingsPanel {
     field->setObjectName(name);
     field->edit()->setText(value);
     field->edit()->setPlaceholderText(hint);
-    if (hidden) field->edit()->setEchoMode(QLineEdit::Password);
+    if (hidden) field->makeSecret();
     return field;
   }
 

@@ -14,6 +14,7 @@
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/tools/ai/image_gen/image_studio_state.h"
 #include "quelva_ravureda/src/uploader/cubit/widgets/image_editor_integration.h"
+#include "quelva_ravureda/src/widgets/copy_action.h"
 #include "timing/clock.h"
 
 #include <QDateTime>
@@ -352,8 +353,9 @@ QCoro::Task<void> ProductImagePromptWizardBloc::shareGeneratedImage() {
       if (!own) co_return;
       if (target) services_.share->openContainingFolder(*target);
     } else {
-      // Without the picture only its address can be handed on.
-      nativeClipboard().setText(url);
+      // Without the picture only its address can be handed on; a clipboard
+      // that did not take it is a failed share.
+      if (!copyToClipboard(nativeClipboard(), url)) failed = true;
     }
   } catch (...) {
     failed = true;
