@@ -21,7 +21,6 @@
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
-#include "quelva_ravureda/src/store_settings/member_dialogs.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -239,7 +238,7 @@ QWidget* InviteAcceptanceView::invitationBody(const quelva::StoreInvite& invite)
     addBack(joinButton(storesFilledButton(texts.g().back()), "joinBack"));
     return box;
   }
-  QLabel* text = storesLabel(acceptance.youveInvitedJoin(isolatedText(storeName), memberRoleName(invite.role)),
+  QLabel* text = storesLabel(acceptance.youveInvitedJoin(isolatedText(storeName), quelva::enumText(invite.role)),
                              theme.textTheme.bodyLarge, 0, 0, 0.7);
   text->setObjectName(QStringLiteral("joinMessage"));
   text->setAlignment(Qt::AlignCenter);
