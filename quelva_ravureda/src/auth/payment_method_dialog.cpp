@@ -116,6 +116,9 @@ QPushButton* topUpChoiceCard(const QString& name, LineIcon icon, const QString& 
   if (elideSubtitle) {
     // One line, cut with an ellipsis where the card is narrow.
     sub = new DataLabel(subtitle, 1);
+    // Under its title, at the reading side: an isolated line would otherwise
+    // take the left edge even when it is Arabic.
+    placeDataTextAtStart(*sub);
     sub->setFont(UiScale::instance().font(theme.textTheme.bodySmall));
     sub->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;")
                            .arg(cssColor(withOpacity(theme.colorScheme.onSurface, 70))));

@@ -6,9 +6,11 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/i18n/strings_settings_view.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/services/wilaya_lookup.h"
 #include "quelva_ravureda/src/config/theme/text_color.h"
 #include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 
 #include <QColor>
 #include <QRegularExpression>
@@ -173,7 +175,14 @@ QString branchPlaceText(const quelva::EmbaddedAddress& branch, const Translation
   const std::optional<Commune> commune = getCityByCode(*branch.city, *branch.state);
   // Codes another client wrote that name no wilaya or commune.
   if (!wilaya || !commune) return unknown;
-  return wilaya->name + QStringLiteral(", ") + commune->name;
+  // Both names in the interface's language where its tables have them, each
+  // isolated so that the comma stays between them in either direction.
+  const int wilayaIndex = wilaya->code.toInt() - 1;
+  const int communeIndex = commune->code.toInt() - 1;
+  const QString wilayaName = texts.state().names().value(wilayaIndex, wilaya->name);
+  const QStringList communes = texts.state().cities().value(wilayaIndex);
+  const QString communeName = communes.isEmpty() ? commune->name : communes.value(communeIndex, commune->name);
+  return isolatedText(wilayaName) + QStringLiteral(", ") + isolatedText(communeName);
 }
 
 // ---- colours ---------------------------------------------------------------

@@ -74,7 +74,18 @@ QRect menuCardGeometry(const QRect& anchor, QSize cardSize, const QSize& layerSi
   const MenuAttachment attachment = menuAttachment(alignment, direction);
   const QPoint meet = alignmentPoint(anchor, attachment.anchorPoint);
   const QPoint own = alignmentPoint(QRect(QPoint(0, 0), cardSize), attachment.cardPoint);
-  return {meet - own, cardSize};
+  QRect card(meet - own, cardSize);
+  // Past the layer's bottom edge (an anchor low in the window, such as the
+  // store switcher at the foot of the sidebar): a card hanging below its
+  // anchor opens above it where there is room, else it is lifted to fit.
+  if (card.top() + card.height() > layerSize.height()) {
+    const int above = anchor.top() - cardSize.height();
+    if ((attachment.cardPoint & Qt::AlignTop) && above >= 0)
+      card.moveTop(above);
+    else
+      card.moveTop(std::max(0, layerSize.height() - cardSize.height()));
+  }
+  return card;
 }
 
 namespace {

@@ -20,9 +20,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <memory>
 
@@ -134,6 +136,70 @@ TEST_F(ShippingPriceEditorTest, TheZonesShowTheMomentTheirDataHasCome) {
   QLineEdit* home = view->rateField(QStringLiteral("DZ"), QStringLiteral("01"), QStringLiteral("home"));
   ASSERT_NE(home, nullptr);
   EXPECT_TRUE(home->isVisible());
+}
+
+// The text of a label without its direction marks.
+QString shippingEditorBareText(const QLabel* label) {
+  QString text = label->text();
+  text.remove(QRegularExpression(QStringLiteral("[\\x{2066}-\\x{2069}\\x{200E}\\x{200F}]")));
+  return text;
+}
+
+// The left and right ends of what `label` draws.
+std::pair<int, int> shippingEditorInkSpan(QLabel* label) {
+  const QImage image = label->grab().toImage();
+  int first = image.width();
+  int last = -1;
+  for (int x = 0; x < image.width(); ++x)
+    for (int y = 0; y < image.height(); ++y)
+      if (image.pixel(x, y) != image.pixel(0, 0)) {
+        first = std::min(first, x);
+        last = std::max(last, x);
+      }
+  return {first, last};
+}
+
+// The zones name their wilayas in the interface's language (they showed the
+// codes "01", "02"), each rate keeps a label once a figure is typed, and an
+// Arabic screen puts the Latin table name at its reading side.
+TEST_F(ShippingPriceEditorTest, ZonesNameTheirWilayasAndLabelTheirRates) {
+  struct Case {
+    AppLocale locale;
+    const char* wilaya;
+    const char* labels[3];
+  };
+  for (const Case& c : {Case{AppLocale::ar, "أدرار", {"للبيت", "للمكتب", "للاستلام"}},
+                        Case{AppLocale::en, "Adrar", {"Home", "Office", "Pickup"}}}) {
+    runTask(LocaleSettings::instance().setLocale(c.locale));
+    applyLocaleToApplication(c.locale);
+    open(QStringLiteral("shp_atlas"));
+    ASSERT_TRUE(waitUntil([&] {
+      auto* name = view->findChild<QLabel*>(QStringLiteral("stateName_01"));
+      return name && shippingEditorBareText(name) == QString::fromUtf8(c.wilaya);
+    })) << c.wilaya;
+    const char* kinds[] = {"home", "desk", "pickup"};
+    for (int kind = 0; kind < 3; ++kind) {
+      QLineEdit* rate = view->rateField(QStringLiteral("DZ"), QStringLiteral("01"), QString::fromLatin1(kinds[kind]));
+      ASSERT_NE(rate, nullptr);
+      const QLabel* label = nullptr;
+      for (QLabel* candidate : view->findChildren<QLabel*>(QStringLiteral("rateLabel")))
+        if (candidate->buddy() == rate) label = candidate;
+      ASSERT_NE(label, nullptr) << kinds[kind];
+      EXPECT_TRUE(label->isVisible()) << kinds[kind];
+      EXPECT_EQ(label->text(), QString::fromUtf8(c.labels[kind]));
+    }
+    auto* title = view->findChild<QLabel*>(QStringLiteral("title"));
+    ASSERT_NE(title, nullptr);
+    const auto [first, last] = shippingEditorInkSpan(title);
+    if (c.locale == AppLocale::ar) {
+      EXPECT_GT(first, title->width() / 2) << "title starts at " << first << " of " << title->width();
+    } else {
+      EXPECT_LT(last, title->width() / 2);
+    }
+    view.reset();
+  }
+  runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
+  applyLocaleToApplication(AppLocale::ar);
 }
 
 TEST_F(ShippingPriceEditorTest, AFailedReadKeepsSaveOffSoAnEmptyFormCannotReplaceTheTable) {

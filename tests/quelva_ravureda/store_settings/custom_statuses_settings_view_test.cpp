@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+#include <QTextBoundaryFinder>
+
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -55,12 +58,18 @@ TEST(CustomStatuses, DragsLandInTheGapTheyWereDroppedIn) {
     EXPECT_EQ(customStatusNames(customStatusesAfterDrag(four, from, to)), names) << from << "->" << to;
 }
 
+// A summary as read: without its direction marks and word joiners.
+QString customStatusBare(QString text) {
+  text.remove(QRegularExpression(QStringLiteral("[\\x{2060}\\x{2066}-\\x{2069}]")));
+  return text;
+}
+
 TEST(CustomStatuses, ReferencesLabelsAndSummaries) {
   const auto texts = test_support::runTask(buildTranslations(AppLocale::en));
   const CustomStatuses statuses = customStatusTemplate();
   ASSERT_EQ(statuses.size(), 13);
-  EXPECT_EQ(customStatusSummary(statuses.at(4), statuses, *texts),
-            QStringLiteral("Status: accepted • Delivery: pending • Payment: unpaid • Code: confirmed"));
+  EXPECT_EQ(customStatusBare(customStatusSummary(statuses.at(4), statuses, *texts)),
+            QStringLiteral("Status: Confirmed • Delivery: Pending • Payment: Unpaid • Code: confirmed"));
   EXPECT_EQ(customStatusSummaries(statuses, *texts).at(4), customStatusSummary(statuses.at(4), statuses, *texts));
   // A code of blanks: the reference is the trimmed name.
   EXPECT_EQ(customStatusWorkflowRef(customStatusNamed(" Rappel ", QStringLiteral("   "))), QStringLiteral("Rappel"));
@@ -68,15 +77,43 @@ TEST(CustomStatuses, ReferencesLabelsAndSummaries) {
   EXPECT_EQ(customStatusSummary(plain, statuses, *texts), QStringLiteral("No mapping"));
   plain.next = {"confirmed", "gone"};
   // A reference no status carries shows as itself.
-  EXPECT_EQ(customStatusSummary(plain, statuses, *texts),
+  EXPECT_EQ(customStatusBare(customStatusSummary(plain, statuses, *texts)),
             QString::fromUtf8("Suggested next: مؤكدة, gone"));
-  EXPECT_EQ(customStatusSummaries(CustomStatuses{plain} + statuses, *texts).first(),
+  EXPECT_EQ(customStatusBare(customStatusSummaries(CustomStatuses{plain} + statuses, *texts).first()),
             QString::fromUtf8("Suggested next: مؤكدة, gone"));
   // Statuses named alike go together.
   const CustomStatuses twins{customStatusNamed("x", "1"), customStatusNamed("y"), customStatusNamed("x", "2")};
   EXPECT_EQ(customStatusNames(customStatusesWithout(twins, "x")), QStringList{"y"});
   // An edit of a row that is gone changes nothing.
   EXPECT_EQ(customStatusNames(customStatusesWith(twins, 7, customStatusNamed("z"))), customStatusNames(twins));
+}
+
+// The summary's values are words of the interface's language (they were the
+// wire names "pending", "accepted"), French sets its space before the colon,
+// and a code breaks nowhere inside itself.
+TEST(CustomStatuses, SummariesReadInTheInterfaceLanguage) {
+  quelva::CustomStatusMapping status = customStatusNamed(QStringLiteral("Pas de réponse"), QStringLiteral("no-answer-2"));
+  status.status = quelva::OrderStatus::pending;
+  status.paymentStatus = quelva::PaymentStatus::unpaid;
+  const struct {
+    AppLocale locale;
+    const char* shown;
+  } cases[] = {
+      {AppLocale::en, "Status: New • Payment: Unpaid • Code: no-answer-2"},
+      {AppLocale::fr, "Statut\u00a0: Nouveau • Paiement\u00a0: Non payée • Code\u00a0: no-answer-2"},
+  };
+  for (const auto& c : cases) {
+    const auto texts = test_support::runTask(buildTranslations(c.locale));
+    const QString summary = customStatusSummary(status, {status}, *texts);
+    EXPECT_EQ(customStatusBare(summary), QString::fromUtf8(c.shown));
+    const qsizetype code = summary.indexOf(QStringLiteral("no-"));
+    ASSERT_GE(code, 0);
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, summary);
+    for (breaks.toNextBoundary(); breaks.position() >= 0; breaks.toNextBoundary()) {
+      const qsizetype at = breaks.position();
+      EXPECT_FALSE(at > code && at < summary.indexOf(QChar(0x2069), code)) << "a break inside the code at " << at;
+    }
+  }
 }
 
 class CustomStatusesPageTest : public settings_testing::SettingsPageTest {

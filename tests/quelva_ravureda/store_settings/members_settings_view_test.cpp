@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
@@ -143,6 +144,32 @@ TEST_F(MembersSettingsTest, EditMemberSendsTheScopesOfTheChosenRoleAndAreas) {
     return holder->state().store &&
            holder->state().store->members.value(kMembersTestEditor).role == quelva::StoreMemberRole::viewer;
   }));
+}
+
+// Roles read as words of the interface's language on the page and in the
+// role menu (the wire names "editor", "confermer" showed as they stand),
+// while the request still sends the wire name.
+TEST_F(MembersSettingsTest, RolesReadInTheInterfaceLanguage) {
+  openStore(kAtlas, membersTestStore);
+  MembersSettingsView* members = show();
+  ASSERT_TRUE(test_support::waitUntil([&] { return memberActions(kMembersTestEditor).contains(QStringLiteral("edit")); }));
+  QStringList shown;
+  auto* rows = find<SettingsRowList>(QStringLiteral("memberRows"));
+  ASSERT_NE(rows, nullptr);
+  for (int i = 0; i < rows->rowCount(); ++i) shown.append(rows->rowAt(i).subtitle);
+  for (QLabel* label : members->findChildren<QLabel*>()) shown.append(label->text());
+  const QString all = shown.join(u'|');
+  EXPECT_TRUE(all.contains(QStringLiteral("Editor"))) << all.toStdString();
+  for (const char* raw : {"editor", "viewer", "confermer"})
+    EXPECT_FALSE(shown.join(u' ').split(QRegularExpression(QStringLiteral("[\\s|#]+"))).contains(QString::fromLatin1(raw)))
+        << raw << ": " << all.toStdString();
+  FormDialog* dialog = members->openEditDialog(kMembersTestEditor);
+  ASSERT_NE(dialog, nullptr);
+  QComboBox* role = dialog->findChild<SettingsChoiceField*>("memberRole")->combo();
+  QStringList offered;
+  for (int i = 0; i < role->count(); ++i) offered.append(role->itemText(i));
+  EXPECT_EQ(offered, (QStringList{"Editor", "Viewer", "Order confirmer"}));
+  dialog->dismiss();
 }
 
 // A confirmer invitation sends the address and the role alone; a plain 4xx

@@ -421,6 +421,25 @@ TEST_F(SettingsPagesTest, ImagesDialogLaysTheFieldsOutByWidthAndCancelSendsNothi
   EXPECT_TRUE(puts().isEmpty());
 }
 
+// The Arabic page and dialog read the store images' own wording, word for word.
+TEST_F(SettingsPagesTest, ImagesPageAndDialogReadTheirArabicTexts) {
+  window.reset();
+  window = std::make_unique<common_views_test::CommonViewsWindow>(AppLocale::ar, QSize(1000, 800));
+  openStore(kAtlas);
+  auto* images = show<ImagesSettingsView>();
+  QStringList card;
+  for (QLabel* label : images->cardContent()->findChildren<QLabel*>()) card.append(label->text());
+  EXPECT_TRUE(card.contains(QStringLiteral("إدارة صور وأيقونات المتجر"))) << card.join(u'|').toStdString();
+  EXPECT_TRUE(card.contains(QStringLiteral("صورة مربعة تستخدم كأيقونة للمتجر (100×100)"))) << card.join(u'|').toStdString();
+  FormDialog* dialog = images->openImagesDialog();
+  QStringList subtitles;
+  for (QLabel* label : dialog->findChildren<QLabel*>(QStringLiteral("settingsRowSubtitle"))) subtitles.append(label->text());
+  EXPECT_EQ(subtitles, (QStringList{QStringLiteral("صورة مربعة تستخدم كأيقونة للمتجر (100×100)"),
+                                    QStringLiteral("صورة عريضة تستخدم كشعار للمتجر (300×100)")}));
+  dialog->dismiss();
+  ASSERT_TRUE(test_support::waitUntil([&] { return find<FormDialog>(QStringLiteral("imagesDialog")) == nullptr; }));
+}
+
 TEST_F(SettingsPagesTest, IndexImagesPanelSavesBothAddresses) {
   openStore(kAtlas);
   show<ImagesSettingsView>();

@@ -5,9 +5,13 @@
 #include "quelva_ravureda/services/wilaya_lookup.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/partner/widgets/qr_code_payload.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "tests/support/async_helpers.h"
+#include "tests/support/laid_line.h"
 
 #include <gtest/gtest.h>
+
+#include <QGuiApplication>
 
 #include <stdexcept>
 
@@ -170,9 +174,33 @@ TEST(StoreListRowsTest, BranchesAndTheirPlace) {
   algiers = editedBranch(algiers, QStringLiteral("Rue 2"), QStringLiteral("16"), QStringLiteral("01"));
   EXPECT_EQ(algiers.zip, QStringLiteral("16000"));
   EXPECT_EQ(algiers.country, QStringLiteral("DZ"));
-  EXPECT_EQ(branchPlaceText(algiers, *en),
-            getStateByCode(QStringLiteral("16"))->name + QStringLiteral(", ") +
-                getCitiesByStateCode(QStringLiteral("16")).first().name);
+  // One script per place, the interface's, each name isolated: an English
+  // row read "Ain Benian ,الجزائر" (an Arabic wilaya before a Latin commune).
+  const struct {
+    AppLocale locale;
+    const char* wilaya;
+    const char* commune;
+  } places[] = {{AppLocale::en, "Alger", "Ain Benian"}, {AppLocale::fr, "Alger", "Ain Benian"},
+                {AppLocale::ar, "الجزائر", "عين بنيان"}};
+  for (const auto& place : places) {
+    const auto texts = test_support::runTask(buildTranslations(place.locale));
+    const QString shown = branchPlaceText(algiers, *texts);
+    EXPECT_EQ(shown, isolatedText(QString::fromUtf8(place.wilaya)) + QStringLiteral(", ") +
+                         isolatedText(QString::fromUtf8(place.commune)));
+    // Read in the interface's direction, the comma follows the wilaya.
+    const Qt::LayoutDirection direction = place.locale == AppLocale::ar ? Qt::RightToLeft : Qt::LeftToRight;
+    const QList<qreal> xs = test_support::cursorXs(shown, QGuiApplication::font(), direction, 400);
+    const qsizetype comma = shown.indexOf(u',');
+    const qreal wilayaEdge = xs[shown.indexOf(QString::fromUtf8(place.wilaya)) + 1];
+    const qreal communeEdge = xs[shown.indexOf(QString::fromUtf8(place.commune)) + 1];
+    if (direction == Qt::LeftToRight) {
+      EXPECT_LT(wilayaEdge, xs[comma]);
+      EXPECT_GT(communeEdge, xs[comma]);
+    } else {
+      EXPECT_GT(wilayaEdge, xs[comma]);
+      EXPECT_LT(communeEdge, xs[comma]);
+    }
+  }
 
   quelva::EmbaddedAddress unknown = algiers;
   unknown.city.reset();

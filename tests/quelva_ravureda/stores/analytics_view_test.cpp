@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
@@ -280,6 +282,33 @@ TEST_F(AnalyticsViewTest, TheFinancialFiguresStackWhenTheirCardIsNarrowerThanFiv
     return card->width() < 500 && revenues && costs && revenues->y() != costs->y();
   }));
   EXPECT_EQ(figures().first->x(), figures().second->x()) << "one column";
+}
+
+// In Arabic every card's figure starts at the right, under its caption; the
+// digits set it at the left. Its ink lies in the right half of its label.
+TEST_F(AnalyticsViewTest, FiguresStartUnderTheirCaptionInArabic) {
+  open(AppLocale::ar, {420, 900});
+  ASSERT_TRUE(quiet(6));
+  QList<QLabel*> figures;
+  ASSERT_TRUE(test_support::waitUntil([&] {
+    figures = view->findChildren<QLabel*>(QStringLiteral("analyticsFigureValue")) +
+              view->findChildren<QLabel*>(QStringLiteral("financialValue"));
+    return figures.size() >= 5;
+  }));
+  test_support::drainEvents();
+  for (QLabel* figure : figures) {
+    if (!figure->isVisible() || figure->width() < 120) continue;
+    const QImage image = figure->grab().toImage();
+    int first = image.width();
+    for (int x = 0; x < image.width() && first == image.width(); ++x)
+      for (int y = 0; y < image.height(); ++y)
+        if (image.pixel(x, y) != image.pixel(0, 0)) {
+          first = x;
+          break;
+        }
+    EXPECT_GT(first, figure->width() / 2) << figure->text().toStdString() << " starts at " << first << " of "
+                                          << figure->width();
+  }
 }
 
 }  // namespace

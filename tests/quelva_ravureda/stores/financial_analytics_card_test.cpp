@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 namespace ravureda {
 namespace {
 
@@ -42,6 +44,29 @@ TEST(FinancialChart, PlotsTheRevenueDaysWithZeroForMissingCosts) {
   EXPECT_TRUE(right[1].contains(QStringLiteral("0"))) << right[1].toStdString();
   EXPECT_TRUE(right[1].endsWith(QStringLiteral("\n2024-05-14")));
   EXPECT_FALSE(chart->grab().isNull());
+}
+
+// The days under the chart stay whole: the last one, under the right end of
+// the plot, was cut at the chart's edge ("17/1").
+TEST(FinancialChart, TheLastDayLabelStaysInsideTheChart) {
+  for (const AppLocale locale : {AppLocale::en, AppLocale::ar}) {
+    common_views_test::CommonViewsWindow screen(locale, {500, 400});
+    quelva::FinancialTimelineData data;
+    for (const QString& key : financialTestKeys(5)) data.revenues.insert(key, 100);
+    FinancialChart chart(data);
+    chart.resize(380, 240);
+    QImage shot(chart.size(), QImage::Format_ARGB32_Premultiplied);
+    shot.fill(Qt::white);
+    chart.render(&shot);
+    // The labels' band, below the plot.
+    int last = -1;
+    for (int y = chart.height() - 40 + 4; y < chart.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x)
+        if (qGray(shot.pixel(x, y)) < 200) last = std::max(last, x);
+    ASSERT_GE(last, 0);
+    EXPECT_LT(last, shot.width() - 1) << "the last label reaches the edge";
+    EXPECT_GT(last, shot.width() - 40) << "the last label is under the plot's end";
+  }
 }
 
 }  // namespace

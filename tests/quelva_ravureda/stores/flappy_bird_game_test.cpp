@@ -1,9 +1,11 @@
 #include "quelva_ravureda/src/stores/views/widgets/flappy_bird_game.h"
 
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
+#include "tests/support/laid_line.h"
 #include "tests/support/screenshots.h"
 #include "timing/test_clock.h"
 
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -173,6 +175,20 @@ TEST(FlappyBirdGameView, StartsOnAClickAndPublishesItsSpeed) {
   test_support::keepScreenshot(screen.window.grab().toImage(), QStringLiteral("flappy_bird_game"));
   EXPECT_DOUBLE_EQ(FlappyBirdGame::speedNotifier().value(), FlappyBirdWorld::kmh(game->world().gameSpeed));
   delete game;
+}
+
+// In a right-to-left window the figure still comes before its unit: the
+// score read "km/h 11" in Arabic.
+TEST(FlappyBirdSpeedText, TheFigureStaysBeforeItsUnitInARightToLeftLine) {
+  const QString shown = flappyBirdSpeedText(10.8);
+  ASSERT_TRUE(shown.contains(QStringLiteral("11 km/h")));
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    const QList<qreal> xs = test_support::cursorXs(shown, QGuiApplication::font(), direction, 400);
+    // Between the two digits, and between "k" and "m": inside each run.
+    const auto digit = shown.indexOf(u'1') + 1;
+    const auto unit = shown.indexOf(u'k') + 1;
+    EXPECT_LT(xs[digit], xs[unit]) << (direction == Qt::RightToLeft ? "rtl" : "ltr");
+  }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -171,6 +172,53 @@ TEST_F(LeaderboardViewTest, ThePodiumStandsSecondFirstThirdAndBadgesFollowTheRan
   EXPECT_EQ(card->property("medalColor").toString(), QStringLiteral("#cd7f32"));
   EXPECT_EQ(view->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^leaderboardCard_"))).size(), 3);
   test_support::keepScreenshot(view->grab().toImage(), QStringLiteral("leaderboard_podium_en"));
+}
+
+// How far `pixel` lies from the colours of a medal's gradient, `light` to `dark`
+// (the sum of the channels' distances to the nearest point between them).
+int leaderboardOffGradient(QRgb pixel, QRgb light, QRgb dark) {
+  const int channels[3][3] = {{qRed(pixel), qRed(light), qRed(dark)},
+                              {qGreen(pixel), qGreen(light), qGreen(dark)},
+                              {qBlue(pixel), qBlue(light), qBlue(dark)}};
+  int best = 3 * 255;
+  for (int step = 0; step <= 64; ++step) {
+    int off = 0;
+    for (const auto& c : channels) off += std::abs(c[0] - (c[1] + (c[2] - c[1]) * step / 64));
+    best = std::min(best, off);
+  }
+  return best;
+}
+
+// The first three carry their medal over the gradient disc: the disc's middle
+// holds ink of other colours than the gradient's (the medal was never drawn).
+TEST_F(LeaderboardViewTest, TheFirstThreeDrawTheirMedalOverTheDisc) {
+  server().overrideRoute("GET", kLeaderboardRoute,
+                         fake_platform::Override::reply(200, quelva::Json::Raw::array({leaderboardTestItem("u1", "Amina", 1, 90),
+                                                                               leaderboardTestItem("u2", "Yacine", 2, 60),
+                                                                               leaderboardTestItem("u3", "Sara", 3, 30)})));
+  open({420, 900});
+  ASSERT_TRUE(settled());
+  const QRgb gradients[3][2] = {{0xFFFFD700, 0xFFFFA500}, {0xFFC0C0C0, 0xFF8C8C8C}, {0xFFCD7F32, 0xFF8B4513}};
+  for (int place = 1; place <= 3; ++place) {
+    QWidget* card = view->findChild<QWidget*>(QStringLiteral("leaderboardCard_u%1").arg(place));
+    ASSERT_NE(card, nullptr) << place;
+    const QImage image = card->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QRgb light = gradients[place - 1][0];
+    const QRgb dark = gradients[place - 1][1];
+    // The disc: every pixel of the gradient's own colours.
+    QRect disc;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width() / 3; ++x)
+        if (leaderboardOffGradient(image.pixel(x, y), light, dark) < 6) disc |= QRect(x, y, 1, 1);
+    ASSERT_GT(disc.width(), 20) << place;
+    const QRect middle = disc.adjusted(disc.width() / 4, disc.height() / 4, -disc.width() / 4, -disc.height() / 4);
+    int ink = 0;
+    for (int y = middle.top(); y <= middle.bottom(); ++y)
+      for (int x = middle.left(); x <= middle.right(); ++x)
+        if (leaderboardOffGradient(image.pixel(x, y), light, dark) > 60) ++ink;
+    EXPECT_GT(ink, middle.width() * middle.height() / 20) << place;
+  }
+  test_support::keepScreenshot(view->grab().toImage(), QStringLiteral("leaderboard_medals_en"));
 }
 
 // The chips lay their label out by advance and clip it to their contents:

@@ -376,5 +376,37 @@ TEST(NavigationSidebarItemTest, ALabelWithoutBadgeUsesTheRowUpToItsEnd) {
   }
 }
 
+// A short label in a wide row (the narrow window's "More" sheet) sits beside
+// its glyph in both directions: in Arabic it was drawn at the far left.
+TEST(NavigationSidebarItemTest, AShortLabelSitsBesideItsGlyph) {
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    NavigationSidebarItem::Options options;
+    options.label = QStringLiteral("Analytics");
+    NavigationSidebarItem item(options);
+    item.setLayoutDirection(direction);
+    item.resize(400, 44);
+    QImage shot(item.size(), QImage::Format_ARGB32_Premultiplied);
+    shot.fill(Qt::white);
+    item.render(&shot);
+    const bool rtl = direction == Qt::RightToLeft;
+    int first = shot.width();
+    int last = -1;
+    for (int x = 0; x < shot.width(); ++x) {
+      if (rtl ? x >= shot.width() - 48 : x < 48) continue;
+      for (int y = 0; y < shot.height(); ++y)
+        if (qGray(shot.pixel(x, y)) < 200) {
+          first = std::min(first, x);
+          last = std::max(last, x);
+        }
+    }
+    ASSERT_GE(last, 0);
+    if (rtl) {
+      EXPECT_GT(last, shot.width() - 48 - 16) << "ink " << first << ".." << last;
+    } else {
+      EXPECT_LT(first, 48 + 16) << "ink " << first << ".." << last;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ravureda

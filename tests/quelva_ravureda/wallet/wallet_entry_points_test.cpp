@@ -11,7 +11,9 @@
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -92,6 +94,33 @@ TEST(WalletEntryPoints, CardShowsTheUserAndItsActions) {
   fixture.active = false;
   fixture.changed();
   EXPECT_FALSE(card->isVisibleTo(&window.window));
+}
+
+// In an Arabic card the figure and a Latin name start at the right, under the
+// caption and beside the avatar; in an English one at the left.
+TEST(WalletEntryPoints, CardTextsStartAtTheReadingSide) {
+  for (const AppLocale locale : {AppLocale::ar, AppLocale::en}) {
+    common_views_test::CommonViewsWindow window(locale, {420, 860});
+    WalletEntryFixture fixture;
+    auto* card = new WalletCard({}, {}, fixture.source(), &window.window);
+    fixture.setBalance(1500);
+    fixture.user->name = QStringLiteral("Amina Haddad");
+    fixture.changed();
+    card->setGeometry(0, 0, 400, card->sizeHint().height());
+    card->show();
+    QApplication::processEvents();
+    for (const char* name : {"walletCardBalance", "walletCardName"}) {
+      auto* label = card->findChild<QLabel*>(QString::fromLatin1(name));
+      ASSERT_NE(label, nullptr) << name;
+      ASSERT_GT(label->width(), 150) << name;
+      // Set at the reading side whatever the direction of its own text:
+      // a label otherwise takes the side of its first letter or digit.
+      const bool rtl = locale == AppLocale::ar;
+      EXPECT_TRUE(label->alignment().testFlag(Qt::AlignAbsolute)) << name;
+      EXPECT_TRUE(label->alignment().testFlag(rtl ? Qt::AlignRight : Qt::AlignLeft)) << name;
+      EXPECT_FALSE(label->alignment().testFlag(rtl ? Qt::AlignLeft : Qt::AlignRight)) << name;
+    }
+  }
 }
 
 TEST(WalletEntryPoints, CardsCodeAndScanTakeTheHostsPlugins) {

@@ -32,6 +32,28 @@ TEST(CommonViewsMenuPlacement, BottomLeftHangsFromTheStartCornerAndIsBounded) {
   EXPECT_EQ(menuAttachment(MenuAlignment::topCenter, Qt::RightToLeft).anchorPoint, Qt::AlignTop | Qt::AlignHCenter);
 }
 
+// A card that would run past the layer's bottom opens above its anchor
+// (the store switcher's popup at the foot of the sidebar ran off the window),
+// or is lifted inside the layer when there is no room above either.
+TEST(CommonViewsMenuPlacement, ACardNeverRunsPastTheBottomEdge) {
+  const QSize layer(1000, 800);
+  struct Case {
+    QRect anchor;
+    MenuAlignment alignment;
+    QRect expected;
+  };
+  const Case cases[] = {
+      {QRect(10, 700, 200, 60), MenuAlignment::bottomLeft, QRect(10, 700 - 300, 240, 300)},
+      {QRect(10, 700, 200, 60), MenuAlignment::centerLeft, QRect(10, 500, 240, 300)},
+      {QRect(10, 100, 200, 60), MenuAlignment::bottomLeft, QRect(10, 160, 240, 300)},
+  };
+  for (const Case& c : cases) {
+    const QRect card = menuCardGeometry(c.anchor, {240, 300}, layer, c.alignment, Qt::LeftToRight);
+    EXPECT_EQ(card, c.expected) << c.anchor.y();
+    EXPECT_LE(card.bottom(), layer.height() - 1);
+  }
+}
+
 class MenuTest : public ::testing::Test {
  protected:
   common_views_test::CommonViewsWindow screen{AppLocale::en};

@@ -18,6 +18,7 @@
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 
 #include <QAbstractButton>
 #include <QConicalGradient>
@@ -98,6 +99,8 @@ QWidget* ecoMetricTile(const QString& name, const QString& label, double figure,
   column->addWidget(head);
   auto* value = ecoSummaryLine(ecotrackSummaryFigure(figure), color, 20, true);
   value->setObjectName(name + QStringLiteral("Value"));
+  // Under its caption: the digits would set it at the left in Arabic.
+  placeDataTextAtStart(*value);
   column->addWidget(value);
   return new QuelvaCard(body);
 }

@@ -57,6 +57,11 @@ struct OrderFilterControlContext {
 // anything else as stored.
 [[nodiscard]] QString wilayaFilterLabel(const QString& stored, const Translations& texts);
 
+// Qt lays a menu taller than the screen out in columns from left to right in
+// either direction. In a right-to-left menu this reorders the entries (with
+// blank rows under the last ones) so that the first column stands at the right.
+void mirrorMenuColumns(QMenu& menu);
+
 // The active-filter chip: an icon, the label, and a red clear button. A
 // press on the clear button clears; anywhere else it presses.
 class ActiveFilterChip final : public QWidget {

@@ -244,9 +244,11 @@ void OrderFormShippingPanel::renderChoosers(const OrderFormState& state) {
     communeBox_->clear();
     communeBox_->addItem(QString(), QString());
     const QList<Commune> communes = getCitiesByStateCode(state.shippingState);
+    // The communes in the language of the wilayas above them: one script per address.
+    const QStringList named = wilaya && *wilaya >= 1 ? orderFormTexts().state().cities().value(*wilaya - 1) : QStringList();
     int current = 0;
     for (int i = 0; i < communes.size(); ++i) {
-      communeBox_->addItem(communes[i].code + QStringLiteral("  ") + communes[i].name, QString::number(i + 1));
+      communeBox_->addItem(communes[i].code + QStringLiteral("  ") + named.value(i, communes[i].name), QString::number(i + 1));
       if (!state.shippingState.isEmpty() && !state.shippingCity.isEmpty()) {
         const auto number = orderFormInteger(state.shippingCity);
         if ((number && *number == i + 1) || (!number && communes[i].name == state.shippingCity)) current = i + 1;

@@ -161,6 +161,7 @@ ShippingPriceCreateView::ShippingPriceCreateView(QString storeId, std::optional<
   auto* formColumn = new QVBoxLayout(form_);
   auto* bar = new QHBoxLayout;
   title_ = new QLabel;
+  title_->setObjectName(QStringLiteral("title"));
   submit_ = new QPushButton;
   submit_->setObjectName(QStringLiteral("submit"));
   bar->addWidget(title_, 1);
@@ -225,6 +226,8 @@ ShippingPriceCreateView::ShippingPriceCreateView(QString storeId, std::optional<
     name_->setPlaceholderText(editor.nameLabel());
     regionsSection->setText(editor.regionsSection());
     regionsHint->setText(editor.regionsHint());
+    // A Latin table name starts where an Arabic title would.
+    placeDataTextAtStart(*title_);
   });
   // The rate labels, the title and the country selector follow the
   // language with the form's next drawing.
@@ -246,6 +249,10 @@ void ShippingPriceCreateView::render() {
   if (state.countries != shownCountries_ || state.countriesError != shownCountriesError_) {
     shownCountries_ = state.countries;
     shownCountriesError_ = state.countriesError;
+    rebuildRegions();
+    return;
+  }
+  if (state.stateLists != shownStateLists_) {
     rebuildRegions();
     return;
   }
@@ -381,19 +388,24 @@ void ShippingPriceCreateView::rebuildRegions() {
     delete item;
   }
   const std::optional<QList<quelva::Country>>& countryList = bloc_->state().countries;
-  const auto countryName = [&countryList](const QString& code) {
-    if (!countryList) return code;
-    for (const quelva::Country& country : *countryList)
-      if (country.code == code) return shippingPlaceLocalizedName(country.name, country.locales);
-    return countryList->isEmpty() ? code : shippingPlaceLocalizedName(countryList->first().name, countryList->first().locales);
-  };
+  const QMap<QString, QList<quelva::places::State>>& stateLists = bloc_->state().stateLists;
+  shownStateLists_ = stateLists;
   for (const CountryInputs& country : std::as_const(countries_)) {
+    // The rows name their states once the country's list has come.
+    if (!country.states.isEmpty() && !askedStateLists_.contains(country.code)) {
+      askedStateLists_.append(country.code);
+      bloc_->add(shipping_price_editor_event::LoadStates{country.code});
+    }
+  }
+  for (const CountryInputs& country : std::as_const(countries_)) {
+    const std::optional<QList<quelva::places::State>> stateList =
+        stateLists.contains(country.code) ? std::optional(stateLists.value(country.code)) : std::nullopt;
     auto* card = new QFrame;
     card->setFrameShape(QFrame::StyledPanel);
     card->setObjectName(QStringLiteral("country_") + country.code);
     auto* column = new QVBoxLayout(card);
     auto* head = new QHBoxLayout;
-    head->addWidget(new QLabel(isolatedText(countryName(country.code))), 1);
+    head->addWidget(new QLabel(isolatedText(shippingPlaceShownName(country.code, countryList))), 1);
     auto* remove = new QPushButton(QStringLiteral("✕"));
     head->addWidget(remove);
     column->addLayout(head);
@@ -405,16 +417,29 @@ void ShippingPriceCreateView::rebuildRegions() {
     connect(addStatesButton, &QPushButton::clicked, this, [this, code] { askForStates(code); });
     for (const StateInputs& state : country.states) {
       auto* stateHead = new QHBoxLayout;
-      stateHead->addWidget(new QLabel(state.code), 1);
+      auto* stateName = new QLabel(isolatedText(shippingPlaceShownName(state.code, stateList)));
+      stateName->setObjectName(QStringLiteral("stateName_") + state.code);
+      stateHead->addWidget(stateName, 1);
       auto* removeState = new QPushButton(QStringLiteral("✕"));
       stateHead->addWidget(removeState);
       column->addLayout(stateHead);
       const QString stateCode = state.code;
       connect(removeState, &QPushButton::clicked, this, [this, code, stateCode] { this->removeState(code, stateCode); });
+      // Each rate under its label: a placeholder alone is gone once a figure is typed.
       auto* rates = new QHBoxLayout;
-      for (QLineEdit* edit : {state.home, state.desk, state.pickup}) {
-        rates->addWidget(edit);
+      const QString labels[] = {texts.home(), texts.desk(), texts.pickup()};
+      QLineEdit* const edits[] = {state.home, state.desk, state.pickup};
+      for (int kind = 0; kind < 3; ++kind) {
+        auto* rate = new QVBoxLayout;
+        rate->setSpacing(UiScale::instance().px(2));
+        auto* label = new QLabel(labels[kind]);
+        label->setObjectName(QStringLiteral("rateLabel"));
+        QLineEdit* edit = edits[kind];
+        label->setBuddy(edit);
+        rate->addWidget(label);
+        rate->addWidget(edit);
         edit->show();
+        rates->addLayout(rate, 1);
       }
       column->addLayout(rates);
     }

@@ -12,6 +12,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <exception>
@@ -37,6 +38,16 @@ struct ShippingPriceStatesOffer;
 // language, else the English one, else `name`.
 [[nodiscard]] QString shippingPlaceLocalizedName(const QString& name,
                                                  const std::optional<QMap<QString, QString>>& locales);
+// The name a row shows for the country or state `code` of `list` (countries
+// or one country's states): its localized name, or the code itself while the
+// list is not read or holds no such place.
+template <typename Place>
+[[nodiscard]] QString shippingPlaceShownName(const QString& code, const std::optional<QList<Place>>& list) {
+  if (!list) return code;
+  for (const Place& place : *list)
+    if (place.code == code) return shippingPlaceLocalizedName(place.name, place.locales);
+  return code;
+}
 
 class ShippingPriceCreateView final : public QWidget {
   Q_OBJECT
@@ -95,6 +106,10 @@ class ShippingPriceCreateView final : public QWidget {
   QList<CountryInputs> countries_;
   // What the selector was last built from.
   std::optional<QList<quelva::Country>> shownCountries_;
+  // The state lists the rows were last named from, and the countries whose
+  // list was asked for.
+  QMap<QString, QList<quelva::places::State>> shownStateLists_;
+  QStringList askedStateLists_;
   std::exception_ptr shownCountriesError_;
   int handledOffer_ = 0;
   bool initialized_ = false;

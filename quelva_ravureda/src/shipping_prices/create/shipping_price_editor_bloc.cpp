@@ -51,7 +51,7 @@ bool ShippingPriceStatesOffer::operator==(const ShippingPriceStatesOffer& other)
 bool ShippingPriceEditorState::operator==(const ShippingPriceEditorState& other) const {
   return shippingPriceId == other.shippingPriceId && busy == other.busy && error == other.error &&
          record == other.record && outcome == other.outcome && countries == other.countries &&
-         countriesError == other.countriesError && statesOffer == other.statesOffer;
+         countriesError == other.countriesError && statesOffer == other.statesOffer && stateLists == other.stateLists;
 }
 
 ShippingPriceEditorBloc::ShippingPriceEditorBloc(QString storeId, std::optional<QString> shippingPriceId,
@@ -68,7 +68,11 @@ ShippingPriceEditorBloc::ShippingPriceEditorBloc(QString storeId, std::optional<
 bool ShippingPriceEditorBloc::admit(const ShippingPriceEditorEvent& event) {
   if (std::holds_alternative<shipping_price_editor_event::Load>(event)) return state().isUpdate();
   if (!std::holds_alternative<shipping_price_editor_event::Submit>(event)) return true;
-  return state().canSave() && !isBusy();
+  // A save may wait behind a read of state names, but a second press
+  // before it starts, or while it runs, is ignored.
+  if (!state().canSave() || submitQueued_) return false;
+  submitQueued_ = true;
+  return true;
 }
 
 QCoro::Task<void> ShippingPriceEditorBloc::handle(ShippingPriceEditorEvent event, Run run) {
@@ -78,6 +82,8 @@ QCoro::Task<void> ShippingPriceEditorBloc::handle(ShippingPriceEditorEvent event
     co_await loadCountries(run);
   } else if (auto* offer = std::get_if<shipping_price_editor_event::OfferStates>(&event)) {
     co_await offerStates(std::move(*offer), run);
+  } else if (auto* states = std::get_if<shipping_price_editor_event::LoadStates>(&event)) {
+    co_await loadStates(std::move(states->countryCode), run);
   } else {
     co_await submit(std::get<shipping_price_editor_event::Submit>(std::move(event)), run);
   }
@@ -111,6 +117,7 @@ QCoro::Task<void> ShippingPriceEditorBloc::load(Run run) {
 }
 
 QCoro::Task<void> ShippingPriceEditorBloc::submit(shipping_price_editor_event::Submit submit, Run run) {
+  submitQueued_ = false;
   if (!state().canSave()) co_return;
   ShippingPriceEditorState next = state();
   next.busy = true;
@@ -173,6 +180,7 @@ QCoro::Task<void> ShippingPriceEditorBloc::offerStates(shipping_price_editor_eve
   ShippingPriceStatesOffer answer;
   answer.serial = ++offers_;
   answer.countryCode = offer.countryCode;
+  QList<quelva::places::State> all;
   const quelva::CancelToken token = run.token();
   try {
     quelva::ListOptions options;
@@ -180,6 +188,7 @@ QCoro::Task<void> ShippingPriceEditorBloc::offerStates(shipping_price_editor_eve
     options.params.set(QStringLiteral("countryCode"), offer.countryCode);
     quelva::ListResponse<quelva::places::State> reply = co_await quelva::qv().states().list(options, token);
     if (!run) co_return;
+    all = reply.data;
     for (quelva::places::State& state : reply.data)
       if (!offer.chosen.contains(state.code)) answer.states.append(std::move(state));
   } catch (...) {
@@ -187,8 +196,26 @@ QCoro::Task<void> ShippingPriceEditorBloc::offerStates(shipping_price_editor_eve
   }
   if (!run) co_return;
   ShippingPriceEditorState next = state();
+  if (!answer.error) next.stateLists.insert(offer.countryCode, std::move(all));
   next.statesOffer = std::move(answer);
   run.setState(std::move(next));
+}
+
+QCoro::Task<void> ShippingPriceEditorBloc::loadStates(QString countryCode, Run run) {
+  if (state().stateLists.contains(countryCode)) co_return;
+  const quelva::CancelToken token = run.token();
+  try {
+    quelva::ListOptions options;
+    options.params = quelva::Json::object();
+    options.params.set(QStringLiteral("countryCode"), countryCode);
+    quelva::ListResponse<quelva::places::State> reply = co_await quelva::qv().states().list(options, token);
+    if (!run) co_return;
+    ShippingPriceEditorState next = state();
+    next.stateLists.insert(countryCode, std::move(reply.data));
+    run.setState(std::move(next));
+  } catch (...) {
+    // The rows keep their codes; the states sheet reports its own failure.
+  }
 }
 
 }  // namespace ravureda

@@ -9,6 +9,7 @@
 #include "quelva_ravureda/src/core/bloc.h"
 
 #include <QList>
+#include <QMap>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -73,6 +74,10 @@ struct ShippingPriceEditorState {
   std::optional<QList<quelva::Country>> countries;
   std::exception_ptr countriesError;
   std::optional<ShippingPriceStatesOffer> statesOffer;
+  // Each chosen country's states, by country code, once read: the rows name
+  // their states with them. A country still reading, or whose read failed, is
+  // absent and its rows show the codes.
+  QMap<QString, QList<quelva::places::State>> stateLists;
 
   [[nodiscard]] bool isUpdate() const { return shippingPriceId.has_value(); }
   // An edit whose table never arrived has nothing to save over it: saving
@@ -89,6 +94,10 @@ struct OfferStates {
   QString countryCode;
   QStringList chosen;
 };
+// The states of `countryCode`, read once for the names of its rows.
+struct LoadStates {
+  QString countryCode;
+};
 struct Submit {
   QString name;
   QList<ShippingPriceCountryTexts> countries;
@@ -96,7 +105,8 @@ struct Submit {
 }  // namespace shipping_price_editor_event
 using ShippingPriceEditorEvent =
     std::variant<shipping_price_editor_event::Load, shipping_price_editor_event::LoadCountries,
-                 shipping_price_editor_event::OfferStates, shipping_price_editor_event::Submit>;
+                 shipping_price_editor_event::OfferStates, shipping_price_editor_event::LoadStates,
+                 shipping_price_editor_event::Submit>;
 
 class ShippingPriceEditorBloc final : public Bloc<ShippingPriceEditorState, ShippingPriceEditorEvent> {
   Q_OBJECT
@@ -120,10 +130,13 @@ class ShippingPriceEditorBloc final : public Bloc<ShippingPriceEditorState, Ship
   QCoro::Task<void> submit(shipping_price_editor_event::Submit submit, Run run);
   QCoro::Task<void> loadCountries(Run run);
   QCoro::Task<void> offerStates(shipping_price_editor_event::OfferStates offer, Run run);
+  QCoro::Task<void> loadStates(QString countryCode, Run run);
 
   QString storeId_;
   quelva::ShippingPriceRepository* repository_;
   int offers_ = 0;
+  // A save was admitted and has not started yet.
+  bool submitQueued_ = false;
 };
 
 }  // namespace ravureda

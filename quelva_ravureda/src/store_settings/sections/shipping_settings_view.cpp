@@ -73,8 +73,11 @@ QWidget* shippingSettingsEntry(LineIcon icon, const QString& title, const QStrin
     sub->setTextFormat(Qt::PlainText);
     sub->setObjectName(QStringLiteral("entrySubtitle"));
     sub->setWordWrap(true);
+    placeDataTextAtStart(*sub);
     texts->addWidget(sub);
   }
+  // A Latin name over an Arabic subtitle: both start at the reading side.
+  placeDataTextAtStart(*head);
   line->addLayout(texts, 1);
   if (trailing) line->addWidget(trailing);
   return row;

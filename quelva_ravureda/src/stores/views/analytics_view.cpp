@@ -224,6 +224,8 @@ QWidget* analyticsFigureCard(const QString& title, const QString& value, LineIco
   QLabel* figure = storesLabel(value, theme.textTheme.titleMedium, 700, 18);
   figure->setObjectName(QStringLiteral("analyticsFigureValue"));
   figure->setStyleSheet(QStringLiteral("color:%1;").arg(color.name()));
+  // Under its caption: a figure's digits would set it at the left in Arabic.
+  placeDataTextAtStart(*figure);
   column->addWidget(figure);
   return card;
 }

@@ -254,6 +254,8 @@ class LeaderboardCard final : public QWidget {
       shade.setColorAt(1, medal.dark);
       painter.setBrush(shade);
       painter.drawEllipse(badge);
+      // The medal's emoji brings its own colours, but text is drawn only with a pen.
+      painter.setPen(palette().color(QPalette::WindowText));
       painter.setFont(style.medalFonts[std::size_t(rank_ - 1)]);
     } else {
       painter.setBrush(style.rankFill);

@@ -124,6 +124,35 @@ TEST_F(OrderFilterControlsTest, EachChoiceChangesOnlyItsFieldsAndReloadsOnce) {
   EXPECT_EQ(filters.tags, QStringList{QStringLiteral("VIP")});
 }
 
+// The 58 wilayas run in columns; a right-to-left menu starts them in its
+// rightmost column ("01"-"19" stood in the leftmost one), each column read
+// top to bottom, and keeps every wilaya once.
+TEST_F(OrderFilterControlsTest, TheWilayaColumnsRunFromTheRightInARightToLeftMenu) {
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    QMenu menu;
+    menu.setLayoutDirection(direction);
+    const QList<QAction*> entries = orderFilterMenuEntries(QStringLiteral("shippingState"), context(), &menu);
+    ASSERT_EQ(entries.size(), 58);
+    menu.addActions(entries);
+    mirrorMenuColumns(menu);
+    menu.adjustSize();
+    const QRect first = menu.actionGeometry(entries.first());
+    const QRect second = menu.actionGeometry(entries.at(1));
+    const QRect last = menu.actionGeometry(entries.last());
+    ASSERT_NE(first.x(), last.x()) << "the menu no longer needs columns";
+    EXPECT_EQ(first.x(), second.x());
+    EXPECT_LT(first.y(), second.y());
+    if (direction == Qt::RightToLeft) {
+      EXPECT_GT(first.x(), last.x());
+    } else {
+      EXPECT_LT(first.x(), last.x());
+    }
+    int shown = 0;
+    for (QAction* action : menu.actions()) shown += action->isEnabled() && !action->text().isEmpty() ? 1 : 0;
+    EXPECT_EQ(shown, 58);
+  }
+}
+
 TEST_F(OrderFilterControlsTest, ChipLabelsForValuesOutsideTheLists) {
   filters.sources = {QStringLiteral("tiktok"), QStringLiteral("meta")};
   EXPECT_EQ(chipLabel(QStringLiteral("source")), QStringLiteral("TikTok"));

@@ -450,6 +450,28 @@ TEST_F(OrderFormTest, SavingAnOrderKeepsTheMetadataWrittenMeanwhileAndChangesOnl
   EXPECT_EQ(stored.value("note", RawJson()), "Call before noon");
 }
 
+// The wilaya and its communes are offered in one script, the interface's
+// (an Arabic wilaya listed Latin communes: "Beni Djellil" under "بجاية").
+TEST_F(OrderFormTest, CommunesAreNamedInTheScriptOfTheirWilaya) {
+  const struct {
+    AppLocale locale;
+    const char* wilaya;
+    const char* commune;
+  } cases[] = {{AppLocale::ar, "الجزائر", "عين بنيان"}, {AppLocale::en, "Alger", "Ain Benian"}};
+  for (const auto& c : cases) {
+    common_views_test::CommonViewsWindow screen(c.locale);
+    CreateOrUpdateOrderForm* form = showForm(screen);
+    chooseWilaya(form, 16);
+    auto* wilayas = form->findChild<QComboBox*>(QStringLiteral("wilayaChooser"));
+    auto* communes = form->findChild<QComboBox*>(QStringLiteral("communeChooser"));
+    ASSERT_TRUE(wilayas && communes);
+    EXPECT_TRUE(wilayas->currentText().endsWith(QString::fromUtf8(c.wilaya))) << wilayas->currentText().toStdString();
+    ASSERT_GT(communes->count(), 1);
+    EXPECT_EQ(communes->itemText(1), QStringLiteral("01  ") + QString::fromUtf8(c.commune));
+    EXPECT_EQ(communes->itemData(1).toString(), QStringLiteral("1"));
+  }
+}
+
 TEST_F(OrderFormTest, ANewOrderShowsThePlatformsShippingAndTotalOnceALineIsAdded) {
   for (const AppLocale locale : {AppLocale::en, AppLocale::ar}) {
     timing::TestClock clock;

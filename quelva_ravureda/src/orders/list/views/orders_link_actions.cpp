@@ -277,6 +277,24 @@ FormDialog* confirmCancelLink(QWidget* context, OrdersBloc& bloc, const quelva::
   return dialog;
 }
 
+QString linkedOrdersCountText(qsizetype count) {
+  // The forms in the order zero, one, two, few, many, other; English and
+  // French use only "one" and "other" (French "one" is 0 and 1).
+  const QStringList forms = linkTexts().ordersView().deliveryServices().linkedOrdersCount();
+  const qsizetype hundreds = count % 100;
+  int form = 5;
+  switch (LocaleSettings::instance().currentLocale()) {
+    case AppLocale::ar:
+      if (count <= 2) form = int(count);
+      else if (hundreds >= 3 && hundreds <= 10) form = 3;
+      else if (hundreds >= 11) form = 4;
+      break;
+    case AppLocale::fr: form = count <= 1 ? 1 : 5; break;
+    case AppLocale::en: form = count == 1 ? 1 : 5; break;
+  }
+  return fillTextMarkers(forms.value(form), {{u"count", QString::number(count)}});
+}
+
 FormDialog* confirmCancelSelectedLinks(QWidget* context, OrdersBloc& bloc, const QString& service) {
   const OrdersState& state = bloc.state();
   const qsizetype linked = selectedWithCarrierData(state.selected, state.visible, service).size();
@@ -286,9 +304,7 @@ FormDialog* confirmCancelSelectedLinks(QWidget* context, OrdersBloc& bloc, const
     return nullptr;
   }
   const LinkDialogTexts texts = linkDialogTexts(service);
-  // The count's word is the same English in every language.
-  const QString body = texts.body + QStringLiteral("\n\n") + QString::number(linked) +
-                       (linked == 1 ? QStringLiteral(" order") : QStringLiteral(" orders"));
+  const QString body = texts.body + QStringLiteral("\n\n") + linkedOrdersCountText(linked);
   QPointer<OrdersBloc> holder(&bloc);
   FormDialog* dialog = ordersConfirmDialog(
       context, QStringLiteral("ordersCancelSelectedLinksDialog"), texts.title, body, texts.submit,

@@ -64,6 +64,10 @@ FormDialog* confirmCancelLink(QWidget* context, OrdersBloc& bloc, const quelva::
 // selected order is linked to it.
 FormDialog* confirmCancelSelectedLinks(QWidget* context, OrdersBloc& bloc, const QString& service);
 
+// "3 orders" in the interface's language, in the plural form its grammar
+// gives that number (Arabic has six).
+[[nodiscard]] QString linkedOrdersCountText(qsizetype count);
+
 // The merchant's message for a link notice; empty for one the dialog shows.
 [[nodiscard]] QString linkNoticeText(const OrdersNotice& notice, bool* isError);
 

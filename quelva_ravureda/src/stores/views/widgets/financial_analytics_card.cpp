@@ -15,6 +15,7 @@
 #include "quelva_ravureda/src/widgets/layout_kit.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 
 #include <QBoxLayout>
 #include <QFontMetricsF>
@@ -89,6 +90,8 @@ QWidget* financialSummaryCard(LineIcon glyph, const QColor& color, const QString
   QLabel* figure = storesLabel(value, theme.textTheme.titleMedium, 700);
   figure->setObjectName(QStringLiteral("financialValue"));
   figure->setStyleSheet(QStringLiteral("color:%1;").arg(color.name()));
+  // Under its caption: the amount's digits would set it at the left in Arabic.
+  placeDataTextAtStart(*figure);
   column->addWidget(figure);
   return card;
 }
@@ -191,9 +194,13 @@ void FinancialChart::paintEvent(QPaintEvent*) {
     const QString label = financialBottomLabel(keys_, double(index));
     if (label.isEmpty()) continue;
     const double half = painter.fontMetrics().horizontalAdvance(label) / 2.0;
-    if (xOf(index) - half < labelsEnd + 4) continue;
-    labelsEnd = xOf(index) + half;
-    painter.drawText(QRectF(xOf(index) - 30, area.bottom() + 8, 60, 14), Qt::AlignHCenter | Qt::AlignTop, label);
+    // Under its day, but kept whole inside the chart: the last one was cut
+    // at the right edge ("17/1").
+    const double centre = std::clamp(xOf(index), half + 2, std::max(half + 2, width() - half - 2));
+    if (centre - half < labelsEnd + 4) continue;
+    labelsEnd = centre + half;
+    painter.drawText(QRectF(centre - half - 2, area.bottom() + 8, 2 * half + 4, 14), Qt::AlignHCenter | Qt::AlignTop,
+                     label);
   }
   const double widths[] = {3, 2, 3};
   for (int line = int(series_.size()) - 1; line >= 0; --line) {

@@ -528,7 +528,12 @@ void FlappyBirdGame::paintEvent(QPaintEvent*) {
   };
   line(QString::number(w.counter), 0xFFFFFFFF, 0.035 * H);
   line(QString::number(w.coinCount), kGameGold, 0.035 * H);
-  line(QString::number(gameRound(v)) + QStringLiteral(" km/h"), 0xFF00FF00, 0.032 * H);
+  line(flappyBirdSpeedText(v), 0xFF00FF00, 0.032 * H);
+}
+
+QString flappyBirdSpeedText(double kmh) {
+  // Left-to-right isolate .. pop directional isolate.
+  return QChar(0x2066) + QString::number(gameRound(kmh)) + QStringLiteral(" km/h") + QChar(0x2069);
 }
 
 }  // namespace ravureda

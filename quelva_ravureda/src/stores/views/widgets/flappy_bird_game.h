@@ -127,6 +127,10 @@ class FlappyBirdWorld {
 // what lies above 30, at most 15.
 [[nodiscard]] double backgroundBlurForSpeed(double speed);
 
+// The speed line of the score, "11 km/h": the figure and its unit held in one
+// left-to-right run, so a right-to-left window does not put the unit first.
+[[nodiscard]] QString flappyBirdSpeedText(double kmh);
+
 class FlappyBirdGame final : public QWidget {
   Q_OBJECT
 

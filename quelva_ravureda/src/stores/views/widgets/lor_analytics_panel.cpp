@@ -237,6 +237,7 @@ QWidget* lorPanelFigures(const quelva::LiteOrdersReport& report) {
   for (const auto& [label, count, kind] : kinds) {
     auto* tile = new QVBoxLayout;
     QLabel* value = storesLabel(QString::number(count), theme.textTheme.titleSmall, 700);
+    placeDataTextAtStart(*value);
     value->setStyleSheet(
         QStringLiteral("border-top:3px solid %1;padding-top:2px;").arg(lorPanelKindColor(kind).name(QColor::HexArgb)));
     tile->addWidget(value);

@@ -339,7 +339,9 @@ void NavigationSidebarItem::paintEvent(QPaintEvent*) {
     const double end = options_.trailing ? 44 : 8;
     const QRectF text = rtl ? QRectF(area.left() + end, area.top(), area.width() - 48 - end, area.height())
                             : QRectF(area.left() + 48, area.top(), area.width() - 48 - end, area.height());
-    drawDataText(painter, text.toRect(), Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), options_.label);
+    // Absolute: the painter would mirror the right edge back to the left, away from the icon.
+    drawDataText(painter, text.toRect(), Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft),
+                 options_.label);
   }
 }
 

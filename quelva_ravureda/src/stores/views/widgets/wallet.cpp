@@ -22,6 +22,7 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/partner/widgets/wallet_actions.h"
 #include "quelva_ravureda/src/orders/update/order_form_details_panel.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/progress_spinner.h"
 #include "quelva_ravureda/src/widgets/record_card_delegate.h"
@@ -292,6 +293,12 @@ WalletCard::WalletCard(std::function<void()> onTap, WalletCardActions actions, W
   });
   column->addLayout(userRow);
   outer->addWidget(body_);
+  // The figure and a Latin name would sit at the left of an Arabic card, away
+  // from the caption above and the avatar beside them: all start where the
+  // caption does, in either direction.
+  bindTexts(this, [this] {
+    for (QLabel* line : {balance_, name_, email_}) placeDataTextAtStart(*line);
+  });
   if (source_.watch) source_.watch(this, [this] { render(); });
   render();
 }

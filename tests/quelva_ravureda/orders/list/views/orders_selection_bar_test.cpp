@@ -3,10 +3,12 @@
 // dialog with the selection kept.
 
 #include "quelva_ravureda/src/orders/list/views/orders_selection_bar.h"
+#include "quelva_ravureda/src/orders/list/views/orders_link_actions.h"
 
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "tests/quelva_ravureda/orders/orders_screen_fixture.h"
+#include "tests/support/async_helpers.h"
 
 #include <algorithm>
 
@@ -85,6 +87,30 @@ TEST_F(OrdersSelectionBarTest, TheCarrierMenuPlacesTheCancelledLinksAndAFailedDe
                           [&](const OrderRef& order) { return order->id == second->id; }))
       << "a failure keeps the order that failed selected";
   EXPECT_LE(kept_selection.size(), 2);
+}
+
+// The count under the cancelled links' question is in the interface's
+// language, in the form its grammar gives the number (it was " orders" in
+// English in every language).
+TEST(LinkedOrdersCountText, EachLanguageTakesItsPluralForm) {
+  struct Case {
+    AppLocale locale;
+    qsizetype count;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {AppLocale::en, 1, "1 order"},      {AppLocale::en, 2, "2 orders"},     {AppLocale::en, 0, "0 orders"},
+      {AppLocale::fr, 1, "1 commande"},   {AppLocale::fr, 0, "0 commande"},   {AppLocale::fr, 12, "12 commandes"},
+      {AppLocale::ar, 1, "طلب واحد"},     {AppLocale::ar, 2, "طلبان"},        {AppLocale::ar, 3, "3 طلبات"},
+      {AppLocale::ar, 10, "10 طلبات"},    {AppLocale::ar, 11, "11 طلبًا"},    {AppLocale::ar, 99, "99 طلبًا"},
+      {AppLocale::ar, 100, "100 طلب"},    {AppLocale::ar, 103, "103 طلبات"},
+  };
+  const AppLocale before = LocaleSettings::instance().currentLocale();
+  for (const Case& c : cases) {
+    test_support::runTask(LocaleSettings::instance().setLocale(c.locale));
+    EXPECT_EQ(linkedOrdersCountText(c.count), QString::fromUtf8(c.shown)) << c.count;
+  }
+  test_support::runTask(LocaleSettings::instance().setLocale(before));
 }
 
 }  // namespace
