@@ -172,7 +172,7 @@ QCoro::Task<DispatchBulkNotice> EcomanagerBulkSession::resend(int row, Ecomanage
   const auto& texts = ecomanagerBulkTexts().ecotrack();
   std::optional<LaravelValidationError> refused;
   if (failure)
-    refused = dispatchBulkFailureOf(failure);
+    refused = readCarrierFailure(failure, dispatchBulkFailureRules()).asError();
   else if (!read.failures.isEmpty())
     refused = read.failures.first().second;
   if (refused) {

@@ -85,14 +85,16 @@ QString MaystroBulkSend::unrecordedText() const {
       QStringLiteral("Maystro"));
 }
 
-CarrierBulkSend::RunFailure MaystroBulkSend::runFailure(const std::exception_ptr& error) const {
-  const auto& errors = maystroBulkTexts().errors();
-  return RunFailure{errors.unexpectedErrorWithError(carrierBulkErrorForm(error)), errors.unexpectedError()};
+CarrierFailureRules maystroBulkFailureRules(CarrierBulkSend::FailureOf failure) {
+  CarrierFailureRules rules;
+  rules.byKind = false;
+  rules.other = CarrierFailureRules::Other::quoted;
+  if (failure == CarrierBulkSend::FailureOf::run) rules.unexpected = maystroBulkTexts().errors().unexpectedError();
+  rules.otherLine = [](const QString& text) { return maystroBulkTexts().errors().unexpectedErrorWithError(text); };
+  return rules;
 }
 
-CarrierBulkSend::RowFailure MaystroBulkSend::singleFailure(const std::exception_ptr& error) const {
-  return RowFailure{maystroBulkTexts().errors().unexpectedErrorWithError(carrierBulkErrorForm(error)), std::nullopt};
-}
+CarrierFailureRules MaystroBulkSend::failureRules(FailureOf failure) const { return maystroBulkFailureRules(failure); }
 
 }  // namespace ravureda
 

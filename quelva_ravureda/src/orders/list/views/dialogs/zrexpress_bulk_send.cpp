@@ -16,8 +16,6 @@ namespace {
 
 const Translations& zrexpressBulkTexts() { return LocaleSettings::instance().currentTranslations(); }
 
-QString zrexpressBulkWithoutPrefix(QString text) { return text.remove(QStringLiteral("Exception: ")); }
-
 }  // namespace
 
 std::optional<QString> zrexpressBulkRowTracking(const quelva::JsonObject& row) {
@@ -161,23 +159,18 @@ QString ZrexpressBulkSend::unrecordedText() const {
   return zrexpressBulkTexts().ordersView().dialogs().bulk().parcelNotRecorded(QStringLiteral("ZR Express"));
 }
 
-CarrierBulkSend::RunFailure ZrexpressBulkSend::runFailure(const std::exception_ptr& error) const {
-  const QString text = zrexpressBulkWithoutPrefix(carrierBulkErrorForm(error));
-  return RunFailure{text, text};
+CarrierFailureRules zrexpressBulkRunFailureRules() {
+  // A run's request: whatever failed, as the carrier quotes it, without its
+  // "Exception: ".
+  CarrierFailureRules rules;
+  rules.byKind = false;
+  rules.other = CarrierFailureRules::Other::quoted;
+  rules.otherLine = [](QString text) { return text.remove(QStringLiteral("Exception: ")); };
+  return rules;
 }
 
-CarrierBulkSend::RowFailure ZrexpressBulkSend::singleFailure(const std::exception_ptr& error) const {
-  const Translations& texts = zrexpressBulkTexts();
-  try {
-    std::rethrow_exception(error);
-  } catch (const quelva::QuelvaValidationException& refused) {
-    return RowFailure{refused.messages().value(0, texts.zrexpress().errors().unexpected()),
-                      carrierBulkViolationFields(refused)};
-  } catch (const quelva::HttpError& failed) {
-    return RowFailure{formatZrexpressErrorMessage(zrexpressHttpErrorMessage(failed, texts), texts), std::nullopt};
-  } catch (...) {
-    return RowFailure{texts.zrexpress().errors().unexpectedWithError(carrierBulkErrorForm(error)), std::nullopt};
-  }
+CarrierFailureRules ZrexpressBulkSend::failureRules(FailureOf failure) const {
+  return failure == FailureOf::run ? zrexpressBulkRunFailureRules() : zrexpressFailureRules(zrexpressBulkTexts());
 }
 
 }  // namespace ravureda
