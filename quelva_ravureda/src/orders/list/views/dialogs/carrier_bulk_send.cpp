@@ -184,6 +184,21 @@ void CarrierBulkSend::applyCheck(int index, DispatchCheck check) {
   emit changed();
 }
 
+bool CarrierBulkSend::takesRequest(int index, const QString& logLine) const {
+  if (index < 0 || index >= rows_.size()) return false;
+  const CarrierBulkStatus status = rows_.at(index).status;
+  if (status == CarrierBulkStatus::success || status == CarrierBulkStatus::skipped) return false;
+  log(logLine + orderOf(index).id);
+  return true;
+}
+
+QList<quelva::Order> CarrierBulkSend::ordersOf(const QList<int>& rows) const {
+  QList<quelva::Order> orders;
+  orders.reserve(rows.size());
+  for (const int index : rows) orders << orderOf(index);
+  return orders;
+}
+
 bool CarrierBulkSend::resetRow(int index) {
   if (index < 0 || index >= rows_.size()) return false;
   CarrierBulkRow& row = rows_[index];

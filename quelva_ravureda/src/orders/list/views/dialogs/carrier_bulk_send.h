@@ -167,6 +167,18 @@ class CarrierBulkSend : public QObject {
   // The row's request was replaced: back to pending, unless it is settled.
   // False when nothing changed.
   bool resetRow(int row);
+  // The edit dialog saved: the row takes `request` (in `requests`, the
+  // carrier's requests beside the rows) and is pending again, unless it is
+  // settled; `logLine` and the order id go to the log.
+  template <typename Request>
+  void replaceRequest(QList<Request>& requests, int row, Request request, const QString& logLine) {
+    if (!takesRequest(row, logLine)) return;
+    requests[row] = std::move(request);
+    resetRow(row);
+    emit changed();
+  }
+  // The orders of the given rows, in their order.
+  [[nodiscard]] QList<quelva::Order> ordersOf(const QList<int>& rows) const;
   void log(const QString& message) const;
   [[nodiscard]] const quelva::Order& orderOf(int row) const { return *rows_.at(row).order; }
   // A row that starts skipped.
@@ -176,6 +188,7 @@ class CarrierBulkSend : public QObject {
   void startFromLedger();
 
  private:
+  [[nodiscard]] bool takesRequest(int row, const QString& logLine) const;
   void applyReply(const QList<int>& batch, const quelva::DeliveryBulkSendApiResult& reply);
   void fail(int row, RowFailure failure);
 

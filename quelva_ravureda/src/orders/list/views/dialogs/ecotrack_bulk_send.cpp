@@ -115,22 +115,13 @@ quelva::EcotrackOrderCreateRequest EcotrackBulkSend::outgoing(int row) const {
 }
 
 void EcotrackBulkSend::updateOrderRequest(int row, quelva::ParcelCreate request) {
-  if (row < 0 || row >= requests_.size()) return;
-  const CarrierBulkStatus status = rows().at(row).status;
-  if (status == CarrierBulkStatus::success || status == CarrierBulkStatus::skipped) return;
-  log(QStringLiteral("Updating parcel for order ") + orderOf(row).id);
-  requests_[row] = std::move(request);
-  resetRow(row);
-  emit changed();
+  replaceRequest(requests_, row, std::move(request), QStringLiteral("Updating parcel for order "));
 }
 
 QCoro::Task<quelva::DeliveryBulkSendApiResult> EcotrackBulkSend::sendMany(QList<int> rows) {
-  QList<quelva::Order> orders;
+  const QList<quelva::Order> orders = ordersOf(rows);
   QList<quelva::EcotrackOrderCreateRequest> requests;
-  for (const int row : std::as_const(rows)) {
-    orders << orderOf(row);
-    requests << outgoing(row);
-  }
+  for (const int row : std::as_const(rows)) requests << outgoing(row);
   log(QStringLiteral("Sending %1 orders to Ecotrack").arg(orders.size()));
   quelva::EcotrackDeliveryService service(store().integrations.ecotrack.value_or(quelva::EcotrackDeliveryIntegration{}),
                                           quelva::qv().client(), store().id);

@@ -42,12 +42,9 @@ DispatchBulkAddress MaystroBulkSend::addressOf(int row) const {
 }
 
 QCoro::Task<quelva::DeliveryBulkSendApiResult> MaystroBulkSend::sendMany(QList<int> rows) {
-  QList<quelva::Order> orders;
+  const QList<quelva::Order> orders = ordersOf(rows);
   QList<quelva::MaystroCreateOrderRequest> requests;
-  for (const int row : std::as_const(rows)) {
-    orders << orderOf(row);
-    requests << requests_.at(row);
-  }
+  for (const int row : std::as_const(rows)) requests << requests_.at(row);
   quelva::MaystroDeliveryService service = maystroBulkService(store());
   quelva::DeliveryBulkSendApiResult result = co_await service.sendMany(orders, requests);
   co_return result;

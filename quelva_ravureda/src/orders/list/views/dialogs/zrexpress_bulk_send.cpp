@@ -88,22 +88,13 @@ DispatchBulkAddress ZrexpressBulkSend::addressOf(int row) const {
 }
 
 void ZrexpressBulkSend::updateOrderRequest(int row, quelva::ZrexpressParcelCreateRequest request) {
-  if (row < 0 || row >= requests_.size()) return;
-  const CarrierBulkStatus status = rows().at(row).status;
-  if (status == CarrierBulkStatus::success || status == CarrierBulkStatus::skipped) return;
-  log(QStringLiteral("Updating request for order ") + orderOf(row).id);
-  requests_[row] = std::move(request);
-  resetRow(row);
-  emit changed();
+  replaceRequest(requests_, row, std::move(request), QStringLiteral("Updating request for order "));
 }
 
 QCoro::Task<quelva::DeliveryBulkSendApiResult> ZrexpressBulkSend::sendMany(QList<int> rows) {
-  QList<quelva::Order> orders;
+  const QList<quelva::Order> orders = ordersOf(rows);
   QList<quelva::ZrexpressParcelCreateRequest> requests;
-  for (const int row : std::as_const(rows)) {
-    orders << orderOf(row);
-    requests << requests_.at(row);
-  }
+  for (const int row : std::as_const(rows)) requests << requests_.at(row);
   log(QStringLiteral("Sending %1 orders to ZR Express").arg(orders.size()));
   quelva::ZrexpressDeliveryService service(
       store().integrations.zrexpress.value_or(quelva::ZrexpressDeliveryIntegration{}), quelva::qv().client(),
