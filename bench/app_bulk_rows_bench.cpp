@@ -215,8 +215,7 @@ class CarrierBulkBenchSend final : public ravureda::CarrierBulkSend {
   [[nodiscard]] QString skippedText(const quelva::JsonObject&) const override { return QStringLiteral("Skipped"); }
   [[nodiscard]] QString noReplyText() const override { return QStringLiteral("No reply"); }
   [[nodiscard]] QString unrecordedText() const override { return QStringLiteral("Not recorded"); }
-  [[nodiscard]] RunFailure runFailure(const std::exception_ptr&) const override { return {}; }
-  [[nodiscard]] RowFailure singleFailure(const std::exception_ptr&) const override { return {}; }
+  [[nodiscard]] ravureda::CarrierFailureRules failureRules(FailureOf) const override { return {}; }
 
  private:
   static QList<quelva::Order> carrierBulkBenchOrders() {

@@ -401,31 +401,59 @@ void CarrierBulkView::render() {
   rows_->setRows(painted);
 }
 
-QCoro::Task<QPointer<FormDialog>> openBulkSendToEcotrackDialog(QWidget* context, QList<quelva::Order> orders,
-                                                               quelva::Store store) {
-  const QPointer<QWidget> screen(context);
-  if (!context) co_return QPointer<FormDialog>();
-  const auto& texts = carrierBulkDialogTexts().ordersView().dialogs().ecotrack();
-  if (!store.integrations.ecotrack || !store.integrations.ecotrack->active) {
-    SnackbarContextX::showErrorSnackBar(context, texts.storeNotConnected());
-    co_return QPointer<FormDialog>();
+namespace {
+
+using CarrierBulkSendMaker = std::function<QCoro::Task<std::unique_ptr<CarrierBulkSend>>(QList<quelva::Order>, quelva::Store)>;
+
+// Refuses an inactive integration (`notConnected`) and an empty selection
+// (`noOrders`) in snack bars, then makes the carrier's send, whose failure
+// reads in a snack bar too; none then, or when the screen went meanwhile.
+QCoro::Task<std::unique_ptr<CarrierBulkSend>> makeCarrierBulkSend(QPointer<QWidget> screen, bool active,
+                                                                   QString notConnected, QString noOrders,
+                                                                   QList<quelva::Order> orders, quelva::Store store,
+                                                                   CarrierBulkSendMaker make) {
+  if (!screen) co_return std::unique_ptr<CarrierBulkSend>();
+  if (!active) {
+    SnackbarContextX::showErrorSnackBar(screen, notConnected);
+    co_return std::unique_ptr<CarrierBulkSend>();
   }
   if (orders.isEmpty()) {
-    SnackbarContextX::showInfoSnackBar(context, texts.noOrdersSelected());
-    co_return QPointer<FormDialog>();
+    SnackbarContextX::showInfoSnackBar(screen, noOrders);
+    co_return std::unique_ptr<CarrierBulkSend>();
   }
-  std::unique_ptr<EcotrackBulkSend> made;
+  std::unique_ptr<CarrierBulkSend> made;
   std::exception_ptr failure;
   try {
-    made = co_await EcotrackBulkSend::create(orders, store);
+    made = co_await make(std::move(orders), std::move(store));
   } catch (...) {
     failure = std::current_exception();
   }
-  if (!screen) co_return QPointer<FormDialog>();
-  if (failure) {
-    SnackbarContextX::showErrorSnackBar(screen, errorText(failure));
-    co_return QPointer<FormDialog>();
-  }
+  if (!screen) co_return std::unique_ptr<CarrierBulkSend>();
+  if (failure) SnackbarContextX::showErrorSnackBar(screen, errorText(failure));
+  co_return made;
+}
+
+QCoro::Task<std::unique_ptr<CarrierBulkSend>> makeEcotrackBulkSendOf(QList<quelva::Order> orders, quelva::Store store) {
+  std::unique_ptr<CarrierBulkSend> made = co_await EcotrackBulkSend::create(std::move(orders), std::move(store));
+  co_return made;
+}
+
+QCoro::Task<std::unique_ptr<CarrierBulkSend>> makeZrexpressBulkSendOf(QList<quelva::Order> orders, quelva::Store store) {
+  std::unique_ptr<CarrierBulkSend> made = co_await ZrexpressBulkSend::create(std::move(orders), std::move(store));
+  co_return made;
+}
+
+}  // namespace
+
+QCoro::Task<QPointer<FormDialog>> openBulkSendToEcotrackDialog(QWidget* context, QList<quelva::Order> orders,
+                                                               quelva::Store store) {
+  const QPointer<QWidget> screen(context);
+  const auto& texts = carrierBulkDialogTexts().ordersView().dialogs().ecotrack();
+  const bool active = store.integrations.ecotrack && store.integrations.ecotrack->active;
+  std::unique_ptr<CarrierBulkSend> made = co_await makeCarrierBulkSend(
+      screen, active, texts.storeNotConnected(), texts.noOrdersSelected(), std::move(orders), std::move(store),
+      makeEcotrackBulkSendOf);
+  if (!made || !screen) co_return QPointer<FormDialog>();
   CarrierBulkDialogSpec spec;
   spec.title = [] { return carrierBulkDialogTexts().app().orders().dialogs().ecotrack().sendEcotrack(); };
   spec.parts.countLine = [](const CarrierBulkSend& send) {
@@ -458,28 +486,12 @@ QCoro::Task<QPointer<FormDialog>> openBulkSendToEcotrackDialog(QWidget* context,
 QCoro::Task<QPointer<FormDialog>> openBulkSendToZrexpressDialog(QWidget* context, QList<quelva::Order> orders,
                                                                 quelva::Store store) {
   const QPointer<QWidget> screen(context);
-  if (!context) co_return QPointer<FormDialog>();
   const auto& texts = carrierBulkDialogTexts().zrexpress().bulkSend();
-  if (!store.integrations.zrexpress || !store.integrations.zrexpress->active) {
-    SnackbarContextX::showErrorSnackBar(context, texts.notConnected());
-    co_return QPointer<FormDialog>();
-  }
-  if (orders.isEmpty()) {
-    SnackbarContextX::showInfoSnackBar(context, texts.noOrdersSelected());
-    co_return QPointer<FormDialog>();
-  }
-  std::unique_ptr<ZrexpressBulkSend> made;
-  std::exception_ptr failure;
-  try {
-    made = co_await ZrexpressBulkSend::create(orders, store);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!screen) co_return QPointer<FormDialog>();
-  if (failure) {
-    SnackbarContextX::showErrorSnackBar(screen, errorText(failure));
-    co_return QPointer<FormDialog>();
-  }
+  const bool active = store.integrations.zrexpress && store.integrations.zrexpress->active;
+  std::unique_ptr<CarrierBulkSend> made = co_await makeCarrierBulkSend(
+      screen, active, texts.notConnected(), texts.noOrdersSelected(), std::move(orders), std::move(store),
+      makeZrexpressBulkSendOf);
+  if (!made || !screen) co_return QPointer<FormDialog>();
   CarrierBulkDialogSpec spec;
   spec.title = [] { return carrierBulkDialogTexts().zrexpress().bulkSend().title(); };
   spec.parts.countLine = [](const CarrierBulkSend& send) {

@@ -47,33 +47,6 @@ std::optional<QString> carrierBulkReplyText(const quelva::Json& value) {
   return text;
 }
 
-QString carrierBulkErrorForm(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const quelva::DeliveryException& failure) {
-    return failure.toString();
-  } catch (const quelva::StateError& failure) {
-    return failure.toString();
-  } catch (...) {
-    return errorText(error);
-  }
-}
-
-std::optional<LaravelValidationError::FieldErrors> carrierBulkViolationFields(
-    const quelva::QuelvaValidationException& refused) {
-  LaravelValidationError::FieldErrors fields;
-  for (const quelva::QuelvaViolation& violation : refused.errors()) {
-    if (!violation.field || violation.field->isEmpty()) continue;
-    auto at = std::find_if(fields.begin(), fields.end(), [&](const auto& entry) { return entry.first == *violation.field; });
-    if (at == fields.end())
-      fields.append({*violation.field, {violation.message}});
-    else
-      at->second << violation.message;
-  }
-  if (fields.isEmpty()) return std::nullopt;
-  return fields;
-}
-
 std::optional<QString> carrierBulkReplyKey(const quelva::JsonObject& row) {
   if (std::optional<QString> reference = carrierBulkReplyText(row.value(QStringLiteral("reference")))) return reference;
   return carrierBulkReplyText(row.value(QStringLiteral("externalId")));
@@ -211,6 +184,21 @@ void CarrierBulkSend::applyCheck(int index, DispatchCheck check) {
   emit changed();
 }
 
+bool CarrierBulkSend::takesRequest(int index, const QString& logLine) const {
+  if (index < 0 || index >= rows_.size()) return false;
+  const CarrierBulkStatus status = rows_.at(index).status;
+  if (status == CarrierBulkStatus::success || status == CarrierBulkStatus::skipped) return false;
+  log(logLine + orderOf(index).id);
+  return true;
+}
+
+QList<quelva::Order> CarrierBulkSend::ordersOf(const QList<int>& rows) const {
+  QList<quelva::Order> orders;
+  orders.reserve(rows.size());
+  for (const int index : rows) orders << orderOf(index);
+  return orders;
+}
+
 bool CarrierBulkSend::resetRow(int index) {
   if (index < 0 || index >= rows_.size()) return false;
   CarrierBulkRow& row = rows_[index];
@@ -288,15 +276,17 @@ QCoro::Task<void> CarrierBulkSend::sendAll() {
     if (!self) co_return;
     if (failure) {
       log(QStringLiteral("Error calling sendMany service: ") + errorLogText(failure));
-      const RunFailure run = runFailure(failure);
-      globalError_ = run.global;
+      const CarrierFailureRules rules = failureRules(FailureOf::run);
+      const CarrierFailure run = readCarrierFailure(failure, rules);
+      globalError_ = run.text;
+      const QString rowText = run.unexpected && !rules.unexpected.isEmpty() ? rules.unexpected : run.text;
       // No answer in time: the carrier may hold any of the parcels.
       const bool unknown = isDispatchOutcomeUnknown(failure);
       // Rows settled meanwhile (an edit, a single send) keep their result.
       for (const int index : std::as_const(accepted)) {
         const CarrierBulkStatus status = rows_.at(index).status;
         if (status != CarrierBulkStatus::validating && status != CarrierBulkStatus::sending) continue;
-        fail(index, RowFailure{unknown ? dispatchRowOutcomeUnknownText() : run.row, std::nullopt});
+        fail(index, RowFailure{unknown ? dispatchRowOutcomeUnknownText() : rowText, std::nullopt});
         rows_[index].outcomeUnknown = unknown;
       }
     } else {
@@ -442,7 +432,10 @@ QCoro::Task<void> CarrierBulkSend::sendSingle(int index) {
       fail(index, RowFailure{dispatchRowOutcomeUnknownText(), std::nullopt});
       row.outcomeUnknown = true;
     } else {
-      fail(index, singleFailure(failure));
+      CarrierFailure read = readCarrierFailure(failure, failureRules(FailureOf::single));
+      RowFailure shown{std::move(read.text), std::nullopt};
+      if (!read.fields.isEmpty()) shown.fieldErrors = std::move(read.fields);
+      fail(index, std::move(shown));
     }
   }
   emit changed();

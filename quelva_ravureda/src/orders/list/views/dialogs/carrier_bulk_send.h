@@ -12,10 +12,10 @@
 // A carrier derives from it, keeps its requests beside the rows (one per
 // row, same position) and gives its checks, requests and texts.
 
-#include "quelva/core/quelva_validation_exception.h"
 #include "quelva/integrations/delivery/bulk_send_result.h"
 #include "quelva/orders/order.h"
 #include "quelva/stores/store.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_failure.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_session.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_check.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/laravel_validation_error.h"
@@ -89,20 +89,13 @@ template <typename StatusTexts>
 // The order a reply row speaks of: its "reference", else its "externalId".
 [[nodiscard]] std::optional<QString> carrierBulkReplyKey(const quelva::JsonObject& row);
 
-// The text form of a failure as the carriers' messages quote it: a service
-// failure reads "Exception: " and its message, a refused state "Bad state: "
-// and its message, anything else its text for the merchant.
-[[nodiscard]] QString carrierBulkErrorForm(const std::exception_ptr& error);
-
-// A refusal's violations that name a field, grouped by field in order of
-// appearance; none when no violation names one.
-[[nodiscard]] std::optional<LaravelValidationError::FieldErrors> carrierBulkViolationFields(
-    const quelva::QuelvaValidationException& refused);
-
 class CarrierBulkSend : public QObject {
   Q_OBJECT
 
  public:
+  // A run's request, or a row's own send.
+  enum class FailureOf { run, single };
+
   ~CarrierBulkSend() override;
 
   [[nodiscard]] const QList<CarrierBulkRow>& rows() const { return rows_; }
@@ -165,17 +158,27 @@ class CarrierBulkSend : public QObject {
   [[nodiscard]] virtual QString skippedText(const quelva::JsonObject& entry) const = 0;
   [[nodiscard]] virtual QString noReplyText() const = 0;
   [[nodiscard]] virtual QString unrecordedText() const = 0;
-  // A run whose request failed: the line above the list and each row's.
-  struct RunFailure {
-    QString global;
-    QString row;
-  };
-  [[nodiscard]] virtual RunFailure runFailure(const std::exception_ptr& error) const = 0;
-  [[nodiscard]] virtual RowFailure singleFailure(const std::exception_ptr& error) const = 0;
+  // How the carrier's failures read: a run's request (the line above the
+  // list, which every row of the run shows too, save a failure none of the
+  // rules read: the rows then show the rules' `unexpected` where they have
+  // one) and a row's own send.
+  [[nodiscard]] virtual CarrierFailureRules failureRules(FailureOf failure) const = 0;
 
   // The row's request was replaced: back to pending, unless it is settled.
   // False when nothing changed.
   bool resetRow(int row);
+  // The edit dialog saved: the row takes `request` (in `requests`, the
+  // carrier's requests beside the rows) and is pending again, unless it is
+  // settled; `logLine` and the order id go to the log.
+  template <typename Request>
+  void replaceRequest(QList<Request>& requests, int row, Request request, const QString& logLine) {
+    if (!takesRequest(row, logLine)) return;
+    requests[row] = std::move(request);
+    resetRow(row);
+    emit changed();
+  }
+  // The orders of the given rows, in their order.
+  [[nodiscard]] QList<quelva::Order> ordersOf(const QList<int>& rows) const;
   void log(const QString& message) const;
   [[nodiscard]] const quelva::Order& orderOf(int row) const { return *rows_.at(row).order; }
   // A row that starts skipped.
@@ -185,6 +188,7 @@ class CarrierBulkSend : public QObject {
   void startFromLedger();
 
  private:
+  [[nodiscard]] bool takesRequest(int row, const QString& logLine) const;
   void applyReply(const QList<int>& batch, const quelva::DeliveryBulkSendApiResult& reply);
   void fail(int row, RowFailure failure);
 

@@ -4,6 +4,7 @@
 #include "quelva/core/quelva_validation_exception.h"
 #include "quelva/integrations/delivery/dispatch_ledger.h"
 #include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_failure.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_check.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_send_session.h"
 
@@ -146,15 +147,15 @@ DispatchSendResult CarrierSendSession::failureResult(const std::exception_ptr& f
       snack = read->allMessages().join(u'\n');
   } catch (...) {
   }
-  const DispatchFailure shown = dispatchFailureOf(failure, texts.unexpected, texts.notRecorded);
+  const CarrierFailure shown = readCarrierFailure(failure, carrierSendFailureRules(texts.unexpected, texts.notRecorded));
   // A failed recording stays in the form whatever its cause, so that the
   // kept reply is recorded by the next Save.
-  if (shown.formError) {
-    setValidationError(shown.formError);
+  if (shown.correctable) {
+    setValidationError(shown.asError());
     return DispatchSendResult{DispatchOutcome::stayOpen, snack};
   }
   const DispatchOutcome outcome = staysOpenOnFailure() ? DispatchOutcome::stayOpen : DispatchOutcome::closeWithError;
-  return DispatchSendResult{outcome, shown.snackText};
+  return DispatchSendResult{outcome, shown.text};
 }
 
 }  // namespace ravureda

@@ -55,20 +55,12 @@ std::optional<QString> dispatchBulkMissingAddress(const QList<DispatchBulkRow>& 
   return lines.join(u'\n');
 }
 
-LaravelValidationError dispatchBulkFailureOf(const std::exception_ptr& error) {
+CarrierFailureRules dispatchBulkFailureRules() {
   const Translations& texts = bulkSessionTexts();
-  try {
-    std::rethrow_exception(error);
-  } catch (const quelva::QuelvaValidationException& failure) {
-    return LaravelValidationError::fromValidationException(failure, texts.yalidine().dialog().unexpectedError());
-  } catch (const quelva::HttpError& failure) {
-    if (std::optional<LaravelValidationError> read = LaravelValidationError::fromRequestError(failure)) return *read;
-    const QString message = failure.message().value_or(QString());
-    return LaravelValidationError(message.isEmpty() ? texts.ordersView().dialogs().ecotrack().networkError() : message,
-                                  {});
-  } catch (...) {
-    return LaravelValidationError(errorText(error), {});
-  }
+  CarrierFailureRules rules;
+  rules.noMessage = texts.ordersView().dialogs().ecotrack().networkError();
+  rules.unexpected = texts.yalidine().dialog().unexpectedError();
+  return rules;
 }
 
 DispatchPreparationError::DispatchPreparationError(QString orderId, std::exception_ptr cause)
@@ -191,7 +183,7 @@ void DispatchBulkSession::applyOutcome(const RunOutcome& outcome) {
 }
 
 std::optional<DispatchBulkNotice> DispatchBulkSession::applyRunFailure(const std::exception_ptr& failure) {
-  failRun(dispatchBulkFailureOf(failure));
+  failRun(readCarrierFailure(failure, dispatchBulkFailureRules()).asError());
   return std::nullopt;
 }
 

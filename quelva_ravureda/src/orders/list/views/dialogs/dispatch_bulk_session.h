@@ -8,6 +8,7 @@
 
 #include "quelva/orders/order.h"
 #include "quelva/stores/store.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_failure.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_check.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/laravel_validation_error.h"
 
@@ -63,10 +64,10 @@ struct DispatchBulkRow {
 // a city; none when every row has both.
 [[nodiscard]] std::optional<QString> dispatchBulkMissingAddress(const QList<DispatchBulkRow>& rows);
 
-// A failed bulk or single send as a row shows it: the platform's validation
+// How a failed bulk or single send reads on a row: the platform's validation
 // messages, a refused request's body (else the client's message, else
 // "Network error"), or the failure's text.
-[[nodiscard]] LaravelValidationError dispatchBulkFailureOf(const std::exception_ptr& error);
+[[nodiscard]] CarrierFailureRules dispatchBulkFailureRules();
 
 // A preparation that could not build the request of one order: the rows of
 // the others are dropped with it, and the merchant reads which order stopped

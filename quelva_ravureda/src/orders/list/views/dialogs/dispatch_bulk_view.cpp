@@ -180,6 +180,12 @@ void DispatchBulkView::render() {
   errorLines_->setText(lines.join(u'\n'));
 }
 
+QCoro::Task<void> runDispatchBulkSend(QPointer<QWidget> screen, QPointer<DispatchBulkSession> session) {
+  if (!session) co_return;
+  const DispatchBulkNotice notice = co_await session->sendOrders();
+  showDispatchBulkNotice(screen, notice);
+}
+
 void showDispatchBulkNotice(const QPointer<QWidget>& screen, const DispatchBulkNotice& notice) {
   showDispatchBulkNotice(screen.data(), notice);
 }

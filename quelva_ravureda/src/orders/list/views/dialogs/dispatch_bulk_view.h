@@ -4,6 +4,8 @@
 // and the error lines. Taps on the rows go out as signals; the carrier's
 // dialog opens its edit dialog for them.
 
+#include <qcorotask.h>
+
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -26,6 +28,9 @@ class DispatchBulkSession;
 
 // The same for a screen held by pointer (a null screen shows nothing).
 void showDispatchBulkNotice(QWidget* screen, const DispatchBulkNotice& notice);
+
+// The dialog's Start: one run of the session, its notice over `screen`.
+QCoro::Task<void> runDispatchBulkSend(QPointer<QWidget> screen, QPointer<DispatchBulkSession> session);
 
 class DispatchBulkView final : public QWidget {
   Q_OBJECT

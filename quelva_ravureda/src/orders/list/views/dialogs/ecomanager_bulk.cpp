@@ -78,12 +78,6 @@ QCoro::Task<void> editEcomanagerBulkRow(QPointer<QWidget> screen, QPointer<QWidg
   showDispatchBulkNotice(screen, notice);
 }
 
-QCoro::Task<void> runEcomanagerBulkSend(QPointer<QWidget> screen, QPointer<EcomanagerBulkSession> session) {
-  if (!session) co_return;
-  const DispatchBulkNotice notice = co_await session->sendOrders();
-  showDispatchBulkNotice(screen, notice);
-}
-
 }  // namespace
 
 DispatchBulkAddress ecomanagerBulkAddress(const quelva::Json& payload) {
@@ -172,7 +166,7 @@ QCoro::Task<DispatchBulkNotice> EcomanagerBulkSession::resend(int row, Ecomanage
   const auto& texts = ecomanagerBulkTexts().ecotrack();
   std::optional<LaravelValidationError> refused;
   if (failure)
-    refused = dispatchBulkFailureOf(failure);
+    refused = readCarrierFailure(failure, dispatchBulkFailureRules()).asError();
   else if (!read.failures.isEmpty())
     refused = read.failures.first().second;
   if (refused) {
@@ -226,7 +220,7 @@ FormDialog* openBulkSendToEcomanagerDialog(QWidget* context, const QList<quelva:
     auto* key = new FormKey(session);
     const QPointer<EcomanagerBulkSession> target(session);
     auto* button = new DispatchSubmitButton(*key, labels.startSending(), ecomanagerBulkIcon(LineIcon::upload),
-                                            [screen, target]() { return runEcomanagerBulkSend(screen, target); });
+                                            [screen, target]() { return runDispatchBulkSend(screen, target.data()); });
     button->setObjectName(QStringLiteral("ecomanagerBulkStart"));
     QObject::connect(session, &DispatchBulkSession::changed, button, [button, target] {
       if (!target) return;

@@ -23,31 +23,6 @@ void ecotrackBulkRule(LaravelValidationError::FieldErrors& errors, bool fails, c
   if (fails) errors.append({key, {message}});
 }
 
-// One line for a refused request: the reply's first field error, its
-// "message" or "error", else the kind of failure, else the client's message.
-QString ecotrackBulkHttpErrorMessage(const quelva::HttpError& error, const Translations& texts) {
-  const quelva::Json body = error.body();
-  if (body.isObject()) {
-    const quelva::Json errors = body.value(QStringLiteral("errors"));
-    if (errors.isObject() && !errors.keys().isEmpty()) {
-      const QString first = errors.keys().first();
-      const quelva::Json list = errors.value(first);
-      if (list.isArray() && list.size() > 0)
-        return first + QStringLiteral(": ") + carrierBulkReplyText(list.at(0)).value_or(list.at(0).dumpString());
-    }
-    if (body.value(QStringLiteral("message")).isString()) return body.value(QStringLiteral("message")).toString();
-    if (body.value(QStringLiteral("error")).isString()) return body.value(QStringLiteral("error")).toString();
-  }
-  const auto& lines = texts.ordersView().dialogs().ecotrack().bulkErrors();
-  // The wait for the answer of a request that went out whole has its own
-  // line: the carrier may have acted on it.
-  if (quelva::isReceiveTimeout(error)) return lines.receiveTimeout();
-  if (error.kind() == quelva::HttpError::Kind::timeout) return lines.connectionTimeout();
-  if (error.kind() == quelva::HttpError::Kind::connectionError) return lines.connectionError();
-  const QString message = error.message().value_or(QString());
-  return message.isEmpty() ? lines.serverConnection() : message;
-}
-
 }  // namespace
 
 QCoro::Task<std::unique_ptr<EcotrackBulkSend>> EcotrackBulkSend::create(QList<quelva::Order> orders,
@@ -140,22 +115,13 @@ quelva::EcotrackOrderCreateRequest EcotrackBulkSend::outgoing(int row) const {
 }
 
 void EcotrackBulkSend::updateOrderRequest(int row, quelva::ParcelCreate request) {
-  if (row < 0 || row >= requests_.size()) return;
-  const CarrierBulkStatus status = rows().at(row).status;
-  if (status == CarrierBulkStatus::success || status == CarrierBulkStatus::skipped) return;
-  log(QStringLiteral("Updating parcel for order ") + orderOf(row).id);
-  requests_[row] = std::move(request);
-  resetRow(row);
-  emit changed();
+  replaceRequest(requests_, row, std::move(request), QStringLiteral("Updating parcel for order "));
 }
 
 QCoro::Task<quelva::DeliveryBulkSendApiResult> EcotrackBulkSend::sendMany(QList<int> rows) {
-  QList<quelva::Order> orders;
+  const QList<quelva::Order> orders = ordersOf(rows);
   QList<quelva::EcotrackOrderCreateRequest> requests;
-  for (const int row : std::as_const(rows)) {
-    orders << orderOf(row);
-    requests << outgoing(row);
-  }
+  for (const int row : std::as_const(rows)) requests << outgoing(row);
   log(QStringLiteral("Sending %1 orders to Ecotrack").arg(orders.size()));
   quelva::EcotrackDeliveryService service(store().integrations.ecotrack.value_or(quelva::EcotrackDeliveryIntegration{}),
                                           quelva::qv().client(), store().id);
@@ -200,40 +166,27 @@ QString EcotrackBulkSend::unrecordedText() const {
       QStringLiteral("Ecotrack"));
 }
 
-CarrierBulkSend::RunFailure EcotrackBulkSend::runFailure(const std::exception_ptr& error) const {
-  const Translations& texts = ecotrackBulkTexts();
-  const auto& lines = texts.ordersView().dialogs().ecotrack().bulkErrors();
-  try {
-    std::rethrow_exception(error);
-  } catch (const quelva::QuelvaValidationException& refused) {
-    const QString first = refused.messages().value(0, lines.unexpected());
-    return RunFailure{first, first};
-  } catch (const quelva::HttpError& failed) {
-    const QString text = ecotrackBulkHttpErrorMessage(failed, texts);
-    return RunFailure{text, text};
-  } catch (const quelva::StateError&) {
-    const QString text = errorText(error, texts);
-    return RunFailure{text, text};
-  } catch (...) {
-    return RunFailure{lines.unexpectedWithError(errorText(error, texts)), lines.unexpected()};
-  }
+CarrierFailureRules ecotrackBulkFailureRules() {
+  const auto& lines = ecotrackBulkTexts().ordersView().dialogs().ecotrack().bulkErrors();
+  CarrierFailureRules rules;
+  // A refused request: its first field's first message, its "message", its
+  // "error", else the kind of failure.
+  rules.bodyKeys = {CarrierFailureRules::BodyKey::firstFieldError, CarrierFailureRules::BodyKey::message,
+                    CarrierFailureRules::BodyKey::error};
+  rules.receiveTimeout = lines.receiveTimeout();
+  rules.connectionTimeout = lines.connectionTimeout();
+  rules.connectionError = lines.connectionError();
+  rules.noMessage = lines.serverConnection();
+  rules.everyFieldMessage = true;
+  rules.stateAsText = true;
+  rules.unexpected = lines.unexpected();
+  rules.otherLine = [](const QString& text) {
+    return ecotrackBulkTexts().ordersView().dialogs().ecotrack().bulkErrors().unexpectedWithError(text);
+  };
+  return rules;
 }
 
-CarrierBulkSend::RowFailure EcotrackBulkSend::singleFailure(const std::exception_ptr& error) const {
-  const Translations& texts = ecotrackBulkTexts();
-  const auto& lines = texts.ordersView().dialogs().ecotrack().bulkErrors();
-  try {
-    std::rethrow_exception(error);
-  } catch (const quelva::QuelvaValidationException& refused) {
-    return RowFailure{refused.messages().value(0, lines.unexpected()), carrierBulkViolationFields(refused)};
-  } catch (const quelva::HttpError& failed) {
-    return RowFailure{ecotrackBulkHttpErrorMessage(failed, texts), std::nullopt};
-  } catch (const quelva::StateError&) {
-    return RowFailure{errorText(error, texts), std::nullopt};
-  } catch (...) {
-    return RowFailure{lines.unexpectedWithError(errorText(error, texts)), std::nullopt};
-  }
-}
+CarrierFailureRules EcotrackBulkSend::failureRules(FailureOf) const { return ecotrackBulkFailureRules(); }
 
 }  // namespace ravureda
 

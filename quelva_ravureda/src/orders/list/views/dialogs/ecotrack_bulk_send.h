@@ -38,8 +38,7 @@ class EcotrackBulkSend final : public CarrierBulkSend {
   [[nodiscard]] QString skippedText(const quelva::JsonObject& entry) const override;
   [[nodiscard]] QString noReplyText() const override;
   [[nodiscard]] QString unrecordedText() const override;
-  [[nodiscard]] RunFailure runFailure(const std::exception_ptr& error) const override;
-  [[nodiscard]] RowFailure singleFailure(const std::exception_ptr& error) const override;
+  [[nodiscard]] CarrierFailureRules failureRules(FailureOf failure) const override;
 
  private:
   EcotrackBulkSend(const QList<quelva::Order>& orders, quelva::Store store, QString userId,
@@ -51,5 +50,13 @@ class EcotrackBulkSend final : public CarrierBulkSend {
   QString userId_;
   QList<quelva::ParcelCreate> requests_;
 };
+
+// How an Ecotrack bulk failure reads, the run's and a row's alike: a refused
+// request by its first field error, "message" or "error", else its kind of
+// failure (a time-out waiting for the answer apart from one connecting);
+// the platform's refusal by its first message; a refused state by its
+// message; anything else "Unexpected error: " and its text, a run's rows
+// "Unexpected error".
+[[nodiscard]] CarrierFailureRules ecotrackBulkFailureRules();
 
 }  // namespace ravureda

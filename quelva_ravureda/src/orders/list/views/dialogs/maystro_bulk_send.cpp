@@ -42,12 +42,9 @@ DispatchBulkAddress MaystroBulkSend::addressOf(int row) const {
 }
 
 QCoro::Task<quelva::DeliveryBulkSendApiResult> MaystroBulkSend::sendMany(QList<int> rows) {
-  QList<quelva::Order> orders;
+  const QList<quelva::Order> orders = ordersOf(rows);
   QList<quelva::MaystroCreateOrderRequest> requests;
-  for (const int row : std::as_const(rows)) {
-    orders << orderOf(row);
-    requests << requests_.at(row);
-  }
+  for (const int row : std::as_const(rows)) requests << requests_.at(row);
   quelva::MaystroDeliveryService service = maystroBulkService(store());
   quelva::DeliveryBulkSendApiResult result = co_await service.sendMany(orders, requests);
   co_return result;
@@ -85,14 +82,16 @@ QString MaystroBulkSend::unrecordedText() const {
       QStringLiteral("Maystro"));
 }
 
-CarrierBulkSend::RunFailure MaystroBulkSend::runFailure(const std::exception_ptr& error) const {
-  const auto& errors = maystroBulkTexts().errors();
-  return RunFailure{errors.unexpectedErrorWithError(carrierBulkErrorForm(error)), errors.unexpectedError()};
+CarrierFailureRules maystroBulkFailureRules(CarrierBulkSend::FailureOf failure) {
+  CarrierFailureRules rules;
+  rules.byKind = false;
+  rules.other = CarrierFailureRules::Other::quoted;
+  if (failure == CarrierBulkSend::FailureOf::run) rules.unexpected = maystroBulkTexts().errors().unexpectedError();
+  rules.otherLine = [](const QString& text) { return maystroBulkTexts().errors().unexpectedErrorWithError(text); };
+  return rules;
 }
 
-CarrierBulkSend::RowFailure MaystroBulkSend::singleFailure(const std::exception_ptr& error) const {
-  return RowFailure{maystroBulkTexts().errors().unexpectedErrorWithError(carrierBulkErrorForm(error)), std::nullopt};
-}
+CarrierFailureRules MaystroBulkSend::failureRules(FailureOf failure) const { return maystroBulkFailureRules(failure); }
 
 }  // namespace ravureda
 

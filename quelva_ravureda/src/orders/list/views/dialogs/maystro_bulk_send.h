@@ -28,11 +28,14 @@ class MaystroBulkSend final : public CarrierBulkSend {
   [[nodiscard]] QString skippedText(const quelva::JsonObject& entry) const override;
   [[nodiscard]] QString noReplyText() const override;
   [[nodiscard]] QString unrecordedText() const override;
-  [[nodiscard]] RunFailure runFailure(const std::exception_ptr& error) const override;
-  [[nodiscard]] RowFailure singleFailure(const std::exception_ptr& error) const override;
+  [[nodiscard]] CarrierFailureRules failureRules(FailureOf failure) const override;
 
  private:
   QList<quelva::MaystroCreateOrderRequest> requests_;
 };
+
+// How a Maystro bulk failure reads: "Unexpected error: " and the failure as
+// the carrier quotes it, whatever its kind; a run's rows "Unexpected error".
+[[nodiscard]] CarrierFailureRules maystroBulkFailureRules(CarrierBulkSend::FailureOf failure);
 
 }  // namespace ravureda

@@ -63,12 +63,6 @@ QCoro::Task<void> resendYalidineBulkRow(QPointer<QWidget> screen, QPointer<QWidg
   showDispatchBulkNotice(screen, notice);
 }
 
-QCoro::Task<void> runYalidineBulkSend(QPointer<QWidget> screen, QPointer<YalidineBulkSession> session) {
-  if (!session) co_return;
-  const DispatchBulkNotice notice = co_await session->sendOrders();
-  showDispatchBulkNotice(screen, notice);
-}
-
 }  // namespace
 
 QCoro::Task<QPointer<FormDialog>> openBulkSendToYalidineDialog(QWidget* context, QList<quelva::Order> orders,
@@ -126,7 +120,7 @@ QCoro::Task<QPointer<FormDialog>> openBulkSendToYalidineDialog(QWidget* context,
     auto* key = new FormKey(session);
     const QPointer<YalidineBulkSession> target(session);
     auto* button = new DispatchSubmitButton(*key, labels.startSending(), yalidineBulkIcon(LineIcon::upload),
-                                            [screen, target]() { return runYalidineBulkSend(screen, target); });
+                                            [screen, target]() { return runDispatchBulkSend(screen, target.data()); });
     button->setObjectName(QStringLiteral("yalidineBulkStart"));
     QObject::connect(session, &DispatchBulkSession::changed, button, [button, target] {
       if (!target) return;

@@ -170,7 +170,7 @@ QCoro::Task<DispatchBulkNotice> YalidineBulkSession::resend(int row,
     markResent(row, texts.sentWithTracking(tracking));
     co_return DispatchBulkNotice{DispatchBulkNotice::Kind::success, texts.orderResent(orderId)};
   }
-  LaravelValidationError shown = dispatchBulkFailureOf(failure);
+  LaravelValidationError shown = readCarrierFailure(failure, dispatchBulkFailureRules()).asError();
   try {
     std::rethrow_exception(failure);
   } catch (const quelva::ParcelRecordingError& recording) {

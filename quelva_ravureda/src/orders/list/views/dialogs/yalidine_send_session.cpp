@@ -9,6 +9,7 @@
 #include "quelva_ravureda/i18n/strings_yalidine.h"
 #include "quelva_ravureda/services/wilaya_lookup.h"
 #include "quelva_ravureda/services/yalidine_states.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_failure.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_check.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_default_request.h"
 
@@ -16,49 +17,6 @@
 #include <QPointer>
 
 namespace ravureda {
-namespace {
-
-void logUnexpectedDispatchError(const QString& text) { qDebug().noquote() << QStringLiteral("Unexpected error: ") + text; }
-
-LaravelValidationError carrierFieldRefusal(const quelva::YalidineApiException& error) {
-  LaravelValidationError::FieldErrors fields;
-  for (auto it = error.fieldErrors().cbegin(); it != error.fieldErrors().cend(); ++it) fields.append({it.key(), it.value()});
-  return LaravelValidationError(error.message(), fields);
-}
-
-}  // namespace
-
-DispatchFailure dispatchFailureOf(const std::exception_ptr& error, const QString& unexpected,
-                                  const QString& notRecorded) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const quelva::ParcelRecordingError& failure) {
-    DispatchFailure cause = failure.cause() ? dispatchFailureOf(failure.cause(), unexpected, notRecorded)
-                                            : DispatchFailure{std::nullopt, unexpected};
-    LaravelValidationError::FieldErrors fields = cause.formError ? cause.formError->errors()
-                                                                 : LaravelValidationError::FieldErrors{};
-    return DispatchFailure{LaravelValidationError(notRecorded, fields), {}};
-  } catch (const quelva::QuelvaValidationException& failure) {
-    return DispatchFailure{LaravelValidationError::fromValidationException(failure, unexpected), {}};
-  } catch (const quelva::HttpError& failure) {
-    if (std::optional<LaravelValidationError> read = LaravelValidationError::fromRequestError(failure))
-      return DispatchFailure{read, {}};
-    const QString message = failure.message().value_or(QString());
-    return DispatchFailure{std::nullopt, message.isEmpty() ? unexpected : message};
-  } catch (const quelva::YalidineApiException& failure) {
-    // The carrier's field refusal (422) names the fields to correct: the
-    // form keeps what was typed and shows them.
-    if (!failure.fieldErrors().isEmpty()) return DispatchFailure{carrierFieldRefusal(failure), {}};
-    logUnexpectedDispatchError(failure.toString());
-    return DispatchFailure{std::nullopt, unexpected};
-  } catch (const std::exception& failure) {
-    logUnexpectedDispatchError(QString::fromUtf8(failure.what()));
-    return DispatchFailure{std::nullopt, unexpected};
-  } catch (...) {
-    logUnexpectedDispatchError(QStringLiteral("unknown failure"));
-    return DispatchFailure{std::nullopt, unexpected};
-  }
-}
 
 YalidineSendSession::YalidineSendSession(quelva::Order order, quelva::Store store,
                                          quelva::YalidineOrderCreateRequest request, QObject* parent)
@@ -235,16 +193,16 @@ QCoro::Task<YalidineSendSession::SendResult> YalidineSendSession::send() {
     const SendResult unknown{Outcome::stayOpen, {}};
     co_return unknown;
   }
-  const DispatchFailure shown =
-      dispatchFailureOf(failure, texts.yalidine().dialog().unexpectedError(),
-                        texts.yalidine().dialog().parcelNotRecorded());
+  const CarrierFailure shown = readCarrierFailure(
+      failure, carrierSendFailureRules(texts.yalidine().dialog().unexpectedError(),
+                                       texts.yalidine().dialog().parcelNotRecorded()));
   // A failed recording stays in the form whatever its cause, so that the
   // kept reply is recorded by the next Save.
-  if (shown.formError) {
-    setValidationError(shown.formError);
+  if (shown.correctable) {
+    setValidationError(shown.asError());
     co_return SendResult{Outcome::stayOpen, {}};
   }
-  co_return SendResult{Outcome::closeWithError, shown.snackText};
+  co_return SendResult{Outcome::closeWithError, shown.text};
 }
 
 }  // namespace ravureda

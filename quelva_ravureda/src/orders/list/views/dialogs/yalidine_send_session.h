@@ -27,22 +27,6 @@
 
 namespace ravureda {
 
-// How a failed dispatch reaches the merchant: in the form (the panel stays
-// open, nothing typed is lost) or in a snack bar.
-struct DispatchFailure {
-  std::optional<LaravelValidationError> formError;
-  QString snackText;
-};
-
-// The send dialogs' reading of a failed send. Validation refusals of the
-// platform and field refusals of the carrier go to the form; a refusal body
-// with "message" or "errors" too, whatever its status; other HTTP failures
-// give the client's message (else `unexpected`) and anything else
-// `unexpected`, logged as "Unexpected error: ". A parcel created but not
-// recorded always stays in the form, with `notRecorded` as its summary.
-[[nodiscard]] DispatchFailure dispatchFailureOf(const std::exception_ptr& error, const QString& unexpected,
-                                                const QString& notRecorded);
-
 class YalidineSendSession final : public QObject {
   Q_OBJECT
 

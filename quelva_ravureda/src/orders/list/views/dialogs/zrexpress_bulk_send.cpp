@@ -16,8 +16,6 @@ namespace {
 
 const Translations& zrexpressBulkTexts() { return LocaleSettings::instance().currentTranslations(); }
 
-QString zrexpressBulkWithoutPrefix(QString text) { return text.remove(QStringLiteral("Exception: ")); }
-
 }  // namespace
 
 std::optional<QString> zrexpressBulkRowTracking(const quelva::JsonObject& row) {
@@ -90,22 +88,13 @@ DispatchBulkAddress ZrexpressBulkSend::addressOf(int row) const {
 }
 
 void ZrexpressBulkSend::updateOrderRequest(int row, quelva::ZrexpressParcelCreateRequest request) {
-  if (row < 0 || row >= requests_.size()) return;
-  const CarrierBulkStatus status = rows().at(row).status;
-  if (status == CarrierBulkStatus::success || status == CarrierBulkStatus::skipped) return;
-  log(QStringLiteral("Updating request for order ") + orderOf(row).id);
-  requests_[row] = std::move(request);
-  resetRow(row);
-  emit changed();
+  replaceRequest(requests_, row, std::move(request), QStringLiteral("Updating request for order "));
 }
 
 QCoro::Task<quelva::DeliveryBulkSendApiResult> ZrexpressBulkSend::sendMany(QList<int> rows) {
-  QList<quelva::Order> orders;
+  const QList<quelva::Order> orders = ordersOf(rows);
   QList<quelva::ZrexpressParcelCreateRequest> requests;
-  for (const int row : std::as_const(rows)) {
-    orders << orderOf(row);
-    requests << requests_.at(row);
-  }
+  for (const int row : std::as_const(rows)) requests << requests_.at(row);
   log(QStringLiteral("Sending %1 orders to ZR Express").arg(orders.size()));
   quelva::ZrexpressDeliveryService service(
       store().integrations.zrexpress.value_or(quelva::ZrexpressDeliveryIntegration{}), quelva::qv().client(),
@@ -161,23 +150,18 @@ QString ZrexpressBulkSend::unrecordedText() const {
   return zrexpressBulkTexts().ordersView().dialogs().bulk().parcelNotRecorded(QStringLiteral("ZR Express"));
 }
 
-CarrierBulkSend::RunFailure ZrexpressBulkSend::runFailure(const std::exception_ptr& error) const {
-  const QString text = zrexpressBulkWithoutPrefix(carrierBulkErrorForm(error));
-  return RunFailure{text, text};
+CarrierFailureRules zrexpressBulkRunFailureRules() {
+  // A run's request: whatever failed, as the carrier quotes it, without its
+  // "Exception: ".
+  CarrierFailureRules rules;
+  rules.byKind = false;
+  rules.other = CarrierFailureRules::Other::quoted;
+  rules.otherLine = [](QString text) { return text.remove(QStringLiteral("Exception: ")); };
+  return rules;
 }
 
-CarrierBulkSend::RowFailure ZrexpressBulkSend::singleFailure(const std::exception_ptr& error) const {
-  const Translations& texts = zrexpressBulkTexts();
-  try {
-    std::rethrow_exception(error);
-  } catch (const quelva::QuelvaValidationException& refused) {
-    return RowFailure{refused.messages().value(0, texts.zrexpress().errors().unexpected()),
-                      carrierBulkViolationFields(refused)};
-  } catch (const quelva::HttpError& failed) {
-    return RowFailure{formatZrexpressErrorMessage(zrexpressHttpErrorMessage(failed, texts), texts), std::nullopt};
-  } catch (...) {
-    return RowFailure{texts.zrexpress().errors().unexpectedWithError(carrierBulkErrorForm(error)), std::nullopt};
-  }
+CarrierFailureRules ZrexpressBulkSend::failureRules(FailureOf failure) const {
+  return failure == FailureOf::run ? zrexpressBulkRunFailureRules() : zrexpressFailureRules(zrexpressBulkTexts());
 }
 
 }  // namespace ravureda

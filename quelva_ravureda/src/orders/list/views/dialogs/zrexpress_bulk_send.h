@@ -34,8 +34,7 @@ class ZrexpressBulkSend final : public CarrierBulkSend {
   [[nodiscard]] QString skippedText(const quelva::JsonObject& entry) const override;
   [[nodiscard]] QString noReplyText() const override;
   [[nodiscard]] QString unrecordedText() const override;
-  [[nodiscard]] RunFailure runFailure(const std::exception_ptr& error) const override;
-  [[nodiscard]] RowFailure singleFailure(const std::exception_ptr& error) const override;
+  [[nodiscard]] CarrierFailureRules failureRules(FailureOf failure) const override;
 
  private:
   ZrexpressBulkSend(const QList<quelva::Order>& orders, quelva::Store store,
@@ -47,5 +46,10 @@ class ZrexpressBulkSend final : public CarrierBulkSend {
 // A reply row's tracking: "trackingNumber", else "tracking", else the
 // "trackingNumber" of its "provider" map.
 [[nodiscard]] std::optional<QString> zrexpressBulkRowTracking(const quelva::JsonObject& row);
+
+// How the failure of a ZR Express run's request reads: whatever failed, as
+// the carrier quotes it, without its "Exception: ". A row's own send reads
+// by zrexpressFailureRules.
+[[nodiscard]] CarrierFailureRules zrexpressBulkRunFailureRules();
 
 }  // namespace ravureda

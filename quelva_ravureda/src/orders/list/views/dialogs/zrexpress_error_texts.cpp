@@ -1,6 +1,5 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_error_texts.h"
 
-#include "quelva/core/http_error.h"
 #include "quelva/core/json.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_state.h"
@@ -67,32 +66,23 @@ QString translateZrexpressFieldName(const QString& fieldPath, const Translations
   return fieldPath;
 }
 
-QString zrexpressHttpErrorMessage(const quelva::HttpError& error, const Translations& texts) {
-  const quelva::Json body = error.response() ? error.body() : quelva::Json();
-  if (body.isObject()) {
-    const quelva::Json errors = body.value(QStringLiteral("errors"));
-    if (errors.isObject() && errors.size() > 0) {
-      const QString key = errors.keys().first();
-      const quelva::Json messages = errors.value(key);
-      if (messages.isArray() && messages.size() > 0) {
-        const quelva::Json first = messages.at(0);
-        const QString text = first.isString() ? first.toString() : first.dumpString();
-        return translateZrexpressFieldName(key, texts) + QStringLiteral(": ") +
-               formatZrexpressErrorMessage(text, texts);
-      }
-    }
-    if (body.value(QStringLiteral("message")).isString())
-      return formatZrexpressErrorMessage(body.value(QStringLiteral("message")).toString(), texts);
-    if (body.value(QStringLiteral("error")).isString())
-      return formatZrexpressErrorMessage(body.value(QStringLiteral("error")).toString(), texts);
-  }
-  const auto& errorTexts = texts.zrexpress().errors();
-  // The client has one time-out, which covers both the connection and the
-  // reply; it reads as the connection's.
-  if (error.kind() == quelva::HttpError::Kind::timeout) return errorTexts.connectionTimeout();
-  if (error.kind() == quelva::HttpError::Kind::connectionError) return errorTexts.connectionError();
-  if (error.message() && !error.message()->isEmpty()) return *error.message();
-  return errorTexts.serverConnection();
+CarrierFailureRules zrexpressFailureRules(const Translations& texts) {
+  const auto& errors = texts.zrexpress().errors();
+  CarrierFailureRules rules;
+  rules.bodyKeys = {CarrierFailureRules::BodyKey::firstFieldError, CarrierFailureRules::BodyKey::message,
+                    CarrierFailureRules::BodyKey::error};
+  rules.fieldName = [&texts](const QString& key) { return translateZrexpressFieldName(key, texts); };
+  rules.tidy = [&texts](const QString& text) { return formatZrexpressErrorMessage(text, texts); };
+  rules.requestLine = rules.tidy;
+  rules.receiveTimeout = errors.receiveTimeout();
+  rules.connectionTimeout = errors.connectionTimeout();
+  rules.connectionError = errors.connectionError();
+  rules.noMessage = errors.serverConnection();
+  rules.everyFieldMessage = true;
+  rules.unexpected = errors.unexpected();
+  rules.other = CarrierFailureRules::Other::quoted;
+  rules.otherLine = [&texts](const QString& text) { return texts.zrexpress().errors().unexpectedWithError(text); };
+  return rules;
 }
 
 }  // namespace ravureda

@@ -2,11 +2,9 @@
 // Short texts for the merchant from what the platform and the HTTP client
 // report about a refused ZR Express parcel, in the language of `texts`.
 
-#include <QString>
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_failure.h"
 
-namespace quelva {
-class HttpError;
-}
+#include <QString>
 
 namespace ravureda {
 
@@ -19,8 +17,13 @@ class Translations;
 // The label of a request field path: the exact path, else the first known
 // path inside it, else the path itself.
 [[nodiscard]] QString translateZrexpressFieldName(const QString& fieldPath, const Translations& texts);
-// One line for a failed request: the reply's first field error, message or
-// error; else the kind of failure; else the client's message.
-[[nodiscard]] QString zrexpressHttpErrorMessage(const quelva::HttpError& error, const Translations& texts);
+// How a ZR Express send's failure reads, in the language of `texts` (which
+// the rules refer to): a refused request by its first field error (labelled),
+// message or error, each cleaned as above, the whole line cleaned again;
+// else the kind of failure (a time-out waiting for the answer apart from one
+// connecting); else the client's message. The platform's refusal gives its first
+// message and every field's messages; anything else "Unexpected error: " and
+// the failure as the carrier quotes it.
+[[nodiscard]] CarrierFailureRules zrexpressFailureRules(const Translations& texts);
 
 }  // namespace ravureda

@@ -8,7 +8,15 @@
 #include "quelva/orders/order.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/services/yalidine_states.h"
+#include "quelva/integrations/delivery/delivery_errors.h"
+#include "quelva/integrations/delivery/delivery_service.h"
+#include "quelva/integrations/yalidine/yalidine_order_create_request.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_failure.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_session.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_payload.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_bulk_send.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/maystro_bulk_send.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_bulk_send.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/laravel_validation_error.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_address_matching.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_default_request.h"
@@ -297,17 +305,193 @@ TEST(ZrexpressTextsTest, ServerTextsAndFieldPathsReadAsLabels) {
   EXPECT_EQ(translateZrexpressFieldName(QStringLiteral("parcels.3.deliveryAddress.city"), *fr),
             QStringLiteral("Ville"));
   EXPECT_EQ(translateZrexpressFieldName(QStringLiteral("weight"), *en), QStringLiteral("weight"));
+  const CarrierFailureRules rules = zrexpressFailureRules(*en);
+  const auto zrexpressHttpErrorMessage = [&rules](const quelva::HttpError& error) {
+    return readCarrierFailure(std::make_exception_ptr(error), rules).text;
+  };
   EXPECT_EQ(zrexpressHttpErrorMessage(
-                refusalWithBody(422, R"({"errors":{"customer.phone.number1":["must be valid","x"]}})"), *en),
+                refusalWithBody(422, R"({"errors":{"customer.phone.number1":["must be valid","x"]}})")),
             QStringLiteral("Phone Number: Must be valid"));
   const QUrl url(QStringLiteral("http://127.0.0.1/v1/x"));
   EXPECT_EQ(zrexpressHttpErrorMessage(
-                quelva::HttpError(quelva::HttpError::Kind::timeout, "POST", url, std::nullopt), *en),
+                quelva::HttpError(quelva::HttpError::Kind::timeout, "POST", url, std::nullopt)),
             QStringLiteral("Connection timeout"));
   EXPECT_EQ(zrexpressHttpErrorMessage(
-                quelva::HttpError(quelva::HttpError::Kind::unknown, "POST", url, std::nullopt), *en),
+                quelva::HttpError(quelva::HttpError::Kind::unknown, "POST", url, std::nullopt)),
             QStringLiteral("Server connection error"));
 }
+
+// ---- one reading of a carrier's failure, each carrier's rules --------------
+
+enum class FailureRulesOf { ecotrack, zrexpressRow, zrexpressRun, maystroRun, maystroRow, singleSend, dispatchBulk };
+
+struct FailureReadingCase {
+  const char* name;
+  FailureRulesOf rules;
+  std::function<std::exception_ptr()> failure;
+  QString text;
+  LaravelValidationError::FieldErrors fields = {};
+  bool correctable = false;
+};
+
+CarrierFailureRules failureRulesOf(FailureRulesOf of) {
+  switch (of) {
+    case FailureRulesOf::ecotrack: return ecotrackBulkFailureRules();
+    case FailureRulesOf::zrexpressRow: return zrexpressFailureRules(LocaleSettings::instance().currentTranslations());
+    case FailureRulesOf::zrexpressRun: return zrexpressBulkRunFailureRules();
+    case FailureRulesOf::maystroRun: return maystroBulkFailureRules(CarrierBulkSend::FailureOf::run);
+    case FailureRulesOf::maystroRow: return maystroBulkFailureRules(CarrierBulkSend::FailureOf::single);
+    case FailureRulesOf::singleSend: return carrierSendFailureRules(QStringLiteral("Unexpected"), QStringLiteral("Not recorded"));
+    case FailureRulesOf::dispatchBulk: return dispatchBulkFailureRules();
+  }
+  return {};
+}
+
+std::function<std::exception_ptr()> refusedWith(int status, const char* body) {
+  return [=] { return std::make_exception_ptr(refusalWithBody(status, QByteArray(body))); };
+}
+
+std::function<std::exception_ptr()> failedRequest(quelva::HttpError::Kind kind, std::optional<QString> message = {}) {
+  return [=] {
+    return std::make_exception_ptr(
+        quelva::HttpError(kind, "POST", QUrl(QStringLiteral("http://127.0.0.1/v1/x")), message));
+  };
+}
+
+// Sent whole, then no answer in time.
+std::exception_ptr answerTooLate() {
+  const quelva::HttpError waited(quelva::HttpError::Kind::timeout, "POST", QUrl(QStringLiteral("http://127.0.0.1/v1/x")),
+                                 std::nullopt);
+  return std::make_exception_ptr(quelva::DispatchOutcomeUnknown(waited, {QStringLiteral("ord_1")}));
+}
+
+std::exception_ptr platformRefusal() {
+  return std::make_exception_ptr(quelva::QuelvaValidationException(
+      {{QStringLiteral("Phone is invalid"), std::nullopt, QStringLiteral("telephone")},
+       {QStringLiteral("Too short"), std::nullopt, QStringLiteral("telephone")}}));
+}
+
+template <typename Failure>
+std::function<std::exception_ptr()> thrown(const char* message) {
+  return [=] { return std::make_exception_ptr(Failure(QString::fromUtf8(message))); };
+}
+
+std::exception_ptr yalidineFieldRefusal() {
+  return std::make_exception_ptr(quelva::YalidineApiException(
+      QStringLiteral("Invalid data"), std::nullopt, {{QStringLiteral("contact_phone"), {QStringLiteral("Invalid phone")}}}));
+}
+
+const char* const kFieldBody = R"({"message": "The given data was invalid.", "errors": {"telephone": ["too long"]}})";
+const LaravelValidationError::FieldErrors kPhoneTwice{
+    {QStringLiteral("telephone"), {QStringLiteral("Phone is invalid"), QStringLiteral("Too short")}}};
+const LaravelValidationError::FieldErrors kPhoneLast{{QStringLiteral("telephone"), {QStringLiteral("Too short")}}};
+
+class CarrierFailureReadingTest : public ::testing::TestWithParam<FailureReadingCase> {
+ protected:
+  void SetUp() override { test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en)); }
+};
+
+TEST_P(CarrierFailureReadingTest, ReadsTheFailureByTheCarriersRules) {
+  const FailureReadingCase& c = GetParam();
+  const CarrierFailure read = readCarrierFailure(c.failure(), failureRulesOf(c.rules));
+  EXPECT_EQ(read.text, c.text);
+  EXPECT_EQ(read.fields, c.fields);
+  EXPECT_EQ(read.correctable, c.correctable);
+}
+
+using Kind = quelva::HttpError::Kind;
+using FailureOf = FailureRulesOf;
+
+INSTANTIATE_TEST_SUITE_P(
+    Carriers, CarrierFailureReadingTest,
+    testing::Values(
+        // Ecotrack: the first field error, "message", "error", then the kind of failure.
+        FailureReadingCase{"ecotrack_first_field", FailureOf::ecotrack, refusedWith(422, kFieldBody),
+                           QStringLiteral("telephone: too long"), {}, true},
+        FailureReadingCase{"ecotrack_message", FailureOf::ecotrack, refusedWith(400, R"({"message": "Quota exceeded"})"),
+                           QStringLiteral("Quota exceeded"), {}, true},
+        FailureReadingCase{"ecotrack_error", FailureOf::ecotrack, refusedWith(400, R"({"error": "Bad key"})"),
+                           QStringLiteral("Bad key"), {}, true},
+        FailureReadingCase{"ecotrack_answer_too_late", FailureOf::ecotrack, answerTooLate,
+                           QStringLiteral("Receiving data from the server timed out")},
+        FailureReadingCase{"ecotrack_connection_timeout", FailureOf::ecotrack, failedRequest(Kind::timeout),
+                           QStringLiteral("The connection to the server timed out")},
+        FailureReadingCase{"ecotrack_no_connection", FailureOf::ecotrack, failedRequest(Kind::connectionError),
+                           QStringLiteral("Connection error - check your internet")},
+        FailureReadingCase{"ecotrack_no_message", FailureOf::ecotrack, failedRequest(Kind::unknown),
+                           QStringLiteral("Could not connect to the server")},
+        FailureReadingCase{"ecotrack_platform_refusal", FailureOf::ecotrack, platformRefusal,
+                           QStringLiteral("Phone is invalid"), kPhoneTwice, true},
+        FailureReadingCase{"ecotrack_state", FailureOf::ecotrack, thrown<quelva::StateError>("Order already sent"),
+                           QStringLiteral("Order already sent")},
+        FailureReadingCase{"ecotrack_other", FailureOf::ecotrack, thrown<quelva::DeliveryException>("Quota"),
+                           QStringLiteral("Unexpected error: Quota")},
+        // ZR Express, a row: field labels and the carrier's texts cleaned; one line for each time-out.
+        FailureReadingCase{"zrexpress_first_field", FailureOf::zrexpressRow,
+                           refusedWith(422, R"({"errors": {"customer.phone.number1": ["must be valid"]}})"),
+                           QStringLiteral("Phone Number: Must be valid"), {}, true},
+        FailureReadingCase{"zrexpress_message", FailureOf::zrexpressRow,
+                           refusedWith(400, R"({"message": "{message: quota exceeded, rule: max}"})"),
+                           QStringLiteral("Quota exceeded"), {}, true},
+        FailureReadingCase{"zrexpress_answer_too_late", FailureOf::zrexpressRow, answerTooLate,
+                           QStringLiteral("Receive timeout")},
+        FailureReadingCase{"zrexpress_connection_timeout", FailureOf::zrexpressRow, failedRequest(Kind::timeout),
+                           QStringLiteral("Connection timeout")},
+        FailureReadingCase{"zrexpress_no_connection", FailureOf::zrexpressRow, failedRequest(Kind::connectionError),
+                           QStringLiteral("Connection error - check your internet")},
+        FailureReadingCase{"zrexpress_client_message", FailureOf::zrexpressRow,
+                           failedRequest(Kind::unknown, QStringLiteral("TLS handshake failed")),
+                           QStringLiteral("TLS handshake failed")},
+        FailureReadingCase{"zrexpress_no_message", FailureOf::zrexpressRow, failedRequest(Kind::unknown),
+                           QStringLiteral("Server connection error")},
+        FailureReadingCase{"zrexpress_platform_refusal", FailureOf::zrexpressRow, platformRefusal,
+                           QStringLiteral("Phone is invalid"), kPhoneTwice, true},
+        FailureReadingCase{"zrexpress_other", FailureOf::zrexpressRow,
+                           thrown<quelva::DeliveryException>("Order has a parcel"),
+                           QStringLiteral("Unexpected error: Exception: Order has a parcel")},
+        // ZR Express, a run: whatever failed, quoted, without "Exception: ".
+        FailureReadingCase{"zrexpress_run_carrier", FailureOf::zrexpressRun, thrown<quelva::DeliveryException>("Quota"),
+                           QStringLiteral("Quota")},
+        FailureReadingCase{"zrexpress_run_state", FailureOf::zrexpressRun, thrown<quelva::StateError>("Closed"),
+                           QStringLiteral("Bad state: Closed")},
+        // Maystro: "Unexpected error: " and the failure quoted, whatever its kind.
+        FailureReadingCase{"maystro_run", FailureOf::maystroRun, thrown<quelva::DeliveryException>("Quota exceeded"),
+                           QStringLiteral("Unexpected error: Exception: Quota exceeded")},
+        FailureReadingCase{"maystro_row_state", FailureOf::maystroRow, thrown<quelva::StateError>("Sent before"),
+                           QStringLiteral("Unexpected error: Bad state: Sent before")},
+        // The single send dialogs: what names its fields goes to the form.
+        FailureReadingCase{"single_body", FailureOf::singleSend, refusedWith(422, kFieldBody),
+                           QStringLiteral("The given data was invalid."),
+                           {{QStringLiteral("telephone"), {QStringLiteral("too long")}}}, true},
+        FailureReadingCase{"single_platform_refusal", FailureOf::singleSend, platformRefusal,
+                           QStringLiteral("Phone is invalid"), kPhoneLast, true},
+        FailureReadingCase{"single_client_message", FailureOf::singleSend,
+                           failedRequest(Kind::connectionError, QStringLiteral("Host unreachable")),
+                           QStringLiteral("Host unreachable")},
+        FailureReadingCase{"single_no_message", FailureOf::singleSend, failedRequest(Kind::unknown),
+                           QStringLiteral("Unexpected")},
+        FailureReadingCase{"single_carrier_fields", FailureOf::singleSend, yalidineFieldRefusal,
+                           QStringLiteral("Invalid data"), {{QStringLiteral("contact_phone"), {QStringLiteral("Invalid phone")}}},
+                           true},
+        FailureReadingCase{"single_carrier_without_fields", FailureOf::singleSend,
+                           [] { return std::make_exception_ptr(quelva::YalidineApiException(QStringLiteral("Down"))); },
+                           QStringLiteral("Unexpected")},
+        FailureReadingCase{"single_not_recorded", FailureOf::singleSend,
+                           [] {
+                             return std::make_exception_ptr(quelva::ParcelRecordingError(
+                                 quelva::UnrecordedParcel{QStringLiteral("ord_1"), quelva::Json::object(), QStringLiteral("x")},
+                                 yalidineFieldRefusal()));
+                           },
+                           QStringLiteral("Not recorded"), {{QStringLiteral("contact_phone"), {QStringLiteral("Invalid phone")}}},
+                           true},
+        FailureReadingCase{"single_other", FailureOf::singleSend, thrown<quelva::StateError>("Closed"),
+                           QStringLiteral("Unexpected")},
+        // Yalidine's and Ecomanager's bulk rows.
+        FailureReadingCase{"bulk_no_message", FailureOf::dispatchBulk, failedRequest(Kind::unknown),
+                           QStringLiteral("Network error")},
+        FailureReadingCase{"bulk_other", FailureOf::dispatchBulk, thrown<quelva::DeliveryException>("Quota"),
+                           QStringLiteral("Quota")}),
+    [](const testing::TestParamInfo<FailureReadingCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ravureda

@@ -1,0 +1,85 @@
+#pragma once
+// The one reading of a failed carrier send into the merchant's text. The
+// failure is sorted by its type; what differs between the carriers (which
+// members of a refused body make the line and in which order, how a field
+// and a carrier's message read, the lines of a lost connection, how a
+// failure of any other kind reads) is each carrier's CarrierFailureRules,
+// kept beside its send code.
+
+#include "quelva_ravureda/src/orders/list/views/dialogs/laravel_validation_error.h"
+
+#include <QList>
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+namespace ravureda {
+
+struct CarrierFailureRules {
+  // A refused request's body. Without keys it is read as the platform's
+  // refusal: its "message" and every field's messages. With keys the line is
+  // the first of them the body has: the first field's first message
+  // ("field: message"), its "message", its "error".
+  enum class BodyKey { firstFieldError, message, error };
+  QList<BodyKey> bodyKeys;
+  // How a field's key and a carrier's text read in that line; none keeps them.
+  std::function<QString(const QString&)> fieldName;
+  std::function<QString(const QString&)> tidy;
+  // Wraps the whole line of a refused request, read from its body or not.
+  std::function<QString(const QString&)> requestLine;
+
+  // A request that got no readable body. An empty line falls to the next:
+  // the wait for the answer to the connection's time-out, that to the
+  // client's message, that to `noMessage`.
+  QString receiveTimeout;
+  QString connectionTimeout;
+  QString connectionError;
+  QString noMessage;
+
+  // The platform's refusal: every message of a field, or its last one.
+  bool everyFieldMessage = false;
+  // A parcel created at the carrier whose recording failed; empty reads it
+  // as any other failure.
+  QString notRecorded;
+
+  // False: every failure reads as `other` (a carrier whose line quotes the
+  // failure whatever its kind).
+  bool byKind = true;
+  // Any other failure, and a refusal without a message.
+  QString unexpected;
+  enum class Other {
+    text,       // the failure's text for the merchant
+    quoted,     // the carrier's quoting: "Exception: ", "Bad state: " and the message, else its text
+    unexpected  // `unexpected`, the failure logged
+  };
+  Other other = Other::text;
+  // A program state refused ("Bad state") reads as its text, not as `other`.
+  bool stateAsText = false;
+  // Wraps the line of `other`; none keeps it.
+  std::function<QString(const QString&)> otherLine;
+};
+
+struct CarrierFailure {
+  QString text;
+  LaravelValidationError::FieldErrors fields;
+  // The failure says what to correct (a refusal of the platform or of the
+  // carrier, a readable refused body) or keeps a parcel to record: a form
+  // shows it and keeps what was typed.
+  bool correctable = false;
+  // None of the rules read it: the line of `other`.
+  bool unexpected = false;
+
+  [[nodiscard]] LaravelValidationError asError() const { return LaravelValidationError(text, fields); }
+};
+
+[[nodiscard]] CarrierFailure readCarrierFailure(const std::exception_ptr& error, const CarrierFailureRules& rules);
+
+// The single send dialogs' rules: a refusal of the platform or the carrier
+// and a readable refused body go to the form, a parcel created but not
+// recorded too (with `notRecorded` as its summary); another refused request
+// gives the client's message, else `unexpected`, and anything else
+// `unexpected`, logged as "Unexpected error: ".
+[[nodiscard]] CarrierFailureRules carrierSendFailureRules(const QString& unexpected, const QString& notRecorded);
+
+}  // namespace ravureda
