@@ -165,10 +165,10 @@ TEST(OrderListRowsTest, OneChangeAtATimeGivesTheRowsOfAWholeBuild) {
   EXPECT_EQ(rows.showChangeAt(added, 0, today, texts), OrderListSync::animated);
   EXPECT_EQ(rows.shown().first()->id, QStringLiteral("new4"));
   EXPECT_EQ(model->rowCount(), buildOrdersWithDateSeparators(rows.shown(), today, texts).size());
-  OrderList changed = added;
-  changed[30] = rowsTestCopy(added[30], -45);
-  EXPECT_EQ(rows.showChangeAt(changed, 30, today, texts), OrderListSync::updated);
-  OrderList gone = changed;
+  OrderList movedDay = added;
+  movedDay[30] = rowsTestCopy(added[30], -45);
+  EXPECT_EQ(rows.showChangeAt(movedDay, 30, today, texts), OrderListSync::updated);
+  OrderList gone = movedDay;
   gone.removeAt(0);
   EXPECT_EQ(rows.showChangeAt(gone, 0, today, texts), OrderListSync::animated);
   EXPECT_FALSE(model->contains(QStringLiteral("new4")));
