@@ -1,32 +1,41 @@
-// The orders screen of a store with 10,000 and with 50,000 orders, served by
-// the platform test double, beside a floor in the same process: a bare
-// QListView with uniform item sizes over a QSortFilterProxyModel of the same
-// orders' texts, the least any list of that many rows costs.
+// The orders screen of a store with 1,000, 10,000 and 50,000 orders, served
+// by the platform test double, beside a floor in the same process that does
+// the same job with bare toolkit parts: a QLineEdit into
+// QSortFilterProxyModel::setFilterFixedString (without case) over a
+// QStringListModel of the same twelve fields the screen searches, shown in a
+// QListView of rows of their own heights whose delegate paints one line at
+// the cards' 106 px.
 //
-// Every step is timed until the event loop is quiet: until a pass over it
-// finds nothing to do (no posted event, no timer due, no paint pending). The
-// list lays its rows out in batches over many turns and paints after that,
-// so a clock stopped after a few turns misses most of the work. The "Time"
-// column is wall time and "CPU" the process thread's CPU time: on a loaded
-// machine the latter is the steadier figure.
+// Every step is timed from the merchant's action until the event loop is
+// quiet: until two passes over it in a row find nothing to do (no posted
+// event, no timer due, no paint pending). The list lays its rows out and
+// paints after the change, so a clock stopped after a few turns misses most
+// of the work. "Time" is wall time and "CPU" the main thread's CPU time: on
+// a loaded machine the latter is the steadier figure.
 //
-//   - one search keystroke: the screen's client-side narrowing, day
-//     grouping, the list model's change (rows removed and inserted; it
-//     counts model resets, which must stay 0), layout and paint; the
-//     floor's filter string change;
-//   - one realtime "updated" event (the holder's own step for a changed
-//     order, as the store's order changes take it): the holder's list
-//     change, the row's update by id, layout and paint; the floor's change
-//     of one row's text; it counts model resets and inserted rows, which
-//     must stay 0;
+//   - search keystrokes typed into the screen's search field, each timed
+//     apart from the others: one that narrows ("05" to "055"), one that
+//     widens (the backspace from "055" to "05") and a text pasted over
+//     another ("055" to "066"), which reads every loaded order; the list
+//     model changes by rows removed and inserted, never by a reset
+//     (model_resets must stay 0, at every size);
+//   - one realtime "updated" event of an order on screen (the newest) and
+//     of one far below it (the middle order), pushed by the double through
+//     the client's event stream until its row shows it; the floor reads the
+//     same message's JSON, finds the row by id and changes its text; no
+//     reset and no row inserted;
 //   - loading: a new screen opening on the store of 10,000 orders until its
-//     list is shown, with the double answering a reply it built before, so
-//     that the figure is the program's own time and not the double's; and
-//     the heap the screen keeps per loaded order.
+//     list is shown, with the double answering a reply it built before, and
+//     the floor fetching the same reply over HTTP, reading it and showing
+//     it; the heap the screen keeps per loaded order (live blocks and
+//     mmapped ones, over orders whose texts are their own);
+//   - the shown and idle screen: CPU time of the whole process over 3 s of
+//     the event loop, beside the same 3 s with the screen hidden.
 
 #include "bench/bench_platform.h"
 #include "quelva/core/quelva.h"
 #include "quelva/orders/order.h"
+#include "quelva/realtime/order_events.h"
 #include "quelva_ravureda/src/orders/list/bloc/orders_bloc.h"
 #include "quelva_ravureda/src/orders/list/models/order_list_sync.h"
 #include "quelva_ravureda/src/orders/list/views/orders_view.h"
@@ -38,14 +47,27 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
 #include <QListView>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPainter>
 #include <QSortFilterProxyModel>
 #include <QStringListModel>
+#include <QStyledItemDelegate>
 #include <QTimer>
+#include <QUrlQuery>
+#include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <time.h>
 
 #include <chrono>
 #include <memory>
@@ -54,13 +76,23 @@
 namespace {
 
 using namespace ravureda;
+using fake_platform::Json;
 
+constexpr int kTinyStoreOrders = 1'000;
 constexpr int kSmallStoreOrders = 10'000;
 constexpr int kLargeStoreOrders = 50'000;
+const QString kTinyStore = QStringLiteral("sto_bench_tiny");
 const QString kSmallStore = QStringLiteral("sto_atlas01");
 const QString kLargeStore = QStringLiteral("sto_sahel02");
+// The floor's row height: an order card's.
+constexpr int kFloorRowHeight = 106;
+// Between the floor's fields: no typed text holds it.
+constexpr QChar kFloorFieldGap(0x1F);
 
-const QString& storeOfCount(int orders) { return orders == kLargeStoreOrders ? kLargeStore : kSmallStore; }
+const QString& storeOfCount(int orders) {
+  if (orders == kLargeStoreOrders) return kLargeStore;
+  return orders == kTinyStoreOrders ? kTinyStore : kSmallStore;
+}
 
 // Resident memory in KiB, from the kernel's account of this process.
 double residentKib() {
@@ -71,9 +103,19 @@ double residentKib() {
   return 0;
 }
 
-// Bytes the allocator holds for live blocks, in KiB: what the screen keeps,
-// without the pages freed blocks leave resident.
-double heapInUseKib() { return static_cast<double>(mallinfo2().uordblks) / 1024.0; }
+// Bytes the allocator holds for live blocks, the large ones it mapped on
+// their own included, in KiB: what the screen keeps, without the pages
+// freed blocks leave resident.
+double heapInUseKib() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd) / 1024.0;
+}
+
+double processCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 // Runs the event loop until two passes in a row find nothing to do; the
 // number of passes that did something. Bounded, so a loop that never goes
@@ -94,8 +136,43 @@ int runUntilQuiet() {
   return busy;
 }
 
-// The double with the small store's orders, and the large store's once a
-// benchmark asks for it, and the client pointed at it.
+// Turns the event loop, waiting for events, until `done` holds (a socket's
+// bytes arrive between passes); false after `limit`.
+bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+  bool late = false;
+  QTimer bound;
+  bound.setSingleShot(true);
+  QObject::connect(&bound, &QTimer::timeout, [&late] { late = true; });
+  bound.start(limit);
+  while (!done() && !late) QAbstractEventDispatcher::instance()->processEvents(QEventLoop::WaitForMoreEvents);
+  return done();
+}
+
+// Orders of their own texts: the generated ones repeat a hundred samples,
+// whose equal texts would share storage in the double and make the heap
+// per order look smaller than a real store's.
+void giveOrdersTheirOwnTexts(fake_platform::FakePlatform& platform, const QString& storeId) {
+  static const char* const kFamilies[] = {"Benali", "Haddad", "Ouali", "Mansouri", "Bouzid", "Cherif", "Saadi",
+                                          "بوعلام", "زروقي", "Kaci", "Hamidi"};
+  const std::string store = storeId.toStdString();
+  int n = 0;
+  for (Json& order : platform.mutableCollection(QStringLiteral("orders"))) {
+    if (!order.is_object() || order.value("storeId", std::string()) != store) continue;
+    ++n;
+    const auto text = [&](const char* key) {
+      return order.contains(key) && order[key].is_string() ? order[key].get<std::string>() : std::string();
+    };
+    order["customerName"] = text("customerName") + " " + kFamilies[n % 11];
+    order["customerNote"] = text("customerNote") + " #" + std::to_string(n);
+    order["shippingAddress"] = text("shippingAddress") + ", lot " + std::to_string(n);
+    order["trackingCode"] = "TRK-" + std::to_string(7'000'000 + n);
+    order["customerIp"] = "41." + std::to_string(n / 65536 % 256) + "." + std::to_string(n / 256 % 256) + "." +
+                          std::to_string(n % 256);
+  }
+}
+
+// The double with the small and the tiny store's orders, and the large
+// store's once a benchmark asks for it, and the client pointed at it.
 struct BenchPlatform {
   fake_platform::FakePlatform& platform = bench_support::benchPlatform();
   bool largeStoreFilled = false;
@@ -104,12 +181,19 @@ struct BenchPlatform {
     // The screen asks for no page size: one page of the platform's default
     // holding the whole store keeps the measured list the user's list.
     platform.setDefaultPageSize(kLargeStoreOrders + 200);
-    fake_platform::addGeneratedOrders(platform, kSmallStore, kSmallStoreOrders);
+    Json tiny = platform.record(fake_platform::FakePlatform::kStores, kSmallStore);
+    tiny["id"] = kTinyStore.toStdString();
+    platform.putRecord(fake_platform::FakePlatform::kStores, std::move(tiny));
+    for (const auto& [store, count] : {std::pair{kSmallStore, kSmallStoreOrders}, std::pair{kTinyStore, kTinyStoreOrders}}) {
+      fake_platform::addGeneratedOrders(platform, store, count);
+      giveOrdersTheirOwnTexts(platform, store);
+    }
   }
 
   void fill(int orders) {
     if (orders != kLargeStoreOrders || largeStoreFilled) return;
     fake_platform::addGeneratedOrders(platform, kLargeStore, kLargeStoreOrders);
+    giveOrdersTheirOwnTexts(platform, kLargeStore);
     largeStoreFilled = true;
   }
 
@@ -131,11 +215,12 @@ BenchPlatform& benchPlatform() {
 }
 
 // The holder and the screen of one store, loaded through the screen's own
-// list request.
+// list request, with the store's order changes joined.
 struct OrdersScreen {
   int orders = 0;
   std::unique_ptr<OrdersBloc> bloc;
   std::unique_ptr<OrdersView> view;
+  QLineEdit* search = nullptr;
 
   explicit OrdersScreen(int count) : orders(count) {
     bloc = std::make_unique<OrdersBloc>();
@@ -145,40 +230,106 @@ struct OrdersScreen {
     view = std::make_unique<OrdersView>(*bloc, session, storeOfCount(count), QVariantMap{});
     view->resize(1000, 800);
     view->show();
+    search = view->findChild<QLineEdit*>(QStringLiteral("ordersSearch"));
+    if (!search) throw std::runtime_error("the orders screen has no search field");
     bench_support::spinUntil([&] { return view->listModel().rowCount() > orders; }, std::chrono::minutes(5));
     runUntilQuiet();
   }
+
+  [[nodiscard]] bool joined() const { return bloc->orderEvents() && bloc->orderEvents()->isJoined(); }
 };
 
-// The floor: the same orders' texts (name, phone, id) in a string list,
-// narrowed by a sort-filter proxy, in a list of uniform rows.
-struct FloorList {
-  QStringListModel texts;
-  QSortFilterProxyModel proxy;
-  QListView view;
+// The twelve fields the screen's search reads, as one line.
+QString floorLine(const QJsonObject& order) {
+  static const QLatin1StringView kFields[] = {
+      QLatin1StringView("customerName"),    QLatin1StringView("id"),           QLatin1StringView("customerPhone"),
+      QLatin1StringView("customerEmail"),   QLatin1StringView("customerIp"),   QLatin1StringView("customerNote"),
+      QLatin1StringView("internalNote"),    QLatin1StringView("shippingNote"), QLatin1StringView("shippingAddress"),
+      QLatin1StringView("shippingCity"),    QLatin1StringView("shippingState"), QLatin1StringView("shippingCountry")};
+  QString line;
+  for (const QLatin1StringView field : kFields) {
+    if (!line.isEmpty()) line.append(kFloorFieldGap);
+    line.append(order.value(field).toString());
+  }
+  return line;
+}
 
-  explicit FloorList(const OrderList& orders) {
-    QStringList lines;
-    lines.reserve(orders.size());
-    for (const OrderRef& order : orders)
-      lines.append(order->customerName.value_or(QString()) + QLatin1Char(' ') +
-                   order->customerPhone.value_or(QString()) + QLatin1Char(' ') + order->id);
-    texts.setStringList(lines);
-    proxy.setSourceModel(&texts);
-    proxy.setFilterCaseSensitivity(Qt::CaseInsensitive);
-    view.setUniformItemSizes(true);
-    view.setModel(&proxy);
-    view.resize(1000, 800);
-    view.show();
-    runUntilQuiet();
+// One line of text in a row of a card's height.
+class FloorRowDelegate final : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
+    return {option.rect.width(), kFloorRowHeight};
+  }
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const QString line = index.data().toString();
+    painter->drawText(option.rect.adjusted(16, 0, -16, 0), Qt::AlignVCenter | Qt::AlignLeading,
+                      line.left(line.indexOf(kFloorFieldGap)));
   }
 };
+
+// The floor: the same orders' twelve fields in a string list, narrowed by a
+// sort-filter proxy from a line edit, in a list of rows of their own heights.
+struct FloorList {
+  QWidget window;
+  QLineEdit* search = nullptr;
+  QStringListModel texts;
+  QSortFilterProxyModel proxy;
+  QListView* view = nullptr;
+  FloorRowDelegate delegate;
+  QHash<QString, int> rowOfId;
+
+  FloorList() {
+    auto* column = new QVBoxLayout(&window);
+    search = new QLineEdit(&window);
+    view = new QListView(&window);
+    column->addWidget(search);
+    column->addWidget(view, 1);
+    proxy.setFilterCaseSensitivity(Qt::CaseInsensitive);
+    QObject::connect(search, &QLineEdit::textChanged, &proxy, &QSortFilterProxyModel::setFilterFixedString);
+    proxy.setSourceModel(&texts);
+    view->setUniformItemSizes(false);
+    view->setLayoutMode(QListView::SinglePass);
+    view->setItemDelegate(&delegate);
+    view->setModel(&proxy);
+    window.resize(1000, 800);
+  }
+
+  // The orders of one list reply's body.
+  void show(const QByteArray& body) {
+    const QJsonArray orders = QJsonDocument::fromJson(body).object().value(QLatin1StringView("data")).toArray();
+    QStringList lines;
+    lines.reserve(orders.size());
+    rowOfId.reserve(orders.size());
+    for (const QJsonValue& order : orders) {
+      const QJsonObject record = order.toObject();
+      rowOfId.insert(record.value(QLatin1StringView("id")).toString(), static_cast<int>(lines.size()));
+      lines.append(floorLine(record));
+    }
+    texts.setStringList(lines);
+    window.show();
+  }
+};
+
+// The store's list reply fetched over HTTP as the screen fetches it.
+QByteArray fetchOrdersReply(QNetworkAccessManager& network, const QString& storeId) {
+  QUrl url(bench_support::benchPlatform().apiBaseUrl() + QStringLiteral("/orders"));
+  QUrlQuery query;
+  query.addQueryItem(QStringLiteral("store_id"), storeId);
+  url.setQuery(query);
+  QNetworkReply* reply = network.get(QNetworkRequest(url));
+  waitFor([reply] { return reply->isFinished(); }, std::chrono::minutes(2));
+  const QByteArray body = reply->readAll();
+  reply->deleteLater();
+  return body;
+}
 
 // One screen and one floor at a time: the larger store's replace the
 // smaller's, so that each measure has the process to itself.
 struct BenchLists {
   std::unique_ptr<OrdersScreen> screen;
   std::unique_ptr<FloorList> floor;
+  QNetworkAccessManager network;
 };
 
 BenchLists& benchLists(int orders) {
@@ -189,52 +340,88 @@ BenchLists& benchLists(int orders) {
     runUntilQuiet();
     benchPlatform().fill(orders);
     lists->screen = std::make_unique<OrdersScreen>(orders);
-    lists->floor = std::make_unique<FloorList>(*lists->screen->bloc->state().orders);
+    lists->floor = std::make_unique<FloorList>();
+    lists->floor->show(fetchOrdersReply(lists->network, storeOfCount(orders)));
+    runUntilQuiet();
   }
   return *lists;
 }
 
-// Typing one more digit, then taking it back: each a keystroke. Every
-// phone starts with "05"; "055" keeps about one in nine.
-QString keystroke(bool longer) { return longer ? QStringLiteral("055") : QStringLiteral("05"); }
+// The keystrokes, each timed apart; every phone starts with "05", "055"
+// keeps about one in nine.
+enum class Keystroke { narrows, widens, replaces };
 
-void searchKeystroke(benchmark::State& state) {
-  OrdersScreen& s = *benchLists(static_cast<int>(state.range(0))).screen;
-  bool longer = false;
+struct KeystrokeSteps {
+  // Typed before the timed one, untimed, one at a time.
+  QStringList before;
+  QString timed;
+};
+
+KeystrokeSteps keystrokeSteps(Keystroke kind) {
+  switch (kind) {
+    case Keystroke::narrows: return {{QStringLiteral("05")}, QStringLiteral("055")};
+    case Keystroke::widens: return {{QStringLiteral("05"), QStringLiteral("055")}, QStringLiteral("05")};
+    case Keystroke::replaces: break;
+  }
+  return {{QStringLiteral("05"), QStringLiteral("055")}, QStringLiteral("066")};
+}
+
+// Types the steps into `field` and times the last, for as long as the
+// benchmark runs; the field is cleared at the end.
+void timeKeystrokes(benchmark::State& state, Keystroke kind, QLineEdit& field, const std::function<int()>& rows) {
+  const KeystrokeSteps steps = keystrokeSteps(kind);
   int passes = 0;
+  int shown = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    field.clear();
+    runUntilQuiet();
+    for (const QString& text : steps.before) {
+      field.setText(text);
+      runUntilQuiet();
+    }
+    state.ResumeTiming();
+    field.setText(steps.timed);
+    passes += runUntilQuiet();
+    shown = rows();
+  }
+  field.clear();
+  runUntilQuiet();
+  state.counters["loop_passes"] = benchmark::Counter(passes, benchmark::Counter::kAvgIterations);
+  state.counters["rows"] = shown;
+}
+
+void searchKeystroke(benchmark::State& state, Keystroke kind) {
+  OrdersScreen& s = *benchLists(static_cast<int>(state.range(0))).screen;
   // The list narrows and widens by rows removed and inserted, not a reset.
   int resets = 0;
   const QMetaObject::Connection reset =
       QObject::connect(&s.view->listModel(), &QAbstractItemModel::modelReset, [&] { ++resets; });
-  for (auto _ : state) {
-    s.view->setSearchText(keystroke(longer));
-    passes += runUntilQuiet();
-    longer = !longer;
-    benchmark::DoNotOptimize(s.view->listModel().rowCount());
-  }
+  timeKeystrokes(state, kind, *s.search, [&] { return static_cast<int>(s.bloc->state().visible->size()); });
   QObject::disconnect(reset);
-  state.counters["loop_passes"] = benchmark::Counter(passes, benchmark::Counter::kAvgIterations);
   state.counters["model_resets"] = resets;
-  s.view->setSearchText(QString());
-  runUntilQuiet();
+  if (resets > 0) state.SkipWithError("a search keystroke reset the orders model");
 }
 
-void floorSearchKeystroke(benchmark::State& state) {
+void floorSearchKeystroke(benchmark::State& state, Keystroke kind) {
   FloorList& f = *benchLists(static_cast<int>(state.range(0))).floor;
-  bool longer = false;
-  for (auto _ : state) {
-    f.proxy.setFilterFixedString(keystroke(longer));
-    runUntilQuiet();
-    longer = !longer;
-    benchmark::DoNotOptimize(f.proxy.rowCount());
-  }
-  f.proxy.setFilterFixedString(QString());
-  runUntilQuiet();
+  timeKeystrokes(state, kind, *f.search, [&] { return f.proxy.rowCount(); });
 }
+
+// The realtime benchmarks' order: the newest, on screen, or the middle one.
+int updatedRow(const benchmark::State& state, int orders) { return state.range(1) == 0 ? 0 : orders / 2; }
 
 void realtimeUpdated(benchmark::State& state) {
-  OrdersScreen& s = *benchLists(static_cast<int>(state.range(0))).screen;
-  quelva::Order order = *s.bloc->state().orders->at(s.orders / 2);
+  const int count = static_cast<int>(state.range(0));
+  OrdersScreen& s = *benchLists(count).screen;
+  fake_platform::FakePlatform& platform = bench_support::benchPlatform();
+  if (!waitFor([&] { return s.joined(); })) {
+    state.SkipWithError("the screen did not join its store's orders channel");
+    return;
+  }
+  const QString orderId = s.bloc->state().orders->at(updatedRow(state, count))->id;
+  Json order = platform.record(QStringLiteral("orders"), orderId);
+  const QString channel = fake_platform::storeOrdersChannelOf(storeOfCount(count));
   int n = 0;
   int passes = 0;
   // One changed order must change its row, not the whole list.
@@ -245,8 +432,16 @@ void realtimeUpdated(benchmark::State& state) {
   const QMetaObject::Connection insert =
       QObject::connect(&s.view->listModel(), &QAbstractItemModel::rowsInserted, [&] { ++inserts; });
   for (auto _ : state) {
-    order.customerNote = QStringLiteral("note %1").arg(++n);
-    s.bloc->add(orders_event::Edit{order});
+    order["customerNote"] = "note " + std::to_string(++n);
+    const quint64 seen = s.bloc->state().rowChange.serial;
+    if (platform.push(channel, Json{{"event", "updated"}, {"data", order}}) == 0) {
+      state.SkipWithError("no realtime stream took the change");
+      break;
+    }
+    if (!waitFor([&] { return s.bloc->state().rowChange.serial > seen; })) {
+      state.SkipWithError("the change did not reach the orders holder");
+      break;
+    }
     passes += runUntilQuiet();
   }
   QObject::disconnect(reset);
@@ -254,16 +449,28 @@ void realtimeUpdated(benchmark::State& state) {
   state.counters["loop_passes"] = benchmark::Counter(passes, benchmark::Counter::kAvgIterations);
   state.counters["model_resets"] = resets;
   state.counters["rows_inserted"] = inserts;
-  state.counters["orders"] = static_cast<double>(s.bloc->state().orders->size());
+  if (resets + inserts > 0) state.SkipWithError("one changed order changed more than its row");
 }
 
 void floorRealtimeUpdated(benchmark::State& state) {
-  FloorList& f = *benchLists(static_cast<int>(state.range(0))).floor;
-  const QModelIndex row = f.texts.index(f.texts.rowCount() / 2);
-  const QString text = row.data().toString();
+  const int count = static_cast<int>(state.range(0));
+  BenchLists& lists = benchLists(count);
+  FloorList& f = *lists.floor;
+  const QString orderId = lists.screen->bloc->state().orders->at(updatedRow(state, count))->id;
+  Json order = bench_support::benchPlatform().record(QStringLiteral("orders"), orderId);
   int n = 0;
   for (auto _ : state) {
-    f.texts.setData(row, text + QStringLiteral(" note %1").arg(++n));
+    order["customerNote"] = "note " + std::to_string(++n);
+    // The message as the stream carries it, read as the floor reads it.
+    const Json message{{"event", "updated"}, {"data", order}};
+    const QByteArray bytes = QByteArray::fromStdString(message.dump());
+    const QJsonObject record = QJsonDocument::fromJson(bytes).object().value(QLatin1StringView("data")).toObject();
+    const int row = f.rowOfId.value(record.value(QLatin1StringView("id")).toString(), -1);
+    if (row < 0) {
+      state.SkipWithError("the floor has no such order");
+      break;
+    }
+    f.texts.setData(f.texts.index(row), floorLine(record));
     runUntilQuiet();
   }
 }
@@ -300,16 +507,85 @@ void loadOrders(benchmark::State& state) {
   state.counters["reply_bytes_per_order"] = static_cast<double>(reply.body.size()) / kSmallStoreOrders;
 }
 
+// The floor's load: the same prepared reply fetched over HTTP, read and
+// shown in a new floor list.
+void floorLoadOrders(benchmark::State& state) {
+  BenchPlatform& bench = benchPlatform();
+  BenchLists& lists = benchLists(kSmallStoreOrders);
+  const fake_platform::Reply reply = bench.listReplyOf(kSmallStore);
+  fake_platform::Override canned = fake_platform::Override::reply(reply.status, reply.body);
+  canned.headers = reply.headers;
+  bench.platform.overrideRoute("GET", QStringLiteral("/v1/orders"), canned);
+  for (auto _ : state) {
+    QElapsedTimer clock;
+    clock.start();
+    auto floor = std::make_unique<FloorList>();
+    floor->show(fetchOrdersReply(lists.network, kSmallStore));
+    runUntilQuiet();
+    state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+    floor.reset();
+    runUntilQuiet();
+  }
+  bench.platform.clearOverride("GET", QStringLiteral("/v1/orders"));
+}
+
+// The process's CPU time over 3 s of the event loop, in milliseconds, as
+// the iteration's time; with range(0) 1 the orders screen is shown, with 0
+// it is hidden (the floor: what the rest of the process spends).
+void idleScreen(benchmark::State& state) {
+  BenchLists& lists = benchLists(kSmallStoreOrders);
+  const bool shown = state.range(0) == 1;
+  lists.floor->window.hide();
+  lists.screen->view->setVisible(shown);
+  runUntilQuiet();
+  double spent = 0;
+  for (auto _ : state) {
+    const double before = processCpuMs();
+    QEventLoop loop;
+    QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+    loop.exec();
+    spent = processCpuMs() - before;
+    state.SetIterationTime(spent / 1e3);
+  }
+  state.counters["cpu_ms_per_3s"] = spent;
+  lists.screen->view->show();
+  lists.floor->window.show();
+  runUntilQuiet();
+}
+
 void registerOrdersViewBenchmarks() {
-  benchmark::RegisterBenchmark("BM_OrdersLoad", loadOrders)
+  benchmark::RegisterBenchmark("BM_FloorLoad", floorLoadOrders)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+  benchmark::RegisterBenchmark("BM_OrdersLoad", loadOrders)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+  benchmark::RegisterBenchmark("BM_OrdersIdleCpu", idleScreen)
+      ->ArgNames({"shown"})
+      ->Args({0})
+      ->Args({1})
       ->Unit(benchmark::kMillisecond)
       ->UseManualTime()
-      ->Iterations(3);
-  for (const int orders : {kSmallStoreOrders, kLargeStoreOrders}) {
-    benchmark::RegisterBenchmark("BM_FloorSearchKeystroke", floorSearchKeystroke)->Arg(orders)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_OrdersSearchKeystroke", searchKeystroke)->Arg(orders)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_FloorRealtimeUpdated", floorRealtimeUpdated)->Arg(orders)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_OrdersRealtimeUpdated", realtimeUpdated)->Arg(orders)->Unit(benchmark::kMillisecond);
+      ->Iterations(1);
+  for (const int orders : {kTinyStoreOrders, kSmallStoreOrders, kLargeStoreOrders}) {
+    for (const auto& [kind, name] : {std::pair{Keystroke::narrows, "Narrows"}, std::pair{Keystroke::widens, "Widens"},
+                                     std::pair{Keystroke::replaces, "Replaced"}}) {
+      benchmark::RegisterBenchmark((std::string("BM_FloorSearch") + name).c_str(), floorSearchKeystroke, kind)
+          ->ArgNames({"orders"})
+          ->Arg(orders)
+          ->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark((std::string("BM_OrdersSearch") + name).c_str(), searchKeystroke, kind)
+          ->ArgNames({"orders"})
+          ->Arg(orders)
+          ->Unit(benchmark::kMillisecond);
+    }
+    if (orders == kTinyStoreOrders) continue;
+    for (const int64_t far : {0, 1}) {
+      benchmark::RegisterBenchmark("BM_FloorRealtimeUpdated", floorRealtimeUpdated)
+          ->ArgNames({"orders", "offscreen"})
+          ->Args({orders, far})
+          ->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark("BM_OrdersRealtimeUpdated", realtimeUpdated)
+          ->ArgNames({"orders", "offscreen"})
+          ->Args({orders, far})
+          ->Unit(benchmark::kMillisecond);
+    }
   }
 }
 // Registered as the BENCHMARK macros register theirs, before main runs.

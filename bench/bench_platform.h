@@ -54,6 +54,9 @@ inline fake_platform::FakePlatform& benchPlatform() {
     auto* platform = new fake_platform::FakePlatform;
     if (!platform->start(0)) throw std::runtime_error(platform->errorString().toStdString());
     platform->setAuthRequired(false);
+    // The client's realtime on the double's own event stream, not the
+    // development service's default address.
+    quelva::qv().setRealtimeBaseUrl(platform->hostUrl());
     std::string failure;
     bool finished = false;
     connectBenchClient(platform->apiBaseUrl(), &failure, &finished);

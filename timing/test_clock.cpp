@@ -1,5 +1,6 @@
 #include "timing/test_clock.h"
 
+#include "timing/test_clock_fires.h"
 #include "timing/timer_slot.h"
 
 #include <QCoreApplication>
@@ -9,11 +10,20 @@
 namespace timing {
 namespace {
 
+std::function<void(QObject*)>& testClockFireObserver() {
+  static std::function<void(QObject*)> observer;
+  return observer;
+}
+
 void deliverPostedEvents() {
   if (QCoreApplication::instance() != nullptr) QCoreApplication::sendPostedEvents();
 }
 
 }  // namespace
+
+void setTestClockFireObserver(std::function<void(QObject* context)> observer) {
+  testClockFireObserver() = std::move(observer);
+}
 
 TestClock::TestClock(WallTime wallStart)
     : wallOffset_(wallStart.time_since_epoch() -
@@ -67,6 +77,7 @@ void TestClock::advance(Duration step) {
       slot->due += slot->interval;
       slot->order = nextOrder_++;
     }
+    if (testClockFireObserver()) testClockFireObserver()(slot->context.data());
     fire(slot);
     deliverPostedEvents();
   }

@@ -4,7 +4,9 @@
 #include "quelva_ravureda/src/widgets/animation_controller.h"
 
 #include <QPainter>
-#include <QTimer>
+#include <QEvent>
+
+#include <functional>
 
 #include <algorithm>
 
@@ -13,6 +15,25 @@ namespace {
 constexpr double kStrokeFactor = 0.4;
 constexpr std::chrono::milliseconds kFadeDuration{500};
 constexpr std::chrono::milliseconds kPauseDuration{200};
+
+// Tells the logo when it is shown or hidden (a window minimised or brought
+// back is neither), so that it moves only while shown.
+class AnimatedLogoShownWatch final : public QObject {
+ public:
+  AnimatedLogoShownWatch(QWidget* logo, std::function<void(bool shown)> changed)
+      : QObject(logo), changed_(std::move(changed)) {
+    logo->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    const bool show = event->type() == QEvent::Show;
+    if ((show || event->type() == QEvent::Hide) && !event->spontaneous()) changed_(show);
+    return false;
+  }
+
+ private:
+  std::function<void(bool)> changed_;
+};
 }  // namespace
 
 QuelvaAnimatedLogo::QuelvaAnimatedLogo(QWidget* parent, std::optional<double> progress)
@@ -66,16 +87,30 @@ QuelvaAnimatedLogo::QuelvaAnimatedLogo(QWidget* parent, std::optional<double> pr
     progressTarget_ = std::clamp(*progress_, 0.0, 1.0);
     fade_->setValue(1);
     setPhase(Phase::progress);
-    QTimer::singleShot(0, this, [this, generation = generation_] {
-      if (generation != generation_) return;
+  }
+  // It moves only while shown: hidden, it runs no timer and asks for no
+  // frame. The loop starts over from its fade-in at each show; a progress
+  // move stands at its value while hidden.
+  new AnimatedLogoShownWatch(this, [this](bool shown) {
+    if (shown && !progress_) {
+      for (AnimationController* c : {draw_, erase_, fade_}) c->setValue(0);
+      startAnimationCycle();
+    } else if (shown && progressBegin_ != progressTarget_) {
       progressController_->setValue(0);
       progressController_->forward();
-    });
-  } else {
-    QTimer::singleShot(0, this, [this, generation = generation_] {
-      if (generation == generation_) startAnimationCycle();
-    });
-  }
+    } else if (!shown) {
+      ++generation_;
+      afterFade_ = nullptr;
+      hold_.cancel();
+      pause_.cancel();
+      for (AnimationController* c : {draw_, erase_, progressController_, fade_}) c->stop();
+      if (progress_) {
+        progressBegin_ = progressTarget_;
+        progressController_->setValue(1);
+        fade_->setValue(1);
+      }
+    }
+  });
 }
 
 QuelvaAnimatedLogo::~QuelvaAnimatedLogo() = default;
@@ -104,6 +139,8 @@ void QuelvaAnimatedLogo::startAnimationCycle() {
   holding_ = false;
   erasing_ = false;
   setPhase(Phase::fadingIn);
+  // Hidden, it waits for its show (nothing runs while hidden).
+  if (!isVisible()) return;
   runFade(true, [this] {
     if (holding_) return;
     setPhase(Phase::tracing);
@@ -149,10 +186,17 @@ void QuelvaAnimatedLogo::setProgress(std::optional<double> progress) {
   erasing_ = false;
   draw_->stop();
   erase_->stop();
-  fade_->animateTo(1, std::chrono::milliseconds(150));
   progressBegin_ = begin;
   progressTarget_ = std::clamp(*progress, 0.0, 1.0);
   setPhase(Phase::progress);
+  if (!isVisible()) {
+    // Hidden: the mark stands traced to the value.
+    progressBegin_ = progressTarget_;
+    fade_->setValue(1);
+    progressController_->setValue(1);
+    return;
+  }
+  fade_->animateTo(1, std::chrono::milliseconds(150));
   progressController_->setValue(0);
   progressController_->forward();
 }

@@ -107,6 +107,7 @@ TEST(QuelvaAnimatedLogo, OneRoundOfTheLoopLastsTwoPointSevenSeconds) {
   timing::TestClock clock;
   QWidget parent;
   auto* logo = new QuelvaAnimatedLogo(&parent);
+  parent.show();
   using P = QuelvaAnimatedLogo::Phase;
   // When each phase begins, with the usual durations.
   const std::vector<std::pair<std::chrono::milliseconds, P>> timeline{
@@ -128,6 +129,7 @@ TEST(QuelvaAnimatedLogo, HoldingShowsTheWholeMarkAtFullWidth) {
   timing::TestClock clock;
   QWidget parent;
   auto* logo = new QuelvaAnimatedLogo(&parent);
+  parent.show();
   logo->setHoldDuration(2s);
   clock.advance(1000ms);
   ASSERT_EQ(logo->phase(), QuelvaAnimatedLogo::Phase::holding);
@@ -145,6 +147,7 @@ TEST(QuelvaAnimatedLogo, RemovingItDuringTheHoldStartsNothing) {
   timing::TestClock clock;
   auto parent = std::make_unique<QWidget>();
   auto* logo = new QuelvaAnimatedLogo(parent.get());
+  parent->show();
   clock.advance(1000ms);
   ASSERT_EQ(logo->phase(), QuelvaAnimatedLogo::Phase::holding);
   parent.reset();  // the pending erase must not touch the destroyed logo
@@ -156,6 +159,7 @@ TEST(QuelvaAnimatedLogo, ProgressTracesToTheValueAndMovesBetweenValues) {
   timing::TestClock clock;
   QWidget parent;
   auto* logo = new QuelvaAnimatedLogo(&parent, 1.3);
+  parent.show();
   clock.advance(500ms);
   EXPECT_NEAR(logo->progressValue(), 1.0, 1e-9);
   EXPECT_FALSE(logo->movingLogo().reversed);
@@ -176,6 +180,35 @@ TEST(QuelvaAnimatedLogo, ProgressTracesToTheValueAndMovesBetweenValues) {
   logo->setProgress(std::nullopt);
   EXPECT_EQ(logo->phase(), QuelvaAnimatedLogo::Phase::fadingIn);
   EXPECT_TRUE(logo->movingLogo().reversed);
+}
+
+// Hidden, the logo runs nothing: no timer is left on the clock, in the loop
+// or in a progress move, which stands at its value; shown again, the loop
+// starts over from its fade-in.
+TEST(QuelvaAnimatedLogo, HiddenItRunsNoTimerAndShownAgainStartsOver) {
+  timing::TestClock clock;
+  QWidget parent;
+  auto* looping = new QuelvaAnimatedLogo(&parent);
+  auto* progress = new QuelvaAnimatedLogo(&parent, 0.5);
+  EXPECT_EQ(clock.pendingTimers(), 0u) << "never shown";
+  parent.show();
+  clock.advance(1000ms);
+  ASSERT_EQ(looping->phase(), QuelvaAnimatedLogo::Phase::holding);
+  progress->setProgress(0.9);
+  clock.advance(100ms);
+  parent.hide();
+  EXPECT_EQ(clock.pendingTimers(), 0u);
+  EXPECT_NEAR(progress->progressValue(), 0.9, 1e-9);
+  progress->setProgress(0.2);
+  looping->setProgress(0.3);
+  looping->setProgress(std::nullopt);
+  EXPECT_EQ(clock.pendingTimers(), 0u) << "changed while hidden";
+  EXPECT_NEAR(progress->progressValue(), 0.2, 1e-9);
+  parent.show();
+  EXPECT_EQ(looping->phase(), QuelvaAnimatedLogo::Phase::fadingIn);
+  clock.advance(500ms);
+  EXPECT_EQ(looping->phase(), QuelvaAnimatedLogo::Phase::tracing);
+  EXPECT_NEAR(progress->progressValue(), 0.2, 1e-9);
 }
 
 }  // namespace

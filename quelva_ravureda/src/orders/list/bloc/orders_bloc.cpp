@@ -10,6 +10,7 @@
 #include "quelva/realtime/realtime.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/orders/list/models/order_list_sync.h"
 #include "quelva_ravureda/src/orders/actions/order_row_actions.h"
 #include "quelva_ravureda/src/orders/tags/order_tag_edits.h"
 
@@ -32,6 +33,28 @@ constexpr std::chrono::milliseconds kOrdersEndLoadPause{1500};
 
 // Orders in one reply from which its freed memory is worth giving back.
 constexpr qsizetype kLargeOrderPage = 1000;
+
+// Where each order stands in a holder's loaded and visible lists, for the
+// realtime changes of one order: a child of the holder, made at its first
+// change of one order.
+class OrdersBlocPositions final : public QObject {
+ public:
+  using QObject::QObject;
+  OrderPositions orders;
+  OrderPositions visible;
+
+  static OrdersBlocPositions& of(QObject& holder) {
+    for (QObject* child : holder.children())
+      if (auto* positions = dynamic_cast<OrdersBlocPositions*>(child)) return *positions;
+    return *new OrdersBlocPositions(&holder);
+  }
+};
+
+void forgetOrdersBlocPositions(OrdersBlocPositions& positions, const OrdersState& now, const OrdersState& next) {
+  // A list made anew may take the storage of the one it replaces.
+  if (!next.orders || !now.orders || !next.orders->isSharedWith(*now.orders)) positions.orders.clear();
+  if (!next.visible || !now.visible || !next.visible->isSharedWith(*now.visible)) positions.visible.clear();
+}
 
 Json ordersQueryTextList(const QStringList& texts) {
   Json out = Json::array();
@@ -159,6 +182,7 @@ bool OrdersBloc::isCovered(const Order& order) const {
 }
 
 void OrdersBloc::publish(const Run& run, OrdersState next) {
+  forgetOrdersBlocPositions(OrdersBlocPositions::of(*this), state(), next);
   if (!next.orders) {
     next.visible.reset();
     return run.setState(std::move(next));
@@ -189,8 +213,10 @@ void OrdersBloc::publish(const Run& run, OrdersState next) {
   }
   if (narrowedFrom_.isEmpty()) narrowedOrders_.clear();
   visibleConfirmer_ = rule;
+  if (!now.visible || !next.visible->isSharedWith(*now.visible)) OrdersBlocPositions::of(*this).visible.clear();
   run.setState(std::move(next));
 }
+
 
 bool OrdersBloc::admit(const OrdersEvent& event) {
   namespace ev = orders_event;
@@ -316,6 +342,7 @@ QCoro::Task<void> OrdersBloc::handle(OrdersEvent event, Run run) {
   if (std::holds_alternative<orders_event::Started>(event)) {
     OrdersState next = OrdersState::initial();
     next.storeId = state().storeId;
+    forgetOrdersBlocPositions(OrdersBlocPositions::of(*this), state(), next);
     run.setState(std::move(next));
     co_return;
   }
@@ -324,33 +351,49 @@ QCoro::Task<void> OrdersBloc::handle(OrdersEvent event, Run run) {
 
 void OrdersBloc::putOrder(const OrderRef& order) {
   if (!state().orders || !order) return;
-  OrdersState next = state();
-  bool found = false;
-  for (OrderRef& entry : *next.orders) {
-    if (!entry || entry->id != order->id) continue;
-    entry = order;
-    found = true;
-  }
-  if (!found) {
+  const OrdersState& now = state();
+  OrdersState next = now;
+  OrderPositions& orderPositions = OrdersBlocPositions::of(*this).orders;
+  OrderPositions& visiblePositions = OrdersBlocPositions::of(*this).visible;
+  // Without filters or search the visible list is the loaded one: changed
+  // once for both.
+  const bool visibleIsOrders = next.visible && next.visible->isSharedWith(*next.orders);
+  const qsizetype inOrders = orderPositions.find(*now.orders, order->id);
+  const bool found = inOrders >= 0;
+  if (found) {
+    (*next.orders)[inOrders] = order;
+    orderPositions.replaced(*now.orders, *next.orders);
+  } else {
     next.orders->prepend(order);
+    orderPositions.prepended(*now.orders, *next.orders, order->id);
     // A new order of the list the filters load: the total counts it.
     if (next.total && !narrowOrders({order}, next.filters, QString(), std::nullopt).isEmpty()) ++*next.total;
   }
-  for (OrderRef& entry : next.selected)
-    if (entry && entry->id == order->id) entry = order;
+  for (qsizetype i = 0; i < now.selected.size(); ++i)
+    if (now.selected.at(i) && now.selected.at(i)->id == order->id) next.selected[i] = order;
   if (!next.visible) return publish(guard(), std::move(next));
   // The visible list changes at that order alone: narrowing thousands of
   // orders again for one of them would cost each event a whole pass.
   const bool shown = !narrowOrders({order}, next.filters, next.search, confirmer()).isEmpty();
-  const auto at = std::find_if(next.visible->begin(), next.visible->end(),
-                               [&](const OrderRef& entry) { return entry && entry->id == order->id; });
-  const bool wasShown = at != next.visible->end();
+  qsizetype at = visibleIsOrders ? inOrders : visiblePositions.find(*now.visible, order->id);
+  const bool wasShown = at >= 0;
   if (shown && wasShown) {
-    *at = order;
+    if (visibleIsOrders) {
+      next.visible = next.orders;
+    } else {
+      (*next.visible)[at] = order;
+      visiblePositions.replaced(*now.visible, *next.visible);
+    }
   } else if (!shown && wasShown) {
-    next.visible->erase(at);
+    next.visible->removeAt(at);
+    visiblePositions.clear();
   } else if (shown && !found) {
-    next.visible->prepend(order);
+    if (visibleIsOrders) {
+      next.visible = next.orders;
+    } else {
+      next.visible->prepend(order);
+      visiblePositions.prepended(*now.visible, *next.visible, order->id);
+    }
   } else if (shown) {
     // Back in the list at its own place among the others: a whole pass.
     return publish(guard(), std::move(next));
@@ -365,6 +408,9 @@ void OrdersBloc::deleteOrder(const QString& orderId) {
   if (!state().orders) return;
   OrdersState next = state();
   const auto sameId = [&](const OrderRef& entry) { return entry && entry->id == orderId; };
+  OrdersBlocPositions& positions = OrdersBlocPositions::of(*this);
+  positions.orders.clear();
+  positions.visible.clear();
   if (next.orders->removeIf(sameId) > 0 && next.total && *next.total > 0) --*next.total;
   next.selected.removeIf(sameId);
   if (next.visible && next.visible->removeIf(sameId) > 0)

@@ -8,6 +8,7 @@ OrderRef shareOrder(quelva::Order order) { return std::make_shared<const quelva:
 
 bool sameOrders(const OrderList& a, const OrderList& b) {
   if (a.size() != b.size()) return false;
+  if (a.isSharedWith(b)) return true;
   for (qsizetype i = 0; i < a.size(); ++i) {
     const OrderRef& x = a[i];
     const OrderRef& y = b[i];
@@ -61,16 +62,19 @@ quelva::Json OrdersState::toJson() const {
 }
 
 bool OrdersState::operator==(const OrdersState& other) const {
+  // The fields a change of one order or a notice moves first: the lists,
+  // thousands long, last.
+  if (!(rowChange == other.rowChange && notice == other.notice && status == other.status && page == other.page &&
+        total == other.total && createdAfter == other.createdAfter && hasMore == other.hasMore &&
+        exception == other.exception && storeId == other.storeId && filters == other.filters &&
+        search == other.search && unreadable == other.unreadable && loadFailure == other.loadFailure &&
+        failedPage == other.failedPage && syncing == other.syncing))
+    return false;
   if (orders.has_value() != other.orders.has_value()) return false;
   if (orders && !sameOrders(*orders, *other.orders)) return false;
   if (visible.has_value() != other.visible.has_value()) return false;
   if (visible && !sameOrders(*visible, *other.visible)) return false;
-  return page == other.page && total == other.total && createdAfter == other.createdAfter &&
-         hasMore == other.hasMore && status == other.status && exception == other.exception &&
-         storeId == other.storeId && filters == other.filters && search == other.search &&
-         sameOrders(selected, other.selected) && unreadable == other.unreadable &&
-         loadFailure == other.loadFailure && failedPage == other.failedPage && notice == other.notice &&
-         rowChange == other.rowChange && syncing == other.syncing;
+  return sameOrders(selected, other.selected);
 }
 
 }  // namespace ravureda

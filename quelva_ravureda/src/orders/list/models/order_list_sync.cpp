@@ -240,6 +240,45 @@ void OrderListSpareRows::clear() {
   longest_ = 0;
 }
 
+qsizetype OrderPositions::find(const OrderList& list, const QString& id) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (attempt > 0 || !indexes(list)) build(list);
+    const auto it = fromEnd_.constFind(id);
+    if (it == fromEnd_.cend()) return -1;
+    const qsizetype at = list.size() - 1 - *it;
+    if (at >= 0 && at < list.size() && list[at] && list[at]->id == id) return at;
+  }
+  return -1;
+}
+
+void OrderPositions::build(const OrderList& list) {
+  data_ = list.constData();
+  size_ = list.size();
+  fromEnd_.clear();
+  fromEnd_.reserve(list.size());
+  // From the end up: of two orders of one id, the upper one is found.
+  for (qsizetype i = list.size() - 1; i >= 0; --i)
+    if (list[i]) fromEnd_.insert(list[i]->id, list.size() - 1 - i);
+}
+
+void OrderPositions::replaced(const OrderList& before, const OrderList& after) {
+  if (!indexes(before) || before.size() != after.size()) return clear();
+  data_ = after.constData();
+}
+
+void OrderPositions::prepended(const OrderList& before, const OrderList& after, const QString& added) {
+  if (!indexes(before) || before.size() + 1 != after.size()) return clear();
+  data_ = after.constData();
+  size_ = after.size();
+  fromEnd_.insert(added, after.size() - 1);
+}
+
+void OrderPositions::clear() {
+  data_ = nullptr;
+  size_ = -1;
+  fromEnd_.clear();
+}
+
 void OrderListRows::forget() {
   known_ = false;
   shown_.clear();
@@ -268,7 +307,10 @@ OrderListSync OrderListRows::show(const OrderList& orders, QDate today, const Tr
   // them at most is told row by row.
   qsizetype first = 0;
   while (first < before && first < after && shown_[first] == orders[first]) ++first;
-  if (first == before && first == after) return OrderListSync::unchanged;
+  if (first == before && first == after) {
+    shown_ = orders;
+    return OrderListSync::unchanged;
+  }
   qsizetype tail = 0;
   while (tail < before - first && tail < after - first && shown_[before - 1 - tail] == orders[after - 1 - tail]) ++tail;
   bool applied = false;
@@ -286,20 +328,31 @@ OrderListSync OrderListRows::show(const OrderList& orders, QDate today, const Tr
   return result;
 }
 
-OrderListSync OrderListRows::upsert(const OrderRef& order, QDate today, const Translations& texts) {
-  OrderList orders = shown_;
-  const auto at = std::find_if(orders.begin(), orders.end(), [&](const OrderRef& o) { return o->id == order->id; });
-  if (at != orders.end())
-    *at = order;
-  else
-    orders.prepend(order);
-  return show(orders, today, texts);
-}
-
-OrderListSync OrderListRows::remove(const QString& orderId, QDate today, const Translations& texts) {
-  OrderList orders = shown_;
-  orders.removeIf([&](const OrderRef& o) { return o->id == orderId; });
-  return show(orders, today, texts);
+OrderListSync OrderListRows::showChangeAt(const OrderList& orders, qsizetype at, QDate today, const Translations& texts) {
+  const bool sameDay = known_ && today == today_ && &texts == texts_;
+  const qsizetype before = shown_.size();
+  const qsizetype after = orders.size();
+  if (!sameDay || at < 0 || at > std::max(before, after) - 1) return show(orders, today, texts);
+  // The neighbours tell that the rest is the list shown.
+  const auto sameAbove = [&] { return at == 0 || shown_[at - 1] == orders[at - 1]; };
+  bool applied = false;
+  OrderListSync result = OrderListSync::animated;
+  if (after == before) {
+    if (!orders[at] || !shown_[at] || shown_[at] == orders[at] || shown_[at]->id != orders[at]->id || !sameAbove() ||
+        (at + 1 < after && shown_[at + 1] != orders[at + 1]))
+      return show(orders, today, texts);
+    applied = changeAt(orders, at);
+    result = OrderListSync::updated;
+  } else if (after == before + 1) {
+    if (!orders[at] || !sameAbove() || (at < before && shown_[at] != orders[at + 1])) return show(orders, today, texts);
+    applied = insertAt(orders, at);
+  } else if (before == after + 1) {
+    if (!shown_[at] || !sameAbove() || (at < after && shown_[at + 1] != orders[at])) return show(orders, today, texts);
+    applied = removeAt(orders, at, shown_[at]->id);
+  }
+  if (!applied) return rebuild(orders);
+  shown_ = orders;
+  return result;
 }
 
 bool OrderListRows::fixSeparatorBefore(const OrderList& orders, qsizetype at) {

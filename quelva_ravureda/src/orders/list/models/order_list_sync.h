@@ -58,6 +58,35 @@ class OrderListSpareRows {
   int longest_ = 0;
 };
 
+// Where each order of one list stands, by id, in constant time: an index
+// built on the first look-up in a list and kept through the holder's own
+// steps on it (one order replaced in place, one put first). Positions are
+// counted from the end, so that an order put first moves no other. A list
+// it was not built on is indexed again; it keeps no list alive, so its
+// owner clears it whenever its lists are made anew (a new list may take
+// the storage of the one it replaces).
+class OrderPositions {
+ public:
+  // The place of the order of that id in `list`, or -1.
+  [[nodiscard]] qsizetype find(const OrderList& list, const QString& id);
+  // `after` is `before` with one order replaced by one of the same id, or
+  // with `added` put first; an index of another list than `before` goes.
+  void replaced(const OrderList& before, const OrderList& after);
+  void prepended(const OrderList& before, const OrderList& after, const QString& added);
+  void clear();
+
+ private:
+  void build(const OrderList& list);
+  [[nodiscard]] bool indexes(const OrderList& list) const {
+    return list.constData() == data_ && list.size() == size_;
+  }
+
+  // The storage and length of the list indexed.
+  const OrderRef* data_ = nullptr;
+  qsizetype size_ = -1;
+  QHash<QString, qsizetype> fromEnd_;
+};
+
 // The day-grouped rows of a long list kept in step with the orders it
 // shows, with work in proportion to what changed. One order changed, added
 // or gone (a realtime event) changes its row and the separators beside it,
@@ -70,11 +99,11 @@ class OrderListRows {
 
   // `orders` in display order; `today` the local calendar date of now.
   OrderListSync show(const OrderList& orders, QDate today, const Translations& texts);
-  // The holder's own realtime steps: the order of that id takes `order`'s
-  // place (a new order goes to the top), or leaves. The rows must show the
-  // list they were last given.
-  OrderListSync upsert(const OrderRef& order, QDate today, const Translations& texts);
-  OrderListSync remove(const QString& orderId, QDate today, const Translations& texts);
+  // The holder's own realtime step: `orders` is the list shown with one
+  // order changed or added at `at`, or with the one at `at` gone; only that
+  // row and the separators beside it are looked at. Any other list is
+  // shown as show() shows it.
+  OrderListSync showChangeAt(const OrderList& orders, qsizetype at, QDate today, const Translations& texts);
   // The model was changed by other means: the next show builds every row.
   void forget();
   [[nodiscard]] const OrderList& shown() const { return shown_; }

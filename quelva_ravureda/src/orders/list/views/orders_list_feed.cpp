@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QTimer>
 
+#include <utility>
+
 namespace ravureda {
 
 namespace {
@@ -28,22 +30,28 @@ void OrdersListFeed::follow(const OrdersState& state) {
   const bool oneOrder = change.serial == rowChangeSeen_ + 1;
   rowChangeSeen_ = change.serial;
   if (state.visible->isSharedWith(synced_) && !scheduled_) return;
-  if (oneOrder && rowsKnown_ && !scheduled_) {
-    if (change.order)
-      rows_.upsert(change.order, feedToday(), feedTexts());
+  // The rows follow the holder's list as long as both took the same step.
+  if (oneOrder && rowsKnown_ && !scheduled_ && rows_.shown().isSharedWith(synced_)) {
+    // The holder replaces a shown order in place, puts a new one first and
+    // takes a gone one out where it stood.
+    const qsizetype was = positions_.find(synced_, change.orderId);
+    const bool added = change.order && was < 0;
+    rows_.showChangeAt(*state.visible, added ? 0 : was, feedToday(), feedTexts());
+    if (added)
+      positions_.prepended(synced_, *state.visible, change.orderId);
+    else if (change.order)
+      positions_.replaced(synced_, *state.visible);
     else
-      rows_.remove(change.orderId, feedToday(), feedTexts());
-    // The rows follow the holder's list as long as both took the same step.
-    if (rows_.shown().size() == state.visible->size()) {
-      synced_ = *state.visible;
-      return;
-    }
+      positions_.clear();
+    synced_ = *state.visible;
+    return;
   }
   schedule();
 }
 
 void OrdersListFeed::restart() {
   animated_ = false;
+  restarting_ = true;
   effects_.reset();
   schedule();
 }
@@ -59,24 +67,35 @@ void OrdersListFeed::sync() {
   const std::optional<OrderList>& visible = visible_();
   if (!visible) return;
   synced_ = *visible;
+  positions_.clear();
   const QDate today = feedToday();
-  if (visible->size() > kMaxAnimatedRows) {
+  // A hundred rows animate, separators included; longer lists, and a list
+  // that comes from or goes to one, change at once, by the rows removed and
+  // inserted (never a reset: the rows that stay keep their place and their
+  // measured heights).
+  QList<OrderListItem> items;
+  if (visible->size() <= kMaxAnimatedRows && model_.rowCount() <= kMaxAnimatedRows)
+    items = buildOrdersWithDateSeparators(*visible, today, feedTexts(), days_);
+  if (visible->size() > kMaxAnimatedRows || model_.rowCount() > kMaxAnimatedRows || items.size() > kMaxAnimatedRows) {
     if (animated_) effects_.reset();
     animated_ = false;
     rows_.show(*visible, today, feedTexts());
     rowsKnown_ = true;
     return;
   }
-  rows_.forget();
-  rowsKnown_ = false;
-  const QList<OrderListItem> items = buildOrdersWithDateSeparators(*visible, today, feedTexts(), days_);
-  // A hundred rows animate, separators included; longer lists change at once.
-  if (items.size() > kMaxAnimatedRows) {
-    if (animated_) effects_.reset();
-    animated_ = false;
-    syncOrderList(model_, items);
+  // A short list after a long one keeps the rows it shares with it: shown
+  // at once, by rows removed and inserted; its next changes animate.
+  const bool startsOver = std::exchange(restarting_, false);
+  if (!animated_ && !startsOver && model_.rowCount() > 0) {
+    effects_.reset();
+    rows_.show(*visible, today, feedTexts());
+    rows_.forget();
+    rowsKnown_ = false;
+    animated_ = true;
     return;
   }
+  rows_.forget();
+  rowsKnown_ = false;
   // A new animated list: every row comes in, as on the first load.
   const bool fresh = !animated_ || model_.rowCount() == 0;
   if (fresh) effects_.reset();

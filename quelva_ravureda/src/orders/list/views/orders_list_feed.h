@@ -44,12 +44,16 @@ class OrdersListFeed final : public QObject {
   // The visible orders the rows show (shared with the holder's state, so
   // an unchanged list is told by one comparison).
   OrderList synced_;
+  // Where each order of synced_ stands.
+  OrderPositions positions_;
   quint64 rowChangeSeen_ = 0;
   bool scheduled_ = false;
   // The rows were last synced as an animated list (a hundred rows at most).
   bool animated_ = false;
   // rows_ shows synced_: a change of one order can go to it by id.
   bool rowsKnown_ = false;
+  // restart() asked for the entrance of every row.
+  bool restarting_ = false;
 };
 
 }  // namespace ravureda

@@ -160,11 +160,24 @@ TEST(OrderListRowsTest, OneChangeAtATimeGivesTheRowsOfAWholeBuild) {
   two[3] = rowsTestCopy(two[3]);
   two[40] = rowsTestCopy(two[40]);
   EXPECT_EQ(rows.show(two, today, texts), OrderListSync::updated);
-  EXPECT_EQ(rows.upsert(rowsTestCopy(two[5], 0, QStringLiteral("new4")), today, texts), OrderListSync::animated);
+  OrderList added = two;
+  added.prepend(rowsTestCopy(two[5], 0, QStringLiteral("new4")));
+  EXPECT_EQ(rows.showChangeAt(added, 0, today, texts), OrderListSync::animated);
   EXPECT_EQ(rows.shown().first()->id, QStringLiteral("new4"));
   EXPECT_EQ(model->rowCount(), buildOrdersWithDateSeparators(rows.shown(), today, texts).size());
-  EXPECT_EQ(rows.remove(QStringLiteral("new4"), today, texts), OrderListSync::animated);
+  OrderList movedDay = added;
+  movedDay[30] = rowsTestCopy(added[30], -45);
+  EXPECT_EQ(rows.showChangeAt(movedDay, 30, today, texts), OrderListSync::updated);
+  OrderList gone = movedDay;
+  gone.removeAt(0);
+  EXPECT_EQ(rows.showChangeAt(gone, 0, today, texts), OrderListSync::animated);
   EXPECT_FALSE(model->contains(QStringLiteral("new4")));
+  const QList<OrderListItem> wholeToday = buildOrdersWithDateSeparators(rows.shown(), today, texts);
+  ASSERT_EQ(model->rowCount(), wholeToday.size());
+  for (int row = 0; row < model->rowCount(); ++row) {
+    EXPECT_EQ(model->idAt(row), orderListItemKey(wholeToday[row])) << "row " << row;
+    EXPECT_TRUE(model->recordAt(row) == wholeToday[row]) << "row " << row;
+  }
   rows.show(rows.shown(), today.addDays(1), texts);
   const QList<OrderListItem> whole = buildOrdersWithDateSeparators(rows.shown(), today.addDays(1), texts);
   ASSERT_EQ(model->rowCount(), whole.size());

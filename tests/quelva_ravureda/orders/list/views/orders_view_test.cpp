@@ -25,6 +25,7 @@
 #include "tests/support/screenshots.h"
 #include "testing/fake_platform/order_generator.h"
 #include "timing/test_clock.h"
+#include "timing/test_clock_fires.h"
 
 #include <QMouseEvent>
 #include <QScrollArea>
@@ -381,6 +382,31 @@ TEST_F(OrdersViewTest, ATypedSearchKeepsLoadMoreAndASubmittedOneWithOneMatchEnds
   test_support::drainEvents();
   EXPECT_EQ(view->visibleOrders()->size(), 1);
   EXPECT_FALSE(loadMore->isVisible()) << "one match in all: nothing further";
+}
+
+// Hidden, the screen spends nothing: in 3 s none of its timers fires, its
+// loading marks' (hidden even while it shows) included.
+TEST_F(OrdersViewTest, HiddenItFiresNoTimerOfItsOwn) {
+  timing::TestClock clock;
+  open(1000, 800, /*settle=*/false);
+  ASSERT_TRUE(waitUntil([&] { return bloc.state().status == FetchStatus::loaded; }));
+  // The rows' entrances end.
+  clock.advance(std::chrono::seconds(1));
+  view->hide();
+  test_support::drainEvents();
+  QStringList fired;
+  timing::setTestClockFireObserver([&](QObject* context) {
+    for (const QObject* owner = context; owner; owner = owner->parent()) {
+      if (owner != view.get()) continue;
+      const QObject* named = context;
+      while (named->objectName().isEmpty() && named->parent()) named = named->parent();
+      fired.append(QString::fromLatin1(context->metaObject()->className()) + QLatin1String(" in ") + named->objectName());
+      return;
+    }
+  });
+  clock.advance(std::chrono::seconds(3));
+  timing::setTestClockFireObserver({});
+  EXPECT_TRUE(fired.isEmpty()) << fired.join(QStringLiteral(", ")).toStdString();
 }
 
 TEST_F(OrdersViewTest, ScrollingAsksForTheNextPageAtNineTenthsAtMostOnceInASecondAndAHalf) {
