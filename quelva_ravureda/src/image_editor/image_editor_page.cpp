@@ -934,7 +934,8 @@ QCoro::Task<std::optional<QByteArray>> imageEditorOutcome(QPointer<ImageEditorPa
 
 }  // namespace
 
-QCoro::Task<std::optional<QByteArray>> editImage(QWidget* context, QByteArray bytes) {
+QCoro::Task<std::optional<QByteArray>> editImage(QWidget* context, QByteArray bytes,
+                                                 ImageEditorPage::StickerTabFactory stickers) {
   ImageDocument document;
   try {
     document = openImageDocument(bytes, LocaleSettings::instance().currentTranslations());
@@ -943,6 +944,7 @@ QCoro::Task<std::optional<QByteArray>> editImage(QWidget* context, QByteArray by
     co_return std::nullopt;
   }
   auto* page = new ImageEditorPage(context, std::move(document));
+  if (stickers) page->setStickerTab(std::move(stickers));
   auto waiting = imageEditorOutcome(page);
   const std::optional<QByteArray> edited = co_await std::move(waiting);
   co_return edited;
