@@ -934,8 +934,18 @@ QCoro::Task<std::optional<QByteArray>> imageEditorOutcome(QPointer<ImageEditorPa
 
 }  // namespace
 
+namespace {
+ImageEditorPage::StickerTabFactory& defaultStickerTab() {
+  static ImageEditorPage::StickerTabFactory factory;
+  return factory;
+}
+}  // namespace
+
+void setDefaultStickerTab(ImageEditorPage::StickerTabFactory factory) { defaultStickerTab() = std::move(factory); }
+
 QCoro::Task<std::optional<QByteArray>> editImage(QWidget* context, QByteArray bytes,
                                                  ImageEditorPage::StickerTabFactory stickers) {
+  if (!stickers) stickers = defaultStickerTab();
   ImageDocument document;
   try {
     document = openImageDocument(bytes, LocaleSettings::instance().currentTranslations());

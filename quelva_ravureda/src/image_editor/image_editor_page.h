@@ -170,6 +170,9 @@ class ImageEditorPage final : public ModalOverlay {
 // `stickers` fills the sticker page's Stickers tab.
 QCoro::Task<std::optional<QByteArray>> editImage(QWidget* context, QByteArray bytes,
                                                  ImageEditorPage::StickerTabFactory stickers = {});
+// The Stickers tab of a page that editImage opens without one of its own (the
+// sticker library sits in a higher folder, which sets it once).
+void setDefaultStickerTab(ImageEditorPage::StickerTabFactory factory);
 // The same on the picture at `address`, loaded under the editor's loading overlay.
 QCoro::Task<std::optional<QByteArray>> editImageAt(QWidget* context, QUrl address);
 

@@ -14,7 +14,6 @@
 #include "quelva_ravureda/src/core/network_image_cache.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/image_editor/image_editor_page.h"
-#include "quelva_ravureda/src/uploader/cubit/widgets/image_editor_integration.h"
 #include "quelva_ravureda/src/media/controllers/media_browser_controller.h"
 #include "quelva_ravureda/src/media/controllers/media_picker_controller.h"
 #include "quelva_ravureda/src/media/views/media_browser_view.h"
@@ -196,7 +195,7 @@ MediaPickerServices defaultMediaPickerServices() {
   MediaPickerServices services;
   services.pickFiles = pickMediaPickerFiles;
   services.pickGallery = pickMediaPickerGallery;
-  services.editImage = [](QWidget* context, QByteArray bytes) { return editImageWithStickers(context, std::move(bytes)); };
+  services.editImage = [](QWidget* context, QByteArray bytes) { return editImage(context, std::move(bytes)); };
   services.launcher = &nativeUrlLauncher();
   return services;
 }

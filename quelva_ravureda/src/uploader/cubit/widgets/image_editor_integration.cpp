@@ -32,6 +32,11 @@ std::function<QWidget*(std::function<void(EditorLayer)>, QScrollArea*)> stickerL
   };
 }
 
+namespace {
+// Pages opened by editImage from the lower folders (the media picker) show the library too.
+[[maybe_unused]] const bool kLibraryByDefault = (setDefaultStickerTab(stickerLibraryTab()), true);
+}  // namespace
+
 QCoro::Task<std::optional<QByteArray>> editImageWithStickers(QWidget* context, QByteArray bytes) {
   auto editing = editImage(context, std::move(bytes), stickerLibraryTab());
   std::optional<QByteArray> edited = co_await std::move(editing);
