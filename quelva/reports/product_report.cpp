@@ -15,12 +15,12 @@ qint64 readCount(const Json::Raw& value) {
 
 // A JSON object copied entry by entry, each value read by `read`.
 template <typename T, typename Read>
-QMap<QString, T> readMap(const Json::Raw& value, Read read) {
+ReportKeyed<T> readMap(const Json::Raw& value, Read read) {
   if (!value.is_object()) record::failKind(value, "an object");
-  QMap<QString, T> out;
+  ReportKeyed<T> out;
   for (const auto& [key, entry] : value.items()) {
     const QString k = QString::fromStdString(key);
-    out.insert(k, record::within(record::keySegment(k), [&] { return read(entry); }));
+    out[k] = record::within(record::keySegment(k), [&] { return read(entry); });
   }
   return out;
 }
@@ -34,6 +34,37 @@ ReportStateCounts readStateCounts(const Json::Raw& value) { return readMap<Repor
 }  // namespace quelva::report_codec
 
 namespace quelva {
+
+namespace record {
+template <typename T>
+struct Codec<ReportKeyed<T>> {
+  static ReportKeyed<T> read(const Raw& v) {
+    return report_codec::readMap<T>(v, [](const Raw& entry) { return Codec<T>::read(entry); });
+  }
+  static void write(Raw& out, const ReportKeyed<T>& v) {
+    out = Raw::object();
+    for (const auto& [key, value] : v) Codec<T>::write(out[key.toStdString()], value);
+  }
+  static void text(QString& out, const ReportKeyed<T>& v) {
+    out += QLatin1Char('{');
+    bool first = true;
+    for (const auto& [key, value] : v) {
+      if (!first) out += QLatin1String(", ");
+      first = false;
+      out += key;
+      out += QLatin1String(": ");
+      Codec<T>::text(out, value);
+    }
+    out += QLatin1Char('}');
+  }
+  // By key order, as equality is.
+  static std::size_t hash(const ReportKeyed<T>& v, std::size_t seed) {
+    std::size_t h = combine(seed, static_cast<std::size_t>(v.size()));
+    for (const auto& [key, value] : v.sorted()) h = Codec<T>::hash(value, qHash(key, h));
+    return h;
+  }
+};
+}  // namespace record
 
 QUELVA_DEFINE_RECORD(DayMetrics)
 QUELVA_DEFINE_RECORD(WeekMetrics)

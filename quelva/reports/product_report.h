@@ -4,12 +4,60 @@
 // breakdown by state (wilaya). Every key is required.
 #include "quelva/core/record.h"
 
+#include <QList>
+
+#include <algorithm>
+#include <initializer_list>
+#include <utility>
+
 namespace quelva {
 
+// Entries keyed by text in the order the server gave them (the report lists
+// them so), looked up by key. Two compare equal when they hold the same
+// entries, whatever the order.
+template <typename T>
+class ReportKeyed {
+ public:
+  using Entry = std::pair<QString, T>;
+  ReportKeyed() = default;
+  ReportKeyed(std::initializer_list<Entry> entries) {
+    for (const Entry& e : entries) (*this)[e.first] = e.second;
+  }
+  [[nodiscard]] T value(const QString& key, const T& fallback = T()) const {
+    for (const Entry& e : entries_)
+      if (e.first == key) return e.second;
+    return fallback;
+  }
+  // The entry of `key`, added at the end when missing.
+  T& operator[](const QString& key) {
+    for (Entry& e : entries_)
+      if (e.first == key) return e.second;
+    entries_.append({key, T()});
+    return entries_.last().second;
+  }
+  [[nodiscard]] bool contains(const QString& key) const {
+    return std::any_of(entries_.cbegin(), entries_.cend(), [&](const Entry& e) { return e.first == key; });
+  }
+  [[nodiscard]] bool isEmpty() const { return entries_.isEmpty(); }
+  [[nodiscard]] qsizetype size() const { return entries_.size(); }
+  [[nodiscard]] auto begin() const { return entries_.cbegin(); }
+  [[nodiscard]] auto end() const { return entries_.cend(); }
+  [[nodiscard]] QList<Entry> sorted() const {
+    QList<Entry> out = entries_;
+    std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.first < b.first; });
+    return out;
+  }
+  friend bool operator==(const ReportKeyed& a, const ReportKeyed& b) { return a.sorted() == b.sorted(); }
+
+ private:
+  QList<Entry> entries_;
+};
+
 // A series keyed as the server gives it (its keys carry no meaning here).
-using ReportCounts = QMap<QString, qint64>;
+using ReportCounts = ReportKeyed<qint64>;
 // Per state (wilaya), a series.
-using ReportStateCounts = QMap<QString, ReportCounts>;
+using ReportStateCounts = ReportKeyed<ReportCounts>;
+
 
 namespace report_codec {
 // Counts must be JSON integers: a real is a reading failure, not truncated.

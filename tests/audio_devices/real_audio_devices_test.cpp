@@ -17,9 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMediaDevices>
-#include <QScopeGuard>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -106,28 +104,12 @@ TEST_F(RealAudioDevicesTest, ASecondRecordedBecomesASixteenBitWavThatPlaysToItsE
 // The studio's player on the real output: a voice-over the double made and
 // serves plays to its end, its position moving on the way.
 TEST_F(RealAudioDevicesTest, AServedVoiceOverPlaysToItsEndWithPositions) {
-  // The double answers from a thread of its own: the media backend opens a
-  // network source while it blocks this one.
-  QThread serving;
-  serving.start();
-  auto* platform = new fake_platform::FakePlatform;
-  platform->moveToThread(&serving);
-  bool started = false;
-  QString token;
-  QMetaObject::invokeMethod(
-      platform,
-      [&] {
-        started = platform->start(0);
-        token = platform->issueToken(QStringLiteral("usr_merchant01"));
-      },
-      Qt::BlockingQueuedConnection);
-  const auto stopServing = qScopeGuard([&] {
-    QMetaObject::invokeMethod(platform, [platform] { delete platform; }, Qt::BlockingQueuedConnection);
-    serving.quit();
-    serving.wait();
-  });
-  ASSERT_TRUE(started);
-  quelva::HttpClient client{QUrl(platform->apiBaseUrl())};
+  // The double answers on this thread: the player fetches a remote source
+  // without holding it.
+  fake_platform::FakePlatform platform;
+  ASSERT_TRUE(platform.start(0));
+  const QString token = platform.issueToken(QStringLiteral("usr_merchant01"));
+  quelva::HttpClient client{QUrl(platform.apiBaseUrl())};
   client.setHeader("Authorization", "Bearer " + token.toUtf8());
   quelva::Actions actions(client);
   quelva::HttpClient plain;

@@ -180,6 +180,8 @@ void RecordListModelBase::finishFetch(qint64 requested, std::optional<qint64> cu
 void RecordListModelBase::adoptPage(qint64 page, std::optional<qint64> currentPage, std::optional<qint64> total,
                                     std::optional<qint64> perPage, qsizetype count) {
   loadedPage_ = page;
+  lastPageCount_ = count;
+  lastPageTotal_ = total;
   fetchError_ = nullptr;
   if (!hasLoader_ || count == 0) {
     // An empty page ends the list whatever the numbers say.
@@ -194,8 +196,9 @@ void RecordListModelBase::adoptPage(qint64 page, std::optional<qint64> currentPa
   } else if (perPage && *perPage > 0) {
     morePages_ = count >= *perPage;
   } else {
-    // A reply without paging numbers is the whole list.
-    morePages_ = false;
+    // A reply without paging numbers is the whole list, unless this list
+    // goes on until an empty page.
+    morePages_ = bareRepliesContinue_;
   }
 }
 

@@ -108,6 +108,12 @@ class RecordListModelBase : public QAbstractTableModel {
   [[nodiscard]] qint64 loadedPage() const { return loadedPage_; }
   // Whether the pages say more follow (false without a page loader).
   [[nodiscard]] bool hasMorePages() const { return morePages_; }
+  // A reply without paging numbers (a bare list): the whole list (the
+  // default), or, when set, one page of a list that only an empty page ends.
+  void setBareRepliesContinue(bool continues) { bareRepliesContinue_ = continues; }
+  // What the last page's reply held: its records and its total, if it gave one.
+  [[nodiscard]] qsizetype lastPageCount() const { return lastPageCount_; }
+  [[nodiscard]] std::optional<qint64> lastPageTotal() const { return lastPageTotal_; }
   // The error of the last failed page while paging is stopped by it.
   [[nodiscard]] std::exception_ptr fetchError() const { return fetchError_; }
   // Fetches the page that failed, again.
@@ -180,7 +186,10 @@ class RecordListModelBase : public QAbstractTableModel {
   bool fetching_ = false;
   bool hasLoader_ = false;
   bool morePages_ = false;
+  bool bareRepliesContinue_ = false;
   qint64 loadedPage_ = 0;
+  qsizetype lastPageCount_ = 0;
+  std::optional<qint64> lastPageTotal_;
   std::exception_ptr fetchError_;
 };
 

@@ -10,6 +10,7 @@
 #include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/image_editor/image_editor_page.h"
+#include "quelva_ravureda/src/uploader/cubit/widgets/image_editor_integration.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -75,7 +76,7 @@ FeedbackServices platformFeedbackServices() {
   };
   services.currentUserId = [] { return quelva::qv().signedInUserId(); };
   services.pickAttachments = pickAndUpload;
-  services.editImage = editImage;
+  services.editImage = editImageWithStickers;
   services.download = downloadPlain;
   return services;
 }

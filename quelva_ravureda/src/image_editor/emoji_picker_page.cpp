@@ -254,6 +254,9 @@ StickerPage::StickerPage(QWidget* context) : ModalOverlay(context, true) {
   search_->setObjectName(QStringLiteral("emojiSearch"));
   bindTexts(search_, [this] { search_->setPlaceholderText(imageEditorTexts().stickers().search()); });
   search_->setClearButtonEnabled(true);
+  // Left like the section headings: the sheet reads left to right in every
+  // language, and an Arabic hint would otherwise take the right.
+  search_->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
   emojiColumn->addWidget(search_);
   emojiScroll_ = new QScrollArea;
   emojiScroll_->setFrameShape(QFrame::NoFrame);

@@ -934,7 +934,18 @@ QCoro::Task<std::optional<QByteArray>> imageEditorOutcome(QPointer<ImageEditorPa
 
 }  // namespace
 
-QCoro::Task<std::optional<QByteArray>> editImage(QWidget* context, QByteArray bytes) {
+namespace {
+ImageEditorPage::StickerTabFactory& defaultStickerTab() {
+  static ImageEditorPage::StickerTabFactory factory;
+  return factory;
+}
+}  // namespace
+
+void setDefaultStickerTab(ImageEditorPage::StickerTabFactory factory) { defaultStickerTab() = std::move(factory); }
+
+QCoro::Task<std::optional<QByteArray>> editImage(QWidget* context, QByteArray bytes,
+                                                 ImageEditorPage::StickerTabFactory stickers) {
+  if (!stickers) stickers = defaultStickerTab();
   ImageDocument document;
   try {
     document = openImageDocument(bytes, LocaleSettings::instance().currentTranslations());
@@ -943,6 +954,7 @@ QCoro::Task<std::optional<QByteArray>> editImage(QWidget* context, QByteArray by
     co_return std::nullopt;
   }
   auto* page = new ImageEditorPage(context, std::move(document));
+  if (stickers) page->setStickerTab(std::move(stickers));
   auto waiting = imageEditorOutcome(page);
   const std::optional<QByteArray> edited = co_await std::move(waiting);
   co_return edited;

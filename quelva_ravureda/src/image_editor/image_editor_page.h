@@ -167,7 +167,12 @@ class ImageEditorPage final : public ModalOverlay {
 
 // Opens the editor on `bytes` over the overlay layer of `context`; the edited
 // picture as PNG, or none when the merchant leaves or the bytes are no picture.
-QCoro::Task<std::optional<QByteArray>> editImage(QWidget* context, QByteArray bytes);
+// `stickers` fills the sticker page's Stickers tab.
+QCoro::Task<std::optional<QByteArray>> editImage(QWidget* context, QByteArray bytes,
+                                                 ImageEditorPage::StickerTabFactory stickers = {});
+// The Stickers tab of a page that editImage opens without one of its own (the
+// sticker library sits in a higher folder, which sets it once).
+void setDefaultStickerTab(ImageEditorPage::StickerTabFactory factory);
 // The same on the picture at `address`, loaded under the editor's loading overlay.
 QCoro::Task<std::optional<QByteArray>> editImageAt(QWidget* context, QUrl address);
 

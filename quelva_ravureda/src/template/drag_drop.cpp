@@ -133,11 +133,6 @@ void DropHandler::dropIntoSlot(const AnyDragPayload& payload, const DropTargetIn
                               target.sectionKey, owner, slotKey, position);
 }
 
-DragDropSession& DragDropSession::instance() {
-  static DragDropSession session;
-  return session;
-}
-
 void DragDropSession::startDrag() {
   ++count_;
   emit countChanged(count_);

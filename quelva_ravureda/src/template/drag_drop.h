@@ -90,13 +90,14 @@ class DropHandler {
   TemplateEditorController& controller_;
 };
 
-// The number of the editor's drags under way, which the canvas watches to
-// show its drop overlays and scroll at its edges.
+// The number of an editor's drags under way, which its canvas watches to
+// show the drop overlays and scroll at its edges. Each editor screen's drag
+// manager holds one, so two editors never share a drag.
 class DragDropSession : public QObject {
   Q_OBJECT
 
  public:
-  [[nodiscard]] static DragDropSession& instance();
+  using QObject::QObject;
   [[nodiscard]] int count() const { return count_; }
   void startDrag();
   // A drag may say it ended more than once; the count stays at 0 or above.

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/widgets/ai_price_badge.h"
 
 #include "quelva_ravureda/i18n/locale_format.h"
+#include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
@@ -21,14 +22,20 @@ constexpr double kAiBadgeIconSize = 12;
 constexpr double kAiBadgeFontSize = 11;
 constexpr double kAiBadgeLineHeight = 1.1;
 
-QColor aiBadgeBackground(AiPriceBadgeTone tone) {
+// A disabled filled button is a light wash of the text colour: its label and
+// pill take the disabled text colour instead of the white of the enabled one.
+QColor aiDisabledInk() { return withOpacity(currentTheme().colorScheme.onSurface, 60); }
+
+QColor aiBadgeBackground(AiPriceBadgeTone tone, bool enabled) {
   const auto& scheme = currentTheme().colorScheme;
+  if (!enabled) return ThemeRoles::tint(scheme.onSurface, 10);
   if (tone == AiPriceBadgeTone::onFilled) return ThemeRoles::tint(scheme.onPrimary, 22);
   return scheme.surfaceContainerHighest;
 }
 
-QColor aiBadgeForeground(AiPriceBadgeTone tone) {
+QColor aiBadgeForeground(AiPriceBadgeTone tone, bool enabled) {
   const auto& scheme = currentTheme().colorScheme;
+  if (!enabled) return aiDisabledInk();
   return tone == AiPriceBadgeTone::onFilled ? scheme.onPrimary : scheme.onSurfaceVariant;
 }
 
@@ -69,9 +76,9 @@ void AiPriceBadge::paintEvent(QPaintEvent*) {
   const QRectF box = rect();
   QPainterPath pill;
   pill.addRoundedRect(box, box.height() / 2, box.height() / 2);
-  painter.fillPath(pill, aiBadgeBackground(tone_));
+  painter.fillPath(pill, aiBadgeBackground(tone_, isEnabled()));
 
-  const QColor ink = aiBadgeForeground(tone_);
+  const QColor ink = aiBadgeForeground(tone_, isEnabled());
   const double iconSize = scale.scaled(kAiBadgeIconSize);
   const QRectF inner = box.adjusted(scale.px(kAiBadgePaddingX), 0, -scale.px(kAiBadgePaddingX), 0);
   // Amount then icon in the reading direction, with no gap between them.
@@ -161,7 +168,11 @@ void AiGenerateLabelWithPrice::resizeEvent(QResizeEvent* event) {
 void AiGenerateLabelWithPrice::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const auto& scheme = currentTheme().colorScheme;
-  painter.setPen(tone_ == AiPriceBadgeTone::onFilled ? scheme.onPrimary : scheme.onSurface);
+  if (!isEnabled()) {
+    painter.setPen(aiDisabledInk());
+  } else {
+    painter.setPen(tone_ == AiPriceBadgeTone::onFilled ? scheme.onPrimary : scheme.onSurface);
+  }
   const QRect box(layoutDirection() == Qt::RightToLeft ? width() - textWidth() : 0, 0, textWidth(), height());
   painter.drawText(box, Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine, shownLabel());
 }

@@ -95,6 +95,18 @@ GradientPalette lerpPalette(const GradientPalette& from, const GradientPalette& 
   return result;
 }
 
+GradientPalette legiblePalette(const GradientPalette& colors, const QColor& ink) {
+  GradientPalette result;
+  const QColor opaqueInk(ink.red(), ink.green(), ink.blue());
+  for (size_t i = 0; i < colors.size(); ++i) {
+    GradientPalette pair{colors[i], colors[i], colors[i], colors[i]};
+    GradientPalette towards{opaqueInk, opaqueInk, opaqueInk, opaqueInk};
+    result[i] = lerpPalette(pair, towards, 0.5)[0];
+    result[i].setAlpha(colors[i].alpha());
+  }
+  return result;
+}
+
 namespace {
 // How far the glow of a framed card reaches around the frame, and how much
 // lower than the frame it sits.
@@ -204,6 +216,7 @@ void NiceMask::paintEvent(QPaintEvent*) {
                                 0.0, 1.0);
     drawn = lerpPalette(current_, next_, QEasingCurve(QEasingCurve::InOutCubic).valueForProgress(t));
   }
+  if (overText_) drawn = legiblePalette(drawn, currentTheme().colorScheme.onSurface);
   const qreal ratio = devicePixelRatioF();
   QImage shape(size() * ratio, QImage::Format_ARGB32_Premultiplied);
   shape.setDevicePixelRatio(ratio);

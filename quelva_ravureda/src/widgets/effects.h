@@ -80,6 +80,10 @@ using GradientPalette = std::array<QColor, 4>;
 [[nodiscard]] int nextPaletteIndex(const GradientPalette& current, const std::function<int(int count)>& pick);
 // Colour i between `from` and `to` at `t` (0 .. 1), channel by channel.
 [[nodiscard]] GradientPalette lerpPalette(const GradientPalette& from, const GradientPalette& to, double t);
+// The palette of a mask over text: each colour half way to `ink`, the text
+// colour of the surface below, so that the yellow and lime accents stay
+// readable on a light surface (and the dark ones on a dark surface).
+[[nodiscard]] GradientPalette legiblePalette(const GradientPalette& colors, const QColor& ink);
 
 // A card framed by a slowly turning colour gradient (one turn in 4 s) with a
 // soft glow below it; `rim` units of the gradient show around the card.
@@ -112,6 +116,10 @@ class NiceMask final : public QWidget {
   // Takes `child`.
   explicit NiceMask(QWidget* child, QWidget* parent = nullptr);
   [[nodiscard]] const GradientPalette& currentColors() const { return current_; }
+  // The child is text (a label, a button's caption): drawn with the
+  // legible palette.
+  void setOverText(bool overText) { overText_ = overText; }
+  [[nodiscard]] bool overText() const { return overText_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -128,6 +136,7 @@ class NiceMask final : public QWidget {
   std::optional<timing::SteadyTime> transitionStart_;
   timing::Timer tick_;
   timing::Timer change_;
+  bool overText_ = false;
 };
 
 // Shows `view` recoloured by the dark-mode matrix while the theme is dark,

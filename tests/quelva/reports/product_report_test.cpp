@@ -48,6 +48,13 @@ TEST(ProductReportTest, StateTotalsCompareWhateverTheOrder) {
   };
   EXPECT_EQ(read(R"({"16": 2, "31": 1})"), read(R"({"31": 1, "16": 2})"));
   EXPECT_EQ(qHash(read(R"({"16": 2, "31": 1})")), qHash(read(R"({"31": 1, "16": 2})")));
+  // The series keep the reply's order, for the screen that lists them so, and write it back.
+  const StateFrameTotals totals = read(R"({"31": 1, "16": 2, "09": 5})");
+  QStringList keys;
+  for (const auto& [key, count] : totals.today) keys.append(key);
+  EXPECT_EQ(keys, (QStringList{"31", "16", "09"}));
+  EXPECT_EQ(totals.today.value(QStringLiteral("09")), 5);
+  EXPECT_EQ(totals.toJson().value(QStringLiteral("today")).dump(), R"({"31":1,"16":2,"09":5})");
 }
 
 TEST(ProductReportTest, TotalsAreTruncatedButSeriesMustBeIntegers) {

@@ -7,6 +7,11 @@
 #include "quelva_ravureda/src/core/network_image_cache.h"
 #include "quelva_ravureda/src/image_editor/image_editor_texts.h"
 #include "quelva_ravureda/src/image_editor/image_renderer.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_state.h"
+#include "quelva_ravureda/src/feedback/feedback_submission.h"
+#include "quelva_ravureda/src/media/widgets/media_picker_dialog.h"
+#include "quelva_ravureda/src/uploader/cubit/widgets/image_editor_integration.h"
 #include "testing/fake_platform/fake_platform.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
@@ -446,30 +451,80 @@ TEST_F(ImageEditorAddressTest, APictureThatDoesNotArriveClosesThePage) {
   EXPECT_TRUE(waitUntil([&] { return page() == nullptr; }));
 }
 
+// The editor in both languages at both widths: its labels in the language,
+// the page left to right whatever the language, and a Stickers tab with the
+// library however the editor was opened. The pictures are kept to look at.
 TEST_F(ImageEditorPageTest, Screens) {
-  for (const QSize size : {QSize(390, 844), QSize(1400, 900)}) {
-    root_.resize(size);
-    open({1200, 800});
-    EditorLayer layer;
-    layer.kind = LayerKind::text;
-    layer.text.text = QStringLiteral("Sale -20%");
-    layer.text.fontSize = 60;
-    page_->canvas()->selectLayer(page_->addLayer(layer));
-    const QString suffix = QStringLiteral("_%1x%2").arg(size.width()).arg(size.height());
-    QApplication::processEvents();
-    test_support::keepScreenshot(root_.grab().toImage(), QStringLiteral("image_editor_main") + suffix);
-    for (const char* tool : {"paint", "text", "crop", "tune", "filter", "blur"}) {
-      click(QStringLiteral("imageEditorTool_") + QLatin1String(tool));
+  const struct {
+    AppLocale locale;
+    const char* paint;
+    const char* stickersTab;
+  } languages[] = {{AppLocale::en, "Paint", "Stickers"}, {AppLocale::ar, "الرسم", "الملصقات"}};
+  const AppLocale before = LocaleSettings::instance().currentLocale();
+  for (const auto& language : languages) {
+    test_support::runTask(LocaleSettings::instance().setLocale(language.locale));
+    for (const QSize size : {QSize(420, 844), QSize(1400, 900)}) {
+      SCOPED_TRACE(language.stickersTab);
+      root_.resize(size);
+      open({1200, 800});
+      EXPECT_EQ(page_->layoutDirection(), Qt::LeftToRight);
+      EXPECT_EQ(child(QStringLiteral("imageEditorTool_paint"))->text().remove(QChar(0x200E)),
+                QString::fromUtf8(language.paint));
+      EditorLayer layer;
+      layer.kind = LayerKind::text;
+      layer.text.text = QStringLiteral("Sale -20%");
+      layer.text.fontSize = 60;
+      page_->canvas()->selectLayer(page_->addLayer(layer));
+      const QString suffix = QStringLiteral("_%1_%2x%3")
+                                 .arg(QLatin1String(language.locale == AppLocale::ar ? "ar" : "en"))
+                                 .arg(size.width())
+                                 .arg(size.height());
       QApplication::processEvents();
-      test_support::keepScreenshot(root_.grab().toImage(),
-                                   QStringLiteral("image_editor_") + QLatin1String(tool) + suffix);
-      page_->closeTool();
+      test_support::keepScreenshot(root_.grab().toImage(), QStringLiteral("image_editor_main") + suffix);
+      for (const char* tool : {"paint", "text", "crop", "tune", "filter", "blur"}) {
+        click(QStringLiteral("imageEditorTool_") + QLatin1String(tool));
+        QApplication::processEvents();
+        EXPECT_TRUE(page_->subEditorOpen()) << tool;
+        test_support::keepScreenshot(root_.grab().toImage(),
+                                     QStringLiteral("image_editor_") + QLatin1String(tool) + suffix);
+        page_->closeTool();
+      }
+      page_->openStickerPage();
+      QApplication::processEvents();
+      auto* stickers = root_.findChild<StickerPage*>();
+      ASSERT_NE(stickers, nullptr);
+      EXPECT_EQ(child(QStringLiteral("stickerPageTab1"), stickers)->text(), QString::fromUtf8(language.stickersTab));
+      test_support::keepScreenshot(root_.grab().toImage(), QStringLiteral("image_editor_stickers") + suffix);
+      delete page_.data();
+      qDeleteAll(root_.findChildren<StickerPage*>());
     }
-    page_->openStickerPage();
-    QApplication::processEvents();
-    test_support::keepScreenshot(root_.grab().toImage(), QStringLiteral("image_editor_stickers") + suffix);
-    delete page_.data();
-    qDeleteAll(root_.findChildren<StickerPage*>());
+  }
+  test_support::runTask(LocaleSettings::instance().setLocale(before));
+
+  // Opened from the media picker, the feedback screenshot or the AI tools:
+  // the Stickers tab holds the library each time.
+  const std::pair<const char*, std::function<QCoro::Task<std::optional<QByteArray>>(QWidget*, QByteArray)>> openers[] = {
+      {"media picker", defaultMediaPickerServices().editImage},
+      {"feedback", platformFeedbackServices().editImage},
+      {"AI tools", [](QWidget* context, QByteArray bytes) -> QCoro::Task<std::optional<QByteArray>> {
+         auto editing = openImageEditorOnBytes(context, std::move(bytes), {});
+         co_await std::move(editing);
+         co_return std::nullopt;
+       }},
+  };
+  for (const auto& [name, opener] : openers) {
+    SCOPED_TRACE(name);
+    auto editing = opener(&root_, test_support::pngBytes(Qt::darkCyan, {200, 120}));
+    ASSERT_TRUE(waitUntil([&] { return root_.findChild<ImageEditorPage*>() != nullptr; }));
+    auto* opened = root_.findChild<ImageEditorPage*>();
+    opened->openStickerPage();
+    auto* stickers = root_.findChild<StickerPage*>();
+    ASSERT_NE(stickers, nullptr);
+    stickers->showTab(1);
+    EXPECT_NE(qobject_cast<DemoBuildStickers*>(stickers->stickerSheet()->widget()), nullptr);
+    stickers->dismiss();
+    opened->dismiss();
+    ASSERT_TRUE(waitUntil([&] { return editing.isReady() && root_.findChild<ImageEditorPage*>() == nullptr; }));
   }
 }
 

@@ -192,12 +192,15 @@ TEST_F(MediaBrowserViewTest, BulkDeleteTellsTheCountAndAFailureKeepsRowsAndSelec
   SnackBarQueue::instance().clear();
   QApplication::processEvents();
 
+  // One selected file goes through the same bulk request.
   deleteSelected({"d.pdf"});
   ASSERT_TRUE(waitUntil([&] { return snacks.size() == 2; }));
   EXPECT_EQ(snacks.last(), "File deleted successfully");
+  EXPECT_EQ(server().lastRequest("DELETE", QStringLiteral("/v1/services/files/many"))->rawQuery, "paths=d.pdf");
+  EXPECT_EQ(server().requests("DELETE", QStringLiteral("/v1/services/files")).size(), 0);
   SnackBarQueue::instance().clear();
 
-  server().overrideRoute("DELETE", QStringLiteral("/v1/services/files"),
+  server().overrideRoute("DELETE", QStringLiteral("/v1/services/files/many"),
                          fake_platform::Override::reply(500, fake_platform::Json{{"message", "down"}}));
   deleteSelected({"e.pdf"});
   ASSERT_TRUE(waitUntil([&] { return snacks.size() == 3; }));

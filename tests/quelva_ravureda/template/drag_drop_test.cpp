@@ -194,7 +194,7 @@ TEST_F(DropHandling, EachDropIsOneControllerEdit) {
 }
 
 TEST(DragDropSession, CountsDragsAndNeverGoesBelowZero) {
-  DragDropSession& session = DragDropSession::instance();
+  DragDropSession session;
   QSignalSpy counts(&session, &DragDropSession::countChanged);
   session.startDrag();
   session.endDrag();

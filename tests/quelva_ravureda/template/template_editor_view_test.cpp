@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -317,6 +318,29 @@ class TemplateCanvasDrags : public TemplateEditorScreen {
   static QPoint centreOf(QWidget* widget) { return widget->mapToGlobal(widget->rect().center()); }
 };
 
+// In Arabic a component's name, and a catalog item's name and type, sit at
+// the start beside their icon (the right), whatever their script.
+TEST_F(TemplateCanvasDrags, InArabicTheNamesSitAtTheStartBesideTheirIcons) {
+  const AppLocale before = LocaleSettings::instance().currentLocale();
+  const auto restore = qScopeGuard([before] {
+    applyLocaleToApplication(before);
+    test_support::runTask(LocaleSettings::instance().setLocale(before));
+  });
+  applyLocaleToApplication(AppLocale::ar);
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
+  window->setLayoutDirection(Qt::RightToLeft);
+  openWith(R"([{"type":"hero","instanceId":"a"}])");
+  const QList<DataLabel*> names = templateParts<DataLabel>(rootTiles().at(0), "templateCardName");
+  ASSERT_FALSE(names.isEmpty());
+  EXPECT_TRUE(names.first()->alignment() & Qt::AlignRight) << names.first()->dataText().toStdString();
+  QWidget* item = catalogItem(QStringLiteral("image"));
+  QList<const DataLabel*> labels;
+  for (const QLabel* label : item->findChildren<QLabel*>())
+    if (const auto* data = dynamic_cast<const DataLabel*>(label)) labels.append(data);
+  ASSERT_EQ(labels.size(), 2) << "the name and the type";
+  for (const DataLabel* label : labels) EXPECT_TRUE(label->alignment() & Qt::AlignRight) << label->dataText().toStdString();
+}
+
 TEST_F(TemplateCanvasDrags, ACatalogItemDroppedOnTheThirdRootTileLandsBeforeIt) {
   openWith(R"([{"type":"hero","instanceId":"a"},{"type":"hero","instanceId":"b"},{"type":"footer","instanceId":"c"}])");
   ASSERT_EQ(rootTiles().size(), 3);
@@ -346,6 +370,8 @@ TEST_F(TemplateCanvasDrags, EscapeCancelsAndEachDragReportsOneEnd) {
   QSignalSpy counts(view->drags(), &TemplateDragManager::countChanged);
   dragTo(item, centreOf(rootTiles().at(1)));
   ASSERT_EQ(view->drags()->count(), 1);
+  // The screen's one count is its session's.
+  EXPECT_EQ(view->drags()->session().count(), 1);
   QTest::keyClick(window.get(), Qt::Key_Escape);
   EXPECT_FALSE(view->drags()->dragging());
   drop(item, centreOf(rootTiles().at(1)));

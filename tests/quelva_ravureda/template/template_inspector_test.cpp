@@ -80,6 +80,14 @@ TEST(TemplateFieldValues, SliderStepsAndTheNumberBoxMessages) {
   EXPECT_EQ(templateSliderDivisions(0, 10, 0), std::nullopt);
   EXPECT_EQ(templateDecimalText(100), u"100.0");
   EXPECT_EQ(templateDecimalText(2.5), u"2.5");
+  // The shortest digits that read back equal.
+  for (const double value : {12.7, 0.1, 1.0 / 3.0, -0.3, 1e-7}) {
+    const QString text = templateDecimalText(value);
+    EXPECT_EQ(text.toDouble(), value) << text.toStdString();
+    EXPECT_LE(text.size(), QString::number(value, 'g', 17).size()) << text.toStdString();
+  }
+  EXPECT_EQ(templateDecimalText(12.7), u"12.7");
+  EXPECT_EQ(templateSliderBoxMessage(QStringLiteral("0"), 0.1, 1), u"This field must be greater than 0.1");
   const struct {
     const char* text;
     const char* message;

@@ -184,6 +184,19 @@ TEST_F(UploaderCubitTest, TheNewestOperationWinsOverAnUploadUnderWay) {
   EXPECT_EQ(cubit->state().revision(), 1);
 }
 
+// Two pictures handed over in one turn (a drop of two files): each stored
+// address is reported, in turn, with its own revision.
+TEST_F(UploaderCubitTest, EveryUploadThatEndsIsReported) {
+  auto cubit = holder();
+  cubit->uploadImageByte(uploaderPng());
+  cubit->uploadImageByte(uploaderPng());
+  ASSERT_TRUE(waitUntil([&] { return uploads() == 2 && !cubit->isBusy(); }));
+  std::vector<int> revisions;
+  for (const UploaderState& state : states_)
+    if (state.kind() == UploaderState::Kind::uploaded) revisions.push_back(state.revision());
+  EXPECT_EQ(revisions, (std::vector<int>{1, 2}));
+}
+
 TEST_F(UploaderCubitTest, AFailedUploadShowsItsError) {
   server().overrideRoute("POST", QStringLiteral("/v1/services/storage/upload"),
                          fake_platform::Override::reply(500, fake_platform::Json{{"message", "Disk full"}}));

@@ -15,6 +15,7 @@
 #include "tests/support/async_helpers.h"
 #include "tests/support/fresh_quelva_fixture.h"
 #include "tests/support/laid_line.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/screenshots.h"
 
 #include <QCoro/QCoroTask>
@@ -109,6 +110,49 @@ TEST_F(WalletSheetTest, OpensWithBothListsAndPagesTheTransfers) {
                                        "page=2&limit=15&accountId=usr_merchant01"}));
   EXPECT_EQ(ids(sheet->transfers()).size(), sheet->transfers().rowCount()) << "no id twice";
   EXPECT_FALSE(sheet->loadMoreButton(0)->isVisibleTo(sheet)) << "19 records: two pages";
+}
+
+// A bare list reply (no paging numbers) keeps Load More until a page comes
+// back empty; the log tells each reply's own count and total.
+TEST_F(WalletSheetTest, ABareTransfersReplyKeepsLoadMoreUntilAnEmptyPage) {
+  // Pages answered as bare lists, each once: 15 rows, the rest, then none.
+  const Json stored = server().collection(QStringLiteral("transfers"));
+  ASSERT_GT(stored.size(), 15U);
+  const int all = static_cast<int>(stored.size());
+  const auto bare = [&](size_t from, size_t to) {
+    Json page = Json::array();
+    for (size_t i = from; i < to; ++i) page.push_back(stored.at(i));
+    return Override::reply(200, page, 1);
+  };
+  server().overrideRoute("GET", kWalletTransfersPath, bare(0, 15));
+  test_support::LogCapture log;
+  WalletSheet* sheet = open();
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return sheet->transfers().rowCount() == 15 && !sheet->transfers().isFetching(); }));
+  EXPECT_TRUE(log.contains(QStringLiteral("Transfers loaded: page=1, count=15, total=null, hasMore=true")))
+      << log.texts().join(u'\n').toStdString();
+  ASSERT_TRUE(sheet->loadMoreButton(0)->isVisibleTo(sheet));
+  server().overrideRoute("GET", kWalletTransfersPath, bare(15, stored.size()));
+  sheet->loadMoreButton(0)->click();
+  ASSERT_TRUE(waitUntil([&] { return sheet->transfers().rowCount() == all && !sheet->transfers().isFetching(); }));
+  EXPECT_TRUE(
+      log.contains(QStringLiteral("Transfers loaded: page=2, count=%1, total=null, hasMore=true").arg(all - 15)));
+  ASSERT_TRUE(sheet->loadMoreButton(0)->isVisibleTo(sheet)) << "a short bare page does not end the list";
+  server().overrideRoute("GET", kWalletTransfersPath, bare(0, 0));
+  sheet->loadMoreButton(0)->click();
+  ASSERT_TRUE(waitUntil([&] { return queries(kWalletTransfersPath).size() == 3 && !sheet->transfers().isFetching(); }));
+  EXPECT_TRUE(log.contains(QStringLiteral("Transfers loaded: page=3, count=0, total=null, hasMore=false")));
+  EXPECT_FALSE(sheet->loadMoreButton(0)->isVisibleTo(sheet));
+
+  // A paged reply gives its total.
+  server().clearOverrides();
+  log.clear();
+  sheet = open();
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return sheet->transfers().rowCount() == 15 && !sheet->transfers().isFetching(); }));
+  const QStringList paged = log.texts().filter(QStringLiteral("Transfers loaded: page=1, count=15, total="));
+  ASSERT_EQ(paged.size(), 1) << log.texts().join(u'\n').toStdString();
+  EXPECT_FALSE(paged[0].contains(QStringLiteral("total=null"))) << paged[0].toStdString();
 }
 
 TEST_F(WalletSheetTest, ADialogClosingReloadsBothFromPageOneOnce) {

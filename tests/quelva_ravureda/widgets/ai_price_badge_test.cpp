@@ -13,6 +13,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace ravureda {
@@ -105,6 +108,41 @@ TEST_P(AiPricedButtonPicture, BadgeStaysWholeAndVisibleInTheButton) {
   test_support::keepScreenshot(shot, QStringLiteral("ai_priced_button_%1_%2")
                                          .arg(locale == AppLocale::ar ? QStringLiteral("ar") : QStringLiteral("en"))
                                          .arg(width));
+}
+
+double aiBadgeTestLuminance(const QColor& c) {
+  const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+// A disabled priced button still reads: its label and price stand out from
+// the grey of the button by at least 3 to 1, where white on the grey did not.
+TEST(AiPricedButtonDisabled, KeepsItsLabelAndPriceReadable) {
+  common_views_test::CommonViewsWindow screen(AppLocale::en, {420, 80});
+  auto* column = new QVBoxLayout(&screen.window);
+  auto* button = new QPushButton;
+  setThemeRole(button, ThemeRole::filledButton);
+  auto* row = new QHBoxLayout(button);
+  auto* label = new AiGenerateLabelWithPrice(QStringLiteral("Generate"), 25, QStringLiteral("DZD"));
+  row->addWidget(label, 0, Qt::AlignCenter);
+  button->setMinimumHeight(44);
+  button->setEnabled(false);
+  column->addWidget(button);
+  QApplication::processEvents();
+  column->activate();
+  row->activate();
+  const QImage shot = screen.window.grab().toImage();
+  const QColor ground = shot.pixelColor(button->mapTo(&screen.window, QPoint(6, button->height() / 2)));
+  for (QWidget* part : {static_cast<QWidget*>(label), static_cast<QWidget*>(label->badge())}) {
+    const QRect area(part->mapTo(&screen.window, QPoint(0, 0)), part->size());
+    double best = 1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x) {
+        const double a = aiBadgeTestLuminance(shot.pixelColor(x, y)), b = aiBadgeTestLuminance(ground);
+        best = std::max(best, (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05));
+      }
+    EXPECT_GE(best, 3.0) << part->objectName().toStdString();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(LocalesAndWidths, AiPricedButtonPicture,

@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ravureda {
@@ -100,6 +101,31 @@ TEST(CommonViewsEffects, ThePaletteChangeNeverRepeatsAndFadesChannelByChannel) {
   const GradientPalette half = lerpPalette(palettes[0], palettes[1], 0.5);
   EXPECT_EQ(half[0], QColor((0x44 + 0xFF + 1) / 2, (0x8A + 0x52) / 2, (0xFF + 0x52 + 1) / 2));
   EXPECT_EQ(lerpPalette(palettes[0], palettes[1], 1.0), palettes[1]);
+}
+
+// Text drawn through the gradient reads on its surface: every colour of the
+// legible palettes stands 3 to 1 against white under dark ink, and against
+// a dark surface under light ink.
+TEST(CommonViewsNiceMask, TheLegiblePaletteKeepsTextReadable) {
+  const auto luminance = [](const QColor& c) {
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  const auto contrast = [&](const QColor& a, const QColor& b) {
+    const double x = luminance(a), y = luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+  };
+  const struct {
+    QColor ink;
+    QColor surface;
+  } grounds[] = {{QColor(0x1C, 0x1B, 0x1F), Qt::white}, {QColor(0xE6, 0xE1, 0xE5), QColor(0x14, 0x13, 0x18)}};
+  double weakest = 21;
+  for (const auto& ground : grounds)
+    for (const GradientPalette& palette : niceMaskPalettes())
+      for (const QColor& colour : legiblePalette(palette, ground.ink)) weakest = std::min(weakest, contrast(colour, ground.surface));
+  EXPECT_GE(weakest, 3.0);
+  // The plain palettes do not: the yellow accent on white.
+  EXPECT_LT(contrast(niceMaskPalettes()[1][2], Qt::white), 1.5);
 }
 
 TEST(CommonViewsUploadFormats, AllowedTypesIgnoreCaseAndNamesFollowTheType) {

@@ -1,5 +1,7 @@
 #include "quelva_ravureda/rich_text_editor/editor_configs/demo_mobile_editing_android/quelva_product_body_editor.h"
 
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_merchant_store_products_create_view.h"
 #include "quelva_ravureda/rich_text_editor/editor_configs/toolbar/quelva_keyboard_editing_toolbar.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"
@@ -185,7 +187,12 @@ class BodyImageObject final : public QObject, public QTextObjectInterface {
       const double side = std::min(rect.width(), rect.height());
       const QRectF square(rect.center().x() - side / 2, rect.top(), side, side);
       painter->setPen(theme.colorScheme.error);
-      painter->drawText(square, Qt::AlignCenter, QStringLiteral("Image failed to load"));
+      painter->drawText(square, Qt::AlignCenter | Qt::TextWordWrap,
+                        LocaleSettings::instance()
+                            .currentTranslations()
+                            .merchantStoreProductsCreateView()
+                            .bodyToolbar()
+                            .imageFailedToLoad());
     }
     painter->restore();
   }

@@ -1,5 +1,11 @@
 #include "quelva_ravureda/src/core/audio/qt_audio_player.h"
 
+#include "quelva/core/http_client.h"
+#include "quelva/core/coroutine_log.h"
+#include "quelva/core/http_error.h"
+#include "quelva_ravureda/src/core/app_log.h"
+#include "quelva_ravureda/src/core/error_text.h"
+
 #include <QAudioDevice>
 #include <QAudioOutput>
 #include <QCoro/QCoroSignal>
@@ -10,6 +16,11 @@
 #include <QTemporaryFile>
 
 namespace ravureda {
+
+namespace {
+// A remote source longer than this is not played: the voice-overs' limit.
+constexpr qint64 kQtAudioPlayerMaxDownloadBytes = 100LL * 1024 * 1024;
+}  // namespace
 
 void chooseMediaBackend() {
   if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "ffmpeg");
@@ -60,6 +71,9 @@ QtAudioPlayer::QtAudioPlayer() : player_((chooseMediaBackend(), std::make_unique
 }
 
 QtAudioPlayer::~QtAudioPlayer() {
+  // A download under way ends on a later turn, with its client still there.
+  download_.cancel();
+  if (http_) http_.release()->deleteLater();
   // The player goes before its output.
   player_.reset();
 }
@@ -86,6 +100,7 @@ QCoro::Task<void> QtAudioPlayer::load(QUrl url) {
 
 QCoro::Task<void> QtAudioPlayer::setSourceBytes(QByteArray bytes, QString mimeType) {
   Q_UNUSED(mimeType);
+  download_.cancel();
   auto file = std::make_unique<QTemporaryFile>();
   if (!file->open() || file->write(bytes) != bytes.size() || !file->flush()) {
     throw AudioPlayerError(QStringLiteral("ResourceError"), QStringLiteral("the audio could not be buffered"));
@@ -98,13 +113,65 @@ QCoro::Task<void> QtAudioPlayer::setSourceBytes(QByteArray bytes, QString mimeTy
 
 QCoro::Task<void> QtAudioPlayer::setSourceFile(QString path, QString mimeType) {
   Q_UNUSED(mimeType);
+  download_.cancel();
   const QUrl url = QUrl::fromLocalFile(path);
   co_await load(url);
 }
 
 QCoro::Task<void> QtAudioPlayer::setSourceUrl(QUrl url, QString mimeType) {
   Q_UNUSED(mimeType);
-  co_await load(url);
+  const QString scheme = url.scheme().toLower();
+  if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
+    co_await download(url);
+  } else {
+    download_.cancel();
+    co_await load(url);
+  }
+}
+
+QCoro::Task<void> QtAudioPlayer::download(QUrl url) {
+  QPointer<QtAudioPlayer> self(this);
+  // The earlier source, playing or still on its way, ends here.
+  download_.cancel();
+  download_ = quelva::CancelToken();
+  const quelva::CancelToken token = download_;
+  error_.reset();
+  loaded_ = false;
+  player_->stop();
+  auto file = std::make_unique<QTemporaryFile>();
+  if (!file->open()) {
+    throw AudioPlayerError(QStringLiteral("ResourceError"), QStringLiteral("the audio could not be buffered"));
+  }
+  if (!http_) http_ = std::make_unique<quelva::HttpClient>();
+  quelva::HttpRequest request;
+  request.path = url.toString();
+  request.cancelToken = token;
+  request.maxResponseBytes = kQtAudioPlayerMaxDownloadBytes;
+  // Both live in this frame until the request has ended.
+  QTemporaryFile* target = file.get();
+  bool written = true;
+  request.onReceive = [target, &written](const QByteArray& bytes) {
+    if (written && target->write(bytes) != bytes.size()) written = false;
+  };
+  bool failed = false;
+  try {
+    auto sending = http_->send(std::move(request));
+    co_await std::move(sending);
+  } catch (const quelva::HttpError&) {
+    if (!token.isCancelled()) QUELVA_CO_WARNING(lcApp) << "audio source not downloaded:" << errorLogText(std::current_exception());
+    failed = true;
+  }
+  if (!self || token.isCancelled()) co_return;
+  if (failed) {
+    throw AudioPlayerError(QStringLiteral("ResourceError"), QStringLiteral("the audio could not be downloaded"));
+  }
+  if (!written || !file->flush()) {
+    throw AudioPlayerError(QStringLiteral("ResourceError"), QStringLiteral("the audio could not be buffered"));
+  }
+  file->close();
+  const QUrl local = QUrl::fromLocalFile(file->fileName());
+  bytesFile_ = std::move(file);
+  co_await load(local);
 }
 
 void QtAudioPlayer::resume() {

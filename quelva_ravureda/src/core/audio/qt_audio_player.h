@@ -2,9 +2,14 @@
 // The system audio player on QMediaPlayer. It attaches an audio output only
 // when the machine lists one: the FFmpeg backend crashes on an output
 // without a device. An error is kept until the next source, so a "loaded"
-// report that follows it is not taken for a playable source.
+// report that follows it is not taken for a playable source. A remote
+// source is downloaded to a private file first and played from there: the
+// backend opens a network address on the calling thread and would hold the
+// window until the server answers.
 
 #include "quelva_ravureda/src/core/audio/audio_player.h"
+
+#include "quelva/core/cancel_token.h"
 
 #include <memory>
 #include <optional>
@@ -12,6 +17,10 @@
 class QAudioOutput;
 class QMediaPlayer;
 class QTemporaryFile;
+
+namespace quelva {
+class HttpClient;
+}
 
 namespace ravureda {
 
@@ -40,12 +49,17 @@ class QtAudioPlayer final : public AudioPlayer {
 
  private:
   QCoro::Task<void> load(QUrl url);
+  QCoro::Task<void> download(QUrl url);
   void setState(AudioPlayerState state);
 
   std::unique_ptr<QMediaPlayer> player_;
   std::unique_ptr<QAudioOutput> output_;
   // Bytes given in memory, played from a private file removed with the player.
   std::unique_ptr<QTemporaryFile> bytesFile_;
+  // Remote sources: made on the first one; the token stops the download of
+  // a source that another one replaced.
+  std::unique_ptr<quelva::HttpClient> http_;
+  quelva::CancelToken download_;
   AudioPlayerState state_ = AudioPlayerState::stopped;
   bool loaded_ = false;
   std::optional<AudioPlayerError> error_;

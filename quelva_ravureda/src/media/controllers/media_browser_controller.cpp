@@ -328,10 +328,14 @@ void MediaBrowserController::setMarks(const QList<FileObject>& files, bool marke
 
 QCoro::Task<void> MediaBrowserController::deleteFile(FileObject file) {
   QList<FileObject> one{file};
-  co_await deleteFiles(std::move(one));
+  co_await removeFiles(std::move(one), false);
 }
 
 QCoro::Task<void> MediaBrowserController::deleteFiles(QList<FileObject> files) {
+  co_await removeFiles(std::move(files), true);
+}
+
+QCoro::Task<void> MediaBrowserController::removeFiles(QList<FileObject> files, bool bulk) {
   const Run run = guard();
   if (!run || files.isEmpty()) co_return;
   QStringList paths;
@@ -344,11 +348,11 @@ QCoro::Task<void> MediaBrowserController::deleteFiles(QList<FileObject> files) {
 
   std::exception_ptr failure;
   try {
-    if (paths.size() == 1) {
+    if (bulk) {
+      co_await service_.deleteMany(paths);
+    } else {
       const QString path = paths.first();
       co_await service_.remove(path);
-    } else {
-      co_await service_.deleteMany(paths);
     }
   } catch (...) {
     failure = std::current_exception();

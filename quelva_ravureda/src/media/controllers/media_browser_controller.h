@@ -75,13 +75,14 @@ class MediaBrowserController final : public Bloc<MediaBrowserState, MediaBrowser
   // exit animation); on success the entry and its selection go. A failure
   // unmarks it, sets `error` and is thrown on.
   QCoro::Task<void> deleteFile(quelva::FileObject file);
-  // The same for several files in one request.
+  // The same for the selection in one bulk request, whatever its count.
   QCoro::Task<void> deleteFiles(QList<quelva::FileObject> files);
 
  protected:
   QCoro::Task<void> handle(MediaBrowserEvent event, Run run) override;
 
  private:
+  QCoro::Task<void> removeFiles(QList<quelva::FileObject> files, bool bulk);
   // Restarts the listing of the current path after a navigation.
   void relist(MediaBrowserState next);
   QCoro::Task<void> loadPage(bool first);

@@ -110,6 +110,7 @@ class ProductsMaskedMenuRow final : public QWidget {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(UiScale::instance().margins(12, 6, 12, 6));
     auto* mask = new NiceMask(content, this);
+    mask->setOverText(true);
     // The menu sizes its rows before the mask is shown and takes the
     // content's size.
     mask->setMinimumSize(content->sizeHint());

@@ -62,7 +62,7 @@ QList<StateCount> reportStateCounts(const quelva::StateFrameTotals& states, Repo
   const auto listOf = [](const quelva::ReportCounts& frame) {
     QList<StateCount> out;
     out.reserve(frame.size());
-    for (auto it = frame.cbegin(); it != frame.cend(); ++it) out.append({it.key(), it.value()});
+    for (const auto& [key, count] : frame) out.append({key, count});
     return out;
   };
   switch (period) {
@@ -74,12 +74,12 @@ QList<StateCount> reportStateCounts(const quelva::StateFrameTotals& states, Repo
   }
   QList<StateCount> sums;
   for (const quelva::ReportCounts* frame : {&states.today, &states.yesterday, &states.week, &states.month}) {
-    for (auto it = frame->cbegin(); it != frame->cend(); ++it) {
-      auto found = std::find_if(sums.begin(), sums.end(), [&](const StateCount& s) { return s.key == it.key(); });
+    for (const auto& [key, count] : *frame) {
+      auto found = std::find_if(sums.begin(), sums.end(), [&](const StateCount& s) { return s.key == key; });
       if (found == sums.end()) {
-        sums.append({it.key(), it.value()});
+        sums.append({key, count});
       } else {
-        found->count += it.value();
+        found->count += count;
       }
     }
   }

@@ -145,7 +145,8 @@ QCoro::Task<void> AiConsentBloc::handle(AiConsentEvent event, Run run) {
     auto writing = storage_.write();
     co_await std::move(writing);
   } catch (const std::exception&) {
-    failure = errorText(std::current_exception());
+    // What failed, then why, in the merchant's language.
+    failure = aiConsentTexts().app().aiThirdPartyConsent().notSaved(errorText(std::current_exception()));
     logAiConsentFailure("the consent could not be kept:");
   }
   if (!run) co_return;

@@ -226,9 +226,12 @@ void ImageLandingPageGenView::build() {
     if (services_.home) services_.home();
   });
   barRow->addWidget(back);
-  auto* title = landingLabel(t.imageLandingPageGen().screenTitle(), 1.25, true, bar);
+  // One line, cut with an ellipsis where the bar is narrow.
+  auto* title = new DataLabel(t.imageLandingPageGen().screenTitle(), 1, bar);
+  QFont titleFont = scaledFont(title->font(), 1.25);
+  titleFont.setWeight(QFont::Bold);
+  title->setFont(titleFont);
   title->setObjectName(QStringLiteral("imageLandingPageGenTitle"));
-  title->setWordWrap(false);
   barRow->addWidget(title, 1);
   for (const auto& make : {services_.languageButton, services_.walletBadge, services_.profileButton})
     if (make)

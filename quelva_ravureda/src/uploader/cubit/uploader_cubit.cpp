@@ -42,11 +42,25 @@ std::optional<QString> imageMimeTypeFromBytes(const QByteArray& bytes) {
 }
 
 UploaderCubit::UploaderCubit(quelva::StorageService* storage, ImageFilePicker picker, QObject* parent)
-    : Bloc(UploaderState::initial(), EventOrder::latestWins, parent),
+    : Bloc(UploaderState::initial(), EventOrder::inOrder, parent),
       storage_(storage),
       picker_(picker ? std::move(picker) : ImageFilePicker(uploaderSystemPicker)) {}
 
-UploaderCubit::~UploaderCubit() { close(); }
+UploaderCubit::~UploaderCubit() {
+  uploads_.cancel();
+  close();
+}
+
+bool UploaderCubit::admit(const UploaderEvent& event) {
+  // A deletion, a cancel or a set address waits for no upload: the one under
+  // way stops now, the event then takes its turn.
+  if (!std::holds_alternative<uploader_event::Upload>(event) &&
+      !std::holds_alternative<uploader_event::UploadBytes>(event)) {
+    uploads_.cancel();
+    uploads_ = quelva::CancelToken();
+  }
+  return true;
+}
 
 void UploaderCubit::startWith(QStringList urls) {
   guard().setState(UploaderState::uploaded(std::move(urls), nextRevision()));
@@ -54,15 +68,15 @@ void UploaderCubit::startWith(QStringList urls) {
 
 QCoro::Task<void> UploaderCubit::handle(UploaderEvent event, Run run) {
   if (std::holds_alternative<uploader_event::Upload>(event)) {
-    auto work = uploadPicked(run);
+    auto work = uploadPicked(run, uploads_);
     co_await std::move(work);
   } else if (auto* bytes = std::get_if<uploader_event::UploadBytes>(&event)) {
-    auto work = uploadBytes(std::move(bytes->bytes), std::move(bytes->folder), run);
+    auto work = uploadBytes(std::move(bytes->bytes), std::move(bytes->folder), run, uploads_);
     co_await std::move(work);
   } else if (auto* set = std::get_if<uploader_event::SetUploaded>(&event)) {
     run.setState(UploaderState::uploaded(std::move(set->urls), nextRevision()));
   } else {
-    // Delete and cancel alike: the upload they supersede is cancelled with its token.
+    // Delete and cancel alike: admit() stopped the upload before them.
     run.setState(UploaderState::initial());
   }
 }
@@ -72,12 +86,12 @@ std::function<void(qint64, qint64)> UploaderCubit::progressReporter(const Run& r
   return [run](qint64 sent, qint64 total) { run.setState(UploaderState::uploading(double(sent) / double(total))); };
 }
 
-QCoro::Task<void> UploaderCubit::uploadPicked(Run run) {
+QCoro::Task<void> UploaderCubit::uploadPicked(Run run, quelva::CancelToken token) {
   const UploaderState before = state();
   run.setState(UploaderState::uploading(0));
   auto picking = picker_();
   const std::optional<QString> path = co_await std::move(picking);
-  if (!run) co_return;
+  if (!run || token.isCancelled()) co_return;
   if (!path) {
     // Closing the picker changes nothing: the slot keeps what it showed.
     run.setState(before);
@@ -92,7 +106,7 @@ QCoro::Task<void> UploaderCubit::uploadPicked(Run run) {
   std::exception_ptr failure;
   if (!upload.bytes.isEmpty()) {
     quelva::StorageService::UploadOptions options;
-    options.cancelToken = run.token();
+    options.cancelToken = token;
     options.onProgress = progressReporter(run);
     try {
       quelva::StorageService& storage = storage_ ? *storage_ : quelva::qv().storage();
@@ -103,11 +117,12 @@ QCoro::Task<void> UploaderCubit::uploadPicked(Run run) {
       failure = std::current_exception();
     }
   }
-  if (!run) co_return;
+  if (!run || token.isCancelled()) co_return;
   finishUpload(run, url, failure, QStringLiteral("The picture could not be uploaded:"));
 }
 
-QCoro::Task<void> UploaderCubit::uploadBytes(QByteArray bytes, std::optional<QString> folder, Run run) {
+QCoro::Task<void> UploaderCubit::uploadBytes(QByteArray bytes, std::optional<QString> folder, Run run,
+                                             quelva::CancelToken token) {
   run.setState(UploaderState::uploading(0));
   const std::optional<QString> mime = imageMimeTypeFromBytes(bytes);
   if (!mime) {
@@ -119,7 +134,7 @@ QCoro::Task<void> UploaderCubit::uploadBytes(QByteArray bytes, std::optional<QSt
   std::optional<QString> url;
   std::exception_ptr failure;
   quelva::StorageService::UploadOptions options;
-  options.cancelToken = run.token();
+  options.cancelToken = token;
   options.onProgress = progressReporter(run);
   try {
     quelva::StorageService& storage = storage_ ? *storage_ : quelva::qv().storage();
@@ -129,7 +144,7 @@ QCoro::Task<void> UploaderCubit::uploadBytes(QByteArray bytes, std::optional<QSt
   } catch (...) {
     failure = std::current_exception();
   }
-  if (!run) co_return;
+  if (!run || token.isCancelled()) co_return;
   finishUpload(run, url, failure, QStringLiteral("The edited picture could not be uploaded:"));
 }
 

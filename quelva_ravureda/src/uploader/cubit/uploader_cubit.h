@@ -3,13 +3,15 @@
 // bytes of an edited one to the platform's storage, reports the fraction
 // sent, and keeps the stored address until the slot is cleared.
 //
-// Every operation is an event and the newest wins: a newer upload, a
-// deletion, a cancel or an address set by hand supersedes an upload still
-// under way, whose request is cancelled and whose late result reaches no
-// one. Every uploaded state carries the next revision (1 for a holder's
-// first), so the same address set twice is reported twice. A file picker
-// closed without a choice gives back the state from before.
+// Every operation is an event, handled in the order given, so every upload
+// that ends is reported, one after another. A deletion, a cancel or an
+// address set by hand stops the upload under way as it arrives: its request
+// is cancelled and its late result reaches no one. Every uploaded state
+// carries the next revision (1 for a holder's first), so the same address
+// set twice is reported twice. A file picker closed without a choice gives
+// back the state from before.
 
+#include "quelva/core/cancel_token.h"
 #include "quelva_ravureda/src/core/bloc.h"
 #include "quelva_ravureda/src/uploader/cubit/uploader_state.h"
 
@@ -75,12 +77,13 @@ class UploaderCubit final : public Bloc<UploaderState, UploaderEvent> {
 
  protected:
   QCoro::Task<void> handle(UploaderEvent event, Run run) override;
+  bool admit(const UploaderEvent& event) override;
 
  private:
   int nextRevision() { return ++revision_; }
   static std::function<void(qint64, qint64)> progressReporter(const Run& run);
-  QCoro::Task<void> uploadPicked(Run run);
-  QCoro::Task<void> uploadBytes(QByteArray bytes, std::optional<QString> folder, Run run);
+  QCoro::Task<void> uploadPicked(Run run, quelva::CancelToken token);
+  QCoro::Task<void> uploadBytes(QByteArray bytes, std::optional<QString> folder, Run run, quelva::CancelToken token);
   // The slot after an upload ended: the stored picture, else the failure (logged after `logLine`) or the
   // generic message when nothing was sent.
   void finishUpload(const Run& run, const std::optional<QString>& url, const std::exception_ptr& failure,
@@ -89,6 +92,8 @@ class UploaderCubit final : public Bloc<UploaderState, UploaderEvent> {
   quelva::StorageService* storage_;
   ImageFilePicker picker_;
   int revision_ = 0;
+  // Carried by the uploads; renewed each time an operation stops them.
+  quelva::CancelToken uploads_;
 };
 
 // The picture type named by the first bytes: "image/png", "image/jpeg",

@@ -3,8 +3,12 @@
 #include "quelva_ravureda/src/tools/ai/widgets/record_audio_wav.h"
 #include "tests/quelva_ravureda/core/audio/test_audio_devices.h"
 #include "tests/support/async_helpers.h"
+#include "testing/fake_platform/fake_platform.h"
 
 #include <QFile>
+#include <QScopeGuard>
+#include <QThread>
+#include <QTimer>
 #include <QAudioDevice>
 #include <QMediaDevices>
 #include <QTemporaryDir>
@@ -15,6 +19,7 @@
 namespace ravureda {
 namespace {
 
+using namespace std::chrono_literals;
 using test_support::runTask;
 
 TEST(FloatWavFileWriter, HeaderHoldsTheFinalSizesAsSoonAsFinishReturns) {
@@ -93,6 +98,66 @@ TEST(SystemAudioPlayer, APcm16WavFromMemoryLoadsWithItsDuration) {
   runTask(player->setSourceBytes(wav, QStringLiteral("audio/wav")));
   ASSERT_TRUE(test_support::waitUntil([&] { return player->durationMs().has_value(); }));
   EXPECT_NEAR(static_cast<double>(*player->durationMs()), 1000.0, 50.0);
+}
+
+// A remote source is fetched beside the window. The double answers from a
+// thread of its own, a second late, so that a window held by the load could
+// not hold the reply too: the timer here must tick meanwhile.
+TEST(SystemAudioPlayer, ARemoteSourceLoadsWhileTheWindowGoesOn) {
+  QThread serving;
+  serving.start();
+  auto* platform = new fake_platform::FakePlatform;
+  platform->moveToThread(&serving);
+  const QByteArray wav = buildWavPcm16FromF32lePcm(test::floatWavOf(44'100, 0.1F).mid(44));
+  bool started = false;
+  QMetaObject::invokeMethod(
+      platform,
+      [&] {
+        started = platform->start(0);
+        // The reply waits a second on the double's own thread.
+        platform->addRoute(
+            "GET", QStringLiteral("/v1/media/voice.wav"),
+            [wav](const fake_platform::Request&) {
+              QThread::msleep(1000);
+              fake_platform::Reply reply;
+              reply.headers = {{"Content-Type", "audio/wav"}};
+              reply.body = wav;
+              return reply;
+            },
+            fake_platform::Access::Public);
+        platform->overrideRoute("GET", QStringLiteral("/v1/media/gone.wav"),
+                                fake_platform::Override::reply(404, QByteArray("gone")));
+      },
+      Qt::BlockingQueuedConnection);
+  const auto stopServing = qScopeGuard([&] {
+    QMetaObject::invokeMethod(platform, [platform] { delete platform; }, Qt::BlockingQueuedConnection);
+    serving.quit();
+    serving.wait();
+  });
+  ASSERT_TRUE(started);
+
+  int ticks = 0;
+  QTimer timer;
+  timer.setInterval(50);
+  QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+  timer.start();
+  auto player = makeSystemAudioPlayer();
+  runTask(player->setSourceUrl(QUrl(platform->apiBaseUrl() + QStringLiteral("/media/voice.wav")),
+                               QStringLiteral("audio/wav")),
+          20s);
+  EXPECT_GE(ticks, 5) << "the window stood still while the source loaded";
+  ASSERT_TRUE(test_support::waitUntil([&] { return player->durationMs().has_value(); }));
+  EXPECT_NEAR(static_cast<double>(*player->durationMs()), 1000.0, 50.0);
+
+  // A source the server doesn't have fails with a code, like a missing file.
+  try {
+    runTask(player->setSourceUrl(QUrl(platform->apiBaseUrl() + QStringLiteral("/media/gone.wav")),
+                                 QStringLiteral("audio/wav")),
+            20s);
+    ADD_FAILURE() << "the missing source was taken";
+  } catch (const AudioPlayerError& error) {
+    EXPECT_EQ(error.code, QStringLiteral("ResourceError"));
+  }
 }
 
 }  // namespace

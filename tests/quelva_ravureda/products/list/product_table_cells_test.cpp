@@ -77,7 +77,10 @@ INSTANTIATE_TEST_SUITE_P(
                       StockCase{"DefaultInitialReached", R"("stock":120)", "120", true, std::nullopt, std::nullopt},
                       StockCase{"TextInitialNine", R"("stock":9,"metadata":{"initialStock":"50"})", "9", true, 0.18, kDarkRed},
                       StockCase{"NumberInitialTen", R"("stock":10,"metadata":{"initialStock":50})", "10", true, 0.2, kRed},
-                      StockCase{"Negative", R"("stock":-3)", "-3", true, std::nullopt, std::nullopt},
+                      // Empty, not moving: a ratio of 0 without a colour.
+                      StockCase{"Negative", R"("stock":-3)", "-3", true, 0.0, std::nullopt},
+                      StockCase{"NegativeInitialBelowTheStock", R"("stock":-10,"metadata":{"initialStock":-5})", "-10",
+                                true, 1.0, std::nullopt},
                       StockCase{"NoStock", R"("stock":null)", "", false, std::nullopt, std::nullopt},
                       StockCase{"UnreadableInitial", R"("stock":5,"metadata":{"initialStock":"many"})", "5", false,
                                 std::nullopt, std::nullopt}),

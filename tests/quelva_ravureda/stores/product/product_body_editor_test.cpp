@@ -12,6 +12,7 @@
 #include "quelva_ravureda/src/stores/views/product/product_mardown_preview.h"
 #include "tests/quelva_ravureda/application_reset.h"
 #include "tests/support/async_helpers.h"
+#include "tests/support/text_recording_device.h"
 #include "tests/support/screenshots.h"
 
 #include <gtest/gtest.h>
@@ -240,9 +241,16 @@ TEST(ProductBodyEditor, ScreenshotsOfTheSheetAndTheCard) {
         sheet->show();
         const BodyNode& first = sheet->document().nodes()[2];
         sheet->editor()->setSelection(BodySelection::collapsed({first.id, 3}));
-        waitUntil([&] { return sheet->editor()->imageFailed(QStringLiteral("http://127.0.0.1:9/missing.png")); });
+        ASSERT_TRUE(
+            waitUntil([&] { return sheet->editor()->imageFailed(QStringLiteral("http://127.0.0.1:9/missing.png")); }));
         QApplication::processEvents();
         EXPECT_TRUE(sheet->editor()->toolbar()->isVisible());
+        // The failed picture says so in the interface's language.
+        test_support::TextRecordingDevice drawn(window.size());
+        window.render(&drawn);
+        EXPECT_TRUE(drawn.engine.texts.join(QString()).contains(arabic ? QStringLiteral("تعذّر تحميل الصورة")
+                                                                       : QStringLiteral("Image failed to load")))
+            << drawn.engine.texts.join(u'|').toStdString();
         test_support::keepScreenshot(window.grab().toImage(),
                                      QStringLiteral("product_body_sheet_%1_%2_%3").arg(language).arg(width).arg(shade));
         sheet->dismiss();

@@ -152,8 +152,8 @@ TEST_F(ProductEditorBlocTest, AnUpdateClearsWhatTheEditorLetsTheMerchantEmptyAnd
     ASSERT_TRUE(body.contains(cleared)) << cleared;
     EXPECT_TRUE(body[cleared].is_null()) << cleared;
   }
-  for (const char* absent : {"id", "title", "body", "description", "cost", "photoUrl"})
-    EXPECT_FALSE(body.contains(absent)) << absent;
+  for (const char* absent : {"id", "title", "body", "description", "cost"}) EXPECT_FALSE(body.contains(absent)) << absent;
+  EXPECT_EQ(body["photoUrl"], "https://cdn.example/a.png") << "the picture left takes the deleted one's place";
   EXPECT_EQ(body["categoryId"], "cat_001");
   EXPECT_EQ(body["name"], read.name.toStdString());
 
@@ -327,6 +327,41 @@ TEST_F(ProductEditorBlocTest, SaveIsTakenOncePerIdleSpell) {
   EXPECT_EQ(bloc->state().saved->kind, ProductEditorSaveOutcome::Kind::created);
 }
 
+// What the platform stores after a save: the picture after a deleted main
+// one, none once the last is gone, and an imported thumbnail that was never
+// among the media left as it was.
+TEST_F(ProductEditorBlocTest, ADeletedMainPictureIsNeverLeftAsTheStoredOne) {
+  const QString a = QStringLiteral("https://cdn.example/a.png"), b = QStringLiteral("https://cdn.example/b.png"),
+                thumb = QStringLiteral("https://cdn.example/thumb.png");
+  const auto storeWith = [&](const std::optional<QString>& photo, const QStringList& media) {
+    Json stored = server().record(QStringLiteral("products"), kEditorProduct);
+    stored["photoUrl"] = photo ? Json(photo->toStdString()) : Json();
+    stored["media"] = Json::array();
+    for (const QString& url : media) stored["media"].push_back(url.toStdString());
+    server().putRecord(QStringLiteral("products"), stored);
+  };
+  const auto storedPhoto = [&] { return server().record(QStringLiteral("products"), kEditorProduct)["photoUrl"]; };
+
+  storeWith(a, {a, b});
+  open(kEditorProduct);
+  change([&](ProductEditorValues& v) { v.media = {b}; });
+  save();
+  ASSERT_EQ(bloc->state().saved->kind, ProductEditorSaveOutcome::Kind::updated);
+  EXPECT_EQ(storedPhoto(), b.toStdString());
+  change([&](ProductEditorValues& v) { v.media.clear(); });
+  save();
+  ASSERT_EQ(bloc->state().saved->kind, ProductEditorSaveOutcome::Kind::updated);
+  EXPECT_TRUE(storedPhoto().is_null()) << storedPhoto().dump();
+
+  storeWith(thumb, {a, b});
+  open(kEditorProduct);
+  EXPECT_EQ(getPhotoUrl(bloc->state().values), std::nullopt);
+  change([&](ProductEditorValues& v) { v.name = QStringLiteral("Renamed"); });
+  save();
+  ASSERT_EQ(bloc->state().saved->kind, ProductEditorSaveOutcome::Kind::updated);
+  EXPECT_EQ(storedPhoto(), thumb.toStdString());
+}
+
 TEST(ProductEditorRules, MainImage) {
   const QString a = QStringLiteral("a"), b = QStringLiteral("b"), gone = QStringLiteral("gone");
   struct Case {
@@ -336,9 +371,12 @@ TEST(ProductEditorRules, MainImage) {
   };
   const std::vector<Case> cases{
       {std::nullopt, {}, std::nullopt},  {std::nullopt, {a, b}, a}, {b, {a, b}, b},
-      {gone, {a, b}, std::nullopt},      {gone, {}, std::nullopt},
+      {gone, {a, b}, a},                 {gone, {}, std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(getPhotoUrl(c.photo, c.media), c.expected) << c.media.join(',').toStdString();
+  // A main image read beside the media is the stored one while it stays chosen.
+  EXPECT_EQ(getPhotoUrl(gone, {a, b}, gone), std::nullopt);
+  EXPECT_EQ(getPhotoUrl(a, {a, b}, gone), a);
 }
 
 TEST(ProductEditorRules, Slugs) {

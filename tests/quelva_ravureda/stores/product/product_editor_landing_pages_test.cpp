@@ -15,6 +15,8 @@
 #include "quelva_ravureda/src/template/models/template_data.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/tab_chip.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
+#include "tests/quelva_ravureda/app/test_native_plugins.h"
 #include "tests/quelva_ravureda/stores/product/product_editor_view_fixture.h"
 #include "tests/quelva_ravureda/template/template_documents.h"
 
@@ -26,6 +28,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -45,7 +48,7 @@ class ProductEditorLandingPagesTest : public test_support_product::ProductEditor
     session.landingPages.repository = &quelva::qv().productLandingPages();
     session.landingPages.currentStore = [this]() -> std::optional<quelva::Store> { return store; };
     session.landingPages.templateServiceUrl = QUrl(hostUrl());
-    session.landingPages.openUrl = [this](const QString& address) { opened.append(address); };
+    if (withOpener) session.landingPages.openUrl = [this](const QString& address) { opened.append(address); };
     session.landingPages.wizard = [this](const std::optional<quelva::Product>&,
                                          std::function<void(const quelva::ProductLandingPage&)> onCreated,
                                          std::function<void()> onCancel) -> QWidget* {
@@ -72,6 +75,25 @@ class ProductEditorLandingPagesTest : public test_support_product::ProductEditor
     return server().requests("PUT", kLandingPath + u'/' + id);
   }
 
+  // Opens the menu of the first page's tab and runs its entry `index`.
+  bool runTabMenuEntry(int index) {
+    auto* tab = find<TabChip>("productEditorTab_lpg_001");
+    if (!tab || !tab->hasMenuMark()) return false;
+    tab->openMenu();
+    QMenu* menu = nullptr;
+    for (QMenu* shown : tab->findChildren<QMenu*>(QStringLiteral("landingPageTabMenuList")))
+      if (shown->isVisible()) menu = shown;
+    if (!menu) return false;
+    QStringList names;
+    for (QAction* action : menu->actions()) names.append(action->text());
+    const Translations& texts = LocaleSettings::instance().currentTranslations();
+    EXPECT_EQ(names, (QStringList{texts.productLandingPage().stepper().rename(), texts.g().preview(), texts.g().delete_()}));
+    menu->actions().at(index)->trigger();
+    menu->close();
+    return true;
+  }
+
+  bool withOpener = true;
   QStringList opened;
   std::function<void(const quelva::ProductLandingPage&)> created;
   std::function<void()> cancelled;
@@ -266,22 +288,7 @@ TEST_F(ProductEditorLandingPagesTest, ATabsMenuRenamesPreviewsAndDeletesItsPage)
   open(test_support_product::kEditorProduct);
   ASSERT_TRUE(waitUntil([&] { return tabNames().size() == 3; }));
   // The menu of the page's tab, built anew at each tap; its entry `index`.
-  const auto pick = [&](int index) {
-    auto* tab = find<TabChip>("productEditorTab_lpg_001");
-    if (!tab || !tab->hasMenuMark()) return false;
-    tab->openMenu();
-    QMenu* menu = nullptr;
-    for (QMenu* shown : tab->findChildren<QMenu*>(QStringLiteral("landingPageTabMenuList")))
-      if (shown->isVisible()) menu = shown;
-    if (!menu) return false;
-    QStringList names;
-    for (QAction* action : menu->actions()) names.append(action->text());
-    const Translations& texts = LocaleSettings::instance().currentTranslations();
-    EXPECT_EQ(names, (QStringList{texts.productLandingPage().stepper().rename(), texts.g().preview(), texts.g().delete_()}));
-    menu->actions().at(index)->trigger();
-    menu->close();
-    return true;
-  };
+  const auto pick = [&](int index) { return runTabMenuEntry(index); };
 
   ASSERT_TRUE(pick(1));
   ASSERT_EQ(opened.size(), 1);
@@ -309,6 +316,23 @@ TEST_F(ProductEditorLandingPagesTest, ATabsMenuRenamesPreviewsAndDeletesItsPage)
   find<QPushButton>("confirmDialogConfirm")->click();
   ASSERT_TRUE(waitUntil([&] { return tabNames().size() == 2; }));
   EXPECT_EQ(server().requests("DELETE", kLandingPath + QStringLiteral("/lpg_001")).size(), 1);
+}
+
+// Without an opener of the editor's own, the preview goes through the
+// host's launcher like every other link.
+TEST_F(ProductEditorLandingPagesTest, APreviewWithoutItsOwnOpenerGoesThroughTheHostsLauncher) {
+  app_testing::RecordingUrlLauncher launcher;
+  const NativeFacilities before = nativeFacilities();
+  NativeFacilities recording = before;
+  recording.launcher = &launcher;
+  setNativeFacilities(recording);
+  const auto restore = qScopeGuard([&] { setNativeFacilities(before); });
+  withOpener = false;
+  open(test_support_product::kEditorProduct);
+  ASSERT_TRUE(waitUntil([&] { return tabNames().size() == 3; }));
+  ASSERT_TRUE(runTabMenuEntry(1));
+  ASSERT_EQ(launcher.opened.size(), 1);
+  EXPECT_TRUE(launcher.opened[0].toString().endsWith(QStringLiteral("/plp/lpg_001")));
 }
 
 TEST_F(ProductEditorLandingPagesTest, APageWhoseTemplateFetchFailedShowsWhyAndTheOthersStillOpen) {

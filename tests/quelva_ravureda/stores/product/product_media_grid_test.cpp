@@ -7,6 +7,7 @@
 #include "quelva_ravureda/src/stores/views/product/product_media_grid.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_products.h"
 #include "quelva_ravureda/i18n/strings_image_prompt_wizard.h"
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva/files/file_object.h"
@@ -188,6 +189,27 @@ TEST_F(ProductMediaGridTest, AWideButLowWindowAlsoWaitsForTheLongPress) {
   settle();
 }
 
+TEST_F(ProductMediaGridTest, ATileShowsThatItLoadsAndSaysNoMediaOnlyOnceThePictureFailed) {
+  fake_platform::Override slow = fake_platform::Override::reply(404, QByteArray("gone"));
+  slow.delay = std::chrono::milliseconds(800);
+  server().overrideRoute("GET", QStringLiteral("/media/slow.png"), slow);
+  window.resize(1400, 900);
+  open(std::nullopt);
+  const QString url = hostUrl() + QStringLiteral("/media/slow.png");
+  editor->add(product_editor_event::Change{[url](ProductEditorValues& values) { values.media = {url}; }});
+  settle();
+  grid = find<ProductMediaGrid>("productMediaGrid");
+  ASSERT_TRUE(grid);
+  QWidget* tile = grid->cell(1);
+  auto* picture = tile->findChild<QLabel*>(QStringLiteral("mediaTilePicture"));
+  ASSERT_TRUE(picture);
+  EXPECT_TRUE(tile->findChild<QWidget*>(QStringLiteral("mediaTileLoading")));
+  EXPECT_TRUE(picture->text().isEmpty()) << picture->text().toStdString();
+  const QString noMedia = LocaleSettings::instance().currentTranslations().app().products().fields().media().noMedia();
+  ASSERT_TRUE(waitUntil([&] { return picture->text() == noMedia; }));
+  EXPECT_FALSE(tile->findChild<QWidget*>(QStringLiteral("mediaTileLoading")));
+}
+
 TEST_F(ProductMediaGridTest, UpdateReplacesTheEntryInPlaceOrRemovesItAndLeavesTheMainImage) {
   openWithMedia(1400);
   editor->add(product_editor_event::Change{[](ProductEditorValues& values) { values.photoUrl = kGridMedia[1]; }});
@@ -203,7 +225,7 @@ TEST_F(ProductMediaGridTest, UpdateReplacesTheEntryInPlaceOrRemovesItAndLeavesTh
   runTileEntry(1, "mediaTileUpdate");
   EXPECT_EQ(media(), (QStringList{kGridMedia[0], *editAnswer, kGridMedia[2]}));
   EXPECT_EQ(editor->state().values.photoUrl, kGridMedia[1]);
-  EXPECT_EQ(getPhotoUrl(editor->state().values), std::nullopt) << "the main image's entry was replaced";
+  EXPECT_EQ(getPhotoUrl(editor->state().values), kGridMedia[0]) << "the main image's entry was replaced";
   // A removed picture removes the entry.
   editAnswer = QString();
   runTileEntry(0, "mediaTileUpdate");

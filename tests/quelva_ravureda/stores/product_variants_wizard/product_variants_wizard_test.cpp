@@ -133,6 +133,12 @@ TEST(ProductVariantsWizardView, ReadsTheInitialTreeWithoutTellingTheOwner) {
   ASSERT_NE(card, nullptr);
   EXPECT_EQ(card->title()->text(), isolatedText(QStringLiteral("Couleur")) + QStringLiteral(" (2 Color • Required)"));
   EXPECT_TRUE(card->requiredMark()->isVisibleTo(screen.wizard));
+  // The mark sits beside the title's first line, not on a line of its own.
+  QApplication::processEvents();
+  const QRect title = card->title()->geometry();
+  const QRect mark = card->requiredMark()->geometry();
+  EXPECT_LT(mark.top(), title.top() + card->title()->fontMetrics().lineSpacing()) << "mark at " << mark.top();
+  EXPECT_TRUE(mark.left() >= title.right() || mark.right() <= title.left());
 }
 
 TEST(ProductVariantsWizardView, AnEditThreeLevelsDownReachesTheOwnerAsOneRoot) {

@@ -197,6 +197,11 @@ TEST_F(AiConsentGateTest, UnreadableStoreAsksAndAFailedWriteKeepsTheQuestionOpen
   EXPECT_TRUE(showsProgress(*gate));
   EXPECT_EQ(snackTexts().size(), 1);
   EXPECT_FALSE(snackTexts().value(0).contains(QStringLiteral("preferences file")));
+  // What failed, then its cause.
+  const QString said = snackTexts().value(0);
+  const QString what = LocaleSettings::instance().currentTranslations().app().aiThirdPartyConsent().notSaved(QString());
+  EXPECT_TRUE(said.startsWith(what)) << said.toStdString();
+  EXPECT_GT(said.size(), what.size()) << "the cause follows";
   EXPECT_FALSE(store_->contains(ai_preferences::kAiThirdPartyConsent));
 
   writeFails = false;

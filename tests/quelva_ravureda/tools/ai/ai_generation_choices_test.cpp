@@ -241,6 +241,37 @@ TEST_F(ImageGenerationChoicesConfigTest, CostsOfTheConfigurationAndNoAiSection) 
   EXPECT_EQ(aiCalculatorFor(bare).config(), quelva::AiCalculatorConfig());
 }
 
+// The double's sample configuration priced from its rates: provider dollars
+// at 250 dinars and the retail markup of 2.5, plus the extras.
+TEST_F(ImageGenerationChoicesConfigTest, TheSampleConfigurationGivesEachImageModelItsPrice) {
+  QWidget* view = loadedView();
+  const quelva::AiCalculator calculator = aiCalculatorFor(view);
+  struct Case {
+    const char* model;
+    const char* size;
+    const char* resolution;
+    int attachments;
+    int references;
+    double dzd;
+  };
+  const Case cases[] = {
+      {"image-standard", "1K", "MEDIA_RESOLUTION_LOW", 0, 0, 25.0},   // 0.04 $ x 250 x 2.5
+      {"image-pro", "1K", "MEDIA_RESOLUTION_LOW", 0, 0, 83.75},       // 0.134 $ x 250 x 2.5
+      // + 10 for the reference, 62.5 for the attachment, 6 for a medium reference.
+      {"image-pro", "4K", "MEDIA_RESOLUTION_MEDIUM", 1, 1, 162.25},
+      // A tier model the list lacks is priced as the first model, plus its size's extra.
+      {"gemini-3.1-flash-image-preview", "2K", "MEDIA_RESOLUTION_LOW", 0, 0, 31.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.model);
+    EXPECT_DOUBLE_EQ(estimateImageGenerationUserCostDzd(calculator, c.attachments, QString::fromLatin1(c.size),
+                                                        QString::fromLatin1(c.resolution),
+                                                        QString::fromLatin1(c.model), c.references),
+                     c.dzd);
+  }
+  EXPECT_DOUBLE_EQ(calculator.estimateImageLandingPage().userCostDzd, 96.154);
+}
+
 TEST(AiChoiceMenuContent, ChoosingAnItemClosesTheMenuThenReports) {
   MenuController controller;
   controller.open();

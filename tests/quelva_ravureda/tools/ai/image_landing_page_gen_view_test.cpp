@@ -10,6 +10,7 @@
 #include "quelva_ravureda/src/widgets/upload_zone.h"
 #include "tests/quelva_ravureda/tools/ai/landing_history_list.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
 #include "tests/support/png_bytes.h"
@@ -117,6 +118,13 @@ TEST_F(ImageLandingPageGenViewTest, TheBodysWidthChoosesTheLayout) {
   ImageLandingPageGenView* view = open(QSize(480, 760));
   EXPECT_LT(view->historyCard()->mapTo(&screen_->window, QPoint()).y(),
             view->composer()->mapTo(&screen_->window, QPoint()).y());
+  // The title gives way to the bar's buttons: it narrows and ends in an
+  // ellipsis rather than pushing them off or being cut mid-letter.
+  auto* title = view->findChild<DataLabel*>(QStringLiteral("imageLandingPageGenTitle"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_LT(title->minimumSizeHint().width(), title->fontMetrics().horizontalAdvance(title->dataText()));
+  title->resize(title->fontMetrics().horizontalAdvance(title->dataText()) / 2, title->height());
+  EXPECT_TRUE(title->isElided());
 }
 
 // The composer's template button keeps its name where the row has room and

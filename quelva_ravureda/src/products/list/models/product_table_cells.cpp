@@ -94,8 +94,9 @@ ProductStockLevel productStockLevel(const quelva::Product& product) {
   const double base = std::max(*initial, stock);
   if (base > stock) level.ratio = stock / base;
   level.colour = colorByStockPercentage(level.ratio);
-  // A ratio outside 0 to 1 (a negative stock) is no level at all.
-  if (!level.colour) level.ratio.reset();
+  // A ratio outside 0 to 1 has no colour, and the bar shows it held to its
+  // ends: a negative stock draws an empty bar, not a moving one.
+  if (level.ratio) level.ratio = std::clamp(*level.ratio, 0.0, 1.0);
   return level;
 }
 

@@ -11,6 +11,7 @@
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/orders/list/views/product_landing_page/editor/product_landing_page_editor_bloc.h"
 #include "quelva_ravureda/src/stores/views/template_editor_view.h"
@@ -333,7 +334,7 @@ void buildProductEditorTabs(TabChipRow& row, ProductEditorLandingPages& pages, Q
         if (holder->services().openUrl) {
           holder->services().openUrl(*address);
         } else {
-          static_cast<void>(systemUrlLauncher().open(QUrl(*address)));
+          static_cast<void>(nativeUrlLauncher().open(QUrl(*address)));
         }
       });
       QObject::connect(menu->addAction(t.g().delete_()), &QAction::triggered, context.data(), [holder, context, id] {

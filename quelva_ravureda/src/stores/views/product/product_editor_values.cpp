@@ -4,17 +4,18 @@
 
 namespace ravureda {
 
-std::optional<QString> getPhotoUrl(const std::optional<QString>& photoUrl, const QStringList& media) {
-  if (!photoUrl) {
-    if (media.isEmpty()) return std::nullopt;
-    return media.first();
-  }
-  if (media.contains(*photoUrl)) return photoUrl;
-  return std::nullopt;
+std::optional<QString> getPhotoUrl(const std::optional<QString>& photoUrl, const QStringList& media,
+                                   const std::optional<QString>& besideMedia) {
+  if (photoUrl && media.contains(*photoUrl)) return photoUrl;
+  if (photoUrl && photoUrl == besideMedia) return std::nullopt;
+  // None chosen, or the chosen one was deleted or replaced: the first
+  // picture left is the main one, so the product never keeps a deleted file.
+  if (media.isEmpty()) return std::nullopt;
+  return media.first();
 }
 
 std::optional<QString> getPhotoUrl(const ProductEditorValues& values) {
-  return getPhotoUrl(values.photoUrl, values.media);
+  return getPhotoUrl(values.photoUrl, values.media, values.photoUrlBesideMedia);
 }
 
 QList<quelva::Attachment> productMediaAsAttachments(const ProductEditorValues& values) {
@@ -52,6 +53,7 @@ ProductEditorValues productEditorValuesFrom(const quelva::Product& product) {
   values.decoration = product.decoration;
   values.photoUrl = product.photoUrl;
   values.media = product.media;
+  if (product.photoUrl && !product.media.contains(*product.photoUrl)) values.photoUrlBesideMedia = product.photoUrl;
   values.categoryId = product.categoryId;
   values.title = product.title;
   values.description = product.description;
@@ -133,6 +135,9 @@ quelva::ProductUpdate productUpdateFrom(const ProductEditorValues& values, const
                       QStringLiteral("stock"),            QStringLiteral("sku"),             QStringLiteral("barcode"),
                       QStringLiteral("category")};
   if (!values.categoryId) update.setToNull.append(QStringLiteral("categoryId"));
+  // The last picture went with the main image: the stored one is cleared.
+  if (values.photoUrl && values.photoUrl != values.photoUrlBesideMedia && !getPhotoUrl(values))
+    update.setToNull.append(QStringLiteral("photoUrl"));
   return update;
 }
 

@@ -27,9 +27,12 @@ struct ProductEditorValues {
   bool slugEdited = false;
   // Carried unchanged from the read product to the save.
   quelva::Json decoration;
-  // The image the merchant made the main one; see productMainImage.
+  // The image the merchant made the main one; see getPhotoUrl.
   std::optional<QString> photoUrl;
   QStringList media;
+  // The main image as read when it was not among the read media (an
+  // imported product's thumbnail): left as stored until another is chosen.
+  std::optional<QString> photoUrlBesideMedia;
   std::optional<QString> title;
   std::optional<QString> description;
   std::optional<QString> body = QString();
@@ -57,9 +60,11 @@ struct ProductEditorValues {
 };
 
 // The main image that a save sends: the chosen one while it is still among
-// the media, the first medium when none was chosen, and none once the chosen
-// one left the media (the first is not taken in its place).
-[[nodiscard]] std::optional<QString> getPhotoUrl(const std::optional<QString>& photoUrl, const QStringList& media);
+// the media, else the first medium, or none without media. A main image that
+// was read beside the media and is still the chosen one gives none and is
+// not sent: the platform keeps it.
+[[nodiscard]] std::optional<QString> getPhotoUrl(const std::optional<QString>& photoUrl, const QStringList& media,
+                                                 const std::optional<QString>& besideMedia = std::nullopt);
 [[nodiscard]] std::optional<QString> getPhotoUrl(const ProductEditorValues& values);
 // The product's pictures as image attachments of an AI request: the main
 // image first, then the other media in order; no empty entry, and the main

@@ -11,6 +11,7 @@
 #include "quelva_ravureda/src/core/network_image_cache.h"
 #include "quelva_ravureda/src/widgets/effects.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/widgets/progress_spinner.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 
 #include <QCoro/QCoroTask>
@@ -112,13 +113,23 @@ QWidget* ProductMediaGrid::makeTile(int index, const QString& url) {
   tile->setStyleSheet(QStringLiteral("QFrame { background: %1; border-radius: 12px; }")
                           .arg(cssColor(theme.colorScheme.surfaceContainerHighest)));
   auto* picture = new QLabel(tile);
+  picture->setObjectName(QStringLiteral("mediaTilePicture"));
   picture->setGeometry(0, 0, kTile, kTile);
   picture->setAlignment(Qt::AlignCenter);
   picture->setTextFormat(Qt::PlainText);
-  picture->setText(texts.app().products().fields().media().noMedia());
+  // A spinner while the picture loads; "No media" only once it failed.
+  auto* loading = new ProgressSpinner(24, tile);
+  loading->setObjectName(QStringLiteral("mediaTileLoading"));
+  loading->setGeometry((kTile - 24) / 2, (kTile - 24) / 2, 24, 24);
   const QPointer<QLabel> shown(picture);
-  QCoro::connect(NetworkImageCache::instance().load(QUrl(url)), picture, [shown](const QImage& image) {
-    if (!shown || image.isNull()) return;
+  const QPointer<ProgressSpinner> spinner(loading);
+  QCoro::connect(NetworkImageCache::instance().load(QUrl(url)), picture, [shown, spinner](const QImage& image) {
+    if (spinner) delete spinner.data();
+    if (!shown) return;
+    if (image.isNull()) {
+      shown->setText(productMediaGridTexts().app().products().fields().media().noMedia());
+      return;
+    }
     shown->setPixmap(
         QPixmap::fromImage(image.scaled(kTile, kTile, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)));
   });

@@ -438,7 +438,9 @@ QWidget* ProductsCreateOrEditView::buildMediaSection() {
   generate->setEnabled(static_cast<bool>(session_.imagePrompt));
   connect(generate, &QPushButton::clicked, this,
           [this] { generateMedia(QPointer<ProductsCreateOrEditView>(this), std::nullopt); });
-  header->addWidget(new NiceMask(generate));
+  auto* generateMask = new NiceMask(generate);
+  generateMask->setOverText(true);
+  header->addWidget(generateMask);
   column->addLayout(header);
 
   mediaEmpty_ = productEditorFrame(QStringLiteral("productMediaEmpty"), [](const Theme& theme) {

@@ -376,6 +376,8 @@ TemplateComponentCard::TemplateComponentCard(TemplateCanvas& canvas, TemplateCar
   font.setWeight(compact ? QFont::Medium : QFont::DemiBold);
   name->setFont(font);
   if (compact) name->setContentsMargins(8, 0, 8, 0);
+  // Beside the icon at the start, the right in Arabic, whatever the name's script.
+  placeDataTextAtStart(*name);
   row->addWidget(name, 1);
   if (spec.aiEdit) {
     QToolButton* ai = canvasIconButton(LineIcon::sparkle, theme.colorScheme.onSurfaceVariant, iconSize,
@@ -449,6 +451,7 @@ QWidget* TemplateComponentCard::buildDuplicateMenu(TemplateCanvas& canvas, std::
       const std::optional<TemplatePageSchema> page = editor->schema().pages.value(pageId);
       auto* pageName = new DataLabel(page && !page->name.isEmpty() ? page->name : pageId);
       pageName->setContentsMargins(16, 4, 8, 0);
+      placeDataTextAtStart(*pageName);
       list->addWidget(pageName);
       for (const TemplateSectionTarget& target : editor->sectionTargetsForPage(pageId)) {
         addEntry(target.label, QStringLiteral("templateDuplicateTo_%1_%2").arg(pageId, target.sectionKey),
@@ -989,8 +992,10 @@ TemplateSectionCard::TemplateSectionCard(TemplateCanvas& canvas, int layoutIndex
   QFont bold = title_->font();
   bold.setBold(true);
   title_->setFont(bold);
+  placeDataTextAtStart(*title_);
   titles->addWidget(title_);
   subtitle_ = new DataLabel(QString(), 2);
+  placeDataTextAtStart(*subtitle_);
   QFont small = subtitle_->font();
   small.setPixelSize(11);
   subtitle_->setFont(small);

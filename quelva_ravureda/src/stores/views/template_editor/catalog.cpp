@@ -139,6 +139,8 @@ void TemplateComponentsCatalog::rebuild() {
       nameFont.setPixelSize(narrow_ ? 14 : 13);
       nameFont.setWeight(QFont::DemiBold);
       name->setFont(nameFont);
+      // Beside the icon at the start, the right in Arabic, whatever the name's script.
+      placeDataTextAtStart(*name);
       texts->addWidget(name);
       auto* typeLabel = new DataLabel(item.type);
       QFont typeFont = typeLabel->font();
@@ -147,6 +149,7 @@ void TemplateComponentsCatalog::rebuild() {
       QPalette muted = typeLabel->palette();
       muted.setColor(QPalette::WindowText, theme.colorScheme.onSurfaceVariant);
       typeLabel->setPalette(muted);
+      placeDataTextAtStart(*typeLabel);
       texts->addWidget(typeLabel);
       row->addLayout(texts, 1);
       card->contentLayout()->addLayout(row);

@@ -19,7 +19,9 @@
 namespace ravureda {
 
 TemplateDragManager::TemplateDragManager(QWidget* screen, TemplateEditorController& controller)
-    : QObject(screen), screen_(screen), controller_(controller) {}
+    : QObject(screen), screen_(screen), controller_(controller) {
+  connect(&drags_, &DragDropSession::countChanged, this, &TemplateDragManager::countChanged);
+}
 
 TemplateDragManager::~TemplateDragManager() {
   qApp->removeEventFilter(this);
@@ -154,8 +156,7 @@ void TemplateDragManager::begin(QWidget* source, QPoint global, bool longPress) 
   source->setGraphicsEffect(dim);
 
   qApp->installEventFilter(this);
-  ++count_;
-  emit countChanged(count_);
+  drags_.startDrag();
   if (longPress && collapse_) collapse_();
 }
 
@@ -189,8 +190,7 @@ void TemplateDragManager::finish() {
   if (drag_->source) drag_->source->setGraphicsEffect(nullptr);
   if (feedback_) delete feedback_.data();
   drag_.reset();
-  --count_;
-  emit countChanged(count_);
+  drags_.endDrag();
 }
 
 void TemplateDragManager::setHovered(QWidget* target) {

@@ -64,7 +64,8 @@ class TemplateDragManager final : public QObject {
   void addTarget(QWidget* widget, TemplateDropTarget target);
   void removeTarget(QWidget* widget);
 
-  [[nodiscard]] int count() const { return count_; }
+  [[nodiscard]] int count() const { return drags_.count(); }
+  [[nodiscard]] const DragDropSession& session() const { return drags_; }
   [[nodiscard]] bool dragging() const { return drag_.has_value(); }
   // The target the pointer is over now (accepted or not).
   [[nodiscard]] QWidget* hoveredTarget() const { return hovered_; }
@@ -117,7 +118,7 @@ class TemplateDragManager final : public QObject {
   QPointer<QLabel> feedback_;
   QPointer<QWidget> hovered_;
   bool hoveredAccepts_ = false;
-  int count_ = 0;
+  DragDropSession drags_;
   const QObject* collapseOwner_ = nullptr;
   std::function<void()> collapse_;
 };

@@ -10,6 +10,7 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
@@ -54,7 +55,8 @@ std::optional<int> templateSliderDivisions(double minimum, double maximum, doubl
 QString templateDecimalText(double value) {
   if (std::isfinite(value) && value == std::floor(value) && std::abs(value) < 1e15)
     return QString::number(qint64(value)) + QStringLiteral(".0");
-  return QString::number(value, 'g', 17);
+  // The shortest digits that read back as the same number: 12.7, not 12.699999999999999.
+  return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
 std::optional<double> templateNumberFromText(const QString& text) {

@@ -283,6 +283,7 @@ void TemplatePropertyPanel::layOut(const TemplateComponent& component, const que
     chevron->setPixmap(mark);
     crumbs->addWidget(chevron);
     auto* name = new DataLabel(templateLibraryName(controller_, component.type));
+    placeDataTextAtStart(*name);
     crumbs->addWidget(name, 1);
     column->addLayout(crumbs);
   }

@@ -699,6 +699,9 @@ WalletSheet::WalletSheet(QString userId, WalletSheetServices services, QWidget* 
 
   transfers_ = new RecordListModel<quelva::Transfer>(this);
   deposits_ = new RecordListModel<quelva::Deposit>(this);
+  // A reply without a current page leaves Load More shown: an empty page ends these lists.
+  transfers_->setBareRepliesContinue(true);
+  deposits_->setBareRepliesContinue(true);
   for (int tab = 0; tab < 2; ++tab) {
     auto page = std::make_unique<Page>();
     page->model = tab == 0 ? static_cast<RecordListModelBase*>(transfers_) : deposits_;
@@ -744,9 +747,11 @@ WalletSheet::WalletSheet(QString userId, WalletSheetServices services, QWidget* 
     connect(model, &QAbstractItemModel::rowsInserted, this, [this, tab] { renderPage(tab); });
     connect(model, &RecordListModelBase::pageLoaded, this, [this, tab](qint64 loaded) {
       if (tab != 0) return;
-      qCInfo(lcApp).noquote() << QStringLiteral("Transfers loaded: page=%1, count=%2, hasMore=%3")
+      const std::optional<qint64> total = transfers_->lastPageTotal();
+      qCInfo(lcApp).noquote() << QStringLiteral("Transfers loaded: page=%1, count=%2, total=%3, hasMore=%4")
                                      .arg(loaded)
-                                     .arg(transfers_->rowCount())
+                                     .arg(transfers_->lastPageCount())
+                                     .arg(total ? QString::number(*total) : QStringLiteral("null"))
                                      .arg(transfers_->hasMorePages() ? QStringLiteral("true") : QStringLiteral("false"));
     });
     connect(model, &RecordListModelBase::fetchFailed, this, [this, tab](qint64, std::exception_ptr error) {

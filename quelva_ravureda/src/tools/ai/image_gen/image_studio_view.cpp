@@ -188,7 +188,8 @@ void ImageStudioView::build() {
     }
   });
   barRow->addWidget(leading_);
-  title_ = new QLabel(bar);
+  title_ = new DataLabel(QString(), 1, bar);
+  title_->setObjectName(QStringLiteral("imageStudioTitle"));
   QFont titleFont = title_->font();
   titleFont = scaledFont(titleFont, 1.25);
   titleFont.setWeight(QFont::DemiBold);
@@ -668,7 +669,7 @@ QString ImageStudioView::actionTooltip() const {
 void ImageStudioView::render() {
   const ImageStudioState& now = bloc_->state();
   const auto& studio = studioTexts().app().aiImageStudio();
-  title_->setText(studio.title());
+  title_->setDataText(studio.title());
   export_->setText(studio.exportSheet().export_());
   export_->setVisible(now.imageUrl().has_value());
   undo_->setVisible(!now.history.isEmpty());

@@ -28,6 +28,7 @@ class QToolButton;
 namespace ravureda {
 
 class AiGenerateLabelWithPrice;
+class DataLabel;
 class ComposerFieldCard;
 class FileShareService;
 class ModalOverlay;
@@ -160,7 +161,8 @@ class ImageStudioView final : public QWidget {
   int seenPromptRevision_ = 0;
 
   QToolButton* leading_ = nullptr;
-  QLabel* title_ = nullptr;
+  // Cut with an ellipsis where the bar is narrow.
+  DataLabel* title_ = nullptr;
   QPushButton* export_ = nullptr;
   QToolButton* undo_ = nullptr;
   QWidget* sidebar_ = nullptr;

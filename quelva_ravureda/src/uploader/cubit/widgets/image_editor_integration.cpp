@@ -25,6 +25,24 @@
 
 namespace ravureda {
 
+std::function<QWidget*(std::function<void(EditorLayer)>, QScrollArea*)> stickerLibraryTab(
+    StickerLibrarySources sources) {
+  return [sources = std::move(sources)](std::function<void(EditorLayer)> addLayer, QScrollArea* sheet) -> QWidget* {
+    return new DemoBuildStickers(std::move(addLayer), sheet, sources);
+  };
+}
+
+namespace {
+// Pages opened by editImage from the lower folders (the media picker) show the library too.
+[[maybe_unused]] const bool kLibraryByDefault = (setDefaultStickerTab(stickerLibraryTab()), true);
+}  // namespace
+
+QCoro::Task<std::optional<QByteArray>> editImageWithStickers(QWidget* context, QByteArray bytes) {
+  auto editing = editImage(context, std::move(bytes), stickerLibraryTab());
+  std::optional<QByteArray> edited = co_await std::move(editing);
+  co_return edited;
+}
+
 ImageEditorOpener::ImageEditorOpener(ImageEditorPage* page, ImageEditorOpenOptions options)
     : QObject(page),
       page_(page),
@@ -47,10 +65,7 @@ ImageEditorOpener::ImageEditorOpener(ImageEditorPage* page, ImageEditorOpenOptio
                                           return page ? page->canvas() : nullptr;
                                         });
   promptBar_->setObjectName(QStringLiteral("imageEditorPromptBar"));
-  // The sticker page's Stickers tab is the library.
-  page->setStickerTab([stickers = options_.stickers](std::function<void(EditorLayer)> addLayer, QScrollArea* sheet) {
-    return new DemoBuildStickers(std::move(addLayer), sheet, stickers);
-  });
+  page->setStickerTab(stickerLibraryTab(options_.stickers));
   page->addMainOverlay(promptBar_, ImageEditorPage::OverlayScope::mainPage, kPromptBarFade);
 }
 

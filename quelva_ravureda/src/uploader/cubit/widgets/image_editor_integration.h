@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 
+class QScrollArea;
 class QWidget;
 
 namespace ravureda {
@@ -38,6 +39,15 @@ struct ImageEditorOpenOptions {
   // What the sticker page's library shows besides its own pictures.
   StickerLibrarySources stickers;
 };
+
+// The sticker page's Stickers tab: the library, with what `sources` adds.
+[[nodiscard]] std::function<QWidget*(std::function<void(EditorLayer)>, QScrollArea*)> stickerLibraryTab(
+    StickerLibrarySources sources = {});
+
+// The editor on `bytes` with the sticker library and nothing else of the AI
+// tools: for pictures that are no store's (a feedback screenshot, a file
+// about to be uploaded).
+QCoro::Task<std::optional<QByteArray>> editImageWithStickers(QWidget* context, QByteArray bytes);
 
 // What one opening of the editor owns until its page closes: the AI edit's
 // holder and busy flag, the prompt bar's place and the prompt. The prompt

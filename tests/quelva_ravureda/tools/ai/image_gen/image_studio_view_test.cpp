@@ -9,6 +9,7 @@
 #include "quelva_ravureda/src/uploader/cubit/widgets/image_editor_integration.h"
 #include "tests/quelva_ravureda/tools/ai/image_gen/image_studio_fixture.h"
 #include "quelva_ravureda/src/widgets/landing_page_template_card.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/resource_view.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/upload_zone.h"
@@ -196,6 +197,11 @@ TEST_F(ImageStudioViewTest, TheSidebarAndBackButtonFromTwelveHundredAndTheFullBu
     EXPECT_EQ(view->generateButton()->isVisibleTo(window_), c.fullButton);
     EXPECT_EQ(view->compactGenerateButton()->isVisibleTo(window_), !c.fullButton);
     EXPECT_EQ(view->actionTooltip(), "Generate");
+    // The bar's title narrows with an ellipsis instead of holding its width.
+    auto* title = view->findChild<DataLabel*>(QStringLiteral("imageStudioTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_FALSE(title->dataText().isEmpty());
+    EXPECT_LT(title->minimumSizeHint().width(), title->fontMetrics().horizontalAdvance(title->dataText()));
     delete window_;
     window_ = nullptr;
   }

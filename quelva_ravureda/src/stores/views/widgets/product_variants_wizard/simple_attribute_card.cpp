@@ -65,8 +65,9 @@ SimpleAttributeCard::SimpleAttributeCard(const VariantAttribute& attribute, int 
   auto* row = new QHBoxLayout;
   contentLayout()->addLayout(row);
   row->addWidget(new AttributeTypeBadge(attribute.type), 0, Qt::AlignVCenter);
-  auto* texts = new QVBoxLayout;
-  texts->setSpacing(0);
+  // The title, and the required mark beside its first line.
+  auto* texts = new QHBoxLayout;
+  texts->setSpacing(UiScale::instance().px(4));
   title_ = new QLabel;
   title_->setTextFormat(Qt::PlainText);
   title_->setWordWrap(true);
@@ -76,7 +77,8 @@ SimpleAttributeCard::SimpleAttributeCard(const VariantAttribute& attribute, int 
   errorPalette.setColor(QPalette::WindowText, theme.colorScheme.error);
   requiredMark_->setPalette(errorPalette);
   requiredMark_->setVisible(attribute.required);
-  texts->addWidget(requiredMark_);
+  texts->addWidget(requiredMark_, 0, Qt::AlignTop);
+  texts->addStretch(1);
   row->addLayout(texts, 1);
   edit_ = attributeCardIconButton(LineIcon::edit, theme.colorScheme.onSurfaceVariant);
   delete_ = attributeCardIconButton(LineIcon::trash, QColor::fromRgba(0xFFF44336));

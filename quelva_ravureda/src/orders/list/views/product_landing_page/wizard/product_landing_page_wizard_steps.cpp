@@ -654,7 +654,8 @@ QString wizardFailureText(const ProductLandingPageWizardState& state, bool aiPag
     case WizardFailure::enterName: return t.productLandingPageWizard().errors().enterName();
     case WizardFailure::noModels: return t.imageLandingPageGen().options().noModels();
     case WizardFailure::imageStartFailed: return t.imageLandingPageGen().errors().startFailed();
-    case WizardFailure::generationFailed: return t.productLandingPageWizard().stepAiGenerate().failed();
+    // A failure without a message: each step's own words, below.
+    case WizardFailure::generationFailed:
     case WizardFailure::none: break;
   }
   return aiPage ? t.productLandingPageWizard().stepAiGenerate().failed()

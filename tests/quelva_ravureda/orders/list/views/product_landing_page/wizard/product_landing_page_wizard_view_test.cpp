@@ -389,5 +389,29 @@ TEST_F(LandingPageWizardViewTest, TheAiSummaryShowsTheHintForABlankNameInEachLan
   }
 }
 
+// A failure without a text of its own: each generate step's words.
+TEST(ProductLandingPageWizardFailureText, EachStepSaysItsOwnWordsWithoutAMessage) {
+  const AppLocale before = LocaleSettings::instance().currentLocale();
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
+  const struct {
+    WizardFailure failure;
+    const char* message;
+    bool aiPage;
+    const char* shown;
+  } cases[] = {
+      {WizardFailure::generationFailed, "", false, "Unknown error"},
+      {WizardFailure::generationFailed, "", true, "Generation failed"},
+      {WizardFailure::none, "", false, "Unknown error"},
+      {WizardFailure::message, "Quota reached", false, "Quota reached"},
+  };
+  for (const auto& c : cases) {
+    ProductLandingPageWizardState state;
+    state.failure = c.failure;
+    state.errorMessage = QString::fromLatin1(c.message);
+    EXPECT_EQ(wizardFailureText(state, c.aiPage), QString::fromLatin1(c.shown)) << c.shown;
+  }
+  test_support::runTask(LocaleSettings::instance().setLocale(before));
+}
+
 }  // namespace
 }  // namespace ravureda
