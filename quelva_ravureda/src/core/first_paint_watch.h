@@ -2,7 +2,7 @@
 // Calls back once, in the turn of the event loop after the first frame in
 // which `widget` or anything inside it was painted. Widgets fully covered by
 // opaque children get no paint event of their own, so every paint inside the
-// subtree counts.
+// subtree counts. With `shown`, only a frame painted while it holds counts.
 
 #include <QObject>
 #include <QPointer>
@@ -17,14 +17,16 @@ class FirstPaintWatch final : public QObject {
  public:
   // Owned by `widget`; ends with it, or after calling back.
   static void afterFirstPaint(QWidget* widget, std::function<void()> callback);
+  static void afterFirstPaintWhere(QWidget* widget, std::function<bool()> shown, std::function<void()> callback);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  FirstPaintWatch(QWidget* widget, std::function<void()> callback);
+  FirstPaintWatch(QWidget* widget, std::function<bool()> shown, std::function<void()> callback);
 
   QPointer<QWidget> widget_;
+  std::function<bool()> shown_;
   std::function<void()> callback_;
   bool fired_ = false;
 };
