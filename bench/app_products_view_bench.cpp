@@ -185,6 +185,7 @@ void BM_ProductsScreenKeystrokeFloorListView(benchmark::State& state) {
   for (const ProductRef& product : tenThousandProducts()) names.append(product->name);
   QStringListModel model(names);
   QListView view;
+  view.setUniformItemSizes(true);
   view.setModel(&model);
   view.resize(1400, 900);
   view.show();

@@ -116,6 +116,7 @@ void BM_WalletTransfersFloorStringList(benchmark::State& state) {
   for (int i = 0; i < kWalletBenchRows; ++i) lines.append(QStringLiteral("Transfer %1").arg(i));
   QStringListModel model;
   QListView view;
+  view.setUniformItemSizes(true);
   view.setModel(&model);
   view.resize(480, 900);
   view.show();

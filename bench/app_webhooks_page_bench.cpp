@@ -90,6 +90,8 @@ void BM_WebhooksPageFloorListView(benchmark::State& state) {
     model.appendRow(row);
   }
   auto* list = new QListView;
+  // Rows of one height: the cheapest layout a bare list has.
+  list->setUniformItemSizes(true);
   list->setModel(&model);
   column->addWidget(list);
   window.resize(1400, 900);

@@ -24,6 +24,7 @@
 #include "quelva_ravureda/src/widgets/app_notification_overlay.h"
 #include "quelva_ravureda/src/widgets/overlay_layer.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -97,7 +98,12 @@ bool AppRoot::event(QEvent* event) {
 
 bool AppRoot::showsPageWhole() const {
   if (firstTimeSetup_->isLoading() || firstTimeSetup_->isSwitching()) return false;
-  if (const QWidget* language = firstTimeSetup_->languagePage()) return language->isVisible();
+  if (const FirstTimeLanguageDialog* language = firstTimeSetup_->languagePage()) {
+    // The page comes in by its entrance; the last card loses its fade when
+    // the entrance has ended.
+    const QAbstractButton* lastCard = language->languageCard(firstTimeLanguages().back().code);
+    return language->isVisible() && lastCard && lastCard->graphicsEffect() == nullptr;
+  }
   const QWidget* page = routerView_->currentPage();
   return page && page->isVisible() && !routerView_->rootStack()->isTransitioning();
 }

@@ -56,8 +56,8 @@ class AppRoot final : public QWidget {
   [[nodiscard]] LockPanelWidget* lockPanel() const { return lockPanel_; }
   [[nodiscard]] FirstTimeSetupWrapper* firstTimeSetup() const { return firstTimeSetup_; }
   [[nodiscard]] AppStatusBar* statusBar() const { return statusBar_; }
-  // The first-start language page, or else the routed page, is shown whole:
-  // no loading page and no page transition on the way.
+  // The first-start language page (its entrance ended), or else the routed
+  // page, is shown whole: no loading page and no page transition on the way.
   [[nodiscard]] bool showsPageWhole() const;
 
  protected:

@@ -1,8 +1,10 @@
 #pragma once
 // Calls back once, in the turn of the event loop after the first frame in
-// which `widget` or anything inside it was painted. Widgets fully covered by
+// which `widget` or anything inside it was painted on its window (a widget
+// drawn into a picture before its window shows paints no frame). Widgets fully covered by
 // opaque children get no paint event of their own, so every paint inside the
-// subtree counts. With `shown`, only a frame painted while it holds counts.
+// subtree counts. With `shown`, the frame counted is the first one the
+// window paints while `shown` holds.
 
 #include <QObject>
 #include <QPointer>
@@ -24,6 +26,7 @@ class FirstPaintWatch final : public QObject {
 
  private:
   FirstPaintWatch(QWidget* widget, std::function<bool()> shown, std::function<void()> callback);
+  void fire();
 
   QPointer<QWidget> widget_;
   std::function<bool()> shown_;
