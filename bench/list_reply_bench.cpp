@@ -22,6 +22,7 @@ namespace {
 using quelva::Json;
 using quelva::ListResponse;
 using quelva::Order;
+using quelva::SharedTexts;
 
 QByteArray orderListReply(int count) {
   QFile file(QStringLiteral(FAKE_PLATFORM_DATA_DIR "/orders.json"));
