@@ -12,16 +12,28 @@
 // holder's new selection of every shown row and the state compared with the
 // last one, then every row's check looked up as the rows paint it; its floor
 // is a bare set of the ids and the same look-ups.
+// The keystroke as the user sees it: the same narrowing with the rows in the
+// screen's list (its row painter, as tall as its rows inside a scrolled
+// column of the screen's size), until the event loop is quiet; its floor a
+// QListView of the same size over a QStringListModel of the names, narrowed
+// the same way, until quiet.
 
+#include "bench/bench_quiet.h"
 #include "quelva/core/json.h"
 #include "quelva/products/product.h"
 #include "quelva_ravureda/src/products/list/bloc/products_bloc.h"
 #include "quelva_ravureda/src/products/list/bloc/products_state.h"
 #include "quelva_ravureda/src/products/list/models/product_list_rows.h"
+#include "quelva_ravureda/src/pos/pos_pictures.h"
+#include "quelva_ravureda/src/products/list/views/product_row_delegate.h"
+#include "quelva_ravureda/src/widgets/full_height_list_view.h"
 #include "quelva_ravureda/src/widgets/record_list_effects.h"
 
 #include <QFile>
+#include <QListView>
+#include <QScrollArea>
 #include <QStringListModel>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -141,11 +153,58 @@ void BM_ProductsSelectAllFloor(benchmark::State& state) {
   }
 }
 
+void BM_ProductsScreenKeystrokeUntilQuiet(benchmark::State& state) {
+  ProductsBenchScreen bench;
+  ProductsState& screen = bench.screen;
+  PosPictures pictures;
+  QScrollArea scroll;
+  scroll.setWidgetResizable(true);
+  auto* column = new QWidget;
+  auto* layout = new QVBoxLayout(column);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* list = new FullHeightListView(column);
+  list->setUniformItemSizes(false);
+  list->setModel(bench.model.get());
+  list->setItemDelegate(new ProductRowDelegate(bench.effects, pictures, list));
+  layout->addWidget(list);
+  scroll.setWidget(column);
+  scroll.resize(1400, 900);
+  scroll.show();
+  bench_support::untilQuiet();
+  bool narrowed = false;
+  for (auto _ : state) {
+    narrowed = !narrowed;
+    screen.searchText = narrowed ? QStringLiteral("caftan 1") : QString();
+    bench.rows.sync(filteredProducts(screen));
+    bench_support::untilQuiet();
+  }
+}
+
+void BM_ProductsScreenKeystrokeFloorListView(benchmark::State& state) {
+  QStringList names;
+  for (const ProductRef& product : tenThousandProducts()) names.append(product->name);
+  QStringListModel model(names);
+  QListView view;
+  view.setUniformItemSizes(true);
+  view.setModel(&model);
+  view.resize(1400, 900);
+  view.show();
+  bench_support::untilQuiet();
+  bool narrowed = false;
+  for (auto _ : state) {
+    narrowed = !narrowed;
+    model.setStringList(narrowed ? names.filter(QStringLiteral("caftan 1"), Qt::CaseInsensitive) : names);
+    bench_support::untilQuiet();
+  }
+}
+
 BENCHMARK(BM_ProductsSearchKeystroke)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProductsSearchKeystrokeMatching)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProductsAnnouncedUpdate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProductsSearchFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProductsSelectAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProductsSelectAllFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProductsScreenKeystrokeUntilQuiet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProductsScreenKeystrokeFloorListView)->Unit(benchmark::kMillisecond);
 
 }  // namespace

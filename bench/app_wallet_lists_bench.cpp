@@ -1,10 +1,11 @@
 // The wallet sheet's transfers with 1,500 rows loaded, goal under 16 ms a
 // step: Load More pressed at the end of the list, the page of 15 that comes
 // back appended (its ids looked up among the rows, so that none is listed
-// twice) and the visible rows painted again. The floor beside it: a bare
-// QListView over a QStringListModel of 1,500 lines, 15 appended and painted
-// the same way.
+// twice), until the event loop is quiet (the list's delayed layout and its
+// paint included). The floor beside it: a bare QListView over a
+// QStringListModel of 1,500 lines, 15 appended, until quiet the same way.
 
+#include "bench/bench_quiet.h"
 #include "quelva/core/cancel_token.h"
 #include "quelva/core/list_response.h"
 #include "quelva/deposits/deposit.h"
@@ -84,11 +85,11 @@ struct WalletBenchSheet {
     next = kWalletBenchRows;
     settle();
     list->scrollToBottom();
-    list->viewport()->repaint();
+    bench_support::untilQuiet();
   }
   void settle() {
     while (sheet->transfers().isFetching()) QApplication::processEvents();
-    QApplication::processEvents();
+    bench_support::untilQuiet();
   }
 
   quelva::User user;
@@ -106,7 +107,6 @@ void BM_WalletTransfersLoadMoreAppendsAPageAndPaints(benchmark::State& state) {
     state.ResumeTiming();
     more->click();
     bench.settle();
-    bench.list->viewport()->repaint();
   }
   state.counters["rows"] = double(bench.sheet->transfers().rowCount());
 }
@@ -116,19 +116,20 @@ void BM_WalletTransfersFloorStringList(benchmark::State& state) {
   for (int i = 0; i < kWalletBenchRows; ++i) lines.append(QStringLiteral("Transfer %1").arg(i));
   QStringListModel model;
   QListView view;
+  view.setUniformItemSizes(true);
   view.setModel(&model);
-  view.resize(480, 600);
+  view.resize(480, 900);
   view.show();
   for (auto _ : state) {
     state.PauseTiming();
     model.setStringList(lines);
     view.scrollToBottom();
-    view.viewport()->repaint();
+    bench_support::untilQuiet();
     state.ResumeTiming();
     const int at = model.rowCount();
     model.insertRows(at, kWalletBenchPage);
     for (int i = 0; i < kWalletBenchPage; ++i) model.setData(model.index(at + i), QStringLiteral("New %1").arg(i));
-    view.viewport()->repaint();
+    bench_support::untilQuiet();
   }
 }
 

@@ -2,16 +2,12 @@
 // takes one announced change (one webhook switched): the page's painted
 // card list changes the one row of that webhook, then the page is laid out
 // and painted until the event loop is quiet. The step must fit one 16 ms
-// frame. The floor is the bare Qt way of the same: one label of 500 plain
-// rows given a new text.
-//
-// Release, on an 8-core machine that other builds shared (load about 5):
-// 5.0-6.3 ms wall, 4.0-5.2 ms CPU; with two busy loops beside it as well,
-// 5.8-9.4 ms wall, 4.4-6.4 ms CPU. With a widget tree per card (a column of
-// 500) it took 13.4 ms wall and 12.6 ms CPU idle and 12-19 ms under load,
-// mostly the column's layout.
+// frame. The floor is the bare Qt way of the same: a QListView of 500 rows
+// (a name and a check each) in a window of the same size, one row's check
+// switched through setData, until the event loop is quiet.
 
 #include "bench/bench_platform.h"
+#include "bench/bench_quiet.h"
 #include "quelva/core/quelva.h"
 #include "quelva/integrations/store_integrations.h"
 #include "quelva/integrations/webhooks_integration.h"
@@ -23,7 +19,8 @@
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QLabel>
+#include <QListView>
+#include <QStandardItemModel>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -77,34 +74,38 @@ void BM_WebhooksPageOneToggle(benchmark::State& state) {
       const auto& shown = stores.state().store;
       return shown && shown->integrations.webhooks->webhooks.at((index - 1) % 500).active == want;
     });
-    QCoreApplication::processEvents();
-    window.repaint();
-    QCoreApplication::processEvents();
+    bench_support::untilQuiet();
   }
 }
 BENCHMARK(BM_WebhooksPageOneToggle)->Unit(benchmark::kMillisecond)->Iterations(30);
 
-void BM_WebhooksPageFloorOneLabel(benchmark::State& state) {
+void BM_WebhooksPageFloorListView(benchmark::State& state) {
   QWidget window;
   auto* column = new QVBoxLayout(&window);
-  QList<QLabel*> rows;
+  QStandardItemModel model;
   for (int index = 0; index < 500; ++index) {
-    auto* row = new QLabel(QStringLiteral("Endpoint %1").arg(index));
-    column->addWidget(row);
-    rows.append(row);
+    auto* row = new QStandardItem(QStringLiteral("Endpoint %1").arg(index));
+    row->setCheckable(true);
+    row->setCheckState(Qt::Checked);
+    model.appendRow(row);
   }
+  auto* list = new QListView;
+  // Rows of one height: the cheapest layout a bare list has.
+  list->setUniformItemSizes(true);
+  list->setModel(&model);
+  column->addWidget(list);
   window.resize(1400, 900);
   window.show();
-  QCoreApplication::processEvents();
+  bench_support::untilQuiet();
   int index = 0;
   for (auto _ : state) {
-    rows[index % 500]->setText(QStringLiteral("Endpoint %1 (off)").arg(index));
+    const QModelIndex row = model.index(index % 500, 0);
     ++index;
-    QCoreApplication::processEvents();
-    window.repaint();
-    QCoreApplication::processEvents();
+    const bool on = row.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked;
+    model.setData(row, on ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    bench_support::untilQuiet();
   }
 }
-BENCHMARK(BM_WebhooksPageFloorOneLabel)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_WebhooksPageFloorListView)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace

@@ -1,11 +1,14 @@
 // How fast a list reply of orders, as the platform sends it ({"data", "meta"}),
 // goes from reply text to typed Order records: a 100-order page and a
-// 5,000-order reply (the sample orders repeated with fresh ids), with the
-// peak resident memory while the reply is read. The JSON-only parse is kept
-// beside it as the floor the typed reading stands on.
+// 10,000-order reply (the sample orders repeated with fresh ids), with the
+// peak resident memory while the reply is read. The floor is the bare parse
+// of the same text by the JSON library into the same kind of tree
+// (key order kept), which every reading of a reply needs; the plain parse
+// (keys sorted) is shown beside it.
 
 #include "quelva/core/json_raw.h"
 #include "quelva/core/list_response.h"
+#include "quelva/core/shared_texts.h"
 #include "quelva/orders/order.h"
 
 #include <QFile>
@@ -19,6 +22,7 @@ namespace {
 using quelva::Json;
 using quelva::ListResponse;
 using quelva::Order;
+using quelva::SharedTexts;
 
 QByteArray orderListReply(int count) {
   QFile file(QStringLiteral(FAKE_PLATFORM_DATA_DIR "/orders.json"));
@@ -55,8 +59,13 @@ void BM_ReadOrderListReply(benchmark::State& state) {
   resetPeakResident();
   const long before = peakResidentKiB();
   std::int64_t records = 0;
+  // As the orders' repository reads a page: the reply's repeated texts
+  // shared, an unreadable order left out.
   for (auto _ : state) {
-    const auto page = ListResponse<Order>::fromJson(Json::parse(text), [](const Json& json) { return Order::fromJson(json); });
+    const SharedTexts texts;
+    const auto page = ListResponse<Order>::fromJsonKeepingReadable(
+        Json::parse(text), [](const Json& json) { return Order::fromJson(json); },
+        [](const Json&, const std::exception&) {});
     benchmark::DoNotOptimize(page);
     records += page.data.size();
   }
@@ -65,20 +74,26 @@ void BM_ReadOrderListReply(benchmark::State& state) {
   state.counters["peak_growth_KiB"] = static_cast<double>(peakResidentKiB() - before);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * text.size());
 }
-BENCHMARK(BM_ReadOrderListReply)->Arg(100)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadOrderListReply)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-void BM_ParseOrderListReplyJsonOnly(benchmark::State& state) {
+template <typename Tree>
+void parseBare(benchmark::State& state) {
   const QByteArray text = orderListReply(static_cast<int>(state.range(0)));
   std::int64_t records = 0;
   for (auto _ : state) {
-    const Json reply = Json::parse(text);
+    const Tree reply = Tree::parse(text.constBegin(), text.constEnd());
     benchmark::DoNotOptimize(reply);
-    records += static_cast<std::int64_t>(reply.raw()["data"].size());
+    records += static_cast<std::int64_t>(reply["data"].size());
   }
   state.counters["orders/s"] = benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsRate);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * text.size());
 }
-BENCHMARK(BM_ParseOrderListReplyJsonOnly)->Arg(100)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_FloorBareParseOrdered(benchmark::State& state) { parseBare<nlohmann::ordered_json>(state); }
+BENCHMARK(BM_FloorBareParseOrdered)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_BareParseSortedKeys(benchmark::State& state) { parseBare<nlohmann::json>(state); }
+BENCHMARK(BM_BareParseSortedKeys)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

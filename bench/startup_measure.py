@@ -2,16 +2,20 @@
 """Start-up measurement of the back office, beside a minimal Qt program.
 
 Reports, for each program, the time from process start to its first painted
-frame and the resident memory at that moment: the back office
-(quelva_ravureda) until the first frame of the sign-in route, started against
-the platform test double that this script starts; the yardstick
-(startup_empty_window) until the first frame of one empty window. The two are
-started in turns, after one discarded warm-up run each. Not part of the tests.
+frame, the CPU time the process spent until then and its resident memory at
+that moment: the back office (quelva_ravureda) until the first frame that
+shows the start's own page whole (the sign-in form of a second start, or with
+--first-start the language page), started against the platform test double
+that this script starts; the yardstick (startup_empty_window) until the first
+frame of one window showing a line of text. The two are started in turns,
+after one discarded warm-up run each. With --png-dir, the last run of each
+saves its measured frame there (back_office.png, yardstick.png), to show what
+the figure measured. Not part of the tests.
 
 Run from the checkout, after building the three programs:
 
     cmake --build build -j3 --target quelva_ravureda fake_platform startup_empty_window
-    bench/startup_measure.py --build build --rounds 15
+    bench/startup_measure.py --build build --rounds 7 --png-dir /tmp
 
 The display defaults to QT_QPA_PLATFORM=offscreen; set QT_QPA_PLATFORM=xcb
 under xvfb-run to include a real X server. Each run gets a fresh settings
@@ -30,7 +34,10 @@ import sys
 import tempfile
 import time
 
-PROBE = re.compile(rb"startup-probe monotonic-ns=(\d+) rss-kb=(-?\d+)")
+PROBE = re.compile(rb"startup-probe monotonic-ns=(\d+) rss-kb=(-?\d+) cpu-ms=(-?\d+)")
+
+# The language was chosen at an earlier start: the start goes to the sign-in form.
+SEEN_LANGUAGE = "[General]\nhas_seen_language_selection=true\n"
 
 
 def start_fake_platform(build, data):
@@ -44,11 +51,19 @@ def start_fake_platform(build, data):
     return process, match.group(1)
 
 
-def run_once(command, env, timeout):
+def run_once(command, env, timeout, kept_cache=None):
+    """One start in a fresh home; with `kept_cache`, a later start: the
+    language was chosen, and the cache folder is the one earlier starts
+    filled."""
     with tempfile.TemporaryDirectory() as home:
+        if kept_cache:
+            os.makedirs(os.path.join(home, "config", "Quelva"))
+            with open(os.path.join(home, "config", "Quelva", "quelva_ravureda.ini"), "w") as ini:
+                ini.write(SEEN_LANGUAGE)
         runtime = os.path.join(home, "runtime")
         os.mkdir(runtime, 0o700)  # Qt uses a runtime folder only when it is private
-        run_env = dict(env, XDG_CONFIG_HOME=os.path.join(home, "config"), XDG_CACHE_HOME=os.path.join(home, "cache"),
+        cache = kept_cache or os.path.join(home, "cache")
+        run_env = dict(env, XDG_CONFIG_HOME=os.path.join(home, "config"), XDG_CACHE_HOME=cache,
                        XDG_DATA_HOME=os.path.join(home, "data"), XDG_RUNTIME_DIR=runtime)
         started = time.monotonic_ns()
         process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=run_env)
@@ -61,47 +76,61 @@ def run_once(command, env, timeout):
     match = PROBE.search(out)
     if not match:
         sys.exit("no probe line from %s" % " ".join(command))
-    return (int(match.group(1)) - started) / 1e6, int(match.group(2))
+    return (int(match.group(1)) - started) / 1e6, int(match.group(2)), int(match.group(3))
 
 
 def summary(name, runs):
-    times = [t for t, _ in runs]
-    memory = [m for _, m in runs]
-    return "%-24s first frame %7.1f ms (min %6.1f, max %6.1f)   resident %7.1f MB (min %6.1f, max %6.1f)" % (
-        name, statistics.median(times), min(times), max(times),
-        statistics.median(memory) / 1024, min(memory) / 1024, max(memory) / 1024)
+    times = [t for t, _, _ in runs]
+    memory = [m / 1024 for _, m, _ in runs]
+    cpu = [c for _, _, c in runs]
+    return "%-24s wall %6.1f / %6.1f ms   cpu %6.1f / %6.1f ms   resident %5.1f / %5.1f MB" % (
+        name, min(times), statistics.median(times), min(cpu), statistics.median(cpu),
+        min(memory), statistics.median(memory))
+
+
+def ratio(app_runs, floor_runs, index):
+    return statistics.median([r[index] for r in app_runs]) / statistics.median([r[index] for r in floor_runs])
 
 
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default=os.path.join(root, "build"))
-    parser.add_argument("--rounds", type=int, default=15)
+    parser.add_argument("--rounds", type=int, default=7)
     parser.add_argument("--timeout", type=float, default=60)
+    parser.add_argument("--first-start", action="store_true",
+                        help="measure the first start (the language page) instead of the sign-in form")
+    parser.add_argument("--png-dir", help="save the measured frame of each program's last run here")
     args = parser.parse_args()
 
     env = dict(os.environ)
     env.setdefault("QT_QPA_PLATFORM", "offscreen")
     server, host = start_fake_platform(args.build, os.path.join(root, "testing", "fake_platform", "data"))
+    kept = tempfile.TemporaryDirectory()
+    later = None if args.first_start else kept.name
     try:
         app = [os.path.join(args.build, "host", "quelva_ravureda"), "--api-host", host, "--report-first-frame"]
         empty = [os.path.join(args.build, "bench", "startup_empty_window")]
-        run_once(app, env, args.timeout)
+        run_once(app, env, args.timeout, later)
         run_once(empty, env, args.timeout)
         app_runs, empty_runs = [], []
-        for _ in range(args.rounds):
-            empty_runs.append(run_once(empty, env, args.timeout))
-            app_runs.append(run_once(app, env, args.timeout))
+        for run in range(args.rounds):
+            png = args.png_dir and run == args.rounds - 1
+            empty_runs.append(run_once(empty + (["--first-frame-png", os.path.join(args.png_dir, "yardstick.png")]
+                                                if png else []), env, args.timeout))
+            app_runs.append(run_once(app + (["--first-frame-png", os.path.join(args.png_dir, "back_office.png")]
+                                            if png else []), env, args.timeout, later))
     finally:
         server.terminate()
         server.wait()
+        kept.cleanup()
 
-    print("platform %s, %d rounds, QT_QPA_PLATFORM=%s (medians)" % (host, args.rounds, env["QT_QPA_PLATFORM"]))
-    print(summary("empty Qt window", empty_runs))
-    print(summary("quelva_ravureda sign-in", app_runs))
-    extra_ms = statistics.median([t for t, _ in app_runs]) - statistics.median([t for t, _ in empty_runs])
-    extra_mb = (statistics.median([m for _, m in app_runs]) - statistics.median([m for _, m in empty_runs])) / 1024
-    print("difference               %+7.1f ms, %+7.1f MB" % (extra_ms, extra_mb))
+    page = "language page" if args.first_start else "sign-in form"
+    print("platform %s, %d rounds, QT_QPA_PLATFORM=%s (min / median)" % (host, args.rounds, env["QT_QPA_PLATFORM"]))
+    print(summary("window with a label", empty_runs))
+    print(summary("quelva_ravureda " + page, app_runs))
+    print("ratio of medians         wall %5.1fx   cpu %5.1fx   resident %4.1fx" % (
+        ratio(app_runs, empty_runs, 0), ratio(app_runs, empty_runs, 2), ratio(app_runs, empty_runs, 1)))
 
 
 if __name__ == "__main__":

@@ -33,9 +33,15 @@ int main(int argc, char** argv) {
   ravureda::addDeploymentOptions(parser);
   QCommandLineOption reportFirstFrame(
       QStringLiteral("report-first-frame"),
-      QStringLiteral("Print the time and resident memory at the first frame of the sign-in route, then quit"));
+      QStringLiteral("Print the time, resident memory and CPU time at the first frame that shows the start's own "
+                     "page whole, then quit"));
   reportFirstFrame.setFlags(QCommandLineOption::HiddenFromHelp);
   parser.addOption(reportFirstFrame);
+  QCommandLineOption firstFramePng(QStringLiteral("first-frame-png"),
+                                   QStringLiteral("With --report-first-frame, save that frame as a PNG file"),
+                                   QStringLiteral("file"));
+  firstFramePng.setFlags(QCommandLineOption::HiddenFromHelp);
+  parser.addOption(firstFramePng);
   parser.addPositionalArgument(QStringLiteral("link"), QStringLiteral("A link to open in the back office"),
                                QStringLiteral("[link]"));
   parser.process(app);
@@ -71,7 +77,9 @@ int main(int argc, char** argv) {
   window.setUp(plugins);
   const auto deployment = ravureda::readDeploymentSettings(parser, QProcessEnvironment::systemEnvironment());
   ravureda::HostContext context{&window, &plugins, deployment, {}};
-  if (measuring) context.signInPainted = [] { host::reportStartupProbe(); };
+  if (measuring) {
+    context.startPagePainted = [&window, png = parser.value(firstFramePng)] { host::reportStartupProbe(&window, png); };
+  }
   ravureda::appMain(context);
   window.show();
   return app.exec();

@@ -1,6 +1,7 @@
 #include "quelva/core/record_codec.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace quelva::record {
 
@@ -49,12 +50,39 @@ void appendJsonText(QString& out, const Raw& value) {
   }
 }
 
-const Raw* fieldValue(const Raw& object, const char* key, const char* altKey, unsigned policy) {
-  const Raw* value = nullptr;
-  if (const auto it = object.find(key); it != object.end() && !it->is_null()) value = &*it;
-  if (!value && altKey) {
-    if (const auto it = object.find(altKey); it != object.end() && !it->is_null()) value = &*it;
+namespace {
+// Where in the object read last the last field was found. Replies list their
+// members in about the order of the field table, so the next key is looked
+// for from there on first: a record costs about one comparison per field
+// rather than one per member for every field. A nested record moves the
+// cursor to its own object; the outer one's next field then looks from the
+// start, and the cursor follows it again.
+struct RecordFieldCursor {
+  const Raw* object = nullptr;
+  std::size_t next = 0;
+};
+thread_local RecordFieldCursor recordFieldCursor;
+
+const Raw* recordMember(const Raw& object, std::string_view key) {
+  const Raw::object_t& members = object.get_ref<const Raw::object_t&>();
+  RecordFieldCursor& cursor = recordFieldCursor;
+  const std::size_t count = members.size();
+  if (cursor.object != &object || cursor.next >= count) cursor = {&object, 0};
+  for (std::size_t seen = 0, at = cursor.next; seen < count; ++seen, at = at + 1 == count ? 0 : at + 1) {
+    // By position: the map's own operator[] takes a key.
+    const auto member = members.begin() + static_cast<std::ptrdiff_t>(at);
+    if (member->first == key) {
+      cursor.next = at + 1;
+      return member->second.is_null() ? nullptr : &member->second;
+    }
   }
+  return nullptr;
+}
+}  // namespace
+
+const Raw* fieldValue(const Raw& object, const char* key, const char* altKey, unsigned policy) {
+  const Raw* value = recordMember(object, key);
+  if (!value && altKey) value = recordMember(object, altKey);
   if (value && (policy & kEmptyObjectAsNull) && value->is_object() && value->empty()) value = nullptr;
   return value;
 }

@@ -31,6 +31,7 @@
 #include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/core/helpers/assets.h"
 #include "quelva_ravureda/src/core/first_paint_watch.h"
+#include "quelva_ravureda/src/widgets/first_start/first_time_setup_wrapper.h"
 #include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
@@ -226,17 +227,16 @@ StartupSteps realSteps(const HostContext& context, AppObjects* objects) {
                        });
     }
     startConfigHandler(context, objects, configs, root);
-    if (context.signInPainted) {
-      // The sign-in route may come after a redirect: wait for it, then for
-      // its frame.
-      auto* watch = new QObject(root);
-      QObject::connect(objects->router, &Router::locationChanged, watch,
-                       [watch, root, report = context.signInPainted](const RouteMatch& match) {
-                         if (match.location.path != QLatin1String("/auth")) return;
-                         watch->deleteLater();
-                         root->update();
-                         FirstPaintWatch::afterFirstPaint(root, report);
-                       });
+    if (context.startPagePainted) {
+      // The sign-in route may come after a redirect, and its page through a
+      // transition: the frame that counts shows it whole.
+      FirstPaintWatch::afterFirstPaintWhere(
+          root,
+          [root, router = objects->router] {
+            return root->showsPageWhole() && (root->firstTimeSetup()->languagePage() ||
+                                              router->currentMatch().location.path == QLatin1String("/auth"));
+          },
+          context.startPagePainted);
     }
     objects->router->go(QStringLiteral("/"));
     checkRestoredSession(*objects->auth);

@@ -20,9 +20,10 @@ struct HostContext {
   QMainWindow* window = nullptr;   // the host's main window; the app fills its central area
   PluginRegistry* plugins = nullptr;
   DeploymentSettings deployment;   // the platform's addresses
-  // Called once, after the first frame that shows the sign-in route (the
-  // start-up measurement); may be empty.
-  std::function<void()> signInPainted;
+  // Called once, after the first frame that shows the start's own page whole
+  // (the language page at a first start, else the sign-in form): the
+  // start-up measurement. May be empty.
+  std::function<void()> startPagePainted;
 };
 
 // The app's own link scheme and the platform's web-app host, settings of the

@@ -10,9 +10,11 @@
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
 #include "quelva_ravureda/src/widgets/blur_feature.h"
 #include "quelva_ravureda/src/core/first_paint_watch.h"
+#include "quelva_ravureda/src/widgets/first_start/first_time_language_dialog.h"
 #include "quelva_ravureda/src/widgets/first_start/first_time_setup_wrapper.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/feedback/screenshot_feedback_wrapper.h"
+#include "quelva_ravureda/src/router/page_stack.h"
 #include "quelva_ravureda/src/router/router.h"
 #include "quelva_ravureda/src/router/router_view.h"
 #include "quelva_ravureda/src/settings/settings_bloc.h"
@@ -22,6 +24,7 @@
 #include "quelva_ravureda/src/widgets/app_notification_overlay.h"
 #include "quelva_ravureda/src/widgets/overlay_layer.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -91,6 +94,18 @@ AppRoot::AppRoot(AppRootParts parts, QWidget* parent) : QWidget(parent), parts_(
 bool AppRoot::event(QEvent* event) {
   if (event->type() == QEvent::ParentChange) applyTitle();
   return QWidget::event(event);
+}
+
+bool AppRoot::showsPageWhole() const {
+  if (firstTimeSetup_->isLoading() || firstTimeSetup_->isSwitching()) return false;
+  if (const FirstTimeLanguageDialog* language = firstTimeSetup_->languagePage()) {
+    // The page comes in by its entrance; the last card loses its fade when
+    // the entrance has ended.
+    const QAbstractButton* lastCard = language->languageCard(firstTimeLanguages().back().code);
+    return language->isVisible() && lastCard && lastCard->graphicsEffect() == nullptr;
+  }
+  const QWidget* page = routerView_->currentPage();
+  return page && page->isVisible() && !routerView_->rootStack()->isTransitioning();
 }
 
 void AppRoot::applyTitle() {

@@ -56,6 +56,9 @@ class AppRoot final : public QWidget {
   [[nodiscard]] LockPanelWidget* lockPanel() const { return lockPanel_; }
   [[nodiscard]] FirstTimeSetupWrapper* firstTimeSetup() const { return firstTimeSetup_; }
   [[nodiscard]] AppStatusBar* statusBar() const { return statusBar_; }
+  // The first-start language page (its entrance ended), or else the routed
+  // page, is shown whole: no loading page and no page transition on the way.
+  [[nodiscard]] bool showsPageWhole() const;
 
  protected:
   bool event(QEvent* event) override;

@@ -215,6 +215,37 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"NotInJsonKeyIgnored", "lor", Json("x"), "", [](const Sample& s) { EXPECT_TRUE(s.lor.isEmpty()); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The reader looks for each field from where it found the last one: members
+// in another order than the field table's, nested records between them, and
+// alternative keys must read the same record.
+TEST(Record, MembersInAnyOrderReadTheSameRecord) {
+  Json full = recordJson(kMinimal);
+  full.set("note", "n");
+  full.set("count", 3);
+  full.set("extra", recordJson(R"({"quantity":2,"productId":"e"})"));
+  full.set("lines", recordJson(R"([{"addons":{"gift":1},"productId":"p"},{"productId":"q"}])"));
+  full.set("preview_image_url", "u");
+  full.set("tags", recordJson(R"(["a","b"])"));
+  const Sample expected = Sample::fromJson(full);
+  ASSERT_EQ(expected.previewImageUrl, "u");
+  ASSERT_EQ(expected.extra->productId, "e");
+
+  const QStringList keys = full.keys();
+  for (const bool reversed : {false, true}) {
+    for (qsizetype rotation = 0; rotation < keys.size(); ++rotation) {
+      Json moved = Json::object();
+      for (qsizetype i = 0; i < keys.size(); ++i) {
+        const QString& key = keys[(reversed ? keys.size() - 1 - i : i + rotation) % keys.size()];
+        moved.set(key, full.value(key));
+      }
+      const Sample read = Sample::fromJson(moved);
+      EXPECT_EQ(read, expected) << moved.dump().toStdString();
+      EXPECT_EQ(read.extra, expected.extra);
+      EXPECT_EQ(read.lines, expected.lines);
+    }
+  }
+}
+
 TEST(Record, RecordOfWrongKindNamesTheRecord) {
   try {
     (void)Sample::fromJson(Json::array());

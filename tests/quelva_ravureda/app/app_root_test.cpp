@@ -200,9 +200,17 @@ TEST(AppRootTest, TheFirstStartAsksForTheLanguageOnceAndSwitchesToIt) {
   const Qt::LayoutDirection before = QGuiApplication::layoutDirection();
   f.build();
   f.root->show();
-  f.settleFirstStart();
+  // The first frame shows the language page itself, without a loading page
+  // or a transition before it.
   FirstTimeSetupWrapper* setup = f.root->firstTimeSetup();
+  EXPECT_FALSE(setup->isLoading());
+  EXPECT_FALSE(setup->isSwitching());
+  f.settleFirstStart();
   ASSERT_NE(setup->languagePage(), nullptr);
+  // Whole once its entrance has ended.
+  EXPECT_FALSE(f.root->showsPageWhole());
+  f.clock.advance(740ms);
+  EXPECT_TRUE(f.root->showsPageWhole());
   EXPECT_TRUE(setup->languagePage()->isVisible());
   EXPECT_FALSE(setup->content()->isVisible());
   // Arabic at first start: right to left.
@@ -225,8 +233,11 @@ TEST(AppRootTest, TheFirstStartAsksForTheLanguageOnceAndSwitchesToIt) {
   // The next start goes straight to the content.
   f.root.reset();
   f.build();
+  f.root->show();
   setup = f.root->firstTimeSetup();
-  ASSERT_TRUE(test_support::waitUntil([&] { return !setup->isLoading(); }));
+  EXPECT_FALSE(setup->isLoading());
+  EXPECT_FALSE(setup->isSwitching());
+  EXPECT_TRUE(setup->content()->isVisible());
   EXPECT_EQ(setup->languagePage(), nullptr);
   EXPECT_TRUE(setup->hasSeenLanguageSelection());
   QGuiApplication::setLayoutDirection(before);

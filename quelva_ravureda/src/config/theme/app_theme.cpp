@@ -1,6 +1,9 @@
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 
+#include <QHash>
+
 #include <cmath>
+#include <mutex>
 
 namespace ravureda {
 
@@ -100,7 +103,9 @@ FieldBorder getBorder(const QColor& color, std::optional<CornerRadii> radii, std
   return {radii.value_or(CornerRadii::circular(kBorderRadius.topLeft / 2.0)), {color, width.value_or(1.0)}};
 }
 
-Theme getTheme(Brightness brightness, const QColor& seed) {
+namespace {
+
+Theme buildTheme(Brightness brightness, const QColor& seed) {
   const bool dark = brightness == Brightness::dark;
   const SurfacePalette surfaces = dark ? darkSurfacePalette() : lightSurfacePalette();
 
@@ -203,6 +208,24 @@ Theme getTheme(Brightness brightness, const QColor& seed) {
   input.focusedErrorBorder = getBorder(scheme.error, std::nullopt, 2);
   input.disabledBorder = getBorder(withOpacity(scheme.outlineVariant, 30));
   input.errorStyle = style(300, 12);
+  return theme;
+}
+
+}  // namespace
+
+Theme getTheme(Brightness brightness, const QColor& seed) {
+  // The colour science of a seed gives the same theme every time: each seed
+  // and brightness is worked out once and kept for the run.
+  static std::mutex guard;
+  static QHash<QPair<int, QRgb>, Theme> kept;
+  const QPair<int, QRgb> key{static_cast<int>(brightness), seed.rgba()};
+  {
+    const std::lock_guard lock(guard);
+    if (const auto found = kept.constFind(key); found != kept.cend()) return *found;
+  }
+  Theme theme = buildTheme(brightness, seed);
+  const std::lock_guard lock(guard);
+  kept.insert(key, theme);
   return theme;
 }
 

@@ -6,9 +6,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSaveFile>
+#include <QStandardPaths>
 
 namespace ravureda {
 
@@ -18,8 +21,10 @@ namespace {
 // they stay sharp at every zoom and pixel density.
 constexpr int kImageSize = 64;
 
-// A round-capped line through `points` (fractions of the picture's side).
-void drawStroke(const QColor& color, double width, std::initializer_list<QPointF> points, const QString& path) {
+// A round-capped line through `points` (fractions of the picture's side),
+// written whole or not at all, so that a start beside another one never
+// reads half a picture. False when it could not be written.
+bool drawStroke(const QColor& color, double width, std::initializer_list<QPointF> points, const QString& path) {
   QImage image(kImageSize, kImageSize, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   QPainter painter(&image);
@@ -35,7 +40,22 @@ void drawStroke(const QColor& color, double width, std::initializer_list<QPointF
   }
   painter.drawPath(line);
   painter.end();
-  image.save(path, "PNG");
+  QSaveFile file(path);
+  return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
+}
+
+const QString kCheckPicture = QStringLiteral("check.png");
+const QString kArrowPicture = QStringLiteral("arrow-down.png");
+
+// Draws the two pictures into `folder` unless they are there already.
+bool themePicturesIn(const QString& folder, const Theme& theme) {
+  if (QFileInfo::exists(folder + u'/' + kCheckPicture) && QFileInfo::exists(folder + u'/' + kArrowPicture))
+    return true;
+  return QDir().mkpath(folder) &&
+         drawStroke(theme.colorScheme.onPrimary, 0.12, {{0.22, 0.52}, {0.42, 0.72}, {0.78, 0.32}},
+                    folder + u'/' + kCheckPicture) &&
+         drawStroke(theme.colorScheme.onSurface, 0.1, {{0.25, 0.38}, {0.5, 0.63}, {0.75, 0.38}},
+                    folder + u'/' + kArrowPicture);
 }
 
 }  // namespace
@@ -59,20 +79,35 @@ void ThemeController::apply(const Theme& theme) {
   emit ThemeChanges::instance().changed();
 }
 
-// One folder per appearance: the style sheet's pictures are cached by path,
-// so the dark pictures must not take the light ones' names.
+namespace {
+// One folder per pair of colours, named after them: the style sheet's
+// pictures are cached by path, so other colours must not take the same
+// names, and the same colours find the pictures of an earlier start.
+QString themePicturesName(const Theme& theme) {
+  return QStringLiteral("theme-pictures/%1-%2")
+      .arg(theme.colorScheme.onPrimary.rgba(), 8, 16, QLatin1Char('0'))
+      .arg(theme.colorScheme.onSurface.rgba(), 8, 16, QLatin1Char('0'));
+}
+
+QString themePicturesInCache(const Theme& theme) {
+  const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+  return cache.isEmpty() ? QString() : cache + u'/' + themePicturesName(theme);
+}
+}  // namespace
+
+// The user's cache folder keeps the pictures from one start to the next;
+// where it cannot, the controller's own temporary folder takes them.
 QString ThemeController::imageFolder() const {
-  return images_.filePath(theme_ && theme_->brightness == Brightness::dark ? QStringLiteral("dark")
-                                                                         : QStringLiteral("light"));
+  if (!theme_) return {};
+  const QString cached = themePicturesInCache(*theme_);
+  if (!cached.isEmpty() && QFileInfo::exists(cached + u'/' + kArrowPicture)) return cached;
+  return images_.filePath(themePicturesName(*theme_));
 }
 
 void ThemeController::drawImages(const Theme& theme) {
-  const QString folder = imageFolder();
-  QDir().mkpath(folder);
-  drawStroke(theme.colorScheme.onPrimary, 0.12, {{0.22, 0.52}, {0.42, 0.72}, {0.78, 0.32}},
-             folder + QStringLiteral("/check.png"));
-  drawStroke(theme.colorScheme.onSurface, 0.1, {{0.25, 0.38}, {0.5, 0.63}, {0.75, 0.38}},
-             folder + QStringLiteral("/arrow-down.png"));
+  const QString cached = themePicturesInCache(theme);
+  if (!cached.isEmpty() && themePicturesIn(cached, theme)) return;
+  themePicturesIn(images_.filePath(themePicturesName(theme)), theme);
 }
 
 void ThemeController::install() {

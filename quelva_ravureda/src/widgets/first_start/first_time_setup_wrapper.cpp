@@ -75,22 +75,25 @@ FirstTimeSetupWrapper::FirstTimeSetupWrapper(QWidget* child, SettingsBloc& setti
     if (next_) pages_->setCurrentWidget(std::exchange(next_, nullptr));
     veil_->hide();
   });
-  // The store answers at once; the turn of the event loop lets the loading
-  // page stand for the first frame, as when the read takes time.
-  QTimer::singleShot(0, this, &FirstTimeSetupWrapper::load);
+  // The store answers at once, so the first frame already shows the page
+  // the choice leads to; the loading page stands only until then.
+  load();
 }
 
 void FirstTimeSetupWrapper::load() {
   seen_ = preferences_.get(first_time_setup_preferences::kHasSeenLanguageSelection).value_or(false);
   loading_ = false;
+  // The first page comes in without a transition; the switch from the
+  // language page to the content fades.
   if (seen_) {
-    showSeen();
+    pages_->setCurrentWidget(child_);
   } else {
     languagePage_ = new FirstTimeLanguageDialog(settings_, preferences_, [this] { showSeen(); }, this);
     pages_->addWidget(languagePage_);
-    switchTo(languagePage_);
+    pages_->setCurrentWidget(languagePage_);
   }
-  emit ready();
+  // Said after the constructor, so that whoever made the wrapper can hear it.
+  QTimer::singleShot(0, this, &FirstTimeSetupWrapper::ready);
 }
 
 void FirstTimeSetupWrapper::showSeen() {

@@ -1,5 +1,7 @@
 #include "quelva_ravureda/src/stores/views/product/body_document.h"
 
+#include <QRandomGenerator>
+
 #include <algorithm>
 #include <tuple>
 
@@ -61,7 +63,27 @@ int bodyHeaderLevel(BodyBlockType type) {
   return offset >= 0 && offset < 6 ? offset + 1 : 0;
 }
 
-BodyNode BodyNode::make(BodyNodeContent content) { return BodyNode{QUuid::createUuid(), std::move(content)}; }
+namespace {
+// A node's id only tells it from the other nodes of the run: a generator of
+// this thread, seeded once by the system's, makes them without asking the
+// system (or the processor) for fresh randomness at every node, which made
+// reading a long body wait on it.
+QUuid bodyNodeId() {
+  thread_local QRandomGenerator64 ids(QRandomGenerator::system()->generate64());
+  QUuid id;
+  const quint64 high = ids.generate64();
+  const quint64 low = ids.generate64();
+  id.data1 = static_cast<uint>(high >> 32);
+  id.data2 = static_cast<ushort>(high >> 16);
+  // Version 4 (random), variant 1, as QUuid::createUuid makes them.
+  id.data3 = static_cast<ushort>((high & 0x0FFF) | 0x4000);
+  for (int i = 0; i < 8; ++i) id.data4[i] = static_cast<uchar>(low >> (8 * i));
+  id.data4[0] = static_cast<uchar>((id.data4[0] & 0x3F) | 0x80);
+  return id;
+}
+}  // namespace
+
+BodyNode BodyNode::make(BodyNodeContent content) { return BodyNode{bodyNodeId(), std::move(content)}; }
 
 BodyDocument::BodyDocument(QList<BodyNode> nodes, QObject* parent) : QObject(parent), nodes_(std::move(nodes)) {}
 

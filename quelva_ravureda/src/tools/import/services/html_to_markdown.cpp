@@ -95,39 +95,47 @@ struct HtmlImportTag {
   bool selfClosing = false;
 };
 
+// What the reader does with an element, by its name: looked up once per
+// tag in one table rather than compared against lists of names.
+enum HtmlImportKind : unsigned {
+  kHtmlImportDropped = 1u << 0,  // its whole content never reaches the body
+  kHtmlImportRawText = 1u << 1,  // its content is raw text up to its end tag, skipped unread
+  kHtmlImportVoid = 1u << 2,     // it has no content and no end tag
+  kHtmlImportBlock = 1u << 3,    // it starts and ends a block
+};
+
+unsigned htmlImportKind(const QString& name) {
+  static const QHash<QString, unsigned> kinds = [] {
+    QHash<QString, unsigned> table;
+    const auto add = [&table](std::initializer_list<const char*> names, unsigned kind) {
+      for (const char* n : names) table[QString::fromLatin1(n)] |= kind;
+    };
+    add({"script", "style", "iframe", "object", "embed", "form", "noscript", "template", "head", "title", "svg",
+         "select", "textarea", "math", "noembed", "noframes", "xmp"},
+        kHtmlImportDropped);
+    add({"script", "style", "iframe", "noscript", "textarea", "title", "xmp", "noembed", "noframes"},
+        kHtmlImportRawText);
+    add({"br", "img", "hr", "input", "meta", "link", "area", "base", "col", "embed", "param", "source", "track",
+         "wbr"},
+        kHtmlImportVoid);
+    add({"p", "div", "section", "article", "header", "footer", "main", "aside", "nav", "figure", "figcaption",
+         "address", "details", "summary", "table", "thead", "tbody", "tfoot", "tr", "caption", "dl", "dt", "dd",
+         "center", "fieldset", "body", "html"},
+        kHtmlImportBlock);
+    return table;
+  }();
+  return kinds.value(name, 0);
+}
+
+bool htmlImportDropped(const QString& name) { return htmlImportKind(name) & kHtmlImportDropped; }
+bool htmlImportRawText(const QString& name) { return htmlImportKind(name) & kHtmlImportRawText; }
+bool htmlImportVoid(const QString& name) { return htmlImportKind(name) & kHtmlImportVoid; }
+bool htmlImportBlock(const QString& name) { return htmlImportKind(name) & kHtmlImportBlock; }
+
 // Names are views with their lengths known when compiled, so a test is a
 // size comparison for most of them.
 bool htmlImportIn(const QString& name, std::initializer_list<QLatin1StringView> names) {
   return std::any_of(names.begin(), names.end(), [&](QLatin1StringView n) { return name == n; });
-}
-
-// Elements whose whole content never reaches the body.
-bool htmlImportDropped(const QString& name) {
-  using namespace Qt::Literals::StringLiterals;
-  return htmlImportIn(name, {"script"_L1, "style"_L1, "iframe"_L1, "object"_L1, "embed"_L1, "form"_L1, "noscript"_L1,
-                             "template"_L1, "head"_L1, "title"_L1, "svg"_L1, "select"_L1, "textarea"_L1, "math"_L1,
-                             "noembed"_L1, "noframes"_L1, "xmp"_L1});
-}
-
-// Elements whose content is raw text up to their end tag: skipped unread.
-bool htmlImportRawText(const QString& name) {
-  using namespace Qt::Literals::StringLiterals;
-  return htmlImportIn(name, {"script"_L1, "style"_L1, "iframe"_L1, "noscript"_L1, "textarea"_L1, "title"_L1, "xmp"_L1,
-                             "noembed"_L1, "noframes"_L1});
-}
-
-bool htmlImportVoid(const QString& name) {
-  using namespace Qt::Literals::StringLiterals;
-  return htmlImportIn(name, {"br"_L1, "img"_L1, "hr"_L1, "input"_L1, "meta"_L1, "link"_L1, "area"_L1, "base"_L1,
-                             "col"_L1, "embed"_L1, "param"_L1, "source"_L1, "track"_L1, "wbr"_L1});
-}
-
-bool htmlImportBlock(const QString& name) {
-  using namespace Qt::Literals::StringLiterals;
-  return htmlImportIn(name, {"p"_L1, "div"_L1, "section"_L1, "article"_L1, "header"_L1, "footer"_L1, "main"_L1,
-                             "aside"_L1, "nav"_L1, "figure"_L1, "figcaption"_L1, "address"_L1, "details"_L1,
-                             "summary"_L1, "table"_L1, "thead"_L1, "tbody"_L1, "tfoot"_L1, "tr"_L1, "caption"_L1,
-                             "dl"_L1, "dt"_L1, "dd"_L1, "center"_L1, "fieldset"_L1, "body"_L1, "html"_L1});
 }
 
 int htmlImportHeading(const QString& name) {
