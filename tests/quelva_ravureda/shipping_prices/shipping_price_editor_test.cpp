@@ -161,7 +161,8 @@ std::pair<int, int> shippingEditorInkSpan(QLabel* label) {
 
 // The zones name their wilayas in the interface's language (they showed the
 // codes "01", "02"), each rate keeps a label once a figure is typed, and an
-// Arabic screen puts the Latin table name at its reading side.
+// Arabic screen puts the Latin table name and the wilayas' names at its
+// reading side.
 TEST_F(ShippingPriceEditorTest, ZonesNameTheirWilayasAndLabelTheirRates) {
   struct Case {
     AppLocale locale;
@@ -188,13 +189,17 @@ TEST_F(ShippingPriceEditorTest, ZonesNameTheirWilayasAndLabelTheirRates) {
       EXPECT_TRUE(label->isVisible()) << kinds[kind];
       EXPECT_EQ(label->text(), QString::fromUtf8(c.labels[kind]));
     }
-    auto* title = view->findChild<QLabel*>(QStringLiteral("title"));
-    ASSERT_NE(title, nullptr);
-    const auto [first, last] = shippingEditorInkSpan(title);
-    if (c.locale == AppLocale::ar) {
-      EXPECT_GT(first, title->width() / 2) << "title starts at " << first << " of " << title->width();
-    } else {
-      EXPECT_LT(last, title->width() / 2);
+    // The title (a Latin name) and the wilaya's name (in the interface's
+    // script) both sit at the reading side.
+    for (const char* name : {"title", "stateName_01"}) {
+      auto* label = view->findChild<QLabel*>(QString::fromLatin1(name));
+      ASSERT_NE(label, nullptr) << name;
+      const auto [first, last] = shippingEditorInkSpan(label);
+      if (c.locale == AppLocale::ar) {
+        EXPECT_GT(first, label->width() / 2) << name << " starts at " << first << " of " << label->width();
+      } else {
+        EXPECT_LT(last, label->width() / 2) << name;
+      }
     }
     view.reset();
   }

@@ -405,7 +405,10 @@ void ShippingPriceCreateView::rebuildRegions() {
     card->setObjectName(QStringLiteral("country_") + country.code);
     auto* column = new QVBoxLayout(card);
     auto* head = new QHBoxLayout;
-    head->addWidget(new QLabel(isolatedText(shippingPlaceShownName(country.code, countryList))), 1);
+    // Place names sit at the reading side, as the captions around them do.
+    auto* countryName = new QLabel(isolatedText(shippingPlaceShownName(country.code, countryList)));
+    placeDataTextAtStart(*countryName);
+    head->addWidget(countryName, 1);
     auto* remove = new QPushButton(QStringLiteral("✕"));
     head->addWidget(remove);
     column->addLayout(head);
@@ -419,6 +422,7 @@ void ShippingPriceCreateView::rebuildRegions() {
       auto* stateHead = new QHBoxLayout;
       auto* stateName = new QLabel(isolatedText(shippingPlaceShownName(state.code, stateList)));
       stateName->setObjectName(QStringLiteral("stateName_") + state.code);
+      placeDataTextAtStart(*stateName);
       stateHead->addWidget(stateName, 1);
       auto* removeState = new QPushButton(QStringLiteral("✕"));
       stateHead->addWidget(removeState);
