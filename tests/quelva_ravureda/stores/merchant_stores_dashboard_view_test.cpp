@@ -408,5 +408,23 @@ TEST(NavigationSidebarItemTest, AShortLabelSitsBesideItsGlyph) {
   }
 }
 
+// A trailing badge keeps its whole word, however long the language makes it
+// ("NOUVEAU" was cut to "NOUVE" in a box sized for "NEW").
+TEST(NavigationSidebarItemTest, ATrailingBadgeKeepsItsWholeWord) {
+  for (const char* word : {"NEW", "NOUVEAU", "جديد"}) {
+    NavigationSidebarItem::Options options;
+    options.label = QStringLiteral("Templates");
+    options.mode = NavigationSidebarItemMode::full;
+    auto* badge = new QLabel(QString::fromUtf8(word));
+    badge->setStyleSheet(QStringLiteral("padding: 2px 3px;"));
+    options.trailing = badge;
+    NavigationSidebarItem item(std::move(options));
+    item.resize(260, 44);
+    item.show();
+    test_support::drainEvents();
+    EXPECT_GE(badge->width(), badge->sizeHint().width()) << word;
+  }
+}
+
 }  // namespace
 }  // namespace ravureda
