@@ -295,6 +295,8 @@ DispatchPicker::DispatchPicker(DispatchForm& form, QString label, QString hint, 
   // A long name is cut rather than widening the form.
   text_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   text_->setMinimumWidth(scale.px(24));
+  // A chosen name sits at the reading side, as the hint does.
+  placeDataTextAtStart(*text_);
   row->addWidget(text_, 1);
   caret_ = new QLabel;
   caret_->setObjectName(QStringLiteral("dispatchPickerCaret"));
