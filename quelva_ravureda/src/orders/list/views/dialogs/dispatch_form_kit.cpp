@@ -378,6 +378,8 @@ void DispatchPicker::render() {
   badge_->setVisible(chosen && !chosen_->badge.isEmpty());
   if (chosen) badge_->setText(chosen_->badge);
   text_->setText(chosen ? isolatedText(chosen_->label) : hint_);
+  // An isolated name has no direction of its own to place it by.
+  placeDataTextAtStart(*text_);
   text_->setStyleSheet(chosen ? QString() : QStringLiteral("color: %1;").arg(dispatchHintColor().name()));
   caret_->setVisible(!entries_.isEmpty());
   caret_->setText(menu_->isOpen() ? QStringLiteral("▴") : QStringLiteral("▾"));
