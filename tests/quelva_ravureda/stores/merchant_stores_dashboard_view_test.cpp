@@ -271,6 +271,21 @@ TEST_F(StoreShellTest, TheWideSidebarCollapsesAndTheMediumOneLeadsToTheStores) {
   ASSERT_TRUE(waitUntil([&] { return path() == u"/stores"; }));
 }
 
+// The "new" badge beside an entry of the wide sidebar shows its whole word
+// in every language ("NOUVEAU" is wider than the usual square).
+TEST_F(StoreShellTest, TheSidebarsNewBadgeShowsItsWholeWord) {
+  for (const AppLocale locale : {AppLocale::fr, AppLocale::ar, AppLocale::en}) {
+    open(QStringLiteral("/stores/") + kAtlas, 1400, locale);
+    ASSERT_TRUE(waitUntil([&] { return showsStore() && shell()->sidebar(); }));
+    QLabel* badge = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      badge = shell()->sidebar()->findChild<QLabel*>(QStringLiteral("newBadge"));
+      return badge && badge->isVisible() && badge->width() > 0;
+    })) << int(locale);
+    EXPECT_GE(badge->width(), badge->sizeHint().width()) << int(locale) << " " << badge->text().toStdString();
+  }
+}
+
 // A store named with markup, an override mark and far too many letters: the
 // switcher shows the name as text, inside its box, and the address after it
 // keeps its order.
