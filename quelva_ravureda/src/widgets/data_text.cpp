@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QRect>
 #include <QTextDocument>
+#include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
@@ -140,6 +141,25 @@ QString DataLabel::fittedParts(const QFontMetrics& metrics, int width) {
   return QChar(rightToLeft ? 0x200F : 0x200E) + line;
 }
 
+namespace {
+
+constexpr char kDataTextAtStart[] = "dataTextAtStart";
+
+// A label places plain text by its first strong letter outside isolates, and
+// an isolated text has none: it would sit at the left in Arabic too. A label
+// left at its default side is set at the start of the interface's direction
+// instead, again whenever it refits; a side the caller chose stays.
+void keepDataTextAtStart(QLabel& label) {
+  const Qt::Alignment side = label.alignment() & (Qt::AlignHorizontal_Mask | Qt::AlignAbsolute);
+  const bool placedHere = label.property(kDataTextAtStart).toBool() &&
+                          (side == (Qt::AlignLeft | Qt::AlignAbsolute) || side == (Qt::AlignRight | Qt::AlignAbsolute));
+  if (side != Qt::AlignLeft && !placedHere) return;
+  label.setProperty(kDataTextAtStart, true);
+  placeDataTextAtStart(label);
+}
+
+}  // namespace
+
 void DataLabel::refit() {
   const QFontMetrics metrics(font());
   const int width = std::max(1, contentsRect().width());
@@ -176,6 +196,7 @@ void DataLabel::refit() {
       if (!rest.isEmpty()) shown += u'\n';
     }
   }
+  if (parts_.isEmpty()) keepDataTextAtStart(*this);
   if (shown != text()) setText(shown);
   setToolTip(elided_ ? dataToolTip(full_) : QString());
 }

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -86,6 +88,32 @@ TEST_F(SettingsIndexTest, ShowsTheLogoUntilAStoreIsOpenThenItsTiles) {
   EXPECT_NE(find<QWidget>(QStringLiteral("settingsVerified")), nullptr);
   QTest::mouseClick(find<QWidget>(QStringLiteral("settingsTileContacts")), Qt::LeftButton, {}, QPoint(30, 10));
   EXPECT_EQ(pushed, QStringList{QStringLiteral("/stores/sto_atlas01/settings/contacts")});
+}
+
+// A tile's title that takes two lines (French) gets the height of both.
+// (Narrower, the page stands in the shell's scroll, which this test leaves
+// out: the window would squeeze it.)
+TEST_F(SettingsIndexTest, ATileTitleOfTwoLinesIsShownWhole) {
+  for (const int width : {1400}) {
+    index.reset();
+    window.reset();
+    window = std::make_unique<common_views_test::CommonViewsWindow>(AppLocale::fr, QSize(width, 800));
+    show();
+    openStore(kAtlas);
+    for (const char* name : {"settingsTileCustomLabels", "settingsTileOnboarding"}) {
+      QLabel* title = nullptr;
+      ASSERT_TRUE(test_support::waitUntil([&] {
+        QWidget* tile = find<QWidget>(QString::fromLatin1(name));
+        if (!tile || !tile->isVisible() || tile->width() < 100) return false;
+        for (QLabel* label : tile->findChildren<QLabel*>())
+          if (label->wordWrap() && label->objectName() != QStringLiteral("settingsRowSubtitle")) title = label;
+        return title != nullptr && title->height() > 0;
+      })) << name;
+      title->parentWidget()->layout()->activate();
+      EXPECT_GE(title->height(), title->heightForWidth(title->width())) << name << " " << width << " "
+                                                                         << title->text().toStdString();
+    }
+  }
 }
 
 TEST_F(SettingsIndexTest, TaglineChecksItsFieldsAndSendsTheBannerWithEmptyMetadata) {

@@ -271,6 +271,21 @@ TEST_F(StoreShellTest, TheWideSidebarCollapsesAndTheMediumOneLeadsToTheStores) {
   ASSERT_TRUE(waitUntil([&] { return path() == u"/stores"; }));
 }
 
+// The "new" badge beside an entry of the wide sidebar shows its whole word
+// in every language ("NOUVEAU" is wider than the usual square).
+TEST_F(StoreShellTest, TheSidebarsNewBadgeShowsItsWholeWord) {
+  for (const AppLocale locale : {AppLocale::fr, AppLocale::ar, AppLocale::en}) {
+    open(QStringLiteral("/stores/") + kAtlas, 1400, locale);
+    ASSERT_TRUE(waitUntil([&] { return showsStore() && shell()->sidebar(); }));
+    QLabel* badge = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      badge = shell()->sidebar()->findChild<QLabel*>(QStringLiteral("newBadge"));
+      return badge && badge->isVisible() && badge->width() > 0;
+    })) << int(locale);
+    EXPECT_GE(badge->width(), badge->sizeHint().width()) << int(locale) << " " << badge->text().toStdString();
+  }
+}
+
 // A store named with markup, an override mark and far too many letters: the
 // switcher shows the name as text, inside its box, and the address after it
 // keeps its order.
@@ -405,24 +420,6 @@ TEST(NavigationSidebarItemTest, AShortLabelSitsBesideItsGlyph) {
     } else {
       EXPECT_LT(first, 48 + 16) << "ink " << first << ".." << last;
     }
-  }
-}
-
-// A trailing badge keeps its whole word, however long the language makes it
-// ("NOUVEAU" was cut to "NOUVE" in a box sized for "NEW").
-TEST(NavigationSidebarItemTest, ATrailingBadgeKeepsItsWholeWord) {
-  for (const char* word : {"NEW", "NOUVEAU", "جديد"}) {
-    NavigationSidebarItem::Options options;
-    options.label = QStringLiteral("Templates");
-    options.mode = NavigationSidebarItemMode::full;
-    auto* badge = new QLabel(QString::fromUtf8(word));
-    badge->setStyleSheet(QStringLiteral("padding: 2px 3px;"));
-    options.trailing = badge;
-    NavigationSidebarItem item(std::move(options));
-    item.resize(260, 44);
-    item.show();
-    test_support::drainEvents();
-    EXPECT_GE(badge->width(), badge->sizeHint().width()) << word;
   }
 }
 

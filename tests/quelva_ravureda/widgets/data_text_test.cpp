@@ -11,10 +11,14 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QTextDocument>
 #include <QWidget>
+
+#include <algorithm>
+#include <utility>
 
 namespace ravureda {
 namespace {
@@ -192,6 +196,54 @@ TEST(DataText, ALabelOfPartsIsolatesEachAndReadsInTheInterfacesDirection) {
     // A plain text again leaves the parts.
     label->setDataText(QStringLiteral("x"));
     EXPECT_EQ(label->text(), isolatedText(QStringLiteral("x")));
+  }
+}
+
+// The first and last columns where `label` painted ink.
+std::pair<int, int> dataLabelInkSpan(QLabel& label) {
+  QImage image(label.size(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  label.render(&image, {}, {}, QWidget::DrawChildren);
+  int first = image.width();
+  int last = -1;
+  for (int x = 0; x < image.width(); ++x)
+    for (int y = 0; y < image.height(); ++y)
+      if (qAlpha(image.pixel(x, y)) > 0) {
+        first = std::min(first, x);
+        last = x;
+        break;
+      }
+  return {first, last};
+}
+
+// A label of one text, isolated, has no direction of its own: it sits at the
+// start of the interface's (the right in Arabic) whatever its script, and
+// moves when the direction does; a side the caller chose stays.
+TEST(DataText, ALabelOfOneTextSitsAtTheInterfacesStart) {
+  for (const QString& text : {QStringLiteral("Atlas Mode"), QStringLiteral("سطيف")}) {
+    QWidget box;
+    box.setFixedWidth(600);
+    auto* column = new QHBoxLayout(&box);
+    auto* label = new DataLabel(text);
+    auto* centred = new DataLabel(text);
+    centred->setAlignment(Qt::AlignCenter);
+    column->addWidget(label);
+    column->addWidget(centred);
+    box.show();
+    for (const Qt::LayoutDirection direction : {Qt::RightToLeft, Qt::LeftToRight, Qt::RightToLeft}) {
+      box.setLayoutDirection(direction);
+      box.layout()->activate();
+      const auto [first, last] = dataLabelInkSpan(*label);
+      ASSERT_LE(first, last) << text.toStdString();
+      if (direction == Qt::RightToLeft) {
+        EXPECT_GT(first, label->width() / 2) << text.toStdString();
+      } else {
+        EXPECT_LT(last, label->width() / 2) << text.toStdString();
+      }
+      const auto [centreFirst, centreLast] = dataLabelInkSpan(*centred);
+      EXPECT_LT(centreFirst, centred->width() / 2) << text.toStdString();
+      EXPECT_GT(centreLast, centred->width() / 2) << text.toStdString();
+    }
   }
 }
 

@@ -232,7 +232,13 @@ QWidget* settingsRow(QWidget* leading, QWidget* title, const QString& subtitle, 
   if (leading) line->addWidget(leading, 0, Qt::AlignVCenter);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  texts->addWidget(title, 0, Qt::AlignLeading);
+  // A label takes the whole width, so its lines wrap to it and it gets the
+  // height they need (an aligned item keeps its first guess of both); it
+  // sets its text at its own side. Anything else, a badge, keeps its size.
+  if (qobject_cast<QLabel*>(title))
+    texts->addWidget(title);
+  else
+    texts->addWidget(title, 0, Qt::AlignLeading);
   if (!subtitle.isEmpty()) {
     auto* sub = new QLabel(subtitle);
     sub->setObjectName(QStringLiteral("settingsRowSubtitle"));

@@ -487,7 +487,9 @@ void OrderListDelegate::paintCells(QPainter* painter, const RecordCardPaint& car
   const std::optional<QString> query = searchQueryOf(context_.searchText ? context_.searchText() : QString());
   const int inset = card.px(4);
 
-  // Chips of the cart's items, side by side from `from`, clipped to `box`.
+  // Chips of the cart's items, side by side inside `box`. The chip that
+  // meets the box's end is narrowed to what is left, its label cut with an
+  // ellipsis; a chip with too little room for that is left out.
   const auto paintCartChips = [&](const QRect& box) {
     painter->save();
     painter->setClipRect(shown(box), Qt::IntersectClip);
@@ -498,8 +500,10 @@ void OrderListDelegate::paintCells(QPainter* painter, const RecordCardPaint& car
     const int height = std::min(box.height(), card.px(22));
     for (const quelva::OrderItem& item : order.items) {
       const QString label = cartChipText(item);
-      const int width = metrics.horizontalAdvance(label) + card.px(12);
-      if (x >= box.right()) break;
+      const int room = box.right() + 1 - x;
+      const int natural = metrics.horizontalAdvance(label) + card.px(12);
+      const int width = std::min(natural, room);
+      if (room <= 0 || (width < natural && width < card.px(12) + 2 * metrics.horizontalAdvance(QChar(0x2026)))) break;
       drawChip(painter, shown(QRect(x, box.center().y() - height / 2, width, height)), withAlpha(text, 0.05), grey, label,
                card.px(11));
       x += width + card.px(8);

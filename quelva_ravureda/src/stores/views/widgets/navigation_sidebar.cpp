@@ -252,8 +252,9 @@ NavigationSidebarItem::NavigationSidebarItem(Options options, QWidget* parent)
       layout->addStretch(1);
     }
     if (options_.trailing) {
-      // As wide as the badge's word ("NOUVEAU" is wider than "NEW"), 40 at least.
       auto* box = new QWidget(this);
+      // 40 square, wider for a badge whose word is longer ("NOUVEAU").
+      options_.trailing->ensurePolished();
       box->setFixedSize(std::max(40, options_.trailing->sizeHint().width()), 40);
       auto* boxLayout = new QHBoxLayout(box);
       boxLayout->setContentsMargins(0, 0, 0, 0);
@@ -339,7 +340,8 @@ void NavigationSidebarItem::paintEvent(QPaintEvent*) {
     painter.setFont(storeViewFont(14, 600));
     // The end keeps room for a trailing badge only where there is one: a
     // long label ("Pages de destination") has the rest of the row.
-    const double end = options_.trailing ? std::max(40, options_.trailing->sizeHint().width()) + 4 : 8;
+    const QWidget* trailingBox = options_.trailing ? options_.trailing->parentWidget() : nullptr;
+    const double end = trailingBox ? std::max(40, trailingBox->width()) + 4 : 8;
     const QRectF text = rtl ? QRectF(area.left() + end, area.top(), area.width() - 48 - end, area.height())
                             : QRectF(area.left() + 48, area.top(), area.width() - 48 - end, area.height());
     // Absolute: the painter would mirror the right edge back to the left, away from the icon.

@@ -13,6 +13,7 @@
 #include "quelva_ravureda/src/orders/list/bloc/orders_bloc.h"
 #include "quelva_ravureda/src/orders/list/models/order_list_sync.h"
 #include "quelva_ravureda/src/orders/list/models/order_status_presentation.h"
+#include "quelva_ravureda/src/core/paint_probe.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/list/views/order_carrier_mark.h"
 #include "quelva_ravureda/src/orders/list/views/order_list_delegate.h"
@@ -194,6 +195,39 @@ TEST_F(OrderCardTest, AmountsStayOneRunRightToLeft) {
     const QString painted = paintedTexts(QStringLiteral("ord_0117"));
     EXPECT_TRUE(painted.contains(QStringLiteral("27100 ") + symbol)) << width << " " << painted.toStdString();
     if (width >= 1000) { EXPECT_TRUE(painted.contains(QStringLiteral("600 ") + symbol)) << painted.toStdString(); }
+    view.reset();
+  }
+}
+
+// The cart's chips stay inside their box in both directions: the chip that
+// meets the box's end is narrowed and its label cut with an ellipsis, never
+// drawn whole under the box's edge.
+TEST_F(OrderCardTest, CartChipsStayInsideTheirBox) {
+  struct CartChipProbe final : PaintProbe {
+    void dataText(const QPainter& painter, const QRectF& box, int, const QString& text, const QString& shown) override {
+      if (!text.contains(QStringLiteral("..."))) return;
+      ++chips;
+      if (shown.contains(QChar(0x2026))) ++cut;
+      if (painter.hasClipping() && !painter.clipBoundingRect().adjusted(-0.5, -0.5, 0.5, 0.5).contains(box))
+        spilled.append(text);
+    }
+    void lineIcon(const QPainter&, const QRectF&, int) override {}
+    int chips = 0;
+    int cut = 0;
+    QStringList spilled;
+  };
+  // The stored order holds "Foulard soie" and "Sandales tressées": the
+  // second chip meets the end of the 100 pixels' cart cell.
+  for (const AppLocale locale : {AppLocale::en, AppLocale::ar}) {
+    setLocale(locale);
+    open(700);
+    CartChipProbe probe;
+    activePaintProbe = &probe;
+    (void)paintedTexts(QStringLiteral("ord_0117"));
+    activePaintProbe = nullptr;
+    EXPECT_EQ(probe.chips, 2) << int(locale);
+    EXPECT_EQ(probe.cut, 1) << int(locale);
+    EXPECT_TRUE(probe.spilled.isEmpty()) << int(locale) << " " << probe.spilled.join(u' ').toStdString();
     view.reset();
   }
 }

@@ -295,8 +295,6 @@ DispatchPicker::DispatchPicker(DispatchForm& form, QString label, QString hint, 
   // A long name is cut rather than widening the form.
   text_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   text_->setMinimumWidth(scale.px(24));
-  // A chosen name sits at the reading side, as the hint does.
-  placeDataTextAtStart(*text_);
   row->addWidget(text_, 1);
   caret_ = new QLabel;
   caret_->setObjectName(QStringLiteral("dispatchPickerCaret"));
@@ -380,6 +378,8 @@ void DispatchPicker::render() {
   badge_->setVisible(chosen && !chosen_->badge.isEmpty());
   if (chosen) badge_->setText(chosen_->badge);
   text_->setText(chosen ? isolatedText(chosen_->label) : hint_);
+  // An isolated name has no direction of its own to place it by.
+  placeDataTextAtStart(*text_);
   text_->setStyleSheet(chosen ? QString() : QStringLiteral("color: %1;").arg(dispatchHintColor().name()));
   caret_->setVisible(!entries_.isEmpty());
   caret_->setText(menu_->isOpen() ? QStringLiteral("▴") : QStringLiteral("▾"));

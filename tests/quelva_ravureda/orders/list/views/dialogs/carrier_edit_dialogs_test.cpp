@@ -113,6 +113,36 @@ TEST_F(CarrierEditDialogsTest, EcotrackWithoutAWilayaIsRefusedUntilBothPlacesAre
   EXPECT_EQ(saved->storeId, store.id);
 }
 
+// The chosen wilaya is an isolated name, with no direction of its own: in
+// Arabic it still sits at the right of its box, where the hint and the
+// captions around it are.
+TEST_F(CarrierEditDialogsTest, AChosenWilayaSitsAtTheRightInArabic) {
+  openWindow(AppLocale::ar, QSize(1400, 900));
+  const quelva::ParcelCreate parcel = runTask(buildDefaultParcelCreateRequest(order, store));
+  dialog = openEditEcotrackOrder(&screen->window, frame(), parcel, order, store, [](const quelva::ParcelCreate&) {});
+  ASSERT_TRUE(dialog);
+  auto* form = dialog->findChild<EcotrackSendForm*>();
+  ASSERT_TRUE(form);
+  auto* text = form->wilayaPicker()->findChild<QLabel*>(QStringLiteral("dispatchPickerText"));
+  auto* badge = form->wilayaPicker()->findChild<QLabel*>(QStringLiteral("dispatchPickerBadge"));
+  ASSERT_TRUE(text && badge);
+  // The order's wilaya, 16, is chosen; the box is far wider than its name.
+  ASSERT_TRUE(waitUntil([&] {
+    return text->isVisibleTo(form) && badge->isVisibleTo(form) && badge->text() == QStringLiteral("16") &&
+           text->width() > 3 * text->fontMetrics().horizontalAdvance(text->text());
+  }));
+  const QImage drawn = text->grab().toImage();
+  const QRgb ground = drawn.pixel(0, drawn.height() / 2);
+  int firstInk = drawn.width();
+  for (int x = 0; x < drawn.width() && firstInk == drawn.width(); ++x)
+    for (int y = 0; y < drawn.height(); ++y)
+      if (drawn.pixel(x, y) != ground) {
+        firstInk = x;
+        break;
+      }
+  EXPECT_GT(firstInk, drawn.width() / 2) << withoutIsolates(text->text()).toStdString();
+}
+
 TEST_F(CarrierEditDialogsTest, ZrexpressOpensAShortDescriptionAsStarsAndTakesTheCommuneOfItsCode) {
   quelva::ZrexpressParcelCreateRequest request = runTask(buildDefaultZrexpressRequest(order, store));
   request.description = QStringLiteral("x");
