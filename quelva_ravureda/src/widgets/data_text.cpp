@@ -176,6 +176,11 @@ void DataLabel::refit() {
       if (!rest.isEmpty()) shown += u'\n';
     }
   }
+  // A label places plain text by the text's own first strong letter, and an
+  // isolate has none, so an Arabic name went to the left of an Arabic screen:
+  // the mark starts the text at the interface's reading side, where its
+  // neighbours start, whatever script it is written in.
+  if (parts_.isEmpty() && !shown.isEmpty() && layoutDirection() == Qt::RightToLeft) shown.prepend(QChar(0x200F));
   if (shown != text()) setText(shown);
   setToolTip(elided_ ? dataToolTip(full_) : QString());
 }

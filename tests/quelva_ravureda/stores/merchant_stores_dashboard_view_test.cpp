@@ -294,7 +294,9 @@ TEST_F(StoreShellTest, AHostileStoreNameShowsAsTextInsideTheSwitcher) {
     EXPECT_EQ(name->textFormat(), Qt::PlainText);
     EXPECT_EQ(name->dataText(), hostile);
     EXPECT_TRUE(name->isElided());
-    EXPECT_TRUE(name->text().startsWith(QStringLiteral("\u2068<h1"))) << name->text().toStdString();
+    // In Arabic a right-to-left mark first sets the name at the reading side.
+    const QString isolate = locale == AppLocale::ar ? QStringLiteral("\u200F\u2068<h1") : QStringLiteral("\u2068<h1");
+    EXPECT_TRUE(name->text().startsWith(isolate)) << name->text().toStdString();
     EXPECT_TRUE(name->text().endsWith(QChar(0x2069)));
     const QRect inSwitcher(name->mapTo(switcher, QPoint(0, 0)), name->size());
     EXPECT_TRUE(switcher->rect().contains(inSwitcher)) << inSwitcher.x() << "," << inSwitcher.width();
