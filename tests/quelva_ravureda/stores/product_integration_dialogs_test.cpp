@@ -116,6 +116,17 @@ TEST(ProductPaymentChoices, ListsStoreMethodsThenThePlatformsOnce) {
 
 // ---- the dialogs over a store ----
 
+// The Meta form's "Store default" in the current language.
+QString metaStoreDefault() {
+  return LocaleSettings::instance()
+      .currentTranslations()
+      .merchantStoreProductsCreateView()
+      .integrations()
+      .metaPixel()
+      .productDialog()
+      .storeDefault();
+}
+
 class ProductIntegrationDialogsTest : public integrations_testing::SignedInStoreTest {
  protected:
   void SetUp() override {
@@ -236,13 +247,7 @@ TEST_F(ProductIntegrationDialogsTest, MetaUntickOfARepeatedIdClearsIt) {
 // the arrow kept at the end and the whole value in the tooltip.
 TEST_F(ProductIntegrationDialogsTest, EventFieldsCutALongValueInsideTheirCard) {
   test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::fr));
-  const QString storeDefault = LocaleSettings::instance()
-                                   .currentTranslations()
-                                   .merchantStoreProductsCreateView()
-                                   .integrations()
-                                   .metaPixel()
-                                   .productDialog()
-                                   .storeDefault();
+  const QString storeDefault = metaStoreDefault();
   for (const int width : {1400, 420}) {
     SCOPED_TRACE(width);
     window.resize(width, 900);
@@ -439,13 +444,7 @@ TEST_F(ProductIntegrationDialogsTest, FreshRecordShowsNothingChosenAndSavesEnabl
   EXPECT_FALSE(pixelTicked(dialog, QStringLiteral("p1")));
   EXPECT_FALSE(pixelTicked(dialog, QStringLiteral("p2")));
   EXPECT_FALSE(dialog->findChild<QLabel*>(QStringLiteral("integrationEnabledBadge")));
-  const QString storeDefault = LocaleSettings::instance()
-                                   .currentTranslations()
-                                   .merchantStoreProductsCreateView()
-                                   .integrations()
-                                   .metaPixel()
-                                   .productDialog()
-                                   .storeDefault();
+  const QString storeDefault = metaStoreDefault();
   for (const char* name : {"productOrderEvent", "productDraftEvent"}) {
     auto* field = dialog->findChild<QPushButton*>(QString::fromLatin1(name));
     ASSERT_TRUE(field) << name;
