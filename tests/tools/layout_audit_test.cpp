@@ -94,6 +94,19 @@ TEST(LayoutAudit, LetsStandTheAllowListsFindingsAndRefusesALineWithoutItsReason)
       << unfounded.errors.toStdString();
 }
 
+// Screens whose Arabic layout was mended stay clean: their column names,
+// wilaya rows and button icons at the reading side.
+TEST(LayoutAudit, TheSheetsImportAndAnalyticsScreensHoldNothingInArabic) {
+  QStringList arguments{QStringLiteral("--languages"), QStringLiteral("ar"), QStringLiteral("--timeout"), QStringLiteral("60")};
+  for (const char* screen : {"/stores/:storeId/integrations/google-sheets", "/stores/:storeId +google-sheets-product",
+                             "/stores/:storeId/analytics", "/stores/:storeId/tools/import"})
+    arguments << QStringLiteral("--only") << QString::fromLatin1(screen);
+  const AuditRun run = runLayoutAudit(arguments, 600);
+  ASSERT_FALSE(run.lines.isEmpty()) << run.errors.toStdString();
+  EXPECT_EQ(run.lines.last(), QStringLiteral("0 findings")) << run.lines.join(u'\n').toStdString();
+  EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+}
+
 // Every route and dialog, narrow and wide, in one run per language, so that
 // the three run side by side.
 class LayoutAuditOfEveryScreen : public testing::TestWithParam<const char*> {};

@@ -457,6 +457,49 @@ TEST_F(GoogleSheetsProductDialogTest, EmptyColumnsStayEmptyAndEmptyTextsCanSync)
   EXPECT_EQ(run.saves->first(), saved);
 }
 
+// Narrow or wide, the foot's three actions keep their whole labels inside
+// the panel: Sync Headers with Cancel and Save on one line where they fit
+// (English), above them where they do not (French, the longest labels).
+TEST_F(GoogleSheetsProductDialogTest, TheFootKeepsEveryLabelWholeInsideThePanel) {
+  struct Case {
+    AppLocale locale;
+    int width;
+    bool oneLine;
+  };
+  openStore(kAtlas);
+  for (const Case& item : {Case{AppLocale::fr, 420, false}, Case{AppLocale::fr, 1200, false}, Case{AppLocale::en, 1200, true}}) {
+    SCOPED_TRACE(languageCode(item.locale).toStdString() + " " + std::to_string(item.width));
+    test_support::runTask(LocaleSettings::instance().setLocale(item.locale));
+    window.resize(item.width, 900);
+    quelva::GoogleSheetsData data;
+    data.spreadsheetId = QStringLiteral("sheet-1");
+    data.sheetName = QStringLiteral("Sheet1");
+    data.columns = quelva::defaultGoogleSheetsColumns();
+    ProductDialogRun run = open(data);
+    ASSERT_TRUE(run.dialog);
+    ASSERT_TRUE(run.dialog->syncButton()->isVisible());
+    QWidget* card = nullptr;
+    for (QWidget* parent = run.dialog->parentWidget(); parent && !card; parent = parent->parentWidget())
+      if (parent->objectName() == QStringLiteral("modalCard")) card = parent;
+    ASSERT_TRUE(card);
+    test_support::drainEvents();
+    for (QPushButton* button : {run.dialog->syncButton(), run.dialog->cancelButton(), run.dialog->saveButton()}) {
+      SCOPED_TRACE(button->text().toStdString());
+      EXPECT_GE(button->width(), button->sizeHint().width());
+      EXPECT_TRUE(card->rect().contains(QRect(button->mapTo(card, QPoint(0, 0)), button->size())));
+    }
+    const int syncY = run.dialog->syncButton()->mapTo(card, QPoint(0, 0)).y();
+    const int saveY = run.dialog->saveButton()->mapTo(card, QPoint(0, 0)).y();
+    if (item.oneLine) {
+      EXPECT_EQ(syncY, saveY);
+    } else {
+      EXPECT_LT(syncY, saveY);
+    }
+    run.dialog->cancelButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return run.result->has_value(); }));
+  }
+}
+
 // ---- the settings page ----
 
 TEST_F(GoogleSheetsTest, ARecordWithoutTheGrantShowsTheLinkingStepWhichOpensOnlyWebPages) {

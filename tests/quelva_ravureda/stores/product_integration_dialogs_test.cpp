@@ -28,6 +28,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <QCoro/QCoroSignal>
@@ -113,6 +115,17 @@ TEST(ProductPaymentChoices, ListsStoreMethodsThenThePlatformsOnce) {
 }
 
 // ---- the dialogs over a store ----
+
+// The Meta form's "Store default" in the current language.
+QString metaStoreDefault() {
+  return LocaleSettings::instance()
+      .currentTranslations()
+      .merchantStoreProductsCreateView()
+      .integrations()
+      .metaPixel()
+      .productDialog()
+      .storeDefault();
+}
 
 class ProductIntegrationDialogsTest : public integrations_testing::SignedInStoreTest {
  protected:
@@ -229,6 +242,46 @@ TEST_F(ProductIntegrationDialogsTest, MetaUntickOfARepeatedIdClearsIt) {
 
 // Events: "Store default" stays absent, "غير محدد" travels as none; an
 // unnamed TikTok pixel is listed under its id.
+// Side by side, in French at 1400 and at 420 wide, the two event fields stay
+// inside their card: a value longer than its field is cut with an ellipsis,
+// the arrow kept at the end and the whole value in the tooltip.
+TEST_F(ProductIntegrationDialogsTest, EventFieldsCutALongValueInsideTheirCard) {
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::fr));
+  const QString storeDefault = metaStoreDefault();
+  for (const int width : {1400, 420}) {
+    SCOPED_TRACE(width);
+    window.resize(width, 900);
+    auto started = launch(showMetaPixelIntegrationDataEditDialog(
+        &window, *holder, quelva::MetaPixelData{}, [](quelva::MetaPixelData) -> QCoro::Task<void> { co_return; }));
+    auto* dialog = dialogNamed<ProductPixelDataDialog>("metaPixelProductDialog");
+    ASSERT_TRUE(dialog);
+    auto* card = dialog->findChild<QWidget*>(QStringLiteral("productPixelEvents"));
+    ASSERT_TRUE(card);
+    test_support::drainEvents();
+    for (const char* name : {"productOrderEvent", "productDraftEvent"}) {
+      SCOPED_TRACE(name);
+      auto* field = dialog->findChild<QPushButton*>(QString::fromLatin1(name));
+      ASSERT_TRUE(field);
+      EXPECT_TRUE(card->rect().contains(QRect(field->mapTo(card, QPoint(0, 0)), field->size())));
+      QStyleOptionButton option;
+      option.initFrom(field);
+      const int room = field->style()->subElementRect(QStyle::SE_PushButtonContents, &option, field).width();
+      EXPECT_LE(field->fontMetrics().horizontalAdvance(field->text()), room) << field->text().toStdString();
+      EXPECT_TRUE(field->text().endsWith(QStringLiteral("▾")));
+      if (field->text().contains(storeDefault)) {
+        EXPECT_TRUE(field->toolTip().isEmpty());
+      } else {
+        // A font without the ellipsis character gets three dots.
+        EXPECT_TRUE(field->text().contains(QChar(0x2026)) || field->text().contains(QLatin1String("...")))
+            << field->text().toStdString();
+        EXPECT_EQ(field->toolTip(), storeDefault);
+      }
+    }
+    dialog->cancelButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return started.outcome->done; }));
+  }
+}
+
 TEST_F(ProductIntegrationDialogsTest, TiktokEventsAndUnnamedPixel) {
   std::optional<quelva::TiktokPixelData> got;
   auto started = launch(showTiktokPixelIntegrationDataEditDialog(
@@ -391,13 +444,7 @@ TEST_F(ProductIntegrationDialogsTest, FreshRecordShowsNothingChosenAndSavesEnabl
   EXPECT_FALSE(pixelTicked(dialog, QStringLiteral("p1")));
   EXPECT_FALSE(pixelTicked(dialog, QStringLiteral("p2")));
   EXPECT_FALSE(dialog->findChild<QLabel*>(QStringLiteral("integrationEnabledBadge")));
-  const QString storeDefault = LocaleSettings::instance()
-                                   .currentTranslations()
-                                   .merchantStoreProductsCreateView()
-                                   .integrations()
-                                   .metaPixel()
-                                   .productDialog()
-                                   .storeDefault();
+  const QString storeDefault = metaStoreDefault();
   for (const char* name : {"productOrderEvent", "productDraftEvent"}) {
     auto* field = dialog->findChild<QPushButton*>(QString::fromLatin1(name));
     ASSERT_TRUE(field) << name;

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 #include <QAction>
 #include <QHBoxLayout>
 #include <QImage>
@@ -196,6 +199,64 @@ TEST(DataText, ALabelOfPartsIsolatesEachAndReadsInTheInterfacesDirection) {
     // A plain text again leaves the parts.
     label->setDataText(QStringLiteral("x"));
     EXPECT_EQ(label->text(), isolatedText(QStringLiteral("x")));
+  }
+}
+
+// The columns of the drawn text's ink in `label`: first and last.
+std::pair<int, int> inkColumns(QWidget& label) {
+  const QImage image = label.grab().toImage();
+  const QRgb background = image.pixel(0, 0);
+  int first = image.width();
+  int last = -1;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (image.pixel(x, y) == background) continue;
+      first = std::min(first, x);
+      last = std::max(last, x);
+    }
+  }
+  return {first, last};
+}
+
+// A single text starts at the interface's reading side, whatever script it is
+// written in: the isolate has no strong letter of its own, so an Arabic name
+// was set at the left of an Arabic screen.
+TEST(DataText, ALabelStartsItsTextAtTheInterfacesReadingSide) {
+  struct Case {
+    const char* name;
+    Qt::LayoutDirection direction;
+    QString text;
+    int lines;
+  };
+  const QString arabic = QStringLiteral("معرف الطلب");
+  const Case cases[] = {
+      {"arabic on an arabic screen", Qt::RightToLeft, arabic, 1},
+      {"latin on an arabic screen", Qt::RightToLeft, QStringLiteral("Order ID"), 1},
+      {"arabic on two lines", Qt::RightToLeft, arabic + QStringLiteral(" ") + arabic, 2},
+      {"arabic on a latin screen", Qt::LeftToRight, arabic, 1},
+      {"latin on a latin screen", Qt::LeftToRight, QStringLiteral("Order ID"), 1},
+  };
+  for (const Case& item : cases) {
+    QWidget box;
+    box.setLayoutDirection(item.direction);
+    box.setFixedSize(400, 80);
+    auto* row = new QHBoxLayout(&box);
+    row->setContentsMargins(0, 0, 0, 0);
+    // Made without a parent, as rows are, and placed afterwards.
+    auto* label = new DataLabel(item.text, item.lines);
+    row->addWidget(label);
+    box.show();
+    box.layout()->activate();
+    const auto [first, last] = inkColumns(*label);
+    ASSERT_LT(first, last) << item.name;
+    if (item.direction == Qt::RightToLeft) {
+      EXPECT_GT(first, label->width() / 2) << item.name;
+      EXPECT_GT(last, label->width() - 12) << item.name;
+    } else {
+      EXPECT_LT(first, 12) << item.name;
+      EXPECT_LT(last, label->width() / 2) << item.name;
+    }
+    EXPECT_EQ(withoutIsolates(label->text()), item.text) << item.name;
   }
 }
 

@@ -19,15 +19,91 @@
 
 #include <QBoxLayout>
 #include <QCoro/QCoroSignal>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace ravureda {
 namespace {
+
+// The panel's foot: "Sync Headers" at the start and Cancel and Save at the
+// end, on one line where they fit, else Cancel and Save on a line of their
+// own under it, so no label is cut at the panel's edge.
+class SheetsDialogFootRow final : public QWidget {
+ public:
+  SheetsDialogFootRow(QWidget* start, QList<QWidget*> end) : start_(start), end_(std::move(end)) {
+    setObjectName(QStringLiteral("googleSheetsProductFoot"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(UiScale::instance().px(8));
+    // The width decides the lines, not the widest line.
+    column->setSizeConstraint(QLayout::SetNoConstraint);
+    first_ = new QHBoxLayout;
+    second_ = new QHBoxLayout;
+    first_->setSpacing(UiScale::instance().px(8));
+    second_->setSpacing(UiScale::instance().px(8));
+    column->addLayout(first_);
+    column->addLayout(second_);
+    first_->addWidget(start_);
+    first_->addStretch(1);
+    second_->addStretch(1);
+    for (QWidget* action : end_) first_->addWidget(action);
+  }
+
+  [[nodiscard]] QSize minimumSizeHint() const override {
+    return {std::max(widthOf({start_}), widthOf(end_)), QWidget::minimumSizeHint().height()};
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    arrange();
+  }
+  // A shown or hidden action changes what fits.
+  bool event(QEvent* event) override {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest) arrange();
+    return handled;
+  }
+
+ private:
+  void arrange() {
+    QList<QWidget*> all{start_};
+    all.append(end_);
+    const bool oneLine = width() >= widthOf(all);
+    if (oneLine == oneLine_) return;
+    oneLine_ = oneLine;
+    for (QWidget* action : end_) {
+      first_->removeWidget(action);
+      second_->removeWidget(action);
+      (oneLine ? first_ : second_)->addWidget(action);
+    }
+    updateGeometry();
+  }
+
+  [[nodiscard]] int widthOf(const QList<QWidget*>& widgets) const {
+    int width = 0;
+    int shown = 0;
+    for (const QWidget* widget : widgets) {
+      if (widget->isHidden()) continue;
+      width += widget->sizeHint().width();
+      ++shown;
+    }
+    return width + std::max(0, shown - 1) * first_->spacing();
+  }
+
+  QWidget* start_;
+  QList<QWidget*> end_;
+  QHBoxLayout* first_;
+  QHBoxLayout* second_;
+  bool oneLine_ = true;
+};
 
 const Translations& sheetsDataTexts() { return LocaleSettings::instance().currentTranslations(); }
 
@@ -234,14 +310,9 @@ QCoro::Task<std::optional<quelva::GoogleSheetsData>> showGoogleSheetsIntegration
   PanelRoute* route = showPanel(context, [&](PanelRoute& r) -> QWidget* {
     auto* dialog = new GoogleSheetsIntegrationDataEditDialog(r, storeId, googleSheetsData, keep, services);
     StandardPanelContent::Options options;
-    options.actions = dialog->footActions();
-    auto* content = new StandardPanelContent(r, dialog, options);
-    // "Sync Headers" at the start of the row, Cancel and Save at its end.
-    if (auto* row = content->actionRow() ? qobject_cast<QBoxLayout*>(content->actionRow()->layout()) : nullptr) {
-      row->setStretch(0, 0);
-      row->insertStretch(2, 1);
-    }
-    return content;
+    const QList<QWidget*> foot = dialog->footActions();
+    options.actions = {new SheetsDialogFootRow(foot.first(), foot.mid(1))};
+    return new StandardPanelContent(r, dialog, options);
   });
   const QPointer<PanelRoute> open(route);
   if (open && !open->isClosed()) co_await qCoro(open.data(), &ModalOverlay::closed);

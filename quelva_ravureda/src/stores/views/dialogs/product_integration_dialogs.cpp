@@ -34,6 +34,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -186,6 +188,55 @@ QCoro::Task<std::optional<Data>> showProductPixelDialog(QWidget* context, Reravu
   });
   return productDataResult<Data>(route, saved);
 }
+
+// An event menu's field: the platform's mark, the value and the drop-down
+// arrow. Two share a row, so a long value is cut with an ellipsis to the
+// field's width (whole in its tooltip) instead of the field overflowing.
+class PixelEventField final : public QPushButton {
+ public:
+  PixelEventField(QString mark, QString value) : mark_(std::move(mark)), value_(std::move(value)) {
+    setAccessibleName(value_);
+    fit();
+  }
+  [[nodiscard]] QSize sizeHint() const override {
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text = shownWith(value_);
+    return style()->sizeFromContents(QStyle::CT_PushButton, &option, option.fontMetrics.size(Qt::TextSingleLine, option.text),
+                                     this);
+  }
+  [[nodiscard]] QSize minimumSizeHint() const override { return {0, QPushButton::minimumSizeHint().height()}; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QPushButton::resizeEvent(event);
+    fit();
+  }
+  void changeEvent(QEvent* event) override {
+    QPushButton::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) fit();
+  }
+
+ private:
+  [[nodiscard]] QString shownWith(const QString& value) const { return QStringLiteral("%1  %2  ▾").arg(mark_, value); }
+  void fit() {
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const int room = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).width();
+    const QFontMetrics metrics = fontMetrics();
+    const QString whole = shownWith(value_);
+    QString shown = whole;
+    if (metrics.horizontalAdvance(whole) > room) {
+      const int frame = metrics.horizontalAdvance(shownWith(QString()));
+      shown = shownWith(metrics.elidedText(value_, Qt::ElideRight, std::max(0, room - frame)));
+    }
+    setToolTip(shown == whole ? QString() : value_);
+    if (shown != text()) setText(shown);
+  }
+
+  QString mark_;
+  QString value_;
+};
 
 }  // namespace
 
@@ -412,7 +463,7 @@ QWidget* ProductPixelDataDialog::eventField(bool draft) {
   auto* column = new QVBoxLayout(field);
   column->setContentsMargins(0, 0, 0, 0);
   column->addWidget(productDataLabel(label, theme.textTheme.labelMedium, theme.colorScheme.onSurfaceVariant));
-  auto* anchor = new QPushButton(QStringLiteral("%1  %2  ▾").arg(variant_.meta ? QStringLiteral("ⓕ") : QStringLiteral("♪"), shown));
+  auto* anchor = new PixelEventField(variant_.meta ? QStringLiteral("ⓕ") : QStringLiteral("♪"), shown);
   anchor->setObjectName(draft ? QStringLiteral("productDraftEvent") : QStringLiteral("productOrderEvent"));
   anchor->setMinimumHeight(scale.px(40));
   auto* entries = new QWidget;

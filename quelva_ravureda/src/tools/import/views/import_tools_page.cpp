@@ -59,7 +59,6 @@ class ImportPlatformCard final : public QFrame {
         LocaleSettings::instance().currentTranslations().app().general().import().startImport());
     start->setObjectName(QStringLiteral("importPlatformStart"));
     start->setIcon(importForwardIcon(QColor(Qt::white)));
-    start->setLayoutDirection(layoutDirection() == Qt::RightToLeft ? Qt::LeftToRight : Qt::RightToLeft);
     start->setCursor(Qt::PointingHandCursor);
     start->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:%2px;"
                                         "padding:%3px %4px;font-weight:600;}")
