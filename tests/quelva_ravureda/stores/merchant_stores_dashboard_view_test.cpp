@@ -28,6 +28,9 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 namespace ravureda {
 namespace {
 
@@ -360,33 +363,40 @@ TEST_F(StoreShellTest, Screenshots) {
   }
 }
 
+// The first and last columns of a sidebar row's label ink: where it differs
+// from the white ground, beyond the 48 px of the glyph at the row's start.
+std::pair<int, int> sidebarLabelInk(const QString& label, Qt::LayoutDirection direction, int width) {
+  NavigationSidebarItem::Options options;
+  options.label = label;
+  NavigationSidebarItem item(options);
+  item.setLayoutDirection(direction);
+  item.resize(width, 44);
+  QImage shot(item.size(), QImage::Format_ARGB32_Premultiplied);
+  shot.fill(Qt::white);
+  item.render(&shot);
+  const bool rtl = direction == Qt::RightToLeft;
+  int first = shot.width();
+  int last = -1;
+  for (int x = 0; x < shot.width(); ++x) {
+    if (rtl ? x >= shot.width() - 48 : x < 48) continue;
+    for (int y = 0; y < shot.height(); ++y)
+      if (qGray(shot.pixel(x, y)) < 200) {
+        first = std::min(first, x);
+        last = std::max(last, x);
+      }
+  }
+  return {first, last};
+}
+
 // A long label has the whole row up to the end when no badge stands there
 // ("Pages de destination" was cut in French), in both directions.
 TEST(NavigationSidebarItemTest, ALabelWithoutBadgeUsesTheRowUpToItsEnd) {
   for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
-    NavigationSidebarItem::Options options;
-    options.label = QStringLiteral("Pages de destination");
-    NavigationSidebarItem item(options);
-    item.setLayoutDirection(direction);
-    item.resize(234, 44);
-    QImage shot(item.size(), QImage::Format_ARGB32_Premultiplied);
-    shot.fill(Qt::white);
-    item.render(&shot);
-    // The ink of the label: columns that differ from the white ground,
-    // beyond the leading 48 px of the glyph.
+    const QString label = QStringLiteral("Pages de destination");
+    const auto [first, last] = sidebarLabelInk(label, direction, 234);
     const bool rtl = direction == Qt::RightToLeft;
-    int first = shot.width();
-    int last = -1;
-    for (int x = 0; x < shot.width(); ++x) {
-      if (rtl ? x >= shot.width() - 48 : x < 48) continue;
-      for (int y = 0; y < shot.height(); ++y)
-        if (qGray(shot.pixel(x, y)) < 200) {
-          first = std::min(first, x);
-          last = std::max(last, x);
-        }
-    }
     ASSERT_GE(last, 0);
-    const int advance = QFontMetrics(storeViewFont(14, 600)).horizontalAdvance(options.label);
+    const int advance = QFontMetrics(storeViewFont(14, 600)).horizontalAdvance(label);
     EXPECT_GE(last - first + 1, advance - 6) << (rtl ? "rtl" : "ltr") << " ink " << first << ".." << last;
   }
 }
@@ -395,28 +405,12 @@ TEST(NavigationSidebarItemTest, ALabelWithoutBadgeUsesTheRowUpToItsEnd) {
 // its glyph in both directions: in Arabic it was drawn at the far left.
 TEST(NavigationSidebarItemTest, AShortLabelSitsBesideItsGlyph) {
   for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
-    NavigationSidebarItem::Options options;
-    options.label = QStringLiteral("Analytics");
-    NavigationSidebarItem item(options);
-    item.setLayoutDirection(direction);
-    item.resize(400, 44);
-    QImage shot(item.size(), QImage::Format_ARGB32_Premultiplied);
-    shot.fill(Qt::white);
-    item.render(&shot);
+    const int width = 400;
+    const auto [first, last] = sidebarLabelInk(QStringLiteral("Analytics"), direction, width);
     const bool rtl = direction == Qt::RightToLeft;
-    int first = shot.width();
-    int last = -1;
-    for (int x = 0; x < shot.width(); ++x) {
-      if (rtl ? x >= shot.width() - 48 : x < 48) continue;
-      for (int y = 0; y < shot.height(); ++y)
-        if (qGray(shot.pixel(x, y)) < 200) {
-          first = std::min(first, x);
-          last = std::max(last, x);
-        }
-    }
     ASSERT_GE(last, 0);
     if (rtl) {
-      EXPECT_GT(last, shot.width() - 48 - 16) << "ink " << first << ".." << last;
+      EXPECT_GT(last, width - 48 - 16) << "ink " << first << ".." << last;
     } else {
       EXPECT_LT(first, 48 + 16) << "ink " << first << ".." << last;
     }
