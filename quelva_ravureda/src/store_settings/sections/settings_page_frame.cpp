@@ -105,6 +105,9 @@ SettingsPageFrame::SettingsPageFrame(SettingsPageServices services, QString stor
   scaleSettingsFont(font, 1.3);
   font.setWeight(QFont::DemiBold);
   title_->setFont(font);
+  // A long title ("Étiquettes de commande personnalisées") takes a second
+  // line on a narrow window rather than being cut or pushing the bar's action.
+  title_->setWordWrap(true);
   bindTexts(title_, [this, title = std::move(title)] { title_->setText(title()); });
   bar->addWidget(title_, 1);
   column->addLayout(bar);
