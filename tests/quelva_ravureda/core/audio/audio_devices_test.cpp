@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QThread>
 #include <QTimer>
 #include <QAudioDevice>
@@ -101,9 +102,11 @@ TEST(SystemAudioPlayer, APcm16WavFromMemoryLoadsWithItsDuration) {
 }
 
 // A remote source is fetched beside the window. The double answers from a
-// thread of its own, a second late, so that a window held by the load could
-// not hold the reply too: the timer here must tick meanwhile.
+// thread of its own, and only once the window's timer has ticked five times
+// (at most 20 s): a window held by the load would never tick, so the reply
+// would come late and find no tick counted.
 TEST(SystemAudioPlayer, ARemoteSourceLoadsWhileTheWindowGoesOn) {
+  QSemaphore windowTicks;
   QThread serving;
   serving.start();
   auto* platform = new fake_platform::FakePlatform;
@@ -114,11 +117,11 @@ TEST(SystemAudioPlayer, ARemoteSourceLoadsWhileTheWindowGoesOn) {
       platform,
       [&] {
         started = platform->start(0);
-        // The reply waits a second on the double's own thread.
+        // The reply waits on the double's own thread for the window's ticks.
         platform->addRoute(
             "GET", QStringLiteral("/v1/media/voice.wav"),
-            [wav](const fake_platform::Request&) {
-              QThread::msleep(1000);
+            [wav, &windowTicks](const fake_platform::Request&) {
+              (void)windowTicks.tryAcquire(5, 20'000);
               fake_platform::Reply reply;
               reply.headers = {{"Content-Type", "audio/wav"}};
               reply.body = wav;
@@ -139,7 +142,10 @@ TEST(SystemAudioPlayer, ARemoteSourceLoadsWhileTheWindowGoesOn) {
   int ticks = 0;
   QTimer timer;
   timer.setInterval(50);
-  QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    ++ticks;
+    windowTicks.release();
+  });
   timer.start();
   auto player = makeSystemAudioPlayer();
   runTask(player->setSourceUrl(QUrl(platform->apiBaseUrl() + QStringLiteral("/media/voice.wav")),
