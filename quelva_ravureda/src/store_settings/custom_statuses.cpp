@@ -3,7 +3,6 @@
 #include "quelva/core/enum.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_settings_view.h"
-#include "quelva_ravureda/src/orders/list/models/order_status_presentation.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 
 #include <QHash>
@@ -59,17 +58,18 @@ namespace {
 template <typename Label>
 QString customStatusSummaryWith(const quelva::CustomStatusMapping& status, const Translations& texts, Label label) {
   const auto& t = texts.settingsView().customOrderStatuses();
-  // Each value is isolated: a Latin code or name keeps its place in an Arabic
-  // line, and a code such as "no-answer" does not break at its hyphens.
+  // Values read by their value names, as the platform spells them, each
+  // isolated: a Latin name or code keeps its place in an Arabic line, and a
+  // code such as "no-answer" does not break at its hyphens.
   const auto part = [&t](const QString& name, const QString& value) {
     QString unbroken = value;
     unbroken.replace(u'-', QStringLiteral("-\u2060"));
     return t.summaryPart(name, isolatedText(unbroken));
   };
   QStringList parts;
-  if (status.status) parts.append(part(t.status(), orderStatusText(*status.status, texts)));
-  if (status.deliveryStatus) parts.append(part(t.delivery(), orderDeliveryStatusText(*status.deliveryStatus, texts)));
-  if (status.paymentStatus) parts.append(part(t.payment(), orderPaymentStatusText(*status.paymentStatus, texts)));
+  if (status.status) parts.append(part(t.status(), quelva::enumText(*status.status)));
+  if (status.deliveryStatus) parts.append(part(t.delivery(), quelva::enumText(*status.deliveryStatus)));
+  if (status.paymentStatus) parts.append(part(t.payment(), quelva::enumText(*status.paymentStatus)));
   if (status.code) parts.append(part(t.code(), *status.code));
   if (!status.next.isEmpty()) {
     QStringList labels;

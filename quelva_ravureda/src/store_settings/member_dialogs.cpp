@@ -50,9 +50,7 @@ QWidget* memberRoleAndAreas(FormKey& key, const std::shared_ptr<MemberDialogInpu
   const auto& texts = memberDialogTexts().settingsView().members();
   inputs->role = settingsChoiceField(key, texts.role(), QStringLiteral("role"), true);
   inputs->role->setObjectName(QStringLiteral("memberRole"));
-  const QStringList& roles = quelva::enumTexts<quelva::StoreMemberRole>();
-  for (qsizetype index = 0; index < roles.size(); ++index)
-    inputs->role->combo()->addItem(memberRoleName(static_cast<quelva::StoreMemberRole>(index)), roles.at(index));
+  for (const QString& name : quelva::enumTexts<quelva::StoreMemberRole>()) inputs->role->combo()->addItem(name, name);
   inputs->role->combo()->setCurrentIndex(static_cast<int>(start));
   column.addWidget(inputs->role);
   std::weak_ptr<MemberDialogInputs> weak = inputs;
@@ -210,15 +208,9 @@ std::optional<QStringList> editedMemberScopes(quelva::StoreMemberRole role, cons
   return memberScopesFromAreaSelection(areas.selectedAreas, areas.readOnlyAreas);
 }
 
-QString memberRoleName(quelva::StoreMemberRole role) {
-  const auto& members = memberDialogTexts().settingsView().members();
-  switch (role) {
-    case quelva::StoreMemberRole::editor: return members.roleEditor();
-    case quelva::StoreMemberRole::viewer: return members.roleViewer();
-    case quelva::StoreMemberRole::confermer: return members.roleConfermer();
-  }
-  return quelva::enumText(role);
-}
+// Roles read by their own names in every language, as the platform spells
+// them ("editor", "viewer", "confermer").
+QString memberRoleName(quelva::StoreMemberRole role) { return quelva::enumText(role); }
 
 QString inviteStatusLabel(const quelva::StoreInvite& invite, const quelva::DateTime& now) {
   const auto& general = memberDialogTexts().app().general();

@@ -69,7 +69,7 @@ TEST(CustomStatuses, ReferencesLabelsAndSummaries) {
   const CustomStatuses statuses = customStatusTemplate();
   ASSERT_EQ(statuses.size(), 13);
   EXPECT_EQ(customStatusBare(customStatusSummary(statuses.at(4), statuses, *texts)),
-            QStringLiteral("Status: Confirmed • Delivery: Pending • Payment: Unpaid • Code: confirmed"));
+            QStringLiteral("Status: accepted • Delivery: pending • Payment: unpaid • Code: confirmed"));
   EXPECT_EQ(customStatusSummaries(statuses, *texts).at(4), customStatusSummary(statuses.at(4), statuses, *texts));
   // A code of blanks: the reference is the trimmed name.
   EXPECT_EQ(customStatusWorkflowRef(customStatusNamed(" Rappel ", QStringLiteral("   "))), QStringLiteral("Rappel"));
@@ -88,10 +88,10 @@ TEST(CustomStatuses, ReferencesLabelsAndSummaries) {
   EXPECT_EQ(customStatusNames(customStatusesWith(twins, 7, customStatusNamed("z"))), customStatusNames(twins));
 }
 
-// The summary's values are words of the interface's language (they were the
-// wire names "pending", "accepted"), French sets its space before the colon,
-// and a code breaks nowhere inside itself.
-TEST(CustomStatuses, SummariesReadInTheInterfaceLanguage) {
+// The summary gives the values by their value names in every language, inside
+// each language's own words and spacing (French sets its space before the
+// colon), and a code breaks nowhere inside itself.
+TEST(CustomStatuses, SummariesGiveValueNamesInEachLanguagesFrame) {
   quelva::CustomStatusMapping status = customStatusNamed(QStringLiteral("Pas de réponse"), QStringLiteral("no-answer-2"));
   status.status = quelva::OrderStatus::pending;
   status.paymentStatus = quelva::PaymentStatus::unpaid;
@@ -99,8 +99,9 @@ TEST(CustomStatuses, SummariesReadInTheInterfaceLanguage) {
     AppLocale locale;
     const char* shown;
   } cases[] = {
-      {AppLocale::en, "Status: New • Payment: Unpaid • Code: no-answer-2"},
-      {AppLocale::fr, "Statut\u00a0: Nouveau • Paiement\u00a0: Non payée • Code\u00a0: no-answer-2"},
+      {AppLocale::en, "Status: pending • Payment: unpaid • Code: no-answer-2"},
+      {AppLocale::fr, "Statut\u00a0: pending • Paiement\u00a0: unpaid • Code\u00a0: no-answer-2"},
+      {AppLocale::ar, "الحالة: pending • الدفع: unpaid • الرمز: no-answer-2"},
   };
   for (const auto& c : cases) {
     const auto texts = test_support::runTask(buildTranslations(c.locale));

@@ -146,10 +146,12 @@ TEST_F(MembersSettingsTest, EditMemberSendsTheScopesOfTheChosenRoleAndAreas) {
   }));
 }
 
-// Roles read as words of the interface's language on the page and in the
-// role menu (the wire names "editor", "confermer" showed as they stand),
-// while the request still sends the wire name.
-TEST_F(MembersSettingsTest, RolesReadInTheInterfaceLanguage) {
+// Roles read by their own names in every language, on the page and in the
+// role menu: an Arabic window shows "editor", and the menu offers the three
+// names in their order.
+TEST_F(MembersSettingsTest, RolesReadTheirOwnNamesInEveryLanguage) {
+  window.reset();
+  window = std::make_unique<common_views_test::CommonViewsWindow>(AppLocale::ar, QSize(1000, 800));
   openStore(kAtlas, membersTestStore);
   MembersSettingsView* members = show();
   ASSERT_TRUE(test_support::waitUntil([&] { return memberActions(kMembersTestEditor).contains(QStringLiteral("edit")); }));
@@ -157,18 +159,14 @@ TEST_F(MembersSettingsTest, RolesReadInTheInterfaceLanguage) {
   auto* rows = find<SettingsRowList>(QStringLiteral("memberRows"));
   ASSERT_NE(rows, nullptr);
   for (int i = 0; i < rows->rowCount(); ++i) shown.append(rows->rowAt(i).subtitle);
-  for (QLabel* label : members->findChildren<QLabel*>()) shown.append(label->text());
   const QString all = shown.join(u'|');
-  EXPECT_TRUE(all.contains(QStringLiteral("Editor"))) << all.toStdString();
-  for (const char* raw : {"editor", "viewer", "confermer"})
-    EXPECT_FALSE(shown.join(u' ').split(QRegularExpression(QStringLiteral("[\\s|#]+"))).contains(QString::fromLatin1(raw)))
-        << raw << ": " << all.toStdString();
+  EXPECT_TRUE(all.contains(QStringLiteral("editor #"))) << all.toStdString();
   FormDialog* dialog = members->openEditDialog(kMembersTestEditor);
   ASSERT_NE(dialog, nullptr);
   QComboBox* role = dialog->findChild<SettingsChoiceField*>("memberRole")->combo();
   QStringList offered;
   for (int i = 0; i < role->count(); ++i) offered.append(role->itemText(i));
-  EXPECT_EQ(offered, (QStringList{"Editor", "Viewer", "Order confirmer"}));
+  EXPECT_EQ(offered, (QStringList{"editor", "viewer", "confermer"}));
   dialog->dismiss();
 }
 
