@@ -160,6 +160,9 @@ ProductShippingCard::ProductShippingCard(ProductEditorBloc& editor, ProductShipp
   choice_ = new QLabel;
   choice_->setObjectName(QStringLiteral("productShippingChoice"));
   choice_->setTextFormat(Qt::PlainText);
+  // The side column is narrow: a long choice ("Utiliser le tarif de
+  // livraison par défaut de la boutique") takes a second line.
+  choice_->setWordWrap(true);
   texts->addWidget(title_);
   texts->addWidget(choice_);
   row->addLayout(texts, 1);
