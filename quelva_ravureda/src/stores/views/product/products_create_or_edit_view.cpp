@@ -244,8 +244,9 @@ void ProductsCreateOrEditView::renderPermalink() {
   const auto address = publicAddress();
   permalink_->setVisible(address.has_value());
   if (!address) return;
-  const QString shown = isolatedText(*address);
-  addressButton_->setText(addressButton_->fontMetrics().elidedText(shown, Qt::ElideRight, addressButton_->width() - 32));
+  // Elided as it stands, then isolated: the marks take no room of their own.
+  const QString shown = addressButton_->fontMetrics().elidedText(*address, Qt::ElideRight, addressButton_->width() - 32);
+  addressButton_->setText(isolatedText(shown));
   addressButton_->setToolTip(dataToolTip(*address));
 }
 

@@ -44,6 +44,7 @@
 #include "quelva_ravureda/src/widgets/upload_bloc.h"
 #include "quelva_ravureda/src/widgets/upload_zone.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -55,6 +56,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <utility>
 
 namespace ravureda {
@@ -68,6 +70,24 @@ quelva::Number productEditorFinalPrice(const quelva::Number& price, const std::o
   if (price.isInteger() && off.isInteger()) return quelva::Number(price.toInt() - off.toInt());
   return quelva::Number(price.toDouble() - off.toDouble());
 }
+
+// Calls `resized` after each resize of the watched widget: the address is
+// elided to the button's own width, which its layout sets after the view's.
+class ProductPermalinkResizeWatch final : public QObject {
+ public:
+  ProductPermalinkResizeWatch(QWidget* watched, std::function<void()> resized)
+      : QObject(watched), resized_(std::move(resized)) {
+    watched->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize && resized_) resized_();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> resized_;
+};
 
 }  // namespace
 
@@ -161,6 +181,7 @@ QWidget* ProductsCreateOrEditView::buildPermalinkBar() {
     productEditorStartButton(button, QStringLiteral("productPermalinkAddress"), false);
   });
   connect(addressButton_, &QPushButton::clicked, this, [this] { openPreview(); });
+  new ProductPermalinkResizeWatch(addressButton_, [this] { renderPermalink(); });
   auto* edit = new QPushButton;
   edit->setObjectName(QStringLiteral("productPermalinkEdit"));
   connect(edit, &QPushButton::clicked, this, [this] {
