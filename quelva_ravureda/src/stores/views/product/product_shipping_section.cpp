@@ -119,6 +119,8 @@ QWidget* productShippingEntry(const QString& objectName, QWidget* leading, const
   auto* name = new QLabel(isolatedText(title));
   name->setObjectName(QStringLiteral("productShippingEntryTitle"));
   name->setTextFormat(Qt::PlainText);
+  // A price's name is data: isolated, it would take the left in Arabic.
+  placeDataTextAtStart(*name);
   texts->addWidget(name);
   if (subtitle) {
     auto* line = new QLabel(*subtitle);
