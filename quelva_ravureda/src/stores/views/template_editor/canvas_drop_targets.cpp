@@ -190,6 +190,9 @@ TemplateInsertOverlay::TemplateInsertOverlay(QWidget* parent) : QWidget(parent) 
   setObjectName(QStringLiteral("templateInsertOverlay"));
   // Taps, presses and drags reach the tile beneath.
   setAttribute(Qt::WA_TransparentForMouseEvents);
+  // A see-through layer over the tile: no background of its own, so that
+  // nothing but the hover look is ever drawn over the card's name.
+  setAttribute(Qt::WA_NoSystemBackground);
 }
 
 void TemplateInsertOverlay::setHovering(bool hovering) {
