@@ -3,7 +3,7 @@
 // time it opens and saves, so each should stay well under a frame (16 ms).
 
 #include "quelva_ravureda/src/stores/views/product/body_markdown_writer.h"
-#include "quelva_ravureda/src/stores/views/product/parser.h"
+#include "quelva_ravureda/src/stores/views/product/body_markdown_reader.h"
 
 #include <benchmark/benchmark.h>
 

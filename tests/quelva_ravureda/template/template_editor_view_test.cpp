@@ -222,9 +222,15 @@ TEST_F(TemplateEditorScreen, TheInspectorSitsBesideTheCanvasWhenWideAndInASheetW
   EXPECT_FALSE(panel->isVisible());
   ASSERT_TRUE(sheet->isVisible());
   EXPECT_EQ(sheet->maximumHeight(), TemplateEditorView::kSheetStripHeight);
+  // The strip holds the tab row alone: no half of the catalog's search field
+  // peeks out of it above the bottom bar.
+  auto* sheetContent = find<QWidget>("templateEditorSheetScroll");
+  ASSERT_TRUE(sheetContent);
+  EXPECT_FALSE(sheetContent->isVisible());
   // The sheet rises over 300 ms: to 0.4, then, selected again, to 0.7.
   view->controller()->selectComponent(0, QStringLiteral("header"), 0);
   EXPECT_TRUE(waitUntil([&] { return sheet->maximumHeight() == 900 * 4 / 10; }));
+  EXPECT_TRUE(sheetContent->isVisible());
   view->controller()->selectComponent(0, QStringLiteral("header"), 0);
   EXPECT_TRUE(waitUntil([&] { return sheet->maximumHeight() == 900 * 7 / 10; }));
   // Without the reset flag the bar holds Save alone.

@@ -2,7 +2,6 @@
 
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_date_filter.h"
-#include "quelva_ravureda/i18n/strings_orders_filters.h"
 #include "quelva_ravureda/i18n/strings_orders_view.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
@@ -56,38 +55,6 @@ QString orderDateFilterLabel(const std::optional<quelva::DateTime>& createdAfter
   if (within(608400, 601200)) return f.lastWeek();
   if (within(2595600, 2588400)) return f.last30Days();
   return fillTextMarkers(f.since(), {{u"date", dateFilterDay(after)}});
-}
-
-DateRangePickerOptions ordersDateRangeOptions() {
-  const Translations& texts = dateFilterTexts();
-  const auto& panel = texts.ordersFilters().datePanel();
-  DateRangePickerOptions options;
-  options.presets = {DatePresetKind::today,       DatePresetKind::last2Hours, DatePresetKind::yesterday,
-                     DatePresetKind::dayBeforeYesterday, DatePresetKind::last24Hours, DatePresetKind::last7Days,
-                     DatePresetKind::thisWeek,    DatePresetKind::thisMonth};
-  options.presetLabel = [](DatePresetKind kind) -> QString {
-    const auto& presets = dateFilterTexts().ordersFilters().datePanel().presets();
-    switch (kind) {
-      case DatePresetKind::today: return presets.today();
-      case DatePresetKind::last2Hours: return presets.last2Hours();
-      case DatePresetKind::yesterday: return presets.yesterday();
-      case DatePresetKind::dayBeforeYesterday: return presets.dayBeforeYesterday();
-      case DatePresetKind::last24Hours: return presets.last24Hours();
-      case DatePresetKind::last7Days: return presets.last7Days();
-      case DatePresetKind::thisWeek: return presets.thisWeek();
-      case DatePresetKind::thisMonth: return presets.thisMonth();
-    }
-    return {};
-  };
-  options.fromDate = panel.fromDate();
-  options.toDate = panel.toDate();
-  options.time = panel.time();
-  options.selectDate = panel.selectDate();
-  options.quickOptions = panel.quickOptions();
-  options.clear = texts.ordersView().clear();
-  options.apply = texts.ordersView().apply();
-  options.endsApart = true;
-  return options;
 }
 
 OrderListFilters withOrderDateRange(const OrderListFilters& filters, const std::optional<DateRange>& range) {

@@ -7,6 +7,7 @@
 
 #include "quelva/core/date_time.h"
 #include "quelva_ravureda/src/widgets/filter/date_range_picker_content.h"
+#include "quelva_ravureda/src/widgets/filter/list_date_range_options.h"
 #include "quelva_ravureda/src/orders/filters/order_filter_controls.h"
 
 #include <QWidget>
@@ -28,8 +29,8 @@ inline constexpr int kOrderDateMenuFrom = 500;
 [[nodiscard]] QString orderDateFilterLabel(const std::optional<quelva::DateTime>& createdAfter,
                                            const std::optional<quelva::DateTime>& createdBefore, const QDateTime& now);
 
-// The panel as the orders screen shows it: its eight presets and captions.
-[[nodiscard]] DateRangePickerOptions ordersDateRangeOptions();
+// The panel as the orders screen shows it: the lists' shared one.
+[[nodiscard]] inline DateRangePickerOptions ordersDateRangeOptions() { return listDateRangeOptions(); }
 // The filters with the panel's report as their bounds (none: no bounds).
 [[nodiscard]] OrderListFilters withOrderDateRange(const OrderListFilters& filters, const std::optional<DateRange>& range);
 

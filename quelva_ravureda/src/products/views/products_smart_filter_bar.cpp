@@ -3,9 +3,9 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_filter_builder.h"
 #include "quelva_ravureda/i18n/strings_orders_view.h"
-#include "quelva_ravureda/src/orders/filters/order_date_filter.h"
 #include "quelva_ravureda/src/products/list/models/product_ready_filters.h"
 #include "quelva_ravureda/src/widgets/filter/date_picker_sheet.h"
+#include "quelva_ravureda/src/widgets/filter/list_date_range_options.h"
 #include "quelva_ravureda/src/widgets/filter_builder/saved_filter_dialog.h"
 
 #include <QHBoxLayout>
@@ -18,8 +18,8 @@ const QStringList& productFilterKeys() {
 }
 
 DateRangePickerOptions productsDateRangeOptions() {
-  // The same chooser as the orders screen's, with its cancel button.
-  DateRangePickerOptions options = ordersDateRangeOptions();
+  // The lists' shared chooser, with its cancel button.
+  DateRangePickerOptions options = listDateRangeOptions();
   options.cancel = LocaleSettings::instance().currentTranslations().ordersView().cancel();
   return options;
 }

@@ -50,6 +50,19 @@ namespace {
 
 const auto& templateEditorTexts() { return LocaleSettings::instance().currentTranslations().templateEditor(); }
 
+// The narrow sheet's content shows only once the sheet stands above its
+// strip: in the strip the tab row stands alone, and no half of the catalog's
+// search field peeks out above the bottom bar. A drag from the catalog folds
+// the sheet while it runs, so its content stays until the drag ends.
+void templateSheetContentFollowsHeight(QWidget* sheet, const TemplateDragManager* drags, int stripHeight) {
+  if (!sheet) return;
+  auto* scroll = sheet->findChild<QScrollArea*>(sheet->objectName() + QStringLiteral("Scroll"));
+  if (!scroll) return;
+  const bool raised = sheet->maximumHeight() > stripHeight;
+  if (raised || (drags && drags->dragging())) scroll->show();
+  else scroll->hide();
+}
+
 QLabel* templateEditorCentredLabel(QWidget* parent) {
   auto* label = new QLabel(parent);
   label->setAlignment(Qt::AlignCenter);
@@ -275,7 +288,11 @@ void TemplateEditorView::buildReady() {
   connect(sheetAnimation_, &AnimationController::valueChanged, sheet_, [this](double value) {
     const double eased = easeOutCubicCurve().valueForProgress(value);
     sheet_->setFixedHeight(int(std::lround(sheetFrom_ + (sheetTo_ - sheetFrom_) * eased)));
+    templateSheetContentFollowsHeight(sheet_, drags_, kSheetStripHeight);
   });
+  // A drag that ends with the sheet folded leaves the strip alone again.
+  connect(drags_, &TemplateDragManager::countChanged, sheet_,
+          [this] { templateSheetContentFollowsHeight(sheet_, drags_, kSheetStripHeight); });
   // A long-press drag folds the sheet; only this sheet clears its own hook.
   drags_->setCollapseHook(sheet_, [this] { animateSheet(kSheetStripHeight); });
   connect(sheet_, &QObject::destroyed, drags_, [drags = drags_, sheet = static_cast<QObject*>(sheet_)] {
@@ -603,6 +620,7 @@ void TemplateEditorView::arrange() {
   if (isNarrow) {
     sheetAnimation_->stop();
     sheet_->setFixedHeight(kSheetStripHeight);
+    templateSheetContentFollowsHeight(sheet_, drags_, kSheetStripHeight);
   }
   for (TemplateComponentsCatalog* catalog : std::as_const(catalogs_)) catalog->setNarrow(isNarrow);
 }

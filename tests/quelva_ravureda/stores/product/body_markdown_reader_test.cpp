@@ -2,7 +2,7 @@
 // Markdown into nodes, nodes back into the Markdown the storefront shows.
 
 #include "quelva_ravureda/src/stores/views/product/body_markdown_writer.h"
-#include "quelva_ravureda/src/stores/views/product/parser.h"
+#include "quelva_ravureda/src/stores/views/product/body_markdown_reader.h"
 
 #include <gtest/gtest.h>
 

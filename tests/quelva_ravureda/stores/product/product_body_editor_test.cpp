@@ -9,7 +9,7 @@
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/stores/views/product/product_body_editor/product_body_card.h"
-#include "quelva_ravureda/src/stores/views/product/product_mardown_preview.h"
+#include "quelva_ravureda/src/stores/views/product/product_markdown_preview.h"
 #include "tests/quelva_ravureda/application_reset.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/text_recording_device.h"

@@ -177,6 +177,23 @@ TEST_F(ProductsCreateOrEditViewTest, TheFinalPriceAndThePermalinkFollowTheFields
   EXPECT_EQ(editor->state().values.slug, QStringLiteral("blue-shirt"));
 }
 
+// The address fits its button at every width: elided to the button's own
+// width once its layout has set it, the whole address in the tooltip.
+TEST_F(ProductsCreateOrEditViewTest, ThePermalinkAddressFitsItsButtonAtEveryWidth) {
+  open(std::nullopt);
+  auto* address = find<QPushButton>("productPermalinkAddress");
+  ASSERT_TRUE(address);
+  for (int width : {1400, 420, 900}) {
+    window.resize(width, 900);
+    view->resize(width, 900);
+    test_support::drainEvents();
+    ASSERT_TRUE(address->isVisible());
+    EXPECT_LE(address->fontMetrics().horizontalAdvance(address->text()), address->width() - 20)
+        << width << ": " << address->text().toStdString();
+    EXPECT_TRUE(address->toolTip().contains(QStringLiteral("/p/"))) << width;
+  }
+}
+
 TEST_F(ProductsCreateOrEditViewTest, PicturesFromTheLibraryJoinTheGridAndADismissedPickerAddsNothing) {
   open(std::nullopt);
   EXPECT_TRUE(find<QWidget>("productMediaEmpty")->isVisible());

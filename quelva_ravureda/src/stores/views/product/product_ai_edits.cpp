@@ -213,6 +213,38 @@ QList<quelva::Attachment> mergeMediaWithAttachments(const std::optional<QList<qu
   return chosen ? *chosen : defaults;
 }
 
+ProductFieldAiPrompts productFieldAiPrompts(ProductAiTarget target) {
+  switch (target) {
+    case ProductAiTarget::whole: return {};
+    case ProductAiTarget::name:
+      return {QStringLiteral("Improve and enhance the product name only. Keep it short and appealing. Do not change "
+                             "any other field."),
+              QStringLiteral("Generate a product name based on the product data and attachments. Keep it short and "
+                             "appealing. Do not change any other field.")};
+    case ProductAiTarget::title:
+      return {QStringLiteral("Improve and enhance the product title only. Keep it short and appealing. Do not change "
+                             "any other field."),
+              QStringLiteral("Generate a product title based on the product data and attachments. Keep it short and "
+                             "appealing. Do not change any other field.")};
+    case ProductAiTarget::description:
+      return {QStringLiteral("Improve and enhance the product description only. Keep it concise and "
+                             "marketing-friendly. Do not change any other field."),
+              QStringLiteral("Generate a product description based on the product data and attachments. Keep it "
+                             "concise and marketing-friendly. Do not change any other field.")};
+    case ProductAiTarget::price:
+      return {QStringLiteral("Suggest a competitive price for this product. If you have access to web search, search "
+                             "Google (or the web) for comparable product prices to inform your suggestion; otherwise "
+                             "use product data and attachments. Update only the price field (number, in minor "
+                             "currency units). Do not change any other field."),
+              QStringLiteral("Suggest a price for this product based on product data and attachments. If you have "
+                             "access to web search, search Google for similar product prices to inform your "
+                             "suggestion; otherwise estimate from name, description, and category. Return only the "
+                             "product JSON with the price field set (number, in minor currency units). Do not change "
+                             "any other field.")};
+  }
+  return {};
+}
+
 std::optional<QString> applyAiProductReply(ProductAiTarget target, ProductEditorValues& values,
                                            const quelva::Json& product) {
   // Each handler checks before it writes, so a refusal leaves `values` whole.

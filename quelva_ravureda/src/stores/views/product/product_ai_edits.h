@@ -51,6 +51,15 @@ namespace ravureda {
 // the name's "AI Assistant" dialog) or one field's enhance button.
 enum class ProductAiTarget { whole, name, title, description, price };
 
+// The instructions of a field's enhance button: `improve` for a field that
+// holds something, `generate` for an empty one. Both empty for the whole
+// product, whose instruction the merchant writes.
+struct ProductFieldAiPrompts {
+  QString improve;
+  QString generate;
+};
+[[nodiscard]] ProductFieldAiPrompts productFieldAiPrompts(ProductAiTarget target);
+
 // Writes the reply into `values` as `target` reads it. Returns the key whose
 // value has a type that would stop the application; `values` is then left
 // as it was. None when applied (a reply that holds nothing for the target

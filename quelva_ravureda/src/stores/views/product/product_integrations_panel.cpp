@@ -210,6 +210,9 @@ void ProductIntegrationsPanel::render() {
       label->setObjectName(QStringLiteral("productIntegrationSubtitle"));
       label->setTextFormat(Qt::PlainText);
       label->setWordWrap(true);
+      // A sheet's or a method's name is data: isolated, it would take the
+      // left in Arabic.
+      placeDataTextAtStart(*label);
       label->setStyleSheet(QStringLiteral("color: %1;").arg(theme.roles.mutedText.name(QColor::HexArgb)));
       middle->addWidget(label);
       subtitles_.insert(int(section), label);

@@ -119,6 +119,8 @@ QWidget* productShippingEntry(const QString& objectName, QWidget* leading, const
   auto* name = new QLabel(isolatedText(title));
   name->setObjectName(QStringLiteral("productShippingEntryTitle"));
   name->setTextFormat(Qt::PlainText);
+  // A price's name is data: isolated, it would take the left in Arabic.
+  placeDataTextAtStart(*name);
   texts->addWidget(name);
   if (subtitle) {
     auto* line = new QLabel(*subtitle);
@@ -160,6 +162,9 @@ ProductShippingCard::ProductShippingCard(ProductEditorBloc& editor, ProductShipp
   choice_ = new QLabel;
   choice_->setObjectName(QStringLiteral("productShippingChoice"));
   choice_->setTextFormat(Qt::PlainText);
+  // The side column is narrow: a long choice ("Utiliser le tarif de
+  // livraison par défaut de la boutique") takes a second line.
+  choice_->setWordWrap(true);
   texts->addWidget(title_);
   texts->addWidget(choice_);
   row->addLayout(texts, 1);

@@ -5,7 +5,7 @@
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/i18n/strings_merchant_store_products_create_view.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
-#include "quelva_ravureda/src/stores/views/product/product_mardown_preview.h"
+#include "quelva_ravureda/src/stores/views/product/product_markdown_preview.h"
 #include "quelva_ravureda/src/widgets/effects.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 

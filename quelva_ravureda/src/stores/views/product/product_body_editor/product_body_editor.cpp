@@ -8,7 +8,7 @@
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/stores/views/product/body_markdown_writer.h"
-#include "quelva_ravureda/src/stores/views/product/parser.h"
+#include "quelva_ravureda/src/stores/views/product/body_markdown_reader.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 

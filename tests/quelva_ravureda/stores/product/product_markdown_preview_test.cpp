@@ -1,7 +1,7 @@
 // The body preview: one view per line by its first characters, text from the
 // body shown as plain text, markers included.
 
-#include "quelva_ravureda/src/stores/views/product/product_mardown_preview.h"
+#include "quelva_ravureda/src/stores/views/product/product_markdown_preview.h"
 
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_controller.h"

@@ -1,4 +1,4 @@
-#include "quelva_ravureda/src/stores/views/product/product_mardown_preview.h"
+#include "quelva_ravureda/src/stores/views/product/product_markdown_preview.h"
 
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
@@ -137,4 +137,4 @@ void ProductMarkdownPreview::rebuild() {
 
 }  // namespace ravureda
 
-#include "moc_product_mardown_preview.cpp"
+#include "moc_product_markdown_preview.cpp"

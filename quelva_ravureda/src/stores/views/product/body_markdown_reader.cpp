@@ -1,4 +1,4 @@
-#include "quelva_ravureda/src/stores/views/product/parser.h"
+#include "quelva_ravureda/src/stores/views/product/body_markdown_reader.h"
 
 #include <QHashFunctions>
 #include <QRegularExpression>
