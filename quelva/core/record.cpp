@@ -1,6 +1,8 @@
 #include "quelva/core/record_codec.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <string_view>
 
 namespace quelva::record {
@@ -63,16 +65,17 @@ struct RecordFieldCursor {
 };
 thread_local RecordFieldCursor recordFieldCursor;
 
-const Raw* recordMember(const Raw& object, std::string_view key) {
+const Raw* recordMember(const Raw& object, std::string_view key, SeenMembers& seen) {
   const Raw::object_t& members = object.get_ref<const Raw::object_t&>();
   RecordFieldCursor& cursor = recordFieldCursor;
   const std::size_t count = members.size();
   if (cursor.object != &object || cursor.next >= count) cursor = {&object, 0};
-  for (std::size_t seen = 0, at = cursor.next; seen < count; ++seen, at = at + 1 == count ? 0 : at + 1) {
+  for (std::size_t looked = 0, at = cursor.next; looked < count; ++looked, at = at + 1 == count ? 0 : at + 1) {
     // By position: the map's own operator[] takes a key.
     const auto member = members.begin() + static_cast<std::ptrdiff_t>(at);
     if (member->first == key) {
       cursor.next = at + 1;
+      if (at < 64) seen.positions |= std::uint64_t{1} << at;
       return member->second.is_null() ? nullptr : &member->second;
     }
   }
@@ -80,9 +83,9 @@ const Raw* recordMember(const Raw& object, std::string_view key) {
 }
 }  // namespace
 
-const Raw* fieldValue(const Raw& object, const char* key, const char* altKey, unsigned policy) {
-  const Raw* value = recordMember(object, key);
-  if (!value && altKey) value = recordMember(object, altKey);
+const Raw* fieldValue(const Raw& object, const char* key, const char* altKey, unsigned policy, SeenMembers& seen) {
+  const Raw* value = recordMember(object, key, seen);
+  if (!value && altKey) value = recordMember(object, altKey, seen);
   if (value && (policy & kEmptyObjectAsNull) && value->is_object() && value->empty()) value = nullptr;
   return value;
 }
@@ -152,11 +155,17 @@ bool KnownKeys::contains(std::string_view key) const noexcept {
   return std::binary_search(keys_.begin(), keys_.end(), key);
 }
 
-void keepUnknownMembers(UnknownMembers& out, const Raw& object, const KnownKeys& known) {
+void keepUnknownMembers(UnknownMembers& out, const Raw& object, const KnownKeys& known, const SeenMembers& seen) {
+  // The fields found most members by position: when they found them all,
+  // nothing is left to look for.
+  const std::size_t count = object.size();
+  if (count <= 64 && static_cast<std::size_t>(std::popcount(seen.positions)) == count) return;
   // Most objects hold nothing unknown: nothing is allocated for them.
   Raw* kept = nullptr;
   Json members;
-  for (auto it = object.begin(); it != object.end(); ++it) {
+  std::size_t at = 0;
+  for (auto it = object.begin(); it != object.end(); ++it, ++at) {
+    if (at < 64 && (seen.positions >> at) & 1) continue;
     if (known.contains(it.key())) continue;
     if (!kept) {
       members = Json::object();

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -263,16 +264,23 @@ struct Codec<QMap<QString, T>> {
 // (record.cpp), and one handler per record puts the field's key in front of
 // a failure's path.
 
+// The members of one object that its record's fields found, by position
+// (the first 64), so that only the others are looked for among the known keys.
+struct SeenMembers {
+  std::uint64_t positions = 0;
+};
+
 // The field's value in `object`: under its key, else under its alternative
 // key; null when absent, null, or (with kEmptyObjectAsNull) an empty object.
-const Raw* fieldValue(const Raw& object, const char* key, const char* altKey, unsigned policy);
+// The members found are marked in `seen`.
+const Raw* fieldValue(const Raw& object, const char* key, const char* altKey, unsigned policy, SeenMembers& seen);
 // The number held in a JSON text, for kNumbersFromText.
 Json numberFromText(const Raw& text);
 
 template <typename R, typename T>
-void readField(R& r, const Field<R, T>& f, const Raw& object) {
+void readField(R& r, const Field<R, T>& f, const Raw& object, SeenMembers& seen) {
   if (f.has(kNotInJson)) return;
-  const Raw* value = fieldValue(object, f.key, f.altKey, f.policy);
+  const Raw* value = fieldValue(object, f.key, f.altKey, f.policy, seen);
   if (!value) {
     if (f.has(kDefault) || IsOptional<T>::value) return;
     if constexpr (std::is_same_v<T, Json>) {
@@ -318,8 +326,9 @@ const KnownKeys& knownKeys() {
   return keys;
 }
 
-// The members of `object` that `known` does not name, kept in `out`.
-void keepUnknownMembers(UnknownMembers& out, const Raw& object, const KnownKeys& known);
+// The members of `object` that `known` does not name, kept in `out`; the
+// members `seen` marks are known already.
+void keepUnknownMembers(UnknownMembers& out, const Raw& object, const KnownKeys& known, const SeenMembers& seen = {});
 // Appends the kept members to `out` after its own, leaving any key the field
 // table wrote as the table wrote it.
 void writeUnknownMembers(Raw& out, const UnknownMembers& members);
@@ -329,12 +338,13 @@ R readRecord(const Raw& v) {
   if (!v.is_object()) failKind(v, "an object");
   R r{};
   const char* key = "";
+  SeenMembers seen;
   try {
-    R::template quelvaVisitFields<R>([&](const auto&... f) { ((key = f.key, readField(r, f, v)), ...); });
+    R::template quelvaVisitFields<R>([&](const auto&... f) { ((key = f.key, readField(r, f, v, seen)), ...); });
   } catch (...) {
     rethrowWithin(QString::fromLatin1(key));
   }
-  keepUnknownMembers(r.unknownMembers, v, knownKeys<R>());
+  keepUnknownMembers(r.unknownMembers, v, knownKeys<R>(), seen);
   return r;
 }
 

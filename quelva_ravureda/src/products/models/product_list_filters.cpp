@@ -81,14 +81,19 @@ ProductList ProductListFilters::applyTo(const ProductList& products, const std::
   // search text alone and compares exactly, which finds what a case-blind
   // comparison of the originals finds.
   const QString folded = search ? search->toCaseFolded() : QString();
+  // A search that holds the separator could match across two texts in the
+  // joined one: it is looked for in each field on its own.
+  const bool crossesTexts = folded.contains(QChar(SharedProduct::kSearchTextSeparator));
+  const auto found = [&](const SharedProduct& product) {
+    if (!crossesTexts) return product.foldedSearchText().contains(folded);
+    const auto has = [&](const QString& field) { return field.toCaseFolded().contains(folded); };
+    return has(product.name) || has(product.slug) || has(product.id) || (product.sku && has(*product.sku)) ||
+           (product.description && has(*product.description));
+  };
   ProductList out;
   for (const ProductRef& product : products) {
     if (!statuses_.isEmpty() && !statuses_.contains(product->status)) continue;
-    if (!folded.isEmpty()) {
-      const QStringList& texts = product->foldedSearchTexts();
-      if (std::none_of(texts.cbegin(), texts.cend(), [&](const QString& text) { return text.contains(folded); }))
-        continue;
-    }
+    if (!folded.isEmpty() && !found(*product)) continue;
     out.append(product);
   }
   return out;

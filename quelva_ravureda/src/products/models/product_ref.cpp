@@ -6,12 +6,15 @@
 
 namespace ravureda {
 
-const QStringList& SharedProduct::foldedSearchTexts() const {
+const QString& SharedProduct::foldedSearchText() const {
   if (!folded_) {
-    QStringList texts{name.toCaseFolded(), slug.toCaseFolded(), id.toCaseFolded()};
-    if (sku) texts.append(sku->toCaseFolded());
-    if (description) texts.append(description->toCaseFolded());
-    folded_ = std::move(texts);
+    QString text = name.toCaseFolded();
+    for (const QString* field : {&slug, &id, sku ? &*sku : nullptr, description ? &*description : nullptr}) {
+      if (!field) continue;
+      text += QChar(kSearchTextSeparator);
+      text += field->toCaseFolded();
+    }
+    folded_ = std::move(text);
   }
   return *folded_;
 }

@@ -24,12 +24,15 @@ class SharedProduct final : public quelva::Product {
   explicit SharedProduct(quelva::Product product) : quelva::Product(std::move(product)) {}
 
   // The texts the search box looks through (name, slug, id, SKU,
-  // description), case-folded, at the first search that reads them. Only
-  // the thread that owns the lists reads it.
-  [[nodiscard]] const QStringList& foldedSearchTexts() const;
+  // description), case-folded, in one text with kSearchTextSeparator
+  // between them, at the first search that reads them: a keystroke over ten
+  // thousand products then reads one text of each. Only the thread that
+  // owns the lists reads it.
+  [[nodiscard]] const QString& foldedSearchText() const;
+  static constexpr char16_t kSearchTextSeparator = u'\0';
 
  private:
-  mutable std::optional<QStringList> folded_;
+  mutable std::optional<QString> folded_;
 };
 
 using ProductRef = std::shared_ptr<const SharedProduct>;

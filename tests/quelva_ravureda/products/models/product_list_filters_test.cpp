@@ -64,6 +64,12 @@ TEST(ProductListFilters, SearchIsCaseBlindOverEveryFieldOfEachSharedProduct) {
                {"EC-ß42", 1},    {"autonomie\n30", 1},     {"KABYLE", 1}, {"fil robe", 0},         {"e", 2}};
   for (const auto& row : cases)
     EXPECT_EQ(ProductListFilters().applyTo(products, QString::fromUtf8(row.search)).size(), row.found) << row.search;
+  // The texts are searched one by one: a search that runs from the end of
+  // one into the start of the next (over the character that parts them in
+  // the folded text) finds nothing.
+  const QChar parting(SharedProduct::kSearchTextSeparator);
+  EXPECT_EQ(ProductListFilters().applyTo(products, QStringLiteral("fil") + parting + QStringLiteral("écouteurs")).size(), 0);
+  EXPECT_EQ(ProductListFilters().applyTo(products, parting + QStringLiteral("prd_7")).size(), 0);
 
   quelva::Product renamed = *products[1];
   renamed.name = QStringLiteral("Karakou");

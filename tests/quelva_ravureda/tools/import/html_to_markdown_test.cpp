@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QUrl>
+
 #include <cmark.h>
 
 #include <cstdlib>
@@ -103,6 +105,29 @@ TEST(HtmlToMarkdownSafety, SanitizedHtmlKeepsTheMarkup) {
             QStringLiteral("<h2>Robe</h2><p>Robe <strong>brod&eacute;e</strong> <a href=\"https://shop.example/x\">lien</a>"
                            "<br /><img src=\"https://cdn.example/a.jpg\" alt=\"Robe &quot;rouge&quot;\"></p>"
                            "<ul><li>Un</li></ul>"));
+}
+
+// Plain web addresses skip the parser of addresses; every address, plain or
+// not, comes out as that parser writes it, and only http and https ones stay.
+TEST(HtmlToMarkdownSafety, AddressesComeOutAsTheParserWritesThem) {
+  for (const char* address :
+       {"https://shop.example/p/12", "http://cdn1.shop.example/a-b_c.d~e/f?x=1&y=2+3,4;5:6@7!8$9*", "https://shop.example",
+        "https://shop.example?x=1", "https://Shop.Example/A", "HTTPS://shop.example/a", "https://shop.example:8080/a",
+        "https://user@shop.example/a", "https://127.0.0.1/a", "https://127.1/a", "https://xn--mgbaam.example/a",
+        "https://ab--cd.example/a", "https://a..b/c", "https://shop.example./a", "https://-a.example/",
+        "https://shop.example/a b", "https://shop.example/%7Ea", "https://shop.example/a#top", "https://shop.example/a'(b)",
+        "https://shop.example/été", "https://متجر.example/", " https://shop.example/a ",
+        "https://shop.example/a/../b", "ftp://shop.example/a", "https:///a", "https://shop.example/[x]"}) {
+    const QString written = QString::fromUtf8(address);
+    const QUrl url(written.trimmed(), QUrl::TolerantMode);
+    const QString scheme = url.scheme().toLower();
+    const bool web = url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+                     !url.host().isEmpty();
+    const QString expected =
+        web ? QStringLiteral("<a href=\"%1\">x</a>").arg(QString::fromUtf8(url.toEncoded(QUrl::FullyEncoded)).toHtmlEscaped())
+            : QStringLiteral("<a>x</a>");
+    EXPECT_EQ(sanitizeImportHtml(QStringLiteral("<a href=\"%1\">x</a>").arg(written)), expected) << address;
+  }
 }
 
 TEST(HtmlToMarkdownSafety, DeepNestingNeedsNoStack) {
