@@ -396,8 +396,10 @@ TEST_F(WebhooksPageTest, TheCountReadsRightToLeftAndFitsANarrowWindow) {
   auto* count = waitFor<QLabel>(QStringLiteral("webhooksCount"));
   ASSERT_TRUE(count);
   test_support::drainEvents();
+  // The Latin name is isolated, so the line reads from the right with its
+  // brackets around the figures.
   EXPECT_TRUE(count->text().isRightToLeft()) << count->text().toStdString();
-  EXPECT_FALSE(count->text().contains(u'(')) << count->text().toStdString();
+  EXPECT_EQ(count->text(), QStringLiteral("\u2068Webhooks\u2069 (2/3 مفعل)"));
   const QRect inWindow(count->mapTo(&window, QPoint(0, 0)), count->size());
   EXPECT_TRUE(window.rect().contains(inWindow));
   EXPECT_LE(count->heightForWidth(count->width()), count->height());
@@ -410,7 +412,7 @@ TEST_F(WebhooksPageTest, ShowsTheRecordAndWithoutOneOnlyTheEnableButton) {
   openStore(kAtlas);
   showPage();
   ASSERT_TRUE(waitFor<QLabel>(QStringLiteral("webhooksCount")));
-  EXPECT_EQ(shown<QLabel>(QStringLiteral("webhooksCount"))->text(), QStringLiteral("الـ Webhooks المفعّلة: 2 من 3"));
+  EXPECT_EQ(shown<QLabel>(QStringLiteral("webhooksCount"))->text(), QStringLiteral("\u2068Webhooks\u2069 (2/3 مفعل)"));
   EXPECT_EQ(page->cards()->count(), 3);
   EXPECT_FALSE(shown(QStringLiteral("webhooksEnable")));
   EXPECT_FALSE(shown<QLabel>(QStringLiteral("webhooksOffBadge")));
@@ -450,7 +452,7 @@ TEST_F(WebhooksPageTest, ShowsTheRecordAndWithoutOneOnlyTheEnableButton) {
   EXPECT_EQ(enabled["integrations"]["webhooks"],
             (Json{{"webhooks", Json::array()}, {"active", true}, {"metadata", Json::object()}}));
   ASSERT_TRUE(waitFor<QWidget>(QStringLiteral("webhooksEmpty")));
-  EXPECT_EQ(shown<QLabel>(QStringLiteral("webhooksCount"))->text(), QStringLiteral("الـ Webhooks المفعّلة: 0 من 0"));
+  EXPECT_EQ(shown<QLabel>(QStringLiteral("webhooksCount"))->text(), QStringLiteral("\u2068Webhooks\u2069 (0/0 مفعل)"));
 }
 
 TEST_F(WebhooksPageTest, AnAddKeepsAWebhookAnotherMemberAddedInBetween) {
@@ -492,7 +494,7 @@ TEST_F(WebhooksPageTest, AnAddKeepsAWebhookAnotherMemberAddedInBetween) {
   EXPECT_EQ(QString::fromStdString(added["id"].get<std::string>()).size(), 36);
   EXPECT_TRUE(body["integrations"].contains("googleSheet"));
   ASSERT_TRUE(waitUntil([&] { return page->cards()->count() == 5; }));
-  EXPECT_EQ(shown<QLabel>(QStringLiteral("webhooksCount"))->text(), QStringLiteral("الـ Webhooks المفعّلة: 4 من 5"));
+  EXPECT_EQ(shown<QLabel>(QStringLiteral("webhooksCount"))->text(), QStringLiteral("\u2068Webhooks\u2069 (4/5 مفعل)"));
 }
 
 TEST_F(WebhooksPageTest, DeleteKeepsTheOthersInOrderAndAFailureShowsInTheErrorCard) {

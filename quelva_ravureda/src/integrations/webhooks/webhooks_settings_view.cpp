@@ -35,6 +35,21 @@
 
 namespace ravureda {
 
+namespace {
+
+// The Arabic count opens on the feature's Latin name ("Webhooks (2/3 مفعل)").
+// Isolated, the name is one unit at the line's start, and the brackets and
+// figures after it follow the line's direction instead of joining the name's
+// run, which left the opening bracket stranded at the far end.
+QString webhooksCountLine(const QString& text, Qt::LayoutDirection direction) {
+  if (direction != Qt::RightToLeft) return text;
+  const qsizetype space = text.indexOf(u' ');
+  if (space <= 0 || text.left(space).isRightToLeft()) return text;
+  return isolatedText(text.left(space)) + text.mid(space);
+}
+
+}  // namespace
+
 // ---- the page ----
 
 WebhooksSettingsView::WebhooksSettingsView(ReravuzaStoresBloc& holder, QString storeId, QWidget* parent)
@@ -238,7 +253,9 @@ void WebhooksSettingsView::renderContent() {
     syncCards({}, false);
     return;
   }
-  countTitle_->setText(t.count(QString::number(quelva::activeWebhookCount(*record)), QString::number(record->webhooks.size())));
+  countTitle_->setText(webhooksCountLine(
+      t.count(QString::number(quelva::activeWebhookCount(*record)), QString::number(record->webhooks.size())),
+      layoutDirection()));
   offBadge_->setVisible(!record->active);
   syncCards(record->webhooks, record->active);
   emptyCard_->setVisible(record->webhooks.isEmpty());
