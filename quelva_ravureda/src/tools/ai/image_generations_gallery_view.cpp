@@ -749,7 +749,7 @@ void ImageGenerationsGalleryView::openInEditor(const quelva::JsonObject& post) {
 void ImageGenerationsGalleryView::copyPrompt(const quelva::JsonObject& post, bool fromSheet) {
   const QString prompt = galleryPostPrompt(post);
   if (prompt.isEmpty()) return;
-  ClipboardService& clipboard = services_.clipboard ? *services_.clipboard : nativeClipboard();
+  ClipboardService& clipboard = clipboardOrNative(services_.clipboard);
   copyAndTell(fromSheet && sheet_ ? this : nullptr, clipboard, prompt, galleryTexts().app().aiGallery().copied());
 }
 

@@ -263,7 +263,6 @@ class ImageLandingPageGenView final : public QWidget {
   [[nodiscard]] bool sheetWindow() const;
   // Runs `action` behind a waiting dialog a tap outside does not close.
   QCoro::Task<void> withBlockingLoader(std::function<QCoro::Task<void>()> action);
-  QCoro::Task<std::optional<QString>> handOver(QByteArray bytes, QString title);
 
   ImageLandingPageGenViewServices services_;
   ImageLandingPageGenBloc* bloc_ = nullptr;

@@ -178,6 +178,7 @@ class ImageLandingPageScreenTest : public test_support::FakePlatformTest {
     services.generator.images = &images_;
     services.generations = generations_.get();
     services.share = &share_;
+    services.generator.shareFolder = shareFolder_;
     services.go = [this](const QString& location) { went_.append(location); };
     auto* view = new ImageLandingPageGenView(std::move(services), {});
     auto* provider = new ConfigProviderWidget(*configs_, view, &screen_->window);
@@ -204,6 +205,8 @@ class ImageLandingPageScreenTest : public test_support::FakePlatformTest {
   std::unique_ptr<quelva::ConfigRepository> configs_;
   std::unique_ptr<common_views_test::CommonViewsWindow> screen_;
   OptionsTestShare share_;
+  // Where the copies handed over are written; empty: the system's.
+  QString shareFolder_;
   QStringList went_;
 };
 
@@ -443,6 +446,22 @@ TEST_F(ImageLandingPageScreenTest, DownloadAndShareSayWhatHappened) {
     test_support::runTask(view->downloadImage(image, QStringLiteral("Summer")));
     EXPECT_EQ(common_views_test::shownSnackText(), r.text);
   }
+}
+
+TEST_F(ImageLandingPageScreenTest, ACopyThatCannotBeWrittenSaysWhyAndIsNotHandedOver) {
+  seedHistory();
+  QTemporaryDir root;
+  shareFolder_ = test_support::unwritableFolder(root.path());
+  ImageLandingPageGenView* view = open(QSize(1400, 900));
+  const QString image = hostUrl() + QStringLiteral("/storage/ai/lp_20.png");
+  for (const bool sharing : {false, true}) {
+    SCOPED_TRACE(sharing);
+    SnackBarQueue::instance().clear();
+    test_support::runTask(sharing ? view->shareImage(image, QStringLiteral("Summer"))
+                                  : view->downloadImage(image, QStringLiteral("Summer")));
+    EXPECT_EQ(common_views_test::shownSnackText(), "An unexpected error has occurred.");
+  }
+  EXPECT_TRUE(share_.shared.isEmpty());
 }
 
 TEST_F(ImageLandingPageScreenTest, ADownloadPastTheLimitIsNoPicture) {
