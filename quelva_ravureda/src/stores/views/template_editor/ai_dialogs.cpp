@@ -284,9 +284,9 @@ void TemplateAiDialog::useExample(int index) {
   render();
 }
 
-std::optional<quelva::Store> TemplateAiDialog::storeOrFail(const std::function<QString(QString)>& failed) {
+std::optional<quelva::Store> TemplateAiDialog::storeOrFail(const QString& noStore) {
   std::optional<quelva::Store> store = services_.currentStore ? services_.currentStore() : std::nullopt;
-  if (!store) failRequest(failed(aiTexts().aiStoreNotFound()));
+  if (!store) failRequest(noStore);
   return store;
 }
 
@@ -432,7 +432,7 @@ QCoro::Task<void> AICodeGenerationDialog::generate() {
   render();
   QPointer<AICodeGenerationDialog> self(this);
   const std::optional<quelva::Store> store =
-      storeOrFail([](const QString& cause) { return aiTexts().aiCodeFailed(cause); });
+      storeOrFail(aiTexts().aiCodeNoStore());
   if (!store) co_return;
   const std::optional<QString> wrapped = promptWrapper_ ? promptWrapper_(prompt) : std::nullopt;
   const QString input = wrapped ? *wrapped : prompt;
@@ -561,7 +561,7 @@ QCoro::Task<void> AICustomComponentDialog::generate() {
   render();
   QPointer<AICustomComponentDialog> self(this);
   const std::optional<quelva::Store> store =
-      storeOrFail([](const QString& cause) { return aiTexts().aiComponentFailed(cause); });
+      storeOrFail(aiTexts().aiComponentNoStore());
   if (!store) co_return;
   quelva::Actions::CustomComponentRequest request;
   request.storeId = store->id;
