@@ -249,8 +249,11 @@ void ImageStudioView::build() {
 
   ComposerFieldCardOptions card;
   card.attachmentStrip = strip_;
-  card.field.maxHeight = studioPx(120);
-  card.field.contentPadding = QMargins(studioPx(12), studioPx(4), studioPx(12), studioPx(ComposerFieldCard::kActionsHeight + 8));
+  // The text stays above the card's fade (which the actions bar sits in), as
+  // on the other AI screens; 68 logical pixels of it show before it scrolls.
+  card.field.maxHeight = studioPx(ComposerFieldCard::kFadeHeight + 80);
+  card.field.contentPadding =
+      QMargins(studioPx(12), studioPx(4), studioPx(12), studioPx(ComposerFieldCard::kFadeHeight + 8));
   card.field.onTapOutside = [this] {
     if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused)) focused->clearFocus();
   };
