@@ -6,6 +6,7 @@
 #include "quelva/files/file_service.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_image_landing_page_gen.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/file_share_service.h"
 #include "quelva_ravureda/src/core/helpers/csv_file.h"
 #include "quelva_ravureda/src/remote_config/config_provider.h"
@@ -454,13 +455,15 @@ TEST_F(ImageLandingPageScreenTest, ACopyThatCannotBeWrittenSaysWhyAndIsNotHanded
   shareFolder_ = test_support::unwritableFolder(root.path());
   ImageLandingPageGenView* view = open(QSize(1400, 900));
   const QString image = hostUrl() + QStringLiteral("/storage/ai/lp_20.png");
-  for (const bool sharing : {false, true}) {
-    SCOPED_TRACE(sharing);
-    SnackBarQueue::instance().clear();
-    test_support::runTask(sharing ? view->shareImage(image, QStringLiteral("Summer"))
-                                  : view->downloadImage(image, QStringLiteral("Summer")));
-    EXPECT_EQ(common_views_test::shownSnackText(), "An unexpected error has occurred.");
-  }
+  // The download says why by the failure's kind; the share tells it as an error.
+  SnackBarQueue::instance().clear();
+  test_support::runTask(view->downloadImage(image, QStringLiteral("Summer")));
+  EXPECT_EQ(common_views_test::shownSnackText(), "An unexpected error has occurred.");
+  SnackBarQueue::instance().clear();
+  test_support::runTask(view->shareImage(image, QStringLiteral("Summer")));
+  const auto& errors = LocaleSettings::instance().currentTranslations().imageLandingPageGen().errors();
+  EXPECT_EQ(common_views_test::shownSnackText(),
+            errors.errorPrefix() + errorText(std::make_exception_ptr(FileSaveException("not written"))));
   EXPECT_TRUE(share_.shared.isEmpty());
 }
 

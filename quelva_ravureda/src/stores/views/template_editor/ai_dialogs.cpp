@@ -431,8 +431,7 @@ QCoro::Task<void> AICodeGenerationDialog::generate() {
   code_.reset();
   render();
   QPointer<AICodeGenerationDialog> self(this);
-  const std::optional<quelva::Store> store =
-      storeOrFail(aiTexts().aiCodeNoStore());
+  const std::optional<quelva::Store> store = storeOrFail(aiTexts().aiCodeNoStore());
   if (!store) co_return;
   const std::optional<QString> wrapped = promptWrapper_ ? promptWrapper_(prompt) : std::nullopt;
   const QString input = wrapped ? *wrapped : prompt;
@@ -560,8 +559,7 @@ QCoro::Task<void> AICustomComponentDialog::generate() {
   error_.reset();
   render();
   QPointer<AICustomComponentDialog> self(this);
-  const std::optional<quelva::Store> store =
-      storeOrFail(aiTexts().aiComponentNoStore());
+  const std::optional<quelva::Store> store = storeOrFail(aiTexts().aiComponentNoStore());
   if (!store) co_return;
   quelva::Actions::CustomComponentRequest request;
   request.storeId = store->id;
