@@ -365,19 +365,24 @@ QCoro::Task<void> ImageLandingPageGenView::withBlockingLoader(std::function<QCor
   if (failure) std::rethrow_exception(failure);
 }
 
+QCoro::Task<std::optional<QByteArray>> ImageLandingPageGenView::fetchForHandOver(QPointer<ImageLandingPageGenView> self,
+                                                                                QString url) {
+  auto fetching = self->bloc_->fetchImageBytes(url);
+  std::optional<QByteArray> bytes = co_await std::move(fetching);
+  if (self && !bytes)
+    SnackbarContextX::showErrorSnackBar(self, landingTexts().imageLandingPageGen().errors().loadFailed());
+  co_return bytes;
+}
+
 QCoro::Task<void> ImageLandingPageGenView::downloadImage(QString url, QString title) {
   QPointer<ImageLandingPageGenView> self(this);
   const auto& t = landingTexts().imageLandingPageGen();
   try {
     auto running = withBlockingLoader([self, url, title]() -> QCoro::Task<void> {
-      auto fetching = self->bloc_->fetchImageBytes(url);
+      auto fetching = fetchForHandOver(self, url);
       const std::optional<QByteArray> bytes = co_await std::move(fetching);
-      if (!self) co_return;
+      if (!self || !bytes) co_return;
       const auto& texts = landingTexts().imageLandingPageGen();
-      if (!bytes) {
-        SnackbarContextX::showErrorSnackBar(self, texts.errors().loadFailed());
-        co_return;
-      }
       auto saving = self->bloc_->handOverImage(*bytes, title);
       const std::optional<QString> place = co_await std::move(saving);
       if (!self) co_return;
@@ -402,14 +407,10 @@ QCoro::Task<void> ImageLandingPageGenView::shareImage(QString url, QString title
   const auto& t = landingTexts().imageLandingPageGen();
   try {
     auto running = withBlockingLoader([self, url, title]() -> QCoro::Task<void> {
-      auto fetching = self->bloc_->fetchImageBytes(url);
+      auto fetching = fetchForHandOver(self, url);
       const std::optional<QByteArray> bytes = co_await std::move(fetching);
-      if (!self) co_return;
+      if (!self || !bytes) co_return;
       const auto& texts = landingTexts().imageLandingPageGen();
-      if (!bytes) {
-        SnackbarContextX::showErrorSnackBar(self, texts.errors().loadFailed());
-        co_return;
-      }
       // Nothing to hand over without bytes: the address is put on the clipboard.
       if (bytes->isEmpty()) {
         copyAndTell(self, nativeClipboard(), url, texts.success().shared());
