@@ -20,9 +20,10 @@ using template_json::keyPath;
 namespace {
 
 // The readers below count the level they read at (0 for the outermost
-// component or layout node, 1 for what is nested in it) and refuse the whole template past the limit, so
-// that every walker over a read template (writer, equality, hashes, copies,
-// the editor's tree) recurses at most that deep.
+// component or layout node, 1 for what is nested in it) and refuse the whole
+// template past the limit, so that every walker over a read template
+// (writer, equality, hashes, copies, the editor's tree) recurses at most that
+// deep.
 [[noreturn]] void templateNestedTooDeep(const QString& path) {
   throw TemplateNestingError(
       LocaleSettings::instance().currentTranslations().templateEditor().nestedTooDeep(
