@@ -121,11 +121,13 @@ bool Json::isString() const noexcept { return raw().is_string(); }
 bool Json::isArray() const noexcept { return raw().is_array(); }
 bool Json::isObject() const noexcept { return raw().is_object(); }
 
-Json Json::parse(const QByteArray& text) {
-  if (const qsizetype at = tooDeepAt(text, kMaxNestingDepth); at >= 0)
+Json Json::parse(const QByteArray& text) { return parse(text, kMaxNestingDepth); }
+
+Json Json::parse(const QByteArray& text, int maxNestingDepth) {
+  if (const qsizetype at = tooDeepAt(text, maxNestingDepth); at >= 0)
     throw FormatException(QStringLiteral("Invalid JSON at byte %1: nested deeper than %2 levels")
                               .arg(at)
-                              .arg(kMaxNestingDepth));
+                              .arg(maxNestingDepth));
   try {
     return Json(Raw::parse(text.constBegin(), text.constEnd()));
   } catch (const Raw::parse_error& e) {

@@ -71,6 +71,9 @@ class Json {
   // truncated, trailing garbage, invalid UTF-8) and on text nested deeper
   // than kMaxNestingDepth, which is refused before any value is built.
   [[nodiscard]] static Json parse(const QByteArray& text);
+  // The same with another nesting limit, for a reader whose documents are
+  // allowed to nest deeper and whose walkers are safe at that depth.
+  [[nodiscard]] static Json parse(const QByteArray& text, int maxNestingDepth);
   [[nodiscard]] static Json parse(const QString& text) { return parse(text.toUtf8()); }
 
   // Compact (indent < 0) or indented UTF-8 text. Reals always carry a fraction

@@ -112,6 +112,26 @@ TEST(Json, NestingBeyondTheLimitIsAFormatError) {
   EXPECT_EQ(Json::parse(inText).at(0).toString().size(), 100'002);
 }
 
+// A reader given a limit of its own: its texts may nest to that limit and no
+// further, and are built and walked (copied, compared, hashed, written,
+// destroyed) at that depth; the general limit stays for every other text.
+TEST(Json, AReaderMayGiveALimitOfItsOwn) {
+  constexpr int limit = 1024;
+  const QByteArray text = nestedText(limit - 1, "[", R"({"kept":true})", "]");  // `limit` levels
+  EXPECT_THROW((void)Json::parse(text), quelva::FormatException);
+  const Json read = Json::parse(text, limit);
+  const Json copy = read;
+  EXPECT_EQ(copy, read);
+  EXPECT_EQ(qHash(copy), qHash(read));
+  EXPECT_EQ(copy.dump(), text);
+  try {
+    (void)Json::parse("[" + text + "]", limit);
+    ADD_FAILURE() << "parsed past its limit";
+  } catch (const quelva::FormatException& e) {
+    EXPECT_TRUE(e.message().contains(QLatin1String("nested deeper than 1024 levels"))) << e.message().toStdString();
+  }
+}
+
 TEST(Json, StrictAccessorsNameTheKinds) {
   EXPECT_EQ(Json(-3.9).toInt(), -3);
   EXPECT_EQ(Json(7).toDouble(), 7.0);

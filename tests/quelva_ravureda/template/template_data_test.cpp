@@ -2,18 +2,24 @@
 
 #include "quelva/core/format_error.h"
 #include "quelva/core/json.h"
+#include "quelva_ravureda/i18n/strings.h"
 #include "tests/quelva_ravureda/template/template_documents.h"
+#include "tests/support/async_helpers.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <QFile>
 #include <QSet>
+#include <QThread>
 
 #include <functional>
+#include <memory>
 
 namespace ravureda {
 namespace {
+
+using test_support::runTask;
 
 
 quelva::Json templateJson(const char* text) { return quelva::Json::parse(QByteArray(text)); }
@@ -240,6 +246,76 @@ TEST(TemplateData, ADeeplyNestedDocumentReadsAndWrites) {
   EXPECT_EQ(depth, 200);
   EXPECT_EQ(at->type, u"text");
   EXPECT_EQ(TemplateComponent::fromJson(read.toJson()), read);
+}
+
+// Components nest up to 200 levels below the outermost ones, through
+// children and slots alike, and layout nodes as many below their root; one
+// level more refuses the whole template with the merchant's text.
+TEST(TemplateData, NestingReachesTwoHundredLevelsAndOneMoreRefusesTheTemplateWithItsText) {
+  runTask(LocaleSettings::instance().setLocale(AppLocale::en));
+  ASSERT_EQ(TemplateData::kMaxNesting, 200);
+  const auto withLayout = [](int levels) {
+    using Raw = quelva::Json::Raw;
+    Raw node = Raw::object({{"type", "column"}, {"children", Raw::array({"content"})}});
+    for (int level = 0; level < levels; ++level)
+      node = Raw::object({{"type", "row"}, {"children", Raw::array({Raw("content"), std::move(node)})}});
+    quelva::Json::Raw document = template_testing::nestedTemplate(0).raw();
+    document["pages"]["Product-Details"]["sections"]["main"]["components"][0]["slotsLayout"] = {
+        {"md", std::move(node)}};
+    return quelva::Json(std::move(document));
+  };
+  const struct {
+    const char* name;
+    quelva::Json document;
+    const char* refusedAt;  // the end of the path named, or nothing for a document that reads
+  } cases[] = {
+      {"ChildrenAndSlots", template_testing::nestedTemplate(200), nullptr},
+      {"SlotsOnly", template_testing::nestedTemplate(200, true), nullptr},
+      {"Layout", withLayout(200), nullptr},
+      {"ChildrenAndSlotsPast", template_testing::nestedTemplate(201), ".children[0]"},  // 201 under 200's children
+      {"SlotsOnlyPast", template_testing::nestedTemplate(201, true), ".slots.content[0]"},
+      {"LayoutPast", withLayout(201), ".children[1]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.refusedAt) {
+      const TemplateData read = TemplateData::fromJson(c.document);
+      EXPECT_EQ(read.toJson(), c.document);
+      const TemplateData copy = read;
+      EXPECT_EQ(copy, read);
+      EXPECT_EQ(qHash(copy), qHash(read));
+      EXPECT_TRUE(read.toString().endsWith(u')'));
+      continue;
+    }
+    try {
+      (void)TemplateData::fromJson(c.document);
+      ADD_FAILURE() << "read";
+    } catch (const TemplateNestingError& error) {
+      EXPECT_EQ(error.text(), u"The template nests its components more than 200 levels deep");
+      EXPECT_TRUE(error.path().endsWith(QString::fromLatin1(c.refusedAt))) << error.path().toStdString();
+    }
+  }
+}
+
+// The deepest text a template reader takes (components nested to the limit
+// through slots, and values filling the rest of the JSON levels) is read,
+// walked and written on a secondary thread's default stack as well.
+TEST(TemplateData, TheDeepestTemplateTextIsWalkedSafelyOffTheMainThread) {
+  const QByteArray text = template_testing::nestedTemplate(TemplateData::kMaxNesting, true,
+                                                           TemplateData::kMaxJsonNesting - 4)
+                              .dump();
+  bool done = false;
+  std::unique_ptr<QThread> thread(QThread::create([&] {
+    const quelva::Json document = quelva::Json::parse(text, TemplateData::kMaxJsonNesting);
+    const TemplateData read = TemplateData::fromJson(document);
+    const TemplateData copy = read;
+    done = copy == read && qHash(copy) == qHash(read) && read.toJson().dump() == text &&
+           !read.toString().isEmpty();
+  }));
+  thread->start();
+  ASSERT_TRUE(thread->wait());
+  EXPECT_TRUE(done);
+  EXPECT_THROW((void)quelva::Json::parse("[" + text + "]", TemplateData::kMaxJsonNesting), quelva::FormatException);
 }
 
 TEST(TemplateData, EqualityIsDeepAndBlindToKeyOrderButNotToListOrder) {

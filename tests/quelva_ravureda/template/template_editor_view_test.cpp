@@ -3,6 +3,7 @@
 
 #include "quelva_ravureda/src/stores/views/template_editor_view.h"
 
+#include "quelva/core/format_error.h"
 #include "quelva/core/json.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
@@ -12,6 +13,7 @@
 #include "quelva_ravureda/src/stores/views/template_editor/catalog.h"
 #include "quelva_ravureda/src/stores/views/template_editor/drag_manager.h"
 #include "quelva_ravureda/src/stores/views/template_editor_scope.h"
+#include "quelva_ravureda/src/template/models/template_data.h"
 #include "quelva_ravureda/src/template/services/template_service.h"
 #include "quelva_ravureda/src/template/template_merge.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
@@ -187,6 +189,72 @@ TEST_F(TemplateEditorScreen, AStoredTemplateThatIsNotAnObjectShowsTheErrorScreen
   find<QPushButton>("templateEditorRetry")->click();
   ASSERT_TRUE(waitUntil([&] { return view->holder().state().status == TemplateEditorStatus::ready; }));
   EXPECT_EQ(view->controller()->data().props.value(QStringLiteral("padding")), quelva::Json(4));
+}
+
+// A default template nested deep comes from the service whole, opens and
+// writes back as it came, another client's member at the deepest level kept.
+// Saved, it goes to the store as it is, as long as the platform's replies
+// that carry the store can still be read; one nested to the template's own
+// limit (past the general reading limit of replies) is kept in the editor and
+// not sent, so that the store stays readable.
+TEST_F(TemplateEditorScreen, ADeepTemplateArrivesOpensAndIsSavedBackWholeWhileTheStoreCanCarryIt) {
+  const struct {
+    int levels;
+    bool saved;
+  } cases[] = {{90, true}, {TemplateData::kMaxNesting, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.levels);
+    const quelva::Json deep = template_testing::nestedTemplate(c.levels);
+    if (!c.saved) {
+      EXPECT_THROW((void)quelva::Json::parse(deep.dump()), quelva::FormatException);
+    }
+    server().overrideRoute("GET", QStringLiteral("/api/template/defaults"), Override::reply(200, deep.dump()));
+    fake_platform::Json store = server().record(fake_platform::FakePlatform::kStores, kAtlas);
+    store["metadata"].erase("templateData");
+    server().putRecord(fake_platform::FakePlatform::kStores, store);
+    send(stores_event::Refresh{kAtlas});
+    delete view;
+    open();
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(view->holder().state().status, TemplateEditorStatus::ready) << view->holder().state().error.toStdString();
+    EXPECT_EQ(view->controller()->data().toJson(), deep);
+    EXPECT_EQ(view->controller()->defaults().toJson(), deep);
+    server().clearRequests();
+    find<QToolButton>("templateEditorSave")->click();
+    ASSERT_TRUE(waitUntil([&] { return view->holder().state().notice.kind != TemplateEditorNotice::Kind::none; }));
+    const TemplateEditorNotice notice = view->holder().state().notice;
+    const QList<fake_platform::Request> puts = server().requests("PUT", QStringLiteral("/v1/stores/") + kAtlas);
+    const fake_platform::Json metadata = server().record(fake_platform::FakePlatform::kStores, kAtlas)["metadata"];
+    const fake_platform::Json stored = metadata.contains("templateData") ? metadata.at("templateData") : nullptr;
+    if (c.saved) {
+      EXPECT_EQ(notice.kind, TemplateEditorNotice::Kind::saved) << notice.text.toStdString();
+      EXPECT_EQ(puts.size(), 1);
+      EXPECT_EQ(quelva::Json(stored), deep);
+    } else {
+      EXPECT_EQ(notice.kind, TemplateEditorNotice::Kind::saveFailed);
+      EXPECT_EQ(notice.text, u"The template is nested too deeply for the store to keep it; take out some levels and "
+                             u"save again");
+      EXPECT_TRUE(puts.isEmpty());
+      EXPECT_TRUE(stored.is_null());
+      EXPECT_EQ(view->controller()->data().toJson(), deep);
+    }
+  }
+}
+
+// One level more: the service's document is refused by the template's own
+// rule, with its text, and the store's template is left as it was.
+TEST_F(TemplateEditorScreen, ATemplateNestedPastTheLimitIsRefusedWithItsOwnTextAndNothingIsWritten) {
+  const quelva::Json tooDeep = template_testing::nestedTemplate(TemplateData::kMaxNesting + 1, true);
+  server().overrideRoute("GET", QStringLiteral("/api/template/defaults"), Override::reply(200, tooDeep.dump()));
+  const fake_platform::Json storedBefore =
+      server().record(fake_platform::FakePlatform::kStores, kAtlas)["metadata"]["templateData"];
+  open();
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(view->holder().state().status, TemplateEditorStatus::failed);
+  EXPECT_EQ(find<QLabel>("templateEditorErrorText")->text(),
+            u"The template nests its components more than 200 levels deep");
+  EXPECT_TRUE(server().requests("PUT", QStringLiteral("/v1/stores/") + kAtlas).isEmpty());
+  EXPECT_EQ(server().record(fake_platform::FakePlatform::kStores, kAtlas)["metadata"]["templateData"], storedBefore);
 }
 
 TEST_F(TemplateEditorScreen, AReplyAfterTheScreenWentChangesNothing) {

@@ -1,6 +1,8 @@
 #include "quelva_ravureda/src/template/models/template_data.h"
 
 #include "quelva/core/format_error.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_template_editor.h"
 #include "quelva_ravureda/src/template/models/template_json_read.h"
 
 #include <QHash>
@@ -17,16 +19,103 @@ using template_json::keyPath;
 
 namespace {
 
-// A list of components read in order; an element that is not an object fails.
-TemplateComponentList templateReadComponents(const Json& list, const QString& path) {
+// The readers below count the level they read at (0 for the outermost
+// component or layout node, 1 for what is nested in it) and refuse the whole
+// template past the limit, so that every walker over a read template
+// (writer, equality, hashes, copies, the editor's tree) recurses at most that
+// deep.
+[[noreturn]] void templateNestedTooDeep(const QString& path) {
+  throw TemplateNestingError(
+      LocaleSettings::instance().currentTranslations().templateEditor().nestedTooDeep(
+          QString::number(TemplateData::kMaxNesting)),
+      path);
+}
+
+TemplateComponent templateReadComponentAt(const Json& value, const QString& path, int level);
+std::optional<TemplateSlots> templateReadSlotsAt(const Json& value, const QString& path, int level);
+
+// A list of components read in order, each at `level`; an element that is not
+// an object fails.
+TemplateComponentList templateReadComponents(const Json& list, const QString& path, int level) {
   TemplateComponentList out;
   out.reserve(list.size());
   for (qsizetype i = 0; i < list.size(); ++i) {
     const Json element = list.at(i);
     if (!element.isObject()) failKind(indexPath(path, i), "an object", element);
-    out.append(TemplateComponent::fromJson(element, indexPath(path, i)));
+    out.append(templateReadComponentAt(element, indexPath(path, i), level));
   }
   return out;
+}
+
+std::optional<SlotLayoutNode> templateReadLayoutAt(const Json& value, const QString& path, int level) {
+  if (!value.isObject()) return std::nullopt;
+  const std::optional<QString> type = template_json::optionalText(value, QStringLiteral("type"), path);
+  if (!type || type->isEmpty()) return std::nullopt;
+  const Json children = value.value(QStringLiteral("children"));
+  if (!children.isArray()) return std::nullopt;
+  if (level > TemplateData::kMaxNesting) templateNestedTooDeep(path);
+  SlotLayoutNode node;
+  node.type = *type;
+  node.unknownMembers = unknownMembersOf(value, {"type", "children"});
+  const QString childrenPath = keyPath(path, QStringLiteral("children"));
+  for (qsizetype i = 0; i < children.size(); ++i) {
+    const Json child = children.at(i);
+    if (child.isString()) {
+      node.children.append(SlotLayoutSlotKey{child.toString()});
+    } else if (child.isObject()) {
+      if (auto nested = templateReadLayoutAt(child, indexPath(childrenPath, i), level + 1))
+        node.children.append(SlotLayoutNested{std::make_shared<const SlotLayoutNode>(std::move(*nested))});
+    }
+  }
+  return node;
+}
+
+std::optional<TemplateSlotsLayout> templateReadSlotsLayout(const Json& value, const QString& path) {
+  if (!value.isObject()) return std::nullopt;
+  TemplateSlotsLayout layout;
+  for (const QString& key : value.keys())
+    if (auto node = templateReadLayoutAt(value.value(key), keyPath(path, key), 0)) layout.insert(key, std::move(*node));
+  if (layout.isEmpty()) return std::nullopt;
+  return layout;
+}
+
+std::optional<TemplateSlots> templateReadSlotsAt(const Json& value, const QString& path, int level) {
+  if (!value.isObject()) return std::nullopt;
+  TemplateSlots slotComponents;
+  for (const QString& key : value.keys()) {
+    const Json list = value.value(key);
+    slotComponents.insert(key, list.isArray() ? templateReadComponents(list, keyPath(path, key), level)
+                                              : TemplateComponentList());
+  }
+  if (slotComponents.isEmpty()) return std::nullopt;
+  return slotComponents;
+}
+
+TemplateComponent templateReadComponentAt(const Json& value, const QString& path, int level) {
+  if (!value.isObject()) failKind(path, "an object", value);
+  if (level > TemplateData::kMaxNesting) templateNestedTooDeep(path);
+  TemplateComponent component;
+  const Json type = value.value(QStringLiteral("type"));
+  if (!type.isString()) failKind(keyPath(path, QStringLiteral("type")), "a string", type);
+  component.type = type.toString();
+  component.instanceId = template_json::optionalText(value, QStringLiteral("instanceId"), path);
+  component.title = template_json::optionalText(value, QStringLiteral("title"), path);
+  component.code = template_json::optionalText(value, QStringLiteral("code"), path);
+  component.propsSchema = SafeNullableMapConverter::fromJson(value.value(QStringLiteral("propsSchema")));
+  component.slotsSchema = SafeNullableMapConverter::fromJson(value.value(QStringLiteral("slotsSchema")));
+  component.slotsLayout =
+      templateReadSlotsLayout(value.value(QStringLiteral("slotsLayout")), keyPath(path, QStringLiteral("slotsLayout")));
+  component.props = SafeMapConverter::fromJson(value.value(QStringLiteral("props")));
+  const Json children = value.value(QStringLiteral("children"));
+  if (!children.isNull()) {
+    if (!children.isArray()) failKind(keyPath(path, QStringLiteral("children")), "an array", children);
+    component.children = templateReadComponents(children, keyPath(path, QStringLiteral("children")), level + 1);
+  }
+  component.slotComponents =
+      templateReadSlotsAt(value.value(QStringLiteral("slots")), keyPath(path, QStringLiteral("slots")), level + 1);
+  component.unknownMembers = unknownMembersOf(value, {"type", "instanceId", "title", "code", "propsSchema",
+                                                      "slotsSchema", "slotsLayout", "props", "children", "slots"});
+  return component;
 }
 
 Json templateWriteComponents(const TemplateComponentList& components) {
@@ -67,25 +156,7 @@ bool operator==(const SlotLayoutNested& a, const SlotLayoutNested& b) {
 }
 
 std::optional<SlotLayoutNode> SlotLayoutNode::fromJson(const Json& value, const QString& path) {
-  if (!value.isObject()) return std::nullopt;
-  const std::optional<QString> type = template_json::optionalText(value, QStringLiteral("type"), path);
-  if (!type || type->isEmpty()) return std::nullopt;
-  const Json children = value.value(QStringLiteral("children"));
-  if (!children.isArray()) return std::nullopt;
-  SlotLayoutNode node;
-  node.type = *type;
-  node.unknownMembers = unknownMembersOf(value, {"type", "children"});
-  const QString childrenPath = keyPath(path, QStringLiteral("children"));
-  for (qsizetype i = 0; i < children.size(); ++i) {
-    const Json child = children.at(i);
-    if (child.isString()) {
-      node.children.append(SlotLayoutSlotKey{child.toString()});
-    } else if (child.isObject()) {
-      if (auto nested = fromJson(child, indexPath(childrenPath, i)))
-        node.children.append(SlotLayoutNested{std::make_shared<const SlotLayoutNode>(std::move(*nested))});
-    }
-  }
-  return node;
+  return templateReadLayoutAt(value, path, 0);
 }
 
 Json SlotLayoutNode::toJson() const {
@@ -149,15 +220,7 @@ std::optional<Json> SafeNullableMapConverter::fromJson(const Json& value) {
 Json SafeNullableMapConverter::toJson(const std::optional<Json>& map) { return map ? *map : Json(); }
 
 std::optional<TemplateSlots> SlotsConverter::fromJson(const Json& value, const QString& path) {
-  if (!value.isObject()) return std::nullopt;
-  TemplateSlots slotComponents;
-  for (const QString& key : value.keys()) {
-    const Json list = value.value(key);
-    slotComponents.insert(key,
-                          list.isArray() ? templateReadComponents(list, keyPath(path, key)) : TemplateComponentList());
-  }
-  if (slotComponents.isEmpty()) return std::nullopt;
-  return slotComponents;
+  return templateReadSlotsAt(value, path, 0);
 }
 
 Json SlotsConverter::toJson(const std::optional<TemplateSlots>& slotComponents) {
@@ -168,13 +231,7 @@ Json SlotsConverter::toJson(const std::optional<TemplateSlots>& slotComponents) 
 }
 
 std::optional<TemplateSlotsLayout> SlotsLayoutConverter::fromJson(const Json& value, const QString& path) {
-  if (!value.isObject()) return std::nullopt;
-  TemplateSlotsLayout layout;
-  for (const QString& key : value.keys())
-    if (auto node = SlotLayoutNode::fromJson(value.value(key), keyPath(path, key)))
-      layout.insert(key, std::move(*node));
-  if (layout.isEmpty()) return std::nullopt;
-  return layout;
+  return templateReadSlotsLayout(value, path);
 }
 
 Json SlotsLayoutConverter::toJson(const std::optional<TemplateSlotsLayout>& layout) {
@@ -187,29 +244,7 @@ Json SlotsLayoutConverter::toJson(const std::optional<TemplateSlotsLayout>& layo
 // ---- components ----------------------------------------------------------------
 
 TemplateComponent TemplateComponent::fromJson(const Json& value, const QString& path) {
-  if (!value.isObject()) failKind(path, "an object", value);
-  TemplateComponent component;
-  const Json type = value.value(QStringLiteral("type"));
-  if (!type.isString()) failKind(keyPath(path, QStringLiteral("type")), "a string", type);
-  component.type = type.toString();
-  component.instanceId = template_json::optionalText(value, QStringLiteral("instanceId"), path);
-  component.title = template_json::optionalText(value, QStringLiteral("title"), path);
-  component.code = template_json::optionalText(value, QStringLiteral("code"), path);
-  component.propsSchema = SafeNullableMapConverter::fromJson(value.value(QStringLiteral("propsSchema")));
-  component.slotsSchema = SafeNullableMapConverter::fromJson(value.value(QStringLiteral("slotsSchema")));
-  component.slotsLayout = SlotsLayoutConverter::fromJson(value.value(QStringLiteral("slotsLayout")),
-                                                         keyPath(path, QStringLiteral("slotsLayout")));
-  component.props = SafeMapConverter::fromJson(value.value(QStringLiteral("props")));
-  const Json children = value.value(QStringLiteral("children"));
-  if (!children.isNull()) {
-    if (!children.isArray()) failKind(keyPath(path, QStringLiteral("children")), "an array", children);
-    component.children = templateReadComponents(children, keyPath(path, QStringLiteral("children")));
-  }
-  component.slotComponents =
-      SlotsConverter::fromJson(value.value(QStringLiteral("slots")), keyPath(path, QStringLiteral("slots")));
-  component.unknownMembers = unknownMembersOf(value, {"type", "instanceId", "title", "code", "propsSchema",
-                                                      "slotsSchema", "slotsLayout", "props", "children", "slots"});
-  return component;
+  return templateReadComponentAt(value, path, 0);
 }
 
 Json TemplateComponent::toJson() const {
@@ -277,7 +312,7 @@ TemplateSectionData TemplateSectionData::fromJson(const Json& value, const QStri
   const Json components = value.value(QStringLiteral("components"));
   if (components.isNull()) return section;
   if (!components.isArray()) failKind(keyPath(path, QStringLiteral("components")), "an array", components);
-  section.components = templateReadComponents(components, keyPath(path, QStringLiteral("components")));
+  section.components = templateReadComponents(components, keyPath(path, QStringLiteral("components")), 0);
   return section;
 }
 

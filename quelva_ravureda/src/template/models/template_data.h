@@ -20,9 +20,13 @@
 // A template is outside input (another client, an older release or the AI
 // wrote it): a value the reader cannot take throws quelva::FormatException
 // naming the key path, and never leaves a half-built record behind.
+// Components nest at most TemplateData::kMaxNesting levels through children
+// and slots (layout nodes as many through theirs); a deeper one throws
+// TemplateNestingError, with the merchant's text, for the whole template.
 
 #include "quelva/core/json.h"
 #include "quelva/core/record.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/template/models/ordered_map.h"
 
 #include <QList>
@@ -36,6 +40,17 @@
 namespace ravureda {
 
 struct SlotLayoutNode;
+
+// A template nested past the readers' limit: the text is the merchant's, in
+// the interface language; the path (for the log) names the first place past it.
+class TemplateNestingError : public LocalizedFailure {
+ public:
+  TemplateNestingError(const QString& text, QString path) : LocalizedFailure(text), path_(std::move(path)) {}
+  [[nodiscard]] const QString& path() const noexcept { return path_; }
+
+ private:
+  QString path_;
+};
 
 // A slot's place in a layout.
 struct SlotLayoutSlotKey {
@@ -131,6 +146,16 @@ struct TemplatePage {
 };
 
 struct TemplateData {
+  // How many levels components may nest below the outermost ones (and
+  // layout nodes below their root).
+  static constexpr int kMaxNesting = 200;
+  // How many JSON levels a template document may take, for the readers of
+  // documents that hold nothing but a template: room for the deepest
+  // components (three JSON levels for each through a slot) and for the values
+  // inside them, so that it is the nesting rule above that refuses a template
+  // too deep, with its own text.
+  static constexpr int kMaxJsonNesting = 1024;
+
   OrderedMap<TemplatePage> pages;
   quelva::Json props = quelva::Json::object();  // template-wide values (the theme)
   quelva::record::UnknownMembers unknownMembers;

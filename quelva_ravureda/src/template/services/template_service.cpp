@@ -5,6 +5,7 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_template_editor.h"
 #include "quelva_ravureda/src/core/app_log.h"
+#include "quelva_ravureda/src/template/models/template_data.h"
 
 namespace ravureda {
 
@@ -28,7 +29,19 @@ QCoro::Task<quelva::Json> templateServiceGetObject(quelva::HttpClient& client, Q
   request.timeout = timeout;
   request.maxResponseBytes = TemplateService::kMaxResponseBytes;
   quelva::HttpResponse response = co_await client.send(std::move(request));
-  quelva::Json body = response.takeData();
+  // The client reads replies within the general nesting limit; the service's
+  // documents are templates, read again within a template's own.
+  quelva::Json body;
+  if (response.isJson()) {
+    body = response.takeData();
+  } else {
+    try {
+      body = quelva::Json::parse(response.body(), TemplateData::kMaxJsonNesting);
+    } catch (const quelva::FormatException& e) {
+      throw quelva::FormatException(
+          QStringLiteral("The reply to GET %1 is not valid JSON: %2").arg(response.url().path(), e.message()));
+    }
+  }
   if (!body.isObject())
     throw quelva::TypeError(QStringLiteral("%1: expected an object, got %2")
                                 .arg(response.url().path(), QString::fromLatin1(body.kindName())));
