@@ -11,7 +11,6 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_bulk_dialog.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_bulk_send.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_rows.h"
-#include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_session.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_view.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_bulk.h"
 
@@ -46,32 +45,57 @@ QList<ravureda::DispatchBulkRow> benchRows() {
   return rows;
 }
 
-// The holder of a carrier whose reply is already there: every other row
+QList<quelva::Order> benchOrders() {
+  QList<quelva::Order> orders;
+  for (const ravureda::DispatchBulkRow& row : benchRows()) orders.append(*row.order);
+  return orders;
+}
+
+// The bulk send of a carrier whose reply is already there: every other row
 // created, the rest refused with a field message.
-class BenchBulkSession final : public ravureda::DispatchBulkSession {
+class BenchBulkSession final : public ravureda::CarrierBulkSend {
  public:
-  BenchBulkSession() : DispatchBulkSession(benchRows(), quelva::Store{}, false) {
+  BenchBulkSession() : CarrierBulkSend(benchOrders(), quelva::Store{}, QStringLiteral("BenchBulkSend")) {
     for (int i = 0; i < kBulkBenchRows; ++i) {
-      const QString id = QStringLiteral("ord_%1").arg(i, 5, 10, QLatin1Char('0'));
-      if (i % 2 == 0)
-        outcome_.created.insert(id, QStringLiteral("Sent - YAL-%1").arg(i));
-      else
-        outcome_.failed.insert(id, QStringLiteral("Invalid contact phone\ncontact_phone: The phone is required."));
+      quelva::JsonObject entry;
+      entry.set(QStringLiteral("reference"), QStringLiteral("ord_%1").arg(i, 5, 10, QLatin1Char('0')));
+      if (i % 2 == 0) {
+        entry.set(QStringLiteral("tracking"), QStringLiteral("YAL-%1").arg(i));
+        reply_.created.append(entry);
+      } else {
+        entry.set(QStringLiteral("message"), QStringLiteral("Invalid contact phone\ncontact_phone: The phone is required."));
+        reply_.failed.append(entry);
+      }
     }
+  }
+  [[nodiscard]] QString statusMessage(const ravureda::CarrierBulkRow& row) const override {
+    return row.trackingNumber ? QStringLiteral("Sent - ") + *row.trackingNumber : row.errorMessage.value_or(QString());
   }
 
  private:
-  QCoro::Task<RunOutcome> sendAll() override {
-    RunOutcome ready = outcome_;
+  [[nodiscard]] bool checksRows() const override { return false; }
+  [[nodiscard]] ravureda::DispatchBulkAddress addressOf(int row) const override {
+    return {QStringLiteral("Alger"), QStringLiteral("Bab Ezzouar"), row % 3 == 0};
+  }
+  QCoro::Task<quelva::DeliveryBulkSendApiResult> sendMany(QList<int>) override {
+    quelva::DeliveryBulkSendApiResult ready = reply_;
     co_return ready;
   }
-  [[nodiscard]] QString runResultText(int sent, int failed) const override {
-    return QStringLiteral("Sent %1 orders, %2 orders failed").arg(sent).arg(failed);
+  QCoro::Task<std::optional<QString>> sendOne(int) override { co_return std::nullopt; }
+  QCoro::Task<std::optional<QString>> recordOne(int, quelva::UnrecordedParcel) override { co_return std::nullopt; }
+  [[nodiscard]] QString skippedText(const quelva::JsonObject&) const override { return {}; }
+  [[nodiscard]] QString noReplyText() const override { return QStringLiteral("Order not found in response"); }
+  [[nodiscard]] QString unrecordedText(const quelva::UnrecordedParcel&) const override { return QStringLiteral("Not recorded"); }
+  [[nodiscard]] ravureda::CarrierFailureRules failureRules(FailureOf) const override { return {}; }
+  [[nodiscard]] RunNotice runNotice() const override {
+    return ravureda::carrierBulkSelectionNotice(
+        [](const QString& rows) { return QStringLiteral("Sent ") + rows; },
+        [](const QString& sent, const QString& failed, const QString&) {
+          return QStringLiteral("Sent %1 orders, %2 orders failed").arg(sent, failed);
+        });
   }
-  [[nodiscard]] QString allSentText(int count) const override { return QStringLiteral("Sent %1").arg(count); }
-  [[nodiscard]] QString missingFromReplyText() const override { return QStringLiteral("Order not found in response"); }
 
-  RunOutcome outcome_;
+  quelva::DeliveryBulkSendApiResult reply_;
 };
 
 // The dialog's body over `Session`, shown as in the dialog.
@@ -115,11 +139,7 @@ BENCHMARK(BM_BulkRowsApplySendManyResult)->Unit(benchmark::kMillisecond);
 // field message. Matched to the rows by "orderId" through an index, so the
 // cost stays linear in the rows. The packages and the body are built as in
 // the dialog; only the request itself is left out.
-QList<quelva::Order> ecomanagerBenchOrders() {
-  QList<quelva::Order> orders;
-  for (const ravureda::DispatchBulkRow& row : benchRows()) orders.append(*row.order);
-  return orders;
-}
+QList<quelva::Order> ecomanagerBenchOrders() { return benchOrders(); }
 
 class EcomanagerBenchSession final : public ravureda::EcomanagerBulkSession {
  public:
@@ -214,7 +234,7 @@ class CarrierBulkBenchSend final : public ravureda::CarrierBulkSend {
   QCoro::Task<std::optional<QString>> recordOne(int, quelva::UnrecordedParcel) override { co_return std::nullopt; }
   [[nodiscard]] QString skippedText(const quelva::JsonObject&) const override { return QStringLiteral("Skipped"); }
   [[nodiscard]] QString noReplyText() const override { return QStringLiteral("No reply"); }
-  [[nodiscard]] QString unrecordedText() const override { return QStringLiteral("Not recorded"); }
+  [[nodiscard]] QString unrecordedText(const quelva::UnrecordedParcel&) const override { return QStringLiteral("Not recorded"); }
   [[nodiscard]] ravureda::CarrierFailureRules failureRules(FailureOf) const override { return {}; }
 
  private:

@@ -142,18 +142,12 @@ void zimouPackages(benchmark::State& state) {
 BENCHMARK(zimouPackages)->Unit(benchmark::kMillisecond);
 
 // A reply of 1,000 rows, three in four created (half of them without a
-// tracking) and the rest failed with three field errors, applied to fresh
-// rows each time.
+// tracking) and the rest failed with three field errors, read for the
+// orders sent.
 void zimouBulkReplyApplied(benchmark::State& state) {
   const QList<quelva::Order> orders = thousandOrders(false, true);
-  const QList<quelva::places::ZimouState> wilayas = zimouSampleWilayas();
-  QList<ravureda::ZimouBulkRow> rows;
-  for (const quelva::Order& order : orders) {
-    ravureda::ZimouBulkRow row;
-    row.order = order;
-    row.payload = ravureda::buildZimouPayload(order, wilayas, QStringLiteral("Customer"), QStringLiteral("Order from store"));
-    rows.append(row);
-  }
+  QSet<QString> sent;
+  for (const quelva::Order& order : orders) sent << order.id;
   quelva::Json created = quelva::Json::array();
   quelva::Json failed = quelva::Json::array();
   for (qsizetype i = 0; i < orders.size(); ++i) {
@@ -179,13 +173,8 @@ void zimouBulkReplyApplied(benchmark::State& state) {
   data.set(QStringLiteral("failed"), std::move(failed));
   quelva::Json body = quelva::Json::object();
   body.set(QStringLiteral("data"), std::move(data));
-  for (auto _ : state) {
-    state.PauseTiming();
-    QList<ravureda::ZimouBulkRow> fresh = rows;
-    state.ResumeTiming();
-    benchmark::DoNotOptimize(ravureda::applyZimouBulkReply(fresh, body, QStringLiteral("Send failed")));
-  }
-  state.SetItemsProcessed(state.iterations() * rows.size());
+  for (auto _ : state) benchmark::DoNotOptimize(ravureda::readZimouBulkReply(body, sent, QStringLiteral("Send failed")));
+  state.SetItemsProcessed(state.iterations() * orders.size());
 }
 BENCHMARK(zimouBulkReplyApplied)->Unit(benchmark::kMillisecond);
 

@@ -209,10 +209,17 @@ QString auditSourceText(const AuditLine& line) {
   return line.text;
 }
 
-// The scroll area whose viewport shows `widget`, if any.
+// The scroll area whose viewport shows `widget`, if any. A list as tall as
+// its rows, which never scrolls itself, is passed over: its text scrolls
+// with the area around it.
 const QAbstractScrollArea* auditScrollAreaOf(const QWidget* widget) {
   for (const QWidget* up = widget; up; up = up->parentWidget()) {
-    if (screen_session::isScrollViewport(*up)) return qobject_cast<const QAbstractScrollArea*>(up->parentWidget());
+    if (screen_session::isScrollViewport(*up)) {
+      const auto* area = qobject_cast<const QAbstractScrollArea*>(up->parentWidget());
+      const QScrollBar* bar = area->verticalScrollBar();
+      if (area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff || (bar && bar->maximum() > bar->minimum()))
+        return area;
+    }
     if (up->isWindow()) break;
   }
   return nullptr;

@@ -60,8 +60,6 @@ struct CarrierBulkDialogSpec {
   // Maystro's send button goes once nothing is pending; the others' stays,
   // disabled.
   bool hidesSendWhenDone = false;
-  // The snack bar after a run; none for no message.
-  std::function<DispatchBulkNotice(const CarrierBulkSend&)> result;
   // None: rows are not edited.
   CarrierBulkRowEdit edit;
   std::function<QString()> trackingCopied;
@@ -128,14 +126,6 @@ QPushButton* carrierBulkButton(const char* name, bool filled) {
   button->setObjectName(QString::fromLatin1(name));
   setThemeRole(button, filled ? ThemeRole::filledButton : ThemeRole::textButton);
   return button;
-}
-
-QCoro::Task<void> runCarrierBulkSend(QPointer<QWidget> screen, QPointer<CarrierBulkSend> send,
-                                     std::function<DispatchBulkNotice(const CarrierBulkSend&)> result) {
-  if (!send) co_return;
-  co_await send->sendAll();
-  if (!send || !screen) co_return;
-  showDispatchBulkNotice(screen.data(), result(*send));
 }
 
 QPointer<FormDialog> openCarrierBulkDialog(QWidget* context, std::unique_ptr<CarrierBulkSend> made,
@@ -207,9 +197,8 @@ QPointer<FormDialog> openCarrierBulkDialog(QWidget* context, std::unique_ptr<Car
     QObject::connect(retry, &QPushButton::clicked, buttons, [target] {
       if (target) target->retryAllFailed();
     });
-    const auto result = spec.result;
     QObject::connect(sendButton, &QPushButton::clicked, buttons,
-                     [screen, target, result] { runCarrierBulkSend(screen, target, result); });
+                     [screen, target] { runCarrierBulkSend(screen, target); });
     const auto sendLabel = spec.sendLabel;
     const bool hidesSend = spec.hidesSendWhenDone;
     const auto follow = [target, cancel, retry, sendButton, sendLabel, retries, hidesSend] {
@@ -230,12 +219,6 @@ QPointer<FormDialog> openCarrierBulkDialog(QWidget* context, std::unique_ptr<Car
   auto* dialog = new FormDialog(context, std::move(options));
   dialog->show();
   return QPointer<FormDialog>(dialog);
-}
-
-DispatchBulkNotice carrierBulkRunNotice(int sent, int failed, const QString& allSent, const QString& withFailures) {
-  if (sent == 0 && failed == 0) return {};
-  if (failed > 0) return DispatchBulkNotice{DispatchBulkNotice::Kind::info, withFailures};
-  return DispatchBulkNotice{DispatchBulkNotice::Kind::success, allSent};
 }
 
 }  // namespace
@@ -470,13 +453,6 @@ QCoro::Task<QPointer<FormDialog>> openBulkSendToEcotrackDialog(QWidget* context,
       return now.sendingProgress(QString::number(send.processedCount()), QString::number(send.rows().size()));
     return now.sendPending(QString::number(send.count(CarrierBulkStatus::pending)));
   };
-  spec.result = [](const CarrierBulkSend& send) {
-    const auto& now = carrierBulkDialogTexts().ordersView().dialogs().ecotrack();
-    const int sent = send.count(CarrierBulkStatus::success);
-    const int failed = send.count(CarrierBulkStatus::failed);
-    return carrierBulkRunNotice(sent, failed, now.allSent(QString::number(sent)),
-                                now.sentWithFailures(QString::number(sent), QString::number(failed)));
-  };
   spec.edit = editEcotrackBulkRow;
   spec.trackingCopied = [] { return carrierBulkDialogTexts().ordersView().dialogs().ecotrack().trackingNumberCopied(); };
   spec.fieldLines = 6;
@@ -508,13 +484,6 @@ QCoro::Task<QPointer<FormDialog>> openBulkSendToZrexpressDialog(QWidget* context
       return now.sendingProgress(QString::number(send.processedCount()), QString::number(send.rows().size()));
     return now.sendPending(QString::number(send.count(CarrierBulkStatus::pending)));
   };
-  spec.result = [](const CarrierBulkSend& send) {
-    const auto& now = carrierBulkDialogTexts().zrexpress().results();
-    const int sent = send.count(CarrierBulkStatus::success);
-    const int failed = send.count(CarrierBulkStatus::failed);
-    return carrierBulkRunNotice(sent, failed, now.allSent(QString::number(sent)),
-                                now.sentWithFailures(QString::number(sent), QString::number(failed)));
-  };
   spec.edit = editZrexpressBulkRow;
   spec.trackingCopied = [] { return carrierBulkDialogTexts().zrexpress().bulkSend().trackingNumberCopied(); };
   spec.fieldLines = 2;
@@ -538,7 +507,6 @@ QCoro::Task<QPointer<FormDialog>> openBulkSendToMaystroDialog(QWidget* context, 
     return carrierBulkDialogTexts().app().orders().dialogs().maystro().sendMaystro();
   };
   spec.hidesSendWhenDone = true;
-  spec.result = [](const CarrierBulkSend&) { return DispatchBulkNotice{}; };
   spec.trackingCopied = [] { return carrierBulkDialogTexts().ordersView().dialogs().ecotrack().trackingNumberCopied(); };
   spec.parts.showsProgress = false;
   spec.retries = false;

@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 
 #include <algorithm>
 
@@ -79,6 +80,60 @@ int CarrierBulkSend::processedCount() const {
   return found;
 }
 
+int CarrierBulkSend::sentCount() const {
+  return count(CarrierBulkStatus::success) + count(CarrierBulkStatus::skipped);
+}
+
+int CarrierBulkSend::sendableCount() const {
+  const bool retries = runRetriesFailed();
+  const bool records = runRecordsKept();
+  int found = 0;
+  for (const CarrierBulkRow& row : rows_) {
+    if (row.status == CarrierBulkStatus::pending || row.status == CarrierBulkStatus::validating ||
+        row.status == CarrierBulkStatus::sending)
+      ++found;
+    else if (row.status == CarrierBulkStatus::failed && !row.outcomeUnknown &&
+             (row.unrecorded ? records : retries))
+      ++found;
+  }
+  return found;
+}
+
+QStringList CarrierBulkSend::errorLines() const {
+  QStringList lines;
+  bool wholeShown = false;
+  for (const CarrierBulkRow& row : rows_) {
+    if (row.status != CarrierBulkStatus::failed) continue;
+    const QString text = row.errorMessage.value_or(QString());
+    if (!row.failedWithRun) {
+      lines << row.order->id + QStringLiteral(": ") + text;
+    } else if (!wholeShown) {
+      lines << text;
+      wholeShown = true;
+    }
+  }
+  return lines;
+}
+
+int CarrierBulkSend::rowOf(const QString& orderId) const {
+  for (int i = 0; i < rows_.size(); ++i)
+    if (rows_.at(i).order->id == orderId) return i;
+  return -1;
+}
+
+std::optional<QString> CarrierBulkSend::pendingLine(const CarrierBulkRow&) const { return std::nullopt; }
+
+CarrierBulkSend::RunFailureReader CarrierBulkSend::runFailureReader() const {
+  const CarrierFailureRules rules = failureRules(FailureOf::run);
+  return [rules](const std::exception_ptr& failure) {
+    const CarrierFailure run = readCarrierFailure(failure, rules);
+    RunFailure read;
+    read.line = run.text;
+    read.rows = RowFailure{run.unexpected && !rules.unexpected.isEmpty() ? rules.unexpected : run.text, std::nullopt};
+    return read;
+  };
+}
+
 double CarrierBulkSend::progress() const {
   if (rows_.isEmpty()) return 0;
   return static_cast<double>(processedCount()) / static_cast<double>(rows_.size());
@@ -92,7 +147,13 @@ DispatchBulkRow CarrierBulkSend::paintedRow(int index) const {
   painted.isSending = row.status == CarrierBulkStatus::validating || row.status == CarrierBulkStatus::sending;
   // A skipped row was sent before: it reads as sent.
   painted.isSuccess = row.status == CarrierBulkStatus::success || row.status == CarrierBulkStatus::skipped;
-  if (row.status != CarrierBulkStatus::pending) painted.statusMessage = statusMessage(row);
+  if (row.status == CarrierBulkStatus::pending) {
+    painted.statusMessage = pendingLine(row);
+    // No run takes it any more: its own send is the way left.
+    if (runSpent_ && painted.statusMessage) painted.validationError = LaravelValidationError(*painted.statusMessage, {});
+  } else if (const QString line = statusMessage(row); !line.isEmpty()) {
+    painted.statusMessage = line;
+  }
   if (row.status == CarrierBulkStatus::success) painted.tracking = row.trackingNumber;
   if (row.status == CarrierBulkStatus::failed)
     painted.validationError = LaravelValidationError(statusMessage(row), row.fieldErrors.value_or(LaravelValidationError::FieldErrors{}));
@@ -107,6 +168,13 @@ std::optional<LaravelValidationError> CarrierBulkSend::refusalOf(int index, cons
 }
 
 LaravelValidationError::FieldErrors CarrierBulkSend::validate(int) const { return {}; }
+
+QString CarrierBulkSend::skippedText(const quelva::JsonObject& entry) const {
+  const QString reason = carrierBulkReplyText(entry.value(QStringLiteral("message")))
+                             .value_or(carrierBulkReplyText(entry.value(QStringLiteral("reason"))).value_or(skippedReason()));
+  const std::optional<QString> tracking = createdTracking(entry);
+  return tracking ? reason + QStringLiteral(" - ") + *tracking : reason;
+}
 
 std::optional<QString> CarrierBulkSend::createdTracking(const quelva::JsonObject& entry) const {
   return carrierBulkReplyText(entry.value(QStringLiteral("tracking")));
@@ -165,7 +233,7 @@ void CarrierBulkSend::startFromLedger() {
       row.errorMessage = dispatchRowOutcomeUnknownText();
     } else if (const std::optional<quelva::UnrecordedParcel> kept = ledger.unrecorded(id)) {
       row.status = CarrierBulkStatus::failed;
-      row.errorMessage = unrecordedText();
+      row.errorMessage = unrecordedText(*kept);
       row.unrecorded = kept;
     }
   }
@@ -179,6 +247,7 @@ void CarrierBulkSend::applyCheck(int index, DispatchCheck check) {
   row.errorMessage.reset();
   row.fieldErrors.reset();
   row.status = check == DispatchCheck::sent ? CarrierBulkStatus::success : CarrierBulkStatus::pending;
+  row.failedWithRun = false;
   log(QStringLiteral("Order %1 checked: %2")
           .arg(row.order->id, check == DispatchCheck::sent ? QStringLiteral("sent") : QStringLiteral("to send again")));
   emit changed();
@@ -209,6 +278,7 @@ bool CarrierBulkSend::resetRow(int index) {
   row.trackingNumber.reset();
   row.errorMessage.reset();
   row.fieldErrors.reset();
+  row.failedWithRun = false;
   return true;
 }
 
@@ -219,18 +289,85 @@ void CarrierBulkSend::fail(int index, RowFailure failure) {
   row.fieldErrors = std::move(failure.fieldErrors);
 }
 
+// One run: what it sends, each row as it stood before (a failure that
+// changes no row puts them back), and what it did.
+struct CarrierBulkSend::RunPlan {
+  QList<int> batch;
+  QHash<int, CarrierBulkRow> before;
+  CarrierBulkRunTally tally;
+  std::optional<DispatchBulkNotice> told;
+};
+
 QCoro::Task<void> CarrierBulkSend::sendAll() {
+  co_await runBatch(std::make_shared<RunPlan>());
+}
+
+QCoro::Task<DispatchBulkNotice> CarrierBulkSend::sendOrders() {
+  if (!canStartRun()) co_return DispatchBulkNotice{};
+  if (const std::optional<QString> stop = selectionCheck()) co_return DispatchBulkNotice{DispatchBulkNotice::Kind::error, *stop};
+  if (oneRunPastCheck()) runSpent_ = true;
+  // Read now: the message is still given once the dialog has closed.
+  const RunNotice notice = runNotice();
+  const auto plan = std::make_shared<RunPlan>();
+  co_await runBatch(plan);
+  if (plan->told) co_return *plan->told;
+  co_return notice ? notice(plan->tally) : DispatchBulkNotice{};
+}
+
+QCoro::Task<void> CarrierBulkSend::recordKept(std::shared_ptr<RunPlan> plan) {
+  QList<int> kept;
+  for (int i = 0; i < rows_.size(); ++i)
+    if (rows_.at(i).status == CarrierBulkStatus::failed && rows_.at(i).unrecorded && !rows_.at(i).outcomeUnknown) kept << i;
+  const QPointer<CarrierBulkSend> self(this);
+  for (const int index : std::as_const(kept)) {
+    const quelva::UnrecordedParcel parcel = *rows_.at(index).unrecorded;
+    rows_[index].status = CarrierBulkStatus::sending;
+    emit changed();
+    ++plan->tally.packages;
+    std::optional<QString> tracking;
+    std::exception_ptr failure;
+    try {
+      tracking = co_await recordOne(index, parcel);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (!self) {
+      if (!failure) ++plan->tally.created;
+      co_return;
+    }
+    settleOne(index, tracking, failure, parcel);
+    ++(rows_.at(index).status == CarrierBulkStatus::success ? plan->tally.created : plan->tally.failed);
+  }
+}
+
+QCoro::Task<void> CarrierBulkSend::runBatch(std::shared_ptr<RunPlan> plan) {
   if (processing_) {
     log(QStringLiteral("Already processing, ignoring sendAll request"));
     co_return;
   }
+  const QPointer<CarrierBulkSend> self(this);
+  plan->tally.rows = static_cast<int>(rows_.size());
+  if (runRecordsKept()) {
+    processing_ = true;
+    co_await recordKept(plan);
+    if (!self) co_return;
+    processing_ = false;
+  }
   QList<int> batch;
   const quelva::DispatchLedger& ledger = quelva::DispatchLedger::current();
+  const bool retries = runRetriesFailed();
   // An order under way in another window waits for it.
-  for (int i = 0; i < rows_.size(); ++i)
-    if (rows_.at(i).status == CarrierBulkStatus::pending && ledger.maySend(rows_.at(i).order->id)) batch << i;
+  for (int i = 0; i < rows_.size(); ++i) {
+    const CarrierBulkRow& row = rows_.at(i);
+    const bool takes = row.status == CarrierBulkStatus::pending ||
+                       (retries && row.status == CarrierBulkStatus::failed && !row.unrecorded && !row.outcomeUnknown);
+    if (takes && ledger.maySend(row.order->id)) batch << i;
+  }
   if (batch.isEmpty()) {
     log(QStringLiteral("No pending orders to send"));
+    plan->tally.sent = count(CarrierBulkStatus::success);
+    plan->tally.skipped = count(CarrierBulkStatus::skipped);
+    plan->tally.failedRows = failedCount();
     co_return;
   }
   log(QStringLiteral("Starting bulk send for %1 orders").arg(batch.size()));
@@ -246,12 +383,16 @@ QCoro::Task<void> CarrierBulkSend::sendAll() {
       log(QStringLiteral("Operation cancelled"));
       break;
     }
+    plan->before.insert(index, rows_.at(index));
+    rows_[index].edited = false;
+    rows_[index].failedWithRun = false;
     if (checksRows()) {
       rows_[index].status = CarrierBulkStatus::validating;
       const LaravelValidationError::FieldErrors errors = validate(index);
       if (!errors.isEmpty()) {
         const QString first = errors.first().second.value(0);
         fail(index, RowFailure{first, errors});
+        ++plan->tally.failed;
         log(QStringLiteral("Validation failed for %1: %2").arg(orderOf(index).id, first));
         continue;
       }
@@ -260,11 +401,22 @@ QCoro::Task<void> CarrierBulkSend::sendAll() {
     accepted << index;
   }
   emit changed();
+  plan->batch = accepted;
+  plan->tally.packages += static_cast<int>(accepted.size());
 
-  const QPointer<CarrierBulkSend> self(this);
   if (accepted.isEmpty()) {
     log(QStringLiteral("No valid orders to send after validation"));
   } else {
+    // Read before the request goes out: the dialog, and this send with it,
+    // may close while it is out, and the run is still told.
+    const RunFailureReader readFailure = runFailureReader();
+    const bool missingFails = !noReplyText().isEmpty();
+    QSet<QString> ids;
+    for (const int index : std::as_const(accepted)) ids << rows_.at(index).order->id;
+    // The rows outside the run, as they stand.
+    const int sentElsewhere = count(CarrierBulkStatus::success);
+    const int skippedElsewhere = count(CarrierBulkStatus::skipped);
+    const int failedElsewhere = failedCount();
     quelva::DeliveryBulkSendApiResult reply;
     std::exception_ptr failure;
     try {
@@ -272,28 +424,45 @@ QCoro::Task<void> CarrierBulkSend::sendAll() {
     } catch (...) {
       failure = std::current_exception();
     }
-    // A closed dialog drops its rows; the service has recorded the parcels.
-    if (!self) co_return;
-    if (failure) {
-      log(QStringLiteral("Error calling sendMany service: ") + errorLogText(failure));
-      const CarrierFailureRules rules = failureRules(FailureOf::run);
-      const CarrierFailure run = readCarrierFailure(failure, rules);
-      globalError_ = run.text;
-      const QString rowText = run.unexpected && !rules.unexpected.isEmpty() ? rules.unexpected : run.text;
-      // No answer in time: the carrier may hold any of the parcels.
-      const bool unknown = isDispatchOutcomeUnknown(failure);
-      // Rows settled meanwhile (an edit, a single send) keep their result.
-      for (const int index : std::as_const(accepted)) {
-        const CarrierBulkStatus status = rows_.at(index).status;
-        if (status != CarrierBulkStatus::validating && status != CarrierBulkStatus::sending) continue;
-        fail(index, RowFailure{unknown ? dispatchRowOutcomeUnknownText() : rowText, std::nullopt});
-        rows_[index].outcomeUnknown = unknown;
+    if (!self) {
+      // A closed dialog drops its rows; the service has recorded the
+      // parcels, and the run's tally comes from the reply alone.
+      CarrierBulkRunTally& tally = plan->tally;
+      int created = 0;
+      int failed = 0;
+      if (failure) {
+        const RunFailure read = readFailure(failure);
+        plan->told = read.notice;
+        if (read.rows || isDispatchOutcomeUnknown(failure)) failed = static_cast<int>(ids.size());
+      } else {
+        QSet<QString> named;
+        for (const quelva::JsonObject& entry : reply.created)
+          if (const std::optional<QString> key = carrierBulkReplyKey(entry); key && ids.contains(*key)) named << *key;
+        created = static_cast<int>(named.size());
+        for (const quelva::JsonObject& entry : reply.failed)
+          if (const std::optional<QString> key = carrierBulkReplyKey(entry); key && ids.contains(*key) && !named.contains(*key)) {
+            named << *key;
+            ++failed;
+          }
+        if (missingFails) failed += static_cast<int>(ids.size() - named.size());
       }
-    } else {
-      applyReply(accepted, reply);
+      tally.created += created;
+      tally.failed += failed;
+      tally.sent = sentElsewhere + created;
+      tally.skipped = skippedElsewhere;
+      tally.failedRows = failedElsewhere + failed;
+      co_return;
     }
+    if (failure)
+      applyRunFailure(accepted, failure, readFailure(failure), *plan);
+    else
+      applyReply(accepted, reply, *plan);
   }
   processing_ = false;
+  plan->tally.sent = count(CarrierBulkStatus::success);
+  plan->tally.skipped = count(CarrierBulkStatus::skipped);
+  plan->tally.failedRows = failedCount();
+  runEnded(plan->tally);
   log(QStringLiteral("Bulk send completed. Success: %1, Failed: %2, Skipped: %3")
           .arg(count(CarrierBulkStatus::success))
           .arg(count(CarrierBulkStatus::failed))
@@ -301,7 +470,32 @@ QCoro::Task<void> CarrierBulkSend::sendAll() {
   emit changed();
 }
 
-void CarrierBulkSend::applyReply(const QList<int>& batch, const quelva::DeliveryBulkSendApiResult& reply) {
+void CarrierBulkSend::applyRunFailure(const QList<int>& batch, const std::exception_ptr& failure, const RunFailure& read,
+                                      RunPlan& plan) {
+  log(QStringLiteral("Error calling sendMany service: ") + errorLogText(failure));
+  globalError_ = read.line;
+  plan.told = read.notice;
+  // No answer in time: the carrier may hold any of the parcels.
+  const bool unknown = isDispatchOutcomeUnknown(failure);
+  // Rows settled meanwhile (an edit, a single send) keep their result.
+  for (const int index : batch) {
+    const CarrierBulkStatus status = rows_.at(index).status;
+    if (status != CarrierBulkStatus::validating && status != CarrierBulkStatus::sending) continue;
+    if (unknown) {
+      fail(index, RowFailure{dispatchRowOutcomeUnknownText(), std::nullopt});
+      rows_[index].outcomeUnknown = true;
+    } else if (read.rows) {
+      fail(index, *read.rows);
+      rows_[index].failedWithRun = read.asWhole;
+    } else {
+      rows_[index] = plan.before.value(index, rows_.at(index));
+      continue;
+    }
+    ++plan.tally.failed;
+  }
+}
+
+void CarrierBulkSend::applyReply(const QList<int>& batch, const quelva::DeliveryBulkSendApiResult& reply, RunPlan& plan) {
   log(QStringLiteral("Results: %1 created, %2 failed, %3 skipped")
           .arg(reply.created.size())
           .arg(reply.failed.size())
@@ -323,9 +517,10 @@ void CarrierBulkSend::applyReply(const QList<int>& batch, const quelva::Delivery
       if (const auto parcel = unrecorded.constFind(id); parcel != unrecorded.cend()) {
         row.status = CarrierBulkStatus::failed;
         row.trackingNumber = tracking;
-        row.errorMessage = unrecordedText();
+        row.errorMessage = unrecordedText(*parcel);
         row.fieldErrors.reset();
         row.unrecorded = *parcel;
+        ++plan.tally.created;
         log(QStringLiteral("Order %1 created but not recorded: %2").arg(id, parcel->error));
         continue;
       }
@@ -333,6 +528,8 @@ void CarrierBulkSend::applyReply(const QList<int>& batch, const quelva::Delivery
       row.trackingNumber = tracking;
       row.errorMessage.reset();
       row.fieldErrors.reset();
+      row.sentAlone = false;
+      ++plan.tally.created;
       log(QStringLiteral("Order %1 sent successfully - tracking: %2").arg(id, carrierBulkOrNull(tracking)));
       continue;
     }
@@ -356,12 +553,18 @@ void CarrierBulkSend::applyReply(const QList<int>& batch, const quelva::Delivery
       if (lcApp().isInfoEnabled())
         log(QStringLiteral("Order %1 failed payload JSON: %2").arg(id, (*entry)->dumpString()));
       fail(index, std::move(failure));
+      ++plan.tally.failed;
     } else if (const auto skip = skipped.constFind(id); skip != skipped.cend()) {
       row.status = CarrierBulkStatus::skipped;
       row.errorMessage = skippedText(**skip);
       log(QStringLiteral("Order %1 skipped: %2").arg(id, *row.errorMessage));
+    } else if (const QString missing = noReplyText(); !missing.isEmpty()) {
+      fail(index, RowFailure{missing, std::nullopt});
+      ++plan.tally.failed;
+      log(QStringLiteral("Order %1: no response received").arg(id));
     } else {
-      fail(index, RowFailure{noReplyText(), std::nullopt});
+      // Left out of the reply: the row stays as it was.
+      row = plan.before.value(index, row);
       log(QStringLiteral("Order %1: no response received").arg(id));
     }
   }
@@ -392,6 +595,8 @@ QCoro::Task<void> CarrierBulkSend::sendSingle(int index) {
     }
   }
   rows_[index].status = CarrierBulkStatus::sending;
+  rows_[index].edited = false;
+  rows_[index].failedWithRun = false;
   emit changed();
 
   const QPointer<CarrierBulkSend> self(this);
@@ -406,13 +611,20 @@ QCoro::Task<void> CarrierBulkSend::sendSingle(int index) {
     failure = std::current_exception();
   }
   if (!self) co_return;
+  settleOne(index, tracking, failure, kept);
+}
+
+void CarrierBulkSend::settleOne(int index, const std::optional<QString>& tracking, const std::exception_ptr& failure,
+                                const std::optional<quelva::UnrecordedParcel>& kept) {
   CarrierBulkRow& row = rows_[index];
+  const QString id = row.order->id;
   if (!failure) {
     row.status = CarrierBulkStatus::success;
     row.trackingNumber = tracking ? tracking : row.trackingNumber;
     row.errorMessage.reset();
     row.fieldErrors.reset();
     row.unrecorded.reset();
+    row.sentAlone = true;
     log(QStringLiteral("Order %1 sent successfully - tracking: %2").arg(id, carrierBulkOrNull(row.trackingNumber)));
   } else {
     log(QStringLiteral("Error for %1: %2").arg(id, errorLogText(failure)));
@@ -425,7 +637,7 @@ QCoro::Task<void> CarrierBulkSend::sendSingle(int index) {
     }
     if (parcel) {
       row.status = CarrierBulkStatus::failed;
-      row.errorMessage = unrecordedText();
+      row.errorMessage = unrecordedText(*parcel);
       row.fieldErrors.reset();
       row.unrecorded = parcel;
     } else if (isDispatchOutcomeUnknown(failure)) {
@@ -460,6 +672,69 @@ void CarrierBulkSend::cancel() {
   log(QStringLiteral("Cancelling operation"));
   cancelled_ = true;
   emit changed();
+}
+
+CarrierBulkSend::RunFailure CarrierBulkSend::rowsFailWith(const CarrierFailure& read) {
+  RunFailure failure;
+  RowFailure row{read.text, std::nullopt};
+  if (!read.fields.isEmpty()) row.fieldErrors = read.fields;
+  failure.rows = std::move(row);
+  return failure;
+}
+
+CarrierBulkSend::RowFailure CarrierBulkSend::refusalEntry(const quelva::JsonObject& entry, const QString& fallback) {
+  RowFailure failure{carrierBulkReplyText(entry.value(QStringLiteral("message"))).value_or(fallback), std::nullopt};
+  const quelva::Json errors = entry.value(QStringLiteral("errors"));
+  if (errors.isNull()) return failure;
+  quelva::Json shaped = quelva::Json::object();
+  shaped.set(QStringLiteral("message"), failure.message);
+  shaped.set(QStringLiteral("errors"), errors);
+  try {
+    const LaravelValidationError read = LaravelValidationError::fromJson(shaped);
+    if (!read.errors().isEmpty()) failure.fieldErrors = read.errors();
+  } catch (const std::exception&) {
+    // An unreadable list names no field; the message stands.
+  }
+  return failure;
+}
+
+QCoro::Task<DispatchBulkNotice> resendCarrierBulkRow(QPointer<CarrierBulkSend> send, int row) {
+  if (!send || row < 0 || row >= send->rows().size()) co_return DispatchBulkNotice{};
+  const QString orderId = send->rows().at(row).order->id;
+  co_await send->sendSingle(row);
+  if (!send) co_return DispatchBulkNotice{};
+  const CarrierBulkRow& now = send->rows().at(row);
+  const auto& texts = LocaleSettings::instance().currentTranslations().ordersView().dialogs().ecotrack();
+  if (now.status == CarrierBulkStatus::success)
+    co_return DispatchBulkNotice{DispatchBulkNotice::Kind::success, texts.orderResent(orderId)};
+  if (now.status == CarrierBulkStatus::failed)
+    co_return DispatchBulkNotice{DispatchBulkNotice::Kind::error, texts.resendFailed(now.errorMessage.value_or(QString()))};
+  co_return DispatchBulkNotice{};
+}
+
+CarrierBulkRunNotice carrierBulkSelectionNotice(
+    std::function<QString(const QString&)> allSent,
+    std::function<QString(const QString&, const QString&, const QString&)> partial) {
+  return [allSent, partial](const CarrierBulkRunTally& run) {
+    const int sent = run.sent + run.skipped;
+    // Only rows the reply named as sent count: a reply that names nothing
+    // is no success.
+    if (run.failedRows > 0 || sent < run.rows)
+      return DispatchBulkNotice{DispatchBulkNotice::Kind::error,
+                                partial(QString::number(sent), QString::number(run.failedRows), QString::number(run.rows))};
+    return DispatchBulkNotice{DispatchBulkNotice::Kind::success, allSent(QString::number(run.rows))};
+  };
+}
+
+CarrierBulkRunNotice carrierBulkCountNotice(std::function<QString(const QString&)> allSent,
+                                                  std::function<QString(const QString&, const QString&)> withFailures) {
+  return [allSent, withFailures](const CarrierBulkRunTally& run) {
+    if (run.sent == 0 && run.failedRows == 0) return DispatchBulkNotice{};
+    const QString sent = QString::number(run.sent);
+    if (run.failedRows > 0)
+      return DispatchBulkNotice{DispatchBulkNotice::Kind::info, withFailures(sent, QString::number(run.failedRows))};
+    return DispatchBulkNotice{DispatchBulkNotice::Kind::success, allSent(sent)};
+  };
 }
 
 }  // namespace ravureda

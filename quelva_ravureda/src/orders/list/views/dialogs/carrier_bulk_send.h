@@ -1,22 +1,25 @@
 #pragma once
-// The bulk send of the carriers whose dialogs show a status per row
-// (Ecotrack, ZR Express, Maystro): the rows with their six statuses, the
-// counters, one sendMany of the pending rows per run, the single send of one
-// row, the retry, the cancel and the replacement of a row's request. A row
-// whose send had no answer in time is not sent again until it is checked.
+// The one bulk send of every carrier: the rows with their six statuses, the
+// carrier's checks of each row before a run, one sendMany of the rows a run
+// takes, the single send of one row, the retry of the failed rows, the
+// cancel, the replacement of a row's request, the counts and error lines a
+// dialog shows and the message after a run. A row whose send had no answer
+// in time is not sent again until it is checked; a row whose parcel exists
+// but is not recorded is recorded, never sent again.
 //
 // A notifying QObject rather than a Bloc: a cancel, an edit and a single
 // send must act while the run's request is in flight, which an event queue
 // would hold back behind the run or let the run's result supersede.
 //
 // A carrier derives from it, keeps its requests beside the rows (one per
-// row, same position) and gives its checks, requests and texts.
+// row, same position) and gives its requests, its reply reading, its texts
+// and its log name.
 
 #include "quelva/integrations/delivery/bulk_send_result.h"
 #include "quelva/orders/order.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_failure.h"
-#include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_session.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_rows.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_check.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/laravel_validation_error.h"
 
@@ -24,9 +27,12 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -48,6 +54,13 @@ struct CarrierBulkRow {
   // neither a run, a retry nor its single send posts it until the merchant
   // has checked it (applyCheck).
   bool outcomeUnknown = false;
+  // The merchant saved the row's request since its last send.
+  bool edited = false;
+  // Sent by its own send, not by a run.
+  bool sentAlone = false;
+  // Failed with the refusal of its run's whole request: the error lines
+  // hold that refusal once for all its rows.
+  bool failedWithRun = false;
 
   [[nodiscard]] bool processed() const {
     return status == CarrierBulkStatus::success || status == CarrierBulkStatus::failed ||
@@ -89,6 +102,22 @@ template <typename StatusTexts>
 // The order a reply row speaks of: its "reference", else its "externalId".
 [[nodiscard]] std::optional<QString> carrierBulkReplyKey(const quelva::JsonObject& row);
 
+// What one run did, for the message after it: the rows it sent (a parcel
+// only recorded counts), those of them the carrier created (its recording
+// failed or not) and those that failed, and every row's counts after it.
+struct CarrierBulkRunTally {
+  int rows = 0;
+  int packages = 0;
+  int created = 0;
+  int failed = 0;
+  int sent = 0;
+  int skipped = 0;
+  int failedRows = 0;
+};
+
+// The message after a run, from its tally.
+using CarrierBulkRunNotice = std::function<DispatchBulkNotice(const CarrierBulkRunTally&)>;
+
 class CarrierBulkSend : public QObject {
   Q_OBJECT
 
@@ -106,6 +135,22 @@ class CarrierBulkSend : public QObject {
   [[nodiscard]] int count(CarrierBulkStatus status) const;
   [[nodiscard]] int processedCount() const;
   [[nodiscard]] bool canSend() const { return !processing_ && count(CarrierBulkStatus::pending) > 0; }
+  // The rows a Send takes (those it is sending included): pending ones,
+  // failed ones too where a run sends them again, rows with a parcel to
+  // record where a run records them.
+  [[nodiscard]] int sendableCount() const;
+  // A run may start: none is out, and none went past the carrier's check
+  // of the whole selection where a dialog allows one run.
+  [[nodiscard]] bool canStartRun() const { return !processing_ && !runSpent_; }
+  [[nodiscard]] bool runSpent() const { return runSpent_; }
+  // Sent and skipped rows; failed rows.
+  [[nodiscard]] int sentCount() const;
+  [[nodiscard]] int failedCount() const { return count(CarrierBulkStatus::failed); }
+  // "{orderId}: {text}" of each failed row in row order; a refusal of a
+  // run's whole request once, without an order id.
+  [[nodiscard]] QStringList errorLines() const;
+  // -1 when no row has the order.
+  [[nodiscard]] int rowOf(const QString& orderId) const;
   [[nodiscard]] bool hasRetryableOrders() const { return count(CarrierBulkStatus::failed) > 0; }
   // Processed rows over all rows; 0 without rows.
   [[nodiscard]] double progress() const;
@@ -119,6 +164,11 @@ class CarrierBulkSend : public QObject {
 
   // One request for every pending row that passes the checks.
   QCoro::Task<void> sendAll();
+  // A dialog's Send: the carrier's check of the whole selection (its
+  // failure is the message and nothing is sent), the parcels to record
+  // where a run records them, then one run; completes with the message for
+  // the orders screen, also when the dialog closed meanwhile.
+  QCoro::Task<DispatchBulkNotice> sendOrders();
   // A pending or failed row alone; a row whose parcel exists but is not
   // recorded is recorded, not sent again.
   QCoro::Task<void> sendSingle(int row);
@@ -139,6 +189,17 @@ class CarrierBulkSend : public QObject {
   // it passes. A carrier without checks keeps the default.
   [[nodiscard]] virtual LaravelValidationError::FieldErrors validate(int row) const;
   [[nodiscard]] virtual bool checksRows() const { return true; }
+  // The carrier's check of the whole selection before a run: the message
+  // that stops it; none lets it go. A carrier whose check stops nothing
+  // allows one run past it in a dialog.
+  [[nodiscard]] virtual std::optional<QString> selectionCheck() const { return std::nullopt; }
+  [[nodiscard]] virtual bool oneRunPastCheck() const { return false; }
+  // A run sends the failed rows again (not those waiting for a check or a
+  // recording), and records the parcels that exist unrecorded.
+  [[nodiscard]] virtual bool runRetriesFailed() const { return false; }
+  [[nodiscard]] virtual bool runRecordsKept() const { return false; }
+  // A pending row's line on its card; none shows nothing.
+  [[nodiscard]] virtual std::optional<QString> pendingLine(const CarrierBulkRow& row) const;
   // What the row's card shows of its request.
   [[nodiscard]] virtual DispatchBulkAddress addressOf(int row) const = 0;
   // Sends the given rows' requests in one request.
@@ -155,14 +216,50 @@ class CarrierBulkSend : public QObject {
     std::optional<LaravelValidationError::FieldErrors> fieldErrors;
   };
   [[nodiscard]] virtual RowFailure failedEntry(const quelva::JsonObject& entry) const;
-  [[nodiscard]] virtual QString skippedText(const quelva::JsonObject& entry) const = 0;
-  [[nodiscard]] virtual QString noReplyText() const = 0;
-  [[nodiscard]] virtual QString unrecordedText() const = 0;
+  // A row the reply skipped: its "message", else its "reason", else the
+  // carrier's reason, and " - " and its tracking when it has one.
+  [[nodiscard]] virtual QString skippedText(const quelva::JsonObject& entry) const;
+  [[nodiscard]] virtual QString skippedReason() const { return {}; }
+  // A row of the run the reply left out; empty: the row stays as it was.
+  [[nodiscard]] virtual QString noReplyText() const { return {}; }
+  [[nodiscard]] virtual QString unrecordedText(const quelva::UnrecordedParcel& parcel) const = 0;
   // How the carrier's failures read: a run's request (the line above the
   // list, which every row of the run shows too, save a failure none of the
   // rules read: the rows then show the rules' `unexpected` where they have
   // one) and a row's own send.
   [[nodiscard]] virtual CarrierFailureRules failureRules(FailureOf failure) const = 0;
+
+  // How a run whose request failed leaves its rows and what it says. Read
+  // without the send: the dialog may have closed while the request was out.
+  struct RunFailure {
+    // The line above the list; none: no line.
+    std::optional<QString> line;
+    // Every row of the run fails with it; none: the rows stay as they were.
+    std::optional<RowFailure> rows;
+    // The refusal of the whole request: the error lines hold it once.
+    bool asWhole = false;
+    // The message after the run instead of the one the counts give.
+    std::optional<DispatchBulkNotice> notice;
+  };
+  using RunFailureReader = std::function<RunFailure(const std::exception_ptr&)>;
+  // By default the rules of a run (failureRules): their line above the
+  // list, every row failed with it (with `unexpected` for a failure none of
+  // the rules read, where they have one).
+  [[nodiscard]] virtual RunFailureReader runFailureReader() const;
+  // The message after a run, from its tally; none by default. Read without
+  // the send, as above.
+  using RunNotice = CarrierBulkRunNotice;
+  [[nodiscard]] virtual RunNotice runNotice() const { return {}; }
+  // A run ended with the send still open, just before it is drawn again.
+  virtual void runEnded(const CarrierBulkRunTally& run) { (void)run; }
+
+  // A run whose rows each fail with the failure as read, field messages
+  // included, and no line above the list.
+  [[nodiscard]] static RunFailure rowsFailWith(const CarrierFailure& read);
+  // A failed reply row of the shape {"message", "errors": {field:
+  // [messages]}}: its message (`fallback` without one) and its field
+  // messages; an unreadable "errors" gives none.
+  [[nodiscard]] static RowFailure refusalEntry(const quelva::JsonObject& entry, const QString& fallback);
 
   // The row's request was replaced: back to pending, unless it is settled.
   // False when nothing changed.
@@ -174,9 +271,12 @@ class CarrierBulkSend : public QObject {
   void replaceRequest(QList<Request>& requests, int row, Request request, const QString& logLine) {
     if (!takesRequest(row, logLine)) return;
     requests[row] = std::move(request);
-    resetRow(row);
+    if (resetRow(row)) rows_[row].edited = true;
     emit changed();
   }
+  // The same where the request changed without the merchant: the row's
+  // card is drawn again, nothing else changes.
+  void addressChanged() { emit changed(); }
   // The orders of the given rows, in their order.
   [[nodiscard]] QList<quelva::Order> ordersOf(const QList<int>& rows) const;
   void log(const QString& message) const;
@@ -189,15 +289,43 @@ class CarrierBulkSend : public QObject {
 
  private:
   [[nodiscard]] bool takesRequest(int row, const QString& logLine) const;
-  void applyReply(const QList<int>& batch, const quelva::DeliveryBulkSendApiResult& reply);
+  struct RunPlan;
+  void applyReply(const QList<int>& batch, const quelva::DeliveryBulkSendApiResult& reply, RunPlan& plan);
+  void applyRunFailure(const QList<int>& batch, const std::exception_ptr& failure, const RunFailure& read,
+                       RunPlan& plan);
   void fail(int row, RowFailure failure);
+  // Records the kept parcels of the rows a run takes, one after another.
+  QCoro::Task<void> recordKept(std::shared_ptr<RunPlan> plan);
+  QCoro::Task<void> runBatch(std::shared_ptr<RunPlan> plan);
+  // A row's own send or recording came back: sent, or failed as it reads.
+  void settleOne(int row, const std::optional<QString>& tracking, const std::exception_ptr& failure,
+                 const std::optional<quelva::UnrecordedParcel>& kept);
 
   QList<CarrierBulkRow> rows_;
   quelva::Store store_;
   QString logName_;
   bool processing_ = false;
   bool cancelled_ = false;
+  bool runSpent_ = false;
   std::optional<QString> globalError_;
 };
+
+// A row's own send (a parcel to record is recorded), then "Order … resent
+// successfully" or "Resend failed: …" for the orders screen.
+QCoro::Task<DispatchBulkNotice> resendCarrierBulkRow(QPointer<CarrierBulkSend> send, int row);
+
+// The message after a run that counts every row of the dialog: `allSent`
+// (all rows) when every row is sent and none failed, else `partial` (sent,
+// failed, all rows) as an error.
+[[nodiscard]] CarrierBulkRunNotice carrierBulkSelectionNotice(
+    std::function<QString(const QString& rows)> allSent,
+    std::function<QString(const QString& sent, const QString& failed, const QString& rows)> partial);
+
+// The message after a run of a dialog that counts its rows: none when no
+// row is sent or failed, `withFailures` (sent, failed) when some failed,
+// else `allSent` (sent).
+[[nodiscard]] CarrierBulkRunNotice carrierBulkCountNotice(
+    std::function<QString(const QString& sent)> allSent,
+    std::function<QString(const QString& sent, const QString& failed)> withFailures);
 
 }  // namespace ravureda

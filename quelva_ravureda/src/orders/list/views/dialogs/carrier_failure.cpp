@@ -6,6 +6,9 @@
 #include "quelva/integrations/delivery/delivery_errors.h"
 #include "quelva/integrations/delivery/delivery_service.h"
 #include "quelva/integrations/yalidine/yalidine_order_create_request.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_orders_view.h"
+#include "quelva_ravureda/i18n/strings_yalidine.h"
 #include "quelva_ravureda/src/core/error_text.h"
 
 #include <QDebug>
@@ -128,10 +131,15 @@ CarrierFailure carrierFailureOfRequest(const quelva::HttpError& failed, const Ca
 
 }  // namespace
 
+CarrierRefusal::CarrierRefusal(LaravelValidationError error)
+    : std::runtime_error(error.message().toStdString()), error_(std::move(error)) {}
+
 CarrierFailure readCarrierFailure(const std::exception_ptr& error, const CarrierFailureRules& rules) {
   if (!rules.byKind) return carrierFailureOther(error, rules);
   try {
     std::rethrow_exception(error);
+  } catch (const CarrierRefusal& refused) {
+    return CarrierFailure{refused.error().message(), refused.error().errors(), true, false};
   } catch (const quelva::ParcelRecordingError& failure) {
     if (rules.notRecorded.isEmpty()) return carrierFailureOther(error, rules);
     // The form keeps the cause's field messages, so that the kept reply is
@@ -166,6 +174,14 @@ CarrierFailureRules carrierSendFailureRules(const QString& unexpected, const QSt
   rules.notRecorded = notRecorded;
   rules.unexpected = unexpected;
   rules.other = CarrierFailureRules::Other::unexpected;
+  return rules;
+}
+
+CarrierFailureRules dispatchBulkFailureRules() {
+  const Translations& texts = LocaleSettings::instance().currentTranslations();
+  CarrierFailureRules rules;
+  rules.noMessage = texts.ordersView().dialogs().ecotrack().networkError();
+  rules.unexpected = texts.yalidine().dialog().unexpectedError();
   return rules;
 }
 

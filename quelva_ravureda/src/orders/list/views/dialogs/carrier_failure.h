@@ -13,6 +13,7 @@
 
 #include <exception>
 #include <functional>
+#include <stdexcept>
 
 namespace ravureda {
 
@@ -73,6 +74,18 @@ struct CarrierFailure {
   [[nodiscard]] LaravelValidationError asError() const { return LaravelValidationError(text, fields); }
 };
 
+// A carrier's refusal of one order already read from its reply (a reply
+// that lists the order among its failures): the reader gives its message
+// and field messages, for the form to correct.
+class CarrierRefusal : public std::runtime_error {
+ public:
+  explicit CarrierRefusal(LaravelValidationError error);
+  [[nodiscard]] const LaravelValidationError& error() const noexcept { return error_; }
+
+ private:
+  LaravelValidationError error_;
+};
+
 [[nodiscard]] CarrierFailure readCarrierFailure(const std::exception_ptr& error, const CarrierFailureRules& rules);
 
 // The single send dialogs' rules: a refusal of the platform or the carrier
@@ -81,5 +94,10 @@ struct CarrierFailure {
 // gives the client's message, else `unexpected`, and anything else
 // `unexpected`, logged as "Unexpected error: ".
 [[nodiscard]] CarrierFailureRules carrierSendFailureRules(const QString& unexpected, const QString& notRecorded);
+
+// The rules of the sends the platform relays in one request (Yalidine,
+// Ecomanager): the platform's validation messages, a refused request's body
+// (else the client's message, else "Network error"), or the failure's text.
+[[nodiscard]] CarrierFailureRules dispatchBulkFailureRules();
 
 }  // namespace ravureda

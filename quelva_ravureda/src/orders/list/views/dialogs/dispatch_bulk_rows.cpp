@@ -70,6 +70,23 @@ QRect bulkButtonRect(int x, int y, int textWidth, const QString& label) {
 
 }  // namespace
 
+bool DispatchBulkRow::hasState() const {
+  return !address.stateName.isEmpty() && address.stateName != QLatin1String("unknown");
+}
+
+bool DispatchBulkRow::hasCity() const { return !address.cityName.isEmpty(); }
+
+QString dispatchBulkBadge(const quelva::Order& order) {
+  const quelva::Json shown = order.metadata.value(QStringLiteral("displayId"));
+  QString text;
+  if (shown.isString())
+    text = shown.toString();
+  else if (shown.isNumber())
+    text = shown.dumpString();
+  if (!text.isEmpty()) return text;
+  return order.id.size() > 4 ? order.id.left(4) : order.id;
+}
+
 DispatchBulkRowDelegate::DispatchBulkRowDelegate(QObject* parent)
     : RecordCardDelegate<DispatchBulkRow>(Metrics{0, kBulkRowGap, kBulkRowPadding}, parent) {}
 

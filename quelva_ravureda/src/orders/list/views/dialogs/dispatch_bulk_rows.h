@@ -6,15 +6,60 @@
 // delegate measures from the row alone; the list is as tall as its rows and
 // scrolls with the dialog's column around it.
 
+#include "quelva/orders/order.h"
 #include "quelva_ravureda/src/core/record_list_model.h"
-#include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_session.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/laravel_validation_error.h"
 #include "quelva_ravureda/src/widgets/record_card_delegate.h"
 
 #include <QListView>
+#include <QString>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace ravureda {
+
+// What a row's card shows of the carrier's request.
+struct DispatchBulkAddress {
+  QString stateName;  // empty or "unknown" when the request has none
+  QString cityName;
+  bool stopDesk = false;
+  bool operator==(const DispatchBulkAddress&) const = default;
+};
+
+// One card of the list, as the bulk send draws its row.
+struct DispatchBulkRow {
+  // Shared, never replaced: rows are copied on every change of their
+  // result, and an order record is large.
+  std::shared_ptr<const quelva::Order> order;
+  DispatchBulkAddress address;
+  // Set when the row's last send failed: the one test of a failed row.
+  std::optional<LaravelValidationError> validationError;
+  std::optional<QString> statusMessage;
+  bool isSuccess = false;
+  bool isSending = false;
+  // A sent row's tracking, which its card offers to copy; none without.
+  std::optional<QString> tracking;
+  // The row's last send had no answer in time: it failed, and its button
+  // checks the order instead of editing and resending it.
+  bool checkFirst = false;
+
+  [[nodiscard]] bool failed() const { return validationError.has_value(); }
+  [[nodiscard]] bool hasState() const;
+  [[nodiscard]] bool hasCity() const;
+};
+
+// The badge of an order: its "displayId" when set, else its id, cut to four
+// characters.
+[[nodiscard]] QString dispatchBulkBadge(const quelva::Order& order);
+
+// A snack bar for the orders screen after an operation of a bulk dialog.
+struct DispatchBulkNotice {
+  enum class Kind { none, info, success, error };
+  Kind kind = Kind::none;
+  QString text;
+};
 
 // Where the parts of one card go, placed left to right inside the card's
 // content; paint, height and clicks read the same placement.

@@ -9,7 +9,7 @@
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_rows.h"
-#include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_session.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_bulk_send.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_form_kit.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
@@ -39,11 +39,11 @@ QLabel* bulkPlainLabel(QWidget* parent = nullptr) {
 
 // The check of a row whose send had no answer; the dialog's body is its
 // context.
-QCoro::Task<void> checkDispatchBulkRow(QPointer<QWidget> over, QPointer<DispatchBulkSession> session, int row) {
-  if (!over || !session || row < 0 || row >= session->state().rows.size()) co_return;
-  const QString orderId = session->state().rows.at(row).order->id;
+QCoro::Task<void> checkDispatchBulkRow(QPointer<QWidget> over, QPointer<CarrierBulkSend> send, int row) {
+  if (!over || !send || row < 0 || row >= send->rows().size()) co_return;
+  const QString orderId = send->rows().at(row).order->id;
   const DispatchCheck check = co_await checkUnknownDispatch(over, orderId);
-  if (session) session->applyCheck(row, check);
+  if (send) send->applyCheck(row, check);
 }
 
 }  // namespace
@@ -65,8 +65,8 @@ void showDispatchBulkNotice(QWidget* screen, const DispatchBulkNotice& notice) {
   }
 }
 
-DispatchBulkView::DispatchBulkView(DispatchBulkSession& session, std::function<QString()> forcedBanner, QWidget* parent)
-    : QWidget(parent), session_(session) {
+DispatchBulkView::DispatchBulkView(CarrierBulkSend& send, std::function<QString()> forcedBanner, QWidget* parent)
+    : QWidget(parent), send_(send) {
   setObjectName(QStringLiteral("dispatchBulkView"));
   const UiScale& scale = UiScale::instance();
   const Theme& theme = currentTheme();
@@ -78,7 +78,7 @@ DispatchBulkView::DispatchBulkView(DispatchBulkSession& session, std::function<Q
   banner_ = new AlertCard(new LineIconWidget(LineIcon::infoOutline, theme.colorScheme.primary, 22),
                           theme.colorScheme.primary, forcedBanner());
   banner_->setObjectName(QStringLiteral("dispatchBulkBanner"));
-  banner_->setVisible(session_.forceFreeShipping());
+  banner_->setVisible(!forcedBanner().isEmpty());
   column->addWidget(banner_);
 
   summary_ = bulkPlainLabel();
@@ -108,8 +108,8 @@ DispatchBulkView::DispatchBulkView(DispatchBulkSession& session, std::function<Q
   connect(rows_, &DispatchBulkRowList::rowTapped, this, &DispatchBulkView::rowTapped);
   // A row whose send had no answer is checked, not edited and resent.
   connect(rows_, &DispatchBulkRowList::resendTapped, this, [this](int row) {
-    if (row >= 0 && row < session_.state().rows.size() && session_.state().rows.at(row).checkFirst)
-      checkDispatchBulkRow(this, &session_, row);
+    if (row >= 0 && row < send_.rows().size() && send_.rows().at(row).outcomeUnknown)
+      checkDispatchBulkRow(this, &send_, row);
     else
       emit resendTapped(row);
   });
@@ -124,7 +124,7 @@ DispatchBulkView::DispatchBulkView(DispatchBulkSession& session, std::function<Q
   column->addWidget(errors_);
   column->addStretch(1);
 
-  connect(&session_, &DispatchBulkSession::changed, this, &DispatchBulkView::render);
+  connect(&send_, &CarrierBulkSend::changed, this, &DispatchBulkView::render);
   render();
   // The banner and the card headings are set once; the rest is drawn by
   // render.
@@ -147,42 +147,47 @@ DispatchBulkView::~DispatchBulkView() = default;
 QWidget* DispatchBulkView::banner() const { return banner_; }
 
 void DispatchBulkView::render() {
-  const DispatchBulkState& state = session_.state();
   const Translations& texts = bulkViewTexts();
   const auto& common = texts.ordersView().dialogs();
   const auto& ecotrack = common.ecotrack();
-  const int total = static_cast<int>(state.rows.size());
+  const int total = static_cast<int>(send_.rows().size());
+  const int sent = send_.sentCount();
+  const int failed = send_.failedCount();
 
   double amount = 0;
-  for (const DispatchBulkRow& row : state.rows) amount += row.order->total.toDouble();
+  for (const CarrierBulkRow& row : send_.rows()) amount += row.order->total.toDouble();
   QStringList summary{ecotrack.ordersCount() + u' ' + QString::number(total),
                       common.totalAmountLabel() + u' ' +
-                          moneyText(MoneyForm::carrierDialogTotal, amount, quelva::getCurrencySymbol(session_.store()))};
-  if (state.sent > 0 || state.failed > 0) {
-    summary << common.sentSuccessfullyLabel() + u' ' + QString::number(state.sent);
-    summary << common.sendFailedLabel() + u' ' + QString::number(state.failed);
+                          moneyText(MoneyForm::carrierDialogTotal, amount, quelva::getCurrencySymbol(send_.store()))};
+  if (sent > 0 || failed > 0) {
+    summary << common.sentSuccessfullyLabel() + u' ' + QString::number(sent);
+    summary << common.sendFailedLabel() + u' ' + QString::number(failed);
   }
   summary_->setText(summary.join(u'\n'));
 
-  progress_->setVisible(state.isSending);
-  const int done = state.sent + state.failed;
+  progress_->setVisible(send_.isProcessing());
+  const int done = sent + failed;
   progressText_->setText(ecotrack.sendingProgress(done, total));
   progressBar_->setValue(total == 0 ? 0 : done * 1000 / total);
 
-  rows_->setRows(state.rows);
+  QList<DispatchBulkRow> painted;
+  painted.reserve(total);
+  for (int i = 0; i < total; ++i) painted << send_.paintedRow(i);
+  rows_->setRows(painted);
 
-  errors_->setVisible(!state.errorLines.isEmpty());
+  const QStringList errorLines = send_.errorLines();
+  errors_->setVisible(!errorLines.isEmpty());
   QStringList lines;
-  for (qsizetype i = 0; i < std::min<qsizetype>(kBulkShownErrorLines, state.errorLines.size()); ++i)
-    lines << QStringLiteral("• ") + isolatedText(state.errorLines.at(i));
-  if (state.errorLines.size() > kBulkShownErrorLines)
-    lines << ecotrack.moreErrors(static_cast<int>(state.errorLines.size() - kBulkShownErrorLines));
+  for (qsizetype i = 0; i < std::min<qsizetype>(kBulkShownErrorLines, errorLines.size()); ++i)
+    lines << QStringLiteral("• ") + isolatedText(errorLines.at(i));
+  if (errorLines.size() > kBulkShownErrorLines)
+    lines << ecotrack.moreErrors(static_cast<int>(errorLines.size() - kBulkShownErrorLines));
   errorLines_->setText(lines.join(u'\n'));
 }
 
-QCoro::Task<void> runDispatchBulkSend(QPointer<QWidget> screen, QPointer<DispatchBulkSession> session) {
-  if (!session) co_return;
-  const DispatchBulkNotice notice = co_await session->sendOrders();
+QCoro::Task<void> runCarrierBulkSend(QPointer<QWidget> screen, QPointer<CarrierBulkSend> send) {
+  if (!send) co_return;
+  const DispatchBulkNotice notice = co_await send->sendOrders();
   showDispatchBulkNotice(screen, notice);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// The body of every carrier's bulk-send dialog, drawn from its session: the
-// forced-free-shipping banner, the summary, the progress of a run, the rows
-// and the error lines. Taps on the rows go out as signals; the carrier's
-// dialog opens its edit dialog for them.
+// The body of the Yalidine and Ecomanager bulk-send dialogs, drawn from
+// their bulk send: the forced-free-shipping banner, the summary, the
+// progress of a run, the rows and the error lines. Taps on the rows go out
+// as signals; the carrier's dialog opens its edit dialog for them. Also the
+// run and the snack bars of every carrier's bulk dialog.
 
 #include <qcorotask.h>
 
@@ -23,22 +24,23 @@ struct DispatchBulkNotice;
 void showDispatchBulkNotice(const QPointer<QWidget>& screen, const DispatchBulkNotice& notice);
 
 class AlertCard;
+class CarrierBulkSend;
 class DispatchBulkRowList;
-class DispatchBulkSession;
 
 // The same for a screen held by pointer (a null screen shows nothing).
 void showDispatchBulkNotice(QWidget* screen, const DispatchBulkNotice& notice);
 
-// The dialog's Start: one run of the session, its notice over `screen`.
-QCoro::Task<void> runDispatchBulkSend(QPointer<QWidget> screen, QPointer<DispatchBulkSession> session);
+// A dialog's Send: one sendOrders, its message over `screen`, also once the
+// dialog has closed.
+QCoro::Task<void> runCarrierBulkSend(QPointer<QWidget> screen, QPointer<CarrierBulkSend> send);
 
 class DispatchBulkView final : public QWidget {
   Q_OBJECT
 
  public:
-  // `forcedBanner` gives the banner shown when the session forces free
-  // shipping, in the current language.
-  DispatchBulkView(DispatchBulkSession& session, std::function<QString()> forcedBanner, QWidget* parent = nullptr);
+  // `forcedBanner` gives the banner shown when the carrier forces free
+  // shipping, in the current language; empty when it does not.
+  DispatchBulkView(CarrierBulkSend& send, std::function<QString()> forcedBanner, QWidget* parent = nullptr);
   ~DispatchBulkView() override;
 
   [[nodiscard]] DispatchBulkRowList* rowList() const { return rows_; }
@@ -56,7 +58,7 @@ class DispatchBulkView final : public QWidget {
  private:
   void render();
 
-  DispatchBulkSession& session_;
+  CarrierBulkSend& send_;
   AlertCard* banner_;
   QLabel* summary_;
   QWidget* progress_;

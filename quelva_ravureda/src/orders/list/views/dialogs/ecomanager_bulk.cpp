@@ -33,22 +33,24 @@ QList<quelva::Json> ecomanagerBulkPayloads(const QList<quelva::Order>& orders) {
   return payloads;
 }
 
-QList<DispatchBulkRow> ecomanagerBulkRows(const QList<quelva::Order>& orders, const QList<quelva::Json>& payloads) {
-  QList<DispatchBulkRow> rows;
-  rows.reserve(orders.size());
-  for (qsizetype i = 0; i < orders.size(); ++i) {
-    DispatchBulkRow row;
-    row.order = std::make_shared<const quelva::Order>(orders.at(i));
-    row.address = ecomanagerBulkAddress(payloads.at(i));
-    // An order the platform already handed to Ecomanager stands as sent: a
-    // run never sends it a second time.
-    if (quelva::ecomanagerData(orders.at(i))) {
-      row.isSuccess = true;
-      row.statusMessage = ecomanagerBulkTexts().ecotrack().bulkStatus().skipped();
-    }
-    rows.append(std::move(row));
+quelva::JsonObject ecomanagerBulkReplyRow(const QString& orderId) {
+  quelva::JsonObject row;
+  row.set(QStringLiteral("reference"), orderId);
+  return row;
+}
+
+// A refusal as a failed reply row: {"reference", "message", "errors"}.
+quelva::JsonObject ecomanagerBulkRefusalRow(const QString& orderId, const LaravelValidationError& refusal) {
+  quelva::JsonObject row = ecomanagerBulkReplyRow(orderId);
+  row.set(QStringLiteral("message"), refusal.message());
+  quelva::Json errors = quelva::Json::object();
+  for (const auto& [field, messages] : refusal.errors()) {
+    quelva::Json list = quelva::Json::array();
+    for (const QString& message : messages) list.append(message);
+    errors.set(field, std::move(list));
   }
-  return rows;
+  row.set(QStringLiteral("errors"), std::move(errors));
+  return row;
 }
 
 QIcon ecomanagerBulkIcon(LineIcon icon) {
@@ -57,8 +59,8 @@ QIcon ecomanagerBulkIcon(LineIcon icon) {
 
 QCoro::Task<void> editEcomanagerBulkRow(QPointer<QWidget> screen, QPointer<QWidget> dialog,
                                         QPointer<EcomanagerBulkSession> session, int row, bool resend) {
-  if (!dialog || !session || row < 0 || row >= session->state().rows.size()) co_return;
-  const DispatchBulkRow shown = session->state().rows.at(row);
+  if (!dialog || !session || row < 0 || row >= session->rows().size()) co_return;
+  const DispatchBulkRow shown = session->paintedRow(row);
   if (shown.isSending) co_return;
   const auto& texts = ecomanagerBulkTexts().ecotrack();
   EcomanagerEditArguments arguments;
@@ -89,12 +91,36 @@ DispatchBulkAddress ecomanagerBulkAddress(const quelva::Json& payload) {
 }
 
 EcomanagerBulkSession::EcomanagerBulkSession(const QList<quelva::Order>& orders, quelva::Store store, QObject* parent)
-    : EcomanagerBulkSession(ecomanagerBulkPayloads(orders), orders, std::move(store), parent) {}
+    : CarrierBulkSend(orders, std::move(store), QStringLiteral("EcomanagerBulkSend"), parent),
+      payloads_(ecomanagerBulkPayloads(orders)) {
+  for (int i = 0; i < orders.size(); ++i)
+    if (quelva::ecomanagerData(orders.at(i))) startSkipped(i, QString());
+  startFromLedger();
+}
 
-EcomanagerBulkSession::EcomanagerBulkSession(QList<quelva::Json> payloads, const QList<quelva::Order>& orders,
-                                             quelva::Store store, QObject* parent)
-    : DispatchBulkSession(ecomanagerBulkRows(orders, payloads), std::move(store), false, parent),
-      payloads_(std::move(payloads)) {}
+QString EcomanagerBulkSession::statusMessage(const CarrierBulkRow& row) const {
+  const auto& texts = ecomanagerBulkTexts();
+  switch (row.status) {
+    case CarrierBulkStatus::success:
+      return texts.ecomanager().orderSent();
+    case CarrierBulkStatus::skipped:
+      return texts.ecotrack().bulkStatus().skipped();
+    case CarrierBulkStatus::failed:
+      return row.errorMessage.value_or(texts.unknownError());
+    case CarrierBulkStatus::pending:
+    case CarrierBulkStatus::validating:
+    case CarrierBulkStatus::sending:
+      break;
+  }
+  return {};
+}
+
+std::optional<QString> EcomanagerBulkSession::pendingLine(const CarrierBulkRow& row) const {
+  if (row.edited) return ecomanagerBulkTexts().ecotrack().updatedNotSent();
+  return std::nullopt;
+}
+
+DispatchBulkAddress EcomanagerBulkSession::addressOf(int row) const { return ecomanagerBulkAddress(payloads_.at(row)); }
 
 QCoro::Task<quelva::Json> EcomanagerBulkSession::post(quelva::Json body, QStringList orderIds) {
   const QString storeId = store().id;
@@ -102,90 +128,96 @@ QCoro::Task<quelva::Json> EcomanagerBulkSession::post(quelva::Json body, QString
   co_return reply;
 }
 
-QCoro::Task<DispatchBulkSession::RunOutcome> EcomanagerBulkSession::sendAll() {
+QCoro::Task<quelva::DeliveryBulkSendApiResult> EcomanagerBulkSession::sendMany(QList<int> rows) {
   QList<QPair<QString, quelva::Json>> sent;
   QStringList ids;
-  const QList<DispatchBulkRow>& rows = state().rows;
   sent.reserve(rows.size());
-  for (int i = 0; i < rows.size(); ++i)
-    if (rows.at(i).isSending) {
-      sent.append({rows.at(i).order->id, payloads_.at(i)});
-      ids << rows.at(i).order->id;
-    }
+  for (const int row : std::as_const(rows)) {
+    sent.append({orderOf(row).id, payloads_.at(row)});
+    ids << orderOf(row).id;
+  }
   quelva::Json body = ecomanagerSendBody(std::move(sent));
   const quelva::Json reply = co_await post(std::move(body), std::move(ids));
   const EcomanagerReply read = readEcomanagerReply(reply);
-  RunOutcome outcome;
-  const QString accepted = ecomanagerBulkTexts().ecomanager().orderSent();
-  for (const QString& id : read.successes) outcome.created.insert(id, accepted);
-  for (const auto& [id, error] : read.failures) outcome.refused.insert(id, error);
-  co_return outcome;
+  quelva::DeliveryBulkSendApiResult result;
+  for (const QString& id : read.successes) result.created.append(ecomanagerBulkReplyRow(id));
+  for (const auto& [id, error] : read.failures) result.failed.append(ecomanagerBulkRefusalRow(id, error));
+  co_return result;
 }
 
-std::optional<DispatchBulkNotice> EcomanagerBulkSession::applyRunFailure(const std::exception_ptr& failure) {
-  const auto& texts = ecomanagerBulkTexts();
-  if (const std::optional<LaravelValidationError> refused = ecomanagerRefusalOf(failure)) {
-    // The whole request was refused: every order of it shows the refusal,
-    // and the error lines hold it once.
-    failRunAsWhole(*refused);
-    return DispatchBulkNotice{};
-  }
-  try {
-    std::rethrow_exception(failure);
-  } catch (const quelva::HttpError& lost) {
-    const QString message = lost.message().value_or(QString());
-    return DispatchBulkNotice{DispatchBulkNotice::Kind::error,
-                              texts.ecomanager().connectionError(message.isEmpty() ? texts.unknownError() : message)};
-  } catch (...) {
-  }
-  return DispatchBulkNotice{DispatchBulkNotice::Kind::error, texts.ecomanager().sendOrdersFailed(errorText(failure))};
+QCoro::Task<std::optional<QString>> EcomanagerBulkSession::sendOne(int row) {
+  const QString orderId = orderOf(row).id;
+  const quelva::Json body = ecomanagerSendBody({{orderId, payloads_.at(row)}});
+  const QStringList sentIds{orderId};
+  const quelva::Json reply = co_await post(body, sentIds);
+  const EcomanagerReply read = readEcomanagerReply(reply);
+  if (!read.failures.isEmpty()) throw CarrierRefusal(read.failures.first().second);
+  co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> EcomanagerBulkSession::recordOne(int, quelva::UnrecordedParcel parcel) {
+  // The accepted order is the whole record: nothing is written back.
+  co_return carrierBulkReplyText(parcel.reply.value(QStringLiteral("tracking")));
+}
+
+CarrierBulkSend::RowFailure EcomanagerBulkSession::failedEntry(const quelva::JsonObject& entry) const {
+  return refusalEntry(entry, ecomanagerBulkTexts().unknownError());
+}
+
+QString EcomanagerBulkSession::unrecordedText(const quelva::UnrecordedParcel&) const {
+  return LocaleSettings::instance().currentTranslations().ordersView().dialogs().bulk().parcelNotRecorded(
+      QStringLiteral("Ecomanager"));
+}
+
+CarrierFailureRules EcomanagerBulkSession::failureRules(FailureOf) const { return dispatchBulkFailureRules(); }
+
+CarrierBulkSend::RunFailureReader EcomanagerBulkSession::runFailureReader() const {
+  return [](const std::exception_ptr& failure) {
+    RunFailure read;
+    // No answer in time: the rows say so, and the counts give the message.
+    if (isDispatchOutcomeUnknown(failure)) return read;
+    const auto& texts = ecomanagerBulkTexts();
+    if (const std::optional<LaravelValidationError> refused = ecomanagerRefusalOf(failure)) {
+      // The whole request was refused: every order of it shows the refusal,
+      // and the error lines hold it once.
+      read.rows = RowFailure{refused->message(), refused->errors()};
+      read.asWhole = true;
+      read.notice = DispatchBulkNotice{};
+      return read;
+    }
+    // Any other failure changes no row.
+    try {
+      std::rethrow_exception(failure);
+    } catch (const quelva::HttpError& lost) {
+      const QString message = lost.message().value_or(QString());
+      read.notice = DispatchBulkNotice{DispatchBulkNotice::Kind::error,
+                                       texts.ecomanager().connectionError(message.isEmpty() ? texts.unknownError() : message)};
+      return read;
+    } catch (...) {
+    }
+    read.notice = DispatchBulkNotice{DispatchBulkNotice::Kind::error, texts.ecomanager().sendOrdersFailed(errorText(failure))};
+    return read;
+  };
+}
+
+CarrierBulkSend::RunNotice EcomanagerBulkSession::runNotice() const {
+  return carrierBulkSelectionNotice(
+      [](const QString& rows) { return ecomanagerBulkTexts().ecomanager().allSent(rows); },
+      [](const QString& sent, const QString&, const QString& rows) {
+        return ecomanagerBulkTexts().ecomanager().partiallySent(sent, rows);
+      });
 }
 
 DispatchBulkNotice EcomanagerBulkSession::saveEdit(int row, const EcomanagerOrder& edited) {
-  payloads_[row] = edited.toPayload();
-  markEdited(row, ecomanagerBulkAddress(payloads_.at(row)));
-  return {DispatchBulkNotice::Kind::info, ecomanagerBulkTexts().ecotrack().changesSaved(state().rows.at(row).order->id)};
+  replaceRequest(payloads_, row, edited.toPayload(), QStringLiteral("Updating package for order "));
+  return {DispatchBulkNotice::Kind::info, ecomanagerBulkTexts().ecotrack().changesSaved(rows().at(row).order->id)};
 }
 
 QCoro::Task<DispatchBulkNotice> EcomanagerBulkSession::resend(int row, EcomanagerOrder edited) {
-  payloads_[row] = edited.toPayload();
-  markResending(row, ecomanagerBulkAddress(payloads_.at(row)));
-  const QString orderId = state().rows.at(row).order->id;
-  const quelva::Json body = ecomanagerSendBody({{orderId, payloads_.at(row)}});
-  const QPointer<EcomanagerBulkSession> self(this);
-  EcomanagerReply read;
-  std::exception_ptr failure;
-  try {
-    const QStringList sentIds{orderId};
-    const quelva::Json reply = co_await post(body, sentIds);
-    read = readEcomanagerReply(reply);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!self) co_return DispatchBulkNotice{};
-  const auto& texts = ecomanagerBulkTexts().ecotrack();
-  std::optional<LaravelValidationError> refused;
-  if (failure)
-    refused = readCarrierFailure(failure, dispatchBulkFailureRules()).asError();
-  else if (!read.failures.isEmpty())
-    refused = read.failures.first().second;
-  if (refused) {
-    markResendFailed(row, *refused);
-    co_return DispatchBulkNotice{DispatchBulkNotice::Kind::error, texts.resendFailed(refused->message())};
-  }
-  markResent(row, ecomanagerBulkTexts().ecomanager().orderSent());
-  co_return DispatchBulkNotice{DispatchBulkNotice::Kind::success, texts.orderResent(orderId)};
+  replaceRequest(payloads_, row, edited.toPayload(), QStringLiteral("Updating package for order "));
+  const DispatchBulkNotice notice = co_await resendCarrierBulkRow(QPointer<CarrierBulkSend>(this), row);
+  co_return notice;
 }
-
-QString EcomanagerBulkSession::runResultText(int sent, int) const {
-  return ecomanagerBulkTexts().ecomanager().partiallySent(QString::number(sent), QString::number(state().rows.size()));
-}
-
-QString EcomanagerBulkSession::allSentText(int count) const {
-  return ecomanagerBulkTexts().ecomanager().allSent(QString::number(count));
-}
-
-QString EcomanagerBulkSession::missingFromReplyText() const { return {}; }
 
 FormDialog* openBulkSendToEcomanagerDialog(QWidget* context, const QList<quelva::Order>& orders,
                                            const quelva::Store& store) {
@@ -219,13 +251,14 @@ FormDialog* openBulkSendToEcomanagerDialog(QWidget* context, const QList<quelva:
     const auto& labels = ecomanagerBulkTexts().ecotrack();
     auto* key = new FormKey(session);
     const QPointer<EcomanagerBulkSession> target(session);
-    auto* button = new DispatchSubmitButton(*key, labels.startSending(), ecomanagerBulkIcon(LineIcon::upload),
-                                            [screen, target]() { return runDispatchBulkSend(screen, target.data()); });
+    auto* button = new DispatchSubmitButton(*key, labels.startSending(), ecomanagerBulkIcon(LineIcon::upload), [screen, target]() {
+      return runCarrierBulkSend(screen, QPointer<CarrierBulkSend>(target.data()));
+    });
     button->setObjectName(QStringLiteral("ecomanagerBulkStart"));
-    QObject::connect(session, &DispatchBulkSession::changed, button, [button, target] {
+    QObject::connect(session, &CarrierBulkSend::changed, button, [button, target] {
       if (!target) return;
       const auto& now = ecomanagerBulkTexts().ecotrack();
-      button->setText(target->state().isSending ? now.sending() : now.startSending());
+      button->setText(target->isProcessing() ? now.sending() : now.startSending());
     });
     return button;
   };

@@ -1,11 +1,11 @@
 #pragma once
-// The Ecomanager bulk send: the selected orders with their default
-// packages, sent in one request; each row shows what became of its order
-// and can be corrected in the edit form, without sending or sent alone. A
-// run sends only the rows not marked sent, so a second run never sends an
-// accepted order twice.
+// The Ecomanager part of the bulk send: the selected orders with their
+// default packages, sent in one request; each row shows what became of its
+// order and can be corrected in the edit form, without sending or sent
+// alone. A run sends the rows not sent yet, the failed ones again, so a
+// second run never sends an accepted order twice.
 
-#include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_session.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_bulk_send.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_payload.h"
 
 #include <QPointer>
@@ -16,13 +16,16 @@ namespace ravureda {
 
 class FormDialog;
 
-class EcomanagerBulkSession : public DispatchBulkSession {
+class EcomanagerBulkSession : public CarrierBulkSend {
   Q_OBJECT
 
  public:
+  // An order the platform already handed to Ecomanager starts skipped: it
+  // stands as sent, and a run never sends it a second time.
   EcomanagerBulkSession(const QList<quelva::Order>& orders, quelva::Store store, QObject* parent = nullptr);
 
   [[nodiscard]] const quelva::Json& payload(int row) const { return payloads_.at(row); }
+  [[nodiscard]] QString statusMessage(const CarrierBulkRow& row) const override;
   // The edit form saved the row's package without sending it.
   DispatchBulkNotice saveEdit(int row, const EcomanagerOrder& edited);
   // "Edit and resend": the row's new package sent alone.
@@ -32,20 +35,26 @@ class EcomanagerBulkSession : public DispatchBulkSession {
   // The one request of a run or a resend; its reply's body.
   virtual QCoro::Task<quelva::Json> post(quelva::Json body, QStringList orderIds);
 
+  [[nodiscard]] bool checksRows() const override { return false; }
+  [[nodiscard]] bool runRetriesFailed() const override { return true; }
+  [[nodiscard]] std::optional<QString> pendingLine(const CarrierBulkRow& row) const override;
+  // Ecomanager's packages in one body, a resend alone.
+  [[nodiscard]] DispatchBulkAddress addressOf(int row) const override;
+  QCoro::Task<quelva::DeliveryBulkSendApiResult> sendMany(QList<int> rows) override;
+  // A refusal of the order fails as a CarrierRefusal.
+  QCoro::Task<std::optional<QString>> sendOne(int row) override;
+  // Ecomanager writes nothing into the order: there is no parcel to record.
+  QCoro::Task<std::optional<QString>> recordOne(int row, quelva::UnrecordedParcel parcel) override;
+  // A refused order keeps the field messages of its package.
+  [[nodiscard]] RowFailure failedEntry(const quelva::JsonObject& entry) const override;
+  // A refusal of the whole request fails every row once; other failures
+  // change no row.
+  [[nodiscard]] QString unrecordedText(const quelva::UnrecordedParcel& parcel) const override;
+  [[nodiscard]] CarrierFailureRules failureRules(FailureOf failure) const override;
+  [[nodiscard]] RunFailureReader runFailureReader() const override;
+  [[nodiscard]] RunNotice runNotice() const override;
+
  private:
-  // The packages are built once, before the rows that show them.
-  EcomanagerBulkSession(QList<quelva::Json> payloads, const QList<quelva::Order>& orders, quelva::Store store,
-                        QObject* parent);
-
-  QCoro::Task<RunOutcome> sendAll() override;
-  [[nodiscard]] QString runResultText(int sent, int failed) const override;
-  [[nodiscard]] QString allSentText(int count) const override;
-  [[nodiscard]] QString missingFromReplyText() const override;
-  [[nodiscard]] bool checksAddresses() const override { return false; }
-  [[nodiscard]] bool runTakes(const DispatchBulkRow& row) const override { return !row.isSuccess; }
-  [[nodiscard]] bool failsRowsMissingFromReply() const override { return false; }
-  std::optional<DispatchBulkNotice> applyRunFailure(const std::exception_ptr& failure) override;
-
   QList<quelva::Json> payloads_;
 };
 

@@ -149,19 +149,15 @@ QCoro::Task<std::optional<QString>> EcotrackBulkSend::recordOne(int row, quelva:
   co_return tracking;
 }
 
-QString EcotrackBulkSend::skippedText(const quelva::JsonObject& entry) const {
-  const QString reason = carrierBulkReplyText(entry.value(QStringLiteral("message")))
-                             .value_or(carrierBulkReplyText(entry.value(QStringLiteral("reason")))
-                                           .value_or(ecotrackBulkTexts().ordersView().dialogs().ecotrack().bulkErrors().skippedByCarrier()));
-  const std::optional<QString> tracking = carrierBulkReplyText(entry.value(QStringLiteral("tracking")));
-  return tracking ? reason + QStringLiteral(" - ") + *tracking : reason;
+QString EcotrackBulkSend::skippedReason() const {
+  return ecotrackBulkTexts().ordersView().dialogs().ecotrack().bulkErrors().skippedByCarrier();
 }
 
 QString EcotrackBulkSend::noReplyText() const {
   return ecotrackBulkTexts().ordersView().dialogs().ecotrack().bulkErrors().noResponse();
 }
 
-QString EcotrackBulkSend::unrecordedText() const {
+QString EcotrackBulkSend::unrecordedText(const quelva::UnrecordedParcel&) const {
   return LocaleSettings::instance().currentTranslations().ordersView().dialogs().bulk().parcelNotRecorded(
       QStringLiteral("Ecotrack"));
 }
@@ -187,6 +183,13 @@ CarrierFailureRules ecotrackBulkFailureRules() {
 }
 
 CarrierFailureRules EcotrackBulkSend::failureRules(FailureOf) const { return ecotrackBulkFailureRules(); }
+
+CarrierBulkSend::RunNotice EcotrackBulkSend::runNotice() const {
+  return carrierBulkCountNotice([](const QString& sent) { return ecotrackBulkTexts().ordersView().dialogs().ecotrack().allSent(sent); },
+                                [](const QString& sent, const QString& failed) {
+                                  return ecotrackBulkTexts().ordersView().dialogs().ecotrack().sentWithFailures(sent, failed);
+                                });
+}
 
 }  // namespace ravureda
 

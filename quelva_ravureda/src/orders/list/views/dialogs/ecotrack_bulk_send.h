@@ -31,14 +31,17 @@ class EcotrackBulkSend final : public CarrierBulkSend {
 
  protected:
   [[nodiscard]] LaravelValidationError::FieldErrors validate(int row) const override;
+  // Ecotrack's parcels, each with the tagged note, through its service.
   [[nodiscard]] DispatchBulkAddress addressOf(int row) const override;
   QCoro::Task<quelva::DeliveryBulkSendApiResult> sendMany(QList<int> rows) override;
   QCoro::Task<std::optional<QString>> sendOne(int row) override;
   QCoro::Task<std::optional<QString>> recordOne(int row, quelva::UnrecordedParcel parcel) override;
-  [[nodiscard]] QString skippedText(const quelva::JsonObject& entry) const override;
+  // Ecotrack's lines, one reading for a run's failure and a row's.
+  [[nodiscard]] QString skippedReason() const override;
   [[nodiscard]] QString noReplyText() const override;
-  [[nodiscard]] QString unrecordedText() const override;
+  [[nodiscard]] QString unrecordedText(const quelva::UnrecordedParcel& parcel) const override;
   [[nodiscard]] CarrierFailureRules failureRules(FailureOf failure) const override;
+  [[nodiscard]] RunNotice runNotice() const override;
 
  private:
   EcotrackBulkSend(const QList<quelva::Order>& orders, quelva::Store store, QString userId,

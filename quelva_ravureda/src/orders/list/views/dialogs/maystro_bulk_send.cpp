@@ -73,11 +73,9 @@ std::optional<QString> MaystroBulkSend::createdTracking(const quelva::JsonObject
   return carrierBulkReplyText(entry.value(QStringLiteral("trackingNumber")));
 }
 
-QString MaystroBulkSend::skippedText(const quelva::JsonObject&) const { return QString(); }
-
 QString MaystroBulkSend::noReplyText() const { return maystroBulkTexts().errors().noResponseServer(); }
 
-QString MaystroBulkSend::unrecordedText() const {
+QString MaystroBulkSend::unrecordedText(const quelva::UnrecordedParcel&) const {
   return LocaleSettings::instance().currentTranslations().ordersView().dialogs().bulk().parcelNotRecorded(
       QStringLiteral("Maystro"));
 }

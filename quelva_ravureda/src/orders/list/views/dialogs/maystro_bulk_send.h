@@ -20,14 +20,16 @@ class MaystroBulkSend final : public CarrierBulkSend {
 
  protected:
   [[nodiscard]] bool checksRows() const override { return false; }
+  // Maystro's default requests through its service.
   [[nodiscard]] DispatchBulkAddress addressOf(int row) const override;
   QCoro::Task<quelva::DeliveryBulkSendApiResult> sendMany(QList<int> rows) override;
   QCoro::Task<std::optional<QString>> sendOne(int row) override;
   QCoro::Task<std::optional<QString>> recordOne(int row, quelva::UnrecordedParcel parcel) override;
+  // Maystro's reply names the tracking "trackingNumber".
   [[nodiscard]] std::optional<QString> createdTracking(const quelva::JsonObject& entry) const override;
-  [[nodiscard]] QString skippedText(const quelva::JsonObject& entry) const override;
+  // Maystro's lines: every failure quoted.
   [[nodiscard]] QString noReplyText() const override;
-  [[nodiscard]] QString unrecordedText() const override;
+  [[nodiscard]] QString unrecordedText(const quelva::UnrecordedParcel& parcel) const override;
   [[nodiscard]] CarrierFailureRules failureRules(FailureOf failure) const override;
 
  private:

@@ -32,9 +32,9 @@ QIcon yalidineBulkIcon(LineIcon icon) {
 // replaces the row's without sending it.
 QCoro::Task<void> editYalidineBulkRow(QPointer<QWidget> screen, QPointer<QWidget> dialog,
                                       QPointer<YalidineBulkSession> session, int row) {
-  if (!dialog || !session || row < 0 || row >= session->state().rows.size()) co_return;
+  if (!dialog || !session || row < 0 || row >= session->rows().size()) co_return;
   const auto& texts = yalidineBulkDialogTexts().ordersView().dialogs().ecotrack();
-  const DispatchBulkRow shown = session->state().rows.at(row);
+  const DispatchBulkRow shown = session->paintedRow(row);
   if (shown.isSending) co_return;
   const std::optional<quelva::YalidineOrderCreateRequest> edited =
       co_await showEditYalidineOrder(dialog, yalidineBulkIcon(LineIcon::check), texts.saveChanges(),
@@ -48,9 +48,9 @@ QCoro::Task<void> editYalidineBulkRow(QPointer<QWidget> screen, QPointer<QWidget
 // but not recorded is recorded without a dialog.
 QCoro::Task<void> resendYalidineBulkRow(QPointer<QWidget> screen, QPointer<QWidget> dialog,
                                         QPointer<YalidineBulkSession> session, int row) {
-  if (!dialog || !session || row < 0 || row >= session->state().rows.size()) co_return;
+  if (!dialog || !session || row < 0 || row >= session->rows().size()) co_return;
   const auto& texts = yalidineBulkDialogTexts().ordersView().dialogs().ecotrack();
-  const DispatchBulkRow shown = session->state().rows.at(row);
+  const DispatchBulkRow shown = session->paintedRow(row);
   if (shown.isSending) co_return;
   std::optional<quelva::YalidineOrderCreateRequest> edited;
   if (!session->resendRecordsOnly(row)) {
@@ -101,8 +101,10 @@ QCoro::Task<QPointer<FormDialog>> openBulkSendToYalidineDialog(QWidget* context,
   options.form.showCancel = true;
   options.form.closeOnSuccess = false;
   options.form.builder = [session, screen, dialogPointer](FormKey&) -> QWidget* {
-    auto* view = new DispatchBulkView(
-        *session, [] { return yalidineBulkDialogTexts().yalidine().dialog().forceFreeShippingEnabled(); });
+    const bool forced = session->forceFreeShipping();
+    auto* view = new DispatchBulkView(*session, [forced] {
+      return forced ? yalidineBulkDialogTexts().yalidine().dialog().forceFreeShippingEnabled() : QString();
+    });
     session->setParent(view);
     const QPointer<YalidineBulkSession> target(session);
     QObject::connect(view, &DispatchBulkView::rowTapped, view, [screen, dialogPointer, target](int row) {
@@ -119,13 +121,14 @@ QCoro::Task<QPointer<FormDialog>> openBulkSendToYalidineDialog(QWidget* context,
     const auto& labels = yalidineBulkDialogTexts().ordersView().dialogs().ecotrack();
     auto* key = new FormKey(session);
     const QPointer<YalidineBulkSession> target(session);
-    auto* button = new DispatchSubmitButton(*key, labels.startSending(), yalidineBulkIcon(LineIcon::upload),
-                                            [screen, target]() { return runDispatchBulkSend(screen, target.data()); });
+    auto* button = new DispatchSubmitButton(*key, labels.startSending(), yalidineBulkIcon(LineIcon::upload), [screen, target]() {
+      return runCarrierBulkSend(screen, QPointer<CarrierBulkSend>(target.data()));
+    });
     button->setObjectName(QStringLiteral("yalidineBulkStart"));
-    QObject::connect(session, &DispatchBulkSession::changed, button, [button, target] {
+    QObject::connect(session, &CarrierBulkSend::changed, button, [button, target] {
       if (!target) return;
       const auto& now = yalidineBulkDialogTexts().ordersView().dialogs().ecotrack();
-      button->setText(target->state().isSending ? now.sending() : now.startSending());
+      button->setText(target->isProcessing() ? now.sending() : now.startSending());
     });
     return button;
   };

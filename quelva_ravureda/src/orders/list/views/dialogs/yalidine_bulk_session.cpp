@@ -13,7 +13,6 @@
 #include <QPointer>
 
 #include <algorithm>
-#include <memory>
 
 namespace ravureda {
 namespace {
@@ -25,18 +24,22 @@ quelva::YalidineDeliveryService yalidineBulkService(const quelva::Store& store) 
                                          quelva::qv().client());
 }
 
-QList<DispatchBulkRow> yalidineNeutralRows(const QList<YalidineBulkOrderState>& rows) {
-  QList<DispatchBulkRow> neutral;
-  neutral.reserve(rows.size());
-  for (const YalidineBulkOrderState& row : rows)
-    neutral.append(DispatchBulkRow{std::make_shared<const quelva::Order>(row.order), yalidineBulkAddress(row.request), row.validationError, row.statusMessage,
-                                   row.isSuccess, row.isSending});
-  return neutral;
+QList<quelva::Order> yalidineBulkOrders(const QList<YalidineBulkOrderState>& rows) {
+  QList<quelva::Order> orders;
+  orders.reserve(rows.size());
+  for (const YalidineBulkOrderState& row : rows) orders.append(row.order);
+  return orders;
 }
 
 QString yalidineReplyText(const quelva::Json& reply, const QString& key) {
   const quelva::Json value = reply.value(key);
   return value.isString() ? value.toString() : QString();
+}
+
+quelva::JsonObject yalidineReplyRow(const QString& orderId) {
+  quelva::JsonObject row;
+  row.set(QStringLiteral("reference"), orderId);
+  return row;
 }
 
 }  // namespace
@@ -45,29 +48,75 @@ DispatchBulkAddress yalidineBulkAddress(const quelva::YalidineOrderCreateRequest
   return DispatchBulkAddress{request.toWilayaName, request.toCommuneName, request.isStopDesk};
 }
 
+std::optional<QString> dispatchBulkMissingAddress(const QList<DispatchBulkRow>& rows) {
+  QStringList noState;
+  QStringList noCity;
+  for (const DispatchBulkRow& row : rows) {
+    if (!row.hasState()) noState << row.order->id;
+    if (!row.hasCity()) noCity << row.order->id;
+  }
+  if (noState.isEmpty() && noCity.isEmpty()) return std::nullopt;
+  const auto& texts = yalidineBulkTexts().ordersView().dialogs();
+  QStringList lines;
+  if (!noState.isEmpty()) lines << texts.ordersMissingState(noState.join(QStringLiteral(", ")));
+  if (!noCity.isEmpty()) lines << texts.ordersMissingCity(noCity.join(QStringLiteral(", ")));
+  return lines.join(u'\n');
+}
+
 YalidineBulkSession::YalidineBulkSession(const QList<YalidineBulkOrderState>& rows, quelva::Store store, QObject* parent)
-    : DispatchBulkSession(yalidineNeutralRows(rows), store,
-                          store.integrations.yalidine && store.integrations.yalidine->forceFreeShipping, parent) {
+    : CarrierBulkSend(yalidineBulkOrders(rows), store, QStringLiteral("YalidineBulkSend"), parent),
+      forceFreeShipping_(store.integrations.yalidine && store.integrations.yalidine->forceFreeShipping) {
   requests_.reserve(rows.size());
   for (const YalidineBulkOrderState& row : rows) requests_.append(row.request);
-  // Parcels created earlier whose recording failed: their resend records them.
-  const quelva::DispatchLedger& ledger = quelva::DispatchLedger::current();
-  for (int i = 0; i < state().rows.size(); ++i)
-    if (const std::optional<quelva::UnrecordedParcel> kept = ledger.unrecorded(state().rows.at(i).order->id))
-      markResendFailed(i, LaravelValidationError(yalidineBulkTexts().yalidine().bulkSend().parcelNotRecorded(
-                                                     yalidineReplyText(kept->reply, QStringLiteral("tracking"))),
-                                                 {}));
+  // Sends of unknown outcome wait for their check; parcels created earlier
+  // whose recording failed are recorded by their resend.
+  startFromLedger();
 }
 
 YalidineBulkSession::~YalidineBulkSession() = default;
 
 bool YalidineBulkSession::resendRecordsOnly(int row) const {
-  return quelva::DispatchLedger::current().standing(state().rows.at(row).order->id) ==
-         quelva::DispatchStanding::unrecorded;
+  return rows().at(row).unrecorded || quelva::DispatchLedger::current().standing(rows().at(row).order->id) ==
+                                          quelva::DispatchStanding::unrecorded;
 }
 
+QString YalidineBulkSession::statusMessage(const CarrierBulkRow& row) const {
+  const Translations& texts = yalidineBulkTexts();
+  switch (row.status) {
+    case CarrierBulkStatus::success:
+    case CarrierBulkStatus::skipped:
+      // A resend reads as the single send does; a run's row as the bulk reply.
+      if (row.sentAlone) return texts.ordersView().dialogs().ecotrack().sentWithTracking(row.trackingNumber.value_or(QString()));
+      return texts.yalidine().status().sentWithTracking(
+          row.trackingNumber.value_or(texts.yalidine().bulkSend().unavailable()));
+    case CarrierBulkStatus::failed:
+      return row.errorMessage.value_or(texts.ordersView().dialogs().unknownError());
+    case CarrierBulkStatus::pending:
+    case CarrierBulkStatus::validating:
+    case CarrierBulkStatus::sending:
+      break;
+  }
+  return {};
+}
+
+std::optional<QString> YalidineBulkSession::pendingLine(const CarrierBulkRow& row) const {
+  const auto& texts = yalidineBulkTexts().ordersView().dialogs();
+  if (row.edited) return texts.ecotrack().updatedNotSent();
+  if (runSpent()) return texts.bulk().pending();
+  return std::nullopt;
+}
+
+std::optional<QString> YalidineBulkSession::selectionCheck() const {
+  QList<DispatchBulkRow> shown;
+  shown.reserve(rows().size());
+  for (int i = 0; i < rows().size(); ++i) shown << DispatchBulkRow{rows().at(i).order, addressOf(i)};
+  return dispatchBulkMissingAddress(shown);
+}
+
+DispatchBulkAddress YalidineBulkSession::addressOf(int row) const { return yalidineBulkAddress(requests_.at(row)); }
+
 quelva::YalidineOrderCreateRequest YalidineBulkSession::outgoing(const quelva::YalidineOrderCreateRequest& request) const {
-  if (!forceFreeShipping()) return request;
+  if (!forceFreeShipping_) return request;
   quelva::YalidineRequestChanges changes;
   changes.freeShipping = true;
   return request.copyWith(changes);
@@ -86,8 +135,11 @@ void YalidineBulkSession::startRematching() {
 
 QCoro::Task<void> YalidineBulkSession::rematch(quint64 serial) {
   const QPointer<YalidineBulkSession> self(this);
-  QList<quelva::Order> orders;
-  for (const DispatchBulkRow& row : state().rows) orders.append(*row.order);
+  const QList<quelva::Order> orders = ordersOf([&] {
+    QList<int> all;
+    for (int i = 0; i < rows().size(); ++i) all << i;
+    return all;
+  }());
   const quelva::Store shop = store();
   const quelva::YalidineDeliveryIntegration integration =
       shop.integrations.yalidine.value_or(quelva::YalidineDeliveryIntegration{});
@@ -118,120 +170,102 @@ QCoro::Task<void> YalidineBulkSession::rematch(quint64 serial) {
     if (found.toCommuneName.isEmpty()) continue;
     // A request the merchant saved while the matching ran is the one to
     // send: the matching only ever guessed.
-    if (saved_.contains(state().rows.at(i).order->id)) continue;
+    if (saved_.contains(rows().at(i).order->id)) continue;
     requests_[i] = found;
-    setAddress(static_cast<int>(i), yalidineBulkAddress(found));
   }
+  addressChanged();
   emit rematchSettled(true);
 }
 
 DispatchBulkNotice YalidineBulkSession::saveEdit(int row, quelva::YalidineOrderCreateRequest request) {
-  const QString orderId = state().rows.at(row).order->id;
+  const QString orderId = rows().at(row).order->id;
   saved_.insert(orderId);
-  requests_[row] = std::move(request);
-  markEdited(row, yalidineBulkAddress(requests_.at(row)));
+  replaceRequest(requests_, row, std::move(request), QStringLiteral("Updating request for order "));
   return DispatchBulkNotice{DispatchBulkNotice::Kind::info,
                             yalidineBulkTexts().ordersView().dialogs().ecotrack().changesSaved(orderId)};
 }
 
 QCoro::Task<DispatchBulkNotice> YalidineBulkSession::resend(int row,
                                                             std::optional<quelva::YalidineOrderCreateRequest> request) {
-  const quelva::Order order = *state().rows.at(row).order;
-  const QString orderId = order.id;
-  const std::optional<quelva::UnrecordedParcel> kept = quelva::DispatchLedger::current().unrecorded(orderId);
-  if (!kept && !request) co_return DispatchBulkNotice{};
+  if (!request && !resendRecordsOnly(row)) co_return DispatchBulkNotice{};
   if (request) {
-    saved_.insert(orderId);
-    requests_[row] = *request;
+    saved_.insert(rows().at(row).order->id);
+    replaceRequest(requests_, row, std::move(*request), QStringLiteral("Updating request for order "));
   }
-  markResending(row, yalidineBulkAddress(requests_.at(row)));
-
-  const QPointer<YalidineBulkSession> self(this);
-  quelva::YalidineDeliveryService service = yalidineBulkService(store());
-  QString tracking;
-  std::exception_ptr failure;
-  try {
-    if (kept) {
-      // The parcel exists at the carrier: record it, never send it again.
-      const quelva::Json reply = kept->reply;
-      co_await service.recordParcel(order, reply);
-      tracking = yalidineReplyText(reply, QStringLiteral("tracking"));
-    } else {
-      const quelva::YalidineOrderCreateRequest sent = outgoing(requests_.at(row));
-      const quelva::YalidineSendResult result = co_await service.send(order, sent);
-      tracking = result.tracking.value_or(QString());
-    }
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!self) co_return DispatchBulkNotice{};
-  const auto& texts = yalidineBulkTexts().ordersView().dialogs().ecotrack();
-  if (!failure) {
-    markResent(row, texts.sentWithTracking(tracking));
-    co_return DispatchBulkNotice{DispatchBulkNotice::Kind::success, texts.orderResent(orderId)};
-  }
-  LaravelValidationError shown = readCarrierFailure(failure, dispatchBulkFailureRules()).asError();
-  try {
-    std::rethrow_exception(failure);
-  } catch (const quelva::ParcelRecordingError& recording) {
-    const QString parcelTracking = yalidineReplyText(recording.parcel().reply, QStringLiteral("tracking"));
-    shown = LaravelValidationError(yalidineBulkTexts().yalidine().bulkSend().parcelNotRecorded(parcelTracking), {});
-  } catch (...) {
-  }
-  markResendFailed(row, shown);
-  co_return DispatchBulkNotice{DispatchBulkNotice::Kind::error, texts.resendFailed(shown.message())};
+  const DispatchBulkNotice notice = co_await resendCarrierBulkRow(QPointer<CarrierBulkSend>(this), row);
+  co_return notice;
 }
 
-QCoro::Task<DispatchBulkSession::RunOutcome> YalidineBulkSession::sendAll() {
-  QList<quelva::Order> orders;
+QCoro::Task<quelva::DeliveryBulkSendApiResult> YalidineBulkSession::sendMany(QList<int> rows) {
+  const QList<quelva::Order> orders = ordersOf(rows);
   QList<quelva::YalidineOrderCreateRequest> requests;
-  for (int i = 0; i < state().rows.size(); ++i) {
-    // The rows the run took: not those whose order the ledger holds.
-    if (!state().rows.at(i).isSending) continue;
-    orders.append(*state().rows.at(i).order);
-    // The rows keep their own value; only what goes out is forced.
-    requests.append(outgoing(requests_.at(i)));
-  }
+  // The rows keep their own value; only what goes out is forced.
+  for (const int row : std::as_const(rows)) requests.append(outgoing(requests_.at(row)));
   quelva::YalidineDeliveryService service = yalidineBulkService(store());
   const quelva::YalidineBulkSendResult result = co_await service.sendMany(orders, requests);
 
-  const Translations& texts = yalidineBulkTexts();
-  RunOutcome outcome;
+  quelva::DeliveryBulkSendApiResult read;
   for (const quelva::YalidineBulkCreated& created : result.created) {
-    const QString tracking = created.tracking.value_or(created.label.value_or(texts.yalidine().bulkSend().unavailable()));
-    outcome.created.insert(created.orderId, texts.yalidine().status().sentWithTracking(tracking));
+    quelva::JsonObject row = yalidineReplyRow(created.orderId);
+    if (const std::optional<QString> tracking = created.tracking ? created.tracking : created.label)
+      row.set(QStringLiteral("tracking"), *tracking);
+    read.created.append(std::move(row));
   }
   // Orders that already had a parcel were not sent again: they stand as sent.
   for (const quelva::JsonObject& skipped : result.skipped) {
-    const QString orderId = skipped.value(QStringLiteral("order_id")).toString();
-    outcome.created.insert(orderId, texts.yalidine().status().sentWithTracking(
-                                        yalidineReplyText(quelva::Json(skipped), QStringLiteral("tracking"))));
+    quelva::JsonObject row = yalidineReplyRow(skipped.value(QStringLiteral("order_id")).toString());
+    row.set(QStringLiteral("tracking"), yalidineReplyText(quelva::Json(skipped), QStringLiteral("tracking")));
+    read.created.append(std::move(row));
   }
   for (const quelva::YalidineBulkFailed& failed : result.failed) {
-    quelva::JsonObject row;
-    row.set(QStringLiteral("reference"), failed.orderId);
+    quelva::JsonObject row = yalidineReplyRow(failed.orderId);
     row.set(QStringLiteral("order_id"), failed.orderId);
     row.set(QStringLiteral("message"), failed.error);
     row.set(QStringLiteral("error"), failed.error);
-    outcome.failed.insert(failed.orderId, quelva::deliveryBulkFailedUserMessage(quelva::deliveryBulkFailedItemFromMap(row)));
+    read.failed.append(std::move(row));
   }
-  for (const quelva::UnrecordedParcel& parcel : result.unrecorded) {
-    outcome.unrecorded.insert(parcel.orderId, texts.yalidine().bulkSend().parcelNotRecorded(
-                                                  yalidineReplyText(parcel.reply, QStringLiteral("tracking"))));
-  }
-  co_return outcome;
+  read.unrecorded = result.unrecorded;
+  co_return read;
 }
 
-QString YalidineBulkSession::runResultText(int sent, int failed) const {
-  return yalidineBulkTexts().yalidine().results().sentWithFailures(QString::number(sent), QString::number(failed));
+QCoro::Task<std::optional<QString>> YalidineBulkSession::sendOne(int row) {
+  const quelva::Order order = orderOf(row);
+  const quelva::YalidineOrderCreateRequest sent = outgoing(requests_.at(row));
+  quelva::YalidineDeliveryService service = yalidineBulkService(store());
+  const quelva::YalidineSendResult result = co_await service.send(order, sent);
+  co_return result.tracking;
 }
 
-QString YalidineBulkSession::allSentText(int count) const {
-  return yalidineBulkTexts().yalidine().results().allSent(QString::number(count));
+QCoro::Task<std::optional<QString>> YalidineBulkSession::recordOne(int row, quelva::UnrecordedParcel parcel) {
+  const quelva::Order order = orderOf(row);
+  quelva::YalidineDeliveryService service = yalidineBulkService(store());
+  // The parcel exists at the carrier: record it, never send it again.
+  co_await service.recordParcel(order, parcel.reply);
+  co_return carrierBulkReplyText(parcel.reply.value(QStringLiteral("tracking")));
 }
 
-QString YalidineBulkSession::missingFromReplyText() const {
-  return yalidineBulkTexts().yalidine().bulkSend().orderNotInResponse();
+QString YalidineBulkSession::noReplyText() const { return yalidineBulkTexts().yalidine().bulkSend().orderNotInResponse(); }
+
+QString YalidineBulkSession::unrecordedText(const quelva::UnrecordedParcel& parcel) const {
+  return yalidineBulkTexts().yalidine().bulkSend().parcelNotRecorded(
+      yalidineReplyText(parcel.reply, QStringLiteral("tracking")));
+}
+
+CarrierFailureRules YalidineBulkSession::failureRules(FailureOf) const { return dispatchBulkFailureRules(); }
+
+CarrierBulkSend::RunFailureReader YalidineBulkSession::runFailureReader() const {
+  // Every row of the run shows the failure, with its field messages.
+  return [](const std::exception_ptr& failure) {
+    return rowsFailWith(readCarrierFailure(failure, dispatchBulkFailureRules()));
+  };
+}
+
+CarrierBulkSend::RunNotice YalidineBulkSession::runNotice() const {
+  return carrierBulkSelectionNotice(
+      [](const QString& rows) { return yalidineBulkTexts().yalidine().results().allSent(rows); },
+      [](const QString& sent, const QString& failed, const QString&) {
+        return yalidineBulkTexts().yalidine().results().sentWithFailures(sent, failed);
+      });
 }
 
 }  // namespace ravureda

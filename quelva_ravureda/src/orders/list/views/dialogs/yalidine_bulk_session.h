@@ -1,13 +1,12 @@
 #pragma once
-// The holder behind the Yalidine bulk-send dialog: the rows, the parcel
-// request of each row, the background re-matching of communes with its
-// 10-second limit, the one sendMany of a run, and the single sends of
-// "Edit and resend". The dialog draws it and opens the edit dialog; nothing
-// of it outlives the dialog.
+// The Yalidine part of the bulk send: the parcel request of each row, the
+// address check that stops a run, the forced free shipping of what goes
+// out, the background re-matching of communes with its 10-second limit, the
+// carrier's reply read into the rows, and its texts. The dialog draws it and
+// opens the edit dialog; nothing of it outlives the dialog.
 
-#include "quelva/integrations/delivery/delivery_service.h"
 #include "quelva/integrations/yalidine/yalidine_order_create_request.h"
-#include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_session.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_bulk_send.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_default_request.h"
 #include "timing/clock.h"
 
@@ -17,7 +16,7 @@
 
 namespace ravureda {
 
-class YalidineBulkSession final : public DispatchBulkSession {
+class YalidineBulkSession final : public CarrierBulkSend {
   Q_OBJECT
 
  public:
@@ -28,10 +27,12 @@ class YalidineBulkSession final : public DispatchBulkSession {
   ~YalidineBulkSession() override;
 
   [[nodiscard]] const quelva::YalidineOrderCreateRequest& request(int row) const { return requests_.at(row); }
+  [[nodiscard]] bool forceFreeShipping() const { return forceFreeShipping_; }
   [[nodiscard]] bool isRematching() const { return rematching_; }
   // A created parcel whose order update failed: its resend records it and
   // opens no edit dialog, since editing cannot change a parcel that exists.
   [[nodiscard]] bool resendRecordsOnly(int row) const;
+  [[nodiscard]] QString statusMessage(const CarrierBulkRow& row) const override;
 
   // Prepares the rows once more in the background, at most kRematchLimit;
   // rows whose commune it finds take its request unless the merchant saved
@@ -48,15 +49,29 @@ class YalidineBulkSession final : public DispatchBulkSession {
   // past the limit and changed nothing.
   void rematchSettled(bool applied);
 
+ protected:
+  [[nodiscard]] bool checksRows() const override { return false; }
+  [[nodiscard]] std::optional<QString> selectionCheck() const override;
+  [[nodiscard]] bool oneRunPastCheck() const override { return true; }
+  [[nodiscard]] std::optional<QString> pendingLine(const CarrierBulkRow& row) const override;
+  // Yalidine's parcels, free shipping forced on what goes out.
+  [[nodiscard]] DispatchBulkAddress addressOf(int row) const override;
+  QCoro::Task<quelva::DeliveryBulkSendApiResult> sendMany(QList<int> rows) override;
+  QCoro::Task<std::optional<QString>> sendOne(int row) override;
+  QCoro::Task<std::optional<QString>> recordOne(int row, quelva::UnrecordedParcel parcel) override;
+  // The platform relay's reading of failures; Yalidine's lines and results.
+  [[nodiscard]] QString noReplyText() const override;
+  [[nodiscard]] QString unrecordedText(const quelva::UnrecordedParcel& parcel) const override;
+  [[nodiscard]] CarrierFailureRules failureRules(FailureOf failure) const override;
+  [[nodiscard]] RunFailureReader runFailureReader() const override;
+  [[nodiscard]] RunNotice runNotice() const override;
+
  private:
-  QCoro::Task<RunOutcome> sendAll() override;
-  [[nodiscard]] QString runResultText(int sent, int failed) const override;
-  [[nodiscard]] QString allSentText(int count) const override;
-  [[nodiscard]] QString missingFromReplyText() const override;
   [[nodiscard]] quelva::YalidineOrderCreateRequest outgoing(const quelva::YalidineOrderCreateRequest& request) const;
   QCoro::Task<void> rematch(quint64 serial);
 
   QList<quelva::YalidineOrderCreateRequest> requests_;
+  bool forceFreeShipping_ = false;
   // Orders whose request the merchant saved (an edit or a resend): the
   // re-matching leaves them alone.
   QSet<QString> saved_;
@@ -67,5 +82,9 @@ class YalidineBulkSession final : public DispatchBulkSession {
 
 // The card's view of a Yalidine request.
 [[nodiscard]] DispatchBulkAddress yalidineBulkAddress(const quelva::YalidineOrderCreateRequest& request);
+
+// The lines that stop a run: the orders missing a state, then those missing
+// a city; none when every row has both.
+[[nodiscard]] std::optional<QString> dispatchBulkMissingAddress(const QList<DispatchBulkRow>& rows);
 
 }  // namespace ravureda

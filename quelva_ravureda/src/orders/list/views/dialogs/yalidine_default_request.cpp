@@ -7,7 +7,6 @@
 #include "quelva_ravureda/services/wilaya_lookup.h"
 #include "quelva_ravureda/services/yalidine_states.h"
 #include "quelva_ravureda/src/core/error_text.h"
-#include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_session.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_request_helpers.h"
 
 #include <QDebug>
@@ -195,6 +194,22 @@ QCoro::Task<QList<YalidineBulkOrderState>> initializeOrderStatesWithCityMatching
     }
   }
   co_return rows;
+}
+
+DispatchPreparationError::DispatchPreparationError(QString orderId, std::exception_ptr cause)
+    : std::runtime_error("preparing the order " + orderId.toStdString() + " failed: " +
+                         errorLogText(cause).toStdString()),
+      orderId_(std::move(orderId)),
+      cause_(std::move(cause)) {}
+
+QString dispatchPreparationFailureText(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const DispatchPreparationError& failure) {
+    return failure.orderId() + QStringLiteral(": ") + errorText(failure.cause());
+  } catch (...) {
+    return errorText(error);
+  }
 }
 
 }  // namespace ravureda

@@ -13,7 +13,9 @@
 #include <QList>
 #include <QString>
 
+#include <exception>
 #include <optional>
+#include <stdexcept>
 
 namespace quelva {
 class YalidineDeliveryService;
@@ -55,6 +57,24 @@ QCoro::Task<quelva::YalidineOrderCreateRequest> buildDefaultYalidineRequest(
 QCoro::Task<std::optional<QString>> getFirstCenterIdForCityState(QString countryCode,
                                                                  std::optional<quelva::places::City> city,
                                                                  QString stateCode);
+
+// A preparation that could not build the request of one order: the rows of
+// the others are dropped with it, and the merchant reads which order stopped
+// it and why.
+class DispatchPreparationError : public std::runtime_error {
+ public:
+  DispatchPreparationError(QString orderId, std::exception_ptr cause);
+  [[nodiscard]] const QString& orderId() const noexcept { return orderId_; }
+  [[nodiscard]] const std::exception_ptr& cause() const noexcept { return cause_; }
+
+ private:
+  QString orderId_;
+  std::exception_ptr cause_;
+};
+
+// "{orderId}: {text}" for a DispatchPreparationError, the failure's text
+// for anything else.
+[[nodiscard]] QString dispatchPreparationFailureText(const std::exception_ptr& error);
 
 // One row per order, in order, built five at a time: at most five platform
 // requests are in flight. The first failed build fails the whole

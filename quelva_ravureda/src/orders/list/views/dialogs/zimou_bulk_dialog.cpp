@@ -11,7 +11,7 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_rows.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_view.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_form_kit.h"
-#include "quelva_ravureda/src/orders/list/views/dialogs/zimou_bulk_session.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/zimou_bulk_send.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zimou_dispatch.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zimou_send_panel.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
@@ -78,35 +78,29 @@ QLabel* zimouBulkEmptyLabel() {
   return label;
 }
 
-QCoro::Task<void> runZimouBulkSend(QPointer<QWidget> screen, QPointer<ZimouBulkSession> session) {
-  if (!session) co_return;
-  const DispatchBulkNotice notice = co_await session->sendOrders();
-  showDispatchBulkNotice(screen.data(), notice);
-}
-
 // The single send panel over the dialog; once it has opened or refused, the
 // row's package is built again. The row's state is the panel's business.
-QCoro::Task<void> editZimouBulkRow(QPointer<QWidget> dialog, QPointer<ZimouBulkSession> session, int row) {
-  if (!dialog || !session || row < 0 || row >= session->state().rows.size()) co_return;
-  if (session->state().isSending || session->state().rows.at(row).isSent) co_return;
-  const quelva::Order order = session->state().rows.at(row).order;
-  const quelva::Store store = session->store();
+QCoro::Task<void> editZimouBulkRow(QPointer<QWidget> dialog, QPointer<ZimouBulkSend> send, int row) {
+  if (!dialog || !send || row < 0 || row >= send->rows().size()) co_return;
+  if (send->isProcessing() || send->rows().at(row).status == CarrierBulkStatus::success) co_return;
+  const quelva::Order order = *send->rows().at(row).order;
+  const quelva::Store store = send->store();
   co_await showSendToZimouExpressDialog(dialog, order, store);
-  if (dialog && session) session->rebuildPayload(row);
+  if (dialog && send) send->rebuildPackage(row);
 }
 
 // The check of a row whose send had no answer; the dialog is its context.
-QCoro::Task<void> checkZimouBulkRow(QPointer<QWidget> dialog, QPointer<ZimouBulkSession> session, int row) {
-  if (!dialog || !session || row < 0 || row >= session->state().rows.size()) co_return;
-  if (session->state().isSending) co_return;
-  const QString orderId = session->state().rows.at(row).order.id;
+QCoro::Task<void> checkZimouBulkRow(QPointer<QWidget> dialog, QPointer<ZimouBulkSend> send, int row) {
+  if (!dialog || !send || row < 0 || row >= send->rows().size()) co_return;
+  if (send->isProcessing()) co_return;
+  const QString orderId = send->rows().at(row).order->id;
   const DispatchCheck check = co_await checkUnknownDispatch(dialog, orderId);
-  if (session) session->applyCheck(row, check);
+  if (send) send->applyCheck(row, check);
 }
 
 }  // namespace
 
-ZimouBulkView::ZimouBulkView(ZimouBulkSession& session, QWidget* parent) : QWidget(parent), session_(session) {
+ZimouBulkView::ZimouBulkView(ZimouBulkSend& send, QWidget* parent) : QWidget(parent), send_(send) {
   setObjectName(QStringLiteral("zimouBulkView"));
   const UiScale& scale = UiScale::instance();
   const Theme& theme = currentTheme();
@@ -159,19 +153,19 @@ ZimouBulkView::ZimouBulkView(ZimouBulkSession& session, QWidget* parent) : QWidg
 
   // Sent rows do not react to taps: the sent list never asks for an edit.
   const auto edit = [this](int shown) {
-    const QList<int> rows = session_.rowsOf(true);
+    const QList<int> rows = send_.rowsOf(true);
     if (shown >= 0 && shown < rows.size()) emit editRequested(rows.at(shown));
   };
   connect(pending_, &DispatchBulkRowList::rowTapped, this, edit);
   connect(pending_, &DispatchBulkRowList::resendTapped, this, [this, edit](int shown) {
-    const QList<int> rows = session_.rowsOf(true);
+    const QList<int> rows = send_.rowsOf(true);
     if (shown < 0 || shown >= rows.size()) return;
-    if (session_.state().rows.at(rows.at(shown)).outcomeUnknown)
+    if (send_.rows().at(rows.at(shown)).outcomeUnknown)
       emit checkRequested(rows.at(shown));
     else
       edit(shown);
   });
-  connect(tabs_, &QTabBar::currentChanged, this, [this](int tab) { session_.chooseTab(tab); });
+  connect(tabs_, &QTabBar::currentChanged, this, [this](int tab) { send_.chooseTab(tab); });
   bindTexts(this, [this, captions] {
     const auto& texts = zimouBulkDialogTexts().ordersView().dialogs();
     captions.at(0)->setText(texts.zimou().total());
@@ -181,28 +175,35 @@ ZimouBulkView::ZimouBulkView(ZimouBulkSession& session, QWidget* parent) : QWidg
     emptySent_->setText(texts.bulk().noOrdersSentYet());
     render();
   });
-  connect(&session_, &ZimouBulkSession::changed, this, [this] { render(); });
+  connect(&send_, &CarrierBulkSend::changed, this, [this] { render(); });
 }
 
 void ZimouBulkView::render() {
-  const ZimouBulkState& state = session_.state();
   const auto& zimou = zimouBulkDialogTexts().ordersView().dialogs().zimou();
-  const qsizetype pending = state.pendingCount();
-  const qsizetype sent = state.sentCount();
-  counters_.at(0)->setText(QString::number(state.rows.size()));
+  const QList<int> pendingRows = send_.rowsOf(true);
+  const QList<int> sentRows = send_.rowsOf(false);
+  const qsizetype pending = pendingRows.size();
+  const qsizetype sent = sentRows.size();
+  counters_.at(0)->setText(QString::number(send_.rows().size()));
   counters_.at(1)->setText(QString::number(pending));
   counters_.at(2)->setText(QString::number(sent));
   tabs_->setTabText(0, zimou.pendingTab(QString::number(pending)));
   tabs_->setTabText(1, zimou.sentTab(QString::number(sent)));
-  pending_->setRows(session_.shownRows(true));
-  sent_->setRows(session_.shownRows(false));
+  const auto painted = [this](const QList<int>& rows) {
+    QList<DispatchBulkRow> shown;
+    shown.reserve(rows.size());
+    for (const int row : rows) shown << send_.paintedRow(row);
+    return shown;
+  };
+  pending_->setRows(painted(pendingRows));
+  sent_->setRows(painted(sentRows));
   pending_->setVisible(pending > 0);
   emptyPending_->setVisible(pending == 0);
   sent_->setVisible(sent > 0);
   emptySent_->setVisible(sent == 0);
   const QSignalBlocker quiet(tabs_);
-  tabs_->setCurrentIndex(state.tab);
-  pages_->setCurrentIndex(state.tab);
+  tabs_->setCurrentIndex(send_.tab());
+  pages_->setCurrentIndex(send_.tab());
 }
 
 QCoro::Task<QPointer<FormDialog>> openBulkSendToZimouExpressDialog(QWidget* context, QList<quelva::Order> orders,
@@ -240,7 +241,7 @@ QCoro::Task<QPointer<FormDialog>> openBulkSendToZimouExpressDialog(QWidget* cont
     co_return QPointer<FormDialog>();
   }
 
-  auto* session = new ZimouBulkSession(pending, std::move(wilayas), store);
+  auto* session = new ZimouBulkSend(pending, std::move(wilayas), store);
   auto dialogPointer = std::make_shared<QPointer<FormDialog>>();
   FormDialog::Options options;
   options.fullscreenOnMobile = true;
@@ -250,7 +251,7 @@ QCoro::Task<QPointer<FormDialog>> openBulkSendToZimouExpressDialog(QWidget* cont
   options.form.builder = [session, dialogPointer](FormKey&) -> QWidget* {
     auto* view = new ZimouBulkView(*session);
     session->setParent(view);
-    const QPointer<ZimouBulkSession> target(session);
+    const QPointer<ZimouBulkSend> target(session);
     QObject::connect(view, &ZimouBulkView::editRequested, view, [dialogPointer, target](int row) {
       editZimouBulkRow(QPointer<QWidget>(dialogPointer->data()), target, row);
     });
@@ -261,11 +262,11 @@ QCoro::Task<QPointer<FormDialog>> openBulkSendToZimouExpressDialog(QWidget* cont
   };
   options.form.submitButtonBuilder = [session, screen](std::function<void()>) -> QWidget* {
     auto* key = new FormKey(session);
-    const QPointer<ZimouBulkSession> target(session);
+    const QPointer<CarrierBulkSend> target(session);
     auto* button =
         new DispatchSubmitButton(*key, QString(), lineIcon(LineIcon::upload, currentTheme().colorScheme.onPrimary,
                                                            UiScale::instance().px(16)),
-                                 [screen, target]() { return runZimouBulkSend(screen, target); });
+                                 [screen, target]() { return runCarrierBulkSend(screen, target); });
     button->setObjectName(QStringLiteral("zimouBulkSend"));
     return button;
   };
@@ -276,24 +277,23 @@ QCoro::Task<QPointer<FormDialog>> openBulkSendToZimouExpressDialog(QWidget* cont
   FormShell& shell = dialog->shell();
   auto* send = shell.findChild<DispatchSubmitButton*>(QStringLiteral("zimouBulkSend"));
   QPushButton* cancel = shell.cancelButton();
-  const QPointer<ZimouBulkSession> held(session);
+  const QPointer<ZimouBulkSend> held(session);
   const std::function follow = [held, send, cancel] {
     if (!held) return;
     const auto& now = zimouBulkDialogTexts().ordersView().dialogs().zimou();
-    const ZimouBulkState& state = held->state();
-    const qsizetype pending = state.pendingCount();
+    const qsizetype pending = held->rowsOf(true).size();
     // Rows of unknown outcome wait for their check: Send leaves them out.
-    const qsizetype sendable = state.sendableCount();
+    const int sendable = held->sendableCount();
     if (send) {
       send->setVisible(sendable > 0);
-      send->setText(state.isSending ? now.sendingOrders() : now.sendOrders(QString::number(sendable)));
+      send->setText(held->isProcessing() ? now.sendingOrders() : now.sendOrders(QString::number(sendable)));
     }
     if (cancel) {
       cancel->setText(pending > 0 ? now.cancel() : now.close());
-      cancel->setEnabled(!state.isSending);
+      cancel->setEnabled(!held->isProcessing());
     }
   };
-  QObject::connect(session, &ZimouBulkSession::changed, &shell, follow);
+  QObject::connect(session, &CarrierBulkSend::changed, &shell, follow);
   onLanguageChange(&shell, follow);
   follow();
   dialog->show();

@@ -1,8 +1,8 @@
 #pragma once
 // The Zimou Express bulk-send dialog: the counters, the Pending and Sent
 // tabs over the shared painted rows, and one send of every pending order.
-// A pending row opens the single send panel. The dialog draws its session
-// (zimou_bulk_session.h); snack bars go to the orders screen.
+// A pending row opens the single send panel. The dialog draws its bulk
+// send (zimou_bulk_send.h); snack bars go to the orders screen.
 
 #include "quelva/orders/order.h"
 #include "quelva/stores/store.h"
@@ -21,13 +21,13 @@ namespace ravureda {
 
 class DispatchBulkRowList;
 class FormDialog;
-class ZimouBulkSession;
+class ZimouBulkSend;
 
 class ZimouBulkView final : public QWidget {
   Q_OBJECT
 
  public:
-  explicit ZimouBulkView(ZimouBulkSession& session, QWidget* parent = nullptr);
+  explicit ZimouBulkView(ZimouBulkSend& send, QWidget* parent = nullptr);
 
   [[nodiscard]] QTabBar* tabs() const { return tabs_; }
   [[nodiscard]] DispatchBulkRowList* pendingList() const { return pending_; }
@@ -44,7 +44,7 @@ class ZimouBulkView final : public QWidget {
  private:
   void render();
 
-  ZimouBulkSession& session_;
+  ZimouBulkSend& send_;
   QList<QLabel*> counters_;
   QTabBar* tabs_;
   QStackedWidget* pages_;

@@ -247,193 +247,77 @@ quelva::Json zimouSendBody(const ZimouSendDraft& draft, const QList<quelva::plac
   return body;
 }
 
-ZimouBulkOutcome applyZimouBulkReply(QList<ZimouBulkRow>& rows, const quelva::Json& body, const QString& sendFailed) {
-  ZimouBulkOutcome outcome;
+quelva::DeliveryBulkSendApiResult readZimouBulkReply(const quelva::Json& body, const QSet<QString>& sent,
+                                                     const QString& sendFailed) {
+  quelva::DeliveryBulkSendApiResult read;
   const quelva::Json data = body.isObject() ? body.value(QStringLiteral("data")) : quelva::Json();
   const quelva::Json created = data.isObject() ? data.value(QStringLiteral("created")) : quelva::Json();
   const quelva::Json failed = data.isObject() ? data.value(QStringLiteral("failed")) : quelva::Json();
-  // Rows by order id, so a reply of many rows is matched in one pass.
-  QHash<QString, qsizetype> byId;
-  byId.reserve(rows.size());
-  for (qsizetype i = rows.size() - 1; i >= 0; --i) byId.insert(rows[i].order.id, i);
-  if (created.isArray()) {
-    for (qsizetype i = 0; i < created.size(); ++i) {
-      const quelva::Json entry = created.at(i);
-      const std::optional<QString> orderId = zimouEntryText(entry, QStringLiteral("order_id"));
-      if (!orderId || !byId.contains(*orderId)) continue;
-      ++outcome.created;
-      const qsizetype index = byId.value(*orderId);
-      ZimouBulkRow& row = rows[index];
-      row.isSent = true;
-      row.validationError.reset();
-      row.errorMessage.reset();
-      row.markError.reset();
-      outcome.marks.append({index, zimouTrackingOf(entry)});
-    }
+  QSet<QString> seen;
+  for (const quelva::JsonObject& entry : quelva::objectRows(created)) {
+    const std::optional<QString> orderId = zimouEntryText(quelva::Json(entry), QStringLiteral("order_id"));
+    if (!orderId || !sent.contains(*orderId) || seen.contains(*orderId)) continue;
+    seen << *orderId;
+    quelva::JsonObject row = entry;
+    row.set(QStringLiteral("reference"), *orderId);
+    if (const std::optional<QString> tracking = zimouTrackingOf(quelva::Json(entry)))
+      row.set(QStringLiteral("tracking"), *tracking);
+    read.created.append(std::move(row));
   }
-  if (failed.isArray()) {
-    for (qsizetype i = 0; i < failed.size(); ++i) {
-      const quelva::Json entry = failed.at(i);
-      const std::optional<QString> orderId = zimouEntryText(entry, QStringLiteral("order_id"));
-      if (!orderId || !byId.contains(*orderId)) continue;
-      ++outcome.failed;
-      ZimouBulkRow& row = rows[byId.value(*orderId)];
-      row.isSent = false;
-      const QString message = zimouEntryText(entry, QStringLiteral("message"))
-                                  .value_or(zimouEntryText(entry, QStringLiteral("error")).value_or(sendFailed));
-      row.errorMessage = message;
-      const quelva::Json errors = entry.value(QStringLiteral("errors"));
-      if (!errors.isNull()) {
-        quelva::Json shaped = quelva::Json::object();
-        shaped.set(QStringLiteral("message"), message);
-        shaped.set(QStringLiteral("errors"), errors);
-        try {
-          row.validationError = LaravelValidationError::fromJson(shaped);
-        } catch (const std::exception&) {
-          // An unreadable list keeps the row's earlier field errors.
-        }
-      }
-    }
+  for (const quelva::JsonObject& entry : quelva::objectRows(failed)) {
+    const std::optional<QString> orderId = zimouEntryText(quelva::Json(entry), QStringLiteral("order_id"));
+    if (!orderId || !sent.contains(*orderId)) continue;
+    quelva::JsonObject row;
+    row.set(QStringLiteral("reference"), *orderId);
+    row.set(QStringLiteral("message"), zimouEntryText(quelva::Json(entry), QStringLiteral("message"))
+                                           .value_or(zimouEntryText(quelva::Json(entry), QStringLiteral("error"))
+                                                         .value_or(sendFailed)));
+    if (entry.contains(QStringLiteral("errors"))) row.set(QStringLiteral("errors"), entry.value(QStringLiteral("errors")));
+    read.failed.append(std::move(row));
   }
-  return outcome;
+  return read;
 }
 
-quelva::Json zimouBulkRequest(const QList<ZimouBulkRow>& rows) {
-  quelva::Json packages = quelva::Json::array();
-  for (const ZimouBulkRow& row : rows)
-    if (row.goesInSend()) packages.append(row.payload);
-  quelva::Json body = quelva::Json::object();
-  body.set(QStringLiteral("packages"), std::move(packages));
-  return body;
-}
-
-namespace {
-
-// The mark of each created row, one after another, each awaited: a failed
-// mark stays on its row and the row stays sent.
-QCoro::Task<void> markZimouRows(QString storeId, QList<ZimouBulkRow>& rows, QList<ZimouMark> marks,
-                                quelva::JsonObject entries, const ZimouBulkTexts& texts) {
-  for (const ZimouMark& mark : marks) {
-    const quelva::Order order = rows[mark.row].order;
-    const quelva::Json entry = entries.value(order.id);
-    std::exception_ptr markFailure;
-    try {
-      co_await recordZimouParcel(storeId, order, entry);
-    } catch (const quelva::ParcelRecordingError& failure) {
-      markFailure = failure.cause() ? failure.cause() : std::current_exception();
-    } catch (...) {
-      markFailure = std::current_exception();
-    }
-    if (markFailure) rows[mark.row].markError = texts.markFailed(errorText(markFailure));
-  }
-}
-
-}  // namespace
-
-QCoro::Task<ZimouBulkSendReport> sendZimouBulk(QString storeId, QList<ZimouBulkRow> rows, ZimouBulkTexts texts) {
-  ZimouBulkSendReport report;
-  // What the dispatch ledger knows of the pending rows comes first: a kept
-  // parcel is marked, never sent again; an order sent elsewhere meanwhile,
-  // or whose send had no answer, waits.
-  quelva::DispatchLedger& ledger = quelva::DispatchLedger::current();
-  QList<ZimouMark> keptMarks;
-  quelva::JsonObject keptEntries;
-  for (qsizetype i = 0; i < rows.size(); ++i) {
-    ZimouBulkRow& row = rows[i];
-    if (row.isSent) continue;
-    const quelva::DispatchStanding standing = ledger.standing(row.order.id);
-    if (standing == quelva::DispatchStanding::unrecorded) {
-      row.isSent = true;
-      row.validationError.reset();
-      row.errorMessage.reset();
-      row.outcomeUnknown = false;
-      keptMarks.append({i, std::nullopt});
-      keptEntries.set(row.order.id, ledger.unrecorded(row.order.id)->reply);
-    } else if (standing != quelva::DispatchStanding::clear) {
-      row.outcomeUnknown = standing == quelva::DispatchStanding::outcomeUnknown || row.outcomeUnknown;
-      if (standing == quelva::DispatchStanding::sending) row.outcomeUnknown = false;
-    }
-  }
-  co_await markZimouRows(storeId, rows, keptMarks, keptEntries, texts);
-  report.outcome.created = keptMarks.size();
-  report.packages = keptMarks.size();
-
+QCoro::Task<quelva::DeliveryBulkSendApiResult> sendZimouPackages(QString storeId, QList<quelva::Order> orders,
+                                                                 QList<quelva::Json> packages, QString sendFailed) {
   QStringList ids;
-  for (const ZimouBulkRow& row : rows)
-    if (row.goesInSend() && ledger.maySend(row.order.id)) ids << row.order.id;
-  if (ids.isEmpty()) {
-    report.rows = rows;
-    co_return report;
-  }
   quelva::Json body = quelva::Json::object();
   {
-    quelva::Json packages = quelva::Json::array();
-    for (const ZimouBulkRow& row : rows)
-      if (ids.contains(row.order.id)) packages.append(row.payload);
-    body.set(QStringLiteral("packages"), std::move(packages));
+    quelva::Json list = quelva::Json::array();
+    for (const quelva::Json& package : std::as_const(packages)) list.append(package);
+    body.set(QStringLiteral("packages"), std::move(list));
   }
-  report.packages += ids.size();
+  QHash<QString, quelva::Order> byId;
+  for (const quelva::Order& order : std::as_const(orders)) {
+    ids << order.id;
+    byId.insert(order.id, order);
+  }
   const QString path = zimouPath(storeId, QStringLiteral("sendMany"));
-  std::optional<quelva::HttpResponse> reply;
-  std::exception_ptr failure;
-  try {
-    reply = co_await quelva::postCarrierSend(quelva::qv().client(), path, body, ids);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  // A std::function, not a lambda's own type: the coroutine frame keeps it.
-  const std::function<void()> markUnknown = [&rows, &ids] {
-    for (ZimouBulkRow& row : rows)
-      if (ids.contains(row.order.id)) row.outcomeUnknown = true;
-  };
-  if (failure) {
-    try {
-      std::rethrow_exception(failure);
-    } catch (const quelva::DispatchOutcomeUnknown&) {
-      markUnknown();
-      report.failure = texts.outcomeUnknown;
-    } catch (const quelva::HttpError& refused) {
-      if (const std::optional<LaravelValidationError> read = LaravelValidationError::fromRequestError(refused))
-        report.failure = read->allMessages().join(u'\n');
-      else
-        report.failure = texts.errorWith(refused.message().value_or(texts.sendFailed));
-    } catch (const std::exception& other) {
-      report.failure = texts.errorWith(QString::fromUtf8(other.what()));
-    }
-    report.rows = rows;
-    co_return report;
-  }
+  quelva::HttpResponse reply = co_await quelva::postCarrierSend(quelva::qv().client(), path, body, ids);
   // Every success status carries the rows' fates.
   quelva::Json data;
   try {
-    data = reply->takeData();
-  } catch (const std::exception&) {
+    data = reply.takeData();
+  } catch (const std::exception& unreadable) {
     // Accepted, but the fates cannot be read: the carrier may hold any of
     // the parcels.
-    ledger.noteOutcomeUnknown(ids);
-    markUnknown();
-    report.failure = texts.outcomeUnknown;
-    report.rows = rows;
-    co_return report;
+    quelva::DispatchLedger::current().noteOutcomeUnknown(ids);
+    throw quelva::DispatchOutcomeUnknown(
+        quelva::HttpError(quelva::HttpError::Kind::badResponse, QByteArrayLiteral("POST"), QUrl(path),
+                          QString::fromUtf8(unreadable.what())),
+        ids);
   }
-  const ZimouBulkOutcome outcome = applyZimouBulkReply(rows, data, texts.sendFailed);
-  report.outcome.created += outcome.created;
-  report.outcome.failed += outcome.failed;
-  report.outcome.marks = outcome.marks;
-  quelva::JsonObject entries;
-  {
-    const quelva::Json replyData = data.isObject() ? data.value(QStringLiteral("data")) : quelva::Json();
-    const quelva::Json created = replyData.isObject() ? replyData.value(QStringLiteral("created")) : quelva::Json();
-    if (created.isArray())
-      for (qsizetype i = 0; i < created.size(); ++i) {
-        const quelva::Json entry = created.at(i);
-        if (const std::optional<QString> orderId = zimouEntryText(entry, QStringLiteral("order_id")))
-          if (!entries.contains(*orderId)) entries.set(*orderId, entry);
-      }
+  quelva::DeliveryBulkSendApiResult read = readZimouBulkReply(data, QSet<QString>(ids.cbegin(), ids.cend()), sendFailed);
+  // Each created parcel gets its mark, one after another, each awaited.
+  for (const quelva::JsonObject& entry : std::as_const(read.created)) {
+    const QString orderId = entry.value(QStringLiteral("reference")).toString();
+    try {
+      co_await recordZimouParcel(storeId, byId.value(orderId), quelva::Json(entry));
+    } catch (const quelva::ParcelRecordingError& failure) {
+      read.unrecorded.append(failure.parcel());
+    }
   }
-  co_await markZimouRows(storeId, rows, outcome.marks, entries, texts);
-  report.rows = rows;
-  co_return report;
+  co_return read;
 }
 
 }  // namespace ravureda

@@ -1,11 +1,12 @@
 #pragma once
 // Zimou Express through the platform: its wilaya and commune lists, the
-// parcel packages built from orders, the send of one package, the bulk
-// send's rows with the reply applied to them, and the "zimou" mark that
+// parcel packages built from orders, the send of one package, the send of
+// many with its reply read, and the "zimou" mark that
 // every order sent gets in its metadata (the carrier keeps no record the
 // orders screen could read, so the mark is what stops a second send).
 
 #include "quelva/core/json.h"
+#include "quelva/integrations/delivery/bulk_send_result.h"
 #include "quelva/orders/order.h"
 #include "quelva/places/state.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/laravel_validation_error.h"
@@ -13,6 +14,7 @@
 #include <qcorotask.h>
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -95,73 +97,21 @@ struct ZimouSendDraft {
 [[nodiscard]] quelva::Json zimouSendBody(const ZimouSendDraft& draft, const QList<quelva::places::ZimouState>& wilayas,
                                          const QList<quelva::places::ZimouCity>& communes);
 
-// One row of the bulk send.
-struct ZimouBulkRow {
-  quelva::Order order;
-  quelva::Json payload;
-  std::optional<LaravelValidationError> validationError;
-  std::optional<QString> errorMessage;
-  // The mark's own failure: the order was sent but carries no mark.
-  std::optional<QString> markError;
-  bool isSent = false;
-  // The last send of the order got no answer in time: it is not sent again
-  // until the merchant has checked it.
-  bool outcomeUnknown = false;
+// A sendMany reply body ({"data": {"created", "failed"}}) read for the
+// orders `sent`: each created entry naming one of them is the carrier's
+// entry with "reference" (its "order_id") and "tracking" ("tracking_id",
+// else "id", else "tracking_code") set, each failed entry a row
+// {"reference", "message" ("message", else "error", else `sendFailed`),
+// "errors"}. Entries naming no order sent are passed over.
+[[nodiscard]] quelva::DeliveryBulkSendApiResult readZimouBulkReply(const quelva::Json& body, const QSet<QString>& sent,
+                                                                   const QString& sendFailed);
 
-  [[nodiscard]] bool hasError() const { return validationError || errorMessage || markError || outcomeUnknown; }
-  // Whether a Send posts the row's package.
-  [[nodiscard]] bool goesInSend() const { return !isSent && !outcomeUnknown; }
-};
-
-// The marks a bulk reply asks for: the row and its tracking.
-struct ZimouMark {
-  qsizetype row = 0;
-  std::optional<QString> tracking;
-};
-
-// What one applied reply says.
-struct ZimouBulkOutcome {
-  qsizetype created = 0;
-  qsizetype failed = 0;
-  QList<ZimouMark> marks;
-};
-
-// Applies a sendMany reply body ({"data": {"created", "failed"}}) to the
-// rows: a created entry marks its row sent (and asks for its mark, with or
-// without a tracking), a failed entry gives its row the message ("message",
-// else "error", else `sendFailed`) and the field errors it lists. Entries
-// naming no row are passed over and not counted.
-[[nodiscard]] ZimouBulkOutcome applyZimouBulkReply(QList<ZimouBulkRow>& rows, const quelva::Json& body,
-                                                   const QString& sendFailed);
-
-// The packages of the rows that go in a send, in row order: {"packages": [...]}.
-[[nodiscard]] quelva::Json zimouBulkRequest(const QList<ZimouBulkRow>& rows);
-
-// One bulk send of the pending rows and what became of it.
-struct ZimouBulkSendReport {
-  QList<ZimouBulkRow> rows;
-  ZimouBulkOutcome outcome;
-  qsizetype packages = 0;
-  // Set when the reply changed no row: a refusal its messages, another
-  // failure its text, no answer in time (or no readable one) `outcomeUnknown`.
-  std::optional<QString> failure;
-};
-
-// First records the parcels that the dispatch ledger keeps for pending
-// rows (created earlier, their mark failed), without sending them again.
-// Then POSTs the packages of the rows that go in a send to
-// ".../zimou/sendMany"; on a success reply (any 2xx) applies it to the rows
-// and writes each created row's mark, one after another, each awaited: a
-// failed mark stays on its row (`markError`, `markFailed` filled with the
-// failure) and the row stays sent. A send without an answer in time, or
-// with a success reply that cannot be read, leaves its rows of unknown
-// outcome.
-struct ZimouBulkTexts {
-  QString sendFailed;
-  QString outcomeUnknown;
-  std::function<QString(const QString&)> markFailed;
-  std::function<QString(const QString&)> errorWith;
-};
-QCoro::Task<ZimouBulkSendReport> sendZimouBulk(QString storeId, QList<ZimouBulkRow> rows, ZimouBulkTexts texts);
+// POSTs the packages to ".../zimou/sendMany" for the orders (one package
+// each, same position) and records each created parcel with its mark, one
+// after another; a failed mark leaves its parcel in `unrecorded`. A success
+// reply that cannot be read leaves the orders of unknown outcome
+// (quelva::DispatchOutcomeUnknown); other failures pass on.
+QCoro::Task<quelva::DeliveryBulkSendApiResult> sendZimouPackages(QString storeId, QList<quelva::Order> orders,
+                                                                 QList<quelva::Json> packages, QString sendFailed);
 
 }  // namespace ravureda

@@ -136,17 +136,11 @@ CarrierBulkSend::RowFailure ZrexpressBulkSend::failedEntry(const quelva::JsonObj
   return failure;
 }
 
-QString ZrexpressBulkSend::skippedText(const quelva::JsonObject& entry) const {
-  const QString reason = carrierBulkReplyText(entry.value(QStringLiteral("message")))
-                             .value_or(carrierBulkReplyText(entry.value(QStringLiteral("reason")))
-                                           .value_or(zrexpressBulkTexts().zrexpress().status().skipped()));
-  const std::optional<QString> tracking = zrexpressBulkRowTracking(entry);
-  return tracking ? reason + QStringLiteral(" - ") + *tracking : reason;
-}
+QString ZrexpressBulkSend::skippedReason() const { return zrexpressBulkTexts().zrexpress().status().skipped(); }
 
 QString ZrexpressBulkSend::noReplyText() const { return zrexpressBulkTexts().zrexpress().errors().noResponse(); }
 
-QString ZrexpressBulkSend::unrecordedText() const {
+QString ZrexpressBulkSend::unrecordedText(const quelva::UnrecordedParcel&) const {
   return zrexpressBulkTexts().ordersView().dialogs().bulk().parcelNotRecorded(QStringLiteral("ZR Express"));
 }
 
@@ -162,6 +156,13 @@ CarrierFailureRules zrexpressBulkRunFailureRules() {
 
 CarrierFailureRules ZrexpressBulkSend::failureRules(FailureOf failure) const {
   return failure == FailureOf::run ? zrexpressBulkRunFailureRules() : zrexpressFailureRules(zrexpressBulkTexts());
+}
+
+CarrierBulkSend::RunNotice ZrexpressBulkSend::runNotice() const {
+  return carrierBulkCountNotice([](const QString& sent) { return zrexpressBulkTexts().zrexpress().results().allSent(sent); },
+                                [](const QString& sent, const QString& failed) {
+                                  return zrexpressBulkTexts().zrexpress().results().sentWithFailures(sent, failed);
+                                });
 }
 
 }  // namespace ravureda

@@ -25,16 +25,20 @@ class ZrexpressBulkSend final : public CarrierBulkSend {
 
  protected:
   [[nodiscard]] LaravelValidationError::FieldErrors validate(int row) const override;
+  // ZR Express's requests through its service.
   [[nodiscard]] DispatchBulkAddress addressOf(int row) const override;
   QCoro::Task<quelva::DeliveryBulkSendApiResult> sendMany(QList<int> rows) override;
   QCoro::Task<std::optional<QString>> sendOne(int row) override;
   QCoro::Task<std::optional<QString>> recordOne(int row, quelva::UnrecordedParcel parcel) override;
+  // ZR Express names the tracking in three places and words its refusals.
   [[nodiscard]] std::optional<QString> createdTracking(const quelva::JsonObject& entry) const override;
   [[nodiscard]] RowFailure failedEntry(const quelva::JsonObject& entry) const override;
-  [[nodiscard]] QString skippedText(const quelva::JsonObject& entry) const override;
+  // Its lines; a run's failure reads apart from a row's.
+  [[nodiscard]] QString skippedReason() const override;
   [[nodiscard]] QString noReplyText() const override;
-  [[nodiscard]] QString unrecordedText() const override;
+  [[nodiscard]] QString unrecordedText(const quelva::UnrecordedParcel& parcel) const override;
   [[nodiscard]] CarrierFailureRules failureRules(FailureOf failure) const override;
+  [[nodiscard]] RunNotice runNotice() const override;
 
  private:
   ZrexpressBulkSend(const QList<quelva::Order>& orders, quelva::Store store,

@@ -28,7 +28,7 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_send_session.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zimou_bulk_dialog.h"
-#include "quelva_ravureda/src/orders/list/views/dialogs/zimou_bulk_session.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/zimou_bulk_send.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zimou_dispatch.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zimou_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zimou_send_session.h"
@@ -444,8 +444,8 @@ TEST_P(DispatchBulkAnswerTest, YalidineSendAgainLeavesOneParcelAnOrder) {
     settle("yalidine", 2, [&] { return run.done(); });
   }
   EXPECT_EQ(parcels("yalidine"), 2);
-  for (int row = 0; row < session->state().rows.size(); ++row) {
-    EXPECT_EQ(session->state().rows.at(row).checkFirst, late());
+  for (int row = 0; row < session->rows().size(); ++row) {
+    EXPECT_EQ(session->paintedRow(row).checkFirst, late());
     if (session->resendRecordsOnly(row)) runTask(session->resend(row, std::nullopt));
   }
   if (late()) {
@@ -453,7 +453,7 @@ TEST_P(DispatchBulkAnswerTest, YalidineSendAgainLeavesOneParcelAnOrder) {
     auto* view = dialogs.last()->findChild<DispatchBulkView*>();
     emit view->rowList()->resendTapped(0);
     declineSendAgain();
-    EXPECT_TRUE(session->state().rows.at(0).checkFirst);
+    EXPECT_TRUE(session->paintedRow(0).checkFirst);
   }
   YalidineBulkSession* next = open(storedBulkOrders());
   ASSERT_TRUE(next);
@@ -491,12 +491,12 @@ TEST_P(RelayedBulkAnswerTest, EcomanagerSendAgainLeavesOneParcelAnOrder) {
 CARRIER_ANSWERS(RelayedBulkAnswerTest, RELAYED_ANSWERS);
 
 TEST_P(DispatchBulkAnswerTest, ZimouSendAgainLeavesOneParcelAnOrder) {
-  const auto open = [&](QList<quelva::Order> orders) -> ZimouBulkSession* {
+  const auto open = [&](QList<quelva::Order> orders) -> ZimouBulkSend* {
     QPointer<FormDialog> dialog = runTask(openBulkSendToZimouExpressDialog(&screen->window, orders, store));
     dialogs << dialog;
-    return dialog ? dialog->findChild<ZimouBulkSession*>() : nullptr;
+    return dialog ? dialog->findChild<ZimouBulkSend*>() : nullptr;
   };
-  ZimouBulkSession* session = open(bulkOrders);
+  ZimouBulkSend* session = open(bulkOrders);
   ASSERT_TRUE(session);
   arrange("zimou", 2, "PATCH", kZimouMark);
   {
@@ -504,13 +504,13 @@ TEST_P(DispatchBulkAnswerTest, ZimouSendAgainLeavesOneParcelAnOrder) {
     settle("zimou", 2, [&] { return run.done(); });
   }
   EXPECT_EQ(parcels("zimou"), 2);
-  for (const ZimouBulkRow& row : session->state().rows) {
+  for (const CarrierBulkRow& row : session->rows()) {
     EXPECT_EQ(row.outcomeUnknown, late());
   }
   runTask(session->sendOrders());
   EXPECT_EQ(parcels("zimou"), 2);
   // A new dialog leaves out the orders marked sent; it opens for the others.
-  if (ZimouBulkSession* next = open(storedBulkOrders())) runTask(next->sendOrders());
+  if (ZimouBulkSend* next = open(storedBulkOrders())) runTask(next->sendOrders());
   EXPECT_EQ(parcels("zimou"), 2);
   if (recordingFails()) {
     for (const quelva::Order& now : storedBulkOrders()) {

@@ -2,13 +2,17 @@
 // platform test double: the carriers' checks, the counters, one request per
 // run, an edit while the run's request is out, odd reply rows read one by
 // one, a parcel created but not recorded, the refusals of a whole run and a
-// run whose answer comes too late.
+// run whose answer comes too late; and what the merchant reads after a
+// bulk send of each of the six carriers.
 
 #include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/services/wilaya_lookup.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_bulk.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_bulk_send.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/maystro_bulk_send.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_bulk_session.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/zimou_bulk_send.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_bulk_send.h"
 #include "tests/quelva_ravureda/orders/list/views/dialogs/carrier_send_fixture.h"
 #include "testing/fake_platform/carrier_host_controls.h"
@@ -353,6 +357,113 @@ TEST_F(CarrierBulkSendTest, AnAnswerTooLateReadsAsAReceiveTimeoutOnTheRunAndLeav
   runTask(eco->sendAll());
   EXPECT_EQ(parcels("ecotrack"), 3);
 }
+
+// What the merchant reads after a bulk send of each carrier: every order
+// sent, one refused, the whole request failed, and no answer in time. One
+// row a carrier and outcome: the message on the orders screen and the line
+// the dialog shows (above the list, else the first failed row's).
+
+enum class BulkOutcome { allSent, oneRefused, requestFailed, noAnswer };
+
+struct BulkOutcomeCase {
+  const char* carrier;
+  BulkOutcome outcome;
+  const char* message;  // the snack bar after the run; "" for none
+  const char* line;     // the line above the list, else the first failed row's
+};
+
+class CarrierBulkOutcomesTest : public CarrierSendTest, public ::testing::WithParamInterface<BulkOutcomeCase> {
+ protected:
+  void SetUp() override {
+    CarrierSendTest::SetUp();
+    const quelva::Store sahel = quelva::Store::fromJson(
+        quelva::Json(server().record(fake_platform::FakePlatform::kStores, QStringLiteral("sto_sahel02"))));
+    store.integrations.yalidine = sahel.integrations.yalidine;
+    for (const char* id : {"ord_0120", "ord_0116"})
+      orders << quelva::Order::fromJson(quelva::Json(server().record(QStringLiteral("orders"), QString::fromLatin1(id))));
+  }
+
+  std::unique_ptr<CarrierBulkSend> make(const QString& carrier) {
+    if (carrier == u"ecotrack") return runTask(EcotrackBulkSend::create(orders, store));
+    if (carrier == u"zrexpress") return runTask(ZrexpressBulkSend::create(orders, store));
+    if (carrier == u"maystroDelivery") return std::make_unique<MaystroBulkSend>(orders, store);
+    if (carrier == u"yalidine")
+      return std::make_unique<YalidineBulkSession>(
+          runTask(initializeOrderStatesWithCityMatching(orders, store, *store.integrations.yalidine)), store);
+    if (carrier == u"ecomanager") return std::make_unique<EcomanagerBulkSession>(orders, store);
+    return std::make_unique<ZimouBulkSend>(orders, QList<quelva::places::ZimouState>{}, store);
+  }
+  static QString route(const QString& carrier) {
+    return QStringLiteral("/v1/stores/:storeId/integrations/") + carrier +
+           (carrier == u"ecomanager" ? QStringLiteral("/send") : QStringLiteral("/sendMany"));
+  }
+  static QString shownLine(const CarrierBulkSend& send) {
+    if (send.globalError()) return *send.globalError();
+    for (int row = 0; row < send.rows().size(); ++row)
+      if (const DispatchBulkRow painted = send.paintedRow(row); painted.failed()) return painted.statusMessage.value_or(QString());
+    return {};
+  }
+
+  QList<quelva::Order> orders;
+};
+
+TEST_P(CarrierBulkOutcomesTest, TheMerchantReadsTheCarriersText) {
+  const BulkOutcomeCase& c = GetParam();
+  const QString carrier = QString::fromLatin1(c.carrier);
+  switch (c.outcome) {
+    case BulkOutcome::allSent:
+      break;
+    case BulkOutcome::oneRefused:
+      // The carriers, and the checks before a run, refuse an order without
+      // a phone.
+      orders[1].customerPhone = QString();
+      break;
+    case BulkOutcome::requestFailed:
+      server().overrideRoute("POST", route(carrier), Override::reply(500, QByteArray(R"({"message": "Server error"})"), 1));
+      break;
+    case BulkOutcome::noAnswer:
+      server().overrideRoute("POST", route(carrier), Override::reply(504, QByteArray("{}"), 1));
+      break;
+  }
+  std::unique_ptr<CarrierBulkSend> send = make(carrier);
+  const DispatchBulkNotice notice = runTask(send->sendOrders());
+  EXPECT_EQ(notice.text.toStdString(), std::string(c.message));
+  EXPECT_EQ(shownLine(*send).toStdString(), std::string(c.line));
+}
+
+const BulkOutcomeCase kBulkOutcomeCases[] = {
+    {"ecotrack", BulkOutcome::allSent, "2 order(s) sent successfully", ""},
+    {"ecotrack", BulkOutcome::oneRefused, "1 sent, 1 failed", "Phone number is required"},
+    {"ecotrack", BulkOutcome::requestFailed, "0 sent, 2 failed", "Server error"},
+    {"ecotrack", BulkOutcome::noAnswer, "0 sent, 2 failed", "Request failed with status code 504"},
+    {"zrexpress", BulkOutcome::allSent, "Successfully sent 2 orders", ""},
+    {"zrexpress", BulkOutcome::oneRefused, "Sent 1 orders, 1 orders failed", "Phone number is required"},
+    {"zrexpress", BulkOutcome::requestFailed, "Sent 0 orders, 2 orders failed", "Server error"},
+    {"zrexpress", BulkOutcome::noAnswer, "Sent 0 orders, 2 orders failed", "Server error. Please try again later."},
+    {"maystroDelivery", BulkOutcome::allSent, "", ""},
+    {"maystroDelivery", BulkOutcome::oneRefused, "", "Invalid phone"},
+    {"maystroDelivery", BulkOutcome::requestFailed, "", "Unexpected error: Exception: Server error"},
+    {"maystroDelivery", BulkOutcome::noAnswer, "", "Unexpected error: Server error. Please try again later."},
+    {"yalidine", BulkOutcome::allSent, "Successfully sent 2 orders", ""},
+    {"yalidine", BulkOutcome::oneRefused, "Sent 1 orders, 1 orders failed", "Invalid contact phone"},
+    {"yalidine", BulkOutcome::requestFailed, "Sent 0 orders, 2 orders failed", "Server error"},
+    {"yalidine", BulkOutcome::noAnswer, "Sent 0 orders, 2 orders failed", "Outcome unknown - check before sending again"},
+    {"ecomanager", BulkOutcome::allSent, "2 order(s) sent to Ecomanager successfully", ""},
+    {"ecomanager", BulkOutcome::oneRefused, "1 of 2 order(s) sent", "The given data was invalid."},
+    {"ecomanager", BulkOutcome::requestFailed, "", "Server error"},
+    {"ecomanager", BulkOutcome::noAnswer, "0 of 2 order(s) sent", "Outcome unknown - check before sending again"},
+    {"zimou", BulkOutcome::allSent, "2 order(s) sent to Zimou Express successfully", ""},
+    {"zimou", BulkOutcome::oneRefused, "1 of 2 order(s) sent. 1 order(s) failed.", "The given data was invalid."},
+    {"zimou", BulkOutcome::requestFailed, "Server error", ""},
+    {"zimou", BulkOutcome::noAnswer, "The carrier's answer did not come in time, and the parcel may have been created. Check it before sending again.", "Outcome unknown - check before sending again"},
+};
+
+std::string bulkOutcomeName(const ::testing::TestParamInfo<BulkOutcomeCase>& info) {
+  static const char* const kOutcomes[] = {"allSent", "oneRefused", "requestFailed", "noAnswer"};
+  return std::string(info.param.carrier) + "_" + kOutcomes[static_cast<int>(info.param.outcome)];
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCarrier, CarrierBulkOutcomesTest, ::testing::ValuesIn(kBulkOutcomeCases), bulkOutcomeName);
 
 }  // namespace
 }  // namespace ravureda

@@ -12,7 +12,7 @@
 #include "quelva/integrations/delivery/delivery_service.h"
 #include "quelva/integrations/yalidine/yalidine_order_create_request.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_failure.h"
-#include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_session.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_failure.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_payload.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_bulk_send.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/maystro_bulk_send.h"

@@ -182,12 +182,11 @@ TEST_F(EcomanagerBulkTest, ARunCountsOnlyOrdersNamedAsSentAndSendsOnlyTheOthersA
                                                             "failures": [{"orderId": "C"}]}})"), 1));
   notice = run();
   EXPECT_EQ(notice.text, QStringLiteral("2 of 3 order(s) sent"));
-  const DispatchBulkState& state = session->state();
-  EXPECT_EQ(state.sent, 2);
-  EXPECT_EQ(state.failed, 1);
-  EXPECT_EQ(state.rows.at(0).statusMessage, QStringLiteral("Order sent to Ecomanager successfully"));
-  EXPECT_EQ(state.rows.at(2).statusMessage, QStringLiteral("Failed to send order"));
-  EXPECT_EQ(state.errorLines, QStringList{QStringLiteral("C: Failed to send order")});
+  EXPECT_EQ(session->sentCount(), 2);
+  EXPECT_EQ(session->failedCount(), 1);
+  EXPECT_EQ(session->paintedRow(0).statusMessage, QStringLiteral("Order sent to Ecomanager successfully"));
+  EXPECT_EQ(session->paintedRow(2).statusMessage, QStringLiteral("Failed to send order"));
+  EXPECT_EQ(session->errorLines(), QStringList{QStringLiteral("C: Failed to send order")});
 
   // The next run sends C alone; A and B were accepted already.
   notice = run();
@@ -195,9 +194,9 @@ TEST_F(EcomanagerBulkTest, ARunCountsOnlyOrdersNamedAsSentAndSendsOnlyTheOthersA
   ASSERT_EQ(all.size(), 3);
   ASSERT_EQ(all.last().json["orders"].size(), 1u);
   EXPECT_EQ(all.last().json["orders"][0]["orderId"], "C");
-  EXPECT_EQ(session->state().rows.at(2).validationError->getFieldError(QStringLiteral("telephone")),
+  EXPECT_EQ(session->paintedRow(2).validationError->getFieldError(QStringLiteral("telephone")),
             QStringLiteral("The telephone field is required."));
-  EXPECT_EQ(session->state().sent, 2);
+  EXPECT_EQ(session->sentCount(), 2);
 }
 
 TEST_F(EcomanagerBulkTest, AWholeTotalKeepsItsTwoDecimalsAndNoGrouping) {
@@ -211,7 +210,7 @@ TEST_F(EcomanagerBulkTest, ManyFailuresAndAWholeRequestRefusal) {
   for (int i = 0; i < 7; ++i) orders << orderNamed(QStringLiteral("N%1").arg(i).toLatin1().constData(), 10, false);
   openBulk(orders);
   run();
-  EXPECT_EQ(session->state().failed, 7);
+  EXPECT_EQ(session->failedCount(), 7);
   EXPECT_EQ(view->errorLinesLabel()->text().split(u'\n').size(), 6);
   EXPECT_TRUE(view->errorLinesLabel()->text().endsWith(QStringLiteral("... and 2 more errors")));
 
@@ -221,10 +220,11 @@ TEST_F(EcomanagerBulkTest, ManyFailuresAndAWholeRequestRefusal) {
                                           "orders.2.payload.telephone": ["T2"]}})"), 1));
   const DispatchBulkNotice notice = run();
   EXPECT_EQ(notice.kind, DispatchBulkNotice::Kind::none);
-  EXPECT_EQ(session->state().errorLines, QStringList{QStringLiteral("Refused")});
-  EXPECT_EQ(session->state().failed, 7);
-  EXPECT_EQ(session->state().sent, 0);
-  for (const DispatchBulkRow& row : session->state().rows) {
+  EXPECT_EQ(session->errorLines(), QStringList{QStringLiteral("Refused")});
+  EXPECT_EQ(session->failedCount(), 7);
+  EXPECT_EQ(session->sentCount(), 0);
+  for (int index = 0; index < session->rows().size(); ++index) {
+    const DispatchBulkRow row = session->paintedRow(index);
     ASSERT_TRUE(row.validationError && row.validationError->getFieldErrors(QStringLiteral("telephone")));
     EXPECT_EQ(*row.validationError->getFieldErrors(QStringLiteral("telephone")), QStringList{QStringLiteral("T2")});
   }

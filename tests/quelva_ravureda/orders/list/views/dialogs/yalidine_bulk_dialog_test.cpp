@@ -11,7 +11,6 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_rows.h"
-#include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_session.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_view.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_form_kit.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_address_matching.h"
@@ -101,7 +100,7 @@ class YalidineBulkDialogTest : public test_support::FreshQuelvaTest {
   quelva::Order stored(const QString& id) {
     return quelva::Order::fromJson(quelva::Json(server().record(QStringLiteral("orders"), id)));
   }
-  const DispatchBulkRow& row(int index) { return session().state().rows.at(index); }
+  DispatchBulkRow row(int index) { return session().paintedRow(index); }
 
   std::unique_ptr<common_views_test::CommonViewsWindow> screen;
   quelva::Store store;
@@ -166,7 +165,7 @@ TEST_F(YalidineBulkDialogTest, APartialRunCountsSentAndFailedWhileForcedFreeShip
   EXPECT_EQ(row(1).statusMessage, QStringLiteral("Sent - L-2"));
   EXPECT_TRUE(row(2).failed());
   EXPECT_EQ(row(2).statusMessage, QStringLiteral("Invalid contact phone"));
-  EXPECT_EQ(session().state().errorLines, QStringList{QStringLiteral("ord_0113: Invalid contact phone")});
+  EXPECT_EQ(session().errorLines(), QStringList{QStringLiteral("ord_0113: Invalid contact phone")});
   EXPECT_EQ(view().summaryLabel()->text().count(QStringLiteral("Sent successfully: 2")), 1);
   test_support::keepScreenshot(screen->window.grab().toImage(), QStringLiteral("yalidine_bulk_after_run_1400_en"));
   if (auto* column = dialog->findChild<QScrollArea*>()) {
@@ -195,8 +194,8 @@ TEST_F(YalidineBulkDialogTest, ARefusedRecordingFailsItsRowAloneAndItsResendReco
     EXPECT_TRUE(row(i).isSuccess) << i;
     EXPECT_TRUE(row(i).statusMessage->startsWith(QStringLiteral("Sent - YAL-"))) << i;
   }
-  EXPECT_EQ(session().state().sent, 2);
-  EXPECT_EQ(session().state().failed, 1);
+  EXPECT_EQ(session().sentCount(), 2);
+  EXPECT_EQ(session().failedCount(), 1);
 
   DispatchBulkRowList* list = view().rowList();
   const QRect button = list->resendButtonRect(0);
@@ -208,8 +207,8 @@ TEST_F(YalidineBulkDialogTest, ARefusedRecordingFailsItsRowAloneAndItsResendReco
   EXPECT_EQ(parcels(), 3);
   EXPECT_EQ(singleSends(), 0);
   EXPECT_TRUE(quelva::yalidineTrackingId(stored(QStringLiteral("ord_0120"))));
-  EXPECT_EQ(session().state().failed, 0);
-  EXPECT_TRUE(session().state().errorLines.isEmpty());
+  EXPECT_EQ(session().failedCount(), 0);
+  EXPECT_TRUE(session().errorLines().isEmpty());
 }
 
 // The re-matching used to put its request over one the merchant had saved
@@ -267,7 +266,7 @@ TEST_F(YalidineBulkDialogTest, SixFailuresShowFiveLinesAndTheCountOfTheRest) {
   ASSERT_TRUE(open());
   server().overrideRoute("POST", kYalidineSendMany, Override::reply(422, QByteArray(R"({"message": "Quota reached"})"), 1));
   start();
-  EXPECT_EQ(session().state().failed, 6);
+  EXPECT_EQ(session().failedCount(), 6);
   EXPECT_TRUE(view().errorsCard()->isVisibleTo(dialog));
   const QStringList lines = view().errorLinesLabel()->text().split(u'\n');
   ASSERT_EQ(lines.size(), 6);

@@ -5,7 +5,7 @@
 
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_rows.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zimou_bulk_dialog.h"
-#include "quelva_ravureda/src/orders/list/views/dialogs/zimou_bulk_session.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/zimou_bulk_send.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zimou_dispatch.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "testing/fake_platform/carrier_host_controls.h"
@@ -38,14 +38,14 @@ class ZimouBulkDialogTest : public CarrierSendTest {
     return dialog;
   }
   ZimouBulkView& view() { return *dialog->findChild<ZimouBulkView*>(); }
-  ZimouBulkSession& session() { return *dialog->findChild<ZimouBulkSession*>(); }
+  ZimouBulkSend& session() { return *dialog->findChild<ZimouBulkSend*>(); }
   DispatchSubmitButton* sendButton() { return dialog->findChild<DispatchSubmitButton*>(QStringLiteral("zimouBulkSend")); }
   QString counters() {
     return view().counter(0)->text() + u'/' + view().counter(1)->text() + u'/' + view().counter(2)->text();
   }
   void send() {
     sendButton()->press();
-    ASSERT_TRUE(waitUntil([&] { return !session().state().isSending && !sendButton()->isBusy(); }));
+    ASSERT_TRUE(waitUntil([&] { return !session().isProcessing() && !sendButton()->isBusy(); }));
   }
   bool marked(const QString& id) {
     return zimouIsSent(quelva::Order::fromJson(quelva::Json(server().record(QStringLiteral("orders"), id))));
@@ -72,7 +72,7 @@ TEST_F(ZimouBulkDialogTest, RefusesBeforeAnyRequestAndDropsOrdersSentBefore) {
 
   orders[0].metadata = marked[0].metadata;
   ASSERT_TRUE(open());
-  EXPECT_EQ(session().state().rows.size(), 2);
+  EXPECT_EQ(session().rows().size(), 2);
   EXPECT_EQ(counters(), QStringLiteral("2/2/0"));
 }
 
@@ -83,7 +83,7 @@ TEST_F(ZimouBulkDialogTest, ASendMarksTheCreatedOrdersAndShowsTheFailedOneOnTheP
   EXPECT_EQ(sendButton()->text(), QStringLiteral("Send 3 order(s)"));
   EXPECT_EQ(view().pendingList()->rows().rowCount(), 3);
   view().tabs()->setCurrentIndex(1);
-  EXPECT_EQ(session().state().tab, 1);
+  EXPECT_EQ(session().tab(), 1);
 
   send();
   EXPECT_EQ(posts(QStringLiteral("zimou/sendMany")).size(), 1);
@@ -132,7 +132,7 @@ TEST_F(ZimouBulkDialogTest, ASendOutlivesItsDialogAndStillReportsOnTheOrdersScre
   ASSERT_TRUE(open());
   server().overrideRoute("POST", kZimouBulkSendMany, Override::delayed(std::chrono::milliseconds(200), 1));
   sendButton()->press();
-  ASSERT_TRUE(waitUntil([&] { return session().state().isSending; }));
+  ASSERT_TRUE(waitUntil([&] { return session().isProcessing(); }));
   EXPECT_FALSE(dialog->shell().cancelButton()->isEnabled());
   dialog->deleteLater();
   ASSERT_TRUE(waitUntil([&] { return !dialog; }));

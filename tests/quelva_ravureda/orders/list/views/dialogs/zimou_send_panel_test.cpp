@@ -3,6 +3,7 @@
 // leaves (awaited, and recorded alone by the next Save when it failed), the
 // refusals kept in the form, and the bulk send's packages and reply.
 
+#include "quelva_ravureda/src/orders/list/views/dialogs/zimou_bulk_send.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zimou_dispatch.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zimou_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zimou_send_session.h"
@@ -139,83 +140,72 @@ TEST_F(ZimouSendPanelTest, ShowsInArabicOnANarrowWindow) {
 }
 
 TEST_F(ZimouSendPanelTest, ABulkSendMarksEachCreatedOrderAndKeepsAFailedMarkOnItsRow) {
-  QList<ZimouBulkRow> rows;
-  for (const char* id : {"ord_0120", "ord_0119", "ord_0001"}) {
-    ZimouBulkRow row;
-    row.order = quelva::Order::fromJson(quelva::Json(server().record(QStringLiteral("orders"), QString::fromLatin1(id))));
-    row.payload = buildZimouPayload(row.order, {}, QStringLiteral("Customer"), QStringLiteral("Order from store"));
-    rows.append(row);
-  }
-  rows[2].payload.set(QStringLiteral("client_phone"), QString());
+  QList<quelva::Order> orders;
+  for (const char* id : {"ord_0120", "ord_0119", "ord_0001"})
+    orders << quelva::Order::fromJson(quelva::Json(server().record(QStringLiteral("orders"), QString::fromLatin1(id))));
+  orders[2].customerPhone = QString();
+  ZimouBulkSend send(orders, {}, store);
   server().overrideRoute("PATCH", kZimouMarkRoute, Override::reply(500, QByteArray("{}"), 1));
-  const ZimouBulkTexts texts{QStringLiteral("Send failed"), QStringLiteral("Failed to connect to server"),
-                             [](const QString& e) { return QStringLiteral("mark: ") + e; },
-                             [](const QString& e) { return QStringLiteral("Error: ") + e; }};
-  const ZimouBulkSendReport report = runTask(sendZimouBulk(store.id, rows, texts));
-  EXPECT_FALSE(report.failure);
-  EXPECT_EQ(report.packages, 3);
-  EXPECT_EQ(report.outcome.created, 2);
-  EXPECT_EQ(report.outcome.failed, 1);
-  ASSERT_EQ(report.rows.size(), 3);
-  EXPECT_TRUE(report.rows[0].isSent && report.rows[0].markError);
-  EXPECT_TRUE(report.rows[1].isSent && !report.rows[1].markError);
-  EXPECT_FALSE(report.rows[2].isSent);
+  const DispatchBulkNotice partial = runTask(send.sendOrders());
+  // Created at the carrier are two of three packages, the mark of one failed.
+  EXPECT_EQ(partial.text, QStringLiteral("2 of 3 order(s) sent. 1 order(s) failed."));
+  ASSERT_EQ(send.rows().size(), 3);
+  EXPECT_TRUE(send.rows()[0].status == CarrierBulkStatus::failed && send.rows()[0].unrecorded);
+  EXPECT_EQ(send.rows()[1].status, CarrierBulkStatus::success);
+  EXPECT_TRUE(send.rows()[2].status == CarrierBulkStatus::failed && !send.rows()[2].unrecorded);
   EXPECT_EQ(server().requests("PATCH", QStringLiteral("/v1/stores/sto_atlas01/orders/ord_0119")).size(), 1);
   const quelva::Order second = quelva::Order::fromJson(quelva::Json(server().record(QStringLiteral("orders"), QStringLiteral("ord_0119"))));
   EXPECT_TRUE(zimouIsSent(second));
   // A 201 is a success like a 200: its created entry marks the row, and an
-  // entry naming no row of the dialog is not counted.
+  // entry naming no row of the dialog is not counted. The parcel whose mark
+  // failed is marked first, without being sent again.
   server().overrideRoute(
       "POST", QStringLiteral("/v1/stores/:storeId/integrations/zimou/sendMany"),
       Override::reply(201, QByteArray(R"({"data": {"created": [{"order_id": "ord_0001", "tracking_id": "Z-9"},)"
                                       R"( {"order_id": "ord_9999", "tracking_id": "Z-10"}]}})"),
                       1));
-  const ZimouBulkSendReport accepted = runTask(sendZimouBulk(store.id, report.rows, texts));
-  EXPECT_FALSE(accepted.failure);
-  EXPECT_EQ(accepted.packages, 1);
-  EXPECT_EQ(accepted.outcome.created, 1);
-  EXPECT_TRUE(accepted.rows[2].isSent);
-  const quelva::Order third = quelva::Order::fromJson(quelva::Json(server().record(QStringLiteral("orders"), QStringLiteral("ord_0001"))));
-  EXPECT_TRUE(zimouIsSent(third));
+  const DispatchBulkNotice accepted = runTask(send.sendOrders());
+  EXPECT_EQ(accepted.text, QStringLiteral("2 order(s) sent to Zimou Express successfully"));
+  const auto sent = posts(QStringLiteral("zimou/sendMany"));
+  ASSERT_EQ(sent.size(), 2);
+  EXPECT_EQ(sent.back().json["packages"].size(), 1u);
+  for (const CarrierBulkRow& row : send.rows()) EXPECT_EQ(row.status, CarrierBulkStatus::success) << row.order->id.toStdString();
+  for (const char* id : {"ord_0120", "ord_0001"})
+    EXPECT_TRUE(zimouIsSent(quelva::Order::fromJson(quelva::Json(server().record(QStringLiteral("orders"), QString::fromLatin1(id))))))
+        << id;
 }
 
-TEST(ZimouBulkReplyTest, PackagesAndTheReplyAppliedToTheRows) {
+TEST(ZimouBulkReplyTest, PackagesAndTheReplyReadForTheOrdersSent) {
   const QList<quelva::places::ZimouState> wilayas{{16, QStringLiteral("Alger")}};
   EXPECT_EQ(zimouWilayaName(QStringLiteral("7"), wilayas), QStringLiteral("07"));
   EXPECT_EQ(zimouWilayaName(std::nullopt, wilayas), QStringLiteral("الجزائر"));
   EXPECT_EQ(zimouWilayaName(QStringLiteral("Oran"), wilayas), QStringLiteral("Oran"));
   EXPECT_EQ(zimouWilayaName(QStringLiteral("16"), wilayas), QStringLiteral("Alger"));
 
-  QList<ZimouBulkRow> rows;
-  for (const char* id : {"o1", "o2", "o3"}) {
-    ZimouBulkRow row;
-    row.order.id = QString::fromLatin1(id);
-    row.payload = buildZimouPayload(row.order, wilayas, QStringLiteral("Customer"), QStringLiteral("Order from store"));
-    rows.append(row);
-  }
-  EXPECT_EQ(rows[0].payload.value(QStringLiteral("client_first_name")).toString(), QStringLiteral("Customer"));
-  EXPECT_EQ(rows[0].payload.value(QStringLiteral("observation")).toString(), QStringLiteral("Order from store"));
-  EXPECT_EQ(rows[0].payload.value(QStringLiteral("quantity_items")).toInt(), 1);
+  quelva::Order order;
+  order.id = QStringLiteral("o1");
+  const quelva::Json package = buildZimouPayload(order, wilayas, QStringLiteral("Customer"), QStringLiteral("Order from store"));
+  EXPECT_EQ(package.value(QStringLiteral("client_first_name")).toString(), QStringLiteral("Customer"));
+  EXPECT_EQ(package.value(QStringLiteral("observation")).toString(), QStringLiteral("Order from store"));
+  EXPECT_EQ(package.value(QStringLiteral("quantity_items")).toInt(), 1);
   const quelva::Json body = quelva::Json::parse(QByteArrayLiteral(R"({"data": {
       "created": [{"order_id": "o1", "tracking_id": "T1"}, {"order_id": "o2"}, {"order_id": "nobody"}],
-      "failed": [{"order_id": "o3", "message": "Invalid", "errors": {"a": ["1"], "b": ["2"], "c": ["3"], "d": ["4"]}}]}})"));
-  const ZimouBulkOutcome outcome = applyZimouBulkReply(rows, body, QStringLiteral("Send failed"));
-  // "nobody" names no row: it is not counted.
-  EXPECT_EQ(outcome.created, 2);
-  EXPECT_EQ(outcome.failed, 1);
-  // A created entry without a tracking is still marked, with none.
-  ASSERT_EQ(outcome.marks.size(), 2);
-  EXPECT_EQ(outcome.marks[0].tracking, QStringLiteral("T1"));
-  EXPECT_EQ(outcome.marks[1].row, 1);
-  EXPECT_EQ(outcome.marks[1].tracking, std::nullopt);
-  EXPECT_TRUE(rows[0].isSent && rows[1].isSent);
-  EXPECT_FALSE(rows[2].isSent);
-  EXPECT_EQ(rows[2].errorMessage, QStringLiteral("Invalid"));
-  ASSERT_TRUE(rows[2].validationError);
-  EXPECT_EQ(rows[2].validationError->errors().size(), 4);
-  const quelva::Json next = zimouBulkRequest(rows);
-  ASSERT_EQ(next.value(QStringLiteral("packages")).size(), 1);
-  EXPECT_EQ(next.value(QStringLiteral("packages")).at(0).value(QStringLiteral("order_id")).toString(), QStringLiteral("o3"));
+      "failed": [{"order_id": "o3", "message": "Invalid", "errors": {"a": ["1"], "b": ["2"], "c": ["3"], "d": ["4"]}},
+                 {"order_id": "o4", "error": "Refused"}, {"order_id": "o5"}]}})"));
+  const QSet<QString> sent{QStringLiteral("o1"), QStringLiteral("o2"), QStringLiteral("o3"), QStringLiteral("o4"),
+                           QStringLiteral("o5")};
+  const quelva::DeliveryBulkSendApiResult read = readZimouBulkReply(body, sent, QStringLiteral("Send failed"));
+  // "nobody" names no order sent: it is passed over.
+  ASSERT_EQ(read.created.size(), 2);
+  EXPECT_EQ(read.created[0].value(QStringLiteral("reference")).toString(), QStringLiteral("o1"));
+  EXPECT_EQ(read.created[0].value(QStringLiteral("tracking")).toString(), QStringLiteral("T1"));
+  // A created entry without a tracking is still created, with none.
+  EXPECT_FALSE(read.created[1].contains(QStringLiteral("tracking")));
+  ASSERT_EQ(read.failed.size(), 3);
+  EXPECT_EQ(read.failed[0].value(QStringLiteral("message")).toString(), QStringLiteral("Invalid"));
+  EXPECT_EQ(read.failed[0].value(QStringLiteral("errors")).keys().size(), 4);
+  EXPECT_EQ(read.failed[1].value(QStringLiteral("message")).toString(), QStringLiteral("Refused"));
+  EXPECT_EQ(read.failed[2].value(QStringLiteral("message")).toString(), QStringLiteral("Send failed"));
 }
 
 }  // namespace
