@@ -13,20 +13,10 @@ namespace {
 // Closes each field of a search key: no text a merchant types holds it.
 constexpr char16_t kOrderSearchKeyGap = 0xFFFF;
 
-// `text` with each character case-folded as a search without case compares
-// it (one to one, a surrogate pair as one character).
+// `text` with each UTF-16 unit case-folded as the toolkit's search without
+// case compares it (one to one; a surrogate stays as it is).
 void appendOrderSearchFolded(QString& out, QStringView text) {
-  const qsizetype n = text.size();
-  for (qsizetype i = 0; i < n; ++i) {
-    const QChar c = text[i];
-    if (c.isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) {
-      const char32_t folded = QChar::toCaseFolded(QChar::surrogateToUcs4(c, text[i + 1]));
-      for (const QChar unit : QChar::fromUcs4(folded)) out.append(unit);
-      ++i;
-      continue;
-    }
-    out.append(c.toCaseFolded());
-  }
+  for (const QChar c : text) out.append(c.toCaseFolded());
 }
 
 }  // namespace
