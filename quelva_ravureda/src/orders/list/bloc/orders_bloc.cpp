@@ -123,21 +123,47 @@ std::optional<QString> storeConfirmer(const std::optional<quelva::Store>& store,
   return *userId;
 }
 
-OrderList narrowOrders(const OrderList& orders, OrderListFilters filters, const QString& search,
-                       const std::optional<QString>& confirmer) {
+namespace {
+
+OrderList narrowOrdersWith(const OrderList& orders, OrderListFilters filters, const QString& search,
+                           const std::optional<QString>& confirmer, OrderSearchKeys* keys, OrderSearchKeys* keptKeys) {
   const QString trimmed = search.trimmed();
   filters.q = trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
-  const QList<qsizetype> rows = filters.matchingRows(orders);
+  const QList<qsizetype> rows = keys ? filters.matchingRows(orders, *keys) : filters.matchingRows(orders);
   // Every order kept: the list itself, shared, not a copy of it.
-  if (rows.size() == orders.size() && !confirmer) return orders;
+  if (rows.size() == orders.size() && !confirmer) {
+    if (keptKeys) *keptKeys = *keys;
+    return orders;
+  }
   OrderList kept;
   kept.reserve(rows.size());
+  if (keptKeys) {
+    keptKeys->clear();
+    keptKeys->reserve(rows.size());
+  }
   for (const qsizetype row : rows) {
     const OrderRef& order = orders[row];
     if (confirmer && order->confirmerId && *order->confirmerId != *confirmer) continue;
     kept.append(order);
+    if (keptKeys) {
+      const OrderSearchKeys::Entry* entry = keys->at(orders, row);
+      keptKeys->append(entry ? *entry : OrderSearchKeys::entryOf(order));
+    }
   }
   return kept;
+}
+
+}  // namespace
+
+OrderList narrowOrders(const OrderList& orders, OrderListFilters filters, const QString& search,
+                       const std::optional<QString>& confirmer) {
+  return narrowOrdersWith(orders, std::move(filters), search, confirmer, nullptr, nullptr);
+}
+
+OrderList narrowOrders(const OrderList& orders, OrderListFilters filters, const QString& search,
+                       const std::optional<QString>& confirmer, OrderSearchKeys& keys, OrderSearchKeys& keptKeys) {
+  keys.follow(orders);
+  return narrowOrdersWith(orders, std::move(filters), search, confirmer, &keys, &keptKeys);
 }
 
 OrdersBloc::OrdersBloc(OrdersServices services, QObject* parent)
@@ -196,20 +222,41 @@ void OrdersBloc::publish(const Run& run, OrdersState next) {
   if (!sameOrders || !narrowedOrders_.isSharedWith(*next.orders)) narrowedFrom_.clear();
   const auto shorter = std::find_if(narrowedFrom_.cbegin(), narrowedFrom_.cend(),
                                     [&](const NarrowedSearch& step) { return step.search == wanted; });
+  // Without a search nothing reads the search texts: a store whose
+  // merchant never searches never makes them.
+  const bool searching = !wanted.isEmpty();
   if (shorter != narrowedFrom_.cend()) {
     next.visible = shorter->visible;
+    visibleKeys_ = shorter->keys;
     narrowedFrom_.erase(shorter, narrowedFrom_.cend());
   } else if (sameOrders && wanted.contains(was)) {
     // A keystroke that lengthens the search keeps a part of the orders
     // shown: only those are read.
+    if (searching) {
+      // The visible orders are the loaded ones, or some of them in their
+      // order: their texts are those made for the loaded ones.
+      orderKeys_.follow(*now.orders);
+      visibleKeys_.follow(*now.visible, &orderKeys_);
+    }
     if (wanted != was) {
-      narrowedFrom_.append({was, *now.visible});
+      narrowedFrom_.append({was, *now.visible, visibleKeys_});
       narrowedOrders_ = *next.orders;
     }
-    next.visible = narrowOrders(*now.visible, next.filters, next.search, rule);
+    if (searching) {
+      OrderSearchKeys kept;
+      next.visible = narrowOrders(*now.visible, next.filters, next.search, rule, visibleKeys_, kept);
+      visibleKeys_ = std::move(kept);
+    } else {
+      next.visible = narrowOrders(*now.visible, next.filters, next.search, rule);
+    }
   } else {
     narrowedFrom_.clear();
-    next.visible = narrowOrders(*next.orders, next.filters, next.search, rule);
+    if (searching) {
+      next.visible = narrowOrders(*next.orders, next.filters, next.search, rule, orderKeys_, visibleKeys_);
+    } else {
+      next.visible = narrowOrders(*next.orders, next.filters, next.search, rule);
+      visibleKeys_.clear();
+    }
   }
   if (narrowedFrom_.isEmpty()) narrowedOrders_.clear();
   visibleConfirmer_ = rule;
@@ -343,6 +390,8 @@ QCoro::Task<void> OrdersBloc::handle(OrdersEvent event, Run run) {
     OrdersState next = OrdersState::initial();
     next.storeId = state().storeId;
     forgetOrdersBlocPositions(OrdersBlocPositions::of(*this), state(), next);
+    orderKeys_.clear();
+    visibleKeys_.clear();
     run.setState(std::move(next));
     co_return;
   }
@@ -460,6 +509,9 @@ QCoro::Task<void> OrdersBloc::onLoad(orders_event::Load load, Run run) {
       hasMore = added > 0 || !reply.unreadable.isEmpty();
     }
     const bool large = reply.data.size() >= kLargeOrderPage;
+    // The texts held for the orders before are of orders no longer shown.
+    orderKeys_.clear();
+    visibleKeys_.clear();
     OrdersState next = state();
     next.orders = std::move(merged);
     next.page = page;

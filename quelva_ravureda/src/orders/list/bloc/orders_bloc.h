@@ -61,6 +61,11 @@ class OrderTagWriter;
 // with a confirmer, only orders without a confirmer or confirmed by them.
 [[nodiscard]] OrderList narrowOrders(const OrderList& orders, OrderListFilters filters, const QString& search,
                                      const std::optional<QString>& confirmer);
+// The same, reading the search texts of `keys` (made to follow `orders`),
+// with those of the orders kept, row by row, put in `keptKeys`.
+[[nodiscard]] OrderList narrowOrders(const OrderList& orders, OrderListFilters filters, const QString& search,
+                                     const std::optional<QString>& confirmer, OrderSearchKeys& keys,
+                                     OrderSearchKeys& keptKeys);
 
 // The signed-in member when the store gives them the confirmer role.
 [[nodiscard]] std::optional<QString> storeConfirmer(const std::optional<quelva::Store>& store,
@@ -161,9 +166,14 @@ class OrdersBloc final : public Bloc<OrdersState, OrdersEvent> {
   struct NarrowedSearch {
     QString search;
     OrderList visible;
+    OrderSearchKeys keys;
   };
   QList<NarrowedSearch> narrowedFrom_;
   OrderList narrowedOrders_;
+  // The search texts of the loaded orders and of the visible ones, made at
+  // the first search and kept in step with the lists from then on.
+  OrderSearchKeys orderKeys_;
+  OrderSearchKeys visibleKeys_;
   // When the last page asked for by a scroll to the end was asked for.
   std::optional<timing::SteadyTime> lastEndLoadAt_;
   std::unique_ptr<OrderTagWriter> tagWriter_;

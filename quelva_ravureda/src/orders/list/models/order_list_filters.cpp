@@ -8,6 +8,19 @@ namespace ravureda {
 using quelva::Json;
 using quelva::Order;
 
+namespace {
+
+// Closes each field of a search key: no text a merchant types holds it.
+constexpr char16_t kOrderSearchKeyGap = 0xFFFF;
+
+// `text` with each UTF-16 unit case-folded as the toolkit's search without
+// case compares it (one to one; a surrogate stays as it is).
+void appendOrderSearchFolded(QString& out, QStringView text) {
+  for (const QChar c : text) out.append(c.toCaseFolded());
+}
+
+}  // namespace
+
 // The search text, lower-cased once per pass, with the cheapest way to find
 // it without case in a field that is not lower-cased (no field is copied):
 // - uncased: no character of it has a case (Arabic, digits, signs), so only
@@ -17,19 +30,40 @@ using quelva::Order;
 // A needle of ASCII only (a phone number, a name in Latin letters: what
 // merchants type most) is looked for by a plain loop over the field, which
 // costs a fraction of the toolkit's general search on fields this short.
+// With an order's search key at hand, the folded text is looked for in
+// its folded fields and the lowered one in those compared as stored.
 struct OrderSearchNeedle {
   enum class Mode { uncased, ascii, folded };
   const QString& lowered;
   Mode mode;
   bool asciiOnly = true;
+  // As a search key holds the fields compared without case.
+  QString folded;
+  // A text that holds a key's gap is looked for field by field.
+  bool keyable = true;
 
   explicit OrderSearchNeedle(const QString& loweredQuery) : lowered(loweredQuery), mode(Mode::uncased) {
     bool cased = false;
     for (const QChar c : loweredQuery) {
       if (c.unicode() >= 0x80) asciiOnly = false;
       if (c.isLower() || c.isUpper() || c.isTitleCase() || c.toUpper() != c) cased = true;
+      if (c.unicode() == kOrderSearchKeyGap) keyable = false;
     }
     mode = !cased ? Mode::uncased : asciiOnly ? Mode::ascii : Mode::folded;
+    if (mode == Mode::uncased) {
+      folded = lowered;
+    } else {
+      folded.reserve(lowered.size());
+      appendOrderSearchFolded(folded, lowered);
+    }
+  }
+
+  [[nodiscard]] bool foundInKey(const OrderSearchKeys::Entry& key) const {
+    const QStringView text(key.text);
+    // Without case the text reads the same in both parts: one pass.
+    if (mode == Mode::uncased) return text.contains(QStringView(lowered));
+    return text.first(key.storedFrom).contains(QStringView(folded)) ||
+           text.sliced(key.storedFrom).contains(QStringView(lowered));
   }
 
   // `fold` maps a field's character to the one it is compared as.
@@ -80,6 +114,18 @@ bool searchPreparedInOrder(const Order& order, const OrderSearchNeedle& q) {
          containsIgnoringCase(order.shippingNote, q) || containsIgnoringCase(order.shippingAddress, q) ||
          containsAsStored(order.shippingCity, q) || containsAsStored(order.shippingState, q) ||
          containsIgnoringCase(order.shippingCountry, q);
+}
+
+void appendOrderSearchField(QString& out, QStringView field, bool fold) {
+  if (fold)
+    appendOrderSearchFolded(out, field);
+  else
+    out.append(field);
+  out.append(QChar(kOrderSearchKeyGap));
+}
+
+void appendOrderSearchField(QString& out, const std::optional<QString>& field, bool fold) {
+  appendOrderSearchField(out, field ? QStringView(*field) : QStringView(), fold);
 }
 
 const Json::Raw* metadataList(const Order& order, const char* key) {
@@ -224,8 +270,10 @@ bool OrderListFilters::matches(const Order& order, const QString& loweredQuery) 
   return matchesPrepared(order, &needle);
 }
 
-bool OrderListFilters::matchesPrepared(const Order& order, const OrderSearchNeedle* needle) const {
-  if (needle && !searchPreparedInOrder(order, *needle)) return false;
+bool OrderListFilters::matchesPrepared(const Order& order, const OrderSearchNeedle* needle,
+                                       const OrderSearchKeys::Entry* key) const {
+  if (needle && !(key && needle->keyable ? needle->foundInKey(*key) : searchPreparedInOrder(order, *needle)))
+    return false;
   if (status && order.status != *status) return false;
   if (deliveryStatus && order.deliveryStatus != *deliveryStatus) return false;
   if (paymentStatus && order.paymentStatus != *paymentStatus) return false;
@@ -262,39 +310,97 @@ QList<Order> OrderListFilters::applyTo(const QList<Order>& orders) const {
   return out;
 }
 
-template <typename List, typename At>
-QList<qsizetype> OrderListFilters::matchingRowsOf(const List& orders, At at) const {
+template <typename List, typename At, typename KeyAt>
+QList<qsizetype> OrderListFilters::matchingRowsOf(const List& orders, At at, KeyAt keyAt) const {
   const QString lowered = q ? q->toLower() : QString();
   const OrderSearchNeedle needle(lowered);
   QList<qsizetype> rows;
   rows.reserve(orders.size());
   for (qsizetype i = 0; i < orders.size(); ++i)
-    if (matchesPrepared(at(orders[i]), lowered.isEmpty() ? nullptr : &needle)) rows.append(i);
+    if (matchesPrepared(at(orders[i]), lowered.isEmpty() ? nullptr : &needle, keyAt(i))) rows.append(i);
   return rows;
 }
 
 QList<qsizetype> OrderListFilters::matchingRows(const QList<Order>& orders) const {
-  return matchingRowsOf(orders, [](const Order& order) -> const Order& { return order; });
+  return matchingRowsOf(
+      orders, [](const Order& order) -> const Order& { return order; },
+      [](qsizetype) -> const OrderSearchKeys::Entry* { return nullptr; });
 }
 
 QList<qsizetype> OrderListFilters::matchingRows(const QList<std::shared_ptr<const Order>>& orders) const {
-  return matchingRowsOf(orders, [](const std::shared_ptr<const Order>& order) -> const Order& { return *order; });
+  return matchingRowsOf(
+      orders, [](const std::shared_ptr<const Order>& order) -> const Order& { return *order; },
+      [](qsizetype) -> const OrderSearchKeys::Entry* { return nullptr; });
 }
 
-std::size_t qHash(const OrderListFilters& f, std::size_t seed) noexcept {
-  const auto opt = [](const auto& value) -> std::size_t {
-    if (!value) return 0x9e37;
-    using ::qHash;
-    using quelva::qHash;
-    if constexpr (std::is_enum_v<std::decay_t<decltype(*value)>>)
-      return std::size_t(*value) + 1;
-    else
-      return qHash(*value);
-  };
-  return qHashMulti(seed, opt(f.q), opt(f.status), opt(f.deliveryStatus), opt(f.paymentStatus), opt(f.customStatus),
-                    opt(f.createdAfter), opt(f.createdBefore), opt(f.shippingState), opt(f.shippingCity), opt(f.tag),
-                    f.tags, opt(f.member), opt(f.product), opt(f.deliveryService), opt(f.source), f.sources,
-                    opt(f.savedFilter));
+QList<qsizetype> OrderListFilters::matchingRows(const QList<std::shared_ptr<const Order>>& orders,
+                                                const OrderSearchKeys& keys) const {
+  return matchingRowsOf(
+      orders, [](const std::shared_ptr<const Order>& order) -> const Order& { return *order; },
+      [&](qsizetype row) { return keys.at(orders, row); });
+}
+
+OrderSearchKeys::Entry OrderSearchKeys::entryOf(const std::shared_ptr<const Order>& order) {
+  Entry entry;
+  entry.order = order;
+  if (!order) return entry;
+  const Order& o = *order;
+  QString& text = entry.text;
+  text.reserve(o.id.size() + 160);
+  // The fields compared without case, as searchInOrder reads them.
+  appendOrderSearchField(text, o.customerName, true);
+  appendOrderSearchField(text, QStringView(o.id), true);
+  appendOrderSearchField(text, o.customerEmail, true);
+  appendOrderSearchField(text, o.customerNote, true);
+  appendOrderSearchField(text, o.internalNote, true);
+  appendOrderSearchField(text, o.shippingNote, true);
+  appendOrderSearchField(text, o.shippingAddress, true);
+  appendOrderSearchField(text, o.shippingCountry, true);
+  entry.storedFrom = text.size();
+  // Those compared as stored.
+  appendOrderSearchField(text, o.customerPhone, false);
+  appendOrderSearchField(text, o.customerIp, false);
+  appendOrderSearchField(text, o.shippingCity, false);
+  appendOrderSearchField(text, o.shippingState, false);
+  text.squeeze();
+  return entry;
+}
+
+void OrderSearchKeys::follow(const QList<std::shared_ptr<const Order>>& orders, const OrderSearchKeys* from) {
+  const qsizetype n = orders.size();
+  if (entries_.size() == n) {
+    qsizetype row = 0;
+    while (row < n && entries_[row].order == orders[row]) ++row;
+    if (row == n) return;
+  }
+  // One walk down both: the orders kept in their order keep their texts.
+  QList<Entry> next;
+  next.reserve(n);
+  qsizetype at = 0;
+  qsizetype fromAt = 0;
+  int fromMisses = 0;
+  for (const std::shared_ptr<const Order>& order : orders) {
+    qsizetype found = at;
+    // A short look ahead finds an order moved up by one taken out.
+    while (found < entries_.size() && found < at + 4 && entries_[found].order != order) ++found;
+    if (found < entries_.size() && found < at + 4) {
+      next.append(entries_[found]);
+      at = found + 1;
+      continue;
+    }
+    if (from && fromMisses < 16) {
+      qsizetype inFrom = fromAt;
+      while (inFrom < from->entries_.size() && from->entries_[inFrom].order != order) ++inFrom;
+      if (inFrom < from->entries_.size()) {
+        next.append(from->entries_[inFrom]);
+        fromAt = inFrom + 1;
+        continue;
+      }
+      ++fromMisses;
+    }
+    next.append(entryOf(order));
+  }
+  entries_ = std::move(next);
 }
 
 }  // namespace ravureda

@@ -23,6 +23,42 @@ namespace ravureda {
 
 struct OrderSearchNeedle;
 
+// The searched texts of each order of one list, made ready once and kept
+// while the list is searched keystroke after keystroke: one text per order,
+// the fields compared without case folded, then those compared as stored,
+// each field closed by a character no search holds. One text read from
+// start to end costs a fraction of twelve fields read apart, each elsewhere
+// in memory. An entry holds its order, so that it is never taken for
+// another order made at the same address.
+class OrderSearchKeys {
+ public:
+  struct Entry {
+    std::shared_ptr<const quelva::Order> order;
+    QString text;
+    // Where the fields compared as stored start in `text`.
+    qsizetype storedFrom = 0;
+  };
+
+  // The texts of `orders`, row by row: the entries of orders held here
+  // already are kept (a list that changed at one order costs one text),
+  // and so are those of `from` when `orders` takes its orders in its order.
+  void follow(const QList<std::shared_ptr<const quelva::Order>>& orders, const OrderSearchKeys* from = nullptr);
+  // The entry of orders[row] if this holds it at that row, else null.
+  [[nodiscard]] const Entry* at(const QList<std::shared_ptr<const quelva::Order>>& orders, qsizetype row) const {
+    if (row >= entries_.size() || entries_[row].order != orders[row]) return nullptr;
+    return &entries_[row];
+  }
+  void append(const Entry& entry) { entries_.append(entry); }
+  void reserve(qsizetype size) { entries_.reserve(size); }
+  void clear() { entries_.clear(); }
+  [[nodiscard]] qsizetype size() const { return entries_.size(); }
+
+  [[nodiscard]] static Entry entryOf(const std::shared_ptr<const quelva::Order>& order);
+
+ private:
+  QList<Entry> entries_;
+};
+
 // The carrier an order was handed to.
 QUELVA_ENUM(DeliveryServiceFilter, yalidine, ecotrack, procolis, noest, orderdz)
 
@@ -77,14 +113,19 @@ struct OrderListFilters {
   [[nodiscard]] QList<qsizetype> matchingRows(const QList<quelva::Order>& orders) const;
   // The same over shared orders (the orders holder's list).
   [[nodiscard]] QList<qsizetype> matchingRows(const QList<std::shared_ptr<const quelva::Order>>& orders) const;
+  // The same, reading the search in `keys` where they hold an order's texts.
+  [[nodiscard]] QList<qsizetype> matchingRows(const QList<std::shared_ptr<const quelva::Order>>& orders,
+                                              const OrderSearchKeys& keys) const;
   // Whether one order passes; `loweredQuery` is q lower-cased, or empty.
   [[nodiscard]] bool matches(const quelva::Order& order, const QString& loweredQuery) const;
 
  private:
-  template <typename List, typename At>
-  [[nodiscard]] QList<qsizetype> matchingRowsOf(const List& orders, At at) const;
+  template <typename List, typename At, typename KeyAt>
+  [[nodiscard]] QList<qsizetype> matchingRowsOf(const List& orders, At at, KeyAt keyAt) const;
   // `needle`: the search text made ready once per pass; null for no search.
-  [[nodiscard]] bool matchesPrepared(const quelva::Order& order, const OrderSearchNeedle* needle) const;
+  // `key`: the order's searched texts, when they are at hand.
+  [[nodiscard]] bool matchesPrepared(const quelva::Order& order, const OrderSearchNeedle* needle,
+                                     const OrderSearchKeys::Entry* key = nullptr) const;
 };
 
 [[nodiscard]] std::size_t qHash(const OrderListFilters& filters, std::size_t seed = 0) noexcept;

@@ -391,6 +391,21 @@ TEST_F(OrdersBlocTest, ACharacterTakenBackShowsTheOrdersAsTheyAreNow) {
   EXPECT_EQ(bloc.state().visible->at(1)->customerName, QStringLiteral("Zubeyda"));
   send(orders_ev::SetSearch{QString()});
   EXPECT_EQ(visibleIds(), (QStringList{"ord_a", "ord_b"}));
+
+  // The search reads each order as it is now, typed on or typed anew.
+  send(orders_ev::SetSearch{QStringLiteral("zub")});
+  EXPECT_EQ(visibleIds(), QStringList{"ord_b"});
+  send(orders_ev::SetSearch{QStringLiteral("zube")});
+  EXPECT_EQ(visibleIds(), QStringList{"ord_b"});
+  renamed.customerName = QStringLiteral("Yanis");
+  send(orders_ev::Edit{renamed});
+  EXPECT_TRUE(visibleIds().isEmpty());
+  send(orders_ev::SetSearch{QStringLiteral("yan")});
+  EXPECT_EQ(visibleIds(), QStringList{"ord_b"});
+  send(orders_ev::SetSearch{QStringLiteral("yanis")});
+  EXPECT_EQ(visibleIds(), QStringList{"ord_b"});
+  send(orders_ev::SetSearch{QStringLiteral("zub")});
+  EXPECT_TRUE(visibleIds().isEmpty());
 }
 
 TEST_F(OrdersBlocTest, TheStoresOrderChangesReachTheListThroughTheHolder) {

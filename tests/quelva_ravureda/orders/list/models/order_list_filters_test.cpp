@@ -87,6 +87,53 @@ TEST(OrderListFilters, SearchComparesNamesWithoutCaseAndCitiesAsStored) {
   EXPECT_TRUE(searchInOrder(orders[0], QStringLiteral("oliviers")));
 }
 
+// The search texts made once per order find what the fields read one by
+// one find, for every kind of search text, never across two fields, and
+// follow a list in which one order changed.
+TEST(OrderListFilters, SearchKeysFindWhatTheFieldsFind) {
+  QList<std::shared_ptr<const Order>> orders;
+  for (const Order& order : {
+           sampleFilterOrder("ord_addr", R"({"shippingAddress":"cité des oliviers"})"),
+           sampleFilterOrder("ord_city", R"({"shippingCity":"Oliviers","shippingState":"Alger"})"),
+           sampleFilterOrder("ord_name", R"({"customerName":"Amine OLIVIERS","customerEmail":"A.B@Mail.DZ"})"),
+           sampleFilterOrder("ord_phone", R"({"customerPhone":"0550123456","customerIp":"41.2.3.4"})"),
+           sampleFilterOrder("ord_ar", R"({"customerName":"أمين بن علي","customerNote":"قرب المسجد"})"),
+           sampleFilterOrder("ord_fr", R"({"customerNote":"Près de l'ÉCOLE","shippingCountry":"DZ"})"),
+           sampleFilterOrder("ord_gr", R"({"internalNote":"ΣΟΦΊΑ 𐐀","shippingNote":"Straße"})"),
+           sampleFilterOrder("ord_gap", R"({"customerName":"Nour","customerNote":"Ahmed"})"),
+       })
+    orders.append(std::make_shared<const Order>(order));
+  OrderSearchKeys keys;
+  keys.follow(orders);
+  ASSERT_EQ(keys.size(), orders.size());
+  const QStringList searches{"oliviers", "OLIVIERS", "Alger", "alger", "0123", "41.2", "ORD_", "بن", "المسجد",
+                             "l'école", "ÉCOLE", "dz", "σοφία", "𐐨", "STRASSE", "straße", "nourahmed", "r",
+                             QString(QChar(0xFFFF))};
+  for (const QString& search : searches) {
+    OrderListFilters f;
+    f.q = search;
+    EXPECT_EQ(f.matchingRows(orders, keys), f.matchingRows(orders)) << search.toStdString();
+  }
+  OrderListFilters byName;
+  byName.q = QStringLiteral("yasmine");
+  EXPECT_TRUE(byName.matchingRows(orders, keys).isEmpty());
+  // One order changed: its texts are made again, the others kept.
+  const QString keptText = keys.at(orders, 0)->text;
+  orders[3] = std::make_shared<const Order>(sampleFilterOrder("ord_phone", R"({"customerName":"Yasmine"})"));
+  EXPECT_EQ(keys.at(orders, 3), nullptr);
+  EXPECT_EQ(byName.matchingRows(orders, keys), QList<qsizetype>{3});
+  keys.follow(orders);
+  ASSERT_NE(keys.at(orders, 3), nullptr);
+  EXPECT_TRUE(keys.at(orders, 0)->text.isSharedWith(keptText));
+  EXPECT_EQ(byName.matchingRows(orders, keys), QList<qsizetype>{3});
+  // One order put first and one taken out.
+  orders.prepend(std::make_shared<const Order>(sampleFilterOrder("ord_new", R"({"customerName":"Yasmine B"})")));
+  orders.removeAt(5);
+  keys.follow(orders);
+  for (qsizetype row = 0; row < orders.size(); ++row) ASSERT_NE(keys.at(orders, row), nullptr) << row;
+  EXPECT_EQ(byName.matchingRows(orders, keys), (QList<qsizetype>{0, 4}));
+}
+
 TEST(OrderListFilters, CriteriaOnMetadataItemsDatesAndSources) {
   const QList<Order> orders{
       sampleFilterOrder("early", R"({"createdAt":"2024-01-14T23:00:00.000Z"})"),
