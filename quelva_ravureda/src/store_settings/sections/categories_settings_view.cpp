@@ -241,6 +241,8 @@ void CategoriesSettingsView::renderStore(const quelva::Store& store, QVBoxLayout
     QWidget* row = settingsRow(settingsRowIcon(LineIcon::category), title, line.isEmpty() ? QString() : isolatedText(line),
                                {edit, remove});
     row->setObjectName(QStringLiteral("categoryRow_") + index);
+    // A description in Latin letters stands at the start edge, as the title above it does.
+    if (auto* subtitle = row->findChild<QLabel*>(QStringLiteral("settingsRowSubtitle"))) placeDataTextAtStart(*subtitle);
     card.addWidget(row);
     if (i + 1 < categories.size()) card.addWidget(settingsRowDivider());
   }
