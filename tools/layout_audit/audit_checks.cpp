@@ -240,20 +240,38 @@ bool auditMoreBeyond(const QAbstractScrollArea& area, const QRect& coverRect, Qt
   return towardMaximum ? bar->value() < bar->maximum() : bar->value() > bar->minimum();
 }
 
+// Whether the text lies wholly outside the view of a scroll area around it
+// (a card of a sideways strip scrolled off): it does not show, so nothing covers it.
+bool auditOutOfView(const QWidget& text, const QRectF& shown) {
+  for (const QAbstractScrollArea* area = auditScrollAreaOf(&text); area;
+       area = auditScrollAreaOf(area->parentWidget())) {
+    const QWidget* viewport = area->viewport();
+    const QRectF view(QRect(viewport->mapTo(viewport->window(), QPoint(0, 0)), viewport->size()));
+    if (!view.intersects(shown)) return true;
+  }
+  return false;
+}
+
 // Text of a scrolled content that passes under something fixed over it (the
 // bottom navigation, the status strip, a scroll area's own arrows or edge
 // fade) comes out from under it when scrolled on: no fault, unless the
-// content is at its end there. Any scroll area around the text may carry it
-// out (a list as tall as its rows inside a scrolled column), but not one
-// whose scrolled content holds the cover too: that cover moves with the text.
+// content is at its end there. The areas around the text up to the first
+// that holds the cover may carry it out (a list as tall as its rows inside a
+// scrolled column); a cover inside that area's scrolled content lies in the
+// same page as the text, and overlapping it is a fault of the layout.
 bool auditScrollsOutFrom(const QWidget& text, const QWidget& cover) {
   const QRect coverRect(cover.mapTo(cover.window(), QPoint(0, 0)), cover.size());
+  std::vector<const QAbstractScrollArea*> carriers;
   for (const QAbstractScrollArea* area = auditScrollAreaOf(&text); area;
        area = auditScrollAreaOf(area->parentWidget())) {
     if (area == &cover || area->viewport()->isAncestorOf(&cover)) return false;
-    if (auditMoreBeyond(*area, coverRect, Qt::Vertical) || auditMoreBeyond(*area, coverRect, Qt::Horizontal)) return true;
+    carriers.push_back(area);
+    // Held by this area, outside its content: nothing further out moves the text from under it.
+    if (area->isAncestorOf(&cover)) break;
   }
-  return false;
+  return std::any_of(carriers.begin(), carriers.end(), [&](const QAbstractScrollArea* area) {
+    return auditMoreBeyond(*area, coverRect, Qt::Vertical) || auditMoreBeyond(*area, coverRect, Qt::Horizontal);
+  });
 }
 
 class WindowAudit {
@@ -315,7 +333,7 @@ class WindowAudit {
         else if (past > kAuditSlack)
           return;  // wholly outside what shows
       }
-      if (cover.partly && !auditScrollsOutFrom(widget, *cover.partly))
+      if (cover.partly && !auditOutOfView(widget, shown) && !auditScrollsOutFrom(widget, *cover.partly))
         add(finding_kind::covered, widget, line.text, QStringLiteral("under ") + widgetPath(*cover.partly));
     }
     if (typed) return;
