@@ -22,6 +22,8 @@ TabChip* tabChipRowTestChip(const QString& name) {
 
 TEST(TabChipRow, KeepsTheChipsItIsGivenAgainAndPlacesOnlyTheNewOnes) {
   QWidget host;
+  // Left to right whatever language an earlier test left the program in.
+  host.setLayoutDirection(Qt::LeftToRight);
   host.resize(900, 80);
   auto* row = new TabChipRow(&host);
   row->resize(900, 80);
