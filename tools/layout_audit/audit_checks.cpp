@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
 #include <QTextDocumentFragment>
@@ -209,34 +210,68 @@ QString auditSourceText(const AuditLine& line) {
   return line.text;
 }
 
-// The scroll area whose viewport shows `widget`, if any. A list as tall as
-// its rows, which never scrolls itself, is passed over: its text scrolls
-// with the area around it.
+// The scroll area whose viewport shows `widget` (or `widget` itself), if any.
 const QAbstractScrollArea* auditScrollAreaOf(const QWidget* widget) {
   for (const QWidget* up = widget; up; up = up->parentWidget()) {
-    if (screen_session::isScrollViewport(*up)) {
-      const auto* area = qobject_cast<const QAbstractScrollArea*>(up->parentWidget());
-      const QScrollBar* bar = area->verticalScrollBar();
-      if (area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff || (bar && bar->maximum() > bar->minimum()))
-        return area;
-    }
+    if (screen_session::isScrollViewport(*up)) return qobject_cast<const QAbstractScrollArea*>(up->parentWidget());
     if (up->isWindow()) break;
   }
   return nullptr;
 }
 
-// Text of a scrolled content that passes under a bar fixed over it (the
-// bottom navigation, the status strip) comes out from under it when
-// scrolled on: no fault, unless the content is at its end there.
+// Whether the area has more to show past the side of its viewport where
+// `cover` lies, along `axis`: the content widget reaches past the viewport
+// there, or (a list that scrolls its own rows) the bar is short of its end.
+bool auditMoreBeyond(const QAbstractScrollArea& area, const QRect& coverRect, Qt::Orientation axis) {
+  const QWidget* viewport = area.viewport();
+  const QRect view(viewport->mapTo(viewport->window(), QPoint(0, 0)), viewport->size());
+  const bool vertical = axis == Qt::Vertical;
+  const bool farSide = vertical ? coverRect.center().y() >= view.center().y() : coverRect.center().x() >= view.center().x();
+  if (const auto* scroll = qobject_cast<const QScrollArea*>(&area); scroll && scroll->widget()) {
+    const QWidget* content = scroll->widget();
+    const QRect shown(content->mapTo(content->window(), QPoint(0, 0)), content->size());
+    if (vertical) return farSide ? shown.bottom() > view.bottom() + 1 : shown.top() < view.top() - 1;
+    return farSide ? shown.right() > view.right() + 1 : shown.left() < view.left() - 1;
+  }
+  const QScrollBar* bar = vertical ? area.verticalScrollBar() : area.horizontalScrollBar();
+  if (!bar || bar->maximum() <= bar->minimum()) return false;
+  // A horizontal bar runs the other way in right-to-left text.
+  const bool towardMaximum = vertical || area.layoutDirection() == Qt::LeftToRight ? farSide : !farSide;
+  return towardMaximum ? bar->value() < bar->maximum() : bar->value() > bar->minimum();
+}
+
+// Whether the text lies wholly outside the view of a scroll area around it
+// (a card of a sideways strip scrolled off): it does not show, so nothing covers it.
+bool auditOutOfView(const QWidget& text, const QRectF& shown) {
+  for (const QAbstractScrollArea* area = auditScrollAreaOf(&text); area;
+       area = auditScrollAreaOf(area->parentWidget())) {
+    const QWidget* viewport = area->viewport();
+    const QRectF view(QRect(viewport->mapTo(viewport->window(), QPoint(0, 0)), viewport->size()));
+    if (!view.intersects(shown)) return true;
+  }
+  return false;
+}
+
+// Text of a scrolled content that passes under something fixed over it (the
+// bottom navigation, the status strip, a scroll area's own arrows or edge
+// fade) comes out from under it when scrolled on: no fault, unless the
+// content is at its end there. The areas around the text up to the first
+// that holds the cover may carry it out (a list as tall as its rows inside a
+// scrolled column); a cover inside that area's scrolled content lies in the
+// same page as the text, and overlapping it is a fault of the layout.
 bool auditScrollsOutFrom(const QWidget& text, const QWidget& cover) {
-  const QAbstractScrollArea* area = auditScrollAreaOf(&text);
-  if (!area || area == &cover || area->isAncestorOf(&cover)) return false;
-  const QScrollBar* bar = area->verticalScrollBar();
-  const QRect areaRect(area->mapTo(area->window(), QPoint(0, 0)), area->size());
   const QRect coverRect(cover.mapTo(cover.window(), QPoint(0, 0)), cover.size());
-  // Over the area's lower half: more content scrolls up from under it.
-  if (coverRect.center().y() >= areaRect.center().y()) return bar && bar->value() < bar->maximum();
-  return bar && bar->value() > bar->minimum();
+  std::vector<const QAbstractScrollArea*> carriers;
+  for (const QAbstractScrollArea* area = auditScrollAreaOf(&text); area;
+       area = auditScrollAreaOf(area->parentWidget())) {
+    if (area == &cover || area->viewport()->isAncestorOf(&cover)) return false;
+    carriers.push_back(area);
+    // Held by this area, outside its content: nothing further out moves the text from under it.
+    if (area->isAncestorOf(&cover)) break;
+  }
+  return std::any_of(carriers.begin(), carriers.end(), [&](const QAbstractScrollArea* area) {
+    return auditMoreBeyond(*area, coverRect, Qt::Vertical) || auditMoreBeyond(*area, coverRect, Qt::Horizontal);
+  });
 }
 
 class WindowAudit {
@@ -298,7 +333,7 @@ class WindowAudit {
         else if (past > kAuditSlack)
           return;  // wholly outside what shows
       }
-      if (cover.partly && !auditScrollsOutFrom(widget, *cover.partly))
+      if (cover.partly && !auditOutOfView(widget, shown) && !auditScrollsOutFrom(widget, *cover.partly))
         add(finding_kind::covered, widget, line.text, QStringLiteral("under ") + widgetPath(*cover.partly));
     }
     if (typed) return;
@@ -337,7 +372,9 @@ class WindowAudit {
       const bool iconAtLeft = std::any_of(record.ink.begin(), record.ink.end(), [&](const PaintedInk& ink) {
         // Right next to the label: an icon at the far end (a forward arrow)
         // closes the button on purpose.
-        return ink.widget == button && ink.opaque && ink.rect.right() <= shown.left() + 2 &&
+        // An icon, not the button's own border: a line a pixel or two wide
+        // down its side.
+        return ink.widget == button && ink.opaque && ink.rect.width() >= 4 && ink.rect.right() <= shown.left() + 2 &&
                ink.rect.right() >= shown.left() - shown.height() * 1.5 && ink.rect.height() < shown.height() * 3;
       });
       if (iconAtLeft) add(finding_kind::rtlIconSide, widget, line.text, QStringLiteral("the icon is at the label's left"));

@@ -11,6 +11,7 @@
 #include <QListView>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStringListModel>
 #include <QVBoxLayout>
 
@@ -36,6 +37,41 @@ QLabel* fixtureLabel(const QString& text, const char* name) {
   return label;
 }
 
+// An opaque band held over the lower part of a scroll area, as a bottom bar
+// or an edge fade lies over a page.
+class FixtureBand final : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+ protected:
+  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::darkGray); }
+};
+
+// A scroll area 60 pixels high with a band over its last 24, over a column
+// of `rows` labels of 24 pixels; the last label is `lastName`.
+QScrollArea* fixtureBandedScroll(const QStringList& rows, const char* name, const char* lastName) {
+  auto* area = new QScrollArea;
+  area->setObjectName(QString::fromLatin1(name));
+  area->setFrameShape(QFrame::NoFrame);
+  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  area->setFixedSize(300, 60);
+  auto* content = new QWidget;
+  auto* column = new QVBoxLayout(content);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  for (qsizetype i = 0; i < rows.size(); ++i) {
+    QLabel* label = fixtureLabel(rows[i], i + 1 == rows.size() ? lastName : "fixtureScrolledRow");
+    label->setFixedHeight(24);
+    column->addWidget(label);
+  }
+  content->setFixedSize(300, static_cast<int>(rows.size()) * 24);
+  area->setWidget(content);
+  auto* band = new FixtureBand(area);
+  band->setGeometry(0, 36, 300, 24);
+  return area;
+}
+
 }  // namespace
 
 std::unique_ptr<QWidget> buildAuditFixture() {
@@ -43,7 +79,7 @@ std::unique_ptr<QWidget> buildAuditFixture() {
   auto window = std::make_unique<QWidget>();
   window->setObjectName(QStringLiteral("auditFixture"));
   window->setLayoutDirection(Qt::RightToLeft);
-  window->resize(420, 460);
+  window->resize(420, 600);
   auto* column = new QVBoxLayout(window.get());
 
   column->addWidget(fixtureLabel(texts.preview(), "fixtureTitle"));
@@ -84,10 +120,11 @@ std::unique_ptr<QWidget> buildAuditFixture() {
   column->addWidget(fixtureLabel(QStringLiteral("27,100 DA"), "fixtureAmount"));
   column->addWidget(fixtureLabel(QStringLiteral("27100 DA"), "fixtureAmountPlain"));
 
-  // Right: a button's icon at its label's right.
+  // Right: a button's icon at its label's right, its border down both sides.
   auto* button = new QPushButton(texts.save());
   button->setObjectName(QStringLiteral("fixtureButton"));
   button->setIcon(ravureda::lineIcon(ravureda::LineIcon::check, Qt::black, 16));
+  button->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid black; border-radius: 8px; padding: 6px 12px; }"));
   column->addWidget(button);
 
   // Planted: the delegate cuts the first row's text; the second fits.
@@ -98,6 +135,12 @@ std::unique_ptr<QWidget> buildAuditFixture() {
   list->setItemDelegate(new FixtureNarrowDelegate(list));
   list->setFixedHeight(70);
   column->addWidget(list);
+
+  // Right: rows pass under the band while more of them scroll up from
+  // under it. Planted: the last row under the band with nothing more to come.
+  column->addWidget(fixtureBandedScroll({texts.edit(), texts.back(), texts.save(), texts.preview()}, "fixtureLongScroll",
+                                        "fixtureLongScrollLast"));
+  column->addWidget(fixtureBandedScroll({texts.edit(), texts.save()}, "fixtureShortScroll", "fixtureCoveredLast"));
   column->addStretch();
   return window;
 }

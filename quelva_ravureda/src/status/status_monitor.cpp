@@ -2,9 +2,12 @@
 
 #include "quelva/core/http_client.h"
 #include "quelva/core/quelva.h"
+#include "quelva_ravureda/src/core/error_text.h"
 
 #include <QMetaObject>
 #include <QPointer>
+
+#include <exception>
 
 namespace ravureda {
 
@@ -71,13 +74,19 @@ class StatusMonitor::Interceptor final : public quelva::HttpInterceptor {
 
   void onError(const quelva::HttpError& error) override {
     if (!monitor_) return;
-    const QString message =
-        error.message() && !error.message()->isEmpty() ? *error.message() : QStringLiteral("Network Error");
-    const SystemNotification notification{SystemNotificationType::error, message, quelva::DateTime::now()};
+    // A request this program stopped itself (signing out, leaving a screen,
+    // a newer search) did not fail: nothing to report.
+    if (error.kind() == quelva::HttpError::Kind::cancel) return;
+    const std::exception_ptr failure = std::make_exception_ptr(error);
+    const quelva::DateTime time = quelva::DateTime::now();
     // Listeners run later, so that none of them can reach into the request.
+    // The text is the merchant's, in the interface language: the platform's
+    // own message when it sent one, else the tables' text for the failure.
     QMetaObject::invokeMethod(
-        monitor_.data(), [monitor = monitor_, notification] {
-          if (monitor) emit monitor->notifications(notification);
+        monitor_.data(), [monitor = monitor_, failure, time] {
+          if (!monitor) return;
+          const QString text = errorText(failure);
+          emit monitor->notifications(SystemNotification{SystemNotificationType::error, text, time});
         },
         Qt::QueuedConnection);
   }

@@ -12,6 +12,7 @@
 #include <QHelpEvent>
 #include <QPointer>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QToolTip>
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 namespace ravureda {
@@ -300,8 +302,8 @@ TabChipRow::TabChipRow(QWidget* parent) : QScrollArea(parent) {
   setFrameShape(QFrame::NoFrame);
   setWidgetResizable(true);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  setFixedHeight(scale.px(kTabBoxHeight + kIndicatorHeight + 2) + horizontalScrollBar()->sizeHint().height());
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setFixedHeight(scale.px(kTabBoxHeight + kIndicatorHeight + 2));
   setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
   row_ = new QWidget;
   auto* tabs = new QHBoxLayout(row_);
@@ -310,6 +312,21 @@ TabChipRow::TabChipRow(QWidget* parent) : QScrollArea(parent) {
   tabs->setAlignment(Qt::AlignTop | Qt::AlignLeading);
   tabs->addStretch(1);
   setWidget(row_);
+}
+
+void TabChipRow::wheelEvent(QWheelEvent* event) {
+  QScrollBar* bar = horizontalScrollBar();
+  const QPoint delta = event->angleDelta();
+  if (bar->maximum() > bar->minimum() && delta.y() != 0 && std::abs(delta.y()) > std::abs(delta.x())) {
+    // A notch (120) moves by a chip's height or so, as a list scrolls by its
+    // lines; down moves on towards the end side (the bar's value grows in
+    // both directions of text).
+    const int step = delta.y() * UiScale::instance().px(kTabBoxHeight) / 120;
+    bar->setValue(bar->value() - step);
+    event->accept();
+    return;
+  }
+  QScrollArea::wheelEvent(event);
 }
 
 QList<TabChip*> TabChipRow::chips() const {

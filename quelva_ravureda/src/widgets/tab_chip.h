@@ -98,8 +98,9 @@ class TabChip final : public QWidget {
 };
 
 // The row of a status strip: its chips side by side, scrolling sideways
-// when they do not fit. A chip whose name was in the last build carries on
-// its move from there.
+// when they do not fit (by the wheel or a swipe, with no scroll bar to take
+// room under them). A chip whose name was in the last build carries on its
+// move from there.
 class TabChipRow final : public QScrollArea {
   Q_OBJECT
 
@@ -113,6 +114,10 @@ class TabChipRow final : public QScrollArea {
   // turns: a chip's own tap may be what led here. A row of hundreds of the
   // same tabs is neither built nor laid out again for a change of tab.
   void setChips(const QList<TabChip*>& next);
+
+ protected:
+  // An upright wheel moves the chips sideways.
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   // Moves the chips on, frame by frame, while one of them moves.

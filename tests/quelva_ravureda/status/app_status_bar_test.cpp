@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QToolButton>
 #include <QScrollArea>
+#include "quelva_ravureda/i18n/strings_app_failures.h"
 #include <gtest/gtest.h>
 
 namespace ravureda {
@@ -211,10 +212,12 @@ TEST_F(AppStatusBarTest, TheFailureAgeReadsAlikeInEveryLanguage) {
   EXPECT_THROW(runTask(http->get(QStringLiteral("/orders"))), quelva::HttpError);
   QToolButton* error = bar.requestItems()->latestErrorItem();
   ASSERT_TRUE(waitUntil([&] { return !error->text().isEmpty(); }));
+  // The failure in the tables' words of the language it happened in.
+  const QString failed = LocaleSettings::instance().currentTranslations().app().failures().serverError();
   clock.advance(60s);
   for (const AppLocale locale : {AppLocale::ar, AppLocale::en, AppLocale::fr}) {
     runTask(LocaleSettings::instance().setLocale(locale));
-    EXPECT_EQ(error->toolTip(), u"Request failed with status code 500\n\nTime: 1m ago") << languageCode(locale).toStdString();
+    EXPECT_EQ(error->toolTip(), failed + QStringLiteral("\n\nTime: 1m ago")) << languageCode(locale).toStdString();
   }
 }
 

@@ -1,4 +1,7 @@
+#include "quelva/core/cancel_token.h"
 #include "quelva/core/http_client.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_failures.h"
 #include "quelva_ravureda/src/status/request_status_view.h"
 #include "quelva_ravureda/src/status/status_monitor.h"
 #include "tests/support/async_helpers.h"
@@ -64,25 +67,47 @@ TEST_F(StatusMonitorTest, AnsweredRequestsAreCountedByKindInFirstSeenOrder) {
   EXPECT_TRUE(before.isEmpty());
 }
 
-TEST_F(StatusMonitorTest, AFailedRequestIsReportedOnceLaterAndNotCounted) {
+TEST_F(StatusMonitorTest, AFailedRequestIsReportedOnceLaterInTheInterfaceLanguageAndNotCounted) {
   QSignalSpy spy(monitor.get(), &StatusMonitor::notifications);
-  server().overrideRoute("GET", QStringLiteral("/v1/orders"), fake_platform::Override::reply(500, fake_platform::Json::object()));
-  EXPECT_THROW(runTask(client->get(QStringLiteral("/orders"))), quelva::HttpError);
-  ASSERT_TRUE(spy.count() == 1 || spy.wait(2000));
-  EXPECT_EQ(spy.count(), 1);
-  const auto notification = spy.at(0).at(0).value<SystemNotification>();
-  EXPECT_EQ(notification.type, SystemNotificationType::error);
-  EXPECT_EQ(notification.message, u"Request failed with status code 500");
-  EXPECT_FALSE(notification.time.isUtc());
+  // A request this program stopped (a sign-out cancels what is in flight)
+  // is no failure: it is not reported at all.
+  quelva::CancelToken signingOut;
+  signingOut.cancel();
+  EXPECT_THROW(runTask(client->get(QStringLiteral("/stores"), {}, signingOut)), quelva::HttpError);
+
+  const AppLocale original = LocaleSettings::instance().currentLocale();
+  for (const AppLocale locale : {AppLocale::fr, AppLocale::ar}) {
+    runTask(LocaleSettings::instance().setLocale(locale));
+    const qsizetype before = spy.count();
+    server().overrideRoute("GET", QStringLiteral("/v1/orders"), fake_platform::Override::reply(500, fake_platform::Json::object()));
+    EXPECT_THROW(runTask(client->get(QStringLiteral("/orders"))), quelva::HttpError);
+    ASSERT_TRUE(spy.count() > before || spy.wait(2000));
+    ASSERT_EQ(spy.count(), before + 1);
+    const auto notification = spy.last().at(0).value<SystemNotification>();
+    EXPECT_EQ(notification.type, SystemNotificationType::error);
+    // The tables' text, never the client's English "Request failed with status code 500".
+    EXPECT_EQ(notification.message, LocaleSettings::instance().currentTranslations().app().failures().serverError());
+    EXPECT_FALSE(notification.time.isUtc());
+
+    // The platform's own message is shown as it came.
+    server().overrideRoute("GET", QStringLiteral("/v1/orders"),
+                           fake_platform::Override::reply(422, QByteArray(R"({"message":"Stock épuisé"})")));
+    EXPECT_THROW(runTask(client->get(QStringLiteral("/orders"))), quelva::HttpError);
+    ASSERT_TRUE(spy.count() > before + 1 || spy.wait(2000));
+    EXPECT_EQ(spy.last().at(0).value<SystemNotification>().message, QStringLiteral("Stock épuisé"));
+  }
+  runTask(LocaleSettings::instance().setLocale(original));
   EXPECT_TRUE(monitor->operationCounts().isEmpty());
 
-  // No connection at all: the client's own message.
+  // No connection at all: the tables' text for it.
   server().stop();
+  const qsizetype before = spy.count();
   EXPECT_THROW(runTask(client->get(QStringLiteral("/stores"))), quelva::HttpError);
   ASSERT_TRUE(spy.wait(2000));
-  EXPECT_FALSE(spy.at(1).at(0).value<SystemNotification>().message.isEmpty());
+  ASSERT_EQ(spy.count(), before + 1);
+  EXPECT_EQ(spy.last().at(0).value<SystemNotification>().message,
+            LocaleSettings::instance().currentTranslations().app().failures().connection());
 }
-
 
 TEST(RequestStatusTexts, AgesAndCutMessages) {
   const quelva::DateTime now = quelva::DateTime::local(2026, 3, 8, 12, 0, 0);
@@ -108,16 +133,17 @@ TEST_F(StatusMonitorTest, TheStripShowsTheCountsAndTheLatestFailure) {
   server().overrideRoute("GET", QStringLiteral("/v1/stores"), fake_platform::Override::reply(404, fake_platform::Json::object()));
   EXPECT_THROW(runTask(client->get(QStringLiteral("/stores"))), quelva::HttpError);
   ASSERT_TRUE(test_support::waitUntil([&] { return view.latestErrorItem()->isVisibleTo(&view); }));
-  EXPECT_EQ(view.latestErrorItem()->text(), u"Request failed with status ...");
-  EXPECT_EQ(view.latestErrorItem()->toolTip(), u"Request failed with status code 404\n\nTime: 0s ago");
+  const QString notFound = LocaleSettings::instance().currentTranslations().app().failures().notFound();
+  EXPECT_EQ(view.latestErrorItem()->text(), truncateStatusText(notFound));
+  EXPECT_EQ(view.latestErrorItem()->toolTip(), notFound + QStringLiteral("\n\nTime: 0s ago"));
   EXPECT_EQ(view.environmentItem()->text(), u"PROD (1 ops)");
   EXPECT_EQ(view.environmentItem()->toolTip(), u"إحصائيات العمليات:\n• order: 1");
 
   // The age is read again every 5 s.
   clock.advance(5s - 1ms);
-  EXPECT_EQ(view.latestErrorItem()->toolTip(), u"Request failed with status code 404\n\nTime: 0s ago");
+  EXPECT_EQ(view.latestErrorItem()->toolTip(), notFound + QStringLiteral("\n\nTime: 0s ago"));
   clock.advance(1ms);
-  EXPECT_EQ(view.latestErrorItem()->toolTip(), u"Request failed with status code 404\n\nTime: 5s ago");
+  EXPECT_EQ(view.latestErrorItem()->toolTip(), notFound + QStringLiteral("\n\nTime: 5s ago"));
 }
 
 }  // namespace

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
@@ -259,6 +261,25 @@ TEST_F(LeaderboardViewTest, ChipLabelsKeepTheirWholeInkInArabic) {
   test_support::keepScreenshot(view->grab().toImage(), QStringLiteral("leaderboard_chips_ar"));
   test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
   applyLocaleToApplication(AppLocale::en);
+}
+
+// The page stays open through a change of language: its title and chips
+// read in the new one.
+TEST_F(LeaderboardViewTest, TheFixedTextsFollowAChangeOfLanguage) {
+  const AppLocale original = LocaleSettings::instance().currentLocale();
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
+  applyLocaleToApplication(AppLocale::ar);
+  open({420, 900});
+  ASSERT_TRUE(settled());
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::fr));
+  applyLocaleToApplication(AppLocale::fr);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+  const auto& texts = LocaleSettings::instance().currentTranslations().leaderboard();
+  EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("leaderboardTitle"))->text(), texts.title());
+  EXPECT_EQ(chip("today")->text(), texts.period().today());
+  EXPECT_EQ(chip("all")->text(), texts.period().all());
+  test_support::runTask(LocaleSettings::instance().setLocale(original));
+  applyLocaleToApplication(original);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #include <optional>
 
@@ -20,6 +22,8 @@ TabChip* tabChipRowTestChip(const QString& name) {
 
 TEST(TabChipRow, KeepsTheChipsItIsGivenAgainAndPlacesOnlyTheNewOnes) {
   QWidget host;
+  // Left to right whatever language an earlier test left the program in.
+  host.setLayoutDirection(Qt::LeftToRight);
   host.resize(900, 80);
   auto* row = new TabChipRow(&host);
   row->resize(900, 80);
@@ -62,6 +66,29 @@ TEST(TabChipRow, ChipsGivenWhileTheRowIsHiddenShowWithIt) {
   host.show();
   QCoreApplication::processEvents();
   EXPECT_TRUE(a->isVisible());
+}
+
+// Too many chips for a narrow row: no scroll bar takes room under them (the
+// row is as tall as a chip), and the wheel moves them sideways.
+TEST(TabChipRow, ANarrowRowScrollsByTheWheelWithoutABar) {
+  QWidget host;
+  host.resize(200, 80);
+  auto* row = new TabChipRow(&host);
+  row->resize(200, row->height());
+  host.show();
+  QList<TabChip*> chips;
+  for (const char* name : {"Published", "Draft", "Archived", "Unlisted"})
+    chips.append(tabChipRowTestChip(QString::fromLatin1(name)));
+  row->setChips(chips);
+  QCoreApplication::processEvents();
+  QScrollBar* bar = row->horizontalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  EXPECT_FALSE(bar->isVisible());
+  EXPECT_GE(row->viewport()->height(), chips.first()->height());
+  QWheelEvent down(QPointF(50, 10), row->mapToGlobal(QPointF(50, 10)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(row->viewport(), &down);
+  EXPECT_GT(bar->value(), 0);
 }
 
 }  // namespace

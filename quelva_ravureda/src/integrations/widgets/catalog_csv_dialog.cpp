@@ -299,8 +299,12 @@ IconDialog* showCatalogCsvDialog(QWidget* context, const quelva::Store& store, c
   QFont bold = name->font();
   bold.setBold(true);
   name->setFont(bold);
+  name->setWordWrap(true);
   titles->addWidget(name);
-  titles->addWidget(new QLabel(t.subtitle()));
+  // Wrapped: on a narrow window its width would hold the dialog wider than the window.
+  auto* subtitle = new QLabel(t.subtitle());
+  subtitle->setWordWrap(true);
+  titles->addWidget(subtitle);
   titleRow->addLayout(titles, 1);
   auto* dialog = new CatalogCsvDialog(store.id, platform, std::move(services));
   auto* close = new QPushButton(LocaleSettings::instance().currentTranslations().app().general().close());

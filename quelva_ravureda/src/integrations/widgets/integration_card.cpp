@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QEvent>
 #include <QMouseEvent>
+#include <QMetaObject>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QPainterPath>
@@ -200,7 +201,10 @@ void IntegrationCard::placeAction() {
   if (action_ == nullptr) return;
   const QMargins margins = column_->contentsMargins();
   const int room = width() - margins.left() - margins.right();
-  const bool below = logoBox_->sizeHint().width() + topRow_->spacing() + action_->sizeHint().width() > room;
+  // Each as wide as the row gives it: its hint, but never under its minimum
+  // (the logo's box is held at 48 while it hints less).
+  const auto wants = [](const QWidget* widget) { return widget->sizeHint().expandedTo(widget->minimumSize()).width(); };
+  const bool below = wants(logoBox_) + topRow_->spacing() + wants(action_) > room;
   if (below == actionBelow_) return;
   actionBelow_ = below;
   topRow_->removeWidget(action_);

@@ -236,11 +236,14 @@ void CategoriesSettingsView::renderStore(const quelva::Store& store, QVBoxLayout
                                             [this, category] { confirmCategoryDeletion(category); });
     auto* title = new QLabel(isolatedText(category.name));
     title->setTextFormat(Qt::PlainText);
+    placeDataTextAtStart(*title);
     // A description that is an empty text shows as an empty line.
     const QString line = category.description ? *category.description : texts.settingsView().categories().storeCategory();
     QWidget* row = settingsRow(settingsRowIcon(LineIcon::category), title, line.isEmpty() ? QString() : isolatedText(line),
                                {edit, remove});
     row->setObjectName(QStringLiteral("categoryRow_") + index);
+    // A name or description in Latin letters stands at the start edge, as the captions do.
+    if (auto* subtitle = row->findChild<QLabel*>(QStringLiteral("settingsRowSubtitle"))) placeDataTextAtStart(*subtitle);
     card.addWidget(row);
     if (i + 1 < categories.size()) card.addWidget(settingsRowDivider());
   }

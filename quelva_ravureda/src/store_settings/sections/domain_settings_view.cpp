@@ -32,6 +32,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace ravureda {
 
 namespace {
@@ -179,6 +181,24 @@ void clearDomainLayout(QLayout* layout) {
   }
 }
 
+
+// A step's header: a button as tall as its row asks for its width, so that a
+// title on two lines shows whole (a push button sizes itself by its own text).
+class DomainStepButton final : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+  [[nodiscard]] QSize sizeHint() const override {
+    return layout() ? layout()->sizeHint().expandedTo(QSize(0, minimumHeight())) : QPushButton::sizeHint();
+  }
+  [[nodiscard]] QSize minimumSizeHint() const override {
+    return layout() ? layout()->minimumSize() : QPushButton::minimumSizeHint();
+  }
+  [[nodiscard]] bool hasHeightForWidth() const override { return layout() && layout()->hasHeightForWidth(); }
+  [[nodiscard]] int heightForWidth(int width) const override {
+    return layout() ? std::max(minimumHeight(), layout()->totalHeightForWidth(width)) : QPushButton::heightForWidth(width);
+  }
+};
+
 }  // namespace
 
 // ---- the setup panel -----------------------------------------------------------
@@ -260,7 +280,7 @@ QString DomainSetupPanel::liveDomain() const {
 
 QWidget* DomainSetupPanel::stepHeader(int index, const QString& title, bool reached, int mark) {
   const Theme& theme = currentTheme();
-  auto* header = new QPushButton;
+  auto* header = new DomainStepButton;
   header->setObjectName(QStringLiteral("domainStep_") + QString::number(index));
   header->setFlat(true);
   header->setCursor(Qt::PointingHandCursor);
@@ -278,8 +298,10 @@ QWidget* DomainSetupPanel::stepHeader(int index, const QString& title, bool reac
   if (mark == 1) badge->setPixmap(lineIcon(LineIcon::check, theme.colorScheme.onPrimary, 16).pixmap(16, 16));
   else badge->setText(mark == 2 ? QStringLiteral("!") : QString::number(index + 1));
   line->addWidget(badge);
+  // A long title (French at 420) takes a second line; the header grows to it
+  // (a button with a layout takes the height its layout asks for a width).
   QLabel* text = domainPlainLabel(title);
-  text->setWordWrap(false);
+  text->setWordWrap(true);
   QFont font = text->font();
   font.setWeight(holder_->state().step == index ? QFont::DemiBold : QFont::Normal);
   text->setFont(font);
@@ -287,6 +309,7 @@ QWidget* DomainSetupPanel::stepHeader(int index, const QString& title, bool reac
       QStringLiteral("color: %1;").arg((reached ? theme.colorScheme.onSurface : theme.roles.mutedText).name(QColor::HexArgb)));
   line->addWidget(text, 1);
   header->setMinimumHeight(36);
+  header->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
   connect(header, &QPushButton::clicked, this, [this, index] { holder_->add(custom_domain_event::ShowStep{index}); });
   return header;
 }

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/stores/views/leaderboard_view.h"
 
 #include "quelva/leaderboard/leaderboard.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/i18n/strings_leaderboard.h"
@@ -546,6 +547,18 @@ LeaderboardView::LeaderboardView(LeaderboardBloc& leaderboard, QWidget* parent)
   scroll_->setFrameShape(QFrame::NoFrame);
   column->addWidget(scroll_, 1);
   connect(&leaderboard_, &BlocBase::stateChanged, this, &LeaderboardView::render);
+  // A change of language while the page stays: the fixed texts follow, the
+  // body is drawn again in the new words.
+  onLanguageChange(this, [this, title, refresh] {
+    const auto& now = LocaleSettings::instance().currentTranslations().leaderboard();
+    title->setText(now.title());
+    refresh->setToolTip(now.refresh());
+    for (auto* chip : chips_->findChildren<QPushButton*>())
+      if (const auto period = quelva::enumFromText<quelva::LeaderboardPeriod>(
+              chip->objectName().mid(QStringLiteral("leaderboardChip_").size())))
+        chip->setText(leaderboardPeriodLabel(*period));
+    render();
+  });
   leaderboard_.add(leaderboard_event::Load{});
   render();
   // As tall as the chips as render() styled them.

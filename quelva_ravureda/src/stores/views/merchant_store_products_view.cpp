@@ -223,6 +223,9 @@ MerchantStoreProductsView::MerchantStoreProductsView(ProductsBloc& bloc, Product
   footerBand_->setFixedHeight(UiScale::instance().px(80));
   footerLayout->addWidget(footerBand_);
   columnLayout->addWidget(footer_);
+  addRoom_ = new QWidget(column);
+  addRoom_->setFixedHeight(0);
+  columnLayout->addWidget(addRoom_);
   columnLayout->addStretch(1);
   scroll_->setWidget(column);
   stack->addWidget(scroll_, 0, 0);
@@ -350,6 +353,10 @@ void MerchantStoreProductsView::placeAdd() {
   const int x = layoutDirection() == Qt::RightToLeft ? margin : width() - add_->width() - margin;
   add_->move(x, height() - add_->height() - margin);
   add_->raise();
+  // The 80 px band already holds the button; Load More does not.
+  const int needed = add_->height() + 2 * margin;
+  const int band = footerBand_->isVisibleTo(footer_) ? footerBand_->height() : 0;
+  addRoom_->setFixedHeight(std::max(0, needed - band));
 }
 
 void MerchantStoreProductsView::render() {
@@ -370,6 +377,7 @@ void MerchantStoreProductsView::render() {
   footerLogo_->setVisible(state.isLoading());
   loadMore_->setVisible(!state.isLoading() && state.hasMorePages());
   footerBand_->setVisible(!state.isLoading() && !state.hasMorePages());
+  placeAdd();
   ProductsStatusTabsInput tabs;
   tabs.filters = state.filters;
   if (state.lastResponse) tabs.total = state.lastResponse->total;

@@ -160,6 +160,9 @@ class MerchantStoreProductsView final : public QWidget {
   PullToRefresh* pull_ = nullptr;
   QWidget* footer_ = nullptr;
   QWidget* footerBand_ = nullptr;
+  // Under the footer: the room the floating Add button needs beyond the
+  // band, so that at the end of the list it covers no row and no Load More.
+  QWidget* addRoom_ = nullptr;
   QuelvaAnimatedLogo* footerLogo_ = nullptr;
   QPushButton* loadMore_ = nullptr;
   QPushButton* add_ = nullptr;

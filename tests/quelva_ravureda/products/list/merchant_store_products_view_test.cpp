@@ -229,6 +229,28 @@ TEST_F(ProductsViewTest, HeaderRowsAndFooterScrollTogetherUnderTheFilterArea) {
   EXPECT_LE(top(view->loadMoreButton()) + view->loadMoreButton()->height(), area->viewport()->height());
 }
 
+// At the end of the list the floating Add button covers neither the last
+// row (its menu button at the end side) nor Load More, narrow or wide.
+TEST_F(ProductsViewTest, AtTheEndTheAddButtonCoversNoRowAndNoLoadMore) {
+  setProducts(45);
+  open({}, QSize(420, 900));
+  ASSERT_TRUE(view->loadMoreButton()->isVisibleTo(view.get()));
+  for (const int width : {420, 1400}) {
+    SCOPED_TRACE(width);
+    window->window.resize(width, 900);
+    view->resize(width, 900);
+    QScrollBar* bar = view->scrollArea()->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 0; }));
+    bar->setValue(bar->maximum());
+    const auto inView = [&](QWidget* widget, QRect rect) { return QRect(widget->mapTo(view.get(), rect.topLeft()), rect.size()); };
+    auto* add = view->findChild<QPushButton*>(QStringLiteral("productsAdd"));
+    ASSERT_NE(add, nullptr);
+    const QModelIndex last = view->listModel().index(view->listModel().rowCount() - 1, 0);
+    EXPECT_FALSE(add->geometry().intersects(inView(view->list()->viewport(), view->list()->visualRect(last))));
+    EXPECT_FALSE(add->geometry().intersects(inView(view->loadMoreButton(), view->loadMoreButton()->rect())));
+  }
+}
+
 // Each painted row asks once for its product's order activity; a click on
 // the sparkline opens the report's panel under the product's name, whose
 // action asks again.

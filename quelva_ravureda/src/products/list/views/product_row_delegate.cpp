@@ -133,6 +133,9 @@ void ProductRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
   const Theme& theme = currentTheme();
   const RecordListEffects::Look look = effects_.lookOf(product->id);
   painter->save();
+  // The row's texts set at their start by the row's direction, whatever
+  // painter paints it (one begun on a picture runs left to right).
+  painter->setLayoutDirection(option.direction);
   painter->setClipRect(option.rect);
   painter->setOpacity(look.opacity);
   const int full = productRowPx(kRowHeight);
@@ -151,7 +154,7 @@ void ProductRowDelegate::paintCell(QPainter& painter, const QRect& cell, Product
                                    const quelva::Product& product, const QStyleOptionViewItem& option) const {
   const Theme& theme = currentTheme();
   const bool rtl = option.direction == Qt::RightToLeft;
-  // Leading: the painter sets it at the right in a right-to-left row.
+  // Leading: the painter, in the row's direction, sets it at the right in a right-to-left row.
   const int startAlign = Qt::AlignLeft;
   QFont font = option.font;
   painter.setFont(font);

@@ -23,10 +23,13 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ravureda {
 
@@ -93,6 +96,63 @@ QHBoxLayout* variantDialogActions(QPushButton* cancel, QPushButton* save) {
   row->addWidget(save);
   return row;
 }
+
+// Its items side by side while their widths fit, else one under the other
+// (each as wide as the row, or at the start side with `foldedAlignment`): the
+// option type's three buttons and the colour's Select at 420 px in French.
+class VariantDialogFoldingRow final : public QWidget {
+ public:
+  VariantDialogFoldingRow(QList<QWidget*> items, QList<int> stretches, Qt::Alignment foldedAlignment)
+      : items_(std::move(items)), stretches_(std::move(stretches)), foldedAlignment_(foldedAlignment) {
+    grid_ = new QGridLayout(this);
+    grid_->setContentsMargins(0, 0, 0, 0);
+    // The row may be narrower than its items side by side: it folds then.
+    grid_->setSizeConstraint(QLayout::SetNoConstraint);
+    for (QWidget* item : items_) item->setParent(this);
+    place(false);
+  }
+
+  [[nodiscard]] QSize minimumSizeHint() const override {
+    int width = 0;
+    for (const QWidget* item : items_) width = std::max(width, item->minimumSizeHint().width());
+    return {width, grid_->minimumSize().height()};
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    int wanted = 0;
+    for (const QWidget* item : items_) wanted += item->sizeHint().width();
+    wanted += grid_->spacing() * std::max<int>(0, int(items_.size()) - 1);
+    place(width() < wanted);
+  }
+
+ private:
+  void place(bool folded) {
+    if (folded == folded_ && grid_->count() > 0) return;
+    folded_ = folded;
+    for (QWidget* item : items_) grid_->removeWidget(item);
+    for (int i = 0; i < grid_->columnCount(); ++i) grid_->setColumnStretch(i, 0);
+    for (qsizetype i = 0; i < items_.size(); ++i) {
+      const int at = int(i);
+      if (folded) {
+        grid_->addWidget(items_[i], at, 0, stretches_.value(i) > 0 ? Qt::Alignment() : foldedAlignment_);
+      } else {
+        // Side by side, a button that does not stretch stands level with the field's input.
+        grid_->addWidget(items_[i], 0, at, stretches_.value(i) > 0 ? Qt::Alignment() : Qt::AlignBottom);
+        grid_->setColumnStretch(at, stretches_.value(i));
+      }
+    }
+    grid_->setColumnStretch(0, folded ? 1 : stretches_.value(0));
+    updateGeometry();
+  }
+
+  QList<QWidget*> items_;
+  QList<int> stretches_;
+  Qt::Alignment foldedAlignment_;
+  QGridLayout* grid_ = nullptr;
+  bool folded_ = false;
+};
 
 // A labelled dense field: the label above the input.
 QWidget* variantDialogField(QLabel* label, QWidget* input) {
@@ -230,19 +290,21 @@ OptionSettingsDialog::OptionSettingsDialog(QWidget* context, ProductVariantOptio
 
   column->addSpacing(UiScale::instance().px(12));
   column->addWidget(variantsDialogSectionTitle(texts.optionType()));
-  auto* segments = new QHBoxLayout;
-  segments->setSpacing(0);
+  QList<QWidget*> segments;
   for (VariantOptionType type : kOptionDialogTypes) {
     auto* button = variantsButton(VariantsButtonKind::outlined, variantTypeIcon(type), theme.colorScheme.primary);
     button->setText(variantTypeName(type));
     button->setCheckable(true);
-    // The three share the width and give way on narrow cards.
+    // The three share the width; on a card too narrow for their labels they
+    // stand one under the other.
     button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     connect(button, &QPushButton::clicked, this, [this, type] { switchType(type); });
-    segments->addWidget(button, 1);
+    segments.append(button);
     typeButtons_.append(button);
   }
-  column->addLayout(segments);
+  auto* segmentRow = new VariantDialogFoldingRow(segments, {1, 1, 1}, {});
+  segmentRow->layout()->setSpacing(0);
+  column->addWidget(segmentRow);
 
   column->addSpacing(UiScale::instance().px(12));
   column->addWidget(variantsDialogSectionTitle(texts.value()));
@@ -251,8 +313,8 @@ OptionSettingsDialog::OptionSettingsDialog(QWidget* context, ProductVariantOptio
   textValue_->setObjectName(QStringLiteral("optionTextValue"));
   editors_->addWidget(variantDialogField(new QLabel(texts.value()), textValue_));
 
-  auto* colorRow = new QWidget;
-  auto* colorLine = new QHBoxLayout(colorRow);
+  auto* colorField = new QWidget;
+  auto* colorLine = new QHBoxLayout(colorField);
   colorLine->setContentsMargins(0, 0, 0, 0);
   swatch_ = new OptionDialogSwatch(&draft_);
   colorValue_ = variantsDialogLineEdit(LineIcon::palette);
@@ -261,7 +323,9 @@ OptionSettingsDialog::OptionSettingsDialog(QWidget* context, ProductVariantOptio
   selectColor_->setText(texts.select());
   colorLine->addWidget(swatch_, 0, Qt::AlignBottom);
   colorLine->addWidget(variantDialogField(new QLabel(texts.colorValueDecimal()), colorValue_), 1);
-  colorLine->addWidget(selectColor_, 0, Qt::AlignBottom);
+  // Select after the field, or under it at the start side when the row is
+  // too narrow for the field's label and the button's.
+  auto* colorRow = new VariantDialogFoldingRow({colorField, selectColor_}, {1, 0}, Qt::AlignLeading);
   editors_->addWidget(colorRow);
 
   auto* imageBox = new QWidget;
