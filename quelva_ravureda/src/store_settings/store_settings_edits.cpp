@@ -13,7 +13,6 @@
 #include "quelva_ravureda/src/widgets/data_text.h"
 
 #include <QColor>
-#include <QLocale>
 #include <QRegularExpression>
 
 namespace ravureda {
@@ -45,32 +44,14 @@ QString storeCountryCode(const quelva::Store& store) {
   return QStringLiteral("dz");
 }
 
-QString countryShownName(const quelva::StoreCountryConfig& country, AppLocale locale) {
-  const QLocale::Territory territory = QLocale::codeToTerritory(country.code.trimmed().toUpper());
-  if (territory != QLocale::AnyTerritory) {
-    // The toolkit's locale data names most countries in the three languages.
-    if (locale == AppLocale::en) return QLocale::territoryToString(territory);
-    const QLocale::Language language = locale == AppLocale::ar ? QLocale::Arabic : QLocale::French;
-    const QLocale named(language, territory);
-    if (named.language() == language && named.territory() == territory) {
-      const QString name = named.nativeTerritoryName();
-      if (!name.isEmpty()) return name;
-    }
-  }
-  // A country the locale data does not name in this language: the configured
-  // name (in English) in a Latin interface, the native one in Arabic.
-  if (locale == AppLocale::ar) return country.nativeName.isEmpty() ? country.name : country.nativeName;
-  return country.name.isEmpty() ? country.nativeName : country.name;
-}
-
 QString storeCountryName(const quelva::Store& store, const Translations& texts) {
   const QList<quelva::StoreCountryConfig> countries = store.configs ? store.configs->countries
                                                                     : QList<quelva::StoreCountryConfig>{};
   if (countries.isEmpty()) return texts.settingsView().general().algeria();
   const QString code = storeCountryCode(store);
   for (const quelva::StoreCountryConfig& country : countries)
-    if (country.code == code) return countryShownName(country, texts.locale());
-  return countryShownName(countries.first(), texts.locale());
+    if (country.code == code) return country.nativeName;
+  return countries.first().nativeName;
 }
 
 quelva::EmbaddedAddress addressToSave(const std::optional<quelva::EmbaddedAddress>& given, const QString& country) {

@@ -19,18 +19,15 @@
 namespace ravureda {
 
 class Translations;
-enum class AppLocale;
 
 // ---- location ------------------------------------------------------------
 
 // The store's country code: its address's, else the configuration's
 // selected country, else "dz".
 [[nodiscard]] QString storeCountryCode(const quelva::Store& store);
-// A configured country's name in the interface language.
-[[nodiscard]] QString countryShownName(const quelva::StoreCountryConfig& country, AppLocale locale);
-// The name the location row shows: the name of the configured country of that
-// code, else of the first configured country, in the interface language;
-// "Algeria" in the tables' language when the store configures none.
+// The name the location row shows: the native name of the configured country
+// of that code, else of the first configured country; "Algeria" in the
+// tables' language when the store configures none.
 [[nodiscard]] QString storeCountryName(const quelva::Store& store, const Translations& texts);
 // What the address dialog saves: `given` (or a new address) with its texts
 // trimmed (an absent one becomes empty) and `country`; location and metadata

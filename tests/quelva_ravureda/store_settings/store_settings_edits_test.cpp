@@ -110,36 +110,13 @@ TEST(StoreLocationTest, CountryNameOfTheAddressOrTheSelectionOrAlgeria) {
   quelva::StoreConfigs configs;
   configs.countries = {settingsCountry("dz", "الجزائر"), settingsCountry("fr", "France")};
   store.configs = configs;
-  // The configured country, named in the interface language (not its native name).
-  EXPECT_EQ(storeCountryName(store, *fr), QStringLiteral("Algérie"));
+  EXPECT_EQ(storeCountryName(store, *fr), QStringLiteral("الجزائر"));
   store.configs->selectedCountry = QStringLiteral("fr");
   EXPECT_EQ(storeCountryName(store, *fr), QStringLiteral("France"));
   store.address = quelva::EmbaddedAddress{};
   store.address->country = QStringLiteral("tn");
   // Not configured: the first configured country.
-  EXPECT_EQ(storeCountryName(store, *fr), QStringLiteral("Algérie"));
-}
-
-TEST(StoreLocationTest, CountryNamedInEachInterfaceLanguage) {
-  quelva::StoreCountryConfig algeria = settingsCountry("dz", "الجزائر");
-  algeria.name = QStringLiteral("Algeria");
-  quelva::StoreCountryConfig unknown = settingsCountry("zz", "Zedland native");
-  unknown.name = QStringLiteral("Zedland");
-  const struct {
-    AppLocale locale;
-    QString algeria;
-    QString unknown;
-  } cases[] = {
-      {AppLocale::ar, QStringLiteral("الجزائر"), QStringLiteral("Zedland native")},
-      {AppLocale::en, QStringLiteral("Algeria"), QStringLiteral("Zedland")},
-      {AppLocale::fr, QStringLiteral("Algérie"), QStringLiteral("Zedland")},
-  };
-  for (const auto& entry : cases) {
-    SCOPED_TRACE(static_cast<int>(entry.locale));
-    EXPECT_EQ(countryShownName(algeria, entry.locale), entry.algeria);
-    // A code the locale data does not know: the configured name that fits the script.
-    EXPECT_EQ(countryShownName(unknown, entry.locale), entry.unknown);
-  }
+  EXPECT_EQ(storeCountryName(store, *fr), QStringLiteral("الجزائر"));
 }
 
 TEST(StoreLocationTest, SavedAddressIsTrimmedAndKeepsLocationAndMetadata) {

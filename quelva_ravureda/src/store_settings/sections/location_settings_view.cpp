@@ -86,7 +86,7 @@ QCoro::Task<std::optional<quelva::EmbaddedAddress>> showCreateOrEditEmbeddedAddr
   line->addWidget(new LineIconWidget(LineIcon::globe, caption->palette().color(QPalette::WindowText), 20));
   auto* country = new QComboBox;
   country->setObjectName(QStringLiteral("addressCountry"));
-  for (const quelva::StoreCountryConfig& entry : countries) country->addItem(countryShownName(entry, texts.locale()), entry.code);
+  for (const quelva::StoreCountryConfig& entry : countries) country->addItem(entry.nativeName, entry.code);
   const int start = country->findData(code);
   country->setCurrentIndex(start >= 0 ? start : (countries.isEmpty() ? -1 : 0));
   line->addWidget(country, 1);
