@@ -4,6 +4,7 @@
 #include "quelva_ravureda/i18n/locale_format.h"
 
 #include "quelva/core/number.h"
+#include "quelva_ravureda/i18n/strings.h"
 
 #include <QRegularExpression>
 
