@@ -89,7 +89,8 @@ class ModularCodesWidgetTest : public integrations_testing::SignedInStoreTest {
 TEST_F(ModularCodesWidgetTest, CountriesSaveAtOnceInLoadedOrder) {
   openStore(kAtlas);
   auto* countries = open<ModularCountriesWidget>();
-  ASSERT_TRUE(tile(QStringLiteral("DZ")));
+  // A tile added to a shown page shows on a later turn of the event loop.
+  ASSERT_TRUE(test_support::waitUntil([&] { return tile(QStringLiteral("DZ")) != nullptr; }));
   EXPECT_FALSE(choose(QStringLiteral("DZ"), QStringLiteral("delete"))) << "the only country cannot go";
   QTest::mouseClick(editor->findChild<SettingsAddButton*>(), Qt::LeftButton);
   SettingsSearchableListContent* sheet = panel();
