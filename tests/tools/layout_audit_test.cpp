@@ -8,10 +8,9 @@
 
 namespace {
 
-// Until the screens are mended, the audit of the whole program prints what it
-// finds beyond the allow-list and passes; set to true, every such finding
-// fails the suite.
-constexpr bool kLayoutAuditFindingsFail = false;
+// Every finding of the whole program's audit beyond the allow-list fails the
+// suite (false only while a round of screens is being mended).
+constexpr bool kLayoutAuditFindingsFail = true;
 
 struct AuditRun {
   int exitCode = -1;
