@@ -299,6 +299,7 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
 
   shell_.userId = [session = &session] { return session->userId(); };
   shell_.storeSaver = &IntegrationSaver::of(stores);
+  shell_.storeRepository = &quelva::qv().stores();
   shell_.pickImage = [](QWidget* context) {
     return QFileDialog::getOpenFileName(context, QString(), QString(),
                                         QStringLiteral("*.png *.jpg *.jpeg *.gif *.webp"));
@@ -436,6 +437,7 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   };
   aiPickerStores_ = std::make_unique<StoresBlocPickerStores>(stores);
   editor.aiComposer.strip.picks.pickers = RecordPickerServices{aiPickerStores_.get(), &quelva::qv().products(), nullptr};
+  editor.aiComposer.record.files = &quelva::qv().files();
   editor.aiComposer.strip.picks.mediaPicker = [](QWidget* context, MediaPickerRequest request) {
     MediaPickerOptions options;
     options.allowMultiSelect = request.allowMultiSelect;
@@ -498,6 +500,7 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   });
   // The template editor's AI dialog picks and records its attachments as the studio does.
   ProductAiComposerServices templateComposer;
+  templateComposer.record.files = &quelva::qv().files();
   templateComposer.strip = studioStrip;
   groups.addInitializer(RouteGroup::Tools, [pages = &pages, router = &router, shell = &shell_, studioStrip, preferences,
                                            history = &voiceHistory_] {

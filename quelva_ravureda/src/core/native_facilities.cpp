@@ -67,6 +67,12 @@ FileShareService& nativeFileShare() {
   return installed ? *installed : missing;
 }
 
+UrlLauncher& launcherOrNative(UrlLauncher* given) { return given ? *given : nativeUrlLauncher(); }
+
+ClipboardService& clipboardOrNative(ClipboardService* given) { return given ? *given : nativeClipboard(); }
+
+FileShareService& fileShareOrNative(FileShareService* given) { return given ? *given : nativeFileShare(); }
+
 std::unique_ptr<QRFrameSource> openNativeCamera() {
   const QRFrameSourceFactory& camera = nativeFacilities().camera;
   if (!camera) return nullptr;

@@ -31,6 +31,10 @@ void setNativeFacilities(NativeFacilities facilities);
 [[nodiscard]] UrlLauncher& nativeUrlLauncher();
 [[nodiscard]] ClipboardService& nativeClipboard();
 [[nodiscard]] FileShareService& nativeFileShare();
+// The facility a screen was handed, else the installed one (or its stand-in).
+[[nodiscard]] UrlLauncher& launcherOrNative(UrlLauncher* given);
+[[nodiscard]] ClipboardService& clipboardOrNative(ClipboardService* given);
+[[nodiscard]] FileShareService& fileShareOrNative(FileShareService* given);
 // A frame source of the installed camera; null without one.
 [[nodiscard]] std::unique_ptr<QRFrameSource> openNativeCamera();
 

@@ -52,6 +52,20 @@ void NetworkImageCache::loadFor(QObject* receiver, QUrl url, std::function<void(
   }(*this, QPointer<QObject>(receiver), std::move(url), std::move(shown));
 }
 
+void NetworkImageCache::prefetch(const QList<QUrl>& urls) {
+  for (const QUrl& url : urls) {
+    if (images_.contains(url) || prefetching_.contains(url)) continue;
+    prefetching_.insert(url);
+    [](QPointer<NetworkImageCache> cache, QUrl address) -> QCoro::Task<void> {
+      auto loading = cache->load(address);
+      const QImage image = co_await std::move(loading);
+      if (!cache) co_return;
+      cache->prefetching_.remove(address);
+      emit cache->prefetched(address, !image.isNull());
+    }(QPointer<NetworkImageCache>(this), url);
+  }
+}
+
 }  // namespace ravureda
 
 #include "moc_network_image_cache.cpp"

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QImage>
 #include <QObject>
+#include <QSet>
 #include <QUrl>
 
 #include <functional>
@@ -40,12 +41,25 @@ class NetworkImageCache final : public QObject {
   void loadFor(QObject* receiver, QUrl url, std::function<void(const QImage&)> shown);
   // Whether a load of `url` has already kept its picture.
   [[nodiscard]] bool holds(const QUrl& url) const { return images_.contains(url); }
+  // The kept picture of `url`; null when none is kept.
+  [[nodiscard]] QImage held(const QUrl& url) const { return images_.value(url); }
+  // Starts loads of the addresses neither kept nor already being fetched
+  // ahead, for a list that shows many pictures: its painting only reads
+  // what is kept. Each such load ends with `prefetched`.
+  void prefetch(const QList<QUrl>& urls);
+  // Whether `url` is being fetched ahead.
+  [[nodiscard]] bool prefetching(const QUrl& url) const { return prefetching_.contains(url); }
   // The client the pictures come through.
   [[nodiscard]] quelva::HttpClient& client() const { return *client_; }
+
+ signals:
+  // A load started by prefetch ended; `kept` is false when no picture came.
+  void prefetched(const QUrl& url, bool kept);
 
  private:
   quelva::HttpClient* client_;
   QHash<QUrl, QImage> images_;
+  QSet<QUrl> prefetching_;
 };
 
 }  // namespace ravureda

@@ -14,6 +14,7 @@
 #include "quelva_ravureda/src/router/router.h"
 #include "quelva_ravureda/src/settings/settings_bloc.h"
 #include "quelva_ravureda/src/store_settings/widgets/modular_countries_widget.h"
+#include "quelva_ravureda/src/store_settings/widgets/modular_members_widget.h"
 #include "quelva_ravureda/src/stores/bloc/store_onboarding_bloc.h"
 #include "quelva_ravureda/src/stores/stores_router_facts.h"
 #include "quelva_ravureda/src/stores/views/store_shell_context.h"
@@ -388,6 +389,23 @@ TEST_F(StoreViewsTest, PreviewStoreTellsWhenTheAddressDoesNotOpen) {
     EXPECT_EQ(opened.urls, web ? QList<QUrl>{QUrl(QStringLiteral("https://atlas.example.dz"))} : QList<QUrl>{});
     EXPECT_EQ(common_views_test::shownSnackText(), web ? QString() : texts.app().general().error()) << domain;
     SnackBarQueue::instance().clear();
+  }
+}
+
+// The members step works over the stores' repository the shell hands down;
+// without one it says the step is not there yet.
+TEST_F(StoreViewsTest, TheMembersStepWorksOverTheRepositoryTheShellHandsDown) {
+  config = onboardingConfig(true, false, false, true);
+  send(stores_event::Load{});
+  const quelva::Store store = *state().listed(kSahel);
+  for (const bool handed : {true, false}) {
+    SCOPED_TRACE(handed);
+    context->storeRepository = handed ? stores.get() : nullptr;
+    StoreOnboardingView view(*context, store, [] {});
+    view.nextStep();
+    view.nextStep();
+    ASSERT_EQ(view.currentStep(), OnboardingStep::members);
+    EXPECT_EQ(qobject_cast<ModularMembersWidget*>(view.body()) != nullptr, handed);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "quelva/core/quelva.h"
 #include "quelva/files/file_service.h"
 #include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/core/network_image_cache.h"
 #include "timing/clock.h"
 
 #include <QCoro/QCoroCore>
@@ -170,6 +171,11 @@ QCoro::Task<void> MediaBrowserController::loadPage(bool first) {
     next.files.append(entries);
   }
   next.paginationToken = page.paginationToken;
+  // The pictures' previews come ahead, so the tiles only draw what came.
+  QList<QUrl> pictures;
+  for (const FileObject& entry : entries)
+    if (entry.isImage()) pictures.append(QUrl(entry.url()));
+  NetworkImageCache::instance().prefetch(pictures);
   run.setState(next);
 }
 

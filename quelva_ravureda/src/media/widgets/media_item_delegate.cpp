@@ -94,7 +94,17 @@ MediaItemDelegate::MediaItemDelegate(Layout layout, QObject* parent)
     : RecordCardDelegate(Metrics{layout == Layout::list ? 64.0 : 160.0, layout == Layout::list ? 4.0 : 0.0,
                                  layout == Layout::list ? 12.0 : 0.0},
                          parent),
-      layout_(layout) {}
+      layout_(layout) {
+  // A picture fetched ahead came, or did not: the view repaints.
+  connect(&NetworkImageCache::instance(), &NetworkImageCache::prefetched, this, [this](const QUrl& url, bool kept) {
+    if (kept) {
+      failed_.remove(url.toString());
+    } else {
+      failed_.insert(url.toString());
+    }
+    emit previewReady();
+  });
+}
 
 void MediaItemDelegate::setSelection(const QList<FileObject>& selected) {
   selection_.clear();
@@ -137,24 +147,16 @@ void MediaItemDelegate::paintSurface(QPainter* painter, const RecordCardPaint& c
 }
 
 QImage MediaItemDelegate::preview(const FileObject& file, QSize side) const {
+  // Painting only reads: the listing's holder fetches the pictures ahead.
   const QString url = file.url();
   const auto found = previews_.constFind(url);
   if (found != previews_.constEnd()) return *found;
-  if (loading_.contains(url) || failed_.contains(url)) return {};
-  loading_.insert(url);
-  QPointer<MediaItemDelegate> self(const_cast<MediaItemDelegate*>(this));
-  QCoro::connect(NetworkImageCache::instance().load(QUrl(url)), self.data(), [self, url, side](QImage image) {
-    if (!self) return;
-    self->loading_.remove(url);
-    if (image.isNull()) {
-      self->failed_.insert(url);
-    } else {
-      // Kept at the size drawn (twice, for dense screens), not as fetched.
-      self->previews_.insert(url, image.scaled(side * 2, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
-    }
-    emit self->previewReady();
-  });
-  return {};
+  const QImage kept = NetworkImageCache::instance().held(QUrl(url));
+  if (kept.isNull()) return {};
+  // Kept at the size drawn (twice, for dense screens), not as fetched.
+  const QImage scaled = kept.scaled(side * 2, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+  previews_.insert(url, scaled);
+  return scaled;
 }
 
 void MediaItemDelegate::paintTypeBox(QPainter* painter, const QRect& box, const FileObject& file,

@@ -2,9 +2,9 @@
 // The entries of the media browser, painted from a record list model of
 // FileObject keyed by path: rows of the list (leading preview, short name,
 // type, size and date) or square tiles of the grid (preview filling the
-// tile, the type pill, the selection badge and the menu's button). Only the
-// rows a view paints ask for their previews, fetched once at the size they
-// are drawn.
+// tile, the type pill, the selection badge and the menu's button). The
+// previews are the picture cache's, fetched ahead by the listing's holder;
+// painting only reads them, scaled once to the size they are drawn.
 #include "quelva/files/file_object.h"
 #include "quelva_ravureda/src/widgets/record_card_delegate.h"
 
@@ -60,8 +60,7 @@ class MediaItemDelegate final : public RecordCardDelegate<quelva::FileObject> {
   int tileSide_ = 160;
   QHash<QString, std::pair<int, quelva::FileObject>> selection_;
   mutable QHash<QString, QImage> previews_;
-  mutable QSet<QString> loading_;
-  mutable QSet<QString> failed_;
+  QSet<QString> failed_;
 };
 
 }  // namespace ravureda

@@ -48,6 +48,9 @@ struct StoreShellContext {
   // The one writer of the stores, through which the onboarding saves; without
   // it nothing is saved.
   IntegrationSaver* storeSaver = nullptr;
+  // The stores' repository, over which the onboarding's members step lists
+  // and invites; without it that step says it is not there yet.
+  quelva::StoreRepository* storeRepository = nullptr;
   // Lets the merchant choose one local image; its path, or empty when the
   // choice was cancelled. With `files`, where it is uploaded; without either
   // the onboarding's image field takes no picture.

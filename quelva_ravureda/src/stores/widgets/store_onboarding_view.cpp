@@ -5,7 +5,6 @@
 #include "quelva_ravureda/src/store_settings/widgets/modular_languages_widget.h"
 #include "quelva_ravureda/src/store_settings/widgets/modular_members_widget.h"
 #include "quelva/configs/app_config.h"
-#include "quelva/core/quelva.h"
 #include "quelva/stores/store_extensions.h"
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
@@ -355,12 +354,12 @@ QWidget* StoreOnboardingView::buildBody(OnboardingStep step) {
   if (step == OnboardingStep::language) return new ModularLanguagesWidget(shell_.stores);
   if (step == OnboardingStep::country) return new ModularCountriesWidget(shell_.stores);
   if (step == OnboardingStep::currency) return new ModularCurrenciesWidget(shell_.stores);
-  if (step == OnboardingStep::members) {
+  if (step == OnboardingStep::members && shell_.storeRepository) {
     auto userId = [shell = &shell_]() -> std::optional<QString> {
       const QString id = shell->userId ? shell->userId() : QString();
       return id.isEmpty() ? std::nullopt : std::optional<QString>(id);
     };
-    return new ModularMembersWidget(shell_.stores, quelva::qv().stores(), std::move(userId));
+    return new ModularMembersWidget(shell_.stores, *shell_.storeRepository, std::move(userId));
   }
   if (step != OnboardingStep::complete) {
     // The store settings' own panels take this place once those screens

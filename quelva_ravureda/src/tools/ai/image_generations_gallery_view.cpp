@@ -402,9 +402,14 @@ class GalleryStoriesStrip final : public QWidget {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // The strip is wider than its scrolling view: only the stories the view
+    // shows are drawn, each cut where the view ends.
+    const QRegion shown = visibleRegion();
+    painter.setClipRegion(shown);
     const QColor primary = galleryScheme().primary;
     for (qsizetype i = 0; i < posts_.size(); ++i) {
       const QRectF circle = circleOf(i);
+      if (!shown.boundingRect().intersects(circle.adjusted(0, 0, 0, galleryPx(30)).toAlignedRect())) continue;
       const QRectF inner = circle.adjusted(galleryPx(3), galleryPx(3), -galleryPx(3), -galleryPx(3));
       QPainterPath round;
       round.addEllipse(inner);
@@ -749,7 +754,7 @@ void ImageGenerationsGalleryView::openInEditor(const quelva::JsonObject& post) {
 void ImageGenerationsGalleryView::copyPrompt(const quelva::JsonObject& post, bool fromSheet) {
   const QString prompt = galleryPostPrompt(post);
   if (prompt.isEmpty()) return;
-  ClipboardService& clipboard = services_.clipboard ? *services_.clipboard : nativeClipboard();
+  ClipboardService& clipboard = clipboardOrNative(services_.clipboard);
   copyAndTell(fromSheet && sheet_ ? this : nullptr, clipboard, prompt, galleryTexts().app().aiGallery().copied());
 }
 

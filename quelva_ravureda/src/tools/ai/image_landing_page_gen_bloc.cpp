@@ -76,7 +76,7 @@ bool isLandingPageGenerationEvent(const quelva::Json& generation) {
 
 ImageLandingPageGenBloc::ImageLandingPageGenBloc(ImageLandingPageGenServices services,
                                                  const ImageLandingPageGenStart& start, QObject* parent)
-    : Bloc(initialImageLandingPageGenState(start), EventOrder::inOrder, parent), services_(std::move(services)) {
+    : Bloc(initialImageLandingPageGenState(start), EventOrder::inOrder, parent), services_(std::move(services)), files_(services_.share, services_.shareFolder) {
   if (services_.events)
     realtime_ = connect(services_.events.get(), &quelva::UserImageGenerationEvents::changed, this,
                         [this](const quelva::Json& generation) { onRealtime(generation); });
@@ -173,6 +173,14 @@ QCoro::Task<void> ImageLandingPageGenBloc::uploadReferenceBytes(QByteArray bytes
     apply(std::move(failed));
     throw;
   }
+}
+
+QCoro::Task<std::optional<QString>> ImageLandingPageGenBloc::handOverImage(QByteArray bytes, QString title) {
+  const QString name = landingFileBaseName(title, quelva::DateTime::now().millisecondsSinceEpoch());
+  auto handing = files_.handOver(std::move(bytes), name + QStringLiteral(".png"), QStringLiteral("image/png"), name);
+  const GeneratedFileHandOver handed = co_await std::move(handing);
+  if (handed.notWritten) std::rethrow_exception(handed.notWritten);
+  co_return handed.place;
 }
 
 QCoro::Task<std::optional<QByteArray>> ImageLandingPageGenBloc::fetchImageBytes(QString url) {

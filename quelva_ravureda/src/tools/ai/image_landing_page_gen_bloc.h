@@ -11,6 +11,7 @@
 // change, and none is made once the holder has closed.
 
 #include "quelva_ravureda/src/core/bloc.h"
+#include "quelva_ravureda/src/tools/ai/generated_file_saver.h"
 #include "quelva_ravureda/src/tools/ai/image_landing_page_gen_state.h"
 
 #include <QByteArray>
@@ -28,6 +29,8 @@ class UserImageGenerationEvents;
 
 namespace ravureda {
 
+class FileShareService;
+
 struct ImageLandingPageGenServices {
   quelva::Actions* actions = nullptr;
   // Where pasted references are uploaded.
@@ -39,6 +42,11 @@ struct ImageLandingPageGenServices {
   quelva::HttpClient* images = nullptr;
   // A picture's download that grows beyond this is abandoned.
   qint64 maxImageBytes = 50LL * 1024 * 1024;
+  // Where downloaded and shared pictures are handed over; none: the system's.
+  FileShareService* share = nullptr;
+  // Where the files handed over are written first; empty: the system's
+  // temporary folder.
+  QString shareFolder;
 };
 
 namespace landing_gen_event {
@@ -99,6 +107,10 @@ class ImageLandingPageGenBloc final : public Bloc<ImageLandingPageGenState, Imag
   // A generated picture by a plain GET: its bytes on status 200, none on
   // any other status or past the size limit; other failures are thrown.
   QCoro::Task<std::optional<QByteArray>> fetchImageBytes(QString url);
+  // Hands a picture to the merchant as a PNG named for its title (the save
+  // dialog on the desktop): where it went, or none when the merchant gave
+  // up. A file that could not be written throws FileSaveException.
+  QCoro::Task<std::optional<QString>> handOverImage(QByteArray bytes, QString title);
 
  signals:
   // A start went through or a landing-page generation changed: the history
@@ -119,6 +131,7 @@ class ImageLandingPageGenBloc final : public Bloc<ImageLandingPageGenState, Imag
   void onRealtime(const quelva::Json& generation);
 
   ImageLandingPageGenServices services_;
+  GeneratedFileSaver files_;
   timing::Timer progress_;
   QMetaObject::Connection realtime_;
 };

@@ -263,7 +263,9 @@ class ImageLandingPageGenView final : public QWidget {
   [[nodiscard]] bool sheetWindow() const;
   // Runs `action` behind a waiting dialog a tap outside does not close.
   QCoro::Task<void> withBlockingLoader(std::function<QCoro::Task<void>()> action);
-  QCoro::Task<std::optional<QString>> handOver(QByteArray bytes, QString title);
+  // The picture's bytes through the holder, for a download or a share;
+  // none, and the merchant told, when they did not come.
+  static QCoro::Task<std::optional<QByteArray>> fetchForHandOver(QPointer<ImageLandingPageGenView> self, QString url);
 
   ImageLandingPageGenViewServices services_;
   ImageLandingPageGenBloc* bloc_ = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
-// The built-in designs of the landing-page image generator, in the order the
+// The built-in designs of the landing-page image generator (a data file among
+// the program's resources, read at the first use), in the order the
 // template panel shows them. Each is five texts: "name" (its key and the
 // card's caption), "description", "requirements", "prompt" (the instruction
 // the server gives the AI) and "previewImageUrl".

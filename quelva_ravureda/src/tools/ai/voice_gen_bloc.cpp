@@ -4,6 +4,7 @@
 #include "quelva/core/http_error.h"
 #include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/core/error_text.h"
+#include "quelva/core/date_time.h"
 
 #include <QPointer>
 
@@ -56,7 +57,7 @@ VoiceGenState initialVoiceGenState(const VoiceGenStart& start) {
 }
 
 VoiceGenBloc::VoiceGenBloc(VoiceGenServices services, const VoiceGenStart& start, QObject* parent)
-    : Bloc(initialVoiceGenState(start), EventOrder::inOrder, parent), services_(std::move(services)) {
+    : Bloc(initialVoiceGenState(start), EventOrder::inOrder, parent), services_(std::move(services)), files_(services_.share, services_.shareFolder) {
   player_ = services_.players ? services_.players() : makeSystemAudioPlayer();
   listenToPlayer();
   if (services_.history) connect(services_.history, &VoiceOverHistory::entryAdded, this, &VoiceGenBloc::listEntry);
@@ -335,6 +336,14 @@ QCoro::Task<std::optional<QByteArray>> VoiceGenBloc::fetchAudio(QString url) {
     if (error.kind() != quelva::HttpError::Kind::badResponse && error.kind() != quelva::HttpError::Kind::unknown) throw;
   }
   co_return bytes;
+}
+
+QCoro::Task<GeneratedFileHandOver> VoiceGenBloc::handOverAudio(QByteArray bytes, QString text, QString subject) {
+  const qint64 nowMs = quelva::DateTime::now().millisecondsSinceEpoch();
+  auto handing = files_.handOver(std::move(bytes), voiceFileBaseName(text, nowMs) + QStringLiteral(".wav"),
+                                 QStringLiteral("audio/wav"), std::move(subject));
+  GeneratedFileHandOver handed = co_await std::move(handing);
+  co_return handed;
 }
 
 QCoro::Task<void> VoiceGenBloc::loadHistory(Run run) {

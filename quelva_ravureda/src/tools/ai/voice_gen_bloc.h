@@ -16,6 +16,7 @@
 // the current address always agree at the end.
 
 #include "quelva_ravureda/src/core/bloc.h"
+#include "quelva_ravureda/src/tools/ai/generated_file_saver.h"
 #include "quelva_ravureda/src/tools/ai/voice_gen_state.h"
 #include "quelva_ravureda/src/tools/ai/voice_over_history.h"
 
@@ -30,6 +31,8 @@ class HttpClient;
 
 namespace ravureda {
 
+class FileShareService;
+
 struct VoiceGenServices {
   // The program's voice-overs and their requests; it outlives the holder.
   // None: nothing is generated or listed.
@@ -40,6 +43,11 @@ struct VoiceGenServices {
   quelva::HttpClient* downloads = nullptr;
   // A download that grows beyond this is abandoned.
   qint64 maxAudioBytes = 100LL * 1024 * 1024;
+  // Where a saved or shared voice-over goes; none: the desktop's save dialog.
+  FileShareService* share = nullptr;
+  // Where the files handed over are written first; empty: the system's
+  // temporary folder.
+  QString shareFolder;
 };
 
 // The route's extra values.
@@ -91,6 +99,9 @@ class VoiceGenBloc final : public Bloc<VoiceGenState, VoiceGenEvent> {
   // A voice-over's bytes by a plain GET: none for a status other than 200
   // or a body over the limit; other failures are thrown.
   QCoro::Task<std::optional<QByteArray>> fetchAudio(QString url);
+  // Hands a voice-over's bytes to the merchant as a WAV file named for its
+  // script (the save dialog on the desktop).
+  QCoro::Task<GeneratedFileHandOver> handOverAudio(QByteArray bytes, QString text, QString subject);
 
  protected:
   QCoro::Task<void> handle(VoiceGenEvent event, Run run) override;
@@ -110,6 +121,7 @@ class VoiceGenBloc final : public Bloc<VoiceGenState, VoiceGenEvent> {
   QCoro::Task<void> loadHistory(Run run);
 
   VoiceGenServices services_;
+  GeneratedFileSaver files_;
   timing::Timer progress_;
   // The voice-overs that joined the history during this visit, oldest
   // first: a read that ends after them still lists them.

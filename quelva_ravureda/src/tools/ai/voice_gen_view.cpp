@@ -30,9 +30,6 @@
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -195,6 +192,7 @@ VoiceGenStart voiceGenStartOf(const QVariantMap& arguments) {
 VoiceGenView::VoiceGenView(VoiceGenViewServices services, const QVariantMap& arguments, QWidget* parent)
     : QWidget(parent), services_(std::move(services)) {
   setObjectName(QStringLiteral("voiceGen"));
+  if (!services_.studio.share) services_.studio.share = services_.share;
   bloc_ = new VoiceGenBloc(services_.studio, voiceGenStartOf(arguments), this);
   build();
   connect(bloc_, &BlocBase::stateChanged, this, &VoiceGenView::render);
@@ -699,8 +697,6 @@ QToolButton* VoiceGenView::sampleButton(const QString& voiceName) const {
   return nullptr;
 }
 
-FileShareService& VoiceGenView::share() const { return services_.share ? *services_.share : nativeFileShare(); }
-
 bool VoiceGenView::openBlockingLoader() {
   if (!isVisible()) return false;
   auto* loader = new ModalOverlay(this, false);
@@ -717,19 +713,9 @@ void VoiceGenView::closeBlockingLoader() {
   loader_.clear();
 }
 
-std::optional<QString> VoiceGenView::writeAudioFile(const QByteArray& bytes, const QString& text) {
-  if (!files_) files_ = std::make_unique<QTemporaryDir>();
-  if (!files_->isValid()) return std::nullopt;
-  const qint64 nowMs = quelva::DateTime::now().millisecondsSinceEpoch();
-  const QString path = QDir(files_->path()).filePath(voiceFileBaseName(text, nowMs) + QStringLiteral(".wav"));
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return std::nullopt;
-  return path;
-}
-
 QCoro::Task<void> VoiceGenView::launchAudioUrl(QString audioUrl) {
   const QUrl url(audioUrl);
-  UrlLauncher& launcher = services_.launcher ? *services_.launcher : nativeUrlLauncher();
+  UrlLauncher& launcher = launcherOrNative(services_.launcher);
   try {
     // Addresses from data open only when they are web addresses.
     if (!isWebAddress(url) || !launcher.open(url))
@@ -749,13 +735,10 @@ QCoro::Task<void> VoiceGenView::downloadAudio(QString audioUrl, QString text) {
     auto fetching = bloc_->fetchAudio(audioUrl);
     const std::optional<QByteArray> bytes = co_await std::move(fetching);
     if (!self) co_return;
-    std::optional<QString> path;
-    if (bytes) path = writeAudioFile(*bytes, text);
     std::optional<QString> kept;
-    if (path) {
-      SharedFile file{*path, QStringLiteral("audio/wav"), QString()};
-      auto sharing = share().share(std::move(file));
-      kept = co_await std::move(sharing);
+    if (bytes) {
+      auto handing = bloc_->handOverAudio(*bytes, text, QString());
+      kept = (co_await std::move(handing)).place;
       if (!self) co_return;
     }
     closeBlockingLoader();
@@ -787,7 +770,7 @@ QCoro::Task<void> VoiceGenView::shareAudio(QString audioUrl, QString text) {
     if (bytes->isEmpty()) {
       // Nothing to hand over but the address: the desktop's share of a
       // text is the clipboard.
-      const bool copied = copyToClipboard(services_.clipboard ? *services_.clipboard : nativeClipboard(), audioUrl);
+      const bool copied = copyToClipboard(clipboardOrNative(services_.clipboard), audioUrl);
       closeBlockingLoader();
       if (copied) {
         SnackbarContextX::showSuccessSnackBar(this, voiceTexts().voiceGen().fixed().shared());
@@ -796,17 +779,15 @@ QCoro::Task<void> VoiceGenView::shareAudio(QString audioUrl, QString text) {
       }
       co_return;
     }
-    const std::optional<QString> path = writeAudioFile(*bytes, text);
-    if (!path) {
-      closeBlockingLoader();
+    auto handing = bloc_->handOverAudio(*bytes, text, audioUrl);
+    const GeneratedFileHandOver handed = co_await std::move(handing);
+    if (!self) co_return;
+    closeBlockingLoader();
+    if (handed.notWritten) {
       SnackbarContextX::showErrorSnackBar(this, failed);
       co_return;
     }
-    SharedFile file{*path, QStringLiteral("audio/wav"), audioUrl};
-    auto sharing = share().share(std::move(file));
-    const std::optional<QString> kept = co_await std::move(sharing);
-    if (!self) co_return;
-    closeBlockingLoader();
+    const std::optional<QString>& kept = handed.place;
     // A cancelled share says nothing.
     if (kept) SnackbarContextX::showSuccessSnackBar(this, voiceTexts().voiceGen().fixed().shared());
   } catch (...) {

@@ -20,7 +20,6 @@
 #include <memory>
 
 class QLabel;
-class QTemporaryDir;
 class QListView;
 class QPushButton;
 class QStackedWidget;
@@ -150,9 +149,6 @@ class VoiceGenView final : public QWidget {
   // screen is no longer shown (the action then does not run).
   [[nodiscard]] bool openBlockingLoader();
   void closeBlockingLoader();
-  // The voice-over's bytes as a file of its own, named for the script.
-  [[nodiscard]] std::optional<QString> writeAudioFile(const QByteArray& bytes, const QString& text);
-  [[nodiscard]] FileShareService& share() const;
 
   VoiceGenViewServices services_;
   VoiceGenBloc* bloc_ = nullptr;
@@ -187,8 +183,6 @@ class VoiceGenView final : public QWidget {
   QWidget* generateLabelHolder_ = nullptr;
   QList<QPointer<QToolButton>> sampleButtons_;
   QPointer<ModalOverlay> loader_;
-  // The files handed to the share step, removed with the screen.
-  std::unique_ptr<QTemporaryDir> files_;
   timing::Timer spinnerFrames_;
 };
 

@@ -6,6 +6,7 @@
 #include "quelva/files/file_service.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_image_landing_page_gen.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/file_share_service.h"
 #include "quelva_ravureda/src/core/helpers/csv_file.h"
 #include "quelva_ravureda/src/remote_config/config_provider.h"
@@ -178,6 +179,7 @@ class ImageLandingPageScreenTest : public test_support::FakePlatformTest {
     services.generator.images = &images_;
     services.generations = generations_.get();
     services.share = &share_;
+    services.generator.shareFolder = shareFolder_;
     services.go = [this](const QString& location) { went_.append(location); };
     auto* view = new ImageLandingPageGenView(std::move(services), {});
     auto* provider = new ConfigProviderWidget(*configs_, view, &screen_->window);
@@ -204,6 +206,8 @@ class ImageLandingPageScreenTest : public test_support::FakePlatformTest {
   std::unique_ptr<quelva::ConfigRepository> configs_;
   std::unique_ptr<common_views_test::CommonViewsWindow> screen_;
   OptionsTestShare share_;
+  // Where the copies handed over are written; empty: the system's.
+  QString shareFolder_;
   QStringList went_;
 };
 
@@ -443,6 +447,24 @@ TEST_F(ImageLandingPageScreenTest, DownloadAndShareSayWhatHappened) {
     test_support::runTask(view->downloadImage(image, QStringLiteral("Summer")));
     EXPECT_EQ(common_views_test::shownSnackText(), r.text);
   }
+}
+
+TEST_F(ImageLandingPageScreenTest, ACopyThatCannotBeWrittenSaysWhyAndIsNotHandedOver) {
+  seedHistory();
+  QTemporaryDir root;
+  shareFolder_ = test_support::unwritableFolder(root.path());
+  ImageLandingPageGenView* view = open(QSize(1400, 900));
+  const QString image = hostUrl() + QStringLiteral("/storage/ai/lp_20.png");
+  // The download says why by the failure's kind; the share tells it as an error.
+  SnackBarQueue::instance().clear();
+  test_support::runTask(view->downloadImage(image, QStringLiteral("Summer")));
+  EXPECT_EQ(common_views_test::shownSnackText(), "An unexpected error has occurred.");
+  SnackBarQueue::instance().clear();
+  test_support::runTask(view->shareImage(image, QStringLiteral("Summer")));
+  const auto& errors = LocaleSettings::instance().currentTranslations().imageLandingPageGen().errors();
+  EXPECT_EQ(common_views_test::shownSnackText(),
+            errors.errorPrefix() + errorText(std::make_exception_ptr(FileSaveException("not written"))));
+  EXPECT_TRUE(share_.shared.isEmpty());
 }
 
 TEST_F(ImageLandingPageScreenTest, ADownloadPastTheLimitIsNoPicture) {

@@ -13,6 +13,7 @@
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/unwritable_folder.h"
 
 #include <QApplication>
 #include <QFile>
@@ -95,6 +96,7 @@ class VoiceGenRowActionsTest : public test_support::FakePlatformTest {
     column->setContentsMargins(0, 0, 0, 0);
     VoiceGenViewServices services;
     services.studio = {history_.get(), players_.factory(), &plain_, maxBytes};
+    services.studio.shareFolder = shareFolder_;
     services.share = &share_;
     services.clipboard = &clipboard_;
     services.launcher = &launcher_;
@@ -113,6 +115,8 @@ class VoiceGenRowActionsTest : public test_support::FakePlatformTest {
   void expectSnack(const QString& text) { EXPECT_TRUE(waitUntil([&] { return shownSnackText() == text; })) << shownSnackText().toStdString(); }
 
   QTemporaryDir folder_;
+  // Where the copies handed over are written; empty: the system's.
+  QString shareFolder_;
   std::unique_ptr<quelva::HttpClient> client_;
   quelva::HttpClient plain_;
   std::unique_ptr<quelva::Actions> actions_;
@@ -180,6 +184,22 @@ TEST_F(VoiceGenRowActionsTest, AMissingOrTooLargeAudioCannotBeLoaded) {
   // A limit below the served tone's size.
   open(QSize(1000, 800), AppLocale::en, 1000);
   (void)test_support::runTask(view_->downloadAudio(url, QStringLiteral("x")));
+  EXPECT_TRUE(share_.shared.isEmpty());
+  EXPECT_EQ(view_->blockingLoader(), nullptr);
+}
+
+// A copy that cannot be written is neither saved nor shared, and says so.
+TEST_F(VoiceGenRowActionsTest, ACopyThatCannotBeWrittenIsToldAndNothingIsHandedOver) {
+  shareFolder_ = test_support::unwritableFolder(folder_.path());
+  open();
+  const QString url = generate();
+  ASSERT_FALSE(url.isEmpty());
+  (void)test_support::runTask(view_->downloadAudio(url, QStringLiteral("Hello")));
+  expectSnack(QStringLiteral("Failed to load audio"));
+  EXPECT_EQ(view_->blockingLoader(), nullptr);
+  SnackBarQueue::instance().clear();
+  (void)test_support::runTask(view_->shareAudio(url, QStringLiteral("Hello")));
+  expectSnack(QStringLiteral("Failed to load audio"));
   EXPECT_TRUE(share_.shared.isEmpty());
   EXPECT_EQ(view_->blockingLoader(), nullptr);
 }

@@ -284,9 +284,9 @@ void TemplateAiDialog::useExample(int index) {
   render();
 }
 
-std::optional<quelva::Store> TemplateAiDialog::storeOrFail(const std::function<QString(QString)>& failed) {
+std::optional<quelva::Store> TemplateAiDialog::storeOrFail(const QString& noStore) {
   std::optional<quelva::Store> store = services_.currentStore ? services_.currentStore() : std::nullopt;
-  if (!store) failRequest(failed(aiTexts().aiStoreNotFound()));
+  if (!store) failRequest(noStore);
   return store;
 }
 
@@ -431,8 +431,7 @@ QCoro::Task<void> AICodeGenerationDialog::generate() {
   code_.reset();
   render();
   QPointer<AICodeGenerationDialog> self(this);
-  const std::optional<quelva::Store> store =
-      storeOrFail([](const QString& cause) { return aiTexts().aiCodeFailed(cause); });
+  const std::optional<quelva::Store> store = storeOrFail(aiTexts().aiCodeNoStore());
   if (!store) co_return;
   const std::optional<QString> wrapped = promptWrapper_ ? promptWrapper_(prompt) : std::nullopt;
   const QString input = wrapped ? *wrapped : prompt;
@@ -560,8 +559,7 @@ QCoro::Task<void> AICustomComponentDialog::generate() {
   error_.reset();
   render();
   QPointer<AICustomComponentDialog> self(this);
-  const std::optional<quelva::Store> store =
-      storeOrFail([](const QString& cause) { return aiTexts().aiComponentFailed(cause); });
+  const std::optional<quelva::Store> store = storeOrFail(aiTexts().aiComponentNoStore());
   if (!store) co_return;
   quelva::Actions::CustomComponentRequest request;
   request.storeId = store->id;

@@ -95,8 +95,8 @@ class TemplateAiDialog : public ModalOverlay {
   void renderPrompt();
   virtual void render() = 0;
   virtual void setMode(quelva::AICodeGenerationMode mode) = 0;
-  // The current store, or the failure shown through `failed` and none.
-  [[nodiscard]] std::optional<quelva::Store> storeOrFail(const std::function<QString(QString)>& failed);
+  // The current store, or none with `noStore` shown as the failure.
+  [[nodiscard]] std::optional<quelva::Store> storeOrFail(const QString& noStore);
   // Ends a request with `text` in the error box.
   void failRequest(const QString& text);
 

@@ -85,7 +85,7 @@ QString imageStudioFailureText(std::exception_ptr error) {
 }
 
 ImageStudioBloc::ImageStudioBloc(ImageStudioServices services, QObject* parent)
-    : Bloc(ImageStudioState{}, EventOrder::inOrder, parent), services_(std::move(services)) {
+    : Bloc(ImageStudioState{}, EventOrder::inOrder, parent), services_(std::move(services)), files_(services_.share, services_.shareFolder) {
   if (!services_.untitledPrompt) services_.untitledPrompt = imageStudioUntitledNow;
   if (!services_.templateVariablesHeading) services_.templateVariablesHeading = imageStudioHeadingNow;
   if (services_.events) {
@@ -323,6 +323,28 @@ QCoro::Task<void> ImageStudioBloc::openGeneration(QString id, std::optional<QStr
                            errorText(std::current_exception()));
     apply(std::move(next));
   }
+}
+
+QCoro::Task<std::optional<QByteArray>> ImageStudioBloc::exportBytes() {
+  const ImageStudioState now = state();
+  if (now.imageBytes && !now.imageBytes->isEmpty()) co_return now.imageBytes;
+  const std::optional<QString> url = now.imageUrl();
+  if (!url) co_return std::nullopt;
+  auto fetching = fetchImageBytes(*url);
+  std::optional<QByteArray> bytes = co_await std::move(fetching);
+  co_return bytes;
+}
+
+QString ImageStudioBloc::saveImageInto(const QByteArray& bytes, const QString& baseName, const QString& extension,
+                                       const QString& folder) const {
+  return files_.saveInto(bytes, baseName, extension, folder);
+}
+
+QCoro::Task<GeneratedFileHandOver> ImageStudioBloc::handOverImage(QByteArray bytes, QString fileName,
+                                                                  QString subject) {
+  auto handing = files_.handOver(std::move(bytes), std::move(fileName), QStringLiteral("image/png"), std::move(subject));
+  GeneratedFileHandOver handed = co_await std::move(handing);
+  co_return handed;
 }
 
 QCoro::Task<std::optional<QByteArray>> ImageStudioBloc::fetchImageBytes(QString url) {

@@ -10,6 +10,7 @@
 // closed.
 
 #include "quelva_ravureda/src/core/bloc.h"
+#include "quelva_ravureda/src/tools/ai/generated_file_saver.h"
 #include "quelva_ravureda/src/tools/ai/image_gen/image_studio_state.h"
 
 #include <QMetaObject>
@@ -26,6 +27,8 @@ class UserImageGenerationEvents;
 
 namespace ravureda {
 
+class FileShareService;
+
 struct ImageStudioServices {
   quelva::ImageGenerationsRepository* generations = nullptr;
   // A plain client (no platform headers) for the pictures' bytes.
@@ -39,6 +42,12 @@ struct ImageStudioServices {
   std::function<QString()> templateVariablesHeading;
   // A picture's download that grows beyond this is abandoned.
   qint64 maxImageBytes = 50 * 1024 * 1024;
+  // Where an exported picture is handed over (the share of the export
+  // sheet); none: the system's.
+  FileShareService* share = nullptr;
+  // Where the files handed over are written first; empty: the system's
+  // temporary folder.
+  QString shareFolder;
 };
 
 namespace image_studio_event {
@@ -108,6 +117,15 @@ class ImageStudioBloc final : public Bloc<ImageStudioState, ImageStudioEvent> {
   // Downloads of a picture by address (plain GET, bounded): its bytes on
   // status 200, none on any other status. Failures are thrown.
   QCoro::Task<std::optional<QByteArray>> fetchImageBytes(QString url);
+  // The picture shown: its bytes when they are here, else downloaded from
+  // its address; none without a picture or on another status.
+  QCoro::Task<std::optional<QByteArray>> exportBytes();
+  // Writes the picture as `baseName`.`extension` into `folder` (empty: the
+  // downloads folder); the path. Throws FileSaveException.
+  [[nodiscard]] QString saveImageInto(const QByteArray& bytes, const QString& baseName, const QString& extension,
+                                      const QString& folder) const;
+  // Hands the picture over as `fileName` (the share of the export sheet).
+  QCoro::Task<GeneratedFileHandOver> handOverImage(QByteArray bytes, QString fileName, QString subject);
 
  signals:
   // The user's generations changed: the sidebar's list reloads.
@@ -127,6 +145,7 @@ class ImageStudioBloc final : public Bloc<ImageStudioState, ImageStudioEvent> {
   void restore(ImageStudioState& next, int index);
 
   ImageStudioServices services_;
+  GeneratedFileSaver files_;
   QMetaObject::Connection realtime_;
 };
 

@@ -146,7 +146,6 @@ class ImageStudioView final : public QWidget {
   // A record's history menu: its versions, each opening that result.
   [[nodiscard]] QWidget* buildHistoryMenu(const QString& generationId, QWidget* parent);
   [[nodiscard]] std::optional<double> estimatedCost() const;
-  QCoro::Task<std::optional<QByteArray>> exportBytes();
 
   ImageStudioViewServices services_;
   ImageStudioBloc* bloc_ = nullptr;

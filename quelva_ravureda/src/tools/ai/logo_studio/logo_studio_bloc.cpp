@@ -10,14 +10,9 @@
 #include "quelva_ravureda/i18n/strings_app_stores.h"
 #include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/core/error_text.h"
-#include "quelva_ravureda/src/core/file_share_service.h"
-#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/integrations/integration_saver.h"
 #include "quelva_ravureda/src/uploader/cubit/widgets/image_editor_integration.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <functional>
 
@@ -40,7 +35,7 @@ std::optional<QString> logoStatusOf(const quelva::JsonObject& generation) {
 }  // namespace
 
 LogoStudioBloc::LogoStudioBloc(LogoStudioServices services, QObject* parent)
-    : Bloc(LogoStudioState{}, EventOrder::inOrder, parent), services_(std::move(services)) {}
+    : Bloc(LogoStudioState{}, EventOrder::inOrder, parent), services_(std::move(services)), files_(services_.share, services_.shareFolder) {}
 
 LogoStudioBloc::~LogoStudioBloc() {
   stopPolling();
@@ -236,25 +231,22 @@ QCoro::Task<void> LogoStudioBloc::download(QString logoName) {
     finish(Kind::error, Text::failedLoadImage, {});
     co_return;
   }
-  // The share step copies a file the program wrote: one in a folder of its own.
-  auto folder = std::make_shared<QTemporaryDir>();
-  const QString path = QDir(folder->path()).filePath(logoDownloadBaseName(logoName) + QStringLiteral(".png"));
-  QFile file(path);
-  if (!folder->isValid() || !file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size()) {
-    finish(Kind::error, Text::failure, file.errorString());
+  // The share step copies a file the program wrote.
+  QString path;
+  try {
+    path = files_.writeCopy(*bytes, logoDownloadBaseName(logoName) + QStringLiteral(".png"));
+  } catch (...) {
+    finish(Kind::error, Text::failure, errorText(std::current_exception()));
     co_return;
   }
-  file.close();
   {
     // The save dialog is the waiting from here on.
     LogoStudioState next = state();
     next.downloading = false;
     apply(std::move(next));
   }
-  FileShareService& share = services_.share ? *services_.share : nativeFileShare();
   try {
-    const SharedFile shared{path, mimeTypeForImageExtension(QStringLiteral("png")), url};
-    auto sharing = share.share(shared);
+    auto sharing = files_.share(path, mimeTypeForImageExtension(QStringLiteral("png")), url);
     const std::optional<QString> saved = co_await std::move(sharing);
     if (!guard) co_return;
     // Nothing saved (the merchant closed the dialog): no message.

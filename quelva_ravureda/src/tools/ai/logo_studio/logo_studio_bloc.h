@@ -11,6 +11,7 @@
 // changes nothing.
 
 #include "quelva_ravureda/src/core/bloc.h"
+#include "quelva_ravureda/src/tools/ai/generated_file_saver.h"
 #include "quelva_ravureda/src/tools/ai/logo_studio/logo_studio_state.h"
 #include "timing/clock.h"
 
@@ -42,6 +43,9 @@ struct LogoStudioServices {
   std::function<void()> reloadStores;
   // Where a downloaded logo is handed over; none: the system's.
   FileShareService* share = nullptr;
+  // Where the files handed over are written first; empty: the system's
+  // temporary folder.
+  QString shareFolder;
   // Downloads that grow beyond this are abandoned.
   qint64 maxImageBytes = 50LL * 1024 * 1024;
   std::chrono::milliseconds pollInterval{2000};
@@ -93,6 +97,7 @@ class LogoStudioBloc final : public Bloc<LogoStudioState, LogoStudioEvent> {
   QCoro::Task<void> applyToStore(QString storeId, QString url);
 
   LogoStudioServices services_;
+  GeneratedFileSaver files_;
   timing::Timer poll_;
   // Grows with every start: what a reading or a start answers for.
   quint64 round_ = 0;

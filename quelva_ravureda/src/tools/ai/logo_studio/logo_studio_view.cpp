@@ -686,7 +686,7 @@ void LogoStudioView::submit() {
 void LogoStudioView::copyLink() {
   const std::optional<QString> url = bloc_->state().resultUrl;
   if (!url) return;
-  ClipboardService& clipboard = services_.clipboard ? *services_.clipboard : nativeClipboard();
+  ClipboardService& clipboard = clipboardOrNative(services_.clipboard);
   copyAndTell(this, clipboard, *url, logoTexts().linkCopied());
 }
 

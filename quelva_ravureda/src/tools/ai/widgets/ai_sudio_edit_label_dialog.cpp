@@ -49,6 +49,8 @@ AiSudioEditLabelDialog::AiSudioEditLabelDialog(QWidget* context, const QString& 
   TextStyle titleStyle = theme.textTheme.titleLarge;
   titleStyle.weight = 600;
   title_->setFont(scale.font(titleStyle));
+  // A long title (French at a narrow window) takes a second line.
+  title_->setWordWrap(true);
   header->addWidget(title_, 1);
   column->addLayout(header);
 

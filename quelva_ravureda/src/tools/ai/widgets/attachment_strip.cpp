@@ -3,7 +3,6 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_stores.h"
 #include "quelva_ravureda/src/core/app_log.h"
-#include "quelva/core/http_client.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/error_text.h"
@@ -14,7 +13,6 @@
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/menu.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
-#include "timing/clock.h"
 
 #include <QDebug>
 #include <QDir>
@@ -32,7 +30,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <chrono>
 #include <exception>
 
 namespace ravureda {
@@ -45,10 +42,6 @@ constexpr int kStripAudioLabelMax = 100;
 bool stripIsRemote(const QString& value) {
   const QString lower = value.toLower();
   return lower.startsWith(u"http://") || lower.startsWith(u"https://");
-}
-
-qint64 stripNowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(timing::clock().wallNow().time_since_epoch()).count();
 }
 
 }  // namespace
@@ -72,17 +65,6 @@ std::optional<QString> audioAttachmentMimeType(const QString& value) {
   if (lower.contains(u".m4a")) return QStringLiteral("audio/mp4");
   if (lower.contains(u".mp3")) return QStringLiteral("audio/mpeg");
   return std::nullopt;
-}
-
-std::optional<QString> audioAttachmentLocalPath(const QString& value, qint64 nowMs, const QString& folder) {
-  if (!stripIsRemote(value)) return std::nullopt;
-  const QString lower = value.toLower();
-  const QString extension = lower.contains(u".m4a")   ? QStringLiteral("m4a")
-                            : lower.contains(u".mp3") ? QStringLiteral("mp3")
-                            : lower.contains(u".wav") ? QStringLiteral("wav")
-                                                      : QStringLiteral("audio");
-  return folder + QStringLiteral("/play_") + QString::number(nowMs) + QLatin1Char('_') +
-         QString::number(qHash(value)) + QLatin1Char('.') + extension;
 }
 
 // ---------------------------------------------------------------------------
@@ -240,6 +222,7 @@ AttachmentStrip::AttachmentStrip(AttachmentStripOptions options, AttachmentStrip
     : QWidget(parent), options_(std::move(options)), services_(std::move(services)) {
   setObjectName(QStringLiteral("attachmentStrip"));
   if (!services_.players) services_.players = [] { return makeSystemAudioPlayer(); };
+  copies_ = new AttachmentAudioCopies(services_.audioCopyFolder, services_.maxAudioDownloadBytes, this);
   const Theme& theme = currentTheme();
   const int item = options_.itemSize;
 
@@ -312,7 +295,6 @@ AttachmentStrip::AttachmentStrip(AttachmentStripOptions options, AttachmentStrip
 }
 
 AttachmentStrip::~AttachmentStrip() {
-  downloads_.cancel();
   disposeAudioPlayer();
 }
 
@@ -441,7 +423,7 @@ void AttachmentStrip::disposeAudioPlayer() {
 }
 
 void AttachmentStrip::dropLocalCopy() {
-  if (localCopy_) QFile::remove(*localCopy_);
+  if (localCopy_) copies_->remove(*localCopy_);
   localCopy_.reset();
 }
 
@@ -471,7 +453,7 @@ QCoro::Task<void> AttachmentStrip::switchAudio(QPointer<AttachmentStrip> self, Q
   ++self->pendingSwitches_;
   const AttachmentStripSwitchEnd switchEnd{self, &AttachmentStrip::pendingSwitches_};
   try {
-    auto copying = downloadAudioCopy(self, value);
+    auto copying = self->copies_->copy(value);
     const std::optional<QString> local = co_await std::move(copying);
     if (!self || request != self->audioRequest_ || !player) {
       if (local) QFile::remove(*local);
@@ -510,37 +492,6 @@ QCoro::Task<void> AttachmentStrip::switchAudio(QPointer<AttachmentStrip> self, Q
     self->resetAudio();
     SnackbarContextX::showErrorSnackBar(self, QStringLiteral("Playback failed: ") + errorText(std::current_exception()));
   }
-}
-
-QCoro::Task<std::optional<QString>> AttachmentStrip::downloadAudioCopy(QPointer<AttachmentStrip> self, QString value) {
-  const std::optional<QString> path =
-      audioAttachmentLocalPath(value, stripNowMs(),
-                               self->services_.audioCopyFolder.isEmpty() ? QDir::tempPath() : self->services_.audioCopyFolder);
-  if (!path) co_return std::nullopt;
-  if (!self->http_) self->http_ = new quelva::HttpClient(self);
-  quelva::HttpRequest request;
-  request.path = value;
-  request.cancelToken = self->downloads_;
-  // Outside input of unknown size: a bigger file plays from its address.
-  request.maxResponseBytes = self->services_.maxAudioDownloadBytes;
-  auto fetching = self->http_->send(std::move(request));
-  QByteArray bytes;
-  try {
-    const quelva::HttpResponse reply = co_await std::move(fetching);
-    if (reply.statusCode() != 200) co_return std::nullopt;
-    bytes = reply.body();
-  } catch (...) {
-    QUELVA_CO_WARNING(lcApp) << "audio copy not downloaded:" << errorLogText(std::current_exception());
-    co_return std::nullopt;
-  }
-  QFile file(*path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-    file.remove();
-    co_return std::nullopt;
-  }
-  file.close();
-  std::optional<QString> written = path;
-  co_return written;
 }
 
 void AttachmentStrip::loadThumbnail(const QString& url) {

@@ -13,8 +13,8 @@
 // it goes. Of quick taps on different audio chips the last one wins.
 
 #include "quelva/attachments/attachment.h"
-#include "quelva/core/cancel_token.h"
 #include "quelva_ravureda/src/core/audio/audio_player.h"
+#include "quelva_ravureda/src/tools/ai/attachments/attachment_audio_copies.h"
 #include "quelva_ravureda/src/tools/ai/attachments/attachment_type.h"
 
 #include <QCoro/QCoroTask>
@@ -35,10 +35,6 @@
 class QHBoxLayout;
 class QScrollArea;
 class QToolButton;
-
-namespace quelva {
-class HttpClient;
-}
 
 namespace ravureda {
 
@@ -116,7 +112,6 @@ class AttachmentStrip final : public QWidget {
   static QCoro::Task<void> runAdd(QPointer<AttachmentStrip> self, AttachmentTypePtr type);
   static QCoro::Task<void> runEditLabel(QPointer<AttachmentStrip> self, int index, QString initial);
   static QCoro::Task<void> switchAudio(QPointer<AttachmentStrip> self, QString value, std::uint64_t request);
-  static QCoro::Task<std::optional<QString>> downloadAudioCopy(QPointer<AttachmentStrip> self, QString value);
   void report(QList<quelva::Attachment> attachments);
   void rebuildChips();
   void renderAudio();
@@ -135,8 +130,7 @@ class AttachmentStrip final : public QWidget {
   friend struct AttachmentStripSwitchEnd;
   int pendingSwitches_ = 0;
   std::optional<QString> localCopy_;
-  quelva::CancelToken downloads_;
-  quelva::HttpClient* http_ = nullptr;
+  AttachmentAudioCopies* copies_ = nullptr;
   // Thumbnails by address, kept across rebuilds; a null image: not loadable.
   QHash<QString, QImage> thumbnails_;
   QSet<QString> loading_;
@@ -202,11 +196,5 @@ class AttachmentChip final : public QWidget {
 // "audio/wav", "audio/mp4", "audio/mpeg" by the ending the address contains,
 // tested in that order; none for another.
 [[nodiscard]] std::optional<QString> audioAttachmentMimeType(const QString& value);
-// Where a copy of a remote audio goes: `folder` + "/play_" + the time in ms
-// + "_" + the value's hash + "." + the extension ("m4a", "mp3", "wav" by
-// the ending it contains, tested in that order, else "audio"); none for a
-// value that is not an http(s) address.
-[[nodiscard]] std::optional<QString> audioAttachmentLocalPath(const QString& value, qint64 nowMs,
-                                                              const QString& folder);
 
 }  // namespace ravureda

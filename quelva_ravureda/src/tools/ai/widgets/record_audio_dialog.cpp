@@ -578,7 +578,7 @@ void RecordAudioDialog::saveToDevice() {
 
 QCoro::Task<void> RecordAudioDialog::saveBytesToDevice(QPointer<RecordAudioDialog> self, QByteArray bytes) {
   if (bytes.isEmpty()) co_return;
-  FileShareService& share = self->params_.share != nullptr ? *self->params_.share : nativeFileShare();
+  FileShareService& share = fileShareOrNative(self->params_.share);
   try {
     const QString name = QStringLiteral("recording_") + recordingMillisNow();
     const std::optional<QString> place = co_await saveAudioCopy(share, bytes, name);

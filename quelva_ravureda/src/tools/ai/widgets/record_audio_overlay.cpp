@@ -1,6 +1,6 @@
 #include "quelva_ravureda/src/tools/ai/widgets/record_audio_overlay.h"
 
-#include "quelva/core/quelva.h"
+#include <stdexcept>
 #include "quelva/files/file_service.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_stores.h"
@@ -330,7 +330,9 @@ QCoro::Task<void> RecordAudioOverlay::stopRecordingAndUpload(QPointer<RecordAudi
   self->uploadProgress_->repeat();
   self->update();
   try {
-    quelva::FileService& files = self->params_.files != nullptr ? *self->params_.files : quelva::qv().files();
+    // Without a place to upload to, the recording cannot become an attachment.
+    if (self->params_.files == nullptr) throw std::runtime_error("The recording overlay has no file service");
+    quelva::FileService& files = *self->params_.files;
     const QString folder = QStringLiteral("/ai/audio");
     quelva::FileService::UploadOptions options;
     options.cancelToken = self->uploadToken_;

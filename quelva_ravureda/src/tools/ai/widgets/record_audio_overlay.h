@@ -52,7 +52,7 @@ using RecordOverlayResult = std::optional<QList<quelva::Attachment>>;
 using RecordOverlayCompletion = std::function<void(RecordOverlayResult)>;
 
 struct RecordOverlayParams {
-  // None: the platform client's.
+  // Where the recording is uploaded; none: the upload fails, and says so.
   quelva::FileService* files = nullptr;
   // None: the process-wide recorder.
   AudioRecorder* recorder = nullptr;

@@ -271,7 +271,7 @@ QCoro::Task<void> RecordAudioPreviewDialog::saveCopy(QPointer<RecordAudioPreview
   const QString name = self->file_.name;
   const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
   const QString base = dot < 0 ? name : name.left(dot);
-  FileShareService& share = self->params_.share != nullptr ? *self->params_.share : nativeFileShare();
+  FileShareService& share = fileShareOrNative(self->params_.share);
   try {
     const QByteArray bytes = self->file_.bytes;
     const std::optional<QString> place = co_await saveAudioCopy(share, bytes, base);

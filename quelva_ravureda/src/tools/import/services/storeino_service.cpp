@@ -4,6 +4,7 @@
 #include "quelva/core/client_id.h"
 #include "quelva/core/json_raw.h"
 #include "quelva/products/product.h"
+#include "quelva_ravureda/src/tools/import/services/html_to_markdown.h"
 #include "quelva_ravureda/src/tools/import/services/import_fetch.h"
 #include "quelva_ravureda/src/tools/import/services/import_values.h"
 

@@ -4,6 +4,7 @@
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
+#include "quelva_ravureda/src/core/file_share_service.h"
 #include "quelva_ravureda/src/tools/ai/image_gen/image_studio_preview.h"
 #include "quelva_ravureda/src/tools/ai/widgets/history_item_widget.h"
 #include "quelva_ravureda/src/uploader/cubit/widgets/image_editor_integration.h"
@@ -21,6 +22,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -143,6 +145,8 @@ class ImageStudioViewTest : public ImageStudioTest {
     services.studio.images = &images_;
     services.studio.events = events_;
     services.downloadFolder = downloadFolder_.value_or(downloads_.path());
+    services.share = share_;
+    services.studio.shareFolder = shareFolder_;
     services.editImage = [this](QWidget*, std::optional<QByteArray> bytes,
                                 std::optional<QString> url) -> QCoro::Task<std::optional<QByteArray>> {
       editedFrom_ = bytes ? QStringLiteral("bytes") : url.value_or(QStringLiteral("none"));
@@ -160,6 +164,10 @@ class ImageStudioViewTest : public ImageStudioTest {
   QTemporaryDir downloads_;
   // Where downloads go, when not in downloads_.
   std::optional<QString> downloadFolder_;
+  // The export sheet's share step, and where its copies are written; none
+  // and empty: the system's.
+  FileShareService* share_ = nullptr;
+  QString shareFolder_;
   QString editedFrom_;
   std::optional<QByteArray> editorResult_;
 };
@@ -324,6 +332,46 @@ TEST_F(ImageStudioViewTest, ADownloadThatCannotBeWrittenSaysWhyInTheInterfaceLan
   (void)test_support::runTask(view->exportDownload(QStringLiteral("photo")));
   EXPECT_EQ(common_views_test::shownSnackText(), QStringLiteral("تم رفض إذن الوصول إلى المعرض."));
   (void)test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
+}
+
+// Keeps the files the export sheet shares, and their bytes.
+class StudioKeepingShare final : public FileShareService {
+ public:
+  QCoro::Task<std::optional<QString>> share(SharedFile file) override {
+    QFile read(file.path);
+    bytes = read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray();
+    shared.append(file);
+    co_return std::optional<QString>(QStringLiteral("/home/merchant/photo.png"));
+  }
+  void openContainingFolder(const QString&) override {}
+  QList<SharedFile> shared;
+  QByteArray bytes;
+};
+
+TEST_F(ImageStudioViewTest, TheShareHandsThePictureOverUnderItsNameAndACopyThatCannotBeWrittenSaysSo) {
+  StudioKeepingShare share;
+  share_ = &share;
+  ImageStudioView* view = open(QSize(1400, 900));
+  view->bloc().add(ev::ShowImage{test_support::pngBytes(Qt::green), std::nullopt});
+  ASSERT_TRUE(waitUntil([&] { return view->bloc().state().imageBytes.has_value(); }));
+  (void)test_support::runTask(view->exportShare(QStringLiteral("photo.png")));
+  ASSERT_EQ(share.shared.size(), 1);
+  EXPECT_EQ(QFileInfo(share.shared.first().path).fileName(), "photo.png");
+  EXPECT_EQ(share.shared.first().mimeType, "image/png");
+  EXPECT_EQ(share.bytes, test_support::pngBytes(Qt::green));
+  EXPECT_TRUE(common_views_test::shownSnackText().isEmpty());
+  delete window_;
+
+  shareFolder_ = test_support::unwritableFolder(downloads_.path());
+  view = open(QSize(1400, 900));
+  view->bloc().add(ev::ShowImage{test_support::pngBytes(Qt::green), std::nullopt});
+  ASSERT_TRUE(waitUntil([&] { return view->bloc().state().imageBytes.has_value(); }));
+  (void)test_support::runTask(view->exportShare(QStringLiteral("photo.png")));
+  EXPECT_EQ(share.shared.size(), 1) << "nothing more is handed over";
+  EXPECT_EQ(common_views_test::shownSnackText(), "Failed to share image");
+  delete window_;
+  window_ = nullptr;
+  share_ = nullptr;
 }
 
 TEST_F(ImageStudioViewTest, TheEditorGetsTheBytesElseTheAddressAndItsResultBecomesThePictureToEdit) {

@@ -1,4 +1,7 @@
 #include "tests/quelva_ravureda/tools/ai/logo_studio/logo_studio_fixture.h"
+#include "tests/support/unwritable_folder.h"
+
+#include <QTemporaryDir>
 
 namespace ravureda::logo_test {
 namespace {
@@ -203,6 +206,23 @@ TEST_F(LogoStudioTest, ADownloadSavesThePngUnderTheLogosName) {
   EXPECT_EQ(share_.fileName, "logo.png");
   EXPECT_EQ(state().notice.kind, LogoStudioNotice::Kind::error);
   EXPECT_EQ(state().notice.text, LogoStudioNotice::Text::failure);
+}
+
+TEST_F(LogoStudioTest, ACopyThatCannotBeWrittenIsToldAndNotHandedOver) {
+  QTemporaryDir root;
+  LogoStudioServices refusing = services();
+  refusing.shareFolder = test_support::unwritableFolder(root.path());
+  bloc_ = std::make_unique<LogoStudioBloc>(refusing);
+  start();
+  finishWithPicture();
+  const int serial = state().notice.serial;
+  add(ev::Download{QStringLiteral("brand")});
+  ASSERT_TRUE(waitUntil([&] { return state().notice.serial > serial && !bloc_->isBusy(); }));
+  EXPECT_EQ(state().notice.kind, LogoStudioNotice::Kind::error);
+  EXPECT_EQ(state().notice.text, LogoStudioNotice::Text::failure);
+  EXPECT_FALSE(state().notice.detail.isEmpty());
+  EXPECT_FALSE(state().downloading);
+  EXPECT_EQ(share_.shared, 0);
 }
 
 TEST_F(LogoStudioTest, APictureThatIsNotThereOrEmptySavesNothing) {

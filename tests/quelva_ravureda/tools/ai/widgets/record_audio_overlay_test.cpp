@@ -117,7 +117,7 @@ class RecordOverlayTest : public test_support::FakePlatformTest {
   }
   RecordOverlayParams params() {
     RecordOverlayParams p;
-    p.files = &files_;
+    p.files = withFiles_ ? &files_ : nullptr;
     p.recorder = &recorder_;
     p.permission = [this]() -> QCoro::Task<bool> {
       ++permissionRequests_;
@@ -167,6 +167,8 @@ class RecordOverlayTest : public test_support::FakePlatformTest {
   test::FakeAudioPlayers players_;
   RecordOverlayShare share_;
   bool granted_ = true;
+  // Whether the overlay is handed the file service to upload through.
+  bool withFiles_ = true;
   timing::Duration permissionWait_{0};
   int permissionRequests_ = 0;
   std::unique_ptr<common_views_test::CommonViewsWindow> screen_;
@@ -359,6 +361,21 @@ TEST_F(RecordOverlayTest, AFailedUploadEndsWithItsMessage) {
   ASSERT_TRUE(waitUntil([&] { return completions_ > 0; }));
   EXPECT_EQ(completions_, 1);
   EXPECT_FALSE(result_);
+  ASSERT_TRUE(waitUntil([&] { return !snacks_.texts.isEmpty(); }));
+  EXPECT_TRUE(snacks_.texts.front().startsWith(QStringLiteral("Upload failed: "))) << snacks_.texts.front().toStdString();
+}
+
+// Without a file service handed down nothing is uploaded: the recording
+// ends as a failed upload, told, never through the global client.
+TEST_F(RecordOverlayTest, WithoutAFileServiceTheUploadFailsAndSaysSo) {
+  withFiles_ = false;
+  timing::TestClock clock;
+  RecordAudioPreviewDialog* preview = recordUntilPreview(clock);
+  ASSERT_NE(preview, nullptr);
+  preview->attachButton()->click();
+  ASSERT_TRUE(waitUntil([&] { return completions_ > 0; }));
+  EXPECT_FALSE(result_);
+  EXPECT_EQ(uploads(), 0);
   ASSERT_TRUE(waitUntil([&] { return !snacks_.texts.isEmpty(); }));
   EXPECT_TRUE(snacks_.texts.front().startsWith(QStringLiteral("Upload failed: "))) << snacks_.texts.front().toStdString();
 }

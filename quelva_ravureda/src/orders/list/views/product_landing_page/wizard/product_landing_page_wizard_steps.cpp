@@ -729,6 +729,41 @@ WizardGenerationStep::WizardGenerationStep(const ProductLandingPageWizardState& 
 
 // ---- bottom bar -------------------------------------------------------------
 
+namespace {
+
+// The bar's primary button draws its own label and arrow, so its size comes
+// from what it holds. The theme's rule for buttons sets every button's
+// minimum width each time it is polished (when first shown, and again when
+// the theme changes), which would squeeze a label wider than that rule's
+// width; the button therefore takes its width from its content again after
+// each polish and each change of what it holds.
+class WizardPrimaryButton final : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+  [[nodiscard]] QSize sizeHint() const override { return QPushButton::sizeHint().expandedTo(contentSize()); }
+  [[nodiscard]] QSize minimumSizeHint() const override {
+    return QPushButton::minimumSizeHint().expandedTo(contentSize());
+  }
+  void fitContent() {
+    const int width = std::max(contentSize().width(), QPushButton::minimumSizeHint().width());
+    if (minimumWidth() != width) setMinimumWidth(width);
+  }
+
+ protected:
+  bool event(QEvent* event) override {
+    const bool handled = QPushButton::event(event);
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Polish || type == QEvent::StyleChange || type == QEvent::LayoutRequest) fitContent();
+    return handled;
+  }
+
+ private:
+  [[nodiscard]] QSize contentSize() const { return layout() ? layout()->minimumSize() : QSize(); }
+};
+
+}  // namespace
+
 WizardBottomBar::WizardBottomBar(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("wizardBottomBar"));
   setAttribute(Qt::WA_StyledBackground);
@@ -753,7 +788,7 @@ WizardBottomBar::WizardBottomBar(QWidget* parent) : QWidget(parent) {
   connect(previous_, &QPushButton::clicked, this, &WizardBottomBar::previousPressed);
   row->addWidget(previous_);
 
-  primary_ = new QPushButton(this);
+  primary_ = new WizardPrimaryButton(this);
   primary_->setObjectName(QStringLiteral("wizardPrimary"));
   primary_->setMinimumHeight(wizardPx(40));
   // The theme's filled button, greyed out as every filled button while disabled.
@@ -804,7 +839,7 @@ void WizardBottomBar::render(const Shown& shown) {
   label->setObjectName(QStringLiteral("wizardPrimaryLabel"));
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   labelHolder_->layout()->addWidget(label);
-  primary_->setMinimumWidth(wizardPx(16 + 12 + 18 + 12) + label->sizeHint().width() + (shown.busy ? wizardPx(22) : 0));
+  static_cast<WizardPrimaryButton*>(primary_)->fitContent();
   adjustSize();
 }
 
