@@ -46,6 +46,8 @@ void installNoestHostRoutes(FakePlatform& host) {
     for (const char* required : {"client", "phone", "adresse", "commune", "produit"})
       if (noestText(r.json, required).empty()) errors[required] = Json::array({std::string("Le champ est obligatoire.")});
     if (!r.json.value("wilaya_id", Json()).is_number_integer()) errors["wilaya_id"] = Json::array({"Wilaya invalide."});
+    // Noest takes the weight in whole kilograms only.
+    if (!r.json.value("poids", Json()).is_number_integer()) errors["poids"] = Json::array({"Le poids doit être un entier."});
     if (!errors.empty())
       return Reply::json({{"message", "Données invalides"}, {"errors", errors}, {"request", noestEcho(r.json)}}, 422);
     const int count = int(p->collection(kNoestParcels).size()) + 1;

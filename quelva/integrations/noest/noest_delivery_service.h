@@ -32,6 +32,11 @@ struct NoestOrderCreateRequest {
   QString quantite = QStringLiteral("1");  // always "1"
   std::optional<qint64> canOpen;           // none: not chosen
 
+  // The weight as Noest receives it from the text the merchant typed: the
+  // text read as a whole number, 1 when it is not one, so that "2.5", which
+  // the form accepts as a number, goes out as 1.
+  [[nodiscard]] static qint64 weightFromText(const QString& text);
+
   QUELVA_RECORD(NoestOrderCreateRequest, QF(reference), QF(client), QF(phone), QFK("phone_2", phone2),
                 QF(adresse), QFK("wilaya_id", wilayaId), QF(commune), QF(montant), QF(remarque), QF(produit),
                 QFK("type_id", typeId), QF(poids), QFK("stop_desk", stopDesk),

@@ -104,6 +104,27 @@ TEST_F(NoestService, ARefusalLeavesTheOrderAloneAndDetachWaitsForTheDeletion) {
   EXPECT_THROW((void)service().getLabelUri(order), DeliveryException);
 }
 
+// The weight field's text as Noest receives it: a whole number of kilograms,
+// and 1 for a text that is a number but not a whole one, or no number at all.
+TEST_F(NoestService, TheWeightGoesOutAsAWholeNumberAndAnyOtherTextAsOne) {
+  const struct {
+    const char* typed;
+    qint64 sent;
+  } cases[] = {{"3", 3}, {" 12 ", 12}, {"0", 0}, {"007", 7}, {"2.5", 1}, {"0.4", 1}, {"2.0", 1},
+               {"2,5", 1}, {"1e3", 1}, {"", 1}, {"abc", 1}};
+  const Order order = sampleOrder(QStringLiteral("ord_0120"));
+  for (const auto& c : cases) {
+    NoestOrderCreateRequest request = requestFor(order);
+    request.poids = NoestOrderCreateRequest::weightFromText(QString::fromUtf8(c.typed));
+    runTask(service().send(order, request));
+    const auto received = noestHost_.lastRequest("POST", QStringLiteral("/api/public/create/order"));
+    ASSERT_TRUE(received) << c.typed;
+    const Json poids = Json(received->json).value("poids");
+    EXPECT_TRUE(poids.isInteger()) << c.typed << ": " << poids.dump().toStdString();
+    EXPECT_EQ(poids, Json(c.sent)) << c.typed;
+  }
+}
+
 // The double repeats the key in every answer, in messages and beside them, as
 // a careless carrier does: it must reach no log line, no error text and no
 // stored dispatch record.
