@@ -454,7 +454,7 @@ QCoro::Task<void> ExportOrdersDialog::runExport(QPointer<ExportOrdersDialog> sel
     const QString path = folder->filePath(fileName);
     writeFileReplacing(path, bytes);
 
-    FileShareService& share = self->params_.share ? *self->params_.share : nativeFileShare();
+    FileShareService& share = fileShareOrNative(self->params_.share);
     SharedFile file;
     file.path = path;
     file.mimeType = exportMimeType(format);

@@ -1,6 +1,8 @@
+#include "quelva/actions/actions.h"
 #include "quelva/core/http_client.h"
 
 #include "quelva/core/json_raw.h"
+#include "quelva/core/quelva.h"
 #include "quelva/orders/order.h"
 #include "quelva/realtime/platform_request_sender.h"
 #include "quelva/realtime/realtime.h"
@@ -343,7 +345,7 @@ TEST_F(PixelEventDialogTest, ListsTheEventsWithPurchaseChosenAndSendsTheExactBod
   EXPECT_EQ(tiktok, (QStringList{"Purchase", "PlaceAnOrder", "ViewContent", "AddToWishlist", "Search", "AddPaymentInfo",
                                  "AddToCart", "InitiateCheckout", "CompleteRegistration"}));
 
-  const QPointer<FormDialog> dialog(showTiktokPixelEventDialog(&window, order, store));
+  const QPointer<FormDialog> dialog(showTiktokPixelEventDialog(&window, order, store, quelva::qv().actions()));
   EXPECT_TRUE(dialog->findChild<QRadioButton*>(QStringLiteral("pixelEvent_Purchase"))->isChecked());
   EXPECT_EQ(dialog->findChildren<QRadioButton*>().size(), 9);
   dialog->findChild<QRadioButton*>(QStringLiteral("pixelEvent_PlaceAnOrder"))->click();
@@ -359,7 +361,7 @@ TEST_F(PixelEventDialogTest, ListsTheEventsWithPurchaseChosenAndSendsTheExactBod
 
 TEST_F(PixelEventDialogTest, TheFrenchSuccessNamesTheEventInFrench) {
   test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::fr));
-  const QPointer<FormDialog> dialog(showMetaPixelEventDialog(&window, order, store));
+  const QPointer<FormDialog> dialog(showMetaPixelEventDialog(&window, order, store, quelva::qv().actions()));
   dialog->shell().submit();
   ASSERT_TRUE(waitUntil([&] { return !dialog || dialog->isClosed(); }));
   EXPECT_EQ(sent("sendEventToMetaPixel").first().body, R"({"event":"Purchase","storeId":"sto_atlas01","orderId":"ord_1001"})");
@@ -373,7 +375,7 @@ TEST_F(PixelEventDialogTest, AFailureAfterTheDialogWasClosedShowsOnceAndNoSucces
   fake_platform::Override late = fake_platform::Override::reply(500, QByteArray(R"({"message":"Down"})"), 1);
   late.delay = std::chrono::milliseconds(300);
   server().overrideRoute("POST", QStringLiteral("/v1/actions/sendEventToMetaPixel"), late);
-  const QPointer<FormDialog> dialog(showMetaPixelEventDialog(&window, order, store));
+  const QPointer<FormDialog> dialog(showMetaPixelEventDialog(&window, order, store, quelva::qv().actions()));
   dialog->shell().submit();
   ASSERT_TRUE(waitUntil([&] { return sent("sendEventToMetaPixel").size() == 1; }));
   dialog->dismiss();

@@ -180,6 +180,10 @@ quelva::OrderRepository& OrdersBloc::repository() const {
 
 quelva::HttpClient& OrdersBloc::http() const { return services_.http ? *services_.http : quelva::qv().client(); }
 
+quelva::HttpClient& OrdersBloc::plainHttp() const {
+  return services_.plainHttp ? *services_.plainHttp : quelva::qv().plainClient();
+}
+
 OrderTagWriter& OrdersBloc::tagWriter() {
   if (!tagWriter_) tagWriter_ = std::make_unique<OrderTagWriter>(repository());
   return *tagWriter_;

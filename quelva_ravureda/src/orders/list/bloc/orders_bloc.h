@@ -35,10 +35,12 @@
 #include <memory>
 
 namespace quelva {
+class Actions;
 class HttpClient;
 class OrderRepository;
 class Realtime;
 class StoreOrderEvents;
+struct Order;
 struct OrderChange;
 struct OrderListQuery;
 struct Store;
@@ -87,6 +89,8 @@ struct OrdersViewer {
 struct OrdersServices {
   quelva::OrderRepository* repository = nullptr;
   quelva::HttpClient* http = nullptr;
+  // The client for hosts other than the platform (Noest's own API).
+  quelva::HttpClient* plainHttp = nullptr;
   quelva::Realtime* realtime = nullptr;
 };
 
@@ -105,6 +109,12 @@ class OrdersBloc final : public Bloc<OrdersState, OrdersEvent> {
   // ---- what the card menus, the export and the tag editors send through ----
   [[nodiscard]] quelva::OrderRepository& repository() const;
   [[nodiscard]] quelva::HttpClient& http() const;
+  [[nodiscard]] quelva::HttpClient& plainHttp() const;
+  // The platform's actions (the pixel events) over http().
+  [[nodiscard]] quelva::Actions actions() const;
+  // The address of the Noest label of one order, made without a request;
+  // empty without the store's Noest settings or the order's tracking.
+  [[nodiscard]] QUrl noestLabelUrl(const quelva::Order& order, const quelva::Store& store) const;
   // Runs the tag edits of one order one after another.
   [[nodiscard]] OrderTagWriter& tagWriter();
   // The return-risk request of the store's Ecotrack integration.

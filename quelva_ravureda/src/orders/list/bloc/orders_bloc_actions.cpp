@@ -39,7 +39,7 @@ namespace {
 // The carrier's service for one detach; none when the store has no record
 // of that carrier (the cancel then fails and says so).
 std::unique_ptr<quelva::DeliveryServiceBase> ordersDetachService(const quelva::Store& store, const QString& service,
-                                                                 quelva::HttpClient& http) {
+                                                                 quelva::HttpClient& http, quelva::HttpClient& plain) {
   const quelva::StoreIntegrations& carriers = store.integrations;
   namespace names = quelva::carrier_names;
   if (service == QLatin1String(names::kYalidine) && carriers.yalidine)
@@ -54,7 +54,7 @@ std::unique_ptr<quelva::DeliveryServiceBase> ordersDetachService(const quelva::S
     return std::make_unique<quelva::ProcolisDeliveryService>(*carriers.procolis, http);
   // Noest's own API: neither the platform's address nor its token.
   if (service == QLatin1String(names::kNoest) && carriers.noest)
-    return std::make_unique<quelva::NoestDeliveryService>(*carriers.noest, quelva::qv().plainClient(), noestApiHost());
+    return std::make_unique<quelva::NoestDeliveryService>(*carriers.noest, plain, noestApiHost());
   return nullptr;
 }
 
@@ -104,6 +104,13 @@ quelva::Json zimouDirectSendBody(const quelva::Order& order, const QString& noNa
   return body;
 }
 
+quelva::Actions OrdersBloc::actions() const { return quelva::Actions(http()); }
+
+QUrl OrdersBloc::noestLabelUrl(const quelva::Order& order, const quelva::Store& store) const {
+  if (!store.integrations.noest || !quelva::noestTrackingId(order)) return {};
+  return quelva::NoestDeliveryService(*store.integrations.noest, plainHttp(), noestApiHost()).getLabelUri(order);
+}
+
 std::optional<quelva::Store> OrdersBloc::currentStore() const {
   return viewer_.currentStore ? viewer_.currentStore() : std::nullopt;
 }
@@ -143,7 +150,7 @@ QCoro::Task<void> OrdersBloc::onCancelLink(OrderRef order, QString service, Run 
       (void)co_await std::move(request);
     } else {
       std::unique_ptr<quelva::DeliveryServiceBase> carrier =
-          store ? ordersDetachService(*store, service, http()) : nullptr;
+          store ? ordersDetachService(*store, service, http(), plainHttp()) : nullptr;
       if (!carrier) {
         // The confirmation stays open with its general error.
         notice.escapes = true;
@@ -207,7 +214,7 @@ QCoro::Task<void> OrdersBloc::onCancelSelectedLinks(QString service, Run guard) 
     for (const OrderRef& order : linked) {
       bool detached = false;
       try {
-        std::unique_ptr<quelva::DeliveryServiceBase> carrier = ordersDetachService(*store, service, http());
+        std::unique_ptr<quelva::DeliveryServiceBase> carrier = ordersDetachService(*store, service, http(), plainHttp());
         if (carrier) {
           co_await carrier->detach(*order);
           detached = true;
@@ -298,14 +305,16 @@ QCoro::Task<void> OrdersBloc::onPixelEvents(orders_event::SendSelectedPixelEvent
   if (!store || ids.isEmpty()) co_return;
   OrdersNotice notice;
   notice.eventName = send.eventName;
+  // Held here: the requests refer to it until they end.
+  quelva::Actions pixelActions = actions();
   try {
     quelva::JsonObject reply;
     if (send.meta) {
-      auto request = quelva::qv().actions().sendEventsToMetaPixel(
+      auto request = pixelActions.sendEventsToMetaPixel(
           static_cast<quelva::SendEventToMetaPixelActionEvents>(send.event), ids, store->id, guard.token());
       reply = co_await std::move(request);
     } else {
-      auto request = quelva::qv().actions().sendEventsToTiktokPixel(
+      auto request = pixelActions.sendEventsToTiktokPixel(
           static_cast<quelva::SendEventToTiktokPixelActionEvents>(send.event), ids, store->id, guard.token());
       reply = co_await std::move(request);
     }

@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/orders/list/views/orders_card_menus.h"
 
+#include "quelva/actions/actions.h"
 #include "quelva/core/http_client.h"
 #include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva/orders/order.h"
@@ -47,7 +48,7 @@ OrdersCardMenus::~OrdersCardMenus() { closeCardMenu(); }
 
 OrderSwipeHandlers OrdersCardMenus::swipeHandlers(std::function<void(const OrderRef&)> assign) {
   OrderSwipeHandlers handlers;
-  UrlLauncher* launcher = session_.launcher ? session_.launcher : &nativeUrlLauncher();
+  UrlLauncher* launcher = &launcherOrNative(session_.launcher);
   QWidget* context = context_;
   handlers.call = [context, launcher](const quelva::Order& order) {
     OrderRowActionInputs inputs;
@@ -86,16 +87,18 @@ OrderRowActionInputs OrdersCardMenus::rowActionInputs() {
   OrderRowActionInputs inputs;
   inputs.orders = &bloc_.repository();
   inputs.http = &bloc_.http();
-  inputs.launcher = session_.launcher ? session_.launcher : &nativeUrlLauncher();
-  inputs.clipboard = session_.clipboard ? session_.clipboard : &nativeClipboard();
+  inputs.launcher = &launcherOrNative(session_.launcher);
+  inputs.clipboard = &clipboardOrNative(session_.clipboard);
   inputs.apiHost = bloc_.http().baseUrl();
   inputs.store = [this] { return heldStore(); };
   inputs.editOrder = session_.editOrder;
-  inputs.sendMetaPixelEvent = [](QWidget* context, const quelva::Order& order, const quelva::Store& store) {
-    showMetaPixelEventDialog(context, order, store);
+  inputs.sendMetaPixelEvent = [actions = bloc_.actions()](QWidget* context, const quelva::Order& order,
+                                                          const quelva::Store& store) {
+    showMetaPixelEventDialog(context, order, store, actions);
   };
-  inputs.sendTiktokPixelEvent = [](QWidget* context, const quelva::Order& order, const quelva::Store& store) {
-    showTiktokPixelEventDialog(context, order, store);
+  inputs.sendTiktokPixelEvent = [actions = bloc_.actions()](QWidget* context, const quelva::Order& order,
+                                                            const quelva::Store& store) {
+    showTiktokPixelEventDialog(context, order, store, actions);
   };
   QPointer<OrdersCardMenus> self(this);
   // The carrier section: the sends of the store's carriers for an order no
@@ -108,7 +111,7 @@ OrderRowActionInputs OrdersCardMenus::rowActionInputs() {
       OrderLinkEntryInputs links;
       links.context = self->context_;
       links.bloc = &self->bloc_;
-      links.launcher = self->session_.launcher ? self->session_.launcher : &nativeUrlLauncher();
+      links.launcher = &launcherOrNative(self->session_.launcher);
       links.store = store;
       links.closeMenu = closeMenu;
       links.returnRisk = [self](const quelva::Order& linked) {

@@ -1,10 +1,8 @@
 #include "quelva_ravureda/src/orders/list/views/orders_link_actions.h"
 
 #include "quelva/core/http_error.h"
-#include "quelva/core/quelva.h"
 #include "quelva/core/quelva_validation_exception.h"
 #include "quelva/integrations/delivery/order_delivery.h"
-#include "quelva/integrations/noest/noest_delivery_service.h"
 #include "quelva/orders/order.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
@@ -15,7 +13,6 @@
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
-#include "quelva_ravureda/src/integrations/legacy_rates_helper.h"
 #include "quelva_ravureda/src/orders/list/bloc/orders_bloc.h"
 #include "quelva_ravureda/src/orders/list/models/order_carrier_selection.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/noest_send_session.h"
@@ -240,10 +237,7 @@ QList<QWidget*> orderLinkEntries(const quelva::Order& order, const OrderLinkEntr
   } else if (service == QLatin1String(link_names::kNoest)) {
     // Noest's label address is made without a request; without the
     // store's Noest settings or a tracking it opens nothing.
-    QUrl noestLabel;
-    if (store && store->integrations.noest && quelva::noestTrackingId(order))
-      noestLabel = quelva::NoestDeliveryService(*store->integrations.noest, quelva::qv().plainClient(), noestApiHost())
-                       .getLabelUri(order);
+    const QUrl noestLabel = store && bloc ? bloc->noestLabelUrl(order, *store) : QUrl();
     open("printLabelNoest", view.printLabelNoest(), noestLabel);
     open("openNoest", view.openNoest(), noestValidationPage());
     cancel("cancelLinkNoest", view.cancelLinkNoestMenu(), service);

@@ -115,7 +115,7 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
   installOrderFilterRegions(*tabsSlot_, *filterSlot_, bloc_, session_, [this] { exportAction_->trigger(); });
   // While orders are selected the selection bar stands in for the filter bar.
   selectionBar_ = new OrdersSelectionBar(bloc_, session_.currentStore, session_.signedInUserId,
-                                         session_.launcher ? *session_.launcher : nativeUrlLauncher(), filterSlot_);
+                                         launcherOrNative(session_.launcher), filterSlot_);
   selectionBar_->hide();
   filterSlot_->layout()->addWidget(selectionBar_);
   // A change of the store (its statuses, tags, members) redraws the cards

@@ -75,19 +75,15 @@ NoestSendForm::NoestSendForm(FormKey& key, NoestSendSession& session, QWidget* p
   });
   column->addLayout(dispatchSideBySide({wilaya_, commune_}));
 
-  // A weight Noest takes as a whole number only: 2.5 is refused here rather
-  // than sent as another weight.
+  // Noest takes the weight as a whole number: any number passes here, and a
+  // text that is not a whole number (2.5 among them) goes out as 1.
   column->addLayout(dispatchSideBySide(
       {addField({.label = noest.weightKg(),
                  .serverKey = QStringLiteral("poids"),
-                 .checks = {requiredCheck(), numericCheck(), integerCheck()},
+                 .checks = {requiredCheck(), numericCheck()},
                  .numeric = true,
                  .initial = QString::number(request.poids)},
-                [](auto& r, const QString& t) {
-                  bool ok = false;
-                  const qint64 weight = t.trimmed().toLongLong(&ok);
-                  r.poids = ok ? weight : 1;
-                }),
+                [](auto& r, const QString& t) { r.poids = quelva::NoestOrderCreateRequest::weightFromText(t); }),
        addField({.label = noest.totalAmount(),
                  .serverKey = QStringLiteral("montant"),
                  .checks = {requiredCheck(), numericCheck()},

@@ -1,7 +1,6 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/order_pixel_event_dialogs.h"
 
 #include "quelva/actions/actions.h"
-#include "quelva/core/quelva.h"
 #include "quelva/orders/order.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
@@ -158,22 +157,22 @@ QList<PixelEventChoice> tiktokPixelEventChoices() {
   return choices;
 }
 
-FormDialog* showMetaPixelEventDialog(QWidget* context, const quelva::Order& order, const quelva::Store& store) {
+FormDialog* showMetaPixelEventDialog(QWidget* context, const quelva::Order& order, const quelva::Store& store,
+                                     const quelva::Actions& actions) {
   const auto& t = LocaleSettings::instance().currentTranslations().integrations().metaPixel().eventDialog();
-  PixelEventSend send = [](int index, QString orderId, QString storeId) {
-    return quelva::qv().actions().sendEventToMetaPixel(metaPixelDialogEvents().at(index), std::move(orderId),
-                                                       std::move(storeId));
+  PixelEventSend send = [actions = quelva::Actions(actions)](int index, QString orderId, QString storeId) mutable {
+    return actions.sendEventToMetaPixel(metaPixelDialogEvents().at(index), std::move(orderId), std::move(storeId));
   };
   return showPixelEventDialog(context, metaPixelEventChoices(), std::move(send),
                               {t.selectEventType(), t.send(), t.sent(), t.sendError()}, order.id, store.id,
                               QStringLiteral("metaPixelEventDialog"));
 }
 
-FormDialog* showTiktokPixelEventDialog(QWidget* context, const quelva::Order& order, const quelva::Store& store) {
+FormDialog* showTiktokPixelEventDialog(QWidget* context, const quelva::Order& order, const quelva::Store& store,
+                                       const quelva::Actions& actions) {
   const auto& t = LocaleSettings::instance().currentTranslations().integrations().tiktokPixel().eventDialog();
-  PixelEventSend send = [](int index, QString orderId, QString storeId) {
-    return quelva::qv().actions().sendEventToTiktokPixel(tiktokPixelDialogEvents().at(index), std::move(orderId),
-                                                         std::move(storeId));
+  PixelEventSend send = [actions = quelva::Actions(actions)](int index, QString orderId, QString storeId) mutable {
+    return actions.sendEventToTiktokPixel(tiktokPixelDialogEvents().at(index), std::move(orderId), std::move(storeId));
   };
   return showPixelEventDialog(context, tiktokPixelEventChoices(), std::move(send),
                               {t.selectEventType(), t.send(), t.sent(), t.sendError()}, order.id, store.id,

@@ -12,6 +12,7 @@
 class QWidget;
 
 namespace quelva {
+class Actions;
 struct Order;
 struct Store;
 }  // namespace quelva
@@ -20,8 +21,11 @@ namespace ravureda {
 
 class FormDialog;
 
-FormDialog* showMetaPixelEventDialog(QWidget* context, const quelva::Order& order, const quelva::Store& store);
-FormDialog* showTiktokPixelEventDialog(QWidget* context, const quelva::Order& order, const quelva::Store& store);
+// The event goes out through `actions` (kept by the dialog's send).
+FormDialog* showMetaPixelEventDialog(QWidget* context, const quelva::Order& order, const quelva::Store& store,
+                                     const quelva::Actions& actions);
+FormDialog* showTiktokPixelEventDialog(QWidget* context, const quelva::Order& order, const quelva::Store& store,
+                                       const quelva::Actions& actions);
 
 // The entries of each dialog in their order: the wire name ("Purchase") and
 // the name in the current language.

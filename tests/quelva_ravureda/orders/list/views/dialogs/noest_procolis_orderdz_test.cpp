@@ -1,7 +1,7 @@
 // The Noest send over a stand-in for Noest's own host (the request built
 // from the order, the stations, the kept reply of a failed recording, the
-// whole-number weight), the Procolis send's snack bars and the OrderDZ
-// summary and send over the platform test double.
+// weight sent as a whole number, 1 for any other text), the Procolis send's
+// snack bars and the OrderDZ summary and send over the platform test double.
 
 #include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva_ravureda/src/integrations/legacy_rates_helper.h"
@@ -108,7 +108,7 @@ TEST_F(NoestSendPanelTest, TheFormMovesTheStationAndTheOpeningChoice) {
   EXPECT_FALSE(session().request().canOpen);
 }
 
-TEST_F(NoestSendPanelTest, AWilayaWithoutStationsOrAFractionalWeightSendsNothing) {
+TEST_F(NoestSendPanelTest, AWilayaWithoutStationsSendsNothingAndAFractionalWeightGoesOutAsOne) {
   ASSERT_TRUE(open(noestOrderOf(order, "16", quelva::ShippingType::home)));
   session().pickWilaya(50);
   form().deliveryTypeField()->choose(2);
@@ -117,13 +117,18 @@ TEST_F(NoestSendPanelTest, AWilayaWithoutStationsOrAFractionalWeightSendsNothing
   save();
   ASSERT_TRUE(panel);
   EXPECT_FALSE(form().stationField()->message().isEmpty());
+  EXPECT_EQ(noestPosts(), 0);
+
   form().deliveryTypeField()->choose(1);
   form().communeField()->choose(1);
   form().field(QStringLiteral("poids"))->typeText(QStringLiteral("2.5"));
-  EXPECT_FALSE(form().field(QStringLiteral("poids"))->message().isEmpty());
+  EXPECT_TRUE(form().field(QStringLiteral("poids"))->message().isEmpty());
   save();
-  ASSERT_TRUE(panel);
-  EXPECT_EQ(noestPosts(), 0);
+  EXPECT_TRUE(waitUntil([&] { return !panel; }));
+  const QList<fake_platform::Request> sends = noestHost.requests("POST", QStringLiteral("/api/public/create/order"));
+  ASSERT_EQ(sends.size(), 1);
+  EXPECT_EQ(sends.first().json["poids"], 1);
+  EXPECT_EQ(noestParcels(), 1u);
 }
 
 // "City" is checked from the start: the commune a new wilaya empties says
