@@ -118,7 +118,8 @@ TEST_F(RealtimeTest, AStoreEventCarryingADeepTemplateArrivesWholeAndOnePastTheLi
   server().push("stores/S", storeEvent(Json::kMaxTemplateCarrierNestingDepth, "past the limit"));
   server().push("stores/S/orders", storeEvent(Json::kMaxNestingDepth, "deep on orders"));
   server().push("stores/S", storeEvent(2, "next"));
-  ASSERT_TRUE(waitUntil([&] { return !events.empty() && events.back().second.data.value("name").toString() == "next"; }));
+  ASSERT_TRUE(waitUntil(
+      [&] { return !events.empty() && events.back().second.data.value("name").toString() == "next"; }));
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0].first, Realtime::storeChannel("S"));
   EXPECT_EQ(events[0].second.data.value("name").toString(), "deep");

@@ -102,8 +102,8 @@ TEST_F(StoreRepositoryTest, AStoreCarryingADeepTemplateIsReadWholeAndOnePastTheL
   EXPECT_THROW((void)runTask(stores_.find(kAtlas)), quelva::FormatException);
   EXPECT_THROW((void)runTask(stores_.list(std::nullopt, Json())), quelva::FormatException);
 
-  server().overrideRoute("GET", "/v1/stores/:id/summary",
-                         Override::reply(200, fake_platform::Json{{"deep", deepStoreTemplate(Json::kMaxNestingDepth)}}));
+  const fake_platform::Json deepSummary = {{"deep", deepStoreTemplate(Json::kMaxNestingDepth)}};
+  server().overrideRoute("GET", "/v1/stores/:id/summary", Override::reply(200, deepSummary));
   EXPECT_THROW((void)runTask(stores_.summary(kAtlas)), quelva::FormatException);
 }
 
