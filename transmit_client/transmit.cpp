@@ -8,16 +8,13 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace transmit {
 
 namespace {
 const QString kServicePrefix = QStringLiteral("$$transmit/");
-// How deep a message's arrays and objects may nest; the platform client's
-// JSON reader holds replies to the same limit.
-constexpr int kMaxMessageDepth = 256;
-
 template <typename F>
 void callQuietly(F&& f) {
   try {
@@ -272,19 +269,25 @@ void Transmit::onReaderMessage(const MessageEvent& event) {
 
   const QByteArray utf8 = event.data->toUtf8();
   // A message nested beyond any payload is dropped unbuilt: copying and
-  // walking such a value recurses once per level and ends the process.
-  bool tooDeep = false;
-  const auto depthCheck = [&tooDeep](int depth, nlohmann::ordered_json::parse_event_t, nlohmann::ordered_json&) {
-    if (depth > kMaxMessageDepth) tooDeep = true;
-    return !tooDeep;
+  // walking such a value recurses once per level and ends the process. Its
+  // channel is known once it is read, so it is read to the deepest limit and
+  // then held to its channel's.
+  const int deepest = std::max(options_.maxMessageDepth, options_.deepChannel ? options_.maxDeepMessageDepth : 0);
+  int reached = 0;
+  const auto depthCheck = [deepest, &reached](int depth, nlohmann::ordered_json::parse_event_t,
+                                              nlohmann::ordered_json&) {
+    reached = std::max(reached, depth);
+    return reached <= deepest;
   };
   const auto decoded = nlohmann::ordered_json::parse(utf8.constBegin(), utf8.constEnd(), depthCheck, false);
-  if (tooDeep || decoded.is_discarded() || !decoded.is_object()) return;
+  if (reached > deepest || decoded.is_discarded() || !decoded.is_object()) return;
   const auto channelIt = decoded.find("channel");
   if (channelIt == decoded.end() || channelIt->is_null()) return;
   if (!channelIt->is_string()) return;
   const QString channel = QString::fromStdString(channelIt->get<std::string>());
   if (channel.startsWith(kServicePrefix)) return;
+  const bool deep = options_.deepChannel && options_.deepChannel(channel);
+  if (reached > (deep ? options_.maxDeepMessageDepth : options_.maxMessageDepth)) return;
   const auto payloadIt = decoded.find("payload");
   const nlohmann::ordered_json payload = payloadIt == decoded.end() ? nlohmann::ordered_json() : *payloadIt;
 

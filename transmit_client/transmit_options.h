@@ -42,6 +42,13 @@ struct TransmitOptions {
 
   RandomInt randomInt;  // empty: defaultRandomInt()
 
+  // How deep a message's arrays and objects may nest; a deeper one is dropped
+  // unbuilt. The channels `deepChannel` names (whose payloads carry documents
+  // nested deeper than records) take `maxDeepMessageDepth` instead.
+  int maxMessageDepth = 256;
+  int maxDeepMessageDepth = 256;
+  std::function<bool(const QString& channel)> deepChannel;
+
   // Hooks, registered at construction.
   std::function<void(int attempt)> onReconnectAttempt;
   std::function<void()> onReconnectFailed;

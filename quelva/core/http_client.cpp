@@ -439,7 +439,8 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
       if (!body.isEmpty()) receiving->onReceive(body);
       body.clear();
     }
-    HttpResponse response(request.method, url, status, reply->rawHeaderPairs(), std::move(body));
+    HttpResponse response(request.method, url, status, reply->rawHeaderPairs(), std::move(body),
+                          request.maxResponseNesting);
     if (success) {
       const auto interceptors = interceptors_;
       for (const auto& interceptor : interceptors) interceptor->onResponse(response);

@@ -80,6 +80,8 @@ struct HttpRequest {
   std::function<void(qint64 received, qint64 total)> onReceiveProgress;
   // A body longer than this is abandoned unread and the request fails.
   std::optional<qint64> maxResponseBytes;
+  // How deep the reply's JSON may nest to be read (see HttpResponse).
+  int maxResponseNesting = Json::kMaxNestingDepth;
   // Off: a redirect comes back as the reply it is (an HttpError with its
   // 3xx status) instead of being followed.
   bool followRedirects = true;

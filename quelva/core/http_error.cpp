@@ -5,7 +5,7 @@
 namespace quelva {
 
 HttpResponse::HttpResponse(QByteArray method, QUrl url, int statusCode,
-                           QList<QPair<QByteArray, QByteArray>> headers, QByteArray body)
+                           QList<QPair<QByteArray, QByteArray>> headers, QByteArray body, int maxNestingDepth)
     : method_(std::move(method)),
       url_(std::move(url)),
       statusCode_(statusCode),
@@ -16,7 +16,7 @@ HttpResponse::HttpResponse(QByteArray method, QUrl url, int statusCode,
     return;
   }
   try {
-    decoded_ = Json::parse(body_);
+    decoded_ = Json::parse(body_, maxNestingDepth);
   } catch (const FormatException& e) {
     decodeError_ = e.message();
   }

@@ -14,12 +14,12 @@
 namespace quelva {
 
 // A reply as it came: status, headers and raw body, with the body decoded from
-// JSON once.
+// JSON once, within `maxNestingDepth` levels (deeper is not JSON to it).
 class HttpResponse {
  public:
   HttpResponse() = default;
-  HttpResponse(QByteArray method, QUrl url, int statusCode,
-               QList<QPair<QByteArray, QByteArray>> headers, QByteArray body);
+  HttpResponse(QByteArray method, QUrl url, int statusCode, QList<QPair<QByteArray, QByteArray>> headers,
+               QByteArray body, int maxNestingDepth = Json::kMaxNestingDepth);
 
   [[nodiscard]] const QByteArray& method() const noexcept { return method_; }
   [[nodiscard]] const QUrl& url() const noexcept { return url_; }

@@ -66,6 +66,13 @@ class Json {
   // nest a few levels; the limit keeps a hostile or broken reply from
   // exhausting the stack of the reader and of everything that walks the value.
   static constexpr int kMaxNestingDepth = 256;
+  // A storefront template nests far deeper than any record (each level of
+  // its components takes three through a slot): a template document is read
+  // to this depth, and the replies and events that carry one a few levels
+  // down (a store's metadata, a landing page's content) to the next. Whatever
+  // walks such a value stays safe there; everything else keeps the limit above.
+  static constexpr int kMaxTemplateNestingDepth = 1024;
+  static constexpr int kMaxTemplateCarrierNestingDepth = kMaxTemplateNestingDepth + 16;
 
   // Throws FormatException on text that is not one whole JSON value (empty,
   // truncated, trailing garbage, invalid UTF-8) and on text nested deeper

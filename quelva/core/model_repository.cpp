@@ -20,6 +20,15 @@ RepositoryCore::RepositoryCore(QString resource, HttpClient& client)
 
 RepositoryCore::~RepositoryCore() = default;
 
+HttpRequest RepositoryCore::newRequest(QByteArray method, QString path, std::optional<CancelToken> token) const {
+  HttpRequest made;
+  made.method = std::move(method);
+  made.path = std::move(path);
+  made.cancelToken = std::move(token);
+  made.maxResponseNesting = replyNesting_;
+  return made;
+}
+
 QString RepositoryCore::collectionPath() const { return u'/' + resource_; }
 
 QString RepositoryCore::recordPath(const QString& id) const { return collectionPath() + u'/' + pathSegment(id); }
@@ -44,15 +53,15 @@ ListOptions RepositoryCore::storeListOptions(const QString& storeId, const Json&
 
 QCoro::Task<Json> RepositoryCore::createJson(Json body, Json params, std::optional<CancelToken> token) {
   mergeParams(body, params);
-  auto request = client_->post(collectionPath(), std::move(body), std::move(token));
-  HttpResponse reply = co_await convertingValidation(std::move(request));
+  HttpRequest post = newRequest("POST", collectionPath(), std::move(token));
+  post.body = std::move(body);
+  HttpResponse reply = co_await convertingValidation(client_->send(std::move(post)));
   Json data = reply.takeData();
   co_return std::move(data);
 }
 
 QCoro::Task<Json> RepositoryCore::findJson(QString id, std::optional<CancelToken> token) {
-  auto request = client_->get(recordPath(id), {}, std::move(token));
-  HttpResponse reply = co_await std::move(request);
+  HttpResponse reply = co_await client_->send(newRequest("GET", recordPath(id), std::move(token)));
   Json data = reply.takeData();
   co_return std::move(data);
 }
@@ -62,16 +71,18 @@ QCoro::Task<Json> RepositoryCore::listJson(ListOptions options, std::optional<Ca
   if (options.page) query.set(QStringLiteral("page"), *options.page);
   if (options.limit) query.set(QStringLiteral("limit"), *options.limit);
   mergeParams(query, options.params);
-  auto request = client_->get(collectionPath(), std::move(query), std::move(token));
-  HttpResponse reply = co_await std::move(request);
+  HttpRequest get = newRequest("GET", collectionPath(), std::move(token));
+  get.query = std::move(query);
+  HttpResponse reply = co_await client_->send(std::move(get));
   Json data = reply.takeData();
   co_return std::move(data);
 }
 
 QCoro::Task<Json> RepositoryCore::updateJson(QString id, Json body, Json params, std::optional<CancelToken> token) {
   mergeParams(body, params);
-  auto request = client_->put(recordPath(id), std::move(body), std::move(token));
-  const HttpResponse reply = co_await convertingValidation(std::move(request));
+  HttpRequest put = newRequest("PUT", recordPath(id), std::move(token));
+  put.body = std::move(body);
+  const HttpResponse reply = co_await convertingValidation(client_->send(std::move(put)));
   Json data = requireObject(reply.data(), QStringLiteral("An update reply"));
   co_return std::move(data);
 }

@@ -29,6 +29,7 @@
 namespace quelva {
 
 class HttpClient;
+struct HttpRequest;
 
 // The body of an update: the members of `json` that are set, in their order,
 // plus, as null, the null members that `setToNull` names. A name the JSON
@@ -107,6 +108,12 @@ class RepositoryCore {
   // "/stores/<store>/<resource>/<id>": a record seen from inside its store.
   [[nodiscard]] QString inStorePath(const QString& storeId, const QString& id) const;
 
+  // The generic operations read their replies within `depth` JSON levels,
+  // for a record that carries a document nested deeper than records do.
+  void readRepliesToDepth(int depth) noexcept { replyNesting_ = depth; }
+  // A request of this repository's, its reply read to the repository's depth.
+  [[nodiscard]] HttpRequest newRequest(QByteArray method, QString path, std::optional<CancelToken> token) const;
+
   // A record the reader gets from an object reply.
   [[nodiscard]] static Json requireObject(const Json& json, const QString& what);
   // The list of one store's records: "store_id", then `params` over it; no
@@ -130,6 +137,7 @@ class RepositoryCore {
  private:
   QString resource_;
   HttpClient* client_;
+  int replyNesting_ = Json::kMaxNestingDepth;
 };
 
 // The base of every repository: the record reader and the find stream that

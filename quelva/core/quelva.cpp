@@ -126,6 +126,7 @@ QCoro::Task<void> Quelva::init(QString baseUrl, std::shared_ptr<QuelvaConfig> co
   options.reconnectMultiplier = 2.0;
   options.reconnectJitter = 0.1;
   options.heartbeatTimeout = std::chrono::seconds(30);
+  readTemplateChannelsDeep(options);
   // The connection's handlers write to the developer log, at debug level:
   // the printed "Subscription created" line is Realtime.subscribe's own.
   options.onReconnectAttempt = [](int attempt) { qCDebug(lcQuelva).noquote() << "Reconnect attempt" << attempt; };

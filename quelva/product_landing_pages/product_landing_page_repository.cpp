@@ -7,8 +7,11 @@ namespace quelva {
 
 template class ModelRepository<ProductLandingPage, ProductLandingPageCreate, ProductLandingPageUpdate>;
 
+// A page's content is a storefront template.
 ProductLandingPageRepository::ProductLandingPageRepository(HttpClient& client)
-    : ResourceRepository(QStringLiteral("product_landing_pages"), client) {}
+    : ResourceRepository(QStringLiteral("product_landing_pages"), client) {
+  readRepliesToDepth(Json::kMaxTemplateCarrierNestingDepth);
+}
 
 ProductLandingPageRepository::~ProductLandingPageRepository() = default;
 

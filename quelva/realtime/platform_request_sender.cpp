@@ -2,7 +2,9 @@
 
 #include "quelva/core/http_client.h"
 #include "quelva/core/http_error.h"
+#include "quelva/core/json.h"
 #include "quelva/realtime/http_stream_connector.h"
+#include "quelva/realtime/realtime.h"
 
 #include <QPointer>
 
@@ -56,6 +58,11 @@ void useHttpClients(transmit::TransmitOptions& options, HttpClient& requests, Ht
     return std::make_shared<transmit::TransmitHttpClient>(baseUrl, uid, transmit::Headers{}, sender);
   };
   options.streamConnector = httpStreamConnector(streams);
+}
+
+void readTemplateChannelsDeep(transmit::TransmitOptions& options) {
+  options.maxDeepMessageDepth = Json::kMaxTemplateCarrierNestingDepth;
+  options.deepChannel = [](const QString& channel) { return Realtime::carriesTemplates(channel); };
 }
 
 }  // namespace quelva

@@ -17,4 +17,9 @@ transmit::TransmitRequestSender platformRequestSender(HttpClient& client);
 // plain client (httpStreamConnector). Both must outlive the connection.
 void useHttpClients(transmit::TransmitOptions& options, HttpClient& requests, HttpClient& streams);
 
+// The messages of the channels that carry storefront templates (a store's,
+// its landing pages') are read to a template's depth, every other one within
+// the general limit.
+void readTemplateChannelsDeep(transmit::TransmitOptions& options);
+
 }  // namespace quelva

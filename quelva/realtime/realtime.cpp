@@ -117,6 +117,12 @@ QString Realtime::storeOrdersChannel(const QString& storeId) { return storeChann
 QString Realtime::storeLandingPagesChannel(const QString& storeId) {
   return storeChannel(storeId) + QStringLiteral("/product_landing_pages");
 }
+bool Realtime::carriesTemplates(const QString& channel) {
+  const QString prefix = storeChannel(QString());
+  if (!channel.startsWith(prefix)) return false;
+  const QString storeId = channel.mid(prefix.size()).section(u'/', 0, 0);
+  return !storeId.isEmpty() && (channel == storeChannel(storeId) || channel == storeLandingPagesChannel(storeId));
+}
 
 }  // namespace quelva
 

@@ -65,6 +65,9 @@ class Realtime final : public QObject {
   [[nodiscard]] static QString storeChannel(const QString& storeId);
   [[nodiscard]] static QString storeOrdersChannel(const QString& storeId);
   [[nodiscard]] static QString storeLandingPagesChannel(const QString& storeId);
+  // A store's channel and its landing pages' carry storefront templates,
+  // nested far deeper than other records.
+  [[nodiscard]] static bool carriesTemplates(const QString& channel);
 
  private:
   std::unique_ptr<transmit::Transmit> transmit_;

@@ -14,7 +14,10 @@ namespace quelva {
 
 template class ModelRepository<Store, StoreCreate, StoreUpdate>;
 
-StoreRepository::StoreRepository(HttpClient& client) : StoreRepositoryBase(QStringLiteral("stores"), client) {}
+// A store's metadata holds its storefront template.
+StoreRepository::StoreRepository(HttpClient& client) : StoreRepositoryBase(QStringLiteral("stores"), client) {
+  readRepliesToDepth(Json::kMaxTemplateCarrierNestingDepth);
+}
 
 StoreRepository::~StoreRepository() = default;
 

@@ -1,6 +1,7 @@
 #include "quelva/categories/category_repository.h"
 #include "quelva/core/http_client.h"
 #include "quelva/core/http_error.h"
+#include "quelva/core/json_object.h"
 #include "quelva/core/json_raw.h"
 #include "quelva/feedbacks/feedback_repository.h"
 #include "quelva/image_prompt_templates/image_prompt_template_repository.h"
@@ -56,6 +57,22 @@ TEST_F(CatalogueRepositoriesTest, LandingPagesListWithTheirParamsAndSaveTheirDoc
   EXPECT_TRUE(body.startsWith(R"({"defaults":{"pages":)")) << body.constData();
   EXPECT_TRUE(body.contains(R"("maxWidth":1000.9999999999999)"));
   EXPECT_EQ(saved.defaults, emptyLandingPageDefaults());
+}
+
+// A page's content is a storefront template, nested far deeper than records:
+// the page's replies are read whole to a template's depth.
+TEST_F(CatalogueRepositoriesTest, ALandingPageWithADeepTemplateIsCreatedAndReadBackWhole) {
+  ProductLandingPageRepository pages(*http_);
+  Json::Raw deep = {{"otherClient", {{"kept", true}}}};
+  for (int level = 3; level < Json::kMaxTemplateNestingDepth; ++level) deep = Json::Raw{{"nested", std::move(deep)}};
+  ProductLandingPageCreate create;
+  create.name = QStringLiteral("Caftan — page");
+  create.productId = QStringLiteral("prd_001");
+  create.storeId = QStringLiteral("sto_atlas01");
+  create.defaults = JsonObject(Json(Json::Raw{{"pages", Json::Raw::object()}, {"props", std::move(deep)}}));
+  const ProductLandingPage created = runTask(pages.create(create));
+  EXPECT_EQ(created.defaults, create.defaults);
+  EXPECT_EQ(runTask(pages.find(created.id)).defaults, create.defaults);
 }
 
 TEST_F(CatalogueRepositoriesTest, TemplatesAndPromptTemplatesList) {

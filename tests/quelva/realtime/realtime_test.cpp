@@ -40,6 +40,7 @@ class RealtimeTest : public test_support::FakePlatformTest {
     options.baseUrl = hostUrl();
     options.uidGenerator = [] { return kUid; };
     quelva::useHttpClients(options, *http_, streams_);
+    quelva::readTemplateChannelsDeep(options);
     options.cleanupPause = 1ms;
     options.connectPause = 1ms;
     options.subscribePollInterval = 5ms;
@@ -85,6 +86,47 @@ TEST_F(RealtimeTest, PushedStoreUpdateReachesTheSubscriberAsACrudEvent) {
   EXPECT_EQ(request->header("Authorization"), bearer_);
   EXPECT_EQ(nlohmann::ordered_json::parse(request->body.toStdString()).dump(),
             R"({"uid":")" + kUid.toStdString() + R"(","channel":"stores/S"})");
+}
+
+// A store's event carries its storefront template, nested far deeper than
+// records: it is read whole to a template's depth, another client's members
+// kept; past that, or as deep on a channel that carries no template, the
+// message is dropped and the next one still arrives.
+TEST_F(RealtimeTest, AStoreEventCarryingADeepTemplateArrivesWholeAndOnePastTheLimitIsDropped) {
+  const auto deepTemplate = [](int levels) {
+    nlohmann::ordered_json value = {{"otherClient", {{"kept", true}}}};
+    for (int level = 2; level < levels; ++level) value = nlohmann::ordered_json{{"nested", std::move(value)}};
+    return value;
+  };
+  const auto storeEvent = [&](int templateLevels, const char* name) {
+    return nlohmann::ordered_json{
+        {"event", "updated"},
+        {"data", {{"id", "S"}, {"name", name}, {"otherClientField", "kept"},
+                  {"metadata", {{"templateData", deepTemplate(templateLevels)}}}}}};
+  };
+  std::vector<std::pair<QString, RealtimeCrudEvent>> events;
+  for (const QString& channel : {Realtime::storeChannel("S"), Realtime::storeOrdersChannel("S")}) {
+    auto subscription = runTask(realtime_->subscribe(channel));
+    ASSERT_EQ(subscription->status(), transmit::SubscriptionStatus::Created);
+    subscription->onMessage([&events, channel](const nlohmann::ordered_json& payload) {
+      if (auto event = RealtimeCrudEvent::fromPayload(Json(payload))) events.emplace_back(channel, *event);
+    });
+  }
+  EXPECT_TRUE(Realtime::carriesTemplates(Realtime::storeLandingPagesChannel("S")));
+
+  server().push("stores/S", storeEvent(Json::kMaxTemplateNestingDepth, "deep"));
+  server().push("stores/S", storeEvent(Json::kMaxTemplateCarrierNestingDepth, "past the limit"));
+  server().push("stores/S/orders", storeEvent(Json::kMaxNestingDepth, "deep on orders"));
+  server().push("stores/S", storeEvent(2, "next"));
+  ASSERT_TRUE(waitUntil(
+      [&] { return !events.empty() && events.back().second.data.value("name").toString() == "next"; }));
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].first, Realtime::storeChannel("S"));
+  EXPECT_EQ(events[0].second.data.value("name").toString(), "deep");
+  EXPECT_EQ(events[0].second.data.value("metadata").value("templateData"),
+            Json(deepTemplate(Json::kMaxTemplateNestingDepth)));
+  EXPECT_EQ(events[0].second.data.value("otherClientField").toString(), "kept");
+  EXPECT_EQ(events[1].second.data.value("name").toString(), "next");
 }
 
 TEST_F(RealtimeTest, SubscribingAgainReplacesTheOldSubscription) {

@@ -1,4 +1,5 @@
 #include "quelva/core/http_client.h"
+#include "quelva/core/format_error.h"
 #include "quelva/core/http_error.h"
 #include "quelva/core/json_raw.h"
 #include "quelva/core/quelva_validation_exception.h"
@@ -8,6 +9,8 @@
 #include "tests/support/fake_platform_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -57,6 +60,51 @@ TEST_F(StoreRepositoryTest, AStoreWithIntegrationsAsAnArrayReadsWithNone) {
   store.set(QStringLiteral("integrations"), Json::parse(QByteArray(R"({"sms": {"active": true}})")));
   server().overrideRoute("GET", "/v1/stores/:id", Override::reply(200, store.raw()));
   EXPECT_TRUE(runTask(stores_.find(kAtlas)).integrations.sms.contains("active"));
+}
+
+// `levels` JSON levels: objects nested in "nested", the innermost holding a
+// member of another client's.
+fake_platform::Json deepStoreTemplate(int levels) {
+  fake_platform::Json value = {{"otherClient", {{"kept", true}}}};
+  for (int level = 2; level < levels; ++level) value = fake_platform::Json{{"nested", std::move(value)}};
+  return value;
+}
+
+// A store's metadata carries its storefront template, nested far deeper than
+// records: the store, a page of stores and the update's reply are read whole
+// to a template's depth, with another client's members kept; a store nested
+// past that is refused, and the replies that carry no store keep the general
+// limit.
+TEST_F(StoreRepositoryTest, AStoreCarryingADeepTemplateIsReadWholeAndOnePastTheLimitIsRefused) {
+  fake_platform::Json store = server().record(fake_platform::FakePlatform::kStores, kAtlas);
+  store["metadata"]["templateData"] = deepStoreTemplate(Json::kMaxTemplateNestingDepth);
+  store["otherClientField"] = "kept";
+  server().putRecord(fake_platform::FakePlatform::kStores, store);
+  const Json expected(store["metadata"]["templateData"]);
+  const auto readWhole = [&](const quelva::Store& read) {
+    EXPECT_EQ(read.metadata.value(QStringLiteral("templateData")), expected);
+    EXPECT_EQ(read.toJson().value(QStringLiteral("otherClientField")), Json(QStringLiteral("kept")));
+  };
+  readWhole(runTask(stores_.find(kAtlas)));
+  const auto page = runTask(stores_.list(std::nullopt, Json()));
+  const auto listed = std::find_if(page.data.begin(), page.data.end(), [](const auto& s) { return s.id == kAtlas; });
+  ASSERT_NE(listed, page.data.end());
+  readWhole(*listed);
+  quelva::StoreUpdate update;
+  update.name = QStringLiteral("Atlas Souk");
+  const quelva::Store updated = runTask(stores_.update(update, kAtlas));
+  EXPECT_EQ(updated.name, QStringLiteral("Atlas Souk"));
+  readWhole(updated);
+  EXPECT_EQ(Json(server().record(fake_platform::FakePlatform::kStores, kAtlas)["metadata"]["templateData"]), expected);
+
+  store["metadata"]["templateData"] = deepStoreTemplate(Json::kMaxTemplateCarrierNestingDepth);
+  server().putRecord(fake_platform::FakePlatform::kStores, store);
+  EXPECT_THROW((void)runTask(stores_.find(kAtlas)), quelva::FormatException);
+  EXPECT_THROW((void)runTask(stores_.list(std::nullopt, Json())), quelva::FormatException);
+
+  const fake_platform::Json deepSummary = {{"deep", deepStoreTemplate(Json::kMaxNestingDepth)}};
+  server().overrideRoute("GET", "/v1/stores/:id/summary", Override::reply(200, deepSummary));
+  EXPECT_THROW((void)runTask(stores_.summary(kAtlas)), quelva::FormatException);
 }
 
 TEST_F(StoreRepositoryTest, SummarySendsOnlyTheGivenBoundsInPlatformText) {

@@ -37,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace ravureda {
 namespace {
@@ -191,21 +192,16 @@ TEST_F(TemplateEditorScreen, AStoredTemplateThatIsNotAnObjectShowsTheErrorScreen
   EXPECT_EQ(view->controller()->data().props.value(QStringLiteral("padding")), quelva::Json(4));
 }
 
-// A default template nested deep comes from the service whole, opens and
+// A default template nested deep, to the template's own limit (past the
+// general reading limit of replies), comes from the service whole, opens and
 // writes back as it came, another client's member at the deepest level kept.
-// Saved, it goes to the store as it is, as long as the platform's replies
-// that carry the store can still be read; one nested to the template's own
-// limit (past the general reading limit of replies) is kept in the editor and
-// not sent, so that the store stays readable.
+// Saved, it goes to the store whole, the store's reply carries it back, and
+// the store read again opens it as it was.
 TEST_F(TemplateEditorScreen, ADeepTemplateArrivesOpensAndIsSavedBackWholeWhileTheStoreCanCarryIt) {
-  const struct {
-    int levels;
-    bool saved;
-  } cases[] = {{90, true}, {TemplateData::kMaxNesting, false}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.levels);
-    const quelva::Json deep = template_testing::nestedTemplate(c.levels);
-    if (!c.saved) {
+  for (const int levels : {90, TemplateData::kMaxNesting}) {
+    SCOPED_TRACE(levels);
+    const quelva::Json deep = template_testing::nestedTemplate(levels);
+    if (levels == TemplateData::kMaxNesting) {
       EXPECT_THROW((void)quelva::Json::parse(deep.dump()), quelva::FormatException);
     }
     server().overrideRoute("GET", QStringLiteral("/api/template/defaults"), Override::reply(200, deep.dump()));
@@ -223,22 +219,56 @@ TEST_F(TemplateEditorScreen, ADeepTemplateArrivesOpensAndIsSavedBackWholeWhileTh
     find<QToolButton>("templateEditorSave")->click();
     ASSERT_TRUE(waitUntil([&] { return view->holder().state().notice.kind != TemplateEditorNotice::Kind::none; }));
     const TemplateEditorNotice notice = view->holder().state().notice;
+    EXPECT_EQ(notice.kind, TemplateEditorNotice::Kind::saved) << notice.text.toStdString();
     const QList<fake_platform::Request> puts = server().requests("PUT", QStringLiteral("/v1/stores/") + kAtlas);
-    const fake_platform::Json metadata = server().record(fake_platform::FakePlatform::kStores, kAtlas)["metadata"];
-    const fake_platform::Json stored = metadata.contains("templateData") ? metadata.at("templateData") : nullptr;
-    if (c.saved) {
-      EXPECT_EQ(notice.kind, TemplateEditorNotice::Kind::saved) << notice.text.toStdString();
-      EXPECT_EQ(puts.size(), 1);
-      EXPECT_EQ(quelva::Json(stored), deep);
-    } else {
-      EXPECT_EQ(notice.kind, TemplateEditorNotice::Kind::saveFailed);
-      EXPECT_EQ(notice.text, u"The template is nested too deeply for the store to keep it; take out some levels and "
-                             u"save again");
-      EXPECT_TRUE(puts.isEmpty());
-      EXPECT_TRUE(stored.is_null());
-      EXPECT_EQ(view->controller()->data().toJson(), deep);
-    }
+    ASSERT_EQ(puts.size(), 1);
+    EXPECT_EQ(quelva::Json(fake_platform::Json::parse(puts.first().body.toStdString())["metadata"]["templateData"]),
+              deep);
+    EXPECT_EQ(quelva::Json(server().record(fake_platform::FakePlatform::kStores, kAtlas)["metadata"]["templateData"]),
+              deep);
+    // The update's reply is the store the holder keeps.
+    ASSERT_TRUE(bloc->state().store.has_value());
+    EXPECT_EQ(bloc->state().store->metadata.value(QStringLiteral("templateData")), deep);
+
+    // Read again from the platform, the store carries it whole, and it opens.
+    fake_platform::Json renamed = server().record(fake_platform::FakePlatform::kStores, kAtlas);
+    renamed["name"] = "Atlas " + std::to_string(levels);
+    server().putRecord(fake_platform::FakePlatform::kStores, renamed);
+    send(stores_event::Refresh{kAtlas});
+    ASSERT_TRUE(waitUntil([&] { return bloc->state().store->name == QString::fromStdString(renamed["name"]); }))
+        << reravuzaStoresStatusName(bloc->state().status).toStdString();
+    EXPECT_EQ(bloc->state().store->metadata.value(QStringLiteral("templateData")), deep);
+    delete view;
+    open();
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(view->holder().state().status, TemplateEditorStatus::ready) << view->holder().state().error.toStdString();
+    EXPECT_EQ(view->controller()->data().toJson(), deep);
   }
+}
+
+// A store's reply nested past what any template takes is refused as an
+// unreadable reply: the merchant's template stays in the editor, and neither
+// the holder's store nor the stored one changes.
+TEST_F(TemplateEditorScreen, AStoreReplyPastTheTemplateLimitIsRefusedAndNothingIsLost) {
+  const quelva::Json deep = template_testing::nestedTemplate(TemplateData::kMaxNesting);
+  server().overrideRoute("GET", QStringLiteral("/api/template/defaults"), Override::reply(200, deep.dump()));
+  const fake_platform::Json storedBefore = server().record(fake_platform::FakePlatform::kStores, kAtlas);
+  open();
+  ASSERT_TRUE(settled());
+  ASSERT_EQ(view->holder().state().status, TemplateEditorStatus::ready);
+  const std::optional<quelva::Store> heldBefore = bloc->state().store;
+  fake_platform::Json tooDeep = storedBefore;
+  tooDeep["metadata"]["templateData"] = template_testing::nestedTemplate(
+      TemplateData::kMaxNesting, false, quelva::Json::kMaxTemplateCarrierNestingDepth).raw();
+  server().overrideRoute("PUT", QStringLiteral("/v1/stores/:id"), Override::reply(200, tooDeep));
+  find<QToolButton>("templateEditorSave")->click();
+  ASSERT_TRUE(waitUntil([&] { return view->holder().state().notice.kind != TemplateEditorNotice::Kind::none; }));
+  EXPECT_EQ(view->holder().state().notice.kind, TemplateEditorNotice::Kind::saveFailed);
+  EXPECT_TRUE(view->holder().state().notice.text.contains(u"The server's reply could not be read"))
+      << view->holder().state().notice.text.toStdString();
+  EXPECT_EQ(view->controller()->data().toJson(), deep);
+  EXPECT_EQ(bloc->state().store, heldBefore);
+  EXPECT_EQ(server().record(fake_platform::FakePlatform::kStores, kAtlas), storedBefore);
 }
 
 // One level more: the service's document is refused by the template's own

@@ -1,6 +1,5 @@
 #include "quelva_ravureda/src/stores/bloc/template_editor_bloc.h"
 
-#include "quelva/core/format_error.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_template_editor.h"
@@ -25,20 +24,6 @@ std::pair<QString, QString> templateEditorStart(const TemplateSchema& schema) {
   const QString page = schema.pages.keys().first();
   const QStringList breakpoints = schema.pages.value(page)->layout.keys();
   return {page, breakpoints.isEmpty() ? QStringLiteral("sm") : breakpoints.first()};
-}
-
-// The platform's replies are read within the general nesting limit, and the
-// deepest of those that carry the template (a page of stores, a store's
-// event) hold it a few levels down: a template deeper than what they leave
-// would be stored, and the store could no longer be read. It is not sent.
-constexpr int kTemplateEnvelopeLevels = 8;
-
-void requireTemplateFitsItsStore(const TemplateData& data) {
-  try {
-    (void)quelva::Json::parse(data.toJson().dump(), quelva::Json::kMaxNestingDepth - kTemplateEnvelopeLevels);
-  } catch (const quelva::FormatException&) {
-    throw LocalizedFailure(LocaleSettings::instance().currentTranslations().templateEditor().tooDeepToSave());
-  }
 }
 
 }  // namespace
@@ -151,7 +136,6 @@ QCoro::Task<void> TemplateEditorBloc::save(Run run) {
   const TemplateData data = editor->data();
   std::exception_ptr failure;
   try {
-    requireTemplateFitsItsStore(data);
     if (onSave_) {
       QCoro::Task<void> hostSave = onSave_(data);
       co_await std::move(hostSave);

@@ -149,12 +149,12 @@ struct TemplateData {
   // How many levels components may nest below the outermost ones (and
   // layout nodes below their root).
   static constexpr int kMaxNesting = 200;
-  // How many JSON levels a template document may take, for the readers of
-  // documents that hold nothing but a template: room for the deepest
+  // How many JSON levels a template document may take: room for the deepest
   // components (three JSON levels for each through a slot) and for the values
   // inside them, so that it is the nesting rule above that refuses a template
-  // too deep, with its own text.
-  static constexpr int kMaxJsonNesting = 1024;
+  // too deep, with its own text. The replies that carry a template (a store,
+  // a landing page) are read a few levels deeper still.
+  static constexpr int kMaxJsonNesting = quelva::Json::kMaxTemplateNestingDepth;
 
   OrderedMap<TemplatePage> pages;
   quelva::Json props = quelva::Json::object();  // template-wide values (the theme)

@@ -28,20 +28,10 @@ QCoro::Task<quelva::Json> templateServiceGetObject(quelva::HttpClient& client, Q
   request.path = std::move(address);
   request.timeout = timeout;
   request.maxResponseBytes = TemplateService::kMaxResponseBytes;
+  // The service's documents are templates, read within a template's own limit.
+  request.maxResponseNesting = TemplateData::kMaxJsonNesting;
   quelva::HttpResponse response = co_await client.send(std::move(request));
-  // The client reads replies within the general nesting limit; the service's
-  // documents are templates, read again within a template's own.
-  quelva::Json body;
-  if (response.isJson()) {
-    body = response.takeData();
-  } else {
-    try {
-      body = quelva::Json::parse(response.body(), TemplateData::kMaxJsonNesting);
-    } catch (const quelva::FormatException& e) {
-      throw quelva::FormatException(
-          QStringLiteral("The reply to GET %1 is not valid JSON: %2").arg(response.url().path(), e.message()));
-    }
-  }
+  quelva::Json body = response.takeData();
   if (!body.isObject())
     throw quelva::TypeError(QStringLiteral("%1: expected an object, got %2")
                                 .arg(response.url().path(), QString::fromLatin1(body.kindName())));
