@@ -8,7 +8,10 @@ namespace quelva {
 
 template class ModelRepository<Product, ProductCreate, ProductUpdate>;
 
-ProductRepository::ProductRepository(HttpClient& client) : ResourceRepository(QStringLiteral("products"), client) {}
+// A product's metadata may hold its own storefront template.
+ProductRepository::ProductRepository(HttpClient& client) : ResourceRepository(QStringLiteral("products"), client) {
+  readRepliesToDepth(Json::kMaxTemplateCarrierNestingDepth);
+}
 
 ProductRepository::~ProductRepository() = default;
 

@@ -29,6 +29,20 @@ class ProductRepositoryTest : public test_support::FakePlatformTest {
   std::unique_ptr<ProductRepository> products_;
 };
 
+// A product's metadata may carry its own storefront template, nested far
+// deeper than records: it is read whole to a template's depth, with another
+// client's members kept.
+TEST_F(ProductRepositoryTest, AProductCarryingADeepTemplateIsReadWhole) {
+  fake_platform::Json product = server().record(QStringLiteral("products"), QStringLiteral("prd_001"));
+  ASSERT_FALSE(product.is_null());
+  fake_platform::Json deep = {{"otherClient", {{"kept", true}}}};
+  for (int level = 2; level < Json::kMaxTemplateNestingDepth; ++level) deep = fake_platform::Json{{"nested", std::move(deep)}};
+  product["metadata"]["templateData"] = deep;
+  server().putRecord(QStringLiteral("products"), product);
+  const Product read = runTask(products_->find(QStringLiteral("prd_001")));
+  EXPECT_EQ(read.metadata.value(QStringLiteral("templateData")), Json(product["metadata"]["templateData"]));
+}
+
 TEST_F(ProductRepositoryTest, ListQueryPutsTheStoreAfterTheParams) {
   struct Row {
     const char* name;
