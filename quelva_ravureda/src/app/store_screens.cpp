@@ -472,7 +472,9 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
     });
   }
   // The product import hub and its importers.
-  groups.addInitializer(RouteGroup::Tools, [pages = &pages] { registerImportPages(*pages); });
+  groups.addInitializer(RouteGroup::Tools, [pages = &pages] {
+    registerImportPages(*pages, quelva::qv().actions(), quelva::qv().products());
+  });
   groups.addInitializer(RouteGroup::Tools, [pages = &pages, router = &router, shell = &shell_, studioStrip] {
     registerImageStudioPage(*pages, [router, shell, studioStrip] { return appImageStudioServices(*router, *shell, studioStrip); });
   });
@@ -613,7 +615,7 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
       return id.isEmpty() ? std::nullopt : std::optional<QString>(id);
     };
     services.repository = &quelva::qv().stores();
-    registerStoreSettingsPages(*pages, std::move(services), std::move(index));
+    registerStoreSettingsPages(*pages, std::move(services), std::move(index), quelva::qv().categories());
   });
   groups.addInitializer(RouteGroup::Settings, [pages = &pages, stores = &stores, router = &router] {
     ShippingSettingsActions shipping;
