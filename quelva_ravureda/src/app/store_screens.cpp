@@ -412,6 +412,8 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   editor.currentStore = currentStore;
   editor.watchStores = orders.watchStores;
   editor.panels.stores = &stores;
+  editor.panels.actions = &quelva::qv().actions();
+  editor.panels.configs = &quelva::qv().configs();
   editor.bodyImageEdit = [currentStore](QWidget* context, QString url, QString folder) {
     const std::optional<quelva::Store> store = currentStore();
     return editAndStoreImage(context, std::move(url), std::move(folder), store ? store->id : QString());

@@ -103,7 +103,7 @@ GoogleSheetFileAndTabSelector::GoogleSheetFileAndTabSelector(std::optional<QStri
       initialSheetName_(std::move(initialSheetName)),
       onChanged_(std::move(onChanged)),
       storeId_(std::move(storeId)),
-      actions_(services.actions ? services.actions : &quelva::qv().actions()),
+      actions_(services.actions),
       launcher_(services.launcher ? services.launcher : &nativeUrlLauncher()),
       fileModel_(std::make_unique<RecordListModel<GoogleSheetsFile>>()),
       tabModel_(std::make_unique<RecordListModel<quelva::GoogleSheetsTab>>(&sheetTabKey)),
