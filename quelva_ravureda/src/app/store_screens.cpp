@@ -300,6 +300,7 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   shell_.userId = [session = &session] { return session->userId(); };
   shell_.storeSaver = &IntegrationSaver::of(stores);
   shell_.storeRepository = &quelva::qv().stores();
+  shell_.apiBaseUrl = quelva::qv().client().baseUrl().toString();
   shell_.pickImage = [](QWidget* context) {
     return QFileDialog::getOpenFileName(context, QString(), QString(),
                                         QStringLiteral("*.png *.jpg *.jpeg *.gif *.webp"));
@@ -584,7 +585,8 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   groups.addInitializer(RouteGroup::Integration,
                         [pages = &pages, stores = &stores] {
                           registerIntegrationsPage(*pages, *stores, platformPaymentCardServices(quelva::qv()),
-                                                   quelva::qv().actions());
+                                                   quelva::qv().actions(),
+                                                   quelva::qv().client().baseUrl().toString());
                         });
   groups.addInitializer(RouteGroup::Pos, [pages = &pages, currentStore] {
     registerPosPage(*pages, quelva::qv(), currentStore);
