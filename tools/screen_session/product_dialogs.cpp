@@ -1,5 +1,7 @@
 #include "tools/screen_session/product_dialogs.h"
 
+#include "quelva/configs/config_repository.h"
+#include "quelva/core/quelva.h"
 #include "quelva/core/quelva_validation_exception.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
@@ -53,7 +55,7 @@ QCoro::Task<void> openProductDialog(QWidget* context, ravureda::ReravuzaStoresBl
     quelva::PaymentMethodData fresh;
     fresh.enabled = true;
     captureProductLaunch(ravureda::showPaymentMethodIntegrationDataEditDialog(
-        context, stores, fresh, captureProductSave<quelva::PaymentMethodData>(refused)));
+        context, stores, quelva::qv().configs(), fresh, captureProductSave<quelva::PaymentMethodData>(refused)));
     dialogName = QStringLiteral("paymentMethodProductDialog");
   } else if (name == u"google-sheets-product") {
     // A product exporting to the store's sheet, its file and tab loaded.
@@ -62,7 +64,8 @@ QCoro::Task<void> openProductDialog(QWidget* context, ravureda::ReravuzaStoresBl
     data.sheetName = QStringLiteral("Sheet1");
     const QString storeId = stores.state().store ? stores.state().store->id : QString();
     captureProductLaunch(ravureda::showGoogleSheetsIntegrationDataEditDialog(
-        context, data, captureProductSave<quelva::GoogleSheetsData>(refused), storeId));
+        context, data, captureProductSave<quelva::GoogleSheetsData>(refused), storeId,
+        ravureda::GoogleSheetFileAndTabSelector::Services{.actions = &quelva::qv().actions()}));
     dialogName = QStringLiteral("googleSheetsProductDialog");
   } else {
     throw std::runtime_error("unknown product dialog");

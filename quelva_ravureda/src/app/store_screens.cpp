@@ -300,6 +300,7 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   shell_.userId = [session = &session] { return session->userId(); };
   shell_.storeSaver = &IntegrationSaver::of(stores);
   shell_.storeRepository = &quelva::qv().stores();
+  shell_.apiBaseUrl = quelva::qv().client().baseUrl().toString();
   shell_.pickImage = [](QWidget* context) {
     return QFileDialog::getOpenFileName(context, QString(), QString(),
                                         QStringLiteral("*.png *.jpg *.jpeg *.gif *.webp"));
@@ -412,6 +413,8 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   editor.currentStore = currentStore;
   editor.watchStores = orders.watchStores;
   editor.panels.stores = &stores;
+  editor.panels.actions = &quelva::qv().actions();
+  editor.panels.configs = &quelva::qv().configs();
   editor.bodyImageEdit = [currentStore](QWidget* context, QString url, QString folder) {
     const std::optional<quelva::Store> store = currentStore();
     return editAndStoreImage(context, std::move(url), std::move(folder), store ? store->id : QString());
@@ -472,7 +475,9 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
     });
   }
   // The product import hub and its importers.
-  groups.addInitializer(RouteGroup::Tools, [pages = &pages] { registerImportPages(*pages); });
+  groups.addInitializer(RouteGroup::Tools, [pages = &pages] {
+    registerImportPages(*pages, quelva::qv().actions(), quelva::qv().products());
+  });
   groups.addInitializer(RouteGroup::Tools, [pages = &pages, router = &router, shell = &shell_, studioStrip] {
     registerImageStudioPage(*pages, [router, shell, studioStrip] { return appImageStudioServices(*router, *shell, studioStrip); });
   });
@@ -580,7 +585,8 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   groups.addInitializer(RouteGroup::Integration,
                         [pages = &pages, stores = &stores] {
                           registerIntegrationsPage(*pages, *stores, platformPaymentCardServices(quelva::qv()),
-                                                   quelva::qv().actions());
+                                                   quelva::qv().actions(),
+                                                   quelva::qv().client().baseUrl().toString());
                         });
   groups.addInitializer(RouteGroup::Pos, [pages = &pages, currentStore] {
     registerPosPage(*pages, quelva::qv(), currentStore);
@@ -613,7 +619,7 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
       return id.isEmpty() ? std::nullopt : std::optional<QString>(id);
     };
     services.repository = &quelva::qv().stores();
-    registerStoreSettingsPages(*pages, std::move(services), std::move(index));
+    registerStoreSettingsPages(*pages, std::move(services), std::move(index), quelva::qv().categories());
   });
   groups.addInitializer(RouteGroup::Settings, [pages = &pages, stores = &stores, router = &router] {
     ShippingSettingsActions shipping;

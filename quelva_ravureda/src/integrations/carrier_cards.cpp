@@ -1,6 +1,5 @@
 #include "quelva_ravureda/src/integrations/carrier_cards.h"
 #include "quelva/core/http_client.h"
-#include "quelva/core/quelva.h"
 #include "quelva/integrations/store_integrations.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/bind_texts.h"
@@ -259,8 +258,8 @@ QWidget* keyTokenCarrierCard(ReravuzaStoresBloc& holder, const quelva::Store& st
 // Rebuilds its cards from every new state of the holder.
 class DeliveryServiceCards final : public QWidget {
  public:
-  DeliveryServiceCards(ReravuzaStoresBloc& holder, CarrierPageOpener go, QWidget* parent)
-      : QWidget(parent), holder_(holder), go_(std::move(go)) {
+  DeliveryServiceCards(ReravuzaStoresBloc& holder, QString apiBaseUrl, CarrierPageOpener go, QWidget* parent)
+      : QWidget(parent), holder_(holder), apiBaseUrl_(std::move(apiBaseUrl)), go_(std::move(go)) {
     setObjectName(QStringLiteral("deliveryServiceCards"));
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
@@ -283,7 +282,7 @@ class DeliveryServiceCards final : public QWidget {
     }
     const std::optional<quelva::Store>& store = holder_.state().store;
     if (!store) return;
-    column_->addWidget(yalidineIntegrationCard(holder_, *store, go_));
+    column_->addWidget(yalidineIntegrationCard(holder_, *store, apiBaseUrl_, go_));
     column_->addWidget(zrexpressIntegrationCard(holder_, *store, go_));
     column_->addWidget(ecotrackIntegrationCard(holder_, *store, go_));
     column_->addWidget(maystroDeliveryIntegrationCard(holder_, *store));
@@ -295,6 +294,7 @@ class DeliveryServiceCards final : public QWidget {
   }
 
   ReravuzaStoresBloc& holder_;
+  QString apiBaseUrl_;
   CarrierPageOpener go_;
   QVBoxLayout* column_;
 };
@@ -309,8 +309,8 @@ QWidget* noestIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& s
   return keyTokenCarrierCard(holder, store, noestCarrier(), QStringLiteral("noestIntegrationCard"), go);
 }
 
-QWidget* deliveryServiceCards(ReravuzaStoresBloc& holder, CarrierPageOpener go, QWidget* parent) {
-  return new DeliveryServiceCards(holder, std::move(go), parent);
+QWidget* deliveryServiceCards(ReravuzaStoresBloc& holder, QString apiBaseUrl, CarrierPageOpener go, QWidget* parent) {
+  return new DeliveryServiceCards(holder, std::move(apiBaseUrl), std::move(go), parent);
 }
 
 }  // namespace ravureda
@@ -348,9 +348,9 @@ void disconnectYalidine(QWidget* context, ReravuzaStoresBloc& holder, const QStr
                            QStringLiteral("Yalidine settings: disconnect failed:"));
 }
 
-void showYalidineWebhookDialog(QWidget* context, const QString& storeId) {
+void showYalidineWebhookDialog(QWidget* context, const QString& apiBaseUrl, const QString& storeId) {
   const auto& t = yalidineTexts().app().integrations().yalidine();
-  const QString address = yalidineWebhookUrl(quelva::qv().client().baseUrl().toString(), storeId);
+  const QString address = yalidineWebhookUrl(apiBaseUrl, storeId);
   QPointer<QWidget> guard(context);
   auto* copy = new QPushButton(t.copyUrl());
   QObject::connect(copy, &QPushButton::clicked, copy, [guard, address, text = t.webhookUrlCopied()] {
@@ -497,7 +497,8 @@ void showYalidinExpressDialog(QWidget* context, ReravuzaStoresBloc& holder, cons
   new FormDialog(context, std::move(options));
 }
 
-QWidget* yalidineIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store, CarrierPageOpener go) {
+QWidget* yalidineIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store, QString apiBaseUrl,
+                                 CarrierPageOpener go) {
   const auto& t = yalidineTexts().yalidine().integration();
   ReravuzaStoresBloc* holderPtr = &holder;
   const quelva::Store opened = store;
@@ -513,7 +514,7 @@ QWidget* yalidineIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store
   spec.panelConnectLabel = t.connect();
   spec.connect = [holderPtr, opened](QWidget* card) { showYalidinExpressDialog(card, *holderPtr, opened); };
   auto disconnect = [holderPtr, storeId](QWidget* card) { disconnectYalidine(card, *holderPtr, storeId); };
-  auto webhook = [storeId](QWidget* card) { showYalidineWebhookDialog(card, storeId); };
+  auto webhook = [apiBaseUrl, storeId](QWidget* card) { showYalidineWebhookDialog(card, apiBaseUrl, storeId); };
   auto copyRates = [holderPtr, go](QWidget* card) { showCopyRatesDialog(card, *holderPtr, RateCarrier::yalidine, go); };
   spec.actions = {
       {QStringLiteral("yalidineCopyRates"), QStringLiteral("⇩"), t.copyRates(), t.copyRates(), copyRates},

@@ -19,8 +19,10 @@ namespace ravureda {
 class ReravuzaStoresBloc;
 
 // The column of carrier cards over `holder`'s open store; the holder
-// outlives the column. `go` opens the shipping page after a rate copy.
-[[nodiscard]] QWidget* deliveryServiceCards(ReravuzaStoresBloc& holder, CarrierPageOpener go = {},
+// outlives the column. `apiBaseUrl` is the platform's API address, which
+// begins the carriers' webhook addresses; `go` opens the shipping page after
+// a rate copy.
+[[nodiscard]] QWidget* deliveryServiceCards(ReravuzaStoresBloc& holder, QString apiBaseUrl, CarrierPageOpener go = {},
                                             QWidget* parent = nullptr);
 
 // The key and token carriers: their card over the store as it is now.

@@ -40,7 +40,7 @@ void registerBuiltInIntegrationCards(IntegrationCardRegistry& cards) {
   cards.add(S::shipping, QStringLiteral("MaystroDeliveryIntegrationCard"),
             [](const IntegrationCardContext& c) { return maystroDeliveryIntegrationCard(c.holder, c.store); });
   cards.add(S::shipping, QStringLiteral("YalidineIntegrationCard"),
-            [](const IntegrationCardContext& c) { return yalidineIntegrationCard(c.holder, c.store, c.go); });
+            [](const IntegrationCardContext& c) { return yalidineIntegrationCard(c.holder, c.store, c.apiBaseUrl, c.go); });
   cards.add(S::shipping, QStringLiteral("ProcolisIntegrationCard"),
             [](const IntegrationCardContext& c) { return procolisIntegrationCard(c.holder, c.store, c.go); });
   cards.add(S::shipping, QStringLiteral("NoestIntegrationCard"),

@@ -49,6 +49,8 @@ struct IntegrationCardContext {
   // What the pixel cards ask of the platform (the catalogue link, the test
   // events); none: they cannot.
   const PixelCardServices* pixels = nullptr;
+  // The platform's API address, which begins the carriers' webhook addresses.
+  QString apiBaseUrl;
 };
 using IntegrationCardBuilder = std::function<QWidget*(const IntegrationCardContext& context)>;
 

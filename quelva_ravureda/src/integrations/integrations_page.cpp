@@ -269,7 +269,8 @@ QWidget* IntegrationsPage::section(const quelva::Store& store, int index) {
   column->addLayout(head);
 
   QList<QWidget*> cards;
-  const IntegrationCardContext context{*services_.stores, store, services_.go, &services_.payment, &services_.pixels};
+  const IntegrationCardContext context{*services_.stores, store, services_.go, &services_.payment, &services_.pixels,
+                                       services_.apiBaseUrl};
   for (const QString& slot : cardSlots) {
     const IntegrationCardBuilder* build = services_.cards->find(slot);
     QWidget* card = build ? (*build)(context) : nullptr;
@@ -348,13 +349,15 @@ PixelCardServices platformPixelCardServices(quelva::Actions& actions) {
 }
 
 void registerIntegrationsPage(PageRegistry& pages, ReravuzaStoresBloc& stores, PaymentCardServices payment,
-                              quelva::Actions& actions) {
+                              quelva::Actions& actions, QString apiBaseUrl) {
   const PixelCardServices pixels = platformPixelCardServices(actions);
-  pages.registerPage(QStringLiteral("IntegrationsPage"), [stores = &stores, payment, pixels](const PageRequest& request) -> QWidget* {
+  pages.registerPage(QStringLiteral("IntegrationsPage"), [stores = &stores, payment, pixels,
+                                                          apiBaseUrl](const PageRequest& request) -> QWidget* {
     IntegrationsPageServices services;
     services.stores = stores;
     services.payment = payment;
     services.pixels = pixels;
+    services.apiBaseUrl = apiBaseUrl;
     QPointer<Router> router(request.router);
     // Reached without a page before it, the back button stays where it is.
     services.back = [router] {

@@ -44,6 +44,8 @@ struct IntegrationsPageServices {
   // What the pixel cards ask of the platform: the catalogue dialog's link
   // (without `generate` it cannot ask) and the test events.
   PixelCardServices pixels;
+  // The platform's API address, which begins the carriers' webhook addresses.
+  QString apiBaseUrl;
 };
 
 class IntegrationsPage final : public QWidget {
@@ -91,8 +93,9 @@ class IntegrationsPage final : public QWidget {
 // Registers "IntegrationsPage" for the integrations route.
 // With the payment card's services and the platform's actions (both outlive
 // the pages), also for the catalogue dialog and the Google Sheets settings
-// page.
+// page. `apiBaseUrl` is the platform's API address (the carriers' webhook
+// addresses begin with it).
 void registerIntegrationsPage(PageRegistry& pages, ReravuzaStoresBloc& stores, PaymentCardServices payment,
-                              quelva::Actions& actions);
+                              quelva::Actions& actions, QString apiBaseUrl);
 
 }  // namespace ravureda

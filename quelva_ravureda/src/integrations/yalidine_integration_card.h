@@ -16,8 +16,10 @@ namespace ravureda {
 
 class ReravuzaStoresBloc;
 
+// `apiBaseUrl` (the platform's API address) begins the webhook address the
+// card shows.
 [[nodiscard]] QWidget* yalidineIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store,
-                                               CarrierPageOpener go = {});
+                                               QString apiBaseUrl, CarrierPageOpener go = {});
 
 // The address the merchant enters in the carrier's control panel: the API
 // base followed by "/stores/{id}/integrations/yalidine/webhook", the id as

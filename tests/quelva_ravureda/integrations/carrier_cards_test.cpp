@@ -1,5 +1,8 @@
 #include "quelva_ravureda/src/integrations/carrier_cards.h"
 
+#include "quelva/core/http_client.h"
+#include "quelva/core/quelva.h"
+
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
@@ -46,7 +49,7 @@ class CarrierCardsTest : public stores_testing::StoresHolderTest {
     send(stores_event::Find{kAtlas});
     window.resize(420, 900);
     auto* column = new QVBoxLayout(&window);
-    column->addWidget(deliveryServiceCards(*bloc));
+    column->addWidget(deliveryServiceCards(*bloc, quelva::qv().client().baseUrl().toString()));
     window.show();
   }
   void TearDown() override {
@@ -145,7 +148,7 @@ class CarrierPanelsFitTest : public stores_testing::StoresHolderTest,
     send(stores_event::Find{kAtlas});
     window.resize(480, 900);
     auto* column = new QVBoxLayout(&window);
-    column->addWidget(deliveryServiceCards(*bloc));
+    column->addWidget(deliveryServiceCards(*bloc, quelva::qv().client().baseUrl().toString()));
     column->addWidget(orderdzIntegrationCard(*bloc, *bloc->state().store));
     window.show();
     test_support::drainEvents();

@@ -6,6 +6,8 @@
 #include "quelva_ravureda/src/integrations/widgets/zrexpress_integration_card.h"
 #include "quelva_ravureda/src/integrations/widgets/zrexpress_settings_panel.h"
 
+#include "quelva/core/http_client.h"
+#include "quelva/core/quelva.h"
 #include "quelva/core/json.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_state.h"
@@ -570,7 +572,7 @@ TEST_F(CarrierConnectionTest, Pictures) {
     window.setLayoutDirection(locale == AppLocale::ar ? Qt::RightToLeft : Qt::LeftToRight);
     // The cards as the language draws them.
     delete deliveryCards;
-    deliveryCards = deliveryServiceCards(*holder);
+    deliveryCards = deliveryServiceCards(*holder, quelva::qv().client().baseUrl().toString());
     cards->addWidget(deliveryCards);
     for (const int width : {420, 1400}) {
       window.resize(width, 900);

@@ -3,6 +3,8 @@
 #include "quelva_ravureda/src/integrations/widgets/maystro_delivery_integration_card.h"
 #include "quelva_ravureda/src/integrations/widgets/zimou_integration_card.h"
 
+#include "quelva/core/http_client.h"
+#include "quelva/core/quelva.h"
 #include "quelva/core/json.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_state.h"
@@ -313,7 +315,8 @@ TEST_F(CarrierSettingsCardsTest, CopyRatesFromTheCard) {
   openStore(kAtlas, [](CardsJson& store) { store["integrations"]["procolis"] = {{"key", "k"}, {"token", "t"}}; });
   QStringList pages;
   showCard([&pages](ReravuzaStoresBloc& h, const quelva::Store&) {
-    return deliveryServiceCards(h, [&pages](const QString& to) { pages << to; });
+    return deliveryServiceCards(h, quelva::qv().client().baseUrl().toString(),
+                                [&pages](const QString& to) { pages << to; });
   });
   server().overrideRoute("GET", QStringLiteral("/v1/stores/:storeId/integrations/procolis/fees"),
                          fake_platform::Override::reply(500, CardsJson{{"message", "down"}}, 1));
@@ -340,7 +343,7 @@ TEST_F(CarrierSettingsCardsTest, Pictures) {
     auto* all = new QWidget;
     auto* cards = new QVBoxLayout(all);
     cards->addWidget(dispatcherIntegrationCard(h, s));
-    cards->addWidget(deliveryServiceCards(h));
+    cards->addWidget(deliveryServiceCards(h, quelva::qv().client().baseUrl().toString()));
     return all;
   });
   for (const AppLocale locale : {AppLocale::ar, AppLocale::en}) {

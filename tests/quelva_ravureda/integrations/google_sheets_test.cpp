@@ -203,6 +203,7 @@ class GoogleSheetsTest : public integrations_testing::SignedInStoreTest {
                                           std::optional<QString> tab) {
     GoogleSheetFileAndTabSelector::Services services;
     services.launcher = &launcher;
+    services.actions = &quelva::qv().actions();
     auto* made = new GoogleSheetFileAndTabSelector(
         std::move(id), std::move(tab),
         [this](const QString& spreadsheetId, const std::optional<QString>& sheetName) {
@@ -394,6 +395,7 @@ class GoogleSheetsProductDialogTest : public GoogleSheetsTest {
     ProductDialogRun run;
     GoogleSheetFileAndTabSelector::Services services;
     services.launcher = &launcher;
+    services.actions = &quelva::qv().actions();
     auto saves = run.saves;
     auto task = showGoogleSheetsIntegrationDataEditDialog(
         &window, std::move(data), [saves](quelva::GoogleSheetsData d) { return recordSheetsSave(saves, std::move(d)); },

@@ -323,7 +323,7 @@ TEST_F(ProductIntegrationDialogsTest, SaveRunsOnceAndFailuresStayInTheDialog) {
   release.setSingleShot(true);
   int failWith = 0;  // 1: refused with two reasons, 2: anything else
   auto started = launch(showPaymentMethodIntegrationDataEditDialog(
-      &window, *holder, quelva::PaymentMethodData{true, {}},
+      &window, *holder, quelva::qv().configs(), quelva::PaymentMethodData{true, {}},
       [&](quelva::PaymentMethodData) -> QCoro::Task<void> {
         ++calls;
         const int mode = failWith;
@@ -373,7 +373,8 @@ TEST_F(ProductIntegrationDialogsTest, SaveRunsOnceAndFailuresStayInTheDialog) {
 TEST_F(ProductIntegrationDialogsTest, PaymentSwitchKeepsTicksAndCancelGivesNothing) {
   int calls = 0;
   auto started = launch(showPaymentMethodIntegrationDataEditDialog(
-      &window, *holder, quelva::PaymentMethodData{true, {QStringLiteral("gone"), QStringLiteral("gone")}},
+      &window, *holder, quelva::qv().configs(),
+      quelva::PaymentMethodData{true, {QStringLiteral("gone"), QStringLiteral("gone")}},
       [&](quelva::PaymentMethodData) -> QCoro::Task<void> {
         ++calls;
         co_return;
@@ -405,7 +406,7 @@ TEST_F(ProductIntegrationDialogsTest, PaymentMethodRowsReadFromTheRightInArabic)
   test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
   window.setLayoutDirection(Qt::RightToLeft);
   auto started = launch(showPaymentMethodIntegrationDataEditDialog(
-      &window, *holder, quelva::PaymentMethodData{true, {}},
+      &window, *holder, quelva::qv().configs(), quelva::PaymentMethodData{true, {}},
       [](quelva::PaymentMethodData) -> QCoro::Task<void> { co_return; }));
   auto* dialog = dialogNamed<PaymentMethodDataDialog>("paymentMethodProductDialog");
   ASSERT_TRUE(dialog);
@@ -520,7 +521,7 @@ TEST_F(ProductIntegrationDialogsTest, MetaListIsCappedAt220High) {
 // both back with the ticks kept.
 TEST_F(ProductIntegrationDialogsTest, PaymentSwitchOffAndOnInTheView) {
   auto started = launch(showPaymentMethodIntegrationDataEditDialog(
-      &window, *holder, quelva::PaymentMethodData{true, {QStringLiteral("chargily")}},
+      &window, *holder, quelva::qv().configs(), quelva::PaymentMethodData{true, {QStringLiteral("chargily")}},
       [](quelva::PaymentMethodData) -> QCoro::Task<void> { co_return; }));
   auto* dialog = dialogNamed<PaymentMethodDataDialog>("paymentMethodProductDialog");
   ASSERT_TRUE(dialog);

@@ -1,6 +1,5 @@
 #include "quelva_ravureda/src/integrations/google_sheets/google_sheet_file_and_tab_selector.h"
 
-#include "quelva/core/quelva.h"
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
@@ -103,8 +102,8 @@ GoogleSheetFileAndTabSelector::GoogleSheetFileAndTabSelector(std::optional<QStri
       initialSheetName_(std::move(initialSheetName)),
       onChanged_(std::move(onChanged)),
       storeId_(std::move(storeId)),
-      actions_(services.actions ? services.actions : &quelva::qv().actions()),
-      launcher_(services.launcher ? services.launcher : &nativeUrlLauncher()),
+      actions_(services.actions),
+      launcher_(&launcherOrNative(services.launcher)),
       fileModel_(std::make_unique<RecordListModel<GoogleSheetsFile>>()),
       tabModel_(std::make_unique<RecordListModel<quelva::GoogleSheetsTab>>(&sheetTabKey)),
       tabLoads_(this, std::chrono::milliseconds(0),

@@ -52,7 +52,8 @@ struct GoogleSheetTabsLoad {
                                                                          const std::optional<QString>& selectTab);
 
 struct GoogleSheetSelectorServices {
-  // Both outlive the selector; none: the platform client's and the desktop's.
+  // Both outlive the selector. The files and tabs are asked of `actions`
+  // (required); no launcher: the desktop's.
   quelva::Actions* actions = nullptr;
   UrlLauncher* launcher = nullptr;
   // The owner's form, whose validation runs the two required checks; none:

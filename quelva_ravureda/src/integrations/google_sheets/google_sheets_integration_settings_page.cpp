@@ -462,7 +462,7 @@ void GoogleSheetsLinkView::link() {
   const std::optional<quelva::Store>& store = services_.stores->state().store;
   asking_ = true;
   render();
-  runLink(this, services_.actions, services_.launcher ? services_.launcher : &nativeUrlLauncher(), store ? store->id : QString());
+  runLink(this, services_.actions, &launcherOrNative(services_.launcher), store ? store->id : QString());
 }
 
 void GoogleSheetsLinkView::refresh() { services_.stores->add(stores_event::RefreshCurrentStore{}); }

@@ -44,8 +44,8 @@ class ToggleSwitch;
 class UrlLauncher;
 
 struct GoogleSheetsPageServices {
-  // Outlive the page; no actions: the page cannot link (its file and tab
-  // selector then asks the platform client's); no launcher: the desktop's.
+  // Outlive the page; the link and the file and tab selector ask `actions`
+  // (required); no launcher: the desktop's.
   ReravuzaStoresBloc* stores = nullptr;
   quelva::Actions* actions = nullptr;
   UrlLauncher* launcher = nullptr;

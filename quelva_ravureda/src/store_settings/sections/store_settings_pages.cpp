@@ -1,6 +1,5 @@
 #include "quelva_ravureda/src/store_settings/sections/store_settings_pages.h"
 
-#include "quelva/core/quelva.h"
 #include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/router/page_registry.h"
@@ -44,7 +43,8 @@ void registerStoreSettingsPage(PageRegistry& pages, const char* name, const Sett
 
 }  // namespace
 
-void registerStoreSettingsPages(PageRegistry& pages, SettingsPageServices services, StoreSettingsIndexServices index) {
+void registerStoreSettingsPages(PageRegistry& pages, SettingsPageServices services, StoreSettingsIndexServices index,
+                                quelva::CategoryRepository& categoryRepository) {
   index.stores = services.stores;
   index.saver = services.saver;
   index.urls = services.urls;
@@ -67,16 +67,16 @@ void registerStoreSettingsPages(PageRegistry& pages, SettingsPageServices servic
   registerStoreSettingsPage<ImagesSettingsView>(pages, "ImagesSettingsView", services);
   DomainSettingsServices domain;
   domain.clipboard = &nativeClipboard();
-  domain.holders = [stores = services.stores](const QString& storeId) {
-    return std::make_unique<CustomDomainBloc>(quelva::qv().stores(), *stores, storeId);
+  domain.holders = [stores = services.stores, repository = services.repository](const QString& storeId) {
+    return std::make_unique<CustomDomainBloc>(*repository, *stores, storeId);
   };
   registerStoreSettingsPage<DomainSettingsView>(pages, "DomainSettingsView", services, domain);
   registerStoreSettingsPage<MembersSettingsView>(pages, "MembersSettingsView", services);
   registerStoreSettingsPage<CustomStatusesSettingsView>(pages, "CustomStatusesSettingsView", services);
   registerStoreSettingsPage<CustomLabelsSettingsView>(pages, "CustomLabelsSettingsView", services);
   CategoriesSettingsServices categories;
-  categories.holders = [](const QString& storeId) {
-    return std::make_unique<CategoriesSettingsCubit>(quelva::qv().categories(), storeId);
+  categories.holders = [&categoryRepository](const QString& storeId) {
+    return std::make_unique<CategoriesSettingsCubit>(categoryRepository, storeId);
   };
   registerStoreSettingsPage<CategoriesSettingsView>(pages, "CategoriesSettingsView", services, categories);
   registerStoreSettingsPage<AbandonedCartsSettingsView>(pages, "AbandonedCartsSettingsView", services);

@@ -314,11 +314,11 @@ bool MerchantStoreProductsView::rowsSettled() const {
 }
 
 UrlLauncher& MerchantStoreProductsView::launcher() const {
-  return session_.launcher ? *session_.launcher : nativeUrlLauncher();
+  return launcherOrNative(session_.launcher);
 }
 
 ClipboardService& MerchantStoreProductsView::clipboard() const {
-  return session_.clipboard ? *session_.clipboard : nativeClipboard();
+  return clipboardOrNative(session_.clipboard);
 }
 
 bool MerchantStoreProductsView::selectMode() const {

@@ -51,6 +51,9 @@ struct StoreShellContext {
   // The stores' repository, over which the onboarding's members step lists
   // and invites; without it that step says it is not there yet.
   quelva::StoreRepository* storeRepository = nullptr;
+  // The platform's API address, which begins the carriers' webhook addresses
+  // that the onboarding's delivery step shows.
+  QString apiBaseUrl;
   // Lets the merchant choose one local image; its path, or empty when the
   // choice was cancelled. With `files`, where it is uploaded; without either
   // the onboarding's image field takes no picture.

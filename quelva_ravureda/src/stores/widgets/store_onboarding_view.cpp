@@ -339,7 +339,8 @@ QWidget* StoreOnboardingView::buildBody(OnboardingStep step) {
     // Every carrier's card at its own height: a short window scrolls them
     // rather than squeezing each card's lines into one another.
     QWidget* cards =
-        deliveryServiceCards(shell_.stores, [router = &shell_.router](const QString& to) { router->go(to); });
+        deliveryServiceCards(shell_.stores, shell_.apiBaseUrl,
+                             [router = &shell_.router](const QString& to) { router->go(to); });
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("onboardingDeliveryScroll"));
     scroll->setFrameShape(QFrame::NoFrame);

@@ -33,7 +33,7 @@ class GoogleSheetsIntegrationDataEditDialog final : public ProductIntegrationDat
   GoogleSheetsIntegrationDataEditDialog(PanelRoute& route, QString storeId,
                                         std::optional<quelva::GoogleSheetsData> googleSheetsData,
                                         ProductDataSave<quelva::GoogleSheetsData> onSave,
-                                        GoogleSheetFileAndTabSelector::Services services = {});
+                                        GoogleSheetFileAndTabSelector::Services services);
   ~GoogleSheetsIntegrationDataEditDialog() override;
 
   // A spreadsheet id and a sheet name are set (an empty text counts) and a

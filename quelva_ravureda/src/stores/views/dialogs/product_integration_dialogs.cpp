@@ -1,7 +1,6 @@
 #include "quelva_ravureda/src/stores/views/dialogs/product_integration_dialogs.h"
 
 #include "quelva/configs/config_repository.h"
-#include "quelva/core/quelva.h"
 #include "quelva/core/quelva_validation_exception.h"
 #include "quelva/integrations/pixel_integrations.h"
 #include "quelva/stores/store.h"
@@ -517,10 +516,12 @@ void ProductPixelDataDialog::render() {
 // ---- the payment method dialog ----
 
 PaymentMethodDataDialog::PaymentMethodDataDialog(PanelRoute& route, ReravuzaStoresBloc& stores,
+                                                 const quelva::ConfigRepository& configs,
                                                  quelva::PaymentMethodData initial,
                                                  ProductDataSave<quelva::PaymentMethodData> onSave)
     : ProductIntegrationDataDialog(route, QStringLiteral("paymentMethodProductDialog")),
       stores_(stores),
+      configs_(configs),
       enabled_(initial.enabled),
       selected_(uniqueProductIds(initial.methodIds)),
       onSave_(std::move(onSave)) {
@@ -598,7 +599,7 @@ void PaymentMethodDataDialog::render() {
   list->setContentsMargins(0, 0, 0, 0);
   list->addWidget(productDataLabel(texts.selectPaymentMethods(), theme.textTheme.titleSmall,
                                    theme.colorScheme.onSurface));
-  const QList<ListedPaymentMethod> listed = listedPaymentMethods(stores_.state().store, quelva::qv().configs().config());
+  const QList<ListedPaymentMethod> listed = listedPaymentMethods(stores_.state().store, configs_.config());
   if (listed.isEmpty()) {
     auto* empty = productDataLabel(texts.noPaymentMethodsAvailable(), theme.textTheme.bodyMedium, theme.roles.neutral);
     empty->setAlignment(Qt::AlignCenter);
@@ -656,14 +657,14 @@ QCoro::Task<std::optional<quelva::TiktokPixelData>> showTiktokPixelIntegrationDa
 }
 
 QCoro::Task<std::optional<quelva::PaymentMethodData>> showPaymentMethodIntegrationDataEditDialog(
-    QWidget* context, ReravuzaStoresBloc& stores, quelva::PaymentMethodData record,
-    ProductDataSave<quelva::PaymentMethodData> onSave) {
+    QWidget* context, ReravuzaStoresBloc& stores, const quelva::ConfigRepository& configs,
+    quelva::PaymentMethodData record, ProductDataSave<quelva::PaymentMethodData> onSave) {
   auto saved = std::make_shared<std::optional<quelva::PaymentMethodData>>();
   ProductDataSave<quelva::PaymentMethodData> save = [onSave, saved](quelva::PaymentMethodData data) {
     return storeProductData<quelva::PaymentMethodData>(onSave, std::move(data), saved);
   };
   PanelRoute* route = showProductDataPanel(context, [&](PanelRoute& r) -> ProductIntegrationDataDialog* {
-    return new PaymentMethodDataDialog(r, stores, record, save);
+    return new PaymentMethodDataDialog(r, stores, configs, record, save);
   });
   return productDataResult<quelva::PaymentMethodData>(route, saved);
 }

@@ -23,6 +23,10 @@ class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
+namespace quelva {
+class ConfigRepository;
+}  // namespace quelva
+
 namespace ravureda {
 
 class MenuController;
@@ -135,8 +139,9 @@ class PaymentMethodDataDialog final : public ProductIntegrationDataDialog {
   Q_OBJECT
 
  public:
-  PaymentMethodDataDialog(PanelRoute& route, ReravuzaStoresBloc& stores, quelva::PaymentMethodData initial,
-                          ProductDataSave<quelva::PaymentMethodData> onSave);
+  // The platform's offered methods are read from `configs` at each render.
+  PaymentMethodDataDialog(PanelRoute& route, ReravuzaStoresBloc& stores, const quelva::ConfigRepository& configs,
+                          quelva::PaymentMethodData initial, ProductDataSave<quelva::PaymentMethodData> onSave);
 
   [[nodiscard]] bool isOn() const { return enabled_; }
   [[nodiscard]] const QStringList& selectedMethodIds() const { return selected_; }
@@ -152,6 +157,7 @@ class PaymentMethodDataDialog final : public ProductIntegrationDataDialog {
   void renderHeader();
 
   ReravuzaStoresBloc& stores_;
+  const quelva::ConfigRepository& configs_;
   bool enabled_;
   QStringList selected_;
   ProductDataSave<quelva::PaymentMethodData> onSave_;
@@ -160,7 +166,7 @@ class PaymentMethodDataDialog final : public ProductIntegrationDataDialog {
 };
 
 // The launchers: each gives the saved record, or none when the dialog was
-// closed without saving. `stores` outlives the dialog.
+// closed without saving. `stores` (and `configs`) outlive the dialog.
 QCoro::Task<std::optional<quelva::MetaPixelData>> showMetaPixelIntegrationDataEditDialog(
     QWidget* context, ReravuzaStoresBloc& stores, quelva::MetaPixelData record,
     ProductDataSave<quelva::MetaPixelData> onSave);
@@ -168,7 +174,8 @@ QCoro::Task<std::optional<quelva::TiktokPixelData>> showTiktokPixelIntegrationDa
     QWidget* context, ReravuzaStoresBloc& stores, quelva::TiktokPixelData record,
     ProductDataSave<quelva::TiktokPixelData> onSave);
 QCoro::Task<std::optional<quelva::PaymentMethodData>> showPaymentMethodIntegrationDataEditDialog(
-    QWidget* context, ReravuzaStoresBloc& stores, quelva::PaymentMethodData record,
+    QWidget* context, ReravuzaStoresBloc& stores, const quelva::ConfigRepository& configs,
+    quelva::PaymentMethodData record,
     ProductDataSave<quelva::PaymentMethodData> onSave);
 
 }  // namespace ravureda

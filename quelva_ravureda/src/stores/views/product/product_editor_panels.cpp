@@ -23,8 +23,9 @@ ProductEditorPanels::ProductEditorPanels(ProductEditorBloc& editor, ProductEdito
   templateServices.templateServiceUrl = services_.templateServiceUrl;
   templateServices.currentStore = currentStore_;
   pageTemplate_ = std::make_unique<ProductPageTemplateHolder>(editor_, std::move(templateServices));
-  if (!services_.integrationDialogs && services_.stores) {
-    ownDialogs_ = std::make_unique<StoreProductIntegrationDialogs>(*services_.stores);
+  if (!services_.integrationDialogs && services_.stores && services_.actions && services_.configs) {
+    ownDialogs_ = std::make_unique<StoreProductIntegrationDialogs>(*services_.stores, *services_.actions,
+                                                                   *services_.configs);
     services_.integrationDialogs = ownDialogs_.get();
   }
   typedRevision_ = editor_.state().formRevision;

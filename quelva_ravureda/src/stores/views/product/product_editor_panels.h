@@ -23,8 +23,10 @@
 class QWidget;
 
 namespace quelva {
+class Actions;
+class ConfigRepository;
 class ShippingPriceRepository;
-}
+}  // namespace quelva
 
 namespace ravureda {
 
@@ -40,8 +42,11 @@ struct ProductEditorPanelServices {
   // pixels and payment methods; none: the shipping panels offer only their
   // default entries and the integrations panel opens nothing.
   ReravuzaStoresBloc* stores = nullptr;
-  // None: the integrations' own dialogs over `stores`.
+  // None: the integrations' own dialogs over `stores`, `actions` and
+  // `configs` (without all three the integrations panel opens nothing).
   ProductIntegrationDialogs* integrationDialogs = nullptr;
+  quelva::Actions* actions = nullptr;
+  const quelva::ConfigRepository* configs = nullptr;
   // None: the client's.
   quelva::ShippingPriceRepository* shippingPrices = nullptr;
   QUrl templateServiceUrl;  // empty: the deployment's

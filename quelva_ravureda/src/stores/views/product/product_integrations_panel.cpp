@@ -49,12 +49,15 @@ QCoro::Task<std::optional<quelva::TiktokPixelData>> StoreProductIntegrationDialo
 QCoro::Task<std::optional<quelva::GoogleSheetsData>> StoreProductIntegrationDialogs::editGoogleSheets(
     QWidget* context, std::optional<quelva::GoogleSheetsData> record,
     ProductIntegrationSave<quelva::GoogleSheetsData> onSave, QString storeId) {
-  return showGoogleSheetsIntegrationDataEditDialog(context, std::move(record), std::move(onSave), std::move(storeId));
+  GoogleSheetFileAndTabSelector::Services sheets;
+  sheets.actions = &actions_;
+  return showGoogleSheetsIntegrationDataEditDialog(context, std::move(record), std::move(onSave), std::move(storeId),
+                                                   sheets);
 }
 
 QCoro::Task<std::optional<quelva::PaymentMethodData>> StoreProductIntegrationDialogs::editPaymentMethod(
     QWidget* context, quelva::PaymentMethodData record, ProductIntegrationSave<quelva::PaymentMethodData> onSave) {
-  return showPaymentMethodIntegrationDataEditDialog(context, stores_, std::move(record), std::move(onSave));
+  return showPaymentMethodIntegrationDataEditDialog(context, stores_, configs_, std::move(record), std::move(onSave));
 }
 
 // ---- the panel ----------------------------------------------------------------

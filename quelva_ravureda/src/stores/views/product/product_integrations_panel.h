@@ -24,6 +24,11 @@ class QLabel;
 class QToolButton;
 class QVBoxLayout;
 
+namespace quelva {
+class Actions;
+class ConfigRepository;
+}  // namespace quelva
+
 namespace ravureda {
 
 class PanelRoute;
@@ -53,10 +58,14 @@ class ProductIntegrationDialogs {
 };
 
 // The integrations' own data dialogs, over the stores holder (which lists
-// the store's pixels and payment methods). `stores` outlives the object.
+// the store's pixels and payment methods), the actions that list the Google
+// Sheets files and tabs, and the configuration that offers the platform's
+// payment methods. All three outlive the object.
 class StoreProductIntegrationDialogs final : public ProductIntegrationDialogs {
  public:
-  explicit StoreProductIntegrationDialogs(ReravuzaStoresBloc& stores) : stores_(stores) {}
+  StoreProductIntegrationDialogs(ReravuzaStoresBloc& stores, quelva::Actions& actions,
+                                 const quelva::ConfigRepository& configs)
+      : stores_(stores), actions_(actions), configs_(configs) {}
   QCoro::Task<std::optional<quelva::MetaPixelData>> editMetaPixel(
       QWidget* context, quelva::MetaPixelData record, ProductIntegrationSave<quelva::MetaPixelData> onSave) override;
   QCoro::Task<std::optional<quelva::TiktokPixelData>> editTiktokPixel(
@@ -71,6 +80,8 @@ class StoreProductIntegrationDialogs final : public ProductIntegrationDialogs {
 
  private:
   ReravuzaStoresBloc& stores_;
+  quelva::Actions& actions_;
+  const quelva::ConfigRepository& configs_;
 };
 
 class ProductIntegrationsPanel final : public QWidget {

@@ -177,27 +177,27 @@ LightfunnelsImportPage::LightfunnelsImportPage(quelva::Actions& actions, quelva:
 
 LightfunnelsImportPage::~LightfunnelsImportPage() { delete view_; }
 
-void registerImportPages(PageRegistry& pages) {
+void registerImportPages(PageRegistry& pages, quelva::Actions& actions, quelva::ProductRepository& products) {
   pages.registerPage(QStringLiteral("ImportToolsPage"), [](const PageRequest& request) -> QWidget* {
     const ProductImportPageServices services = importPageServices(request);
     return new ImportToolsPage(services.go, request.match.location.path);
   });
-  pages.registerPage(QStringLiteral("WooCommerceImportPage"), [](const PageRequest& request) -> QWidget* {
-    return new WooCommerceImportPage(quelva::qv().actions(), quelva::qv().products(), importPageServices(request));
+  pages.registerPage(QStringLiteral("WooCommerceImportPage"), [&actions, &products](const PageRequest& request) -> QWidget* {
+    return new WooCommerceImportPage(actions, products, importPageServices(request));
   });
-  pages.registerPage(QStringLiteral("YouCanImportPage"), [](const PageRequest& request) -> QWidget* {
-    return new YouCanImportPage(quelva::qv().actions(), quelva::qv().products(), importPageServices(request));
+  pages.registerPage(QStringLiteral("YouCanImportPage"), [&actions, &products](const PageRequest& request) -> QWidget* {
+    return new YouCanImportPage(actions, products, importPageServices(request));
   });
-  pages.registerPage(QStringLiteral("FoorwebImportPage"), [](const PageRequest& request) -> QWidget* {
-    return new ShopImportPage(ShopImportKind::foorweb, quelva::qv().actions(), quelva::qv().products(),
+  pages.registerPage(QStringLiteral("FoorwebImportPage"), [&actions, &products](const PageRequest& request) -> QWidget* {
+    return new ShopImportPage(ShopImportKind::foorweb, actions, products,
                               importPageServices(request));
   });
-  pages.registerPage(QStringLiteral("StoreinoImportPage"), [](const PageRequest& request) -> QWidget* {
-    return new ShopImportPage(ShopImportKind::storeino, quelva::qv().actions(), quelva::qv().products(),
+  pages.registerPage(QStringLiteral("StoreinoImportPage"), [&actions, &products](const PageRequest& request) -> QWidget* {
+    return new ShopImportPage(ShopImportKind::storeino, actions, products,
                               importPageServices(request));
   });
-  pages.registerPage(QStringLiteral("LightfunnelsImportPage"), [](const PageRequest& request) -> QWidget* {
-    return new LightfunnelsImportPage(quelva::qv().actions(), quelva::qv().products(), importPageServices(request));
+  pages.registerPage(QStringLiteral("LightfunnelsImportPage"), [&actions, &products](const PageRequest& request) -> QWidget* {
+    return new LightfunnelsImportPage(actions, products, importPageServices(request));
   });
 }
 

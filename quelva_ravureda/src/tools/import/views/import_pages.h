@@ -93,6 +93,7 @@ class LightfunnelsImportPage final : public QWidget {
 // "ImportToolsPage", "WooCommerceImportPage", "YouCanImportPage",
 // "FoorwebImportPage", "StoreinoImportPage" and "LightfunnelsImportPage", over
 // the platform client's actions and products.
-void registerImportPages(PageRegistry& pages);
+// The pages reach the platform through these; they outlive the registry.
+void registerImportPages(PageRegistry& pages, quelva::Actions& actions, quelva::ProductRepository& products);
 
 }  // namespace ravureda

@@ -12,16 +12,14 @@
 #include "quelva_ravureda/src/core/file_share_service.h"
 #include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
+#include "quelva_ravureda/src/tools/ai/generated_file_saver.h"
 #include "quelva_ravureda/src/tools/ai/image_gen/image_studio_state.h"
 #include "quelva_ravureda/src/uploader/cubit/widgets/image_editor_integration.h"
 #include "quelva_ravureda/src/widgets/copy_action.h"
 #include "timing/clock.h"
 
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
@@ -64,7 +62,8 @@ ProductImagePromptWizardBloc::ProductImagePromptWizardBloc(ProductImagePromptWiz
                                                            QObject* parent)
     : Bloc(ProductImagePromptWizardState{}, EventOrder::latestWins, parent),
       inputs_(std::move(inputs)),
-      services_(std::move(services)) {
+      services_(std::move(services)),
+      saver_(std::make_unique<GeneratedFileSaver>(services_.share)) {
   ProductImagePromptWizardState initial;
   initial.sources = _buildInitialSources(inputs_.mainImageUrl, inputs_.mediaUrls, promptWizardTexts());
   initial.selectedSources = _initialSelection(initial.sources, inputs_.initialSelectedMediaIndex);
@@ -339,19 +338,12 @@ QCoro::Task<void> ProductImagePromptWizardBloc::shareGeneratedImage() {
       const QString extension = _fileExtensionFromUrl(url);
       QString name = _defaultGeneratedImageFileName(services_.now ? services_.now() : promptWizardLocalNow());
       name.chop(4);
-      // The share step copies the file where the merchant chooses; the
-      // temporary copy goes with this folder.
-      QTemporaryDir folder;
-      const QString path = QDir(folder.path()).filePath(name + u'.' + extension);
-      QFile file(path);
-      if (!folder.isValid() || !file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size())
-        throw ProductImagePromptFailure(QStringLiteral("temporary file not written"));
-      file.close();
-      if (!services_.share) throw ProductImagePromptFailure(QStringLiteral("no share service"));
-      auto sharing = services_.share->share(SharedFile{path, mimeTypeForImageExtension(extension), url});
-      const std::optional<QString> target = co_await std::move(sharing);
+      // The share step copies the file where the merchant chooses.
+      auto handing = saver_->handOver(*bytes, name + u'.' + extension, mimeTypeForImageExtension(extension), url);
+      const GeneratedFileHandOver handed = co_await std::move(handing);
       if (!own) co_return;
-      if (target) services_.share->openContainingFolder(*target);
+      if (handed.notWritten) failed = true;
+      else if (handed.place) fileShareOrNative(services_.share).openContainingFolder(*handed.place);
     } else {
       // Without the picture only its address can be handed on; a clipboard
       // that did not take it is a failed share.
@@ -385,8 +377,7 @@ QCoro::Task<void> ProductImagePromptWizardBloc::downloadGeneratedImage() {
       name.chop(4);
       // A name already taken gets " (2)", " (3)"...: two downloads in one
       // minute keep both pictures.
-      saved = saveExportedImageBytes(*bytes, mimeTypeForImageExtension(extension), extension, name,
-                                     services_.downloadFolder);
+      saved = saver_->saveInto(*bytes, name, extension, services_.downloadFolder);
     }
   } catch (...) {
   }

@@ -24,6 +24,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <variant>
 
@@ -35,6 +36,7 @@ class ImageGenerationsRepository;
 namespace ravureda {
 
 class FileShareService;
+class GeneratedFileSaver;
 
 // What the wizard is opened with; fixed for its life.
 struct ProductImagePromptWizardInputs {
@@ -170,6 +172,8 @@ class ProductImagePromptWizardBloc final : public Bloc<ProductImagePromptWizardS
 
   ProductImagePromptWizardInputs inputs_;
   Services services_;
+  // Writes the picture shared or downloaded; its copies last as long as the holder.
+  std::unique_ptr<GeneratedFileSaver> saver_;
 };
 
 }  // namespace ravureda
