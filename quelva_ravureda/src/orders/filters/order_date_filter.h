@@ -1,29 +1,18 @@
 #pragma once
-// The date quick filter of a list screen: two creation-time bounds, named in
-// a short label, chosen in the shared date range panel. Below 500 logical
-// pixels of window the panel opens in a sheet, else in a card anchored under
-// the control. DateFilterControl is the control of any list; the orders
-// screen's is it with the orders' label, presets and filters.
+// The date quick filter of the orders screen: the lists' date control with
+// the orders' label, presets and filters.
 
 #include "quelva/core/date_time.h"
+#include "quelva_ravureda/src/widgets/filter/date_filter_control.h"
 #include "quelva_ravureda/src/widgets/filter/date_range_picker_content.h"
 #include "quelva_ravureda/src/widgets/filter/list_date_range_options.h"
 #include "quelva_ravureda/src/orders/filters/order_filter_controls.h"
 
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
-class QToolButton;
-
 namespace ravureda {
-
-class MenuController;
-class Menu;
-
-// From this window width on the panel hangs under the control.
-inline constexpr int kOrderDateMenuFrom = 500;
 
 // The label of the chosen bounds at the local instant `now` ("MM/dd" dates).
 [[nodiscard]] QString orderDateFilterLabel(const std::optional<quelva::DateTime>& createdAfter,
@@ -33,47 +22,6 @@ inline constexpr int kOrderDateMenuFrom = 500;
 [[nodiscard]] inline DateRangePickerOptions ordersDateRangeOptions() { return listDateRangeOptions(); }
 // The filters with the panel's report as their bounds (none: no bounds).
 [[nodiscard]] OrderListFilters withOrderDateRange(const OrderListFilters& filters, const std::optional<DateRange>& range);
-
-// What a list hands its date control.
-struct DateFilterControlSpec {
-  std::optional<quelva::DateTime> start;
-  std::optional<quelva::DateTime> end;
-  // The chip's text while a bound is set.
-  QString label;
-  // The plain button's tooltip.
-  QString tooltip;
-  // The panel's presets and captions, made at each opening.
-  std::function<DateRangePickerOptions()> options;
-  // The panel's report after the surface holding it has closed; none: no
-  // bounds. Also the chip's clear (none). It may outlive the control (the
-  // sheet does), so it holds what it needs by value.
-  std::function<void(const std::optional<DateRange>&)> onRange;
-};
-
-class DateFilterControl : public QWidget {
-  Q_OBJECT
-
- public:
-  explicit DateFilterControl(DateFilterControlSpec spec, QWidget* parent = nullptr);
-  ~DateFilterControl() override;
-
-  // Opens the panel (sheet or card by the window's width); a second press
-  // closes the card.
-  void open();
-  [[nodiscard]] ActiveFilterChip* chip() const { return chip_; }
-  [[nodiscard]] QToolButton* button() const { return button_; }
-  [[nodiscard]] MenuController* menuController() const { return controller_; }
-  [[nodiscard]] DateRangePickerContent* cardPanel() const { return cardPanel_; }
-
- private:
-  void apply(const std::optional<DateRange>& range);
-
-  DateFilterControlSpec spec_;
-  ActiveFilterChip* chip_ = nullptr;
-  QToolButton* button_ = nullptr;
-  MenuController* controller_ = nullptr;
-  DateRangePickerContent* cardPanel_ = nullptr;
-};
 
 class OrderDateFilterControl final : public DateFilterControl {
   Q_OBJECT

@@ -11,15 +11,15 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/filters/order_date_filter.h"
 #include "quelva_ravureda/src/orders/list/models/order_status_presentation.h"
+#include "quelva_ravureda/src/widgets/filter/active_filter_chip.h"
+#include "quelva_ravureda/src/widgets/filter/filter_menu_button.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
 #include <QAction>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
@@ -127,12 +127,6 @@ QIcon sourceFilterIcon(const QString& source) {
   return filterControlIcon(LineIcon::feedback, filterOnSurface());
 }
 
-// Where the menu of a control opens: below it, from its start edge.
-QPoint filterMenuPoint(const QWidget* anchor) {
-  const bool rtl = anchor->layoutDirection() == Qt::RightToLeft;
-  return anchor->mapToGlobal(rtl ? anchor->rect().bottomRight() : anchor->rect().bottomLeft());
-}
-
 QAction* filterMenuEntry(QMenu* menu, const QIcon& icon, const QString& text, std::function<void()> onChoose) {
   auto* action = new QAction(icon, text, menu);
   QObject::connect(action, &QAction::triggered, menu, [onChoose = std::move(onChoose)] { onChoose(); });
@@ -152,7 +146,7 @@ QWidget* emptyFilterControl(QWidget* parent) {
 struct MenuControlFace {
   QString title;
   QIcon icon;
-  std::optional<OrdersViewFilterButton::Chip> chip;
+  std::optional<FilterMenuButton::Chip> chip;
 };
 
 std::optional<MenuControlFace> menuControlFace(const QString& key, const OrderFilterControlContext& context) {
@@ -171,8 +165,8 @@ std::optional<MenuControlFace> menuControlFace(const QString& key, const OrderFi
     if (filters.status) {
       OrderListFilters next = filters;
       next.status.reset();
-      face.chip = OrdersViewFilterButton::Chip{filterControlDot(ordersScreenStatusColor(*filters.status)),
-                                               orderStatusText(*filters.status, texts), change(next)};
+      face.chip = FilterMenuButton::Chip{filterControlDot(ordersScreenStatusColor(*filters.status)),
+                                         orderStatusText(*filters.status, texts), change(next)};
     }
   } else if (key == u"customStatus") {
     const auto store = filterStore(context);
@@ -188,53 +182,53 @@ std::optional<MenuControlFace> menuControlFace(const QString& key, const OrderFi
         }
       OrderListFilters next = filters;
       next.customStatus.reset();
-      face.chip = OrdersViewFilterButton::Chip{filterControlIcon(LineIcon::edit, tint), label, change(next)};
+      face.chip = FilterMenuButton::Chip{filterControlIcon(LineIcon::edit, tint), label, change(next)};
     }
   } else if (key == u"source") {
     face = {texts.ordersView().filterBuilder().fields().source(), filterControlIcon(LineIcon::feedback, tint), std::nullopt};
     if (filters.source || !filters.sources.isEmpty()) {
       const QString value = filters.source ? *filters.source : filters.sources.first();
-      face.chip = OrdersViewFilterButton::Chip{sourceFilterIcon(value), shortenedFilterLabel(orderSourceDisplayName(value)),
-                                               change(filters.clearSource())};
+      face.chip = FilterMenuButton::Chip{sourceFilterIcon(value), shortenedFilterLabel(orderSourceDisplayName(value)),
+                                         change(filters.clearSource())};
     }
   } else if (key == u"paymentStatus") {
     face = {f.paymentStatusFilter(), filterControlIcon(LineIcon::lock, tint), std::nullopt};
     if (filters.paymentStatus) {
       OrderListFilters next = filters;
       next.paymentStatus.reset();
-      face.chip = OrdersViewFilterButton::Chip{filterControlDot(paymentFilterColor(*filters.paymentStatus)),
-                                               orderPaymentStatusText(*filters.paymentStatus, texts), change(next)};
+      face.chip = FilterMenuButton::Chip{filterControlDot(paymentFilterColor(*filters.paymentStatus)),
+                                         orderPaymentStatusText(*filters.paymentStatus, texts), change(next)};
     }
   } else if (key == u"deliveryStatus") {
     face = {f.deliveryStatusFilter(), filterControlIcon(LineIcon::download, tint), std::nullopt};
     if (filters.deliveryStatus) {
       OrderListFilters next = filters;
       next.deliveryStatus.reset();
-      face.chip = OrdersViewFilterButton::Chip{filterControlDot(deliveryFilterColor(*filters.deliveryStatus)),
-                                               orderDeliveryStatusText(*filters.deliveryStatus, texts), change(next)};
+      face.chip = FilterMenuButton::Chip{filterControlDot(deliveryFilterColor(*filters.deliveryStatus)),
+                                         orderDeliveryStatusText(*filters.deliveryStatus, texts), change(next)};
     }
   } else if (key == u"deliveryService") {
     face = {f.deliveryServiceFilter(), filterControlIcon(LineIcon::upload, tint), std::nullopt};
     if (filters.deliveryService)
-      face.chip = OrdersViewFilterButton::Chip{filterControlIcon(LineIcon::upload, tint),
-                                               carrierFilterName(*filters.deliveryService),
-                                               change(filters.clearDeliveryService())};
+      face.chip = FilterMenuButton::Chip{filterControlIcon(LineIcon::upload, tint),
+                                         carrierFilterName(*filters.deliveryService),
+                                         change(filters.clearDeliveryService())};
   } else if (key == u"shippingState") {
     face = {f.stateFilter(), filterControlIcon(LineIcon::infoOutline, tint), std::nullopt};
     if (filters.shippingState)
-      face.chip = OrdersViewFilterButton::Chip{filterControlIcon(LineIcon::infoOutline, tint),
-                                               shortenedFilterLabel(wilayaFilterLabel(*filters.shippingState, texts)),
-                                               change(filters.clearCustomerState())};
+      face.chip = FilterMenuButton::Chip{filterControlIcon(LineIcon::infoOutline, tint),
+                                         shortenedFilterLabel(wilayaFilterLabel(*filters.shippingState, texts)),
+                                         change(filters.clearCustomerState())};
   } else if (key == u"member") {
     face = {f.confirmedByFilter(), filterControlIcon(LineIcon::checkCircleOutline, tint), std::nullopt};
     if (filters.member)
-      face.chip = OrdersViewFilterButton::Chip{filterControlIcon(LineIcon::checkCircleOutline, tint), filters.member->name,
-                                               change(filters.clearMember())};
+      face.chip = FilterMenuButton::Chip{filterControlIcon(LineIcon::checkCircleOutline, tint), filters.member->name,
+                                         change(filters.clearMember())};
   } else if (key == u"tag") {
     face = {f.tagsFilter(), filterControlIcon(LineIcon::attachFile, tint), std::nullopt};
     if (filters.tag)
-      face.chip = OrdersViewFilterButton::Chip{filterControlDot(QColor::fromRgba(quint32(filters.tag->color)), 15),
-                                               filters.tag->name, change(filters.clearTag())};
+      face.chip = FilterMenuButton::Chip{filterControlDot(QColor::fromRgba(quint32(filters.tag->color)), 15),
+                                         filters.tag->name, change(filters.clearTag())};
   } else {
     return std::nullopt;
   }
@@ -407,140 +401,11 @@ QWidget* buildOrderFilterControl(const QString& key, const OrderFilterControlCon
   if (key == u"product") return productFilterControl(context, parent);
   const auto face = menuControlFace(key, context);
   if (!face) return emptyFilterControl(parent);
-  auto* control = new OrdersViewFilterButton(
+  auto* control = new FilterMenuButton(
       face->icon, face->title, [key, context](QMenu* menu) { return orderFilterMenuEntries(key, context, menu); },
       face->chip, parent);
   control->setObjectName(QStringLiteral("orderFilter_") + key);
   return control;
-}
-
-ActiveFilterChip::ActiveFilterChip(const QIcon& icon, const QString& label, std::function<void()> onPress,
-                                   std::function<void()> onClear, QWidget* parent)
-    : QWidget(parent), label_(label), onPress_(std::move(onPress)) {
-  setObjectName(QStringLiteral("activeFilterChip"));
-  setAttribute(Qt::WA_StyledBackground);
-  setCursor(Qt::PointingHandCursor);
-  const UiScale& scale = UiScale::instance();
-  const Theme theme = currentTheme();
-  setFixedHeight(scale.px(38));
-  setStyleSheet(QStringLiteral("#activeFilterChip{background:%1;border-radius:%2px;}")
-                    .arg(theme.colorScheme.secondaryContainer.name(QColor::HexArgb))
-                    .arg(scale.px(14)));
-  const QColor ink = withOpacity(theme.colorScheme.onSurface, 80);
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(scale.px(8), 0, scale.px(2), 0);
-  row->setSpacing(scale.px(4));
-  auto* glyph = new QLabel(this);
-  glyph->setPixmap(icon.pixmap(scale.size(16, 16)));
-  glyph->setFixedSize(scale.size(16, 16));
-  auto* text = new QLabel(label, this);
-  text->setObjectName(QStringLiteral("activeFilterChipLabel"));
-  text->setTextFormat(Qt::PlainText);
-  QFont font = text->font();
-  font.setPixelSize(scale.px(12));
-  text->setFont(font);
-  QPalette palette = text->palette();
-  palette.setColor(QPalette::WindowText, ink);
-  text->setPalette(palette);
-  clear_ = new QToolButton(this);
-  clear_->setObjectName(QStringLiteral("activeFilterChipClear"));
-  clear_->setAutoRaise(true);
-  clear_->setIcon(filterControlIcon(LineIcon::close, filterDangerColor()));
-  clear_->setIconSize(scale.size(16, 16));
-  connect(clear_, &QToolButton::clicked, this, [onClear = std::move(onClear)] {
-    if (onClear) onClear();
-  });
-  row->addWidget(glyph);
-  row->addWidget(text);
-  row->addWidget(clear_);
-  row->addSpacing(scale.px(2));
-}
-
-void ActiveFilterChip::press() {
-  if (onPress_) onPress_();
-}
-
-void ActiveFilterChip::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) press();
-  QWidget::mouseReleaseEvent(event);
-}
-
-OrdersViewFilterButton::OrdersViewFilterButton(const QIcon& icon, const QString& tooltip,
-                                               std::function<QList<QAction*>(QMenu*)> entries,
-                                               std::optional<Chip> activeChip, QWidget* parent)
-    : QWidget(parent), entries_(std::move(entries)) {
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(0, 0, 0, 0);
-  menu_ = new QMenu(this);
-  menu_->setObjectName(QStringLiteral("orderFilterMenu"));
-  menu_->setToolTipsVisible(true);
-  if (activeChip) {
-    chip_ = new ActiveFilterChip(activeChip->icon, activeChip->label, [this] { toggleMenu(); }, activeChip->onClear, this);
-    chip_->setToolTip(tooltip);
-    row->addWidget(chip_);
-  } else {
-    button_ = new QToolButton(this);
-    button_->setObjectName(QStringLiteral("orderFilterButton"));
-    button_->setAutoRaise(true);
-    button_->setIcon(icon);
-    button_->setIconSize(UiScale::instance().size(20, 20));
-    button_->setToolTip(tooltip);
-    connect(button_, &QToolButton::clicked, this, &OrdersViewFilterButton::toggleMenu);
-    row->addWidget(button_);
-  }
-}
-
-void OrdersViewFilterButton::fillMenu() {
-  menu_->clear();
-  for (const QPointer<QObject>& entry : std::as_const(entryActions_)) delete entry.data();
-  entryActions_.clear();
-  if (!entries_) return;
-  for (QAction* entry : entries_(menu_)) {
-    menu_->addAction(entry);
-    entryActions_.append(entry);
-  }
-}
-
-void mirrorMenuColumns(QMenu& menu) {
-  const QList<QAction*> actions = menu.actions();
-  if (actions.size() < 2 || menu.layoutDirection() != Qt::RightToLeft) return;
-  menu.adjustSize();  // lays the entries out
-  const int firstColumn = menu.actionGeometry(actions.first()).x();
-  qsizetype rows = 0;
-  while (rows < actions.size() && menu.actionGeometry(actions[rows]).x() == firstColumn) ++rows;
-  // One column, or columns that already run from the right.
-  if (rows == actions.size() || menu.actionGeometry(actions[rows]).x() < firstColumn) return;
-  const qsizetype columns = (actions.size() + rows - 1) / rows;
-  // The blanks keep the rows' height: an icon like the entries', drawn clear.
-  QPixmap clear(16, 16);
-  clear.fill(Qt::transparent);
-  QList<QAction*> order;
-  for (qsizetype column = columns - 1; column >= 0; --column) {
-    const qsizetype from = column * rows;
-    const qsizetype to = std::min(actions.size(), from + rows);
-    for (qsizetype at = from; at < to; ++at) order.append(actions[at]);
-    // The last entries stand at the top of the leftmost column; blank rows
-    // fill it so that the next column starts with the entries before them.
-    for (qsizetype blank = to - from; blank < rows; ++blank) {
-      auto* filler = new QAction(actions.first()->icon().isNull() ? QIcon() : QIcon(clear), QString(), &menu);
-      filler->setEnabled(false);
-      order.append(filler);
-    }
-  }
-  for (QAction* action : actions) menu.removeAction(action);
-  menu.addActions(order);
-}
-
-void OrdersViewFilterButton::toggleMenu() {
-  if (menu_->isVisible()) {
-    menu_->close();
-    return;
-  }
-  fillMenu();
-  menu_->setLayoutDirection(layoutDirection());
-  mirrorMenuColumns(*menu_);
-  QWidget* anchor = chip_ ? static_cast<QWidget*>(chip_) : static_cast<QWidget*>(button_);
-  menu_->popup(filterMenuPoint(anchor));
 }
 
 }  // namespace ravureda

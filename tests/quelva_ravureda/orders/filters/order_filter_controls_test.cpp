@@ -4,6 +4,8 @@
 #include "quelva_ravureda/src/core/preferences_store.h"
 #include "quelva_ravureda/src/widgets/filter/filter_preferences.h"
 #include "quelva_ravureda/src/orders/filters/order_date_filter.h"
+#include "quelva_ravureda/src/widgets/filter/active_filter_chip.h"
+#include "quelva_ravureda/src/widgets/filter/filter_menu_button.h"
 #include "quelva_ravureda/src/orders/filters/orders_filter_row.h"
 #include "quelva_ravureda/src/orders/filters/orders_status_tab_bar.h"
 #include "quelva_ravureda/src/orders/list/views/orders_smart_filter_bar.h"
@@ -76,7 +78,7 @@ class OrderFilterControlsTest : public ::testing::Test {
   }
   [[nodiscard]] QString chipLabel(const QString& key) {
     std::unique_ptr<QWidget> control(buildOrderFilterControl(key, context()));
-    auto* button = qobject_cast<OrdersViewFilterButton*>(control.get());
+    auto* button = qobject_cast<FilterMenuButton*>(control.get());
     if (!button || !button->chip()) return {};
     return button->chip()->label();
   }
@@ -118,7 +120,7 @@ TEST_F(OrderFilterControlsTest, EachChoiceChangesOnlyItsFieldsAndReloadsOnce) {
 
   // The chip's clear button resets the control's fields only.
   std::unique_ptr<QWidget> wilaya(buildOrderFilterControl(QStringLiteral("shippingState"), context()));
-  qobject_cast<OrdersViewFilterButton*>(wilaya.get())->chip()->clearButton()->click();
+  qobject_cast<FilterMenuButton*>(wilaya.get())->chip()->clearButton()->click();
   EXPECT_FALSE(filters.shippingState);
   EXPECT_FALSE(filters.shippingCity);
   EXPECT_EQ(filters.tags, QStringList{QStringLiteral("VIP")});

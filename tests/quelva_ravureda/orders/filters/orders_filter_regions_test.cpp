@@ -16,6 +16,8 @@
 #include "quelva_ravureda/src/orders/list/bloc/orders_bloc.h"
 #include "quelva_ravureda/src/orders/list/views/orders_view.h"
 #include "quelva_ravureda/src/orders/filters/order_date_filter.h"
+#include "quelva_ravureda/src/widgets/filter/active_filter_chip.h"
+#include "quelva_ravureda/src/widgets/filter/filter_menu_button.h"
 #include "quelva_ravureda/src/orders/list/models/order_status_presentation.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
@@ -256,12 +258,12 @@ TEST_F(OrdersFilterRegionsTest, CustomModeTabsTakeTheEnabledMappingsAndSwitchThe
 
 TEST_F(OrdersFilterRegionsTest, AWilayaFromItsMenuAndADateRangeGoToTheListRequest) {
   open();
-  auto* wilaya = view->findChild<OrdersViewFilterButton*>(QStringLiteral("orderFilter_shippingState"));
+  auto* wilaya = view->findChild<FilterMenuButton*>(QStringLiteral("orderFilter_shippingState"));
   if (!wilaya) {
     // Quick filters show once pinned or in use; the bar's menu holds the rest.
     row().smartBar()->bar()->toggleFilterPin(QStringLiteral("shippingState"));
     test_support::drainEvents();
-    wilaya = view->findChild<OrdersViewFilterButton*>(QStringLiteral("orderFilter_shippingState"));
+    wilaya = view->findChild<FilterMenuButton*>(QStringLiteral("orderFilter_shippingState"));
   }
   ASSERT_TRUE(wilaya);
   wilaya->toggleMenu();
@@ -330,7 +332,7 @@ TEST_F(OrdersFilterRegionsTest, InArabicTheRegionsRunRightToLeft) {
   row().smartBar()->bar()->toggleFilterPin(QStringLiteral("date"));
   row().smartBar()->bar()->toggleFilterPin(QStringLiteral("status"));
   test_support::drainEvents();
-  auto* status = view->findChild<OrdersViewFilterButton*>(QStringLiteral("orderFilter_status"));
+  auto* status = view->findChild<FilterMenuButton*>(QStringLiteral("orderFilter_status"));
   ASSERT_TRUE(status);
   status->toggleMenu();
   test_support::drainEvents();
@@ -379,7 +381,7 @@ TEST_F(OrdersFilterRegionsTest, FilterControlsChipsAndMenusFollowTheLanguage) {
     EXPECT_TRUE(shown.contains(texts.ordersView().filters().sinceToday()));
     EXPECT_TRUE(shown.contains(texts.ordersView().filters().stateFilter()));
 
-    auto* payment = view->findChild<OrdersViewFilterButton*>(QStringLiteral("orderFilter_paymentStatus"));
+    auto* payment = view->findChild<FilterMenuButton*>(QStringLiteral("orderFilter_paymentStatus"));
     ASSERT_NE(payment, nullptr);
     payment->toggleMenu();
     test_support::drainEvents();

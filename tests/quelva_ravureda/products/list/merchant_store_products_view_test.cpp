@@ -11,15 +11,16 @@
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/products/list/bloc/products_bloc.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
-#include "quelva_ravureda/src/orders/filters/order_date_filter.h"
-#include "quelva_ravureda/src/orders/filters/order_filter_controls.h"
 #include "quelva_ravureda/src/products/list/views/product_row_delegate.h"
 #include "quelva_ravureda/src/products/list/views/products_filter_area.h"
 #include "quelva_ravureda/src/products/list/views/products_status_tab_bar.h"
 #include "quelva_ravureda/src/products/views/products_smart_filter_bar.h"
 #include "quelva_ravureda/src/stores/bloc/store_activity_bloc.h"
 #include "quelva_ravureda/src/stores/views/widgets/product_lor_chart.h"
+#include "quelva_ravureda/src/widgets/filter/active_filter_chip.h"
+#include "quelva_ravureda/src/widgets/filter/date_filter_control.h"
 #include "quelva_ravureda/src/widgets/filter/date_picker_sheet.h"
+#include "quelva_ravureda/src/widgets/filter/filter_menu_button.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/effects.h"
@@ -558,7 +559,7 @@ TEST_F(ProductsFilterAreaViewTest, TheDateChooserIsACardFrom500AndCancelClosesOn
   EXPECT_TRUE(went.isEmpty());
   EXPECT_TRUE(view->isVisible());
 
-  window->window.resize(UiScale::instance().px(kOrderDateMenuFrom) - 1, 844);
+  window->window.resize(UiScale::instance().px(kListDateMenuFrom) - 1, 844);
   date->open();
   auto* sheet = window->window.findChild<DatePickerSheet*>();
   ASSERT_TRUE(sheet);

@@ -11,14 +11,14 @@
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
-#include "quelva_ravureda/src/orders/filters/order_date_filter.h"
-#include "quelva_ravureda/src/orders/filters/order_filter_controls.h"
 #include "quelva_ravureda/src/products/list/bloc/products_bloc.h"
 #include "quelva_ravureda/src/products/list/models/product_ready_filters.h"
 #include "quelva_ravureda/src/products/list/models/product_table_cells.h"
 #include "quelva_ravureda/src/products/list/views/products_status_tab_bar.h"
 #include "quelva_ravureda/src/products/views/products_smart_filter_bar.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
+#include "quelva_ravureda/src/widgets/filter/date_filter_control.h"
+#include "quelva_ravureda/src/widgets/filter/filter_menu_button.h"
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
@@ -416,17 +416,17 @@ QWidget* ProductsFilterArea::buildInlineControl(const QString& key) {
   }
   if (key == u"type") {
     const QColor ink = currentTheme().colorScheme.onSurface;
-    std::optional<OrdersViewFilterButton::Chip> chip;
+    std::optional<FilterMenuButton::Chip> chip;
     if (productFilterChecker(QStringLiteral("type"), filters))
-      chip = OrdersViewFilterButton::Chip{lineIcon(LineIcon::category, ink, 16),
-                                          shownSavedFilterName(*filters.savedFilter()), [this, filters] {
-                                            ProductListFiltersChange change;
-                                            change.resetSavedFilter = true;
-                                            updateFilters(filters.copyWith(change));
-                                          }};
-    auto* control = new OrdersViewFilterButton(lineIcon(LineIcon::category, ink, 20),
-                                               productsAreaTexts().productsView().filters().type(),
-                                               [this](QMenu* menu) { return typeEntries(menu); }, chip);
+      chip = FilterMenuButton::Chip{lineIcon(LineIcon::category, ink, 16),
+                                    shownSavedFilterName(*filters.savedFilter()), [this, filters] {
+                                      ProductListFiltersChange change;
+                                      change.resetSavedFilter = true;
+                                      updateFilters(filters.copyWith(change));
+                                    }};
+    auto* control = new FilterMenuButton(lineIcon(LineIcon::category, ink, 20),
+                                         productsAreaTexts().productsView().filters().type(),
+                                         [this](QMenu* menu) { return typeEntries(menu); }, chip);
     control->setObjectName(QStringLiteral("productsFilter_type"));
     return control;
   }
@@ -499,8 +499,8 @@ DateFilterControl* ProductsFilterArea::dateControl() const {
   return bar_->findChild<DateFilterControl*>(QStringLiteral("productsFilter_date"));
 }
 
-OrdersViewFilterButton* ProductsFilterArea::typeControl() const {
-  return bar_->findChild<OrdersViewFilterButton*>(QStringLiteral("productsFilter_type"));
+FilterMenuButton* ProductsFilterArea::typeControl() const {
+  return bar_->findChild<FilterMenuButton*>(QStringLiteral("productsFilter_type"));
 }
 
 void ProductsFilterArea::openSearch() {

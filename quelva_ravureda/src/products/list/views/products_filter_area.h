@@ -32,8 +32,8 @@ class QToolButton;
 namespace ravureda {
 
 class DateFilterControl;
+class FilterMenuButton;
 class IconDialog;
-class OrdersViewFilterButton;
 class PreferencesStore;
 class ProductsBloc;
 class ProductsSmartFilterBar;
@@ -79,7 +79,7 @@ class ProductsFilterArea final : public QWidget {
   [[nodiscard]] QMenu* statusMenu() const { return statusMenu_; }
   // The inline controls the bar shows now (none when hidden).
   [[nodiscard]] DateFilterControl* dateControl() const;
-  [[nodiscard]] OrdersViewFilterButton* typeControl() const;
+  [[nodiscard]] FilterMenuButton* typeControl() const;
   // The entries of a key's submenu as the bar asks for them.
   [[nodiscard]] QList<QAction*> submenuEntries(const QString& key, QMenu* menu);
   void openSearch();
