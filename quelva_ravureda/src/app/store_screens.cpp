@@ -432,6 +432,7 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   editor.bodyAiDialog = [currentStore](QWidget* context, QString language, std::optional<QString> currentCode,
                                        std::function<void(QString)> apply, BodyAiPromptBuilder buildPrompt) {
     TemplateAiServices ai;
+    ai.actions = &quelva::qv().actions();
     ai.currentStore = currentStore;
     AICodeGenerationDialog::PromptWrapper wrapper;
     if (buildPrompt) wrapper = [buildPrompt](const QString& prompt) { return std::optional<QString>(buildPrompt(prompt)); };
@@ -452,6 +453,7 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   // The product's landing pages in the editor's tabs, with the wizard embedded.
   editor.landingPages.repository = &quelva::qv().productLandingPages();
   editor.landingPages.currentStore = currentStore;
+  editor.landingPages.aiActions = &quelva::qv().actions();
   editor.landingPages.wizard = [currentStore, studioStrip, pickerStores = aiPickerStores_.get(), router = &router](
                                    const std::optional<quelva::Product>& product,
                                    std::function<void(const quelva::ProductLandingPage&)> onCreated,
@@ -531,7 +533,7 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
     });
     registerTemplateEditorPages(
         *pages, [currentStore, saver] { return TemplateEditorServices{currentStore, saver, {}}; }, watch,
-        std::make_shared<const ProductAiComposerServices>(templateComposer));
+        &quelva::qv().actions(), std::make_shared<const ProductAiComposerServices>(templateComposer));
   });
   // The landing-page cards' eight-day order activity: one report holder per
   // store, kept while the screens live.
@@ -569,6 +571,7 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
       services.preferences = preferences;
       // The cards' order-activity chart, once it is built.
       services.badge = landingPageBadge_;
+      services.aiActions = &quelva::qv().actions();
       return services;
     });
   });

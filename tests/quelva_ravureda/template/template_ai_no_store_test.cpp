@@ -53,5 +53,36 @@ TEST(TemplateAiDialogs, WithoutAStoreEachSaysSoInItsOwnText) {
   (void)test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
 }
 
+// Handed no actions, the dialogs have no platform to ask: with a store
+// each fails as over an unreachable server and applies nothing.
+TEST(TemplateAiDialogs, WithoutActionsEachFailsAsOverAnUnreachableServer) {
+  QWidget window;
+  window.resize(1000, 800);
+  window.show();
+  TemplateAiServices services;
+  services.currentStore = [] {
+    quelva::Store store;
+    store.id = QStringLiteral("sto_atlas01");
+    return std::optional<quelva::Store>(store);
+  };
+  const QString unreachable = QStringLiteral("Failed to connect to the server. Please check your internet connection.");
+  bool applied = false;
+  auto* code = new AICodeGenerationDialog(&window, services, quelva::GenerateSimpleCodeLanguage::css, QString(),
+                                          [&](const QString&) { applied = true; });
+  code->promptEditor()->setPlainText(QStringLiteral("Rounded buttons"));
+  test_support::runTask(code->generate());
+  EXPECT_EQ(code->error(), unreachable);
+  EXPECT_FALSE(code->generating());
+  EXPECT_FALSE(code->generatedCode().has_value());
+
+  auto* component = new AICustomComponentDialog(&window, services, TemplateAiComponentRequest{},
+                                                [&](const TemplateAiComponentResult&) { applied = true; });
+  component->promptEditor()->setPlainText(QStringLiteral("A banner"));
+  test_support::runTask(component->generate());
+  EXPECT_EQ(component->error(), unreachable);
+  EXPECT_FALSE(component->generating());
+  EXPECT_FALSE(applied);
+}
+
 }  // namespace
 }  // namespace ravureda

@@ -3,12 +3,14 @@
 
 #include "quelva_ravureda/src/stores/views/template_editor_view.h"
 
+#include "quelva/actions/actions.h"
 #include "quelva/core/format_error.h"
 #include "quelva/core/json.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_feedback.h"
 #include "quelva_ravureda/i18n/strings_state.h"
+#include "quelva_ravureda/src/stores/views/template_editor/ai_dialogs.h"
 #include "quelva_ravureda/src/stores/views/template_editor/canvas_parts.h"
 #include "quelva_ravureda/src/stores/views/template_editor/catalog.h"
 #include "quelva_ravureda/src/stores/views/template_editor/drag_manager.h"
@@ -16,6 +18,7 @@
 #include "quelva_ravureda/src/template/models/template_data.h"
 #include "quelva_ravureda/src/template/services/template_service.h"
 #include "quelva_ravureda/src/template/template_merge.h"
+#include "quelva_ravureda/src/tools/ai/widgets/composer_field.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "tests/quelva_ravureda/stores/stores_test_support.h"
 #include "tests/quelva_ravureda/template/template_documents.h"
@@ -665,6 +668,45 @@ TEST_F(TemplateCanvasDrags, TheSectionsAiButtonAddsTheGeneratedComponentAtTheTop
   EXPECT_EQ(added.code, opener.result.code);
   EXPECT_EQ(added.props.value(QStringLiteral("heading")), quelva::Json(QStringLiteral("Bienvenue")));
   EXPECT_FALSE(added.title.has_value());
+}
+
+// The editor's own AI dialogs ask the platform through the actions the
+// caller hands; a caller without them gets an editor that offers no AI.
+TEST_F(TemplateCanvasDrags, TheOwnAiAsksThroughTheHandedActionsAndWithoutThemIsNotOffered) {
+  storeTemplateData(templateHomeMain(R"([{"type":"hero","instanceId":"a"}])"));
+  const auto sectionAi = [&] {
+    QWidget* card = find<QWidget>("templateSectionCard_main");
+    return card ? card->findChild<QToolButton*>(QStringLiteral("templateSectionAi")) : nullptr;
+  };
+  open(TemplateEditorOptions{});
+  ASSERT_TRUE(settled());
+  ASSERT_TRUE(waitUntil([&] { return sectionAi() != nullptr; }));
+  EXPECT_EQ(view->aiOpener(), nullptr);
+  EXPECT_FALSE(sectionAi()->isVisibleTo(window.get()));
+  delete view;
+  view = nullptr;
+
+  quelva::Actions actions(*http);
+  TemplateEditorOptions options;
+  options.aiActions = &actions;
+  open(std::move(options));
+  view->show();  // the window was already shown
+  ASSERT_TRUE(settled());
+  ASSERT_TRUE(waitUntil([&] { return sectionAi() != nullptr; }));
+  ASSERT_TRUE(sectionAi()->isVisibleTo(window.get()));
+  sectionAi()->click();
+  auto* dialog = window->findChild<AICustomComponentDialog*>();
+  ASSERT_NE(dialog, nullptr);
+  dialog->promptEditor()->setPlainText(QStringLiteral("A welcome card"));
+  dialog->generate();
+  ASSERT_TRUE(waitUntil([&] { return mainTypes().size() == 2; }));
+  EXPECT_EQ(mainTypes(), (QStringList{"custom", "hero"}));
+  const QList<fake_platform::Request> sent =
+      server().requests("POST", QStringLiteral("/v1/actions/generateCustomComponentCode"));
+  ASSERT_EQ(sent.size(), 1);
+  const quelva::Json body = quelva::Json::parse(sent.first().body);
+  EXPECT_EQ(body.value(QStringLiteral("storeId")), quelva::Json(kAtlas));
+  EXPECT_EQ(body.value(QStringLiteral("input")), quelva::Json(QStringLiteral("A welcome card")));
 }
 
 TEST(TemplateDragManager, ASheetClearsTheCollapseHookOnlyWhenItIsItsOwn) {

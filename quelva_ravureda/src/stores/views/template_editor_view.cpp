@@ -94,8 +94,9 @@ TemplateEditorView::TemplateEditorView(TemplateEditorServices services, Template
       router_(router),
       currentStore_(std::move(services.currentStore)) {
   setObjectName(QStringLiteral("templateEditorView"));
-  if (!options_.aiOpener) {
+  if (!options_.aiOpener && options_.aiActions) {
     TemplateAiServices ai;
+    ai.actions = options_.aiActions;
     ai.currentStore = currentStore_;
     if (options_.aiComposer) ai.composer = *options_.aiComposer;
     ownOpener_ = std::make_unique<TemplateAiDialogOpener>(std::move(ai));
@@ -160,8 +161,9 @@ TemplateAiComponentOpener* TemplateEditorView::aiOpener() const {
 }
 
 void TemplateEditorView::showAICodeDialog(const TemplateCodeRequest& request) {
-  if (!request.context || !isVisible()) return;
+  if (!request.context || !isVisible() || !options_.aiActions) return;
   TemplateAiServices ai;
+  ai.actions = options_.aiActions;
   ai.currentStore = currentStore_;
   new AICodeGenerationDialog(request.context, std::move(ai), request.language, request.existingCode,
                              request.onChanged);
@@ -548,9 +550,10 @@ TemplatePanelHooks TemplateEditorView::panelHooks() {
   TemplatePanelHooks hooks;
   hooks.aiOpener = aiOpener();
   QPointer<TemplateEditorView> self(this);
-  hooks.generateCode = [self](TemplateCodeRequest request) {
-    if (self) self->showAICodeDialog(request);
-  };
+  if (options_.aiActions)
+    hooks.generateCode = [self](TemplateCodeRequest request) {
+      if (self) self->showAICodeDialog(request);
+    };
   hooks.images.currentStore = [store = currentStore_]() -> ImageFieldStore {
     const std::optional<quelva::Store> open = store ? store() : std::nullopt;
     if (!open) return {};
@@ -633,9 +636,10 @@ void TemplateEditorView::resizeEvent(QResizeEvent* event) {
 
 void registerTemplateEditorPages(PageRegistry& pages, std::function<TemplateEditorServices()> services,
                                  std::function<void(QObject*, std::function<void()>)> watchStores,
-                                 std::shared_ptr<const ProductAiComposerServices> aiComposer) {
-  pages.registerPage(QStringLiteral("TemplateEditorView"), [services, aiComposer](const PageRequest& request) -> QWidget* {
+                                 quelva::Actions* aiActions, std::shared_ptr<const ProductAiComposerServices> aiComposer) {
+  pages.registerPage(QStringLiteral("TemplateEditorView"), [services, aiActions, aiComposer](const PageRequest& request) -> QWidget* {
     TemplateEditorOptions options;
+    options.aiActions = aiActions;
     options.aiComposer = aiComposer;
     options.showReset = request.arguments.value(QStringLiteral("showReset")).toBool();
     if (request.arguments.contains(QStringLiteral("previewUrl")))

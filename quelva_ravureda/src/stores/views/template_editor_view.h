@@ -21,6 +21,10 @@ class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
 
+namespace quelva {
+class Actions;
+}
+
 namespace ravureda {
 
 class AnimationController;
@@ -44,7 +48,13 @@ struct TemplateEditorOptions {
   bool showReset = false;
   std::optional<QString> previewUrl;  // the public address of what is edited
   TemplateEditorHosting hosting;      // none: the open store's template
-  // Opens the AI component dialog for the section cards and custom components.
+  // What the editor's own AI dialogs ask the platform through; outlives the
+  // screen. None (and no `aiOpener`): the editor offers no AI, as outside
+  // the editor: "AI Edit" is off, the cards show no AI button and a code
+  // field's "Generate with AI" opens nothing.
+  quelva::Actions* aiActions = nullptr;
+  // Opens the AI component dialog for the section cards and custom components;
+  // none: the editor's own, over `aiActions`.
   TemplateAiComponentOpener* aiOpener = nullptr;
   // The attachment pickers and the voice recorder of the screen's own AI
   // component dialog; none: the dialog offers what needs no service.
@@ -146,9 +156,11 @@ class TemplateEditorView final : public QWidget {
 
 // The "TemplateEditorView" and "TemplatesView" pages of the store routes.
 // `watchStores` calls back, under a context object, whenever the stores
-// holder changes. `aiComposer` serves the attachments of the editor's AI dialog.
+// holder changes. `aiActions` (outliving the pages) is what the editor's AI
+// dialogs ask; `aiComposer` serves the attachments of its component dialog.
 void registerTemplateEditorPages(PageRegistry& pages, std::function<TemplateEditorServices()> services,
                                  std::function<void(QObject*, std::function<void()>)> watchStores,
+                                 quelva::Actions* aiActions,
                                  std::shared_ptr<const ProductAiComposerServices> aiComposer = {});
 
 }  // namespace ravureda

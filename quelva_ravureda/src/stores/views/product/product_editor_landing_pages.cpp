@@ -542,6 +542,7 @@ void ProductLandingPagesBody::render() {
   TemplateEditorOptions options;
   options.showReset = true;
   options.previewUrl = pages_.publicAddress(id);
+  options.aiActions = pages_.services().aiActions;
   if (pages_.services().leave) options.onClose = pages_.services().leave;
   options.hosting.controller = controller.get();
   QPointer<ProductEditorLandingPages> holder(&pages_);

@@ -34,6 +34,7 @@ class QStackedWidget;
 class QToolButton;
 
 namespace quelva {
+class Actions;
 class ProductLandingPageRepository;
 }
 
@@ -49,6 +50,8 @@ struct ProductLandingPagesServices {
   quelva::ProductLandingPageRepository* repository = nullptr;
   std::function<std::optional<quelva::Store>()> currentStore;
   QUrl templateServiceUrl;  // empty: the deployment's
+  // What the page editor's AI dialogs ask; none: the editor offers no AI.
+  quelva::Actions* aiActions = nullptr;
   // The new-page wizard for the product, reporting a page it made or the
   // merchant's leaving; none: the new-page side stays empty.
   std::function<QWidget*(const std::optional<quelva::Product>& product,

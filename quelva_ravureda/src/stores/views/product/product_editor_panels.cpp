@@ -22,6 +22,7 @@ ProductEditorPanels::ProductEditorPanels(ProductEditorBloc& editor, ProductEdito
   ProductPageTemplateServices templateServices;
   templateServices.templateServiceUrl = services_.templateServiceUrl;
   templateServices.currentStore = currentStore_;
+  templateServices.aiActions = services_.actions;
   pageTemplate_ = std::make_unique<ProductPageTemplateHolder>(editor_, std::move(templateServices));
   if (!services_.integrationDialogs && services_.stores && services_.actions && services_.configs) {
     ownDialogs_ = std::make_unique<StoreProductIntegrationDialogs>(*services_.stores, *services_.actions,

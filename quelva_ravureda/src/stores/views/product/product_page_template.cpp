@@ -115,6 +115,7 @@ QCoro::Task<void> ProductPageTemplateHolder::openEditor(QWidget* context) {
         co_return;
       };
       options.onClose = [dialog] { dialog->dismiss(); };
+      options.aiActions = services_.aiActions;
       auto* view = new TemplateEditorView(std::move(editorServices), std::move(options), nullptr, dialog->card());
       layout->addWidget(view);
       // The controller lives as long as the dialog's editor.

@@ -21,6 +21,7 @@
 #include <optional>
 
 namespace quelva {
+class Actions;
 struct Store;
 }
 
@@ -34,6 +35,8 @@ struct ProductPageTemplateServices {
   QUrl templateServiceUrl;  // empty: the deployment's
   // The open store, for the template editor's own tools.
   std::function<std::optional<quelva::Store>()> currentStore;
+  // What the editor's AI dialogs ask; none: the editor offers no AI.
+  quelva::Actions* aiActions = nullptr;
 };
 
 class ProductPageTemplateHolder final : public QObject {

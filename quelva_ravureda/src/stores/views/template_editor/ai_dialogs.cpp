@@ -1,7 +1,6 @@
 #include "quelva_ravureda/src/stores/views/template_editor/ai_dialogs.h"
 
 #include "quelva/core/enum.h"
-#include "quelva/core/quelva.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_template_editor.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
@@ -45,9 +44,10 @@ QList<TemplateAiExample> aiExamplesOf(const QList<QStringList>& rows) {
   return out;
 }
 
-quelva::Actions& aiActionsOf(const TemplateAiServices& services) {
-  return services.actions ? *services.actions : quelva::qv().actions();
-}
+// What the platform's actions answer when the server cannot be reached: a
+// dialog handed no actions has no platform to ask either.
+const QString kTemplateAiNoPlatform =
+    QStringLiteral("Failed to connect to the server. Please check your internet connection.");
 
 // The centred, wrapping row of example chips.
 QWidget* aiExampleChips(const QList<TemplateAiExample>& examples, const std::function<void(int)>& onTap) {
@@ -286,7 +286,12 @@ void TemplateAiDialog::useExample(int index) {
 
 std::optional<quelva::Store> TemplateAiDialog::storeOrFail(const QString& noStore) {
   std::optional<quelva::Store> store = services_.currentStore ? services_.currentStore() : std::nullopt;
-  if (!store) failRequest(noStore);
+  if (!store) {
+    failRequest(noStore);
+  } else if (!services_.actions) {
+    failRequest(kTemplateAiNoPlatform);
+    store.reset();
+  }
   return store;
 }
 
@@ -439,7 +444,7 @@ QCoro::Task<void> AICodeGenerationDialog::generate() {
   quelva::AICodeGenerationResponse reply;
   try {
     QCoro::Task<quelva::AICodeGenerationResponse> asking =
-        aiActionsOf(services_).generateSimpleCode(input, language_, mode_, store->id);
+        services_.actions->generateSimpleCode(input, language_, mode_, store->id);
     reply = co_await std::move(asking);
   } catch (...) {
     failure = std::current_exception();
@@ -576,7 +581,7 @@ QCoro::Task<void> AICustomComponentDialog::generate() {
   quelva::AICustomComponentResponse reply;
   try {
     QCoro::Task<quelva::AICustomComponentResponse> asking =
-        aiActionsOf(services_).generateCustomComponentCode(std::move(request));
+        services_.actions->generateCustomComponentCode(std::move(request));
     reply = co_await std::move(asking);
   } catch (...) {
     failure = std::current_exception();

@@ -33,7 +33,9 @@ namespace ravureda {
 class ComposerTextEdit;
 
 struct TemplateAiServices {
-  quelva::Actions* actions = nullptr;  // none: the platform client's
+  // What the dialogs ask; outlives them. None: a generation fails as one
+  // over an unreachable server does.
+  quelva::Actions* actions = nullptr;
   std::function<std::optional<quelva::Store>()> currentStore;
   ProductAiComposerServices composer;
 };
@@ -95,7 +97,8 @@ class TemplateAiDialog : public ModalOverlay {
   void renderPrompt();
   virtual void render() = 0;
   virtual void setMode(quelva::AICodeGenerationMode mode) = 0;
-  // The current store, or none with `noStore` shown as the failure.
+  // The current store, or none with `noStore` shown as the failure (or the
+  // unreachable server's failure when the dialog has no actions to ask).
   [[nodiscard]] std::optional<quelva::Store> storeOrFail(const QString& noStore);
   // Ends a request with `text` in the error box.
   void failRequest(const QString& text);

@@ -369,6 +369,7 @@ void registerProductLandingPagesPages(PageRegistry& pages, std::function<Landing
     editor.repository = made.repository;
     editor.currentStore = made.currentStore;
     editor.router = request.router;
+    editor.aiActions = made.aiActions;
     std::optional<quelva::ProductLandingPage> page;
     const QVariant handed = request.arguments.value(QStringLiteral("initialPage"));
     if (handed.canConvert<quelva::ProductLandingPage>()) page = handed.value<quelva::ProductLandingPage>();

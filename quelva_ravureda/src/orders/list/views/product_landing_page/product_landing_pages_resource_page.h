@@ -18,6 +18,7 @@
 class QToolButton;
 
 namespace quelva {
+class Actions;
 class ProductLandingPageRepository;
 class StoreLandingPageEvents;
 }  // namespace quelva
@@ -49,6 +50,8 @@ struct LandingPagesServices {
   RecordPickerServices pickers;
   PreferencesStore* preferences = nullptr;
   LandingPageBadgeMaker badge;
+  // What the page editor's AI dialogs ask; none: the editor offers no AI.
+  quelva::Actions* aiActions = nullptr;
 };
 
 class ProductLandingPagesResourcePage final : public QWidget {

@@ -118,6 +118,7 @@ void ProductLandingPageEditorScreen::render() {
       editorServices.templateServiceUrl = services_.templateServiceUrl;
       TemplateEditorOptions options;
       options.showReset = true;
+      options.aiActions = services_.aiActions;
       const std::optional<quelva::Store> store = services_.currentStore ? services_.currentStore() : std::nullopt;
       if (store) options.previewUrl = quelva::getPublicUrl(*store) + QStringLiteral("/plp/") + state.page->id;
       options.hosting.controller = holder_->controller();

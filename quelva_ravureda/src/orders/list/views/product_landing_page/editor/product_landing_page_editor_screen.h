@@ -21,6 +21,7 @@ class QStackedWidget;
 class QToolButton;
 
 namespace quelva {
+class Actions;
 class ProductLandingPageRepository;
 }
 
@@ -37,6 +38,8 @@ struct LandingPageEditorScreenServices {
   // Leaves the screen; may be null outside a router.
   Router* router = nullptr;
   QUrl templateServiceUrl;  // empty: the deployment's
+  // What the editor's AI dialogs ask; none: the editor offers no AI.
+  quelva::Actions* aiActions = nullptr;
 };
 
 class ProductLandingPageEditorScreen final : public QWidget {
