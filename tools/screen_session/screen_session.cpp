@@ -23,6 +23,7 @@
 #include "quelva_ravureda/src/auth/web_auth_session.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"
 #include "quelva_ravureda/src/core/observable_flag.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
@@ -380,6 +381,10 @@ ScreenSession::ScreenSession(const SessionSetup& setup) : parts_(std::make_uniqu
   p.awaitVoid(qv.init(p.platform.apiBaseUrl(), std::make_shared<RavuredaQuelvaConfig>(), noPushToken,
                       std::make_shared<quelva::InMemoryQuelvaStorage>()),
               "starting the platform client");
+  // As the program does at start: the pickers' file storage is the client's.
+  NativeFacilities facilities = nativeFacilities();
+  facilities.files = &qv.files();
+  setNativeFacilities(std::move(facilities));
   p.settle.watch(qv.client());
   p.settle.watch(qv.plainClient());
   p.settle.watch(NetworkImageCache::instance().client());

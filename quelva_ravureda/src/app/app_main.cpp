@@ -256,8 +256,9 @@ void appMain(const HostContext& context) {
   applyDeploymentSettings(context.deployment);
   // Every window of the program carries its mark.
   QApplication::setWindowIcon(QIcon(assets::kQuelvaIcon.resourcePath()));
-  // Before any screen: each takes its native facilities from here.
-  installNativeFacilities(context.plugins);
+  // Before any screen: each takes its native facilities and the pickers'
+  // file storage from here.
+  installNativeFacilities(context.plugins, &quelva::qv().files());
   auto* objects = new AppObjects(QCoreApplication::instance());
   runGuarded([context, objects] { return runStartup(realSteps(context, objects)); });
 }

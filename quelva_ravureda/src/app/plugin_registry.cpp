@@ -21,8 +21,9 @@ NativePlugin* PluginRegistry::plugin(const QString& name) const {
   return it == plugins_.end() ? nullptr : it->second.get();
 }
 
-void installNativeFacilities(const PluginRegistry* registry) {
+void installNativeFacilities(const PluginRegistry* registry, quelva::FileService* files) {
   NativeFacilities facilities;
+  facilities.files = files;
   if (registry) {
     facilities.launcher = registry->facility<UrlLauncher>(QString::fromLatin1(plugin_names::urlLauncher));
     facilities.clipboard = registry->facility<ClipboardService>(QString::fromLatin1(plugin_names::clipboard));

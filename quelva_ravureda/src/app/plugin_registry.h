@@ -9,6 +9,10 @@
 #include <map>
 #include <memory>
 
+namespace quelva {
+class FileService;
+}
+
 namespace ravureda {
 
 class NativePlugin {
@@ -61,9 +65,10 @@ class PluginRegistry {
 };
 
 // Fills the app's native facilities (native_facilities.h) from `registry`:
-// URL launching, the clipboard, file saving and the scanner's camera. A
-// missing or unavailable plugin leaves its facility empty; the camera is
-// looked up at each scan, so `registry` must outlive the app. Null: none.
-void installNativeFacilities(const PluginRegistry* registry);
+// URL launching, the clipboard, file saving and the scanner's camera, and
+// `files` as the pickers' file storage. A missing or unavailable plugin
+// leaves its facility empty; the camera is looked up at each scan, so
+// `registry` must outlive the app. Null: none.
+void installNativeFacilities(const PluginRegistry* registry, quelva::FileService* files);
 
 }  // namespace ravureda

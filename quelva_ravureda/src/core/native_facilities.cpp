@@ -73,6 +73,8 @@ ClipboardService& clipboardOrNative(ClipboardService* given) { return given ? *g
 
 FileShareService& fileShareOrNative(FileShareService* given) { return given ? *given : nativeFileShare(); }
 
+quelva::FileService* filesOrInstalled(quelva::FileService* given) { return given ? given : nativeFacilities().files; }
+
 std::unique_ptr<QRFrameSource> openNativeCamera() {
   const QRFrameSourceFactory& camera = nativeFacilities().camera;
   if (!camera) return nullptr;

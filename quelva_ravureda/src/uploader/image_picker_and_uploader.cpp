@@ -1,6 +1,5 @@
 #include "quelva_ravureda/src/uploader/image_picker_and_uploader.h"
 
-#include "quelva/core/quelva.h"
 #include "quelva/files/file_service.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_image_editor.h"
@@ -9,6 +8,7 @@
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/image_editor/image_editor_page.h"
@@ -63,6 +63,11 @@ class ImageFieldFade final : public QWidget {
   AnimationController* fade_;
 };
 
+// The drops' uploads over `files`; none without file storage (drops are then not taken).
+std::unique_ptr<UploadBloc> imageFieldDrops(quelva::FileService* files) {
+  return files ? std::make_unique<UploadBloc>(*files) : nullptr;
+}
+
 // The drop hint: the primary container at half strength and its text.
 QWidget* imageFieldDropHint() {
   const Theme theme = currentTheme();
@@ -90,9 +95,16 @@ ImagePickerAndUploader::ImagePickerAndUploader(ImagePickerAndUploaderOptions opt
       options_(std::move(options)),
       services_(std::move(services)),
       holder_(std::make_unique<UploaderCubit>(services_.storage)),
-      drops_(std::make_unique<UploadBloc>(services_.files ? *services_.files : quelva::qv().files())),
+      drops_(imageFieldDrops(filesOrInstalled(services_.files))),
       fade_(new AnimationController(280ms, this)) {
   setObjectName(QStringLiteral("imagePickerAndUploader"));
+  // The library and the editor's stickers pick from the same files as the drops.
+  if (!services_.pick)
+    services_.pick = [files = services_.files](QWidget* context, QString folder, MediaPickerOptions picker) {
+      MediaPickerServices library = defaultMediaPickerServices();
+      library.files = files;
+      return showMediaPicker(context, std::move(folder), std::move(picker), std::move(library));
+    };
   // The form's picture is there from the first frame and is no new upload.
   if (options_.initialUrl) {
     holder_->startWith(QStringList{*options_.initialUrl});
@@ -228,7 +240,7 @@ QCoro::Task<void> ImagePickerAndUploader::handleImagePick(ImageEditorPage* edito
   try {
     const QString folder = imageFieldFolder(options_);
     QWidget* context = page ? static_cast<QWidget*>(page.data()) : this;
-    auto picking = services_.pick ? services_.pick(context, folder, picker) : showMediaPicker(context, folder, picker);
+    auto picking = services_.pick(context, folder, picker);
     const std::optional<QList<quelva::FileObject>> files = co_await std::move(picking);
     if (!self || !files || files->isEmpty()) co_return;
     const quelva::FileObject& file = files->front();

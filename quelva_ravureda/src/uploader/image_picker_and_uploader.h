@@ -59,10 +59,11 @@ struct ImageFieldStore {
 struct ImagePickerAndUploaderServices {
   // Read each time the editor opens.
   std::function<ImageFieldStore()> currentStore;
-  // The media library's picker; none: showMediaPicker.
+  // The media library's picker; none: showMediaPicker over `files`.
   std::function<QCoro::Task<std::optional<QList<quelva::FileObject>>>(QWidget*, QString, MediaPickerOptions)> pick;
-  // Edited pictures go up through `storage`, drops through `files`; none:
-  // the platform client's. Both outlive the field.
+  // Edited pictures go up through `storage` (none: the uploader holder's
+  // own), drops and the library through `files` (none: the installed file
+  // storage of native_facilities.h). Both outlive the field.
   quelva::StorageService* storage = nullptr;
   quelva::FileService* files = nullptr;
 };

@@ -46,12 +46,12 @@ class TestFacilityPlugin final : public FacilityPlugin<Facility> {
   bool available_;
 };
 
-// Installs the facilities of `registry` for its life, then puts back the
-// ones before.
+// Installs the facilities of `registry` for its life (the file storage
+// stays as it was), then puts back the ones before.
 class ScopedNativeFacilities {
  public:
   explicit ScopedNativeFacilities(const PluginRegistry* registry) : before_(nativeFacilities()) {
-    installNativeFacilities(registry);
+    installNativeFacilities(registry, before_.files);
   }
   ~ScopedNativeFacilities() { setNativeFacilities(before_); }
   ScopedNativeFacilities(const ScopedNativeFacilities&) = delete;

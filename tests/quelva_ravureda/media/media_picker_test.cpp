@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/media/utils/show_media_picker.h"
 
 #include "quelva/files/file_service.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/media/controllers/media_browser_controller.h"
 #include "quelva_ravureda/src/media/controllers/media_picker_controller.h"
 #include "quelva_ravureda/src/media/views/media_browser_view.h"
@@ -330,6 +331,7 @@ class MediaPickerDialogTest : public MediaPickerTest {
   void show(QSize size, MediaPickerOptions options) {
     screen = std::make_unique<common_views_test::CommonViewsWindow>(AppLocale::en, size);
     MediaPickerServices services = defaultMediaPickerServices();
+    if (handFiles) services.files = &qv().files();
     if (editImage) services.editImage = editImage;
     services.pickFiles = [](QWidget*, MediaPickerFileKind kind, QStringList, bool) -> QCoro::Task<QList<quelva::QuelvaUploadFile>> {
       QImage dot(8, 8, QImage::Format_RGB32);
@@ -361,7 +363,35 @@ class MediaPickerDialogTest : public MediaPickerTest {
   std::shared_ptr<std::optional<std::optional<QList<FileObject>>>> result;
   MediaPickerDialog* dialog = nullptr;
   std::function<QCoro::Task<std::optional<QByteArray>>(QWidget*, QByteArray)> editImage;
+  bool handFiles = true;
 };
+
+// A picker handed no files lists the installed file storage; with none
+// installed either it does not open and nothing is chosen.
+TEST_F(MediaPickerDialogTest, UnhandedItListsTheInstalledStorageAndWithoutOneDoesNotOpen) {
+  const NativeFacilities before = nativeFacilities();
+  const auto restore = qScopeGuard([&] { setNativeFacilities(before); });
+  NativeFacilities without = before;
+  without.files = nullptr;
+  setNativeFacilities(without);
+  {
+    common_views_test::CommonViewsWindow bare(AppLocale::en, QSize(1000, 700));
+    const std::optional<QList<FileObject>> nothing =
+        runTask(showMediaPicker(&bare.window, QStringLiteral("uploads"), {}, defaultMediaPickerServices()));
+    EXPECT_FALSE(nothing.has_value());
+    EXPECT_EQ(bare.window.findChild<MediaPickerDialog*>(), nullptr);
+  }
+  NativeFacilities installed = before;
+  installed.files = &qv().files();
+  setNativeFacilities(installed);
+  handFiles = false;
+  show({1000, 700}, {});
+  dialog->tabs()->setCurrentIndex(0);
+  MediaBrowserView* browse = dialog->browseView();
+  ASSERT_NE(browse, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return browse->controller().state().files.size() == 3; }));
+  EXPECT_FALSE(server().requests("GET", QStringLiteral("/v1/services/files/objects")).isEmpty());
+}
 
 TEST_F(MediaPickerDialogTest, TwoChosenInBrowseAreSavedAfterASwitchOfTab) {
   MediaPickerOptions options;

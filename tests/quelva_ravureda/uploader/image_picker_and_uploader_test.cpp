@@ -6,6 +6,7 @@
 #include "quelva/files/storage_service.h"
 #include "quelva_ravureda/src/image_editor/image_editor_page.h"
 #include "quelva_ravureda/src/media/controllers/media_picker_controller.h"
+#include "quelva_ravureda/src/media/widgets/media_picker_dialog.h"
 #include "quelva_ravureda/src/uploader/cubit/uploader_cubit.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
@@ -27,6 +28,7 @@
 #include <QUrl>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -40,7 +42,8 @@ class ImagePickerAndUploaderTest : public test_support::FakePlatformTest {
   void SetUp() override {
     FakePlatformTest::SetUp();
     http_ = std::make_unique<quelva::HttpClient>(QUrl(apiBaseUrl()));
-    http_->setHeader("Authorization", sampleMerchantBearer());
+    bearer_ = sampleMerchantBearer();
+    http_->setHeader("Authorization", bearer_);
     storage_ = std::make_unique<quelva::StorageService>(*http_);
     files_ = std::make_unique<quelva::FileService>(*http_);
     storageBefore_ = quelva::storagePublicBaseUrl();
@@ -68,7 +71,7 @@ class ImagePickerAndUploaderTest : public test_support::FakePlatformTest {
     services.currentStore = [storeId] { return ImageFieldStore{storeId, std::nullopt, std::nullopt}; };
     services.storage = storage_.get();
     services.files = files_.get();
-    services.pick = [this](QWidget*, QString folder, MediaPickerOptions options)
+    if (ownPicker_) services.pick = [this](QWidget*, QString folder, MediaPickerOptions options)
         -> QCoro::Task<std::optional<QList<quelva::FileObject>>> {
       pickerFolders_ << folder;
       pickerOptions_.push_back(options);
@@ -104,7 +107,33 @@ class ImagePickerAndUploaderTest : public test_support::FakePlatformTest {
   std::vector<MediaPickerOptions> pickerOptions_;
   QStringList snacks_;
   QString storageBefore_;
+  QByteArray bearer_;
+  bool ownPicker_ = true;
 };
+
+// Without a picker of its own the field opens the media library over the
+// files it was handed (the double's, with the merchant's session).
+TEST_F(ImagePickerAndUploaderTest, WithoutAPickerOfItsOwnTheLibraryListsTheHandedFiles) {
+  ownPicker_ = false;
+  make(AppLocale::en);
+  (void)field_->handleImagePick();
+  MediaPickerDialog* picker = nullptr;
+  ASSERT_TRUE(waitUntil([&] { return (picker = screen_->window.findChild<MediaPickerDialog*>()) != nullptr; }));
+  picker->tabs()->setCurrentIndex(0);
+  const auto listings = [&] {
+    QList<fake_platform::Request> sent;
+    for (const fake_platform::Request& request : server().requests())
+      if (request.method == "GET" && request.path.startsWith(u"/v1/services/files")) sent.append(request);
+    return sent;
+  };
+  ASSERT_TRUE(waitUntil([&] { return !listings().isEmpty(); }));
+  EXPECT_EQ(listings().first().header("Authorization"), bearer_);
+  auto* cancel = picker->findChild<QAbstractButton*>(QStringLiteral("mediaPickerCancel"));
+  ASSERT_NE(cancel, nullptr);
+  cancel->click();
+  ASSERT_TRUE(waitUntil([&] { return screen_->window.findChild<MediaPickerDialog*>() == nullptr; }));
+  EXPECT_EQ(field_->cardKey(), u"uploader-idle");
+}
 
 TEST_F(ImagePickerAndUploaderTest, AnInitialPictureShowsWithoutBeingReported) {
   const QString url = hostUrl() + QStringLiteral("/id/7/400/300");

@@ -1,7 +1,9 @@
 #include "quelva_ravureda/src/media/utils/show_media_picker.h"
 
-#include "quelva/core/quelva.h"
+#include "quelva/core/coroutine_log.h"
 #include "quelva/files/file_service.h"
+#include "quelva_ravureda/src/core/app_log.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 
 #include <QCoro/QCoroSignal>
@@ -25,7 +27,12 @@ double mediaPickerSheetHeight(double windowHeight) {
 QCoro::Task<std::optional<QList<FileObject>>> showMediaPicker(QWidget* context, QString folder,
                                                               MediaPickerOptions options, MediaPickerServices services) {
   if (!context) co_return std::nullopt;
-  quelva::FileService& files = services.files ? *services.files : quelva::qv().files();
+  quelva::FileService* storage = filesOrInstalled(services.files);
+  if (!storage) {
+    QUELVA_CO_WARNING(lcApp) << "[MediaPicker] no file storage here; the picker does not open";
+    co_return std::nullopt;
+  }
+  quelva::FileService& files = *storage;
   const QSizeF window(logicalWindowWidthOf(context), logicalWindowHeightOf(context));
   const bool compact = mediaPickerIsCompact(window);
   auto result = std::make_shared<std::optional<QList<FileObject>>>();

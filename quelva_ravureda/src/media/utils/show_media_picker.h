@@ -25,7 +25,9 @@ namespace ravureda {
 [[nodiscard]] double mediaPickerSheetHeight(double windowHeight);
 
 // `folder` is where the picker's uploads go ("" is the root) and where
-// browsing starts unless `options.initialPath` says otherwise.
+// browsing starts unless `options.initialPath` says otherwise. The files are
+// `services.files`, else the installed file storage (native_facilities.h);
+// without either the picker does not open and nothing is chosen.
 QCoro::Task<std::optional<QList<quelva::FileObject>>> showMediaPicker(QWidget* context, QString folder,
                                                                       MediaPickerOptions options = {},
                                                                       MediaPickerServices services = defaultMediaPickerServices());
