@@ -102,19 +102,23 @@ namespace {
 // pictures of the kinds a product page shows, uploads at the library's root.
 class ProductLibraryPictures final : public ProductMediaPicker {
  public:
+  explicit ProductLibraryPictures(quelva::FileService& files) : files_(files) {}
   QCoro::Task<std::optional<QStringList>> pickImages(QWidget* context) override {
     MediaPickerOptions options;
     options.allowMultiSelect = true;
     options.allowedFileTypes = QStringList{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
                                            QStringLiteral("webp")};
     const QString root;
-    auto picking = showMediaPicker(context, root, options);
+    auto picking = showMediaPicker(context, root, options, mediaPickerServicesOver(&files_));
     const std::optional<QList<quelva::FileObject>> files = co_await std::move(picking);
     if (!files) co_return std::nullopt;
     QStringList urls;
     for (const quelva::FileObject& file : *files) urls.append(file.url());
     co_return urls;
   }
+
+ private:
+  quelva::FileService& files_;
 };
 
 }  // namespace
@@ -419,8 +423,8 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
     const std::optional<quelva::Store> store = currentStore();
     return editAndStoreImage(context, std::move(url), std::move(folder), store ? store->id : QString());
   };
-  productPictures_ = std::make_unique<ProductLibraryPictures>();
-  bodyPictures_ = std::make_unique<LazyMediaPickerDialog>();
+  productPictures_ = std::make_unique<ProductLibraryPictures>(quelva::qv().files());
+  bodyPictures_ = std::make_unique<LazyMediaPickerDialog>(&quelva::qv().files());
   editor.mediaPicker = productPictures_.get();
   editor.bodyMediaPicker = bodyPictures_.get();
   editor.actions = &quelva::qv().actions();
@@ -446,7 +450,7 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
     MediaPickerOptions options;
     options.allowMultiSelect = request.allowMultiSelect;
     options.allowedFileTypes = request.allowedFileTypes;
-    return showMediaPicker(context, request.folder, options);
+    return showMediaPicker(context, request.folder, options, mediaPickerServicesOver(&quelva::qv().files()));
   };
   // The image studio picks its attachments the same way.
   AttachmentStripServices studioStrip = editor.aiComposer.strip;

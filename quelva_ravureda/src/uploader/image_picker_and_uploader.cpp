@@ -101,9 +101,7 @@ ImagePickerAndUploader::ImagePickerAndUploader(ImagePickerAndUploaderOptions opt
   // The library and the editor's stickers pick from the same files as the drops.
   if (!services_.pick)
     services_.pick = [files = services_.files](QWidget* context, QString folder, MediaPickerOptions picker) {
-      MediaPickerServices library = defaultMediaPickerServices();
-      library.files = files;
-      return showMediaPicker(context, std::move(folder), std::move(picker), std::move(library));
+      return showMediaPicker(context, std::move(folder), std::move(picker), mediaPickerServicesOver(files));
     };
   // The form's picture is there from the first frame and is no new upload.
   if (options_.initialUrl) {

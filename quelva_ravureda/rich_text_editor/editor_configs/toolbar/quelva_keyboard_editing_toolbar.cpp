@@ -123,7 +123,7 @@ QCoro::Task<std::optional<QStringList>> LazyMediaPickerDialog::pickImages(QWidge
   options.initialPath = QString();
   options.allowedFileTypes =
       QStringList{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("gif"), QStringLiteral("webp")};
-  const std::optional<QList<quelva::FileObject>> files = co_await showMediaPicker(context, QStringLiteral("/"), options);
+  const std::optional<QList<quelva::FileObject>> files = co_await showMediaPicker(context, QStringLiteral("/"), options, mediaPickerServicesOver(files_));
   if (!files) co_return std::nullopt;
   QStringList urls;
   for (const quelva::FileObject& file : *files) urls.append(file.url());

@@ -17,6 +17,10 @@
 
 class QToolButton;
 
+namespace quelva {
+class FileService;
+}
+
 namespace ravureda {
 
 enum class KeyboardToolbarButton : std::uint8_t {
@@ -68,10 +72,15 @@ class KeyboardEditingToolbarOperations {
   QuelvaProductBodyEditor* editor_;
 };
 
-// The library's picker for body images: several pictures from its root.
+// The library's picker for body images: several pictures from its root,
+// over `files` (outliving the picker; none: the installed file storage).
 class LazyMediaPickerDialog final : public ProductMediaPicker {
  public:
+  explicit LazyMediaPickerDialog(quelva::FileService* files = nullptr) : files_(files) {}
   QCoro::Task<std::optional<QStringList>> pickImages(QWidget* context) override;
+
+ private:
+  quelva::FileService* files_;
 };
 
 class QuelvaKeyboardEditingToolbar final : public QFrame {

@@ -24,6 +24,12 @@ double mediaPickerSheetHeight(double windowHeight) {
   return std::min(windowHeight, std::max(520.0, windowHeight * 0.8));
 }
 
+MediaPickerServices mediaPickerServicesOver(quelva::FileService* files) {
+  MediaPickerServices services = defaultMediaPickerServices();
+  services.files = files;
+  return services;
+}
+
 QCoro::Task<std::optional<QList<FileObject>>> showMediaPicker(QWidget* context, QString folder,
                                                               MediaPickerOptions options, MediaPickerServices services) {
   if (!context) co_return std::nullopt;

@@ -24,6 +24,9 @@ namespace ravureda {
 // The sheet's content height: 0.8 of the window, at least 520, at most the window.
 [[nodiscard]] double mediaPickerSheetHeight(double windowHeight);
 
+// The system's picker services over `files` (none: the installed file storage).
+[[nodiscard]] MediaPickerServices mediaPickerServicesOver(quelva::FileService* files);
+
 // `folder` is where the picker's uploads go ("" is the root) and where
 // browsing starts unless `options.initialPath` says otherwise. The files are
 // `services.files`, else the installed file storage (native_facilities.h);
