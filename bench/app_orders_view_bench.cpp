@@ -26,8 +26,9 @@
 //     reset and no row inserted;
 //   - loading: a new screen opening on the store of 10,000 orders until its
 //     list is shown, with the double answering a reply it built before, and
-//     the floor fetching the same reply over HTTP, reading it and showing
-//     it; the heap the screen keeps per loaded order (live blocks and
+//     the floor fetching the same reply over HTTP, reading it with the bare
+//     parse of the JSON library the client uses (key order kept) and showing
+//     its orders' fields in its list; the heap the screen keeps per loaded order (live blocks and
 //     mmapped ones, over orders whose texts are their own);
 //   - the shown and idle screen: CPU time of the whole process over 3 s of
 //     the event loop, beside the same 3 s with the screen hidden.
