@@ -26,8 +26,9 @@
 //     reset and no row inserted;
 //   - loading: a new screen opening on the store of 10,000 orders until its
 //     list is shown, with the double answering a reply it built before, and
-//     the floor fetching the same reply over HTTP, reading it and showing
-//     it; the heap the screen keeps per loaded order (live blocks and
+//     the floor fetching the same reply over HTTP, reading it with the bare
+//     parse of the JSON library the client uses (key order kept) and showing
+//     its orders' fields in its list; the heap the screen keeps per loaded order (live blocks and
 //     mmapped ones, over orders whose texts are their own);
 //   - the shown and idle screen: CPU time of the whole process over 3 s of
 //     the event loop, beside the same 3 s with the screen hidden.
@@ -48,7 +49,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QHash>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -240,16 +240,27 @@ struct OrdersScreen {
 };
 
 // The twelve fields the screen's search reads, as one line.
-QString floorLine(const QJsonObject& order) {
-  static const QLatin1StringView kFields[] = {
-      QLatin1StringView("customerName"),    QLatin1StringView("id"),           QLatin1StringView("customerPhone"),
-      QLatin1StringView("customerEmail"),   QLatin1StringView("customerIp"),   QLatin1StringView("customerNote"),
-      QLatin1StringView("internalNote"),    QLatin1StringView("shippingNote"), QLatin1StringView("shippingAddress"),
-      QLatin1StringView("shippingCity"),    QLatin1StringView("shippingState"), QLatin1StringView("shippingCountry")};
+constexpr const char* kFloorFields[] = {"customerName", "id",           "customerPhone",   "customerEmail",
+                                        "customerIp",   "customerNote", "internalNote",    "shippingNote",
+                                        "shippingAddress", "shippingCity", "shippingState", "shippingCountry"};
+
+// The same line from the bare parse tree of one order.
+QString floorLine(const Json& order) {
   QString line;
-  for (const QLatin1StringView field : kFields) {
+  for (const char* field : kFloorFields) {
     if (!line.isEmpty()) line.append(kFloorFieldGap);
-    line.append(order.value(field).toString());
+    const auto value = order.find(field);
+    if (value != order.end() && value->is_string())
+      line.append(QString::fromStdString(value->get_ref<const std::string&>()));
+  }
+  return line;
+}
+
+QString floorLine(const QJsonObject& order) {
+  QString line;
+  for (const char* field : kFloorFields) {
+    if (!line.isEmpty()) line.append(kFloorFieldGap);
+    line.append(order.value(QLatin1StringView(field)).toString());
   }
   return line;
 }
@@ -295,16 +306,20 @@ struct FloorList {
     window.resize(1000, 800);
   }
 
-  // The orders of one list reply's body.
+  // The orders of one list reply's body, read by the bare parse of the
+  // JSON library the client reads its replies with (key order kept, as the
+  // client keeps it): the same text read into the same kind of tree.
   void show(const QByteArray& body) {
-    const QJsonArray orders = QJsonDocument::fromJson(body).object().value(QLatin1StringView("data")).toArray();
+    const Json reply = Json::parse(body.constBegin(), body.constEnd());
+    const Json& orders = reply.at("data");
     QStringList lines;
-    lines.reserve(orders.size());
-    rowOfId.reserve(orders.size());
-    for (const QJsonValue& order : orders) {
-      const QJsonObject record = order.toObject();
-      rowOfId.insert(record.value(QLatin1StringView("id")).toString(), static_cast<int>(lines.size()));
-      lines.append(floorLine(record));
+    lines.reserve(static_cast<qsizetype>(orders.size()));
+    rowOfId.reserve(static_cast<qsizetype>(orders.size()));
+    for (const Json& order : orders) {
+      const auto id = order.find("id");
+      if (id != order.end() && id->is_string())
+        rowOfId.insert(QString::fromStdString(id->get_ref<const std::string&>()), static_cast<int>(lines.size()));
+      lines.append(floorLine(order));
     }
     texts.setStringList(lines);
     window.show();

@@ -2,9 +2,15 @@
 
 #include "quelva/core/format_error.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace quelva {
 
@@ -76,6 +82,117 @@ qsizetype tooDeepAt(const QByteArray& text, int limit) {
   return -1;
 }
 
+// Builds the tree of one text as the JSON library's own reader does, with
+// the same values, kinds and errors, but cheaper for the replies of
+// thousands of records: the members of an open object or list wait on one
+// stack and move into their container, sized once, when it closes (the
+// library's reader grows every object one member at a time, copying its
+// keys at each growth, and looks each new key up among the members before
+// it). A key given twice keeps its first place and its last value, as the
+// library's reader keeps it.
+class JsonTreeBuilder {
+ public:
+  using Raw = Json::Raw;
+
+  Raw take() { return std::move(root_); }
+
+  bool null() { return put(Raw(nullptr)); }
+  bool boolean(bool value) { return put(Raw(value)); }
+  bool number_integer(Raw::number_integer_t value) { return put(Raw(value)); }
+  bool number_unsigned(Raw::number_unsigned_t value) { return put(Raw(value)); }
+  bool number_float(Raw::number_float_t value, const Raw::string_t&) { return put(Raw(value)); }
+  bool string(Raw::string_t& value) { return put(Raw(std::move(value))); }
+  bool binary(Raw::binary_t& value) { return put(Raw::binary(std::move(value))); }
+
+  bool start_object(std::size_t) {
+    open_.push_back({values_.size(), keys_.size()});
+    return true;
+  }
+  bool key(Raw::string_t& key) {
+    keys_.push_back(std::move(key));
+    return true;
+  }
+  bool end_object() {
+    const Open open = open_.back();
+    open_.pop_back();
+    Raw object(Raw::value_t::object);
+    auto& members = object.get_ref<Raw::object_t&>();
+    const std::size_t count = values_.size() - open.values;
+    members.reserve(count);
+    // A cheap sieve of the keys placed so far: a key none of whose bits is
+    // set is new, and only the others are looked for among the members.
+    std::uint64_t placed[4] = {0, 0, 0, 0};
+    for (std::size_t i = 0; i < count; ++i) {
+      std::string& key = keys_[open.keys + i];
+      Raw& value = values_[open.values + i];
+      const std::size_t bit = std::hash<std::string_view>{}(key) & 255;
+      std::uint64_t& word = placed[bit >> 6];
+      const std::uint64_t mask = std::uint64_t{1} << (bit & 63);
+      if (word & mask) {
+        const auto same = std::find_if(members.begin(), members.end(), [&key](const auto& m) { return m.first == key; });
+        if (same != members.end()) {
+          same->second = std::move(value);
+          continue;
+        }
+      }
+      word |= mask;
+      // The vector's own append: the map's would look the key up again.
+      members.emplace_back(std::move(key), std::move(value));
+    }
+    values_.resize(open.values);
+    keys_.resize(open.keys);
+    return put(std::move(object));
+  }
+
+  bool start_array(std::size_t) {
+    open_.push_back({values_.size(), kList});
+    return true;
+  }
+  bool end_array() {
+    const Open open = open_.back();
+    open_.pop_back();
+    Raw list(Raw::value_t::array);
+    auto& elements = list.get_ref<Raw::array_t&>();
+    elements.reserve(values_.size() - open.values);
+    for (auto it = values_.begin() + static_cast<std::ptrdiff_t>(open.values); it != values_.end(); ++it)
+      elements.push_back(std::move(*it));
+    values_.resize(open.values);
+    return put(std::move(list));
+  }
+
+  // The library's own error, of its own type, as its reader throws it.
+  template <class Error>
+  bool parse_error(std::size_t, const std::string&, const Error& error) {
+    throw error;
+  }
+
+ private:
+  static constexpr std::size_t kList = static_cast<std::size_t>(-1);
+  struct Open {
+    std::size_t values;
+    std::size_t keys;  // kList for a list
+  };
+
+  bool put(Raw&& value) {
+    if (open_.empty())
+      root_ = std::move(value);
+    else
+      values_.push_back(std::move(value));
+    return true;
+  }
+
+  Raw root_;
+  std::vector<Open> open_;
+  std::vector<Raw> values_;
+  std::vector<std::string> keys_;
+};
+
+Json::Raw parseTree(const char* begin, const char* end) {
+  JsonTreeBuilder builder;
+  Json::Raw::sax_parse(begin, end, &builder);
+  return builder.take();
+}
+
 }  // namespace
 
 static_assert(sizeof(Json::Raw) == sizeof(Json) && alignof(Json::Raw) <= alignof(Json),
@@ -129,7 +246,7 @@ Json Json::parse(const QByteArray& text, int maxNestingDepth) {
                               .arg(at)
                               .arg(maxNestingDepth));
   try {
-    return Json(Raw::parse(text.constBegin(), text.constEnd()));
+    return Json(parseTree(text.constBegin(), text.constEnd()));
   } catch (const Raw::parse_error& e) {
     if (text.trimmed().isEmpty()) throw FormatException(QStringLiteral("Invalid JSON: the text is empty"));
     if (e.byte >= static_cast<std::size_t>(text.size()))

@@ -1,6 +1,7 @@
 #include "quelva/core/json.h"
 
 #include "quelva/core/format_error.h"
+#include "quelva/core/json_raw.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,39 @@ TEST(Json, MalformedTextGivesAClearFormatError) {
       EXPECT_TRUE(e.message().contains(QLatin1String(c.expected))) << e.message().toStdString();
     }
   }
+}
+
+// The reader builds its trees itself (a reply of thousands of records
+// would otherwise grow each object member by member): the trees are the
+// library's own, kinds of numbers, key order and keys given twice included.
+TEST(Json, ReadsEveryTextAsTheLibraryReadsIt) {
+  const char* const texts[] = {
+      R"({"b":1,"a":[1,-2,18446744073709551615,1.5,2.0,"x",true,false,null],"c":{}})",
+      R"([[],[[]],{},[{"a":{"b":[{"c":null}]}}],"\u00e9\ud83d\ude00"])",
+      R"({"a":1,"b":2,"a":3})",
+      R"({"k":{"x":[1]},"m":0,"k":{"y":2},"k":[4]})",
+      R"({"id":"ord_1","items":[{"sku":"A","sku":"B","q":1},{"sku":"C"}],"id":"ord_2"})",
+      R"("text")",
+      "12",
+      "null",
+  };
+  for (const char* text : texts) {
+    const QByteArray bytes(text);
+    const Json read = Json::parse(bytes);
+    const Json::Raw library = Json::Raw::parse(bytes.constBegin(), bytes.constEnd());
+    EXPECT_EQ(read.dump(), Json(library).dump()) << text;
+    EXPECT_EQ(read.raw().type(), library.type()) << text;
+  }
+  // Many members, so that the look-up of keys given twice goes past its
+  // cheap sieve: every key given twice keeps its first place and last value.
+  QByteArray wide = "{";
+  for (int i = 0; i < 600; ++i) wide += "\"k" + QByteArray::number(i % 300) + "\":" + QByteArray::number(i) + ",";
+  wide += "\"end\":true}";
+  const Json read = Json::parse(wide);
+  EXPECT_EQ(read.dump(), Json(Json::Raw::parse(wide.constBegin(), wide.constEnd())).dump());
+  EXPECT_EQ(read.size(), 301);
+  EXPECT_EQ(read.keys().first(), QStringLiteral("k0"));
+  EXPECT_EQ(read.value(QStringLiteral("k7")).toInt(), 307);
 }
 
 QByteArray nestedText(int depth, const QByteArray& open, const QByteArray& inner, const QByteArray& close) {
