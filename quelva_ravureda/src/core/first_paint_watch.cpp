@@ -2,9 +2,12 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPaintEvent>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace ravureda {
 
@@ -25,12 +28,7 @@ void FirstPaintWatch::afterFirstPaintWhere(QWidget* widget, std::function<bool()
 bool FirstPaintWatch::eventFilter(QObject* watched, QEvent* event) {
   if (fired_ || !widget_) return false;
   if (shown_) {
-    // A frame of the window is painted and put on the screen while the
-    // window handles one of these; the state it paints is the state now.
-    if (event->type() != QEvent::UpdateRequest && event->type() != QEvent::Expose) return false;
-    QWidget* window = widget_->window();
-    if ((watched != window && watched != window->windowHandle()) || !shown_()) return false;
-    fire();
+    watchFrames(watched, event);
     return false;
   }
   if (event->type() != QEvent::Paint || !watched->isWidgetType()) return false;
@@ -42,6 +40,50 @@ bool FirstPaintWatch::eventFilter(QObject* watched, QEvent* event) {
   if (!shownIn || !shownIn->isExposed()) return false;
   fire();
   return false;
+}
+
+void FirstPaintWatch::watchFrames(QObject* watched, QEvent* event) {
+  QWidget* window = widget_->window();
+  if (event->type() == QEvent::Paint) {
+    if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != window) return;
+    if (!painted_.contains(watched)) {
+      // An address may come back as another widget.
+      connect(watched, &QObject::destroyed, this, [this, watched] { painted_.remove(watched); });
+    }
+    painted_[watched] += static_cast<QPaintEvent*>(event)->region();
+    return;
+  }
+  // A frame of the window is painted and put on the screen while the window
+  // handles one of these.
+  if (event->type() != QEvent::UpdateRequest && event->type() != QEvent::Expose) return;
+  if (watched != window && watched != window->windowHandle()) return;
+  if (checkQueued_ || !shown_()) return;
+  checkQueued_ = true;
+  // The frame in hand is painted by then.
+  QTimer::singleShot(0, this, [this] {
+    checkQueued_ = false;
+    if (fired_ || !widget_ || !shown_() || !paintedWhole()) return;
+    fired_ = true;
+    QCoreApplication::instance()->removeEventFilter(this);
+    const auto callback = std::move(callback_);
+    deleteLater();
+    callback();
+  });
+}
+
+bool FirstPaintWatch::paintedWhole() const {
+  const QWidget* window = widget_->window();
+  const QList<QWidget*> widgets = window->findChildren<QWidget*>();
+  return std::all_of(widgets.begin(), widgets.end(), [this, window](const QWidget* widget) {
+    if (widget->window() != window || !widget->isVisible()) return true;
+    const QRegion onScreen = widget->visibleRegion();
+    if (onScreen.isEmpty()) return true;
+    const QObjectList& children = widget->children();
+    const bool holdsVisible = std::any_of(children.begin(), children.end(), [](const QObject* child) {
+      return child->isWidgetType() && static_cast<const QWidget*>(child)->isVisible();
+    });
+    return holdsVisible || (onScreen - painted_.value(widget)).isEmpty();
+  });
 }
 
 void FirstPaintWatch::fire() {

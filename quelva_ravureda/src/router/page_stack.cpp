@@ -6,6 +6,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QResizeEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -35,7 +36,11 @@ void PageStack::sync(qsizetype keep, const std::vector<QWidget*>& added) {
   }
 
   if (!added.empty()) {
-    if (animated_) {
+    // The first page of an empty stack is simply there: there is nothing for
+    // it to come in over.
+    const bool shownBefore =
+        keep > 0 || std::any_of(removed.begin(), removed.end(), [](const QPointer<QWidget>& page) { return page; });
+    if (animated_ && shownBefore) {
       // The outgoing pages stay visible under the entering one until it is in
       // place.
       animate(added.back(), true, std::move(removed));

@@ -30,8 +30,9 @@ class PageStack final : public QWidget {
   [[nodiscard]] bool isAnimated() const { return animated_; }
 
   // Keeps the bottom `keep` pages, removes the others and puts `added` on
-  // top, last on top. The new top enters with the transition; when nothing is
-  // added, the removed top leaves with it. Takes ownership of `added`.
+  // top, last on top. The new top enters with the transition, unless the
+  // stack showed no page before; when nothing is added, the removed top
+  // leaves with it. Takes ownership of `added`.
   void sync(qsizetype keep, const std::vector<QWidget*>& added);
   // Swaps the page at `index` without a transition (same page, new input).
   void replacePage(qsizetype index, QWidget* page);

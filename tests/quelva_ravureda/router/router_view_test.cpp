@@ -155,6 +155,20 @@ TEST(RouterViewTest, GateBuildsItsPageOnlyWhenItLetsItShow) {
   EXPECT_FALSE(held);
 }
 
+TEST(RouterViewTest, FirstPageIsThereAtOnceTheNextOneEnters) {
+  ViewFixture fixture;
+  fixture.view.setAnimationsEnabled(true);
+  PageStack* stack = fixture.view.rootStack();
+  ASSERT_EQ(stack->count(), 0);
+  fixture.go(QStringLiteral("/profile"));
+  EXPECT_FALSE(stack->isTransitioning());
+  EXPECT_TRUE(stack->topPage()->isVisible());
+  EXPECT_EQ(stack->topPage()->pos(), QPoint(0, 0));
+  EXPECT_EQ(stack->topPage()->graphicsEffect(), nullptr);
+  test_support::runTask(fixture.router.navigate(Router::Mode::Push, QStringLiteral("/stores")));
+  EXPECT_TRUE(stack->isTransitioning());
+}
+
 TEST(RouterViewTest, EnteringPageFadesAndSlidesUpForThreeHundredMilliseconds) {
   ViewFixture fixture;
   fixture.go(QStringLiteral("/stores"));

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLayout>
 #include <QClipboard>
 #include <QPointer>
 #include <QPushButton>

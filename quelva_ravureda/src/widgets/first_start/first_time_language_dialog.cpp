@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/widgets/first_start/first_time_language_dialog.h"
 
 #include "quelva_ravureda/src/core/app_log.h"
+#include "quelva_ravureda/src/image_editor/emoji_catalogue.h"
 #include "quelva_ravureda/src/widgets/first_start/first_time_setup_preferences.h"
 #include "quelva_ravureda/src/widgets/first_start/typing_greeting_widget.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
@@ -9,7 +10,7 @@
 
 #include <QAbstractButton>
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
+#include <QGraphicsEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -27,18 +28,77 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Fades `widget` in over the part [begin, end] of the page's entrance, eased
-// out cubically; the effect goes once the entrance has ended.
-void fadeInDuring(AnimationController& entrance, QWidget* widget, double begin, double end) {
-  auto* effect = new QGraphicsOpacityEffect(widget);
-  effect->setOpacity(0);
-  widget->setGraphicsEffect(effect);
-  const auto apply = [&entrance, effect, begin, end] {
-    const double t = std::clamp((entrance.value() - begin) / (end - begin), 0.0, 1.0);
-    effect->setOpacity(easeOutCubicCurve().valueForProgress(t));
-  };
-  QObject::connect(&entrance, &AnimationController::valueChanged, effect, apply);
-  QObject::connect(&entrance, &AnimationController::finished, widget, [widget] { widget->setGraphicsEffect(nullptr); });
+// Fades a card in that holds still while it comes in: drawn once into a
+// picture, which each frame lays down at the opacity of the moment (an
+// opacity effect draws the card and its labels again at every frame). What
+// changes the card's look draws it anew.
+class EntranceFadeEffect final : public QGraphicsEffect {
+ public:
+  explicit EntranceFadeEffect(QWidget* widget) : QGraphicsEffect(widget) { widget->installEventFilter(this); }
+
+  void setOpacity(double opacity) {
+    if (opacity == opacity_) return;
+    opacity_ = opacity;
+    update();
+  }
+
+ protected:
+  void draw(QPainter* painter) override {
+    if (opacity_ <= 0) return;
+    if (opacity_ >= 1) {
+      drawSource(painter);
+      return;
+    }
+    if (picture_.isNull()) picture_ = sourcePixmap(Qt::LogicalCoordinates, &offset_, QGraphicsEffect::NoPad);
+    painter->save();
+    painter->setOpacity(painter->opacity() * opacity_);
+    painter->drawPixmap(offset_, picture_);
+    painter->restore();
+  }
+  void sourceChanged(ChangeFlags) override { picture_ = QPixmap(); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::Enter:
+      case QEvent::Leave:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::FocusIn:
+      case QEvent::FocusOut:
+      case QEvent::Resize:
+      case QEvent::LanguageChange:
+      case QEvent::LayoutDirectionChange:
+      case QEvent::PaletteChange:
+      case QEvent::FontChange:
+      case QEvent::StyleChange:
+      case QEvent::EnabledChange:
+        picture_ = QPixmap();
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  double opacity_ = 0;
+  QPixmap picture_;
+  QPoint offset_;
+};
+
+// The part [begin, end] of the page's entrance, eased out cubically.
+double entranceShare(const AnimationController& entrance, double begin, double end) {
+  const double t = std::clamp((entrance.value() - begin) / (end - begin), 0.0, 1.0);
+  return easeOutCubicCurve().valueForProgress(t);
+}
+
+// Fades `card` in over the part [begin, end] of the page's entrance; the
+// effect goes once the entrance has ended.
+void fadeInDuring(AnimationController& entrance, QWidget* card, double begin, double end) {
+  auto* effect = new EntranceFadeEffect(card);
+  card->setGraphicsEffect(effect);
+  QObject::connect(&entrance, &AnimationController::valueChanged, effect,
+                   [&entrance, effect, begin, end] { effect->setOpacity(entranceShare(entrance, begin, end)); });
+  QObject::connect(&entrance, &AnimationController::finished, card, [card] { card->setGraphicsEffect(nullptr); });
 }
 
 // A frosted card: flag, the language's own name over its English name, and
@@ -53,9 +113,9 @@ class LanguageOptionCard final : public QAbstractButton {
     row->setContentsMargins(scale.px(16), scale.px(12), scale.px(16), scale.px(12));
     row->setSpacing(scale.px(16));
     auto* flag = new QLabel(language.flag, this);
-    QFont flagFont = font();
-    flagFont.setPixelSize(scale.px(24));
-    flag->setFont(flagFont);
+    // Straight from the emoji font: the text font lacks flags, and looking
+    // for another font that has them goes through every font installed.
+    flag->setFont(emojiFont(scale.px(24)));
     row->addWidget(flag);
     auto* names = new QVBoxLayout;
     names->setSpacing(scale.px(2));
@@ -203,7 +263,11 @@ FirstTimeLanguageDialog::FirstTimeLanguageDialog(SettingsBloc& settings, Prefere
   // cards one after another, 70 ms apart, 240 ms each.
   auto* entrance = new AnimationController(740ms, this);
   constexpr double kTotal = 740;
-  fadeInDuring(*entrance, greeting_, 0, 680 / kTotal);
+  // The greeting types while it fades in: it paints itself at the
+  // entrance's opacity.
+  greeting_->setEntranceOpacity(0);
+  connect(entrance, &AnimationController::valueChanged, greeting_,
+          [entrance, greeting = greeting_] { greeting->setEntranceOpacity(entranceShare(*entrance, 0, 680 / kTotal)); });
   for (std::size_t i = 0; i < cards_.size(); ++i) {
     const double start = (360 + 70 * static_cast<double>(i)) / kTotal;
     fadeInDuring(*entrance, cards_[i], std::min(start, 1.0), std::min(start + 240 / kTotal, 1.0));

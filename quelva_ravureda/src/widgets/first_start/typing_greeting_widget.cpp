@@ -107,10 +107,16 @@ QSize TypingGreetingWidget::sizeHint() const {
   return {fontMetrics().horizontalAdvance(greetings_.at(index_)), qRound(1.6 * font().pixelSize())};
 }
 
+void TypingGreetingWidget::setEntranceOpacity(double opacity) {
+  if (opacity == entranceOpacity_) return;
+  entranceOpacity_ = opacity;
+  update();
+}
+
 void TypingGreetingWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.setOpacity(opacity());
+  painter.setOpacity(opacity() * entranceOpacity_);
   painter.setFont(font());
   const QColor color = palette().color(QPalette::WindowText);
   const double size = font().pixelSize();

@@ -27,6 +27,8 @@ class TypingGreetingWidget final : public QWidget {
   // What is drawn: the typed part while typing, the whole greeting otherwise.
   [[nodiscard]] QString shownText() const;
   [[nodiscard]] double opacity() const;
+  // The page's entrance, over the greeting's own phases: 1 once it is in.
+  void setEntranceOpacity(double opacity);
   [[nodiscard]] bool isCursorShown() const;
 
   [[nodiscard]] QSize sizeHint() const override;
@@ -40,6 +42,7 @@ class TypingGreetingWidget final : public QWidget {
 
   QStringList greetings_;
   int index_ = 0;
+  double entranceOpacity_ = 1;
   GreetingPhase phase_ = GreetingPhase::fadeIn;
   int typed_ = 0;
   AnimationController* cursor_;
