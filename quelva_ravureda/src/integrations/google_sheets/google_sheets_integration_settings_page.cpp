@@ -364,7 +364,7 @@ QCoro::Task<void> GoogleSheetsIntegrationSettings::runSave(QPointer<GoogleSheets
   // The stored record reaches the page through the stores holder; the header
   // row follows it only once it is there.
   if (!record.active || !record.id || !record.name) co_return;
-  auto sync = syncGoogleSheetsHeaders(self.data(), record.columns, *record.id, *record.name, storeId);
+  auto sync = syncGoogleSheetsHeaders(self.data(), self->services_.actions, record.columns, *record.id, *record.name, storeId);
   co_await std::move(sync);
 }
 

@@ -1,7 +1,6 @@
 #include "quelva_ravureda/src/integrations/google_sheets/sync_google_sheets_headers.h"
 
 #include "quelva/actions/actions.h"
-#include "quelva/core/quelva.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_integrations.h"
 #include "quelva_ravureda/i18n/strings_integrations.h"
@@ -34,8 +33,9 @@ QList<quelva::Json> googleSheetsHeaderColumns(const QList<quelva::GoogleSheetsCo
   return maps;
 }
 
-QCoro::Task<void> syncGoogleSheetsHeaders(QPointer<QWidget> context, QList<quelva::GoogleSheetsColumn> columns,
-                                          QString spreadsheetId, QString sheetName, QString storeId) {
+QCoro::Task<void> syncGoogleSheetsHeaders(QPointer<QWidget> context, quelva::Actions* actions,
+                                          QList<quelva::GoogleSheetsColumn> columns, QString spreadsheetId,
+                                          QString sheetName, QString storeId) {
   const auto& texts = LocaleSettings::instance().currentTranslations().app().integrations().googleSheets();
   std::optional<SnackBarId> loading;
   if (headerSyncCallerShown(context)) {
@@ -47,8 +47,9 @@ QCoro::Task<void> syncGoogleSheetsHeaders(QPointer<QWidget> context, QList<quelv
   }
   std::optional<QString> failure;
   try {
+    if (!actions) throw std::logic_error("Google Sheets header sync without the platform's actions");
     QList<quelva::Json> maps = googleSheetsHeaderColumns(columns);
-    auto request = quelva::qv().actions().syncHeaders(std::move(maps), spreadsheetId, sheetName, storeId);
+    auto request = actions->syncHeaders(std::move(maps), spreadsheetId, sheetName, storeId);
     co_await std::move(request);
   } catch (...) {
     QUELVA_CO_WARNING(lcApp).noquote() << "Google Sheets header sync:" << errorLogText(std::current_exception());

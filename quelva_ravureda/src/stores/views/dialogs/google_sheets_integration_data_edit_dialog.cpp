@@ -142,6 +142,7 @@ GoogleSheetsIntegrationDataEditDialog::GoogleSheetsIntegrationDataEditDialog(
     ProductDataSave<quelva::GoogleSheetsData> onSave, GoogleSheetFileAndTabSelector::Services services)
     : ProductIntegrationDataDialog(route, QStringLiteral("googleSheetsProductDialog")),
       storeId_(std::move(storeId)),
+      actions_(services.actions),
       onSave_(std::move(onSave)),
       sync_(new QPushButton),
       syncLogo_(new QuelvaAnimatedLogo(sync_)) {
@@ -269,7 +270,7 @@ QCoro::Task<void> GoogleSheetsIntegrationDataEditDialog::runSync(QPointer<Google
   const QList<quelva::GoogleSheetsColumn> columns = self->columns_->columns();
   const QString spreadsheetId = self->spreadsheetId_.value_or(QString());
   const QString sheetName = self->sheetName_.value_or(QString());
-  auto sync = syncGoogleSheetsHeaders(self.data(), columns, spreadsheetId, sheetName, self->storeId_);
+  auto sync = syncGoogleSheetsHeaders(self.data(), self->actions_, columns, spreadsheetId, sheetName, self->storeId_);
   co_await std::move(sync);
   if (!self) co_return;
   // Whichever sync ends first shows the button at rest again.

@@ -61,6 +61,9 @@ class GoogleSheetsIntegrationDataEditDialog final : public ProductIntegrationDat
   void renderHeader();
 
   QString storeId_;
+  // The platform's actions the selector and the header sync ask; they
+  // outlive the dialog.
+  quelva::Actions* actions_;
   ProductDataSave<quelva::GoogleSheetsData> onSave_;
   bool enabled_;
   std::optional<QString> spreadsheetId_;
