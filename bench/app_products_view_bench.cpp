@@ -16,7 +16,10 @@
 // screen's list (its row painter, as tall as its rows inside a scrolled
 // column of the screen's size), until the event loop is quiet; its floor a
 // QListView of the same size over a QStringListModel of the names, narrowed
-// the same way, until quiet.
+// the same way, until quiet, and the same floor narrowed by the texts the
+// screen's search reads (name, slug, id, SKU, description), not the names
+// alone. The screen's list lays its rows out as rows of one height while no
+// effect resizes them, as the screen does after each sync.
 
 #include "bench/bench_quiet.h"
 #include "quelva/core/json.h"
@@ -35,6 +38,7 @@
 #include <QStringListModel>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
 
 #include <benchmark/benchmark.h>
@@ -163,9 +167,10 @@ void BM_ProductsScreenKeystrokeUntilQuiet(benchmark::State& state) {
   auto* layout = new QVBoxLayout(column);
   layout->setContentsMargins(0, 0, 0, 0);
   auto* list = new FullHeightListView(column);
-  list->setUniformItemSizes(false);
   list->setModel(bench.model.get());
-  list->setItemDelegate(new ProductRowDelegate(bench.effects, pictures, list));
+  auto* delegate = new ProductRowDelegate(bench.effects, pictures, list);
+  list->setItemDelegate(delegate);
+  list->setUniformItemSizes(delegate->rowsShareHeight());
   layout->addWidget(list);
   scroll.setWidget(column);
   scroll.resize(1400, 900);
@@ -176,13 +181,17 @@ void BM_ProductsScreenKeystrokeUntilQuiet(benchmark::State& state) {
     narrowed = !narrowed;
     screen.searchText = narrowed ? QStringLiteral("caftan 1") : QString();
     bench.rows.sync(filteredProducts(screen));
+    // As the screen does after each sync.
+    list->setUniformItemSizes(delegate->rowsShareHeight());
     bench_support::untilQuiet();
   }
 }
 
-void BM_ProductsScreenKeystrokeFloorListView(benchmark::State& state) {
-  QStringList names;
-  for (const ProductRef& product : tenThousandProducts()) names.append(product->name);
+// A QListView of the screen's size over a QStringListModel of the names;
+// each keystroke sets the names `narrow` gives, or all of them again, until
+// quiet.
+void floorListViewKeystrokes(benchmark::State& state, const QStringList& names,
+                             const std::function<QStringList()>& narrow) {
   QStringListModel model(names);
   QListView view;
   view.setUniformItemSizes(true);
@@ -193,9 +202,37 @@ void BM_ProductsScreenKeystrokeFloorListView(benchmark::State& state) {
   bool narrowed = false;
   for (auto _ : state) {
     narrowed = !narrowed;
-    model.setStringList(narrowed ? names.filter(QStringLiteral("caftan 1"), Qt::CaseInsensitive) : names);
+    model.setStringList(narrowed ? narrow() : names);
     bench_support::untilQuiet();
   }
+}
+
+void BM_ProductsScreenKeystrokeFloorListView(benchmark::State& state) {
+  QStringList names;
+  for (const ProductRef& product : tenThousandProducts()) names.append(product->name);
+  floorListViewKeystrokes(state, names, [&] { return names.filter(QStringLiteral("caftan 1"), Qt::CaseInsensitive); });
+}
+
+// The same floor searching what the screen's search reads: each product's
+// name, slug, id, SKU and description in one text, case-folded once before
+// the keystrokes as the screen keeps them, the names shown.
+void BM_ProductsScreenKeystrokeFloorListViewSameTexts(benchmark::State& state) {
+  QStringList names;
+  QStringList texts;
+  for (const ProductRef& product : tenThousandProducts()) {
+    names.append(product->name);
+    QStringList fields{product->name, product->slug, product->id};
+    if (product->sku) fields.append(*product->sku);
+    if (product->description) fields.append(*product->description);
+    texts.append(fields.join(QChar(u'\n')).toCaseFolded());
+  }
+  floorListViewKeystrokes(state, names, [&] {
+    const QString search = QStringLiteral("caftan 1").toCaseFolded();
+    QStringList shown;
+    for (qsizetype i = 0; i < texts.size(); ++i)
+      if (texts[i].contains(search)) shown.append(names[i]);
+    return shown;
+  });
 }
 
 BENCHMARK(BM_ProductsSearchKeystroke)->Unit(benchmark::kMillisecond);
@@ -206,5 +243,6 @@ BENCHMARK(BM_ProductsSelectAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProductsSelectAllFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProductsScreenKeystrokeUntilQuiet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProductsScreenKeystrokeFloorListView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProductsScreenKeystrokeFloorListViewSameTexts)->Unit(benchmark::kMillisecond);
 
 }  // namespace

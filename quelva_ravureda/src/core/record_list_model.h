@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -123,20 +124,42 @@ class RecordListModel : public RecordListModelBase {
   // The same for records whose ids the owner keeps unique (a holder's list
   // shown whole): no id is checked against another, and the ids are hashed
   // at the first look-up by id, so a long list replaced at each keystroke
-  // is not hashed at each keystroke.
+  // is not hashed at each keystroke. The holders of the rows before take
+  // the new records (a reset keeps no record in its place): a list replaced
+  // at each keystroke allocates only for rows beyond the most it held.
   void setUniqueRecords(QList<T> records) {
     stopPaging();
     beginResetModel();
+    const size_t emptySpares = spares_.size();
+    records_.forRange(0, records_.size(), [this](std::unique_ptr<T>& record) { spares_.push_back(std::move(record)); });
     clearRecords();
     QStringList ids;
     ids.reserve(records.size());
-    for (const T& record : std::as_const(records)) ids.append(key_(record));
-    reserveRows(static_cast<int>(ids.size()));
-    insertRowIds(0, ids);
     records_.reserve(static_cast<size_t>(records.size()));
     const bool owned = records.isDetached();
-    for (qsizetype i = 0; i < records.size(); ++i)
-      records_.push_back(owned ? std::make_unique<T>(std::move(records[i])) : std::make_unique<T>(std::as_const(records)[i]));
+    // One pass: each record is read once, for its id and its holder.
+    for (qsizetype i = 0; i < records.size(); ++i) {
+      ids.append(key_(std::as_const(records)[i]));
+      std::unique_ptr<T> holder;
+      if (!spares_.empty()) {
+        holder = std::move(spares_.back());
+        spares_.pop_back();
+      }
+      if (owned)
+        put(holder, std::move(records[i]));
+      else
+        put(holder, std::as_const(records)[i]);
+      records_.push_back(std::move(holder));
+    }
+    reserveRows(static_cast<int>(ids.size()));
+    insertRowIds(0, std::move(ids));
+    // The holders left over keep no record alive.
+    for (size_t k = emptySpares; k < spares_.size(); ++k) {
+      if constexpr (std::is_default_constructible_v<T>)
+        *spares_[k] = T();
+      else
+        spares_[k].reset();
+    }
     endResetModel();
   }
 
@@ -206,7 +229,7 @@ class RecordListModel : public RecordListModelBase {
     }
     const int at = std::clamp(rowIfNew, 0, rowCount());
     beginInsertRows({}, at, at);
-    records_.insert(records_.begin() + at, std::make_unique<T>(std::move(record)));
+    records_.insert(static_cast<size_t>(at), std::make_unique<T>(std::move(record)));
     insertRowId(at, id);
     endInsertRows();
     return true;
@@ -228,9 +251,9 @@ class RecordListModel : public RecordListModelBase {
     ids.reserve(static_cast<qsizetype>(records.size()));
     for (const std::unique_ptr<T>& record : records) ids.append(key_(*record));
     beginInsertRows({}, row, row + static_cast<int>(records.size()) - 1);
-    records_.insert(records_.begin() + row, std::make_move_iterator(records.begin()),
+    records_.insert(static_cast<size_t>(row), std::make_move_iterator(records.begin()),
                     std::make_move_iterator(records.end()));
-    insertRowIds(row, ids);
+    insertRowIds(row, std::move(ids));
     endInsertRows();
   }
 
@@ -257,9 +280,10 @@ class RecordListModel : public RecordListModelBase {
 
  private:
   void eraseRecords(int row, int count) override {
-    const auto first = records_.begin() + row;
-    if (taken_) taken_->insert(taken_->end(), std::make_move_iterator(first), std::make_move_iterator(first + count));
-    records_.erase(first, first + count);
+    if (taken_)
+      records_.forRange(static_cast<size_t>(row), static_cast<size_t>(count),
+                        [this](std::unique_ptr<T>& record) { taken_->push_back(std::move(record)); });
+    records_.erase(static_cast<size_t>(row), static_cast<size_t>(count));
   }
 
   void clearRecords() {
@@ -295,7 +319,7 @@ class RecordListModel : public RecordListModelBase {
     records_.reserve(records_.size() + fresh.size());
     reserveRows(first + static_cast<int>(fresh.size()));
     // One run: the ids are hashed at the first look-up by id, not here.
-    insertRowIds(first, newIds);
+    insertRowIds(first, std::move(newIds));
     for (size_t k = 0; k < fresh.size(); ++k) records_.push_back(std::move(fresh[k]));
     if (!insideReset) endInsertRows();
   }
@@ -338,9 +362,12 @@ class RecordListModel : public RecordListModelBase {
   std::shared_ptr<const PageLoader> loader_;
   // One allocation per record: rows move as pointers, and the record a
   // RecordRole pointer names stays where it is while other rows come and go.
-  std::vector<std::unique_ptr<T>> records_;
+  RecordRowVector<std::unique_ptr<T>> records_;
   // Where the rows being removed go, while takeRowRange runs.
   std::vector<std::unique_ptr<T>>* taken_ = nullptr;
+  // Holders of no record, for setUniqueRecords (null ones among them when
+  // T has no empty value).
+  std::vector<std::unique_ptr<T>> spares_;
 };
 
 // A table: one column per entry of the screen's column table.

@@ -11,7 +11,10 @@ void RecordRowIndex::hashAgain() const {
   hashed_ = true;
   slotOfId_.clear();
   slotOfId_.reserve(size());
-  for (const int slot : slotOfRow_) slotOfId_.insert(idOfSlot_[static_cast<size_t>(slot)], slot);
+  for (size_t row = 0; row < slotOfRow_.size(); ++row) {
+    const int slot = slotOfRow_[row];
+    slotOfId_.insert(idOfSlot_[static_cast<size_t>(slot)], slot);
+  }
 }
 
 int RecordRowIndex::rowOf(const QString& id) const {
@@ -46,35 +49,35 @@ void RecordRowIndex::reserve(int rows) {
   slotOfRow_.reserve(static_cast<size_t>(rows));
 }
 
-int RecordRowIndex::takeSlot(const QString& id, int row) {
+int RecordRowIndex::takeSlot(QString id, int row) {
   // Its real row: at or past renumberFrom_ once the caller marks it, so it
   // is numbered again at the next look-up along with the rows it pushed on.
   int slot;
   if (freeSlots_.empty()) {
     slot = static_cast<int>(idOfSlot_.size());
-    idOfSlot_.push_back(id);
+    idOfSlot_.push_back(QString());
     rowOfSlot_.push_back(row);
   } else {
     slot = freeSlots_.back();
     freeSlots_.pop_back();
-    idOfSlot_[static_cast<size_t>(slot)] = id;
     rowOfSlot_[static_cast<size_t>(slot)] = row;
   }
   if (hashed_) slotOfId_.insert(id, slot);
+  idOfSlot_[static_cast<size_t>(slot)] = std::move(id);
   return slot;
 }
 
 void RecordRowIndex::insert(int row, const QString& id) {
-  slotOfRow_.insert(slotOfRow_.begin() + row, takeSlot(id, row));
+  slotOfRow_.insert(static_cast<size_t>(row), takeSlot(id, row));
   renumberFrom(row);
 }
 
-void RecordRowIndex::insert(int row, const QStringList& ids) {
+void RecordRowIndex::insert(int row, QStringList ids) {
   dropHash();
   std::vector<int> newSlots;
   newSlots.reserve(static_cast<size_t>(ids.size()));
-  for (const QString& id : ids) newSlots.push_back(takeSlot(id, row + static_cast<int>(newSlots.size())));
-  slotOfRow_.insert(slotOfRow_.begin() + row, newSlots.begin(), newSlots.end());
+  for (QString& id : ids) newSlots.push_back(takeSlot(std::move(id), row + static_cast<int>(newSlots.size())));
+  slotOfRow_.insert(static_cast<size_t>(row), newSlots.begin(), newSlots.end());
   renumberFrom(row);
 }
 
@@ -99,7 +102,7 @@ void RecordRowIndex::removeSlots(int row, int count) {
     idOfSlot_[static_cast<size_t>(slot)].clear();
     freeSlots_.push_back(slot);
   }
-  slotOfRow_.erase(slotOfRow_.begin() + row, slotOfRow_.begin() + row + count);
+  slotOfRow_.erase(static_cast<size_t>(row), static_cast<size_t>(count));
   renumberFrom(row);
 }
 

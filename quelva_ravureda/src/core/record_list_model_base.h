@@ -4,6 +4,8 @@
 // templates, so everything that needs no record type lives here and is
 // compiled once; the templates above it only store and read the records.
 
+#include "quelva_ravureda/src/core/record_list_model_rows.h"
+
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QString>
@@ -12,16 +14,18 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace ravureda {
 
 // Row of each id and id of each row. Lookups are one hash probe; an insert or
-// a removal moves the rows after it in plain integer arrays (the hash maps an
-// id to a slot that keeps its place, the arrays map slots and rows to each
-// other), so it costs no more than moving the records themselves. The rows
-// of slots are numbered again lazily, at the first look-up that needs it:
-// many runs inserted or removed in a row (a search keystroke) pay once.
+// a removal moves the rows between it and the last edit in plain integer
+// arrays (the hash maps an id to a slot that keeps its place, the arrays map
+// slots and rows to each other; see record_list_model_rows.h), so it costs no
+// more than moving the records themselves. The rows of slots are numbered
+// again lazily, at the first look-up that needs it: many runs inserted or
+// removed in a row (a search keystroke) pay once.
 // Runs inserted or removed drop the hash instead of changing it entry by
 // entry: it is built again at the next look-up by id, so a keystroke that
 // moves thousands of rows hashes none of them, and a list only ever read by
@@ -31,7 +35,9 @@ class RecordRowIndex {
   [[nodiscard]] int size() const { return static_cast<int>(slotOfRow_.size()); }
   // -1 when no row has that id.
   [[nodiscard]] int rowOf(const QString& id) const;
-  [[nodiscard]] const QString& idAt(int row) const { return idOfSlot_[slotOfRow_[row]]; }
+  [[nodiscard]] const QString& idAt(int row) const {
+    return idOfSlot_[static_cast<size_t>(slotOfRow_[static_cast<size_t>(row)])];
+  }
 
   void clear();
   void reserve(int rows);
@@ -39,12 +45,12 @@ class RecordRowIndex {
   void insert(int row, const QString& id);
   void remove(int row);
   // Runs of rows: the rows after them are renumbered once per run.
-  void insert(int row, const QStringList& ids);
+  void insert(int row, QStringList ids);
   void remove(int row, int count);
 
  private:
   // A slot for a new id at `row`.
-  [[nodiscard]] int takeSlot(const QString& id, int row);
+  [[nodiscard]] int takeSlot(QString id, int row);
   void renumberFrom(int row);
 
   // Built again when a look-up finds it dropped.
@@ -59,7 +65,7 @@ class RecordRowIndex {
   // or later may have moved since.
   mutable std::vector<int> rowOfSlot_;
   mutable int renumberFrom_ = 0;
-  std::vector<int> slotOfRow_;
+  RecordRowVector<int> slotOfRow_;
   std::vector<int> freeSlots_;
 };
 
@@ -162,7 +168,7 @@ class RecordListModelBase : public QAbstractTableModel {
   void clearRows();
   // One row more at `row`; the typed model inserts its record at the same row.
   void insertRowId(int row, const QString& id) { rows_.insert(row, id); }
-  void insertRowIds(int row, const QStringList& ids) { rows_.insert(row, ids); }
+  void insertRowIds(int row, QStringList ids) { rows_.insert(row, std::move(ids)); }
   void reserveRows(int rows) { rows_.reserve(rows); }
   // Where each of the incoming `ids` goes: the row that has the id (>= 0),
   // or -1 - k for the k-th new row, the same k for an id repeated among the

@@ -5,6 +5,7 @@
 #include "quelva/core/json_raw.h"
 #include "quelva/orders/order.h"
 #include "quelva_ravureda/i18n/locale_format.h"
+#include "quelva_ravureda/src/core/record_list_model_rows.h"
 #include "quelva_ravureda/src/core/record_proxy_model.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
@@ -13,12 +14,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoro/QCoroSignal>
+#include <QItemSelectionModel>
 #include <QListView>
+#include <QPersistentModelIndex>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
+#include <random>
+#include <vector>
 
 namespace ravureda {
 namespace {
@@ -525,6 +532,193 @@ TEST(RecordProxyModelTest, SortsByTheKeyFiltersByRecordAndFollowsChangesById) {
   EXPECT_EQ(idsShown(), QStringLiteral("241"));
   proxy.sort(0, Qt::DescendingOrder);
   EXPECT_EQ(idsShown(), QStringLiteral("142"));
+}
+
+// ---- runs of rows taken out and put back ------------------------------------
+
+// A step of a keystroke's edit: rows [row, row + count) taken out, or
+// `count` rows put in at `row` (the rows taken out before, first taken
+// first, then new ones).
+struct RowRunStep {
+  bool take = true;
+  int row = 0;
+  int count = 0;
+};
+
+struct RowRunsCase {
+  const char* name;
+  int rows;
+  std::vector<RowRunStep> steps;
+};
+
+void PrintTo(const RowRunsCase& c, std::ostream* out) { *out << c.name; }
+
+// Runs of `length` rows every `every` rows, taken from the bottom up, then
+// put back from the top down where they were.
+std::vector<RowRunStep> rowRunsOutAndBack(int rows, int every, int length) {
+  std::vector<int> starts;
+  for (int row = 0; row + length <= rows; row += every) starts.push_back(row);
+  std::vector<RowRunStep> steps;
+  for (auto it = starts.rbegin(); it != starts.rend(); ++it) steps.push_back({true, *it, length});
+  // Taken bottom up: the first run back is the last taken, so the rows come
+  // back in the order they are put in (new rows, in the model's eyes).
+  for (const int start : starts) steps.push_back({false, start, length});
+  return steps;
+}
+
+class RecordListRowRunsTest : public ::testing::TestWithParam<RowRunsCase> {};
+
+TEST_P(RecordListRowRunsTest, EveryRunIsAnnouncedAndEveryRowStaysFindable) {
+  const RowRunsCase& c = GetParam();
+  RecordListModel<Order> model;
+  model.setDisplayText(customerOf);
+  model.setRecords(ordersNumbered(c.rows));
+  Tester tester(&model, Tester::FailureReportingMode::Fatal);
+  // Selection and persistent indexes follow the rows through every run.
+  QItemSelectionModel selection(&model);
+  for (int row = 0; row < c.rows; row += 3)
+    selection.select(model.index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  QList<QPersistentModelIndex> held;
+  for (int row = 1; row < c.rows; row += 5) held.append(QPersistentModelIndex(model.index(row, 0)));
+  QStringList heldIds;
+  for (const QPersistentModelIndex& index : held) heldIds.append(model.idAt(index.row()));
+
+  QStringList expected;
+  for (int row = 0; row < c.rows; ++row) expected.append(model.idAt(row));
+  QSet<QString> selectedIds;
+  for (int row = 0; row < c.rows; row += 3) selectedIds.insert(model.idAt(row));
+
+  // What the model announces, as "-first:last" and "+first:last".
+  QStringList announced;
+  QObject::connect(&model, &QAbstractItemModel::rowsRemoved, &model,
+                   [&](const QModelIndex&, int first, int last) { announced.append(QStringLiteral("-%1:%2").arg(first).arg(last)); });
+  QObject::connect(&model, &QAbstractItemModel::rowsInserted, &model,
+                   [&](const QModelIndex&, int first, int last) { announced.append(QStringLiteral("+%1:%2").arg(first).arg(last)); });
+  QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+
+  std::vector<std::unique_ptr<Order>> taken;
+  QList<const Order*> takenAt;
+  QStringList takenIds;
+  QSet<QString> everTaken;
+  QStringList expectedSignals;
+  int fresh = 100'000;
+  const auto rowsAreRight = [&]() -> ::testing::AssertionResult {
+    if (model.rowCount() != expected.size()) return ::testing::AssertionFailure() << "rows " << model.rowCount();
+    for (int row = 0; row < model.rowCount(); ++row) {
+      const QString& id = expected[row];
+      if (model.idAt(row) != id || model.recordAt(row).id != id || model.rowOfId(id) != row ||
+          model.data(model.index(row, 0), RecordListModelBase::IdRole).toString() != id)
+        return ::testing::AssertionFailure() << "row " << row << " is not " << id.toStdString();
+    }
+    return ::testing::AssertionSuccess();
+  };
+
+  for (const RowRunStep& step : c.steps) {
+    if (step.take) {
+      const size_t before = taken.size();
+      model.takeRowRange(step.row, step.count, taken);
+      ASSERT_EQ(taken.size(), before + static_cast<size_t>(step.count));
+      for (int k = 0; k < step.count; ++k) {
+        // The records come out in their order, the same holders.
+        EXPECT_EQ(taken[before + static_cast<size_t>(k)]->id, expected[step.row + k]);
+        takenAt.append(taken[before + static_cast<size_t>(k)].get());
+        takenIds.append(expected[step.row + k]);
+        everTaken.insert(expected[step.row + k]);
+      }
+      expected.remove(step.row, step.count);
+      expectedSignals.append(QStringLiteral("-%1:%2").arg(step.row).arg(step.row + step.count - 1));
+    } else {
+      std::vector<std::unique_ptr<Order>> run;
+      QList<const Order*> runAt;
+      for (int k = 0; k < step.count; ++k) {
+        if (!taken.empty()) {
+          run.push_back(std::move(taken.back()));
+          taken.pop_back();
+          runAt.append(takenAt.takeLast());
+          expected.insert(step.row + k, takenIds.takeLast());
+        } else {
+          run.push_back(std::make_unique<Order>(orderNumbered(++fresh)));
+          runAt.append(run.back().get());
+          expected.insert(step.row + k, run.back()->id);
+        }
+      }
+      model.insertRecords(step.row, std::move(run));
+      for (int k = 0; k < step.count; ++k) EXPECT_EQ(&model.recordAt(step.row + k), runAt[k]);
+      expectedSignals.append(QStringLiteral("+%1:%2").arg(step.row).arg(step.row + step.count - 1));
+    }
+    ASSERT_TRUE(rowsAreRight());
+  }
+  EXPECT_EQ(announced, expectedSignals);
+  EXPECT_TRUE(resets.isEmpty());
+
+  // Rows that never left keep their selection and their persistent
+  // indexes; rows taken out lose both, even when they came back.
+  QSet<QString> selectedNow;
+  for (const QModelIndex& index : selection.selectedRows()) selectedNow.insert(model.idAt(index.row()));
+  QSet<QString> stayedSelected;
+  for (const QString& id : std::as_const(selectedIds))
+    if (!everTaken.contains(id)) stayedSelected.insert(id);
+  EXPECT_EQ(selectedNow, stayedSelected);
+  for (qsizetype i = 0; i < held.size(); ++i) {
+    if (everTaken.contains(heldIds[i])) {
+      EXPECT_FALSE(held[i].isValid()) << heldIds[i].toStdString();
+    } else {
+      ASSERT_TRUE(held[i].isValid()) << heldIds[i].toStdString();
+      EXPECT_EQ(model.idAt(held[i].row()), heldIds[i]);
+    }
+  }
+}
+
+std::vector<RowRunStep> rowRunsBackAndForth() {
+  // The gap moves down and up, the rows run out of room and grow.
+  return {{true, 30, 5}, {false, 2, 3}, {true, 10, 2}, {false, 30, 6}, {true, 0, 4}, {false, 38, 12},
+          {true, 20, 20}, {false, 0, 1}, {false, 31, 30}, {true, 60, 1}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RunPatterns, RecordListRowRunsTest,
+    ::testing::Values(RowRunsCase{"EveryOtherRowOutAndBack", 40, rowRunsOutAndBack(40, 2, 1)},
+                      RowRunsCase{"RunsOfThreeEverySevenRows", 40, rowRunsOutAndBack(40, 7, 3)},
+                      RowRunsCase{"EveryRowOutAndBack", 40, {{true, 0, 40}, {false, 0, 40}}},
+                      RowRunsCase{"FirstAndLastRows", 40, {{true, 39, 1}, {true, 0, 1}, {false, 0, 1}, {false, 39, 1}}},
+                      RowRunsCase{"TopDownRemovalsThenBottomUpInserts", 30,
+                                  {{true, 0, 2}, {true, 3, 2}, {true, 6, 2}, {false, 24, 1}, {false, 12, 3}, {false, 0, 2}}},
+                      RowRunsCase{"NewRowsBetweenOldOnes", 20, {{false, 0, 2}, {false, 5, 3}, {false, 12, 1}, {false, 26, 4}}},
+                      RowRunsCase{"BackAndForth", 40, rowRunsBackAndForth()},
+                      RowRunsCase{"ALongListInManyRuns", 3000, rowRunsOutAndBack(3000, 7, 2)},
+                      RowRunsCase{"IntoAnEmptyList", 0, {{false, 0, 5}, {false, 5, 3}, {true, 1, 6}, {false, 1, 2}}}),
+    [](const ::testing::TestParamInfo<RowRunsCase>& info) { return std::string(info.param.name); });
+
+// The row vector read back after edits anywhere, against a plain vector.
+TEST(RecordRowVectorTest, EditsAnywhereReadAsAPlainVector) {
+  RecordRowVector<int> rows;
+  std::vector<int> plain;
+  std::mt19937 random(120);
+  int next = 0;
+  for (int step = 0; step < 4000; ++step) {
+    const int size = static_cast<int>(plain.size());
+    const int at = std::uniform_int_distribution<int>(0, size)(random);
+    const int kind = std::uniform_int_distribution<int>(0, 9)(random);
+    if (kind < 4) {
+      std::vector<int> run(static_cast<size_t>(std::uniform_int_distribution<int>(1, 40)(random)));
+      for (int& value : run) value = ++next;
+      rows.insert(static_cast<size_t>(at), run.begin(), run.end());
+      plain.insert(plain.begin() + at, run.begin(), run.end());
+    } else if (kind < 6) {
+      rows.insert(static_cast<size_t>(at), ++next);
+      plain.insert(plain.begin() + at, next);
+    } else if (kind < 9 && at < size) {
+      const int count = std::uniform_int_distribution<int>(1, size - at)(random) % 50 + 1;
+      const int taken = std::min(count, size - at);
+      rows.erase(static_cast<size_t>(at), static_cast<size_t>(taken));
+      plain.erase(plain.begin() + at, plain.begin() + at + taken);
+    } else if (kind == 9 && step % 500 == 0) {
+      rows.clear();
+      plain.clear();
+    }
+    ASSERT_EQ(rows.size(), plain.size());
+    for (size_t i = 0; i < plain.size(); ++i) ASSERT_EQ(rows[i], plain[i]) << "step " << step << " row " << i;
+  }
 }
 
 }  // namespace

@@ -196,11 +196,11 @@ MerchantStoreProductsView::MerchantStoreProductsView(ProductsBloc& bloc, Product
   list_ = new FullHeightListView(column);
   list_->setObjectName(QStringLiteral("productsList"));
   list_->setSelectionMode(QAbstractItemView::NoSelection);
-  list_->setUniformItemSizes(false);
   list_->setMouseTracking(true);
   list_->setModel(model_.get());
   delegate_ = new ProductRowDelegate(*effects_, *pictures_, list_);
   list_->setItemDelegate(delegate_);
+  list_->setUniformItemSizes(delegate_->rowsShareHeight());
   list_->viewport()->installEventFilter(this);
   placeholders_ = new ProductPlaceholderRows(*delegate_, column);
   placeholders_->hide();
@@ -285,6 +285,7 @@ MerchantStoreProductsView::MerchantStoreProductsView(ProductsBloc& bloc, Product
   connect(effects_, &RecordListEffects::frame, this, [this] {
     // The frame after the last resize lays the rows out at their full heights.
     const bool resizing = effects_->resizesRows();
+    list_->setUniformItemSizes(delegate_->rowsShareHeight());
     if (resizing || rowsResized_) list_->doItemsLayout();
     rowsResized_ = resizing;
     list_->viewport()->update();
@@ -402,6 +403,9 @@ void MerchantStoreProductsView::syncRows() {
   if (target.has_value() == synced_.has_value() && (!target || sameProducts(*target, *synced_))) return;
   synced_ = target;
   rows_->sync(target);
+  // The rows' next layout: of one height unless the sync started an effect
+  // that grows or shrinks some.
+  list_->setUniformItemSizes(delegate_->rowsShareHeight());
 }
 
 void MerchantStoreProductsView::showNotice() {

@@ -10,6 +10,7 @@
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/products/list/bloc/products_bloc.h"
+#include "quelva_ravureda/src/products/list/bloc/products_state.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/products/list/views/product_row_delegate.h"
 #include "quelva_ravureda/src/products/list/views/products_filter_area.h"
@@ -360,6 +361,38 @@ TEST_F(ProductsViewTest, CancellingTheDeleteDuringItsWaitSendsNothing) {
     clock.advance(std::chrono::milliseconds(50));
     return view->listModel().rowCount() == 9;
   }));
+}
+
+// While rows leave, each is laid out at its own height as it shrinks; once
+// nothing moves, the rows left share one height and are laid out as such.
+TEST_F(ProductsViewTest, RowsLeavingShrinkOnTheirOwnThenTheRestShareOneHeight) {
+  setProducts(20);
+  open();
+  const int rowHeight = UiScale::instance().px(ProductRowDelegate::kRowHeight);
+  EXPECT_TRUE(view->list()->uniformItemSizes());
+  timing::TestClock clock;
+  // "Product 1" and "Product 10" to "Product 19" stay: nine rows leave.
+  bloc->add(products_event::SearchTyped{QStringLiteral("Product 1")});
+  ASSERT_TRUE(waitUntil([&] { return filteredProducts(bloc->state())->size() == 11; }));
+  EXPECT_EQ(view->listModel().rowCount(), 20);
+  EXPECT_FALSE(view->list()->uniformItemSizes());
+  clock.advance(std::chrono::milliseconds(140));
+  QCoreApplication::processEvents();
+  const QModelIndex leaving = view->listModel().index(view->listModel().rowOfId(QStringLiteral("p02")), 0);
+  const QModelIndex staying = view->listModel().index(view->listModel().rowOfId(QStringLiteral("p10")), 0);
+  EXPECT_GT(view->list()->visualRect(leaving).height(), 0);
+  EXPECT_LT(view->list()->visualRect(leaving).height(), rowHeight);
+  EXPECT_EQ(view->list()->visualRect(staying).height(), rowHeight);
+
+  ASSERT_TRUE(waitUntil([&] {
+    clock.advance(std::chrono::milliseconds(50));
+    return view->listModel().rowCount() == 11 && view->rowsSettled();
+  }));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(view->list()->uniformItemSizes());
+  for (int row = 0; row < 11; ++row)
+    EXPECT_EQ(view->list()->visualRect(view->listModel().index(row, 0)).height(), rowHeight) << row;
+  EXPECT_EQ(view->list()->height(), 11 * rowHeight);
 }
 
 // ---- status tabs and filter area ----

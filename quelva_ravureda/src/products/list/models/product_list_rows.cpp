@@ -6,6 +6,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -15,17 +16,26 @@ namespace {
 
 QString productRowKey(const ProductRef& product) { return product->id; }
 
-QStringList productRowIds(const ProductList& products) {
-  QStringList ids;
-  ids.reserve(products.size());
-  for (const ProductRef& product : products) ids.append(product->id);
-  return ids;
+ProductListIds productRowIds(const ProductList& products) {
+  return {products.size(), [&products](qsizetype i) -> const QString& { return products[i]->id; }};
 }
 
-QString productsIdsPreviewOf(const QStringList& ids) {
-  if (ids.isEmpty()) return QStringLiteral("[]");
-  if (ids.size() <= 3) return ids.join(u',');
-  return ids[0] + u',' + ids[1] + QStringLiteral("..") + ids.last();
+QString productsIdsPreviewOf(const ProductListIds& ids) {
+  if (ids.size == 0) return QStringLiteral("[]");
+  if (ids.size <= 3) {
+    QString joined = ids.at(0);
+    for (qsizetype i = 1; i < ids.size; ++i) joined += u',' + ids.at(i);
+    return joined;
+  }
+  return ids.at(0) + u',' + ids.at(1) + QStringLiteral("..") + ids.at(ids.size - 1);
+}
+
+// The first ids, at most `count`: the rows whose entrances may play.
+QStringList productsFirstIds(const ProductListIds& ids, qsizetype count) {
+  QStringList first;
+  first.reserve(std::min(count, ids.size));
+  for (qsizetype i = 0; i < std::min(count, ids.size); ++i) first.append(ids.at(i));
+  return first;
 }
 
 QString productsIntList(const QList<int>& values) {
@@ -44,9 +54,7 @@ std::unique_ptr<ProductListModel> makeProductListModel(QObject* parent) {
   return model;
 }
 
-QString productsListIdsPreview(const ProductList& products) {
-  return productsIdsPreviewOf(productRowIds(products));
-}
+QString productsListIdsPreview(const ProductList& products) { return productsIdsPreviewOf(productRowIds(products)); }
 
 QString productsListLogLine(qint64 nowMs, std::optional<qint64>& startMs, const QString& event,
                             const ProductsListLogEntries& entries) {
@@ -57,44 +65,56 @@ QString productsListLogLine(qint64 nowMs, std::optional<qint64>& startMs, const 
   return line;
 }
 
-ProductListSyncPlan planProductListSync(const QStringList& current, const QStringList& target) {
+ProductListSyncPlan planProductListSync(const ProductListIds& current, const ProductListIds& target) {
   using Path = ProductListSyncPlan::Path;
   ProductListSyncPlan plan;
-  if (current == target) return plan;
+  const auto same = [&] {
+    if (current.size != target.size) return false;
+    for (qsizetype i = 0; i < current.size; ++i)
+      if (current.at(i) != target.at(i)) return false;
+    return true;
+  };
+  if (same()) return plan;
   const qsizetype limit = kProductListMaxAnimatedChanges;
+  const auto setOf = [](const ProductListIds& ids) {
+    QSet<QString> set;
+    set.reserve(ids.size);
+    for (qsizetype i = 0; i < ids.size; ++i) set.insert(ids.at(i));
+    return set;
+  };
   // Lengths that differ by more than the limit are more changes than are
   // played, whatever the ids: only the counts the log reports are worked
   // out, from one set of the shorter list (ids are unique within a list).
-  if (std::abs(current.size() - target.size()) > limit) {
-    const bool currentShorter = current.size() < target.size();
-    const QStringList& shorter = currentShorter ? current : target;
-    const QStringList& longer = currentShorter ? target : current;
+  if (std::abs(current.size - target.size) > limit) {
+    const bool currentShorter = current.size < target.size;
+    const ProductListIds& shorter = currentShorter ? current : target;
+    const ProductListIds& longer = currentShorter ? target : current;
     qsizetype common = 0;
-    if (!shorter.isEmpty()) {
-      const QSet<QString> few(shorter.begin(), shorter.end());
-      for (const QString& id : longer) common += few.contains(id) ? 1 : 0;
+    if (shorter.size > 0) {
+      const QSet<QString> few = setOf(shorter);
+      for (qsizetype i = 0; i < longer.size; ++i) common += few.contains(longer.at(i)) ? 1 : 0;
     }
     plan.path = Path::fullReplace;
-    plan.removeCount = current.size() - common;
-    plan.insertCount = target.size() - common;
+    plan.removeCount = current.size - common;
+    plan.insertCount = target.size - common;
     return plan;
   }
-  if (current.isEmpty()) {
+  if (current.size == 0) {
     plan.path = Path::emptyToFull;
-    plan.insertCount = target.size();
+    plan.insertCount = target.size;
     return plan;
   }
-  const QSet<QString> targetSet(target.begin(), target.end());
-  const QSet<QString> currentSet(current.begin(), current.end());
-  for (int i = static_cast<int>(current.size()) - 1; i >= 0; --i)
-    if (!targetSet.contains(current[i])) plan.removals.append(i);
-  for (int j = 0; j < target.size(); ++j)
-    if (!currentSet.contains(target[j])) plan.insertions.append(j);
+  const QSet<QString> targetSet = setOf(target);
+  const QSet<QString> currentSet = setOf(current);
+  for (qsizetype i = current.size - 1; i >= 0; --i)
+    if (!targetSet.contains(current.at(i))) plan.removals.append(static_cast<int>(i));
+  for (qsizetype j = 0; j < target.size; ++j)
+    if (!currentSet.contains(target.at(j))) plan.insertions.append(static_cast<int>(j));
   plan.removeCount = plan.removals.size();
   plan.insertCount = plan.insertions.size();
   if (plan.removeCount + plan.insertCount > limit)
     plan.path = Path::fullReplace;
-  else if (target.isEmpty())
+  else if (target.size == 0)
     plan.path = Path::fullReplaceClear;
   else
     plan.path = Path::removalsInsertions;
@@ -109,13 +129,15 @@ void ProductListRows::forget() {
   model_.setRecords({});
 }
 
-QStringList ProductListRows::shownIds() const {
-  QStringList ids;
-  ids.reserve(model_.rowCount());
-  const bool leaving = effects_.hasLeaving();
-  for (int row = 0; row < model_.rowCount(); ++row)
-    if (!leaving || !effects_.isLeaving(model_.idAt(row))) ids.append(model_.idAt(row));
-  return ids;
+ProductListIds ProductListRows::shownIds(QList<int>& shownRows) const {
+  const ProductListModel& model = model_;
+  if (!effects_.hasLeaving())
+    return {model.rowCount(), [&model](qsizetype row) -> const QString& { return model.idAt(static_cast<int>(row)); }};
+  shownRows.clear();
+  for (int row = 0; row < model.rowCount(); ++row)
+    if (!effects_.isLeaving(model.idAt(row))) shownRows.append(row);
+  return {shownRows.size(),
+          [&model, &shownRows](qsizetype i) -> const QString& { return model.idAt(shownRows[i]); }};
 }
 
 void ProductListRows::log(const QString& event, const ProductsListLogEntries& entries) {
@@ -129,15 +151,19 @@ void ProductListRows::log(const QString& event, const ProductsListLogEntries& en
 RecordListSync ProductListRows::sync(const std::optional<ProductList>& target) {
   ++syncCount_;
   if (!target) return RecordListSync::unchanged;
-  const QStringList current = shownIds();
-  const QStringList targetIds = productRowIds(*target);
+  // Read in place: the shown rows' ids are read before the model changes.
+  QList<int> shownRows;
+  const ProductListIds current = shownIds(shownRows);
+  const ProductListIds targetIds = productRowIds(*target);
   log(QStringLiteral("sync_start"), {{QStringLiteral("sync"), QString::number(syncCount_)},
-                                     {QStringLiteral("currentLen"), QString::number(current.size())},
-                                     {QStringLiteral("targetLen"), QString::number(targetIds.size())},
+                                     {QStringLiteral("currentLen"), QString::number(current.size)},
+                                     {QStringLiteral("targetLen"), QString::number(targetIds.size)},
                                      {QStringLiteral("listState"), QStringLiteral("mounted")},
                                      {QStringLiteral("currentIds"), productsIdsPreviewOf(current)},
                                      {QStringLiteral("targetIds"), productsIdsPreviewOf(targetIds)}});
   const ProductListSyncPlan plan = planProductListSync(current, targetIds);
+  // Only the first rows play an entrance.
+  const QStringList entering = productsFirstIds(targetIds, RecordListEffects::kEntranceRows);
   const RecordListSyncLimits limits{kProductListMaxAnimatedChanges};
   using Path = ProductListSyncPlan::Path;
   switch (plan.path) {
@@ -148,17 +174,17 @@ RecordListSync ProductListRows::sync(const std::optional<ProductList>& target) {
       return syncRecordList<ProductRef>(model_, *target, &productRowKey, limits, &effects_);
     case Path::emptyToFull: {
       log(QStringLiteral("sync_path"), {{QStringLiteral("path"), QStringLiteral("empty_to_full_insert")},
-                                        {QStringLiteral("count"), QString::number(targetIds.size())}});
+                                        {QStringLiteral("count"), QString::number(targetIds.size)}});
       effects_.reset();
       model_.setRecords({});
       model_.insertRecords(0, *target);
-      for (int i = 0; i < targetIds.size(); ++i) {
-        effects_.rowInserted(targetIds[i]);
+      for (qsizetype i = 0; i < targetIds.size; ++i) {
+        effects_.rowInserted(targetIds.at(i));
         log(QStringLiteral("insertItem"), {{QStringLiteral("index"), QString::number(i)},
-                                           {QStringLiteral("id"), targetIds[i]},
+                                           {QStringLiteral("id"), targetIds.at(i)},
                                            {QStringLiteral("duration_ms"), kProductRowDuration}});
       }
-      effects_.playEntrances(targetIds);
+      effects_.playEntrances(entering);
       log(QStringLiteral("setState"), {{QStringLiteral("after"), QStringLiteral("empty_to_full_insert")}});
       return RecordListSync::animated;
     }
@@ -178,11 +204,11 @@ RecordListSync ProductListRows::sync(const std::optional<ProductList>& target) {
                                         {QStringLiteral("toRemoveIndices"), productsIntList(plan.removals)}});
       for (const int d : plan.removals)
         log(QStringLiteral("removeItem"), {{QStringLiteral("index"), QString::number(d)},
-                                           {QStringLiteral("id"), current[d]},
+                                           {QStringLiteral("id"), current.at(d)},
                                            {QStringLiteral("duration_ms"), kProductRowDuration}});
       for (const int j : plan.insertions)
         log(QStringLiteral("insertItem"), {{QStringLiteral("index"), QString::number(j)},
-                                           {QStringLiteral("id"), targetIds[j]},
+                                           {QStringLiteral("id"), targetIds.at(j)},
                                            {QStringLiteral("duration_ms"), kProductRowDuration}});
       const RecordListSync result = syncRecordList<ProductRef>(model_, *target, &productRowKey, limits, &effects_);
       if (result == RecordListSync::replaced) {
@@ -193,12 +219,12 @@ RecordListSync ProductListRows::sync(const std::optional<ProductList>& target) {
                                           {QStringLiteral("resetCounter"), QString::number(generation_ + 1)}});
         ++generation_;
         effects_.reset();
-        effects_.playEntrances(targetIds);
+        effects_.playEntrances(entering);
       } else {
-        effects_.playEntrances(targetIds);
+        effects_.playEntrances(entering);
       }
       log(QStringLiteral("setState"), {{QStringLiteral("after"), QStringLiteral("removals_insertions")},
-                                       {QStringLiteral("displayedLen"), QString::number(targetIds.size())}});
+                                       {QStringLiteral("displayedLen"), QString::number(targetIds.size)}});
       return result;
     }
   }
@@ -206,7 +232,7 @@ RecordListSync ProductListRows::sync(const std::optional<ProductList>& target) {
   effects_.reset();
   // The holder keeps one product per id.
   model_.setUniqueRecords(*target);
-  effects_.playEntrances(targetIds);
+  effects_.playEntrances(entering);
   return RecordListSync::replaced;
 }
 

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -54,7 +55,13 @@ struct ProductListSyncPlan {
   qsizetype insertCount = 0;
 };
 inline constexpr int kProductListMaxAnimatedChanges = 20;
-[[nodiscard]] ProductListSyncPlan planProductListSync(const QStringList& current, const QStringList& target);
+// A list of ids read in place (the model's rows, a list's products): a
+// keystroke over ten thousand rows copies none of them.
+struct ProductListIds {
+  qsizetype size = 0;
+  std::function<const QString&(qsizetype)> at;
+};
+[[nodiscard]] ProductListSyncPlan planProductListSync(const ProductListIds& current, const ProductListIds& target);
 
 class ProductListRows {
  public:
@@ -72,7 +79,9 @@ class ProductListRows {
 
  private:
   void log(const QString& event, const ProductsListLogEntries& entries);
-  [[nodiscard]] QStringList shownIds() const;
+  // The ids of the rows shown: all but those leaving (when some are,
+  // `shownRows` keeps the model's rows that are shown).
+  [[nodiscard]] ProductListIds shownIds(QList<int>& shownRows) const;
 
   ProductListModel& model_;
   RecordListEffects& effects_;

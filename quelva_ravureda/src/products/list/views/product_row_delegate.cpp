@@ -111,6 +111,8 @@ QSize ProductRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
   return {option.rect.width(), static_cast<int>(std::lround(productRowPx(kRowHeight) * look.height))};
 }
 
+bool ProductRowDelegate::rowsShareHeight() const { return !effects_.resizesRows(); }
+
 QRect ProductRowDelegate::cellRect(const QRect& row, ProductColumn column, Qt::LayoutDirection direction) const {
   const QList<QRect> rects = productCellRects(columns_, row, direction);
   for (qsizetype i = 0; i < columns_.size(); ++i)

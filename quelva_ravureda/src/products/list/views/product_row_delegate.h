@@ -40,6 +40,10 @@ class ProductRowDelegate final : public QStyledItemDelegate {
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  // Whether every row is as tall as the others (no effect grows or shrinks
+  // one): the list may then lay them out as items of one size, without
+  // asking each row.
+  [[nodiscard]] bool rowsShareHeight() const;
 
   // The cell of `column` in a row drawn in `row` (mirrored right to left);
   // empty when the column is not shown.
