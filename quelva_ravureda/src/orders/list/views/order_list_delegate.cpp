@@ -21,6 +21,8 @@
 #include "quelva_ravureda/src/widgets/data_text.h"
 
 #include <QFontMetrics>
+#include <QImage>
+#include <QPaintEngine>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -232,6 +234,55 @@ void OrderListDelegate::paintBehindRow(QPainter* painter, const QRect& rowRect, 
   // Rows also move while they come and go; only the open row has actions.
   if (!swipe_ || !swipe_->isOpen() || index.data(RecordListModelBase::IdRole).toString() != swipe_->key()) return;
   swipe_->paintBehind(painter, rowRect.adjusted(0, 0, 0, -UiScale::instance().px(kOrderCardGap)), option);
+}
+
+void OrderListDelegate::paintSurface(QPainter* painter, const RecordCardPaint& card) const {
+  // A copy is the same pixels only where the base would paint onto the
+  // list's own plain background, at whole pixels, fully opaque: rows that
+  // move or fade, a scaled or high-density painter and a patterned
+  // background are painted as the base paints them.
+  const QBrush& background = card.palette.brush(QPalette::Window);
+  const QTransform& device = painter->deviceTransform();
+  const QPaintDevice* target = painter->paintEngine() ? painter->paintEngine()->paintDevice() : nullptr;
+  const QImage* backing = target && target->devType() == QInternal::Image ? static_cast<const QImage*>(target) : nullptr;
+  const bool still = !(effects_ && effects_->isRunning()) && !(swipe_ && swipe_->isOpen());
+  if (!still || !backing || backing->devicePixelRatio() != 1.0 || painter->opacity() < 1.0 ||
+      painter->compositionMode() != QPainter::CompositionMode_SourceOver || device.type() > QTransform::TxTranslate ||
+      device.dx() != std::floor(device.dx()) || device.dy() != std::floor(device.dy()) ||
+      background.style() != Qt::SolidPattern || background.color().alpha() != 255 || card.card.isEmpty()) {
+    RecordCardDelegate<OrderListItem>::paintSurface(painter, card);
+    return;
+  }
+  const SurfaceLook look{card.card.size(),
+                         card.selected,
+                         card.hovered,
+                         card.palette.color(QPalette::Base).rgba(),
+                         card.palette.color(QPalette::AlternateBase).rgba(),
+                         card.palette.color(QPalette::Midlight).rgba(),
+                         card.palette.color(QPalette::Highlight).rgba(),
+                         background.color().rgba(),
+                         card.scale->scaled(1),
+                         backing->format()};
+  const QImage* image = nullptr;
+  for (const auto& [kept, surface] : std::as_const(surfaces_))
+    if (kept == look) image = &surface;
+  if (!image) {
+    // Cards differ in height by their notes, banners and control lines: a
+    // handful of looks at a time.
+    if (surfaces_.size() >= 24) surfaces_.clear();
+    QImage surface(look.size, look.format);
+    surface.fill(background.color());
+    QPainter inside(&surface);
+    inside.setRenderHints(painter->renderHints());
+    RecordCardPaint at = card;
+    at.card.moveTopLeft(QPoint(0, 0));
+    at.content.translate(at.card.topLeft() - card.card.topLeft());
+    RecordCardDelegate<OrderListItem>::paintSurface(&inside, at);
+    inside.end();
+    surfaces_.append({look, std::move(surface)});
+    image = &surfaces_.last().second;
+  }
+  painter->drawImage(card.card.topLeft(), *image);
 }
 
 bool OrderListDelegate::paintsSurface(const QModelIndex& index) const {

@@ -9,6 +9,7 @@
 #include "quelva_ravureda/src/orders/list/views/order_card_geometry.h"
 
 #include <QHash>
+#include <QImage>
 #include <QSet>
 
 #include <functional>
@@ -85,6 +86,11 @@ class OrderListDelegate final : public RecordCardDelegate<OrderListItem> {
 
  protected:
   [[nodiscard]] bool paintsSurface(const QModelIndex& index) const override;
+  // The card's surface as the base paints it, kept as an image per look
+  // (size, state, colours, zoom) and copied while the list is still and
+  // under a plain painter: stroking the rounded outline is most of a
+  // card's cost, and every card of one look is the same.
+  void paintSurface(QPainter* painter, const RecordCardPaint& card) const override;
   [[nodiscard]] RowMotion rowMotion(const QModelIndex& index, const QRect& rowRect) const override;
   void paintBehindRow(QPainter* painter, const QRect& rowRect, const QModelIndex& index,
                       const QStyleOptionViewItem& option) const override;
@@ -115,6 +121,22 @@ class OrderListDelegate final : public RecordCardDelegate<OrderListItem> {
   mutable const Translations* measuredTexts_ = nullptr;
   mutable int measuredSmallPx_ = 0;
   mutable bool measuredNarrow_ = false;
+
+  // One surface drawn on the list's background, by what it looks like.
+  struct SurfaceLook {
+    QSize size;
+    bool selected = false;
+    bool hovered = false;
+    QRgb base = 0;
+    QRgb alternate = 0;
+    QRgb outline = 0;
+    QRgb highlight = 0;
+    QRgb background = 0;
+    double zoom = 1;
+    QImage::Format format = QImage::Format_Invalid;
+    bool operator==(const SurfaceLook&) const = default;
+  };
+  mutable QList<std::pair<SurfaceLook, QImage>> surfaces_;
 
   OrderRowContext context_;
   const RecordListEffects* effects_ = nullptr;
