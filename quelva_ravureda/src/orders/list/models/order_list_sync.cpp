@@ -156,6 +156,7 @@ std::optional<OrderListSync> editOrderListInRuns(OrderListModel& model, const QL
       stays[static_cast<size_t>(row)] = 1;
     }
   }
+  spares.reserve(std::count(stays.begin(), stays.end(), 0));
   for (int row = rows - 1; row >= 0;) {
     if (stays[static_cast<size_t>(row)]) {
       --row;
@@ -207,6 +208,11 @@ void OrderListSpareRows::take(OrderListModel& model, int first, int count) {
     slots_.push_back(std::move(row));
   }
   taking_.clear();
+}
+
+void OrderListSpareRows::reserve(qsizetype more) {
+  slotOf_.reserve(slotOf_.size() + more);
+  slots_.reserve(slots_.size() + static_cast<size_t>(more));
 }
 
 std::unique_ptr<OrderListItem> OrderListSpareRows::give(const OrderListItem& item) {

@@ -8,6 +8,7 @@
 #include "quelva_ravureda/src/orders/list/models/order_list_item.h"
 #include "quelva_ravureda/src/orders/list/views/order_card_geometry.h"
 
+#include <QFont>
 #include <QHash>
 #include <QImage>
 #include <QSet>
@@ -61,6 +62,28 @@ struct OrderCardHit {
   QRect rect;
 };
 
+// Texts from data drawn on the cards as drawDataText draws them, each cut
+// to its box once: the cut text is kept by text, font and width, so a
+// repaint shapes each text once instead of twice.
+class OrderCardTexts {
+ public:
+  void draw(QPainter& painter, const QRect& box, int flags, const QString& text);
+  void clear() { shown_.clear(); }
+
+ private:
+  struct Key {
+    QString text;
+    QFont font;
+    int width = 0;
+    int dpi = 0;
+    bool operator==(const Key&) const = default;
+    friend size_t qHash(const Key& key, size_t seed = 0) {
+      return qHashMulti(seed, key.text, key.font, key.width, key.dpi);
+    }
+  };
+  QHash<Key, QString> shown_;
+};
+
 class OrderListDelegate final : public RecordCardDelegate<OrderListItem> {
  public:
   explicit OrderListDelegate(OrderRowContext context, QObject* parent = nullptr);
@@ -102,6 +125,17 @@ class OrderListDelegate final : public RecordCardDelegate<OrderListItem> {
   void paintCells(QPainter* painter, const RecordCardPaint& card, const quelva::Order& order,
                   const OrderCardGeometry& geometry, const quelva::Store* store) const;
   [[nodiscard]] OrderCardShape shapeOf(const quelva::Order& order, const quelva::Store* store) const;
+  // The base's line of text from data, with the cut kept (OrderCardTexts).
+  void drawLine(QPainter* painter, const RecordCardPaint& card, const QRect& logical, const QString& text,
+                Qt::Alignment alignment = Qt::AlignLeading | Qt::AlignVCenter) const;
+  // The wilayas' and communes' names in the current language, read from
+  // the text tables once per language.
+  struct PlaceNames {
+    const Translations* texts = nullptr;
+    QStringList wilayas;
+    QList<QStringList> communes;
+  };
+  [[nodiscard]] const PlaceNames& placeNames(const Translations& texts) const;
 
   // The row's own height, before any effect, in a row `rowWidth` wide (0:
   // the list's width).
@@ -137,6 +171,8 @@ class OrderListDelegate final : public RecordCardDelegate<OrderListItem> {
     bool operator==(const SurfaceLook&) const = default;
   };
   mutable QList<std::pair<SurfaceLook, QImage>> surfaces_;
+  mutable OrderCardTexts cardTexts_;
+  mutable PlaceNames placeNames_;
 
   OrderRowContext context_;
   const RecordListEffects* effects_ = nullptr;
