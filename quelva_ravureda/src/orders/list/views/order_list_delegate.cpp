@@ -298,7 +298,7 @@ void OrderListDelegate::paintSurface(QPainter* painter, const RecordCardPaint& c
   if (!image) {
     // Cards differ in height by their notes, banners and control lines: a
     // handful of looks at a time.
-    if (surfaces_.size() >= 24) surfaces_.clear();
+    if (surfaces_.size() >= 12) surfaces_.clear();
     QImage surface(look.size, look.format);
     surface.fill(background.color());
     QPainter inside(&surface);
