@@ -650,8 +650,20 @@ TEST_F(OrderCardTest, KeptSurfacesAndTextCutsFollowTheCardsLook) {
   EXPECT_EQ(paint(QStyle::State_None, width), plain);
   EXPECT_EQ(paint(QStyle::State_Selected, width), selected);
 
-  // The texts a narrow card draws are cut to its own boxes.
-  const auto textsAt = [&](int cardWidth) {
+  // The texts a card draws are cut to its own boxes, a narrow card's too
+  // after a wide one's of the same texts.
+  struct FitProbe final : PaintProbe {
+    void dataText(const QPainter& painter, const QRectF& box, int, const QString&, const QString& shown) override {
+      ++texts;
+      if (QFontMetrics(painter.font()).horizontalAdvance(shown) > box.width() + 1) overflowing.append(shown);
+    }
+    void lineIcon(const QPainter&, const QRectF&, int) override {}
+    int texts = 0;
+    QStringList overflowing;
+  };
+  for (const int cardWidth : {width, width / 3, width}) {
+    FitProbe probe;
+    activePaintProbe = &probe;
     QStyleOptionViewItem option;
     option.initFrom(list.viewport());
     option.rect = QRect(0, 0, cardWidth, view->delegate().sizeHint(option, index).height());
@@ -660,13 +672,10 @@ TEST_F(OrderCardTest, KeptSurfacesAndTextCutsFollowTheCardsLook) {
       QPainter painter(&device);
       view->delegate().paint(&painter, option, index);
     }
-    return device.engine.texts.join(QString());
-  };
-  const QString wide = textsAt(width);
-  const QString narrow = textsAt(width / 3);
-  EXPECT_NE(narrow, wide);
-  EXPECT_TRUE(narrow.contains(QChar(0x2026))) << narrow.toStdString();
-  EXPECT_EQ(textsAt(width), wide);
+    activePaintProbe = nullptr;
+    EXPECT_GT(probe.texts, 0) << cardWidth;
+    EXPECT_TRUE(probe.overflowing.isEmpty()) << cardWidth << " " << probe.overflowing.join(u'|').toStdString();
+  }
 }
 
 }  // namespace
