@@ -156,6 +156,7 @@ std::optional<OrderListSync> editOrderListInRuns(OrderListModel& model, const QL
       stays[static_cast<size_t>(row)] = 1;
     }
   }
+  spares.reserve(std::count(stays.begin(), stays.end(), 0));
   for (int row = rows - 1; row >= 0;) {
     if (stays[static_cast<size_t>(row)]) {
       --row;
@@ -207,6 +208,11 @@ void OrderListSpareRows::take(OrderListModel& model, int first, int count) {
     slots_.push_back(std::move(row));
   }
   taking_.clear();
+}
+
+void OrderListSpareRows::reserve(qsizetype more) {
+  slotOf_.reserve(slotOf_.size() + more);
+  slots_.reserve(slots_.size() + static_cast<size_t>(more));
 }
 
 std::unique_ptr<OrderListItem> OrderListSpareRows::give(const OrderListItem& item) {
@@ -298,6 +304,9 @@ OrderListSync OrderListRows::rebuild(const OrderList& orders) {
 
 OrderListSync OrderListRows::show(const OrderList& orders, QDate today, const Translations& texts) {
   const bool sameDay = known_ && today == today_ && &texts == texts_;
+  // Read through a const view: the list is shared with the holder's state,
+  // and a writable element access would copy all of it.
+  const OrderList& was = shown_;
   today_ = today;
   texts_ = &texts;
   if (!sameDay) return rebuild(orders);
@@ -306,22 +315,22 @@ OrderListSync OrderListRows::show(const OrderList& orders, QDate today, const Tr
   // The first and the last place where the lists part: one change between
   // them at most is told row by row.
   qsizetype first = 0;
-  while (first < before && first < after && shown_[first] == orders[first]) ++first;
+  while (first < before && first < after && was[first] == orders[first]) ++first;
   if (first == before && first == after) {
     shown_ = orders;
     return OrderListSync::unchanged;
   }
   qsizetype tail = 0;
-  while (tail < before - first && tail < after - first && shown_[before - 1 - tail] == orders[after - 1 - tail]) ++tail;
+  while (tail < before - first && tail < after - first && was[before - 1 - tail] == orders[after - 1 - tail]) ++tail;
   bool applied = false;
   OrderListSync result = OrderListSync::animated;
-  if (before == after && first + tail == after - 1 && shown_[first]->id == orders[first]->id) {
+  if (before == after && first + tail == after - 1 && was[first]->id == orders[first]->id) {
     applied = changeAt(orders, first);
     result = OrderListSync::updated;
   } else if (after == before + 1 && first + tail == before) {
     applied = insertAt(orders, first);
   } else if (before == after + 1 && first + tail == after) {
-    applied = removeAt(orders, first, shown_[first]->id);
+    applied = removeAt(orders, first, was[first]->id);
   }
   if (!applied) return rebuild(orders);
   shown_ = orders;
@@ -330,25 +339,26 @@ OrderListSync OrderListRows::show(const OrderList& orders, QDate today, const Tr
 
 OrderListSync OrderListRows::showChangeAt(const OrderList& orders, qsizetype at, QDate today, const Translations& texts) {
   const bool sameDay = known_ && today == today_ && &texts == texts_;
+  const OrderList& was = shown_;
   const qsizetype before = shown_.size();
   const qsizetype after = orders.size();
   if (!sameDay || at < 0 || at > std::max(before, after) - 1) return show(orders, today, texts);
   // The neighbours tell that the rest is the list shown.
-  const auto sameAbove = [&] { return at == 0 || shown_[at - 1] == orders[at - 1]; };
+  const auto sameAbove = [&] { return at == 0 || was[at - 1] == orders[at - 1]; };
   bool applied = false;
   OrderListSync result = OrderListSync::animated;
   if (after == before) {
-    if (!orders[at] || !shown_[at] || shown_[at] == orders[at] || shown_[at]->id != orders[at]->id || !sameAbove() ||
-        (at + 1 < after && shown_[at + 1] != orders[at + 1]))
+    if (!orders[at] || !was[at] || was[at] == orders[at] || was[at]->id != orders[at]->id || !sameAbove() ||
+        (at + 1 < after && was[at + 1] != orders[at + 1]))
       return show(orders, today, texts);
     applied = changeAt(orders, at);
     result = OrderListSync::updated;
   } else if (after == before + 1) {
-    if (!orders[at] || !sameAbove() || (at < before && shown_[at] != orders[at + 1])) return show(orders, today, texts);
+    if (!orders[at] || !sameAbove() || (at < before && was[at] != orders[at + 1])) return show(orders, today, texts);
     applied = insertAt(orders, at);
   } else if (before == after + 1) {
-    if (!shown_[at] || !sameAbove() || (at < after && shown_[at + 1] != orders[at])) return show(orders, today, texts);
-    applied = removeAt(orders, at, shown_[at]->id);
+    if (!was[at] || !sameAbove() || (at < after && was[at + 1] != orders[at])) return show(orders, today, texts);
+    applied = removeAt(orders, at, was[at]->id);
   }
   if (!applied) return rebuild(orders);
   shown_ = orders;

@@ -43,6 +43,8 @@ class OrderListSpareRows {
   // The model's rows [first, first + count) leave it (one rowsRemoved);
   // its order rows are kept, its separators dropped.
   void take(OrderListModel& model, int first, int count);
+  // Room for `more` rows about to be taken, in one allocation.
+  void reserve(qsizetype more);
   // The kept row of `item`'s order, else a new row of `item`.
   [[nodiscard]] std::unique_ptr<OrderListItem> give(const OrderListItem& item);
   void clear();

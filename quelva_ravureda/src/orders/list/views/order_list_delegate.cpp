@@ -9,6 +9,7 @@
 #include "quelva_ravureda/i18n/strings_orders_view.h"
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/paint_probe.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/list/models/order_status_presentation.h"
 #include "quelva_ravureda/src/orders/risk/ecotrack_risk_banner.h"
@@ -21,6 +22,8 @@
 #include "quelva_ravureda/src/widgets/data_text.h"
 
 #include <QFontMetrics>
+#include <QImage>
+#include <QPaintEngine>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -67,10 +70,10 @@ QFont pixelFont(const RecordCardPaint& card, double size, QFont::Weight weight =
 // One line in `shown` (already placed for the view's direction), cut with an
 // ellipsis; the stretches that match `query` on the search's yellow.
 void drawMarkedLine(QPainter* painter, const RecordCardPaint& card, const QRect& shown, const QString& text,
-                    const std::optional<QString>& query) {
+                    const std::optional<QString>& query, OrderCardTexts& texts) {
   const auto ranges = query ? matchedRanges(text, *query) : QList<QPair<qsizetype, qsizetype>>();
   if (ranges.isEmpty()) {
-    drawDataText(*painter, shown, Qt::AlignLeading | Qt::AlignVCenter, text);
+    texts.draw(*painter, shown, Qt::AlignLeading | Qt::AlignVCenter, text);
     return;
   }
   // Isolated as drawDataText would, so the marks move one place on.
@@ -101,12 +104,12 @@ void drawMarkedLine(QPainter* painter, const RecordCardPaint& card, const QRect&
 
 // A rounded chip with its text (a cart line, a member's or status's name) centred.
 void drawChip(QPainter* painter, const QRect& shown, const QColor& fill, const QColor& text, const QString& label,
-              int radius) {
+              int radius, OrderCardTexts& texts) {
   painter->setPen(Qt::NoPen);
   painter->setBrush(fill);
   painter->drawRoundedRect(shown, radius, radius);
   painter->setPen(text);
-  drawDataText(*painter, shown.adjusted(2, 0, -2, 0), Qt::AlignCenter, label);
+  texts.draw(*painter, shown.adjusted(2, 0, -2, 0), Qt::AlignCenter, label);
 }
 
 // The return-risk strip that heads a card whose order has one: its height
@@ -116,6 +119,34 @@ int orderRiskBannerHeight(const quelva::Order& order, const UiScale& scale) {
 }
 
 }  // namespace
+
+void OrderCardTexts::draw(QPainter& painter, const QRect& box, int flags, const QString& text) {
+  const QPaintDevice* device = painter.device();
+  Key key{text, painter.font(), box.width(), device ? device->logicalDpiY() : 0};
+  auto known = shown_.constFind(key);
+  if (known == shown_.cend()) {
+    // A few screens of cards in a few fonts: a bound, not a policy.
+    if (shown_.size() >= 8192) shown_.clear();
+    QString shown = elidedDataText(text, painter.fontMetrics(), box.width());
+    known = shown_.insert(std::move(key), std::move(shown));
+  }
+  painter.drawText(box, (flags & ~Qt::TextWordWrap) | Qt::TextSingleLine, *known);
+  if (activePaintProbe) activePaintProbe->dataText(painter, box, flags, text, *known);
+}
+
+void OrderListDelegate::drawLine(QPainter* painter, const RecordCardPaint& card, const QRect& logical,
+                                 const QString& text, Qt::Alignment alignment) const {
+  cardTexts_.draw(*painter, card.visual(logical), static_cast<int>(alignment), text);
+}
+
+const OrderListDelegate::PlaceNames& OrderListDelegate::placeNames(const Translations& texts) const {
+  if (placeNames_.texts != &texts) {
+    placeNames_.texts = &texts;
+    placeNames_.wilayas = texts.state().names();
+    placeNames_.communes = texts.state().cities();
+  }
+  return placeNames_;
+}
 
 OrderListDelegate::OrderListDelegate(OrderRowContext context, QObject* parent)
     : RecordCardDelegate<OrderListItem>(Metrics{orderCardContentHeight(false, false) + 2 * kOrderCardPadding,
@@ -232,6 +263,55 @@ void OrderListDelegate::paintBehindRow(QPainter* painter, const QRect& rowRect, 
   // Rows also move while they come and go; only the open row has actions.
   if (!swipe_ || !swipe_->isOpen() || index.data(RecordListModelBase::IdRole).toString() != swipe_->key()) return;
   swipe_->paintBehind(painter, rowRect.adjusted(0, 0, 0, -UiScale::instance().px(kOrderCardGap)), option);
+}
+
+void OrderListDelegate::paintSurface(QPainter* painter, const RecordCardPaint& card) const {
+  // A copy is the same pixels only where the base would paint onto the
+  // list's own plain background, at whole pixels, fully opaque: rows that
+  // move or fade, a scaled or high-density painter and a patterned
+  // background are painted as the base paints them.
+  const QBrush& background = card.palette.brush(QPalette::Window);
+  const QTransform& device = painter->deviceTransform();
+  const QPaintDevice* target = painter->paintEngine() ? painter->paintEngine()->paintDevice() : nullptr;
+  const QImage* backing = target && target->devType() == QInternal::Image ? static_cast<const QImage*>(target) : nullptr;
+  const bool still = !(effects_ && effects_->isRunning()) && !(swipe_ && swipe_->isOpen());
+  if (!still || !backing || backing->devicePixelRatio() != 1.0 || painter->opacity() < 1.0 ||
+      painter->compositionMode() != QPainter::CompositionMode_SourceOver || device.type() > QTransform::TxTranslate ||
+      device.dx() != std::floor(device.dx()) || device.dy() != std::floor(device.dy()) ||
+      background.style() != Qt::SolidPattern || background.color().alpha() != 255 || card.card.isEmpty()) {
+    RecordCardDelegate<OrderListItem>::paintSurface(painter, card);
+    return;
+  }
+  const SurfaceLook look{card.card.size(),
+                         card.selected,
+                         card.hovered,
+                         card.palette.color(QPalette::Base).rgba(),
+                         card.palette.color(QPalette::AlternateBase).rgba(),
+                         card.palette.color(QPalette::Midlight).rgba(),
+                         card.palette.color(QPalette::Highlight).rgba(),
+                         background.color().rgba(),
+                         card.scale->scaled(1),
+                         backing->format()};
+  const QImage* image = nullptr;
+  for (const auto& [kept, surface] : std::as_const(surfaces_))
+    if (kept == look) image = &surface;
+  if (!image) {
+    // Cards differ in height by their notes, banners and control lines: a
+    // handful of looks at a time.
+    if (surfaces_.size() >= 12) surfaces_.clear();
+    QImage surface(look.size, look.format);
+    surface.fill(background.color());
+    QPainter inside(&surface);
+    inside.setRenderHints(painter->renderHints());
+    RecordCardPaint at = card;
+    at.card.moveTopLeft(QPoint(0, 0));
+    at.content.translate(at.card.topLeft() - card.card.topLeft());
+    RecordCardDelegate<OrderListItem>::paintSurface(&inside, at);
+    inside.end();
+    surfaces_.append({look, std::move(surface)});
+    image = &surfaces_.last().second;
+  }
+  painter->drawImage(card.card.topLeft(), *image);
 }
 
 bool OrderListDelegate::paintsSurface(const QModelIndex& index) const {
@@ -402,14 +482,14 @@ void OrderListDelegate::paintOrder(QPainter* painter, const RecordCardPaint& who
     const int side = card.px(16);
     const QRect markLogical(g.status.left() + card.px(7), g.status.center().y() - side / 2 + 1, side, side);
     const QRect labelLogical = g.status.adjusted(side + card.px(4), 0, 0, 0);
-    drawChip(painter, shown(g.status), statusColor, statusText, QString(), g.status.height() / 2);
+    drawChip(painter, shown(g.status), statusColor, statusText, QString(), g.status.height() / 2, cardTexts_);
     paintCarrierMark(*painter, shown(markLogical), *mark, statusText, statusColor);
     painter->setFont(small);
     painter->setPen(statusText);
     const QRect labelShown = shown(labelLogical);
-    drawDataText(*painter, labelShown.adjusted(2, 0, -2, 0), Qt::AlignCenter, shape.statusLabel);
+    cardTexts_.draw(*painter, labelShown.adjusted(2, 0, -2, 0), Qt::AlignCenter, shape.statusLabel);
   } else {
-    drawChip(painter, shown(g.status), statusColor, statusText, shape.statusLabel, g.status.height() / 2);
+    drawChip(painter, shown(g.status), statusColor, statusText, shape.statusLabel, g.status.height() / 2, cardTexts_);
   }
 
   const QList<quelva::CustomOrderTagHistory> entries = tagEntriesOf(order);
@@ -445,7 +525,7 @@ void OrderListDelegate::paintOrder(QPainter* painter, const RecordCardPaint& who
       painter->drawEllipse(dotShown);
     }
     painter->setPen(text);
-    drawDataText(*painter, shown(g.tags[i].adjusted(card.px(19), 0, -card.px(4), 0)), Qt::AlignLeading | Qt::AlignVCenter,
+    cardTexts_.draw(*painter, shown(g.tags[i].adjusted(card.px(19), 0, -card.px(4), 0)), Qt::AlignLeading | Qt::AlignVCenter,
                  entry.tag.name);
   }
 
@@ -505,7 +585,7 @@ void OrderListDelegate::paintCells(QPainter* painter, const RecordCardPaint& car
       const int width = std::min(natural, room);
       if (room <= 0 || (width < natural && width < card.px(12) + 2 * metrics.horizontalAdvance(QChar(0x2026)))) break;
       drawChip(painter, shown(QRect(x, box.center().y() - height / 2, width, height)), withAlpha(text, 0.05), grey, label,
-               card.px(11));
+               card.px(11), cardTexts_);
       x += width + card.px(8);
     }
     painter->restore();
@@ -529,7 +609,7 @@ void OrderListDelegate::paintCells(QPainter* painter, const RecordCardPaint& car
       if (const auto note = orderNote(order)) {
         painter->setFont(pixelFont(card, 10));
         painter->setPen(currentTheme().roles.warning);
-        drawMarkedLine(painter, card, shown(QRect(inner.left(), y, inner.width(), card.px(14))), *note, query);
+        drawMarkedLine(painter, card, shown(QRect(inner.left(), y, inner.width(), card.px(14))), *note, query, cardTexts_);
         y += card.px(14);
       }
       // The name line: the name takes what the wilaya label and the phone leave.
@@ -545,12 +625,12 @@ void OrderListDelegate::paintCells(QPainter* painter, const RecordCardPaint& car
         painter->drawRoundedRect(shown(pill), card.px(8), card.px(8));
         painter->setFont(tiny);
         painter->setPen(grey);
-        drawMarkedLine(painter, card, shown(pill.adjusted(card.px(6), 0, -card.px(4), 0)), phone, query);
+        drawMarkedLine(painter, card, shown(pill.adjusted(card.px(6), 0, -card.px(4), 0)), phone, query, cardTexts_);
         right = pill.left() - card.px(8);
       }
       const double firstWidth = context_.firstWidth ? context_.firstWidth() : 1000;
       if (firstWidth < 500 && order.shippingState) {
-        const QString label = wilayaLabel(order, store, texts.state().names());
+        const QString label = wilayaLabel(order, store, placeNames(texts).wilayas);
         const int width = std::min(inner.width() / 3, tinyMetrics.horizontalAdvance(label) + card.px(2));
         painter->setFont(tiny);
         painter->setPen(muted);
@@ -577,7 +657,7 @@ void OrderListDelegate::paintCells(QPainter* painter, const RecordCardPaint& car
         const int width = std::min(inner.width() / 2, QFontMetrics(chipFont).horizontalAdvance(label) + card.px(12));
         const QColor secondary = card.palette.color(QPalette::Link);
         drawChip(painter, shown(QRect(x, y + card.px(1), width, card.px(16))), withAlpha(secondary, 0.1), secondary, label,
-                 card.px(8));
+                 card.px(8), cardTexts_);
         x += width + card.px(8);
       }
       painter->setFont(pixelFont(card, 11));
@@ -610,8 +690,8 @@ void OrderListDelegate::paintCells(QPainter* painter, const RecordCardPaint& car
     } else if (key == QLatin1String("shipping")) {
       const QString price =
           order.shippingPrice ? moneyText(MoneyForm::ordersTableAmount, *order.shippingPrice, symbol) : QString();
-      const auto& state = texts.state();
-      twoLines(cell, price, shippingPlaceText(order, store, state.names(), state.cities()).joined(), pixelFont(card, 13));
+      const PlaceNames& places = placeNames(texts);
+      twoLines(cell, price, shippingPlaceText(order, store, places.wilayas, places.communes).joined(), pixelFont(card, 13));
     } else if (key == QLatin1String("date")) {
       twoLines(cell, orderAgeText(order.createdAt), orderTimeText(order.createdAt), pixelFont(card, 13));
     }

@@ -8,7 +8,9 @@
 #include "quelva_ravureda/src/orders/list/models/order_list_item.h"
 #include "quelva_ravureda/src/orders/list/views/order_card_geometry.h"
 
+#include <QFont>
 #include <QHash>
+#include <QImage>
 #include <QSet>
 
 #include <functional>
@@ -60,6 +62,28 @@ struct OrderCardHit {
   QRect rect;
 };
 
+// Texts from data drawn on the cards as drawDataText draws them, each cut
+// to its box once: the cut text is kept by text, font and width, so a
+// repaint shapes each text once instead of twice.
+class OrderCardTexts {
+ public:
+  void draw(QPainter& painter, const QRect& box, int flags, const QString& text);
+  void clear() { shown_.clear(); }
+
+ private:
+  struct Key {
+    QString text;
+    QFont font;
+    int width = 0;
+    int dpi = 0;
+    bool operator==(const Key&) const = default;
+    friend size_t qHash(const Key& key, size_t seed = 0) {
+      return qHashMulti(seed, key.text, key.font, key.width, key.dpi);
+    }
+  };
+  QHash<Key, QString> shown_;
+};
+
 class OrderListDelegate final : public RecordCardDelegate<OrderListItem> {
  public:
   explicit OrderListDelegate(OrderRowContext context, QObject* parent = nullptr);
@@ -85,6 +109,11 @@ class OrderListDelegate final : public RecordCardDelegate<OrderListItem> {
 
  protected:
   [[nodiscard]] bool paintsSurface(const QModelIndex& index) const override;
+  // The card's surface as the base paints it, kept as an image per look
+  // (size, state, colours, zoom) and copied while the list is still and
+  // under a plain painter: stroking the rounded outline is most of a
+  // card's cost, and every card of one look is the same.
+  void paintSurface(QPainter* painter, const RecordCardPaint& card) const override;
   [[nodiscard]] RowMotion rowMotion(const QModelIndex& index, const QRect& rowRect) const override;
   void paintBehindRow(QPainter* painter, const QRect& rowRect, const QModelIndex& index,
                       const QStyleOptionViewItem& option) const override;
@@ -96,6 +125,17 @@ class OrderListDelegate final : public RecordCardDelegate<OrderListItem> {
   void paintCells(QPainter* painter, const RecordCardPaint& card, const quelva::Order& order,
                   const OrderCardGeometry& geometry, const quelva::Store* store) const;
   [[nodiscard]] OrderCardShape shapeOf(const quelva::Order& order, const quelva::Store* store) const;
+  // The base's line of text from data, with the cut kept (OrderCardTexts).
+  void drawLine(QPainter* painter, const RecordCardPaint& card, const QRect& logical, const QString& text,
+                Qt::Alignment alignment = Qt::AlignLeading | Qt::AlignVCenter) const;
+  // The wilayas' and communes' names in the current language, read from
+  // the text tables once per language.
+  struct PlaceNames {
+    const Translations* texts = nullptr;
+    QStringList wilayas;
+    QList<QStringList> communes;
+  };
+  [[nodiscard]] const PlaceNames& placeNames(const Translations& texts) const;
 
   // The row's own height, before any effect, in a row `rowWidth` wide (0:
   // the list's width).
@@ -115,6 +155,24 @@ class OrderListDelegate final : public RecordCardDelegate<OrderListItem> {
   mutable const Translations* measuredTexts_ = nullptr;
   mutable int measuredSmallPx_ = 0;
   mutable bool measuredNarrow_ = false;
+
+  // One surface drawn on the list's background, by what it looks like.
+  struct SurfaceLook {
+    QSize size;
+    bool selected = false;
+    bool hovered = false;
+    QRgb base = 0;
+    QRgb alternate = 0;
+    QRgb outline = 0;
+    QRgb highlight = 0;
+    QRgb background = 0;
+    double zoom = 1;
+    QImage::Format format = QImage::Format_Invalid;
+    bool operator==(const SurfaceLook&) const = default;
+  };
+  mutable QList<std::pair<SurfaceLook, QImage>> surfaces_;
+  mutable OrderCardTexts cardTexts_;
+  mutable PlaceNames placeNames_;
 
   OrderRowContext context_;
   const RecordListEffects* effects_ = nullptr;

@@ -619,6 +619,65 @@ TEST_F(OrderCardTest, CardHeightFollowsAChangedOrderAndTheWidth) {
   EXPECT_LT(heightOf(QStringLiteral("ord_0117")), wrapped);
 }
 
+// Cards of one look share a kept surface and kept cuts of their texts: a
+// selected or hovered card is not painted as a plain one, nor a narrower
+// card with the wider one's cut name, and a card painted again is the
+// card painted first.
+TEST_F(OrderCardTest, KeptSurfacesAndTextCutsFollowTheCardsLook) {
+  open();
+  QListView& list = view->listView();
+  const QModelIndex index = view->listModel().index(rowOf(QStringLiteral("ord_0117")), 0);
+  ASSERT_TRUE(index.isValid());
+  const auto paint = [&](QStyle::State state, int width) {
+    QStyleOptionViewItem option;
+    option.initFrom(list.viewport());
+    option.state = (option.state & ~(QStyle::State_Selected | QStyle::State_MouseOver)) | state;
+    option.rect = QRect(QPoint(0, 0), view->delegate().sizeHint(option, index));
+    option.rect.setWidth(width);
+    QImage image(option.rect.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(list.viewport()->palette().color(QPalette::Window));
+    QPainter painter(&image);
+    view->delegate().paint(&painter, option, index);
+    return image;
+  };
+  const int width = list.viewport()->width();
+  const QImage plain = paint(QStyle::State_None, width);
+  const QImage selected = paint(QStyle::State_Selected, width);
+  const QImage hovered = paint(QStyle::State_MouseOver, width);
+  EXPECT_NE(selected, plain);
+  EXPECT_NE(hovered, plain);
+  EXPECT_NE(hovered, selected);
+  EXPECT_EQ(paint(QStyle::State_None, width), plain);
+  EXPECT_EQ(paint(QStyle::State_Selected, width), selected);
+
+  // The texts a card draws are cut to its own boxes, a narrow card's too
+  // after a wide one's of the same texts.
+  struct FitProbe final : PaintProbe {
+    void dataText(const QPainter& painter, const QRectF& box, int, const QString&, const QString& shown) override {
+      ++texts;
+      if (QFontMetrics(painter.font()).horizontalAdvance(shown) > box.width() + 1) overflowing.append(shown);
+    }
+    void lineIcon(const QPainter&, const QRectF&, int) override {}
+    int texts = 0;
+    QStringList overflowing;
+  };
+  for (const int cardWidth : {width, width / 3, width}) {
+    FitProbe probe;
+    activePaintProbe = &probe;
+    QStyleOptionViewItem option;
+    option.initFrom(list.viewport());
+    option.rect = QRect(0, 0, cardWidth, view->delegate().sizeHint(option, index).height());
+    TextRecordingDevice device(option.rect.size());
+    {
+      QPainter painter(&device);
+      view->delegate().paint(&painter, option, index);
+    }
+    activePaintProbe = nullptr;
+    EXPECT_GT(probe.texts, 0) << cardWidth;
+    EXPECT_TRUE(probe.overflowing.isEmpty()) << cardWidth << " " << probe.overflowing.join(u'|').toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace ravureda
 
