@@ -1,18 +1,27 @@
 # Shared helpers for the project's targets. Every library takes its sources from
-# its own folder (new files are picked up without editing a list), sees the
-# checkout root as include root ("quelva/core/json.h") and, with QUELVA_PCH,
-# shares one set of precompiled headers.
+# its own folder (new files are picked up without editing a list) and sees the
+# checkout root as include root ("quelva/core/json.h"). With QUELVA_PCH the
+# application library, the test programs (through the support library's) and
+# the application's benchmarks parse the headers below once into a
+# precompiled header instead of once per batch.
 
+# The headers nearly every source includes: the standard library's, the Qt
+# Core classes that the records and holders use, nlohmann and QCoro. Only
+# these, not whole Qt modules: a header a batch does not need costs it the
+# memory of its declarations all the same (with QtCore, QtWidgets and
+# QtNetwork entire the precompiled header took 1,020 MB to build and every
+# batch some 180 MB more).
 set(QUELVA_PCH_HEADERS
-  <QtCore/QtCore>
+  <optional> <functional> <memory> <string> <vector> <variant> <algorithm> <chrono>
+  <QString> <QStringList> <QList> <QHash> <QByteArray> <QObject> <QPointer> <QUrl> <QDateTime> <QTimer>
+  <QDebug> <QRegularExpression>
   <nlohmann/json.hpp>
   <QCoro/QCoroTask>
-  <string>
-  <vector>
-  <optional>
-  <variant>
-  <memory>
-  <functional>
+)
+# The widgets the screens and their tests build nearly everywhere.
+set(QUELVA_PCH_WIDGETS
+  <QWidget> <QLabel> <QPushButton> <QToolButton> <QVBoxLayout> <QHBoxLayout> <QLineEdit> <QScrollArea>
+  <QFrame> <QPainter> <QPainterPath> <QApplication> <QMouseEvent> <QEvent> <QImage> <QColor>
 )
 
 # Warnings: -Wall -Wextra but two that are noise for this code:
@@ -41,7 +50,68 @@ function(quelva_unity_batch target batch)
   set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE ${batch})
 endfunction()
 
-# quelva_add_library(NAME TYPE DIR [BATCH n] [LINKS ...] [PCH ...])
+# quelva_unity_split(TARGET BYTES n): cuts the batches of TARGET so that none
+# holds more than n bytes of source (a source larger than n gets a batch of
+# its own). The batches are laid out as CMake lays them out (sources in
+# order, UNITY_BUILD_BATCH_SIZE each) and each is cut into runs of its own
+# sources, so every part is a subset of a batch that compiles today: a cut
+# brings no new neighbours, only fewer. Call it after the last target_sources
+# and SKIP_UNITY_BUILD_INCLUSION of the target. A batch's peak memory follows
+# the code it holds more than its number of files (six sources with two
+# screens of 1,300 and 1,600 lines took 1,095 MB, twelve models and helpers
+# 400 to 700), so the cut is by size: a file split in two weighs what it
+# weighed before, and a batch of small files keeps parsing the shared headers
+# once for all of them.
+function(quelva_unity_split target)
+  cmake_parse_arguments(ARG "" "BYTES" "" ${ARGN})
+  get_target_property(unity ${target} UNITY_BUILD)
+  if(NOT unity OR NOT ARG_BYTES)
+    return()
+  endif()
+  get_target_property(batch ${target} UNITY_BUILD_BATCH_SIZE)
+  get_target_property(sources ${target} SOURCES)
+  # The sources CMake would batch: C++ sources that are not kept out.
+  set(units)
+  foreach(source ${sources})
+    if(NOT source MATCHES "\\.(cpp|cxx|cc)$")
+      continue()
+    endif()
+    get_source_file_property(skip ${source} SKIP_UNITY_BUILD_INCLUSION)
+    get_source_file_property(generated ${source} GENERATED)
+    if(skip OR generated)
+      continue()
+    endif()
+    list(APPEND units ${source})
+  endforeach()
+  set(group 0)
+  set(in_batch 0)
+  set(bytes 0)
+  foreach(source ${units})
+    file(SIZE ${source} size)
+    math(EXPR after "${bytes} + ${size}")
+    if(in_batch EQUAL batch)
+      # CMake's own batch ends here.
+      math(EXPR group "${group} + 1")
+      set(in_batch 0)
+      set(bytes ${size})
+    elseif(in_batch GREATER 0 AND after GREATER ARG_BYTES)
+      # A cut inside the batch: the rest of the batch starts a part of its own.
+      math(EXPR group "${group} + 1")
+      set(bytes ${size})
+    else()
+      set(bytes ${after})
+    endif()
+    math(EXPR in_batch "${in_batch} + 1")
+    set_source_files_properties(${source} PROPERTIES UNITY_GROUP "${target}_${group}")
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
+endfunction()
+
+# quelva_add_library(NAME TYPE DIR [BATCH n] [LINKS ...] [PCH ...]): PCH
+# gives the library a precompiled header of the shared headers and the ones
+# named. The libraries without widgets go without: measured on the platform
+# client (with Qt Network entire), its batches took as much CPU as without and
+# 100 to 200 MB more memory, beside the 15 s of building it.
 function(quelva_add_library name type dir)
   cmake_parse_arguments(ARG "" "BATCH" "LINKS;PCH" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -50,7 +120,7 @@ function(quelva_add_library name type dir)
   quelva_common_options(${name})
   quelva_unity_batch(${name} "${ARG_BATCH}")
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
-  if(QUELVA_PCH)
+  if(QUELVA_PCH AND ARG_PCH)
     target_precompile_headers(${name} PRIVATE ${QUELVA_PCH_HEADERS} ${ARG_PCH})
   endif()
 endfunction()
