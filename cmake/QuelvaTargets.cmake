@@ -6,22 +6,30 @@
 # precompiled header instead of once per batch.
 
 # The headers nearly every source includes: the standard library's, the Qt
-# Core classes that the records and holders use, nlohmann and QCoro. Only
-# these, not whole Qt modules: a header a batch does not need costs it the
-# memory of its declarations all the same (with QtCore, QtWidgets and
-# QtNetwork entire the precompiled header took 1,020 MB to build and every
-# batch some 180 MB more).
+# Core classes that the records and holders use, nlohmann, QCoro and the
+# platform client's record machinery and clock. Only these, not whole Qt
+# modules: a header a batch does not need costs it the memory of its
+# declarations all the same (with QtCore, QtWidgets and QtNetwork entire the
+# precompiled header took 1,020 MB to build and every batch some 180 MB more).
 set(QUELVA_PCH_HEADERS
   <optional> <functional> <memory> <string> <vector> <variant> <algorithm> <chrono>
   <QString> <QStringList> <QList> <QHash> <QByteArray> <QObject> <QPointer> <QUrl> <QDateTime> <QTimer>
   <QDebug> <QRegularExpression>
   <nlohmann/json.hpp>
   <QCoro/QCoroTask>
+  <quelva/core/record.h> <quelva/core/cancel_token.h> <timing/clock.h>
 )
 # The widgets the screens and their tests build nearly everywhere.
 set(QUELVA_PCH_WIDGETS
   <QWidget> <QLabel> <QPushButton> <QToolButton> <QVBoxLayout> <QHBoxLayout> <QLineEdit> <QScrollArea>
   <QFrame> <QPainter> <QPainterPath> <QApplication> <QMouseEvent> <QEvent> <QImage> <QColor>
+)
+# The application library's headers that nearly every screen includes: the
+# text tables' base, the theme and the scale (for the library itself and for
+# its tests, which have a precompiled header of their own).
+set(QUELVA_PCH_APP
+  <quelva_ravureda/i18n/strings.h> <quelva_ravureda/src/config/theme/current_theme.h>
+  <quelva_ravureda/src/core/ui_scale.h>
 )
 
 # Warnings: -Wall -Wextra but two that are noise for this code:
@@ -50,18 +58,16 @@ function(quelva_unity_batch target batch)
   set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE ${batch})
 endfunction()
 
-# quelva_unity_split(TARGET BYTES n): cuts the batches of TARGET so that none
-# holds more than n bytes of source (a source larger than n gets a batch of
-# its own). The batches are laid out as CMake lays them out (sources in
-# order, UNITY_BUILD_BATCH_SIZE each) and each is cut into runs of its own
-# sources, so every part is a subset of a batch that compiles today: a cut
-# brings no new neighbours, only fewer. Call it after the last target_sources
-# and SKIP_UNITY_BUILD_INCLUSION of the target. A batch's peak memory follows
-# the code it holds more than its number of files (six sources with two
-# screens of 1,300 and 1,600 lines took 1,095 MB, twelve models and helpers
-# 400 to 700), so the cut is by size: a file split in two weighs what it
-# weighed before, and a batch of small files keeps parsing the shared headers
-# once for all of them.
+# quelva_unity_split(TARGET BYTES n): the batches of TARGET that hold more
+# than n bytes of source are each cut into the fewest even parts (by size) of
+# at most about n bytes; the other batches stay whole. The batches are laid
+# out as CMake lays them out (sources in order, UNITY_BUILD_BATCH_SIZE each),
+# so every part is a subset of a batch that compiles today: a cut brings no
+# new neighbours, only fewer. Call it after the last target_sources and
+# SKIP_UNITY_BUILD_INCLUSION of the target. A batch's peak memory follows the
+# code it holds more than its number of files, and beside a precompiled
+# header a batch more costs only the few seconds of the project headers it
+# parses again, so only the largest batches are cut.
 function(quelva_unity_split target)
   cmake_parse_arguments(ARG "" "BYTES" "" ${ARGN})
   get_target_property(unity ${target} UNITY_BUILD)
@@ -83,27 +89,42 @@ function(quelva_unity_split target)
     endif()
     list(APPEND units ${source})
   endforeach()
+  list(LENGTH units count)
   set(group 0)
-  set(in_batch 0)
-  set(bytes 0)
-  foreach(source ${units})
-    file(SIZE ${source} size)
-    math(EXPR after "${bytes} + ${size}")
-    if(in_batch EQUAL batch)
-      # CMake's own batch ends here.
-      math(EXPR group "${group} + 1")
-      set(in_batch 0)
-      set(bytes ${size})
-    elseif(in_batch GREATER 0 AND after GREATER ARG_BYTES)
-      # A cut inside the batch: the rest of the batch starts a part of its own.
-      math(EXPR group "${group} + 1")
-      set(bytes ${size})
-    else()
-      set(bytes ${after})
+  set(start 0)
+  while(start LESS count)
+    math(EXPR stop "${start} + ${batch}")
+    if(stop GREATER count)
+      set(stop ${count})
     endif()
-    math(EXPR in_batch "${in_batch} + 1")
-    set_source_files_properties(${source} PROPERTIES UNITY_GROUP "${target}_${group}")
-  endforeach()
+    math(EXPR length "${stop} - ${start}")
+    list(SUBLIST units ${start} ${length} chunk)
+    set(total 0)
+    foreach(source ${chunk})
+      file(SIZE ${source} size)
+      math(EXPR total "${total} + ${size}")
+    endforeach()
+    # parts = ceil(total / n); part k ends once the sources so far pass
+    # k/parts of the batch's bytes.
+    math(EXPR parts "(${total} + ${ARG_BYTES} - 1) / ${ARG_BYTES}")
+    if(parts LESS 1)
+      set(parts 1)
+    endif()
+    set(part 1)
+    set(bytes 0)
+    foreach(source ${chunk})
+      set_source_files_properties(${source} PROPERTIES UNITY_GROUP "${target}_${group}")
+      file(SIZE ${source} size)
+      math(EXPR bytes "${bytes} + ${size}")
+      math(EXPR cut "${total} * ${part} / ${parts}")
+      if(bytes GREATER_EQUAL cut AND part LESS parts)
+        math(EXPR group "${group} + 1")
+        math(EXPR part "${part} + 1")
+      endif()
+    endforeach()
+    math(EXPR group "${group} + 1")
+    set(start ${stop})
+  endwhile()
   set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
 endfunction()
 
@@ -120,16 +141,20 @@ function(quelva_add_library name type dir)
   quelva_common_options(${name})
   quelva_unity_batch(${name} "${ARG_BATCH}")
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
-  if(QUELVA_PCH AND ARG_PCH)
+  if(NOT QUELVA_PCH OR ARG_NO_PCH)
+  elseif(ARG_PCH)
     target_precompile_headers(${name} PRIVATE ${QUELVA_PCH_HEADERS} ${ARG_PCH})
   endif()
 endfunction()
 
-# quelva_add_test(NAME DIR [BATCH n] [TIMEOUT s] LINKS ...): one GoogleTest
-# program from every *_test.cpp below DIR, registered with CTest test by test;
-# each test may take TIMEOUT seconds (120).
+# quelva_add_test(NAME DIR [BATCH n] [TIMEOUT s] [PCH ...] [NO_PCH] LINKS ...):
+# one GoogleTest program from every *_test.cpp below DIR, registered with
+# CTest test by test; each test may take TIMEOUT seconds (120). A program
+# reuses the support library's precompiled header (QUELVA_PCH_TESTS), unless
+# PCH names the headers of a precompiled header of its own (beside
+# QUELVA_PCH_TESTS) or NO_PCH leaves it without one.
 function(quelva_add_test name dir)
-  cmake_parse_arguments(ARG "" "BATCH;TIMEOUT" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_PCH" "BATCH;TIMEOUT" "LINKS;PCH" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
@@ -141,8 +166,9 @@ function(quelva_add_test name dir)
   quelva_common_options(${name})
   quelva_unity_batch(${name} "${ARG_BATCH}")
   target_link_libraries(${name} PRIVATE test_support ${ARG_LINKS})
-  # Every test program reuses the support library's precompiled header.
-  if(QUELVA_PCH)
+  if(QUELVA_PCH AND ARG_PCH)
+    target_precompile_headers(${name} PRIVATE ${QUELVA_PCH_TESTS} ${ARG_PCH})
+  elseif(QUELVA_PCH AND NOT ARG_NO_PCH)
     target_precompile_headers(${name} REUSE_FROM test_support)
   endif()
   gtest_discover_tests(${name}
