@@ -25,11 +25,16 @@ set(QUELVA_PCH_WIDGETS
   <QFrame> <QPainter> <QPainterPath> <QApplication> <QMouseEvent> <QEvent> <QImage> <QColor>
 )
 # The application library's headers that nearly every screen includes: the
-# text tables' base, the theme and the scale (for the library itself and for
-# its tests, which have a precompiled header of their own).
+# text tables' base, the theme, the scale, the holders' base, the overlays,
+# the snack bars, the icons and the error texts (for the library itself and
+# for its tests, which have a precompiled header of their own).
 set(QUELVA_PCH_APP
-  <quelva_ravureda/i18n/strings.h> <quelva_ravureda/src/config/theme/current_theme.h>
-  <quelva_ravureda/src/core/ui_scale.h>
+  <quelva_ravureda/i18n/strings.h> <quelva_ravureda/i18n/bind_texts.h>
+  <quelva_ravureda/src/config/theme/current_theme.h> <quelva_ravureda/src/core/ui_scale.h>
+  <quelva_ravureda/src/core/bloc.h> <quelva_ravureda/src/core/error_text.h>
+  <quelva_ravureda/src/widgets/modal_overlay.h> <quelva_ravureda/src/widgets/snack_bar_queue.h>
+  <quelva_ravureda/src/widgets/snackbar_context.h> <quelva_ravureda/src/widgets/line_icon.h>
+  <quelva/core/quelva_validation_exception.h>
 )
 
 # Warnings: -Wall -Wextra but two that are noise for this code:
