@@ -50,6 +50,10 @@ function(quelva_common_options target)
   endif()
   target_link_libraries(${target} PUBLIC Qt6::Core QCoro6::Core nlohmann_json::nlohmann_json)
   qcoro_enable_coroutines()
+  # AUTOMOC's one file of the moc output that no source includes is small:
+  # loading a precompiled header of some 200 MB for it cost more than it.
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 # Sources per batch of one target: QUELVA_UNITY_BATCH_SIZE unless the target
