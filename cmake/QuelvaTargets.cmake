@@ -1,9 +1,10 @@
 # Shared helpers for the project's targets. Every library takes its sources from
 # its own folder (new files are picked up without editing a list) and sees the
-# checkout root as include root ("quelva/core/json.h"). With QUELVA_PCH the
-# application library, the test programs (through the support library's) and
-# the application's benchmarks parse the headers below once into a
-# precompiled header instead of once per batch.
+# checkout root as include root ("quelva/core/json.h"). With QUELVA_PCH (on by
+# default) the application library, the test programs (through the support
+# library's, the app's tests through their own) and the application's
+# benchmarks parse the headers below once into a precompiled header instead
+# of once per batch.
 
 # The headers nearly every source includes: the standard library's, the Qt
 # Core classes that the records and holders use, nlohmann, QCoro and the
