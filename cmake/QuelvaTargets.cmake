@@ -78,8 +78,20 @@ endfunction()
 # code it holds more than its number of files, and beside a precompiled
 # header a batch more costs only the few seconds of the project headers it
 # parses again, so only the largest batches are cut.
+#
+# FRUGAL names sources (from the checkout's root) whose batch still reaches
+# 1,000 MB once cut, its headers weighing more than its neighbours: with GCC
+# that batch runs the compiler's collector more often (about a fifth less
+# peak memory for some 80 % more CPU, a few seconds a batch). When
+# `scripts/build-report` counts a compile at the bound, name one source of
+# its batch here.
 function(quelva_unity_split target)
-  cmake_parse_arguments(ARG "" "BYTES" "" ${ARGN})
+  cmake_parse_arguments(ARG "" "BYTES" "FRUGAL" ${ARGN})
+  set(frugal)
+  foreach(source ${ARG_FRUGAL})
+    list(APPEND frugal ${CMAKE_SOURCE_DIR}/${source})
+  endforeach()
+  set(frugalGroups)
   get_target_property(unity ${target} UNITY_BUILD)
   if(NOT unity OR NOT ARG_BYTES)
     return()
@@ -124,6 +136,11 @@ function(quelva_unity_split target)
     set(bytes 0)
     foreach(source ${chunk})
       set_source_files_properties(${source} PROPERTIES UNITY_GROUP "${target}_${group}")
+      get_filename_component(absolute ${source} ABSOLUTE)
+      if(absolute IN_LIST frugal)
+        list(APPEND frugalGroups "${target}_${group}")
+        list(REMOVE_ITEM frugal ${absolute})
+      endif()
       file(SIZE ${source} size)
       math(EXPR bytes "${bytes} + ${size}")
       math(EXPR cut "${total} * ${part} / ${parts}")
@@ -136,6 +153,16 @@ function(quelva_unity_split target)
     set(start ${stop})
   endwhile()
   set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
+  if(frugal)
+    message(FATAL_ERROR "quelva_unity_split(${target}): not batched here: ${frugal}")
+  endif()
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    get_target_property(binary ${target} BINARY_DIR)
+    foreach(group ${frugalGroups})
+      set_source_files_properties(${binary}/CMakeFiles/${target}.dir/Unity/unity_${group}_cxx.cxx
+        PROPERTIES COMPILE_OPTIONS "--param=ggc-min-expand=10;--param=ggc-min-heapsize=65536")
+    endforeach()
+  endif()
 endfunction()
 
 # quelva_add_library(NAME TYPE DIR [BATCH n] [LINKS ...] [PCH ...]): PCH
