@@ -7,15 +7,18 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontDatabase>
 #include <QStyle>
 
 namespace ravureda {
 
-// No style sheet, the style's own palette, the default font.
+// No style sheet, the style's own palette, the platform's default font (a
+// default-made QFont is the application's font of the moment, whatever an
+// earlier test set).
 inline void resetApplicationLook() {
   qApp->setStyleSheet(QString());
   QApplication::setPalette(QApplication::style()->standardPalette());
-  QApplication::setFont(QFont());
+  QApplication::setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
 }
 
 // Arabic, the locale of a first start, in the application and its settings.
