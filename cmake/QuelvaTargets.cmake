@@ -79,8 +79,8 @@ endfunction()
 # header a batch more costs only the few seconds of the project headers it
 # parses again, so only the largest batches are cut.
 #
-# FRUGAL names sources (from the checkout's root) whose batch still reaches
-# 1,000 MB once cut, its headers weighing more than its neighbours: with GCC
+# FRUGAL names sources (from the checkout's root) whose batch, or which
+# compiled on its own, still reaches 1,000 MB once cut, its headers weighing more than its neighbours: with GCC
 # that batch runs the compiler's collector more often (about a fifth less
 # peak memory for some 80 % more CPU, a few seconds a batch). When
 # `scripts/build-report` counts a compile at the bound, name one source of
@@ -153,15 +153,25 @@ function(quelva_unity_split target)
     set(start ${stop})
   endwhile()
   set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
-  if(frugal)
-    message(FATAL_ERROR "quelva_unity_split(${target}): not batched here: ${frugal}")
-  endif()
+  # A FRUGAL source compiled on its own takes the options itself.
+  set(frugalAlone)
+  foreach(source ${frugal})
+    get_source_file_property(skip ${source} SKIP_UNITY_BUILD_INCLUSION)
+    if(NOT skip)
+      message(FATAL_ERROR "quelva_unity_split(${target}): not a source of the target: ${source}")
+    endif()
+    list(APPEND frugalAlone ${source})
+  endforeach()
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set(collector "--param=ggc-min-expand=10;--param=ggc-min-heapsize=65536")
     get_target_property(binary ${target} BINARY_DIR)
     foreach(group ${frugalGroups})
       set_source_files_properties(${binary}/CMakeFiles/${target}.dir/Unity/unity_${group}_cxx.cxx
-        PROPERTIES COMPILE_OPTIONS "--param=ggc-min-expand=10;--param=ggc-min-heapsize=65536")
+        PROPERTIES COMPILE_OPTIONS "${collector}")
     endforeach()
+    if(frugalAlone)
+      set_source_files_properties(${frugalAlone} PROPERTIES COMPILE_OPTIONS "${collector}")
+    endif()
   endif()
 endfunction()
 
