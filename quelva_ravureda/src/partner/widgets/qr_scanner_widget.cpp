@@ -142,6 +142,7 @@ QRCodeReader::QRCodeReader(QObject* parent)
     : QObject(parent), watcher_(std::make_unique<QFutureWatcher<QStringList>>()) {
   connect(watcher_.get(), &QFutureWatcher<QStringList>::finished, this, [this] {
     const QStringList codes = watcher_->future().result();
+    reading_ = false;
     emit read(codes);
   });
 }
@@ -150,11 +151,14 @@ QRCodeReader::QRCodeReader(QObject* parent)
 // its result goes with the watcher.
 QRCodeReader::~QRCodeReader() { watcher_->disconnect(this); }
 
-bool QRCodeReader::isReading() const { return watcher_->isRunning(); }
+// Until its result is reported here: the pool's task can end before the UI
+// thread hears of it, and a frame taken in between would be read beside it.
+bool QRCodeReader::isReading() const { return reading_; }
 
 bool QRCodeReader::offer(const QImage& image) {
   if (isReading() || image.isNull()) return false;
   ++taken_;
+  reading_ = true;
   watcher_->setFuture(QtConcurrent::run([image] { return readQRCodes(image); }));
   return true;
 }

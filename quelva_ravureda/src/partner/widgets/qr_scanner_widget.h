@@ -70,6 +70,8 @@ class QRCodeReader final : public QObject {
  private:
   std::unique_ptr<QFutureWatcher<QStringList>> watcher_;
   int taken_ = 0;
+  // From offer() until the read is reported.
+  bool reading_ = false;
 };
 
 struct QRScannerOptions {
