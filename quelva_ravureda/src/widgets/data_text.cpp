@@ -56,7 +56,10 @@ QString dataMenuText(const QString& text, const QFontMetrics& metrics, int maxWi
 }
 
 QRect drawDataText(QPainter& painter, const QRect& box, int flags, const QString& text, Qt::TextElideMode mode) {
-  const QString shown = elidedDataText(text, painter.fontMetrics(), box.width(), mode);
+  return drawCutDataText(painter, box, flags, text, elidedDataText(text, painter.fontMetrics(), box.width(), mode));
+}
+
+QRect drawCutDataText(QPainter& painter, const QRect& box, int flags, const QString& text, const QString& shown) {
   QRect drawn;
   painter.drawText(box, (flags & ~Qt::TextWordWrap) | Qt::TextSingleLine, shown, &drawn);
   if (activePaintProbe) activePaintProbe->dataText(painter, box, flags, text, shown);

@@ -38,6 +38,9 @@ void setDataToolTip(QWidget* widget, const QString& text);
 // isolated; `flags` are alignment flags. Returns the rectangle drawn.
 QRect drawDataText(QPainter& painter, const QRect& box, int flags, const QString& text,
                    Qt::TextElideMode mode = Qt::ElideRight);
+// The same with `shown`, `text` as elidedDataText already cut it for the box's
+// width and the painter's font (a painter that keeps its cuts).
+QRect drawCutDataText(QPainter& painter, const QRect& box, int flags, const QString& text, const QString& shown);
 
 // A label for text from data: plain text, isolated, cut to its width on its last
 // line (`lines` lines at most), the whole text in its tooltip and accessible

@@ -9,7 +9,6 @@
 #include "quelva_ravureda/i18n/strings_orders_view.h"
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
-#include "quelva_ravureda/src/core/paint_probe.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/list/models/order_status_presentation.h"
 #include "quelva_ravureda/src/orders/risk/ecotrack_risk_banner.h"
@@ -130,8 +129,7 @@ void OrderCardTexts::draw(QPainter& painter, const QRect& box, int flags, const 
     QString shown = elidedDataText(text, painter.fontMetrics(), box.width());
     known = shown_.insert(std::move(key), std::move(shown));
   }
-  painter.drawText(box, (flags & ~Qt::TextWordWrap) | Qt::TextSingleLine, *known);
-  if (activePaintProbe) activePaintProbe->dataText(painter, box, flags, text, *known);
+  drawCutDataText(painter, box, flags, text, *known);
 }
 
 void OrderListDelegate::drawLine(QPainter* painter, const RecordCardPaint& card, const QRect& logical,
