@@ -2,6 +2,7 @@
 
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/helpers/png_bytes.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 
 #include <QApplication>
@@ -40,8 +41,9 @@ bool drawStroke(const QColor& color, double width, std::initializer_list<QPointF
   }
   painter.drawPath(line);
   painter.end();
+  const QByteArray png = pngBytes(image);
   QSaveFile file(path);
-  return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
+  return !png.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(png) == png.size() && file.commit();
 }
 
 const QString kCheckPicture = QStringLiteral("check.png");

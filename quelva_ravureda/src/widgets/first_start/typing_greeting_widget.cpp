@@ -3,6 +3,7 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/animation_controller.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -113,6 +114,21 @@ void TypingGreetingWidget::setEntranceOpacity(double opacity) {
   update();
 }
 
+double TypingGreetingWidget::textWidth(const QString& text) {
+  if (measuredWidth_ < 0 || text != measuredText_) {
+    measuredText_ = text;
+    measuredWidth_ = fontMetrics().horizontalAdvance(text);
+  }
+  return measuredWidth_;
+}
+
+void TypingGreetingWidget::changeEvent(QEvent* event) {
+  // A new font (also what another screen's density gives) or style
+  // measures anew.
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) measuredWidth_ = -1;
+  QWidget::changeEvent(event);
+}
+
 void TypingGreetingWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
@@ -121,7 +137,7 @@ void TypingGreetingWidget::paintEvent(QPaintEvent*) {
   const QColor color = palette().color(QPalette::WindowText);
   const double size = font().pixelSize();
   const QString text = shownText();
-  const double textWidth = fontMetrics().horizontalAdvance(text);
+  const double textWidth = this->textWidth(text);
   const bool cursor = phase_ == GreetingPhase::typing || phase_ == GreetingPhase::hold;
   // Each greeting is written in its own direction, whatever the window's
   // ("Comment ça va?" keeps its question mark at the end in an Arabic

@@ -35,10 +35,15 @@ class TypingGreetingWidget final : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void startTyping();
   void typeNext();
+  // The width of `text` in the widget's font, measured again only when the
+  // text or the font changed: a frame comes every 16 ms, a keystroke every
+  // 120, and each measure shapes the text.
+  [[nodiscard]] double textWidth(const QString& text);
 
   QStringList greetings_;
   int index_ = 0;
@@ -50,6 +55,8 @@ class TypingGreetingWidget final : public QWidget {
   AnimationController* fadeOut_;
   // The next keystroke, or the end of the hold; one at a time.
   timing::Timer step_;
+  QString measuredText_;
+  double measuredWidth_ = -1;
 };
 
 }  // namespace ravureda

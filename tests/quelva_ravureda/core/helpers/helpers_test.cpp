@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/core/helpers/csv_file.h"
 #include "quelva_ravureda/src/core/helpers/fetch_status.h"
 #include "quelva_ravureda/src/core/helpers/null_if_empty.h"
+#include "quelva_ravureda/src/core/helpers/png_bytes.h"
 #include "quelva_ravureda/src/core/helpers/sku.h"
 #include "quelva_ravureda/src/core/helpers/tavlo_field.h"
 #include "quelva_ravureda/src/config/theme/text_color.h"
@@ -8,14 +9,18 @@
 #include "tests/support/async_helpers.h"
 #include "tests/support/unwritable_folder.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <set>
 #include <vector>
@@ -186,6 +191,44 @@ TEST(TavloFieldTest, CopyWithChangesOnlyTheVisibleFlag) {
   EXPECT_EQ(hidden.buildCell(&row, nullptr), nullptr);
   EXPECT_EQ(hidden.buildCell(nullptr, nullptr), nullptr);
   EXPECT_EQ(built, 2);
+}
+
+// Each picture reads back through Qt's reader as Qt's own writer would have
+// written it: the same pixels, unpremultiplied the same way.
+TEST(PngBytesTest, ReadsBackAsQtsOwnWriterWritesIt) {
+  QImage seeThrough(7, 5, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < seeThrough.height(); ++y) {
+    for (int x = 0; x < seeThrough.width(); ++x) {
+      const int alpha = 255 - 37 * x - 3 * y;
+      seeThrough.setPixel(x, y, qPremultiply(qRgba(200 - 20 * y, 13 * x, 255, std::max(alpha, 0))));
+    }
+  }
+  QImage opaque(13, 3, QImage::Format_RGB32);
+  for (int y = 0; y < opaque.height(); ++y) {
+    for (int x = 0; x < opaque.width(); ++x) opaque.setPixel(x, y, qRgb(19 * x, 80 * y, 7 * x * y));
+  }
+  QImage stroke(64, 64, QImage::Format_ARGB32_Premultiplied);
+  stroke.fill(Qt::transparent);
+  {
+    QPainter painter(&stroke);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x1b, 0x1b, 0x1b), 6.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPolyline(QPolygonF{{16, 24.3}, {32, 40.3}, {48, 24.3}});
+  }
+  QImage single(1, 1, QImage::Format_ARGB32);
+  single.fill(Qt::transparent);
+  for (const QImage& image : {seeThrough, opaque, stroke, single}) {
+    SCOPED_TRACE(::testing::Message() << image.width() << "x" << image.height());
+    const QImage read = QImage::fromData(pngBytes(image), "PNG");
+    ASSERT_FALSE(read.isNull());
+    EXPECT_EQ(read.convertToFormat(QImage::Format_ARGB32), image.convertToFormat(QImage::Format_ARGB32));
+    QByteArray written;
+    QBuffer buffer(&written);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG"));
+    EXPECT_EQ(read.convertToFormat(QImage::Format_ARGB32),
+              QImage::fromData(written, "PNG").convertToFormat(QImage::Format_ARGB32));
+  }
+  EXPECT_TRUE(pngBytes(QImage()).isEmpty());
 }
 
 }  // namespace

@@ -99,6 +99,31 @@ TEST(TypingGreeting, EachTypedFrameOfAnArabicGreetingIsDrawnAsOneShapedRun) {
   }
 }
 
+// The greeting is placed by its measured width: a greeting whose font
+// changes while it types draws, keystroke after keystroke, what one made
+// with that font draws.
+TEST(TypingGreeting, AFontChangedWhileTypingPlacesTheTextAsAFreshGreetingDoes) {
+  timing::TestClock clock;
+  TypingGreetingWidget changed({QStringLiteral("Bonjour")});
+  TypingGreetingWidget fresh({QStringLiteral("Bonjour")});
+  QFont large = fresh.font();
+  large.setPixelSize(30);
+  fresh.setFont(large);
+  for (TypingGreetingWidget* greeting : {&changed, &fresh}) greeting->resize(320, 48);
+  runToTyping(clock, changed);
+  for (int tick = 0; tick < 2; ++tick) clock.advance(120ms);
+  ASSERT_EQ(changed.shownText(), fresh.shownText());
+  changed.grab();
+  changed.setFont(large);
+  // The cursor after the text is what its width places.
+  ASSERT_TRUE(changed.isCursorShown());
+  EXPECT_EQ(changed.grab().toImage(), fresh.grab().toImage());
+  clock.advance(120ms);
+  ASSERT_EQ(changed.shownText(), QStringLiteral("Bon"));
+  ASSERT_TRUE(changed.isCursorShown());
+  EXPECT_EQ(changed.grab().toImage(), fresh.grab().toImage());
+}
+
 TEST(TypingGreeting, AfterTheLastGreetingTheFirstComesAgain) {
   timing::TestClock clock;
   TypingGreetingWidget greeting(firstTimeGreetings());
