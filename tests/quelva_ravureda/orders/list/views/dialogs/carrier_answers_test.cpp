@@ -185,7 +185,11 @@ class CarrierAnswerTest : public CarrierSendTest, public testing::WithParamInter
       EXPECT_TRUE(shown) << "the panel stays open";
     } else {
       // Sent, recorded by the second Save, or found sent: the panel closes.
-      ASSERT_TRUE(waitUntil([&] { return !shown; }));
+      // It slides out on the process clock, which a late answer left
+      // standing still.
+      const auto gone = [&] { return !shown; };
+      ASSERT_TRUE(clock ? test_support::advanceInSteps(*clock, gone, std::chrono::milliseconds(50), 100)
+                        : waitUntil(gone));
       shown = open(storedOrder(order.id));
       pressAgain();
     }
