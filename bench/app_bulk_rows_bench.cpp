@@ -6,6 +6,7 @@
 // 500 pixels wide); the reply itself is prepared beforehand, so the network
 // is not measured. The floor beside it is Qt's own list over a standard
 // item model, its 1,000 texts changed and repainted.
+#include "quelva/core/quelva.h"
 #include "quelva/orders/order.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_bulk_dialog.h"
@@ -55,7 +56,8 @@ QList<quelva::Order> benchOrders() {
 // created, the rest refused with a field message.
 class BenchBulkSession final : public ravureda::CarrierBulkSend {
  public:
-  BenchBulkSession() : CarrierBulkSend(benchOrders(), quelva::Store{}, QStringLiteral("BenchBulkSend")) {
+  BenchBulkSession()
+      : CarrierBulkSend(benchOrders(), quelva::Store{}, QStringLiteral("BenchBulkSend"), quelva::qv().client()) {
     for (int i = 0; i < kBulkBenchRows; ++i) {
       quelva::JsonObject entry;
       entry.set(QStringLiteral("reference"), QStringLiteral("ord_%1").arg(i, 5, 10, QLatin1Char('0')));
@@ -143,7 +145,7 @@ QList<quelva::Order> ecomanagerBenchOrders() { return benchOrders(); }
 
 class EcomanagerBenchSession final : public ravureda::EcomanagerBulkSession {
  public:
-  EcomanagerBenchSession() : EcomanagerBulkSession(ecomanagerBenchOrders(), quelva::Store{}) {
+  EcomanagerBenchSession() : EcomanagerBulkSession(ecomanagerBenchOrders(), quelva::Store{}, quelva::qv().client()) {
     quelva::Json successes = quelva::Json::array();
     quelva::Json failures = quelva::Json::array();
     for (int i = 0; i < kBulkBenchRows; ++i) {
@@ -194,7 +196,9 @@ QString carrierBulkBenchId(int i) { return QStringLiteral("ord_%1").arg(i, 5, 10
 
 class CarrierBulkBenchSend final : public ravureda::CarrierBulkSend {
  public:
-  CarrierBulkBenchSend() : CarrierBulkSend(carrierBulkBenchOrders(), quelva::Store{}, QStringLiteral("BenchBulkSend")) {
+  CarrierBulkBenchSend()
+      : CarrierBulkSend(carrierBulkBenchOrders(), quelva::Store{}, QStringLiteral("BenchBulkSend"),
+                        quelva::qv().client()) {
     for (int i = 0; i < kCarrierBulkBenchRows; ++i) {
       quelva::JsonObject entry;
       entry.set(QStringLiteral("reference"), carrierBulkBenchId(i));

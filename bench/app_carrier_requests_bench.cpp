@@ -9,6 +9,7 @@
 // per order and applies a reply naming every row. A commune number beyond the table sends the
 // Ecotrack builder to the platform for the wilaya's cities: that path is
 // measured apart, against no platform, as the cost of one failed request.
+#include "quelva/core/quelva.h"
 #include "quelva/orders/order.h"
 #include "quelva/places/state.h"
 #include "quelva/stores/store.h"
@@ -65,7 +66,9 @@ void ecotrackDefaults(benchmark::State& state) {
   const QList<quelva::Order> orders = thousandOrders(true, true);
   const quelva::Store store = sampleStore();
   for (auto _ : state)
-    for (const quelva::Order& order : orders) benchmark::DoNotOptimize(finished(ravureda::buildDefaultParcelCreateRequest(order, store)));
+    for (const quelva::Order& order : orders)
+      benchmark::DoNotOptimize(
+          finished(ravureda::buildDefaultParcelCreateRequest(order, store, quelva::qv().client())));
   state.SetItemsProcessed(state.iterations() * orders.size());
 }
 BENCHMARK(ecotrackDefaults)->Unit(benchmark::kMillisecond);
@@ -78,7 +81,9 @@ void ecotrackDefaultsOutsideTheTable(benchmark::State& state) {
   for (quelva::Order& order : orders) order.shippingCity = QStringLiteral("999");
   const quelva::Store store = sampleStore();
   for (auto _ : state)
-    for (const quelva::Order& order : orders) benchmark::DoNotOptimize(finished(ravureda::buildDefaultParcelCreateRequest(order, store)));
+    for (const quelva::Order& order : orders)
+      benchmark::DoNotOptimize(
+          finished(ravureda::buildDefaultParcelCreateRequest(order, store, quelva::qv().client())));
   state.SetItemsProcessed(state.iterations() * orders.size());
 }
 BENCHMARK(ecotrackDefaultsOutsideTheTable)->Unit(benchmark::kMillisecond);
@@ -87,7 +92,8 @@ void zrexpressDefaults(benchmark::State& state) {
   const QList<quelva::Order> orders = thousandOrders(false, false);
   const quelva::Store store = sampleStore();
   for (auto _ : state)
-    for (const quelva::Order& order : orders) benchmark::DoNotOptimize(finished(ravureda::buildDefaultZrexpressRequest(order, store)));
+    for (const quelva::Order& order : orders)
+      benchmark::DoNotOptimize(finished(ravureda::buildDefaultZrexpressRequest(order, store, quelva::qv().client())));
   state.SetItemsProcessed(state.iterations() * orders.size());
 }
 BENCHMARK(zrexpressDefaults)->Unit(benchmark::kMillisecond);

@@ -47,7 +47,8 @@ QCoro::Task<void> openDispatchDialog(QWidget* context, QString name, QList<quelv
   if (orders.isEmpty()) throw std::runtime_error("no order given");
   const quelva::Order first = orders.first();
   if (name == u"yalidine-send") {
-    const QPointer<ravureda::YalidineSendPanel> panel = co_await ravureda::showSendToYalidineDialog(context, first, store);
+    const QPointer<ravureda::YalidineSendPanel> panel =
+        co_await ravureda::showSendToYalidineDialog(context, first, store, quelva::qv().client());
     if (!panel) throw std::runtime_error("the Yalidine send panel did not open");
     co_return;
   }
@@ -55,25 +56,25 @@ QCoro::Task<void> openDispatchDialog(QWidget* context, QString name, QList<quelv
     QPointer<ravureda::CarrierSendPanel> panel;
     const std::function signedInUserId = [] { return quelva::qv().signedInUserId(); };
     if (name == u"ecotrack-send")
-      panel = co_await ravureda::showSendToEcotrackDialog(context, first, store, signedInUserId);
+      panel = co_await ravureda::showSendToEcotrackDialog(context, first, store, quelva::qv().client(), signedInUserId);
     else if (name == u"zrexpress-send")
-      panel = co_await ravureda::showSendToZrexpressDialog(context, first, store);
+      panel = co_await ravureda::showSendToZrexpressDialog(context, first, store, quelva::qv().client());
     else if (name == u"maystro-send")
-      panel = co_await ravureda::showSendToMaystroDialog(context, first, store);
+      panel = co_await ravureda::showSendToMaystroDialog(context, first, store, quelva::qv().client());
     else
-      panel = co_await ravureda::showSendToZimouExpressDialog(context, first, store);
+      panel = co_await ravureda::showSendToZimouExpressDialog(context, first, store, quelva::qv().client());
     if (!panel) throw std::runtime_error(("the " + name + " panel did not open").toStdString());
     co_return;
   }
   if (name == u"noest-send" || name == u"orderdz-send") {
-    const ravureda::CarrierSendPanel* panel = name == u"noest-send"
-                                                  ? ravureda::showSendToNoestDialog(context, first, store)
-                                                  : ravureda::showSendToOrderdzDialog(context, first, store);
+    const ravureda::CarrierSendPanel* panel =
+        name == u"noest-send" ? ravureda::showSendToNoestDialog(context, first, store, quelva::qv().plainClient())
+                              : ravureda::showSendToOrderdzDialog(context, first, store, quelva::qv().client());
     if (!panel) throw std::runtime_error(("the " + name + " panel did not open").toStdString());
     co_return;
   }
   if (name == u"ecomanager-send") {
-    if (!ravureda::openSendToEcomanagerDialog(context, first, store))
+    if (!ravureda::openSendToEcomanagerDialog(context, first, store, quelva::qv().client()))
       throw std::runtime_error("the Ecomanager send form did not open");
     co_return;
   }
@@ -85,7 +86,7 @@ QCoro::Task<void> openDispatchDialog(QWidget* context, QString name, QList<quelv
     co_return;
   }
   if (name == u"ecomanager-bulk") {
-    if (!ravureda::openBulkSendToEcomanagerDialog(context, orders, store))
+    if (!ravureda::openBulkSendToEcomanagerDialog(context, orders, store, quelva::qv().client()))
       throw std::runtime_error("the Ecomanager bulk-send dialog did not open");
     co_return;
   }
@@ -93,26 +94,29 @@ QCoro::Task<void> openDispatchDialog(QWidget* context, QString name, QList<quelv
     if (!store.integrations.yalidine) throw std::runtime_error("the store has no Yalidine integration");
     const quelva::YalidineDeliveryIntegration integration = *store.integrations.yalidine;
     const quelva::YalidineOrderCreateRequest request =
-        co_await ravureda::buildDefaultYalidineRequest(first, store, integration, true);
+        co_await ravureda::buildDefaultYalidineRequest(first, store, integration, quelva::qv().client(), true);
     const auto& texts = ravureda::LocaleSettings::instance().currentTranslations().ordersView().dialogs().ecotrack();
     ravureda::YalidineEditArguments arguments{QIcon(), texts.saveChanges(), request, std::nullopt, first, store,
-                                              texts.editOrder(first.id)};
+                                              texts.editOrder(first.id), quelva::qv().client()};
     ravureda::openEditYalidineOrder(context, arguments, {});
     co_return;
   }
   if (name == u"yalidine-bulk") {
-    const QPointer<ravureda::FormDialog> dialog = co_await ravureda::openBulkSendToYalidineDialog(context, orders, store);
+    const QPointer<ravureda::FormDialog> dialog =
+        co_await ravureda::openBulkSendToYalidineDialog(context, orders, store, quelva::qv().client());
     if (!dialog) throw std::runtime_error("the Yalidine bulk-send dialog did not open");
     co_return;
   }
   if (name == u"ecotrack-bulk" || name == u"zrexpress-bulk" || name == u"maystro-bulk") {
     QPointer<ravureda::FormDialog> dialog;
+    const std::function signedInUserId = [] { return quelva::qv().signedInUserId(); };
     if (name == u"ecotrack-bulk")
-      dialog = co_await ravureda::openBulkSendToEcotrackDialog(context, orders, store);
+      dialog = co_await ravureda::openBulkSendToEcotrackDialog(context, orders, store, quelva::qv().client(),
+                                                               signedInUserId);
     else if (name == u"zrexpress-bulk")
-      dialog = co_await ravureda::openBulkSendToZrexpressDialog(context, orders, store);
+      dialog = co_await ravureda::openBulkSendToZrexpressDialog(context, orders, store, quelva::qv().client());
     else
-      dialog = co_await ravureda::openBulkSendToMaystroDialog(context, orders, store);
+      dialog = co_await ravureda::openBulkSendToMaystroDialog(context, orders, store, quelva::qv().client());
     if (!dialog) throw std::runtime_error(("the " + name + " dialog did not open").toStdString());
     co_return;
   }
@@ -121,18 +125,20 @@ QCoro::Task<void> openDispatchDialog(QWidget* context, QString name, QList<quelv
     ravureda::DispatchEditFrame frame{QIcon(), texts.g().save(), {}, std::nullopt};
     if (name == u"ecotrack-edit") {
       frame.title = texts.ordersView().dialogs().ecotrack().editOrder(first.id);
-      const quelva::ParcelCreate parcel = co_await ravureda::buildDefaultParcelCreateRequest(first, store);
-      ravureda::openEditEcotrackOrder(context, frame, parcel, first, store, {});
+      const quelva::ParcelCreate parcel =
+          co_await ravureda::buildDefaultParcelCreateRequest(first, store, quelva::qv().client());
+      ravureda::openEditEcotrackOrder(context, frame, parcel, first, store, quelva::qv().client(), {});
     } else {
       frame.title = texts.zrexpress().bulkSend().editOrder() + u' ' + first.id;
-      const quelva::ZrexpressParcelCreateRequest request = co_await ravureda::buildDefaultZrexpressRequest(first, store);
-      ravureda::openEditZrexpressOrder(context, frame, request, first, store, {});
+      const quelva::ZrexpressParcelCreateRequest request =
+          co_await ravureda::buildDefaultZrexpressRequest(first, store, quelva::qv().client());
+      ravureda::openEditZrexpressOrder(context, frame, request, first, store, quelva::qv().client(), {});
     }
     co_return;
   }
   if (name == u"zimou-bulk") {
     const QPointer<ravureda::FormDialog> dialog =
-        co_await ravureda::openBulkSendToZimouExpressDialog(context, orders, store);
+        co_await ravureda::openBulkSendToZimouExpressDialog(context, orders, store, quelva::qv().client());
     if (!dialog) throw std::runtime_error("the Zimou Express bulk-send dialog did not open");
     co_return;
   }

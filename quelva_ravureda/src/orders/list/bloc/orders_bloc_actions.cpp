@@ -352,7 +352,7 @@ QCoro::Task<void> OrdersBloc::onSendToZimou(OrderRef order, QString noName, Run 
     const std::optional<QString> tracking = zimouTrackingOf(reply.data().value(QStringLiteral("data")));
     try {
       const quelva::Order sent = *order;
-      co_await markZimouSent(storeId, sent, tracking);
+      co_await markZimouSent(storeId, sent, tracking, http());
     } catch (const std::exception&) {
       // The parcel exists: the send succeeded, the mark's failure is told.
       if (!guard) co_return;

@@ -39,10 +39,10 @@ QList<CarrierDispatch> makeCarrierDispatches() {
   yalidine.active = [](const Integrations& i) { return carrierDispatchOn(i.yalidine); };
   yalidine.sendText = [](const Translations& t) { return t.ordersView().sendToYalidine(); };
   yalidine.sendOne = [](const C& c, const quelva::Order& order) {
-    (void)showSendToYalidineDialog(c.context, order, c.store);
+    (void)showSendToYalidineDialog(c.context, order, c.store, c.http);
   };
   yalidine.sendMany = [](C c, QList<quelva::Order> orders) -> QCoro::Task<void> {
-    return showBulkSendToYalidineDialog(c.context, std::move(orders), std::move(c.store));
+    return showBulkSendToYalidineDialog(c.context, std::move(orders), std::move(c.store), c.http);
   };
   yalidine.bulkClear = CarrierBulkClear::afterDialog;
   yalidine.barRank = 1;
@@ -54,12 +54,12 @@ QList<CarrierDispatch> makeCarrierDispatches() {
   ecotrack.active = [](const Integrations& i) { return carrierDispatchOn(i.ecotrack); };
   ecotrack.sendText = [](const Translations& t) { return t.ordersView().sendToEcotrack(); };
   ecotrack.sendOne = [](const C& c, const quelva::Order& order) {
-    (void)showSendToEcotrackDialog(c.context, order, c.store, c.signedInUserId);
+    (void)showSendToEcotrackDialog(c.context, order, c.store, c.http, c.signedInUserId);
   };
   ecotrack.bulkOrders = CarrierBulkOrders::withoutOwnData;
   ecotrack.nothingToSend = [](const Translations& t) { return t.ordersView().deliveryServices().allAlreadySentToEcotrack(); };
   ecotrack.sendMany = [](C c, QList<quelva::Order> orders) -> QCoro::Task<void> {
-    return showBulkSendToEcotrackDialog(c.context, std::move(orders), std::move(c.store));
+    return showBulkSendToEcotrackDialog(c.context, std::move(orders), std::move(c.store), c.http, c.signedInUserId);
   };
   ecotrack.bulkClear = CarrierBulkClear::afterDialog;
   ecotrack.barRank = 2;
@@ -71,7 +71,7 @@ QList<CarrierDispatch> makeCarrierDispatches() {
   procolis.active = [](const Integrations& i) { return carrierDispatchOn(i.procolis); };
   procolis.sendText = [](const Translations& t) { return t.ordersView().sendToProcolis(); };
   procolis.sendOne = [](const C& c, const quelva::Order& order) {
-    (void)showSendToProcolisDialog(c.context, order, c.store);
+    (void)showSendToProcolisDialog(c.context, order, c.store, c.http);
   };
   procolis.barRank = 3;
   all << procolis;
@@ -81,7 +81,9 @@ QList<CarrierDispatch> makeCarrierDispatches() {
   noest.entryName = QStringLiteral("sendToNoest");
   noest.active = [](const Integrations& i) { return carrierDispatchOn(i.noest); };
   noest.sendText = [](const Translations& t) { return t.ordersView().sendToNoest(); };
-  noest.sendOne = [](const C& c, const quelva::Order& order) { (void)showSendToNoestDialog(c.context, order, c.store); };
+  noest.sendOne = [](const C& c, const quelva::Order& order) {
+    (void)showSendToNoestDialog(c.context, order, c.store, c.plainHttp);
+  };
   noest.barRank = 4;
   all << noest;
 
@@ -91,7 +93,7 @@ QList<CarrierDispatch> makeCarrierDispatches() {
   orderdz.active = [](const Integrations& i) { return carrierDispatchOn(i.orderdz); };
   orderdz.sendText = [](const Translations& t) { return t.ordersView().sendToOrderDz(); };
   orderdz.sendOne = [](const C& c, const quelva::Order& order) {
-    (void)showSendToOrderdzDialog(c.context, order, c.store);
+    (void)showSendToOrderdzDialog(c.context, order, c.store, c.http);
   };
   orderdz.barRank = 5;
   all << orderdz;
@@ -104,11 +106,11 @@ QList<CarrierDispatch> makeCarrierDispatches() {
   // In silent mode the order goes without a form: that send is not offered
   // until it exists.
   zimou.sendOne = [](const C& c, const quelva::Order& order) {
-    (void)showSendToZimouExpressDialog(c.context, order, c.store);
+    (void)showSendToZimouExpressDialog(c.context, order, c.store, c.http);
   };
   zimou.bulkClear = CarrierBulkClear::afterDialog;
   zimou.sendMany = [](C c, QList<quelva::Order> orders) -> QCoro::Task<void> {
-    return showBulkSendToZimouExpressDialog(c.context, std::move(orders), std::move(c.store));
+    return showBulkSendToZimouExpressDialog(c.context, std::move(orders), std::move(c.store), c.http);
   };
   zimou.barRank = 6;
   all << zimou;
@@ -119,14 +121,14 @@ QList<CarrierDispatch> makeCarrierDispatches() {
   zrexpress.active = [](const Integrations& i) { return carrierDispatchOn(i.zrexpress); };
   zrexpress.sendText = [](const Translations& t) { return t.ordersView().sendToZrExpress(); };
   zrexpress.sendOne = [](const C& c, const quelva::Order& order) {
-    (void)showSendToZrexpressDialog(c.context, order, c.store);
+    (void)showSendToZrexpressDialog(c.context, order, c.store, c.http);
   };
   zrexpress.bulkOrders = CarrierBulkOrders::withoutOwnData;
   zrexpress.nothingToSend = [](const Translations& t) {
     return t.ordersView().deliveryServices().allAlreadySentToZrExpress();
   };
   zrexpress.sendMany = [](C c, QList<quelva::Order> orders) -> QCoro::Task<void> {
-    return showBulkSendToZrexpressDialog(c.context, std::move(orders), std::move(c.store));
+    return showBulkSendToZrexpressDialog(c.context, std::move(orders), std::move(c.store), c.http);
   };
   zrexpress.bulkClear = CarrierBulkClear::afterDialog;
   zrexpress.barRank = 8;
@@ -138,12 +140,12 @@ QList<CarrierDispatch> makeCarrierDispatches() {
   maystro.active = [](const Integrations& i) { return carrierDispatchOn(i.maystroDelivery); };
   maystro.sendText = [](const Translations& t) { return t.ordersView().sendToMaystro(); };
   maystro.sendOne = [](const C& c, const quelva::Order& order) {
-    (void)showSendToMaystroDialog(c.context, order, c.store);
+    (void)showSendToMaystroDialog(c.context, order, c.store, c.http);
   };
   maystro.bulkOrders = CarrierBulkOrders::withoutOwnData;
   maystro.nothingToSend = [](const Translations& t) { return t.ordersView().deliveryServices().allAlreadySentToMaystro(); };
   maystro.sendMany = [](C c, QList<quelva::Order> orders) -> QCoro::Task<void> {
-    return showBulkSendToMaystroDialog(c.context, std::move(orders), std::move(c.store));
+    return showBulkSendToMaystroDialog(c.context, std::move(orders), std::move(c.store), c.http);
   };
   maystro.bulkClear = CarrierBulkClear::afterDialog;
   maystro.barRank = 9;
@@ -155,10 +157,10 @@ QList<CarrierDispatch> makeCarrierDispatches() {
   ecomanager.active = [](const Integrations& i) { return carrierDispatchOn(i.ecomanager); };
   ecomanager.sendText = [](const Translations& t) { return t.ordersView().deliveryServices().sendToEcomanager(); };
   ecomanager.sendOne = [](const C& c, const quelva::Order& order) {
-    (void)showSendToEcomanagerDialog(c.context, order, c.store);
+    (void)showSendToEcomanagerDialog(c.context, order, c.store, c.http);
   };
   ecomanager.sendMany = [](C c, QList<quelva::Order> orders) -> QCoro::Task<void> {
-    return showBulkSendToEcomanagerDialog(c.context, std::move(orders), std::move(c.store));
+    return showBulkSendToEcomanagerDialog(c.context, std::move(orders), std::move(c.store), c.http);
   };
   ecomanager.bulkClear = CarrierBulkClear::afterDialog;
   ecomanager.barRank = 7;

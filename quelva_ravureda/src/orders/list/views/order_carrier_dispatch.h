@@ -24,19 +24,24 @@
 class QWidget;
 
 namespace quelva {
+class HttpClient;
 struct StoreIntegrations;
-}
+}  // namespace quelva
 
 namespace ravureda {
 
 class Translations;
 
 // What a send opens with: where its dialog opens, the store as the menu was
-// built, and the signed-in member (the Ecotrack note names them).
+// built, the signed-in member (the Ecotrack note names them), and the
+// orders holder's clients every request of the send goes through: the
+// platform's, and the plain one for a carrier's own host (Noest).
 struct CarrierDispatchContext {
   QWidget* context = nullptr;
   quelva::Store store;
   std::function<std::optional<QString>()> signedInUserId;
+  quelva::HttpClient& http;
+  quelva::HttpClient& plainHttp;
 };
 
 // Opens the send of one order; runs by itself (the dialog sends and closes

@@ -27,12 +27,12 @@ bool orderHeldByCarrier(const quelva::Order& order) {
   return zimou != metadata.end() && zimou->is_object() && zimouIsSent(order);
 }
 
-QList<QWidget*> carrierSendEntries(QWidget* context, const quelva::Order& order, const quelva::Store& store,
+QList<QWidget*> carrierSendEntries(const CarrierDispatchContext& dispatchContext, const quelva::Order& order,
                                    std::function<void()> closeMenu,
-                                   std::function<std::optional<QString>()> signedInUserId,
                                    std::function<void(const quelva::Order&)> sendSilently) {
   if (orderHeldByCarrier(order)) return {};
-  const QPointer<QWidget> target(context);
+  const quelva::Store& store = dispatchContext.store;
+  const QPointer<QWidget> target(dispatchContext.context);
   QList<QWidget*> entries;
   // `open` runs by itself: the panel sends and closes on its own.
   const auto add = [&](const QString& name, const QString& text, std::function<void()> open) {
@@ -45,7 +45,6 @@ QList<QWidget*> carrierSendEntries(QWidget* context, const quelva::Order& order,
     });
     entries << entry;
   };
-  const CarrierDispatchContext dispatchContext{context, store, std::move(signedInUserId)};
   for (const CarrierDispatch& dispatch : carrierDispatches()) {
     if (!dispatch.sendOne || !dispatch.active(store.integrations)) continue;
     const QString text = dispatch.sendText(LocaleSettings::instance().currentTranslations());

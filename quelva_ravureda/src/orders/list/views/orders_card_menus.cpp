@@ -16,6 +16,7 @@
 #include "quelva_ravureda/src/orders/list/models/order_list_item.h"
 #include "quelva_ravureda/src/orders/list/models/order_status_presentation.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/order_pixel_event_dialogs.h"
+#include "quelva_ravureda/src/orders/list/views/order_carrier_dispatch.h"
 #include "quelva_ravureda/src/orders/list/views/order_carrier_sends.h"
 #include "quelva_ravureda/src/orders/list/views/order_list_delegate.h"
 #include "quelva_ravureda/src/core/record_list_model_base.h"
@@ -133,7 +134,9 @@ OrderRowActionInputs OrdersCardMenus::rowActionInputs() {
       SnackbarContextX::showInfoSnackBar(self->context_, texts.deliveryServices().sending());
       self->bloc_.add(orders_event::SendToZimou{shareOrder(unsent), texts.ui().noName()});
     };
-    return carrierSendEntries(self->context_, order, *store, closeMenu, self->session_.signedInUserId, silently);
+    const CarrierDispatchContext dispatch{self->context_, *store, self->session_.signedInUserId, self->bloc_.http(),
+                                          self->bloc_.plainHttp()};
+    return carrierSendEntries(dispatch, order, closeMenu, silently);
   };
   return inputs;
 }

@@ -240,7 +240,7 @@ void OrdersSelectionBar::sendMany(const CarrierDispatch& dispatch) {
       SnackbarContextX::showInfoSnackBar(this, dispatch.nothingToSend(selectionBarTexts()));
     return;
   }
-  CarrierDispatchContext context{window(), *store, signedInUserId_};
+  CarrierDispatchContext context{window(), *store, signedInUserId_, bloc_.http(), bloc_.plainHttp()};
   if (dispatch.bulkClear == CarrierBulkClear::atOpen) {
     bloc_.add(orders_event::SelectAll{false});
     (void)dispatch.sendMany(std::move(context), std::move(orders));

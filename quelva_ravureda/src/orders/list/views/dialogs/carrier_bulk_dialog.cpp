@@ -90,7 +90,8 @@ QCoro::Task<void> editEcotrackBulkRow(QPointer<QWidget> over, QPointer<CarrierBu
                                                        texts.editAndSendOrder(isolatedText(order.id)));
   const quelva::ParcelCreate request = send->request(row);
   const quelva::Store store = send->store();
-  std::optional<quelva::ParcelCreate> edited = co_await showEditEcotrackOrder(over, frame, request, order, store);
+  std::optional<quelva::ParcelCreate> edited =
+      co_await showEditEcotrackOrder(over, frame, request, order, store, send->http());
   if (!edited || !send) co_return;
   send->updateOrderRequest(row, *edited);
   if (resend) co_await send->sendSingle(row);
@@ -107,7 +108,7 @@ QCoro::Task<void> editZrexpressBulkRow(QPointer<QWidget> over, QPointer<CarrierB
   const quelva::ZrexpressParcelCreateRequest request = send->request(row);
   const quelva::Store store = send->store();
   std::optional<quelva::ZrexpressParcelCreateRequest> edited =
-      co_await showEditZrexpressOrder(over, frame, request, order, store);
+      co_await showEditZrexpressOrder(over, frame, request, order, store, send->http());
   if (!edited || !send) co_return;
   send->updateOrderRequest(row, *edited);
   if (resend) co_await send->sendSingle(row);
@@ -386,7 +387,8 @@ void CarrierBulkView::render() {
 
 namespace {
 
-using CarrierBulkSendMaker = std::function<QCoro::Task<std::unique_ptr<CarrierBulkSend>>(QList<quelva::Order>, quelva::Store)>;
+using CarrierBulkSendMaker =
+    std::function<QCoro::Task<std::unique_ptr<CarrierBulkSend>>(QList<quelva::Order>, quelva::Store)>;
 
 // Refuses an inactive integration (`notConnected`) and an empty selection
 // (`noOrders`) in snack bars, then makes the carrier's send, whose failure
@@ -416,26 +418,43 @@ QCoro::Task<std::unique_ptr<CarrierBulkSend>> makeCarrierBulkSend(QPointer<QWidg
   co_return made;
 }
 
-QCoro::Task<std::unique_ptr<CarrierBulkSend>> makeEcotrackBulkSendOf(QList<quelva::Order> orders, quelva::Store store) {
-  std::unique_ptr<CarrierBulkSend> made = co_await EcotrackBulkSend::create(std::move(orders), std::move(store));
+QCoro::Task<std::unique_ptr<CarrierBulkSend>> makeEcotrackBulkSendOf(QList<quelva::Order> orders, quelva::Store store,
+                                                                     quelva::HttpClient& http, QString userId) {
+  std::unique_ptr<CarrierBulkSend> made =
+      co_await EcotrackBulkSend::create(std::move(orders), std::move(store), http, std::move(userId));
   co_return made;
 }
 
-QCoro::Task<std::unique_ptr<CarrierBulkSend>> makeZrexpressBulkSendOf(QList<quelva::Order> orders, quelva::Store store) {
-  std::unique_ptr<CarrierBulkSend> made = co_await ZrexpressBulkSend::create(std::move(orders), std::move(store));
+CarrierBulkSendMaker ecotrackBulkSendMaker(quelva::HttpClient& http, QString userId) {
+  return [&http, userId](QList<quelva::Order> orders, quelva::Store store) {
+    return makeEcotrackBulkSendOf(std::move(orders), std::move(store), http, userId);
+  };
+}
+
+QCoro::Task<std::unique_ptr<CarrierBulkSend>> makeZrexpressBulkSendOf(QList<quelva::Order> orders, quelva::Store store,
+                                                                      quelva::HttpClient& http) {
+  std::unique_ptr<CarrierBulkSend> made = co_await ZrexpressBulkSend::create(std::move(orders), std::move(store), http);
   co_return made;
+}
+
+CarrierBulkSendMaker zrexpressBulkSendMaker(quelva::HttpClient& http) {
+  return [&http](QList<quelva::Order> orders, quelva::Store store) {
+    return makeZrexpressBulkSendOf(std::move(orders), std::move(store), http);
+  };
 }
 
 }  // namespace
 
 QCoro::Task<QPointer<FormDialog>> openBulkSendToEcotrackDialog(QWidget* context, QList<quelva::Order> orders,
-                                                               quelva::Store store) {
+                                                               quelva::Store store, quelva::HttpClient& http,
+                                                               std::function<std::optional<QString>()> signedInUserId) {
   const QPointer<QWidget> screen(context);
   const auto& texts = carrierBulkDialogTexts().ordersView().dialogs().ecotrack();
   const bool active = store.integrations.ecotrack && store.integrations.ecotrack->active;
+  const QString userId = signedInUserId ? signedInUserId().value_or(QString()) : QString();
   std::unique_ptr<CarrierBulkSend> made = co_await makeCarrierBulkSend(
       screen, active, texts.storeNotConnected(), texts.noOrdersSelected(), std::move(orders), std::move(store),
-      makeEcotrackBulkSendOf);
+      ecotrackBulkSendMaker(http, userId));
   if (!made || !screen) co_return QPointer<FormDialog>();
   CarrierBulkDialogSpec spec;
   spec.title = [] { return carrierBulkDialogTexts().app().orders().dialogs().ecotrack().sendEcotrack(); };
@@ -460,13 +479,13 @@ QCoro::Task<QPointer<FormDialog>> openBulkSendToEcotrackDialog(QWidget* context,
 }
 
 QCoro::Task<QPointer<FormDialog>> openBulkSendToZrexpressDialog(QWidget* context, QList<quelva::Order> orders,
-                                                                quelva::Store store) {
+                                                                quelva::Store store, quelva::HttpClient& http) {
   const QPointer<QWidget> screen(context);
   const auto& texts = carrierBulkDialogTexts().zrexpress().bulkSend();
   const bool active = store.integrations.zrexpress && store.integrations.zrexpress->active;
   std::unique_ptr<CarrierBulkSend> made = co_await makeCarrierBulkSend(
       screen, active, texts.notConnected(), texts.noOrdersSelected(), std::move(orders), std::move(store),
-      makeZrexpressBulkSendOf);
+      zrexpressBulkSendMaker(http));
   if (!made || !screen) co_return QPointer<FormDialog>();
   CarrierBulkDialogSpec spec;
   spec.title = [] { return carrierBulkDialogTexts().zrexpress().bulkSend().title(); };
@@ -491,11 +510,11 @@ QCoro::Task<QPointer<FormDialog>> openBulkSendToZrexpressDialog(QWidget* context
 }
 
 QCoro::Task<QPointer<FormDialog>> openBulkSendToMaystroDialog(QWidget* context, QList<quelva::Order> orders,
-                                                              quelva::Store store) {
+                                                              quelva::Store store, quelva::HttpClient& http) {
   if (!context) co_return QPointer<FormDialog>();
   if (!store.integrations.maystroDelivery || !store.integrations.maystroDelivery->active || orders.isEmpty())
     co_return QPointer<FormDialog>();
-  auto made = std::make_unique<MaystroBulkSend>(orders, store);
+  auto made = std::make_unique<MaystroBulkSend>(orders, store, http);
   CarrierBulkDialogSpec spec;
   spec.title = [] { return carrierBulkDialogTexts().app().orders().dialogs().maystro().bulkSendMaystro(); };
   spec.parts.countLine = [](const CarrierBulkSend& send) {
@@ -521,18 +540,23 @@ QCoro::Task<void> carrierBulkDialogClosed(QPointer<FormDialog> dialog) {
 
 }  // namespace
 
-QCoro::Task<void> showBulkSendToEcotrackDialog(QWidget* context, QList<quelva::Order> orders, quelva::Store store) {
-  QPointer<FormDialog> dialog = co_await openBulkSendToEcotrackDialog(context, std::move(orders), std::move(store));
+QCoro::Task<void> showBulkSendToEcotrackDialog(QWidget* context, QList<quelva::Order> orders, quelva::Store store,
+                                               quelva::HttpClient& http,
+                                               std::function<std::optional<QString>()> signedInUserId) {
+  QPointer<FormDialog> dialog =
+      co_await openBulkSendToEcotrackDialog(context, std::move(orders), std::move(store), http, std::move(signedInUserId));
   co_await carrierBulkDialogClosed(dialog);
 }
 
-QCoro::Task<void> showBulkSendToZrexpressDialog(QWidget* context, QList<quelva::Order> orders, quelva::Store store) {
-  QPointer<FormDialog> dialog = co_await openBulkSendToZrexpressDialog(context, std::move(orders), std::move(store));
+QCoro::Task<void> showBulkSendToZrexpressDialog(QWidget* context, QList<quelva::Order> orders, quelva::Store store,
+                                                quelva::HttpClient& http) {
+  QPointer<FormDialog> dialog = co_await openBulkSendToZrexpressDialog(context, std::move(orders), std::move(store), http);
   co_await carrierBulkDialogClosed(dialog);
 }
 
-QCoro::Task<void> showBulkSendToMaystroDialog(QWidget* context, QList<quelva::Order> orders, quelva::Store store) {
-  QPointer<FormDialog> dialog = co_await openBulkSendToMaystroDialog(context, std::move(orders), std::move(store));
+QCoro::Task<void> showBulkSendToMaystroDialog(QWidget* context, QList<quelva::Order> orders, quelva::Store store,
+                                              quelva::HttpClient& http) {
+  QPointer<FormDialog> dialog = co_await openBulkSendToMaystroDialog(context, std::move(orders), std::move(store), http);
   co_await carrierBulkDialogClosed(dialog);
 }
 

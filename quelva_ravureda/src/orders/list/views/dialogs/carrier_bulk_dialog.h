@@ -16,9 +16,14 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QProgressBar;
+
+namespace quelva {
+class HttpClient;
+}
 
 namespace ravureda {
 
@@ -98,18 +103,25 @@ class CarrierBulkView final : public QWidget {
 
 // Each refuses a store without the carrier or no orders (a snack bar),
 // prepares the rows, then opens the dialog over `context` and completes
-// with it; none when it did not open.
+// with it; none when it did not open. Every request goes through the
+// platform client `http`; the Ecotrack note names the member
+// `signedInUserId` gives as the dialog opens.
 QCoro::Task<QPointer<FormDialog>> openBulkSendToEcotrackDialog(QWidget* context, QList<quelva::Order> orders,
-                                                               quelva::Store store);
+                                                               quelva::Store store, quelva::HttpClient& http,
+                                                               std::function<std::optional<QString>()> signedInUserId);
 QCoro::Task<QPointer<FormDialog>> openBulkSendToZrexpressDialog(QWidget* context, QList<quelva::Order> orders,
-                                                                quelva::Store store);
+                                                                quelva::Store store, quelva::HttpClient& http);
 QCoro::Task<QPointer<FormDialog>> openBulkSendToMaystroDialog(QWidget* context, QList<quelva::Order> orders,
-                                                              quelva::Store store);
+                                                              quelva::Store store, quelva::HttpClient& http);
 
 // The same, completing once the dialog has closed (at once when it did not
 // open), for callers that keep their selection until then.
-QCoro::Task<void> showBulkSendToEcotrackDialog(QWidget* context, QList<quelva::Order> orders, quelva::Store store);
-QCoro::Task<void> showBulkSendToZrexpressDialog(QWidget* context, QList<quelva::Order> orders, quelva::Store store);
-QCoro::Task<void> showBulkSendToMaystroDialog(QWidget* context, QList<quelva::Order> orders, quelva::Store store);
+QCoro::Task<void> showBulkSendToEcotrackDialog(QWidget* context, QList<quelva::Order> orders, quelva::Store store,
+                                               quelva::HttpClient& http,
+                                               std::function<std::optional<QString>()> signedInUserId);
+QCoro::Task<void> showBulkSendToZrexpressDialog(QWidget* context, QList<quelva::Order> orders, quelva::Store store,
+                                                quelva::HttpClient& http);
+QCoro::Task<void> showBulkSendToMaystroDialog(QWidget* context, QList<quelva::Order> orders, quelva::Store store,
+                                              quelva::HttpClient& http);
 
 }  // namespace ravureda

@@ -54,8 +54,8 @@ std::optional<QString> carrierBulkReplyKey(const quelva::JsonObject& row) {
 }
 
 CarrierBulkSend::CarrierBulkSend(const QList<quelva::Order>& orders, quelva::Store store, QString logName,
-                                 QObject* parent)
-    : QObject(parent), store_(std::move(store)), logName_(std::move(logName)) {
+                                 quelva::HttpClient& http, QObject* parent)
+    : QObject(parent), store_(std::move(store)), http_(http), logName_(std::move(logName)) {
   rows_.reserve(orders.size());
   for (const quelva::Order& order : orders) {
     CarrierBulkRow row;

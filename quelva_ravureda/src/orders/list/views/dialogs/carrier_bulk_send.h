@@ -36,6 +36,10 @@
 #include <memory>
 #include <optional>
 
+namespace quelva {
+class HttpClient;
+}
+
 namespace ravureda {
 
 enum class CarrierBulkStatus { pending, validating, sending, success, failed, skipped };
@@ -129,6 +133,8 @@ class CarrierBulkSend : public QObject {
 
   [[nodiscard]] const QList<CarrierBulkRow>& rows() const { return rows_; }
   [[nodiscard]] const quelva::Store& store() const { return store_; }
+  // The platform client every request of the send goes through.
+  [[nodiscard]] quelva::HttpClient& http() const { return http_; }
   [[nodiscard]] bool isProcessing() const { return processing_; }
   [[nodiscard]] bool isCancelled() const { return cancelled_; }
   [[nodiscard]] const std::optional<QString>& globalError() const { return globalError_; }
@@ -183,7 +189,8 @@ class CarrierBulkSend : public QObject {
   void changed();
 
  protected:
-  CarrierBulkSend(const QList<quelva::Order>& orders, quelva::Store store, QString logName, QObject* parent = nullptr);
+  CarrierBulkSend(const QList<quelva::Order>& orders, quelva::Store store, QString logName, quelva::HttpClient& http,
+                  QObject* parent = nullptr);
 
   // The carrier's checks of one row's request, in their order; empty when
   // it passes. A carrier without checks keeps the default.
@@ -303,6 +310,7 @@ class CarrierBulkSend : public QObject {
 
   QList<CarrierBulkRow> rows_;
   quelva::Store store_;
+  quelva::HttpClient& http_;
   QString logName_;
   bool processing_ = false;
   bool cancelled_ = false;

@@ -58,13 +58,13 @@ FormDialog* openDispatchEditDialog(QWidget* context, const DispatchEditFrame& fr
 }
 
 FormDialog* openEditEcotrackOrder(QWidget* context, const DispatchEditFrame& frame, quelva::ParcelCreate request,
-                                  quelva::Order order, quelva::Store store,
+                                  quelva::Order order, quelva::Store store, quelva::HttpClient& http,
                                   std::function<void(quelva::ParcelCreate)> onSubmit) {
   // The send panel's holder reads the communes; this dialog never sends
   // through it.
   const quelva::EcotrackOrderCreateRequest working =
       quelva::ecotrackOrderFromParcelCreateRequest(request, store.name.trimmed());
-  auto* session = new EcotrackSendSession(std::move(order), store, working, {});
+  auto* session = new EcotrackSendSession(std::move(order), store, working, http, {});
   session->setValidationError(frame.serverError);
   const QPointer<EcotrackSendSession> held(session);
   FormDialog* dialog = openDispatchEditDialog(
@@ -90,10 +90,10 @@ FormDialog* openEditEcotrackOrder(QWidget* context, const DispatchEditFrame& fra
 
 QCoro::Task<std::optional<quelva::ParcelCreate>> showEditEcotrackOrder(QWidget* context, DispatchEditFrame frame,
                                                                        quelva::ParcelCreate request, quelva::Order order,
-                                                                       quelva::Store store) {
+                                                                       quelva::Store store, quelva::HttpClient& http) {
   auto result = std::make_shared<std::optional<quelva::ParcelCreate>>();
   QPointer<FormDialog> dialog =
-      openEditEcotrackOrder(context, frame, std::move(request), std::move(order), std::move(store),
+      openEditEcotrackOrder(context, frame, std::move(request), std::move(order), std::move(store), http,
                             [result](quelva::ParcelCreate chosen) { *result = std::move(chosen); });
   std::optional<quelva::ParcelCreate> chosen = co_await carrierEditResult(dialog, result);
   co_return chosen;
@@ -101,12 +101,12 @@ QCoro::Task<std::optional<quelva::ParcelCreate>> showEditEcotrackOrder(QWidget* 
 
 FormDialog* openEditZrexpressOrder(QWidget* context, const DispatchEditFrame& frame,
                                    quelva::ZrexpressParcelCreateRequest request, quelva::Order order,
-                                   quelva::Store store,
+                                   quelva::Store store, quelva::HttpClient& http,
                                    std::function<void(quelva::ZrexpressParcelCreateRequest)> onSubmit) {
   // The holder gives a short description its "**" and reads the communes
   // of the chosen wilaya, newest read winning; this dialog never sends
   // through it.
-  auto* session = new ZrexpressEditSession(std::move(order), std::move(store), std::move(request));
+  auto* session = new ZrexpressEditSession(std::move(order), std::move(store), std::move(request), http);
   session->setValidationError(frame.serverError);
   const QPointer<ZrexpressEditSession> held(session);
   FormDialog* dialog = openDispatchEditDialog(
@@ -130,10 +130,10 @@ FormDialog* openEditZrexpressOrder(QWidget* context, const DispatchEditFrame& fr
 
 QCoro::Task<std::optional<quelva::ZrexpressParcelCreateRequest>> showEditZrexpressOrder(
     QWidget* context, DispatchEditFrame frame, quelva::ZrexpressParcelCreateRequest request, quelva::Order order,
-    quelva::Store store) {
+    quelva::Store store, quelva::HttpClient& http) {
   auto result = std::make_shared<std::optional<quelva::ZrexpressParcelCreateRequest>>();
   QPointer<FormDialog> dialog =
-      openEditZrexpressOrder(context, frame, std::move(request), std::move(order), std::move(store),
+      openEditZrexpressOrder(context, frame, std::move(request), std::move(order), std::move(store), http,
                              [result](quelva::ZrexpressParcelCreateRequest chosen) { *result = std::move(chosen); });
   std::optional<quelva::ZrexpressParcelCreateRequest> chosen = co_await carrierEditResult(dialog, result);
   co_return chosen;

@@ -22,6 +22,10 @@
 #include <functional>
 #include <optional>
 
+namespace quelva {
+class HttpClient;
+}
+
 namespace ravureda {
 
 class FormDialog;
@@ -44,21 +48,22 @@ FormDialog* openDispatchEditDialog(QWidget* context, const DispatchEditFrame& fr
                                    std::function<QWidget*(FormKey&)> build, std::function<void()> accept);
 
 // Opens over `context`; `onSubmit` gets the corrected parcel (a new one, of
-// the store) before the dialog closes.
+// the store) before the dialog closes. The communes are read through the
+// platform client `http`.
 FormDialog* openEditEcotrackOrder(QWidget* context, const DispatchEditFrame& frame, quelva::ParcelCreate request,
-                                  quelva::Order order, quelva::Store store,
+                                  quelva::Order order, quelva::Store store, quelva::HttpClient& http,
                                   std::function<void(quelva::ParcelCreate)> onSubmit);
 QCoro::Task<std::optional<quelva::ParcelCreate>> showEditEcotrackOrder(QWidget* context, DispatchEditFrame frame,
                                                                        quelva::ParcelCreate request, quelva::Order order,
-                                                                       quelva::Store store);
+                                                                       quelva::Store store, quelva::HttpClient& http);
 
 // A description shorter than two characters opens as "**".
 FormDialog* openEditZrexpressOrder(QWidget* context, const DispatchEditFrame& frame,
                                    quelva::ZrexpressParcelCreateRequest request, quelva::Order order,
-                                   quelva::Store store,
+                                   quelva::Store store, quelva::HttpClient& http,
                                    std::function<void(quelva::ZrexpressParcelCreateRequest)> onSubmit);
 QCoro::Task<std::optional<quelva::ZrexpressParcelCreateRequest>> showEditZrexpressOrder(
     QWidget* context, DispatchEditFrame frame, quelva::ZrexpressParcelCreateRequest request, quelva::Order order,
-    quelva::Store store);
+    quelva::Store store, quelva::HttpClient& http);
 
 }  // namespace ravureda

@@ -1,6 +1,5 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_request_helpers.h"
 
-#include "quelva/core/quelva.h"
 #include "quelva/orders/order.h"
 #include "quelva/places/place_repositories.h"
 #include "quelva/stores/store.h"
@@ -15,22 +14,26 @@ QString carrierLookupCountry(const quelva::Order& order, const quelva::Store& st
   return QStringLiteral("DZ");
 }
 
-QCoro::Task<QList<quelva::places::City>> listCarrierCities(QString countryCode, QString stateCode) {
+QCoro::Task<QList<quelva::places::City>> listCarrierCities(quelva::HttpClient& http, QString countryCode,
+                                                           QString stateCode) {
   quelva::ListOptions options;
   options.params = quelva::Json::object();
   options.params.set(QStringLiteral("countryCode"), countryCode);
   options.params.set(QStringLiteral("stateCode"), stateCode);
-  const quelva::ListResponse<quelva::places::City> reply = co_await quelva::qv().cities().list(options);
+  quelva::CityRepository repository(http);
+  const quelva::ListResponse<quelva::places::City> reply = co_await repository.list(options);
   QList<quelva::places::City> cities = reply.data;
   co_return cities;
 }
 
-QCoro::Task<QList<quelva::places::State>> listCarrierStates(QString countryCode, QString code) {
+QCoro::Task<QList<quelva::places::State>> listCarrierStates(quelva::HttpClient& http, QString countryCode,
+                                                            QString code) {
   quelva::ListOptions options;
   options.params = quelva::Json::object();
   options.params.set(QStringLiteral("countryCode"), countryCode);
   options.params.set(QStringLiteral("code"), code);
-  const quelva::ListResponse<quelva::places::State> reply = co_await quelva::qv().states().list(options);
+  quelva::StateRepository repository(http);
+  const quelva::ListResponse<quelva::places::State> reply = co_await repository.list(options);
   QList<quelva::places::State> states = reply.data;
   co_return states;
 }

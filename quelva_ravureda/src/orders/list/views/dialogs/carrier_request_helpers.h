@@ -14,6 +14,7 @@
 #include <optional>
 
 namespace quelva {
+class HttpClient;
 struct Order;
 struct Store;
 }  // namespace quelva
@@ -24,11 +25,13 @@ namespace ravureda {
 // without one the store's selected country; else "DZ".
 [[nodiscard]] QString carrierLookupCountry(const quelva::Order& order, const quelva::Store& store);
 
-// GET "/cities" of the platform client with exactly countryCode and
+// GET "/cities" of the platform client `http` with exactly countryCode and
 // stateCode; failures pass to the caller.
-QCoro::Task<QList<quelva::places::City>> listCarrierCities(QString countryCode, QString stateCode);
+QCoro::Task<QList<quelva::places::City>> listCarrierCities(quelva::HttpClient& http, QString countryCode,
+                                                           QString stateCode);
 // GET "/states" with countryCode and code.
-QCoro::Task<QList<quelva::places::State>> listCarrierStates(QString countryCode, QString code);
+QCoro::Task<QList<quelva::places::State>> listCarrierStates(quelva::HttpClient& http, QString countryCode,
+                                                            QString code);
 
 // A metadata value as the text the carriers compare: a text as it is, a
 // whole number in decimal; none for anything else.

@@ -90,8 +90,9 @@ DispatchBulkAddress ecomanagerBulkAddress(const quelva::Json& payload) {
   return {text("wilaya"), text("commune"), payload.value(QStringLiteral("is_stopdesk")) == quelva::Json(true)};
 }
 
-EcomanagerBulkSession::EcomanagerBulkSession(const QList<quelva::Order>& orders, quelva::Store store, QObject* parent)
-    : CarrierBulkSend(orders, std::move(store), QStringLiteral("EcomanagerBulkSend"), parent),
+EcomanagerBulkSession::EcomanagerBulkSession(const QList<quelva::Order>& orders, quelva::Store store,
+                                             quelva::HttpClient& http, QObject* parent)
+    : CarrierBulkSend(orders, std::move(store), QStringLiteral("EcomanagerBulkSend"), http, parent),
       payloads_(ecomanagerBulkPayloads(orders)) {
   for (int i = 0; i < orders.size(); ++i)
     if (quelva::ecomanagerData(orders.at(i))) startSkipped(i, QString());
@@ -124,7 +125,7 @@ DispatchBulkAddress EcomanagerBulkSession::addressOf(int row) const { return eco
 
 QCoro::Task<quelva::Json> EcomanagerBulkSession::post(quelva::Json body, QStringList orderIds) {
   const QString storeId = store().id;
-  quelva::Json reply = co_await postEcomanagerOrders(storeId, std::move(body), std::move(orderIds));
+  quelva::Json reply = co_await postEcomanagerOrders(storeId, std::move(body), std::move(orderIds), http());
   co_return reply;
 }
 
@@ -220,14 +221,14 @@ QCoro::Task<DispatchBulkNotice> EcomanagerBulkSession::resend(int row, Ecomanage
 }
 
 FormDialog* openBulkSendToEcomanagerDialog(QWidget* context, const QList<quelva::Order>& orders,
-                                           const quelva::Store& store) {
+                                           const quelva::Store& store, quelva::HttpClient& http) {
   if (!context) return nullptr;
   const QPointer<QWidget> screen(context);
   if (orders.isEmpty()) {
     SnackbarContextX::showInfoSnackBar(context, ecomanagerBulkTexts().ecomanager().noOrdersSelected());
     return nullptr;
   }
-  auto* session = new EcomanagerBulkSession(orders, store);
+  auto* session = new EcomanagerBulkSession(orders, store, http);
   auto dialogPointer = std::make_shared<QPointer<FormDialog>>();
   FormDialog::Options options;
   options.fullscreenOnMobile = true;
@@ -268,8 +269,9 @@ FormDialog* openBulkSendToEcomanagerDialog(QWidget* context, const QList<quelva:
   return dialog;
 }
 
-QCoro::Task<void> showBulkSendToEcomanagerDialog(QWidget* context, QList<quelva::Order> orders, quelva::Store store) {
-  QPointer<FormDialog> dialog = openBulkSendToEcomanagerDialog(context, orders, store);
+QCoro::Task<void> showBulkSendToEcomanagerDialog(QWidget* context, QList<quelva::Order> orders, quelva::Store store,
+                                                 quelva::HttpClient& http) {
+  QPointer<FormDialog> dialog = openBulkSendToEcomanagerDialog(context, orders, store, http);
   if (dialog && !dialog->isClosed()) co_await qCoro(dialog.data(), &ModalOverlay::closed);
 }
 

@@ -12,6 +12,10 @@
 
 class QWidget;
 
+namespace quelva {
+class HttpClient;
+}
+
 namespace ravureda {
 
 class FormDialog;
@@ -22,7 +26,8 @@ class EcomanagerBulkSession : public CarrierBulkSend {
  public:
   // An order the platform already handed to Ecomanager starts skipped: it
   // stands as sent, and a run never sends it a second time.
-  EcomanagerBulkSession(const QList<quelva::Order>& orders, quelva::Store store, QObject* parent = nullptr);
+  EcomanagerBulkSession(const QList<quelva::Order>& orders, quelva::Store store, quelva::HttpClient& http,
+                        QObject* parent = nullptr);
 
   [[nodiscard]] const quelva::Json& payload(int row) const { return payloads_.at(row); }
   [[nodiscard]] QString statusMessage(const CarrierBulkRow& row) const override;
@@ -61,10 +66,12 @@ class EcomanagerBulkSession : public CarrierBulkSend {
 // The card's view of a package.
 [[nodiscard]] DispatchBulkAddress ecomanagerBulkAddress(const quelva::Json& payload);
 
-// The dialog over `context`; none (an info snack bar) for no orders.
+// The dialog over `context`, sending through the platform client `http`;
+// none (an info snack bar) for no orders.
 FormDialog* openBulkSendToEcomanagerDialog(QWidget* context, const QList<quelva::Order>& orders,
-                                           const quelva::Store& store);
+                                           const quelva::Store& store, quelva::HttpClient& http);
 // The same, completing when the dialog has closed.
-QCoro::Task<void> showBulkSendToEcomanagerDialog(QWidget* context, QList<quelva::Order> orders, quelva::Store store);
+QCoro::Task<void> showBulkSendToEcomanagerDialog(QWidget* context, QList<quelva::Order> orders, quelva::Store store,
+                                                 quelva::HttpClient& http);
 
 }  // namespace ravureda

@@ -4,7 +4,6 @@
 #include "quelva/core/http_client.h"
 #include "quelva/core/http_error.h"
 #include "quelva/core/json_raw.h"
-#include "quelva/core/quelva.h"
 #include "quelva/core/quelva_validation_exception.h"
 #include "quelva/integrations/delivery/delivery_service.h"
 #include "quelva/integrations/delivery/order_delivery.h"
@@ -123,15 +122,17 @@ std::optional<LaravelValidationError> ecomanagerRefusalOf(const std::exception_p
   return std::nullopt;
 }
 
-QCoro::Task<quelva::Json> postEcomanagerOrders(QString storeId, quelva::Json body, QStringList orderIds) {
+QCoro::Task<quelva::Json> postEcomanagerOrders(QString storeId, quelva::Json body, QStringList orderIds,
+                                               quelva::HttpClient& http) {
   const QString path = quelva::storeIntegrationPath(storeId, QStringLiteral("ecomanager/send"));
-  const quelva::HttpResponse reply = co_await quelva::postCarrierSend(quelva::qv().client(), path, body, orderIds);
+  const quelva::HttpResponse reply = co_await quelva::postCarrierSend(http, path, body, orderIds);
   quelva::Json data = reply.data();
   co_return data;
 }
 
 QCoro::Task<bool> sendEcomanagerOrder(QPointer<QWidget> screen, QString storeId, QString orderId, EcomanagerOrder order,
-                                      std::function<void(std::optional<LaravelValidationError>)> sync) {
+                                      std::function<void(std::optional<LaravelValidationError>)> sync,
+                                      quelva::HttpClient& http) {
   const auto& texts = ecomanagerSendTexts();
   DispatchGate gate = dispatchGateOf(orderId);
   if (gate.stop && gate.stop->outcome == DispatchOutcome::checkFirst) {
@@ -149,7 +150,7 @@ QCoro::Task<bool> sendEcomanagerOrder(QPointer<QWidget> screen, QString storeId,
   std::exception_ptr failure;
   try {
     const QStringList sentIds{orderId};
-    const quelva::Json reply = co_await postEcomanagerOrders(storeId, body, sentIds);
+    const quelva::Json reply = co_await postEcomanagerOrders(storeId, body, sentIds, http);
     read = readEcomanagerReply(reply);
   } catch (...) {
     failure = std::current_exception();
@@ -194,16 +195,17 @@ namespace {
 QCoro::Task<bool> sendEcomanagerOrderOnce(QPointer<QWidget> screen, QString storeId, QString orderId,
                                           EcomanagerOrder order,
                                           std::function<void(std::optional<LaravelValidationError>)> sync,
-                                          std::shared_ptr<bool> accepted) {
+                                          std::shared_ptr<bool> accepted, quelva::HttpClient& http) {
   if (*accepted) co_return true;
-  const bool sent = co_await sendEcomanagerOrder(screen, storeId, orderId, std::move(order), std::move(sync));
+  const bool sent = co_await sendEcomanagerOrder(screen, storeId, orderId, std::move(order), std::move(sync), http);
   if (sent) *accepted = true;
   co_return sent;
 }
 
 }  // namespace
 
-FormDialog* openSendToEcomanagerDialog(QWidget* context, const quelva::Order& order, const quelva::Store& store) {
+FormDialog* openSendToEcomanagerDialog(QWidget* context, const quelva::Order& order, const quelva::Store& store,
+                                       quelva::HttpClient& http) {
   if (!context) return nullptr;
   // The platform records what it handed to Ecomanager: such an order is
   // not sent a second time.
@@ -222,15 +224,16 @@ FormDialog* openSendToEcomanagerDialog(QWidget* context, const quelva::Order& or
   arguments.title = ecomanagerSendTexts().ecomanager().sendToEcomanager();
   // Once accepted, the form on its way out sends nothing more.
   auto accepted = std::make_shared<bool>(false);
-  arguments.onSubmit = [screen, storeId, orderId, accepted](
+  arguments.onSubmit = [screen, storeId, orderId, accepted, client = &http](
                            EcomanagerOrder built, std::function<void(std::optional<LaravelValidationError>)> sync) {
-    return sendEcomanagerOrderOnce(screen, storeId, orderId, std::move(built), std::move(sync), accepted);
+    return sendEcomanagerOrderOnce(screen, storeId, orderId, std::move(built), std::move(sync), accepted, *client);
   };
   return openEditEcomanagerOrder(context, arguments, {});
 }
 
-QCoro::Task<void> showSendToEcomanagerDialog(QWidget* context, quelva::Order order, quelva::Store store) {
-  QPointer<FormDialog> dialog = openSendToEcomanagerDialog(context, order, store);
+QCoro::Task<void> showSendToEcomanagerDialog(QWidget* context, quelva::Order order, quelva::Store store,
+                                             quelva::HttpClient& http) {
+  QPointer<FormDialog> dialog = openSendToEcomanagerDialog(context, order, store, http);
   if (dialog && !dialog->isClosed()) co_await qCoro(dialog.data(), &ModalOverlay::closed);
 }
 

@@ -18,6 +18,10 @@
 
 class QWidget;
 
+namespace quelva {
+class HttpClient;
+}
+
 namespace ravureda {
 
 // {"orderId", "payload"} per order, in order.
@@ -39,19 +43,25 @@ struct EcomanagerReply {
 [[nodiscard]] std::optional<LaravelValidationError> ecomanagerRefusalOf(const std::exception_ptr& failure);
 
 // Posts `body`, the packages of the orders `orderIds`, to the store's send
-// endpoint as a carrier send (quelva::postCarrierSend); the reply's body.
-QCoro::Task<quelva::Json> postEcomanagerOrders(QString storeId, quelva::Json body, QStringList orderIds);
+// endpoint as a carrier send (quelva::postCarrierSend) through the platform
+// client `http`; the reply's body.
+QCoro::Task<quelva::Json> postEcomanagerOrders(QString storeId, quelva::Json body, QStringList orderIds,
+                                               quelva::HttpClient& http);
 
 // The single send step: the form's order sent for `orderId`; the refusal
 // goes to the form through `sync` and to a snack bar over `screen` while it
 // exists. True when the order was accepted.
 QCoro::Task<bool> sendEcomanagerOrder(QPointer<QWidget> screen, QString storeId, QString orderId, EcomanagerOrder order,
-                                      std::function<void(std::optional<LaravelValidationError>)> sync);
+                                      std::function<void(std::optional<LaravelValidationError>)> sync,
+                                      quelva::HttpClient& http);
 
 // The edit form over `context`, prefilled with the order's default package,
-// sending on "Send"; completes when it has closed.
-QCoro::Task<void> showSendToEcomanagerDialog(QWidget* context, quelva::Order order, quelva::Store store);
+// sending on "Send" through the platform client `http`; completes when it
+// has closed.
+QCoro::Task<void> showSendToEcomanagerDialog(QWidget* context, quelva::Order order, quelva::Store store,
+                                             quelva::HttpClient& http);
 // The same, giving the form as soon as it is open.
-FormDialog* openSendToEcomanagerDialog(QWidget* context, const quelva::Order& order, const quelva::Store& store);
+FormDialog* openSendToEcomanagerDialog(QWidget* context, const quelva::Order& order, const quelva::Store& store,
+                                       quelva::HttpClient& http);
 
 }  // namespace ravureda

@@ -1,7 +1,6 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_bulk_send.h"
 
 #include "quelva/core/http_error.h"
-#include "quelva/core/quelva.h"
 #include "quelva/core/quelva_validation_exception.h"
 #include "quelva/integrations/delivery/delivery_errors.h"
 #include "quelva/integrations/delivery/delivery_service.h"
@@ -26,27 +25,21 @@ void ecotrackBulkRule(LaravelValidationError::FieldErrors& errors, bool fails, c
 }  // namespace
 
 QCoro::Task<std::unique_ptr<EcotrackBulkSend>> EcotrackBulkSend::create(QList<quelva::Order> orders,
-                                                                         quelva::Store store) {
-  QString userId = quelva::qv().signedInUserId().value_or(QString());
-  std::unique_ptr<EcotrackBulkSend> made = co_await create(std::move(orders), std::move(store), std::move(userId));
-  co_return made;
-}
-
-QCoro::Task<std::unique_ptr<EcotrackBulkSend>> EcotrackBulkSend::create(QList<quelva::Order> orders,
-                                                                         quelva::Store store, QString userId) {
+                                                                         quelva::Store store, quelva::HttpClient& http,
+                                                                         QString userId) {
   QList<quelva::ParcelCreate> requests;
   requests.reserve(orders.size());
   for (const quelva::Order& order : std::as_const(orders)) {
-    quelva::ParcelCreate built = co_await buildDefaultParcelCreateRequest(order, store);
+    quelva::ParcelCreate built = co_await buildDefaultParcelCreateRequest(order, store, http);
     requests.append(std::move(built));
   }
-  std::unique_ptr<EcotrackBulkSend> made(new EcotrackBulkSend(orders, store, userId, requests));
+  std::unique_ptr<EcotrackBulkSend> made(new EcotrackBulkSend(orders, store, http, userId, requests));
   co_return made;
 }
 
-EcotrackBulkSend::EcotrackBulkSend(const QList<quelva::Order>& orders, quelva::Store store, QString userId,
-                                   QList<quelva::ParcelCreate> requests)
-    : CarrierBulkSend(orders, std::move(store), QStringLiteral("EcotrackBulkSend")),
+EcotrackBulkSend::EcotrackBulkSend(const QList<quelva::Order>& orders, quelva::Store store, quelva::HttpClient& http,
+                                   QString userId, QList<quelva::ParcelCreate> requests)
+    : CarrierBulkSend(orders, std::move(store), QStringLiteral("EcotrackBulkSend"), http),
       userId_(std::move(userId)),
       requests_(std::move(requests)) {
   for (int i = 0; i < orders.size(); ++i)
@@ -124,7 +117,7 @@ QCoro::Task<quelva::DeliveryBulkSendApiResult> EcotrackBulkSend::sendMany(QList<
   for (const int row : std::as_const(rows)) requests << outgoing(row);
   log(QStringLiteral("Sending %1 orders to Ecotrack").arg(orders.size()));
   quelva::EcotrackDeliveryService service(store().integrations.ecotrack.value_or(quelva::EcotrackDeliveryIntegration{}),
-                                          quelva::qv().client(), store().id);
+                                          http(), store().id);
   quelva::DeliveryBulkSendApiResult result = co_await service.sendMany(orders, requests);
   co_return result;
 }
@@ -133,7 +126,7 @@ QCoro::Task<std::optional<QString>> EcotrackBulkSend::sendOne(int row) {
   const quelva::Order order = orderOf(row);
   const quelva::EcotrackOrderCreateRequest request = outgoing(row);
   quelva::EcotrackDeliveryService service(store().integrations.ecotrack.value_or(quelva::EcotrackDeliveryIntegration{}),
-                                          quelva::qv().client(), store().id);
+                                          http(), store().id);
   const quelva::EcotrackSendResult sent = co_await service.send(order, request);
   std::optional<QString> tracking;
   if (!sent.tracking.isEmpty()) tracking = sent.tracking;
@@ -143,7 +136,7 @@ QCoro::Task<std::optional<QString>> EcotrackBulkSend::sendOne(int row) {
 QCoro::Task<std::optional<QString>> EcotrackBulkSend::recordOne(int row, quelva::UnrecordedParcel parcel) {
   const quelva::Order order = orderOf(row);
   quelva::EcotrackDeliveryService service(store().integrations.ecotrack.value_or(quelva::EcotrackDeliveryIntegration{}),
-                                          quelva::qv().client(), store().id);
+                                          http(), store().id);
   co_await service.recordParcel(order, parcel.reply);
   std::optional<QString> tracking = carrierBulkReplyText(parcel.reply.value(QStringLiteral("tracking")));
   co_return tracking;

@@ -15,11 +15,9 @@ class EcotrackBulkSend final : public CarrierBulkSend {
  public:
   // Builds every row's default parcel, one order after another; an order
   // that carries an Ecotrack tracking starts skipped. A builder failure
-  // passes on.
+  // passes on. `userId` is the member the note names.
   static QCoro::Task<std::unique_ptr<EcotrackBulkSend>> create(QList<quelva::Order> orders, quelva::Store store,
-                                                               QString userId);
-  // The same, for the signed-in merchant.
-  static QCoro::Task<std::unique_ptr<EcotrackBulkSend>> create(QList<quelva::Order> orders, quelva::Store store);
+                                                               quelva::HttpClient& http, QString userId);
 
   [[nodiscard]] const quelva::ParcelCreate& request(int row) const { return requests_.at(row); }
   [[nodiscard]] QString statusMessage(const CarrierBulkRow& row) const override;
@@ -44,7 +42,7 @@ class EcotrackBulkSend final : public CarrierBulkSend {
   [[nodiscard]] RunNotice runNotice() const override;
 
  private:
-  EcotrackBulkSend(const QList<quelva::Order>& orders, quelva::Store store, QString userId,
+  EcotrackBulkSend(const QList<quelva::Order>& orders, quelva::Store store, quelva::HttpClient& http, QString userId,
                    QList<quelva::ParcelCreate> requests);
   // What goes out: Ecotrack's request with the tagged note.
   [[nodiscard]] quelva::EcotrackOrderCreateRequest outgoing(int row) const;

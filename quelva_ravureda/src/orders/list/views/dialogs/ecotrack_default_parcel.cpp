@@ -41,7 +41,8 @@ std::optional<QString> ecotrackPickupPoint(const quelva::JsonObject& metadata) {
 
 }  // namespace
 
-QCoro::Task<quelva::ParcelCreate> buildDefaultParcelCreateRequest(quelva::Order order, quelva::Store store) {
+QCoro::Task<quelva::ParcelCreate> buildDefaultParcelCreateRequest(quelva::Order order, quelva::Store store,
+                                                                  quelva::HttpClient& http) {
   // Compiled once: building the expression (with its JIT) for every order
   // cost more than the rest of the request.
   static const QRegularExpression blanks(QStringLiteral("\\s+"));
@@ -69,7 +70,7 @@ QCoro::Task<quelva::ParcelCreate> buildDefaultParcelCreateRequest(quelva::Order 
     }
     if (label.isEmpty()) {
       try {
-        const QList<quelva::places::City> cities = co_await listCarrierCities(country, shippingState);
+        const QList<quelva::places::City> cities = co_await listCarrierCities(http, country, shippingState);
         if (const std::optional<qsizetype> found = matchCarrierCity(cities, shippingCity, CityMatch::nameOnly))
           label = cities.at(*found).name;
       } catch (const std::exception&) {

@@ -197,16 +197,16 @@ void EcotrackSendForm::render() {
 }
 
 QCoro::Task<QPointer<CarrierSendPanel>> showSendToEcotrackDialog(QWidget* context, quelva::Order order,
-                                                                 quelva::Store store,
+                                                                 quelva::Store store, quelva::HttpClient& http,
                                                                  std::function<std::optional<QString>()> signedInUserId) {
   const QPointer<QWidget> guard(context);
   if (!context || !store.integrations.ecotrack) co_return QPointer<CarrierSendPanel>();
-  const quelva::ParcelCreate parcel = co_await buildDefaultParcelCreateRequest(order, store);
+  const quelva::ParcelCreate parcel = co_await buildDefaultParcelCreateRequest(order, store, http);
   if (!guard) co_return QPointer<CarrierSendPanel>();
   quelva::EcotrackOrderCreateRequest request = quelva::ecotrackOrderFromParcelCreateRequest(parcel, store.name.trimmed());
   // Without the store's stock switch the parcel is never prepared from stock.
   if (!store.integrations.ecotrack->parcelStockFieldEnabled()) request.stock = 0;
-  auto* session = new EcotrackSendSession(order, store, request, std::move(signedInUserId));
+  auto* session = new EcotrackSendSession(order, store, request, http, std::move(signedInUserId));
   CarrierSendPanel* panel = openCarrierSendPanel(
       context, session, QStringLiteral("ecotrackSendPanel"), ecotrackSendTexts().sendEcotrack(),
       [session](FormKey& key) -> QWidget* { return new EcotrackSendForm(key, *session, DispatchFormScope::send); });

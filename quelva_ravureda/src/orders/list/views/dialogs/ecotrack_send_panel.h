@@ -17,6 +17,10 @@
 
 class QLabel;
 
+namespace quelva {
+class HttpClient;
+}
+
 namespace ravureda {
 
 class CarrierSendPanel;
@@ -71,9 +75,10 @@ class EcotrackSendForm final : public QWidget {
 
 // Builds the order's default request, then opens the panel over `context`
 // and completes with it; none when the store has no Ecotrack integration.
-// The note is tagged with the id `signedInUserId` gives at Save.
+// The note is tagged with the id `signedInUserId` gives at Save. The panel
+// reads and sends through the platform client `http`.
 QCoro::Task<QPointer<CarrierSendPanel>> showSendToEcotrackDialog(QWidget* context, quelva::Order order,
-                                                                 quelva::Store store,
+                                                                 quelva::Store store, quelva::HttpClient& http,
                                                                  std::function<std::optional<QString>()> signedInUserId);
 
 }  // namespace ravureda

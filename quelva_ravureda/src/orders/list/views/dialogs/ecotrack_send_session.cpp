@@ -1,6 +1,5 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_send_session.h"
 
-#include "quelva/core/quelva.h"
 #include "quelva/integrations/delivery/delivery_errors.h"
 #include "quelva/integrations/ecotrack/ecotrack_delivery_service.h"
 #include "quelva_ravureda/i18n/strings.h"
@@ -18,11 +17,12 @@ std::optional<QString> ecotrackTaggedNote(const std::optional<QString>& note, co
 }
 
 EcotrackSendSession::EcotrackSendSession(quelva::Order order, quelva::Store store,
-                                         quelva::EcotrackOrderCreateRequest request, UserId signedInUserId,
-                                         QObject* parent)
+                                         quelva::EcotrackOrderCreateRequest request, quelva::HttpClient& http,
+                                         UserId signedInUserId, QObject* parent)
     : CarrierSendSession(std::move(order), parent),
       store_(std::move(store)),
       request_(std::move(request)),
+      http_(http),
       signedInUserId_(std::move(signedInUserId)),
       country_(carrierLookupCountry(this->order(), store_)) {}
 
@@ -91,7 +91,7 @@ QCoro::Task<void> EcotrackSendSession::loadCommunes(qint64 wilaya) {
   QList<quelva::places::City> listed;
   bool failed = false;
   try {
-    listed = co_await listCarrierCities(country, stateCode);
+    listed = co_await listCarrierCities(http_, country, stateCode);
   } catch (...) {
     failed = true;
   }
@@ -108,14 +108,14 @@ QCoro::Task<void> EcotrackSendSession::sendParcel() {
   quelva::EcotrackOrderCreateRequest sent = request_;
   sent.remarque = ecotrackTaggedNote(request_.remarque, *user);
   quelva::EcotrackDeliveryService service(store_.integrations.ecotrack.value_or(quelva::EcotrackDeliveryIntegration{}),
-                                          quelva::qv().client(), store_.id);
+                                          http_, store_.id);
   const quelva::Order order = this->order();
   co_await service.send(order, sent);
 }
 
 QCoro::Task<void> EcotrackSendSession::recordKeptParcel(quelva::Json reply) {
   quelva::EcotrackDeliveryService service(store_.integrations.ecotrack.value_or(quelva::EcotrackDeliveryIntegration{}),
-                                          quelva::qv().client(), store_.id);
+                                          http_, store_.id);
   const quelva::Order order = this->order();
   co_await service.recordParcel(order, reply);
 }

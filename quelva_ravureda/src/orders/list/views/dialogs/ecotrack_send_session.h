@@ -11,6 +11,10 @@
 
 #include <functional>
 
+namespace quelva {
+class HttpClient;
+}
+
 namespace ravureda {
 
 // The note as sent: none for no or an empty note, else "@", the first seven
@@ -22,8 +26,9 @@ class EcotrackSendSession final : public CarrierSendSession {
 
  public:
   using UserId = std::function<std::optional<QString>()>;
+  // The communes and the send go through the platform client `http`.
   EcotrackSendSession(quelva::Order order, quelva::Store store, quelva::EcotrackOrderCreateRequest request,
-                      UserId signedInUserId, QObject* parent = nullptr);
+                      quelva::HttpClient& http, UserId signedInUserId, QObject* parent = nullptr);
 
   [[nodiscard]] const quelva::EcotrackOrderCreateRequest& request() const { return request_; }
   [[nodiscard]] const quelva::Store& store() const { return store_; }
@@ -51,6 +56,7 @@ class EcotrackSendSession final : public CarrierSendSession {
 
   quelva::Store store_;
   quelva::EcotrackOrderCreateRequest request_;
+  quelva::HttpClient& http_;
   UserId signedInUserId_;
   QString country_;
   QList<quelva::places::City> communes_;

@@ -1,6 +1,5 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/maystro_bulk_send.h"
 
-#include "quelva/core/quelva.h"
 #include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva/integrations/maystro_delivery/maystro_delivery_service.h"
 #include "quelva_ravureda/i18n/strings.h"
@@ -14,15 +13,16 @@ const auto& maystroBulkTexts() {
   return LocaleSettings::instance().currentTranslations().app().orders().dialogs().maystro();
 }
 
-quelva::MaystroDeliveryService maystroBulkService(const quelva::Store& store) {
+quelva::MaystroDeliveryService maystroBulkService(const quelva::Store& store, quelva::HttpClient& http) {
   return quelva::MaystroDeliveryService(store.integrations.maystroDelivery.value_or(quelva::MaystroDeliveryIntegration{}),
-                                        quelva::qv().client(), store.id);
+                                        http, store.id);
 }
 
 }  // namespace
 
-MaystroBulkSend::MaystroBulkSend(const QList<quelva::Order>& orders, quelva::Store store, QObject* parent)
-    : CarrierBulkSend(orders, std::move(store), QStringLiteral("MaystroBulkSend"), parent) {
+MaystroBulkSend::MaystroBulkSend(const QList<quelva::Order>& orders, quelva::Store store, quelva::HttpClient& http,
+                                 QObject* parent)
+    : CarrierBulkSend(orders, std::move(store), QStringLiteral("MaystroBulkSend"), http, parent) {
   requests_.reserve(orders.size());
   for (int i = 0; i < orders.size(); ++i) {
     requests_.append(quelva::MaystroDeliveryService::buildDefaultRequest(orders.at(i)));
@@ -45,7 +45,7 @@ QCoro::Task<quelva::DeliveryBulkSendApiResult> MaystroBulkSend::sendMany(QList<i
   const QList<quelva::Order> orders = ordersOf(rows);
   QList<quelva::MaystroCreateOrderRequest> requests;
   for (const int row : std::as_const(rows)) requests << requests_.at(row);
-  quelva::MaystroDeliveryService service = maystroBulkService(store());
+  quelva::MaystroDeliveryService service = maystroBulkService(store(), http());
   quelva::DeliveryBulkSendApiResult result = co_await service.sendMany(orders, requests);
   co_return result;
 }
@@ -53,7 +53,7 @@ QCoro::Task<quelva::DeliveryBulkSendApiResult> MaystroBulkSend::sendMany(QList<i
 QCoro::Task<std::optional<QString>> MaystroBulkSend::sendOne(int row) {
   const quelva::Order order = orderOf(row);
   const quelva::MaystroCreateOrderRequest request = requests_.at(row);
-  quelva::MaystroDeliveryService service = maystroBulkService(store());
+  quelva::MaystroDeliveryService service = maystroBulkService(store(), http());
   const quelva::MaystroCreateOrderResponse sent = co_await service.send(order, request);
   std::optional<QString> tracking = sent.trackingNumber;
   co_return tracking;
@@ -61,7 +61,7 @@ QCoro::Task<std::optional<QString>> MaystroBulkSend::sendOne(int row) {
 
 QCoro::Task<std::optional<QString>> MaystroBulkSend::recordOne(int row, quelva::UnrecordedParcel parcel) {
   const quelva::Order order = orderOf(row);
-  quelva::MaystroDeliveryService service = maystroBulkService(store());
+  quelva::MaystroDeliveryService service = maystroBulkService(store(), http());
   co_await service.recordParcel(order, parcel.reply);
   std::optional<QString> tracking = parcel.reply.isObject()
                                         ? carrierBulkReplyText(parcel.reply.value(QStringLiteral("trackingNumber")))

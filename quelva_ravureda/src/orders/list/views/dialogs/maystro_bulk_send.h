@@ -13,7 +13,8 @@ class MaystroBulkSend final : public CarrierBulkSend {
  public:
   // An order that carries a Maystro order id (an empty one too) starts
   // skipped.
-  MaystroBulkSend(const QList<quelva::Order>& orders, quelva::Store store, QObject* parent = nullptr);
+  MaystroBulkSend(const QList<quelva::Order>& orders, quelva::Store store, quelva::HttpClient& http,
+                  QObject* parent = nullptr);
 
   [[nodiscard]] const quelva::MaystroCreateOrderRequest& request(int row) const { return requests_.at(row); }
   [[nodiscard]] QString statusMessage(const CarrierBulkRow& row) const override;

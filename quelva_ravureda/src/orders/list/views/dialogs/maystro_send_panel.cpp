@@ -96,10 +96,10 @@ void MaystroSendForm::render() {
 }
 
 QCoro::Task<QPointer<CarrierSendPanel>> showSendToMaystroDialog(QWidget* context, quelva::Order order,
-                                                                quelva::Store store) {
+                                                                quelva::Store store, quelva::HttpClient& http) {
   if (!context || !store.integrations.maystroDelivery) co_return QPointer<CarrierSendPanel>();
   const quelva::MaystroCreateOrderRequest request = quelva::MaystroDeliveryService::buildDefaultRequest(order);
-  auto* session = new MaystroSendSession(order, store, request);
+  auto* session = new MaystroSendSession(order, store, request, http);
   CarrierSendPanel* panel = openCarrierSendPanel(
       context, session, QStringLiteral("maystroSendPanel"), maystroSendTexts().sendMaystro(),
       [session](FormKey& key) -> QWidget* { return new MaystroSendForm(key, *session); });

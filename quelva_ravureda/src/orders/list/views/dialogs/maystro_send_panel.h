@@ -11,6 +11,10 @@
 #include <QPointer>
 #include <QWidget>
 
+namespace quelva {
+class HttpClient;
+}
+
 namespace ravureda {
 
 class CarrierSendPanel;
@@ -48,8 +52,9 @@ class MaystroSendForm final : public QWidget {
 };
 
 // Builds the order's default request, then opens the panel over `context`
-// and completes with it; none without a Maystro integration.
+// and completes with it; none without a Maystro integration. The panel
+// reads and sends through the platform client `http`.
 QCoro::Task<QPointer<CarrierSendPanel>> showSendToMaystroDialog(QWidget* context, quelva::Order order,
-                                                                quelva::Store store);
+                                                                quelva::Store store, quelva::HttpClient& http);
 
 }  // namespace ravureda

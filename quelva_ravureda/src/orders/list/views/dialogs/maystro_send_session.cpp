@@ -1,6 +1,5 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/maystro_send_session.h"
 
-#include "quelva/core/quelva.h"
 #include "quelva/integrations/maystro_delivery/maystro_delivery_service.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_orders.h"
@@ -26,10 +25,12 @@ std::optional<QString> maystroWilayaId(const quelva::places::City& city) {
 }
 
 MaystroSendSession::MaystroSendSession(quelva::Order order, quelva::Store store,
-                                       quelva::MaystroCreateOrderRequest request, QObject* parent)
+                                       quelva::MaystroCreateOrderRequest request, quelva::HttpClient& http,
+                                       QObject* parent)
     : CarrierSendSession(std::move(order), parent),
       store_(std::move(store)),
       request_(std::move(request)),
+      http_(http),
       country_(carrierLookupCountry(this->order(), store_)) {
   if (!request_.description || request_.description->size() < 2) request_.description = QStringLiteral("—");
   bool ok = false;
@@ -103,7 +104,7 @@ QCoro::Task<void> MaystroSendSession::loadCommunes(qint64 wilaya) {
   QList<quelva::places::City> listed;
   bool failed = false;
   try {
-    listed = co_await listCarrierCities(country, stateCode);
+    listed = co_await listCarrierCities(http_, country, stateCode);
   } catch (...) {
     failed = true;
   }
@@ -134,7 +135,7 @@ QCoro::Task<void> MaystroSendSession::loadCommunes(qint64 wilaya) {
 
 QCoro::Task<void> MaystroSendSession::sendParcel() {
   quelva::MaystroDeliveryService service(store_.integrations.maystroDelivery.value_or(quelva::MaystroDeliveryIntegration{}),
-                                         quelva::qv().client(), store_.id);
+                                         http_, store_.id);
   const quelva::Order order = this->order();
   const quelva::MaystroCreateOrderRequest request = request_;
   co_await service.send(order, request);
@@ -142,7 +143,7 @@ QCoro::Task<void> MaystroSendSession::sendParcel() {
 
 QCoro::Task<void> MaystroSendSession::recordKeptParcel(quelva::Json reply) {
   quelva::MaystroDeliveryService service(store_.integrations.maystroDelivery.value_or(quelva::MaystroDeliveryIntegration{}),
-                                         quelva::qv().client(), store_.id);
+                                         http_, store_.id);
   const quelva::Order order = this->order();
   co_await service.recordParcel(order, reply);
 }

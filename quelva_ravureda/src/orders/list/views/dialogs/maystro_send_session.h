@@ -11,6 +11,10 @@
 
 #include <functional>
 
+namespace quelva {
+class HttpClient;
+}
+
 namespace ravureda {
 
 // The Maystro ids of a platform commune ("maystro" metadata): the commune's
@@ -23,8 +27,9 @@ class MaystroSendSession final : public CarrierSendSession {
   Q_OBJECT
 
  public:
+  // The communes and the send go through the platform client `http`.
   MaystroSendSession(quelva::Order order, quelva::Store store, quelva::MaystroCreateOrderRequest request,
-                     QObject* parent = nullptr);
+                     quelva::HttpClient& http, QObject* parent = nullptr);
 
   [[nodiscard]] const quelva::MaystroCreateOrderRequest& request() const { return request_; }
   [[nodiscard]] const QString& country() const { return country_; }
@@ -51,6 +56,7 @@ class MaystroSendSession final : public CarrierSendSession {
 
   quelva::Store store_;
   quelva::MaystroCreateOrderRequest request_;
+  quelva::HttpClient& http_;
   QString country_;
   qint64 wilayaId_ = 0;
   QString communeName_;

@@ -164,9 +164,10 @@ void NoestSendForm::render() {
   canOpen_->setValue(request.canOpen ? std::optional<bool>(*request.canOpen == 1) : std::nullopt);
 }
 
-CarrierSendPanel* showSendToNoestDialog(QWidget* context, const quelva::Order& order, const quelva::Store& store) {
+CarrierSendPanel* showSendToNoestDialog(QWidget* context, const quelva::Order& order, const quelva::Store& store,
+                                        quelva::HttpClient& plainHttp) {
   if (!context || !store.integrations.noest) return nullptr;
-  auto* session = new NoestSendSession(order, store);
+  auto* session = new NoestSendSession(order, store, plainHttp);
   return openCarrierSendPanel(context, session, QStringLiteral("noestSendPanel"), noestPanelTexts().app().orders().dialogs().noest().sendNoest(),
                               [session](FormKey& key) -> QWidget* { return new NoestSendForm(key, *session); });
 }

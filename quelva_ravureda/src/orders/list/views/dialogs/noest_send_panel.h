@@ -9,6 +9,10 @@
 #include <QPointer>
 #include <QWidget>
 
+namespace quelva {
+class HttpClient;
+}
+
 namespace ravureda {
 
 class CarrierSendPanel;
@@ -55,7 +59,9 @@ class NoestSendForm final : public QWidget {
 };
 
 // Opens the panel over `context` and gives it; none without a Noest
-// integration or a context.
-CarrierSendPanel* showSendToNoestDialog(QWidget* context, const quelva::Order& order, const quelva::Store& store);
+// integration or a context. The panel talks to Noest through `plainHttp`,
+// the client for hosts other than the platform.
+CarrierSendPanel* showSendToNoestDialog(QWidget* context, const quelva::Order& order, const quelva::Store& store,
+                                        quelva::HttpClient& plainHttp);
 
 }  // namespace ravureda

@@ -1,7 +1,6 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/noest_send_session.h"
 
 #include "quelva/core/http_client.h"
-#include "quelva/core/quelva.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_orders.h"
 #include "quelva_ravureda/services/wilaya_lookup.h"
@@ -81,8 +80,12 @@ void noestFillStation(quelva::NoestOrderCreateRequest& request) {
   if (!stations.isEmpty()) request.stationCode = stations.first().code();
 }
 
-NoestSendSession::NoestSendSession(quelva::Order order, quelva::Store store, QObject* parent)
-    : CarrierSendSession(std::move(order), parent), store_(std::move(store)), request_(noestRequestOf(this->order())) {
+NoestSendSession::NoestSendSession(quelva::Order order, quelva::Store store, quelva::HttpClient& plainHttp,
+                                   QObject* parent)
+    : CarrierSendSession(std::move(order), parent),
+      store_(std::move(store)),
+      plainHttp_(plainHttp),
+      request_(noestRequestOf(this->order())) {
   noestFillStation(request_);
 }
 
@@ -108,7 +111,7 @@ void NoestSendSession::setStopDesk(qint64 stopDesk) {
 
 quelva::NoestDeliveryService NoestSendSession::service() const {
   return quelva::NoestDeliveryService(store_.integrations.noest.value_or(quelva::NoestDeliveryIntegration{}),
-                                      quelva::qv().plainClient(), noestApiHost());
+                                      plainHttp_, noestApiHost());
 }
 
 QCoro::Task<void> NoestSendSession::sendParcel() {

@@ -14,6 +14,10 @@
 
 #include <functional>
 
+namespace quelva {
+class HttpClient;
+}
+
 namespace ravureda {
 
 class UrlLauncher;
@@ -41,7 +45,9 @@ class NoestSendSession final : public CarrierSendSession {
   Q_OBJECT
 
  public:
-  NoestSendSession(quelva::Order order, quelva::Store store, QObject* parent = nullptr);
+  // Talks to Noest's own host through `plainHttp`, the client for hosts
+  // other than the platform.
+  NoestSendSession(quelva::Order order, quelva::Store store, quelva::HttpClient& plainHttp, QObject* parent = nullptr);
 
   [[nodiscard]] const quelva::NoestOrderCreateRequest& request() const { return request_; }
   // The stations of the request's wilaya, in table order.
@@ -65,6 +71,7 @@ class NoestSendSession final : public CarrierSendSession {
   [[nodiscard]] quelva::NoestDeliveryService service() const;
 
   quelva::Store store_;
+  quelva::HttpClient& plainHttp_;
   quelva::NoestOrderCreateRequest request_;
 };
 

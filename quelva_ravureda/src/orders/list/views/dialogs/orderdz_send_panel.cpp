@@ -69,7 +69,8 @@ OrderdzSendForm::OrderdzSendForm(FormKey& key, OrderdzSendSession& session, QWid
   column->addStretch(1);
 }
 
-CarrierSendPanel* showSendToOrderdzDialog(QWidget* context, const quelva::Order& order, const quelva::Store& store) {
+CarrierSendPanel* showSendToOrderdzDialog(QWidget* context, const quelva::Order& order, const quelva::Store& store,
+                                          quelva::HttpClient& http) {
   if (!context) return nullptr;
   const auto& texts = orderdzTexts().ordersView().dialogs().orderdz();
   if (!store.integrations.orderdz || !store.integrations.orderdz->active) {
@@ -80,7 +81,7 @@ CarrierSendPanel* showSendToOrderdzDialog(QWidget* context, const quelva::Order&
     SnackbarContextX::showInfoSnackBar(context, texts.alreadySent());
     return nullptr;
   }
-  auto* session = new OrderdzSendSession(order, store);
+  auto* session = new OrderdzSendSession(order, store, http);
   return openCarrierSendPanel(context, session, QStringLiteral("orderdzSendPanel"), texts.sendOrder(),
                               [session](FormKey& key) -> QWidget* { return new OrderdzSendForm(key, *session); });
 }

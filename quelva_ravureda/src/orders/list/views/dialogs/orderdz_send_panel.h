@@ -7,6 +7,10 @@
 
 #include <QWidget>
 
+namespace quelva {
+class HttpClient;
+}
+
 namespace ravureda {
 
 class CarrierSendPanel;
@@ -22,7 +26,9 @@ class OrderdzSendForm final : public QWidget {
 };
 
 // Refuses a missing or inactive integration and an order already sent
-// (snack bars); otherwise opens the panel over `context` and gives it.
-CarrierSendPanel* showSendToOrderdzDialog(QWidget* context, const quelva::Order& order, const quelva::Store& store);
+// (snack bars); otherwise opens the panel over `context` and gives it. The
+// panel sends through the platform client `http`.
+CarrierSendPanel* showSendToOrderdzDialog(QWidget* context, const quelva::Order& order, const quelva::Store& store,
+                                          quelva::HttpClient& http);
 
 }  // namespace ravureda

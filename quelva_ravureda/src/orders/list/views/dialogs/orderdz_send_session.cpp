@@ -1,7 +1,6 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/orderdz_send_session.h"
 
 #include "quelva/core/http_client.h"
-#include "quelva/core/quelva.h"
 #include "quelva/stores/store_extensions.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_orders_view.h"
@@ -13,8 +12,9 @@ bool orderdzIsSent(const quelva::Order& order) {
   return entry.isObject() && entry.value(QStringLiteral("status")) == quelva::Json(QStringLiteral("sent"));
 }
 
-OrderdzSendSession::OrderdzSendSession(quelva::Order order, quelva::Store store, QObject* parent)
-    : CarrierSendSession(std::move(order), parent), store_(std::move(store)) {}
+OrderdzSendSession::OrderdzSendSession(quelva::Order order, quelva::Store store, quelva::HttpClient& http,
+                                       QObject* parent)
+    : CarrierSendSession(std::move(order), parent), store_(std::move(store)), http_(http) {}
 
 QCoro::Task<void> OrderdzSendSession::sendParcel() {
   quelva::Json body = quelva::Json::object();
@@ -24,7 +24,7 @@ QCoro::Task<void> OrderdzSendSession::sendParcel() {
   // The client refuses every status outside 2xx; a 201 is as good as a 200.
   // The platform records the dispatch on the order itself.
   const QStringList sentIds{order().id};
-  const quelva::HttpResponse reply = co_await quelva::postCarrierSend(quelva::qv().client(), path, body, sentIds);
+  const quelva::HttpResponse reply = co_await quelva::postCarrierSend(http_, path, body, sentIds);
   (void)reply;
 }
 

@@ -6,6 +6,10 @@
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_session.h"
 
+namespace quelva {
+class HttpClient;
+}
+
 namespace ravureda {
 
 // Whether the order's "orderdz" entry says "sent".
@@ -15,7 +19,8 @@ class OrderdzSendSession final : public CarrierSendSession {
   Q_OBJECT
 
  public:
-  OrderdzSendSession(quelva::Order order, quelva::Store store, QObject* parent = nullptr);
+  // Sends through the platform client `http`.
+  OrderdzSendSession(quelva::Order order, quelva::Store store, quelva::HttpClient& http, QObject* parent = nullptr);
 
   [[nodiscard]] const quelva::Store& store() const { return store_; }
 
@@ -28,6 +33,7 @@ class OrderdzSendSession final : public CarrierSendSession {
 
  private:
   quelva::Store store_;
+  quelva::HttpClient& http_;
 };
 
 }  // namespace ravureda

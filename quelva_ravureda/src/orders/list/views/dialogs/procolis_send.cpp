@@ -1,7 +1,6 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/procolis_send.h"
 
 #include "quelva/core/http_client.h"
-#include "quelva/core/quelva.h"
 #include "quelva/integrations/procolis/procolis_delivery_service.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_orders.h"
@@ -16,7 +15,8 @@
 
 namespace ravureda {
 
-QCoro::Task<void> showSendToProcolisDialog(QWidget* context, quelva::Order order, quelva::Store store) {
+QCoro::Task<void> showSendToProcolisDialog(QWidget* context, quelva::Order order, quelva::Store store,
+                                           quelva::HttpClient& http) {
   const QPointer<QWidget> guard(context);
   const auto& texts = LocaleSettings::instance().currentTranslations().app().orders().dialogs().procolis();
   if (!store.integrations.procolis) {
@@ -34,7 +34,7 @@ QCoro::Task<void> showSendToProcolisDialog(QWidget* context, quelva::Order order
     if (guard) SnackbarContextX::showErrorSnackBar(guard, gate.stop->snackText);
     co_return;
   }
-  quelva::ProcolisDeliveryService service(*store.integrations.procolis, quelva::qv().client());
+  quelva::ProcolisDeliveryService service(*store.integrations.procolis, http);
   std::exception_ptr failure;
   try {
     if (gate.kept) {

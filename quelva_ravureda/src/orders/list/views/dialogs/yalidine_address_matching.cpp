@@ -171,12 +171,13 @@ std::optional<QString> findBestMatchingState(const std::optional<QString>& text)
 }
 
 YalidineAddressMatcher::YalidineAddressMatcher(quelva::Order order, quelva::Store store, YalidineMatchingState initial,
-                                               Variant variant, QObject* parent)
+                                               Variant variant, quelva::HttpClient& http, QObject* parent)
     : QObject(parent),
       order_(std::move(order)),
       store_(std::move(store)),
       state_(std::move(initial)),
-      variant_(variant) {}
+      variant_(variant),
+      http_(http) {}
 
 YalidineAddressMatcher::~YalidineAddressMatcher() = default;
 
@@ -204,7 +205,7 @@ QCoro::Task<void> YalidineAddressMatcher::loadCommunesForState(QString stateCode
     const QString country = carrierLookupCountry(order_, store_);
     QList<quelva::places::City> cities;
     try {
-      cities = co_await listCarrierCities(country, queryCode);
+      cities = co_await listCarrierCities(http_, country, queryCode);
     } catch (const std::exception& error) {
       qDebug().noquote() << "Error fetching cities from database: " + QString::fromUtf8(error.what());
     }
@@ -266,7 +267,7 @@ QCoro::Task<void> YalidineAddressMatcher::loadCentersForCity(YalidineCommune com
       const QString country = carrierLookupCountry(order_, store_);
       const QString code = digitsPaddedToTwo(state_.selectedStateCode);
       try {
-        const QList<quelva::places::State> states = co_await listCarrierStates(country, code);
+        const QList<quelva::places::State> states = co_await listCarrierStates(http_, country, code);
         if (!self) co_return;
         if (!states.isEmpty())
           ids = carrierIdList(states.first().metadata, QStringLiteral("yalidine"), QStringLiteral("centerIds"));

@@ -18,6 +18,10 @@
 
 #include <optional>
 
+namespace quelva {
+class HttpClient;
+}
+
 namespace ravureda {
 
 // One platform commune as the dialogs list it.
@@ -89,8 +93,9 @@ class YalidineAddressMatcher final : public QObject {
   // and writes its log lines with "Yalidine (edit): ".
   enum class Variant { send, edit };
 
+  // Asks the platform's communes and wilayas through `http`.
   YalidineAddressMatcher(quelva::Order order, quelva::Store store, YalidineMatchingState initial, Variant variant,
-                         QObject* parent = nullptr);
+                         quelva::HttpClient& http, QObject* parent = nullptr);
   ~YalidineAddressMatcher() override;
 
   [[nodiscard]] const YalidineMatchingState& state() const noexcept { return state_; }
@@ -116,6 +121,7 @@ class YalidineAddressMatcher final : public QObject {
   quelva::Store store_;
   YalidineMatchingState state_;
   Variant variant_;
+  quelva::HttpClient& http_;
   quint64 communeLoads_ = 0;
   quint64 centreLoads_ = 0;
 };

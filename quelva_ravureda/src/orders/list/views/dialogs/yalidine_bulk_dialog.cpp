@@ -39,7 +39,7 @@ QCoro::Task<void> editYalidineBulkRow(QPointer<QWidget> screen, QPointer<QWidget
   const std::optional<quelva::YalidineOrderCreateRequest> edited =
       co_await showEditYalidineOrder(dialog, yalidineBulkIcon(LineIcon::check), texts.saveChanges(),
                                      session->request(row), shown.validationError, *shown.order, session->store(),
-                                     texts.editOrder(shown.order->id));
+                                     texts.editOrder(shown.order->id), session->http());
   if (!edited || !session) co_return;
   showDispatchBulkNotice(screen, session->saveEdit(row, *edited));
 }
@@ -56,7 +56,8 @@ QCoro::Task<void> resendYalidineBulkRow(QPointer<QWidget> screen, QPointer<QWidg
   if (!session->resendRecordsOnly(row)) {
     edited = co_await showEditYalidineOrder(dialog, yalidineBulkIcon(LineIcon::upload), texts.confirmAndSend(),
                                             session->request(row), shown.validationError, *shown.order,
-                                            session->store(), texts.editAndSendOrder(shown.order->id));
+                                            session->store(), texts.editAndSendOrder(shown.order->id),
+                                            session->http());
     if (!edited || !session) co_return;
   }
   const DispatchBulkNotice notice = co_await session->resend(row, edited);
@@ -66,7 +67,7 @@ QCoro::Task<void> resendYalidineBulkRow(QPointer<QWidget> screen, QPointer<QWidg
 }  // namespace
 
 QCoro::Task<QPointer<FormDialog>> openBulkSendToYalidineDialog(QWidget* context, QList<quelva::Order> orders,
-                                                               quelva::Store store) {
+                                                               quelva::Store store, quelva::HttpClient& http) {
   const QPointer<QWidget> screen(context);
   if (!context) co_return QPointer<FormDialog>();
   const Translations& texts = yalidineBulkDialogTexts();
@@ -82,7 +83,7 @@ QCoro::Task<QPointer<FormDialog>> openBulkSendToYalidineDialog(QWidget* context,
   QList<YalidineBulkOrderState> rows;
   std::exception_ptr failure;
   try {
-    rows = co_await initializeOrderStatesWithCityMatching(orders, store, integration);
+    rows = co_await initializeOrderStatesWithCityMatching(orders, store, integration, http);
   } catch (...) {
     failure = std::current_exception();
   }
@@ -92,7 +93,7 @@ QCoro::Task<QPointer<FormDialog>> openBulkSendToYalidineDialog(QWidget* context,
     co_return QPointer<FormDialog>();
   }
 
-  auto* session = new YalidineBulkSession(rows, store);
+  auto* session = new YalidineBulkSession(rows, store, http);
   const QPointer<YalidineBulkSession> held(session);
   auto dialogPointer = std::make_shared<QPointer<FormDialog>>();
   FormDialog::Options options;
@@ -140,8 +141,9 @@ QCoro::Task<QPointer<FormDialog>> openBulkSendToYalidineDialog(QWidget* context,
   co_return QPointer<FormDialog>(dialog);
 }
 
-QCoro::Task<void> showBulkSendToYalidineDialog(QWidget* context, QList<quelva::Order> orders, quelva::Store store) {
-  QPointer<FormDialog> dialog = co_await openBulkSendToYalidineDialog(context, std::move(orders), std::move(store));
+QCoro::Task<void> showBulkSendToYalidineDialog(QWidget* context, QList<quelva::Order> orders, quelva::Store store,
+                                               quelva::HttpClient& http) {
+  QPointer<FormDialog> dialog = co_await openBulkSendToYalidineDialog(context, std::move(orders), std::move(store), http);
   if (dialog && !dialog->isClosed()) co_await qCoro(dialog.data(), &ModalOverlay::closed);
 }
 

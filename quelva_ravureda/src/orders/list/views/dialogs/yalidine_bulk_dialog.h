@@ -13,18 +13,24 @@
 #include <QPointer>
 #include <QWidget>
 
+namespace quelva {
+class HttpClient;
+}
+
 namespace ravureda {
 
 class FormDialog;
 
 // Prepares the rows, then opens the dialog over `context` and completes:
 // the dialog, or none when it does not open (no orders, no Yalidine
-// integration, or a preparation that failed: a snack bar says which).
+// integration, or a preparation that failed: a snack bar says which). The
+// preparation and the sends go through the platform client `http`.
 QCoro::Task<QPointer<FormDialog>> openBulkSendToYalidineDialog(QWidget* context, QList<quelva::Order> orders,
-                                                               quelva::Store store);
+                                                               quelva::Store store, quelva::HttpClient& http);
 
 // The same, completing when the dialog has closed (at once when it did not
 // open): what the orders screen awaits before it clears its selection.
-QCoro::Task<void> showBulkSendToYalidineDialog(QWidget* context, QList<quelva::Order> orders, quelva::Store store);
+QCoro::Task<void> showBulkSendToYalidineDialog(QWidget* context, QList<quelva::Order> orders, quelva::Store store,
+                                               quelva::HttpClient& http);
 
 }  // namespace ravureda

@@ -1,6 +1,5 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_bulk_session.h"
 
-#include "quelva/core/quelva.h"
 #include "quelva/integrations/delivery/bulk_send_result.h"
 #include "quelva/integrations/delivery/dispatch_ledger.h"
 #include "quelva/integrations/yalidine/yalidine_delivery_service.h"
@@ -19,9 +18,9 @@ namespace {
 
 const Translations& yalidineBulkTexts() { return LocaleSettings::instance().currentTranslations(); }
 
-quelva::YalidineDeliveryService yalidineBulkService(const quelva::Store& store) {
+quelva::YalidineDeliveryService yalidineBulkService(const quelva::Store& store, quelva::HttpClient& http) {
   return quelva::YalidineDeliveryService(store.integrations.yalidine.value_or(quelva::YalidineDeliveryIntegration{}),
-                                         quelva::qv().client());
+                                         http);
 }
 
 QList<quelva::Order> yalidineBulkOrders(const QList<YalidineBulkOrderState>& rows) {
@@ -63,8 +62,9 @@ std::optional<QString> dispatchBulkMissingAddress(const QList<DispatchBulkRow>& 
   return lines.join(u'\n');
 }
 
-YalidineBulkSession::YalidineBulkSession(const QList<YalidineBulkOrderState>& rows, quelva::Store store, QObject* parent)
-    : CarrierBulkSend(yalidineBulkOrders(rows), store, QStringLiteral("YalidineBulkSend"), parent),
+YalidineBulkSession::YalidineBulkSession(const QList<YalidineBulkOrderState>& rows, quelva::Store store,
+                                         quelva::HttpClient& http, QObject* parent)
+    : CarrierBulkSend(yalidineBulkOrders(rows), store, QStringLiteral("YalidineBulkSend"), http, parent),
       forceFreeShipping_(store.integrations.yalidine && store.integrations.yalidine->forceFreeShipping) {
   requests_.reserve(rows.size());
   for (const YalidineBulkOrderState& row : rows) requests_.append(row.request);
@@ -145,7 +145,7 @@ QCoro::Task<void> YalidineBulkSession::rematch(quint64 serial) {
       shop.integrations.yalidine.value_or(quelva::YalidineDeliveryIntegration{});
   QList<YalidineBulkOrderState> fresh;
   try {
-    fresh = co_await initializeOrderStatesWithCityMatching(orders, shop, integration);
+    fresh = co_await initializeOrderStatesWithCityMatching(orders, shop, integration, http());
   } catch (...) {
     const std::exception_ptr failure = std::current_exception();
     if (self && serial == rematchSerial_) {
@@ -201,7 +201,7 @@ QCoro::Task<quelva::DeliveryBulkSendApiResult> YalidineBulkSession::sendMany(QLi
   QList<quelva::YalidineOrderCreateRequest> requests;
   // The rows keep their own value; only what goes out is forced.
   for (const int row : std::as_const(rows)) requests.append(outgoing(requests_.at(row)));
-  quelva::YalidineDeliveryService service = yalidineBulkService(store());
+  quelva::YalidineDeliveryService service = yalidineBulkService(store(), http());
   const quelva::YalidineBulkSendResult result = co_await service.sendMany(orders, requests);
 
   quelva::DeliveryBulkSendApiResult read;
@@ -231,14 +231,14 @@ QCoro::Task<quelva::DeliveryBulkSendApiResult> YalidineBulkSession::sendMany(QLi
 QCoro::Task<std::optional<QString>> YalidineBulkSession::sendOne(int row) {
   const quelva::Order order = orderOf(row);
   const quelva::YalidineOrderCreateRequest sent = outgoing(requests_.at(row));
-  quelva::YalidineDeliveryService service = yalidineBulkService(store());
+  quelva::YalidineDeliveryService service = yalidineBulkService(store(), http());
   const quelva::YalidineSendResult result = co_await service.send(order, sent);
   co_return result.tracking;
 }
 
 QCoro::Task<std::optional<QString>> YalidineBulkSession::recordOne(int row, quelva::UnrecordedParcel parcel) {
   const quelva::Order order = orderOf(row);
-  quelva::YalidineDeliveryService service = yalidineBulkService(store());
+  quelva::YalidineDeliveryService service = yalidineBulkService(store(), http());
   // The parcel exists at the carrier: record it, never send it again.
   co_await service.recordParcel(order, parcel.reply);
   co_return carrierBulkReplyText(parcel.reply.value(QStringLiteral("tracking")));

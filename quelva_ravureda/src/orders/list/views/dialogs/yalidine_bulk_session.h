@@ -23,7 +23,8 @@ class YalidineBulkSession final : public CarrierBulkSend {
   // How long the re-matching may take before its result is dropped.
   static constexpr std::chrono::seconds kRematchLimit{10};
 
-  YalidineBulkSession(const QList<YalidineBulkOrderState>& rows, quelva::Store store, QObject* parent = nullptr);
+  YalidineBulkSession(const QList<YalidineBulkOrderState>& rows, quelva::Store store, quelva::HttpClient& http,
+                      QObject* parent = nullptr);
   ~YalidineBulkSession() override;
 
   [[nodiscard]] const quelva::YalidineOrderCreateRequest& request(int row) const { return requests_.at(row); }

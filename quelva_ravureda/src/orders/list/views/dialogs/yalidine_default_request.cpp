@@ -63,13 +63,13 @@ QString yalidineWilayaCode(const QString& state) {
 
 QCoro::Task<std::optional<QString>> getFirstCenterIdForCityState(QString countryCode,
                                                                  std::optional<quelva::places::City> city,
-                                                                 QString stateCode) {
+                                                                 QString stateCode, quelva::HttpClient& http) {
   if (city) {
     const QStringList ids = carrierIdList(city->metadata, QStringLiteral("yalidine"), QStringLiteral("centerIds"));
     if (!ids.isEmpty()) co_return ids.first();
   }
   try {
-    const QList<quelva::places::State> states = co_await listCarrierStates(countryCode, stateCode);
+    const QList<quelva::places::State> states = co_await listCarrierStates(http, countryCode, stateCode);
     if (!states.isEmpty()) {
       const QStringList ids =
           carrierIdList(states.first().metadata, QStringLiteral("yalidine"), QStringLiteral("centerIds"));
@@ -85,12 +85,8 @@ QCoro::Task<std::optional<QString>> getFirstCenterIdForCityState(QString country
 }
 
 QCoro::Task<quelva::YalidineOrderCreateRequest> buildDefaultYalidineRequest(
-    quelva::Order order, quelva::Store store, const quelva::YalidineDeliveryService& service, bool isSilentMode) {
-  return buildDefaultYalidineRequest(std::move(order), std::move(store), service.integration(), isSilentMode);
-}
-
-QCoro::Task<quelva::YalidineOrderCreateRequest> buildDefaultYalidineRequest(
-    quelva::Order order, quelva::Store store, quelva::YalidineDeliveryIntegration integration, bool isSilentMode) {
+    quelva::Order order, quelva::Store store, quelva::YalidineDeliveryIntegration integration,
+    quelva::HttpClient& http, bool isSilentMode) {
   if (!store.integrations.yalidine) throw quelva::ArgumentError(QStringLiteral("The store has no Yalidine integration"));
   const bool forceFreeShipping = store.integrations.yalidine->forceFreeShipping;
   const bool autoCentre = isSilentMode || integration.autoSend;
@@ -104,7 +100,7 @@ QCoro::Task<quelva::YalidineOrderCreateRequest> buildDefaultYalidineRequest(
   std::optional<quelva::places::City> city;
   if (!shippingState.isEmpty() && !shippingCity.isEmpty()) {
     try {
-      const QList<quelva::places::City> cities = co_await listCarrierCities(country, wilayaCode);
+      const QList<quelva::places::City> cities = co_await listCarrierCities(http, country, wilayaCode);
       if (const std::optional<qsizetype> found = matchCarrierCity(cities, shippingCity)) {
         city = cities.at(*found);
         communeName = city->name;
@@ -131,7 +127,7 @@ QCoro::Task<quelva::YalidineOrderCreateRequest> buildDefaultYalidineRequest(
   std::optional<QString> centre;
   const bool wantsCentre = (autoCentre && order.shippingType != quelva::ShippingType::home) || mouzaia;
   if (wantsCentre && !shippingState.isEmpty()) {
-    centre = co_await getFirstCenterIdForCityState(country, city, wilayaCode);
+    centre = co_await getFirstCenterIdForCityState(country, city, wilayaCode, http);
     if (centre) qDebug().noquote() << "Yalidine (silent mode): Auto-selected center ID: " + *centre;
   }
 
@@ -164,7 +160,8 @@ QCoro::Task<quelva::YalidineOrderCreateRequest> buildDefaultYalidineRequest(
 }
 
 QCoro::Task<QList<YalidineBulkOrderState>> initializeOrderStatesWithCityMatching(
-    QList<quelva::Order> orders, quelva::Store store, quelva::YalidineDeliveryIntegration integration) {
+    QList<quelva::Order> orders, quelva::Store store, quelva::YalidineDeliveryIntegration integration,
+    quelva::HttpClient& http) {
   constexpr qsizetype kBatch = 5;
   QList<YalidineBulkOrderState> rows;
   rows.reserve(orders.size());
@@ -174,7 +171,7 @@ QCoro::Task<QList<YalidineBulkOrderState>> initializeOrderStatesWithCityMatching
     // so that no build outlives the preparation.
     std::vector<QCoro::Task<quelva::YalidineOrderCreateRequest>> builds;
     for (qsizetype i = start; i < end; ++i)
-      builds.push_back(buildDefaultYalidineRequest(orders.at(i), store, integration, true));
+      builds.push_back(buildDefaultYalidineRequest(orders.at(i), store, integration, http, true));
     std::exception_ptr failure;
     QList<quelva::YalidineOrderCreateRequest> requests;
     for (qsizetype k = 0; k < qsizetype(builds.size()); ++k) {

@@ -18,7 +18,7 @@
 #include <stdexcept>
 
 namespace quelva {
-class YalidineDeliveryService;
+class HttpClient;
 }
 
 namespace ravureda {
@@ -38,25 +38,23 @@ struct YalidineBulkOrderState {
 
 // The default request of `order`. `integration` is the store's Yalidine
 // integration (its metadata "state", a number or numeric text, is the
-// wilaya parcels leave from). Asks the platform for the wilaya's communes,
-// and for its centres when the parcel goes to a pickup centre. Fails with
+// wilaya parcels leave from). Asks the platform (through `http`) for the
+// wilaya's communes, and for its centres when the parcel goes to a pickup
+// centre. Fails with
 // quelva::ArgumentError when the store has no Yalidine integration and with
 // the "no centers" text (a LocalizedFailure) for Berrouaghia (26), which
 // Yalidine cannot serve.
 // In silent mode (the bulk dialog) a pickup centre is always chosen.
 QCoro::Task<quelva::YalidineOrderCreateRequest> buildDefaultYalidineRequest(
     quelva::Order order, quelva::Store store, quelva::YalidineDeliveryIntegration integration,
-    bool isSilentMode = false);
-QCoro::Task<quelva::YalidineOrderCreateRequest> buildDefaultYalidineRequest(
-    quelva::Order order, quelva::Store store, const quelva::YalidineDeliveryService& service,
-    bool isSilentMode = false);
+    quelva::HttpClient& http, bool isSilentMode = false);
 
 // The first Yalidine centre of the city's metadata, else of the wilaya's
 // (asked of the platform); none when neither has one or the wilaya request
 // fails.
 QCoro::Task<std::optional<QString>> getFirstCenterIdForCityState(QString countryCode,
                                                                  std::optional<quelva::places::City> city,
-                                                                 QString stateCode);
+                                                                 QString stateCode, quelva::HttpClient& http);
 
 // A preparation that could not build the request of one order: the rows of
 // the others are dropped with it, and the merchant reads which order stopped
@@ -80,6 +78,7 @@ class DispatchPreparationError : public std::runtime_error {
 // requests are in flight. The first failed build fails the whole
 // preparation with a DispatchPreparationError naming its order.
 QCoro::Task<QList<YalidineBulkOrderState>> initializeOrderStatesWithCityMatching(
-    QList<quelva::Order> orders, quelva::Store store, quelva::YalidineDeliveryIntegration integration);
+    QList<quelva::Order> orders, quelva::Store store, quelva::YalidineDeliveryIntegration integration,
+    quelva::HttpClient& http);
 
 }  // namespace ravureda

@@ -67,7 +67,7 @@ YalidineEditForm::YalidineEditForm(FormKey& key, const YalidineEditArguments& ar
   initial.selectedStateCode = yalidineEditOpeningState(arguments.order);
   initial.communeNameToMatch = arguments.request.toCommuneName;
   matcher_ = new YalidineAddressMatcher(arguments.order, arguments.store, std::move(initial),
-                                        YalidineAddressMatcher::Variant::edit, this);
+                                        YalidineAddressMatcher::Variant::edit, arguments.http, this);
   // The given refusal stays as it came until the dialog closes.
   form_->setServerError(arguments.serverError);
 
@@ -311,10 +311,12 @@ FormDialog* openEditYalidineOrder(QWidget* context, const YalidineEditArguments&
 
 QCoro::Task<std::optional<quelva::YalidineOrderCreateRequest>> showEditYalidineOrder(
     QWidget* context, QIcon submitIcon, QString submitLabel, quelva::YalidineOrderCreateRequest request,
-    std::optional<LaravelValidationError> serverError, quelva::Order order, quelva::Store store, QString title) {
+    std::optional<LaravelValidationError> serverError, quelva::Order order, quelva::Store store, QString title,
+    quelva::HttpClient& http) {
   auto result = std::make_shared<std::optional<quelva::YalidineOrderCreateRequest>>();
   const YalidineEditArguments arguments{std::move(submitIcon), std::move(submitLabel), std::move(request),
-                                        std::move(serverError), std::move(order), std::move(store), std::move(title)};
+                                        std::move(serverError), std::move(order), std::move(store), std::move(title),
+                                        http};
   QPointer<FormDialog> dialog =
       openEditYalidineOrder(context, arguments, [result](quelva::YalidineOrderCreateRequest chosen) { *result = chosen; });
   if (dialog && !dialog->isClosed()) co_await qCoro(dialog.data(), &ModalOverlay::closed);

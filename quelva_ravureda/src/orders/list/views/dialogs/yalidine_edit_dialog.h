@@ -18,6 +18,10 @@
 #include <functional>
 #include <optional>
 
+namespace quelva {
+class HttpClient;
+}
+
 namespace ravureda {
 
 class DispatchChoiceField;
@@ -38,6 +42,8 @@ struct YalidineEditArguments {
   quelva::Order order;
   quelva::Store store;
   QString title;
+  // The platform client the wilayas' communes and centres are asked through.
+  quelva::HttpClient& http;
 };
 
 // The wilaya the dialog opens on: the order's own shipping state (not the
@@ -92,6 +98,7 @@ FormDialog* openEditYalidineOrder(QWidget* context, const YalidineEditArguments&
 // The dialog as a value: the corrected request, or none.
 QCoro::Task<std::optional<quelva::YalidineOrderCreateRequest>> showEditYalidineOrder(
     QWidget* context, QIcon submitIcon, QString submitLabel, quelva::YalidineOrderCreateRequest request,
-    std::optional<LaravelValidationError> serverError, quelva::Order order, quelva::Store store, QString title);
+    std::optional<LaravelValidationError> serverError, quelva::Order order, quelva::Store store, QString title,
+    quelva::HttpClient& http);
 
 }  // namespace ravureda

@@ -367,7 +367,7 @@ QCoro::Task<void> YalidineSendPanel::save() {
 }
 
 QCoro::Task<QPointer<YalidineSendPanel>> showSendToYalidineDialog(QWidget* context, quelva::Order order,
-                                                                  quelva::Store store) {
+                                                                  quelva::Store store, quelva::HttpClient& http) {
   const QPointer<QWidget> guard(context);
   if (!context) co_return QPointer<YalidineSendPanel>();
   if (!store.integrations.yalidine) {
@@ -378,7 +378,7 @@ QCoro::Task<QPointer<YalidineSendPanel>> showSendToYalidineDialog(QWidget* conte
   std::optional<quelva::YalidineOrderCreateRequest> request;
   std::exception_ptr failure;
   try {
-    request = co_await buildDefaultYalidineRequest(order, store, integration);
+    request = co_await buildDefaultYalidineRequest(order, store, integration, http);
   } catch (...) {
     failure = std::current_exception();
   }
@@ -387,7 +387,7 @@ QCoro::Task<QPointer<YalidineSendPanel>> showSendToYalidineDialog(QWidget* conte
     SnackbarContextX::showErrorSnackBar(context, errorText(failure));
     co_return QPointer<YalidineSendPanel>();
   }
-  auto* session = new YalidineSendSession(order, store, *request);
+  auto* session = new YalidineSendSession(order, store, *request, http);
   YalidineSendPanel* panel = nullptr;
   showPanel(context, [&](PanelRoute& route) -> QWidget* {
     panel = new YalidineSendPanel(route, session);

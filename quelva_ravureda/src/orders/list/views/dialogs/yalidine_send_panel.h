@@ -16,6 +16,10 @@ class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
+namespace quelva {
+class HttpClient;
+}
+
 namespace ravureda {
 
 class DispatchChoiceField;
@@ -97,8 +101,9 @@ class YalidineSendPanel final : public QWidget {
 // Builds the order's default request, then opens the panel over `context`
 // and completes: the panel, or none when it cannot open (no Yalidine
 // integration, or a request that cannot be built, whose failure is shown in
-// a snack bar). The panel sends, records and closes by itself.
+// a snack bar). The panel sends, records and closes by itself, through the
+// platform client `http`.
 QCoro::Task<QPointer<YalidineSendPanel>> showSendToYalidineDialog(QWidget* context, quelva::Order order,
-                                                                  quelva::Store store);
+                                                                  quelva::Store store, quelva::HttpClient& http);
 
 }  // namespace ravureda

@@ -1,7 +1,6 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_send_session.h"
 
 #include "quelva/core/http_error.h"
-#include "quelva/core/quelva.h"
 #include "quelva/core/quelva_validation_exception.h"
 #include "quelva/integrations/delivery/dispatch_ledger.h"
 #include "quelva/integrations/yalidine/yalidine_delivery_service.h"
@@ -19,8 +18,9 @@
 namespace ravureda {
 
 YalidineSendSession::YalidineSendSession(quelva::Order order, quelva::Store store,
-                                         quelva::YalidineOrderCreateRequest request, QObject* parent)
-    : QObject(parent), order_(std::move(order)), store_(std::move(store)) {
+                                         quelva::YalidineOrderCreateRequest request, quelva::HttpClient& http,
+                                         QObject* parent)
+    : QObject(parent), order_(std::move(order)), store_(std::move(store)), http_(http) {
   if (store_.integrations.yalidine) forceFreeShipping_ = store_.integrations.yalidine->forceFreeShipping;
   YalidineMatchingState initial;
   const QString shown = yalidineWilayaCode(request.stateCode.value_or(QString()));
@@ -32,7 +32,8 @@ YalidineSendSession::YalidineSendSession(quelva::Order order, quelva::Store stor
   else if (order_.shippingCity && !order_.shippingCity->isEmpty())
     initial.communeNameToMatch = order_.shippingCity;
   initial.request = std::move(request);
-  matcher_ = new YalidineAddressMatcher(order_, store_, std::move(initial), YalidineAddressMatcher::Variant::send, this);
+  matcher_ = new YalidineAddressMatcher(order_, store_, std::move(initial), YalidineAddressMatcher::Variant::send, http_,
+                                        this);
   connect(matcher_, &YalidineAddressMatcher::changed, this, &YalidineSendSession::changed);
   // What an earlier panel left of the order's send.
   const quelva::DispatchStanding standing = quelva::DispatchLedger::current().standing(order_.id);
@@ -169,7 +170,7 @@ QCoro::Task<YalidineSendSession::SendResult> YalidineSendSession::send() {
   setValidationError(std::nullopt);
   const QPointer<YalidineSendSession> self(this);
   quelva::YalidineDeliveryService service(store_.integrations.yalidine.value_or(quelva::YalidineDeliveryIntegration{}),
-                                          quelva::qv().client());
+                                          http_);
   std::exception_ptr failure;
   try {
     if (gate.kept) {

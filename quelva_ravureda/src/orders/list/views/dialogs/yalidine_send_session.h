@@ -34,9 +34,10 @@ class YalidineSendSession final : public QObject {
   using Outcome = DispatchOutcome;
   using SendResult = DispatchSendResult;
 
-  // `request` is the default request built for `order`.
+  // `request` is the default request built for `order`; the communes and
+  // the send go through the platform client `http`.
   YalidineSendSession(quelva::Order order, quelva::Store store, quelva::YalidineOrderCreateRequest request,
-                      QObject* parent = nullptr);
+                      quelva::HttpClient& http, QObject* parent = nullptr);
   ~YalidineSendSession() override;
 
   [[nodiscard]] const YalidineMatchingState& matching() const { return matcher_->state(); }
@@ -74,6 +75,7 @@ class YalidineSendSession final : public QObject {
 
   quelva::Order order_;
   quelva::Store store_;
+  quelva::HttpClient& http_;
   bool forceFreeShipping_ = false;
   YalidineAddressMatcher* matcher_;
   std::optional<LaravelValidationError> validationError_;

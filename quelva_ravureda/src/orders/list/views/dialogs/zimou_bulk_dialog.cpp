@@ -85,7 +85,7 @@ QCoro::Task<void> editZimouBulkRow(QPointer<QWidget> dialog, QPointer<ZimouBulkS
   if (send->isProcessing() || send->rows().at(row).status == CarrierBulkStatus::success) co_return;
   const quelva::Order order = *send->rows().at(row).order;
   const quelva::Store store = send->store();
-  co_await showSendToZimouExpressDialog(dialog, order, store);
+  co_await showSendToZimouExpressDialog(dialog, order, store, send->http());
   if (dialog && send) send->rebuildPackage(row);
 }
 
@@ -207,7 +207,7 @@ void ZimouBulkView::render() {
 }
 
 QCoro::Task<QPointer<FormDialog>> openBulkSendToZimouExpressDialog(QWidget* context, QList<quelva::Order> orders,
-                                                                   quelva::Store store) {
+                                                                   quelva::Store store, quelva::HttpClient& http) {
   const QPointer<QWidget> screen(context);
   if (!context) co_return QPointer<FormDialog>();
   const Translations& texts = zimouBulkDialogTexts();
@@ -230,7 +230,7 @@ QCoro::Task<QPointer<FormDialog>> openBulkSendToZimouExpressDialog(QWidget* cont
   QList<quelva::places::ZimouState> wilayas;
   std::exception_ptr failure;
   try {
-    wilayas = co_await loadZimouStates(store.id);
+    wilayas = co_await loadZimouStates(store.id, http);
   } catch (...) {
     failure = std::current_exception();
   }
@@ -241,7 +241,7 @@ QCoro::Task<QPointer<FormDialog>> openBulkSendToZimouExpressDialog(QWidget* cont
     co_return QPointer<FormDialog>();
   }
 
-  auto* session = new ZimouBulkSend(pending, std::move(wilayas), store);
+  auto* session = new ZimouBulkSend(pending, std::move(wilayas), store, http);
   auto dialogPointer = std::make_shared<QPointer<FormDialog>>();
   FormDialog::Options options;
   options.fullscreenOnMobile = true;
@@ -301,8 +301,9 @@ QCoro::Task<QPointer<FormDialog>> openBulkSendToZimouExpressDialog(QWidget* cont
 }
 
 QCoro::Task<void> showBulkSendToZimouExpressDialog(QWidget* context, QList<quelva::Order> orders,
-                                                   quelva::Store store) {
-  QPointer<FormDialog> dialog = co_await openBulkSendToZimouExpressDialog(context, std::move(orders), std::move(store));
+                                                   quelva::Store store, quelva::HttpClient& http) {
+  QPointer<FormDialog> dialog =
+      co_await openBulkSendToZimouExpressDialog(context, std::move(orders), std::move(store), http);
   if (dialog && !dialog->isClosed()) co_await qCoro(dialog.data(), &ModalOverlay::closed);
 }
 

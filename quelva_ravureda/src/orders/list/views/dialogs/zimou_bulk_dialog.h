@@ -17,6 +17,10 @@ class QLabel;
 class QStackedWidget;
 class QTabBar;
 
+namespace quelva {
+class HttpClient;
+}
+
 namespace ravureda {
 
 class DispatchBulkRowList;
@@ -56,13 +60,14 @@ class ZimouBulkView final : public QWidget {
 
 // Refuses an inactive integration, no orders, or orders all sent already
 // (snack bars), reads Zimou's wilayas, then opens the dialog over `context`
-// and completes with it; none when it does not open.
+// and completes with it; none when it does not open. Every request goes
+// through the platform client `http`.
 QCoro::Task<QPointer<FormDialog>> openBulkSendToZimouExpressDialog(QWidget* context, QList<quelva::Order> orders,
-                                                                   quelva::Store store);
+                                                                   quelva::Store store, quelva::HttpClient& http);
 
 // The same, completing when the dialog has closed (at once when it did not
 // open).
 QCoro::Task<void> showBulkSendToZimouExpressDialog(QWidget* context, QList<quelva::Order> orders,
-                                                   quelva::Store store);
+                                                   quelva::Store store, quelva::HttpClient& http);
 
 }  // namespace ravureda

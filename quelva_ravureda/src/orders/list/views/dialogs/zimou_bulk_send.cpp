@@ -15,8 +15,9 @@ const Translations& zimouBulkTexts() { return LocaleSettings::instance().current
 }  // namespace
 
 ZimouBulkSend::ZimouBulkSend(const QList<quelva::Order>& orders, QList<quelva::places::ZimouState> wilayas,
-                             quelva::Store store, QObject* parent)
-    : CarrierBulkSend(orders, std::move(store), QStringLiteral("ZimouBulkSend"), parent), wilayas_(std::move(wilayas)) {
+                             quelva::Store store, quelva::HttpClient& http, QObject* parent)
+    : CarrierBulkSend(orders, std::move(store), QStringLiteral("ZimouBulkSend"), http, parent),
+      wilayas_(std::move(wilayas)) {
   packages_.reserve(orders.size());
   for (const quelva::Order& order : orders) packages_.append(packageOf(order));
   // Earlier sends of unknown outcome wait for their check; parcels whose
@@ -67,7 +68,8 @@ QCoro::Task<quelva::DeliveryBulkSendApiResult> ZimouBulkSend::sendMany(QList<int
   QList<quelva::Json> packages;
   for (const int row : std::as_const(rows)) packages << packages_.at(row);
   quelva::DeliveryBulkSendApiResult read = co_await sendZimouPackages(
-      store().id, ordersOf(rows), std::move(packages), zimouBulkTexts().ordersView().dialogs().bulk().sendFailed());
+      store().id, ordersOf(rows), std::move(packages), zimouBulkTexts().ordersView().dialogs().bulk().sendFailed(),
+      http());
   co_return read;
 }
 
@@ -76,7 +78,8 @@ QCoro::Task<std::optional<QString>> ZimouBulkSend::sendOne(int row) {
   const QList<quelva::Order> orders{orderOf(row)};
   const QList<quelva::Json> packages{packages_.at(row)};
   const quelva::DeliveryBulkSendApiResult read =
-      co_await sendZimouPackages(store().id, orders, packages, zimouBulkTexts().ordersView().dialogs().bulk().sendFailed());
+      co_await sendZimouPackages(store().id, orders, packages, zimouBulkTexts().ordersView().dialogs().bulk().sendFailed(),
+                                 http());
   for (const quelva::UnrecordedParcel& parcel : read.unrecorded)
     if (parcel.orderId == orderId) throw quelva::ParcelRecordingError(parcel, nullptr);
   for (const quelva::JsonObject& entry : read.created)
@@ -91,7 +94,7 @@ QCoro::Task<std::optional<QString>> ZimouBulkSend::sendOne(int row) {
 }
 
 QCoro::Task<std::optional<QString>> ZimouBulkSend::recordOne(int row, quelva::UnrecordedParcel parcel) {
-  co_await recordZimouParcel(store().id, orderOf(row), parcel.reply);
+  co_await recordZimouParcel(store().id, orderOf(row), parcel.reply, http());
   co_return zimouTrackingOf(parcel.reply);
 }
 

@@ -16,7 +16,7 @@ class ZimouBulkSend final : public CarrierBulkSend {
  public:
   // `orders` are those not yet sent, in the order given.
   ZimouBulkSend(const QList<quelva::Order>& orders, QList<quelva::places::ZimouState> wilayas, quelva::Store store,
-                QObject* parent = nullptr);
+                quelva::HttpClient& http, QObject* parent = nullptr);
   ~ZimouBulkSend() override;
 
   [[nodiscard]] const quelva::Json& package(int row) const { return packages_.at(row); }

@@ -3,7 +3,6 @@
 #include "quelva/core/date_time.h"
 #include "quelva/core/http_client.h"
 #include "quelva/core/http_error.h"
-#include "quelva/core/quelva.h"
 #include "quelva/integrations/delivery/delivery_errors.h"
 #include "quelva/integrations/delivery/delivery_service.h"
 #include "quelva/integrations/delivery/dispatch_ledger.h"
@@ -48,20 +47,21 @@ bool zimouIsSent(const quelva::Order& order) {
          entry.value(QStringLiteral("status")).toString() == u"sent";
 }
 
-QCoro::Task<QList<quelva::places::ZimouState>> loadZimouStates(QString storeId) {
+QCoro::Task<QList<quelva::places::ZimouState>> loadZimouStates(QString storeId, quelva::HttpClient& http) {
   const QString path = zimouPath(storeId, QStringLiteral("states"));
-  const quelva::HttpResponse reply = co_await quelva::qv().client().get(path);
+  const quelva::HttpResponse reply = co_await http.get(path);
   const quelva::Json data = zimouDataList(reply);
   QList<quelva::places::ZimouState> states;
   for (qsizetype i = 0; i < data.size(); ++i) states.append(quelva::places::ZimouState::fromJson(data.at(i)));
   co_return states;
 }
 
-QCoro::Task<QList<quelva::places::ZimouCity>> loadZimouCities(QString storeId, qint64 wilayaId) {
+QCoro::Task<QList<quelva::places::ZimouCity>> loadZimouCities(QString storeId, qint64 wilayaId,
+                                                              quelva::HttpClient& http) {
   const QString path = zimouPath(storeId, QStringLiteral("cities"));
   quelva::Json query = quelva::Json::object();
   query.set(QStringLiteral("wilayaId"), QString::number(wilayaId));
-  const quelva::HttpResponse reply = co_await quelva::qv().client().get(path, query);
+  const quelva::HttpResponse reply = co_await http.get(path, query);
   const quelva::Json data = zimouDataList(reply);
   QList<quelva::places::ZimouCity> cities;
   for (qsizetype i = 0; i < data.size(); ++i) cities.append(quelva::places::ZimouCity::fromJson(data.at(i)));
@@ -149,18 +149,20 @@ quelva::JsonObject zimouSentMetadata(const quelva::Order& order, const std::opti
   return metadata;
 }
 
-QCoro::Task<void> markZimouSent(QString storeId, quelva::Order order, std::optional<QString> tracking) {
+QCoro::Task<void> markZimouSent(QString storeId, quelva::Order order, std::optional<QString> tracking,
+                                quelva::HttpClient& http) {
   const QString path = QStringLiteral("/stores/") + quelva::pathSegment(storeId) + QStringLiteral("/orders/") +
                        quelva::pathSegment(order.id);
   quelva::Json body = quelva::Json::object();
   body.set(QStringLiteral("metadata"), quelva::Json(zimouSentMetadata(order, tracking)));
-  co_await quelva::qv().client().patch(path, body);
+  co_await http.patch(path, body);
 }
 
-QCoro::Task<void> recordZimouParcel(QString storeId, quelva::Order order, quelva::Json entry) {
+QCoro::Task<void> recordZimouParcel(QString storeId, quelva::Order order, quelva::Json entry,
+                                    quelva::HttpClient& http) {
   std::exception_ptr markFailure;
   try {
-    co_await markZimouSent(storeId, order, zimouTrackingOf(entry));
+    co_await markZimouSent(storeId, order, zimouTrackingOf(entry), http);
   } catch (...) {
     markFailure = std::current_exception();
   }
@@ -279,7 +281,8 @@ quelva::DeliveryBulkSendApiResult readZimouBulkReply(const quelva::Json& body, c
 }
 
 QCoro::Task<quelva::DeliveryBulkSendApiResult> sendZimouPackages(QString storeId, QList<quelva::Order> orders,
-                                                                 QList<quelva::Json> packages, QString sendFailed) {
+                                                                 QList<quelva::Json> packages, QString sendFailed,
+                                                                 quelva::HttpClient& http) {
   QStringList ids;
   quelva::Json body = quelva::Json::object();
   {
@@ -293,7 +296,7 @@ QCoro::Task<quelva::DeliveryBulkSendApiResult> sendZimouPackages(QString storeId
     byId.insert(order.id, order);
   }
   const QString path = zimouPath(storeId, QStringLiteral("sendMany"));
-  quelva::HttpResponse reply = co_await quelva::postCarrierSend(quelva::qv().client(), path, body, ids);
+  quelva::HttpResponse reply = co_await quelva::postCarrierSend(http, path, body, ids);
   // Every success status carries the rows' fates.
   quelva::Json data;
   try {
@@ -312,7 +315,7 @@ QCoro::Task<quelva::DeliveryBulkSendApiResult> sendZimouPackages(QString storeId
   for (const quelva::JsonObject& entry : std::as_const(read.created)) {
     const QString orderId = entry.value(QStringLiteral("reference")).toString();
     try {
-      co_await recordZimouParcel(storeId, byId.value(orderId), quelva::Json(entry));
+      co_await recordZimouParcel(storeId, byId.value(orderId), quelva::Json(entry), http);
     } catch (const quelva::ParcelRecordingError& failure) {
       read.unrecorded.append(failure.parcel());
     }

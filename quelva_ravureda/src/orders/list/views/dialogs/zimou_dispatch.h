@@ -20,15 +20,21 @@
 #include <functional>
 #include <optional>
 
+namespace quelva {
+class HttpClient;
+}
+
 namespace ravureda {
 
 // Whether the order's metadata holds "zimou" with "status" "sent".
 [[nodiscard]] bool zimouIsSent(const quelva::Order& order);
 
 // GET ".../zimou/states" and ".../zimou/cities?wilayaId=N": the reply's
-// "data" list read strictly; any failure passes on.
-QCoro::Task<QList<quelva::places::ZimouState>> loadZimouStates(QString storeId);
-QCoro::Task<QList<quelva::places::ZimouCity>> loadZimouCities(QString storeId, qint64 wilayaId);
+// "data" list read strictly; any failure passes on. Every request of this
+// file goes through the platform client `http`.
+QCoro::Task<QList<quelva::places::ZimouState>> loadZimouStates(QString storeId, quelva::HttpClient& http);
+QCoro::Task<QList<quelva::places::ZimouCity>> loadZimouCities(QString storeId, qint64 wilayaId,
+                                                              quelva::HttpClient& http);
 
 // The customer's first and last word (pieces between single spaces; a
 // one-word name gives it for both; no name gives `fallback` for both).
@@ -61,13 +67,15 @@ struct ZimouNames {
 // "tracking_code" (the tracking, or null), "sent_at" (local time)}.
 [[nodiscard]] quelva::JsonObject zimouSentMetadata(const quelva::Order& order, const std::optional<QString>& tracking);
 // PATCH ".../orders/<id>" with that metadata; failures pass on.
-QCoro::Task<void> markZimouSent(QString storeId, quelva::Order order, std::optional<QString> tracking);
+QCoro::Task<void> markZimouSent(QString storeId, quelva::Order order, std::optional<QString> tracking,
+                                quelva::HttpClient& http);
 // The recording of a parcel Zimou Express created: the mark, with the
 // tracking of the carrier's reply entry. The dispatch ledger follows it: a
 // failed mark keeps the entry there, to be recorded by the next send of the
 // order instead of a second parcel, and throws quelva::ParcelRecordingError
 // (its cause the mark's failure).
-QCoro::Task<void> recordZimouParcel(QString storeId, quelva::Order order, quelva::Json entry);
+QCoro::Task<void> recordZimouParcel(QString storeId, quelva::Order order, quelva::Json entry,
+                                    quelva::HttpClient& http);
 
 // The single send's editable values.
 struct ZimouSendDraft {
@@ -112,6 +120,7 @@ struct ZimouSendDraft {
 // reply that cannot be read leaves the orders of unknown outcome
 // (quelva::DispatchOutcomeUnknown); other failures pass on.
 QCoro::Task<quelva::DeliveryBulkSendApiResult> sendZimouPackages(QString storeId, QList<quelva::Order> orders,
-                                                                 QList<quelva::Json> packages, QString sendFailed);
+                                                                 QList<quelva::Json> packages, QString sendFailed,
+                                                                 quelva::HttpClient& http);
 
 }  // namespace ravureda

@@ -190,7 +190,7 @@ void ZimouSendForm::render() {
 }
 
 QCoro::Task<QPointer<CarrierSendPanel>> showSendToZimouExpressDialog(QWidget* context, quelva::Order order,
-                                                                     quelva::Store store) {
+                                                                     quelva::Store store, quelva::HttpClient& http) {
   const QPointer<QWidget> guard(context);
   if (!context) co_return QPointer<CarrierSendPanel>();
   const auto& zimou = zimouPanelTexts().ordersView().dialogs().zimou();
@@ -205,7 +205,7 @@ QCoro::Task<QPointer<CarrierSendPanel>> showSendToZimouExpressDialog(QWidget* co
   QList<quelva::places::ZimouState> wilayas;
   std::exception_ptr failure;
   try {
-    wilayas = co_await loadZimouStates(store.id);
+    wilayas = co_await loadZimouStates(store.id, http);
   } catch (...) {
     failure = std::current_exception();
   }
@@ -214,7 +214,7 @@ QCoro::Task<QPointer<CarrierSendPanel>> showSendToZimouExpressDialog(QWidget* co
     SnackbarContextX::showErrorSnackBar(context, zimouPanelTexts().ordersView().dialogs().zimou().loadStatesFailed(errorText(failure)));
     co_return QPointer<CarrierSendPanel>();
   }
-  auto* session = new ZimouSendSession(order, store, wilayas);
+  auto* session = new ZimouSendSession(order, store, wilayas, http);
   CarrierSendPanel* panel = openCarrierSendPanel(
       context, session, QStringLiteral("zimouSendPanel"), QString(),
       [session](FormKey& key) -> QWidget* { return new ZimouSendForm(key, *session); });

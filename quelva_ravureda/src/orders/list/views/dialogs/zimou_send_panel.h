@@ -13,6 +13,10 @@
 
 class QToolButton;
 
+namespace quelva {
+class HttpClient;
+}
+
 namespace ravureda {
 
 class CarrierSendPanel;
@@ -63,8 +67,9 @@ class ZimouSendForm final : public QWidget {
 
 // Refuses an inactive integration or an order already marked sent (snack
 // bars), reads Zimou's wilayas, then opens the panel over `context` and
-// completes with it; none when it did not open.
+// completes with it; none when it did not open. Every request goes through
+// the platform client `http`.
 QCoro::Task<QPointer<CarrierSendPanel>> showSendToZimouExpressDialog(QWidget* context, quelva::Order order,
-                                                                     quelva::Store store);
+                                                                     quelva::Store store, quelva::HttpClient& http);
 
 }  // namespace ravureda

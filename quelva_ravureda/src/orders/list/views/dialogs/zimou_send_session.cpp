@@ -1,7 +1,6 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/zimou_send_session.h"
 
 #include "quelva/core/http_client.h"
-#include "quelva/core/quelva.h"
 #include "quelva/integrations/delivery/delivery_errors.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_orders.h"
@@ -18,8 +17,8 @@ const Translations& zimouSessionTexts() { return LocaleSettings::instance().curr
 }  // namespace
 
 ZimouSendSession::ZimouSendSession(quelva::Order order, quelva::Store store, QList<quelva::places::ZimouState> wilayas,
-                                   QObject* parent)
-    : CarrierSendSession(std::move(order), parent), store_(std::move(store)), wilayas_(std::move(wilayas)) {
+                                   quelva::HttpClient& http, QObject* parent)
+    : CarrierSendSession(std::move(order), parent), store_(std::move(store)), http_(http), wilayas_(std::move(wilayas)) {
   const Translations& texts = zimouSessionTexts();
   draft_ = zimouDraftOf(this->order(), texts.ordersView().dialogs().customer(),
                         texts.app().orders().dialogs().noest().orderStore());
@@ -42,7 +41,7 @@ QCoro::Task<void> ZimouSendSession::pickWilaya(std::optional<qint64> id) {
   QList<quelva::places::ZimouCity> listed;
   std::exception_ptr failure;
   try {
-    listed = co_await loadZimouCities(storeId, wilaya);
+    listed = co_await loadZimouCities(storeId, wilaya, http_);
   } catch (...) {
     failure = std::current_exception();
   }
@@ -68,7 +67,7 @@ QCoro::Task<void> ZimouSendSession::sendParcel() {
   const quelva::Json body = zimouSendBody(draft_, wilayas_, communes_);
   const QString path = quelva::storeIntegrationPath(store_.id, QStringLiteral("zimou/send"));
   const QStringList sentIds{order().id};
-  const quelva::HttpResponse reply = co_await quelva::postCarrierSend(quelva::qv().client(), path, body, sentIds);
+  const quelva::HttpResponse reply = co_await quelva::postCarrierSend(http_, path, body, sentIds);
   lastStatus_ = reply.statusCode();
   quelva::Json data;
   try {
@@ -81,13 +80,13 @@ QCoro::Task<void> ZimouSendSession::sendParcel() {
                                  : data;
   const quelva::Order order = this->order();
   const QString storeId = store_.id;
-  co_await recordZimouParcel(storeId, order, entry);
+  co_await recordZimouParcel(storeId, order, entry, http_);
 }
 
 QCoro::Task<void> ZimouSendSession::recordKeptParcel(quelva::Json reply) {
   const quelva::Order order = this->order();
   const QString storeId = store_.id;
-  co_await recordZimouParcel(storeId, order, reply);
+  co_await recordZimouParcel(storeId, order, reply, http_);
 }
 
 DispatchSendTexts ZimouSendSession::sendTexts() const {

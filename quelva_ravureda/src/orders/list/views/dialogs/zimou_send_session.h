@@ -15,8 +15,10 @@ class ZimouSendSession final : public CarrierSendSession {
   Q_OBJECT
 
  public:
+  // The communes, the send and the mark go through the platform client
+  // `http`.
   ZimouSendSession(quelva::Order order, quelva::Store store, QList<quelva::places::ZimouState> wilayas,
-                   QObject* parent = nullptr);
+                   quelva::HttpClient& http, QObject* parent = nullptr);
 
   [[nodiscard]] const ZimouSendDraft& draft() const { return draft_; }
   [[nodiscard]] const QList<quelva::places::ZimouState>& wilayas() const { return wilayas_; }
@@ -39,6 +41,7 @@ class ZimouSendSession final : public CarrierSendSession {
 
  private:
   quelva::Store store_;
+  quelva::HttpClient& http_;
   QList<quelva::places::ZimouState> wilayas_;
   QList<quelva::places::ZimouCity> communes_;
   ZimouSendDraft draft_;

@@ -1,7 +1,6 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_bulk_send.h"
 
 #include "quelva/core/http_error.h"
-#include "quelva/core/quelva.h"
 #include "quelva/core/quelva_validation_exception.h"
 #include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva/integrations/zrexpress/zrexpress_delivery_service.h"
@@ -27,17 +26,19 @@ std::optional<QString> zrexpressBulkRowTracking(const quelva::JsonObject& row) {
 }
 
 QCoro::Task<std::unique_ptr<ZrexpressBulkSend>> ZrexpressBulkSend::create(QList<quelva::Order> orders,
-                                                                           quelva::Store store) {
+                                                                           quelva::Store store,
+                                                                           quelva::HttpClient& http) {
   QList<quelva::ZrexpressParcelCreateRequest> requests;
   requests.reserve(orders.size());
   for (const quelva::Order& order : std::as_const(orders)) requests.append(buildBulkZrexpressRequest(order));
-  std::unique_ptr<ZrexpressBulkSend> made(new ZrexpressBulkSend(orders, store, requests));
+  std::unique_ptr<ZrexpressBulkSend> made(new ZrexpressBulkSend(orders, store, http, requests));
   co_return made;
 }
 
-ZrexpressBulkSend::ZrexpressBulkSend(const QList<quelva::Order>& orders, quelva::Store store,
+ZrexpressBulkSend::ZrexpressBulkSend(const QList<quelva::Order>& orders, quelva::Store store, quelva::HttpClient& http,
                                      QList<quelva::ZrexpressParcelCreateRequest> requests)
-    : CarrierBulkSend(orders, std::move(store), QStringLiteral("ZrexpressBulkSend")), requests_(std::move(requests)) {
+    : CarrierBulkSend(orders, std::move(store), QStringLiteral("ZrexpressBulkSend"), http),
+      requests_(std::move(requests)) {
   for (int i = 0; i < orders.size(); ++i)
     if (quelva::zrexpressParcelId(orders.at(i)))
       startSkipped(i, zrexpressBulkTexts().zrexpress().status().skipped());
@@ -97,7 +98,7 @@ QCoro::Task<quelva::DeliveryBulkSendApiResult> ZrexpressBulkSend::sendMany(QList
   for (const int row : std::as_const(rows)) requests << requests_.at(row);
   log(QStringLiteral("Sending %1 orders to ZR Express").arg(orders.size()));
   quelva::ZrexpressDeliveryService service(
-      store().integrations.zrexpress.value_or(quelva::ZrexpressDeliveryIntegration{}), quelva::qv().client(),
+      store().integrations.zrexpress.value_or(quelva::ZrexpressDeliveryIntegration{}), http(),
       store().id);
   quelva::DeliveryBulkSendApiResult result = co_await service.sendMany(orders, requests);
   co_return result;
@@ -107,7 +108,7 @@ QCoro::Task<std::optional<QString>> ZrexpressBulkSend::sendOne(int row) {
   const quelva::Order order = orderOf(row);
   const quelva::ZrexpressParcelCreateRequest request = requests_.at(row);
   quelva::ZrexpressDeliveryService service(
-      store().integrations.zrexpress.value_or(quelva::ZrexpressDeliveryIntegration{}), quelva::qv().client(),
+      store().integrations.zrexpress.value_or(quelva::ZrexpressDeliveryIntegration{}), http(),
       store().id);
   const quelva::ZrexpressParcelCreateResponse sent = co_await service.send(order, request);
   std::optional<QString> tracking = sent.trackingNumber;
@@ -117,7 +118,7 @@ QCoro::Task<std::optional<QString>> ZrexpressBulkSend::sendOne(int row) {
 QCoro::Task<std::optional<QString>> ZrexpressBulkSend::recordOne(int row, quelva::UnrecordedParcel parcel) {
   const quelva::Order order = orderOf(row);
   quelva::ZrexpressDeliveryService service(
-      store().integrations.zrexpress.value_or(quelva::ZrexpressDeliveryIntegration{}), quelva::qv().client(),
+      store().integrations.zrexpress.value_or(quelva::ZrexpressDeliveryIntegration{}), http(),
       store().id);
   co_await service.recordParcel(order, parcel.reply);
   std::optional<QString> tracking = parcel.reply.isObject()

@@ -14,7 +14,8 @@ class ZrexpressBulkSend final : public CarrierBulkSend {
   // Builds every row's default request from its order alone (nothing is
   // looked up); an order that carries a ZR Express parcel id starts
   // skipped.
-  static QCoro::Task<std::unique_ptr<ZrexpressBulkSend>> create(QList<quelva::Order> orders, quelva::Store store);
+  static QCoro::Task<std::unique_ptr<ZrexpressBulkSend>> create(QList<quelva::Order> orders, quelva::Store store,
+                                                                quelva::HttpClient& http);
 
   [[nodiscard]] const quelva::ZrexpressParcelCreateRequest& request(int row) const { return requests_.at(row); }
   [[nodiscard]] QString statusMessage(const CarrierBulkRow& row) const override;
@@ -41,7 +42,7 @@ class ZrexpressBulkSend final : public CarrierBulkSend {
   [[nodiscard]] RunNotice runNotice() const override;
 
  private:
-  ZrexpressBulkSend(const QList<quelva::Order>& orders, quelva::Store store,
+  ZrexpressBulkSend(const QList<quelva::Order>& orders, quelva::Store store, quelva::HttpClient& http,
                     QList<quelva::ZrexpressParcelCreateRequest> requests);
 
   QList<quelva::ZrexpressParcelCreateRequest> requests_;

@@ -55,7 +55,8 @@ QString formatZrexpressPhone(const std::optional<QString>& phone) {
 }
 
 QCoro::Task<quelva::ZrexpressParcelCreateRequest> buildDefaultZrexpressRequest(quelva::Order order,
-                                                                               quelva::Store store) {
+                                                                               quelva::Store store,
+                                                                               quelva::HttpClient& http) {
   const QString country = carrierLookupCountry(order, store);
   const QString stateCode = order.shippingState.value_or(QString());
   const QString cityText = order.shippingCity.value_or(QString());
@@ -68,7 +69,7 @@ QCoro::Task<quelva::ZrexpressParcelCreateRequest> buildDefaultZrexpressRequest(q
     if (!cityText.isEmpty()) cityCode = cityText;
   } else {
     try {
-      const QList<quelva::places::City> cities = co_await listCarrierCities(country, stateCode);
+      const QList<quelva::places::City> cities = co_await listCarrierCities(http, country, stateCode);
       if (const std::optional<qsizetype> found = matchCarrierCity(cities, cityText)) {
         const quelva::places::City& city = cities.at(*found);
         communeName = city.name;

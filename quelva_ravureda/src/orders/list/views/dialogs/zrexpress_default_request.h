@@ -13,6 +13,7 @@
 #include <optional>
 
 namespace quelva {
+class HttpClient;
 struct Order;
 struct Store;
 }  // namespace quelva
@@ -26,7 +27,8 @@ namespace ravureda {
 // Never fails on the city lookup: when the platform's communes cannot be
 // read, a numeric Algerian commune takes its name from the built-in table.
 QCoro::Task<quelva::ZrexpressParcelCreateRequest> buildDefaultZrexpressRequest(quelva::Order order,
-                                                                               quelva::Store store);
+                                                                               quelva::Store store,
+                                                                               quelva::HttpClient& http);
 
 // Nothing is looked up: no territory ids, office or second phone. The
 // state code is the state's digits padded to two ("00" for none), the city

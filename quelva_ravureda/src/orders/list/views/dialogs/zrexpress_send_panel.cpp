@@ -208,8 +208,8 @@ void ZrexpressSendForm::render() {
 }
 
 CarrierSendPanel* openZrexpressSendPanel(QWidget* context, quelva::Order order, quelva::Store store,
-                                         quelva::ZrexpressParcelCreateRequest request) {
-  auto* session = new ZrexpressSendSession(std::move(order), std::move(store), std::move(request));
+                                         quelva::ZrexpressParcelCreateRequest request, quelva::HttpClient& http) {
+  auto* session = new ZrexpressSendSession(std::move(order), std::move(store), std::move(request), http);
   CarrierSendPanel* panel = openCarrierSendPanel(
       context, session, QStringLiteral("zrexpressSendPanel"), zrexpressSendTexts().sendZrExpress(),
       [session](FormKey& key) -> QWidget* { return new ZrexpressSendForm(key, *session, DispatchFormScope::send); });
@@ -219,12 +219,12 @@ CarrierSendPanel* openZrexpressSendPanel(QWidget* context, quelva::Order order, 
 }
 
 QCoro::Task<QPointer<CarrierSendPanel>> showSendToZrexpressDialog(QWidget* context, quelva::Order order,
-                                                                  quelva::Store store) {
+                                                                  quelva::Store store, quelva::HttpClient& http) {
   const QPointer<QWidget> guard(context);
   if (!context || !store.integrations.zrexpress) co_return QPointer<CarrierSendPanel>();
-  const quelva::ZrexpressParcelCreateRequest request = co_await buildDefaultZrexpressRequest(order, store);
+  const quelva::ZrexpressParcelCreateRequest request = co_await buildDefaultZrexpressRequest(order, store, http);
   if (!guard) co_return QPointer<CarrierSendPanel>();
-  CarrierSendPanel* panel = openZrexpressSendPanel(context, order, store, request);
+  CarrierSendPanel* panel = openZrexpressSendPanel(context, order, store, request, http);
   co_return QPointer<CarrierSendPanel>(panel);
 }
 

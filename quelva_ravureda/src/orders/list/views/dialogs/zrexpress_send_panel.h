@@ -15,6 +15,10 @@
 
 class QLabel;
 
+namespace quelva {
+class HttpClient;
+}
+
 namespace ravureda {
 
 class CarrierSendPanel;
@@ -74,13 +78,14 @@ class ZrexpressSendForm final : public QWidget {
 };
 
 // Opens the panel over `context` on `request` (the order's parcel as
-// built); none when `context` is gone.
+// built); none when `context` is gone. The panel reads and sends through
+// the platform client `http`.
 CarrierSendPanel* openZrexpressSendPanel(QWidget* context, quelva::Order order, quelva::Store store,
-                                         quelva::ZrexpressParcelCreateRequest request);
+                                         quelva::ZrexpressParcelCreateRequest request, quelva::HttpClient& http);
 
 // Builds the order's default parcel, then opens the panel over `context`
 // and completes with it; none without a ZR Express integration.
 QCoro::Task<QPointer<CarrierSendPanel>> showSendToZrexpressDialog(QWidget* context, quelva::Order order,
-                                                                  quelva::Store store);
+                                                                  quelva::Store store, quelva::HttpClient& http);
 
 }  // namespace ravureda

@@ -1,6 +1,5 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_send_session.h"
 
-#include "quelva/core/quelva.h"
 #include "quelva/integrations/zrexpress/zrexpress_delivery_service.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_orders.h"
@@ -43,10 +42,12 @@ std::optional<qsizetype> zrexpressPreselection(const QList<quelva::places::City>
 bool zrexpressCityHasOffice(const quelva::places::City& city) { return zrexpressFirstHub(city.metadata).has_value(); }
 
 ZrexpressRequestSession::ZrexpressRequestSession(quelva::Order order, quelva::Store store,
-                                                 quelva::ZrexpressParcelCreateRequest request, QObject* parent)
+                                                 quelva::ZrexpressParcelCreateRequest request,
+                                                 quelva::HttpClient& http, QObject* parent)
     : CarrierSendSession(std::move(order), parent),
       store_(std::move(store)),
       request_(std::move(request)),
+      http_(http),
       country_(carrierLookupCountry(this->order(), store_)) {
   if (!request_.description || request_.description->size() < 2) request_.description = QStringLiteral("**");
   bool ok = false;
@@ -87,7 +88,7 @@ QCoro::Task<std::optional<QString>> ZrexpressRequestSession::wilayaOffice() {
   const QString code = zrexpressTwoDigits(stateCode_);
   std::optional<QString> office;
   try {
-    const QList<quelva::places::State> states = co_await listCarrierStates(country, code);
+    const QList<quelva::places::State> states = co_await listCarrierStates(http_, country, code);
     if (!states.isEmpty()) office = zrexpressFirstHub(states.first().metadata);
   } catch (...) {
     // No wilaya office: the parcel goes without one.
@@ -112,7 +113,7 @@ QCoro::Task<std::optional<QList<quelva::places::City>>> ZrexpressRequestSession:
   const QString twoDigits = zrexpressTwoDigits(code);
   std::optional<QList<quelva::places::City>> listed;
   try {
-    listed = co_await listCarrierCities(country, twoDigits);
+    listed = co_await listCarrierCities(http_, country, twoDigits);
   } catch (...) {
     listed.reset();
   }
@@ -128,7 +129,7 @@ QCoro::Task<std::optional<QList<quelva::places::City>>> ZrexpressRequestSession:
 
 QCoro::Task<void> ZrexpressRequestSession::sendParcel() {
   quelva::ZrexpressDeliveryService service(store_.integrations.zrexpress.value_or(quelva::ZrexpressDeliveryIntegration{}),
-                                           quelva::qv().client(), store_.id);
+                                           http_, store_.id);
   const quelva::Order order = this->order();
   const quelva::ZrexpressParcelCreateRequest request = request_;
   co_await service.send(order, request);
@@ -136,7 +137,7 @@ QCoro::Task<void> ZrexpressRequestSession::sendParcel() {
 
 QCoro::Task<void> ZrexpressRequestSession::recordKeptParcel(quelva::Json reply) {
   quelva::ZrexpressDeliveryService service(store_.integrations.zrexpress.value_or(quelva::ZrexpressDeliveryIntegration{}),
-                                           quelva::qv().client(), store_.id);
+                                           http_, store_.id);
   const quelva::Order order = this->order();
   co_await service.recordParcel(order, reply);
 }
@@ -147,8 +148,9 @@ DispatchSendTexts ZrexpressRequestSession::sendTexts() const {
 }
 
 ZrexpressSendSession::ZrexpressSendSession(quelva::Order order, quelva::Store store,
-                                           quelva::ZrexpressParcelCreateRequest request, QObject* parent)
-    : ZrexpressRequestSession(std::move(order), std::move(store), std::move(request), parent) {}
+                                           quelva::ZrexpressParcelCreateRequest request, quelva::HttpClient& http,
+                                           QObject* parent)
+    : ZrexpressRequestSession(std::move(order), std::move(store), std::move(request), http, parent) {}
 
 void ZrexpressSendSession::pickWilaya(const QString& code, const QString& name) {
   bool ok = false;
@@ -216,7 +218,7 @@ QCoro::Task<void> ZrexpressSendSession::loadCities(qint64 code) {
   const QString twoDigits = zrexpressTwoDigits(code);
   std::optional<quelva::places::State> state;
   try {
-    const QList<quelva::places::State> states = co_await listCarrierStates(country, twoDigits);
+    const QList<quelva::places::State> states = co_await listCarrierStates(http_, country, twoDigits);
     if (!states.isEmpty()) state = states.first();
   } catch (...) {
     // Counted as a wilaya without data of its own.
@@ -237,8 +239,9 @@ QCoro::Task<void> ZrexpressSendSession::loadCities(qint64 code) {
 }
 
 ZrexpressEditSession::ZrexpressEditSession(quelva::Order order, quelva::Store store,
-                                           quelva::ZrexpressParcelCreateRequest request, QObject* parent)
-    : ZrexpressRequestSession(std::move(order), std::move(store), std::move(request), parent) {}
+                                           quelva::ZrexpressParcelCreateRequest request, quelva::HttpClient& http,
+                                           QObject* parent)
+    : ZrexpressRequestSession(std::move(order), std::move(store), std::move(request), http, parent) {}
 
 void ZrexpressEditSession::pickWilaya(const QString& code, const QString&) {
   bool ok = false;

@@ -14,6 +14,10 @@
 
 #include <functional>
 
+namespace quelva {
+class HttpClient;
+}
+
 namespace ravureda {
 
 // Whether the commune's "zrexpress" metadata lists an office ("hubIds").
@@ -40,8 +44,9 @@ class ZrexpressRequestSession : public CarrierSendSession {
   virtual QCoro::Task<void> pickCity(QString name) = 0;
 
  protected:
+  // The communes and the send go through the platform client `http`.
   ZrexpressRequestSession(quelva::Order order, quelva::Store store, quelva::ZrexpressParcelCreateRequest request,
-                          QObject* parent);
+                          quelva::HttpClient& http, QObject* parent);
 
   // Reads the communes of wilaya `code` (none for 0) and applies them.
   virtual QCoro::Task<void> loadCities(qint64 code) = 0;
@@ -65,6 +70,7 @@ class ZrexpressRequestSession : public CarrierSendSession {
 
   quelva::Store store_;
   quelva::ZrexpressParcelCreateRequest request_;
+  quelva::HttpClient& http_;
   QString country_;
   qint64 stateCode_ = 0;
   QString cityName_;
@@ -85,7 +91,7 @@ class ZrexpressSendSession final : public ZrexpressRequestSession {
 
  public:
   ZrexpressSendSession(quelva::Order order, quelva::Store store, quelva::ZrexpressParcelCreateRequest request,
-                       QObject* parent = nullptr);
+                       quelva::HttpClient& http, QObject* parent = nullptr);
 
   [[nodiscard]] bool stateHasHub() const { return stateHasHub_; }
 
@@ -113,7 +119,7 @@ class ZrexpressEditSession final : public ZrexpressRequestSession {
 
  public:
   ZrexpressEditSession(quelva::Order order, quelva::Store store, quelva::ZrexpressParcelCreateRequest request,
-                       QObject* parent = nullptr);
+                       quelva::HttpClient& http, QObject* parent = nullptr);
 
   void pickWilaya(const QString& code, const QString& name) override;
   QCoro::Task<void> pickCity(QString name) override;

@@ -185,7 +185,11 @@ class CarrierAnswerTest : public CarrierSendTest, public testing::WithParamInter
       EXPECT_TRUE(shown) << "the panel stays open";
     } else {
       // Sent, recorded by the second Save, or found sent: the panel closes.
-      ASSERT_TRUE(waitUntil([&] { return !shown; }));
+      // It slides out on the process clock, which a late answer left
+      // standing still.
+      const auto gone = [&] { return !shown; };
+      ASSERT_TRUE(clock ? test_support::advanceInSteps(*clock, gone, std::chrono::milliseconds(50), 100)
+                        : waitUntil(gone));
       shown = open(storedOrder(order.id));
       pressAgain();
     }
@@ -213,7 +217,8 @@ class CarrierAnswerTest : public CarrierSendTest, public testing::WithParamInter
 using YalidineAnswerTest = CarrierAnswerTest;
 TEST_P(YalidineAnswerTest, SendAgainLeavesOneParcel) {
   singleRound("yalidine", [&](const quelva::Order& shown) -> QWidget* {
-    QPointer<YalidineSendPanel> panel = runTask(showSendToYalidineDialog(&screen->window, shown, store));
+    QPointer<YalidineSendPanel> panel =
+        runTask(showSendToYalidineDialog(&screen->window, shown, store, quelva::qv().client()));
     if (panel) {
       EXPECT_TRUE(waitUntil([&] { return panel->session().matching().communesLoaded; }));
     }
@@ -230,7 +235,8 @@ TEST_P(EcotrackAnswerTest, SendAgainLeavesOneParcel) {
   order.shippingState = QStringLiteral("16");
   order.shippingCity = QStringLiteral("12");
   singleRound("ecotrack", [&](const quelva::Order& shown) -> QWidget* {
-    panel = runTask(showSendToEcotrackDialog(&screen->window, shown, store, [] { return quelva::qv().signedInUserId(); }));
+    panel = runTask(showSendToEcotrackDialog(&screen->window, shown, store, quelva::qv().client(),
+                                             [] { return quelva::qv().signedInUserId(); }));
     return panel;
   });
   if (recordingFails()) {
@@ -244,8 +250,9 @@ TEST_P(ZrexpressAnswerTest, SendAgainLeavesOneParcel) {
   order.shippingState = QStringLiteral("16");
   order.shippingCity = QStringLiteral("5");
   singleRound("zrexpress", [&](const quelva::Order& shown) -> QWidget* {
-    const quelva::ZrexpressParcelCreateRequest request = runTask(buildDefaultZrexpressRequest(shown, store));
-    panel = openZrexpressSendPanel(&screen->window, shown, store, request);
+    const quelva::ZrexpressParcelCreateRequest request =
+        runTask(buildDefaultZrexpressRequest(shown, store, quelva::qv().client()));
+    panel = openZrexpressSendPanel(&screen->window, shown, store, request, quelva::qv().client());
     return panel;
   });
   if (recordingFails()) {
@@ -257,7 +264,7 @@ CARRIER_ANSWERS(ZrexpressAnswerTest, ALL_ANSWERS);
 using MaystroAnswerTest = CarrierAnswerTest;
 TEST_P(MaystroAnswerTest, SendAgainLeavesOneParcel) {
   singleRound("maystroDelivery", [&](const quelva::Order& shown) -> QWidget* {
-    panel = runTask(showSendToMaystroDialog(&screen->window, shown, store));
+    panel = runTask(showSendToMaystroDialog(&screen->window, shown, store, quelva::qv().client()));
     return panel;
   });
   if (recordingFails()) {
@@ -271,7 +278,7 @@ TEST_P(ZimouAnswerTest, SendAgainLeavesOneParcel) {
   singleRound(
       "zimou",
       [&](const quelva::Order& shown) -> QWidget* {
-        panel = runTask(showSendToZimouExpressDialog(&screen->window, shown, store));
+        panel = runTask(showSendToZimouExpressDialog(&screen->window, shown, store, quelva::qv().client()));
         if (!panel) return nullptr;
         auto* form = qobject_cast<ZimouSendForm*>(panel->formWidget());
         form->wilayaField()->choose(16);
@@ -306,7 +313,7 @@ TEST_P(NoestAnswerTest, SendAgainLeavesOneParcel) {
   singleRound(
       "noest",
       [&](const quelva::Order& shown) -> QWidget* {
-        panel = showSendToNoestDialog(&screen->window, shown, store);
+        panel = showSendToNoestDialog(&screen->window, shown, store, quelva::qv().plainClient());
         return panel;
       },
       "PUT", kOrderUpdate, true);
@@ -318,20 +325,26 @@ CARRIER_ANSWERS(NoestAnswerTest, ALL_ANSWERS);
 
 using OrderdzAnswerTest = CarrierAnswerTest;
 TEST_P(OrderdzAnswerTest, SendAgainLeavesOneParcel) {
-  singleRound("orderdz", [&](const quelva::Order& shown) -> QWidget* {
-    panel = showSendToOrderdzDialog(&screen->window, shown, store);
-    return panel;
-  }, "PUT", kOrderUpdate, false, true);
+  singleRound(
+      "orderdz",
+      [&](const quelva::Order& shown) -> QWidget* {
+        panel = showSendToOrderdzDialog(&screen->window, shown, store, quelva::qv().client());
+        return panel;
+      },
+      "PUT", kOrderUpdate, false, true);
 }
 CARRIER_ANSWERS(OrderdzAnswerTest, RELAYED_ANSWERS);
 
 using EcomanagerAnswerTest = CarrierAnswerTest;
 TEST_P(EcomanagerAnswerTest, SendAgainLeavesOneParcel) {
-  singleRound("ecomanager", [&](const quelva::Order& shown) -> QWidget* {
-    QPointer<FormDialog> dialog = openSendToEcomanagerDialog(&screen->window, shown, store);
-    dialogs << dialog;
-    return dialog;
-  }, "PUT", kOrderUpdate, false, true);
+  singleRound(
+      "ecomanager",
+      [&](const quelva::Order& shown) -> QWidget* {
+        QPointer<FormDialog> dialog = openSendToEcomanagerDialog(&screen->window, shown, store, quelva::qv().client());
+        dialogs << dialog;
+        return dialog;
+      },
+      "PUT", kOrderUpdate, false, true);
 }
 CARRIER_ANSWERS(EcomanagerAnswerTest, RELAYED_ANSWERS);
 
@@ -341,12 +354,13 @@ using ProcolisAnswerTest = CarrierAnswerTest;
 TEST_P(ProcolisAnswerTest, SendAgainLeavesOneParcel) {
   arrange("procolis");
   {
-    PendingTask<void> first(showSendToProcolisDialog(&screen->window, order, store));
+    PendingTask<void> first(showSendToProcolisDialog(&screen->window, order, store, quelva::qv().client()));
     settle("procolis", 1, [&] { return first.done(); });
   }
   EXPECT_EQ(parcels("procolis"), 1);
   if (late()) expectOutcomeUnknownOf(order.id);
-  PendingTask<void> again(showSendToProcolisDialog(&screen->window, storedOrder(order.id), store));
+  PendingTask<void> again(
+      showSendToProcolisDialog(&screen->window, storedOrder(order.id), store, quelva::qv().client()));
   if (late()) declineSendAgain();
   ASSERT_TRUE(waitUntil([&] { return again.done(); }));
   EXPECT_EQ(parcels("procolis"), 1);
@@ -394,7 +408,7 @@ class CarrierBulkAnswerTest : public CarrierAnswerTest {
 };
 TEST_P(CarrierBulkAnswerTest, EcotrackSendAgainLeavesOneParcelAnOrder) {
   bulkRound("ecotrack", [&](QList<quelva::Order> orders) {
-    return runTask(EcotrackBulkSend::create(orders, store, QStringLiteral("usr_merchant01")));
+    return runTask(EcotrackBulkSend::create(orders, store, quelva::qv().client(), QStringLiteral("usr_merchant01")));
   });
   if (recordingFails()) {
     for (const quelva::Order& now : storedBulkOrders()) {
@@ -404,7 +418,7 @@ TEST_P(CarrierBulkAnswerTest, EcotrackSendAgainLeavesOneParcelAnOrder) {
 }
 TEST_P(CarrierBulkAnswerTest, ZrexpressSendAgainLeavesOneParcelAnOrder) {
   bulkRound("zrexpress", [&](QList<quelva::Order> orders) -> std::unique_ptr<CarrierBulkSend> {
-    return runTask(ZrexpressBulkSend::create(orders, store));
+    return runTask(ZrexpressBulkSend::create(orders, store, quelva::qv().client()));
   });
   if (recordingFails()) {
     for (const quelva::Order& now : storedBulkOrders()) {
@@ -414,7 +428,7 @@ TEST_P(CarrierBulkAnswerTest, ZrexpressSendAgainLeavesOneParcelAnOrder) {
 }
 TEST_P(CarrierBulkAnswerTest, MaystroSendAgainLeavesOneParcelAnOrder) {
   bulkRound("maystroDelivery", [&](QList<quelva::Order> orders) -> std::unique_ptr<CarrierBulkSend> {
-    return std::make_unique<MaystroBulkSend>(orders, store);
+    return std::make_unique<MaystroBulkSend>(orders, store, quelva::qv().client());
   });
   if (recordingFails()) {
     for (const quelva::Order& now : storedBulkOrders()) {
@@ -429,7 +443,8 @@ CARRIER_ANSWERS(CarrierBulkAnswerTest, ALL_ANSWERS);
 using DispatchBulkAnswerTest = CarrierAnswerTest;
 TEST_P(DispatchBulkAnswerTest, YalidineSendAgainLeavesOneParcelAnOrder) {
   const auto open = [&](QList<quelva::Order> orders) -> YalidineBulkSession* {
-    QPointer<FormDialog> dialog = runTask(openBulkSendToYalidineDialog(&screen->window, orders, store));
+    QPointer<FormDialog> dialog =
+        runTask(openBulkSendToYalidineDialog(&screen->window, orders, store, quelva::qv().client()));
     dialogs << dialog;
     if (!dialog) return nullptr;
     auto* session = dialog->findChild<YalidineBulkSession*>();
@@ -469,7 +484,7 @@ TEST_P(DispatchBulkAnswerTest, YalidineSendAgainLeavesOneParcelAnOrder) {
 using RelayedBulkAnswerTest = CarrierAnswerTest;
 TEST_P(RelayedBulkAnswerTest, EcomanagerSendAgainLeavesOneParcelAnOrder) {
   const auto open = [&](QList<quelva::Order> orders) -> EcomanagerBulkSession* {
-    QPointer<FormDialog> dialog = openBulkSendToEcomanagerDialog(&screen->window, orders, store);
+    QPointer<FormDialog> dialog = openBulkSendToEcomanagerDialog(&screen->window, orders, store, quelva::qv().client());
     dialogs << dialog;
     return dialog ? dialog->findChild<EcomanagerBulkSession*>() : nullptr;
   };
@@ -492,7 +507,8 @@ CARRIER_ANSWERS(RelayedBulkAnswerTest, RELAYED_ANSWERS);
 
 TEST_P(DispatchBulkAnswerTest, ZimouSendAgainLeavesOneParcelAnOrder) {
   const auto open = [&](QList<quelva::Order> orders) -> ZimouBulkSend* {
-    QPointer<FormDialog> dialog = runTask(openBulkSendToZimouExpressDialog(&screen->window, orders, store));
+    QPointer<FormDialog> dialog =
+        runTask(openBulkSendToZimouExpressDialog(&screen->window, orders, store, quelva::qv().client()));
     dialogs << dialog;
     return dialog ? dialog->findChild<ZimouBulkSend*>() : nullptr;
   };
@@ -537,7 +553,8 @@ class DispatchCheckTest : public CarrierSendTest {
     CarrierSendTest::TearDown();
   }
   void sendLate() {
-    panel = runTask(showSendToEcotrackDialog(&screen->window, order, store, [] { return quelva::qv().signedInUserId(); }));
+    panel = runTask(showSendToEcotrackDialog(&screen->window, order, store, quelva::qv().client(),
+                                             [] { return quelva::qv().signedInUserId(); }));
     ASSERT_TRUE(panel);
     clock.emplace();
     fake_platform::holdCarrierReplies(server(), QStringLiteral("ecotrack"));
@@ -592,7 +609,8 @@ TEST_F(DispatchCheckTest, ABulkRowOfUnknownOutcomeIsCheckedBeforeItIsSentAgain) 
   QList<quelva::Order> orders;
   for (const char* id : {"ord_0120", "ord_0119"})
     orders << quelva::Order::fromJson(quelva::Json(server().record(QStringLiteral("orders"), QString::fromLatin1(id))));
-  std::unique_ptr<EcotrackBulkSend> send = runTask(EcotrackBulkSend::create(orders, store, QStringLiteral("usr_merchant01")));
+  std::unique_ptr<EcotrackBulkSend> send =
+      runTask(EcotrackBulkSend::create(orders, store, quelva::qv().client(), QStringLiteral("usr_merchant01")));
   clock.emplace();
   fake_platform::holdCarrierReplies(server(), QStringLiteral("ecotrack"));
   {

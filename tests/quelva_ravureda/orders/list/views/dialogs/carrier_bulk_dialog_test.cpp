@@ -48,9 +48,12 @@ class CarrierBulkDialogTest : public CarrierSendTest {
           quelva::Json(server().record(QStringLiteral("orders"), QString::fromLatin1(id))));
   }
   QPointer<FormDialog> open(const QString& carrier) {
-    if (carrier == u"ecotrack") return runTask(openBulkSendToEcotrackDialog(&screen->window, orders, store));
-    if (carrier == u"zrexpress") return runTask(openBulkSendToZrexpressDialog(&screen->window, orders, store));
-    return runTask(openBulkSendToMaystroDialog(&screen->window, orders, store));
+    if (carrier == u"ecotrack")
+      return runTask(openBulkSendToEcotrackDialog(&screen->window, orders, store, quelva::qv().client(),
+                                                  [] { return quelva::qv().signedInUserId(); }));
+    if (carrier == u"zrexpress")
+      return runTask(openBulkSendToZrexpressDialog(&screen->window, orders, store, quelva::qv().client()));
+    return runTask(openBulkSendToMaystroDialog(&screen->window, orders, store, quelva::qv().client()));
   }
   static QPushButton* button(FormDialog* dialog, const char* name) {
     return dialog->findChild<QPushButton*>(QString::fromLatin1(name));
@@ -184,7 +187,7 @@ TEST_F(CarrierBulkDialogTest, CopyingATrackingPutsItOnTheClipboardAndSaysSoInEac
 TEST_F(CarrierBulkDialogTest, TheProgressBarMovesToEachNewShareOver300Milliseconds) {
   orders[2].metadata.set(QStringLiteral("delivery"),
                          quelva::Json::parse(QByteArrayLiteral(R"({"service": "ecotrack", "payload": {"tracking": "E-1"}})")));
-  auto send = runTask(EcotrackBulkSend::create(orders, store, QStringLiteral("usr_merchant01")));
+  auto send = runTask(EcotrackBulkSend::create(orders, store, quelva::qv().client(), QStringLiteral("usr_merchant01")));
   timing::TestClock clock;
   CarrierBulkView view(*send, {[](const CarrierBulkSend&) { return QString(); }, {}, true, false});
   // One row of three is skipped: a third, reached over the 300 ms.

@@ -5,6 +5,7 @@
 // run whose answer comes too late; and what the merchant reads after a
 // bulk send of each of the six carriers.
 
+#include "quelva/core/http_client.h"
 #include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/services/wilaya_lookup.h"
@@ -14,6 +15,7 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_bulk_session.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zimou_bulk_send.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_bulk_send.h"
+#include "quelva_ravureda/src/orders/list/views/order_carrier_dispatch.h"
 #include "tests/quelva_ravureda/orders/list/views/dialogs/carrier_send_fixture.h"
 #include "testing/fake_platform/carrier_host_controls.h"
 #include "tests/support/clock_steps.h"
@@ -21,6 +23,10 @@
 #include "timing/test_clock.h"
 
 #include <QSignalSpy>
+#include <QUrl>
+
+#include <algorithm>
+#include <functional>
 
 namespace ravureda {
 namespace {
@@ -44,7 +50,7 @@ class CarrierBulkSendTest : public CarrierSendTest {
     return quelva::Order::fromJson(quelva::Json(server().record(QStringLiteral("orders"), QString::fromLatin1(id))));
   }
   std::unique_ptr<EcotrackBulkSend> ecotrack(const QString& user = QStringLiteral("usr_merchant01")) {
-    return runTask(EcotrackBulkSend::create(orders, store, user));
+    return runTask(EcotrackBulkSend::create(orders, store, quelva::qv().client(), user));
   }
   static void markSentToEcotrack(quelva::Order& order) {
     order.metadata.set(QStringLiteral("delivery"),
@@ -159,9 +165,9 @@ TEST_F(CarrierBulkSendTest, OddReplyRowsAreReadOneByOneAndSettledRowsKeepTheirRe
     server().overrideRoute("POST", route, Override::reply(200, reply, 1));
     std::unique_ptr<CarrierBulkSend> send;
     if (route == kZrBulkSendMany)
-      send = runTask(ZrexpressBulkSend::create(orders, store));
+      send = runTask(ZrexpressBulkSend::create(orders, store, quelva::qv().client()));
     else
-      send = std::make_unique<MaystroBulkSend>(orders, store);
+      send = std::make_unique<MaystroBulkSend>(orders, store, quelva::qv().client());
     runTask(send->sendAll());
     EXPECT_EQ(send->rows().at(0).status, CarrierBulkStatus::success);
     EXPECT_EQ(send->rows().at(0).trackingNumber, QStringLiteral("T-1"));
@@ -176,7 +182,7 @@ TEST_F(CarrierBulkSendTest, OddReplyRowsAreReadOneByOneAndSettledRowsKeepTheirRe
 }
 
 TEST_F(CarrierBulkSendTest, ACreatedParcelWhoseRecordingFailedIsRecordedByItsResendAlone) {
-  auto send = std::make_unique<MaystroBulkSend>(orders, store);
+  auto send = std::make_unique<MaystroBulkSend>(orders, store, quelva::qv().client());
   server().overrideRoute("PUT", kBulkOrderUpdate, Override::reply(500, QByteArray("{}"), 1));
   runTask(send->sendAll());
   const auto failed = std::find_if(send->rows().cbegin(), send->rows().cend(),
@@ -195,7 +201,7 @@ TEST_F(CarrierBulkSendTest, ACreatedParcelWhoseRecordingFailedIsRecordedByItsRes
 }
 
 TEST_F(CarrierBulkSendTest, ZrexpressChecksAndOneRequestForTenOrders) {
-  auto send = runTask(ZrexpressBulkSend::create(orders, store));
+  auto send = runTask(ZrexpressBulkSend::create(orders, store, quelva::qv().client()));
   quelva::ZrexpressParcelCreateRequest request = send->request(0);
   const auto fails = [&](const quelva::ZrexpressParcelCreateRequest& r, const char* key) {
     for (const auto& [field, messages] : send->checkRequest(r, QStringLiteral("o")))
@@ -214,7 +220,7 @@ TEST_F(CarrierBulkSendTest, ZrexpressChecksAndOneRequestForTenOrders) {
                          "ord_0113", "ord_0112", "ord_0111"})
     ten << read(id);
   orders = ten;
-  auto many = runTask(ZrexpressBulkSend::create(orders, store));
+  auto many = runTask(ZrexpressBulkSend::create(orders, store, quelva::qv().client()));
   ASSERT_EQ(many->count(CarrierBulkStatus::pending), 10);
   test_support::LogCapture log;
   runTask(many->sendAll());
@@ -237,7 +243,7 @@ TEST_F(CarrierBulkSendTest, ZrexpressBuildsItsParcelsFromTheOrdersAloneWithoutAL
   named.shippingAddress.reset();
   orders = {typed, named};
   server().clearRequests();
-  auto send = runTask(ZrexpressBulkSend::create(orders, store));
+  auto send = runTask(ZrexpressBulkSend::create(orders, store, quelva::qv().client()));
   EXPECT_EQ(cityReads(), 0);
 
   const quelva::ZrexpressParcelCreateRequest first = send->request(0);
@@ -264,15 +270,15 @@ TEST_F(CarrierBulkSendTest, ZrexpressBuildsItsParcelsFromTheOrdersAloneWithoutAL
 
   typed.shippingState = QStringLiteral("16");
   orders = {typed};
-  auto wilaya16 = runTask(ZrexpressBulkSend::create(orders, store));
+  auto wilaya16 = runTask(ZrexpressBulkSend::create(orders, store, quelva::qv().client()));
   EXPECT_EQ(wilaya16->request(0).deliveryAddress.district, getStateByCode(QStringLiteral("16"))->name.trimmed());
   EXPECT_EQ(wilaya16->request(0).deliveryAddress.city,
             getCityByCode(QStringLiteral("3"), QStringLiteral("16"), AlgeriaScript::latin)->name);
 }
 
 TEST_F(CarrierBulkSendTest, EachCarrierWordsTheRowStatusesInItsOwnTexts) {
-  MaystroBulkSend maystro(orders, store);
-  auto zr = runTask(ZrexpressBulkSend::create(orders, store));
+  MaystroBulkSend maystro(orders, store, quelva::qv().client());
+  auto zr = runTask(ZrexpressBulkSend::create(orders, store, quelva::qv().client()));
   auto eco = ecotrack();
   const auto row = [](CarrierBulkStatus status, std::optional<QString> tracking = std::nullopt,
                       std::optional<QString> error = std::nullopt) {
@@ -316,14 +322,14 @@ TEST_F(CarrierBulkSendTest, EachCarrierWordsTheRowStatusesInItsOwnTexts) {
 TEST_F(CarrierBulkSendTest, ARefusedRunShowsItsErrorOnTheRunAndItsRows) {
   server().overrideRoute("POST", kMaystroBulkSendMany,
                          Override::reply(400, QByteArray(R"({"message": "Quota exceeded"})"), 1));
-  MaystroBulkSend maystro(orders, store);
+  MaystroBulkSend maystro(orders, store, quelva::qv().client());
   runTask(maystro.sendAll());
   EXPECT_EQ(maystro.globalError(), QStringLiteral("Unexpected error: Exception: Quota exceeded"));
   EXPECT_EQ(statuses(maystro), QStringList(3, QStringLiteral("Unexpected error")));
 
   server().overrideRoute("POST", kZrBulkSendMany,
                          Override::reply(500, QByteArray(R"({"message": "Quota exceeded"})"), 1));
-  auto zr = runTask(ZrexpressBulkSend::create(orders, store));
+  auto zr = runTask(ZrexpressBulkSend::create(orders, store, quelva::qv().client()));
   runTask(zr->sendAll());
   ASSERT_TRUE(zr->globalError());
   EXPECT_FALSE(zr->globalError()->contains(QStringLiteral("Exception: ")));
@@ -358,6 +364,71 @@ TEST_F(CarrierBulkSendTest, AnAnswerTooLateReadsAsAReceiveTimeoutOnTheRunAndLeav
   EXPECT_EQ(parcels("ecotrack"), 3);
 }
 
+// A send takes the client it is handed: over the client of a second
+// double, its commune reads and its carrier requests reach that double, and
+// none of them the one the app's own client talks to. (The parcel's
+// recording on the order is the carrier service's own business.)
+TEST_F(CarrierBulkSendTest, EachSendGoesThroughTheClientItIsHanded) {
+  fake_platform::FakePlatform elsewhere;
+  ASSERT_TRUE(elsewhere.start(0));
+  quelva::HttpClient http{QUrl(elsewhere.apiBaseUrl())};
+  http.setHeader("Authorization", "Bearer " + elsewhere.issueToken(kSampleMerchantId).toUtf8());
+  const quelva::Store sahel = quelva::Store::fromJson(
+      quelva::Json(server().record(fake_platform::FakePlatform::kStores, QStringLiteral("sto_sahel02"))));
+  store.integrations.procolis = sahel.integrations.procolis;
+  const QString integrations = QStringLiteral("/v1/stores/sto_atlas01/integrations/");
+
+  struct HandedSend {
+    const char* name;
+    std::function<void()> send;
+    QStringList reached;  // "METHOD path" on the second double
+  };
+  const QList<HandedSend> sends = {
+      // As the orders screen opens it: through the carriers' table, with the
+      // client in the dispatch's context.
+      {"one order to Procolis",
+       [&] {
+         const auto procolis = std::find_if(carrierDispatches().cbegin(), carrierDispatches().cend(),
+                                            [](const CarrierDispatch& d) { return d.service == u"procolis"; });
+         ASSERT_NE(procolis, carrierDispatches().cend());
+         procolis->sendOne(CarrierDispatchContext{&screen->window, store, {}, http, http}, orders.first());
+         EXPECT_TRUE(waitUntil([] { return snackText() == QStringLiteral("Order sent to Procolis successfully"); }));
+       },
+       {QStringLiteral("POST ") + integrations + QStringLiteral("procolis/send")}},
+      {"a Maystro bulk run",
+       [&] {
+         MaystroBulkSend send(orders, store, http);
+         runTask(send.sendAll());
+         EXPECT_EQ(send.count(CarrierBulkStatus::success), 3);
+       },
+       {QStringLiteral("POST ") + integrations + QStringLiteral("maystroDelivery/sendMany")}},
+      // A commune beyond the built-in table sends the default parcel's
+      // builder to the platform's communes.
+      {"an Ecotrack bulk run with a commune to look up",
+       [&] {
+         QList<quelva::Order> unlisted = orders;
+         unlisted[0].shippingState = QStringLiteral("16");
+         unlisted[0].shippingCity = QStringLiteral("999");
+         auto send = runTask(EcotrackBulkSend::create(unlisted, store, http, QStringLiteral("usr_merchant01")));
+         runTask(send->sendAll());
+         EXPECT_EQ(send->count(CarrierBulkStatus::success), 3);
+       },
+       {QStringLiteral("GET /v1/cities"), QStringLiteral("POST ") + integrations + QStringLiteral("ecotrack/sendMany")}},
+  };
+  for (const HandedSend& handed : sends) {
+    SCOPED_TRACE(handed.name);
+    elsewhere.clearRequests();
+    handed.send();
+    for (const QString& reached : handed.reached) {
+      const QStringList parts = reached.split(u' ');
+      EXPECT_FALSE(elsewhere.requests(parts.first().toLatin1(), parts.last()).isEmpty()) << reached.toStdString();
+    }
+    for (const fake_platform::Request& request : server().requests())
+      EXPECT_FALSE(request.path.startsWith(integrations) || request.path == u"/v1/cities")
+          << request.method.toStdString() << " " << request.path.toStdString();
+  }
+}
+
 // What the merchant reads after a bulk send of each carrier: every order
 // sent, one refused, the whole request failed, and no answer in time. One
 // row a carrier and outcome: the message on the orders screen and the line
@@ -384,14 +455,18 @@ class CarrierBulkOutcomesTest : public CarrierSendTest, public ::testing::WithPa
   }
 
   std::unique_ptr<CarrierBulkSend> make(const QString& carrier) {
-    if (carrier == u"ecotrack") return runTask(EcotrackBulkSend::create(orders, store));
-    if (carrier == u"zrexpress") return runTask(ZrexpressBulkSend::create(orders, store));
-    if (carrier == u"maystroDelivery") return std::make_unique<MaystroBulkSend>(orders, store);
+    if (carrier == u"ecotrack")
+      return runTask(EcotrackBulkSend::create(orders, store, quelva::qv().client(),
+                                              quelva::qv().signedInUserId().value_or(QString())));
+    if (carrier == u"zrexpress") return runTask(ZrexpressBulkSend::create(orders, store, quelva::qv().client()));
+    if (carrier == u"maystroDelivery") return std::make_unique<MaystroBulkSend>(orders, store, quelva::qv().client());
     if (carrier == u"yalidine")
       return std::make_unique<YalidineBulkSession>(
-          runTask(initializeOrderStatesWithCityMatching(orders, store, *store.integrations.yalidine)), store);
-    if (carrier == u"ecomanager") return std::make_unique<EcomanagerBulkSession>(orders, store);
-    return std::make_unique<ZimouBulkSend>(orders, QList<quelva::places::ZimouState>{}, store);
+          runTask(initializeOrderStatesWithCityMatching(orders, store, *store.integrations.yalidine,
+                                                        quelva::qv().client())),
+          store, quelva::qv().client());
+    if (carrier == u"ecomanager") return std::make_unique<EcomanagerBulkSession>(orders, store, quelva::qv().client());
+    return std::make_unique<ZimouBulkSend>(orders, QList<quelva::places::ZimouState>{}, store, quelva::qv().client());
   }
   static QString route(const QString& carrier) {
     return QStringLiteral("/v1/stores/:storeId/integrations/") + carrier +

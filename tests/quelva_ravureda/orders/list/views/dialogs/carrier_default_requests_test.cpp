@@ -64,7 +64,7 @@ class CarrierDefaultsTest : public test_support::FreshQuelvaTest {
   }
 
   quelva::YalidineOrderCreateRequest yalidine(const quelva::Order& order) {
-    return runTask(buildDefaultYalidineRequest(order, store, *store.integrations.yalidine));
+    return runTask(buildDefaultYalidineRequest(order, store, *store.integrations.yalidine, quelva::qv().client()));
   }
   qsizetype citiesAsked() { return server().requests("GET", QStringLiteral("/v1/cities")).size(); }
 
@@ -76,8 +76,8 @@ class CarrierDefaultsTest : public test_support::FreshQuelvaTest {
 QCoro::Task<void> prepareYalidineRows(QList<quelva::Order> orders, quelva::Store store,
                                       quelva::YalidineDeliveryIntegration integration,
                                       std::shared_ptr<std::optional<QList<YalidineBulkOrderState>>> out) {
-  QList<YalidineBulkOrderState> built =
-      co_await initializeOrderStatesWithCityMatching(std::move(orders), std::move(store), std::move(integration));
+  QList<YalidineBulkOrderState> built = co_await initializeOrderStatesWithCityMatching(
+      std::move(orders), std::move(store), std::move(integration), quelva::qv().client());
   *out = built;
 }
 
@@ -130,15 +130,16 @@ TEST_F(CarrierDefaultsTest, NumericOriginAndOddCentreIdsStillBuild) {
   for (auto& city : cities)
     if (city["stateCode"] == "31") city["metadata"]["yalidine"] = {{"centerIds", "3101"}};
   server().setCollection(QStringLiteral("cities"), cities);
-  const quelva::YalidineOrderCreateRequest request = runTask(buildDefaultYalidineRequest(
-      orderTo(QStringLiteral("31"), QStringLiteral("1"), quelva::ShippingType::pickup), store, integration, true));
+  const quelva::YalidineOrderCreateRequest request = runTask(
+      buildDefaultYalidineRequest(orderTo(QStringLiteral("31"), QStringLiteral("1"), quelva::ShippingType::pickup),
+                                  store, integration, quelva::qv().client(), true));
   EXPECT_EQ(request.fromWilayaName, QStringLiteral("Alger"));
   EXPECT_TRUE(request.isStopDesk);
   EXPECT_FALSE(request.stopDeskId);
 
   integration.metadata.set(QStringLiteral("state"), QStringLiteral("09"));
-  EXPECT_EQ(runTask(buildDefaultYalidineRequest(orderTo(QStringLiteral("31"), QStringLiteral("1")), store,
-                                                integration))
+  EXPECT_EQ(runTask(buildDefaultYalidineRequest(orderTo(QStringLiteral("31"), QStringLiteral("1")), store, integration,
+                                                quelva::qv().client()))
                 .fromWilayaName,
             QStringLiteral("Blida"));
 }
@@ -181,7 +182,7 @@ TEST_F(CarrierDefaultsTest, AnOvertakenCommuneLoadChangesNothing) {
   first.request.isStopDesk = true;
   first.communeNameToMatch = QStringLiteral("Mouzaia");
   YalidineAddressMatcher matcher(orderTo(QStringLiteral("16"), QString()), store, first,
-                                 YalidineAddressMatcher::Variant::send);
+                                 YalidineAddressMatcher::Variant::send, quelva::qv().client());
   QCoro::Task<void> slow = matcher.loadCommunesForState(QStringLiteral("16"));
   ASSERT_TRUE(test_support::waitUntil([&] { return citiesAsked() == 1; }));
   runTask(matcher.loadCommunesForState(QStringLiteral("9")));
@@ -200,9 +201,9 @@ TEST_F(CarrierDefaultsTest, ALoadWhoseMatcherHasGoneEndsQuietly) {
   timing::TestClock clock;
   server().setClock(clock);
   server().overrideRoute("GET", QStringLiteral("/v1/cities"), Override::delayed(1s, 1));
-  auto matcher = std::make_unique<YalidineAddressMatcher>(orderTo(QStringLiteral("16"), QString()), store,
-                                                          YalidineMatchingState{},
-                                                          YalidineAddressMatcher::Variant::edit);
+  auto matcher =
+      std::make_unique<YalidineAddressMatcher>(orderTo(QStringLiteral("16"), QString()), store, YalidineMatchingState{},
+                                               YalidineAddressMatcher::Variant::edit, quelva::qv().client());
   int redraws = 0;
   QObject::connect(matcher.get(), &YalidineAddressMatcher::changed, [&] { ++redraws; });
   QCoro::Task<void> load = matcher->loadCommunesForState(QStringLiteral("16"));
@@ -220,7 +221,7 @@ TEST_F(CarrierDefaultsTest, EditMatcherFindsWilayaCentresAndFailedCityListLeaves
   first.request.isStopDesk = true;
   first.selectedStateCode = QStringLiteral("16");
   YalidineAddressMatcher matcher(orderTo(QStringLiteral("16"), QString()), store, first,
-                                 YalidineAddressMatcher::Variant::edit);
+                                 YalidineAddressMatcher::Variant::edit, quelva::qv().client());
   runTask(matcher.loadCommunesForState(QStringLiteral("16")));
   EXPECT_TRUE(matcher.state().communes.isEmpty());
   EXPECT_TRUE(matcher.state().communesLoaded);
@@ -238,7 +239,7 @@ TEST_F(CarrierDefaultsTest, EcotrackParcelFromTheBuiltInTableWithoutARequest) {
   quelva::Order order = orderTo(QStringLiteral("16"), QStringLiteral("12"));
   order.customerName = QStringLiteral("  Amina   Ben    Ali ");
   order.metadata.set(QStringLiteral("pickupId"), 123);
-  const quelva::ParcelCreate parcel = runTask(buildDefaultParcelCreateRequest(order, store));
+  const quelva::ParcelCreate parcel = runTask(buildDefaultParcelCreateRequest(order, store, quelva::qv().client()));
   EXPECT_EQ(citiesAsked(), 0);
   EXPECT_EQ(parcel.contact.firstName, QStringLiteral("Amina"));
   EXPECT_EQ(parcel.contact.lastName, QStringLiteral("Ben Ali"));
@@ -257,7 +258,7 @@ TEST_F(CarrierDefaultsTest, EcotrackCommuneByNameFromThePlatformAndStockFieldOff
   item.quantity = 2;
   order.items = {item};
   store.integrations.ecotrack->metadata.set(QStringLiteral("parcelStock"), false);
-  const quelva::ParcelCreate parcel = runTask(buildDefaultParcelCreateRequest(order, store));
+  const quelva::ParcelCreate parcel = runTask(buildDefaultParcelCreateRequest(order, store, quelva::qv().client()));
   EXPECT_EQ(citiesAsked(), 1);
   EXPECT_EQ(parcel.ext.value(QStringLiteral("ecotrackCommuneLabel")), quelva::Json("Arzew"));
   EXPECT_FALSE(parcel.stock);
@@ -269,8 +270,8 @@ TEST_F(CarrierDefaultsTest, EcotrackCommuneByNameFromThePlatformAndStockFieldOff
 // ---- ZR Express -----------------------------------------------------------------
 
 TEST_F(CarrierDefaultsTest, ZrexpressTerritoryFromTheCommuneMetadata) {
-  const quelva::ZrexpressParcelCreateRequest request =
-      runTask(buildDefaultZrexpressRequest(orderTo(QStringLiteral("16"), QStringLiteral("5")), store));
+  const quelva::ZrexpressParcelCreateRequest request = runTask(
+      buildDefaultZrexpressRequest(orderTo(QStringLiteral("16"), QStringLiteral("5")), store, quelva::qv().client()));
   EXPECT_EQ(request.customer.phone.number1, QStringLiteral("+213550123456"));
   EXPECT_EQ(request.cityCode, QStringLiteral("4"));
   EXPECT_EQ(request.deliveryAddress.cityTerritoryId, QStringLiteral("zr-city-16-04"));
@@ -281,8 +282,8 @@ TEST_F(CarrierDefaultsTest, ZrexpressTerritoryFromTheCommuneMetadata) {
 
 TEST_F(CarrierDefaultsTest, ZrexpressFailedCityListGivesTheTablesName) {
   server().overrideRoute("GET", QStringLiteral("/v1/cities"), Override::reply(500, fake_platform::Json::object()));
-  const quelva::ZrexpressParcelCreateRequest request =
-      runTask(buildDefaultZrexpressRequest(orderTo(QStringLiteral("16"), QStringLiteral("3")), store));
+  const quelva::ZrexpressParcelCreateRequest request = runTask(
+      buildDefaultZrexpressRequest(orderTo(QStringLiteral("16"), QStringLiteral("3")), store, quelva::qv().client()));
   EXPECT_EQ(request.deliveryAddress.city,
             getCityByCode(QStringLiteral("3"), QStringLiteral("16"), AlgeriaScript::latin)->name);
   EXPECT_EQ(request.cityCode, QStringLiteral("3"));

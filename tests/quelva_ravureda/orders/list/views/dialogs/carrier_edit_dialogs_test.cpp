@@ -54,7 +54,7 @@ class CarrierEditDialogsTest : public CarrierSendTest {
 };
 
 TEST_F(CarrierEditDialogsTest, EcotrackWithoutAWilayaIsRefusedUntilBothPlacesAreChosen) {
-  quelva::ParcelCreate parcel = runTask(buildDefaultParcelCreateRequest(order, store));
+  quelva::ParcelCreate parcel = runTask(buildDefaultParcelCreateRequest(order, store, quelva::qv().client()));
   parcel.address.stateCode = QStringLiteral("0");
   parcel.address.city = QString();
   parcel.ext.set(QStringLiteral("ecotrackCommuneLabel"), quelva::Json(QString()));
@@ -64,7 +64,7 @@ TEST_F(CarrierEditDialogsTest, EcotrackWithoutAWilayaIsRefusedUntilBothPlacesAre
   const LaravelValidationError refusal(QStringLiteral("Data error"),
                                        {{QStringLiteral("telephone"), {QStringLiteral("The phone is invalid.")}},
                                         {QStringLiteral("reference"), {QStringLiteral("Taken.")}}});
-  dialog = openEditEcotrackOrder(&screen->window, frame(refusal), parcel, order, store,
+  dialog = openEditEcotrackOrder(&screen->window, frame(refusal), parcel, order, store, quelva::qv().client(),
                                  [&](quelva::ParcelCreate chosen) { saved = chosen; });
   ASSERT_TRUE(dialog);
   auto* form = dialog->findChild<EcotrackSendForm*>();
@@ -118,8 +118,9 @@ TEST_F(CarrierEditDialogsTest, EcotrackWithoutAWilayaIsRefusedUntilBothPlacesAre
 // captions around it are.
 TEST_F(CarrierEditDialogsTest, AChosenWilayaSitsAtTheRightInArabic) {
   openWindow(AppLocale::ar, QSize(1400, 900));
-  const quelva::ParcelCreate parcel = runTask(buildDefaultParcelCreateRequest(order, store));
-  dialog = openEditEcotrackOrder(&screen->window, frame(), parcel, order, store, [](const quelva::ParcelCreate&) {});
+  const quelva::ParcelCreate parcel = runTask(buildDefaultParcelCreateRequest(order, store, quelva::qv().client()));
+  dialog = openEditEcotrackOrder(&screen->window, frame(), parcel, order, store, quelva::qv().client(),
+                                 [](const quelva::ParcelCreate&) {});
   ASSERT_TRUE(dialog);
   auto* form = dialog->findChild<EcotrackSendForm*>();
   ASSERT_TRUE(form);
@@ -144,13 +145,14 @@ TEST_F(CarrierEditDialogsTest, AChosenWilayaSitsAtTheRightInArabic) {
 }
 
 TEST_F(CarrierEditDialogsTest, ZrexpressOpensAShortDescriptionAsStarsAndTakesTheCommuneOfItsCode) {
-  quelva::ZrexpressParcelCreateRequest request = runTask(buildDefaultZrexpressRequest(order, store));
+  quelva::ZrexpressParcelCreateRequest request =
+      runTask(buildDefaultZrexpressRequest(order, store, quelva::qv().client()));
   request.description = QStringLiteral("x");
   request.cityCode = QStringLiteral("4");
   request.deliveryAddress.city = QStringLiteral("Elsewhere");
   server().clearRequests();
   std::optional<quelva::ZrexpressParcelCreateRequest> saved;
-  dialog = openEditZrexpressOrder(&screen->window, frame(), request, order, store,
+  dialog = openEditZrexpressOrder(&screen->window, frame(), request, order, store, quelva::qv().client(),
                                   [&](quelva::ZrexpressParcelCreateRequest chosen) { saved = chosen; });
   ASSERT_TRUE(dialog);
   auto* form = dialog->findChild<ZrexpressSendForm*>();
@@ -178,11 +180,12 @@ TEST_F(CarrierEditDialogsTest, ZrexpressOpensAShortDescriptionAsStarsAndTakesThe
 }
 
 TEST_F(CarrierEditDialogsTest, ZrexpressCommuneReadsEndAndTheNewestWilayaWins) {
-  quelva::ZrexpressParcelCreateRequest request = runTask(buildDefaultZrexpressRequest(order, store));
+  quelva::ZrexpressParcelCreateRequest request =
+      runTask(buildDefaultZrexpressRequest(order, store, quelva::qv().client()));
   // A lasting failure is read once, however often the form changes.
   server().overrideRoute("GET", QStringLiteral("/v1/cities"), Override::reply(500, QByteArray("{}")));
   server().clearRequests();
-  dialog = openEditZrexpressOrder(&screen->window, frame(), request, order, store, {});
+  dialog = openEditZrexpressOrder(&screen->window, frame(), request, order, store, quelva::qv().client(), {});
   ASSERT_TRUE(waitUntil([&] { return cityReads() == 1 && !zrSession().isLoadingCities(); }));
   auto* form = dialog->findChild<ZrexpressSendForm*>();
   form->field(QStringLiteral("customer.name"))->typeText(QStringLiteral("Nadia"));
@@ -209,9 +212,10 @@ TEST_F(CarrierEditDialogsTest, ZrexpressCommuneReadsEndAndTheNewestWilayaWins) {
 }
 
 TEST_F(CarrierEditDialogsTest, ZrexpressANewWilayaKeepsThePlaceUntilACommuneIsChosen) {
-  const quelva::ZrexpressParcelCreateRequest request = runTask(buildDefaultZrexpressRequest(order, store));
+  const quelva::ZrexpressParcelCreateRequest request =
+      runTask(buildDefaultZrexpressRequest(order, store, quelva::qv().client()));
   std::optional<quelva::ZrexpressParcelCreateRequest> saved;
-  dialog = openEditZrexpressOrder(&screen->window, frame(), request, order, store,
+  dialog = openEditZrexpressOrder(&screen->window, frame(), request, order, store, quelva::qv().client(),
                                   [&](quelva::ZrexpressParcelCreateRequest chosen) { saved = chosen; });
   ASSERT_TRUE(dialog);
   auto* form = dialog->findChild<ZrexpressSendForm*>();

@@ -94,7 +94,7 @@ TEST_F(EcomanagerDispatchTest, ARefusedSubmitKeepsTheFormWithItsMessage) {
 }
 
 TEST_F(EcomanagerDispatchTest, TheSingleSendShowsTheCarriersRefusalUnderThePhone) {
-  QPointer<FormDialog> dialog = openSendToEcomanagerDialog(&screen->window, order, store);
+  QPointer<FormDialog> dialog = openSendToEcomanagerDialog(&screen->window, order, store, quelva::qv().client());
   ASSERT_TRUE(dialog);
   grab(QStringLiteral("ecomanager_edit_1400_en"));
   server().overrideRoute(
@@ -146,7 +146,7 @@ TEST_F(EcomanagerDispatchTest, TheStateAndCommuneMenusShowTheirRequiredMessageFr
 class EcomanagerBulkTest : public EcomanagerDispatchTest {
  protected:
   void openBulk(const QList<quelva::Order>& orders) {
-    dialog = openBulkSendToEcomanagerDialog(&screen->window, orders, store);
+    dialog = openBulkSendToEcomanagerDialog(&screen->window, orders, store, quelva::qv().client());
     ASSERT_TRUE(dialog);
     view = dialog->findChild<DispatchBulkView*>();
     ASSERT_TRUE(view);
@@ -239,7 +239,7 @@ TEST_F(EcomanagerBulkTest, ShowsInArabicOnANarrowWindow) {
 
 TEST_F(EcomanagerDispatchTest, TheEditFormShowsInArabicOnANarrowWindow) {
   openWindow(AppLocale::ar, QSize(420, 900));
-  QPointer<FormDialog> dialog = openSendToEcomanagerDialog(&screen->window, order, store);
+  QPointer<FormDialog> dialog = openSendToEcomanagerDialog(&screen->window, order, store, quelva::qv().client());
   ASSERT_TRUE(dialog);
   grab(QStringLiteral("ecomanager_edit_420_ar"));
   dialog->dismiss();

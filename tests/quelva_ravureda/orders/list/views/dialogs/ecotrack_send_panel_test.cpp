@@ -27,7 +27,8 @@ class EcotrackSendPanelTest : public CarrierSendTest {
   EcotrackSendForm& form() { return *qobject_cast<EcotrackSendForm*>(panel->formWidget()); }
   EcotrackSendSession& session() { return static_cast<EcotrackSendSession&>(panel->session()); }
   bool open() {
-    panel = runTask(showSendToEcotrackDialog(&screen->window, order, store, [] { return quelva::qv().signedInUserId(); }));
+    panel = runTask(showSendToEcotrackDialog(&screen->window, order, store, quelva::qv().client(),
+                                             [] { return quelva::qv().signedInUserId(); }));
     return panel && waitUntil([&] { return !session().communes().isEmpty(); });
   }
   QString sentNote(qsizetype index) {
@@ -130,7 +131,8 @@ TEST_F(EcotrackSendPanelTest, ABlankNamePhoneAddressOrWeightShowsItsLengthMessag
 
 TEST_F(EcotrackSendPanelTest, AnotherCountryShowsTheFixedBoxAndListsThePlatformsCities) {
   order.shippingCountry = QStringLiteral("fr");
-  panel = runTask(showSendToEcotrackDialog(&screen->window, order, store, [] { return quelva::qv().signedInUserId(); }));
+  panel = runTask(showSendToEcotrackDialog(&screen->window, order, store, quelva::qv().client(),
+                                           [] { return quelva::qv().signedInUserId(); }));
   ASSERT_TRUE(panel);
   ASSERT_NE(form().otherCountryBox(), nullptr);
   EXPECT_EQ(form().wilayaPicker(), nullptr);

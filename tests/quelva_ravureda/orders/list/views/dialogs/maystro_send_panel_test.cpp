@@ -27,7 +27,7 @@ class MaystroSendPanelTest : public CarrierSendTest {
   MaystroSendForm& form() { return *qobject_cast<MaystroSendForm*>(panel->formWidget()); }
   MaystroSendSession& session() { return static_cast<MaystroSendSession&>(panel->session()); }
   bool open() {
-    panel = runTask(showSendToMaystroDialog(&screen->window, order, store));
+    panel = runTask(showSendToMaystroDialog(&screen->window, order, store, quelva::qv().client()));
     return panel && waitUntil([&] { return !session().isLoadingCommunes() && session().communesLoaded(); });
   }
 };
@@ -53,7 +53,7 @@ TEST_F(MaystroSendPanelTest, TheCityIndexPreselectsTheCommuneBeforeItAndTheNotes
 
 TEST_F(MaystroSendPanelTest, ALastingCommuneFailureIsReadOncePerWilayaChoice) {
   server().overrideRoute("GET", QStringLiteral("/v1/cities"), Override::reply(500, QByteArray("{}")));
-  panel = runTask(showSendToMaystroDialog(&screen->window, order, store));
+  panel = runTask(showSendToMaystroDialog(&screen->window, order, store, quelva::qv().client()));
   ASSERT_TRUE(panel);
   ASSERT_TRUE(waitUntil([&] { return cityReads() == 1 && !session().isLoadingCommunes(); }));
   // Edits redraw the form; none of them reads again.

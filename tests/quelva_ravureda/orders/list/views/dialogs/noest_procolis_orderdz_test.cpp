@@ -35,7 +35,7 @@ class NoestSendPanelTest : public CarrierSendTest {
   NoestSendForm& form() { return *qobject_cast<NoestSendForm*>(panel->formWidget()); }
   NoestSendSession& session() { return static_cast<NoestSendSession&>(panel->session()); }
   bool open(const quelva::Order& shown) {
-    panel = showSendToNoestDialog(&screen->window, shown, store);
+    panel = showSendToNoestDialog(&screen->window, shown, store, quelva::qv().plainClient());
     return panel;
   }
   [[nodiscard]] size_t noestParcels() { return noestHost.collection(QStringLiteral("noest_parcels")).size(); }
@@ -231,7 +231,7 @@ class QuickCarrierSendTest : public CarrierSendTest {
 TEST_F(QuickCarrierSendTest, ProcolisTellsTheOutcomeInASnackBar) {
   quelva::Store without = store;
   without.integrations.procolis.reset();
-  runTask(showSendToProcolisDialog(&screen->window, order, without));
+  runTask(showSendToProcolisDialog(&screen->window, order, without, quelva::qv().client()));
   EXPECT_EQ(snackText(), QStringLiteral("Store is not connected to Procolis"));
   EXPECT_TRUE(server().requests().isEmpty());
   SnackBarQueue::instance().clear();
@@ -239,10 +239,10 @@ TEST_F(QuickCarrierSendTest, ProcolisTellsTheOutcomeInASnackBar) {
   ASSERT_TRUE(store.integrations.procolis);
   server().overrideRoute("POST", QStringLiteral("/v1/stores/:storeId/integrations/procolis/send"),
                          Override::reply(422, QByteArray(R"({"message": "M", "errors": {"key": ["K1"], "token": ["T1", "T2"]}})"), 1));
-  runTask(showSendToProcolisDialog(&screen->window, order, store));
+  runTask(showSendToProcolisDialog(&screen->window, order, store, quelva::qv().client()));
   EXPECT_EQ(snackText(), QStringLiteral("M\nK1\nT1\nT2"));
   SnackBarQueue::instance().clear();
-  runTask(showSendToProcolisDialog(&screen->window, order, store));
+  runTask(showSendToProcolisDialog(&screen->window, order, store, quelva::qv().client()));
   EXPECT_EQ(snackText(), QStringLiteral("Order sent to Procolis successfully"));
   EXPECT_EQ(parcels("procolis"), 1);
 }
@@ -251,14 +251,14 @@ TEST_F(QuickCarrierSendTest, OrderdzRefusesAnInactiveIntegrationAndASentOrder) {
   ASSERT_TRUE(store.integrations.orderdz);
   quelva::Store inactive = store;
   inactive.integrations.orderdz->active = false;
-  EXPECT_FALSE(showSendToOrderdzDialog(&screen->window, order, inactive));
+  EXPECT_FALSE(showSendToOrderdzDialog(&screen->window, order, inactive, quelva::qv().client()));
   EXPECT_EQ(snackText(), QStringLiteral("OrderDZ integration is not configured or not active"));
   SnackBarQueue::instance().clear();
   quelva::Order sent = order;
   quelva::Json mark = quelva::Json::object();
   mark.set(QStringLiteral("status"), QStringLiteral("sent"));
   sent.metadata.set(QStringLiteral("orderdz"), mark);
-  EXPECT_FALSE(showSendToOrderdzDialog(&screen->window, sent, store));
+  EXPECT_FALSE(showSendToOrderdzDialog(&screen->window, sent, store, quelva::qv().client()));
   EXPECT_EQ(snackText(), QStringLiteral("This order has already been sent to OrderDZ"));
   EXPECT_TRUE(server().requests().isEmpty());
 }
@@ -267,7 +267,7 @@ TEST_F(QuickCarrierSendTest, OrderdzShowsTheSummaryAndTakesAnySuccessStatus) {
   quelva::Order unnamed = order;
   unnamed.customerName.reset();
   unnamed.total = quelva::Number(qint64(1500));
-  panel = showSendToOrderdzDialog(&screen->window, unnamed, store);
+  panel = showSendToOrderdzDialog(&screen->window, unnamed, store, quelva::qv().client());
   ASSERT_TRUE(panel);
   auto* first = panel->formWidget()->findChild<QLabel*>(QStringLiteral("orderdzLine0"));
   ASSERT_TRUE(first);
@@ -293,7 +293,7 @@ TEST_F(QuickCarrierSendTest, OrderdzShowsTheSummaryAndTakesAnySuccessStatus) {
 
 TEST_F(QuickCarrierSendTest, OrderdzShowsInArabicOnANarrowWindow) {
   openWindow(AppLocale::ar, QSize(420, 900));
-  panel = showSendToOrderdzDialog(&screen->window, order, store);
+  panel = showSendToOrderdzDialog(&screen->window, order, store, quelva::qv().client());
   ASSERT_TRUE(panel);
   grab(QStringLiteral("orderdz_send_420_ar"));
 }

@@ -70,7 +70,7 @@ class YalidineBulkDialogTest : public test_support::FreshQuelvaTest {
   // Opens the dialog as the orders screen does; the re-matching is left to
   // run unless `settle`.
   bool open(bool settle = true) {
-    dialog = runTask(openBulkSendToYalidineDialog(&screen->window, orders, store));
+    dialog = runTask(openBulkSendToYalidineDialog(&screen->window, orders, store, quelva::qv().client()));
     if (!dialog) return false;
     if (settle) { EXPECT_TRUE(waitUntil([&] { return !session().isRematching(); })); }
     return true;
@@ -253,10 +253,10 @@ TEST_F(YalidineBulkDialogTest, AFailedPreparationNamesTheOrderAndWhy) {
   SnackBarQueue::instance().clear();
   quelva::Store bare = store;
   bare.integrations.yalidine.reset();
-  EXPECT_FALSE(runTask(openBulkSendToYalidineDialog(&screen->window, orders, bare)));
+  EXPECT_FALSE(runTask(openBulkSendToYalidineDialog(&screen->window, orders, bare, quelva::qv().client())));
   EXPECT_EQ(snackText(), QStringLiteral("Yalidine is not connected to the store"));
   SnackBarQueue::instance().clear();
-  EXPECT_FALSE(runTask(openBulkSendToYalidineDialog(&screen->window, {}, store)));
+  EXPECT_FALSE(runTask(openBulkSendToYalidineDialog(&screen->window, {}, store, quelva::qv().client())));
   EXPECT_EQ(snackText(), QStringLiteral("No orders selected"));
 }
 

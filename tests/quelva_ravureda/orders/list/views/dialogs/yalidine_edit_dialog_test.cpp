@@ -57,7 +57,7 @@ class YalidineEditDialogTest : public test_support::FreshQuelvaTest {
   YalidineEditForm* open(std::optional<LaravelValidationError> error = std::nullopt) {
     submitted.reset();
     const YalidineEditArguments arguments{QIcon(), QStringLiteral("Save changes"), request, std::move(error), order,
-                                          store, QStringLiteral("Edit order ord_edit")};
+                                          store, QStringLiteral("Edit order ord_edit"), quelva::qv().client()};
     dialog = openEditYalidineOrder(&screen->window, arguments,
                                    [this](quelva::YalidineOrderCreateRequest chosen) { submitted = chosen; });
     auto* form = dialog->findChild<YalidineEditForm*>();

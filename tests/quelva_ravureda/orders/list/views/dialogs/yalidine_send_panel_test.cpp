@@ -54,7 +54,7 @@ class YalidineSendPanelTest : public test_support::FreshQuelvaTest {
   // Opens the panel as the orders screen does and waits for its first
   // commune load.
   YalidineSendPanel* open() {
-    panel = runTask(showSendToYalidineDialog(&screen->window, order, store));
+    panel = runTask(showSendToYalidineDialog(&screen->window, order, store, quelva::qv().client()));
     EXPECT_TRUE(panel);
     if (!panel) return nullptr;
     EXPECT_TRUE(waitUntil([&] { return panel->session().matching().communesLoaded; }));
@@ -171,7 +171,7 @@ TEST_F(YalidineSendPanelTest, ARefusedRecordingIsRecordedByTheNextSaveWithoutASe
 TEST_F(YalidineSendPanelTest, OpensOnlyWithTheIntegrationAndShowsInBothLayouts) {
   quelva::Store bare = store;
   bare.integrations.yalidine.reset();
-  EXPECT_FALSE(runTask(showSendToYalidineDialog(&screen->window, order, bare)));
+  EXPECT_FALSE(runTask(showSendToYalidineDialog(&screen->window, order, bare, quelva::qv().client())));
   ASSERT_TRUE(open());
   test_support::keepScreenshot(screen->window.grab().toImage(), QStringLiteral("yalidine_send_1400_en"));
 }

@@ -34,7 +34,7 @@ class ZimouBulkDialogTest : public CarrierSendTest {
     orders[2].customerPhone = QString();
   }
   bool open() {
-    dialog = runTask(openBulkSendToZimouExpressDialog(&screen->window, orders, store));
+    dialog = runTask(openBulkSendToZimouExpressDialog(&screen->window, orders, store, quelva::qv().client()));
     return dialog;
   }
   ZimouBulkView& view() { return *dialog->findChild<ZimouBulkView*>(); }
@@ -58,15 +58,15 @@ class ZimouBulkDialogTest : public CarrierSendTest {
 TEST_F(ZimouBulkDialogTest, RefusesBeforeAnyRequestAndDropsOrdersSentBefore) {
   quelva::Store inactive = store;
   inactive.integrations.zimou->active = false;
-  EXPECT_FALSE(runTask(openBulkSendToZimouExpressDialog(&screen->window, orders, inactive)));
+  EXPECT_FALSE(runTask(openBulkSendToZimouExpressDialog(&screen->window, orders, inactive, quelva::qv().client())));
   EXPECT_EQ(snackText(), QStringLiteral("Zimou Express is not enabled or not configured"));
   SnackBarQueue::instance().clear();
-  EXPECT_FALSE(runTask(openBulkSendToZimouExpressDialog(&screen->window, {}, store)));
+  EXPECT_FALSE(runTask(openBulkSendToZimouExpressDialog(&screen->window, {}, store, quelva::qv().client())));
   EXPECT_EQ(snackText(), QStringLiteral("No orders selected to send"));
   SnackBarQueue::instance().clear();
   QList<quelva::Order> marked = orders;
   for (quelva::Order& order : marked) order.metadata = zimouSentMetadata(order, QStringLiteral("ZIM-1"));
-  EXPECT_FALSE(runTask(openBulkSendToZimouExpressDialog(&screen->window, marked, store)));
+  EXPECT_FALSE(runTask(openBulkSendToZimouExpressDialog(&screen->window, marked, store, quelva::qv().client())));
   EXPECT_EQ(snackText(), QStringLiteral("All selected orders have already been sent to Zimou Express"));
   EXPECT_TRUE(server().requests().isEmpty());
 

@@ -24,7 +24,7 @@ class ZimouSendPanelTest : public CarrierSendTest {
   ZimouSendForm& form() { return *qobject_cast<ZimouSendForm*>(panel->formWidget()); }
   ZimouSendSession& session() { return static_cast<ZimouSendSession&>(panel->session()); }
   bool open() {
-    panel = runTask(showSendToZimouExpressDialog(&screen->window, order, store));
+    panel = runTask(showSendToZimouExpressDialog(&screen->window, order, store, quelva::qv().client()));
     return panel;
   }
   qsizetype sends() { return posts(QStringLiteral("zimou/send")).size(); }
@@ -34,12 +34,12 @@ class ZimouSendPanelTest : public CarrierSendTest {
 TEST_F(ZimouSendPanelTest, RefusesAnInactiveIntegrationAndAMarkedOrderBeforeAnyRequest) {
   quelva::Store inactive = store;
   inactive.integrations.zimou->active = false;
-  EXPECT_FALSE(runTask(showSendToZimouExpressDialog(&screen->window, order, inactive)));
+  EXPECT_FALSE(runTask(showSendToZimouExpressDialog(&screen->window, order, inactive, quelva::qv().client())));
   EXPECT_EQ(snackText(), QStringLiteral("Zimou Express is not enabled or not configured"));
   SnackBarQueue::instance().clear();
   quelva::Order marked = order;
   marked.metadata = zimouSentMetadata(order, QStringLiteral("ZIM-1"));
-  EXPECT_FALSE(runTask(showSendToZimouExpressDialog(&screen->window, marked, store)));
+  EXPECT_FALSE(runTask(showSendToZimouExpressDialog(&screen->window, marked, store, quelva::qv().client())));
   EXPECT_EQ(snackText(), QStringLiteral("This order has already been sent to Zimou Express"));
   EXPECT_TRUE(server().requests().isEmpty());
 }
@@ -94,7 +94,7 @@ TEST_F(ZimouSendPanelTest, ASendMarksTheOrderSoItCannotBeSentAgain) {
   EXPECT_EQ(mark.value(QStringLiteral("tracking_id")).toString(), tracking);
   EXPECT_EQ(mark.value(QStringLiteral("tracking_code")).toString(), tracking);
   EXPECT_FALSE(mark.value(QStringLiteral("sent_at")).toString().isEmpty());
-  EXPECT_FALSE(runTask(showSendToZimouExpressDialog(&screen->window, stored(), store)));
+  EXPECT_FALSE(runTask(showSendToZimouExpressDialog(&screen->window, stored(), store, quelva::qv().client())));
   EXPECT_EQ(sends(), 1);
 }
 
@@ -144,7 +144,7 @@ TEST_F(ZimouSendPanelTest, ABulkSendMarksEachCreatedOrderAndKeepsAFailedMarkOnIt
   for (const char* id : {"ord_0120", "ord_0119", "ord_0001"})
     orders << quelva::Order::fromJson(quelva::Json(server().record(QStringLiteral("orders"), QString::fromLatin1(id))));
   orders[2].customerPhone = QString();
-  ZimouBulkSend send(orders, {}, store);
+  ZimouBulkSend send(orders, {}, store, quelva::qv().client());
   server().overrideRoute("PATCH", kZimouMarkRoute, Override::reply(500, QByteArray("{}"), 1));
   const DispatchBulkNotice partial = runTask(send.sendOrders());
   // Created at the carrier are two of three packages, the mark of one failed.

@@ -29,10 +29,11 @@ class ZrexpressSendPanelTest : public CarrierSendTest {
   ZrexpressSendSession& session() { return static_cast<ZrexpressSendSession&>(panel->session()); }
   // Opens on the order's parcel, changed by `change` first.
   bool open(const std::function<void(quelva::ZrexpressParcelCreateRequest&)>& change = {}) {
-    quelva::ZrexpressParcelCreateRequest request = runTask(buildDefaultZrexpressRequest(order, store));
+    quelva::ZrexpressParcelCreateRequest request =
+        runTask(buildDefaultZrexpressRequest(order, store, quelva::qv().client()));
     if (change) change(request);
     server().clearRequests();
-    panel = openZrexpressSendPanel(&screen->window, order, store, request);
+    panel = openZrexpressSendPanel(&screen->window, order, store, request, quelva::qv().client());
     return panel && waitUntil([&] { return !session().isLoadingCities() && session().citiesLoaded(); });
   }
 };
@@ -90,9 +91,10 @@ TEST_F(ZrexpressSendPanelTest, NotesAreCheckedAndTypingStopsAt250) {
 
 TEST_F(ZrexpressSendPanelTest, ALastingCommuneFailureIsReadOncePerWilayaChoice) {
   server().overrideRoute("GET", QStringLiteral("/v1/cities"), Override::reply(500, QByteArray("{}")));
-  quelva::ZrexpressParcelCreateRequest request = runTask(buildDefaultZrexpressRequest(order, store));
+  quelva::ZrexpressParcelCreateRequest request =
+      runTask(buildDefaultZrexpressRequest(order, store, quelva::qv().client()));
   server().clearRequests();
-  panel = openZrexpressSendPanel(&screen->window, order, store, request);
+  panel = openZrexpressSendPanel(&screen->window, order, store, request, quelva::qv().client());
   ASSERT_TRUE(panel);
   ASSERT_TRUE(waitUntil([&] { return cityReads() == 1 && !session().isLoadingCities(); }));
   form().field(QStringLiteral("customer.name"))->typeText(QStringLiteral("Nadia"));
