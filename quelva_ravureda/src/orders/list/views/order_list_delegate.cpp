@@ -9,6 +9,7 @@
 #include "quelva_ravureda/i18n/strings_orders_view.h"
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/record_list_model.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/list/models/order_status_presentation.h"
 #include "quelva_ravureda/src/orders/risk/ecotrack_risk_banner.h"
@@ -209,9 +210,21 @@ int OrderListDelegate::measureHeight(const quelva::Order& order, int width) cons
   return g.height + 2 * padding + scale.px(kOrderCardGap) + orderRiskBannerHeight(order, scale);
 }
 
+const OrderListItem* OrderListDelegate::rowItem(const QModelIndex& index) const {
+  const QAbstractItemModel* model = index.model();
+  if (!model) return nullptr;
+  if (readModel_.data() != model) {
+    readModel_ = model;
+    readRows_ = dynamic_cast<const RecordListModel<OrderListItem>*>(model);
+  }
+  if (!readRows_) return itemOf(index);
+  if (index.row() < 0 || index.row() >= readRows_->rowCount()) return nullptr;
+  return &readRows_->recordAt(index.row());
+}
+
 int OrderListDelegate::naturalHeight(const QModelIndex& index, int rowWidth) const {
   const UiScale& scale = UiScale::instance();
-  const OrderListItem* item = itemOf(index);
+  const OrderListItem* item = rowItem(index);
   if (item && std::holds_alternative<order_list::DateSeparatorItem>(*item)) return scale.px(kSeparatorHeight);
   const order_list::OrderItem* entry = item ? &std::get<order_list::OrderItem>(*item) : nullptr;
   // Not copied: a copy's count change would touch every order's block on
@@ -237,7 +250,7 @@ int OrderListDelegate::naturalHeight(const QModelIndex& index, int rowWidth) con
 }
 
 bool OrderListDelegate::rowHeightChanged(const QModelIndex& index) const {
-  const OrderListItem* item = itemOf(index);
+  const OrderListItem* item = rowItem(index);
   if (!item || !std::holds_alternative<order_list::OrderItem>(*item)) return false;
   const order_list::OrderItem& entry = std::get<order_list::OrderItem>(*item);
   if (!entry.order) return false;
