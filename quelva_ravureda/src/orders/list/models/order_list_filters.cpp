@@ -367,10 +367,13 @@ OrderSearchKeys::Entry OrderSearchKeys::entryOf(const std::shared_ptr<const Orde
 }
 
 void OrderSearchKeys::follow(const QList<std::shared_ptr<const Order>>& orders, const OrderSearchKeys* from) {
+  // Read only: the entries are often shared with a list kept for a later
+  // keystroke, and a writable access would copy every one of them.
+  const QList<Entry>& entries = entries_;
   const qsizetype n = orders.size();
-  if (entries_.size() == n) {
+  if (entries.size() == n) {
     qsizetype row = 0;
-    while (row < n && entries_[row].order == orders[row]) ++row;
+    while (row < n && entries[row].order == orders[row]) ++row;
     if (row == n) return;
   }
   // One walk down both: the orders kept in their order keep their texts.
@@ -382,9 +385,9 @@ void OrderSearchKeys::follow(const QList<std::shared_ptr<const Order>>& orders, 
   for (const std::shared_ptr<const Order>& order : orders) {
     qsizetype found = at;
     // A short look ahead finds an order moved up by one taken out.
-    while (found < entries_.size() && found < at + 4 && entries_[found].order != order) ++found;
-    if (found < entries_.size() && found < at + 4) {
-      next.append(entries_[found]);
+    while (found < entries.size() && found < at + 4 && entries[found].order != order) ++found;
+    if (found < entries.size() && found < at + 4) {
+      next.append(entries[found]);
       at = found + 1;
       continue;
     }

@@ -9,6 +9,7 @@
 #include "quelva_ravureda/i18n/strings_orders_view.h"
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/record_list_model.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/list/models/order_status_presentation.h"
 #include "quelva_ravureda/src/orders/risk/ecotrack_risk_banner.h"
@@ -43,6 +44,21 @@ constexpr double kOrderRiskBannerHeight = 28;
 
 const OrderListItem* itemOf(const QModelIndex& index) {
   return index.data(RecordListModelBase::RecordRole).value<const OrderListItem*>();
+}
+
+// A card's status wash, in bands of 64 lines under a plain painter: the
+// toolkit hands a taller fill to its thread pool, whose wake-ups cost more
+// than filling a card. Each line of a gradient is computed on its own, so
+// the bands are the pixels of one fill; under a scaled painter the bands'
+// shared edges would blend twice, and it is filled at once.
+void fillOrderCardWash(QPainter& painter, const QRect& area, const QLinearGradient& wash) {
+  constexpr int kBandLines = 64;
+  if (painter.deviceTransform().type() > QTransform::TxTranslate) {
+    painter.fillRect(area, wash);
+    return;
+  }
+  for (int top = area.top(); top <= area.bottom(); top += kBandLines)
+    painter.fillRect(QRect(area.left(), top, area.width(), std::min(kBandLines, area.bottom() + 1 - top)), wash);
 }
 
 QList<quelva::CustomOrderTagHistory> tagEntriesOf(const quelva::Order& order) {
@@ -194,9 +210,21 @@ int OrderListDelegate::measureHeight(const quelva::Order& order, int width) cons
   return g.height + 2 * padding + scale.px(kOrderCardGap) + orderRiskBannerHeight(order, scale);
 }
 
+const OrderListItem* OrderListDelegate::rowItem(const QModelIndex& index) const {
+  const QAbstractItemModel* model = index.model();
+  if (!model) return nullptr;
+  if (readModel_.data() != model) {
+    readModel_ = model;
+    readRows_ = dynamic_cast<const RecordListModel<OrderListItem>*>(model);
+  }
+  if (!readRows_) return itemOf(index);
+  if (index.row() < 0 || index.row() >= readRows_->rowCount()) return nullptr;
+  return &readRows_->recordAt(index.row());
+}
+
 int OrderListDelegate::naturalHeight(const QModelIndex& index, int rowWidth) const {
   const UiScale& scale = UiScale::instance();
-  const OrderListItem* item = itemOf(index);
+  const OrderListItem* item = rowItem(index);
   if (item && std::holds_alternative<order_list::DateSeparatorItem>(*item)) return scale.px(kSeparatorHeight);
   const order_list::OrderItem* entry = item ? &std::get<order_list::OrderItem>(*item) : nullptr;
   // Not copied: a copy's count change would touch every order's block on
@@ -222,7 +250,7 @@ int OrderListDelegate::naturalHeight(const QModelIndex& index, int rowWidth) con
 }
 
 bool OrderListDelegate::rowHeightChanged(const QModelIndex& index) const {
-  const OrderListItem* item = itemOf(index);
+  const OrderListItem* item = rowItem(index);
   if (!item || !std::holds_alternative<order_list::OrderItem>(*item)) return false;
   const order_list::OrderItem& entry = std::get<order_list::OrderItem>(*item);
   if (!entry.order) return false;
@@ -440,7 +468,7 @@ void OrderListDelegate::paintOrder(QPainter* painter, const RecordCardPaint& who
   wash.setColorAt(0, withAlpha(statusColor, 0));
   wash.setColorAt(0.66, withAlpha(statusColor, 0));
   wash.setColorAt(1, withAlpha(statusColor, 0.5));
-  painter->fillRect(area, wash);
+  fillOrderCardWash(*painter, area, wash);
   if (context_.isFocused(order.id)) {
     painter->setPen(QPen(statusColor, card.px(2)));
     painter->setBrush(Qt::NoBrush);

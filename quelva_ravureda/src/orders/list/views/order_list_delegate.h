@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QHash>
 #include <QImage>
+#include <QPointer>
 #include <QSet>
 
 #include <functional>
@@ -25,6 +26,8 @@ namespace ravureda {
 
 class RecordListEffects;
 class OrderSwipeRow;
+template <typename T>
+class RecordListModel;
 class Translations;
 
 // What the rows need of the screen, read at every paint.
@@ -137,6 +140,10 @@ class OrderListDelegate final : public RecordCardDelegate<OrderListItem> {
   };
   [[nodiscard]] const PlaceNames& placeNames(const Translations& texts) const;
 
+  // The row at `index`: read straight from the list's own model, since a
+  // layout asks for every row and a variant per row costs more than the
+  // height it carries; through the record role from any other model.
+  [[nodiscard]] const OrderListItem* rowItem(const QModelIndex& index) const;
   // The row's own height, before any effect, in a row `rowWidth` wide (0:
   // the list's width).
   [[nodiscard]] int naturalHeight(const QModelIndex& index, int rowWidth = 0) const;
@@ -147,6 +154,10 @@ class OrderListDelegate final : public RecordCardDelegate<OrderListItem> {
   // changes, the heights and advances measured before are dropped.
   void followMeasureContext() const;
 
+  // The model rowItem() last read, and the same as the list's own model
+  // type (null when it is another).
+  mutable QPointer<const QAbstractItemModel> readModel_;
+  mutable const RecordListModel<OrderListItem>* readRows_ = nullptr;
   // The rows keep their own heights (order_list::OrderItem).
   mutable QHash<QString, int> advances_;
   // Changes whenever the heights are dropped: the heights kept in the rows

@@ -39,6 +39,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QIdentityProxyModel>
 #include <QTemporaryDir>
 #include <QListView>
 #include <QMenu>
@@ -48,6 +49,8 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace ravureda {
 namespace {
@@ -617,6 +620,28 @@ TEST_F(OrderCardTest, CardHeightFollowsAChangedOrderAndTheWidth) {
   view->resize(1400, 800);
   test_support::drainEvents();
   EXPECT_LT(heightOf(QStringLiteral("ord_0117")), wrapped);
+}
+
+// The list's rows are read straight from its own model; a view of the
+// same rows through another model (a proxy) gets the same heights, the
+// separators' and the wrapped cards' among them, read after and before it.
+TEST_F(OrderCardTest, RowHeightsAreTheSameThroughAnotherModelOfTheRows) {
+  open(620, 800);
+  QIdentityProxyModel proxy;
+  proxy.setSourceModel(&view->listModel());
+  QStyleOptionViewItem option;
+  option.initFrom(view->listView().viewport());
+  const OrderListDelegate& delegate = view->delegate();
+  QList<int> heights;
+  for (int row = 0; row < view->listModel().rowCount(); ++row) {
+    const int own = delegate.sizeHint(option, view->listModel().index(row, 0)).height();
+    EXPECT_EQ(delegate.sizeHint(option, proxy.index(row, 0)).height(), own) << row;
+    heights.append(own);
+  }
+  ASSERT_GT(heights.size(), 2);
+  // Separators are lower than cards: both kinds were compared.
+  EXPECT_LT(*std::min_element(heights.cbegin(), heights.cend()), *std::max_element(heights.cbegin(), heights.cend()));
+  EXPECT_FALSE(delegate.rowHeightChanged(proxy.index(1, 0)));
 }
 
 // Cards of one look share a kept surface and kept cuts of their texts: a
