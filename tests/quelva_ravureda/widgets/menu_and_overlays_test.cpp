@@ -1,3 +1,4 @@
+#include "quelva_ravureda/src/widgets/animation_controller.h"
 #include "quelva_ravureda/src/widgets/app_notification_overlay.h"
 #include "quelva_ravureda/src/widgets/layout_kit.h"
 #include "quelva_ravureda/src/widgets/menu.h"
@@ -12,6 +13,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace ravureda {
 namespace {
@@ -249,6 +252,17 @@ TEST_P(SidePanelTest, TheCardHidesWhatLiesBehindIt) {
 
 INSTANTIATE_TEST_SUITE_P(CommonViews, SidePanelTest, ::testing::Values(AppLocale::ar, AppLocale::en),
                          [](const auto& info) { return info.param == AppLocale::ar ? "ar" : "en"; });
+
+// Its frames follow the machine's clock: none comes before the end, where a
+// frame would only ask for the next at once.
+TEST(AnimationControllerRun, AShortRunReportsOnlyItsEnd) {
+  AnimationController run(1ms);
+  std::vector<double> values;
+  QObject::connect(&run, &AnimationController::valueChanged, [&](double value) { values.push_back(value); });
+  run.forward();
+  ASSERT_TRUE(test_support::waitUntil([&] { return run.status() == AnimationController::Status::completed; }));
+  EXPECT_EQ(values, std::vector<double>{1.0});
+}
 
 TEST(CommonViewsSheet, NarrowWindowsGetASheetWithoutCloseButtonThatDragsClosed) {
   common_views_test::CommonViewsWindow screen(AppLocale::en, {499, 800});
