@@ -16,7 +16,13 @@ std::function<void(QObject*)>& testClockFireObserver() {
 }
 
 void deliverPostedEvents() {
-  if (QCoreApplication::instance() != nullptr) QCoreApplication::sendPostedEvents();
+  if (QCoreApplication::instance() == nullptr) return;
+  QCoreApplication::sendPostedEvents();
+  // An object whose deleteLater() came from inside that delivery is deleted
+  // by Qt only in a delivery made at the level this one runs at (outside any
+  // event loop, when a test moves the clock), which the event loops of the
+  // test's waits never are.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace

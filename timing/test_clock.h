@@ -8,8 +8,9 @@
 // were started), each with the clock standing at its own due time. Before
 // each timer and at the end it delivers the Qt events posted meanwhile, so
 // work that a timer defers to the event loop runs within the same step and
-// may start further timers that still fall inside it. Nothing else of the
-// event loop runs: network replies still need the real loop.
+// may start further timers that still fall inside it; what that work deletes
+// later is deleted then too. Nothing else of the event loop runs: network
+// replies still need the real loop.
 
 #include "timing/clock.h"
 

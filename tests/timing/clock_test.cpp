@@ -5,6 +5,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -127,6 +128,18 @@ TEST(TestClock, IsTheProcessClockWhileItLivesAndDropsItsTimers) {
     EXPECT_EQ(&clock(), &outer);
   }
   EXPECT_EQ(&clock(), system);
+}
+
+// Qt would keep such an object until a delivery made outside any event loop,
+// which a test waiting in event loops never makes.
+TEST(TestClock, WhatTheStepsWorkDeletesLaterIsGoneWhenTheStepEnds) {
+  TestClock clock;
+  QPointer<QObject> doomed = new QObject;
+  Timer timer = clock.singleShot(10ms, nullptr, [&] {
+    QMetaObject::invokeMethod(doomed, [&] { doomed->deleteLater(); }, Qt::QueuedConnection);
+  });
+  clock.advance(10ms);
+  EXPECT_TRUE(doomed.isNull());
 }
 
 QCoro::Task<void> sleepTwice(Clock& clock, std::vector<std::string>& steps, Duration first, Duration second) {
