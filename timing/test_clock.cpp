@@ -32,7 +32,8 @@ void setTestClockFireObserver(std::function<void(QObject* context)> observer) {
 }
 
 TestClock::TestClock(WallTime wallStart)
-    : wallOffset_(wallStart.time_since_epoch() -
+    : now_(std::chrono::ceil<std::chrono::seconds>(clock().steadyNow())),
+      wallOffset_(wallStart.time_since_epoch() -
                   std::chrono::duration_cast<std::chrono::system_clock::duration>(now_.time_since_epoch())),
       previous_(detail::install(this)) {}
 

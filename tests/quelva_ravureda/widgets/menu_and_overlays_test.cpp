@@ -250,6 +250,31 @@ TEST_P(SidePanelTest, TheCardHidesWhatLiesBehindIt) {
   EXPECT_LT(std::abs(pixel.red() - pixel.green()), 24) << pixel.name().toStdString();
 }
 
+// The entry's frame under way on the machine's clock hands the run over to a
+// test clock installed meanwhile, which goes on from the machine's time.
+TEST_P(SidePanelTest, AnEntryBegunBeforeATestClockCameEndsOnIt) {
+  common_views_test::CommonViewsWindow screen(GetParam(), {1000, 700});
+  PanelRoute* route = showPanel(&screen.window, [&](PanelRoute& r) {
+    return new StandardPanelContent(r, new QLabel(QStringLiteral("Body")), {});
+  });
+  auto* entry = route->findChild<AnimationController*>();
+  ASSERT_TRUE(entry);
+  ASSERT_TRUE(entry->isAnimating());
+  timing::TestClock clock;
+  // A run that asks for frames without end is stopped, to fail here rather
+  // than hang.
+  int frames = 0;
+  QObject::connect(entry, &AnimationController::valueChanged, route, [&] {
+    if (++frames > 100) entry->stop();
+  });
+  ASSERT_TRUE(test_support::waitUntil([&] { return clock.nextDue().has_value() || !entry->isAnimating(); }));
+  clock.advance(300ms);
+  QApplication::processEvents();
+  EXPECT_FALSE(entry->isAnimating());
+  EXPECT_DOUBLE_EQ(route->entryOffset(), 0.0);
+  EXPECT_LE(frames, 100);
+}
+
 INSTANTIATE_TEST_SUITE_P(CommonViews, SidePanelTest, ::testing::Values(AppLocale::ar, AppLocale::en),
                          [](const auto& info) { return info.param == AppLocale::ar ? "ar" : "en"; });
 
