@@ -16,7 +16,13 @@ std::function<void(QObject*)>& testClockFireObserver() {
 }
 
 void deliverPostedEvents() {
-  if (QCoreApplication::instance() != nullptr) QCoreApplication::sendPostedEvents();
+  if (QCoreApplication::instance() == nullptr) return;
+  QCoreApplication::sendPostedEvents();
+  // An object whose deleteLater() came from inside that delivery is deleted
+  // by Qt only in a delivery made at the level this one runs at (outside any
+  // event loop, when a test moves the clock), which the event loops of the
+  // test's waits never are.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace
@@ -26,7 +32,8 @@ void setTestClockFireObserver(std::function<void(QObject* context)> observer) {
 }
 
 TestClock::TestClock(WallTime wallStart)
-    : wallOffset_(wallStart.time_since_epoch() -
+    : now_(std::chrono::ceil<std::chrono::seconds>(clock().steadyNow())),
+      wallOffset_(wallStart.time_since_epoch() -
                   std::chrono::duration_cast<std::chrono::system_clock::duration>(now_.time_since_epoch())),
       previous_(detail::install(this)) {}
 

@@ -3,13 +3,19 @@
 // is the process clock (see clock()); the clock it replaced comes back when it
 // is destroyed, and its pending timers are dropped without a call.
 //
+// Its steady time goes on from the clock it replaces, rounded up to the whole
+// second (so that what turns with the clock starts at the same phase in every
+// run), and never goes back: work that began before it (a run under way, a
+// time noted) reads on without a jump.
+//
 // advance() fires every timer that falls due within the step, one at a time
 // in the order of their due times (timers due together in the order they
 // were started), each with the clock standing at its own due time. Before
 // each timer and at the end it delivers the Qt events posted meanwhile, so
 // work that a timer defers to the event loop runs within the same step and
-// may start further timers that still fall inside it. Nothing else of the
-// event loop runs: network replies still need the real loop.
+// may start further timers that still fall inside it; what that work deletes
+// later is deleted then too. Nothing else of the event loop runs: network
+// replies still need the real loop.
 
 #include "timing/clock.h"
 
@@ -50,7 +56,7 @@ class TestClock final : public Clock {
  private:
   [[nodiscard]] std::shared_ptr<TimerSlot> earliestDueBy(SteadyTime limit) const;
 
-  SteadyTime now_{std::chrono::hours(1)};
+  SteadyTime now_;
   // The wall time minus the steady time.
   std::chrono::system_clock::duration wallOffset_;
   std::vector<std::shared_ptr<TimerSlot>> timers_;

@@ -5,6 +5,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -127,6 +128,33 @@ TEST(TestClock, IsTheProcessClockWhileItLivesAndDropsItsTimers) {
     EXPECT_EQ(&clock(), &outer);
   }
   EXPECT_EQ(&clock(), system);
+}
+
+// Nothing that began before it (a run under way, a time noted) sees time go
+// back, and a whole second keeps what turns with the clock at one phase.
+TEST(TestClock, ItsSteadyTimeGoesOnFromTheClockItReplacesToTheWholeSecond) {
+  const SteadyTime before = systemClock().steadyNow();
+  TestClock outer;
+  const SteadyTime after = systemClock().steadyNow();
+  EXPECT_GE(outer.steadyNow(), before);
+  EXPECT_EQ(outer.steadyNow(), std::chrono::ceil<std::chrono::seconds>(outer.steadyNow()));
+  EXPECT_LE(outer.steadyNow(), std::chrono::ceil<std::chrono::seconds>(after));
+  EXPECT_EQ(outer.wallNow(), TestClock::kDefaultStart);
+  outer.advance(1500ms);
+  TestClock inner;
+  EXPECT_EQ(inner.steadyNow(), outer.steadyNow() + 500ms);
+}
+
+// Qt would keep such an object until a delivery made outside any event loop,
+// which a test waiting in event loops never makes.
+TEST(TestClock, WhatTheStepsWorkDeletesLaterIsGoneWhenTheStepEnds) {
+  TestClock clock;
+  QPointer<QObject> doomed = new QObject;
+  Timer timer = clock.singleShot(10ms, nullptr, [&] {
+    QMetaObject::invokeMethod(doomed, [&] { doomed->deleteLater(); }, Qt::QueuedConnection);
+  });
+  clock.advance(10ms);
+  EXPECT_TRUE(doomed.isNull());
 }
 
 QCoro::Task<void> sleepTwice(Clock& clock, std::vector<std::string>& steps, Duration first, Duration second) {

@@ -85,7 +85,10 @@ void AnimationController::run(double target, std::chrono::milliseconds duration,
 }
 
 void AnimationController::nextFrame() {
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(start_ + length_ - timing::clock().steadyNow());
+  // Rounded up: a frame due less than a millisecond before the end would come
+  // early and ask for another at once, again and again until the end (on a
+  // clock that stands still between steps, for ever).
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(start_ + length_ - timing::clock().steadyNow());
   frame_ = timing::clock().singleShot(std::clamp(left, std::chrono::milliseconds(0), kFrameInterval), this,
                                       [this] { onFrame(); });
 }

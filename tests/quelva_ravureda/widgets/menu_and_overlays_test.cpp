@@ -1,3 +1,4 @@
+#include "quelva_ravureda/src/widgets/animation_controller.h"
 #include "quelva_ravureda/src/widgets/app_notification_overlay.h"
 #include "quelva_ravureda/src/widgets/layout_kit.h"
 #include "quelva_ravureda/src/widgets/menu.h"
@@ -12,6 +13,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace ravureda {
 namespace {
@@ -247,8 +250,44 @@ TEST_P(SidePanelTest, TheCardHidesWhatLiesBehindIt) {
   EXPECT_LT(std::abs(pixel.red() - pixel.green()), 24) << pixel.name().toStdString();
 }
 
+// The entry's frame under way on the machine's clock hands the run over to a
+// test clock installed meanwhile, which goes on from the machine's time.
+TEST_P(SidePanelTest, AnEntryBegunBeforeATestClockCameEndsOnIt) {
+  common_views_test::CommonViewsWindow screen(GetParam(), {1000, 700});
+  PanelRoute* route = showPanel(&screen.window, [&](PanelRoute& r) {
+    return new StandardPanelContent(r, new QLabel(QStringLiteral("Body")), {});
+  });
+  auto* entry = route->findChild<AnimationController*>();
+  ASSERT_TRUE(entry);
+  ASSERT_TRUE(entry->isAnimating());
+  timing::TestClock clock;
+  // A run that asks for frames without end is stopped, to fail here rather
+  // than hang.
+  int frames = 0;
+  QObject::connect(entry, &AnimationController::valueChanged, route, [&] {
+    if (++frames > 100) entry->stop();
+  });
+  ASSERT_TRUE(test_support::waitUntil([&] { return clock.nextDue().has_value() || !entry->isAnimating(); }));
+  clock.advance(300ms);
+  QApplication::processEvents();
+  EXPECT_FALSE(entry->isAnimating());
+  EXPECT_DOUBLE_EQ(route->entryOffset(), 0.0);
+  EXPECT_LE(frames, 100);
+}
+
 INSTANTIATE_TEST_SUITE_P(CommonViews, SidePanelTest, ::testing::Values(AppLocale::ar, AppLocale::en),
                          [](const auto& info) { return info.param == AppLocale::ar ? "ar" : "en"; });
+
+// Its frames follow the machine's clock: none comes before the end, where a
+// frame would only ask for the next at once.
+TEST(AnimationControllerRun, AShortRunReportsOnlyItsEnd) {
+  AnimationController run(1ms);
+  std::vector<double> values;
+  QObject::connect(&run, &AnimationController::valueChanged, [&](double value) { values.push_back(value); });
+  run.forward();
+  ASSERT_TRUE(test_support::waitUntil([&] { return run.status() == AnimationController::Status::completed; }));
+  EXPECT_EQ(values, std::vector<double>{1.0});
+}
 
 TEST(CommonViewsSheet, NarrowWindowsGetASheetWithoutCloseButtonThatDragsClosed) {
   common_views_test::CommonViewsWindow screen(AppLocale::en, {499, 800});
