@@ -185,11 +185,7 @@ class CarrierAnswerTest : public CarrierSendTest, public testing::WithParamInter
       EXPECT_TRUE(shown) << "the panel stays open";
     } else {
       // Sent, recorded by the second Save, or found sent: the panel closes.
-      // It slides out on the process clock, which a late answer left
-      // standing still.
-      const auto gone = [&] { return !shown; };
-      ASSERT_TRUE(clock ? test_support::advanceInSteps(*clock, gone, std::chrono::milliseconds(50), 100)
-                        : waitUntil(gone));
+      ASSERT_TRUE(waitUntil([&] { return !shown; }));
       shown = open(storedOrder(order.id));
       pressAgain();
     }
