@@ -194,14 +194,17 @@ function(quelva_add_library name type dir)
   endif()
 endfunction()
 
-# quelva_add_test(NAME DIR [BATCH n] [TIMEOUT s] [PCH ...] [NO_PCH] LINKS ...):
-# one GoogleTest program from every *_test.cpp below DIR, registered with
-# CTest test by test; each test may take TIMEOUT seconds (120). A program
-# reuses the support library's precompiled header (QUELVA_PCH_TESTS), unless
-# PCH names the headers of a precompiled header of its own (beside
-# QUELVA_PCH_TESTS) or NO_PCH leaves it without one.
+# quelva_add_test(NAME DIR [BATCH n] [TIMEOUT s] [LONG suite...] [PCH ...]
+# [NO_PCH] LINKS ...): one GoogleTest program from every *_test.cpp below
+# DIR, registered with CTest one test per test suite
+# (cmake/QuelvaTestSuites.cmake); each case may take TIMEOUT seconds (120),
+# a suite that many per case. The cases of a LONG suite are each a test of
+# their own, started first. A program reuses the support library's
+# precompiled header (QUELVA_PCH_TESTS), unless PCH names the headers of a
+# precompiled header of its own (beside QUELVA_PCH_TESTS) or NO_PCH leaves it
+# without one.
 function(quelva_add_test name dir)
-  cmake_parse_arguments(ARG "NO_PCH" "BATCH;TIMEOUT" "LINKS;PCH" ${ARGN})
+  cmake_parse_arguments(ARG "NO_PCH" "BATCH;TIMEOUT" "LINKS;PCH;LONG" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
@@ -218,9 +221,36 @@ function(quelva_add_test name dir)
   elseif(QUELVA_PCH AND NOT ARG_NO_PCH)
     target_precompile_headers(${name} REUSE_FROM test_support)
   endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUELVA_TEST_DATA=${PROJECT_SOURCE_DIR}/testing/fake_platform/data"
-    TIMEOUT ${ARG_TIMEOUT})
+  # The tests are listed when CTest starts and the program is newer than its
+  # list. A program whose cases all skipped exits with the skip code
+  # (tests/support/test_main.cpp), which CTest counts as skipped.
+  set(skipCode 77)
+  set(environment "QT_QPA_PLATFORM=offscreen"
+    "QUELVA_TEST_DATA=${PROJECT_SOURCE_DIR}/testing/fake_platform/data"
+    "QUELVA_ALL_SKIPPED_EXIT_CODE=${skipCode}")
+  set(script ${PROJECT_SOURCE_DIR}/cmake/QuelvaTestSuites.cmake)
+  set(list ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  set(include ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  file(GENERATE OUTPUT ${include} CONTENT "\
+if(EXISTS [==[$<TARGET_FILE:${name}>]==])
+  if(NOT EXISTS [==[${list}]==] OR
+     NOT [==[${list}]==] IS_NEWER_THAN [==[$<TARGET_FILE:${name}>]==] OR
+     NOT [==[${list}]==] IS_NEWER_THAN [==[${script}]==] OR
+     NOT [==[${list}]==] IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")
+    set(PROGRAM [==[$<TARGET_FILE:${name}>]==])
+    set(NAME ${name})
+    set(WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+    set(CTEST_FILE [==[${list}]==])
+    set(CASE_TIMEOUT ${ARG_TIMEOUT})
+    set(ENVIRONMENT [==[${environment}]==])
+    set(LONG [==[${ARG_LONG}]==])
+    set(SKIP_CODE ${skipCode})
+    include([==[${script}]==])
+  endif()
+  include([==[${list}]==])
+else()
+  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
 endfunction()

@@ -12,5 +12,15 @@ int main(int argc, char** argv) {
   QCoreApplication::setOrganizationName(QStringLiteral("quelva-tests"));
   QCoreApplication::setApplicationName(QStringLiteral("quelva-tests"));
   ::testing::InitGoogleMock(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  // CTest runs a whole suite in one process: it counts the suite as skipped
+  // only from the exit code, since the output of a suite with one skipped
+  // case among passed or failed ones says "SKIPPED" too.
+  const ::testing::UnitTest& run = *::testing::UnitTest::GetInstance();
+  bool codeGiven = false;
+  const int skippedCode = qEnvironmentVariableIntValue("QUELVA_ALL_SKIPPED_EXIT_CODE", &codeGiven);
+  if (codeGiven && result == 0 && run.successful_test_count() == 0 && run.skipped_test_count() > 0) {
+    return skippedCode;
+  }
+  return result;
 }
