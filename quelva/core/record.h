@@ -44,9 +44,10 @@
 //   .numbersFromText()    a JSON text holding a number is read as that number
 //   .readWith(fn) / .writeWith(fn)  custom codec: T fn(const Json::Raw&), Json fn(const T&)
 // Member types: QString, bool, int, qint64, double, Number, DateTime, Json,
-// JsonObject, QUELVA_ENUM enumerations, other records, closed unions
-// (std::variant of QUELVA_UNION_RECORD alternatives), and std::optional,
-// QList, std::vector and QMap<QString, ...> of any of them.
+// JsonObject, PackedJsonObject (its own header), QUELVA_ENUM enumerations,
+// other records, closed unions (std::variant of QUELVA_UNION_RECORD
+// alternatives), and std::optional, QList, std::vector and QMap<QString, ...>
+// of any of them.
 // Readers fail whole: a missing required value or a value of another JSON kind
 // throws TypeError naming the record and the key path ("Order.items[1].price:
 // expected a number, got a string"); an enumeration text outside its table

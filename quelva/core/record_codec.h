@@ -6,6 +6,7 @@
 // of a container type is read or written at once (record::read<QList<X>>).
 #include "quelva/core/format_error.h"
 #include "quelva/core/json_raw.h"
+#include "quelva/core/packed_json_object.h"
 #include "quelva/core/record.h"
 #include "quelva/core/shared_texts.h"
 
@@ -140,6 +141,17 @@ struct Codec<JsonObject> {
   static void write(Raw& out, const JsonObject& v) { out = v.raw(); }
   static void text(QString& out, const JsonObject& v) { appendJsonText(out, v.raw()); }
   static std::size_t hash(const JsonObject& v, std::size_t seed) { return qHash(v, seed); }
+};
+
+template <>
+struct Codec<PackedJsonObject> {
+  static PackedJsonObject read(const Raw& v) {
+    if (!v.is_object()) failKind(v, "an object");
+    return PackedJsonObject::fromRaw(v);
+  }
+  static void write(Raw& out, const PackedJsonObject& v) { out = std::move(v.object().raw()); }
+  static void text(QString& out, const PackedJsonObject& v) { appendJsonText(out, v.object().raw()); }
+  static std::size_t hash(const PackedJsonObject& v, std::size_t seed) { return qHash(v, seed); }
 };
 
 template <QuelvaEnum E>

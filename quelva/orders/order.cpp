@@ -14,18 +14,16 @@ qint64 colorFromJson(const Json::Raw& value) {
 }
 
 namespace {
+// The entries of a metadata list (null when the key is absent).
 template <typename R>
-QList<R> entriesOf(const Json& metadata, const char* key) {
+QList<R> entriesOf(const Json::Raw& list, const char* key) {
   QList<R> out;
-  const Json::Raw& raw = metadata.raw();
-  if (!raw.is_object()) return out;
-  const auto it = raw.find(key);
-  if (it == raw.end() || it->is_null()) return out;
-  if (!it->is_array())
+  if (list.is_null()) return out;
+  if (!list.is_array())
     throw TypeError(QStringLiteral("metadata.%1: expected a list, got %2")
-                        .arg(QString::fromLatin1(key), QString::fromLatin1(it->type_name())));
+                        .arg(QString::fromLatin1(key), QString::fromLatin1(list.type_name())));
   int index = 0;
-  for (const auto& entry : *it) {
+  for (const auto& entry : list) {
     if (!entry.is_object())
       throw TypeError(QStringLiteral("metadata.%1[%2]: expected an object, got %3")
                           .arg(QString::fromLatin1(key))
@@ -35,6 +33,11 @@ QList<R> entriesOf(const Json& metadata, const char* key) {
     ++index;
   }
   return out;
+}
+
+template <typename R>
+QList<R> entriesOf(const PackedJsonObject& metadata, const char* key) {
+  return entriesOf<R>(metadata.value(QString::fromLatin1(key)).raw(), key);
 }
 }  // namespace
 
@@ -47,7 +50,11 @@ QList<CustomOrderTagHistory> customOrderTagHistories(const Order& order) {
 }
 
 QList<CustomOrderTag> customOrderTags(const JsonObject& storeMetadata) {
-  return entriesOf<CustomOrderTag>(storeMetadata, "customOrderTags");
+  // Read in place: the store's metadata is a tree already.
+  static const Json::Raw absent;
+  const Json::Raw& raw = storeMetadata.raw();
+  const auto it = raw.find("customOrderTags");
+  return entriesOf<CustomOrderTag>(it == raw.end() ? absent : *it, "customOrderTags");
 }
 
 }  // namespace quelva

@@ -2,6 +2,7 @@
 // Orders, their lines, the create and update payloads, and the small records
 // that live in an order's (or a store's) metadata.
 #include "quelva/core/boxed.h"
+#include "quelva/core/packed_json_object.h"
 #include "quelva/core/record.h"
 #include "quelva/orders/order_status.h"
 #include "quelva/shipping/shipping_method.h"
@@ -31,7 +32,8 @@ struct Order {
   QString id;
   DateTime createdAt;
   DateTime updatedAt;
-  JsonObject metadata;
+  // Kept as text: every loaded order holds it, one order at a time reads it.
+  PackedJsonObject metadata;
   QStringList references;
   std::optional<QString> customerName;
   std::optional<QString> customerPhone;

@@ -1,6 +1,5 @@
 #include "quelva_ravureda/src/orders/list/models/order_carrier_selection.h"
 
-#include "quelva/core/json_raw.h"
 #include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva/orders/order.h"
 
@@ -32,25 +31,21 @@ const char* carrierSelectionProofKey(const QString& service) {
 }
 
 // The text under `key` of the dispatch's payload when "delivery" names
-// `service`; null otherwise. Read in place: the selection bar asks this of
-// thousands of orders at a press, and copying each dispatch tree to read
-// one text cost more than a frame.
-const std::string* carrierSelectionPayloadText(const quelva::Order& order, const std::string& service, const char* key) {
-  const quelva::Json::Raw& metadata = order.metadata.raw();
-  const auto delivery = metadata.find("delivery");
-  if (delivery == metadata.end() || !delivery->is_object()) return nullptr;
-  const auto name = delivery->find("service");
-  if (name == delivery->end() || !name->is_string() || name->get_ref<const std::string&>() != service) return nullptr;
-  const auto payload = delivery->find("payload");
-  if (payload == delivery->end() || !payload->is_object()) return nullptr;
-  const auto value = payload->find(key);
-  if (value == payload->end() || !value->is_string()) return nullptr;
-  return &value->get_ref<const std::string&>();
+// `service`; absent otherwise. Read where it lies: the selection bar asks
+// this of thousands of orders at a press, and reading each dispatch tree to
+// read one text cost more than a frame.
+quelva::PackedJsonValue carrierSelectionPayloadText(const quelva::Order& order, const QString& service,
+                                                    const char* key) {
+  const quelva::PackedJsonValue delivery = order.metadata.member("delivery");
+  if (!delivery.member("service").isText(service)) return {};
+  const quelva::PackedJsonValue value = delivery.member("payload").member(key);
+  return value.kind() == quelva::Json::Kind::String ? value : quelva::PackedJsonValue();
 }
 
-bool carrierSelectionHasData(const quelva::Order& order, const std::string& service, const char* key) {
-  const std::string* text = key ? carrierSelectionPayloadText(order, service, key) : nullptr;
-  return text && !text->empty();
+bool carrierSelectionHasData(const quelva::Order& order, const QString& service, const char* key) {
+  if (!key) return false;
+  const quelva::PackedJsonValue text = carrierSelectionPayloadText(order, service, key);
+  return !text.isAbsent() && !text.isText(QStringView());
 }
 
 template <typename Keep>
@@ -88,33 +83,33 @@ OrderList visibleSelection(const OrderList& selected, const std::optional<OrderL
 }
 
 bool orderHasCarrierData(const quelva::Order& order, const QString& service) {
-  return carrierSelectionHasData(order, service.toStdString(), carrierSelectionProofKey(service));
+  return carrierSelectionHasData(order, service, carrierSelectionProofKey(service));
 }
 
 OrderList selectedWithCarrierData(const OrderList& selected, const std::optional<OrderList>& visible,
                                   const QString& service) {
-  const std::string name = service.toStdString();
   const char* key = carrierSelectionProofKey(service);
   return carrierSelectionFiltered(selected, visible,
-                                  [&](const quelva::Order& order) { return carrierSelectionHasData(order, name, key); });
+                                  [&](const quelva::Order& order) { return carrierSelectionHasData(order, service, key); });
 }
 
 OrderList selectedWithoutCarrierData(const OrderList& selected, const std::optional<OrderList>& visible,
                                      const QString& service) {
-  const std::string name = service.toStdString();
   const char* key = carrierSelectionProofKey(service);
-  return carrierSelectionFiltered(selected, visible,
-                                  [&](const quelva::Order& order) { return !carrierSelectionHasData(order, name, key); });
+  return carrierSelectionFiltered(selected, visible, [&](const quelva::Order& order) {
+    return !carrierSelectionHasData(order, service, key);
+  });
 }
 
 QStringList distinctEcotrackTrackings(const OrderList& orders) {
   QStringList trackings;
   std::unordered_set<std::string> seen;
-  const std::string ecotrack(quelva::carrier_names::kEcotrack);
+  const QString ecotrack = QString::fromLatin1(quelva::carrier_names::kEcotrack);
   for (const OrderRef& order : orders) {
-    const std::string* tracking = carrierSelectionPayloadText(*order, ecotrack, "tracking");
-    if (!tracking || tracking->empty() || !seen.insert(*tracking).second) continue;
-    trackings.append(QString::fromStdString(*tracking));
+    std::string tracking = carrierSelectionPayloadText(*order, ecotrack, "tracking").text();
+    if (tracking.empty()) continue;
+    const QString shown = QString::fromStdString(tracking);
+    if (seen.insert(std::move(tracking)).second) trackings.append(shown);
   }
   return trackings;
 }

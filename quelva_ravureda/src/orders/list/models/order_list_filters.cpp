@@ -1,5 +1,4 @@
 #include "quelva_ravureda/src/orders/list/models/order_list_filters.h"
-#include "quelva/core/json_raw.h"
 
 #include <QHashFunctions>
 
@@ -128,50 +127,38 @@ void appendOrderSearchField(QString& out, const std::optional<QString>& field, b
   appendOrderSearchField(out, field ? QStringView(*field) : QStringView(), fold);
 }
 
-const Json::Raw* metadataList(const Order& order, const char* key) {
-  const Json::Raw& raw = order.metadata.raw();
-  if (!raw.is_object()) return nullptr;
-  const auto it = raw.find(key);
-  if (it == raw.end() || !it->is_array()) return nullptr;
-  return &*it;
+// The metadata is read where it lies: a filter asks this of every loaded order.
+quelva::PackedJsonValue metadataList(const Order& order, const char* key) {
+  const quelva::PackedJsonValue list = order.metadata.member(key);
+  return list.kind() == Json::Kind::Array ? list : quelva::PackedJsonValue();
 }
 
-bool rawStringEquals(const Json::Raw& object, const char* key, const QString& wanted) {
-  if (!object.is_object()) return false;
-  const auto it = object.find(key);
-  if (it == object.end() || !it->is_string()) return false;
-  const std::string& text = it->get_ref<const std::string&>();
-  return QAnyStringView::equal(QUtf8StringView(text.data(), qsizetype(text.size())), QStringView(wanted));
+bool packedTextEquals(const quelva::PackedJsonValue& object, const char* key, const QString& wanted) {
+  return object.member(key).isText(wanted);
 }
 
 // The name of the tag of any custom tag entry of the order is one of `names`.
 bool orderHasTagNamed(const Order& order, const QString* names, qsizetype count) {
-  const Json::Raw* entries = metadataList(order, "customOrderTagHistories");
-  if (!entries) return false;
-  for (const auto& entry : *entries) {
-    if (!entry.is_object()) continue;
-    const auto tag = entry.find("tag");
-    if (tag == entry.end()) continue;
+  const quelva::PackedJsonValue entries = metadataList(order, "customOrderTagHistories");
+  for (auto entry = entries.firstElement(); !entry.isAbsent(); entry = entries.nextElement(entry)) {
+    const quelva::PackedJsonValue tag = entry.member("tag");
+    if (tag.isAbsent()) continue;
     for (qsizetype i = 0; i < count; ++i)
-      if (rawStringEquals(*tag, "name", names[i])) return true;
+      if (packedTextEquals(tag, "name", names[i])) return true;
   }
   return false;
 }
 
 bool orderHandledBy(const Order& order, const QString& userId) {
-  const Json::Raw* entries = metadataList(order, "history");
-  if (!entries) return false;
-  for (const auto& entry : *entries)
-    if (rawStringEquals(entry, "userId", userId)) return true;
+  const quelva::PackedJsonValue entries = metadataList(order, "history");
+  for (auto entry = entries.firstElement(); !entry.isAbsent(); entry = entries.nextElement(entry))
+    if (packedTextEquals(entry, "userId", userId)) return true;
   return false;
 }
 
 bool orderShippedWith(const Order& order, DeliveryServiceFilter service) {
-  const Json::Raw& raw = order.metadata.raw();
-  if (!raw.is_object()) return false;
-  if (service == DeliveryServiceFilter::orderdz) return raw.contains("orderdz");
-  const auto delivery = raw.find("delivery");
-  return delivery != raw.end() && rawStringEquals(*delivery, "service", quelva::enumText(service));
+  if (service == DeliveryServiceFilter::orderdz) return !order.metadata.member("orderdz").isAbsent();
+  return packedTextEquals(order.metadata.member("delivery"), "service", quelva::enumText(service));
 }
 
 Json textList(const QStringList& texts) {

@@ -1,6 +1,5 @@
 #include "quelva_ravureda/src/orders/list/views/order_carrier_sends.h"
 
-#include "quelva/core/json_raw.h"
 #include "quelva/orders/order.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
@@ -15,16 +14,14 @@
 namespace ravureda {
 
 bool orderHeldByCarrier(const quelva::Order& order) {
-  // Looked at in place: a bulk send asks it of every selected order, and a
-  // copy of each dispatch tree costs more than the look.
-  const quelva::Json::Raw& metadata = order.metadata.raw();
-  const auto held = [&](const char* key) {
-    const auto value = metadata.find(key);
-    return value != metadata.end() && !value->is_null();
-  };
-  if (held("delivery") || held("ecomanager")) return true;
-  const auto zimou = metadata.find("zimou");
-  return zimou != metadata.end() && zimou->is_object() && zimouIsSent(order);
+  // Kinds only: a bulk send asks it of every selected order, and reading
+  // each dispatch tree costs more than the look.
+  const quelva::PackedJsonObject& metadata = order.metadata;
+  using Kind = quelva::Json::Kind;
+  if (metadata.kindOf(QStringLiteral("delivery")) != Kind::Null ||
+      metadata.kindOf(QStringLiteral("ecomanager")) != Kind::Null)
+    return true;
+  return metadata.kindOf(QStringLiteral("zimou")) == Kind::Object && zimouIsSent(order);
 }
 
 QList<QWidget*> carrierSendEntries(const CarrierDispatchContext& dispatchContext, const quelva::Order& order,
