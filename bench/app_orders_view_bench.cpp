@@ -21,9 +21,10 @@
 //     (model_resets must stay 0, at every size);
 //   - one realtime "updated" event of an order on screen (the newest) and
 //     of one far below it (the middle order), pushed by the double through
-//     the client's event stream until its row shows it; the floor reads the
-//     same message's JSON, finds the row by id and changes its text; no
-//     reset and no row inserted;
+//     the client's event stream until its row shows it; the floor takes the
+//     same message through an event stream of its own from the double, reads
+//     it with the bare parse of the client's JSON library, finds the row by
+//     id and changes its text; no reset and no row inserted;
 //   - loading: a new screen opening on the store of 10,000 orders until its
 //     list is shown, with the double answering a reply it built before, and
 //     the floor fetching the same reply over HTTP, reading it with the bare
@@ -49,8 +50,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QHash>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLineEdit>
 #include <QListView>
 #include <QNetworkAccessManager>
@@ -256,14 +255,52 @@ QString floorLine(const Json& order) {
   return line;
 }
 
-QString floorLine(const QJsonObject& order) {
-  QString line;
-  for (const char* field : kFloorFields) {
-    if (!line.isEmpty()) line.append(kFloorFieldGap);
-    line.append(order.value(QLatin1StringView(field)).toString());
+// The floor's own event stream from the double: the bare way of taking a
+// change as the screen takes it, one "data:" line of the stream read with
+// the JSON library the client reads its events with, on a channel of its
+// own so that the screen does not take the floor's changes.
+class FloorStream {
+ public:
+  static constexpr const char* kUid = "bench-floor";
+  static constexpr const char* kChannel = "bench/floor/orders";
+
+  explicit FloorStream(std::function<void(const Json& payload)> onPayload) : onPayload_(std::move(onPayload)) {}
+
+  // Subscribes and opens the stream; whether the double took both.
+  bool open() {
+    const QString host = bench_support::benchPlatform().hostUrl();
+    QNetworkRequest subscribe(QUrl(host + QStringLiteral("/__transmit/subscribe")));
+    subscribe.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    const Json body{{"uid", kUid}, {"channel", kChannel}};
+    QNetworkReply* subscribed = network_.post(subscribe, QByteArray::fromStdString(body.dump()));
+    waitFor([subscribed] { return subscribed->isFinished(); });
+    const bool accepted = subscribed->error() == QNetworkReply::NoError;
+    subscribed->deleteLater();
+    if (!accepted) return false;
+    QUrl events(host + QStringLiteral("/__transmit/events"));
+    events.setQuery(QStringLiteral("uid=") + QLatin1StringView(kUid));
+    stream_ = network_.get(QNetworkRequest(events));
+    QObject::connect(stream_, &QNetworkReply::readyRead, [this] { read(); });
+    return waitFor([] { return bench_support::benchPlatform().openStreamCount(QLatin1StringView(kUid)) > 0; });
   }
-  return line;
-}
+
+ private:
+  void read() {
+    buffer_.append(stream_->readAll());
+    for (qsizetype end = buffer_.indexOf("\n\n"); end >= 0; end = buffer_.indexOf("\n\n")) {
+      const QByteArray event = buffer_.left(end);
+      buffer_.remove(0, end + 2);
+      if (!event.startsWith("data: ")) continue;
+      const Json message = Json::parse(event.constBegin() + 6, event.constEnd());
+      onPayload_(message.at("payload"));
+    }
+  }
+
+  QNetworkAccessManager network_;
+  QNetworkReply* stream_ = nullptr;
+  QByteArray buffer_;
+  std::function<void(const Json&)> onPayload_;
+};
 
 // One line of text in a row of a card's height.
 class FloorRowDelegate final : public QStyledItemDelegate {
@@ -473,19 +510,38 @@ void floorRealtimeUpdated(benchmark::State& state) {
   FloorList& f = *lists.floor;
   const QString orderId = lists.screen->bloc->state().orders->at(updatedRow(state, count))->id;
   Json order = bench_support::benchPlatform().record(QStringLiteral("orders"), orderId);
+  int applied = 0;
+  bool unknown = false;
+  FloorStream stream([&](const Json& payload) {
+    const Json& record = payload.at("data");
+    const auto id = record.find("id");
+    const int row = id != record.end() && id->is_string()
+                        ? f.rowOfId.value(QString::fromStdString(id->get_ref<const std::string&>()), -1)
+                        : -1;
+    if (row < 0) {
+      unknown = true;
+      return;
+    }
+    f.texts.setData(f.texts.index(row), floorLine(record));
+    ++applied;
+  });
+  if (!stream.open()) {
+    state.SkipWithError("the double refused the floor's stream");
+    return;
+  }
+  const QString channel = QString::fromLatin1(FloorStream::kChannel);
   int n = 0;
   for (auto _ : state) {
     order["customerNote"] = "note " + std::to_string(++n);
-    // The message as the stream carries it, read as the floor reads it.
-    const Json message{{"event", "updated"}, {"data", order}};
-    const QByteArray bytes = QByteArray::fromStdString(message.dump());
-    const QJsonObject record = QJsonDocument::fromJson(bytes).object().value(QLatin1StringView("data")).toObject();
-    const int row = f.rowOfId.value(record.value(QLatin1StringView("id")).toString(), -1);
-    if (row < 0) {
-      state.SkipWithError("the floor has no such order");
+    const int seen = applied;
+    if (bench_support::benchPlatform().push(channel, Json{{"event", "updated"}, {"data", order}}) == 0) {
+      state.SkipWithError("no stream took the floor's change");
       break;
     }
-    f.texts.setData(f.texts.index(row), floorLine(record));
+    if (!waitFor([&] { return applied > seen || unknown; }) || unknown) {
+      state.SkipWithError("the floor did not apply the change");
+      break;
+    }
     runUntilQuiet();
   }
 }
