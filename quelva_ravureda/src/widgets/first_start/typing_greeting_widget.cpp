@@ -6,6 +6,8 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
+#include <QTextOption>
 
 #include <algorithm>
 
@@ -114,18 +116,53 @@ void TypingGreetingWidget::setEntranceOpacity(double opacity) {
   update();
 }
 
-double TypingGreetingWidget::textWidth(const QString& text) {
-  if (measuredWidth_ < 0 || text != measuredText_) {
-    measuredText_ = text;
-    measuredWidth_ = fontMetrics().horizontalAdvance(text);
+void TypingGreetingWidget::layOut(const QString& text, const QPainter& painter) {
+  if (layout_ && text == laidOutText_ && painter.font() == laidOutFont_ &&
+      painter.layoutDirection() == laidOutDirection_)
+    return;
+  laidOutText_ = text;
+  laidOutFont_ = painter.font();
+  laidOutDirection_ = painter.layoutDirection();
+  laidOutWidth_ = fontMetrics().horizontalAdvance(text);
+  // As drawText lays a single line out: left-aligned on an unbounded line in
+  // the painter's direction, placed by the caller.
+  layout_ = std::make_unique<QTextLayout>(text, laidOutFont_);
+  QTextOption option;
+  option.setTextDirection(laidOutDirection_);
+  layout_->setTextOption(option);
+  // The shaped glyphs stay with the layout instead of going at endLayout.
+  layout_->setCacheEnabled(true);
+  if (text.isEmpty()) return;
+  layout_->beginLayout();
+  QTextLine line = layout_->createLine();
+  line.setLineWidth(0x01000000);
+  line.setPosition(QPointF(0, 0));
+  layout_->endLayout();
+}
+
+void TypingGreetingWidget::drawText(QPainter& painter, const QRectF& box) const {
+  if (laidOutText_.isEmpty() || layout_->lineCount() == 0) return;
+  const QTextLine line = layout_->lineAt(0);
+  // Unrounded, as drawText centres it (height() is rounded up).
+  const double lineHeight = line.ascent() + line.descent();
+  const QPointF origin(box.x() + (box.width() - line.horizontalAdvance()) / 2,
+                       box.y() + (box.height() - lineHeight) / 2);
+  // drawText clips to its box when the text's extent does not fit in it.
+  const QRectF bounds(box.x() + (box.width() - line.naturalTextWidth()) / 2, origin.y(), line.naturalTextWidth(),
+                      lineHeight);
+  const bool clip = !box.contains(bounds);
+  if (clip) {
+    painter.save();
+    painter.setClipRect(box, Qt::IntersectClip);
   }
-  return measuredWidth_;
+  line.draw(&painter, origin);
+  if (clip) painter.restore();
 }
 
 void TypingGreetingWidget::changeEvent(QEvent* event) {
   // A new font (also what another screen's density gives) or style
   // measures anew.
-  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) measuredWidth_ = -1;
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) layout_.reset();
   QWidget::changeEvent(event);
 }
 
@@ -136,8 +173,6 @@ void TypingGreetingWidget::paintEvent(QPaintEvent*) {
   painter.setFont(font());
   const QColor color = palette().color(QPalette::WindowText);
   const double size = font().pixelSize();
-  const QString text = shownText();
-  const double textWidth = this->textWidth(text);
   const bool cursor = phase_ == GreetingPhase::typing || phase_ == GreetingPhase::hold;
   // Each greeting is written in its own direction, whatever the window's
   // ("Comment ça va?" keeps its question mark at the end in an Arabic
@@ -146,13 +181,15 @@ void TypingGreetingWidget::paintEvent(QPaintEvent*) {
   const double cursorWidth = 0.65 * size;
   const double cursorHeight = 1.2 * size;
   const double gap = 4 + 2;
-  const double rowWidth = textWidth + (cursor ? gap + cursorWidth : 0);
   const bool rtl = greetings_.at(index_).isRightToLeft();
   painter.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+  layOut(shownText(), painter);
+  const double textWidth = laidOutWidth_;
+  const double rowWidth = textWidth + (cursor ? gap + cursorWidth : 0);
   double x = (width() - rowWidth) / 2;
   const QRectF textBox(rtl && cursor ? x + gap + cursorWidth : x, 0, textWidth, height());
   painter.setPen(color);
-  painter.drawText(textBox, Qt::AlignCenter, text);
+  drawText(painter, textBox);
   if (!isCursorShown()) return;
   const double cursorX = rtl ? x : textBox.right() + gap;
   QPainterPath path;

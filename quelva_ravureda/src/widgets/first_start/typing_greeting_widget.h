@@ -5,8 +5,14 @@
 
 #include "timing/clock.h"
 
+#include <QFont>
 #include <QStringList>
 #include <QWidget>
+
+#include <memory>
+
+class QPainter;
+class QTextLayout;
 
 namespace ravureda {
 
@@ -40,10 +46,12 @@ class TypingGreetingWidget final : public QWidget {
  private:
   void startTyping();
   void typeNext();
-  // The width of `text` in the widget's font, measured again only when the
-  // text or the font changed: a frame comes every 16 ms, a keystroke every
-  // 120, and each measure shapes the text.
-  [[nodiscard]] double textWidth(const QString& text);
+  // Lays `text` out for `painter` (its font, its direction) unless the kept
+  // layout already is that: a frame comes every 16 ms, a keystroke every 120,
+  // and shaping the text is most of what drawing it costs.
+  void layOut(const QString& text, const QPainter& painter);
+  // Draws the kept layout as drawText centred in `box` would.
+  void drawText(QPainter& painter, const QRectF& box) const;
 
   QStringList greetings_;
   int index_ = 0;
@@ -55,8 +63,13 @@ class TypingGreetingWidget final : public QWidget {
   AnimationController* fadeOut_;
   // The next keystroke, or the end of the hold; one at a time.
   timing::Timer step_;
-  QString measuredText_;
-  double measuredWidth_ = -1;
+  // The shown text as last laid out, with what it was laid out for.
+  std::unique_ptr<QTextLayout> layout_;
+  QString laidOutText_;
+  QFont laidOutFont_;
+  Qt::LayoutDirection laidOutDirection_ = Qt::LeftToRight;
+  // Its width in the widget's font, which places the text and the cursor.
+  double laidOutWidth_ = 0;
 };
 
 }  // namespace ravureda

@@ -13,9 +13,14 @@
 
 #include <QAction>
 #include <QFont>
+#include <QImage>
 #include <QMenu>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 
 namespace ravureda {
@@ -122,6 +127,52 @@ TEST(TypingGreeting, AFontChangedWhileTypingPlacesTheTextAsAFreshGreetingDoes) {
   ASSERT_EQ(changed.shownText(), QStringLiteral("Bon"));
   ASSERT_TRUE(changed.isCursorShown());
   EXPECT_EQ(changed.grab().toImage(), fresh.grab().toImage());
+}
+
+// The greeting keeps its laid-out text from frame to frame; what it draws must
+// stay what drawing the text centred in its box draws, in either direction,
+// also for a text wider than the greeting.
+TEST(TypingGreeting, KeptTextDrawsWhatDrawingTheTextAnewDraws) {
+  struct Case {
+    QString text;
+    int width;
+  };
+  const std::vector<Case> cases{{QStringLiteral("السلامُ عَليكم"), 320},
+                                {QStringLiteral("How's it going?"), 320},
+                                {QStringLiteral("Qu'est-ce que c'est?"), 320},
+                                {QStringLiteral("Qu'est-ce que c'est?"), 60}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.toStdString() + " in " + std::to_string(c.width));
+    timing::TestClock clock;
+    TypingGreetingWidget greeting({c.text});
+    greeting.resize(c.width, 48);
+    runToTyping(clock, greeting);
+    for (qsizetype typed = 0; typed <= c.text.size(); ++typed) clock.advance(120ms);
+    ASSERT_EQ(greeting.phase(), GreetingPhase::hold);
+    // The fade-out's first frame: the whole text at full opacity, no cursor.
+    clock.advance(800ms);
+    ASSERT_EQ(greeting.phase(), GreetingPhase::fadeOut);
+    ASSERT_DOUBLE_EQ(greeting.opacity(), 1.0);
+
+    QImage drawn(greeting.size(), QImage::Format_ARGB32_Premultiplied);
+    // Twice: the second frame draws from what the first laid out.
+    for (int frame = 0; frame < 2; ++frame) {
+      drawn.fill(Qt::transparent);
+      greeting.render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+    QImage expected(greeting.size(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::transparent);
+    {
+      QPainter painter(&expected);
+      painter.setRenderHint(QPainter::Antialiasing);
+      painter.setFont(greeting.font());
+      painter.setPen(greeting.palette().color(QPalette::WindowText));
+      painter.setLayoutDirection(c.text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+      const double textWidth = greeting.fontMetrics().horizontalAdvance(c.text);
+      painter.drawText(QRectF((c.width - textWidth) / 2, 0, textWidth, 48), Qt::AlignCenter, c.text);
+    }
+    EXPECT_EQ(drawn, expected);
+  }
 }
 
 TEST(TypingGreeting, AfterTheLastGreetingTheFirstComesAgain) {
