@@ -456,7 +456,7 @@ struct Codec<std::variant<Alts...>> {
     std::optional<V> out;
     if (it != v.end() && it->is_string()) {
       const std::string& tag = it->template get_ref<const std::string&>();
-      ((!out && tag == Alts::quelvaUnionTag() ? (out.emplace(Alts::quelvaRead(v)), true) : false), ...);
+      static_cast<void>(((tag == Alts::quelvaUnionTag() && (out.emplace(Alts::quelvaRead(v)), true)) || ...));
     }
     if (!out) {
       const QString shown = it == v.end() || it->is_null()

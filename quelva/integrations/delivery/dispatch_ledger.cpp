@@ -74,8 +74,10 @@ void DispatchLedger::noteUnrecorded(UnrecordedParcel parcel) {
 }
 
 void DispatchLedger::clear(const QString& orderId) {
-  const bool had = sending_.remove(orderId) | unknown_.remove(orderId) | (unrecorded_.remove(orderId) > 0);
-  if (had) emit changed(orderId);
+  const bool inSending = sending_.remove(orderId);
+  const bool inUnknown = unknown_.remove(orderId);
+  const bool inUnrecorded = unrecorded_.remove(orderId) > 0;
+  if (inSending || inUnknown || inUnrecorded) emit changed(orderId);
 }
 
 bool DispatchLedger::settleFrom(const Order& order) {

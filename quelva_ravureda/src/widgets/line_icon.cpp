@@ -120,7 +120,7 @@ void paintLineIcon(QPainter& painter, const QRectF& box, LineIcon icon, const QC
     case LineIcon::brokenImage:
       painter.drawRoundedRect(QRectF(3.5, 4.5, 17, 15), 2, 2);
       painter.drawPolyline(QPolygonF({{3.5, 15}, {8, 11}, {11, 14}, {13, 12.5}, {11.5, 10}, {14, 7.5}}));
-      painter.drawPolyline(QPolygonF({{15.5, 13.5}, {20.5, 17}}));
+      painter.drawPolyline(QPolygonF(QList<QPointF>{{15.5, 13.5}, {20.5, 17}}));
       break;
     case LineIcon::image:
       painter.drawRoundedRect(QRectF(3.5, 4.5, 17, 15), 2, 2);

@@ -139,7 +139,7 @@ void installEcotrackRoutes(FakePlatform* p) {
         int delivered = 0;
         int failed = 0;
         for (const Json& order : p->collection(QStringLiteral("orders"))) {
-          if (order.value("storeId", "") != storeId || order.value("customerPhone", "") != phone) continue;
+          if (order.value("storeId", "") != storeId || order.value("customerPhone", "") != phone.get<std::string>()) continue;
           if (order.value("status", "") == "completed") ++delivered;
           if (order.value("status", "") == "cancelled") ++failed;
         }

@@ -55,7 +55,7 @@ TEST(PackedJsonObjectTest, AnOrdersMetadataComesBackAsItCameAndAChangeKeepsTheRe
   changed.set(QStringLiteral("a"), 1);
   changed.remove(QStringLiteral("a"));
   EXPECT_TRUE(changed.isEmpty());
-  EXPECT_THROW(PackedJsonObject(Json::array()), TypeError);
+  EXPECT_THROW((void)PackedJsonObject(Json::array()), TypeError);
 }
 
 // Every look-up on the text answers what the same object's tree answers.

@@ -28,7 +28,7 @@ TEST(UserRecord, DefaultsAndRoundTrip) {
 TEST(UserRecord, MissingRequiredFieldFails) {
   Json json = userJson();
   json.remove("createdAt");
-  EXPECT_THROW(User::fromJson(json), quelva::TypeError);
+  EXPECT_THROW((void)User::fromJson(json), quelva::TypeError);
 }
 
 TEST(UserRecord, WalletBalanceIntegerAndRealAreEqual) {

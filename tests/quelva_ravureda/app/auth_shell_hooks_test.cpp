@@ -41,7 +41,7 @@ class AuthShellHooksTest : public stores_testing::StoresHolderTest {
     auth = std::make_unique<AuthBloc>(*users);
     session.signIn(kSampleMerchantId);
     context = std::make_unique<StoreShellContext>(StoreShellContext{*bloc, router});
-    context->userId = [this] { return QString(kSampleMerchantId); };
+    context->userId = [] { return QString(kSampleMerchantId); };
     AuthPagesContext signIn;
     signIn.auth = auth.get();
     signIn.router = &router;

@@ -134,10 +134,10 @@ TEST(GoogleSheetsFileRecord, ReadsWholeFilesAndRefusesAListWithAnIncompleteOne) 
 
   quelva::JsonObject partial = whole;
   partial.remove(QStringLiteral("modifiedTime"));
-  EXPECT_ANY_THROW(readGoogleSheetsFiles({whole, partial}));
+  EXPECT_ANY_THROW((void)readGoogleSheetsFiles({whole, partial}));
   quelva::JsonObject badTime = whole;
   badTime.set(QStringLiteral("createdTime"), QStringLiteral("yesterday"));
-  EXPECT_ANY_THROW(readGoogleSheetsFiles({badTime}));
+  EXPECT_ANY_THROW((void)readGoogleSheetsFiles({badTime}));
 }
 
 TEST(GoogleSheetsFileRecord, TheOpenAddressHoldsTheIdAsOneEncodedSegment) {

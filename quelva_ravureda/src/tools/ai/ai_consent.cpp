@@ -220,7 +220,7 @@ AiThirdPartyConsentDialog AiThirdPartyConsentDialog::show(QWidget* context, cons
     decline->setText(t.decline());
     agree->setText(t.agree());
   });
-  UiScale::instance().bind(content, [content, column, paragraphs, privacyRow, &theme] {
+  UiScale::instance().bind(content, [column, paragraphs, privacyRow, &theme] {
     const UiScale& scale = UiScale::instance();
     column->setSpacing(scale.px(12));
     // 16 above the privacy button: the column's 12 and 4 more.

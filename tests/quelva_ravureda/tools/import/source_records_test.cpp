@@ -110,7 +110,7 @@ TEST(FoorwebRecords, ReadDefaultsKeepKeysAndWriteIsoTimes) {
                           R"({"name": "R", "sku": "R", "price": "1", "gallery": []})",
                           R"({"name": "R", "sku": "R", "price": "1", "image": "a", "gallery": [1]})",
                           R"({"name": "R", "sku": "R", "price": "1", "image": "a", "gallery": [], "timeStamp": "now"})"})
-    EXPECT_THROW(FoorwebProduct::fromJson(quelva::Json::parse(QByteArray(bad))), quelva::TypeError) << bad;
+    EXPECT_THROW((void)FoorwebProduct::fromJson(quelva::Json::parse(QByteArray(bad))), quelva::TypeError) << bad;
 }
 
 TEST(StoreinoRecords, ReadDefaultsAndFailures) {
@@ -145,7 +145,7 @@ TEST(StoreinoRecords, ReadDefaultsAndFailures) {
   for (const char* bad : {R"({})", R"({"name": null})", R"({"name": "A", "tags": [1]})", R"({"name": "A", "images": {}})",
                           R"({"name": "A", "images": [{"title": "x"}]})", R"({"name": "A", "variants": [{"name": "M", "option1": "x"}]})",
                           R"({"name": "A", "slug": 5})", R"({"name": "A", "collections": [{"_id": "c"}]})"})
-    EXPECT_THROW(StoreinoProduct::fromJson(quelva::Json::parse(QByteArray(bad))), quelva::TypeError) << bad;
+    EXPECT_THROW((void)StoreinoProduct::fromJson(quelva::Json::parse(QByteArray(bad))), quelva::TypeError) << bad;
 }
 
 TEST(LightfunnelsRecords, ReadDefaultsEqualityAndFailures) {
@@ -193,7 +193,7 @@ TEST(LightfunnelsRecords, ReadDefaultsEqualityAndFailures) {
   for (const auto& [key, value] : broken) {
     quelva::Json object = quelva::Json::parse(QByteArray(minimal));
     object.raw()[key] = Raw::parse(value);
-    EXPECT_THROW(LightfunnelsProduct::fromJson(object), quelva::TypeError) << key << " " << value;
+    EXPECT_THROW((void)LightfunnelsProduct::fromJson(object), quelva::TypeError) << key << " " << value;
   }
 }
 
