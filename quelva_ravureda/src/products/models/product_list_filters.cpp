@@ -74,7 +74,8 @@ bool ProductListFilters::matches(const quelva::Product& product, const std::opti
   return matchesLowered(product, search ? search->toLower() : QString());
 }
 
-ProductList ProductListFilters::applyTo(const ProductList& products, const std::optional<QString>& search) const {
+ProductList ProductListFilters::applyTo(const ProductList& products, const std::optional<QString>& search,
+                                       ProductSearchTexts* texts) const {
   // Nothing narrows: the same list, shared, without copying a product.
   if (statuses_.isEmpty() && (!search || search->isEmpty())) return products;
   // Each shared product keeps its texts folded: a keystroke folds the
@@ -84,17 +85,20 @@ ProductList ProductListFilters::applyTo(const ProductList& products, const std::
   // A search that holds the separator could match across two texts in the
   // joined one: it is looked for in each field on its own.
   const bool crossesTexts = folded.contains(QChar(SharedProduct::kSearchTextSeparator));
-  const auto found = [&](const SharedProduct& product) {
+  const QStringList* joined = texts && !folded.isEmpty() && !crossesTexts ? &texts->of(products) : nullptr;
+  const auto found = [&](qsizetype i) {
+    if (joined) return (*joined)[i].contains(folded);
+    const SharedProduct& product = *products[i];
     if (!crossesTexts) return product.foldedSearchText().contains(folded);
     const auto has = [&](const QString& field) { return field.toCaseFolded().contains(folded); };
     return has(product.name) || has(product.slug) || has(product.id) || (product.sku && has(*product.sku)) ||
            (product.description && has(*product.description));
   };
   ProductList out;
-  for (const ProductRef& product : products) {
-    if (!statuses_.isEmpty() && !statuses_.contains(product->status)) continue;
-    if (!folded.isEmpty() && !found(*product)) continue;
-    out.append(product);
+  for (qsizetype i = 0; i < products.size(); ++i) {
+    if (!statuses_.isEmpty() && !statuses_.contains(products[i]->status)) continue;
+    if (!folded.isEmpty() && !found(i)) continue;
+    out.append(products[i]);
   }
   return out;
 }

@@ -51,8 +51,10 @@ class ProductListFilters {
   [[nodiscard]] quelva::Json toQueryParams(const std::optional<QString>& search) const;
   // Status and search only: category, dates and the saved query are the server's.
   [[nodiscard]] bool matches(const quelva::Product& product, const std::optional<QString>& search) const;
-  // The shared products that match, in their order; none is copied.
-  [[nodiscard]] ProductList applyTo(const ProductList& products, const std::optional<QString>& search) const;
+  // The shared products that match, in their order; none is copied. With
+  // `texts`, the search reads the list's folded texts kept there.
+  [[nodiscard]] ProductList applyTo(const ProductList& products, const std::optional<QString>& search,
+                                    ProductSearchTexts* texts = nullptr) const;
 
   friend bool operator==(const ProductListFilters&, const ProductListFilters&) = default;
 

@@ -2,6 +2,7 @@
 
 #include "quelva_ravureda/src/core/record_list_sync.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace ravureda {
@@ -17,6 +18,17 @@ const QString& SharedProduct::foldedSearchText() const {
     folded_ = std::move(text);
   }
   return *folded_;
+}
+
+const QStringList& ProductSearchTexts::of(const ProductList& products) {
+  // The same list again (a copy shares its items): nothing to read.
+  if (products_.constData() == products.constData() && products_.size() == products.size()) return texts_;
+  const qsizetype kept = std::min(products_.size(), products.size());
+  texts_.resize(products.size());
+  for (qsizetype i = 0; i < products.size(); ++i)
+    if (i >= kept || products_[i] != products[i]) texts_[i] = products[i]->foldedSearchText();
+  products_ = products;
+  return texts_;
 }
 
 ProductRef shareProduct(quelva::Product product) { return std::make_shared<const SharedProduct>(std::move(product)); }

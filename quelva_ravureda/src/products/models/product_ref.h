@@ -38,6 +38,22 @@ class SharedProduct final : public quelva::Product {
 using ProductRef = std::shared_ptr<const SharedProduct>;
 using ProductList = QList<ProductRef>;
 
+// The folded search texts of the list last searched, side by side in its
+// order: a keystroke over ten thousand products reads them as one run
+// instead of visiting each product where it lies. The list is held, so a
+// product is never freed while its text is kept, and a list that differs
+// from the last one takes again only the texts of the products that
+// changed place or were replaced. Only the thread that owns the lists uses
+// it.
+class ProductSearchTexts {
+ public:
+  [[nodiscard]] const QStringList& of(const ProductList& products);
+
+ private:
+  ProductList products_;
+  QStringList texts_;
+};
+
 [[nodiscard]] ProductRef shareProduct(quelva::Product product);
 [[nodiscard]] ProductList shareProducts(QList<quelva::Product> products);
 

@@ -79,5 +79,39 @@ TEST(ProductListFilters, SearchIsCaseBlindOverEveryFieldOfEachSharedProduct) {
   EXPECT_EQ(ProductListFilters().applyTo(products, QStringLiteral("karakou")).size(), 0);
 }
 
+// Texts kept for one list serve the lists that follow it: each search with
+// them finds what the search without them finds, whether the next list is
+// a copy, has a product replaced, moved, added or taken out, or is another
+// list altogether.
+TEST(ProductListFilters, KeptSearchTextsFollowTheListSearched) {
+  const ProductList first = shareProducts({sampleListProduct("p1", "Robe kabyle", ProductStatus::published),
+                                           sampleListProduct("p2", "Caftan brodé", ProductStatus::draft),
+                                           sampleListProduct("p3", "Burnous", ProductStatus::published)});
+  quelva::Product renamed = *first[1];
+  renamed.name = QStringLiteral("Karakou");
+  ProductList replaced = first;
+  replaced[1] = shareProduct(std::move(renamed));
+  const ProductList moved{first[2], first[0], first[1]};
+  ProductList grown = replaced;
+  grown.append(shareProduct(sampleListProduct("p4", "Caftan de soirée", ProductStatus::published)));
+  const ProductList shrunk{first[0]};
+  const ProductList other = shareProducts({sampleListProduct("q1", "Karakou", ProductStatus::published)});
+  const ProductList copy = first;
+  const ProductList lists[] = {first, copy, replaced, moved, grown, shrunk, {}, other, first};
+  const QStringList searches{QStringLiteral("caftan"), QStringLiteral("KARAKOU"), QStringLiteral("robe"),
+                             QStringLiteral("p"), QStringLiteral("nothing")};
+  const auto published = ProductListFilters().copyWith({.statuses = QList<ProductStatus>{ProductStatus::published}});
+  ProductSearchTexts texts;
+  for (size_t l = 0; l < std::size(lists); ++l) {
+    for (const QString& search : searches) {
+      for (const ProductListFilters& filters : {ProductListFilters(), published}) {
+        const ProductList expected = filters.applyTo(lists[l], search);
+        const ProductList found = filters.applyTo(lists[l], search, &texts);
+        EXPECT_TRUE(sameProducts(found, expected)) << "list " << l << " " << search.toStdString();
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ravureda

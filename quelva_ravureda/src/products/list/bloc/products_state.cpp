@@ -53,7 +53,7 @@ bool ProductsState::operator==(const ProductsState& other) const {
 
 std::optional<ProductList> filteredProducts(const ProductsState& state) {
   if (!state.products) return std::nullopt;
-  return state.filters.applyTo(*state.products, state.searchQuery());
+  return state.filters.applyTo(*state.products, state.searchQuery(), state.searchTexts.get());
 }
 
 ProductSelection allShownProducts(const ProductsState& state) {

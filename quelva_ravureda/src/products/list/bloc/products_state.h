@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <exception>
+#include <memory>
 #include <optional>
 
 namespace ravureda {
@@ -90,6 +91,9 @@ struct ProductsState {
   // interleave its requests with the first, so none starts meanwhile.
   bool bulkRunning = false;
   ProductsNotice notice;
+  // The search's kept texts, shared by the states that follow one another
+  // (they check that they belong to the list searched); not compared.
+  std::shared_ptr<ProductSearchTexts> searchTexts = std::make_shared<ProductSearchTexts>();
 
   [[nodiscard]] bool isLoading() const { return loadsRunning > 0; }
   // The text as typed when the box is not empty.
