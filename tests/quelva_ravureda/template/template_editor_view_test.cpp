@@ -229,7 +229,9 @@ TEST_F(TemplateEditorScreen, ADeepTemplateArrivesOpensAndIsSavedBackWholeWhileTh
               deep);
     EXPECT_EQ(quelva::Json(server().record(fake_platform::FakePlatform::kStores, kAtlas)["metadata"]["templateData"]),
               deep);
-    // The update's reply is the store the holder keeps.
+    // The update's reply is the store the holder keeps, once it has handled
+    // what the save told it.
+    settle();
     ASSERT_TRUE(bloc->state().store.has_value());
     EXPECT_EQ(bloc->state().store->metadata.value(QStringLiteral("templateData")), deep);
 
