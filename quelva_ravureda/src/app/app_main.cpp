@@ -216,9 +216,12 @@ StartupSteps realSteps(const HostContext& context, AppObjects* objects) {
     auto* root = new AppRoot({*objects->settings, *objects->themes, *objects->router, appPages(),
                               AppLinksService::instance(), appLinkRules(), *objects->unlock, *objects->preferences,
                               realtimeService()});
-    auto* configs = new ConfigProviderWidget(quelva::qv().configs(), root);
+    // In the window before the tree moves in: a polished tree is polished
+    // again at each move to another parent.
+    auto* configs = new ConfigProviderWidget(quelva::qv().configs());
     shell.remoteConfig = [provider = &configs->provider()] { return provider->config(); };
     context.window->setCentralWidget(configs);
+    configs->setChild(root);
     if (objects->configRefetch) {
       // Started offline: the views get the configuration once it arrives.
       QObject::connect(objects->configRefetch, &ConfigRefetch::configurationLoaded, &configs->provider(),

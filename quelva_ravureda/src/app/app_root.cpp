@@ -45,6 +45,9 @@ bool systemPrefersDark() {
 
 AppRoot::AppRoot(AppRootParts parts, QWidget* parent) : QWidget(parent), parts_(std::move(parts)) {
   mainLog(21, QStringLiteral("App.initState()"));
+  // The theme, zoom and locale first: the tree is then built and polished
+  // once, in its final look and direction.
+  build(parts_.settings.state());
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -61,11 +64,16 @@ AppRoot::AppRoot(AppRootParts parts, QWidget* parent) : QWidget(parent), parts_(
   lockPanel_ = new LockPanelWidget;
   blur_ = new BlurFeature(routerView_, lockPanel_);
   blur_->setBlurEnabled(!parts_.unlock.isUnlocked());
-  // The first-start language page takes the main area; the status bar stays.
-  firstTimeSetup_ = new FirstTimeSetupWrapper(blur_, parts_.settings, parts_.preferences);
-  // App-wide notifications and dialogs show over the main area.
-  auto* notifications = new AppNotificationOverlay(firstTimeSetup_);
+  // App-wide notifications and dialogs show over the main area. Made from
+  // the outside in: a polished tree that moves to another parent is
+  // polished again, and the first-start page is polished as it is made.
+  auto* notifications = new AppNotificationOverlay(nullptr);
   area->addWidget(new AppDialogOverlay(notifications, feedback->content()), 1);
+  // The first-start language page takes the main area; the status bar stays.
+  firstTimeSetup_ = new FirstTimeSetupWrapper(blur_, parts_.settings, parts_.preferences, notifications);
+  notifications->setChild(firstTimeSetup_);
+  // Behind the language page the routed pages wait until they are shown.
+  if (firstTimeSetup_->languagePage()) routerView_->buildPagesWhenShown();
   // The status bar's strip: 24 logical pixels across the full width.
   statusStrip_ = new QWidget(feedback->content());
   statusStrip_->setObjectName(QStringLiteral("appStatusStrip"));
@@ -82,7 +90,6 @@ AppRoot::AppRoot(AppRootParts parts, QWidget* parent) : QWidget(parent), parts_(
   connect(lockPanel_, &LockPanelWidget::confirmClicked, this, [this] { parts_.unlock.handleLocalAuth(); });
   connect(&parts_.links, &AppLinksService::linkReceived, this, &AppRoot::navigateToDeepLink);
   connect(&parts_.settings, &SettingsBloc::stateChanged, this, [this] { build(parts_.settings.state()); });
-  build(parts_.settings.state());
   onLanguageChange(this, [this] { applyTitle(); });
   // After the first frame, so the launch link lands on top of the first
   // location instead of being replaced by it.

@@ -8,6 +8,7 @@
 #include "quelva_ravureda/src/router/router.h"
 #include "quelva_ravureda/src/router/router_session.h"
 
+#include <QEvent>
 #include <QVBoxLayout>
 
 namespace ravureda {
@@ -108,6 +109,16 @@ void RouterView::setAnimationsEnabled(bool enabled) {
   }
 }
 
+void RouterView::buildPagesWhenShown() { waitsToBeShown_ = !isVisible(); }
+
+bool RouterView::event(QEvent* event) {
+  if (event->type() == QEvent::Show && waitsToBeShown_) {
+    waitsToBeShown_ = false;
+    render();
+  }
+  return QWidget::event(event);
+}
+
 QWidget* RouterView::currentDashboard() const {
   if (shown_.empty() || !shown_.back().matches.front().shellStoreId) return nullptr;
   return root_->topPage();
@@ -175,6 +186,7 @@ std::vector<RouterView::Shown> RouterView::group(const std::vector<RouteMatch>& 
 }
 
 void RouterView::render() {
+  if (waitsToBeShown_) return;
   std::vector<Shown> next = group(router_.stack());
   const size_t common = std::min(shown_.size(), next.size());
   size_t keep = 0;

@@ -29,12 +29,19 @@ class RouterView final : public QWidget {
 
   // On by default; off changes pages at once.
   void setAnimationsEnabled(bool enabled);
+  // Until the view is next shown it follows the router without building a
+  // page; then it builds the pages of the location current at that moment.
+  // For a view that starts behind another page.
+  void buildPagesWhenShown();
 
   // The page of the top location (inside its dashboard for store pages).
   [[nodiscard]] QWidget* currentPage() const;
   // The dashboard shown, or null outside the store shell.
   [[nodiscard]] QWidget* currentDashboard() const;
   [[nodiscard]] PageStack* rootStack() const { return root_; }
+
+ protected:
+  bool event(QEvent* event) override;
 
  private:
   struct Shown {
@@ -60,6 +67,7 @@ class RouterView final : public QWidget {
   PageStack* root_ = nullptr;
   std::vector<Shown> shown_;
   bool animated_ = true;
+  bool waitsToBeShown_ = false;
 };
 
 }  // namespace ravureda

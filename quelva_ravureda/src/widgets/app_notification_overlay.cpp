@@ -73,6 +73,8 @@ AppNotificationOverlay::AppNotificationOverlay(QWidget* child, QWidget* parent)
           &AppNotificationOverlay::present);
 }
 
+void AppNotificationOverlay::setChild(QWidget* child) { layout()->addWidget(child); }
+
 void AppNotificationOverlay::present(const AppNotification& notification) {
   current_ = notification;
   message_->setText(notification.message);

@@ -67,6 +67,9 @@ class AppNotificationOverlay final : public QWidget {
  public:
   // Takes `child` (may be null).
   explicit AppNotificationOverlay(QWidget* child, QWidget* parent = nullptr);
+  // Takes `child` where it was made without one; a child made in place
+  // (this as its parent) is not moved, so it is not styled again.
+  void setChild(QWidget* child);
 
   [[nodiscard]] const std::optional<AppNotification>& current() const { return current_; }
   [[nodiscard]] QWidget* bar() const { return bar_; }

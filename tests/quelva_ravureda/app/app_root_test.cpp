@@ -243,5 +243,47 @@ TEST(AppRootTest, TheFirstStartAsksForTheLanguageOnceAndSwitchesToIt) {
   QGuiApplication::setLayoutDirection(before);
 }
 
+// Behind the first-start language page no routed page is built; the page
+// of the location current when the content comes in is built then, once.
+TEST(AppRootTest, TheRoutedPageBehindTheLanguagePageIsBuiltWhenTheContentComesIn) {
+  RootFixture f;
+  f.firstStart = true;
+  QStringList built;
+  f.pages.registerPage(QStringLiteral("AuthView"), [&built](const PageRequest& request) -> QWidget* {
+    built.append(request.match.uri());
+    return new QWidget;
+  });
+  f.build();
+  f.root->show();
+  f.settleFirstStart();
+  f.clock.advance(740ms);
+  FirstTimeSetupWrapper* setup = f.root->firstTimeSetup();
+  ASSERT_NE(setup->languagePage(), nullptr);
+  ASSERT_TRUE(f.settlesOn(QStringLiteral("/auth?form=signin&redirect=%2F")));
+  // A location that changes meanwhile is followed, still without a page.
+  f.router.go(QStringLiteral("/auth?form=signup"));
+  ASSERT_TRUE(f.settlesOn(QStringLiteral("/auth?form=signup")));
+  test_support::drainEvents();
+  EXPECT_TRUE(built.isEmpty());
+  EXPECT_EQ(f.root->routerView()->currentPage(), nullptr);
+
+  setup->languagePage()->languageCard(QStringLiteral("en"))->click();
+  test_support::drainEvents();
+  f.clock.advance(350ms);
+  test_support::drainEvents();
+  ASSERT_TRUE(setup->content()->isVisible());
+  EXPECT_EQ(built, QStringList{QStringLiteral("/auth?form=signup")});
+  QWidget* page = f.root->routerView()->currentPage();
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->isVisible());
+
+  // From then on the view follows the router at once, shown or not.
+  f.router.go(QStringLiteral("/auth"));
+  ASSERT_TRUE(f.settlesOn(QStringLiteral("/auth")));
+  test_support::drainEvents();
+  EXPECT_EQ(built.size(), 2);
+  EXPECT_EQ(built.last(), QStringLiteral("/auth"));
+}
+
 }  // namespace
 }  // namespace ravureda

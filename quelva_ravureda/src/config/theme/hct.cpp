@@ -72,6 +72,9 @@ constexpr std::array<Vec3, 3> kXyzFromCones{{{1.8620678, -1.0112547, 0.14918678}
 struct Viewing {
   double n, aw, nbb, ncb, c, nc, fl, flRoot, z;
   Vec3 rgbD;
+  // What the way back from CAM16 raises to, worked out once.
+  double alphaScale;  // (1.64 - 0.29^n)^0.73
+  double jExponent;   // 1 / c / z
 };
 
 Viewing makeViewing() {
@@ -97,7 +100,8 @@ Viewing makeViewing() {
     rgbA[i] = 400.0 * factor / (factor + 27.13);
   }
   const double aw = (2.0 * rgbA[0] + rgbA[1] + 0.05 * rgbA[2]) * nbb;
-  return {n, aw, nbb, nbb, c, f, fl, std::pow(fl, 0.25), z, rgbD};
+  return {n, aw, nbb, nbb, c, f, fl, std::pow(fl, 0.25), z, rgbD, std::pow(1.64 - std::pow(0.29, n), 0.73),
+          1.0 / c / z};
 }
 
 const Viewing& viewing() {
@@ -134,17 +138,27 @@ HueChroma camFromLinearRgb(const Vec3& linear) {
   return {hue, alpha * std::sqrt(j / 100.0)};
 }
 
+// What a hue gives the way back from CAM16, for every lightness and chroma.
+struct HueTerms {
+  double p1, hSin, hCos;
+};
+
+HueTerms hueTerms(double hueRadians) {
+  const Viewing& vc = viewing();
+  const double eHue = 0.25 * (std::cos(hueRadians + 2.0) + 3.8);
+  return {eHue * (50000.0 / 13.0) * vc.nc * vc.ncb, std::sin(hueRadians), std::cos(hueRadians)};
+}
+
 // Linear sRGB (0..100, not clipped) of the CAM16 colour j, chroma, hue.
-Vec3 linearRgbFromCam(double j, double chroma, double hueRadians) {
+Vec3 linearRgbFromCam(double j, double chroma, const HueTerms& hue) {
   const Viewing& vc = viewing();
   const double alpha = (chroma == 0.0 || j == 0.0) ? 0.0 : chroma / std::sqrt(j / 100.0);
-  const double t = std::pow(alpha / std::pow(1.64 - std::pow(0.29, vc.n), 0.73), 1.0 / 0.9);
-  const double eHue = 0.25 * (std::cos(hueRadians + 2.0) + 3.8);
-  const double ac = vc.aw * std::pow(j / 100.0, 1.0 / vc.c / vc.z);
-  const double p1 = eHue * (50000.0 / 13.0) * vc.nc * vc.ncb;
+  const double t = std::pow(alpha / vc.alphaScale, 1.0 / 0.9);
+  const double ac = vc.aw * std::pow(j / 100.0, vc.jExponent);
+  const double p1 = hue.p1;
   const double p2 = ac / vc.nbb;
-  const double hSin = std::sin(hueRadians);
-  const double hCos = std::cos(hueRadians);
+  const double hSin = hue.hSin;
+  const double hCos = hue.hCos;
   const double gamma = 23.0 * (p2 + 0.305) * t / (23.0 * p1 + 11.0 * t * hCos + 108.0 * t * hSin);
   const double a = gamma * hCos;
   const double b = gamma * hSin;
@@ -168,13 +182,16 @@ bool inGamut(const Vec3& linear) {
 
 // For a fixed hue and chroma, the luminance Y grows with the lightness J, so
 // the J of the wanted Y is found by bisection.
-Vec3 linearRgbAtY(double chroma, double hueRadians, double targetY) {
+Vec3 linearRgbAtY(double chroma, const HueTerms& hue, double targetY) {
   double low = 0.0;
   double high = 200.0;
-  Vec3 best = linearRgbFromCam(high, chroma, hueRadians);
+  Vec3 best = linearRgbFromCam(high, chroma, hue);
   for (int i = 0; i < 60; ++i) {
     const double mid = (low + high) / 2.0;
-    best = linearRgbFromCam(mid, chroma, hueRadians);
+    best = linearRgbFromCam(mid, chroma, hue);
+    // The halves can no longer be told apart: every later step would take
+    // this same middle again.
+    if (mid == low || mid == high) break;
     if (yOf(best) < targetY) low = mid;
     else high = mid;
   }
@@ -196,16 +213,16 @@ QRgb greyOfLstar(double lstar) {
 // colours leave the sRGB cube once, so the boundary is found by bisection.
 QRgb solve(double hue, double chroma, double lstar) {
   if (chroma < 0.0001 || lstar < 0.0001 || lstar > 99.9999) return greyOfLstar(lstar);
-  const double hueRadians = sanitizeDegrees(hue) * kPi / 180.0;
+  const HueTerms terms = hueTerms(sanitizeDegrees(hue) * kPi / 180.0);
   const double targetY = yFromLstar(lstar);
-  Vec3 asked = linearRgbAtY(chroma, hueRadians, targetY);
+  Vec3 asked = linearRgbAtY(chroma, terms, targetY);
   if (inGamut(asked)) return argbFromLinear(asked);
   double low = 0.0;
   double high = chroma;
   Vec3 best{targetY, targetY, targetY};
   for (int i = 0; i < 40; ++i) {
     const double mid = (low + high) / 2.0;
-    const Vec3 candidate = linearRgbAtY(mid, hueRadians, targetY);
+    const Vec3 candidate = linearRgbAtY(mid, terms, targetY);
     if (inGamut(candidate)) {
       low = mid;
       best = candidate;

@@ -41,9 +41,14 @@ TypingGreetingWidget::TypingGreetingWidget(QStringList greetings, QWidget* paren
       cursor_->forward();
     }
   });
-  for (AnimationController* controller : {cursor_, fadeIn_, fadeOut_}) {
+  for (AnimationController* controller : {fadeIn_, fadeOut_}) {
     connect(controller, &AnimationController::valueChanged, this, qOverload<>(&QWidget::update));
   }
+  // The cursor's run only blinks it: a frame of the run that leaves it as
+  // it was drawn has nothing new to draw.
+  connect(cursor_, &AnimationController::valueChanged, this, [this] {
+    if (isCursorShown() != cursorDrawn_) update();
+  });
   connect(fadeIn_, &AnimationController::finished, this, [this](AnimationController::Status status) {
     if (status == AnimationController::Status::completed) startTyping();
   });
@@ -190,7 +195,8 @@ void TypingGreetingWidget::paintEvent(QPaintEvent*) {
   const QRectF textBox(rtl && cursor ? x + gap + cursorWidth : x, 0, textWidth, height());
   painter.setPen(color);
   drawText(painter, textBox);
-  if (!isCursorShown()) return;
+  cursorDrawn_ = isCursorShown();
+  if (!cursorDrawn_) return;
   const double cursorX = rtl ? x : textBox.right() + gap;
   QPainterPath path;
   path.addRoundedRect(QRectF(cursorX, (height() - cursorHeight) / 2, cursorWidth, cursorHeight), 2, 2);

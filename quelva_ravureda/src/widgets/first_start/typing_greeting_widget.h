@@ -59,6 +59,8 @@ class TypingGreetingWidget final : public QWidget {
   GreetingPhase phase_ = GreetingPhase::fadeIn;
   int typed_ = 0;
   AnimationController* cursor_;
+  // Whether the last frame drew the cursor.
+  bool cursorDrawn_ = false;
   AnimationController* fadeIn_;
   AnimationController* fadeOut_;
   // The next keystroke, or the end of the hold; one at a time.

@@ -12,6 +12,7 @@
 #include "timing/test_clock.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QFont>
 #include <QImage>
 #include <QMenu>
@@ -173,6 +174,42 @@ TEST(TypingGreeting, KeptTextDrawsWhatDrawingTheTextAnewDraws) {
     }
     EXPECT_EQ(drawn, expected);
   }
+}
+
+// The cursor's run only blinks it: a frame of the run draws the greeting
+// again only when the cursor shows or hides.
+TEST(TypingGreeting, TheCursorDrawsAFrameOnlyWhenItShowsOrHides) {
+  struct PaintCount final : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++paints;
+      return false;
+    }
+  };
+  timing::TestClock clock;
+  TypingGreetingWidget greeting({QStringLiteral("Hi")});
+  greeting.resize(320, 48);
+  greeting.show();
+  runToTyping(clock, greeting);
+  for (int typed = 0; typed <= 2; ++typed) clock.advance(120ms);
+  ASSERT_EQ(greeting.phase(), GreetingPhase::hold);
+  test_support::drainEvents();
+  PaintCount count;
+  greeting.installEventFilter(&count);
+  int flips = 0;
+  bool shown = greeting.isCursorShown();
+  // 640 ms of the 800 ms hold: the cursor flips every 530 ms.
+  for (int frame = 0; frame < 40; ++frame) {
+    clock.advance(16ms);
+    test_support::drainEvents();
+    if (greeting.isCursorShown() != shown) {
+      ++flips;
+      shown = !shown;
+    }
+    ASSERT_EQ(count.paints, flips) << "after frame " << frame;
+  }
+  EXPECT_EQ(greeting.phase(), GreetingPhase::hold);
+  EXPECT_GE(flips, 1);
 }
 
 TEST(TypingGreeting, AfterTheLastGreetingTheFirstComesAgain) {
