@@ -26,7 +26,7 @@ const QStringList& ProductSearchTexts::of(const ProductList& products) {
   const qsizetype kept = std::min(products_.size(), products.size());
   texts_.resize(products.size());
   for (qsizetype i = 0; i < products.size(); ++i)
-    if (i >= kept || products_[i] != products[i]) texts_[i] = products[i]->foldedSearchText();
+    if (i >= kept || products_.at(i) != products.at(i)) texts_[i] = products.at(i)->foldedSearchText();
   products_ = products;
   return texts_;
 }
