@@ -20,14 +20,17 @@
 #include "quelva_ravureda/src/widgets/record_list_effects.h"
 #include "quelva_ravureda/src/orders/list/views/order_swipe_row.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
+#include "quelva_ravureda/src/core/paint_probe.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPaintEngine>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QStyle>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -60,6 +63,41 @@ void fillOrderCardWash(QPainter& painter, const QRect& area, const QLinearGradie
   for (int top = area.top(); top <= area.bottom(); top += kBandLines)
     painter.fillRect(QRect(area.left(), top, area.width(), std::min(kBandLines, area.bottom() + 1 - top)), wash);
 }
+
+}  // namespace
+
+// In bands of 16 lines under a plain painter: the toolkit hands the edges
+// of a taller antialiased shape to its thread pool, whose wake-ups cost
+// several times the drawing of a chip. Each band draws the whole shape and
+// keeps its own lines, so the bands are the pixels of one drawing; under a
+// scaled or fractionally moved painter the bands' edges would not fall on
+// pixels, and it is drawn at once, as it is on any other device than the
+// toolkit's own raster.
+void drawOrderCardRoundedRect(QPainter& painter, const QRectF& rect, qreal rx, qreal ry) {
+  constexpr int kBandLines = 16;
+  // Up to this many lines a shape stays under the pool's share.
+  constexpr int kWholeLines = 18;
+  const QTransform& device = painter.deviceTransform();
+  const qreal pen = painter.pen().style() == Qt::NoPen ? 0 : std::max<qreal>(1, painter.pen().widthF());
+  const int top = static_cast<int>(std::floor(rect.top() - pen));
+  const int bottom = static_cast<int>(std::ceil(rect.bottom() + pen));
+  const bool raster = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
+  if (bottom - top <= kWholeLines || !raster || device.type() > QTransform::TxTranslate ||
+      device.dx() != std::floor(device.dx()) || device.dy() != std::floor(device.dy())) {
+    painter.drawRoundedRect(rect, rx, ry);
+    return;
+  }
+  const int left = static_cast<int>(std::floor(rect.left() - pen));
+  const int right = static_cast<int>(std::ceil(rect.right() + pen));
+  for (int band = top; band < bottom; band += kBandLines) {
+    painter.save();
+    painter.setClipRect(QRect(left, band, right - left, std::min(kBandLines, bottom - band)), Qt::IntersectClip);
+    painter.drawRoundedRect(rect, rx, ry);
+    painter.restore();
+  }
+}
+
+namespace {
 
 QList<quelva::CustomOrderTagHistory> tagEntriesOf(const quelva::Order& order) {
   try {
@@ -122,7 +160,7 @@ void drawChip(QPainter* painter, const QRect& shown, const QColor& fill, const Q
               int radius, OrderCardTexts& texts) {
   painter->setPen(Qt::NoPen);
   painter->setBrush(fill);
-  painter->drawRoundedRect(shown, radius, radius);
+  drawOrderCardRoundedRect(*painter, shown, radius, radius);
   painter->setPen(text);
   texts.draw(*painter, shown.adjusted(2, 0, -2, 0), Qt::AlignCenter, label);
 }
@@ -135,17 +173,112 @@ int orderRiskBannerHeight(const quelva::Order& order, const UiScale& scale) {
 
 }  // namespace
 
-void OrderCardTexts::draw(QPainter& painter, const QRect& box, int flags, const QString& text) {
-  const QPaintDevice* device = painter.device();
-  Key key{text, painter.font(), box.width(), device ? device->logicalDpiY() : 0};
-  auto known = shown_.constFind(key);
-  if (known == shown_.cend()) {
-    // A few screens of cards in a few fonts: a bound, not a policy.
-    if (shown_.size() >= 8192) shown_.clear();
-    QString shown = elidedDataText(text, painter.fontMetrics(), box.width());
-    known = shown_.insert(std::move(key), std::move(shown));
+namespace {
+
+// The flags under which QPainter::drawText lays a text out as one plain
+// line that a kept layout draws the same: alignment, one line, no clip.
+constexpr int kOrderCardLineFlags = Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignAbsolute |
+                                    Qt::AlignTop | Qt::AlignBottom | Qt::AlignVCenter | Qt::TextSingleLine |
+                                    Qt::TextDontClip;
+
+// `text` in `font`, laid out as drawText lays out one line of it without
+// wrapping, or null where drawText would change the text or the line first
+// (breaks, tabs, length variants, spaces at the end that a right-to-left
+// line places apart) or adds decorations.
+std::shared_ptr<const QTextLayout> layOutOrderCardLine(const QString& text, const QFont& font,
+                                                       Qt::LayoutDirection direction) {
+  if (text.isEmpty() || text.back().isSpace() || font.underline() || font.overline() || font.strikeOut()) return nullptr;
+  for (const QChar c : text)
+    if (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar(0x9C)) return nullptr;
+  auto layout = std::make_shared<QTextLayout>(text, font);
+  QTextOption option;
+  option.setTextDirection(direction);
+  option.setAlignment(Qt::AlignLeft);
+  layout->setTextOption(option);
+  layout->setCacheEnabled(true);
+  layout->beginLayout();
+  QTextLine line = layout->createLine();
+  // drawText's width for a line that must not wrap.
+  line.setLineWidth(0x01000000);
+  line.setPosition(QPointF(0, 0));
+  if (layout->createLine().isValid()) return nullptr;
+  layout->endLayout();
+  return layout;
+}
+
+// The kept line drawn in `box` where drawText places it: aligned in the
+// painter's direction, clipped to the box when it does not fit, and the
+// rectangle drawText gives back.
+QRect drawOrderCardLine(QPainter& painter, const QRect& box, int flags, const QTextLayout& layout) {
+  if (!painter.isActive() || painter.pen().style() == Qt::NoPen) return {};
+  const QTextLine line = layout.lineAt(0);
+  const QRectF r(box);
+  const int alignment = static_cast<int>(QStyle::visualAlignment(painter.layoutDirection(), Qt::Alignment::fromInt(flags)));
+  const qreal height = line.ascent() + line.descent();
+  const qreal width = line.naturalTextWidth();
+  qreal yoff = 0;
+  if (alignment & Qt::AlignBottom)
+    yoff = r.height() - height;
+  else if (alignment & Qt::AlignVCenter)
+    yoff = (r.height() - height) / 2;
+  qreal xoff = 0;
+  if (alignment & Qt::AlignRight)
+    xoff = r.width() - width;
+  else if (alignment & Qt::AlignHCenter)
+    xoff = (r.width() - width) / 2;
+  const QRectF bounds(r.x() + xoff, r.y() + yoff, width, height);
+  // An empty box is measured, not drawn, as drawText does.
+  if (r.isEmpty() && !(flags & Qt::TextDontClip)) return bounds.toAlignedRect();
+  const bool clip = !(flags & Qt::TextDontClip) && !r.contains(bounds);
+  if (clip) {
+    painter.save();
+    painter.setClipRect(r, Qt::IntersectClip);
   }
-  drawCutDataText(painter, box, flags, text, *known);
+  const qreal advance = line.horizontalAdvance();
+  xoff = 0;
+  if (alignment & Qt::AlignRight)
+    xoff = r.width() - advance;
+  else if (alignment & Qt::AlignHCenter)
+    xoff = (r.width() - advance) / 2;
+  line.draw(&painter, QPointF(r.x() + xoff, r.y() + yoff));
+  if (clip) painter.restore();
+  return bounds.toAlignedRect();
+}
+
+}  // namespace
+
+const OrderCardTexts::Kept& OrderCardTexts::kept(QPainter& painter, const QString& text, int width, bool plain) {
+  const QPaintDevice* device = painter.device();
+  Key key{text, painter.font(), plain ? 0 : width, device ? device->logicalDpiY() : 0, painter.layoutDirection(), plain};
+  auto known = kept_.constFind(key);
+  if (known != kept_.cend()) return *known;
+  // A few screens of cards in a few fonts: a bound, not a policy.
+  if (kept_.size() >= 4096) kept_.clear();
+  Kept made;
+  made.shown = plain ? text : elidedDataText(text, painter.fontMetrics(), width);
+  made.line = layOutOrderCardLine(made.shown, painter.font(), painter.layoutDirection());
+  return *kept_.insert(std::move(key), std::move(made));
+}
+
+void OrderCardTexts::draw(QPainter& painter, const QRect& box, int flags, const QString& text) {
+  const int lineFlags = (flags & ~Qt::TextWordWrap) | Qt::TextSingleLine;
+  const Kept& cut = kept(painter, text, box.width(), false);
+  if (!cut.line || (lineFlags & ~kOrderCardLineFlags)) {
+    drawCutDataText(painter, box, flags, text, cut.shown);
+    return;
+  }
+  drawOrderCardLine(painter, box, lineFlags, *cut.line);
+  if (activePaintProbe) activePaintProbe->dataText(painter, box, flags, text, cut.shown);
+}
+
+QRect OrderCardTexts::drawPlain(QPainter& painter, const QRect& box, int flags, const QString& text) {
+  const Kept& laid = kept(painter, text, box.width(), true);
+  if (!laid.line || (flags & ~kOrderCardLineFlags)) {
+    QRect drawn;
+    painter.drawText(box, flags, text, &drawn);
+    return drawn;
+  }
+  return drawOrderCardLine(painter, box, flags, *laid.line);
 }
 
 void OrderListDelegate::drawLine(QPainter* painter, const RecordCardPaint& card, const QRect& logical,
@@ -166,7 +299,10 @@ OrderListDelegate::OrderListDelegate(OrderRowContext context, QObject* parent)
     : RecordCardDelegate<OrderListItem>(Metrics{orderCardContentHeight(false, false) + 2 * kOrderCardPadding,
                                                 kOrderCardGap, kOrderCardPadding},
                                         parent),
-      context_(std::move(context)) {}
+      context_(std::move(context)) {
+  // A font added or removed may shape the same text in another face.
+  connect(qApp, &QGuiApplication::fontDatabaseChanged, this, [this] { cardTexts_.clear(); });
+}
 
 void OrderListDelegate::setMotionSources(const RecordListEffects* effects, const OrderSwipeRow* swipe) {
   effects_ = effects;
@@ -437,11 +573,11 @@ void OrderListDelegate::paintSeparator(QPainter* painter, const RecordCardPaint&
   fadeLine(row.right(), pill.right() + card.px(8));
   painter->setPen(QPen(line, 1));
   painter->setBrush(card.palette.color(QPalette::Base));
-  painter->drawRoundedRect(pill, card.px(16), card.px(16));
+  drawOrderCardRoundedRect(*painter, pill, card.px(16), card.px(16));
   QColor text = onSurface;
   text.setAlphaF(0.7);
   painter->setPen(text);
-  painter->drawText(pill, Qt::AlignCenter, label);
+  cardTexts_.drawPlain(*painter, pill, Qt::AlignCenter, label);
 }
 
 void OrderListDelegate::paintOrder(QPainter* painter, const RecordCardPaint& whole, const quelva::Order& order) const {
@@ -485,7 +621,7 @@ void OrderListDelegate::paintOrder(QPainter* painter, const RecordCardPaint& who
   // The row menu's button ends the cells.
   painter->setFont(pixelFont(card, 18, QFont::Bold));
   painter->setPen(withAlpha(card.palette.color(QPalette::Text), 0.7));
-  painter->drawText(shown(g.rowMenu), Qt::AlignCenter, QStringLiteral("\u22EE"));
+  cardTexts_.drawPlain(*painter, shown(g.rowMenu), Qt::AlignCenter, QStringLiteral("\u22EE"));
 
   // The control line: selection box, status button, tag chips, tag button, state chip.
   const QRect boxShown = shown(g.checkbox).adjusted(card.px(6), card.px(6), -card.px(6), -card.px(6));
@@ -539,7 +675,7 @@ void OrderListDelegate::paintOrder(QPainter* painter, const RecordCardPaint& who
     const QRect chip = shown(g.tags[i]);
     painter->setPen(Qt::NoPen);
     painter->setBrush(color);
-    painter->drawRoundedRect(chip, card.px(12), card.px(12));
+    drawOrderCardRoundedRect(*painter, chip, card.px(12), card.px(12));
     const QColor text = contrastForeground(color);
     if (hasSourceTagGlyph(entry.tag.name)) {
       const QRect glyph(g.tags[i].left() + card.px(4), g.tags[i].center().y() - card.px(6), card.px(12), card.px(12));
@@ -559,20 +695,21 @@ void OrderListDelegate::paintOrder(QPainter* painter, const RecordCardPaint& who
   const QRect addShown = shown(g.addTag);
   painter->setPen(QPen(primary, 1));
   painter->setBrush(Qt::NoBrush);
-  painter->drawRoundedRect(QRectF(addShown).adjusted(0.5, 0.5, -0.5, -0.5), addShown.height() / 2.0, addShown.height() / 2.0);
+  drawOrderCardRoundedRect(*painter, QRectF(addShown).adjusted(0.5, 0.5, -0.5, -0.5), addShown.height() / 2.0,
+                           addShown.height() / 2.0);
   painter->setPen(primary);
   if (shape.addTagText.isEmpty()) {
-    painter->drawText(addShown, Qt::AlignCenter, QStringLiteral("#"));
+    cardTexts_.drawPlain(*painter, addShown, Qt::AlignCenter, QStringLiteral("#"));
   } else {
-    painter->drawText(shown(QRect(g.addTag.left() + card.px(5), g.addTag.top(), card.px(18), g.addTag.height())),
-                      Qt::AlignCenter, QStringLiteral("#"));
-    painter->drawText(shown(g.addTag.adjusted(card.px(5 + 18 + 4), 0, -card.px(8), 0)), Qt::AlignLeading | Qt::AlignVCenter,
-                      shape.addTagText);
+    cardTexts_.drawPlain(*painter, shown(QRect(g.addTag.left() + card.px(5), g.addTag.top(), card.px(18), g.addTag.height())),
+                         Qt::AlignCenter, QStringLiteral("#"));
+    cardTexts_.drawPlain(*painter, shown(g.addTag.adjusted(card.px(5 + 18 + 4), 0, -card.px(8), 0)),
+                         Qt::AlignLeading | Qt::AlignVCenter, shape.addTagText);
   }
 
   if (!shape.stateChip.isEmpty()) {
     painter->setPen(withAlpha(card.palette.color(QPalette::Text), 0.6));
-    painter->drawText(shown(g.stateChip), Qt::AlignCenter | Qt::TextSingleLine, shape.stateChip);
+    cardTexts_.drawPlain(*painter, shown(g.stateChip), Qt::AlignCenter | Qt::TextSingleLine, shape.stateChip);
   }
 
   if (context_.isCovered(order)) {

@@ -18,6 +18,8 @@
 #include <memory>
 #include <optional>
 
+class QTextLayout;
+
 namespace quelva {
 struct Store;
 }
@@ -65,13 +67,20 @@ struct OrderCardHit {
   QRect rect;
 };
 
-// Texts from data drawn on the cards as drawDataText draws them, each cut
-// to its box once: the cut text is kept by text, font and width, so a
-// repaint shapes each text once instead of twice.
+// The cards' texts, each laid out once: a text from data is cut to its box
+// and isolated as drawDataText does it, and every text is shaped once and
+// kept by text, font, width, density and direction, then drawn where and as
+// QPainter::drawText draws it (the same pixels and the same rectangle
+// given back). A card painted again, or beside a changed one, shapes
+// nothing.
 class OrderCardTexts {
  public:
+  // `text` from data, cut to `box` and isolated (drawCutDataText).
   void draw(QPainter& painter, const QRect& box, int flags, const QString& text);
-  void clear() { shown_.clear(); }
+  // `text` of the interface (a mark, a button's word), as drawText draws it.
+  QRect drawPlain(QPainter& painter, const QRect& box, int flags, const QString& text);
+  void clear() { kept_.clear(); }
+  [[nodiscard]] qsizetype size() const { return kept_.size(); }
 
  private:
   struct Key {
@@ -79,13 +88,28 @@ class OrderCardTexts {
     QFont font;
     int width = 0;
     int dpi = 0;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    bool plain = false;
     bool operator==(const Key&) const = default;
     friend size_t qHash(const Key& key, size_t seed = 0) {
-      return qHashMulti(seed, key.text, key.font, key.width, key.dpi);
+      return qHashMulti(seed, key.text, key.font, key.width, key.dpi, int(key.direction), key.plain);
     }
   };
-  QHash<Key, QString> shown_;
+  // The shown text and, when drawText would lay it out as one plain line,
+  // that line (else null: drawText draws it).
+  struct Kept {
+    QString shown;
+    std::shared_ptr<const QTextLayout> line;
+  };
+  const Kept& kept(QPainter& painter, const QString& text, int width, bool plain);
+
+  QHash<Key, Kept> kept_;
 };
+
+// A rounded rectangle of a card (a chip, a button's outline) with the
+// painter's pen and brush: the pixels of QPainter::drawRoundedRect, drawn
+// so that a tall shape keeps the toolkit's thread pool asleep.
+void drawOrderCardRoundedRect(QPainter& painter, const QRectF& rect, qreal rx, qreal ry);
 
 class OrderListDelegate final : public RecordCardDelegate<OrderListItem> {
  public:

@@ -25,6 +25,7 @@
 #include "quelva_ravureda/src/orders/tags/order_tag_widgets.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/menu.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "tests/quelva_ravureda/orders/orders_screen_fixture.h"
 #include "tests/quelva_ravureda/application_reset.h"
@@ -701,6 +702,139 @@ TEST_F(OrderCardTest, KeptSurfacesAndTextCutsFollowTheCardsLook) {
     EXPECT_GT(probe.texts, 0) << cardWidth;
     EXPECT_TRUE(probe.overflowing.isEmpty()) << cardWidth << " " << probe.overflowing.join(u'|').toStdString();
   }
+}
+
+// The kept lines of the cards are the pixels drawText draws, in either
+// direction, cut or not, aligned any way, clipped where the box is lower
+// than the line, and give back the same rectangle; drawn again from what
+// was kept, and beside texts of other widths and directions, they stay so.
+TEST(OrderCardTexts, KeptLinesDrawWhatDrawTextDraws) {
+  resetApplicationLook();
+  const QStringList texts = {
+      QStringLiteral("Walid Brahimi"),
+      QStringLiteral("وليد براهيمي"),
+      QStringLiteral("0733761361"),
+      QStringLiteral("Écouteurs sans fil × 2 — 7100 DA"),
+      QStringLiteral("طلب #118 من Sahel Electro"),
+      QStringLiteral("\u2068Saïda\u2069 • ١٢٣"),
+      QStringLiteral("#"),
+      QStringLiteral("\u22EE"),
+      QStringLiteral("Long customer note that never fits a narrow box at all, said the merchant"),
+      QStringLiteral("ends with a space "),
+      QStringLiteral("two\nlines"),
+      QStringLiteral("tab\there"),
+      QString(),
+  };
+  struct Look {
+    int pixels;
+    QFont::Weight weight;
+  };
+  const QList<Look> looks = {{10, QFont::Normal}, {12, QFont::Medium}, {13, QFont::Bold}, {18, QFont::Bold}};
+  const QList<int> flagSets = {Qt::AlignLeading | Qt::AlignVCenter, Qt::AlignTrailing | Qt::AlignVCenter, Qt::AlignCenter,
+                               Qt::AlignCenter | Qt::TextSingleLine, Qt::AlignLeft | Qt::AlignTop,
+                               Qt::AlignRight | Qt::AlignBottom | Qt::AlignAbsolute};
+  // Wide, narrow (the data texts are cut), lower than a line, empty.
+  const QList<QRect> boxes = {QRect(7, 5, 260, 22), QRect(3, 9, 61, 18), QRect(11, 4, 120, 9), QRect(5, 5, 0, 20)};
+  OrderCardTexts kept;
+  int compared = 0;
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    for (const Look& look : looks) {
+      QFont font = QApplication::font();
+      font.setPixelSize(look.pixels);
+      font.setWeight(look.weight);
+      for (const QString& text : texts) {
+        for (const int flags : flagSets) {
+          for (const QRect& box : boxes) {
+            for (const bool data : {true, false}) {
+              const auto paint = [&](const std::function<QRect(QPainter&)>& draw, QRect* drawn) {
+                QImage image(300, 40, QImage::Format_ARGB32_Premultiplied);
+                image.fill(QColor(0xF4, 0xF1, 0xEA));
+                QPainter painter(&image);
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setLayoutDirection(direction);
+                painter.setFont(font);
+                painter.setPen(QColor(0x21, 0x21, 0x21, 0xE0));
+                *drawn = draw(painter);
+                return image;
+              };
+              QRect expectedRect;
+              const QImage expected = paint(
+                  [&](QPainter& painter) {
+                    if (data) return drawDataText(painter, box, flags, text);
+                    QRect drawn;
+                    painter.drawText(box, flags, text, &drawn);
+                    return drawn;
+                  },
+                  &expectedRect);
+              for (int round = 0; round < 2; ++round) {
+                QRect keptRect;
+                const QImage image = paint(
+                    [&](QPainter& painter) {
+                      if (!data) return kept.drawPlain(painter, box, flags, text);
+                      kept.draw(painter, box, flags, text);
+                      return expectedRect;
+                    },
+                    &keptRect);
+                const std::string what = (data ? "data " : "plain ") + text.toStdString() + " " +
+                                         std::to_string(look.pixels) + "px flags " + std::to_string(flags) + " box " +
+                                         std::to_string(box.width()) + "x" + std::to_string(box.height()) +
+                                         (direction == Qt::RightToLeft ? " rtl" : " ltr");
+                ASSERT_EQ(image, expected) << what;
+                ASSERT_EQ(keptRect, expectedRect) << what;
+                ++compared;
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(compared, 2 * 4 * 13 * 6 * 4 * 2 * 2);
+  EXPECT_GT(kept.size(), 0);
+}
+
+// The cards' rounded shapes drawn in bands of lines are the pixels of one
+// drawing: filled, outlined or both, at whole and half pixels, inside a
+// clip of two rectangles, and under a painter moved by whole pixels.
+TEST(OrderCardShapes, RoundedShapesDrawnInBandsAreOneDrawing) {
+  struct Shape {
+    QRectF rect;
+    qreal radius;
+  };
+  const QList<Shape> shapes = {{QRectF(10, 10, 80, 22), 11},   {QRectF(10, 6, 160, 40), 20},
+                               {QRectF(5.5, 7.5, 60, 23), 11.5}, {QRectF(20, 3, 100, 16), 8},
+                               {QRectF(4, 2, 200, 57), 12},     {QRectF(30, 12, 24, 24), 12}};
+  const QList<QPen> pens = {QPen(Qt::NoPen), QPen(QColor(0x2E, 0x7D, 0x32), 1), QPen(QColor(0x1565C0), 1.5),
+                            QPen(QColor(0, 0, 0, 60), 2.5)};
+  const QList<QBrush> brushes = {QBrush(QColor(0, 0, 0, 13)), QBrush(QColor(0xFF9800)), QBrush(Qt::NoBrush)};
+  int compared = 0;
+  for (const Shape& shape : shapes) {
+    for (const QPen& pen : pens) {
+      for (const QBrush& brush : brushes) {
+        if (pen.style() == Qt::NoPen && brush.style() == Qt::NoBrush) continue;
+        for (const bool clipped : {false, true}) {
+          const auto paint = [&](bool bands) {
+            QImage image(240, 70, QImage::Format_ARGB32_Premultiplied);
+            image.fill(QColor(0xFA, 0xFA, 0xFA));
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.translate(3, 2);
+            if (clipped) painter.setClipRegion(QRegion(0, 0, 70, 70) + QRegion(90, 10, 150, 25));
+            painter.setPen(pen);
+            painter.setBrush(brush);
+            if (bands)
+              drawOrderCardRoundedRect(painter, shape.rect, shape.radius, shape.radius);
+            else
+              painter.drawRoundedRect(shape.rect, shape.radius, shape.radius);
+            return image;
+          };
+          ASSERT_EQ(paint(true), paint(false)) << shape.rect.height() << " pen " << pen.widthF() << " clip " << clipped;
+          ++compared;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(compared, 6 * (4 * 3 - 1) * 2);
 }
 
 }  // namespace

@@ -28,6 +28,8 @@
 #include "timing/test_clock_fires.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -119,6 +121,59 @@ TEST_F(OrdersViewTest, ListsTheStoresOrdersNewestFirstGroupedByDayAndFollowsTheC
   ASSERT_TRUE(pushUntil("created", [&] { return !orderRows().isEmpty() && orderRows().first() == "ord_live"; }));
   ASSERT_TRUE(pushUntil("deleted", [&] { return !orderRows().contains(QStringLiteral("ord_live")); }));
   EXPECT_EQ(orderRows(), ids);
+}
+
+// A realtime change of a shown order that keeps its card's height repaints
+// that card alone and lays no row out again.
+TEST_F(OrdersViewTest, ARealtimeChangeOfAShownOrderRepaintsItsCardAlone) {
+  open();
+  const QStringList ids = orderRows();
+  ASSERT_GE(ids.size(), 3);
+  const QString id = ids[1];
+  QListView& list = view->listView();
+  test_support::drainEvents();
+
+  struct PaintRecorder final : QObject {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+      return QObject::eventFilter(watched, event);
+    }
+    QRegion painted;
+  } recorder;
+  int layouts = 0;
+  const QMetaObject::Connection asked =
+      QObject::connect(&view->delegate(), &QAbstractItemDelegate::sizeHintChanged, [&] { ++layouts; });
+  list.viewport()->installEventFilter(&recorder);
+
+  fake_platform::Json record = server().record(QStringLiteral("orders"), id);
+  record["customerName"] = "Nadia Realtime";
+  const QString channel = QStringLiteral("stores/%1/orders").arg(kViewStore);
+  const auto row = [&] {
+    const OrderListModel& model = view->listModel();
+    for (int r = 0; r < model.rowCount(); ++r)
+      if (const auto* entry = std::get_if<order_list::OrderItem>(&model.recordAt(r)))
+        if (entry->order->id == id) return r;
+    return -1;
+  };
+  const auto renamed = [&] {
+    const int r = row();
+    return r >= 0 && std::get<order_list::OrderItem>(view->listModel().recordAt(r)).order->customerName ==
+                         QStringLiteral("Nadia Realtime");
+  };
+  ASSERT_TRUE(waitUntil([&] {
+    if (!renamed()) server().push(channel, fake_platform::Json{{"event", "updated"}, {"data", record}});
+    return renamed() && !recorder.painted.isEmpty();
+  }));
+  test_support::drainEvents();
+  list.viewport()->removeEventFilter(&recorder);
+  QObject::disconnect(asked);
+
+  const QRect card = list.visualRect(view->listModel().index(row(), 0));
+  EXPECT_TRUE(QRegion(card).contains(recorder.painted.boundingRect())) << "painted " << recorder.painted.boundingRect().y()
+                                                                        << "+" << recorder.painted.boundingRect().height()
+                                                                        << ", card " << card.y() << "+" << card.height();
+  EXPECT_EQ(layouts, 0);
+  EXPECT_EQ(orderRows().size(), ids.size());
 }
 
 TEST_F(OrdersViewTest, FormPanelFromFourteenHundredPixelsAndTheSheetBelow) {
