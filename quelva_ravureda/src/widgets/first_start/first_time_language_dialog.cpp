@@ -7,6 +7,7 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/settings/settings_bloc.h"
 #include "quelva_ravureda/src/widgets/animation_controller.h"
+#include "quelva_ravureda/src/widgets/line_bands.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -155,11 +156,11 @@ class LanguageOptionCard final : public QAbstractButton {
     // Frosted: the card colour, partly see-through, lighter under the mouse.
     QColor fill = palette().color(QPalette::Base);
     fill.setAlphaF(underMouse() || isDown() ? 0.95f : 0.8f);
-    painter.fillPath(path, fill);
+    paintInLineBands(painter, box, [&] { painter.fillPath(path, fill); });
     QColor edge = palette().color(QPalette::WindowText);
     edge.setAlphaF(0.12f);
     painter.setPen(QPen(edge, 1));
-    painter.drawPath(path);
+    paintInLineBands(painter, box, [&] { painter.drawPath(path); });
     // The chevron, at the end of the row.
     const double size = UiScale::instance().px(8);
     const bool rtl = layoutDirection() == Qt::RightToLeft;

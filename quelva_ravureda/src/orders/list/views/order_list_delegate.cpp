@@ -20,6 +20,7 @@
 #include "quelva_ravureda/src/widgets/record_list_effects.h"
 #include "quelva_ravureda/src/orders/list/views/order_swipe_row.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
+#include "quelva_ravureda/src/widgets/line_bands.h"
 #include "quelva_ravureda/src/core/paint_probe.h"
 
 #include <QFontMetrics>
@@ -66,35 +67,8 @@ void fillOrderCardWash(QPainter& painter, const QRect& area, const QLinearGradie
 
 }  // namespace
 
-// In bands of 16 lines under a plain painter: the toolkit hands the edges
-// of a taller antialiased shape to its thread pool, whose wake-ups cost
-// several times the drawing of a chip. Each band draws the whole shape and
-// keeps its own lines, so the bands are the pixels of one drawing; under a
-// scaled or fractionally moved painter the bands' edges would not fall on
-// pixels, and it is drawn at once, as it is on any other device than the
-// toolkit's own raster.
 void drawOrderCardRoundedRect(QPainter& painter, const QRectF& rect, qreal rx, qreal ry) {
-  constexpr int kBandLines = 16;
-  // Up to this many lines a shape stays under the pool's share.
-  constexpr int kWholeLines = 18;
-  const QTransform& device = painter.deviceTransform();
-  const qreal pen = painter.pen().style() == Qt::NoPen ? 0 : std::max<qreal>(1, painter.pen().widthF());
-  const int top = static_cast<int>(std::floor(rect.top() - pen));
-  const int bottom = static_cast<int>(std::ceil(rect.bottom() + pen));
-  const bool raster = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
-  if (bottom - top <= kWholeLines || !raster || device.type() > QTransform::TxTranslate ||
-      device.dx() != std::floor(device.dx()) || device.dy() != std::floor(device.dy())) {
-    painter.drawRoundedRect(rect, rx, ry);
-    return;
-  }
-  const int left = static_cast<int>(std::floor(rect.left() - pen));
-  const int right = static_cast<int>(std::ceil(rect.right() + pen));
-  for (int band = top; band < bottom; band += kBandLines) {
-    painter.save();
-    painter.setClipRect(QRect(left, band, right - left, std::min(kBandLines, bottom - band)), Qt::IntersectClip);
-    painter.drawRoundedRect(rect, rx, ry);
-    painter.restore();
-  }
+  paintInLineBands(painter, rect, [&] { painter.drawRoundedRect(rect, rx, ry); });
 }
 
 namespace {

@@ -108,7 +108,8 @@ class OrderCardTexts {
 
 // A rounded rectangle of a card (a chip, a button's outline) with the
 // painter's pen and brush: the pixels of QPainter::drawRoundedRect, drawn
-// so that a tall shape keeps the toolkit's thread pool asleep.
+// in bands of lines (paintInLineBands) so that a tall shape keeps the
+// toolkit's thread pool asleep.
 void drawOrderCardRoundedRect(QPainter& painter, const QRectF& rect, qreal rx, qreal ry);
 
 class OrderListDelegate final : public RecordCardDelegate<OrderListItem> {

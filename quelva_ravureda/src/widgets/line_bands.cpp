@@ -1,0 +1,36 @@
+#include "quelva_ravureda/src/widgets/line_bands.h"
+
+#include <QPaintEngine>
+#include <QPainter>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ravureda {
+
+void paintInLineBands(QPainter& painter, const QRectF& bounds, const std::function<void()>& draw) {
+  constexpr int kBandLines = 16;
+  // Up to this many lines a shape stays under the pool's share.
+  constexpr int kWholeLines = 18;
+  const QTransform& device = painter.deviceTransform();
+  const qreal pen = painter.pen().style() == Qt::NoPen ? 0 : std::max<qreal>(1, painter.pen().widthF());
+  const int top = static_cast<int>(std::floor(bounds.top() - pen));
+  const int bottom = static_cast<int>(std::ceil(bounds.bottom() + pen));
+  const bool raster = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
+  if (bottom - top <= kWholeLines || !raster || device.type() > QTransform::TxTranslate ||
+      device.dx() != std::floor(device.dx()) || device.dy() != std::floor(device.dy())) {
+    draw();
+    return;
+  }
+  const int left = static_cast<int>(std::floor(bounds.left() - pen));
+  const int right = static_cast<int>(std::ceil(bounds.right() + pen));
+  for (int band = top; band < bottom; band += kBandLines) {
+    painter.save();
+    painter.setClipRect(QRect(left, band, right - left, std::min(kBandLines, bottom - band)), Qt::IntersectClip);
+    draw();
+    painter.restore();
+  }
+}
+
+}  // namespace ravureda
