@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/widgets/line_bands.h"
 
+#include <QBrush>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QTransform>
@@ -31,6 +32,16 @@ void paintInLineBands(QPainter& painter, const QRectF& bounds, const std::functi
     draw();
     painter.restore();
   }
+}
+
+void fillRectInLineBands(QPainter& painter, const QRect& area, const QBrush& brush) {
+  constexpr int kBandLines = 64;
+  if (painter.deviceTransform().type() > QTransform::TxTranslate) {
+    painter.fillRect(area, brush);
+    return;
+  }
+  for (int top = area.top(); top <= area.bottom(); top += kBandLines)
+    painter.fillRect(QRect(area.left(), top, area.width(), std::min(kBandLines, area.bottom() + 1 - top)), brush);
 }
 
 }  // namespace ravureda

@@ -2,10 +2,12 @@
 // Antialiased shapes drawn in bands of lines, so that the toolkit's raster
 // engine paints them on the painting thread.
 
+#include <QRect>
 #include <QRectF>
 
 #include <functional>
 
+class QBrush;
 class QPainter;
 
 namespace ravureda {
@@ -20,5 +22,12 @@ namespace ravureda {
 // fall on pixels, and the shape is drawn at once there, as it is on any
 // other device than the raster and when it is short.
 void paintInLineBands(QPainter& painter, const QRectF& bounds, const std::function<void()>& draw);
+
+// `area` filled with `brush` in bands of 64 lines: the raster engine blends
+// a taller fill on its thread pool and waits for it, which costs more than
+// filling a card. Each line of a fill is worked out on its own, so the bands
+// are the pixels of one fill; under a scaled painter the bands' shared edges
+// could blend twice, and it is filled at once.
+void fillRectInLineBands(QPainter& painter, const QRect& area, const QBrush& brush);
 
 }  // namespace ravureda

@@ -6,6 +6,7 @@
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/widgets/line_bands.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 
 #include <QFontMetrics>
@@ -34,15 +35,6 @@ void paintWebhookBoxPath(QPainter& painter, const QRectF& box, qreal radius, con
   painter.setPen(QPen(border, 1));
   painter.drawPath(path);
   painter.restore();
-}
-
-// `area` filled with `color` in bands of a few rows: the raster engine
-// blends a translucent fill row by row and hands more than a hundred rows at
-// once to worker threads, waiting for them.
-void fillWebhookBand(QPainter& painter, const QRect& area, const QColor& color) {
-  constexpr int kRows = 64;
-  for (int top = area.top(); top <= area.bottom(); top += kRows)
-    painter.fillRect(QRect(area.left(), top, area.width(), std::min(kRows, area.bottom() + 1 - top)), color);
 }
 
 // A small rounded badge of `color`: its text in the colour over a light
@@ -135,10 +127,10 @@ void paintWebhookBox(QPainter& painter, const QRect& box, qreal radius, const QC
   for (int i = 0; i < corner; ++i) {
     painter.fillRect(QRect(x + corner, y + i, w - 2 * corner, 1), sample.pixelColor(corner, i));
     painter.fillRect(QRect(x + corner, y + h - 1 - i, w - 2 * corner, 1), sample.pixelColor(corner, side - 1 - i));
-    fillWebhookBand(painter, QRect(x + i, y + corner, 1, h - 2 * corner), sample.pixelColor(i, corner));
-    fillWebhookBand(painter, QRect(x + w - 1 - i, y + corner, 1, h - 2 * corner), sample.pixelColor(side - 1 - i, corner));
+    fillRectInLineBands(painter, QRect(x + i, y + corner, 1, h - 2 * corner), sample.pixelColor(i, corner));
+    fillRectInLineBands(painter, QRect(x + w - 1 - i, y + corner, 1, h - 2 * corner), sample.pixelColor(side - 1 - i, corner));
   }
-  fillWebhookBand(painter, QRect(x + corner, y + corner, w - 2 * corner, h - 2 * corner), sample.pixelColor(corner, corner));
+  fillRectInLineBands(painter, QRect(x + corner, y + corner, w - 2 * corner, h - 2 * corner), sample.pixelColor(corner, corner));
 }
 
 WebhookOutlinedBox::WebhookOutlinedBox(std::optional<QColor> tint) : tint_(std::move(tint)) {}

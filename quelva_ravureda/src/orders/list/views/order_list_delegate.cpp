@@ -50,21 +50,6 @@ const OrderListItem* itemOf(const QModelIndex& index) {
   return index.data(RecordListModelBase::RecordRole).value<const OrderListItem*>();
 }
 
-// A card's status wash, in bands of 64 lines under a plain painter: the
-// toolkit hands a taller fill to its thread pool, whose wake-ups cost more
-// than filling a card. Each line of a gradient is computed on its own, so
-// the bands are the pixels of one fill; under a scaled painter the bands'
-// shared edges would blend twice, and it is filled at once.
-void fillOrderCardWash(QPainter& painter, const QRect& area, const QLinearGradient& wash) {
-  constexpr int kBandLines = 64;
-  if (painter.deviceTransform().type() > QTransform::TxTranslate) {
-    painter.fillRect(area, wash);
-    return;
-  }
-  for (int top = area.top(); top <= area.bottom(); top += kBandLines)
-    painter.fillRect(QRect(area.left(), top, area.width(), std::min(kBandLines, area.bottom() + 1 - top)), wash);
-}
-
 }  // namespace
 
 void drawOrderCardRoundedRect(QPainter& painter, const QRectF& rect, qreal rx, qreal ry) {
@@ -578,7 +563,7 @@ void OrderListDelegate::paintOrder(QPainter* painter, const RecordCardPaint& who
   wash.setColorAt(0, withAlpha(statusColor, 0));
   wash.setColorAt(0.66, withAlpha(statusColor, 0));
   wash.setColorAt(1, withAlpha(statusColor, 0.5));
-  fillOrderCardWash(*painter, area, wash);
+  fillRectInLineBands(*painter, area, wash);
   if (context_.isFocused(order.id)) {
     painter->setPen(QPen(statusColor, card.px(2)));
     painter->setBrush(Qt::NoBrush);
