@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/widgets/qr_code_dialog.h"
 
+#include "modules/qr_codes/qr_codes_module.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/src/widgets/copy_action.h"
@@ -7,6 +8,7 @@
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/native_facilities.h"
+#include "quelva_ravureda/src/core/on_demand_module.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
@@ -21,9 +23,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <qrencode.h>
-
-#include <memory>
 
 namespace ravureda {
 namespace {
@@ -48,22 +47,20 @@ QWidget* roundedInfoBox(std::optional<LineIcon> icon, QLabel* text, QWidget* tra
 }  // namespace
 
 QImage qrCodeImage(const QString& data, int size, int quietZone, const QColor& color) {
-  const QByteArray bytes = data.toUtf8();
-  const std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
-      QRcode_encodeData(int(bytes.size()), reinterpret_cast<const unsigned char*>(bytes.constData()), 0, QR_ECLEVEL_M),
-      &QRcode_free);
-  if (!code) return {};
+  auto* codes = onDemandModule<quelva_modules::QrCodes>();
+  if (codes == nullptr) return {};
+  const quelva_modules::QrCodes::Matrix code = codes->encode(data.toUtf8());
+  if (code.width == 0) return {};
   QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
-  const int modules = code->width;
+  const int modules = code.width;
   const double module = double(size - 2 * quietZone) / modules;
   QPainter painter(&image);
   painter.setPen(Qt::NoPen);
   painter.setBrush(color);
   for (int y = 0; y < modules; ++y) {
     for (int x = 0; x < modules; ++x) {
-      // The lowest bit of each byte is the module's colour.
-      if ((code->data[y * modules + x] & 1) == 0) continue;
+      if (code.dark[qsizetype(y) * modules + x] == 0) continue;
       // Edges on whole pixels, so neighbouring modules leave no seams.
       const int left = quietZone + int(std::lround(x * module));
       const int top = quietZone + int(std::lround(y * module));

@@ -22,7 +22,8 @@ namespace ravureda {
 // The QR code of `data` (UTF-8, byte mode, smallest version, error
 // correction M) as a `size`-pixel square with `quietZone` pixels of empty
 // margin inside it, square modules in `color` on a transparent background.
-// A null image when the text is too long for any version.
+// A null image when the text is too long for any version, or when codes
+// cannot be made here (their module does not load).
 [[nodiscard]] QImage qrCodeImage(const QString& data, int size, int quietZone, const QColor& color);
 
 struct QRCodeDialogOptions {

@@ -1,6 +1,8 @@
 #include "quelva_ravureda/src/auth/passkeys/software_authenticator.h"
 
+#include "modules/passkey_keys/passkey_keys_module.h"
 #include "quelva/core/quelva_storage.h"
+#include "quelva_ravureda/src/core/on_demand_module.h"
 
 #include <QCborMap>
 #include <QCborValue>
@@ -9,11 +11,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtEndian>
-
-#include <openssl/core_names.h>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <openssl/rand.h>
 
 namespace ravureda {
 
@@ -29,13 +26,8 @@ QString toBase64Url(const QByteArray& bytes) { return QString::fromLatin1(bytes.
 }  // namespace
 
 // Not in the anonymous namespace: the authenticator's coroutine frames,
-// types with linkage, hold a key and the stored passkeys.
+// types with linkage, hold the stored passkeys.
 namespace software_authenticator_detail {
-
-struct PkeyFree {
-  void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
-};
-using Pkey = std::unique_ptr<EVP_PKEY, PkeyFree>;
 
 // One stored passkey.
 struct StoredCredential {
@@ -50,73 +42,26 @@ struct StoredCredential {
 
 namespace {
 
-using software_authenticator_detail::Pkey;
 using software_authenticator_detail::StoredCredential;
 
-struct BioFree {
-  void operator()(BIO* bio) const { BIO_free(bio); }
-};
-struct MdCtxFree {
-  void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
-};
-
-[[noreturn]] void cryptoFailure(const char* step) {
+[[noreturn]] void cryptoFailure(const QString& step) {
   throw PasskeyAuthenticatorError(PasskeyAuthenticatorError::Kind::other,
-                                  QStringLiteral("the key operation failed (%1)").arg(QLatin1String(step)));
+                                  QStringLiteral("the key operation failed (%1)").arg(step));
 }
 
-Pkey newP256Key() {
-  Pkey key(EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256"));
-  if (!key) cryptoFailure("key generation");
-  return key;
-}
-
-QByteArray privateKeyPem(EVP_PKEY* key) {
-  std::unique_ptr<BIO, BioFree> bio(BIO_new(BIO_s_mem()));
-  if (!bio || PEM_write_bio_PrivateKey(bio.get(), key, nullptr, nullptr, 0, nullptr, nullptr) != 1)
-    cryptoFailure("key export");
-  char* data = nullptr;
-  const long size = BIO_get_mem_data(bio.get(), &data);
-  return QByteArray(data, int(size));
-}
-
-Pkey readPrivateKey(const QByteArray& pem) {
-  std::unique_ptr<BIO, BioFree> bio(BIO_new_mem_buf(pem.constData(), int(pem.size())));
-  Pkey key(bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr) : nullptr);
-  if (!key) cryptoFailure("key import");
-  return key;
-}
-
-// The uncompressed point 0x04 || x || y.
-QByteArray publicPoint(EVP_PKEY* key) {
-  unsigned char buffer[65];
-  size_t size = 0;
-  if (EVP_PKEY_get_octet_string_param(key, OSSL_PKEY_PARAM_PUB_KEY, buffer, sizeof buffer, &size) != 1 ||
-      size != sizeof buffer || buffer[0] != 0x04)
-    cryptoFailure("public key");
-  return QByteArray(reinterpret_cast<const char*>(buffer), int(size));
-}
-
-// ES256: ECDSA over SHA-256, DER-encoded as the standard wants it.
-QByteArray signSha256(EVP_PKEY* key, const QByteArray& data) {
-  std::unique_ptr<EVP_MD_CTX, MdCtxFree> ctx(EVP_MD_CTX_new());
-  size_t size = 0;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
-  if (!ctx || EVP_DigestSignInit(ctx.get(), nullptr, EVP_sha256(), nullptr, key) != 1 ||
-      EVP_DigestSign(ctx.get(), nullptr, &size, bytes, size_t(data.size())) != 1)
-    cryptoFailure("signature");
-  QByteArray signature(int(size), Qt::Uninitialized);
-  if (EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char*>(signature.data()), &size, bytes,
-                     size_t(data.size())) != 1)
-    cryptoFailure("signature");
-  signature.resize(int(size));
-  return signature;
+quelva_modules::PasskeyKeys& passkeyKeys() {
+  auto* keys = onDemandModule<quelva_modules::PasskeyKeys>();
+  if (keys == nullptr)
+    throw PasskeyAuthenticatorError(PasskeyAuthenticatorError::Kind::other,
+                                    QStringLiteral("the key operations are not available (their module does not load)"));
+  return *keys;
 }
 
 QByteArray randomBytes(int count) {
-  QByteArray bytes(count, Qt::Uninitialized);
-  if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), count) != 1) cryptoFailure("random");
-  return bytes;
+  QString failedStep;
+  std::optional<QByteArray> bytes = passkeyKeys().randomBytes(count, failedStep);
+  if (!bytes) cryptoFailure(failedStep);
+  return std::move(*bytes);
 }
 
 QByteArray sha256(const QByteArray& data) { return QCryptographicHash::hash(data, QCryptographicHash::Sha256); }
@@ -183,8 +128,10 @@ QCoro::Task<PasskeyCreation> SoftwareAuthenticator::createCredential(PasskeyCrea
         throw PasskeyAuthenticatorError(PasskeyAuthenticatorError::Kind::other,
                                         QStringLiteral("a passkey of this device is already registered"));
 
-  const Pkey key = newP256Key();
-  const QByteArray point = publicPoint(key.get());
+  QString failedStep;
+  std::optional<quelva_modules::PasskeyKeys::KeyPair> key = passkeyKeys().newP256Key(failedStep);
+  if (!key) cryptoFailure(failedStep);
+  const QByteArray& point = key->publicPoint;
   const QByteArray credentialId = randomBytes(16);
   QCborMap cose;
   cose.insert(1, 2);    // kty: EC2
@@ -206,7 +153,7 @@ QCoro::Task<PasskeyCreation> SoftwareAuthenticator::createCredential(PasskeyCrea
   attestation.insert(QStringLiteral("authData"), QCborValue(authData));
 
   const QString id = toBase64Url(credentialId);
-  credentials.append({id, request.rpId, request.userId, privateKeyPem(key.get()), 0});
+  credentials.append({id, request.rpId, request.userId, key->privateKeyPem, 0});
   auto write = storage->set(QString::fromLatin1(kStorageKey), writeCredentials(credentials));
   co_await std::move(write);
   PasskeyCreation creation{id, id, toBase64Url(clientData("webauthn.create", request.challenge, request.rpId)),
@@ -234,10 +181,12 @@ QCoro::Task<PasskeyAssertion> SoftwareAuthenticator::getAssertion(PasskeyAsserti
   authData.append(char(kFlagsAssertion));
   authData.append(counterBytes(credential.signCount));
   const QByteArray data = clientData("webauthn.get", request.challenge, request.rpId);
-  const Pkey key = readPrivateKey(credential.privateKeyPem);
-  const QByteArray signature = signSha256(key.get(), authData + sha256(data));
+  QString failedStep;
+  const std::optional<QByteArray> signature =
+      passkeyKeys().signSha256(credential.privateKeyPem, authData + sha256(data), failedStep);
+  if (!signature) cryptoFailure(failedStep);
   const PasskeyAssertion assertion{credential.id,         credential.id,         toBase64Url(data),
-                                   toBase64Url(authData), toBase64Url(signature), credential.userHandle};
+                                   toBase64Url(authData), toBase64Url(*signature), credential.userHandle};
   // The counter moves on before the answer leaves, so a replay of it is refused.
   auto write = storage->set(QString::fromLatin1(kStorageKey), writeCredentials(credentials));
   co_await std::move(write);

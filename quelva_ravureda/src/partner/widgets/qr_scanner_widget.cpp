@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/partner/widgets/qr_scanner_widget.h"
 
+#include "modules/qr_codes/qr_codes_module.h"
 #include "quelva/core/format_error.h"
 #include "quelva/core/json.h"
 #include "quelva_ravureda/i18n/strings.h"
@@ -10,6 +11,7 @@
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/native_facilities.h"
+#include "quelva_ravureda/src/core/on_demand_module.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/animation_controller.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
@@ -40,10 +42,6 @@
 
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTask>
-
-// The text and level as UTF-8, the form the library moves to.
-#define ZX_USE_UTF8 1
-#include <ZXing/ReadBarcode.h>
 
 #include <chrono>
 
@@ -122,18 +120,9 @@ QStringList readQRCodes(const QImage& image) {
   if (image.isNull()) return {};
   const QImage grey =
       image.format() == QImage::Format_Grayscale8 ? image : image.convertToFormat(QImage::Format_Grayscale8);
-  ZXing::DecodeHints hints;
-  hints.setFormats(ZXing::BarcodeFormat::QRCode);
-  const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
-                              int(grey.bytesPerLine()));
-  QStringList texts;
-  for (const ZXing::Result& result : ZXing::ReadBarcodes(view, hints)) {
-    if (!result.isValid()) continue;
-    // Byte mode carries the payload's UTF-8 unchanged.
-    const ZXing::ByteArray& bytes = result.bytes();
-    texts.append(QString::fromUtf8(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
-  }
-  return texts;
+  auto* codes = onDemandModule<quelva_modules::QrCodes>();
+  if (codes == nullptr) return {};
+  return codes->read(grey.constBits(), grey.width(), grey.height(), int(grey.bytesPerLine()));
 }
 
 // ---- reader ------------------------------------------------------------------

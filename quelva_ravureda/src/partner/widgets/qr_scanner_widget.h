@@ -46,7 +46,8 @@ class ProgressSpinner;
 [[nodiscard]] bool cameraListed();
 
 // The texts of the QR codes found in `image`, in the decoder's reading order;
-// empty when there is none. Safe on any thread.
+// empty when there is none (or the reader's module does not load). Safe on
+// any thread.
 [[nodiscard]] QStringList readQRCodes(const QImage& image);
 
 // Reads one image at a time on the thread pool and reports each on the UI

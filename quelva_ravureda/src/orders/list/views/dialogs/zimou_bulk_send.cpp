@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/zimou_bulk_send.h"
 
+#include "quelva/integrations/delivery/delivery_service.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_orders.h"
 #include "quelva_ravureda/i18n/strings_orders_view.h"
