@@ -16,6 +16,10 @@
 #include <optional>
 #include <stdexcept>
 
+namespace quelva_modules {
+class Media;
+}
+
 namespace ravureda {
 
 enum class AudioPlayerState { stopped, playing, paused, completed };
@@ -68,6 +72,10 @@ using AudioPlayerFactory = std::function<std::unique_ptr<AudioPlayer>()>;
 // platform's machines without a sound device). Called before the first
 // multimedia object; later calls do nothing.
 void chooseMediaBackend();
+
+// Qt Multimedia's module, loaded on first use with the backend chosen; null
+// when it does not load.
+[[nodiscard]] quelva_modules::Media* systemMedia();
 
 // A player on Qt Multimedia's media player.
 [[nodiscard]] std::unique_ptr<AudioPlayer> makeSystemAudioPlayer();

@@ -1,11 +1,9 @@
 #include "quelva_ravureda/src/core/audio/audio_recorder.h"
 
+#include "modules/media/media_module.h"
 #include "quelva_ravureda/src/core/audio/audio_player.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSource>
-#include <QMediaDevices>
+#include <QIODevice>
 #include <QObject>
 #include <QPointer>
 #include <QtEndian>
@@ -36,9 +34,7 @@ class QtAudioRecorder final : public AudioRecorder {
   [[nodiscard]] bool isInitialized() const override { return initialized_; }
 
   QCoro::Task<void> initialize(AudioRecorderConfig config) override {
-    format_.setSampleFormat(QAudioFormat::Float);
-    format_.setSampleRate(config.sampleRate);
-    format_.setChannelCount(config.channelCount);
+    config_ = config;
     initialized_ = true;
     co_return;
   }
@@ -47,15 +43,15 @@ class QtAudioRecorder final : public AudioRecorder {
 
   void startCapture() override {
     if (source_) return;
-    chooseMediaBackend();
-    const QAudioDevice device = QMediaDevices::defaultAudioInput();
-    if (device.isNull()) throw AudioDeviceError(AudioDeviceFailure::noMicrophone);
-    auto source = std::make_unique<QAudioSource>(device, format_);
-    QIODevice* io = source->start();
-    // Without a usable device the source gives no stream rather than an error.
-    if (io == nullptr) throw AudioDeviceError(AudioDeviceFailure::microphoneUnavailable);
+    quelva_modules::Media* media = systemMedia();
+    if (media == nullptr) throw AudioDeviceError(AudioDeviceFailure::microphoneUnavailable);
+    auto failure = quelva_modules::Media::CaptureFailure::none;
+    auto source = media->startAudioCapture(config_.sampleRate, config_.channelCount, failure);
+    if (failure == quelva_modules::Media::CaptureFailure::noDevice)
+      throw AudioDeviceError(AudioDeviceFailure::noMicrophone);
+    if (!source) throw AudioDeviceError(AudioDeviceFailure::microphoneUnavailable);
     source_ = std::move(source);
-    io_ = io;
+    io_ = source_->samples();
     QObject::connect(io_, &QIODevice::readyRead, &context_, [this] { takeCaptured(); });
   }
 
@@ -70,7 +66,7 @@ class QtAudioRecorder final : public AudioRecorder {
 
   void startFile(const QString& path) override {
     if (writer_.isOpen()) writer_.finish();
-    writer_.open(path, format_.sampleRate(), format_.channelCount());
+    writer_.open(path, config_.sampleRate, config_.channelCount);
   }
 
   void stopFile() override {
@@ -92,9 +88,9 @@ class QtAudioRecorder final : public AudioRecorder {
   }
 
   QObject context_;
-  QAudioFormat format_;
+  AudioRecorderConfig config_;
   bool initialized_ = false;
-  std::unique_ptr<QAudioSource> source_;
+  std::unique_ptr<quelva_modules::AudioCapture> source_;
   QPointer<QIODevice> io_;
   FloatWavFileWriter writer_;
   double levelDb_ = kRecorderSilenceDb;

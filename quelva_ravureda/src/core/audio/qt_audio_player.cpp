@@ -1,17 +1,14 @@
 #include "quelva_ravureda/src/core/audio/qt_audio_player.h"
 
+#include "modules/media/media_module.h"
 #include "quelva/core/http_client.h"
 #include "quelva/core/coroutine_log.h"
 #include "quelva/core/http_error.h"
 #include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/core/on_demand_module.h"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
 #include <QCoro/QCoroSignal>
-#include <QMediaDevices>
-#include <QMediaPlayer>
-#include <QMetaEnum>
 #include <QPointer>
 #include <QTemporaryFile>
 
@@ -20,61 +17,66 @@ namespace ravureda {
 namespace {
 // A remote source longer than this is not played: the voice-overs' limit.
 constexpr qint64 kQtAudioPlayerMaxDownloadBytes = 100LL * 1024 * 1024;
+
+AudioPlayerError audioPlayerUnavailable() {
+  return AudioPlayerError(QStringLiteral("ResourceError"),
+                          QStringLiteral("sound cannot be played here (its module does not load)"));
+}
 }  // namespace
 
 void chooseMediaBackend() {
   if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "ffmpeg");
 }
 
-QtAudioPlayer::QtAudioPlayer() : player_((chooseMediaBackend(), std::make_unique<QMediaPlayer>())) {
-  if (!QMediaDevices::audioOutputs().isEmpty()) {
-    output_ = std::make_unique<QAudioOutput>();
-    player_->setAudioOutput(output_.get());
-  }
-  connect(player_.get(), &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error, const QString& text) {
-    if (error == QMediaPlayer::NoError) return;
-    const char* name = QMetaEnum::fromType<QMediaPlayer::Error>().valueToKey(error);
-    const QString code = QString::fromLatin1(name != nullptr ? name : "UnknownError");
+quelva_modules::Media* systemMedia() {
+  chooseMediaBackend();
+  return onDemandModule<quelva_modules::Media>();
+}
+
+QtAudioPlayer::QtAudioPlayer() {
+  using quelva_modules::MediaPlayback;
+  quelva_modules::Media* media = systemMedia();
+  if (media == nullptr) return;
+  MediaPlayback::Callbacks callbacks;
+  callbacks.failed = [this](const QString& code, const QString& text) {
     if (loaded_) {
       emit playbackFailed(code, text);
       return;
     }
     error_.emplace(code, text);
     emit settled();
-  });
-  connect(player_.get(), &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-    if (status == QMediaPlayer::LoadedMedia && !error_) {
+  };
+  callbacks.statusChanged = [this](MediaPlayback::Status status) {
+    if (status == MediaPlayback::Status::loaded && !error_) {
       loaded_ = true;
       emit settled();
-    } else if (status == QMediaPlayer::InvalidMedia) {
+    } else if (status == MediaPlayback::Status::invalid) {
       if (!error_) error_.emplace(QStringLiteral("FormatError"), QStringLiteral("the source can't be played"));
       emit settled();
-    } else if (status == QMediaPlayer::EndOfMedia) {
+    } else if (status == MediaPlayback::Status::ended) {
       setState(AudioPlayerState::completed);
     }
-  });
-  connect(player_.get(), &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState s) {
-    if (s == QMediaPlayer::PlayingState) {
+  };
+  callbacks.stateChanged = [this](MediaPlayback::State state, bool atEnd) {
+    if (state == MediaPlayback::State::playing) {
       setState(AudioPlayerState::playing);
-    } else if (s == QMediaPlayer::PausedState) {
+    } else if (state == MediaPlayback::State::paused) {
       setState(AudioPlayerState::paused);
-    } else if (player_->mediaStatus() != QMediaPlayer::EndOfMedia) {
-      setState(AudioPlayerState::stopped);
     } else {
-      setState(AudioPlayerState::completed);
+      setState(atEnd ? AudioPlayerState::completed : AudioPlayerState::stopped);
     }
-  });
-  connect(player_.get(), &QMediaPlayer::positionChanged, this, [this](qint64 ms) { emit positionChanged(ms); });
-  connect(player_.get(), &QMediaPlayer::durationChanged, this, [this](qint64 ms) {
+  };
+  callbacks.positionChanged = [this](qint64 ms) { emit positionChanged(ms); };
+  callbacks.durationChanged = [this](qint64 ms) {
     if (ms > 0) emit durationChanged(ms);
-  });
+  };
+  player_ = media->newPlayback(std::move(callbacks));
 }
 
 QtAudioPlayer::~QtAudioPlayer() {
   // A download under way ends on a later turn, with its client still there.
   download_.cancel();
   if (http_) http_.release()->deleteLater();
-  // The player goes before its output.
   player_.reset();
 }
 
@@ -88,6 +90,7 @@ QCoro::Task<void> QtAudioPlayer::load(QUrl url) {
   QPointer<QtAudioPlayer> self(this);
   error_.reset();
   loaded_ = false;
+  if (!player_) throw audioPlayerUnavailable();
   player_->stop();
   player_->setSource(url);
   while (self && !loaded_ && !error_) co_await qCoro(this, &QtAudioPlayer::settled);
@@ -137,6 +140,7 @@ QCoro::Task<void> QtAudioPlayer::download(QUrl url) {
   const quelva::CancelToken token = download_;
   error_.reset();
   loaded_ = false;
+  if (!player_) throw audioPlayerUnavailable();
   player_->stop();
   auto file = std::make_unique<QTemporaryFile>();
   if (!file->open()) {
@@ -178,16 +182,22 @@ void QtAudioPlayer::resume() {
   if (loaded_) player_->play();
 }
 
-void QtAudioPlayer::pause() { player_->pause(); }
+void QtAudioPlayer::pause() {
+  if (player_) player_->pause();
+}
 
-void QtAudioPlayer::seek(qint64 positionMs) { player_->setPosition(positionMs); }
+void QtAudioPlayer::seek(qint64 positionMs) {
+  if (player_) player_->setPosition(positionMs);
+}
 
-void QtAudioPlayer::stop() { player_->stop(); }
+void QtAudioPlayer::stop() {
+  if (player_) player_->stop();
+}
 
-qint64 QtAudioPlayer::positionMs() const { return player_->position(); }
+qint64 QtAudioPlayer::positionMs() const { return player_ ? player_->position() : 0; }
 
 std::optional<qint64> QtAudioPlayer::durationMs() const {
-  const qint64 ms = player_->duration();
+  const qint64 ms = player_ ? player_->duration() : 0;
   if (ms <= 0) return std::nullopt;
   return ms;
 }

@@ -1,7 +1,6 @@
 #pragma once
-// The system audio player on QMediaPlayer. It attaches an audio output only
-// when the machine lists one: the FFmpeg backend crashes on an output
-// without a device. An error is kept until the next source, so a "loaded"
+// The system audio player on QMediaPlayer (the media module's playback). An
+// error is kept until the next source, so a "loaded"
 // report that follows it is not taken for a playable source. A remote
 // source is downloaded to a private file first and played from there: the
 // backend opens a network address on the calling thread and would hold the
@@ -14,9 +13,11 @@
 #include <memory>
 #include <optional>
 
-class QAudioOutput;
-class QMediaPlayer;
 class QTemporaryFile;
+
+namespace quelva_modules {
+class MediaPlayback;
+}
 
 namespace quelva {
 class HttpClient;
@@ -52,8 +53,8 @@ class QtAudioPlayer final : public AudioPlayer {
   QCoro::Task<void> download(QUrl url);
   void setState(AudioPlayerState state);
 
-  std::unique_ptr<QMediaPlayer> player_;
-  std::unique_ptr<QAudioOutput> output_;
+  // Null when the media module does not load: every source then fails.
+  std::unique_ptr<quelva_modules::MediaPlayback> player_;
   // Bytes given in memory, played from a private file removed with the player.
   std::unique_ptr<QTemporaryFile> bytesFile_;
   // Remote sources: made on the first one; the token stops the download of

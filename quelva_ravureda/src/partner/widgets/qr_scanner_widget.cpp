@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/partner/widgets/qr_scanner_widget.h"
 
+#include "modules/media/media_module.h"
 #include "modules/qr_codes/qr_codes_module.h"
 #include "quelva/core/format_error.h"
 #include "quelva/core/json.h"
@@ -7,6 +8,7 @@
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/i18n/strings_app_pos.h"
 #include "quelva_ravureda/i18n/strings_partners_program.h"
+#include "quelva_ravureda/src/core/audio/audio_player.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
@@ -21,14 +23,11 @@
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
-#include <QCamera>
 #include <QFileDialog>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -36,8 +35,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QVideoFrame>
-#include <QVideoSink>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoro/QCoroSignal>
@@ -59,62 +56,52 @@ constexpr int kScannerDragToClose = 60;
 // photo holds a code far larger than the decoder needs.
 constexpr int kScannerPictureSide = 1920;
 
-// The camera through Qt Multimedia: the default video input into a sink whose
-// frames become images for the preview and the reader.
+// The default camera through the media module, looked up at each start.
 class CameraFrameSource final : public QRFrameSource {
  public:
   ~CameraFrameSource() override { CameraFrameSource::stop(); }
 
   void start() override {
     if (camera_) return;
-    const QCameraDevice device = QMediaDevices::defaultVideoInput();
-    if (device.isNull()) {
+    quelva_modules::Media* media = systemMedia();
+    quelva_modules::CameraCapture::Callbacks callbacks;
+    callbacks.frame = [this](const QImage& frame) { emit frameReady(frame); };
+    callbacks.started = [this] { emit started(); };
+    callbacks.failed = [this](const QString& message) { emit errorOccurred(message); };
+    callbacks.torchChanged = [this](bool on) { emit torchChanged(on); };
+    camera_ = media != nullptr ? media->newCameraCapture(std::move(callbacks)) : nullptr;
+    if (!camera_) {
       emit errorOccurred(scannerTexts().noCamera());
       return;
     }
-    camera_ = std::make_unique<QCamera>(device);
-    session_.setCamera(camera_.get());
-    session_.setVideoSink(&sink_);
-    connect(&sink_, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
-      if (frame.isValid()) emit frameReady(frame.toImage());
-    });
-    connect(camera_.get(), &QCamera::activeChanged, this, [this](bool active) {
-      if (active) emit started();
-    });
-    connect(camera_.get(), &QCamera::errorOccurred, this,
-            [this](QCamera::Error, const QString& message) { emit errorOccurred(message); });
-    connect(camera_.get(), &QCamera::torchModeChanged, this,
-            [this] { emit torchChanged(camera_->torchMode() == QCamera::TorchOn); });
     camera_->start();
   }
 
   void stop() override {
     if (!camera_) return;
     camera_->stop();
-    session_.setCamera(nullptr);
     camera_.reset();
   }
 
   // Webcams rarely have one; the button stays disabled then.
-  [[nodiscard]] bool isTorchSupported() const override {
-    return camera_ && camera_->isTorchModeSupported(QCamera::TorchOn);
-  }
-  [[nodiscard]] bool isTorchOn() const override { return camera_ && camera_->torchMode() == QCamera::TorchOn; }
+  [[nodiscard]] bool isTorchSupported() const override { return camera_ && camera_->isTorchSupported(); }
+  [[nodiscard]] bool isTorchOn() const override { return camera_ && camera_->isTorchOn(); }
   void setTorch(bool on) override {
-    if (isTorchSupported()) camera_->setTorchMode(on ? QCamera::TorchOn : QCamera::TorchOff);
+    if (isTorchSupported()) camera_->setTorch(on);
   }
 
  private:
-  QMediaCaptureSession session_;
-  QVideoSink sink_;
-  std::unique_ptr<QCamera> camera_;
+  std::unique_ptr<quelva_modules::CameraCapture> camera_;
 };
 
 }  // namespace
 
 std::unique_ptr<QRFrameSource> makeCameraFrameSource() { return std::make_unique<CameraFrameSource>(); }
 
-bool cameraListed() { return !QMediaDevices::videoInputs().isEmpty(); }
+bool cameraListed() {
+  quelva_modules::Media* media = systemMedia();
+  return media != nullptr && media->cameraListed();
+}
 
 QStringList readQRCodes(const QImage& image) {
   if (image.isNull()) return {};
