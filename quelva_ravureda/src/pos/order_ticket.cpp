@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/pos/order_ticket.h"
 
+#include "modules/printing/printing_module.h"
 #include "quelva/core/date_time.h"
 #include "quelva/core/number.h"
 #include "quelva/orders/order.h"
@@ -12,6 +13,7 @@
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/core/on_demand_module.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
@@ -30,9 +32,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPointer>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
+#include <QDialog>
 #include <QProcess>
 #include <QVBoxLayout>
 
@@ -443,12 +443,19 @@ QCoro::Task<void> submitTicketPdf(const QString& printer, QByteArray pdf, int co
   }
 }
 
+quelva_modules::Printing& printingModule() {
+  auto* printing = onDemandModule<quelva_modules::Printing>();
+  if (printing == nullptr) throw TicketPrintError("printing is not available here (its module does not load)");
+  return *printing;
+}
+
 class SystemTicketPrinting final : public TicketPrinting {
  public:
   QList<Printer> printers() override {
+    quelva_modules::Printing& printing = printingModule();
     QList<Printer> list;
-    const QString defaultName = QPrinterInfo::defaultPrinterName();
-    for (const QString& name : QPrinterInfo::availablePrinterNames()) list.append({name, name == defaultName});
+    const QString defaultName = printing.defaultPrinterName();
+    for (const QString& name : printing.printerNames()) list.append({name, name == defaultName});
     return list;
   }
 
@@ -457,23 +464,24 @@ class SystemTicketPrinting final : public TicketPrinting {
   }
 
   QCoro::Task<void> openPrintDialog(QWidget* parent, QPageLayout layout, Document document) override {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(layout);
-    QPointer<QPrintDialog> dialog = new QPrintDialog(&printer, parent);
+    quelva_modules::Printing& printing = printingModule();
+    QPointer<QDialog> dialog = printing.newPrintDialog(parent, layout);
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     dialog->open();
     const int result = co_await qCoro(dialog.data(), &QDialog::finished);
-    if (dialog) dialog->deleteLater();
+    if (!dialog) co_return;
+    const quelva_modules::Printing::Choice choice = printing.choice(dialog);
+    dialog->deleteLater();
     if (result != QDialog::Accepted) co_return;
-    const QByteArray pdf = document(printer.pageLayout());
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-      QFile file(printer.outputFileName());
+    const QByteArray pdf = document(choice.layout);
+    if (!choice.pdfFile.isEmpty()) {
+      QFile file(choice.pdfFile);
       if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size()) {
         throw TicketPrintError(file.errorString().toStdString());
       }
       co_return;
     }
-    co_await submitTicketPdf(printer.printerName(), pdf, printer.copyCount());
+    co_await submitTicketPdf(choice.printer, pdf, choice.copies);
   }
 };
 

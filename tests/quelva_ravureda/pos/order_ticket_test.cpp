@@ -14,6 +14,7 @@
 #include "tests/support/async_helpers.h"
 #include "tests/support/screenshots.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
@@ -180,6 +181,29 @@ TEST(OrderTicketPrintTest, FailuresShowThePrintingError) {
     // The merchant's language, not the developer text of the fault.
     EXPECT_EQ(shownSnackText(), TranslationsFr().app().pos().ticket().notPrinted());
   }
+}
+
+// The system's printing, through its module: the printers are listed, and
+// the print dialog opens over the screen; cancelled, it prints nothing.
+TEST(OrderTicketPrintTest, TheSystemPrintDialogOpensOverTheScreenAndACancelPrintsNothing) {
+  common_views_test::CommonViewsWindow screen(AppLocale::en);
+  TicketPrinting& printing = systemTicketPrinting();
+  EXPECT_NO_THROW((void)printing.printers());
+  bool documentMade = false;
+  const TicketPrinting::Document document = [&](const QPageLayout&) {
+    documentMade = true;
+    return QByteArray();
+  };
+  test_support::PendingTask<void> dialog(printing.openPrintDialog(&screen.window, ticketPageLayout(), document));
+  QDialog* shown = nullptr;
+  ASSERT_TRUE(test_support::waitUntil([&] {
+    shown = screen.window.findChild<QDialog*>();
+    return shown != nullptr && shown->isVisible();
+  }));
+  shown->reject();
+  ASSERT_TRUE(test_support::waitUntil([&] { return dialog.done(); }));
+  EXPECT_FALSE(dialog.error());
+  EXPECT_FALSE(documentMade);
 }
 
 // The printed labels are those of the interface's language.
