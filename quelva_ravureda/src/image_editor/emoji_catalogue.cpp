@@ -2,8 +2,14 @@
 
 #include "quelva_ravureda/src/image_editor/emoji_table.h"
 
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+
 #include <cstring>
+#include <map>
 #include <string>
+#include <tuple>
 
 namespace ravureda {
 
@@ -48,6 +54,25 @@ QFont emojiFont(int pixelSize) {
   QFont font(QStringLiteral("Noto Color Emoji"));
   font.setPixelSize(pixelSize);
   return font;
+}
+
+QPixmap emojiPicture(const QString& emoji, int pixelSize) {
+  static std::map<std::tuple<QString, int, qreal>, QPixmap> kept;
+  const qreal ratio = qGuiApp->devicePixelRatio();
+  const auto key = std::make_tuple(emoji, pixelSize, ratio);
+  if (const auto found = kept.find(key); found != kept.end()) return found->second;
+  const QFont font = emojiFont(pixelSize);
+  const QFontMetrics metrics(font);
+  const QSize size(metrics.horizontalAdvance(emoji), metrics.height());
+  QPixmap picture(size * ratio);
+  picture.setDevicePixelRatio(ratio);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  painter.setFont(font);
+  painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignLeft | Qt::AlignVCenter, emoji);
+  painter.end();
+  kept.emplace(key, picture);
+  return picture;
 }
 
 EmojiRecents& EmojiRecents::shared() {

@@ -3,6 +3,7 @@
 // the emoji used last. Drawn in "Noto Color Emoji".
 
 #include <QFont>
+#include <QPixmap>
 #include <QString>
 #include <QStringList>
 
@@ -36,6 +37,13 @@ class EmojiCatalogue {
 
 // The font the emoji are drawn in, colour glyphs offscreen too.
 [[nodiscard]] QFont emojiFont(int pixelSize);
+
+// `emoji` drawn once in emojiFont(pixelSize), as wide as its advance and as
+// tall as the font's line, at the screen's pixel ratio, and kept for the run
+// (UI thread only). A colour glyph's bitmap is decoded again at each layout
+// and each paint of its text; a label that shows the same emoji at the same
+// size shows this picture instead.
+[[nodiscard]] QPixmap emojiPicture(const QString& emoji, int pixelSize);
 
 // The most recently used emoji, newest first, without duplicates, kept for the
 // process (the picker opens anew each time, its recents do not).

@@ -4,8 +4,10 @@
 
 #include <QColor>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +95,26 @@ TEST(EmojiCatalogue, DrawnInColourOffscreen) {
     }
   }
   EXPECT_GT(coloured, 200);
+}
+
+// The kept picture of an emoji is its text as drawn, made once for each size.
+TEST(EmojiCatalogue, APictureOfAnEmojiIsItsTextDrawnOnceForEachSize) {
+  const QString flag = QString::fromUtf8("🇩🇿");
+  const QPixmap picture = emojiPicture(flag, 24);
+  const QFontMetrics metrics(emojiFont(24));
+  ASSERT_EQ(picture.deviceIndependentSize().toSize(), QSize(metrics.horizontalAdvance(flag), metrics.height()));
+  QImage drawn(picture.size(), QImage::Format_ARGB32_Premultiplied);
+  drawn.setDevicePixelRatio(picture.devicePixelRatio());
+  drawn.fill(Qt::transparent);
+  {
+    QPainter painter(&drawn);
+    painter.setFont(emojiFont(24));
+    painter.drawText(QRect(QPoint(0, 0), picture.deviceIndependentSize().toSize()), Qt::AlignLeft | Qt::AlignVCenter,
+                     flag);
+  }
+  EXPECT_EQ(picture.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), drawn);
+  EXPECT_EQ(emojiPicture(flag, 24).cacheKey(), picture.cacheKey());
+  EXPECT_NE(emojiPicture(flag, 32).cacheKey(), picture.cacheKey());
 }
 
 }  // namespace

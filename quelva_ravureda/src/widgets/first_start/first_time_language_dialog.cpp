@@ -113,10 +113,12 @@ class LanguageOptionCard final : public QAbstractButton {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(scale.px(16), scale.px(12), scale.px(16), scale.px(12));
     row->setSpacing(scale.px(16));
-    auto* flag = new QLabel(language.flag, this);
-    // Straight from the emoji font: the text font lacks flags, and looking
-    // for another font that has them goes through every font installed.
-    flag->setFont(emojiFont(scale.px(24)));
+    // Straight from the emoji font (the text font lacks flags, and looking
+    // for another font that has them goes through every font installed),
+    // drawn once: the cards' entrance paints them at every frame.
+    auto* flag = new QLabel(this);
+    flag->setPixmap(emojiPicture(language.flag, scale.px(24)));
+    flag->setAccessibleName(language.flag);
     row->addWidget(flag);
     auto* names = new QVBoxLayout;
     names->setSpacing(scale.px(2));
