@@ -1,10 +1,10 @@
 #pragma once
 // The program's modules (modules/), loaded when first used: the parts that
 // bring a large library of their own (OpenSSL for the software passkeys,
-// zxing and libqrencode for QR codes) then cost nothing at start, where
-// every library loaded is mapped and has its names looked up. A module is
-// read from this build's module folder only, its libraries resolved when it
-// loads, and never unloaded.
+// zxing and libqrencode for QR codes, Qt Multimedia, Qt's print support)
+// then cost nothing at start, where every library loaded is mapped and has
+// its names looked up. A module is read from this build's module folder
+// only, its libraries resolved when it loads, and never unloaded.
 
 namespace ravureda {
 

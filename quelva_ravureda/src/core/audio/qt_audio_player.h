@@ -1,10 +1,10 @@
 #pragma once
 // The system audio player on QMediaPlayer (the media module's playback). An
-// error is kept until the next source, so a "loaded"
-// report that follows it is not taken for a playable source. A remote
-// source is downloaded to a private file first and played from there: the
-// backend opens a network address on the calling thread and would hold the
-// window until the server answers.
+// error is kept until the next source, so a "loaded" report that follows it
+// is not taken for a playable source. A remote source is downloaded to a
+// private file first and played from there: the backend opens a network
+// address on the calling thread and would hold the window until the server
+// answers.
 
 #include "quelva_ravureda/src/core/audio/audio_player.h"
 
