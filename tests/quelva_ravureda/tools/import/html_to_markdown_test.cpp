@@ -3,6 +3,9 @@
 // so the test checks what a reader of the Markdown sees, not one spelling.
 #include "quelva_ravureda/src/tools/import/services/html_to_markdown.h"
 
+#include "quelva_ravureda/src/stores/views/product/body_document.h"
+#include "quelva_ravureda/src/stores/views/product/body_markdown_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <QUrl>
@@ -77,7 +80,7 @@ TEST(HtmlToMarkdownSafety, HostileMarkupNeverReachesTheBody) {
   const QString html = QStringLiteral(
       "<p>Before</p><script>alert('script text')</script><style>p{color:red}</style>"
       "<iframe src=\"https://evil.example\">frame text</iframe><object data=\"x\">object text</object>"
-      "<form action=\"https://evil.example\"><input value=\"form text\">form words</form>"
+      "<form action=\"https://evil.example\"><input value=\"form text\"><label>form words</label></form>"
       "<p><a href=\"javascript:alert(1)\">click</a> <a href=\" JAVASCRIPT:alert(2)\">again</a>"
       "<a href=\"data:text/html,x\">data</a></p>"
       "<img src=\"x\" onerror=\"alert(3)\"><img src=\"javascript:alert(4)\"><p onclick=\"alert(5)\">After</p>"
@@ -102,13 +105,14 @@ TEST(HtmlToMarkdownSafety, SanitizedHtmlKeepsTheMarkup) {
                 "<a href=\"https://shop.example/x\" target=\"_blank\">lien</a><br/>"
                 "<img src=\"https://cdn.example/a.jpg\" alt='Robe \"rouge\"'></p><ul><li>Un</li></ul>"
                 "<base href=\"https://evil.example/\"><meta http-equiv=\"refresh\"><img\"onerror=x>")),
-            QStringLiteral("<h2>Robe</h2><p>Robe <strong>brod&eacute;e</strong> <a href=\"https://shop.example/x\">lien</a>"
-                           "<br /><img src=\"https://cdn.example/a.jpg\" alt=\"Robe &quot;rouge&quot;\"></p>"
+            QStringLiteral("<h2>Robe</h2><p>Robe <strong>brod\u00e9e</strong> <a href=\"https://shop.example/x\">lien</a>"
+                           "<br><img src=\"https://cdn.example/a.jpg\" alt=\"Robe &quot;rouge&quot;\"></p>"
                            "<ul><li>Un</li></ul>"));
 }
 
-// Plain web addresses skip the parser of addresses; every address, plain or
-// not, comes out as that parser writes it, and only http and https ones stay.
+// Every address comes out as the parser of addresses writes it (hosts
+// written as hexadecimal numbers included), and only http and https ones
+// stay, with mailto for links.
 TEST(HtmlToMarkdownSafety, AddressesComeOutAsTheParserWritesThem) {
   for (const char* address :
        {"https://shop.example/p/12", "http://cdn1.shop.example/a-b_c.d~e/f?x=1&y=2+3,4;5:6@7!8$9*", "https://shop.example",
@@ -117,17 +121,23 @@ TEST(HtmlToMarkdownSafety, AddressesComeOutAsTheParserWritesThem) {
         "https://ab--cd.example/a", "https://a..b/c", "https://shop.example./a", "https://-a.example/",
         "https://shop.example/a b", "https://shop.example/%7Ea", "https://shop.example/a#top", "https://shop.example/a'(b)",
         "https://shop.example/été", "https://متجر.example/", " https://shop.example/a ",
-        "https://shop.example/a/../b", "ftp://shop.example/a", "https:///a", "https://shop.example/[x]"}) {
+        "https://shop.example/a/../b", "ftp://shop.example/a", "https:///a", "https://shop.example/[x]",
+        "http://0x7f000001/", "https://0xffffffff/x", "http://1.0xa/", "http://0x7f.1/", "mailto:vente@shop.example",
+        "javascript:alert(1)", "/relative"}) {
     const QString written = QString::fromUtf8(address);
     const QUrl url(written.trimmed(), QUrl::TolerantMode);
     const QString scheme = url.scheme().toLower();
-    const bool web = url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
-                     !url.host().isEmpty();
-    const QString expected =
-        web ? QStringLiteral("<a href=\"%1\">x</a>").arg(QString::fromUtf8(url.toEncoded(QUrl::FullyEncoded)).toHtmlEscaped())
-            : QStringLiteral("<a>x</a>");
-    EXPECT_EQ(sanitizeImportHtml(QStringLiteral("<a href=\"%1\">x</a>").arg(written)), expected) << address;
+    const bool kept = url.isValid() && (((scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+                                         !url.host().isEmpty()) ||
+                                        scheme == QLatin1String("mailto"));
+    const QList<BodyNode> nodes = htmlToBodyNodes(QStringLiteral("<a href=\"%1\">x</a>").arg(written));
+    ASSERT_EQ(nodes.size(), 1) << address;
+    const AttributedText& text = std::get<BodyParagraph>(nodes[0].content).text;
+    EXPECT_EQ(text.linkAt(0), kept ? QString::fromUtf8(url.toEncoded(QUrl::FullyEncoded)) : QString()) << address;
   }
+  EXPECT_EQ(std::get<BodyImage>(htmlToBodyNodes(QStringLiteral("<img src=\"http://0x7f000001/a.jpg\">"))[0].content).url,
+            QStringLiteral("http://127.0.0.1/a.jpg"));
+  EXPECT_TRUE(htmlToBodyNodes(QStringLiteral("<img src=\"mailto:a@b.example\">")).isEmpty());
 }
 
 TEST(HtmlToMarkdownSafety, DeepNestingNeedsNoStack) {
@@ -139,6 +149,121 @@ TEST(HtmlToMarkdownSafety, DeepNestingNeedsNoStack) {
   const QString markdown = htmlToMarkdown(html);
   EXPECT_TRUE(markdown.contains(QLatin1String("deep")));
   EXPECT_TRUE(commonMarkHtml(markdown).find("<p>after</p>") != std::string::npos) << markdown.toStdString();
+}
+
+// The nodes of a body in a short form: one line per node, its kind, its
+// text and its spans ("b", "i", "u", "s", "c", or the link's address).
+std::string importNodesText(const QList<BodyNode>& nodes) {
+  std::string out;
+  const auto spans = [](const AttributedText& text) {
+    std::string s;
+    for (const BodySpan& span : text.spans()) {
+      static const char* names[] = {"b", "i", "u", "s", "c", ""};
+      const std::string name = span.attribution == BodyAttribution::Link ? span.url.toStdString()
+                                                                         : names[static_cast<int>(span.attribution)];
+      s += " [" + name + " " + std::to_string(span.start) + "-" + std::to_string(span.end) + "]";
+    }
+    return s;
+  };
+  for (const BodyNode& node : nodes) {
+    if (const auto* p = std::get_if<BodyParagraph>(&node.content)) {
+      const char* kind = p->blockType == BodyBlockType::Blockquote ? "quote" : p->blockType == BodyBlockType::Code ? "code"
+                         : bodyHeaderLevel(p->blockType) > 0 ? "heading" : "p";
+      out += std::string(kind) + ": " + p->text.text().toStdString() + spans(p->text) + "\n";
+    } else if (const auto* item = std::get_if<BodyListItem>(&node.content)) {
+      out += "item " + std::to_string(item->indent) + ": " + item->text.text().toStdString() + spans(item->text) + "\n";
+    } else if (const auto* image = std::get_if<BodyImage>(&node.content)) {
+      out += "image: " + image->url.toStdString() + " " + image->alt.toStdString() + "\n";
+    } else {
+      out += "rule\n";
+    }
+  }
+  return out;
+}
+
+struct ImportNodesCase {
+  const char* name;
+  const char* html;
+  const char* nodes;  // importNodesText of the converted body
+};
+
+class HtmlToBodyNodes : public ::testing::TestWithParam<ImportNodesCase> {};
+
+// What the body holds is kept, and the stored Markdown reads back as the same nodes.
+TEST_P(HtmlToBodyNodes, KeepsWhatTheBodyHolds) {
+  const ImportNodesCase& c = GetParam();
+  const QList<BodyNode> nodes = htmlToBodyNodes(QString::fromUtf8(c.html));
+  EXPECT_EQ(importNodesText(nodes), c.nodes);
+  EXPECT_EQ(importNodesText(readMarkdownBodyNodes(htmlToMarkdown(QString::fromUtf8(c.html)))), c.nodes)
+      << htmlToMarkdown(QString::fromUtf8(c.html)).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HtmlToBodyNodes,
+    ::testing::Values(
+        ImportNodesCase{"NamedReferences",
+                        "<p>Robe brod&eacute;e &agrave; la main, &ccedil;a &rlm;x &hellip; &notin; &amp &copy &Eacute;t&eacute;</p>",
+                        "p: Robe brod\u00e9e \u00e0 la main, \u00e7a \u200fx \u2026 \u2209 & \u00a9 \u00c9t\u00e9\n"},
+        ImportNodesCase{"UnderlineAndStrike", "<p><u>Soie</u> <s>1500</s> <del>1200</del> <strike>900</strike></p>",
+                        "p: Soie 1500 1200 900 [u 0-4] [s 5-9] [s 10-14] [s 15-18]\n"},
+        ImportNodesCase{"LinkAroundAPicture",
+                        "<p><a href=\"https://shop.dz/robe\"><img src=\"https://cdn.dz/robe.jpg\" alt=\"Robe kabyle\"></a></p>",
+                        "image: https://cdn.dz/robe.jpg Robe kabyle\np: Robe kabyle [https://shop.dz/robe 0-11]\n"},
+        ImportNodesCase{"LinkAroundAPictureWithoutAlt",
+                        "<a href=\"https://shop.dz/robe\"><img src=\"https://cdn.dz/robe.jpg\"></a>",
+                        "image: https://cdn.dz/robe.jpg \np: https://shop.dz/robe [https://shop.dz/robe 0-20]\n"},
+        ImportNodesCase{"LinkAroundAPictureAndText",
+                        "<a href=\"https://shop.dz/robe\"><img src=\"https://cdn.dz/robe.jpg\" alt=\"R\"> Voir</a>",
+                        "image: https://cdn.dz/robe.jpg R\np: Voir [https://shop.dz/robe 0-4]\n"},
+        ImportNodesCase{"LazyPictures",
+                        "<img src=\"data:image/gif;base64,R0lGODlh\" data-src=\"https://cdn.dz/a.jpg\" alt=\"a\">"
+                        "<img srcset=\"https://cdn.dz/b.jpg 1x, https://cdn.dz/b2.jpg 2x\" alt=\"b\">"
+                        "<img data-srcset=\"https://cdn.dz/c.jpg 480w\"><img src=\"/relative.jpg\">",
+                        "image: https://cdn.dz/a.jpg a\nimage: https://cdn.dz/b.jpg b\nimage: https://cdn.dz/c.jpg \n"},
+        ImportNodesCase{"QuoteOfParagraphs",
+                        "<blockquote><p>Un</p><p>Deux <b>d</b></p><blockquote>Trois</blockquote></blockquote><p>Fin</p>",
+                        "quote: Un\nDeux d\nTrois [b 8-9]\np: Fin\n"},
+        ImportNodesCase{"TwoQuotes", "<blockquote>Un</blockquote><blockquote>Deux</blockquote>",
+                        "quote: Un\nquote: Deux\n"},
+        ImportNodesCase{"ImpliedEnds", "<ul><li>Un<li>Deux</ul><p>a<p>b", "item 0: Un\nitem 0: Deux\np: a\np: b\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Markdown written as text inside a link stays text: the only address of
+// the stored body is the link's own.
+TEST(HtmlToMarkdownSafety, MarkdownInsideTextNeverBecomesALink) {
+  const QString body = importedBodyMarkdown(QStringLiteral(
+      "<a href=\"https://shop.dz/guide\">Voir [ici](javascript:alert(1)) pour le guide</a>"
+      "<p>![x](javascript:alert(2)) <code>[c](javascript:alert(3))</code></p><p>[r]: javascript:alert(4)</p><p>[r]</p>"));
+  const std::string html = commonMarkHtml(body);
+  EXPECT_EQ(html.find("href=\"javascript"), std::string::npos) << body.toStdString();
+  EXPECT_EQ(html.find("src=\"javascript"), std::string::npos) << body.toStdString();
+  EXPECT_NE(html.find("ici"), std::string::npos);
+  EXPECT_NE(html.find("pour le guide"), std::string::npos);
+}
+
+// The body kept as HTML: text that reads as Markdown is written as
+// character references, and what could load or play has gone.
+TEST(HtmlToMarkdownSafety, HtmlBodyHoldsNoMarkdownLinks) {
+  EXPECT_EQ(importedBodyHtml(QStringLiteral(
+                "<p>[x](javascript:alert(1)) ![y](javascript:alert(2))</p>\n\n<p>[r]: javascript:alert(3)</p><p>[r]</p>"
+                "<portal src=\"https://evil.dz/\">p</portal><video src=\"https://evil.dz/v.mp4\">v</video>"
+                "<pre>a\n\n[r]: javascript:alert(5)</pre>")),
+            QStringLiteral("<p>&#91;x&#93;&#40;javascript:alert&#40;1&#41;&#41; &#33;&#91;y&#93;&#40;javascript:alert&#40;2&#41;&#41;</p> "
+                           "<p>&#91;r&#93;: javascript:alert&#40;3&#41;</p><p>&#91;r&#93;</p>p"
+                           "<pre>a&#10;&#10;&#91;r&#93;: javascript:alert&#40;5&#41;</pre>"));
+  // Text at the very start could open a Markdown block.
+  EXPECT_EQ(importedBodyHtml(QStringLiteral("# 1. [x]")), QStringLiteral("&#35; 1. &#91;x&#93;"));
+}
+
+// A cut at 10,000 that leaves a code span open would let its text be read as
+// Markdown; the stored body is read again after the cut.
+TEST(HtmlToMarkdownSafety, TheCutLeavesNoLiveLink) {
+  for (const int padding : {9970, 9980, 9990}) {
+    const QString body = importedBodyMarkdown(QStringLiteral("<p><code>%1 [x](javascript:alert(1)) <b>bold</b></code></p>")
+                                                  .arg(QString(padding, u'a')));
+    EXPECT_LE(body.size(), 10000);
+    EXPECT_EQ(commonMarkHtml(body).find("javascript:alert(1)\">"), std::string::npos) << padding;
+  }
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ quelva::ProductCreate foorwebProductCreate(const FoorwebProduct& product, const 
   create.photoUrl = product.image;
   create.media = product.gallery;
   if (product.short_) create.description = cutUtf16(*product.short_, 255);
-  if (product.textEditor) create.body = cutUtf16(htmlToMarkdown(*product.textEditor), 10000);
+  if (product.textEditor) create.body = importedBodyMarkdown(*product.textEditor);
   create.sku = product.sku + u'-' + quelva::makeClientId(8);
   const quelva::Number price = parseImportNumber(product.price);
   const quelva::Number oldPrice = parseImportNumber(product.oldPrice.value_or(QStringLiteral("0")));

@@ -2,12 +2,17 @@
 
 #include "quelva_ravureda/src/stores/views/product/body_document.h"
 #include "quelva_ravureda/src/stores/views/product/body_markdown_writer.h"
+#include "quelva_ravureda/src/tools/import/services/import_values.h"
 
-#include <QHash>
 #include <QUrl>
+
+#include <cmark.h>
+#include <gumbo.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -15,382 +20,364 @@
 namespace ravureda {
 namespace {
 
-// Bounds of what the reader keeps open; deeper elements still give their text.
+using namespace Qt::Literals::StringLiterals;
+
+// The length of a stored body, in UTF-16 code units.
+constexpr qsizetype kHtmlImportBodyLength = 10000;
+// Bounds of what the body reader keeps open; deeper elements still give their text.
 constexpr int kHtmlImportMaxLists = 8;
-constexpr std::size_t kHtmlImportMaxSpans = 64;
+// The HTML5 tree builder looks through the open elements at most start tags,
+// so its time grows with the square of the nesting (10,000 nested blocks take
+// minutes). Browsers stop nesting at a fixed depth too; descriptions nest a
+// few dozen deep at most.
+constexpr int kHtmlImportMaxDepth = 128;
+
+// ---- addresses ----
+
+enum class HtmlImportAddressUse : std::uint8_t { Link, Image };
+
+// The address of a link or picture as the parser of addresses writes it
+// (percent-encoded, host normalised); none unless it is an http or https
+// address with a host, or, for a link, a mailto address.
+std::optional<QString> htmlImportAddress(const QString& address, HtmlImportAddressUse use) {
+  const QUrl url(address.trimmed(), QUrl::TolerantMode);
+  if (!url.isValid()) return std::nullopt;
+  const QString scheme = url.scheme().toLower();
+  const bool web = (scheme == "http"_L1 || scheme == "https"_L1) && !url.host().isEmpty();
+  const bool mail = use == HtmlImportAddressUse::Link && scheme == "mailto"_L1 && !url.path().isEmpty();
+  if (!web && !mail) return std::nullopt;
+  return QString::fromUtf8(url.toEncoded(QUrl::FullyEncoded));
+}
+
+// The first address of a "srcset" list ("a.jpg 1x, b.jpg 2x").
+QString htmlImportFirstSrcset(const QString& srcset) {
+  QStringView list = QStringView(srcset).trimmed();
+  qsizetype end = 0;
+  while (end < list.size() && !list[end].isSpace()) ++end;
+  QStringView first = list.left(end);
+  while (first.endsWith(u',')) first.chop(1);
+  return first.toString();
+}
+
+// ---- the depth bound ----
+
+bool htmlImportIsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+bool htmlImportIsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+bool htmlImportNameIn(const QByteArray& name, std::initializer_list<const char*> names) {
+  return std::any_of(names.begin(), names.end(), [&](const char* n) { return name == n; });
+}
+
+// Where the tag whose name ends at `from` ends: past its ">", quoted
+// attribute values skipped.
+qsizetype htmlImportTagEnd(const QByteArray& html, qsizetype from) {
+  char last = 0;
+  for (qsizetype k = from; k < html.size(); ++k) {
+    const char c = html[k];
+    if (c == '>') return k + 1;
+    if ((c == '"' || c == '\'') && last == '=') {
+      const qsizetype close = html.indexOf(c, k + 1);
+      if (close < 0) return html.size();
+      k = close;
+      last = c;
+      continue;
+    }
+    if (!htmlImportIsSpace(c)) last = c;
+  }
+  return html.size();
+}
+
+// Where the raw text of element `name` that starts at `from` ends: at its end tag.
+qsizetype htmlImportRawTextEnd(const QByteArray& html, qsizetype from, const QByteArray& name) {
+  for (qsizetype at = html.indexOf("</", from); at >= 0; at = html.indexOf("</", at + 2)) {
+    const qsizetype after = at + 2 + name.size();
+    if (after > html.size() || html.mid(at + 2, name.size()).toLower() != name) continue;
+    if (after == html.size() || htmlImportIsSpace(html[after]) || html[after] == '>' || html[after] == '/') return at;
+  }
+  return html.size();
+}
+
+// The HTML with an end tag put before every start tag that would open an
+// element deeper than the bound, so the element becomes a sibling of the
+// deepest one instead of its child. Tags are told apart as the HTML5
+// tokenizer does for the ordinary cases; the HTML comes back as it is when
+// it stays within the bound.
+QByteArray htmlImportBoundDepth(const QByteArray& html) {
+  std::vector<QByteArray> open;
+  QByteArray out;
+  qsizetype copied = 0;
+  const qsizetype n = html.size();
+  qsizetype i = 0;
+  while (i < n) {
+    const qsizetype lt = html.indexOf('<', i);
+    if (lt < 0 || lt + 1 >= n) break;
+    const char next = html[lt + 1];
+    if (html.mid(lt, 4) == "<!--") {
+      const qsizetype close = html.indexOf("-->", lt + 4);
+      i = close < 0 ? n : close + 3;
+      continue;
+    }
+    if (next == '!' || next == '?') {
+      const qsizetype close = html.indexOf('>', lt);
+      i = close < 0 ? n : close + 1;
+      continue;
+    }
+    const bool closing = next == '/';
+    const qsizetype nameAt = lt + (closing ? 2 : 1);
+    if (nameAt >= n || !htmlImportIsLetter(html[nameAt])) {
+      i = lt + 1;
+      continue;
+    }
+    qsizetype k = nameAt;
+    while (k < n && !htmlImportIsSpace(html[k]) && html[k] != '/' && html[k] != '>') ++k;
+    const QByteArray name = html.mid(nameAt, k - nameAt).toLower();
+    i = htmlImportTagEnd(html, k);
+    if (closing) {
+      const auto match = std::find(open.rbegin(), open.rend(), name);
+      if (match != open.rend()) open.erase(std::next(match).base(), open.end());
+      continue;
+    }
+    if (htmlImportNameIn(name, {"br", "img", "hr", "input", "meta", "link", "area", "base", "col", "embed", "param",
+                                "source", "track", "wbr", "html", "head", "body", "image", "keygen"}))
+      continue;
+    if (name == "plaintext") break;
+    if (htmlImportNameIn(name, {"script", "style", "textarea", "title", "xmp", "iframe", "noembed", "noframes",
+                                "noscript"})) {
+      i = htmlImportRawTextEnd(html, i, name);
+      continue;
+    }
+    if (open.size() >= static_cast<size_t>(kHtmlImportMaxDepth)) {
+      out += html.mid(copied, lt - copied);
+      out += "</" + open.back() + '>';
+      copied = lt;
+      open.pop_back();
+    }
+    open.push_back(name);
+  }
+  if (copied == 0) return html;
+  out += html.mid(copied);
+  return out;
+}
+
+// ---- the clean tree ----
+
+// What an element of the description is to the body.
+enum class HtmlImportRole : std::uint8_t {
+  Dropped,    // it and its content never reach the body
+  Unwrapped,  // only its content reaches the body
+  Block, Inline, Heading, Blockquote, Pre, UnorderedList, OrderedList, ListItem, Rule, LineBreak, Image, Cell,
+  Bold, Italics, Underline, Strikethrough, Code, Link,
+};
+
+HtmlImportRole htmlImportRole(GumboTag tag) {
+  switch (tag) {
+    case GUMBO_TAG_P: case GUMBO_TAG_DIV: case GUMBO_TAG_SECTION: case GUMBO_TAG_ARTICLE: case GUMBO_TAG_HEADER:
+    case GUMBO_TAG_FOOTER: case GUMBO_TAG_MAIN: case GUMBO_TAG_ASIDE: case GUMBO_TAG_NAV: case GUMBO_TAG_FIGURE:
+    case GUMBO_TAG_FIGCAPTION: case GUMBO_TAG_ADDRESS: case GUMBO_TAG_DETAILS: case GUMBO_TAG_SUMMARY:
+    case GUMBO_TAG_TABLE: case GUMBO_TAG_THEAD: case GUMBO_TAG_TBODY: case GUMBO_TAG_TFOOT: case GUMBO_TAG_TR:
+    case GUMBO_TAG_CAPTION: case GUMBO_TAG_DL: case GUMBO_TAG_DT: case GUMBO_TAG_DD: case GUMBO_TAG_CENTER:
+    case GUMBO_TAG_HGROUP:
+      return HtmlImportRole::Block;
+    case GUMBO_TAG_SPAN: case GUMBO_TAG_SMALL: case GUMBO_TAG_BIG: case GUMBO_TAG_SUB: case GUMBO_TAG_SUP:
+    case GUMBO_TAG_MARK: case GUMBO_TAG_Q: case GUMBO_TAG_CITE: case GUMBO_TAG_ABBR: case GUMBO_TAG_DFN:
+    case GUMBO_TAG_TIME: case GUMBO_TAG_VAR: case GUMBO_TAG_BDI: case GUMBO_TAG_BDO: case GUMBO_TAG_WBR:
+      return HtmlImportRole::Inline;
+    case GUMBO_TAG_H1: case GUMBO_TAG_H2: case GUMBO_TAG_H3: case GUMBO_TAG_H4: case GUMBO_TAG_H5:
+    case GUMBO_TAG_H6:
+      return HtmlImportRole::Heading;
+    case GUMBO_TAG_BLOCKQUOTE: return HtmlImportRole::Blockquote;
+    case GUMBO_TAG_PRE: case GUMBO_TAG_LISTING: return HtmlImportRole::Pre;
+    case GUMBO_TAG_UL: case GUMBO_TAG_MENU: case GUMBO_TAG_DIR: return HtmlImportRole::UnorderedList;
+    case GUMBO_TAG_OL: return HtmlImportRole::OrderedList;
+    case GUMBO_TAG_LI: return HtmlImportRole::ListItem;
+    case GUMBO_TAG_HR: return HtmlImportRole::Rule;
+    case GUMBO_TAG_BR: return HtmlImportRole::LineBreak;
+    case GUMBO_TAG_IMG: return HtmlImportRole::Image;
+    case GUMBO_TAG_TD: case GUMBO_TAG_TH: return HtmlImportRole::Cell;
+    case GUMBO_TAG_B: case GUMBO_TAG_STRONG: return HtmlImportRole::Bold;
+    case GUMBO_TAG_I: case GUMBO_TAG_EM: return HtmlImportRole::Italics;
+    case GUMBO_TAG_U: case GUMBO_TAG_INS: return HtmlImportRole::Underline;
+    case GUMBO_TAG_S: case GUMBO_TAG_STRIKE: case GUMBO_TAG_DEL: return HtmlImportRole::Strikethrough;
+    case GUMBO_TAG_CODE: case GUMBO_TAG_KBD: case GUMBO_TAG_SAMP: case GUMBO_TAG_TT: return HtmlImportRole::Code;
+    case GUMBO_TAG_A: return HtmlImportRole::Link;
+    // What runs, loads, plays, submits or lies outside the body, with its content.
+    case GUMBO_TAG_HEAD: case GUMBO_TAG_TITLE: case GUMBO_TAG_BASE: case GUMBO_TAG_LINK: case GUMBO_TAG_META:
+    case GUMBO_TAG_STYLE: case GUMBO_TAG_SCRIPT: case GUMBO_TAG_NOSCRIPT: case GUMBO_TAG_TEMPLATE:
+    case GUMBO_TAG_IFRAME: case GUMBO_TAG_FRAME: case GUMBO_TAG_FRAMESET: case GUMBO_TAG_NOFRAMES:
+    case GUMBO_TAG_EMBED: case GUMBO_TAG_OBJECT: case GUMBO_TAG_PARAM: case GUMBO_TAG_APPLET: case GUMBO_TAG_NOEMBED:
+    case GUMBO_TAG_VIDEO: case GUMBO_TAG_AUDIO: case GUMBO_TAG_SOURCE: case GUMBO_TAG_TRACK: case GUMBO_TAG_CANVAS:
+    case GUMBO_TAG_MAP: case GUMBO_TAG_AREA: case GUMBO_TAG_IMAGE: case GUMBO_TAG_BGSOUND:
+    case GUMBO_TAG_FORM: case GUMBO_TAG_INPUT: case GUMBO_TAG_BUTTON: case GUMBO_TAG_SELECT: case GUMBO_TAG_DATALIST:
+    case GUMBO_TAG_OPTGROUP: case GUMBO_TAG_OPTION: case GUMBO_TAG_TEXTAREA: case GUMBO_TAG_KEYGEN:
+    case GUMBO_TAG_OUTPUT: case GUMBO_TAG_ISINDEX: case GUMBO_TAG_MENUITEM: case GUMBO_TAG_XMP:
+    case GUMBO_TAG_SVG: case GUMBO_TAG_MATH: case GUMBO_TAG_MARQUEE: case GUMBO_TAG_BLINK:
+      return HtmlImportRole::Dropped;
+    default:
+      return HtmlImportRole::Unwrapped;
+  }
+}
+
+// One element of the clean tree: its role, its name and the only attributes
+// that are read, the addresses already checked (empty when none or refused).
+struct HtmlImportElement {
+  HtmlImportRole role = HtmlImportRole::Unwrapped;
+  GumboTag tag = GUMBO_TAG_UNKNOWN;
+  int heading = 0;  // 1 to 6 for h1 to h6
+  QString href;
+  QString src;
+  QString alt;
+};
+
+QString htmlImportAttribute(const GumboElement& element, const char* name) {
+  const GumboAttribute* attribute = gumbo_get_attribute(&element.attributes, name);
+  return attribute == nullptr ? QString() : QString::fromUtf8(attribute->value);
+}
+
+HtmlImportElement htmlImportElement(const GumboElement& element) {
+  HtmlImportElement out;
+  out.tag = element.tag;
+  // Elements of SVG and MathML carry their own scripts and links.
+  out.role = element.tag_namespace == GUMBO_NAMESPACE_HTML ? htmlImportRole(element.tag) : HtmlImportRole::Dropped;
+  if (out.role == HtmlImportRole::Heading) out.heading = static_cast<int>(element.tag - GUMBO_TAG_H1) + 1;
+  if (out.role == HtmlImportRole::Link) {
+    if (auto href = htmlImportAddress(htmlImportAttribute(element, "href"), HtmlImportAddressUse::Link)) out.href = *href;
+  } else if (out.role == HtmlImportRole::Image) {
+    // Pictures loaded late name their address in data-src or a srcset; their
+    // src is then often a placeholder.
+    for (const QString& candidate :
+         {htmlImportAttribute(element, "src"), htmlImportAttribute(element, "data-src"),
+          htmlImportFirstSrcset(htmlImportAttribute(element, "srcset")),
+          htmlImportFirstSrcset(htmlImportAttribute(element, "data-srcset"))}) {
+      if (auto src = htmlImportAddress(candidate, HtmlImportAddressUse::Image)) {
+        out.src = *src;
+        break;
+      }
+    }
+    out.alt = htmlImportAttribute(element, "alt");
+  }
+  return out;
+}
+
+struct GumboParse {
+  explicit GumboParse(const QString& html) : utf8(htmlImportBoundDepth(html.toUtf8())) {
+    output = gumbo_parse_with_options(&kGumboDefaultOptions, utf8.constData(), static_cast<size_t>(utf8.size()));
+  }
+  ~GumboParse() { gumbo_destroy_output(&kGumboDefaultOptions, output); }
+  GumboParse(const GumboParse&) = delete;
+  GumboParse& operator=(const GumboParse&) = delete;
+
+  [[nodiscard]] const GumboNode* body() const {
+    const GumboVector& children = output->root->v.element.children;
+    for (unsigned i = 0; i < children.length; ++i) {
+      const auto* child = static_cast<const GumboNode*>(children.data[i]);
+      if (child->type == GUMBO_NODE_ELEMENT && child->v.element.tag == GUMBO_TAG_BODY) return child;
+    }
+    return nullptr;
+  }
+
+  QByteArray utf8;  // the parse's strings point into it
+  GumboOutput* output = nullptr;
+};
+
+// Walks the clean tree of the description's body: `sink` is given the
+// text (decoded), each element that is not dropped as it starts and as it
+// ends, in document order. The walk keeps its own stack.
+template <typename Sink>
+void htmlImportWalk(const QString& html, Sink& sink) {
+  const GumboParse parse(html);
+  const GumboNode* body = parse.body();
+  if (body == nullptr) return;
+  struct Frame {
+    const GumboNode* node;
+    unsigned next;
+    HtmlImportElement element;
+  };
+  std::vector<Frame> stack;
+  stack.push_back(Frame{body, 0, {}});
+  while (!stack.empty()) {
+    Frame& frame = stack.back();
+    const GumboVector& children = frame.node->v.element.children;
+    if (frame.next >= children.length) {
+      if (stack.size() > 1) sink.end(frame.element);
+      stack.pop_back();
+      continue;
+    }
+    const auto* child = static_cast<const GumboNode*>(children.data[frame.next++]);
+    switch (child->type) {
+      case GUMBO_NODE_TEXT:
+      case GUMBO_NODE_WHITESPACE:
+      case GUMBO_NODE_CDATA:
+        sink.text(QString::fromUtf8(child->v.text.text));
+        break;
+      case GUMBO_NODE_ELEMENT: {
+        HtmlImportElement element = htmlImportElement(child->v.element);
+        if (element.role == HtmlImportRole::Dropped) break;
+        sink.start(element);
+        stack.push_back(Frame{child, 0, std::move(element)});
+        break;
+      }
+      default:  // comments, and the content of templates
+        break;
+    }
+  }
+}
+
+// ---- the body nodes ----
 
 bool htmlImportIsSpace(QChar c) {
   return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
 }
 
-bool htmlImportIsLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-
-// The character a reference names (without "&" and ";"), 0 when none.
-char32_t htmlImportEntity(QStringView name) {
-  struct Named {
-    QLatin1StringView name;
-    char16_t value;
-  };
-  using namespace Qt::Literals::StringLiterals;
-  static constexpr Named named[] = {
-      {"amp"_L1, u'&'},         {"lt"_L1, u'<'},          {"gt"_L1, u'>'},          {"quot"_L1, u'"'},
-      {"apos"_L1, u'\''},       {"nbsp"_L1, u'\u00A0'},   {"copy"_L1, u'\u00A9'},   {"reg"_L1, u'\u00AE'},
-      {"hellip"_L1, u'\u2026'}, {"mdash"_L1, u'\u2014'},  {"ndash"_L1, u'\u2013'},  {"laquo"_L1, u'\u00AB'},
-      {"raquo"_L1, u'\u00BB'},  {"lsquo"_L1, u'\u2018'},  {"rsquo"_L1, u'\u2019'},  {"ldquo"_L1, u'\u201C'},
-      {"rdquo"_L1, u'\u201D'},  {"bull"_L1, u'\u2022'},   {"middot"_L1, u'\u00B7'}, {"euro"_L1, u'\u20AC'},
-      {"times"_L1, u'\u00D7'},  {"deg"_L1, u'\u00B0'},
-  };
-  if (name.startsWith(u'#')) {
-    const bool hex = name.size() > 1 && (name[1] == u'x' || name[1] == u'X');
-    bool ok = false;
-    const uint code = name.mid(hex ? 2 : 1).toUInt(&ok, hex ? 16 : 10);
-    if (!ok) return 0;
-    // Nothing, surrogates and what lies beyond Unicode read as the replacement character.
-    if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return U'\uFFFD';
-    return code;
-  }
-  for (const Named& n : named)
-    if (n.name.size() == name.size() && name == n.name) return n.value;
-  return 0;
-}
-
-// The character reference that starts with "&" at `amp` in `text`: its
-// character and where the text goes on after it; no character when the
-// reference is unknown or unterminated (it then stays as written).
-struct HtmlImportReference {
-  char32_t character = 0;
-  qsizetype next = 0;
-};
-
-HtmlImportReference htmlImportReference(QStringView text, qsizetype amp) {
-  const qsizetype semi = text.indexOf(u';', amp + 1);
-  if (semi > amp + 1 && semi - amp <= 32) {
-    if (const char32_t c = htmlImportEntity(text.mid(amp + 1, semi - amp - 1))) return {c, semi + 1};
-  }
-  return {0, amp + 1};
-}
-
-void htmlImportAppend(QString& out, char32_t c) {
-  if (QChar::requiresSurrogates(c)) {
-    out += QChar(QChar::highSurrogate(c));
-    out += QChar(QChar::lowSurrogate(c));
-  } else {
-    out += QChar(static_cast<char16_t>(c));
-  }
-}
-
-// Character references decoded; an unknown or unterminated one stays as written.
-QString htmlImportDecode(QStringView text) {
-  if (!text.contains(u'&')) return text.toString();
-  QString out;
-  out.reserve(text.size());
-  qsizetype i = 0;
-  while (i < text.size()) {
-    const qsizetype amp = text.indexOf(u'&', i);
-    if (amp < 0) {
-      out += text.mid(i);
-      break;
-    }
-    out += text.mid(i, amp - i);
-    const HtmlImportReference reference = htmlImportReference(text, amp);
-    if (reference.character) htmlImportAppend(out, reference.character);
-    else out += u'&';
-    i = reference.next;
-  }
-  return out;
-}
-
-// Whether `address` is an http or https address that the parser of
-// addresses would give back unchanged: a lower-case scheme, a host of plain
-// lower-case labels (no port, no user, no number, no international name) and
-// then only characters that need no encoding. Most links and pictures of a
-// shop are such, and skip the parse.
-bool htmlImportPlainWebAddress(QStringView address) {
-  using namespace Qt::Literals::StringLiterals;
-  qsizetype at = 0;
-  if (address.startsWith("https://"_L1)) at = 8;
-  else if (address.startsWith("http://"_L1)) at = 7;
-  else return false;
-  const qsizetype n = address.size();
-  const qsizetype hostStart = at;
-  qsizetype labelStart = at;
-  bool labelDigitsOnly = true;
-  const auto labelFits = [&](qsizetype end) {
-    const QStringView label = address.mid(labelStart, end - labelStart);
-    return !label.isEmpty() && label.size() <= 63 && label.front() != u'-' && label.back() != u'-' &&
-           !label.contains("--"_L1);
-  };
-  for (; at < n; ++at) {
-    const char16_t c = address[at].unicode();
-    if (c == u'/' || c == u'?') break;
-    if (c == u'.') {
-      if (!labelFits(at)) return false;
-      labelStart = at + 1;
-      labelDigitsOnly = true;
-      continue;
-    }
-    const bool digit = c >= u'0' && c <= u'9';
-    if (!digit && !(c >= u'a' && c <= u'z') && c != u'-') return false;
-    labelDigitsOnly = labelDigitsOnly && digit;
-  }
-  if (!labelFits(at) || labelDigitsOnly || at - hostStart > 253) return false;
-  for (; at < n; ++at) {
-    const char16_t c = address[at].unicode();
-    const bool plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
-    if (plain) continue;
-    switch (c) {
-      case u'-': case u'.': case u'_': case u'~': case u'/': case u'?': case u'=': case u'&': case u'+':
-      case u',': case u':': case u';': case u'@': case u'!': case u'$': case u'*':
-        continue;
-      default:
-        return false;
-    }
-  }
-  return true;
-}
-
-// The address of a link or picture, percent-encoded; none unless it is an
-// http or https address with a host.
-std::optional<QString> htmlImportWebAddress(const QString& address) {
-  const QStringView trimmed = QStringView(address).trimmed();
-  const auto parsed = [&]() -> std::optional<QString> {
-    const QUrl url(trimmed.toString(), QUrl::TolerantMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
-        url.host().isEmpty())
-      return std::nullopt;
-    return QString::fromUtf8(url.toEncoded(QUrl::FullyEncoded));
-  };
-  if (!htmlImportPlainWebAddress(trimmed)) return parsed();
-  QString plain = trimmed.size() == address.size() ? address : trimmed.toString();
-  Q_ASSERT(parsed() == plain);
-  return plain;
-}
-
-// What the reader does with an element, by its name: looked up once per
-// tag in one table rather than compared against lists of names.
-enum HtmlImportKind : unsigned {
-  kHtmlImportDropped = 1u << 0,  // its whole content never reaches the body
-  kHtmlImportRawText = 1u << 1,  // its content is raw text up to its end tag, skipped unread
-  kHtmlImportVoid = 1u << 2,     // it has no content and no end tag
-  kHtmlImportBlock = 1u << 3,    // it starts and ends a block
-};
-
-// The elements the body reader gives a meaning of their own.
-enum class HtmlImportElement : std::uint8_t {
-  Other, Heading, Blockquote, Pre, UnorderedList, OrderedList, ListItem, Rule, LineBreak, Image, Cell,
-  Bold, Italics, Code, Link,
-};
-
-struct HtmlImportTag {
-  QString name;  // lower case
-  unsigned kind = 0;
-  HtmlImportElement element = HtmlImportElement::Other;
-  int heading = 0;  // 1 to 6 for h1 to h6
-  QString href;
-  QString src;
-  QString alt;
-  bool selfClosing = false;
-};
-
-// A lower-case ASCII name of up to 16 letters as two numbers, for the
-// table's lookup; none for any other name (no element of the table has one).
-std::optional<std::pair<std::uint64_t, std::uint64_t>> htmlImportNameKey(QStringView name) {
-  if (name.size() > 16) return std::nullopt;
-  std::uint64_t high = 0;
-  std::uint64_t low = 0;
-  for (qsizetype i = 0; i < name.size(); ++i) {
-    const char16_t c = name[i].unicode();
-    if (c == 0 || c >= 0x80) return std::nullopt;
-    (i < 8 ? high : low) |= static_cast<std::uint64_t>(c) << (8 * (i % 8));
-  }
-  return std::pair{high, low};
-}
-
-void htmlImportClassify(HtmlImportTag& tag) {
-  struct Entry {
-    std::pair<std::uint64_t, std::uint64_t> key;
-    unsigned kind = 0;
-    HtmlImportElement element = HtmlImportElement::Other;
-    int heading = 0;
-  };
-  static const std::vector<Entry> table = [] {
-    std::vector<Entry> entries;
-    const auto entry = [&entries](const char* name) -> Entry& {
-      const auto key = *htmlImportNameKey(QString::fromLatin1(name));
-      for (Entry& e : entries)
-        if (e.key == key) return e;
-      return entries.emplace_back(Entry{key});
-    };
-    const auto add = [&entry](std::initializer_list<const char*> names, unsigned kind) {
-      for (const char* n : names) entry(n).kind |= kind;
-    };
-    add({"script", "style", "iframe", "object", "embed", "form", "noscript", "template", "head", "title", "svg",
-         "select", "textarea", "math", "noembed", "noframes", "xmp"},
-        kHtmlImportDropped);
-    add({"script", "style", "iframe", "noscript", "textarea", "title", "xmp", "noembed", "noframes"},
-        kHtmlImportRawText);
-    add({"br", "img", "hr", "input", "meta", "link", "area", "base", "col", "embed", "param", "source", "track",
-         "wbr"},
-        kHtmlImportVoid);
-    add({"p", "div", "section", "article", "header", "footer", "main", "aside", "nav", "figure", "figcaption",
-         "address", "details", "summary", "table", "thead", "tbody", "tfoot", "tr", "caption", "dl", "dt", "dd",
-         "center", "fieldset", "body", "html"},
-        kHtmlImportBlock);
-    const auto element = [&entry](std::initializer_list<const char*> names, HtmlImportElement e) {
-      for (const char* n : names) entry(n).element = e;
-    };
-    element({"blockquote"}, HtmlImportElement::Blockquote);
-    element({"pre"}, HtmlImportElement::Pre);
-    element({"ul"}, HtmlImportElement::UnorderedList);
-    element({"ol"}, HtmlImportElement::OrderedList);
-    element({"li"}, HtmlImportElement::ListItem);
-    element({"hr"}, HtmlImportElement::Rule);
-    element({"br"}, HtmlImportElement::LineBreak);
-    element({"img"}, HtmlImportElement::Image);
-    element({"td", "th"}, HtmlImportElement::Cell);
-    element({"b", "strong"}, HtmlImportElement::Bold);
-    element({"i", "em"}, HtmlImportElement::Italics);
-    element({"code", "kbd", "samp", "tt"}, HtmlImportElement::Code);
-    element({"a"}, HtmlImportElement::Link);
-    const char* headings[] = {"h1", "h2", "h3", "h4", "h5", "h6"};
-    for (int level = 1; level <= 6; ++level) {
-      Entry& e = entry(headings[level - 1]);
-      e.element = HtmlImportElement::Heading;
-      e.heading = level;
-    }
-    std::sort(entries.begin(), entries.end(), [](const Entry& x, const Entry& y) { return x.key < y.key; });
-    return entries;
-  }();
-  tag.kind = 0;
-  tag.element = HtmlImportElement::Other;
-  tag.heading = 0;
-  const auto key = htmlImportNameKey(tag.name);
-  if (!key) return;
-  const auto it = std::lower_bound(table.begin(), table.end(), *key,
-                                   [](const Entry& e, const std::pair<std::uint64_t, std::uint64_t>& k) { return e.key < k; });
-  if (it == table.end() || it->key != *key) return;
-  tag.kind = it->kind;
-  tag.element = it->element;
-  tag.heading = it->heading;
-}
-
-// Names are views with their lengths known when compiled, so a test is a
-// size comparison for most of them.
-bool htmlImportIn(const QString& name, std::initializer_list<QLatin1StringView> names) {
-  return std::any_of(names.begin(), names.end(), [&](QLatin1StringView n) { return name == n; });
-}
-
-// The body nodes of the HTML, built as its tokens come.
-// The dropped elements open at this point, innermost last: while one is
-// open nothing of the HTML reaches a reader.
-class HtmlImportDropTracker {
- public:
-  [[nodiscard]] bool dropping() const { return !open_.empty(); }
-  // Whether the start tag goes: it opens a dropped element or lies in one.
-  bool dropsStart(const HtmlImportTag& tag) {
-    const bool dropped = tag.kind & kHtmlImportDropped;
-    if (open_.empty() && !dropped) return false;
-    if (!tag.selfClosing && !(tag.kind & kHtmlImportVoid) && dropped) open_.push_back(tag.name);
-    return true;
-  }
-  // Whether the end tag goes: it lies in a dropped element or closes one.
-  bool dropsEnd(const QString& name) {
-    if (open_.empty()) return false;
-    if (open_.back() == name) open_.pop_back();
-    return true;
-  }
-
- private:
-  std::vector<QString> open_;
-};
-
 class HtmlBodyBuilder {
  public:
-  // The text between two tags, its references decoded as it is appended.
-  void text(QStringView raw) {
-    if (dropped_.dropping() || raw.isEmpty()) return;
-    const qsizetype n = raw.size();
-    qsizetype i = 0;
+  void text(const QString& text) {
+    if (text.isEmpty()) return;
     if (pre_ > 0) {
-      // Kept as written, but for carriage returns.
-      while (i < n) {
-        const qsizetype run = i;
-        while (i < n && raw[i] != u'&' && raw[i] != u'\r') ++i;
-        text_ += raw.mid(run, i - run);
-        if (i >= n) break;
-        if (raw[i] == u'\r') {
-          ++i;
-          continue;
-        }
-        const HtmlImportReference reference = htmlImportReference(raw, i);
-        if (!reference.character) text_ += u'&';
-        else if (reference.character != U'\r') htmlImportAppend(text_, reference.character);
-        i = reference.next;
-      }
+      for (const QChar c : text)
+        if (c != u'\r') text_ += c;
       return;
     }
-    // Runs of white space become one space; the rest is appended a run at a time.
-    while (i < n) {
-      const QChar c = raw[i];
-      if (htmlImportIsSpace(c)) {
-        space();
-        ++i;
-        continue;
-      }
-      if (c == u'&') {
-        const HtmlImportReference reference = htmlImportReference(raw, i);
-        if (!reference.character) text_ += u'&';
-        else if (reference.character < 0x80 && htmlImportIsSpace(QChar(static_cast<char16_t>(reference.character))))
-          space();
-        else
-          htmlImportAppend(text_, reference.character);
-        i = reference.next;
-        continue;
-      }
-      const qsizetype run = i;
-      while (i < n && !htmlImportIsSpace(raw[i]) && raw[i] != u'&') ++i;
-      text_ += raw.mid(run, i - run);
+    // Runs of white space become one space.
+    for (const QChar c : text) {
+      if (htmlImportIsSpace(c)) space();
+      else text_ += c;
     }
   }
 
-  void start(const HtmlImportTag& tag) {
-    const bool opens = !tag.selfClosing && !(tag.kind & kHtmlImportVoid);
-    if (dropped_.dropsStart(tag)) return;
-    if (tag.kind & kHtmlImportBlock) {
-      flush();
-      return;
-    }
-    switch (tag.element) {
-      case HtmlImportElement::Heading:
+  void start(const HtmlImportElement& element) {
+    switch (element.role) {
+      case HtmlImportRole::Block:
         flush();
-        heading_ = tag.heading;
         return;
-      case HtmlImportElement::Blockquote:
+      case HtmlImportRole::Heading:
         flush();
-        ++quote_;
+        heading_ = element.heading;
         return;
-      case HtmlImportElement::Pre:
+      case HtmlImportRole::Blockquote:
+        flush();
+        if (quote_++ == 0) quoteNode_ = -1;
+        return;
+      case HtmlImportRole::Pre:
         flush();
         ++pre_;
         return;
-      case HtmlImportElement::UnorderedList:
-      case HtmlImportElement::OrderedList:
+      case HtmlImportRole::UnorderedList:
+      case HtmlImportRole::OrderedList:
         flush();
         if (lists_.size() < kHtmlImportMaxLists)
-          lists_.push_back(tag.element == HtmlImportElement::OrderedList ? BodyListType::Ordered : BodyListType::Unordered);
+          lists_.push_back(element.role == HtmlImportRole::OrderedList ? BodyListType::Ordered : BodyListType::Unordered);
         else
           ++deeperLists_;
         return;
-      case HtmlImportElement::ListItem:
+      case HtmlImportRole::ListItem:
         flush();
         ++items_;
         return;
-      case HtmlImportElement::Rule:
+      case HtmlImportRole::Rule:
         flush();
         nodes_.append(BodyNode::make(BodyHorizontalRule{}));
         return;
-      case HtmlImportElement::LineBreak:
+      case HtmlImportRole::LineBreak:
         if (pre_ > 0) {
           text_ += u'\n';
         } else if (!text_.isEmpty()) {
@@ -398,55 +385,52 @@ class HtmlBodyBuilder {
           text_ += u'\n';
         }
         return;
-      case HtmlImportElement::Image: {
-        const std::optional<QString> src = htmlImportWebAddress(tag.src);
-        if (!src) return;
-        flush();
-        nodes_.append(BodyNode::make(BodyImage{*src, tag.alt.simplified(), std::nullopt}));
+      case HtmlImportRole::Image:
+        image(element);
         return;
-      }
-      case HtmlImportElement::Cell:
-        text(u" ");
+      case HtmlImportRole::Cell:
+        text(u" "_s);
         return;
       default:
-        if (opens) openSpan(tag);
+        openSpan(element);
         return;
     }
   }
 
-  void end(const HtmlImportTag& tag) {
-    if (dropped_.dropsEnd(tag.name)) return;
-    if (tag.kind & kHtmlImportBlock) {
-      flush();
-      return;
-    }
-    switch (tag.element) {
-      case HtmlImportElement::Heading:
+  void end(const HtmlImportElement& element) {
+    switch (element.role) {
+      case HtmlImportRole::Block:
+        flush();
+        return;
+      case HtmlImportRole::Heading:
         flush();
         heading_ = 0;
         return;
-      case HtmlImportElement::Blockquote:
+      case HtmlImportRole::Blockquote:
         flush();
         quote_ = std::max(0, quote_ - 1);
         return;
-      case HtmlImportElement::Pre:
+      case HtmlImportRole::Pre:
         flush();
         pre_ = std::max(0, pre_ - 1);
         return;
-      case HtmlImportElement::UnorderedList:
-      case HtmlImportElement::OrderedList:
+      case HtmlImportRole::UnorderedList:
+      case HtmlImportRole::OrderedList:
         flush();
-        if (deeperLists_ > 0)
-          --deeperLists_;
-        else if (!lists_.empty())
-          lists_.pop_back();
+        if (deeperLists_ > 0) --deeperLists_;
+        else if (!lists_.empty()) lists_.pop_back();
         return;
-      case HtmlImportElement::ListItem:
+      case HtmlImportRole::ListItem:
         flush();
         items_ = std::max(0, items_ - 1);
         return;
+      case HtmlImportRole::Rule:
+      case HtmlImportRole::LineBreak:
+      case HtmlImportRole::Image:
+      case HtmlImportRole::Cell:
+        return;
       default:
-        closeSpan(tag.name);
+        closeSpan();
         return;
     }
   }
@@ -458,61 +442,74 @@ class HtmlBodyBuilder {
 
  private:
   struct OpenSpan {
-    QString tag;
     std::optional<BodyAttribution> attribution;
     int start = 0;
     QString url;
+    bool linkedText = false;  // a link: some text of it reached the body
+    QString imageText;        // a link: what stands for the pictures inside it
   };
 
   void space() {
     if (!text_.isEmpty() && !text_.endsWith(u' ') && !text_.endsWith(u'\n')) text_ += u' ';
   }
 
-  void openSpan(const HtmlImportTag& tag) {
-    if (spans_.size() >= kHtmlImportMaxSpans) {
-      ++deeperSpans_[tag.name];
-      return;
+  void image(const HtmlImportElement& element) {
+    if (element.src.isEmpty()) return;
+    flush();
+    const QString alt = element.alt.simplified();
+    nodes_.append(BodyNode::make(BodyImage{element.src, alt, std::nullopt}));
+    // An image node holds no link: a link around pictures alone goes on
+    // after them as a text link, with the alt text (or the address) as its text.
+    for (auto it = spans_.rbegin(); it != spans_.rend(); ++it) {
+      if (it->attribution != BodyAttribution::Link) continue;
+      if (it->imageText.isEmpty()) it->imageText = alt.isEmpty() ? it->url : alt;
+      break;
     }
-    OpenSpan span{tag.name, std::nullopt, static_cast<int>(text_.size()), {}};
-    switch (tag.element) {
-      case HtmlImportElement::Bold: span.attribution = BodyAttribution::Bold; break;
-      case HtmlImportElement::Italics: span.attribution = BodyAttribution::Italics; break;
-      case HtmlImportElement::Code:
+  }
+
+  void openSpan(const HtmlImportElement& element) {
+    OpenSpan span{std::nullopt, static_cast<int>(text_.size()), {}, false, {}};
+    switch (element.role) {
+      case HtmlImportRole::Bold: span.attribution = BodyAttribution::Bold; break;
+      case HtmlImportRole::Italics: span.attribution = BodyAttribution::Italics; break;
+      case HtmlImportRole::Underline: span.attribution = BodyAttribution::Underline; break;
+      case HtmlImportRole::Strikethrough: span.attribution = BodyAttribution::Strikethrough; break;
+      case HtmlImportRole::Code:
         if (pre_ == 0) span.attribution = BodyAttribution::Code;
         break;
-      case HtmlImportElement::Link:
-        if (const std::optional<QString> href = htmlImportWebAddress(tag.href)) {
-          // A link inside a link keeps only the outer one.
-          const bool inLink = std::any_of(spans_.begin(), spans_.end(), [](const OpenSpan& s) {
-            return s.attribution == BodyAttribution::Link;
-          });
-          if (!inLink) {
-            span.attribution = BodyAttribution::Link;
-            span.url = *href;
-          }
+      case HtmlImportRole::Link: {
+        // A link inside a link keeps only the outer one.
+        const bool inLink = std::any_of(spans_.begin(), spans_.end(), [](const OpenSpan& s) {
+          return s.attribution == BodyAttribution::Link;
+        });
+        if (!element.href.isEmpty() && !inLink) {
+          span.attribution = BodyAttribution::Link;
+          span.url = element.href;
         }
         break;
+      }
       default: break;
     }
     spans_.push_back(std::move(span));
   }
 
-  void closeSpan(const QString& name) {
-    if (auto deeper = deeperSpans_.find(name); deeper != deeperSpans_.end() && *deeper > 0) {
-      --*deeper;
-      return;
+  void closeSpan() {
+    if (spans_.empty()) return;
+    OpenSpan span = std::move(spans_.back());
+    spans_.pop_back();
+    if (!span.attribution) return;
+    if (span.attribution == BodyAttribution::Link && !span.linkedText && span.start >= text_.size() &&
+        !span.imageText.isEmpty()) {
+      space();
+      span.start = static_cast<int>(text_.size());
+      text_ += span.imageText;
     }
-    for (auto it = spans_.rbegin(); it != spans_.rend(); ++it) {
-      if (it->tag != name) continue;
-      if (it->attribution && it->start < text_.size())
-        done_.append(BodySpan{*it->attribution, it->start, static_cast<int>(text_.size()), it->url});
-      spans_.erase(std::next(it).base());
-      return;
-    }
+    if (span.start < text_.size())
+      done_.append(BodySpan{*span.attribution, span.start, static_cast<int>(text_.size()), span.url});
   }
 
-  // The text gathered so far becomes a node. The gathering string keeps its
-  // room for the next block; the node gets a copy of just its text.
+  // The text gathered so far becomes a node; the paragraphs of one quote
+  // become one quote node, its parts on lines of their own.
   void flush() {
     QStringView view(text_);
     QList<BodySpan> spans = std::move(done_);
@@ -525,7 +522,10 @@ class HtmlBodyBuilder {
     }
     const int length = static_cast<int>(view.size());
     for (OpenSpan& open : spans_) {
-      if (open.attribution && open.start < length) spans.append(BodySpan{*open.attribution, open.start, length, open.url});
+      if (open.attribution && open.start < length) {
+        spans.append(BodySpan{*open.attribution, open.start, length, open.url});
+        open.linkedText = true;
+      }
       // Spans that stay open go on in the next block.
       open.start = 0;
     }
@@ -539,14 +539,29 @@ class HtmlBodyBuilder {
     BodyNodeContent node;
     if (pre_ > 0) {
       node = BodyParagraph{AttributedText(std::move(content)), BodyBlockType::Code, {}};
-    } else if (heading_ > 0) {
+    } else if (heading_ > 0 && quote_ == 0) {
       node = BodyParagraph{AttributedText(std::move(content), std::move(spans)), bodyHeaderType(heading_), {}};
     } else if (items_ > 0 || !lists_.empty()) {
       const BodyListType type = lists_.empty() ? BodyListType::Unordered : lists_.back();
       const int indent = std::max(0, static_cast<int>(lists_.size()) - 1);
       node = BodyListItem{type, AttributedText(std::move(content), std::move(spans)), indent};
     } else if (quote_ > 0) {
+      if (quoteNode_ >= 0 && quoteNode_ == nodes_.size() - 1) {
+        auto& quote = std::get<BodyParagraph>(nodes_[quoteNode_].content);
+        const int shift = static_cast<int>(quote.text.text().size()) + 1;
+        QList<BodySpan> joined = quote.text.spans();
+        for (BodySpan span : spans) {
+          span.start += shift;
+          span.end += shift;
+          joined.append(span);
+        }
+        quote.text = AttributedText(quote.text.text() + u'\n' + content, std::move(joined));
+        return;
+      }
       node = BodyParagraph{AttributedText(std::move(content), std::move(spans)), BodyBlockType::Blockquote, {}};
+      nodes_.append(BodyNode::make(std::move(node)));
+      quoteNode_ = nodes_.size() - 1;
+      return;
     } else {
       node = BodyParagraph{AttributedText(std::move(content), std::move(spans)), BodyBlockType::Paragraph, {}};
     }
@@ -557,213 +572,255 @@ class HtmlBodyBuilder {
   QString text_;
   QList<BodySpan> done_;
   std::vector<OpenSpan> spans_;
-  QHash<QString, int> deeperSpans_;
-  HtmlImportDropTracker dropped_;
   std::vector<BodyListType> lists_;
   int deeperLists_ = 0;
   int items_ = 0;
   int quote_ = 0;
+  qsizetype quoteNode_ = -1;  // the node of the open quote, when it has one
   int pre_ = 0;
   int heading_ = 0;
 };
 
-// The lower-case form of an element's name, written over `out` (which
-// keeps its room from one tag to the next).
-void htmlImportLowerName(QString& out, QStringView name) {
-  if (std::any_of(name.begin(), name.end(), [](QChar c) { return c.unicode() >= 0x80; })) {
-    out = name.toString().toLower();
-    return;
-  }
-  out.resize(name.size());
-  QChar* to = out.data();
-  for (const QChar c : name) *to++ = c >= u'A' && c <= u'Z' ? QChar(c.unicode() + 32) : c;
+// ---- the clean tree as HTML ----
+
+// Text and attribute values for HTML that sits inside a CommonMark body: the
+// markup characters and every character that Markdown reads as syntax are
+// written as character references, which both read as the character itself.
+void htmlImportReference(QString& out, QChar c) {
+  out += "&#"_L1;
+  out += QString::number(c.unicode());
+  out += u';';
 }
 
-// Whether an attribute's name is `lower` (an ASCII lower-case name) in any case.
-bool htmlImportAttributeIs(QStringView name, QLatin1StringView lower) {
-  if (name.size() != lower.size()) return false;
-  for (qsizetype i = 0; i < name.size(); ++i) {
-    const char16_t c = name[i].unicode();
-    if ((c >= u'A' && c <= u'Z' ? c + 32 : c) != static_cast<char16_t>(lower[i].unicode())) return false;
-  }
-  return true;
-}
-
-// Reads one tag from `<` at `at` into `tag`; returns where reading goes on.
-qsizetype htmlImportReadTag(const QString& s, qsizetype at, HtmlImportTag& tag, bool& closing) {
-  using namespace Qt::Literals::StringLiterals;
-  tag.href.clear();
-  tag.src.clear();
-  tag.alt.clear();
-  tag.selfClosing = false;
-  const qsizetype n = s.size();
-  closing = s[at + 1] == u'/';
-  qsizetype k = at + (closing ? 2 : 1);
-  const qsizetype nameStart = k;
-  while (k < n && !htmlImportIsSpace(s[k]) && s[k] != u'/' && s[k] != u'>') ++k;
-  htmlImportLowerName(tag.name, QStringView(s).mid(nameStart, k - nameStart));
-  htmlImportClassify(tag);
-  if (closing) {
-    const qsizetype close = s.indexOf(u'>', k);
-    return close < 0 ? n : close + 1;
-  }
-  while (k < n) {
-    while (k < n && htmlImportIsSpace(s[k])) ++k;
-    if (k >= n) break;
-    if (s[k] == u'>') return k + 1;
-    if (s[k] == u'/') {
-      if (k + 1 < n && s[k + 1] == u'>') tag.selfClosing = true;
-      ++k;
-      continue;
-    }
-    const qsizetype attrStart = k;
-    while (k < n && !htmlImportIsSpace(s[k]) && s[k] != u'=' && s[k] != u'>' && s[k] != u'/') ++k;
-    const QStringView attr = QStringView(s).mid(attrStart, k - attrStart);
-    if (k == attrStart) {
-      ++k;  // a stray "=" or quote
-      continue;
-    }
-    while (k < n && htmlImportIsSpace(s[k])) ++k;
-    QStringView value;
-    if (k < n && s[k] == u'=') {
-      ++k;
-      while (k < n && htmlImportIsSpace(s[k])) ++k;
-      if (k < n && (s[k] == u'"' || s[k] == u'\'')) {
-        const QChar quote = s[k];
-        const qsizetype endQuote = s.indexOf(quote, k + 1);
-        const qsizetype stop = endQuote < 0 ? n : endQuote;
-        value = QStringView(s).mid(k + 1, stop - k - 1);
-        k = endQuote < 0 ? n : endQuote + 1;
-      } else {
-        const qsizetype valueStart = k;
-        while (k < n && !htmlImportIsSpace(s[k]) && s[k] != u'>') ++k;
-        value = QStringView(s).mid(valueStart, k - valueStart);
-      }
-    }
-    if (htmlImportAttributeIs(attr, "href"_L1)) tag.href = htmlImportDecode(value);
-    else if (htmlImportAttributeIs(attr, "src"_L1)) tag.src = htmlImportDecode(value);
-    else if (htmlImportAttributeIs(attr, "alt"_L1)) tag.alt = htmlImportDecode(value);
-  }
-  return n;
-}
-
-// Where the raw text of `name` that starts at `from` ends: past its end tag.
-qsizetype htmlImportSkipRawText(const QString& s, qsizetype from, const QString& name) {
-  const QString closer = QStringLiteral("</") + name;
-  for (qsizetype at = s.indexOf(closer, from, Qt::CaseInsensitive); at >= 0;
-       at = s.indexOf(closer, at + 1, Qt::CaseInsensitive)) {
-    const qsizetype after = at + closer.size();
-    if (after < s.size() && !htmlImportIsSpace(s[after]) && s[after] != u'>' && s[after] != u'/') continue;
-    const qsizetype close = s.indexOf(u'>', after);
-    return close < 0 ? s.size() : close + 1;
-  }
-  return s.size();
-}
-
-// One reading of the HTML for every reader: `sink` is given the text
-// between tags (still encoded), each start tag and each end tag; comments and
-// the content of raw-text elements never reach it.
-template <typename Sink>
-void htmlImportScan(const QString& html, Sink& sink) {
-  const qsizetype n = html.size();
-  qsizetype i = 0;
-  // One tag read over and over: its strings keep their room.
-  HtmlImportTag tag;
-  while (i < n) {
-    if (html[i] != u'<') {
-      qsizetype next = html.indexOf(u'<', i);
-      if (next < 0) next = n;
-      sink.text(QStringView(html).mid(i, next - i));
-      i = next;
-      continue;
-    }
-    if (i + 1 < n && (html[i + 1] == u'!' || html[i + 1] == u'?')) {
-      // Comments, doctype, CDATA and processing instructions carry no text.
-      if (QStringView(html).mid(i, 4) == QLatin1String("<!--")) {
-        const qsizetype close = html.indexOf(QLatin1String("-->"), i + 4);
-        i = close < 0 ? n : close + 3;
-      } else {
-        const qsizetype close = html.indexOf(u'>', i);
-        i = close < 0 ? n : close + 1;
-      }
-      continue;
-    }
-    const qsizetype nameAt = i + 1 < n && html[i + 1] == u'/' ? i + 2 : i + 1;
-    if (nameAt >= n || !htmlImportIsLetter(html[nameAt])) {
-      sink.text(u"&lt;");
-      ++i;
-      continue;
-    }
-    bool closing = false;
-    i = htmlImportReadTag(html, i, tag, closing);
-    if (closing) {
-      sink.end(tag);
-    } else if ((tag.kind & kHtmlImportRawText) && !tag.selfClosing) {
-      i = htmlImportSkipRawText(html, i, tag.name);
-    } else {
-      sink.start(tag);
+void htmlImportEscape(QString& out, QStringView text) {
+  for (const QChar c : text) {
+    switch (c.unicode()) {
+      case u'&': out += "&amp;"_L1; break;
+      case u'<': out += "&lt;"_L1; break;
+      case u'>': out += "&gt;"_L1; break;
+      case u'"': out += "&quot;"_L1; break;
+      case u'\'': case u'[': case u']': case u'(': case u')': case u'*': case u'_': case u'`': case u'~':
+      case u'!': case u'\\': case u'|': case 0x00AC:
+        htmlImportReference(out, c);
+        break;
+      default: out += c; break;
     }
   }
 }
 
-// Writes the HTML back with the same rules as the body reader: dropped
-// elements with their content, only href, src (web addresses) and alt kept.
-class HtmlImportSanitizer {
+// Writes the clean tree as HTML within `budget` UTF-16 code units: what
+// would not fit, with everything after it, is left out, and the elements
+// still open are closed, so the HTML stays whole (no tag or reference cut in
+// two) however long the description.
+class HtmlImportHtmlWriter {
  public:
-  void text(QStringView raw) {
-    if (!dropped_.dropping()) out_ += raw;
+  explicit HtmlImportHtmlWriter(qsizetype budget = std::numeric_limits<qsizetype>::max()) : budget_(budget) {}
+
+  void text(const QString& text) {
+    QString piece;
+    for (const QChar c : text) {
+      if (full_) return;
+      if (c == u'\r') continue;
+      piece.resize(0);
+      // The body stays on one line: a blank line would end the HTML and
+      // start Markdown.
+      if (pre_ > 0 && c == u'\n') {
+        piece = "&#10;"_L1;
+      } else if (htmlImportIsSpace(c)) {
+        if (pre_ > 0) piece = c;
+        else if (!out_.isEmpty() && !out_.endsWith(u' ')) piece = u' ';
+      } else if (out_.isEmpty() && !c.isLetter()) {
+        // What the body starts with could open a Markdown block.
+        htmlImportReference(piece, c);
+      } else {
+        htmlImportEscape(piece, QStringView(&c, 1));
+      }
+      append(piece, 0);
+    }
   }
 
-  void start(const HtmlImportTag& tag) {
-    const QString& name = tag.name;
-    if (dropped_.dropsStart(tag) || !writable(name)) return;
-    out_ += QStringLiteral("<") + name;
-    if (const auto href = htmlImportWebAddress(tag.href); href && !tag.href.isEmpty())
-      out_ += QStringLiteral(" href=\"%1\"").arg(href->toHtmlEscaped());
-    if (const auto src = htmlImportWebAddress(tag.src); src && !tag.src.isEmpty())
-      out_ += QStringLiteral(" src=\"%1\"").arg(src->toHtmlEscaped());
-    if (!tag.alt.isEmpty()) out_ += QStringLiteral(" alt=\"%1\"").arg(tag.alt.toHtmlEscaped());
-    out_ += tag.selfClosing ? QStringLiteral(" />") : QStringLiteral(">");
+  void start(const HtmlImportElement& element) {
+    if (element.role == HtmlImportRole::Pre) ++pre_;
+    QString closer;
+    if (element.role != HtmlImportRole::Unwrapped && !full_) {
+      const QLatin1StringView name(gumbo_normalized_tagname(element.tag));
+      QString tag = QString(u'<') + name;
+      if (!element.href.isEmpty()) attribute(tag, "href"_L1, element.href);
+      if (!element.src.isEmpty()) attribute(tag, "src"_L1, element.src);
+      if (!element.alt.isEmpty()) attribute(tag, "alt"_L1, element.alt);
+      tag += u'>';
+      const bool empty = element.role == HtmlImportRole::Rule || element.role == HtmlImportRole::LineBreak ||
+                         element.role == HtmlImportRole::Image || element.tag == GUMBO_TAG_WBR;
+      if (!empty) closer = QString("</"_L1) + name + u'>';
+      if (!append(tag, closer.size())) closer.clear();
+    }
+    closing_ += closer.size();
+    closers_.push_back(std::move(closer));
   }
 
-  void end(const HtmlImportTag& tag) {
-    const QString& name = tag.name;
-    if (dropped_.dropsEnd(name)) return;
-    if (writable(name) && !(tag.kind & kHtmlImportVoid)) out_ += QStringLiteral("</") + name + u'>';
+  void end(const HtmlImportElement& element) {
+    if (element.role == HtmlImportRole::Pre) --pre_;
+    if (closers_.empty()) return;
+    const QString closer = std::move(closers_.back());
+    closers_.pop_back();
+    closing_ -= closer.size();
+    out_ += closer;
   }
 
-  [[nodiscard]] QString take() { return std::move(out_); }
+  [[nodiscard]] QString take() {
+    while (!closers_.empty()) {
+      out_ += closers_.back();
+      closers_.pop_back();
+    }
+    closing_ = 0;
+    return std::move(out_);
+  }
 
  private:
-  // A plain element name (letters, then letters or digits); the elements
-  // that reach outside the body (base, link, meta) are left out.
-  static bool writable(const QString& name) {
-    using namespace Qt::Literals::StringLiterals;
-    if (name.isEmpty() || !htmlImportIsLetter(name.front())) return false;
-    for (QChar c : name)
-      if (!htmlImportIsLetter(c) && !(c >= u'0' && c <= u'9')) return false;
-    return !htmlImportIn(name, {"base"_L1, "link"_L1, "meta"_L1, "input"_L1, "button"_L1, "frame"_L1,
-                                "frameset"_L1, "applet"_L1, "dialog"_L1});
+  static void attribute(QString& tag, QLatin1StringView name, const QString& value) {
+    tag += u' ';
+    tag += name;
+    tag += "=\""_L1;
+    htmlImportEscape(tag, value);
+    tag += u'"';
   }
 
+  // Appends `piece` when it fits with the end tags still to come (and
+  // `closer` more); once something does not fit, nothing more is written.
+  bool append(const QString& piece, qsizetype closer) {
+    if (full_) return false;
+    if (out_.size() + piece.size() + closing_ + closer > budget_) {
+      full_ = true;
+      return false;
+    }
+    out_ += piece;
+    return true;
+  }
+
+  qsizetype budget_;
   QString out_;
-  HtmlImportDropTracker dropped_;
+  std::vector<QString> closers_;  // the end tag of each open element, empty when none was written
+  qsizetype closing_ = 0;         // the length of those end tags
+  bool full_ = false;
+  int pre_ = 0;
 };
+
+// ---- the stored body ----
+
+enum class HtmlImportBodyForm : std::uint8_t { Markdown, Html };
+
+struct HtmlImportCmark {
+  explicit HtmlImportCmark(const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    root = cmark_parse_document(utf8.constData(), static_cast<size_t>(utf8.size()), CMARK_OPT_DEFAULT);
+  }
+  ~HtmlImportCmark() { cmark_node_free(root); }
+  HtmlImportCmark(const HtmlImportCmark&) = delete;
+  HtmlImportCmark& operator=(const HtmlImportCmark&) = delete;
+
+  [[nodiscard]] QString render() const {
+    char* written = cmark_render_commonmark(root, CMARK_OPT_DEFAULT, 0);
+    QString out = QString::fromUtf8(written);
+    std::free(written);
+    return out;
+  }
+
+  cmark_node* root;
+};
+
+// Makes every link and image of the parsed body keep to the address rule
+// (one that does not gives its text in its place) and, in a Markdown body,
+// every piece of raw HTML plain text; whether anything had to change.
+bool htmlImportNeutralize(cmark_node* root, HtmlImportBodyForm form) {
+  std::vector<cmark_node*> unsafe;
+  cmark_iter* iter = cmark_iter_new(root);
+  for (cmark_event_type event; (event = cmark_iter_next(iter)) != CMARK_EVENT_DONE;) {
+    if (event != CMARK_EVENT_ENTER) continue;
+    cmark_node* node = cmark_iter_get_node(iter);
+    switch (cmark_node_get_type(node)) {
+      case CMARK_NODE_LINK:
+      case CMARK_NODE_IMAGE: {
+        const bool link = cmark_node_get_type(node) == CMARK_NODE_LINK;
+        const char* url = cmark_node_get_url(node);
+        if (!htmlImportAddress(QString::fromUtf8(url == nullptr ? "" : url),
+                               link ? HtmlImportAddressUse::Link : HtmlImportAddressUse::Image))
+          unsafe.push_back(node);
+        break;
+      }
+      case CMARK_NODE_HTML_INLINE:
+      case CMARK_NODE_HTML_BLOCK:
+        if (form == HtmlImportBodyForm::Markdown) unsafe.push_back(node);
+        break;
+      default: break;
+    }
+  }
+  cmark_iter_free(iter);
+  // Innermost last: a node is mended before the nodes around it.
+  for (auto it = unsafe.rbegin(); it != unsafe.rend(); ++it) {
+    cmark_node* node = *it;
+    const cmark_node_type type = cmark_node_get_type(node);
+    if (type == CMARK_NODE_LINK || type == CMARK_NODE_IMAGE) {
+      while (cmark_node* child = cmark_node_first_child(node)) cmark_node_insert_before(node, child);
+    } else {
+      cmark_node* text = cmark_node_new(CMARK_NODE_TEXT);
+      cmark_node_set_literal(text, cmark_node_get_literal(node));
+      if (type == CMARK_NODE_HTML_BLOCK) {
+        cmark_node* paragraph = cmark_node_new(CMARK_NODE_PARAGRAPH);
+        cmark_node_append_child(paragraph, text);
+        text = paragraph;
+      }
+      cmark_node_insert_before(node, text);
+    }
+    cmark_node_free(node);
+  }
+  return !unsafe.empty();
+}
+
+QString htmlImportStoredBody(const QString& body, HtmlImportBodyForm form) {
+  QString stored = cutUtf16(body, kHtmlImportBodyLength);
+  // The written body keeps to the rule by itself; what breaks it (a cut that
+  // leaves a code span open, say) is mended, written again and cut again.
+  for (int round = 0; round < 3; ++round) {
+    const HtmlImportCmark parsed(stored);
+    if (!htmlImportNeutralize(parsed.root, form)) return stored;
+    stored = cutUtf16(parsed.render(), kHtmlImportBodyLength);
+  }
+  // Whole blocks go from the end until the mended body fits and keeps to the rule.
+  const HtmlImportCmark parsed(stored);
+  htmlImportNeutralize(parsed.root, form);
+  while (cmark_node* last = cmark_node_last_child(parsed.root)) {
+    const QString written = parsed.render();
+    if (written.size() <= kHtmlImportBodyLength && !htmlImportNeutralize(HtmlImportCmark(written).root, form))
+      return written;
+    cmark_node_free(last);
+  }
+  return {};
+}
 
 }  // namespace
 
 QList<BodyNode> htmlToBodyNodes(const QString& html) {
   HtmlBodyBuilder builder;
-  htmlImportScan(html, builder);
+  htmlImportWalk(html, builder);
   return builder.finish();
 }
 
 QString sanitizeImportHtml(const QString& html) {
-  HtmlImportSanitizer sanitizer;
-  htmlImportScan(html, sanitizer);
-  return sanitizer.take();
+  HtmlImportHtmlWriter writer;
+  htmlImportWalk(html, writer);
+  return writer.take();
 }
 
 QString htmlToMarkdown(const QString& html) { return serializeBodyDocumentToMarkdown(htmlToBodyNodes(html)); }
+
+QString importedBodyMarkdown(const QString& html) {
+  return htmlImportStoredBody(htmlToMarkdown(html), HtmlImportBodyForm::Markdown);
+}
+
+QString importedBodyHtml(const QString& html) {
+  HtmlImportHtmlWriter writer(kHtmlImportBodyLength);
+  htmlImportWalk(html, writer);
+  return htmlImportStoredBody(writer.take(), HtmlImportBodyForm::Html);
+}
 
 }  // namespace ravureda

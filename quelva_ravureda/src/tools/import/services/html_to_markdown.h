@@ -1,18 +1,17 @@
 #pragma once
 // The Markdown body of a product from the HTML description of a source shop.
-// The HTML is read by a small tokenizer of our own into the body editor's
-// nodes (paragraphs, headings, quotes, code, nested list items, pictures,
-// rules, with bold, italics, code and link spans), which the body's one
+// The HTML is parsed as a browser parses it (the HTML5 tree builder, with the
+// whole table of named references), and the tree is cleaned by one allow-list
+// for every importer: elements that could run, load or submit something go
+// with their content, unknown elements give only their content, and of the
+// attributes only a link's address and an image's address and alt text are
+// read, the addresses only when they are http or https (links also mailto).
+//
+// The clean tree becomes the body editor's nodes (paragraphs, headings,
+// quotes, code, nested list items, pictures, rules, with bold, italics,
+// underline, strikethrough, code and link spans), which the body's one
 // Markdown writer then writes, so an imported body reads back in the editor
 // exactly as it was converted.
-//
-// Safe by construction: only http and https addresses become links and
-// pictures (others leave their text, or nothing); the content of script,
-// style, iframe, object, embed, form, noscript, template, head, title, svg,
-// select and textarea is dropped; attributes other than href, src and alt
-// are never read; the writer escapes Markdown's special characters in text.
-// The reading keeps no stack of elements beyond small fixed bounds, so any
-// depth of nesting costs no recursion, and the time is linear in the input.
 #include <QList>
 #include <QString>
 
@@ -22,10 +21,19 @@ struct BodyNode;
 
 [[nodiscard]] QList<BodyNode> htmlToBodyNodes(const QString& html);
 [[nodiscard]] QString htmlToMarkdown(const QString& html);
-// The HTML itself, kept as markup but read by the same rules: the dropped
-// elements go with their content, comments go, and of the attributes only
-// href and src (http and https addresses) and alt stay, so no script, style,
-// frame, event handler or "javascript:" link remains.
+// The clean tree written back as HTML on one line, its text and attribute
+// values with every character that Markdown reads as syntax written as a
+// character reference: kept inside a CommonMark body, nothing in it becomes
+// a Markdown link, image or reference definition.
 [[nodiscard]] QString sanitizeImportHtml(const QString& html);
+
+// The body an importer stores: the description converted (or, for shops
+// whose bodies stay HTML, cleaned), cut to the body's 10,000 UTF-16 code
+// units, and then read as CommonMark once more, so that every link and image
+// of the stored text, whichever syntax wrote it and wherever the cut fell,
+// has an http or https address (links also mailto) and a Markdown body holds
+// no raw HTML.
+[[nodiscard]] QString importedBodyMarkdown(const QString& html);
+[[nodiscard]] QString importedBodyHtml(const QString& html);
 
 }  // namespace ravureda

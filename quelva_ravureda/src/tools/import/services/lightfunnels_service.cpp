@@ -163,7 +163,7 @@ quelva::ProductCreate lightfunnelsProductCreate(const LightfunnelsProduct& produ
   create.media = product.images;
   create.storeId = storeId;
   if (product.seo_description) create.description = cutUtf16(*product.seo_description, 255);
-  if (!product.description.isEmpty()) create.body = cutUtf16(htmlToMarkdown(product.description), 10000);
+  if (!product.description.isEmpty()) create.body = importedBodyMarkdown(product.description);
   create.sku = product.sku.isEmpty() ? quelva::makeUpperClientId(10) : product.sku;
   const quelva::Number compare = product.compare_at_price.value_or(product.price);
   if (compare.toDouble() > product.price.toDouble()) {

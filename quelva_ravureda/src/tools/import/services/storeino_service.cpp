@@ -72,7 +72,7 @@ quelva::ProductCreate storeinoProductCreate(const StoreinoProduct& product, cons
   QString title = product.seo && product.seo->title ? *product.seo->title : product.name;
   create.title = title.isEmpty() ? name : title;
   if (product.seo && product.seo->description) create.description = cutUtf16(*product.seo->description, 255);
-  if (product.description) create.body = cutUtf16(sanitizeImportHtml(*product.description), 10000);
+  if (product.description) create.body = importedBodyHtml(*product.description);
   if (product.sku && !product.sku->isEmpty()) create.sku = product.sku;
   create.price = quelva::Number(std::max(sale, compare));
   if (compare > sale) create.discount = quelva::Number(compare - sale);

@@ -83,7 +83,7 @@ quelva::ProductCreate wooCommerceProductCreate(const WooCommerceProduct& product
   if (!product.images.isEmpty()) create.photoUrl = product.images.first().src;
   for (const WooCommerceProductImage& image : product.images) create.media.append(image.src);
   create.description = cutUtf16(product.short_description, 255);
-  if (!product.description.isEmpty()) create.body = cutUtf16(htmlToMarkdown(product.description), 10000);
+  if (!product.description.isEmpty()) create.body = importedBodyMarkdown(product.description);
   create.sku = product.sku;
   const quelva::Number sale = parseImportNumber(product.prices.price);
   const quelva::Number regular = parseImportNumber(product.prices.regular_price);

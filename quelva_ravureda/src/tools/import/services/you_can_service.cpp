@@ -65,7 +65,7 @@ quelva::ProductCreate youCanProductCreate(const YouCanProduct& product, const QS
   for (const YouCanProductImage& image : product.images) create.media.append(image.url);
   create.description = cutUtf16(product.meta.description, 255);
   if (product.description && !product.description->isEmpty())
-    create.body = cutUtf16(htmlToMarkdown(*product.description), 10000);
+    create.body = importedBodyMarkdown(*product.description);
   const double price = product.price.toDouble();
   if (product.compareAtPrice && product.compareAtPrice->toDouble() > price) {
     const quelva::Number& compare = *product.compareAtPrice;
