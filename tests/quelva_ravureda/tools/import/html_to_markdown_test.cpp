@@ -225,6 +225,9 @@ INSTANTIATE_TEST_SUITE_P(
                         "quote: Un\nDeux d\nTrois [b 8-9]\np: Fin\n"},
         ImportNodesCase{"TwoQuotes", "<blockquote>Un</blockquote><blockquote>Deux</blockquote>",
                         "quote: Un\nquote: Deux\n"},
+        // Misnested formatting goes on as a browser shows it.
+        ImportNodesCase{"MisnestedFormatting", "<b>Robe<p>kabyle</b> brod&eacute;e</p><div><u>a</div>b",
+                        "p: Robe [b 0-4]\np: kabyle brod\u00e9e [b 0-6]\np: a [u 0-1]\np: b [u 0-1]\n"},
         ImportNodesCase{"ImpliedEnds", "<ul><li>Un<li>Deux</ul><p>a<p>b", "item 0: Un\nitem 0: Deux\np: a\np: b\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -31,6 +31,12 @@ constexpr int kHtmlImportMaxLists = 8;
 // minutes). Browsers stop nesting at a fixed depth too; descriptions nest a
 // few dozen deep at most.
 constexpr int kHtmlImportMaxDepth = 128;
+// Formatting elements (b, i, a, font...) closed by the end of an element
+// around them stay on the tree builder's list of active formatting elements,
+// and all of them are opened again before the next text: past this many,
+// they are given end tags of their own, so that the list, and the depth its
+// reopened elements add, stays bounded too.
+constexpr size_t kHtmlImportMaxLingering = 8;
 
 // ---- addresses ----
 
@@ -97,14 +103,23 @@ qsizetype htmlImportRawTextEnd(const QByteArray& html, qsizetype from, const QBy
   return html.size();
 }
 
+bool htmlImportIsFormatting(const QByteArray& name) {
+  return htmlImportNameIn(name, {"a", "b", "big", "code", "em", "font", "i", "nobr", "s", "small", "strike", "strong",
+                                 "tt", "u"});
+}
+
 // The HTML with an end tag put before every start tag that would open an
 // element deeper than the bound, so the element becomes a sibling of the
-// deepest one instead of its child. Tags are told apart as the HTML5
-// tokenizer does for the ordinary cases; the HTML comes back as it is when
-// it stays within the bound.
+// deepest one instead of its child, and before the end tag of an element
+// around formatting elements once too many of them linger. Tags are told
+// apart as the HTML5 tokenizer does for the ordinary cases; the HTML comes
+// back as it is when it stays within the bounds. The cleaning does not rest
+// on this: it reads the tree the parser builds from what comes out.
 QByteArray htmlImportBoundDepth(const QByteArray& html) {
   std::vector<QByteArray> open;
+  std::vector<QByteArray> lingering;
   QByteArray out;
+  bool changed = false;
   qsizetype copied = 0;
   const qsizetype n = html.size();
   qsizetype i = 0;
@@ -132,10 +147,47 @@ QByteArray htmlImportBoundDepth(const QByteArray& html) {
     while (k < n && !htmlImportIsSpace(html[k]) && html[k] != '/' && html[k] != '>') ++k;
     const QByteArray name = html.mid(nameAt, k - nameAt).toLower();
     i = htmlImportTagEnd(html, k);
+    // Closes the open element `match` and those inside it, before the tag at `lt`.
+    const auto close = [&](std::vector<QByteArray>::reverse_iterator match) {
+      QByteArray ends;
+      for (auto it = open.rbegin(); it != match; ++it) {
+        if (!htmlImportIsFormatting(*it)) continue;
+        if (lingering.size() < kHtmlImportMaxLingering) lingering.push_back(*it);
+        else ends += "</" + *it + '>';
+      }
+      if (!ends.isEmpty()) {
+        out += html.mid(copied, lt - copied);
+        out += ends;
+        copied = lt;
+        changed = true;
+      }
+      open.erase(std::next(match).base(), open.end());
+    };
     if (closing) {
       const auto match = std::find(open.rbegin(), open.rend(), name);
-      if (match != open.rend()) open.erase(std::next(match).base(), open.end());
+      if (match != open.rend()) {
+        close(match);
+      } else {
+        // The end tag of a lingering formatting element takes it off the list.
+        const auto gone = std::find(lingering.rbegin(), lingering.rend(), name);
+        if (gone != lingering.rend()) lingering.erase(std::next(gone).base());
+      }
       continue;
+    }
+    // A paragraph ends where a block starts.
+    if (htmlImportNameIn(name, {"p", "div", "ul", "ol", "dl", "li", "blockquote", "pre", "listing", "table", "hr",
+                                "h1", "h2", "h3", "h4", "h5", "h6", "section", "article", "aside", "header",
+                                "footer", "nav", "main", "figure", "figcaption", "address", "center", "details",
+                                "summary", "dialog", "dir", "menu", "fieldset", "form", "hgroup", "xmp"})) {
+      for (auto it = open.rbegin(); it != open.rend(); ++it) {
+        if (*it == "p") {
+          close(it);
+          break;
+        }
+        if (htmlImportNameIn(*it, {"button", "table", "td", "th", "caption", "object", "marquee", "applet",
+                                   "template"}))
+          break;
+      }
     }
     if (htmlImportNameIn(name, {"br", "img", "hr", "input", "meta", "link", "area", "base", "col", "embed", "param",
                                 "source", "track", "wbr", "html", "head", "body", "image", "keygen"}))
@@ -150,11 +202,12 @@ QByteArray htmlImportBoundDepth(const QByteArray& html) {
       out += html.mid(copied, lt - copied);
       out += "</" + open.back() + '>';
       copied = lt;
+      changed = true;
       open.pop_back();
     }
     open.push_back(name);
   }
-  if (copied == 0) return html;
+  if (!changed) return html;
   out += html.mid(copied);
   return out;
 }
