@@ -3,6 +3,8 @@
 // HTML read as a browser reads it, and nothing in it may run a script, load
 // a frame or an object, or send a form.
 #include "quelva/products/product.h"
+#include "quelva_ravureda/src/stores/views/product/body_document.h"
+#include "quelva_ravureda/src/stores/views/product/body_markdown_reader.h"
 #include "quelva_ravureda/src/tools/import/models/foorweb_product.h"
 #include "quelva_ravureda/src/tools/import/models/lightfunnels_product.h"
 #include "quelva_ravureda/src/tools/import/models/storeino_product.h"
@@ -116,6 +118,31 @@ std::string bodySafetyFault(const std::string& rendered) {
   return fault;
 }
 
+// What in the body as the product editor reads it (its own image syntax
+// included) has an address other than http or https (links also mailto):
+// empty when nothing.
+std::string bodySafetyReadFault(const QString& body) {
+  const auto allowed = [](const QString& url, bool link) {
+    const std::string scheme = bodySafetyScheme(url.toStdString());
+    return scheme == "http" || scheme == "https" || (link && scheme == "mailto");
+  };
+  for (const BodyNode& node : readMarkdownBodyNodes(body)) {
+    const AttributedText* text = nullptr;
+    if (const auto* image = std::get_if<BodyImage>(&node.content)) {
+      if (!allowed(image->url, false)) return "the picture " + image->url.toStdString();
+    } else if (const auto* paragraph = std::get_if<BodyParagraph>(&node.content)) {
+      text = &paragraph->text;
+    } else if (const auto* item = std::get_if<BodyListItem>(&node.content)) {
+      text = &item->text;
+    }
+    if (text == nullptr) continue;
+    for (const BodySpan& span : text->spans())
+      if (span.attribution == BodyAttribution::Link && !allowed(span.url, true))
+        return "the link " + span.url.toStdString();
+  }
+  return {};
+}
+
 // ---- generated descriptions ----
 
 rc::Gen<std::string> bodySafetyCase(rc::Gen<std::string> gen) {
@@ -146,7 +173,7 @@ rc::Gen<std::string> bodySafetyAttribute() {
       "action", "formaction", "xlink:href", "poster", "background", "data", "target", "class"));
   const auto value = rc::gen::oneOf(bodySafetyAddress(), rc::gen::element<std::string>(
       "[x](javascript:alert(1))", "alert(1)", "x\" onerror=\"alert(1)", "' onload='alert(1)", ">", "<script>",
-      "a]b[c", "&quot;&gt;&lt;script&gt;", "`x`", "*y*"));
+      "a]b[c", "&quot;&gt;&lt;script&gt;", "`x`", "*y*", "a](javascript:alert(1) =1x1) ![b"));
   return rc::gen::map(rc::gen::tuple(name, value, rc::gen::inRange(0, 4)), [](const auto& t) {
     const auto& [n, v, quoting] = t;
     switch (quoting) {
@@ -171,7 +198,7 @@ rc::Gen<std::string> bodySafetyText() {
   return rc::gen::element<std::string>(
       "Robe kabyle", "brod&eacute;e", "&agrave; la main", "&ccedil;a", "&rlm;", "&amp;", "&lt;script&gt;alert(1)",
       "&#91;x&#93;(javascript:alert(1))", "&lbrack;", "&nbsp;", "&unknown;", "[x](javascript:alert(1))",
-      "![x](javascript:alert(1))", "[r]: javascript:alert(1)", "\n[r]: javascript:alert(1)\n", "[r]", "[r][]",
+      "![x](javascript:alert(1))", "![x](javascript:alert(1) =10x10)", "[r]: javascript:alert(1)", "\n[r]: javascript:alert(1)\n", "[r]", "[r][]",
       "<javascript:alert(1)>", "<https://shop.dz>", "`", "``", "*", "**", "_", "\\", "]", "[", "(", ")", "!",
       "\n\n", "\n", "    ", "> ", "- ", "1. ", "# ", "~", "¬", "|", "=", "\"", "'", "<", ">", "<!--", "-->",
       "<![CDATA[[x](javascript:alert(1))]]>", "قفطان مطرز", "صنع يدوي", "http://0x7f000001/", "mailto:x@y.dz");
@@ -204,6 +231,9 @@ RC_GTEST_PROP(ImportBodySafetyProperty, NoStoredBodyRunsOrLoadsAnything, ()) {
     const std::string rendered = bodySafetyRendered(body);
     const std::string fault = bodySafetyFault(rendered);
     if (!fault.empty()) RC_FAIL(std::string(importer) + " stores " + fault + ": " + body.right(400).toStdString());
+    if (std::string(importer) == "Storeino") continue;  // its body stays HTML
+    const std::string read = bodySafetyReadFault(body);
+    if (!read.empty()) RC_FAIL(std::string(importer) + " stores " + read + ": " + body.right(400).toStdString());
   }
 }
 
