@@ -26,10 +26,10 @@ using namespace Qt::Literals::StringLiterals;
 constexpr qsizetype kHtmlImportBodyLength = 10000;
 // Bounds of what the body reader keeps open; deeper elements still give their text.
 constexpr int kHtmlImportMaxLists = 8;
-// The HTML5 tree builder looks through the open elements at most start tags,
-// so its time grows with the square of the nesting (10,000 nested blocks take
-// minutes). Browsers stop nesting at a fixed depth too; descriptions nest a
-// few dozen deep at most.
+// The HTML5 tree builder looks through the open elements at most tags, so
+// its time grows with the square of the nesting (20,000 nested blocks take
+// six seconds), and it frees its tree by recursion. Browsers stop nesting at
+// a fixed depth too; descriptions nest a few dozen deep at most.
 constexpr int kHtmlImportMaxDepth = 128;
 // Formatting elements (b, i, a, font...) closed by the end of an element
 // around them stay on the tree builder's list of active formatting elements,
