@@ -258,6 +258,21 @@ TEST(HtmlToMarkdownSafety, HtmlBodyHoldsNoMarkdownLinks) {
   EXPECT_EQ(importedBodyHtml(QStringLiteral("# 1. [x]")), QStringLiteral("&#35; 1. &#91;x&#93;"));
 }
 
+// The body kept as HTML ends between two tags, its elements closed: cleaned
+// again, it comes back unchanged.
+TEST(HtmlToMarkdownSafety, TheHtmlBodyIsCutBetweenTags) {
+  for (const int padding : {0, 1, 5, 17}) {
+    QString html = QStringLiteral("<p>") + QString(padding, u'a');
+    while (html.size() < 12000)
+      html += QStringLiteral("<b>Robe [x]</b> <a href=\"https://shop.dz/p?a=1&amp;b=2\">lien <i>ici</i></a> ");
+    const QString body = importedBodyHtml(html + QStringLiteral("</p>"));
+    EXPECT_LE(body.size(), 10000) << padding;
+    EXPECT_GT(body.size(), 9900) << padding;
+    EXPECT_TRUE(body.endsWith(QLatin1String("</p>"))) << padding;
+    EXPECT_EQ(sanitizeImportHtml(body), body) << padding;
+  }
+}
+
 // A cut at 10,000 that leaves a code span open would let its text be read as
 // Markdown; the stored body is read again after the cut.
 TEST(HtmlToMarkdownSafety, TheCutLeavesNoLiveLink) {
