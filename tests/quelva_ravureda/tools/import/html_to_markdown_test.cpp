@@ -225,6 +225,8 @@ INSTANTIATE_TEST_SUITE_P(
                         "quote: Un\nDeux d\nTrois [b 8-9]\np: Fin\n"},
         ImportNodesCase{"TwoQuotes", "<blockquote>Un</blockquote><blockquote>Deux</blockquote>",
                         "quote: Un\nquote: Deux\n"},
+        ImportNodesCase{"BlanksStayOutOfSpans", "<p>a<b> b </b>c <i>d </i><a href=\"https://shop.dz/\"> e</a></p>",
+                        "p: a b c d e [b 2-3] [i 6-7] [https://shop.dz/ 8-9]\n"},
         // Misnested formatting goes on as a browser shows it.
         ImportNodesCase{"MisnestedFormatting", "<b>Robe<p>kabyle</b> brod&eacute;e</p><div><u>a</div>b",
                         "p: Robe [b 0-4]\np: kabyle brod\u00e9e [b 0-6]\np: a [u 0-1]\np: b [u 0-1]\n"},

@@ -557,8 +557,19 @@ class HtmlBodyBuilder {
       span.start = static_cast<int>(text_.size());
       text_ += span.imageText;
     }
-    if (span.start < text_.size())
-      done_.append(BodySpan{*span.attribution, span.start, static_cast<int>(text_.size()), span.url});
+    addSpan(done_, span, static_cast<int>(text_.size()));
+  }
+
+  // The span over [span.start, end) of the text, without the blanks at its
+  // ends: they look the same outside it, and Markdown's emphasis can neither
+  // open before one nor close after one. Whether anything was left.
+  bool addSpan(QList<BodySpan>& to, const OpenSpan& span, int end) const {
+    int start = span.start;
+    while (start < end && htmlImportIsSpace(text_[start])) ++start;
+    while (end > start && htmlImportIsSpace(text_[end - 1])) --end;
+    if (start >= end) return false;
+    to.append(BodySpan{*span.attribution, start, end, span.url});
+    return true;
   }
 
   // The text gathered so far becomes a node; the paragraphs of one quote
@@ -575,10 +586,7 @@ class HtmlBodyBuilder {
     }
     const int length = static_cast<int>(view.size());
     for (OpenSpan& open : spans_) {
-      if (open.attribution && open.start < length) {
-        spans.append(BodySpan{*open.attribution, open.start, length, open.url});
-        open.linkedText = true;
-      }
+      if (open.attribution && addSpan(spans, open, length)) open.linkedText = true;
       // Spans that stay open go on in the next block.
       open.start = 0;
     }
