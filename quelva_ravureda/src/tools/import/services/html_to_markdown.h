@@ -27,12 +27,13 @@ struct BodyNode;
 // a Markdown link, image or reference definition.
 [[nodiscard]] QString sanitizeImportHtml(const QString& html);
 
-// The body an importer stores: the description converted (or, for shops
-// whose bodies stay HTML, cleaned), cut to the body's 10,000 UTF-16 code
-// units, and then read as CommonMark once more, so that every link and image
-// of the stored text, whichever syntax wrote it and wherever the cut fell,
-// has an http or https address (links also mailto) and a Markdown body holds
-// no raw HTML.
+// The body an importer stores, within the body's 10,000 UTF-16 code units:
+// the description converted and cut, or, for shops whose bodies stay HTML,
+// the clean tree written as far as it fits, no tag or reference cut in two
+// and every element closed. It is then read as CommonMark once more, so that every link and
+// image of the stored text, whichever syntax wrote it and wherever the cut
+// fell, has an http or https address (links also mailto), and a Markdown
+// body holds no raw HTML.
 [[nodiscard]] QString importedBodyMarkdown(const QString& html);
 [[nodiscard]] QString importedBodyHtml(const QString& html);
 
