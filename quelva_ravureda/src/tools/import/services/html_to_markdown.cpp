@@ -103,20 +103,42 @@ qsizetype htmlImportRawTextEnd(const QByteArray& html, qsizetype from, const QBy
   return html.size();
 }
 
-bool htmlImportIsFormatting(const QByteArray& name) {
-  return htmlImportNameIn(name, {"a", "b", "big", "code", "em", "font", "i", "nobr", "s", "small", "strike", "strong",
-                                 "tt", "u"});
+// What an open element is to the bound.
+enum class HtmlImportOpenKind : std::uint8_t {
+  Other,
+  Paragraph,   // p, which a block's start tag closes
+  Formatting,  // kept on the tree builder's list when an element around it ends
+  Scope,       // stops the search for a p to close
+  Foreign,     // svg and math, inside which no element's content is raw text
+};
+
+struct HtmlImportOpen {
+  QByteArray name;
+  HtmlImportOpenKind kind;
+};
+
+HtmlImportOpenKind htmlImportOpenKind(const QByteArray& name) {
+  if (name == "p") return HtmlImportOpenKind::Paragraph;
+  if (name == "svg" || name == "math") return HtmlImportOpenKind::Foreign;
+  if (htmlImportNameIn(name, {"a", "b", "big", "code", "em", "font", "i", "nobr", "s", "small", "strike", "strong",
+                              "tt", "u"}))
+    return HtmlImportOpenKind::Formatting;
+  if (htmlImportNameIn(name, {"button", "table", "td", "th", "caption", "object", "marquee", "applet", "template"}))
+    return HtmlImportOpenKind::Scope;
+  return HtmlImportOpenKind::Other;
 }
 
 // The HTML with an end tag put before every start tag that would open an
 // element deeper than the bound, so the element becomes a sibling of the
 // deepest one instead of its child, and before the end tag of an element
 // around formatting elements once too many of them linger. Tags are told
-// apart as the HTML5 tokenizer does for the ordinary cases; the HTML comes
-// back as it is when it stays within the bounds. The cleaning does not rest
-// on this: it reads the tree the parser builds from what comes out.
+// apart as the HTML5 tokenizer does for the ordinary cases, erring towards
+// seeing more elements than the parser will; the HTML comes back as it is
+// when it stays within the bounds. The cleaning does not rest on this: it
+// reads the tree the parser builds from what comes out.
 QByteArray htmlImportBoundDepth(const QByteArray& html) {
-  std::vector<QByteArray> open;
+  std::vector<HtmlImportOpen> open;
+  int foreign = 0;  // the svg and math elements among them
   std::vector<QByteArray> lingering;
   QByteArray out;
   bool changed = false;
@@ -128,8 +150,15 @@ QByteArray htmlImportBoundDepth(const QByteArray& html) {
     if (lt < 0 || lt + 1 >= n) break;
     const char next = html[lt + 1];
     if (html.mid(lt, 4) == "<!--") {
-      const qsizetype close = html.indexOf("-->", lt + 4);
-      i = close < 0 ? n : close + 3;
+      // "<!-->" and "<!--->" are whole comments; "--!>" ends one too.
+      if (html.mid(lt + 4, 1) == ">" || html.mid(lt + 4, 2) == "->") {
+        i = html.indexOf('>', lt + 4) + 1;
+        continue;
+      }
+      const qsizetype dashes = html.indexOf("-->", lt + 4);
+      const qsizetype bang = html.indexOf("--!>", lt + 4);
+      if (dashes < 0 && bang < 0) break;
+      i = dashes >= 0 && (bang < 0 || dashes < bang) ? dashes + 3 : bang + 4;
       continue;
     }
     if (next == '!' || next == '?') {
@@ -147,13 +176,15 @@ QByteArray htmlImportBoundDepth(const QByteArray& html) {
     while (k < n && !htmlImportIsSpace(html[k]) && html[k] != '/' && html[k] != '>') ++k;
     const QByteArray name = html.mid(nameAt, k - nameAt).toLower();
     i = htmlImportTagEnd(html, k);
-    // Closes the open element `match` and those inside it, before the tag at `lt`.
-    const auto close = [&](std::vector<QByteArray>::reverse_iterator match) {
+    // Closes the open element at `match` and those inside it, before the tag at `lt`.
+    const auto close = [&](size_t match) {
       QByteArray ends;
-      for (auto it = open.rbegin(); it != match; ++it) {
-        if (!htmlImportIsFormatting(*it)) continue;
-        if (lingering.size() < kHtmlImportMaxLingering) lingering.push_back(*it);
-        else ends += "</" + *it + '>';
+      for (size_t at = open.size(); at-- > match;) {
+        const HtmlImportOpen& inner = open[at];
+        if (inner.kind == HtmlImportOpenKind::Foreign) --foreign;
+        if (inner.kind != HtmlImportOpenKind::Formatting || at == match) continue;
+        if (lingering.size() < kHtmlImportMaxLingering) lingering.push_back(inner.name);
+        else ends += "</" + inner.name + '>';
       }
       if (!ends.isEmpty()) {
         out += html.mid(copied, lt - copied);
@@ -161,12 +192,13 @@ QByteArray htmlImportBoundDepth(const QByteArray& html) {
         copied = lt;
         changed = true;
       }
-      open.erase(std::next(match).base(), open.end());
+      open.resize(match);
     };
     if (closing) {
-      const auto match = std::find(open.rbegin(), open.rend(), name);
-      if (match != open.rend()) {
-        close(match);
+      size_t match = open.size();
+      while (match > 0 && open[match - 1].name != name) --match;
+      if (match > 0) {
+        close(match - 1);
       } else {
         // The end tag of a lingering formatting element takes it off the list.
         const auto gone = std::find(lingering.rbegin(), lingering.rend(), name);
@@ -179,33 +211,37 @@ QByteArray htmlImportBoundDepth(const QByteArray& html) {
                                 "h1", "h2", "h3", "h4", "h5", "h6", "section", "article", "aside", "header",
                                 "footer", "nav", "main", "figure", "figcaption", "address", "center", "details",
                                 "summary", "dialog", "dir", "menu", "fieldset", "form", "hgroup", "xmp"})) {
-      for (auto it = open.rbegin(); it != open.rend(); ++it) {
-        if (*it == "p") {
-          close(it);
+      for (size_t at = open.size(); at-- > 0;) {
+        if (open[at].kind == HtmlImportOpenKind::Paragraph) {
+          close(at);
           break;
         }
-        if (htmlImportNameIn(*it, {"button", "table", "td", "th", "caption", "object", "marquee", "applet",
-                                   "template"}))
-          break;
+        if (open[at].kind == HtmlImportOpenKind::Scope) break;
       }
     }
     if (htmlImportNameIn(name, {"br", "img", "hr", "input", "meta", "link", "area", "base", "col", "embed", "param",
                                 "source", "track", "wbr", "html", "head", "body", "image", "keygen"}))
       continue;
-    if (name == "plaintext") break;
-    if (htmlImportNameIn(name, {"script", "style", "textarea", "title", "xmp", "iframe", "noembed", "noframes",
-                                "noscript"})) {
-      i = htmlImportRawTextEnd(html, i, name);
-      continue;
+    // Inside SVG and MathML these are elements like any other (the parser
+    // reads noscript's content as markup everywhere).
+    if (foreign == 0) {
+      if (name == "plaintext") break;
+      if (htmlImportNameIn(name, {"script", "style", "textarea", "title", "xmp", "iframe", "noembed", "noframes"})) {
+        i = htmlImportRawTextEnd(html, i, name);
+        continue;
+      }
     }
     if (open.size() >= static_cast<size_t>(kHtmlImportMaxDepth)) {
       out += html.mid(copied, lt - copied);
-      out += "</" + open.back() + '>';
+      out += "</" + open.back().name + '>';
       copied = lt;
       changed = true;
+      if (open.back().kind == HtmlImportOpenKind::Foreign) --foreign;
       open.pop_back();
     }
-    open.push_back(name);
+    const HtmlImportOpenKind kind = htmlImportOpenKind(name);
+    if (kind == HtmlImportOpenKind::Foreign) ++foreign;
+    open.push_back(HtmlImportOpen{name, kind});
   }
   if (!changed) return html;
   out += html.mid(copied);
