@@ -230,12 +230,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Misnested formatting goes on as a browser shows it.
         ImportNodesCase{"MisnestedFormatting", "<b>Robe<p>kabyle</b> brod&eacute;e</p><div><u>a</div>b",
                         "p: Robe [b 0-4]\np: kabyle brod\u00e9e [b 0-6]\np: a [u 0-1]\np: b [u 0-1]\n"},
-        // Past eight lingering formatting elements, the rest are closed where they end.
+        // Formatting that would linger past eight elements ends with its block.
         ImportNodesCase{"ManyLingeringFormatting",
                         "<div><code>a<b>b<i>c<u>d<s>e<b class=1>f<i class=1>g<u class=1>h<s class=1>i</div>"
                         "k<div>l</div><p>m</p>",
-                        "p: abcdefghi [b 1-9] [i 2-9] [u 3-9] [s 4-9] [c 0-9]\np: k [b 0-1] [i 0-1] [u 0-1] [s 0-1]\n"
-                        "p: l [b 0-1] [i 0-1] [u 0-1] [s 0-1]\np: m [b 0-1] [i 0-1] [u 0-1] [s 0-1]\n"},
+                        "p: abcdefghi [b 1-9] [i 2-9] [u 3-9] [s 4-9] [c 0-9]\np: k\np: l\np: m\n"},
         ImportNodesCase{"ImpliedEnds", "<ul><li>Un<li>Deux</ul><p>a<p>b", "item 0: Un\nitem 0: Deux\np: a\np: b\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 

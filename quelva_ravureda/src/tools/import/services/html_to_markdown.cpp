@@ -106,15 +106,11 @@ qsizetype htmlImportRawTextEnd(const QByteArray& html, qsizetype from, const QBy
 // What an open element is to the bound.
 enum class HtmlImportOpenKind : std::uint8_t {
   Other,
-  Paragraph,   // p, which a block's start tag closes
   Formatting,  // kept on the tree builder's list when an element around it ends
-  Scope,       // stops the search for a p to close
+  Paragraph,   // p, which a block's start tag closes
+  Special,     // an end tag of another element does not close it
+  Scope,       // special, and an end tag does not reach past it
   Foreign,     // svg and math, inside which no element's content is raw text
-};
-
-struct HtmlImportOpen {
-  QByteArray name;
-  HtmlImportOpenKind kind;
 };
 
 HtmlImportOpenKind htmlImportOpenKind(const QByteArray& name) {
@@ -123,10 +119,27 @@ HtmlImportOpenKind htmlImportOpenKind(const QByteArray& name) {
   if (htmlImportNameIn(name, {"a", "b", "big", "code", "em", "font", "i", "nobr", "s", "small", "strike", "strong",
                               "tt", "u"}))
     return HtmlImportOpenKind::Formatting;
-  if (htmlImportNameIn(name, {"button", "table", "td", "th", "caption", "object", "marquee", "applet", "template"}))
+  if (htmlImportNameIn(name, {"applet", "caption", "html", "table", "td", "th", "marquee", "object", "template"}))
     return HtmlImportOpenKind::Scope;
+  if (htmlImportNameIn(name, {"address", "area", "article", "aside", "base", "basefont", "bgsound", "blockquote",
+                              "body", "br", "button", "center", "col", "colgroup", "dd", "details", "dir", "div", "dl",
+                              "dt", "embed", "fieldset", "figcaption", "figure", "footer", "form", "frame", "frameset",
+                              "h1", "h2", "h3", "h4", "h5", "h6", "head", "header", "hgroup", "hr", "iframe", "img",
+                              "input", "keygen", "li", "link", "listing", "main", "menu", "meta", "nav", "noembed",
+                              "noframes", "noscript", "ol", "param", "plaintext", "pre", "script", "section", "select", "source", "style", "summary", "tbody", "textarea", "tfoot",
+                              "thead", "title", "tr", "track", "ul", "wbr", "xmp"}))
+    return HtmlImportOpenKind::Special;
   return HtmlImportOpenKind::Other;
 }
+
+bool htmlImportIsSpecial(HtmlImportOpenKind kind) {
+  return kind != HtmlImportOpenKind::Other && kind != HtmlImportOpenKind::Formatting;
+}
+
+struct HtmlImportOpen {
+  QByteArray name;
+  HtmlImportOpenKind kind;
+};
 
 // The HTML with an end tag put before every start tag that would open an
 // element deeper than the bound, so the element becomes a sibling of the
@@ -176,47 +189,96 @@ QByteArray htmlImportBoundDepth(const QByteArray& html) {
     while (k < n && !htmlImportIsSpace(html[k]) && html[k] != '/' && html[k] != '>') ++k;
     const QByteArray name = html.mid(nameAt, k - nameAt).toLower();
     i = htmlImportTagEnd(html, k);
-    // Closes the open element at `match` and those inside it, before the tag at `lt`.
+    // Closes the open element at `match` and those inside it, before the tag
+    // at `lt`. The formatting elements inside it linger; when too many would,
+    // every element inside it is given its end tag instead, innermost first,
+    // so that each ends as the element the parser is in.
     const auto close = [&](size_t match) {
-      QByteArray ends;
-      for (size_t at = open.size(); at-- > match;) {
-        const HtmlImportOpen& inner = open[at];
-        if (inner.kind == HtmlImportOpenKind::Foreign) --foreign;
-        if (inner.kind != HtmlImportOpenKind::Formatting || at == match) continue;
-        if (lingering.size() < kHtmlImportMaxLingering) lingering.push_back(inner.name);
-        else ends += "</" + inner.name + '>';
+      size_t formatting = 0;
+      for (size_t at = match + 1; at < open.size(); ++at) {
+        if (open[at].kind == HtmlImportOpenKind::Formatting) ++formatting;
+        if (open[at].kind == HtmlImportOpenKind::Foreign) --foreign;
       }
-      if (!ends.isEmpty()) {
+      if (open[match].kind == HtmlImportOpenKind::Foreign) --foreign;
+      if (lingering.size() + formatting <= kHtmlImportMaxLingering) {
+        for (size_t at = match + 1; at < open.size(); ++at)
+          if (open[at].kind == HtmlImportOpenKind::Formatting) lingering.push_back(open[at].name);
+      } else {
         out += html.mid(copied, lt - copied);
-        out += ends;
+        for (size_t at = open.size(); at-- > match + 1;) out += "</" + open[at].name + '>';
         copied = lt;
         changed = true;
       }
       open.resize(match);
     };
     if (closing) {
-      size_t match = open.size();
-      while (match > 0 && open[match - 1].name != name) --match;
-      if (match > 0) {
-        close(match - 1);
-      } else {
+      // The element the end tag closes, as the tree builder finds it: an end
+      // tag of a special element reaches up to the nearest scope, and one of
+      // any other element no further than the nearest special element.
+      const HtmlImportOpenKind kind = htmlImportOpenKind(name);
+      std::optional<size_t> match;
+      bool found = false;
+      for (size_t at = open.size(); at-- > 0;) {
+        const HtmlImportOpen& element = open[at];
+        if (element.name == name) {
+          match = at;
+          found = true;
+          break;
+        }
+        const bool stops = htmlImportIsSpecial(kind)
+                               ? element.kind == HtmlImportOpenKind::Scope ||
+                                     element.kind == HtmlImportOpenKind::Foreign ||
+                                     (name == "li" && (element.name == "ul" || element.name == "ol")) ||
+                                     (name == "p" && element.name == "button")
+                               : htmlImportIsSpecial(element.kind);
+        if (stops) {
+          found = std::any_of(open.begin(), open.begin() + static_cast<qsizetype>(at),
+                              [&](const HtmlImportOpen& o) { return o.name == name; });
+          break;
+        }
+      }
+      if (match && name == "form") {
+        // The form's end takes the form alone off the open elements.
+        open.erase(open.begin() + static_cast<qsizetype>(*match));
+      } else if (match) {
+        close(*match);
+      } else if (!found) {
         // The end tag of a lingering formatting element takes it off the list.
         const auto gone = std::find(lingering.rbegin(), lingering.rend(), name);
         if (gone != lingering.rend()) lingering.erase(std::next(gone).base());
       }
       continue;
     }
-    // A paragraph ends where a block starts.
-    if (htmlImportNameIn(name, {"p", "div", "ul", "ol", "dl", "li", "blockquote", "pre", "listing", "table", "hr",
+    // Parts of a table outside any table are ignored.
+    if (htmlImportNameIn(name, {"caption", "col", "colgroup", "frame", "tbody", "td", "tfoot", "th", "thead", "tr"}) &&
+        std::none_of(open.begin(), open.end(),
+                     [](const HtmlImportOpen& o) { return o.name == "table" || o.name == "template"; }))
+      continue;
+    // A list item ends where the next one starts, and a paragraph where a
+    // block starts.
+    if (foreign == 0 && (name == "li" || name == "dd" || name == "dt")) {
+      for (size_t at = open.size(); at-- > 0;) {
+        const HtmlImportOpen& element = open[at];
+        if (name == "li" ? element.name == "li" : element.name == "dd" || element.name == "dt") {
+          close(at);
+          break;
+        }
+        if (htmlImportIsSpecial(element.kind) && element.name != "address" && element.name != "div" &&
+            element.name != "p")
+          break;
+      }
+    }
+    if (foreign == 0 &&
+        htmlImportNameIn(name, {"p", "div", "ul", "ol", "dl", "dd", "dt", "li", "blockquote", "pre", "listing", "hr",
                                 "h1", "h2", "h3", "h4", "h5", "h6", "section", "article", "aside", "header",
                                 "footer", "nav", "main", "figure", "figcaption", "address", "center", "details",
-                                "summary", "dialog", "dir", "menu", "fieldset", "form", "hgroup", "xmp"})) {
+                                "summary", "dir", "menu", "fieldset", "hgroup", "xmp"})) {
       for (size_t at = open.size(); at-- > 0;) {
         if (open[at].kind == HtmlImportOpenKind::Paragraph) {
           close(at);
           break;
         }
-        if (open[at].kind == HtmlImportOpenKind::Scope) break;
+        if (open[at].kind == HtmlImportOpenKind::Scope || open[at].name == "button") break;
       }
     }
     if (htmlImportNameIn(name, {"br", "img", "hr", "input", "meta", "link", "area", "base", "col", "embed", "param",
@@ -239,8 +301,11 @@ QByteArray htmlImportBoundDepth(const QByteArray& html) {
       if (open.back().kind == HtmlImportOpenKind::Foreign) --foreign;
       open.pop_back();
     }
-    const HtmlImportOpenKind kind = htmlImportOpenKind(name);
+    HtmlImportOpenKind kind = htmlImportOpenKind(name);
     if (kind == HtmlImportOpenKind::Foreign) ++foreign;
+    // SVG and MathML elements end by rules of their own: taken as special,
+    // they are closed by no end tag but their own.
+    else if (foreign > 0) kind = HtmlImportOpenKind::Special;
     open.push_back(HtmlImportOpen{name, kind});
   }
   if (!changed) return html;
