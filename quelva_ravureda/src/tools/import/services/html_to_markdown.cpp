@@ -4,6 +4,7 @@
 #include "quelva_ravureda/src/stores/views/product/body_markdown_writer.h"
 #include "quelva_ravureda/src/tools/import/services/import_values.h"
 
+#include <QHash>
 #include <QUrl>
 
 #include <cmark.h>
@@ -70,10 +71,6 @@ QString htmlImportFirstSrcset(const QString& srcset) {
 bool htmlImportIsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 bool htmlImportIsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-bool htmlImportNameIn(const QByteArray& name, std::initializer_list<const char*> names) {
-  return std::any_of(names.begin(), names.end(), [&](const char* n) { return name == n; });
-}
-
 // Where the tag whose name ends at `from` ends: past its ">", quoted
 // attribute values skipped.
 qsizetype htmlImportTagEnd(const QByteArray& html, qsizetype from) {
@@ -113,23 +110,51 @@ enum class HtmlImportOpenKind : std::uint8_t {
   Foreign,     // svg and math, inside which no element's content is raw text
 };
 
-HtmlImportOpenKind htmlImportOpenKind(const QByteArray& name) {
-  if (name == "p") return HtmlImportOpenKind::Paragraph;
-  if (name == "svg" || name == "math") return HtmlImportOpenKind::Foreign;
-  if (htmlImportNameIn(name, {"a", "b", "big", "code", "em", "font", "i", "nobr", "s", "small", "strike", "strong",
-                              "tt", "u"}))
-    return HtmlImportOpenKind::Formatting;
-  if (htmlImportNameIn(name, {"applet", "caption", "html", "table", "td", "th", "marquee", "object", "template"}))
-    return HtmlImportOpenKind::Scope;
-  if (htmlImportNameIn(name, {"address", "area", "article", "aside", "base", "basefont", "bgsound", "blockquote",
-                              "body", "br", "button", "center", "col", "colgroup", "dd", "details", "dir", "div", "dl",
-                              "dt", "embed", "fieldset", "figcaption", "figure", "footer", "form", "frame", "frameset",
-                              "h1", "h2", "h3", "h4", "h5", "h6", "head", "header", "hgroup", "hr", "iframe", "img",
-                              "input", "keygen", "li", "link", "listing", "main", "menu", "meta", "nav", "noembed",
-                              "noframes", "noscript", "ol", "param", "plaintext", "pre", "script", "section", "select", "source", "style", "summary", "tbody", "textarea", "tfoot",
-                              "thead", "title", "tr", "track", "ul", "wbr", "xmp"}))
-    return HtmlImportOpenKind::Special;
-  return HtmlImportOpenKind::Other;
+// What the bound knows of a tag name.
+struct HtmlImportTagInfo {
+  HtmlImportOpenKind kind = HtmlImportOpenKind::Other;
+  bool empty = false;            // never holds content, so never stays open
+  bool rawText = false;          // its content is text up to its end tag
+  bool closesParagraph = false;  // its start tag ends an open p
+  bool tablePart = false;        // ignored outside a table
+};
+
+const HtmlImportTagInfo& htmlImportTagInfo(const QByteArray& name) {
+  static const QHash<QByteArray, HtmlImportTagInfo> table = [] {
+    QHash<QByteArray, HtmlImportTagInfo> t;
+    const auto mark = [&t](std::initializer_list<const char*> names, const auto& set) {
+      for (const char* n : names) set(t[QByteArray(n)]);
+    };
+    mark({"address", "area", "article", "aside", "base", "basefont", "bgsound", "blockquote", "body", "br", "button",
+          "center", "col", "colgroup", "dd", "details", "dir", "div", "dl", "dt", "embed", "fieldset", "figcaption",
+          "figure", "footer", "form", "frame", "frameset", "h1", "h2", "h3", "h4", "h5", "h6", "head", "header",
+          "hgroup", "hr", "iframe", "img", "input", "keygen", "li", "link", "listing", "main", "menu", "meta", "nav",
+          "noembed", "noframes", "noscript", "ol", "param", "plaintext", "pre", "script", "section", "select",
+          "source", "style", "summary", "tbody", "textarea", "tfoot", "thead", "title", "tr", "track", "ul", "wbr",
+          "xmp"},
+         [](HtmlImportTagInfo& i) { i.kind = HtmlImportOpenKind::Special; });
+    mark({"applet", "caption", "html", "table", "td", "th", "marquee", "object", "template"},
+         [](HtmlImportTagInfo& i) { i.kind = HtmlImportOpenKind::Scope; });
+    mark({"a", "b", "big", "code", "em", "font", "i", "nobr", "s", "small", "strike", "strong", "tt", "u"},
+         [](HtmlImportTagInfo& i) { i.kind = HtmlImportOpenKind::Formatting; });
+    mark({"svg", "math"}, [](HtmlImportTagInfo& i) { i.kind = HtmlImportOpenKind::Foreign; });
+    t["p"].kind = HtmlImportOpenKind::Paragraph;
+    mark({"br", "img", "hr", "input", "meta", "link", "area", "base", "col", "embed", "param", "source", "track",
+          "wbr", "html", "head", "body", "image", "keygen"},
+         [](HtmlImportTagInfo& i) { i.empty = true; });
+    mark({"script", "style", "textarea", "title", "xmp", "iframe", "noembed", "noframes"},
+         [](HtmlImportTagInfo& i) { i.rawText = true; });
+    mark({"p", "div", "ul", "ol", "dl", "dd", "dt", "li", "blockquote", "pre", "listing", "hr", "h1", "h2", "h3",
+          "h4", "h5", "h6", "section", "article", "aside", "header", "footer", "nav", "main", "figure", "figcaption",
+          "address", "center", "details", "summary", "dir", "menu", "fieldset", "hgroup", "xmp"},
+         [](HtmlImportTagInfo& i) { i.closesParagraph = true; });
+    mark({"caption", "col", "colgroup", "frame", "tbody", "td", "tfoot", "th", "thead", "tr"},
+         [](HtmlImportTagInfo& i) { i.tablePart = true; });
+    return t;
+  }();
+  static const HtmlImportTagInfo other;
+  const auto found = table.constFind(name);
+  return found == table.cend() ? other : *found;
 }
 
 bool htmlImportIsSpecial(HtmlImportOpenKind kind) {
@@ -215,7 +240,9 @@ QByteArray htmlImportBoundDepth(const QByteArray& html) {
       // The element the end tag closes, as the tree builder finds it: an end
       // tag of a special element reaches up to the nearest scope, and one of
       // any other element no further than the nearest special element.
-      const HtmlImportOpenKind kind = htmlImportOpenKind(name);
+      const bool special = htmlImportIsSpecial(htmlImportTagInfo(name).kind);
+      const bool item = name == "li";
+      const bool paragraph = name == "p";
       std::optional<size_t> match;
       bool found = false;
       for (size_t at = open.size(); at-- > 0;) {
@@ -225,12 +252,11 @@ QByteArray htmlImportBoundDepth(const QByteArray& html) {
           found = true;
           break;
         }
-        const bool stops = htmlImportIsSpecial(kind)
-                               ? element.kind == HtmlImportOpenKind::Scope ||
-                                     element.kind == HtmlImportOpenKind::Foreign ||
-                                     (name == "li" && (element.name == "ul" || element.name == "ol")) ||
-                                     (name == "p" && element.name == "button")
-                               : htmlImportIsSpecial(element.kind);
+        const bool stops = special ? element.kind == HtmlImportOpenKind::Scope ||
+                                         element.kind == HtmlImportOpenKind::Foreign ||
+                                         (item && (element.name == "ul" || element.name == "ol")) ||
+                                         (paragraph && element.name == "button")
+                                   : htmlImportIsSpecial(element.kind);
         if (stops) {
           found = std::any_of(open.begin(), open.begin() + static_cast<qsizetype>(at),
                               [&](const HtmlImportOpen& o) { return o.name == name; });
@@ -249,8 +275,9 @@ QByteArray htmlImportBoundDepth(const QByteArray& html) {
       }
       continue;
     }
+    const HtmlImportTagInfo& info = htmlImportTagInfo(name);
     // Parts of a table outside any table are ignored.
-    if (htmlImportNameIn(name, {"caption", "col", "colgroup", "frame", "tbody", "td", "tfoot", "th", "thead", "tr"}) &&
+    if (info.tablePart &&
         std::none_of(open.begin(), open.end(),
                      [](const HtmlImportOpen& o) { return o.name == "table" || o.name == "template"; }))
       continue;
@@ -268,11 +295,7 @@ QByteArray htmlImportBoundDepth(const QByteArray& html) {
           break;
       }
     }
-    if (foreign == 0 &&
-        htmlImportNameIn(name, {"p", "div", "ul", "ol", "dl", "dd", "dt", "li", "blockquote", "pre", "listing", "hr",
-                                "h1", "h2", "h3", "h4", "h5", "h6", "section", "article", "aside", "header",
-                                "footer", "nav", "main", "figure", "figcaption", "address", "center", "details",
-                                "summary", "dir", "menu", "fieldset", "hgroup", "xmp"})) {
+    if (foreign == 0 && info.closesParagraph) {
       for (size_t at = open.size(); at-- > 0;) {
         if (open[at].kind == HtmlImportOpenKind::Paragraph) {
           close(at);
@@ -281,14 +304,12 @@ QByteArray htmlImportBoundDepth(const QByteArray& html) {
         if (open[at].kind == HtmlImportOpenKind::Scope || open[at].name == "button") break;
       }
     }
-    if (htmlImportNameIn(name, {"br", "img", "hr", "input", "meta", "link", "area", "base", "col", "embed", "param",
-                                "source", "track", "wbr", "html", "head", "body", "image", "keygen"}))
-      continue;
+    if (info.empty) continue;
     // Inside SVG and MathML these are elements like any other (the parser
     // reads noscript's content as markup everywhere).
     if (foreign == 0) {
       if (name == "plaintext") break;
-      if (htmlImportNameIn(name, {"script", "style", "textarea", "title", "xmp", "iframe", "noembed", "noframes"})) {
+      if (info.rawText) {
         i = htmlImportRawTextEnd(html, i, name);
         continue;
       }
@@ -301,7 +322,7 @@ QByteArray htmlImportBoundDepth(const QByteArray& html) {
       if (open.back().kind == HtmlImportOpenKind::Foreign) --foreign;
       open.pop_back();
     }
-    HtmlImportOpenKind kind = htmlImportOpenKind(name);
+    HtmlImportOpenKind kind = info.kind;
     if (kind == HtmlImportOpenKind::Foreign) ++foreign;
     // SVG and MathML elements end by rules of their own: taken as special,
     // they are closed by no end tag but their own.
