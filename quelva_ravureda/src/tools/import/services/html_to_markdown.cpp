@@ -2,9 +2,9 @@
 
 #include "quelva_ravureda/src/stores/views/product/body_document.h"
 #include "quelva_ravureda/src/stores/views/product/body_markdown_writer.h"
+#include "quelva_ravureda/src/tools/import/services/html_nesting_bound.h"
 #include "quelva_ravureda/src/tools/import/services/import_values.h"
 
-#include <QHash>
 #include <QUrl>
 
 #include <cmark.h>
@@ -27,17 +27,6 @@ using namespace Qt::Literals::StringLiterals;
 constexpr qsizetype kHtmlImportBodyLength = 10000;
 // Bounds of what the body reader keeps open; deeper elements still give their text.
 constexpr int kHtmlImportMaxLists = 8;
-// The HTML5 tree builder looks through the open elements at most tags, so
-// its time grows with the square of the nesting (20,000 nested blocks take
-// six seconds), and it frees its tree by recursion. Browsers stop nesting at
-// a fixed depth too; descriptions nest a few dozen deep at most.
-constexpr int kHtmlImportMaxDepth = 128;
-// Formatting elements (b, i, a, font...) closed by the end of an element
-// around them stay on the tree builder's list of active formatting elements,
-// and all of them are opened again before the next text: past this many,
-// they are given end tags of their own, so that the list, and the depth its
-// reopened elements add, stays bounded too.
-constexpr size_t kHtmlImportMaxLingering = 8;
 
 // ---- addresses ----
 
@@ -64,274 +53,6 @@ QString htmlImportFirstSrcset(const QString& srcset) {
   QStringView first = list.left(end);
   while (first.endsWith(u',')) first.chop(1);
   return first.toString();
-}
-
-// ---- the depth bound ----
-
-bool htmlImportIsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-bool htmlImportIsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-// Where the tag whose name ends at `from` ends: past its ">", quoted
-// attribute values skipped.
-qsizetype htmlImportTagEnd(const QByteArray& html, qsizetype from) {
-  char last = 0;
-  for (qsizetype k = from; k < html.size(); ++k) {
-    const char c = html[k];
-    if (c == '>') return k + 1;
-    if ((c == '"' || c == '\'') && last == '=') {
-      const qsizetype close = html.indexOf(c, k + 1);
-      if (close < 0) return html.size();
-      k = close;
-      last = c;
-      continue;
-    }
-    if (!htmlImportIsSpace(c)) last = c;
-  }
-  return html.size();
-}
-
-// Where the raw text of element `name` that starts at `from` ends: at its end tag.
-qsizetype htmlImportRawTextEnd(const QByteArray& html, qsizetype from, const QByteArray& name) {
-  for (qsizetype at = html.indexOf("</", from); at >= 0; at = html.indexOf("</", at + 2)) {
-    const qsizetype after = at + 2 + name.size();
-    if (after > html.size() || html.mid(at + 2, name.size()).toLower() != name) continue;
-    if (after == html.size() || htmlImportIsSpace(html[after]) || html[after] == '>' || html[after] == '/') return at;
-  }
-  return html.size();
-}
-
-// What an open element is to the bound.
-enum class HtmlImportOpenKind : std::uint8_t {
-  Other,
-  Formatting,  // kept on the tree builder's list when an element around it ends
-  Paragraph,   // p, which a block's start tag closes
-  Special,     // an end tag of another element does not close it
-  Scope,       // special, and an end tag does not reach past it
-  Foreign,     // svg and math, inside which no element's content is raw text
-};
-
-// What the bound knows of a tag name.
-struct HtmlImportTagInfo {
-  HtmlImportOpenKind kind = HtmlImportOpenKind::Other;
-  bool empty = false;            // never holds content, so never stays open
-  bool rawText = false;          // its content is text up to its end tag
-  bool closesParagraph = false;  // its start tag ends an open p
-  bool tablePart = false;        // ignored outside a table
-};
-
-const HtmlImportTagInfo& htmlImportTagInfo(const QByteArray& name) {
-  static const QHash<QByteArray, HtmlImportTagInfo> table = [] {
-    QHash<QByteArray, HtmlImportTagInfo> t;
-    const auto mark = [&t](std::initializer_list<const char*> names, const auto& set) {
-      for (const char* n : names) set(t[QByteArray(n)]);
-    };
-    mark({"address", "area", "article", "aside", "base", "basefont", "bgsound", "blockquote", "body", "br", "button",
-          "center", "col", "colgroup", "dd", "details", "dir", "div", "dl", "dt", "embed", "fieldset", "figcaption",
-          "figure", "footer", "form", "frame", "frameset", "h1", "h2", "h3", "h4", "h5", "h6", "head", "header",
-          "hgroup", "hr", "iframe", "img", "input", "keygen", "li", "link", "listing", "main", "menu", "meta", "nav",
-          "noembed", "noframes", "noscript", "ol", "param", "plaintext", "pre", "script", "section", "select",
-          "source", "style", "summary", "tbody", "textarea", "tfoot", "thead", "title", "tr", "track", "ul", "wbr",
-          "xmp"},
-         [](HtmlImportTagInfo& i) { i.kind = HtmlImportOpenKind::Special; });
-    mark({"applet", "caption", "html", "table", "td", "th", "marquee", "object", "template"},
-         [](HtmlImportTagInfo& i) { i.kind = HtmlImportOpenKind::Scope; });
-    mark({"a", "b", "big", "code", "em", "font", "i", "nobr", "s", "small", "strike", "strong", "tt", "u"},
-         [](HtmlImportTagInfo& i) { i.kind = HtmlImportOpenKind::Formatting; });
-    mark({"svg", "math"}, [](HtmlImportTagInfo& i) { i.kind = HtmlImportOpenKind::Foreign; });
-    t["p"].kind = HtmlImportOpenKind::Paragraph;
-    mark({"br", "img", "hr", "input", "meta", "link", "area", "base", "col", "embed", "param", "source", "track",
-          "wbr", "html", "head", "body", "image", "keygen"},
-         [](HtmlImportTagInfo& i) { i.empty = true; });
-    mark({"script", "style", "textarea", "title", "xmp", "iframe", "noembed", "noframes"},
-         [](HtmlImportTagInfo& i) { i.rawText = true; });
-    mark({"p", "div", "ul", "ol", "dl", "dd", "dt", "li", "blockquote", "pre", "listing", "hr", "h1", "h2", "h3",
-          "h4", "h5", "h6", "section", "article", "aside", "header", "footer", "nav", "main", "figure", "figcaption",
-          "address", "center", "details", "summary", "dir", "menu", "fieldset", "hgroup", "xmp"},
-         [](HtmlImportTagInfo& i) { i.closesParagraph = true; });
-    mark({"caption", "col", "colgroup", "frame", "tbody", "td", "tfoot", "th", "thead", "tr"},
-         [](HtmlImportTagInfo& i) { i.tablePart = true; });
-    return t;
-  }();
-  static const HtmlImportTagInfo other;
-  const auto found = table.constFind(name);
-  return found == table.cend() ? other : *found;
-}
-
-bool htmlImportIsSpecial(HtmlImportOpenKind kind) {
-  return kind != HtmlImportOpenKind::Other && kind != HtmlImportOpenKind::Formatting;
-}
-
-struct HtmlImportOpen {
-  QByteArray name;
-  HtmlImportOpenKind kind;
-};
-
-// The HTML with an end tag put before every start tag that would open an
-// element deeper than the bound, so the element becomes a sibling of the
-// deepest one instead of its child, and before the end tag of an element
-// around formatting elements once too many of them linger. Tags are told
-// apart as the HTML5 tokenizer does for the ordinary cases, erring towards
-// seeing more elements than the parser will; the HTML comes back as it is
-// when it stays within the bounds. The cleaning does not rest on this: it
-// reads the tree the parser builds from what comes out.
-QByteArray htmlImportBoundDepth(const QByteArray& html) {
-  std::vector<HtmlImportOpen> open;
-  int foreign = 0;  // the svg and math elements among them
-  std::vector<QByteArray> lingering;
-  QByteArray out;
-  bool changed = false;
-  qsizetype copied = 0;
-  const qsizetype n = html.size();
-  qsizetype i = 0;
-  while (i < n) {
-    const qsizetype lt = html.indexOf('<', i);
-    if (lt < 0 || lt + 1 >= n) break;
-    const char next = html[lt + 1];
-    if (html.mid(lt, 4) == "<!--") {
-      // "<!-->" and "<!--->" are whole comments; "--!>" ends one too.
-      if (html.mid(lt + 4, 1) == ">" || html.mid(lt + 4, 2) == "->") {
-        i = html.indexOf('>', lt + 4) + 1;
-        continue;
-      }
-      const qsizetype dashes = html.indexOf("-->", lt + 4);
-      const qsizetype bang = html.indexOf("--!>", lt + 4);
-      if (dashes < 0 && bang < 0) break;
-      i = dashes >= 0 && (bang < 0 || dashes < bang) ? dashes + 3 : bang + 4;
-      continue;
-    }
-    if (next == '!' || next == '?') {
-      const qsizetype close = html.indexOf('>', lt);
-      i = close < 0 ? n : close + 1;
-      continue;
-    }
-    const bool closing = next == '/';
-    const qsizetype nameAt = lt + (closing ? 2 : 1);
-    if (nameAt >= n || !htmlImportIsLetter(html[nameAt])) {
-      i = lt + 1;
-      continue;
-    }
-    qsizetype k = nameAt;
-    while (k < n && !htmlImportIsSpace(html[k]) && html[k] != '/' && html[k] != '>') ++k;
-    const QByteArray name = html.mid(nameAt, k - nameAt).toLower();
-    i = htmlImportTagEnd(html, k);
-    // Closes the open element at `match` and those inside it, before the tag
-    // at `lt`. The formatting elements inside it linger; when too many would,
-    // every element inside it is given its end tag instead, innermost first,
-    // so that each ends as the element the parser is in.
-    const auto close = [&](size_t match) {
-      size_t formatting = 0;
-      for (size_t at = match + 1; at < open.size(); ++at) {
-        if (open[at].kind == HtmlImportOpenKind::Formatting) ++formatting;
-        if (open[at].kind == HtmlImportOpenKind::Foreign) --foreign;
-      }
-      if (open[match].kind == HtmlImportOpenKind::Foreign) --foreign;
-      if (lingering.size() + formatting <= kHtmlImportMaxLingering) {
-        for (size_t at = match + 1; at < open.size(); ++at)
-          if (open[at].kind == HtmlImportOpenKind::Formatting) lingering.push_back(open[at].name);
-      } else {
-        out += html.mid(copied, lt - copied);
-        for (size_t at = open.size(); at-- > match + 1;) out += "</" + open[at].name + '>';
-        copied = lt;
-        changed = true;
-      }
-      open.resize(match);
-    };
-    if (closing) {
-      // The element the end tag closes, as the tree builder finds it: an end
-      // tag of a special element reaches up to the nearest scope, and one of
-      // any other element no further than the nearest special element.
-      const bool special = htmlImportIsSpecial(htmlImportTagInfo(name).kind);
-      const bool item = name == "li";
-      const bool paragraph = name == "p";
-      std::optional<size_t> match;
-      bool found = false;
-      for (size_t at = open.size(); at-- > 0;) {
-        const HtmlImportOpen& element = open[at];
-        if (element.name == name) {
-          match = at;
-          found = true;
-          break;
-        }
-        const bool stops = special ? element.kind == HtmlImportOpenKind::Scope ||
-                                         element.kind == HtmlImportOpenKind::Foreign ||
-                                         (item && (element.name == "ul" || element.name == "ol")) ||
-                                         (paragraph && element.name == "button")
-                                   : htmlImportIsSpecial(element.kind);
-        if (stops) {
-          found = std::any_of(open.begin(), open.begin() + static_cast<qsizetype>(at),
-                              [&](const HtmlImportOpen& o) { return o.name == name; });
-          break;
-        }
-      }
-      if (match && name == "form") {
-        // The form's end takes the form alone off the open elements.
-        open.erase(open.begin() + static_cast<qsizetype>(*match));
-      } else if (match) {
-        close(*match);
-      } else if (!found) {
-        // The end tag of a lingering formatting element takes it off the list.
-        const auto gone = std::find(lingering.rbegin(), lingering.rend(), name);
-        if (gone != lingering.rend()) lingering.erase(std::next(gone).base());
-      }
-      continue;
-    }
-    const HtmlImportTagInfo& info = htmlImportTagInfo(name);
-    // Parts of a table outside any table are ignored.
-    if (info.tablePart &&
-        std::none_of(open.begin(), open.end(),
-                     [](const HtmlImportOpen& o) { return o.name == "table" || o.name == "template"; }))
-      continue;
-    // A list item ends where the next one starts, and a paragraph where a
-    // block starts.
-    if (foreign == 0 && (name == "li" || name == "dd" || name == "dt")) {
-      for (size_t at = open.size(); at-- > 0;) {
-        const HtmlImportOpen& element = open[at];
-        if (name == "li" ? element.name == "li" : element.name == "dd" || element.name == "dt") {
-          close(at);
-          break;
-        }
-        if (htmlImportIsSpecial(element.kind) && element.name != "address" && element.name != "div" &&
-            element.name != "p")
-          break;
-      }
-    }
-    if (foreign == 0 && info.closesParagraph) {
-      for (size_t at = open.size(); at-- > 0;) {
-        if (open[at].kind == HtmlImportOpenKind::Paragraph) {
-          close(at);
-          break;
-        }
-        if (open[at].kind == HtmlImportOpenKind::Scope || open[at].name == "button") break;
-      }
-    }
-    if (info.empty) continue;
-    // Inside SVG and MathML these are elements like any other (the parser
-    // reads noscript's content as markup everywhere).
-    if (foreign == 0) {
-      if (name == "plaintext") break;
-      if (info.rawText) {
-        i = htmlImportRawTextEnd(html, i, name);
-        continue;
-      }
-    }
-    if (open.size() >= static_cast<size_t>(kHtmlImportMaxDepth)) {
-      out += html.mid(copied, lt - copied);
-      out += "</" + open.back().name + '>';
-      copied = lt;
-      changed = true;
-      if (open.back().kind == HtmlImportOpenKind::Foreign) --foreign;
-      open.pop_back();
-    }
-    HtmlImportOpenKind kind = info.kind;
-    if (kind == HtmlImportOpenKind::Foreign) ++foreign;
-    // SVG and MathML elements end by rules of their own: taken as special,
-    // they are closed by no end tag but their own.
-    else if (foreign > 0) kind = HtmlImportOpenKind::Special;
-    open.push_back(HtmlImportOpen{name, kind});
-  }
-  if (!changed) return html;
-  out += html.mid(copied);
-  return out;
 }
 
 // ---- the clean tree ----
@@ -434,7 +155,7 @@ HtmlImportElement htmlImportElement(const GumboElement& element) {
 }
 
 struct GumboParse {
-  explicit GumboParse(const QString& html) : utf8(htmlImportBoundDepth(html.toUtf8())) {
+  explicit GumboParse(const QString& html) : utf8(boundHtmlNesting(html.toUtf8())) {
     output = gumbo_parse_with_options(&kGumboDefaultOptions, utf8.constData(), static_cast<size_t>(utf8.size()));
   }
   ~GumboParse() { gumbo_destroy_output(&kGumboDefaultOptions, output); }
