@@ -235,6 +235,8 @@ INSTANTIATE_TEST_SUITE_P(
                         "<div><code>a<b>b<i>c<u>d<s>e<b class=1>f<i class=1>g<u class=1>h<s class=1>i</div>"
                         "k<div>l</div><p>m</p>",
                         "p: abcdefghi [b 1-9] [i 2-9] [u 3-9] [s 4-9] [c 0-9]\np: k\np: l\np: m\n"},
+        ImportNodesCase{"TouchingSpansJoin", "<p><i>Robe</i><i> kabyle</i> <b>a</b> <b>b</b></p>",
+                        "p: Robe kabyle a b [b 12-13] [b 14-15] [i 0-11]\n"},
         ImportNodesCase{"ImpliedEnds", "<ul><li>Un<li>Deux</ul><p>a<p>b", "item 0: Un\nitem 0: Deux\np: a\np: b\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <limits>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -403,16 +404,38 @@ class HtmlBodyBuilder {
     addSpan(done_, span, static_cast<int>(text_.size()));
   }
 
-  // The span over [span.start, end) of the text, without the blanks at its
-  // ends: they look the same outside it, and Markdown's emphasis can neither
-  // open before one nor close after one. Whether anything was left.
+  // Adds the span over [span.start, end) of the text; whether it holds more
+  // than blanks.
   bool addSpan(QList<BodySpan>& to, const OpenSpan& span, int end) const {
-    int start = span.start;
-    while (start < end && htmlImportIsSpace(text_[start])) ++start;
-    while (end > start && htmlImportIsSpace(text_[end - 1])) --end;
-    if (start >= end) return false;
-    to.append(BodySpan{*span.attribution, start, end, span.url});
-    return true;
+    if (span.start >= end) return false;
+    to.append(BodySpan{*span.attribution, span.start, end, span.url});
+    return std::any_of(text_.begin() + span.start, text_.begin() + end, [](QChar c) { return !htmlImportIsSpace(c); });
+  }
+
+  // The spans of a node in one piece each: those of one attribution (and
+  // address) that touch become one, as "<b><i>a</b> b</i>" is parsed into
+  // two italics, and then the blanks at their ends are left out of them:
+  // they look the same outside, and Markdown's emphasis can neither open
+  // before one nor close after one.
+  static void joinSpans(QList<BodySpan>& spans, const QString& text) {
+    std::sort(spans.begin(), spans.end(), [](const BodySpan& a, const BodySpan& b) {
+      return std::tie(a.attribution, a.url, a.start) < std::tie(b.attribution, b.url, b.start);
+    });
+    QList<BodySpan> joined;
+    for (const BodySpan& span : spans) {
+      if (!joined.isEmpty() && joined.last().attribution == span.attribution && joined.last().url == span.url &&
+          span.start <= joined.last().end) {
+        joined.last().end = std::max(joined.last().end, span.end);
+        continue;
+      }
+      joined.append(span);
+    }
+    spans.clear();
+    for (BodySpan span : joined) {
+      while (span.start < span.end && htmlImportIsSpace(text[span.start])) ++span.start;
+      while (span.end > span.start && htmlImportIsSpace(text[span.end - 1])) --span.end;
+      if (span.start < span.end) spans.append(span);
+    }
   }
 
   // The text gathered so far becomes a node; the paragraphs of one quote
@@ -440,6 +463,7 @@ class HtmlBodyBuilder {
     QString content = view.toString();
     text_.resize(0);
     for (BodySpan& span : spans) span.end = std::min(span.end, length);
+    joinSpans(spans, content);
     BodyNodeContent node;
     if (pre_ > 0) {
       node = BodyParagraph{AttributedText(std::move(content)), BodyBlockType::Code, {}};
