@@ -22,6 +22,7 @@
 #include <cmark.h>
 #include <gumbo.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <string>
@@ -63,14 +64,15 @@ std::string bodySafetyRendered(const QString& body) {
   return out;
 }
 
-// An address as a browser reads it: white space and control characters at
-// its ends dropped, tabs and line breaks inside it removed, lower case.
-std::string bodySafetyScheme(std::string value) {
+// The scheme of an address as a browser reads it: spaces and control
+// characters before it dropped, tabs and line breaks inside it removed,
+// lower case; empty for a relative address.
+std::string bodySafetyScheme(const std::string& value) {
   std::string cleaned;
   for (const char c : value)
     if (c != '\t' && c != '\n' && c != '\r') cleaned += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  const size_t start = cleaned.find_first_not_of(std::string(" \f\v\x01\x02\x03\x04\x05\x06\x07\x08\x0e\x0f", 14));
-  cleaned = start == std::string::npos ? std::string() : cleaned.substr(start);
+  const auto start = std::find_if(cleaned.begin(), cleaned.end(), [](char c) { return static_cast<unsigned char>(c) > 0x20; });
+  cleaned.erase(cleaned.begin(), start);
   const size_t colon = cleaned.find(':');
   const size_t slash = cleaned.find_first_of("/?#");
   return colon == std::string::npos || (slash != std::string::npos && slash < colon) ? std::string()
