@@ -98,12 +98,13 @@ TEST(HtmlToMarkdownSafety, HostileMarkupNeverReachesTheBody) {
   EXPECT_EQ(sanitized, QStringLiteral("<p>Before</p><p><a>click</a> <a>again</a><a>data</a></p><img><img><p>After</p>"));
 }
 
-// The sanitised HTML keeps the markup, web links and pictures as written.
+// The sanitised HTML keeps the markup, web links and pictures as written,
+// on one line (a blank line in it would end the HTML in a CommonMark body).
 TEST(HtmlToMarkdownSafety, SanitizedHtmlKeepsTheMarkup) {
   EXPECT_EQ(sanitizeImportHtml(QStringLiteral(
                 "<!-- note --><h2 class=\"t\">Robe</h2><p style=\"x\">Robe <strong>brod&eacute;e</strong> "
                 "<a href=\"https://shop.example/x\" target=\"_blank\">lien</a><br/>"
-                "<img src=\"https://cdn.example/a.jpg\" alt='Robe \"rouge\"'></p><ul><li>Un</li></ul>"
+                "<img src=\"https://cdn.example/a.jpg\" alt='Robe\n\n \"rouge\"'></p><ul><li>Un</li></ul>"
                 "<base href=\"https://evil.example/\"><meta http-equiv=\"refresh\"><img\"onerror=x>")),
             QStringLiteral("<h2>Robe</h2><p>Robe <strong>brod\u00e9e</strong> <a href=\"https://shop.example/x\">lien</a>"
                            "<br><img src=\"https://cdn.example/a.jpg\" alt=\"Robe &quot;rouge&quot;\"></p>"

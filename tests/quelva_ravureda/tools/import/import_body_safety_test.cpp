@@ -175,7 +175,8 @@ rc::Gen<std::string> bodySafetyAttribute() {
       "action", "formaction", "xlink:href", "poster", "background", "data", "target", "class"));
   const auto value = rc::gen::oneOf(bodySafetyAddress(), rc::gen::element<std::string>(
       "[x](javascript:alert(1))", "alert(1)", "x\" onerror=\"alert(1)", "' onload='alert(1)", ">", "<script>",
-      "a]b[c", "&quot;&gt;&lt;script&gt;", "`x`", "*y*", "a](javascript:alert(1) =1x1) ![b"));
+      "a]b[c", "&quot;&gt;&lt;script&gt;", "`x`", "*y*", "a](javascript:alert(1) =1x1) ![b",
+      "a\n\n[x](javascript:alert(1))\n\n<script>alert(1)</script>"));
   return rc::gen::map(rc::gen::tuple(name, value, rc::gen::inRange(0, 4)), [](const auto& t) {
     const auto& [n, v, quoting] = t;
     switch (quoting) {

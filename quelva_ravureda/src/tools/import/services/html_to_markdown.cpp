@@ -150,7 +150,7 @@ HtmlImportElement htmlImportElement(const GumboElement& element) {
         break;
       }
     }
-    out.alt = htmlImportAttribute(element, "alt");
+    out.alt = htmlImportAttribute(element, "alt").simplified();
   }
   return out;
 }
@@ -353,7 +353,7 @@ class HtmlBodyBuilder {
   void image(const HtmlImportElement& element) {
     if (element.src.isEmpty()) return;
     flush();
-    const QString alt = element.alt.simplified();
+    const QString& alt = element.alt;
     nodes_.append(BodyNode::make(BodyImage{element.src, alt, std::nullopt}));
     // An image node holds no link: a link around pictures alone goes on
     // after them as a text link, with the alt text (or the address) as its text.
