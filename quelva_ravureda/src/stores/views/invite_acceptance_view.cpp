@@ -19,6 +19,7 @@
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/router/route_location.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
@@ -135,7 +136,7 @@ void InviteAcceptanceView::onMembership() {
       // Stays busy: the screen is left now.
       leaving_ = true;
       services_.source->find(storeId_);
-      if (services_.go) services_.go(QStringLiteral("/stores/") + storeId_);
+      if (services_.go) services_.go(storeLocation(storeId_));
     } else if (notice.kind == MembershipNotice::Kind::declined) {
       // The stores list no longer offers it.
       services_.source->reload();
