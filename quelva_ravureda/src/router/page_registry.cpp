@@ -33,8 +33,9 @@ QString describe(const QVariantMap& arguments) {
   return parts.join(QStringLiteral(", "));
 }
 
-// The way back from a page outside the store shell, whose sidebar it lacks:
-// the page it was pushed over, else the stores list.
+// The way back from a page outside the store shell, whose sidebar it lacks,
+// and from every error page: the page it was pushed over, else the nearest
+// screen above it, else the stores list.
 QToolButton* placeholderBackButton(Router* router, QWidget* parent) {
   auto* back = new QToolButton(parent);
   back->setObjectName(QStringLiteral("placeholderBack"));
@@ -62,7 +63,9 @@ class PlaceholderPage final : public QWidget, public RoutedPage {
     setObjectName(QStringLiteral("placeholderPage"));
     setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(this);
-    if (request.router && !request.match.shellStoreId) {
+    // An error page is no screen of its own: it always shows the way back.
+    const bool error = request.page == QLatin1String(kRouteErrorPage);
+    if (request.router && (error || !request.match.shellStoreId)) {
       auto* bar = new QHBoxLayout;
       bar->addWidget(placeholderBackButton(request.router, this));
       bar->addStretch();
@@ -99,9 +102,11 @@ class PlaceholderPage final : public QWidget, public RoutedPage {
 
  private:
   void display(const PageRequest& request) {
-    // A page beneath the location's own names the path up to its route.
+    // A page beneath the location's own names the path up to its route; an
+    // error page names the location that failed.
     const RouteMatch& match = request.match;
-    const bool own = match.pageKey.isEmpty() || match.pageKey == match.location.path;
+    const bool own = request.page == QLatin1String(kRouteErrorPage) || match.pageKey.isEmpty() ||
+                     match.pageKey == match.location.path;
     title_->setText(request.page + QStringLiteral(" — ") + (own ? match.uri() : match.pageKey));
     details_->setText(describe(request.arguments));
   }
