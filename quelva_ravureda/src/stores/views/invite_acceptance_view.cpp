@@ -147,12 +147,23 @@ void InviteAcceptanceView::onMembership() {
   render();
 }
 
+// Narrow windows keep less room at the sides; they follow the window as it
+// is resized.
+void InviteAcceptanceView::placeMargins() {
+  const double side = logicalWindowWidthOf(this) > 600 ? 24 : 16;
+  if (QLayout* layout = body_->layout()) layout->setContentsMargins(UiScale::instance().margins(side, 16, side, 16));
+}
+
+void InviteAcceptanceView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  placeMargins();
+}
+
 void InviteAcceptanceView::render() {
   clearStoresLayout(body_);
   auto* layout = static_cast<QVBoxLayout*>(body_->layout());
   const UiScale& scale = UiScale::instance();
-  const double side = logicalWindowWidthOf(this) > 600 ? 24 : 16;
-  layout->setContentsMargins(scale.margins(side, 16, side, 16));
+  placeMargins();
   layout->setSpacing(scale.px(12));
   const Theme theme = currentTheme();
   const Translations& texts = joinTexts();
