@@ -71,6 +71,26 @@ class PlaceholderPage final : public QWidget, public RoutedPage {
       bar->addStretch();
       layout->addLayout(bar);
     }
+    if (error) {
+      // What the merchant reads, in their language; the names below are
+      // for whoever reports it.
+      auto* message = new QLabel(this);
+      message->setObjectName(QStringLiteral("routeErrorMessage"));
+      message->setAlignment(Qt::AlignCenter);
+      message->setWordWrap(true);
+      const bool missing = request.arguments.value(QStringLiteral("kind")).toString() == u"noRoute";
+      bindTexts(message, [message, missing] {
+        const auto& general = LocaleSettings::instance().currentTranslations().app().general();
+        message->setText(missing ? general.pageNotFound() : general.pageNotOpened());
+      });
+      UiScale::instance().bind(message, [message] {
+        QFont font;
+        font.setPixelSize(UiScale::instance().px(20));
+        font.setWeight(QFont::DemiBold);
+        message->setFont(font);
+      });
+      message_ = message;
+    }
     title_ = new QLabel(this);
     title_->setObjectName(QStringLiteral("placeholderTitle"));
     title_->setAlignment(Qt::AlignCenter);
@@ -92,6 +112,7 @@ class PlaceholderPage final : public QWidget, public RoutedPage {
     title_->setLayoutDirection(Qt::LeftToRight);
     details_->setLayoutDirection(Qt::LeftToRight);
     layout->addStretch();
+    if (message_) layout->addWidget(message_);
     layout->addWidget(title_);
     layout->addWidget(details_);
     layout->addStretch();
@@ -111,6 +132,7 @@ class PlaceholderPage final : public QWidget, public RoutedPage {
     details_->setText(describe(request.arguments));
   }
 
+  QLabel* message_ = nullptr;
   QLabel* title_ = nullptr;
   QLabel* details_ = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "quelva_ravureda/src/router/router_view.h"
 
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/src/router/page_registry.h"
 #include "quelva_ravureda/src/router/page_stack.h"
 #include "quelva_ravureda/src/router/route_loading_overlay.h"
@@ -36,7 +38,11 @@ struct ViewFixture : RouterFixture {
     return label ? label->text() : QString();
   }
   QString currentTitle() const { return titleOf(view.currentPage()); }
+  // The error page's sentence for the merchant.
+  QString currentErrorMessage() const { return titleOf(view.currentPage(), "routeErrorMessage"); }
 };
+
+const TranslationsAppGeneralAr& generalTexts() { return LocaleSettings::instance().currentTranslations().app().general(); }
 
 TEST(RouterViewTest, ShowsTheNamedPlaceholderInsideTheStoresDashboard) {
   ViewFixture fixture;
@@ -292,12 +298,14 @@ TEST(RouterViewTest, FailuresShowTheErrorPage) {
   EXPECT_EQ(fixture.currentTitle(), QStringLiteral("RouteErrorPage — /stores/s1/media"));
   auto* details = fixture.view.currentPage()->findChild<QLabel*>(QStringLiteral("placeholderArguments"));
   EXPECT_EQ(details->text(), QStringLiteral("kind=groupLoad, message=media_routes: offline"));
+  EXPECT_EQ(fixture.currentErrorMessage(), generalTexts().pageNotOpened());
 
   fixture.go(QStringLiteral("/tools/voiceGen"), QVariantMap{{"initialPrompt", 42}});
   EXPECT_EQ(fixture.currentTitle(), QStringLiteral("RouteErrorPage — /tools/voiceGen"));
 
   fixture.go(QStringLiteral("/nowhere"));
   EXPECT_EQ(fixture.currentTitle(), QStringLiteral("RouteErrorPage — /nowhere"));
+  EXPECT_EQ(fixture.currentErrorMessage(), generalTexts().pageNotFound());
 }
 
 // An error page is never a dead end: a location without a screen under a
@@ -323,6 +331,7 @@ TEST(RouterViewTest, ErrorPagesKeepTheShellAndLeadBackToTheNearestScreen) {
     ASSERT_TRUE(fixture.router.currentMatch().error);
     EXPECT_EQ(fixture.router.currentMatch().error->kind, RouterError::Kind::NoRoute);
     EXPECT_EQ(fixture.currentTitle(), QStringLiteral("RouteErrorPage — ") + QString::fromLatin1(location));
+    EXPECT_EQ(fixture.currentErrorMessage(), generalTexts().pageNotFound());
     ASSERT_NE(fixture.view.currentDashboard(), nullptr);
     ASSERT_NE(back(), nullptr);
   }
