@@ -192,6 +192,35 @@ TEST_F(MerchantWalkTest, AProductOpenedByItsLinkThenTheSidebarsProductsThenARowO
   expectEditorOf(row);
 }
 
+// Every entry of the sidebar, and every quick link of the overview pressed
+// from the overview, reaches its own screen.
+TEST_F(MerchantWalkTest, EverySidebarEntryAndQuickLinkReachesItsOwnScreen) {
+  const QString store = storeLocation(kStore);
+  expectAt(store);
+  const std::pair<const char*, const char*> entries[] = {
+      {"products", "/products"},         {"orders", "/orders"},
+      {"pos", "/pos"},                   {"landingPages", "/productLandingPages"},
+      {"templates", "/templates"},       {"shipping", "/shipping_rates"},
+      {"integrations", "/integrations"}, {"settings", "/settings"},
+      {"overview", ""}};
+  for (const auto& [key, path] : entries) {
+    SCOPED_TRACE(key);
+    clickSidebar(QString::fromLatin1(key));
+    expectAt(store + QString::fromLatin1(path));
+  }
+  const std::pair<const char*, const char*> links[] = {{"quickAddProduct", "/products/create"},
+                                                       {"quickAbandonedCarts", "/orders?status=draft"},
+                                                       {"quickChangeTheme", "/settings"},
+                                                       {"quickStoreSettings", "/settings"}};
+  for (const auto& [name, path] : links) {
+    SCOPED_TRACE(name);
+    clickSidebar(QStringLiteral("overview"));
+    expectAt(store);
+    clickOnWindow(shown<QAbstractButton>(QString::fromLatin1(name)));
+    expectAt(store + QString::fromLatin1(path));
+  }
+}
+
 // A location without a screen keeps the store's sidebar around its error
 // page, and the page's way back leads to the nearest screen above it.
 TEST_F(MerchantWalkTest, ALocationWithoutAScreenKeepsTheSidebarAndLeadsBackToTheNearestScreen) {
