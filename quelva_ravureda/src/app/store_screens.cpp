@@ -379,9 +379,10 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   };
   OrdersSession orders{currentStore, signedInUserId};
   orders.preferences = preferences;
-  // The order's edit page: the orders path and the id as one segment.
+  // The order's edit page, under the store of the current location.
   orders.editOrder = [router = &router](const QString& orderId) {
-    router->go(router->currentMatch().location.path + u'/' + QString::fromLatin1(QUrl::toPercentEncoding(orderId)));
+    const QString storeId = router->currentMatch().pathParameter(QStringLiteral("storeId"));
+    router->go(storeLocation(storeId, {QStringLiteral("orders"), orderId}));
   };
   orders.storeSummary = [stores = &stores] { return stores->state().summary; };
   orders.watchStores = [stores = &stores](QObject* context, std::function<void()> changed) {

@@ -21,6 +21,7 @@
 #include "quelva_ravureda/i18n/strings_zrexpress.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/integrations/integration_saver.h"
+#include "quelva_ravureda/src/router/route_location.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
@@ -336,7 +337,7 @@ QCoro::Task<QString> copyCarrierRates(RateCarrier carrier, ReravuzaStoresBloc* h
   auto fetching = fetchCarrierFees(carrier, store);
   const LegacyFeeTable table = co_await std::move(fetching);
   const QString storeId = store.id;
-  const QString base = QStringLiteral("/stores/") + storeId;
+  const QString base = storeLocation(storeId);
   const std::optional<QString> country = store.configs ? store.configs->selectedCountry : std::nullopt;
   // One field only: the table itself without a country, else the new
   // shipping price made from it.

@@ -33,8 +33,9 @@ QString describe(const QVariantMap& arguments) {
   return parts.join(QStringLiteral(", "));
 }
 
-// The way back from a page outside the store shell, whose sidebar it lacks:
-// the page it was pushed over, else the stores list.
+// The way back from a page outside the store shell, whose sidebar it lacks,
+// and from every error page: the page it was pushed over, else the nearest
+// screen above it, else the stores list.
 QToolButton* placeholderBackButton(Router* router, QWidget* parent) {
   auto* back = new QToolButton(parent);
   back->setObjectName(QStringLiteral("placeholderBack"));
@@ -62,11 +63,33 @@ class PlaceholderPage final : public QWidget, public RoutedPage {
     setObjectName(QStringLiteral("placeholderPage"));
     setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(this);
-    if (request.router && !request.match.shellStoreId) {
+    // An error page is no screen of its own: it always shows the way back.
+    const bool error = request.page == QLatin1String(kRouteErrorPage);
+    if (request.router && (error || !request.match.shellStoreId)) {
       auto* bar = new QHBoxLayout;
       bar->addWidget(placeholderBackButton(request.router, this));
       bar->addStretch();
       layout->addLayout(bar);
+    }
+    if (error) {
+      // What the merchant reads, in their language; the names below are
+      // for whoever reports it.
+      auto* message = new QLabel(this);
+      message->setObjectName(QStringLiteral("routeErrorMessage"));
+      message->setAlignment(Qt::AlignCenter);
+      message->setWordWrap(true);
+      const bool missing = request.arguments.value(QStringLiteral("kind")).toString() == u"noRoute";
+      bindTexts(message, [message, missing] {
+        const auto& general = LocaleSettings::instance().currentTranslations().app().general();
+        message->setText(missing ? general.pageNotFound() : general.pageNotOpened());
+      });
+      UiScale::instance().bind(message, [message] {
+        QFont font;
+        font.setPixelSize(UiScale::instance().px(20));
+        font.setWeight(QFont::DemiBold);
+        message->setFont(font);
+      });
+      message_ = message;
     }
     title_ = new QLabel(this);
     title_->setObjectName(QStringLiteral("placeholderTitle"));
@@ -89,6 +112,7 @@ class PlaceholderPage final : public QWidget, public RoutedPage {
     title_->setLayoutDirection(Qt::LeftToRight);
     details_->setLayoutDirection(Qt::LeftToRight);
     layout->addStretch();
+    if (message_) layout->addWidget(message_);
     layout->addWidget(title_);
     layout->addWidget(details_);
     layout->addStretch();
@@ -99,13 +123,16 @@ class PlaceholderPage final : public QWidget, public RoutedPage {
 
  private:
   void display(const PageRequest& request) {
-    // A page beneath the location's own names the path up to its route.
+    // A page beneath the location's own names the path up to its route; an
+    // error page names the location that failed.
     const RouteMatch& match = request.match;
-    const bool own = match.pageKey.isEmpty() || match.pageKey == match.location.path;
+    const bool own = request.page == QLatin1String(kRouteErrorPage) || match.pageKey.isEmpty() ||
+                     match.pageKey == match.location.path;
     title_->setText(request.page + QStringLiteral(" — ") + (own ? match.uri() : match.pageKey));
     details_->setText(describe(request.arguments));
   }
 
+  QLabel* message_ = nullptr;
   QLabel* title_ = nullptr;
   QLabel* details_ = nullptr;
 };

@@ -88,6 +88,9 @@ struct RouteMatch {
   // failed and `route` may be null.
   std::optional<RouterError> error;
   int redirects = 0;  // redirects taken in this resolution
+  // Which navigation put it on the stack (a pop leaves those beneath as they
+  // were): a page that a later navigation opens again is a page opened anew.
+  quint64 navigation = 0;
 
   [[nodiscard]] QString uri() const { return location.toString(); }
   [[nodiscard]] QString pathParameter(const QString& name) const { return pathParameters.value(name); }

@@ -47,7 +47,7 @@ std::optional<QString> checkStoreAccess(const RouterSession& session, const Rout
   if (!session.isStoreKnown(storeId) || session.ownsStore(storeId)) return std::nullopt;
   const std::optional<QString> scope = requiredStoreScope(match.location.path, storeId);
   if (!scope || session.hasStoreScope(storeId, *scope)) return std::nullopt;
-  return QStringLiteral("/stores/") + encodePathSegment(storeId);
+  return storeLocation(storeId);
 }
 
 std::optional<QString> requiredStoreScope(const QString& path, const QString& storeId) {
@@ -71,7 +71,7 @@ std::optional<QString> requiredStoreScope(const QString& path, const QString& st
   for (const Row& row : kRows) {
     if (path.contains(QLatin1String(row.part))) return QString::fromLatin1(row.scope);
   }
-  const QString base = QStringLiteral("/stores/") + encodePathSegment(storeId);
+  const QString base = storeLocation(storeId);
   if (path == base || path == base + QLatin1Char('/')) return QStringLiteral("store.read");
   return std::nullopt;
 }

@@ -106,6 +106,12 @@ QString encodePathSegment(const QString& segment) {
   return QString::fromLatin1(QUrl::toPercentEncoding(segment));
 }
 
+QString storeLocation(const QString& storeId, const QStringList& segments) {
+  QString location = QStringLiteral("/stores/") + encodePathSegment(storeId);
+  for (const QString& segment : segments) location += QLatin1Char('/') + encodePathSegment(segment);
+  return location;
+}
+
 bool isInAppLocation(const QString& location) {
   if (!location.startsWith(QLatin1Char('/'))) return false;
   if (location.size() > 1 && (location[1] == QLatin1Char('/') || location[1] == QLatin1Char('\\'))) return false;

@@ -41,6 +41,14 @@ struct RouteLocation {
 // Percent-encodes `segment` as one path segment ("/" and "?" included).
 [[nodiscard]] QString encodePathSegment(const QString& segment);
 
+// The one way to spell the location of a store's screen: "/stores/" and the
+// store's id, then each of `segments` as one path segment
+// (storeLocation("s1", {"products", "p/1"}) is "/stores/s1/products/p%2F1").
+// Screens build it from the store's id, never from the location they were
+// opened at: a page beneath another one, or one kept while the location
+// changed, would glue its path to a location that is no longer its own.
+[[nodiscard]] QString storeLocation(const QString& storeId, const QStringList& segments = {});
+
 // True for a location inside this program: one leading "/" (not "//" nor
 // "/\", which other software reads as another host) and no scheme.
 [[nodiscard]] bool isInAppLocation(const QString& location);

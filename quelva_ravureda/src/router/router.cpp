@@ -133,8 +133,12 @@ bool Router::canPop() const { return stack_.size() > 1 || parentLocation().has_v
 
 std::optional<QString> Router::parentLocation() const {
   if (stack_.empty()) return std::nullopt;
-  const auto& steps = stack_.back().steps;
-  for (auto it = steps.rbegin() + (steps.empty() ? 0 : 1); it != steps.rend(); ++it) {
+  const RouteMatch& top = stack_.back();
+  const auto& steps = top.steps;
+  // A location without a screen goes back to the nearest screen above it,
+  // whose routes it was matched with.
+  const bool missing = top.error && top.error->kind == RouterError::Kind::NoRoute;
+  for (auto it = steps.rbegin() + (steps.empty() || missing ? 0 : 1); it != steps.rend(); ++it) {
     if (it->route->page) return it->matchedPath;
   }
   return std::nullopt;
@@ -168,6 +172,7 @@ QCoro::Task<void> Router::navigateWith(Mode mode, QString location, QVariant ext
     releaseWaitersFrom(0);
     stack_.clear();
   }
+  match.navigation = generation;
   stack_.push_back(std::move(match));
   if (onResult) waiters_.emplace_back(stack_.size() - 1, std::move(onResult));
   emit locationChanged(stack_.back());
@@ -184,6 +189,7 @@ QCoro::Task<void> Router::refresh() {
   if (!match.error && !current.error && match.uri() == current.uri()) co_return;
   releaseWaitersFrom(0);
   stack_.clear();
+  match.navigation = generation;
   stack_.push_back(std::move(match));
   emit locationChanged(stack_.back());
 }
@@ -197,10 +203,22 @@ QCoro::Task<RouteMatch> Router::resolve(QString location, QVariant extra) {
     match.extra = extra;
     match.redirects = redirects;
 
-    const std::optional<MatchedRoutes> matched = matchRoutes(routes_, target);
+    std::optional<MatchedRoutes> matched = matchRoutes(routes_, target);
+    // A location without a screen stands where the nearest screen above it
+    // would: that screen's guards run, and its shell (the store's sidebar)
+    // stays around the error, with that screen as the way back.
+    std::optional<RouterError> missing;
     if (!matched) {
-      match.error = RouterError{RouterError::Kind::NoRoute, QStringLiteral("no route for ") + match.uri()};
-      co_return match;
+      missing = RouterError{RouterError::Kind::NoRoute, QStringLiteral("no route for ") + match.uri()};
+      QString above = target.path;
+      while (!matched && above.lastIndexOf(QLatin1Char('/')) > 0) {
+        above.truncate(above.lastIndexOf(QLatin1Char('/')));
+        matched = matchRoutes(routes_, RouteLocation::make(above));
+      }
+      if (!matched) {
+        match.error = missing;
+        co_return match;
+      }
     }
     match.pathParameters = matched->pathParameters;
     match.steps = matched->steps;
@@ -236,7 +254,10 @@ QCoro::Task<RouteMatch> Router::resolve(QString location, QVariant extra) {
       if (redirect && RouteLocation::parse(*redirect).toString() == match.uri()) redirect.reset();
       if (redirect) break;
     }
-    if (!redirect) co_return match;
+    if (!redirect) {
+      if (missing) match.error = missing;
+      co_return match;
+    }
     if (redirects == kRedirectLimit) {
       match.error = RouterError{RouterError::Kind::RedirectLimit,
                                 QStringLiteral("more than %1 redirects, last to %2").arg(kRedirectLimit).arg(*redirect)};

@@ -27,11 +27,13 @@ QString errorKindName(RouterError::Kind kind) {
   return {};
 }
 
-QWidget* errorPage(const PageRegistry& pages, const RouteMatch& match, const RouterError& error) {
+// With the router, so that the page offers its way back.
+QWidget* errorPage(const PageRegistry& pages, const RouteMatch& match, const RouterError& error, Router* router) {
   return pages.buildPage(
       {QString::fromLatin1(kRouteErrorPage),
        {{QStringLiteral("kind"), errorKindName(error.kind)}, {QStringLiteral("message"), error.message}},
-       match});
+       match,
+       router});
 }
 
 // The page of a route that follows the stores holder: the route chooses its
@@ -40,8 +42,8 @@ QWidget* errorPage(const PageRegistry& pages, const RouteMatch& match, const Rou
 // on screen.
 class StoresFollowerPage final : public QWidget {
  public:
-  StoresFollowerPage(const RouterSession& session, const PageRegistry& pages, RouteMatch match)
-      : session_(session), pages_(pages), match_(std::move(match)) {
+  StoresFollowerPage(const RouterSession& session, const PageRegistry& pages, RouteMatch match, Router* router)
+      : session_(session), pages_(pages), match_(std::move(match)), router_(router) {
     setObjectName(QStringLiteral("storesFollowerPage"));
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
@@ -55,16 +57,20 @@ class StoresFollowerPage final : public QWidget {
     try {
       choice = match_.route->page(session_, match_);
     } catch (const PageArgumentError&) {
-      replace(errorPage(pages_, match_, {RouterError::Kind::PageBuild, errorLogText(std::current_exception())}));
+      replace(buildError());
       return;
     }
     if (child_ && choice.page == current_.page && choice.arguments == current_.arguments) return;
     current_ = choice;
     try {
-      replace(pages_.buildPage({choice.page, choice.arguments, match_}));
+      replace(pages_.buildPage({choice.page, choice.arguments, match_, router_}));
     } catch (const PageArgumentError&) {
-      replace(errorPage(pages_, match_, {RouterError::Kind::PageBuild, errorLogText(std::current_exception())}));
+      replace(buildError());
     }
+  }
+
+  QWidget* buildError() const {
+    return errorPage(pages_, match_, {RouterError::Kind::PageBuild, errorLogText(std::current_exception())}, router_);
   }
 
   void replace(QWidget* page) {
@@ -76,6 +82,7 @@ class StoresFollowerPage final : public QWidget {
   const RouterSession& session_;
   const PageRegistry& pages_;
   const RouteMatch match_;
+  const QPointer<Router> router_;
   PageChoice current_;
   QPointer<QWidget> child_;
   QVBoxLayout* layout_ = nullptr;
@@ -156,7 +163,14 @@ std::vector<RouteMatch> RouterView::layersOf(const RouteMatch& match, bool leafO
     layer.pattern = step.pattern;
     layer.group = group;
     if (!inShell) layer.shellStoreId.reset();
-    if (!leaf) layer.error.reset();
+    if (!leaf) {
+      // A page beneath the location's own stands at its own location, without
+      // the top page's query and extra: what it reads and the locations it
+      // builds are its own, and it stays as it is while the top changes.
+      layer.error.reset();
+      layer.location = RouteLocation::make(step.matchedPath);
+      layer.extra = QVariant();
+    }
     layers.push_back(std::move(layer));
   }
   return layers;
@@ -185,18 +199,37 @@ std::vector<RouterView::Shown> RouterView::group(const std::vector<RouteMatch>& 
   return entries;
 }
 
+QSet<QString> RouterView::openedAnew(const std::vector<RouteMatch>& stack) const {
+  const size_t common = std::min(shownStack_.size(), stack.size());
+  size_t same = 0;
+  while (same < common && shownStack_[same].navigation == stack[same].navigation) ++same;
+  if (same == common) return {};
+  QSet<QString> beneath;
+  for (const RouteStep& step : shownStack_.back().steps) beneath.insert(step.matchedPath);
+  QSet<QString> anew;
+  for (size_t i = 0; i + 1 < shownStack_.size(); ++i)
+    if (!beneath.contains(shownStack_[i].pageKey)) anew.insert(shownStack_[i].pageKey);
+  return anew;
+}
+
 void RouterView::render() {
   if (waitsToBeShown_) return;
-  std::vector<Shown> next = group(router_.stack());
+  const std::vector<RouteMatch>& stack = router_.stack();
+  const QSet<QString> anew = openedAnew(stack);
+  std::vector<Shown> next = group(stack);
   const size_t common = std::min(shown_.size(), next.size());
+  // A dashboard stays for its store; a page outside it as `anew` says.
+  const auto stays = [&anew](const Shown& entry) {
+    return entry.matches.front().shellStoreId || !anew.contains(entry.matches.front().pageKey);
+  };
   size_t keep = 0;
-  while (keep < common && shown_[keep].rootKey == next[keep].rootKey) ++keep;
+  while (keep < common && shown_[keep].rootKey == next[keep].rootKey && stays(shown_[keep])) ++keep;
 
   for (size_t i = 0; i < keep; ++i) {
     const auto index = static_cast<qsizetype>(i);
     PageStack* content = next[i].matches.front().shellStoreId ? contentOf(root_->page(index)) : nullptr;
     if (content) {
-      syncPages(*content, shown_[i].matches, next[i].matches);
+      syncPages(*content, shown_[i].matches, next[i].matches, anew);
     } else {
       updatePage(*root_, index, shown_[i].matches.front(), next[i].matches.front());
     }
@@ -206,13 +239,15 @@ void RouterView::render() {
   for (size_t i = keep; i < next.size(); ++i) added.push_back(buildRoot(next[i]));
   root_->sync(static_cast<qsizetype>(keep), added);
   shown_ = std::move(next);
+  shownStack_ = stack;
 }
 
 void RouterView::syncPages(PageStack& stack, const std::vector<RouteMatch>& before,
-                           const std::vector<RouteMatch>& after) const {
+                           const std::vector<RouteMatch>& after, const QSet<QString>& anew) const {
   const size_t common = std::min(before.size(), after.size());
   size_t keep = 0;
-  while (keep < common && before[keep].pageKey == after[keep].pageKey && !before[keep].error == !after[keep].error) {
+  while (keep < common && before[keep].pageKey == after[keep].pageKey && !before[keep].error == !after[keep].error &&
+         !anew.contains(before[keep].pageKey)) {
     ++keep;
   }
   for (size_t i = 0; i < keep; ++i) updatePage(stack, static_cast<qsizetype>(i), before[i], after[i]);
@@ -255,22 +290,24 @@ QWidget* RouterView::buildRoot(const Shown& entry) const {
 }
 
 QWidget* RouterView::buildPage(const RouteMatch& match) const {
-  if (match.error) return errorPage(pages_, match, *match.error);
+  if (match.error) return errorPage(pages_, match, *match.error, &router_);
   if (!match.route || !match.route->page) {
-    return errorPage(pages_, match, {RouterError::Kind::NoRoute, QStringLiteral("no page at ") + match.uri()});
+    return errorPage(pages_, match, {RouterError::Kind::NoRoute, QStringLiteral("no page at ") + match.uri()},
+                     &router_);
   }
   // A route group's pages exist only once the group has loaded; the guards
   // load it before a match of the group is ever shown.
   if (match.group && !router_.groups().isLoaded(*match.group)) {
     return errorPage(pages_, match,
-                     {RouterError::Kind::GroupLoad, routeGroupName(*match.group) + QStringLiteral(" is not loaded")});
+                     {RouterError::Kind::GroupLoad, routeGroupName(*match.group) + QStringLiteral(" is not loaded")},
+                     &router_);
   }
   PageRequest request;
   try {
     const PageChoice choice = match.route->page(router_.session(), match);
     request = {choice.page, choice.arguments, match, &router_};
   } catch (const PageArgumentError&) {
-    return errorPage(pages_, match, {RouterError::Kind::PageBuild, errorLogText(std::current_exception())});
+    return errorPage(pages_, match, {RouterError::Kind::PageBuild, errorLogText(std::current_exception())}, &router_);
   }
   // The registry and the session live as long as the program's router, so a
   // gate may build its page well after this call.
@@ -278,11 +315,12 @@ QWidget* RouterView::buildPage(const RouteMatch& match) const {
   const RouterSession* session = &router_.session();
   PageRegistry::ContentBuilder content = [pages, session, request]() -> QWidget* {
     try {
-      if (request.match.route->followsStores) return new StoresFollowerPage(*session, *pages, request.match);
+      if (request.match.route->followsStores)
+        return new StoresFollowerPage(*session, *pages, request.match, request.router);
       return pages->buildPage(request);
     } catch (const PageArgumentError&) {
       return errorPage(*pages, request.match,
-                       {RouterError::Kind::PageBuild, errorLogText(std::current_exception())});
+                       {RouterError::Kind::PageBuild, errorLogText(std::current_exception())}, request.router);
     }
   };
   if (match.route->gate.isEmpty()) return content();

@@ -8,6 +8,7 @@
 #include "quelva_ravureda/src/router/route.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <vector>
@@ -55,7 +56,16 @@ class RouterView final : public QWidget {
   // The page at `index` stays under its key; a new query or extra object
   // reaches it through RoutedPage, or the page is built again.
   void updatePage(PageStack& stack, qsizetype index, const RouteMatch& before, const RouteMatch& after) const;
-  void syncPages(PageStack& stack, const std::vector<RouteMatch>& before, const std::vector<RouteMatch>& after) const;
+  // Pages stay where both lists have the same page at the same place, but
+  // those whose keys `anew` holds.
+  void syncPages(PageStack& stack, const std::vector<RouteMatch>& before, const std::vector<RouteMatch>& after,
+                 const QSet<QString>& anew) const;
+  // The keys of the pages built anew, even where they would stay, as the
+  // stack becomes `stack`: none after a push or a pop. After any other
+  // navigation, a page that had another page pushed over it, unless it lay
+  // beneath the location shown: opening it again opens it as new (the wizard
+  // under the editor it opened), not as it was left.
+  [[nodiscard]] QSet<QString> openedAnew(const std::vector<RouteMatch>& stack) const;
   // The pages a match shows, bottom first, each as the match seen from its
   // own route (its page key is the path up to that route).
   [[nodiscard]] static std::vector<RouteMatch> layersOf(const RouteMatch& match, bool leafOnly);
@@ -66,6 +76,7 @@ class RouterView final : public QWidget {
   const PageRegistry& pages_;
   PageStack* root_ = nullptr;
   std::vector<Shown> shown_;
+  std::vector<RouteMatch> shownStack_;  // the router's stack that shown_ shows
   bool animated_ = true;
   bool waitsToBeShown_ = false;
 };

@@ -12,6 +12,7 @@
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
+#include "quelva_ravureda/src/router/route_location.h"
 #include "quelva_ravureda/src/store_settings/sections/images_settings_view.h"
 #include "quelva_ravureda/src/store_settings/sections/location_settings_view.h"
 #include "quelva_ravureda/src/store_settings/sections/settings_form_fields.h"
@@ -299,7 +300,7 @@ QWidget* StoreSettingsIndexPage::generalCard(const quelva::Store& store) {
     domainButtons.append(settingsRowButton(LineIcon::trash, QStringLiteral("settingsDeleteDomain"),
                                            domainTexts.deleteDomain(), [this] { deleteDomain(); }));
   domainButtons.append(editButton("settingsEditDomain", [this] {
-    if (services_.push) services_.push(QStringLiteral("/stores/") + storeId_ + QStringLiteral("/settings/domain"));
+    if (services_.push) services_.push(storeLocation(storeId_, {QStringLiteral("settings"), QStringLiteral("domain")}));
   }));
   QWidget* domainRow = settingsRow(settingsRowIcon(LineIcon::link), domainTitle, domainTexts.websiteDomain(),
                                    domainButtons, [this] { openDomain(); });
@@ -315,7 +316,7 @@ QWidget* StoreSettingsIndexPage::sections(const quelva::Store&) {
   const auto push = [this](const char* segment) {
     return [this, segment] {
       if (services_.push)
-        services_.push(QStringLiteral("/stores/") + storeId_ + QStringLiteral("/settings/") + QString::fromLatin1(segment));
+        services_.push(storeLocation(storeId_, {QStringLiteral("settings"), QString::fromLatin1(segment)}));
     };
   };
   const auto regional = [this](RegionalEditor editor) { return [this, editor] { openRegionalPanel(editor); }; };

@@ -1,5 +1,7 @@
 #include "quelva_ravureda/src/router/router_view.h"
 
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/src/router/page_registry.h"
 #include "quelva_ravureda/src/router/page_stack.h"
 #include "quelva_ravureda/src/router/route_loading_overlay.h"
@@ -10,6 +12,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -35,7 +38,11 @@ struct ViewFixture : RouterFixture {
     return label ? label->text() : QString();
   }
   QString currentTitle() const { return titleOf(view.currentPage()); }
+  // The error page's sentence for the merchant.
+  QString currentErrorMessage() const { return titleOf(view.currentPage(), "routeErrorMessage"); }
 };
+
+const TranslationsAppGeneralAr& generalTexts() { return LocaleSettings::instance().currentTranslations().app().general(); }
 
 TEST(RouterViewTest, ShowsTheNamedPlaceholderInsideTheStoresDashboard) {
   ViewFixture fixture;
@@ -126,6 +133,55 @@ TEST(RouterViewTest, RegisteredPagesAreBuiltOnceAndToldOfANewQuery) {
   fixture.router.pop();
   ASSERT_TRUE(test_support::waitUntil([&] { return content->count() == 2; }));
   EXPECT_EQ(fixture.currentTitle(), QStringLiteral("OrdersPage — /stores/s1/orders"));
+}
+
+// A page beneath another is built at its own location, so that what it reads
+// and the locations it builds from it are its own, and it stays as it is
+// while the location above it changes.
+TEST(RouterViewTest, APageBeneathAnotherStandsAtItsOwnLocation) {
+  ViewFixture fixture;
+  int builds = 0;
+  QStringList seen;
+  fixture.pages.registerPage(QStringLiteral("MerchantStoreProductsView"), [&](const PageRequest& request) {
+    return new CountingPage(builds, seen, request);
+  });
+  fixture.go(QStringLiteral("/stores/s1/products/create"));
+  fixture.go(QStringLiteral("/stores/s1/products/p1?tab=a"), QVariantMap{{"from", "link"}});
+  fixture.go(QStringLiteral("/stores/s1/products"));
+  EXPECT_EQ(builds, 1);
+  EXPECT_EQ(seen, (QStringList{"|/stores/s1/products"}));
+}
+
+// A page that had another pushed over it is found as it was left on the way
+// back (a pop), and opened as new when a later navigation goes to it again;
+// the pages beneath the location shown stay all the while.
+TEST(RouterViewTest, APageCoveredByAPushedOneOpensAnewWhenGoneToAgain) {
+  ViewFixture fixture;
+  int wizards = 0;
+  int lists = 0;
+  QStringList seen;
+  fixture.pages.registerPage(QStringLiteral("ProductLandingPageWizardView"), [&](const PageRequest& request) {
+    return new CountingPage(wizards, seen, request);
+  });
+  fixture.pages.registerPage(QStringLiteral("ProductLandingPagesResourcePage"), [&](const PageRequest& request) {
+    return new CountingPage(lists, seen, request);
+  });
+  const QString wizard = QStringLiteral("/stores/s1/productLandingPages/create/wizard");
+  const QString editor = QStringLiteral("/stores/s1/productLandingPages/lp1");
+  fixture.go(wizard);
+  QPointer<QWidget> first = fixture.view.currentPage();
+  test_support::runTask(fixture.router.navigate(Router::Mode::Push, editor));
+  fixture.router.pop();
+  ASSERT_TRUE(test_support::waitUntil([&] { return fixture.router.currentMatch().uri() == wizard; }));
+  test_support::drainEvents();
+  EXPECT_EQ(fixture.view.currentPage(), first.data());
+  EXPECT_EQ(wizards, 1);
+
+  test_support::runTask(fixture.router.navigate(Router::Mode::Push, editor));
+  fixture.go(wizard);
+  EXPECT_TRUE(first.isNull());
+  EXPECT_EQ(wizards, 2);
+  EXPECT_EQ(lists, 1);
 }
 
 TEST(RouterViewTest, GateBuildsItsPageOnlyWhenItLetsItShow) {
@@ -242,12 +298,62 @@ TEST(RouterViewTest, FailuresShowTheErrorPage) {
   EXPECT_EQ(fixture.currentTitle(), QStringLiteral("RouteErrorPage — /stores/s1/media"));
   auto* details = fixture.view.currentPage()->findChild<QLabel*>(QStringLiteral("placeholderArguments"));
   EXPECT_EQ(details->text(), QStringLiteral("kind=groupLoad, message=media_routes: offline"));
+  EXPECT_EQ(fixture.currentErrorMessage(), generalTexts().pageNotOpened());
 
   fixture.go(QStringLiteral("/tools/voiceGen"), QVariantMap{{"initialPrompt", 42}});
   EXPECT_EQ(fixture.currentTitle(), QStringLiteral("RouteErrorPage — /tools/voiceGen"));
 
   fixture.go(QStringLiteral("/nowhere"));
   EXPECT_EQ(fixture.currentTitle(), QStringLiteral("RouteErrorPage — /nowhere"));
+  EXPECT_EQ(fixture.currentErrorMessage(), generalTexts().pageNotFound());
+}
+
+// An error page is never a dead end: a location without a screen under a
+// store keeps the store's shell (its sidebar) around it, and every error
+// page has a way back, to the nearest screen above the location.
+TEST(RouterViewTest, ErrorPagesKeepTheShellAndLeadBackToTheNearestScreen) {
+  ViewFixture fixture;
+  const auto back = [&fixture] {
+    return fixture.view.currentPage()->findChild<QToolButton*>(QStringLiteral("placeholderBack"));
+  };
+  // A press and release at the button's place on the window.
+  const auto pressBack = [&fixture, &back] {
+    test_support::drainEvents();
+    QToolButton* button = back();
+    ASSERT_NE(button, nullptr);
+    const QPoint at = button->mapTo(&fixture.view, button->rect().center());
+    ASSERT_EQ(fixture.view.childAt(at), button);
+    QTest::mouseClick(fixture.view.windowHandle(), Qt::LeftButton, {}, at);
+  };
+  for (const char* location : {"/stores/s1/products/create/p1", "/stores/s1/products/p1/p1", "/stores/s1/nowhere"}) {
+    SCOPED_TRACE(location);
+    fixture.go(QString::fromLatin1(location));
+    ASSERT_TRUE(fixture.router.currentMatch().error);
+    EXPECT_EQ(fixture.router.currentMatch().error->kind, RouterError::Kind::NoRoute);
+    EXPECT_EQ(fixture.currentTitle(), QStringLiteral("RouteErrorPage — ") + QString::fromLatin1(location));
+    EXPECT_EQ(fixture.currentErrorMessage(), generalTexts().pageNotFound());
+    ASSERT_NE(fixture.view.currentDashboard(), nullptr);
+    ASSERT_NE(back(), nullptr);
+  }
+  pressBack();
+  ASSERT_TRUE(test_support::waitUntil([&] { return fixture.router.currentMatch().uri() == u"/stores/s1"; }));
+
+  fixture.go(QStringLiteral("/stores/s1/products/create/p1"));
+  pressBack();
+  ASSERT_TRUE(test_support::waitUntil(
+      [&] { return fixture.router.currentMatch().uri() == u"/stores/s1/products/create"; }));
+
+  // Signed out, the nearest screen's guard sends to the sign-in first.
+  fixture.session.signedIn = false;
+  fixture.go(QStringLiteral("/stores/s1/nowhere"));
+  EXPECT_EQ(fixture.router.currentMatch().location.path, QStringLiteral("/auth"));
+  fixture.session.signedIn = true;
+
+  fixture.go(QStringLiteral("/nowhere"));
+  EXPECT_EQ(fixture.view.currentDashboard(), nullptr);
+  ASSERT_NE(back(), nullptr);
+  pressBack();
+  ASSERT_TRUE(test_support::waitUntil([&] { return fixture.router.currentMatch().uri() == u"/stores"; }));
 }
 
 TEST(RouterViewTest, LoadingOverlayDarkensThePageBeneath) {

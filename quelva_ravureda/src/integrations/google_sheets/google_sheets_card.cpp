@@ -6,6 +6,7 @@
 #include "quelva_ravureda/i18n/strings_app_integrations.h"
 #include "quelva_ravureda/i18n/strings_integrations.h"
 #include "quelva_ravureda/src/integrations/integration_card_pattern.h"
+#include "quelva_ravureda/src/router/route_location.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 
 #include <QColor>
@@ -18,7 +19,7 @@ const QColor kGoogleSheetsGreen(0x0F, 0x9D, 0x58);
 }  // namespace
 
 QString googleSheetsSettingsLocation(const QString& storeId) {
-  return QStringLiteral("/stores/") + storeId + QStringLiteral("/integrations/google-sheets");
+  return storeLocation(storeId, {QStringLiteral("integrations"), QStringLiteral("google-sheets")});
 }
 
 IntegrationCardPattern googleSheetsCardPattern(CarrierPageOpener go) {

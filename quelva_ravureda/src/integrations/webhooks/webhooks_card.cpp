@@ -6,6 +6,7 @@
 #include "quelva_ravureda/i18n/strings_app_integrations.h"
 #include "quelva_ravureda/i18n/strings_integrations.h"
 #include "quelva_ravureda/src/integrations/integration_card_pattern.h"
+#include "quelva_ravureda/src/router/route_location.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 
 #include <QColor>
@@ -19,7 +20,7 @@ const QColor kWebhooksCardGrey(0x9E, 0x9E, 0x9E);
 }  // namespace
 
 QString webhooksSettingsLocation(const QString& storeId) {
-  return QStringLiteral("/stores/") + storeId + QStringLiteral("/integrations/webhooks");
+  return storeLocation(storeId, {QStringLiteral("integrations"), QStringLiteral("webhooks")});
 }
 
 IntegrationCardPattern webhooksCardPattern(CarrierPageOpener go) {

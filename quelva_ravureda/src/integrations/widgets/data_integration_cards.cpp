@@ -10,6 +10,7 @@
 #include "quelva_ravureda/src/integrations/dialogs/orderdz_dialog_content.h"
 #include "quelva_ravureda/src/integrations/integration_card_pattern.h"
 #include "quelva_ravureda/src/integrations/widgets/integration_card.h"
+#include "quelva_ravureda/src/router/route_location.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
@@ -37,11 +38,11 @@ QWidget* dataCardLogo(LineIcon icon, bool on, const QString& name, double size =
 }  // namespace
 
 QString securitySettingsLocation(const QString& storeId) {
-  return QStringLiteral("/stores/") + storeId + QStringLiteral("/integrations/security");
+  return storeLocation(storeId, {QStringLiteral("integrations"), QStringLiteral("security")});
 }
 
 QString importToolsLocation(const QString& storeId) {
-  return QStringLiteral("/stores/") + storeId + QStringLiteral("/tools/import");
+  return storeLocation(storeId, {QStringLiteral("tools"), QStringLiteral("import")});
 }
 
 IntegrationCardPattern securityCardPattern(CarrierPageOpener go) {

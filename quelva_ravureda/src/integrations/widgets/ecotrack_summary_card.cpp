@@ -14,6 +14,7 @@
 #include "quelva_ravureda/src/integrations/bloc/ecotrack_summary_bloc.h"
 #include "quelva_ravureda/src/integrations/carrier_card_kit.h"
 #include "quelva_ravureda/src/integrations/widgets/integration_card.h"
+#include "quelva_ravureda/src/router/route_location.h"
 #include "quelva_ravureda/src/widgets/animation_controller.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
@@ -454,7 +455,7 @@ class EcotrackSummaryCard final : public QWidget {
     titles->addWidget(ecoSummaryLine(f.financialSummary(), currentTheme().roles.mutedText, 12, false));
     row->addLayout(titles, 1);
     auto openIntegrations = [this] {
-      if (open_) open_(QStringLiteral("/stores/") + bloc_->storeId() + QStringLiteral("/integrations"));
+      if (open_) open_(storeLocation(bloc_->storeId(), {QStringLiteral("integrations")}));
     };
     // The cards' own round icon button.
     QPushButton* go = integrationIconButton(QStringLiteral("⧉"),

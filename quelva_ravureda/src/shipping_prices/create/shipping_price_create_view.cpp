@@ -26,7 +26,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace ravureda {
@@ -498,9 +497,8 @@ QCoro::Task<void> ShippingPriceCreateView::showAddStatesSheet(ShippingPriceState
 }
 
 void showShippingPriceDialog(Router& router, const QString& storeId, const std::optional<quelva::ShippingPrice>& price) {
-  const auto segment = [](const QString& id) { return QString::fromLatin1(QUrl::toPercentEncoding(id)); };
-  router.push(QStringLiteral("/stores/") + segment(storeId) + QStringLiteral("/shipping-prices/") +
-              (price ? segment(price->id) : QStringLiteral("new")));
+  const QString priceId = price ? price->id : QStringLiteral("new");
+  router.push(storeLocation(storeId, {QStringLiteral("shipping-prices"), priceId}));
 }
 
 void registerShippingPricePage(PageRegistry& pages) {

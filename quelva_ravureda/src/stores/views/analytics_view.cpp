@@ -362,7 +362,7 @@ AnalyticsView::AnalyticsView(AnalyticsBloc& analytics, QString storeId, std::fun
   quelva::Analytics& queries = *analytics_.services().analytics;
   financial_ = new FinancialAnalyticsCard(queries, storeId_);
   sectionColumn->addWidget(financial_);
-  const QString path = QStringLiteral("/stores/") + storeId_ + QStringLiteral("/analytics");
+  const QString path = storeLocation(storeId_, {QStringLiteral("analytics")});
   pie_ = new AnalyticsSummaryPie(queries, storeId_, [this, path](const QString& status) {
     if (go_) go_(analyticsOrdersLocation(path, status));
   });

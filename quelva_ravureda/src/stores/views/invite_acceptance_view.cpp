@@ -19,6 +19,7 @@
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/router/route_location.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
@@ -135,7 +136,7 @@ void InviteAcceptanceView::onMembership() {
       // Stays busy: the screen is left now.
       leaving_ = true;
       services_.source->find(storeId_);
-      if (services_.go) services_.go(QStringLiteral("/stores/") + storeId_);
+      if (services_.go) services_.go(storeLocation(storeId_));
     } else if (notice.kind == MembershipNotice::Kind::declined) {
       // The stores list no longer offers it.
       services_.source->reload();
@@ -146,12 +147,23 @@ void InviteAcceptanceView::onMembership() {
   render();
 }
 
+// Narrow windows keep less room at the sides; they follow the window as it
+// is resized.
+void InviteAcceptanceView::placeMargins() {
+  const double side = logicalWindowWidthOf(this) > 600 ? 24 : 16;
+  if (QLayout* layout = body_->layout()) layout->setContentsMargins(UiScale::instance().margins(side, 16, side, 16));
+}
+
+void InviteAcceptanceView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  placeMargins();
+}
+
 void InviteAcceptanceView::render() {
   clearStoresLayout(body_);
   auto* layout = static_cast<QVBoxLayout*>(body_->layout());
   const UiScale& scale = UiScale::instance();
-  const double side = logicalWindowWidthOf(this) > 600 ? 24 : 16;
-  layout->setContentsMargins(scale.margins(side, 16, side, 16));
+  placeMargins();
   layout->setSpacing(scale.px(12));
   const Theme theme = currentTheme();
   const Translations& texts = joinTexts();

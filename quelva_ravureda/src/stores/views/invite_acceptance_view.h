@@ -38,8 +38,12 @@ class InviteAcceptanceView final : public QWidget {
   [[nodiscard]] bool isLoading() const;
   [[nodiscard]] bool isAccepting() const;
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   void render();
+  void placeMargins();
   void onMembership();
   [[nodiscard]] QWidget* invitationBody(const quelva::StoreInvite& invite);
 

@@ -62,9 +62,6 @@ namespace {
 
 const Translations& productsScreenTexts() { return LocaleSettings::instance().currentTranslations(); }
 
-// Ids put into a location are one encoded segment.
-QString productsPathSegment(const QString& id) { return QString::fromLatin1(QUrl::toPercentEncoding(id)); }
-
 // What the gradient draws of an AI entry: its icon and text, painted by
 // the entry itself, since the gradient renders it while it stays hidden
 // (no layout of its own lays it out then).
@@ -138,9 +135,9 @@ class ProductsMaskedMenuRow final : public QWidget {
 
 }  // namespace
 
-MerchantStoreProductsView::MerchantStoreProductsView(ProductsBloc& bloc, ProductsViewSession session, QString path,
-                                                     QVariant extra, QWidget* parent)
-    : QWidget(parent), bloc_(bloc), session_(std::move(session)), path_(std::move(path)), extra_(std::move(extra)) {
+MerchantStoreProductsView::MerchantStoreProductsView(ProductsBloc& bloc, ProductsViewSession session, QVariant extra,
+                                                     QWidget* parent)
+    : QWidget(parent), bloc_(bloc), session_(std::move(session)), extra_(std::move(extra)) {
   setObjectName(QStringLiteral("productsScreen"));
   model_ = makeProductListModel();
   effects_ = new RecordListEffects(this);
@@ -268,7 +265,7 @@ MerchantStoreProductsView::MerchantStoreProductsView(ProductsBloc& bloc, Product
   UiScale::instance().bind(add_, styleAdd);
   onThemeChanged(add_, styleAdd);
   connect(add_, &QPushButton::clicked, this, [this] {
-    if (session_.go) session_.go(path_ + QStringLiteral("/create"), {});
+    if (session_.go) session_.go(productLocation(QStringLiteral("create")), {});
   });
 
   bindTexts(this, [this] {
@@ -444,12 +441,16 @@ void MerchantStoreProductsView::showNotice() {
   }
 }
 
+QString MerchantStoreProductsView::productLocation(const QString& segment) const {
+  return storeLocation(bloc_.state().storeId, {QStringLiteral("products"), segment});
+}
+
 void MerchantStoreProductsView::tapRow(const quelva::Product& product) {
   if (selectMode()) {
     if (session_.closeWithResult) session_.closeWithResult(QVariant::fromValue(product));
     return;
   }
-  if (session_.go) session_.go(path_ + u'/' + productsPathSegment(product.id), {});
+  if (session_.go) session_.go(productLocation(product.id), {});
 }
 
 void MerchantStoreProductsView::toggleSelection(const quelva::Product& product) {
@@ -524,7 +525,7 @@ QMenu* MerchantStoreProductsView::openRowMenu(const quelva::Product& product, co
               [this, product] { openAiTool(product, true); });
   menu_->addSeparator();
   entry(LineIcon::edit, texts.menu().edit(), QStringLiteral("edit"), [this, product] {
-    if (session_.go) session_.go(path_ + u'/' + productsPathSegment(product.id), {});
+    if (session_.go) session_.go(productLocation(product.id), {});
   });
   entry(LineIcon::trash, texts.menu().delete_(), QStringLiteral("delete"),
         [this, product] { openDeleteDialog(product); });
@@ -630,8 +631,7 @@ MerchantStoreProductsPage::MerchantStoreProductsPage(ProductsViewSession session
   storeId_ = request.match.pathParameters.value(QStringLiteral("storeId"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  view_ = new MerchantStoreProductsView(*bloc_, std::move(session), request.match.location.path, request.match.extra,
-                                        this);
+  view_ = new MerchantStoreProductsView(*bloc_, std::move(session), request.match.extra, this);
   layout->addWidget(view_);
   bloc_->add(products_event::Open{storeId_});
   // Read once the screen has drawn its first frame.

@@ -73,9 +73,9 @@ class MerchantStoreProductsView final : public QWidget {
   Q_OBJECT
 
  public:
-  // `path` is the route's location path ("/stores/s1/products"), `extra`
-  // the route's extra value ({"mode": "select"} for a picker).
-  MerchantStoreProductsView(ProductsBloc& bloc, ProductsViewSession session, QString path, QVariant extra,
+  // `extra` is the route's extra value ({"mode": "select"} for a picker).
+  // The screens it opens lie under the store of `bloc`.
+  MerchantStoreProductsView(ProductsBloc& bloc, ProductsViewSession session, QVariant extra,
                             QWidget* parent = nullptr);
   ~MerchantStoreProductsView() override;
 
@@ -122,6 +122,8 @@ class MerchantStoreProductsView final : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // A screen under the products of the holder's store ("create", a product id).
+  [[nodiscard]] QString productLocation(const QString& segment) const;
   // The add button at the bottom of the end side.
   void placeAdd();
   void render();
@@ -135,7 +137,6 @@ class MerchantStoreProductsView final : public QWidget {
 
   ProductsBloc& bloc_;
   ProductsViewSession session_;
-  QString path_;
   QVariant extra_;
   std::unique_ptr<ProductListModel> model_;
   RecordListEffects* effects_ = nullptr;

@@ -195,7 +195,7 @@ void MerchantStoresDashboardView::onState() {
     SnackbarContextX::showErrorSnackBar(
         this, LocaleSettings::instance().currentTranslations().app().stores().dashboard().storeWasDeleted());
     QTimer::singleShot(0, this, [this] {
-      if (context_.routePath().startsWith(QStringLiteral("/stores/") + storeId_)) context_.router.go(QStringLiteral("/stores"));
+      if (context_.routePath().startsWith(storeLocation(storeId_))) context_.router.go(QStringLiteral("/stores"));
     });
     return;
   }
@@ -227,7 +227,7 @@ void MerchantStoresDashboardView::judgeAccess() {
   const QString user = context_.userId();
   if (isStoreOwner(store, user)) return;
   const QString path = context_.routePath();
-  const QString storePath = QStringLiteral("/stores/") + storeId_;
+  const QString storePath = storeLocation(storeId_);
   const quelva::StoreMember* member = storeMembership(store, user);
   if (!member) {
     QTimer::singleShot(0, this, [this, storePath] {

@@ -24,6 +24,7 @@
 #include "quelva_ravureda/src/widgets/quelva_card.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/router/route_location.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
 #include <QDateEdit>
@@ -362,7 +363,8 @@ void StoreOverview::renderFigures() {
   QPointer<StoreOverview> self(this);
   card->contentLayout()->addWidget(new SummaryPie(state.summary, [self](const QString& status) {
     if (self && self->services_.go)
-      self->services_.go(QStringLiteral("/stores/") + self->storeId_ + QStringLiteral("/orders?status=") + status);
+      self->services_.go(storeLocation(self->storeId_, {QStringLiteral("orders")}) + QStringLiteral("?status=") +
+                         encodeQueryComponent(status));
   }));
 }
 
@@ -419,7 +421,7 @@ QWidget* StoreOverview::quickLinks() {
   column->setContentsMargins(0, 0, 0, 0);
   column->addWidget(overviewListRow(LineIcon::attachFile, links.quickLinks()));
   auto* card = new QuelvaCard(nullptr);
-  const QString base = QStringLiteral("/stores/") + storeId_;
+  const QString base = storeLocation(storeId_);
   const std::tuple<LineIcon, QString, QString, const char*> rows[] = {
       {LineIcon::edit, links.addProduct(), base + QStringLiteral("/products/create"), "quickAddProduct"},
       {LineIcon::trash, links.abandonedCarts(), base + QStringLiteral("/orders?status=draft"), "quickAbandonedCarts"},

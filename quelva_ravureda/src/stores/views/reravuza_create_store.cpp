@@ -15,6 +15,7 @@
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/router/route_location.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
@@ -392,7 +393,7 @@ FormDialog* showCreateStoreDialog(QWidget* context, const StoresViewServices& se
     const std::optional<QVariant>& id = dialog->result();
     if (!id || !host || !go) return;
     // After the overlay has gone, so the next page is not built under it.
-    QTimer::singleShot(0, host, [go, location = QStringLiteral("/stores/") + id->toString()] { go(location); });
+    QTimer::singleShot(0, host, [go, location = storeLocation(id->toString())] { go(location); });
   });
   dialog->show();
   return dialog;

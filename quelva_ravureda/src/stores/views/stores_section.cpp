@@ -22,6 +22,7 @@
 #include "quelva_ravureda/src/widgets/qr_code_dialog.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/router/route_location.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
@@ -232,7 +233,7 @@ QWidget* StoresSection::storeCard(const quelva::Store* store) {
     options.onTap = [self, id = store->id] {
       // After the tap's own frame, and only while the list is still shown.
       QTimer::singleShot(0, self, [self, id] {
-        if (self && self->services_.go) self->services_.go(QStringLiteral("/stores/") + id);
+        if (self && self->services_.go) self->services_.go(storeLocation(id));
       });
     };
   }

@@ -17,7 +17,6 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -130,8 +129,7 @@ TemplatesView::TemplatesView(QString storeId, std::function<std::optional<quelva
   bindTexts(customize, [customize] { customize->setText(templatesTexts().actions().customize()); });
   connect(customize, &QPushButton::clicked, this, [this] {
     if (!router_) return;
-    router_->go(QStringLiteral("/stores/") + QString::fromLatin1(QUrl::toPercentEncoding(storeId_)) +
-                QStringLiteral("/template"));
+    router_->go(storeLocation(storeId_, {QStringLiteral("template")}));
   });
   info->addWidget(customize);
   cardColumn->addLayout(info, 2);

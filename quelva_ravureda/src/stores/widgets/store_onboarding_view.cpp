@@ -392,7 +392,7 @@ QWidget* StoreOnboardingView::buildBody(OnboardingStep step) {
   };
   column->addWidget(quickActionCard(LineIcon::image, scheme.primary, texts.createProduct(), texts.addFirstProductStore(),
                                     closeThen([router, storeId] {
-                                      router->push(QStringLiteral("/stores/") + storeId + QStringLiteral("/products/create"));
+                                      router->push(storeLocation(storeId, {QStringLiteral("products"), QStringLiteral("create")}));
                                     })));
   column->addWidget(quickActionCard(LineIcon::store, scheme.tertiary, texts.previewStore(), texts.seeHowStoreLooks(),
                                     closeThen([self, address] {
@@ -402,7 +402,7 @@ QWidget* StoreOnboardingView::buildBody(OnboardingStep step) {
                                     })));
   column->addWidget(quickActionCard(LineIcon::download, scheme.secondary, texts.addPixels(),
                                     texts.trackVisitorsFacebookGoogle(), closeThen([router, storeId] {
-                                      router->push(QStringLiteral("/stores/") + storeId + QStringLiteral("/integrations"));
+                                      router->push(storeLocation(storeId, {QStringLiteral("integrations")}));
                                     })));
   column->addStretch(1);
   return body;

@@ -103,8 +103,7 @@ class ProductsViewTest : public test_support::FreshQuelvaTest {
     session.go = [this](const QString& location, const QVariant& extra) { went.append({location, extra}); };
     session.closeWithResult = [this](const QVariant& result) { result_ = result; };
     session.clipboard = &clipboard;
-    view = std::make_unique<MerchantStoreProductsView>(*bloc, session, QStringLiteral("/stores/sto_atlas01/products"),
-                                                       std::move(extra), &window->window);
+    view = std::make_unique<MerchantStoreProductsView>(*bloc, session, std::move(extra), &window->window);
     view->resize(window->window.size());
     view->show();
     bloc->add(products_event::Open{QStringLiteral("sto_atlas01")});

@@ -300,10 +300,7 @@ void ProductsCreateOrEditView::render() {
       case ProductEditorSaveOutcome::Kind::created: {
         savedValues_ = state.values;
         SnackbarContextX::showSuccessSnackBar(this, SnackBarTextSource([success] { return success().productCreatedSuccessfully(); }));
-        const QString location = QStringLiteral("/stores/") +
-                                 QString::fromLatin1(QUrl::toPercentEncoding(state.storeId)) +
-                                 QStringLiteral("/products/") +
-                                 QString::fromLatin1(QUrl::toPercentEncoding(state.saved->productId));
+        const QString location = storeLocation(state.storeId, {QStringLiteral("products"), state.saved->productId});
         if (router_) router_->goPastLeaveGuard(location);
         break;
       }

@@ -45,7 +45,7 @@ using Action = NavigationEntry::Action;
 const Translations& navTexts() { return LocaleSettings::instance().currentTranslations(); }
 
 QString storeRoute(const QString& storeId, const char* suffix = "") {
-  return QStringLiteral("/stores/") + storeId + QString::fromLatin1(suffix);
+  return storeLocation(storeId) + QString::fromLatin1(suffix);
 }
 
 QString storePattern(const char* suffix = "") { return QStringLiteral("/stores/:storeId") + QString::fromLatin1(suffix); }

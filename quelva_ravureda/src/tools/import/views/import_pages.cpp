@@ -180,7 +180,8 @@ LightfunnelsImportPage::~LightfunnelsImportPage() { delete view_; }
 void registerImportPages(PageRegistry& pages, quelva::Actions& actions, quelva::ProductRepository& products) {
   pages.registerPage(QStringLiteral("ImportToolsPage"), [](const PageRequest& request) -> QWidget* {
     const ProductImportPageServices services = importPageServices(request);
-    return new ImportToolsPage(services.go, request.match.location.path);
+    return new ImportToolsPage(services.go,
+                               storeLocation(services.storeId, {QStringLiteral("tools"), QStringLiteral("import")}));
   });
   pages.registerPage(QStringLiteral("WooCommerceImportPage"), [&actions, &products](const PageRequest& request) -> QWidget* {
     return new WooCommerceImportPage(actions, products, importPageServices(request));

@@ -1,6 +1,8 @@
 #pragma once
 // The pieces the importer pages share: their title bar, cards, error box and
 // the marks of the source shop systems.
+#include "quelva_ravureda/src/router/route_location.h"
+
 #include <QColor>
 #include <QIcon>
 #include <QPixmap>
@@ -38,7 +40,7 @@ struct ProductImportPageServices {
 
   // Goes to the store's page at `path` (below the store's own address).
   void goToStore(const QString& path) const {
-    if (go) go(QStringLiteral("/stores/") + storeId + path);
+    if (go) go(storeLocation(storeId) + path);
   }
 };
 

@@ -181,7 +181,9 @@ ProductLandingPagesResourcePage::ProductLandingPagesResourcePage(LandingPagesSer
   connect(create_, &QToolButton::clicked, this, [this] {
     const std::optional<quelva::Store> current = services_.currentStore ? services_.currentStore() : std::nullopt;
     if (!current || !services_.go) return;
-    services_.go(QStringLiteral("/stores/") + current->id + QStringLiteral("/productLandingPages/create/wizard"), {});
+    services_.go(storeLocation(current->id, {QStringLiteral("productLandingPages"), QStringLiteral("create"),
+                                              QStringLiteral("wizard")}),
+                 {});
   });
   bindTexts(create_, [this] { create_->setToolTip(landingListTexts().create()); });
   create_->raise();
@@ -278,7 +280,7 @@ QMenu* ProductLandingPagesResourcePage::buildCardMenu(const quelva::ProductLandi
 void ProductLandingPagesResourcePage::edit(const quelva::ProductLandingPage& page) {
   const std::optional<quelva::Store> store = services_.currentStore ? services_.currentStore() : std::nullopt;
   if (!store || !services_.go) return;
-  services_.go(QStringLiteral("/stores/") + store->id + QStringLiteral("/productLandingPages/") + page.id,
+  services_.go(storeLocation(store->id, {QStringLiteral("productLandingPages"), page.id}),
                QVariant::fromValue(page));
 }
 

@@ -149,7 +149,7 @@ ProductLandingPageWizardView::ProductLandingPageWizardView(ProductLandingPageWiz
 ProductLandingPageWizardView::~ProductLandingPageWizardView() = default;
 
 QString ProductLandingPageWizardView::editorLocation(const QString& storeId, const QString& pageId) {
-  return QStringLiteral("/stores/") + storeId + QStringLiteral("/productLandingPages/") + pageId;
+  return storeLocation(storeId, {QStringLiteral("productLandingPages"), pageId});
 }
 
 void ProductLandingPageWizardView::showEvent(QShowEvent* event) {

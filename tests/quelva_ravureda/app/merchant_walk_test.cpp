@@ -1,0 +1,284 @@
+// A merchant's way from screen to screen in the real window, with the mouse:
+// the overview's quick links, the sidebar, a row of a list, the way back.
+// Every press goes to the window at the control's place, as the pointer's
+// would, and every screen reached is checked to be the one meant: its
+// location, its page (no error page in its place) and what it shows. A
+// screen reached through another one must not depend on where that one was
+// opened (a list kept beneath an editor, a product opened by its link).
+
+#include "quelva_ravureda/src/orders/list/views/product_landing_page/wizard/product_landing_page_wizard_steps.h"
+#include "quelva_ravureda/src/orders/list/views/product_landing_page/wizard/product_landing_page_wizard_view.h"
+#include "quelva_ravureda/src/router/router_view.h"
+#include "quelva_ravureda/src/stores/views/merchant_store_products_view.h"
+#include "quelva_ravureda/src/stores/views/overview.h"
+#include "quelva_ravureda/src/stores/views/product/products_create_or_edit_view.h"
+#include "quelva_ravureda/src/stores/views/widgets/navigation_sidebar.h"
+#include "quelva_ravureda/src/widgets/animation_controller.h"
+#include "quelva_ravureda/src/widgets/form_dialog.h"
+#include "tests/quelva_ravureda/stores/store_window_fixture.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QListView>
+#include <QScrollArea>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+namespace ravureda::merchant_walk_test {
+namespace {
+
+using namespace std::chrono_literals;
+using store_window_test::StoreWindowTest;
+
+const QString kStore = QStringLiteral("sto_atlas01");
+
+class MerchantWalkTest : public StoreWindowTest {
+ protected:
+  template <typename W>
+  W* shown(const QString& name = {}) const {
+    for (W* widget : window->root->findChildren<W*>(name))
+      if (widget->isVisible()) return widget;
+    return nullptr;
+  }
+
+  // A press and release at `at` of `control` (its centre by default), sent
+  // to the window at that point: what lies on top there receives it.
+  void clickOnWindow(QWidget* control, std::optional<QPoint> at = std::nullopt) {
+    ASSERT_NE(control, nullptr);
+    ASSERT_TRUE(control->isVisible());
+    // Scrolled into view first, as the merchant would: the control, or the
+    // point of it, well clear of the edges (where bands float over lists).
+    for (QWidget* parent = control->parentWidget(); parent; parent = parent->parentWidget()) {
+      auto* scroll = qobject_cast<QScrollArea*>(parent);
+      if (!scroll || !scroll->widget()) continue;
+      if (!at) {
+        scroll->ensureWidgetVisible(control);
+        continue;
+      }
+      const QPoint inside = control->mapTo(scroll->widget(), *at);
+      scroll->ensureVisible(inside.x(), inside.y(), 50, 150);
+    }
+    test_support::drainEvents();
+    QWidget* top = control->window();
+    const QPoint point = control->mapTo(top, at.value_or(control->rect().center()));
+    ASSERT_EQ(top->childAt(point) == control || control->isAncestorOf(top->childAt(point)), true)
+        << "something else lies over " << control->objectName().toStdString() << ": "
+        << (top->childAt(point) ? top->childAt(point)->metaObject()->className() : "nothing") << " "
+        << (top->childAt(point) ? top->childAt(point)->objectName().toStdString() : std::string());
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, point);
+    test_support::drainEvents();
+  }
+
+  [[nodiscard]] QString location() const { return window->router.currentMatch().uri(); }
+
+  // Waits until the location is `expected`, its pages are in place and the
+  // top page is a screen (no error page stands in its place) inside the
+  // store's dashboard, whose sidebar shows.
+  void expectAt(const QString& expected) {
+    const bool arrived = test_support::waitUntil([&] { return location() == expected && settled(); }, 10s);
+    ASSERT_TRUE(arrived) << "at " << location().toStdString() << ", meant " << expected.toStdString();
+    ASSERT_FALSE(window->router.currentMatch().error.has_value()) << location().toStdString();
+    QWidget* page = window->root->routerView()->currentPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_NE(page->objectName(), QStringLiteral("placeholderPage")) << location().toStdString();
+    EXPECT_NE(shown<NavigationSidebar>(), nullptr) << "no sidebar at " << location().toStdString();
+  }
+
+  void clickSidebar(const QString& key) {
+    NavigationSidebarItem* item = nullptr;
+    for (NavigationSidebarItem* candidate : window->root->findChildren<NavigationSidebarItem*>())
+      if (candidate->isVisible() && candidate->property("entryKey").toString() == key) item = candidate;
+    ASSERT_NE(item, nullptr) << key.toStdString();
+    clickOnWindow(item);
+  }
+
+  MerchantStoreProductsView* productsWithRows() {
+    MerchantStoreProductsView* view = nullptr;
+    EXPECT_TRUE(test_support::waitUntil([&] {
+      view = shown<MerchantStoreProductsView>();
+      return view && view->listModel().rowCount() > 1 && view->rowsSettled() && settled();
+    }, 10s));
+    return view;
+  }
+
+  // Clicks the first row of the products list from `from` on whose product
+  // is not `other`; returns the product's id.
+  QString clickProductRow(int from, const QString& other = {}) {
+    MerchantStoreProductsView* view = productsWithRows();
+    if (!view) return {};
+    int row = from;
+    while (row + 1 < view->listModel().rowCount() && view->listModel().recordAt(row)->id == other) ++row;
+    const QModelIndex index = view->listModel().index(row, 0);
+    const QString id = view->listModel().recordAt(row)->id;
+    // The middle of the row: clear of its check box and menu at its ends.
+    clickOnWindow(view->list()->viewport(), view->list()->visualRect(index).center());
+    return id;
+  }
+
+  // The editor shows the product of the platform with that id.
+  void expectEditorOf(const QString& productId) {
+    const std::string name = server().record(QStringLiteral("products"), productId)["name"].get<std::string>();
+    EXPECT_TRUE(test_support::waitUntil([&] {
+      auto* field = shown<FormTextField>(QStringLiteral("formField_name"));
+      return field && field->edit()->text().toStdString() == name;
+    }, 10s)) << productId.toStdString();
+  }
+
+  void typeInto(const QString& field, const QString& text) {
+    auto* input = shown<FormTextField>(field);
+    ASSERT_NE(input, nullptr) << field.toStdString();
+    clickOnWindow(input->edit());
+    input->edit()->selectAll();
+    QTest::keyClicks(input->edit(), text);
+  }
+
+  void SetUp() override {
+    StoreWindowTest::SetUp();
+    open({1400, 900});
+    go(storeLocation(kStore));
+  }
+};
+
+TEST_F(MerchantWalkTest, AddProductFromTheOverviewThenTheSidebarsProductsThenRowsAndBackReachTheScreensMeant) {
+  const QString store = storeLocation(kStore);
+  expectAt(store);
+  clickOnWindow(shown<QAbstractButton>(QStringLiteral("quickAddProduct")));
+  expectAt(store + QStringLiteral("/products/create"));
+
+  typeInto(QStringLiteral("formField_name"), QStringLiteral("Walk Shirt"));
+  typeInto(QStringLiteral("formField_price"), QStringLiteral("2500"));
+  clickOnWindow(shown<QAbstractButton>(QStringLiteral("productEditorSave")));
+  QString created;
+  ASSERT_TRUE(test_support::waitUntil([&] {
+    for (const fake_platform::Json& product : server().collection(QStringLiteral("products")))
+      if (product.value("name", "") == "Walk Shirt") created = QString::fromStdString(product["id"].get<std::string>());
+    return !created.isEmpty() && location() == store + QStringLiteral("/products/") + created;
+  }, 10s)) << location().toStdString();
+  expectAt(store + QStringLiteral("/products/") + created);
+
+  // The list was built beneath the new product's editor: its rows open their
+  // own products all the same.
+  clickSidebar(QStringLiteral("products"));
+  expectAt(store + QStringLiteral("/products"));
+  const QString first = clickProductRow(0);
+  expectAt(store + QStringLiteral("/products/") + first);
+  expectEditorOf(first);
+
+  clickOnWindow(shown<QAbstractButton>(QStringLiteral("productEditorBack")));
+  expectAt(store + QStringLiteral("/products"));
+  const QString second = clickProductRow(1);
+  expectAt(store + QStringLiteral("/products/") + second);
+  expectEditorOf(second);
+
+  clickSidebar(QStringLiteral("overview"));
+  expectAt(store);
+  clickOnWindow(shown<QAbstractButton>(QStringLiteral("quickStoreSettings")));
+  expectAt(store + QStringLiteral("/settings"));
+  clickSidebar(QStringLiteral("products"));
+  expectAt(store + QStringLiteral("/products"));
+}
+
+TEST_F(MerchantWalkTest, AProductOpenedByItsLinkThenTheSidebarsProductsThenARowOpensThatRowsProduct) {
+  const QString store = storeLocation(kStore);
+  go(store + QStringLiteral("/products/prd_002"));
+  expectAt(store + QStringLiteral("/products/prd_002"));
+  clickSidebar(QStringLiteral("products"));
+  expectAt(store + QStringLiteral("/products"));
+  const QString row = clickProductRow(0, QStringLiteral("prd_002"));
+  ASSERT_NE(row, QStringLiteral("prd_002"));
+  expectAt(store + QStringLiteral("/products/") + row);
+  expectEditorOf(row);
+}
+
+// Every entry of the sidebar, and every quick link of the overview pressed
+// from the overview, reaches its own screen.
+TEST_F(MerchantWalkTest, EverySidebarEntryAndQuickLinkReachesItsOwnScreen) {
+  const QString store = storeLocation(kStore);
+  expectAt(store);
+  const std::pair<const char*, const char*> entries[] = {
+      {"products", "/products"},         {"orders", "/orders"},
+      {"pos", "/pos"},                   {"landingPages", "/productLandingPages"},
+      {"templates", "/templates"},       {"shipping", "/shipping_rates"},
+      {"integrations", "/integrations"}, {"settings", "/settings"},
+      {"overview", ""}};
+  for (const auto& [key, path] : entries) {
+    SCOPED_TRACE(key);
+    clickSidebar(QString::fromLatin1(key));
+    expectAt(store + QString::fromLatin1(path));
+  }
+  const std::pair<const char*, const char*> links[] = {{"quickAddProduct", "/products/create"},
+                                                       {"quickAbandonedCarts", "/orders?status=draft"},
+                                                       {"quickChangeTheme", "/settings"},
+                                                       {"quickStoreSettings", "/settings"}};
+  for (const auto& [name, path] : links) {
+    SCOPED_TRACE(name);
+    clickSidebar(QStringLiteral("overview"));
+    expectAt(store);
+    clickOnWindow(shown<QAbstractButton>(QString::fromLatin1(name)));
+    expectAt(store + QString::fromLatin1(path));
+  }
+}
+
+// A location without a screen keeps the store's sidebar around its error
+// page, and the page's way back leads to the nearest screen above it.
+TEST_F(MerchantWalkTest, ALocationWithoutAScreenKeepsTheSidebarAndLeadsBackToTheNearestScreen) {
+  const QString store = storeLocation(kStore);
+  go(store + QStringLiteral("/products/prd_001/nothing"));
+  ASSERT_TRUE(test_support::waitUntil([&] { return settled(); }));
+  ASSERT_TRUE(window->router.currentMatch().error.has_value());
+  EXPECT_NE(shown<NavigationSidebar>(), nullptr);
+  clickOnWindow(shown<QAbstractButton>(QStringLiteral("placeholderBack")));
+  expectAt(store + QStringLiteral("/products/prd_001"));
+
+  go(store + QStringLiteral("/nothing"));
+  ASSERT_TRUE(test_support::waitUntil([&] { return settled() && window->router.currentMatch().error.has_value(); }));
+  clickSidebar(QStringLiteral("products"));
+  expectAt(store + QStringLiteral("/products"));
+}
+
+// The wizard that opened a page's editor over itself stays beneath it, as it
+// was left, for the way back; opening the wizard again opens a new one.
+TEST_F(MerchantWalkTest, TheLandingPageWizardOpenedAgainOpensFreshWhileTheWayBackFindsItAsItWasLeft) {
+  const QString wizardAt = storeLocation(kStore, {QStringLiteral("productLandingPages"), QStringLiteral("create"),
+                                                  QStringLiteral("wizard")});
+  go(wizardAt);
+  expectAt(wizardAt);
+  QPointer<ProductLandingPageWizardView> first = shown<ProductLandingPageWizardView>();
+  ASSERT_TRUE(first);
+  WizardTypeStep* types = nullptr;
+  ASSERT_TRUE(test_support::waitUntil([&] {
+    types = qobject_cast<WizardTypeStep*>(first->stepView());
+    return types && !types->entrance()->isAnimating();
+  }, 10s));
+  WizardTypeCard* image = nullptr;
+  for (WizardTypeCard* card : types->cards())
+    if (card->type() == ProductLandingPageWizardType::image) image = card;
+  clickOnWindow(image);
+  ASSERT_TRUE(test_support::waitUntil(
+      [&] { return first->bloc().state().wizardType == ProductLandingPageWizardType::image && settled(); }));
+
+  // As the wizard opens the page made from its picture: the editor above it.
+  const QString editorAt = ProductLandingPageWizardView::editorLocation(kStore, QStringLiteral("lpg_001"));
+  test_support::runTask(window->router.navigate(Router::Mode::Push, editorAt));
+  expectAt(editorAt);
+  window->router.pop();
+  expectAt(wizardAt);
+  EXPECT_EQ(shown<ProductLandingPageWizardView>(), first.data());
+  EXPECT_EQ(first->bloc().state().wizardType, ProductLandingPageWizardType::image);
+
+  // A link to the wizard while the editor covers it opens a new one.
+  test_support::runTask(window->router.navigate(Router::Mode::Push, editorAt));
+  expectAt(editorAt);
+  go(wizardAt);
+  expectAt(wizardAt);
+  EXPECT_TRUE(first.isNull());
+  auto* fresh = shown<ProductLandingPageWizardView>();
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(fresh->bloc().state().wizardType, ProductLandingPageWizardType::custom);
+  EXPECT_EQ(fresh->bloc().state().currentStepIndex, 0);
+}
+
+}  // namespace
+}  // namespace ravureda::merchant_walk_test

@@ -1,0 +1,262 @@
+// Every route of the route table (at the layout audit's sample locations)
+// follows a resize of the window in place: opened at 1400, resized to 420,
+// back to 1400 and then to 1800, each state shows the texts at the places
+// the same route opened fresh at that width shows them. What the window
+// paints is read as the developer tools read it (every run of text drawn,
+// with its box in the window), so texts that rows and cards draw themselves
+// count as much as labels.
+
+#include "quelva_ravureda/src/status/app_status_bar.h"
+#include "tools/layout_audit/audit_plan.h"
+#include "timing/test_clock.h"
+#include "tools/screen_session/paint_record.h"
+#include "tools/screen_session/screen_session.h"
+#include "tools/screen_session/screen_settle.h"
+
+#include <QRegularExpression>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr int kHeight = 900;
+// A box drawn within this many pixels of the other counts as the same place.
+constexpr double kSlack = 2.0;
+
+// One run of text as shown: its words and its box in the window.
+struct ShownText {
+  QString text;
+  QRectF rect;
+  QRectF widget;  // the box of the widget that drew it, in the window
+};
+
+bool insideStatusBar(const QWidget* widget) {
+  // The status bar counts the realtime messages as they come.
+  for (const QWidget* at = widget; at; at = at->parentWidget())
+    if (qobject_cast<const ravureda::AppStatusBar*>(at)) return true;
+  return false;
+}
+
+// The runs of text that can be seen in the window: drawn inside their clip
+// and the window, outside the status bar, in the order of their places.
+std::vector<ShownText> shownTexts(QWidget& window) {
+  const screen_session::PaintRecord record = screen_session::recordPaint(window);
+  const QRectF bounds(QPointF(0, 0), QSizeF(window.size()));
+  std::vector<ShownText> shown;
+  for (const screen_session::PaintedText& painted : record.texts) {
+    if (!painted.widget || insideStatusBar(painted.widget)) continue;
+    const QString text = painted.text.trimmed();
+    if (text.isEmpty()) continue;
+    const QRectF seen = painted.rect.intersected(painted.clip).intersected(bounds);
+    if (seen.width() < 1 || seen.height() < 1) continue;
+    const QRectF widget(QPointF(painted.widget->mapTo(&window, QPoint(0, 0))), QSizeF(painted.widget->size()));
+    shown.push_back({text, painted.rect, widget});
+  }
+  std::sort(shown.begin(), shown.end(), [](const ShownText& a, const ShownText& b) {
+    if (a.text != b.text) return a.text < b.text;
+    if (a.rect.top() != b.rect.top()) return a.rect.top() < b.rect.top();
+    return a.rect.left() < b.rect.left();
+  });
+  return shown;
+}
+
+bool samePlace(const QRectF& a, const QRectF& b) {
+  return std::abs(a.left() - b.left()) <= kSlack && std::abs(a.top() - b.top()) <= kSlack &&
+         std::abs(a.width() - b.width()) <= kSlack && std::abs(a.height() - b.height()) <= kSlack;
+}
+
+QString describe(const ShownText& shown) {
+  const QRect box = shown.rect.toAlignedRect();
+  return QStringLiteral("\"%1\" at %2,%3 %4x%5")
+      .arg(shown.text.left(60))
+      .arg(box.x())
+      .arg(box.y())
+      .arg(box.width())
+      .arg(box.height());
+}
+
+// Pairs the runs of `a` with runs of `b` of the same text at the same place;
+// true for each run of `a` that found one.
+std::vector<bool> pairedRuns(const std::vector<ShownText>& a, const std::vector<ShownText>& b,
+                             std::vector<bool>* pairedInB = nullptr) {
+  std::vector<bool> paired(a.size(), false);
+  std::vector<bool> taken(b.size(), false);
+  for (size_t i = 0; i < a.size(); ++i) {
+    for (size_t j = 0; j < b.size() && !paired[i]; ++j) {
+      if (taken[j] || b[j].text != a[i].text || !samePlace(b[j].rect, a[i].rect)) continue;
+      paired[i] = taken[j] = true;
+    }
+  }
+  if (pairedInB) *pairedInB = std::move(taken);
+  return paired;
+}
+
+// The texts of a window as it stands, and the places where they do not
+// stand still: a text drawn differently by two looks at the same screen is
+// no part of its layout (a hint whose words come in turn, a slug drawn by
+// chance for a new product), and the widget that drew it is left out of the
+// comparison, in both windows.
+struct Observed {
+  std::vector<ShownText> texts;
+  std::vector<QRectF> unstable;
+};
+
+Observed bothLooks(const std::vector<ShownText>& first, const std::vector<ShownText>& second,
+                   std::vector<QRectF> unstable = {}) {
+  std::vector<bool> pairedInSecond;
+  const std::vector<bool> paired = pairedRuns(first, second, &pairedInSecond);
+  Observed observed;
+  for (size_t i = 0; i < first.size(); ++i) {
+    if (paired[i]) observed.texts.push_back(first[i]);
+    else unstable.push_back(first[i].widget);
+  }
+  for (size_t j = 0; j < second.size(); ++j)
+    if (!pairedInSecond[j]) unstable.push_back(second[j].widget);
+  observed.unstable = std::move(unstable);
+  return observed;
+}
+
+// What differs between the resized window and the fresh one: the texts only
+// one of them shows, or shows elsewhere.
+QStringList differences(const Observed& resized, const Observed& fresh) {
+  const auto unstable = [&](const QRectF& rect) {
+    const auto overlaps = [&rect](const QRectF& place) { return place.intersects(rect); };
+    return std::any_of(fresh.unstable.begin(), fresh.unstable.end(), overlaps) ||
+           std::any_of(resized.unstable.begin(), resized.unstable.end(), overlaps);
+  };
+  std::vector<bool> pairedInFresh;
+  const std::vector<bool> paired = pairedRuns(resized.texts, fresh.texts, &pairedInFresh);
+  QStringList onlyResized;
+  for (size_t i = 0; i < resized.texts.size(); ++i)
+    if (!paired[i] && !unstable(resized.texts[i].rect))
+      onlyResized.append(QStringLiteral("resized: ") + describe(resized.texts[i]));
+  QStringList onlyFresh;
+  for (size_t j = 0; j < fresh.texts.size(); ++j)
+    if (!pairedInFresh[j] && !unstable(fresh.texts[j].rect))
+      onlyFresh.append(QStringLiteral("fresh:   ") + describe(fresh.texts[j]));
+  return onlyResized + onlyFresh;
+}
+
+// The routes the layout audit opens, without its dialogs.
+std::vector<layout_audit::AuditScreen> routeScreens() {
+  std::vector<layout_audit::AuditScreen> routes;
+  for (const layout_audit::AuditScreen& screen : layout_audit::auditPlan())
+    if (screen.dialog.isEmpty()) routes.push_back(screen);
+  return routes;
+}
+
+class RouteResize : public ::testing::TestWithParam<layout_audit::AuditScreen> {
+ protected:
+  static void SetUpTestSuite() {
+    screen_session::SessionSetup setup;
+    setup.data = QStringLiteral(QUELVA_SOURCE_DIR "/testing/fake_platform/data");
+    setup.locale = QStringLiteral("en");
+    setup.size = QSize(1400, kHeight);
+    setup.aiConsent = true;
+    session_ = std::make_unique<screen_session::ScreenSession>(setup);
+  }
+  static void TearDownTestSuite() { session_.reset(); }
+
+  static screen_session::ScreenSession& session() { return *session_; }
+
+  // Another screen than the route's, none of whose pages lies beneath it.
+  static QString elsewhere(const layout_audit::AuditScreen& screen) {
+    if (screen.signedOut)
+      return screen.location == u"/auth" ? QStringLiteral("/auth?form=signup") : QStringLiteral("/auth");
+    if (screen.location.startsWith(QStringLiteral("/stores/"))) return QStringLiteral("/profile");
+    return screen.location == u"/profile" ? QStringLiteral("/stores") : QStringLiteral("/profile");
+  }
+
+  // The route opened anew at `width`, from another screen.
+  static void openedAt(const layout_audit::AuditScreen& screen, int width) {
+    session().open(elsewhere(screen));
+    session().resize(QSize(width, kHeight));
+    session().open(screen.location);
+  }
+  // The window looked at twice, the program's clock moved on between the
+  // looks by a time that no animation of it takes a whole number of turns in.
+  static Observed observe() {
+    const std::vector<ShownText> first = shownTexts(session().window());
+    dynamic_cast<timing::TestClock&>(session().settler().clock()).advance(std::chrono::milliseconds(1730));
+    session().settle();
+    return bothLooks(first, shownTexts(session().window()));
+  }
+  // The route opened twice anew at `width`.
+  static Observed fresh(const layout_audit::AuditScreen& screen, int width) {
+    openedAt(screen, width);
+    const Observed first = observe();
+    openedAt(screen, width);
+    const Observed second = observe();
+    std::vector<QRectF> unstable = first.unstable;
+    unstable.insert(unstable.end(), second.unstable.begin(), second.unstable.end());
+    return bothLooks(first.texts, second.texts, std::move(unstable));
+  }
+
+  static std::unique_ptr<screen_session::ScreenSession> session_;
+  static inline bool signedIn_ = true;
+};
+
+std::unique_ptr<screen_session::ScreenSession> RouteResize::session_;
+
+// Routes that do not follow a resize yet, each with the work that mends it;
+// remove the entry once that work is in.
+const std::map<QString, const char*>& mendedElsewhere() {
+  static const std::map<QString, const char*> routes{
+      {QStringLiteral("/stores/:storeId/orders"),
+       "the order cards keep the layout of the width they were built at; to be mended by the orders work"},
+  };
+  return routes;
+}
+
+TEST_P(RouteResize, FollowsAResizeInPlaceAsTheRouteOpenedAtThatWidth) {
+  const layout_audit::AuditScreen& screen = GetParam();
+  if (const auto known = mendedElsewhere().find(screen.name); known != mendedElsewhere().end())
+    GTEST_SKIP() << screen.location.toStdString() << ": " << known->second;
+  if (screen.signedOut == signedIn_) {
+    if (signedIn_) session().signOut();
+    else session().signIn();
+    signedIn_ = !signedIn_;
+  }
+  try {
+    session().resize(QSize(1400, kHeight));
+    session().open(screen.location);
+    std::map<int, Observed> resized;
+    for (const int width : {420, 1400, 1800}) {
+      session().resize(QSize(width, kHeight));
+      resized[width] = observe();
+    }
+    for (const int width : {1800, 420, 1400}) {
+      SCOPED_TRACE(width);
+      const QStringList differ = differences(resized[width], fresh(screen, width));
+      EXPECT_TRUE(differ.isEmpty()) << screen.location.toStdString() << " at " << width << ", resized from 1400 by way of "
+                                    << (width == 420 ? "nothing" : width == 1400 ? "420" : "420 and 1400") << ":\n"
+                                    << differ.join(u'\n').toStdString();
+    }
+  } catch (const screen_session::SessionFailure& failure) {
+    ADD_FAILURE() << screen.location.toStdString() << ": " << failure.what();
+  }
+}
+
+}  // namespace
+
+namespace layout_audit {
+// Names the route in gtest's messages, rather than the bytes of the record.
+void PrintTo(const AuditScreen& screen, std::ostream* out) { *out << screen.location.toStdString(); }
+}  // namespace layout_audit
+
+namespace {
+
+std::string routeName(const ::testing::TestParamInfo<layout_audit::AuditScreen>& info) {
+  QString name = info.param.name;
+  name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
+  return QString::number(info.index).rightJustified(2, u'0').toStdString() + name.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoute, RouteResize, ::testing::ValuesIn(routeScreens()), routeName);
+
+}  // namespace
