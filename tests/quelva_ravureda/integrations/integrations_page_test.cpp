@@ -579,7 +579,8 @@ TEST_F(WebhooksPageTest, AFailedTestShowsItsMessageAndEditClearsTheSecret) {
 }
 
 // A refused test reads "Network error: " and the failure in the interface
-// language: no address and no error class reach the dialog.
+// language, the prefix too: no address, no error class and no English text
+// reach the Arabic dialog.
 TEST_F(WebhooksPageTest, AnErrorStatusOfTheTestShowsTheMerchantsText) {
   openStore(kAtlas);
   showPage();
@@ -588,12 +589,12 @@ TEST_F(WebhooksPageTest, AnErrorStatusOfTheTestShowsTheMerchantsText) {
   QLabel* error = nullptr;
   ASSERT_TRUE(waitUntil([&] { return (error = window.findChild<QLabel*>(QStringLiteral("webhookResultError"))) != nullptr; }));
   const QString shown = error->text();
-  EXPECT_TRUE(shown.contains(QStringLiteral("Network error: "))) << shown.toStdString();
-  EXPECT_FALSE(shown.contains(QStringLiteral("HttpError"))) << shown.toStdString();
-  EXPECT_FALSE(shown.contains(QStringLiteral("127.0.0.1"))) << shown.toStdString();
-  EXPECT_FALSE(shown.contains(QStringLiteral("/webhooks/test"))) << shown.toStdString();
-  // The text after the prefix is Arabic, as the rest of the screen.
-  const QString after = shown.mid(shown.indexOf(QStringLiteral("Network error: ")) + 15);
+  const QString prefix = QStringLiteral("خطأ: خطأ في الشبكة: ");
+  EXPECT_TRUE(shown.startsWith(prefix)) << shown.toStdString();
+  for (const char* foreign : {"Network error", "HttpError", "127.0.0.1", "/webhooks/test"})
+    EXPECT_FALSE(shown.contains(QString::fromLatin1(foreign))) << foreign << ": " << shown.toStdString();
+  // The failure's own text is Arabic, as the rest of the screen.
+  const QString after = shown.mid(prefix.size());
   EXPECT_TRUE(std::any_of(after.begin(), after.end(), [](QChar c) { return c.script() == QChar::Script_Arabic; }))
       << shown.toStdString();
 }
