@@ -40,6 +40,7 @@
 #include "tests/quelva_ravureda/application_reset.h"
 #include "tests/quelva_ravureda/integrations/integrations_test_support.h"
 #include "tests/support/async_helpers.h"
+#include "tests/support/ink_span.h"
 #include "tests/support/screenshots.h"
 
 #include <QAbstractButton>
@@ -406,6 +407,20 @@ TEST_F(WebhooksPageTest, TheCountReadsRightToLeftAndFitsANarrowWindow) {
   auto* title = shown<QLabel>(QStringLiteral("webhooksTitle"));
   ASSERT_TRUE(title);
   EXPECT_GT(title->mapTo(&window, QPoint(title->width(), 0)).x(), window.width() / 2);
+}
+
+// Texts that begin with the Latin name stand at the reading side beside
+// their icon and subtitle, not at the far left.
+TEST_F(WebhooksPageTest, TitlesThatBeginInLatinStandAtTheRight) {
+  openStore(kAtlas);
+  window.resize(1000, 900);
+  showPage();
+  for (const char* name : {"webhooksHeaderTitle", "webhooksAllSwitchTitle"}) {
+    auto* title = waitFor<QLabel>(QString::fromLatin1(name));
+    ASSERT_TRUE(title) << name;
+    test_support::drainEvents();
+    EXPECT_TRUE(test_support::inkStandsRight(*title)) << name << ": " << title->text().toStdString();
+  }
 }
 
 TEST_F(WebhooksPageTest, ShowsTheRecordAndWithoutOneOnlyTheEnableButton) {
