@@ -28,7 +28,7 @@ WebhookTestResult webhookTestResultFromReply(const Json& reply) {
   const Json message = member(reply, "message");
   if (!message.isNull() && !message.isString())
     throw FormatException(QStringLiteral("\"message\" is not a text"));
-  result.message = message.isString() ? message.toString() : QStringLiteral("Test completed");
+  if (message.isString()) result.message = message.toString();
   const Json details = member(reply, "result");
   if (details.isNull()) return result;
   if (!details.isObject()) throw FormatException(QStringLiteral("\"result\" is not an object"));
@@ -43,10 +43,22 @@ WebhookTestResult webhookTestResultFromReply(const Json& reply) {
   return result;
 }
 
-WebhookTestResult failedWebhookTest(QString message) {
+WebhookTestResult failedWebhookTest(WebhookTestResult::Failure failure, QString message = {}) {
   WebhookTestResult result;
+  result.failure = failure;
   result.message = std::move(message);
   return result;
+}
+
+const char* failureName(WebhookTestResult::Failure failure) {
+  switch (failure) {
+    case WebhookTestResult::Failure::none: return "refused by the platform";
+    case WebhookTestResult::Failure::timeout: return "timed out";
+    case WebhookTestResult::Failure::connection: return "no connection";
+    case WebhookTestResult::Failure::network: return "error status";
+    case WebhookTestResult::Failure::other: return "unreadable report";
+  }
+  return "";
 }
 
 }  // namespace
@@ -74,10 +86,10 @@ QCoro::Task<WebhookTestResult> WebhooksService::testWebhook(HttpClient& client, 
   } catch (const HttpError& error) {
     switch (error.kind()) {
       case HttpError::Kind::timeout:
-        result = failedWebhookTest(QStringLiteral("Request timeout - webhook endpoint did not respond"));
+        result = failedWebhookTest(WebhookTestResult::Failure::timeout);
         break;
       case HttpError::Kind::connectionError:
-        result = failedWebhookTest(QStringLiteral("Connection failed - check webhook URL"));
+        result = failedWebhookTest(WebhookTestResult::Failure::connection);
         break;
       default: {
         QString text;
@@ -92,17 +104,19 @@ QCoro::Task<WebhookTestResult> WebhooksService::testWebhook(HttpClient& client, 
         } else if (error.statusCode() != 0) {
           text = QString::number(error.statusCode());
         }
-        result = failedWebhookTest(QStringLiteral("Network error: ") + text);
+        result = failedWebhookTest(WebhookTestResult::Failure::network, text);
         break;
       }
     }
   } catch (const FormatException& error) {
-    result = failedWebhookTest(QStringLiteral("Test failed: ") + error.message());
+    result = failedWebhookTest(WebhookTestResult::Failure::other, error.message());
   } catch (const std::exception& error) {
-    result = failedWebhookTest(QStringLiteral("Test failed: ") + QString::fromUtf8(error.what()));
+    result = failedWebhookTest(WebhookTestResult::Failure::other, QString::fromUtf8(error.what()));
   }
   // The outcome only: the request body holds the secret and is never logged.
-  if (!result.success) qInfo().noquote() << "[WebhooksService] test of" << webhook.id << "failed:" << result.message;
+  if (!result.success)
+    qInfo().noquote() << "[WebhooksService] test of" << webhook.id << "failed:" << failureName(result.failure)
+                      << result.message;
   co_return result;
 }
 

@@ -62,6 +62,29 @@ QString arabicAge(int unit, qint64 n, bool future, const QString& digits) {
 
 }  // namespace
 
+int pluralFormIndex(AppLocale locale, qint64 count) {
+  // The indexes of zero and two are the counts themselves.
+  constexpr int kOne = 1, kFew = 3, kMany = 4, kOther = 5;
+  const qint64 n = count < 0 ? -count : count;
+  switch (locale) {
+    case AppLocale::ar: {
+      if (n <= 2) return int(n);  // zero, one, two
+      const qint64 hundreds = n % 100;
+      if (hundreds >= 3 && hundreds <= 10) return kFew;
+      if (hundreds >= 11) return kMany;
+      return kOther;
+    }
+    case AppLocale::fr: return n <= 1 ? kOne : kOther;
+    case AppLocale::en: return n == 1 ? kOne : kOther;
+  }
+  return kOther;
+}
+
+QString countedText(AppLocale locale, const QStringList& forms, qint64 count, const QString& countText) {
+  return fillTextMarkers(forms.value(pluralFormIndex(locale, count), forms.value(forms.size() - 1)),
+                         {{u"count", countText}});
+}
+
 QString formatInteger(AppLocale locale, qint64 value) {
   return qtLocale(locale).toString(value);
 }

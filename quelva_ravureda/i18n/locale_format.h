@@ -10,12 +10,22 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 
 namespace ravureda {
 
 [[nodiscard]] QString formatInteger(AppLocale locale, qint64 value);
+
+// Counted texts ("1 order", "3 orders") are lists of forms in CLDR's order of
+// plural categories: zero, one, two, few, many, other. English uses one and
+// other, French one (0 and 1) and other, Arabic all six. The index of the
+// form `count` takes in `locale`:
+[[nodiscard]] int pluralFormIndex(AppLocale locale, qint64 count);
+// The form of `forms` that `count` takes, its {count} filled with
+// `countText` (the number as the screen writes it).
+[[nodiscard]] QString countedText(AppLocale locale, const QStringList& forms, qint64 count, const QString& countText);
 // `decimals` digits after the separator; -1 keeps as many as the value needs.
 [[nodiscard]] QString formatDecimal(AppLocale locale, double value, int decimals = -1);
 [[nodiscard]] QString formatDate(AppLocale locale, QDate date, QLocale::FormatType format = QLocale::ShortFormat);

@@ -73,12 +73,13 @@ QList<Wilaya> getAllStates(AlgeriaScript lang) {
   return states;
 }
 
-std::optional<Wilaya> getStateByCode(const QString& code) {
+std::optional<Wilaya> getStateByCode(const QString& code, AlgeriaScript lang) {
   const std::optional<int> number = readWholeNumber(code);
   if (!number || !isWilayaNumber(*number)) {
     return std::nullopt;
   }
-  return Wilaya{code, QString::fromUtf8(kWilayas[*number - 1].arabic)};
+  const WilayaRow& row = kWilayas[*number - 1];
+  return Wilaya{code, QString::fromUtf8(lang == AlgeriaScript::latin ? row.latin : row.arabic)};
 }
 
 QList<Commune> getCitiesByStateCode(const QString& stateCode) {

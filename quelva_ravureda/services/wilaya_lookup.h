@@ -35,8 +35,9 @@ struct Commune {
 [[nodiscard]] QList<Wilaya> getAllStates(AlgeriaScript lang = AlgeriaScript::arabic);
 
 // The wilaya whose code `code` reads as, with `code` kept as given ("5" stays
-// "5") and the Arabic name; absent outside 1 to 58 or when `code` is no number.
-[[nodiscard]] std::optional<Wilaya> getStateByCode(const QString& code);
+// "5") and its name in `lang`; absent outside 1 to 58 or when `code` is no
+// number.
+[[nodiscard]] std::optional<Wilaya> getStateByCode(const QString& code, AlgeriaScript lang = AlgeriaScript::arabic);
 
 // The communes of one wilaya in table order with codes "01", "02", ... and
 // Latin names; empty outside 1 to 58 or when `stateCode` is no number.

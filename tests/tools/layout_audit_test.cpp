@@ -64,12 +64,13 @@ TEST(LayoutAudit, FindsEachPlantedFaultOfTheFixtureAndNothingElse) {
       QStringLiteral("cut-text QListView#fixtureList/QWidget"),
       QStringLiteral("rtl-row-not-mirrored QWidget#fixtureLtrRow"),
       QStringLiteral("raw-key QLabel#fixtureRawKey"),
+      QStringLiteral("other-language QLabel#fixtureOtherLanguage"),
       QStringLiteral("amount-form QLabel#fixtureAmount"),
       QStringLiteral("covered-text QScrollArea#fixtureShortScroll/QLabel#fixtureCoveredLast"),
   };
   EXPECT_EQ(findingsOf(run), expected) << run.lines.join(u'\n').toStdString();
   ASSERT_FALSE(run.lines.isEmpty());
-  EXPECT_EQ(run.lines.last(), QStringLiteral("6 findings"));
+  EXPECT_EQ(run.lines.last(), QStringLiteral("7 findings"));
 }
 
 TEST(LayoutAudit, LetsStandTheAllowListsFindingsAndRefusesALineWithoutItsReason) {
@@ -83,7 +84,7 @@ TEST(LayoutAudit, LetsStandTheAllowListsFindingsAndRefusesALineWithoutItsReason)
   EXPECT_FALSE(findingsOf(allowed).contains(QStringLiteral("raw-key QLabel#fixtureRawKey")));
   EXPECT_TRUE(allowed.lines.contains(QStringLiteral("1 allowed")));
   ASSERT_FALSE(allowed.lines.isEmpty());
-  EXPECT_EQ(allowed.lines.last(), QStringLiteral("5 findings"));
+  EXPECT_EQ(allowed.lines.last(), QStringLiteral("6 findings"));
 
   const AuditRun unfounded = runLayoutAudit(
       {QStringLiteral("--fixture"), QStringLiteral("--allow"),

@@ -340,7 +340,12 @@ class WindowAudit {
 
     if (scope_.language == u"ar") checkDirection(line, shown, record);
     if (!line.data) {
-      if (scope_.language != u"ar" && hasArabicLetter(line.text)) add(finding_kind::arabicText, widget, line.text);
+      if (scope_.language != u"ar" && hasArabicLetter(line.text)) {
+        add(finding_kind::arabicText, widget, line.text);
+      } else if (const QString other = scope_.texts->otherLanguageOf(scope_.language, auditSourceText(line).simplified());
+                 !other.isEmpty()) {
+        add(finding_kind::otherLanguage, widget, line.text, QStringLiteral("a text of the %1 tables").arg(other));
+      }
       checkRawKey(line);
     }
     const ravureda::AppLocale locale = ravureda::AppLocaleUtils::instance().match(scope_.language);

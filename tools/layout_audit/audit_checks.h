@@ -22,6 +22,7 @@ inline constexpr const char* rtlAlignment = "rtl-alignment";   // Arabic text se
 inline constexpr const char* rtlIconSide = "rtl-icon-side";    // a button's icon after its Arabic label
 inline constexpr const char* rtlRow = "rtl-row-not-mirrored";  // a row laid out left to right in Arabic
 inline constexpr const char* arabicText = "arabic-in-latin";   // Arabic-script interface text in English or French
+inline constexpr const char* otherLanguage = "other-language"; // a text of another language's tables
 inline constexpr const char* rawKey = "raw-key";               // a wire value or key instead of a text
 inline constexpr const char* amountForm = "amount-form";       // an amount in no recognised form
 inline constexpr const char* noScreen = "screen-failed";       // the screen did not open

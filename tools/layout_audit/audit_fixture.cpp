@@ -116,6 +116,9 @@ std::unique_ptr<QWidget> buildAuditFixture() {
   name->setObjectName(QStringLiteral("fixtureDataName"));
   column->addWidget(name);
 
+  // Planted: a text of the English tables in the Arabic window.
+  column->addWidget(fixtureLabel(ravureda::TranslationsEn().g().preview(), "fixtureOtherLanguage"));
+
   // Planted: an amount with grouping. Right: one as received.
   column->addWidget(fixtureLabel(QStringLiteral("27,100 DA"), "fixtureAmount"));
   column->addWidget(fixtureLabel(QStringLiteral("27100 DA"), "fixtureAmountPlain"));

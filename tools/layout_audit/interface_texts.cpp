@@ -57,6 +57,7 @@ InterfaceTexts InterfaceTexts::load(const QString& textsDir, const QString& sour
   const QSet<QString> arabic = readLanguageTexts(textsDir + QStringLiteral("/ar"));
   for (const QString& language : {QStringLiteral("ar"), QStringLiteral("en"), QStringLiteral("fr")}) {
     QSet<QString> texts = language == u"ar" ? arabic : readLanguageTexts(textsDir + u'/' + language);
+    known.own_[language] = texts;
     // A text that English or French leaves out is shown in Arabic.
     if (language != u"ar") texts.unite(arabic);
     known.words_[language] = wordsOfTexts(texts);
@@ -89,6 +90,14 @@ InterfaceTexts InterfaceTexts::load(const QString& textsDir, const QString& sour
 bool InterfaceTexts::holds(const QString& language, const QString& text) const {
   const auto it = texts_.find(language);
   return it != texts_.end() && it->second.contains(text.trimmed());
+}
+
+QString InterfaceTexts::otherLanguageOf(const QString& language, const QString& text) const {
+  const QString trimmed = text.trimmed();
+  if (trimmed.isEmpty() || holds(language, trimmed)) return {};
+  for (const auto& [other, texts] : own_)
+    if (other != language && texts.contains(trimmed)) return other;
+  return {};
 }
 
 bool InterfaceTexts::usesWord(const QString& language, const QString& word) const {

@@ -21,6 +21,10 @@ class InterfaceTexts {
   // Whether `text` is a whole text of `language`'s tables, or one they show
   // in Arabic.
   [[nodiscard]] bool holds(const QString& language, const QString& text) const;
+  // The language ("ar", "en" or "fr") whose own tables hold `text` as a whole
+  // text when `language`'s do not: an English text in a French window, say.
+  // Empty when `language`'s tables hold it too, or no table does.
+  [[nodiscard]] QString otherLanguageOf(const QString& language, const QString& text) const;
   // Whether `word` is a word of some text of `language`'s tables (a brand
   // named in a sentence, for one).
   [[nodiscard]] bool usesWord(const QString& language, const QString& word) const;
@@ -31,6 +35,7 @@ class InterfaceTexts {
 
  private:
   std::map<QString, QSet<QString>> texts_;
+  std::map<QString, QSet<QString>> own_;  // each language's tables alone
   std::map<QString, QSet<QString>> words_;
   QSet<QString> wireNames_;
   QSet<QString> typeNames_;

@@ -1,12 +1,35 @@
 #include "quelva_ravureda/src/app/application.h"
 
 #include "quelva_ravureda/src/app/main_log.h"
+#include "quelva_ravureda/src/app/repeated_lines.h"
+
+#include <mutex>
 
 namespace ravureda {
 namespace {
 QtMessageHandler previousHandler = nullptr;
 
+// Messages come from any thread.
+std::mutex repeatsMutex;
+RepeatedLines& repeats() {
+  static RepeatedLines lines;
+  return lines;
+}
+
 void toolkitMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type != QtFatalMsg) {
+    RepeatedLines::Verdict verdict;
+    {
+      const std::lock_guard lock(repeatsMutex);
+      const QString line =
+          QString::fromLatin1(context.category ? context.category : "default") + QStringLiteral(": ") + message;
+      verdict = repeats().see(line, RepeatedLines::Clock::now());
+    }
+    if (previousHandler) {
+      for (const QString& note : verdict.notes) previousHandler(QtInfoMsg, context, note);
+    }
+    if (!verdict.write) return;
+  }
   if (type == QtCriticalMsg || type == QtFatalMsg) mainLogError(message, currentStackTrace());
   if (previousHandler) previousHandler(type, context, message);
 }

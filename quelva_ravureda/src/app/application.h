@@ -14,8 +14,10 @@ class Application final : public QApplication {
 
   bool notify(QObject* receiver, QEvent* event) override;
 
-  // Installs the handler for the toolkit's critical and fatal messages: each
-  // prints the error lines and then goes on to Qt's default report.
+  // Installs the program's message handler: a critical or fatal message
+  // prints the error lines and then goes on to Qt's default report; a line
+  // that comes over and over is written a few times, then held back and
+  // counted (repeated_lines.h).
   static void installToolkitErrorHandler();
 };
 

@@ -11,6 +11,7 @@
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/router/route_location.h"
 #include "quelva_ravureda/src/store_settings/sections/images_settings_view.h"
@@ -54,7 +55,7 @@ QLabel* indexPlainLabel(const QString& text, double scale = 1.0, QFont::Weight w
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   QFont font = label->font();
-  scaleSettingsFont(font, scale);
+  font = scaledFont(font, scale);
   font.setWeight(weight);
   label->setFont(font);
   return label;

@@ -204,9 +204,32 @@ void DataLabel::refit() {
   setToolTip(elided_ ? dataToolTip(full_) : QString());
 }
 
-void placeDataTextAtStart(QLabel& label) {
+namespace {
+
+void alignAtStart(QLabel& label) {
   const Qt::Alignment side = label.layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
   label.setAlignment(side | Qt::AlignAbsolute | (label.alignment() & Qt::AlignVertical_Mask));
+}
+
+// Sets the label at its start edge again when its direction changes: a label
+// is often made before it joins the right-to-left window that holds it.
+class StartEdgeKeeper final : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::LayoutDirectionChange) alignAtStart(*static_cast<QLabel*>(watched));
+    return false;
+  }
+};
+
+}  // namespace
+
+void placeDataTextAtStart(QLabel& label) {
+  alignAtStart(label);
+  if (!label.findChild<StartEdgeKeeper*>(QString(), Qt::FindDirectChildrenOnly))
+    label.installEventFilter(new StartEdgeKeeper(&label));
 }
 
 }  // namespace ravureda

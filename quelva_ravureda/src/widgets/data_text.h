@@ -82,8 +82,8 @@ class DataLabel : public QLabel {
 
 // Sets `label` at the start edge of its direction (the right in Arabic)
 // whatever the direction of its text, as the captions around it are: a label
-// otherwise places a Latin name at the left. Once; a view built anew on a
-// change of language sets it again.
+// otherwise places a Latin name at the left. It follows later changes of the
+// label's direction (joining a right-to-left window, a change of language).
 void placeDataTextAtStart(QLabel& label);
 
 }  // namespace ravureda

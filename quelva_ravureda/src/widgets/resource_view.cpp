@@ -57,7 +57,7 @@ QWidget* resourceViewPanel(LineIcon icon, bool errorColour, QLabel** title, QLab
   (*title)->setAlignment(Qt::AlignCenter);
   (*title)->setWordWrap(true);
   QFont big = (*title)->font();
-  big.setPointSizeF(big.pointSizeF() * 1.35);
+  big = scaledFont(big, 1.35);
   big.setWeight(QFont::DemiBold);
   (*title)->setFont(big);
   column->addWidget(*title);

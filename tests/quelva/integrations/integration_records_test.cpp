@@ -342,22 +342,26 @@ TEST_F(WebhookTestCall, SendsTheWebhookInItsOrderAndReadsTheDelivery) {
 }
 
 TEST_F(WebhookTestCall, ReadsEveryReplyAndEveryFailureAsAResult) {
+  using Failure = WebhookTestResult::Failure;
   struct Row {
     const char* name;
     QByteArray reply;
     int status;
     bool success;
     std::optional<int> statusCode;
+    Failure failure;
     QString message;  // the start of it
     qint64 time;
   };
   const QList<Row> rows{
-      {"no success", R"({"message":"Nope","result":{"status":404,"response_time":5}})", 200, false, 404, "Nope", 5},
-      {"no message", R"({"success":true,"result":{"status":201,"response_time":9}})", 200, true, 201, "Test completed", 9},
-      {"no result", R"({"success":true,"message":"Sent"})", 200, true, std::nullopt, "Sent", 0},
-      {"wrong types", R"({"success":"yes","result":[]})", 200, false, std::nullopt, "Test failed: ", 0},
-      {"no object", R"([1,2])", 200, false, std::nullopt, "Test failed: ", 0},
-      {"error status", R"({"message":"Server error"})", 500, false, std::nullopt, "Network error: ", 0},
+      {"no success", R"({"message":"Nope","result":{"status":404,"response_time":5}})", 200, false, 404, Failure::none,
+       "Nope", 5},
+      {"no message", R"({"success":true,"result":{"status":201,"response_time":9}})", 200, true, 201, Failure::none, "",
+       9},
+      {"no result", R"({"success":true,"message":"Sent"})", 200, true, std::nullopt, Failure::none, "Sent", 0},
+      {"wrong types", R"({"success":"yes","result":[]})", 200, false, std::nullopt, Failure::other, "\"success\"", 0},
+      {"no object", R"([1,2])", 200, false, std::nullopt, Failure::other, "The webhook test reply", 0},
+      {"error status", R"({"message":"Server error"})", 500, false, std::nullopt, Failure::network, "Server error", 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -365,31 +369,36 @@ TEST_F(WebhookTestCall, ReadsEveryReplyAndEveryFailureAsAResult) {
     const WebhookTestResult result = test(sampleWebhook("w"));
     EXPECT_EQ(result.success, row.success);
     EXPECT_EQ(result.statusCode, row.statusCode);
-    EXPECT_TRUE(result.message.startsWith(row.message)) << result.message.toStdString();
+    EXPECT_EQ(result.failure, row.failure);
+    if (row.message.isEmpty()) {
+      EXPECT_TRUE(result.message.isEmpty()) << result.message.toStdString();
+    } else {
+      EXPECT_TRUE(result.message.startsWith(row.message)) << result.message.toStdString();
+    }
     EXPECT_EQ(result.responseTime, row.time);
   }
 }
 
 TEST_F(WebhookTestCall, ATimeOutAndALostConnectionSayWhatToCheckAndLogNoSecret) {
+  using Failure = WebhookTestResult::Failure;
   test_support::LogCapture log;
   WebhookConfig webhook = sampleWebhook("w");
   webhook.secret = QStringLiteral("s3cr3t");
   server().overrideRoute("POST", kPath, fake_platform::Override::delayed(std::chrono::milliseconds(2000), 1));
   WebhookTestResult result = test(webhook, std::chrono::milliseconds(150));
-  EXPECT_EQ(result, (WebhookTestResult{false, std::nullopt,
-                                       QStringLiteral("Request timeout - webhook endpoint did not respond"), 0}));
+  EXPECT_EQ(result, (WebhookTestResult{false, std::nullopt, QString(), 0, Failure::timeout}));
   server().overrideRoute("POST", kPath, fake_platform::Override::drop(2));
   result = test(webhook);
-  EXPECT_EQ(result.message, QStringLiteral("Connection failed - check webhook URL"));
+  EXPECT_EQ(result, (WebhookTestResult{false, std::nullopt, QString(), 0, Failure::connection}));
   answer(R"({"message":"Forbidden"})", 403);
   result = test(webhook);
-  EXPECT_TRUE(result.message.startsWith(QStringLiteral("Network error: ")));
+  EXPECT_EQ(result.failure, Failure::network);
   EXPECT_FALSE(log.contains(QStringLiteral("s3cr3t")));
   EXPECT_TRUE(log.contains(QStringLiteral("[WebhooksService]")));
 }
 
 // An error status is told by the platform's message or the reader's text,
-// after "Network error: ", never by the request's address or the error type.
+// never by the request's address or the error type.
 TEST_F(WebhookTestCall, AnErrorStatusIsToldWithoutTheAddress) {
   struct Row {
     const char* name;
@@ -399,9 +408,9 @@ TEST_F(WebhookTestCall, AnErrorStatusIsToldWithoutTheAddress) {
     QString message;
   };
   const QList<Row> rows{
-      {"platform message", R"({"message":"Server error"})", 500, false, "Network error: Server error"},
-      {"no message", "", 502, false, "Network error: Request failed with status code 502"},
-      {"reader's text", R"({"message":"Forbidden"})", 403, true, "Network error: read 403"},
+      {"platform message", R"({"message":"Server error"})", 500, false, "Server error"},
+      {"no message", "", 502, false, "Request failed with status code 502"},
+      {"reader's text", R"({"message":"Forbidden"})", 403, true, "read 403"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -420,6 +429,7 @@ TEST_F(WebhookTestCall, AnErrorStatusIsToldWithoutTheAddress) {
     }
     const WebhookTestResult result =
         runTask(WebhooksService::testWebhook(*http_, kStore, sampleWebhook("w"), std::chrono::seconds(5), reader));
+    EXPECT_EQ(result.failure, WebhookTestResult::Failure::network);
     EXPECT_EQ(result.message, row.message);
     EXPECT_FALSE(result.message.contains(QStringLiteral("HttpError")));
     EXPECT_FALSE(result.message.contains(QStringLiteral("127.0.0.1")));
@@ -431,7 +441,7 @@ TEST_F(WebhookTestCall, AnotherMerchantsStoreIsRefused) {
   const WebhookTestResult result =
       runTask(WebhooksService::testWebhook(*http_, QStringLiteral("sto_nowhere"), sampleWebhook("w")));
   EXPECT_FALSE(result.success);
-  EXPECT_TRUE(result.message.startsWith(QStringLiteral("Network error: ")));
+  EXPECT_EQ(result.failure, WebhookTestResult::Failure::network);
   EXPECT_EQ(server().lastRequest("POST", other)->json.value("webhookId", std::string()), "w");
 }
 

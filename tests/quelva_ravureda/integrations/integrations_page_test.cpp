@@ -40,6 +40,7 @@
 #include "tests/quelva_ravureda/application_reset.h"
 #include "tests/quelva_ravureda/integrations/integrations_test_support.h"
 #include "tests/support/async_helpers.h"
+#include "tests/support/ink_span.h"
 #include "tests/support/screenshots.h"
 
 #include <QAbstractButton>
@@ -408,6 +409,20 @@ TEST_F(WebhooksPageTest, TheCountReadsRightToLeftAndFitsANarrowWindow) {
   EXPECT_GT(title->mapTo(&window, QPoint(title->width(), 0)).x(), window.width() / 2);
 }
 
+// Texts that begin with the Latin name stand at the reading side beside
+// their icon and subtitle, not at the far left.
+TEST_F(WebhooksPageTest, TitlesThatBeginInLatinStandAtTheRight) {
+  openStore(kAtlas);
+  window.resize(1000, 900);
+  showPage();
+  for (const char* name : {"webhooksHeaderTitle", "webhooksAllSwitchTitle"}) {
+    auto* title = waitFor<QLabel>(QString::fromLatin1(name));
+    ASSERT_TRUE(title) << name;
+    test_support::drainEvents();
+    EXPECT_TRUE(test_support::inkStandsRight(*title)) << name << ": " << title->text().toStdString();
+  }
+}
+
 TEST_F(WebhooksPageTest, ShowsTheRecordAndWithoutOneOnlyTheEnableButton) {
   openStore(kAtlas);
   showPage();
@@ -579,7 +594,8 @@ TEST_F(WebhooksPageTest, AFailedTestShowsItsMessageAndEditClearsTheSecret) {
 }
 
 // A refused test reads "Network error: " and the failure in the interface
-// language: no address and no error class reach the dialog.
+// language, the prefix too: no address, no error class and no English text
+// reach the Arabic dialog.
 TEST_F(WebhooksPageTest, AnErrorStatusOfTheTestShowsTheMerchantsText) {
   openStore(kAtlas);
   showPage();
@@ -588,12 +604,12 @@ TEST_F(WebhooksPageTest, AnErrorStatusOfTheTestShowsTheMerchantsText) {
   QLabel* error = nullptr;
   ASSERT_TRUE(waitUntil([&] { return (error = window.findChild<QLabel*>(QStringLiteral("webhookResultError"))) != nullptr; }));
   const QString shown = error->text();
-  EXPECT_TRUE(shown.contains(QStringLiteral("Network error: "))) << shown.toStdString();
-  EXPECT_FALSE(shown.contains(QStringLiteral("HttpError"))) << shown.toStdString();
-  EXPECT_FALSE(shown.contains(QStringLiteral("127.0.0.1"))) << shown.toStdString();
-  EXPECT_FALSE(shown.contains(QStringLiteral("/webhooks/test"))) << shown.toStdString();
-  // The text after the prefix is Arabic, as the rest of the screen.
-  const QString after = shown.mid(shown.indexOf(QStringLiteral("Network error: ")) + 15);
+  const QString prefix = QStringLiteral("خطأ: خطأ في الشبكة: ");
+  EXPECT_TRUE(shown.startsWith(prefix)) << shown.toStdString();
+  for (const char* foreign : {"Network error", "HttpError", "127.0.0.1", "/webhooks/test"})
+    EXPECT_FALSE(shown.contains(QString::fromLatin1(foreign))) << foreign << ": " << shown.toStdString();
+  // The failure's own text is Arabic, as the rest of the screen.
+  const QString after = shown.mid(prefix.size());
   EXPECT_TRUE(std::any_of(after.begin(), after.end(), [](QChar c) { return c.script() == QChar::Script_Arabic; }))
       << shown.toStdString();
 }

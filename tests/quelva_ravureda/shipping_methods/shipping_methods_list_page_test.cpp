@@ -19,9 +19,11 @@
 #include "tests/quelva_ravureda/orders/order_samples.h"
 #include "tests/quelva_ravureda/store_settings/shipping_screens_fixture.h"
 #include "tests/support/async_helpers.h"
+#include "tests/support/ink_span.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -132,6 +134,23 @@ TEST_F(ShippingMethodsListPageTest, ListsACardPerMethodAndOneRowEachWithTheDeliv
   const auto request = server().lastRequest("GET", QStringLiteral("/v1/shipping_methods"));
   ASSERT_TRUE(request);
   EXPECT_EQ(request->rawQuery, QByteArray("store_id=sto_atlas01"));
+}
+
+// In Arabic a method's Latin name stands at the reading side, beside its
+// icon and over its delivery line, not at the far left.
+TEST_F(ShippingMethodsListPageTest, ALatinNameStandsAtTheRightInArabic) {
+  runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
+  // As the application root does on a change of language; undone after.
+  applyLocaleToApplication(AppLocale::ar);
+  const std::unique_ptr<void, void (*)(void*)> leftToRightAgain(
+      this, [](void*) { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+  open();
+  const QList<QLabel*> names = page->findChildren<QLabel*>(QStringLiteral("methodName"));
+  ASSERT_FALSE(names.isEmpty());
+  for (QLabel* name : names) {
+    ASSERT_TRUE(name->isVisible());
+    EXPECT_TRUE(test_support::inkStandsRight(*name)) << name->text().toStdString();
+  }
 }
 
 TEST_F(ShippingMethodsListPageTest, AFailedLoadShowsTheEmptyPlaceholderAndTheFixedParts) {

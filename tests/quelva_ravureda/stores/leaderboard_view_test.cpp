@@ -191,6 +191,38 @@ int leaderboardOffGradient(QRgb pixel, QRgb light, QRgb dark) {
   return best;
 }
 
+// Each pedestal is painted in its medal's colours down to its foot, square
+// below its rounded top, and the medals' line under the podium is drawn.
+TEST_F(LeaderboardViewTest, ThePedestalsReachTheirFootAndTheMedalsLineIsDrawn) {
+  server().overrideRoute("GET", kLeaderboardRoute,
+                         fake_platform::Override::reply(200, quelva::Json::Raw::array({leaderboardTestItem("u1", "Amina", 1, 90),
+                                                                               leaderboardTestItem("u2", "Yacine", 2, 60),
+                                                                               leaderboardTestItem("u3", "Sara", 3, 30)})));
+  open({420, 900});
+  ASSERT_TRUE(settled());
+  QWidget* podium = view->findChild<QWidget*>(QStringLiteral("leaderboardPodium"));
+  ASSERT_NE(podium, nullptr);
+  const QRgb gradients[3][2] = {{0xFFFFD700, 0xFFFFA500}, {0xFFC0C0C0, 0xFF8C8C8C}, {0xFFCD7F32, 0xFF8B4513}};
+  for (int place = 1; place <= 3; ++place) {
+    QWidget* spot = podium->findChild<QWidget*>(QStringLiteral("podiumSpot_%1").arg(place));
+    ASSERT_NE(spot, nullptr) << place;
+    QWidget* pedestal = spot->findChild<QWidget*>(QStringLiteral("podiumPedestal"));
+    ASSERT_NE(pedestal, nullptr) << place;
+    const QImage image = pedestal->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const int foot = image.height() - 1;
+    for (const QPoint point : {QPoint(1, foot), QPoint(image.width() - 2, foot), QPoint(1, image.height() / 2)})
+      EXPECT_LT(leaderboardOffGradient(image.pixel(point), gradients[place - 1][0], gradients[place - 1][1]), 40)
+          << place << " at " << point.x() << "," << point.y();
+  }
+  QWidget* line = nullptr;
+  for (QWidget* child : podium->findChildren<QWidget*>())
+    if (child->height() == 3 && child->width() > podium->width() / 2) line = child;
+  ASSERT_NE(line, nullptr);
+  const QImage stripe = line->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+  // Its middle is the gold of the first place.
+  EXPECT_LT(leaderboardOffGradient(stripe.pixel(stripe.width() / 2, 1), 0xFFFFD700, 0xFFFFD700), 40);
+}
+
 // The first three carry their medal over the gradient disc: the disc's middle
 // holds ink of other colours than the gradient's (the medal was never drawn).
 TEST_F(LeaderboardViewTest, TheFirstThreeDrawTheirMedalOverTheDisc) {

@@ -277,7 +277,7 @@ TEST_F(ProductReportViewTest, DistributionRanksTheWilayas) {
   ASSERT_EQ(narrow.size(), 5);
   EXPECT_EQ(withoutIsolates(narrow[0].title), QStringLiteral("ولاية ") + getStateByCode("16")->name);
   EXPECT_DOUBLE_EQ(narrow[0].share, 1.0);
-  EXPECT_EQ(narrow[0].count, QStringLiteral("12 طلب"));
+  EXPECT_EQ(narrow[0].count, QStringLiteral("12 طلبًا"));
   EXPECT_EQ(withoutIsolates(narrow[4].title), QStringLiteral("ولاية ") + getStateByCode("12")->name);
   ASSERT_NE(distribution->map(), nullptr);
   EXPECT_EQ(distribution->map()->height(), 300);
@@ -308,6 +308,42 @@ TEST_F(ProductReportViewTest, DistributionRanksTheWilayas) {
   EXPECT_EQ(distribution->list(), nullptr);
   EXPECT_EQ(distribution->emptyText()->text(), QStringLiteral("لا توجد بيانات للولايات في هذا الأسبوع"));
   EXPECT_TRUE(distribution->emptyText()->isVisibleTo(view.get()));
+}
+
+// In English and French a wilaya is named in Latin letters and a count takes
+// its language's singular or plural.
+TEST_F(ProductReportViewTest, TheDistributionSpeaksTheInterfacesLanguage) {
+  struct Case {
+    AppLocale locale;
+    const char* wilaya;  // before the Latin name
+    const char* three;
+    const char* one;
+  };
+  const Case cases[] = {{AppLocale::en, "Wilaya of ", "3 orders", "1 order"},
+                        {AppLocale::fr, "Wilaya de ", "3 commandes", "1 commande"},
+                        {AppLocale::ar, "ولاية ", "3 طلبات", "طلب واحد"}};
+  quelva::Json::Raw states = quelva::Json::Raw::object();
+  states["today"] = quelva::Json::Raw::parse(R"({"31": 3, "16": 1})");
+  setReply(reportReply({1, 1, 1, 1}, states));
+  const AppLocale before = LocaleSettings::instance().currentLocale();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.locale));
+    test_support::runTask(LocaleSettings::instance().setLocale(c.locale));
+    open({390, 844});
+    ASSERT_TRUE(waitLoaded());
+    QApplication::processEvents();
+    StateDistributionWidget* distribution = view->distribution();
+    ASSERT_NE(distribution->list(), nullptr);
+    const QList<StateStatsSection::Row> rows = distribution->list()->rows();
+    ASSERT_EQ(rows.size(), 2);
+    const AlgeriaScript script = c.locale == AppLocale::ar ? AlgeriaScript::arabic : AlgeriaScript::latin;
+    EXPECT_EQ(withoutIsolates(rows[0].title), QString::fromUtf8(c.wilaya) + getStateByCode("31", script)->name);
+    EXPECT_EQ(rows[0].count, QString::fromUtf8(c.three));
+    EXPECT_EQ(withoutIsolates(rows[1].title), QString::fromUtf8(c.wilaya) + getStateByCode("16", script)->name);
+    EXPECT_EQ(rows[1].count, QString::fromUtf8(c.one));
+    view.reset();
+  }
+  test_support::runTask(LocaleSettings::instance().setLocale(before));
 }
 
 TEST_F(ProductReportViewTest, ATapOnTheMapNamesTheWilayaAndStartsTheMapAfresh) {

@@ -111,6 +111,25 @@ FormDialog* showWebhookDialog(QWidget* context, const std::optional<quelva::Webh
   return new FormDialog(context, std::move(options));
 }
 
+namespace {
+
+// What went wrong, in the merchant's language; the platform's own message as
+// it gave it.
+QString webhookTestMessage(const quelva::WebhookTestResult& result) {
+  const auto& t = webhookTexts();
+  using Failure = quelva::WebhookTestResult::Failure;
+  switch (result.failure) {
+    case Failure::none: return result.message.isEmpty() ? t.testCompleted() : isolatedText(result.message);
+    case Failure::timeout: return t.testTimedOut();
+    case Failure::connection: return t.testConnectionFailed();
+    case Failure::network: return t.testNetworkError(isolatedText(result.message));
+    case Failure::other: return t.testError(isolatedText(result.message));
+  }
+  return {};
+}
+
+}  // namespace
+
 IconDialog* showWebhookTestResult(QWidget* context, const quelva::WebhookConfig& webhook,
                                   const quelva::WebhookTestResult& result) {
   const auto& t = webhookTexts();
@@ -136,7 +155,7 @@ IconDialog* showWebhookTestResult(QWidget* context, const quelva::WebhookConfig&
   time->setObjectName(QStringLiteral("webhookResultTime"));
   column->addWidget(time);
   if (!result.success) {
-    QLabel* error = webhookLabel(t.resultError(isolatedText(result.message)), 0, false, kWebhookRed);
+    QLabel* error = webhookLabel(t.resultError(webhookTestMessage(result)), 0, false, kWebhookRed);
     error->setObjectName(QStringLiteral("webhookResultError"));
     column->addWidget(error);
   }

@@ -127,7 +127,9 @@ WebhooksSettingsView::WebhooksSettingsView(ReravuzaStoresBloc& holder, QString s
   headerIcon_->setObjectName(QStringLiteral("webhooksHeaderIcon"));
   headerRow->addWidget(headerIcon_, 0, Qt::AlignTop);
   auto* headerTexts = new QVBoxLayout;
-  headerTexts->addWidget(webhookLabel(t.headerTitle(), 14, true));
+  QLabel* headerTitle = webhookLabel(t.headerTitle(), 14, true);
+  headerTitle->setObjectName(QStringLiteral("webhooksHeaderTitle"));
+  headerTexts->addWidget(headerTitle);
   headerTexts->addWidget(webhookLabel(t.headerSubtitle(), 10));
   headerRow->addLayout(headerTexts, 1);
   header->addLayout(headerRow);

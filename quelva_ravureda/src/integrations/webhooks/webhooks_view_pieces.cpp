@@ -6,6 +6,7 @@
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/line_bands.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 
@@ -149,6 +150,9 @@ QLabel* webhookLabel(const QString& text, int points, bool bold, std::optional<Q
   auto* label = new QLabel(text);
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
+  // "Webhooks Integration", "Webhooks مفعل": a text that starts with the
+  // Latin name still starts at the reading side.
+  placeDataTextAtStart(*label);
   QFont font = label->font();
   if (points > 0) font.setPointSizeF(UiScale::instance().scaled(points));
   font.setBold(bold);

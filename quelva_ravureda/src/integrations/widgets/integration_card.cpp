@@ -5,6 +5,7 @@
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/layout_kit.h"
 
 #include <QGuiApplication>
@@ -112,7 +113,8 @@ void paintCarrierMarkSquare(QPainter& painter, const QRectF& box, const QString&
   font.setPixelSize(std::max(6, static_cast<int>(box.height() * 0.4)));
   painter.setFont(font);
   painter.setPen(currentTheme().roles.onAccent);
-  painter.drawText(box, Qt::AlignCenter, initials);
+  // The initials are the carrier's name, not words of the interface.
+  drawDataText(painter, box.toRect(), Qt::AlignCenter, initials);
   painter.restore();
 }
 

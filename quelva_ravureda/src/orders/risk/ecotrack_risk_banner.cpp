@@ -4,6 +4,7 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_orders_view.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 
 #include <QFontMetrics>
@@ -84,7 +85,7 @@ void paintEcotrackRiskBanner(QPainter& painter, const QRect& box, const Ecotrack
   painter.fillRect(box, fill);
   const QString text = ecotrackRiskBannerText(banner, texts);
   QFont font = painter.font();
-  font.setPointSizeF(std::max(7.0, font.pointSizeF() - 1));
+  font = scaledFont(font, 0.9);
   painter.setFont(font);
   const QFontMetrics metrics(font);
   const int icon = std::min(box.height() - 4, metrics.height());

@@ -274,6 +274,7 @@ QWidget* ShippingMethodsListPage::methodsCard() {
     auto* methodTexts = new QVBoxLayout;
     QLabel* name = methodsPageLabel(isolatedText(method.name), theme.textTheme.bodyLarge, theme.colorScheme.onSurface, 500);
     name->setObjectName(QStringLiteral("methodName"));
+    placeDataTextAtStart(*name);
     methodTexts->addWidget(name);
     QLabel* delivery = methodsPageLabel(texts.delivery() + QStringLiteral(": ") +
                                             moneyText(MoneyForm::shippingMethodPrice, method.forks, symbol),

@@ -3,6 +3,7 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_settings_view.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 
@@ -44,7 +45,7 @@ void DeleteStoreSettingsView::renderStore(const quelva::Store& store, QVBoxLayou
   heading->setAlignment(Qt::AlignCenter);
   QFont font = heading->font();
   font.setWeight(QFont::Bold);
-  scaleSettingsFont(font, 1.2);
+  font = scaledFont(font, 1.2);
   heading->setFont(font);
   heading->setStyleSheet(QStringLiteral("color: %1;").arg(error.name(QColor::HexArgb)));
   card.addWidget(heading);
@@ -77,7 +78,7 @@ void DeleteStoreSettingsView::renderCardsBelow(const quelva::Store& store, QVBox
   note->setWordWrap(true);
   note->setAlignment(Qt::AlignCenter);
   QFont font = note->font();
-  scaleSettingsFont(font, 0.9);
+  font = scaledFont(font, 0.9);
   note->setFont(font);
   auto* faded = new QGraphicsOpacityEffect(note);
   faded->setOpacity(0.6);

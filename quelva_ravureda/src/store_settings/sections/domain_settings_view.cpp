@@ -9,6 +9,7 @@
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/helpers/validators.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/store_settings/custom_domain_bloc.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
@@ -116,7 +117,7 @@ QLabel* domainPlainLabel(const QString& text, bool small = false) {
   label->setWordWrap(true);
   if (small) {
     QFont font = label->font();
-    scaleSettingsFont(font, 0.9);
+    font = scaledFont(font, 0.9);
     label->setFont(font);
     label->setStyleSheet(QStringLiteral("color: %1;").arg(currentTheme().roles.mutedText.name(QColor::HexArgb)));
   }
@@ -409,7 +410,7 @@ QWidget* DomainSetupPanel::verifyStep() {
     word->setObjectName(QStringLiteral("domainCheckStatus"));
     word->setWordWrap(false);
     QFont small = word->font();
-    scaleSettingsFont(small, 0.85);
+    small = scaledFont(small, 0.85);
     small.setWeight(QFont::DemiBold);
     word->setFont(small);
     word->setStyleSheet(QStringLiteral("color: %1;").arg(tone.name(QColor::HexArgb)));

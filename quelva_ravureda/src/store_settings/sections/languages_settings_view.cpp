@@ -8,6 +8,7 @@
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/integrations/integration_saver.h"
 #include "quelva_ravureda/src/store_settings/sections/regional_page_parts.h"
 #include "quelva_ravureda/src/store_settings/store_settings_update.h"
@@ -269,7 +270,7 @@ LanguageSelectionSheet::LanguageSelectionSheet(QList<quelva::StoreLanguageConfig
   auto* header = new QHBoxLayout;
   auto* title = new QLabel(page.addLanguage());
   QFont large = title->font();
-  large.setPointSizeF(large.pointSizeF() * 1.3);
+  large = scaledFont(large, 1.3);
   large.setWeight(QFont::DemiBold);
   title->setFont(large);
   header->addWidget(title, 1);

@@ -5,6 +5,7 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/i18n/strings_settings_view.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/store_settings/store_settings_edits.h"
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
@@ -73,7 +74,7 @@ QCoro::Task<std::optional<quelva::EmbaddedAddress>> showCreateOrEditEmbeddedAddr
   heading->setTextFormat(Qt::PlainText);
   QFont font = heading->font();
   font.setWeight(QFont::DemiBold);
-  scaleSettingsFont(font, 1.2);
+  font = scaledFont(font, 1.2);
   heading->setFont(font);
 
   auto* body = new QWidget;

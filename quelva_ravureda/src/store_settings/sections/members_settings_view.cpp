@@ -6,6 +6,7 @@
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/i18n/strings_settings_view.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/store_settings/member_dialogs.h"
 #include "quelva_ravureda/src/store_settings/pending_invites_list.h"
 #include "quelva_ravureda/src/store_settings/sections/settings_form_fields.h"
@@ -34,7 +35,7 @@ QLabel* membersPlainLabel(const QString& text, double scale = 1.0, bool muted = 
   label->setWordWrap(true);
   if (scale != 1.0) {
     QFont font = label->font();
-    scaleSettingsFont(font, scale);
+    font = scaledFont(font, scale);
     label->setFont(font);
   }
   if (muted)

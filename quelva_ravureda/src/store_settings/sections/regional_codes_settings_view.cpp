@@ -8,6 +8,7 @@
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/integrations/integration_saver.h"
 #include "quelva_ravureda/src/store_settings/sections/regional_page_parts.h"
 #include "quelva_ravureda/src/store_settings/store_settings_update.h"
@@ -213,7 +214,7 @@ void RegionalCodesSettingsView::openSheet() {
   auto* title = new QLabel(countries ? texts.settingsView().countries().addCountries()
                                      : texts.app().general().add() + u' ' + texts.settingsView().currencies().currencies());
   QFont large = title->font();
-  large.setPointSizeF(large.pointSizeF() * 1.3);
+  large = scaledFont(large, 1.3);
   large.setWeight(QFont::DemiBold);
   title->setFont(large);
   column->addWidget(title);

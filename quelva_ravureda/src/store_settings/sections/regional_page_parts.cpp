@@ -4,6 +4,7 @@
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/store_settings/sections/settings_page_frame.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/draggable_sheet.h"
@@ -127,7 +128,7 @@ RegionalPageFrame::RegionalPageFrame(QWidget* parent) : QWidget(parent) {
   title_ = new QLabel;
   title_->setObjectName(QStringLiteral("regionalPageTitleText"));
   QFont big = title_->font();
-  big.setPointSizeF(big.pointSizeF() * 1.4);
+  big = scaledFont(big, 1.4);
   big.setWeight(QFont::DemiBold);
   title_->setFont(big);
   bar->addWidget(title_, 1);
@@ -311,7 +312,7 @@ IconDialog* showRegionalRemovalDialog(QWidget* context, const QString& text, std
   auto* title = new QLabel(general.delete_());
   QFont bold = title->font();
   bold.setWeight(QFont::DemiBold);
-  bold.setPointSizeF(bold.pointSizeF() * 1.2);
+  bold = scaledFont(bold, 1.2);
   title->setFont(bold);
   auto* body = new QLabel(text);
   body->setObjectName(QStringLiteral("regionalRemovalText"));

@@ -6,6 +6,7 @@
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/store_settings/sections/settings_row_list.h"
 #include "quelva_ravureda/src/store_settings/store_settings_update.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
@@ -102,7 +103,7 @@ SettingsPageFrame::SettingsPageFrame(SettingsPageServices services, QString stor
   title_->setObjectName(QStringLiteral("settingsTitle"));
   title_->setTextFormat(Qt::PlainText);
   QFont font = title_->font();
-  scaleSettingsFont(font, 1.3);
+  font = scaledFont(font, 1.3);
   font.setWeight(QFont::DemiBold);
   title_->setFont(font);
   // A long title ("Étiquettes de commande personnalisées") takes a second
@@ -266,11 +267,6 @@ QWidget* settingsRowDivider() {
   return holder;
 }
 
-void scaleSettingsFont(QFont& font, double factor) {
-  if (font.pointSizeF() > 0) font.setPointSizeF(font.pointSizeF() * factor);
-  else if (font.pixelSize() > 0) font.setPixelSize(qRound(font.pixelSize() * factor));
-}
-
 QWidget* settingsRowIcon(LineIcon icon) { return new LineIconWidget(icon, currentTheme().colorScheme.onSurface, 24); }
 
 QToolButton* settingsRowButton(LineIcon icon, const QString& objectName, const QString& tooltip,
@@ -312,7 +308,7 @@ void confirmSettingsDeletion(QWidget* context, const QString& title, const QStri
   heading->setTextFormat(Qt::PlainText);
   QFont font = heading->font();
   font.setWeight(QFont::DemiBold);
-  scaleSettingsFont(font, 1.2);
+  font = scaledFont(font, 1.2);
   heading->setFont(font);
   auto* body = new QLabel(text);
   body->setTextFormat(Qt::PlainText);

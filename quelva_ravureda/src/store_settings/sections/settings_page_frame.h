@@ -171,8 +171,6 @@ QCoro::Task<QVariant> saveSettingsDialog(QPointer<SettingsPageFrame> page, Integ
                                    QList<QWidget*> trailing = {}, std::function<void()> onTap = {});
 // The divider between rows, indented 48 from the start side.
 [[nodiscard]] QWidget* settingsRowDivider();
-// `font` `factor` times larger, whether it is sized in points or pixels.
-void scaleSettingsFont(QFont& font, double factor);
 // A leading icon of a row.
 [[nodiscard]] QWidget* settingsRowIcon(LineIcon icon);
 // A round icon button of a row's trailing side.

@@ -4,6 +4,7 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/store_settings/regional_settings.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
@@ -154,7 +155,7 @@ SettingsSearchableListContent::SettingsSearchableListContent(SettingsText title,
   auto* heading = new QLabel;
   heading->setTextFormat(Qt::PlainText);
   QFont headingFont = heading->font();
-  headingFont.setPointSizeF(headingFont.pointSizeF() * 1.4);
+  headingFont = scaledFont(headingFont, 1.4);
   headingFont.setBold(true);
   heading->setFont(headingFont);
   bindTexts(heading, [heading, title] { heading->setText(title()); });

@@ -77,12 +77,21 @@ class LeaderboardGradientBox final : public QWidget {
     fill.setStops(stops_);
     const double top = std::min(UiScale::instance().scaled(topRadius_), box.height() / 2);
     const double bottom = std::min(UiScale::instance().scaled(bottomRadius_), box.height() / 2);
+    // A corner of radius 0 is its point: an arc in an empty box adds nothing
+    // to the path, and the shape would lose that side.
     QPainterPath shape;
+    const auto corner = [&shape](QPointF point, const QRectF& arc, double start, double radius) {
+      if (radius > 0)
+        shape.arcTo(arc, start, -90);
+      else
+        shape.lineTo(point);
+    };
     shape.moveTo(box.left(), box.top() + top);
-    shape.arcTo(QRectF(box.left(), box.top(), 2 * top, 2 * top), 180, -90);
-    shape.arcTo(QRectF(box.right() - 2 * top, box.top(), 2 * top, 2 * top), 90, -90);
-    shape.arcTo(QRectF(box.right() - 2 * bottom, box.bottom() - 2 * bottom, 2 * bottom, 2 * bottom), 0, -90);
-    shape.arcTo(QRectF(box.left(), box.bottom() - 2 * bottom, 2 * bottom, 2 * bottom), 270, -90);
+    corner(box.topLeft(), QRectF(box.left(), box.top(), 2 * top, 2 * top), 180, top);
+    corner(box.topRight(), QRectF(box.right() - 2 * top, box.top(), 2 * top, 2 * top), 90, top);
+    corner(box.bottomRight(), QRectF(box.right() - 2 * bottom, box.bottom() - 2 * bottom, 2 * bottom, 2 * bottom), 0,
+           bottom);
+    corner(box.bottomLeft(), QRectF(box.left(), box.bottom() - 2 * bottom, 2 * bottom, 2 * bottom), 270, bottom);
     shape.closeSubpath();
     painter.fillPath(shape, fill);
     if (text_.isEmpty()) return;

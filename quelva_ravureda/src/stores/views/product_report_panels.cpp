@@ -458,10 +458,14 @@ StateStatsSection::StateStatsSection(const QList<StateCount>& entries, CountRang
   column->setContentsMargins(scale.margins(8));
   column->setSpacing(scale.px(6));
   const QColor primary = currentTheme().colorScheme.primary;
+  // The wilaya's name in the interface's script, the count in the form its
+  // language gives that number.
+  const AppLocale locale = LocaleSettings::instance().currentLocale();
+  const AlgeriaScript script = locale == AppLocale::ar ? AlgeriaScript::arabic : AlgeriaScript::latin;
   for (const StateCount& entry : entries) {
-    const std::optional<Wilaya> wilaya = getStateByCode(entry.key);
+    const std::optional<Wilaya> wilaya = getStateByCode(entry.key, script);
     Row row{texts.wilaya(isolatedText(wilaya ? wilaya->name : entry.key)), stateCountShare(entry.count, range),
-            texts.orders(compactNumberText(entry.count, QLocale()))};
+            countedText(locale, texts.orders(), entry.count, compactNumberText(entry.count, QLocale()))};
     rows_.append(row);
     auto* line = new QHBoxLayout;
     line->setSpacing(scale.px(8));

@@ -4,6 +4,7 @@
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_templates.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/router/router.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 
@@ -77,7 +78,7 @@ TemplatesView::TemplatesView(QString storeId, std::function<std::optional<quelva
   auto* title = new QLabel;
   QFont bold = title->font();
   bold.setBold(true);
-  bold.setPointSizeF(bold.pointSizeF() * 1.4);
+  bold = scaledFont(bold, 1.4);
   title->setFont(bold);
   bindTexts(title, [title] { title->setText(templatesTexts().storeTemplates()); });
   headerColumn->addWidget(title);

@@ -37,7 +37,7 @@ inline std::optional<QString> landingText(const QVariantMap& arguments, const ch
 inline QLabel* landingLabel(const QString& text, double scale, bool bold, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   QFont font = label->font();
-  font.setPointSizeF(font.pointSizeF() * scale);
+  font = scaledFont(font, scale);
   if (bold) font.setWeight(QFont::Bold);
   label->setFont(font);
   label->setWordWrap(true);

@@ -178,15 +178,7 @@ QFont imageLandingTitleFont(const QFont& base) {
   return font;
 }
 
-QFont imageLandingBadgeFont(const QFont& base) {
-  QFont font = base;
-  if (base.pixelSize() > 0) {
-    font.setPixelSize(std::max(1, int(std::lround(base.pixelSize() * 0.85))));
-  } else {
-    font.setPointSizeF(base.pointSizeF() * 0.85);
-  }
-  return font;
-}
+QFont imageLandingBadgeFont(const QFont& base) { return scaledFont(base, 0.85); }
 
 // A small pill at the start of `line` (a visual rectangle), its text from the
 // texts' tables; gives its width.

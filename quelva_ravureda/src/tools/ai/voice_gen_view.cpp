@@ -234,12 +234,7 @@ void VoiceGenView::build() {
   barRow->addWidget(back_);
   title_ = new QLabel(bar);
   title_->setObjectName(QStringLiteral("voiceGenTitle"));
-  QFont titleFont = title_->font();
-  if (titleFont.pointSizeF() > 0) {
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
-  } else {
-    titleFont.setPixelSize(int(std::lround(titleFont.pixelSize() * 1.25)));
-  }
+  QFont titleFont = scaledFont(title_->font(), 1.25);
   titleFont.setWeight(QFont::DemiBold);
   title_->setFont(titleFont);
   barRow->addWidget(title_, 1);

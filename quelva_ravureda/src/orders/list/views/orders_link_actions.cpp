@@ -8,6 +8,7 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_orders.h"
 #include "quelva_ravureda/i18n/strings_orders_view.h"
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/i18n/translation_node.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
@@ -272,21 +273,8 @@ FormDialog* confirmCancelLink(QWidget* context, OrdersBloc& bloc, const quelva::
 }
 
 QString linkedOrdersCountText(qsizetype count) {
-  // The forms in the order zero, one, two, few, many, other; English and
-  // French use only "one" and "other" (French "one" is 0 and 1).
-  const QStringList forms = linkTexts().ordersView().deliveryServices().linkedOrdersCount();
-  const qsizetype hundreds = count % 100;
-  int form = 5;
-  switch (LocaleSettings::instance().currentLocale()) {
-    case AppLocale::ar:
-      if (count <= 2) form = int(count);
-      else if (hundreds >= 3 && hundreds <= 10) form = 3;
-      else if (hundreds >= 11) form = 4;
-      break;
-    case AppLocale::fr: form = count <= 1 ? 1 : 5; break;
-    case AppLocale::en: form = count == 1 ? 1 : 5; break;
-  }
-  return fillTextMarkers(forms.value(form), {{u"count", QString::number(count)}});
+  return countedText(LocaleSettings::instance().currentLocale(),
+                     linkTexts().ordersView().deliveryServices().linkedOrdersCount(), count, QString::number(count));
 }
 
 FormDialog* confirmCancelSelectedLinks(QWidget* context, OrdersBloc& bloc, const QString& service) {

@@ -3,6 +3,7 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
 
 #include <QFont>
 #include <QFrame>
@@ -60,7 +61,7 @@ QLabel* productEditorSmallLabel(QWidget* parent) {
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   QFont font = label->font();
-  font.setPointSizeF(font.pointSizeF() * 0.85);
+  font = scaledFont(font, 0.85);
   label->setFont(font);
   return label;
 }

@@ -11,6 +11,7 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/media/utils/show_media_picker.h"
 #include "quelva_ravureda/src/stores/views/widgets/product_variants_wizard/variants_wizard_kit.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
@@ -293,7 +294,8 @@ void addonInputDecoration(const Theme& theme, FormTextField* field, const AddonI
   edit->addAction(lineIcon(decoration.icon, theme.colorScheme.onSurfaceVariant, scale.px(18)),
                   QLineEdit::LeadingPosition);
   if (!decoration.suffix.isEmpty()) {
-    auto* suffix = new QLabel(decoration.suffix, edit);
+    // The store's currency symbol: data, kept in its own direction.
+    auto* suffix = new QLabel(isolatedText(decoration.suffix), edit);
     suffix->setObjectName(QStringLiteral("modifierFieldSuffix"));
     suffix->setTextFormat(Qt::PlainText);
     suffix->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(theme.roles.mutedText)));

@@ -130,8 +130,7 @@ QString distributionRowTitle(const QString& key, AlgeriaScript script) {
   bool number = false;
   const int code = key.toInt(&number);
   if (!number || code < 1 || code > 58) return key;
-  if (script == AlgeriaScript::latin) return getAllStates(AlgeriaScript::latin).value(code - 1).name;
-  if (const std::optional<Wilaya> wilaya = getStateByCode(key)) return wilaya->name;
+  if (const std::optional<Wilaya> wilaya = getStateByCode(key, script)) return wilaya->name;
   return key;
 }
 

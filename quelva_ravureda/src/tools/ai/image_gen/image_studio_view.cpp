@@ -11,6 +11,7 @@
 #include "quelva_ravureda/i18n/strings_image_prompt_wizard.h"
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/file_share_service.h"
 #include "quelva_ravureda/src/core/native_facilities.h"
@@ -224,8 +225,10 @@ void ImageStudioView::build() {
         imageResolutionValue(now.referenceResolution), resolutionCostsFromConfig(this), studioTexts());
   });
 
+  // A filled button: its label and price are drawn in the on-primary colour.
   generate_ = new QPushButton;
   generate_->setObjectName(QStringLiteral("imageStudioGenerate"));
+  setThemeRole(generate_, ThemeRole::filledButton);
   generate_->setMinimumHeight(studioPx(36));
   auto* generateRow = new QHBoxLayout(generate_);
   generateRow->setContentsMargins(studioPx(14), 0, studioPx(14), 0);
@@ -393,7 +396,7 @@ void ImageStudioView::render() {
 
   // The generate action.
   const QString text = actionText();
-  const QColor onPrimary = generate_->palette().color(QPalette::ButtonText);
+  const QColor onPrimary = filledButtonForeground(currentTheme());
   const LineIcon icon = now.isEditing ? LineIcon::edit : LineIcon::sparkle;
   generateIcon_->setPixmap(lineIcon(icon, onPrimary, studioPx(18)).pixmap(studioPx(18), studioPx(18)));
   generateIcon_->setVisible(!now.busy());
@@ -406,6 +409,10 @@ void ImageStudioView::render() {
                                          AiPriceBadgeTone::onFilled, 8, generateLabelHolder_);
   } else {
     auto* plain = new QLabel(text, generateLabelHolder_);
+    QPalette ink = plain->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+      ink.setColor(group, QPalette::WindowText, onPrimary);
+    plain->setPalette(ink);
     label = plain;
   }
   label->setObjectName(QStringLiteral("imageStudioGenerateLabel"));

@@ -386,6 +386,8 @@ void LogoStudioView::build() {
   error_->setObjectName(QStringLiteral("logoStudioError"));
   error_->setTextFormat(Qt::PlainText);
   error_->setWordWrap(true);
+  // A failure the platform words in English still starts at the reading side.
+  placeDataTextAtStart(*error_);
   error_->setFont(UiScale::instance().font(currentTheme().textTheme.bodySmall));
   error_->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(currentTheme().colorScheme.error)));
   progressColumn->addWidget(error_);

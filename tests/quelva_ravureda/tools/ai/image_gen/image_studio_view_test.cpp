@@ -3,6 +3,9 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/config/theme/color_scheme.h"
+#include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
 #include "quelva_ravureda/src/core/file_share_service.h"
 #include "quelva_ravureda/src/tools/ai/image_gen/image_studio_preview.h"
@@ -11,11 +14,15 @@
 #include "tests/quelva_ravureda/tools/ai/image_gen/image_studio_fixture.h"
 #include "quelva_ravureda/src/widgets/landing_page_template_card.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
+#include "quelva/configs/config_repository.h"
+#include "quelva_ravureda/src/widgets/ai_price_badge.h"
+#include "quelva_ravureda/src/remote_config/config_provider.h"
 #include "quelva_ravureda/src/widgets/resource_view.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/upload_zone.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/png_bytes.h"
+#include "tests/support/screenshots.h"
 #include "tests/support/unwritable_folder.h"
 #include "timing/test_clock.h"
 
@@ -213,6 +220,55 @@ TEST_F(ImageStudioViewTest, TheSidebarAndBackButtonFromTwelveHundredAndTheFullBu
     delete window_;
     window_ = nullptr;
   }
+}
+
+// The full generate button is a filled one: its label and price read against
+// what the button paints behind it (they were drawn white on a light grey).
+TEST_F(ImageStudioViewTest, TheGenerateButtonsLabelReadsAgainstItsFill) {
+  UiScale scale;
+  ThemeController controller{scale};
+  controller.apply(getTheme(Brightness::light, QColor::fromRgba(0xFF18AC18)));
+  ImageStudioView* view = open(QSize(900, 800));
+  // With the platform's models the label carries the first one's price.
+  quelva::ConfigRepository configs(*client_);
+  auto* provider = new ConfigProviderWidget(configs, view, window_);
+  provider->resize(window_->size());
+  provider->show();
+  ASSERT_TRUE(waitUntil([&] { return provider->provider().config() != nullptr; }));
+  // The screen takes the first model when it is shown with the configuration.
+  view->hide();
+  view->show();
+  QPushButton* button = view->generateButton();
+  AiGenerateLabelWithPrice* label = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    label = button->findChild<AiGenerateLabelWithPrice*>();
+    return label && label->isVisibleTo(button) && label->width() > 0;
+  }));
+  test_support::drainEvents();
+  const QImage image = button->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+  test_support::keepScreenshot(window_->grab().toImage(), QStringLiteral("image_studio_generate_en"));
+  // The fill: the colour most of the button's top row holds.
+  QHash<QRgb, int> counts;
+  for (int x = image.width() / 8; x < image.width() * 7 / 8; ++x) ++counts[image.pixel(x, 2)];
+  QRgb fill = 0;
+  for (auto it = counts.begin(); it != counts.end(); ++it)
+    if (it.value() > counts.value(fill)) fill = it.key();
+  // The ink: the pixel of the label that stands out most from the fill.
+  const auto ratio = [](QRgb a, QRgb b) {
+    const double la = relativeLuminance(QColor(a));
+    const double lb = relativeLuminance(QColor(b));
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+  };
+  const QRect area = QRect(label->mapTo(button, QPoint(0, 0)), label->size()) & image.rect();
+  ASSERT_FALSE(area.isEmpty());
+  double best = 1;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) best = std::max(best, ratio(image.pixel(x, y), fill));
+  // As every filled button of the theme reads: its foreground on the accent.
+  const Theme theme = currentTheme();
+  EXPECT_EQ(QColor(fill), theme.colorScheme.primary);
+  EXPECT_GE(best, ratio(filledButtonForeground(theme).rgb(), theme.colorScheme.primary.rgb()) - 0.05)
+      << "fill " << QColor(fill).name().toStdString();
 }
 
 TEST_F(ImageStudioViewTest, TheDrawerLiesAlongTheLeadingEdgeAndATapBesideItClosesIt) {

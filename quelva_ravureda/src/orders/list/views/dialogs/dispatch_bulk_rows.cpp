@@ -206,12 +206,7 @@ void DispatchBulkRowDelegate::paintRecord(QPainter* painter, const RecordCardPai
   QFont plain = card.font;
   QFont bold = card.font;
   bold.setBold(true);
-  QFont small = card.font;
-  // The interface's fonts are sized in pixels or in points.
-  if (card.font.pixelSize() > 0)
-    small.setPixelSize(std::max(1, card.font.pixelSize() * 9 / 10));
-  else
-    small.setPointSizeF(card.font.pointSizeF() * 0.9);
+  const QFont small = scaledFont(card.font, 0.9);
 
   // Leading: a spinner while sending, else the badge.
   const QRect badge = place(layout.badge);

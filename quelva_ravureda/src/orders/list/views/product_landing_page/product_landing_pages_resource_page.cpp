@@ -57,7 +57,7 @@ QWidget* landingListEmptyState() {
   title->setObjectName(QStringLiteral("landingPagesEmptyTitle"));
   title->setAlignment(Qt::AlignCenter);
   QFont big = title->font();
-  big.setPointSizeF(big.pointSizeF() * 1.35);
+  big = scaledFont(big, 1.35);
   big.setWeight(QFont::DemiBold);
   title->setFont(big);
   auto* detail = new QLabel(panel);

@@ -58,7 +58,7 @@ ProductLandingPageEditorScreen::ProductLandingPageEditorScreen(LandingPageEditor
   title_ = new QLabel(frame_);
   title_->setObjectName(QStringLiteral("landingEditorTitle"));
   QFont big = title_->font();
-  big.setPointSizeF(big.pointSizeF() * 1.25);
+  big = scaledFont(big, 1.25);
   big.setWeight(QFont::DemiBold);
   title_->setFont(big);
   bar->addWidget(title_, 1);

@@ -56,19 +56,9 @@ int wizardPx(double logical) { return UiScale::instance().px(logical); }
 
 const Translations& wizardTexts() { return LocaleSettings::instance().currentTranslations(); }
 
-// The theme sets its fonts in pixels, a font of the system may come in points.
-QFont wizardScaledFont(QFont font, double scale) {
-  if (font.pointSizeF() > 0) {
-    font.setPointSizeF(font.pointSizeF() * scale);
-  } else if (font.pixelSize() > 0) {
-    font.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * scale))));
-  }
-  return font;
-}
-
 QLabel* wizardHeading(const QString& text, double scale, bool bold, QWidget* parent) {
   auto* label = new QLabel(text, parent);
-  QFont font = wizardScaledFont(label->font(), scale);
+  QFont font = scaledFont(label->font(), scale);
   if (bold) font.setWeight(QFont::Bold);
   label->setFont(font);
   label->setWordWrap(true);
@@ -256,7 +246,7 @@ void WizardTypeCard::paintEvent(QPaintEvent*) {
   painter.drawRoundedRect(box, wizardPx(18), wizardPx(18));
 
   const int pad = wizardPx(12);
-  painter.setFont(wizardScaledFont(font(), 0.85));
+  painter.setFont(scaledFont(font(), 0.85));
   painter.setPen(theme.colorScheme.onSurfaceVariant);
   const QRectF top(box.left() + pad, box.top() + pad, box.width() - 2 * pad, box.height() * 0.3);
   painter.drawText(top, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, description_);
@@ -683,7 +673,7 @@ WizardGenerationStep::WizardGenerationStep(const ProductLandingPageWizardState& 
       centred(message_);
       if (aiPage) {
         auto* hint = wizardMuted(t.stepAiGenerate().timeHint(), this);
-        hint->setFont(wizardScaledFont(hint->font(), 0.85));
+        hint->setFont(scaledFont(hint->font(), 0.85));
         centred(hint);
       }
       break;

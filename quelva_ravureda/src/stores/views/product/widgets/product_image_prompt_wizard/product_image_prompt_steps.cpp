@@ -53,7 +53,7 @@ QIcon promptStepIcon(LineIcon icon, const QWidget* on, bool onPrimary = false) {
 QLabel* promptStepHeading(const QString& text, double scale, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   QFont font = label->font();
-  font.setPointSizeF(font.pointSizeF() * scale);
+  font = scaledFont(font, scale);
   font.setWeight(QFont::DemiBold);
   label->setFont(font);
   label->setWordWrap(true);
