@@ -4,11 +4,11 @@
 #include "quelva/core/json_raw.h"
 
 #include <QHash>
-#include <QHttpMultiPart>
 #include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QUuid>
 
 #include <QCoro/QCoroNetworkReply>
 
@@ -141,6 +141,29 @@ class OneShotBody final : public QIODevice {
  private:
   QByteArray bytes_;
 };
+
+// A form as multipart/form-data between `boundary` lines: text fields
+// first, then files, each in order (files first when the form asks).
+QByteArray multipartBytes(const MultipartForm& form, const QByteArray& boundary) {
+  QByteArray out;
+  const auto appendPart = [&](const QString& disposition, const QByteArray& type, const QByteArray& body) {
+    out += "--" + boundary + "\r\nContent-Disposition: " + disposition.toUtf8() + "\r\n";
+    if (!type.isEmpty()) out += "Content-Type: " + type + "\r\n";
+    out += "\r\n" + body + "\r\n";
+  };
+  const auto appendFields = [&] {
+    for (const auto& [name, value] : form.fields)
+      appendPart(QStringLiteral("form-data; name=\"%1\"").arg(name), {}, value.toUtf8());
+  };
+  if (!form.filesFirst) appendFields();
+  for (const MultipartFile& file : form.files)
+    appendPart(QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"")
+                   .arg(file.fieldName, QString(file.fileName).replace(u'"', u'_')),
+               file.contentType, file.bytes);
+  if (form.filesFirst) appendFields();
+  out += "--" + boundary + "--\r\n";
+  return out;
+}
 
 }  // namespace
 
@@ -399,49 +422,27 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
   if (request.onReceive) networkRequest.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
 
   const bool callerSetType = hasHeader(request.headers, "Content-Type");
+  QByteArray bytes;
+  QByteArray contentType;
+  if (const auto* form = std::get_if<MultipartForm>(&request.body)) {
+    const QByteArray boundary = "quelva-form-" + QUuid::createUuid().toByteArray(QUuid::Id128);
+    bytes = multipartBytes(*form, boundary);
+    contentType = "multipart/form-data; boundary=" + boundary;
+  } else if (const auto* json = std::get_if<Json>(&request.body)) {
+    bytes = json->dump();
+    contentType = "application/json";
+  } else if (const auto* raw = std::get_if<RawBody>(&request.body)) {
+    bytes = raw->bytes;
+    contentType = raw->contentType;
+  }
+  if (!callerSetType && !contentType.isEmpty()) networkRequest.setRawHeader("Content-Type", contentType);
   QNetworkReply* reply = nullptr;
-  if (auto* form = std::get_if<MultipartForm>(&request.body)) {
-    auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    const std::function appendFields = [&] {
-      for (const auto& [name, value] : form->fields) {
-        QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                       QStringLiteral("form-data; name=\"%1\"").arg(name));
-        part.setBody(value.toUtf8());
-        multipart->append(part);
-      }
-    };
-    if (!form->filesFirst) appendFields();
-    for (const auto& file : form->files) {
-      QHttpPart part;
-      part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                     QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"")
-                         .arg(file.fieldName, QString(file.fileName).replace(u'"', u'_')));
-      part.setHeader(QNetworkRequest::ContentTypeHeader, file.contentType);
-      part.setBody(file.bytes);
-      multipart->append(part);
-    }
-    if (form->filesFirst) appendFields();
-    // Qt adds "multipart/form-data; boundary=..." unless the caller set a type.
-    reply = network_->sendCustomRequest(networkRequest, request.method, multipart);
-    multipart->setParent(reply);
+  if (isIdempotent(request.method)) {
+    reply = network_->sendCustomRequest(networkRequest, request.method, bytes);
   } else {
-    QByteArray bytes;
-    if (const auto* json = std::get_if<Json>(&request.body)) {
-      bytes = json->dump();
-      if (!callerSetType) networkRequest.setRawHeader("Content-Type", "application/json");
-    } else if (const auto* raw = std::get_if<RawBody>(&request.body)) {
-      bytes = raw->bytes;
-      if (!callerSetType && !raw->contentType.isEmpty())
-        networkRequest.setRawHeader("Content-Type", raw->contentType);
-    }
-    if (isIdempotent(request.method)) {
-      reply = network_->sendCustomRequest(networkRequest, request.method, bytes);
-    } else {
-      auto* body = new OneShotBody(std::move(bytes), nullptr);
-      reply = network_->sendCustomRequest(networkRequest, request.method, body);
-      body->setParent(reply);
-    }
+    auto* body = new OneShotBody(std::move(bytes), nullptr);
+    reply = network_->sendCustomRequest(networkRequest, request.method, body);
+    body->setParent(reply);
   }
 
   if (request.onSendProgress) {

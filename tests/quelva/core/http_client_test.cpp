@@ -171,6 +171,7 @@ TEST_F(HttpClientTest, ARequestThatCreatesIsNeverSentTwiceByTheNetworkLayer) {
   const Row rows[] = {{"POST", Json::parse(QByteArray(R"({"parcel":1})")), 1},
                       {"POST", {}, 1},
                       {"PATCH", quelva::RawBody{"x=1", "text/plain"}, 1},
+                      {"POST", quelva::MultipartForm{{{QStringLiteral("prompt"), QStringLiteral("a cat")}}, {}, false}, 1},
                       {"GET", {}, 2},
                       {"PUT", Json::parse(QByteArray(R"({"a":1})")), 2}};
   for (const Row& row : rows) {
