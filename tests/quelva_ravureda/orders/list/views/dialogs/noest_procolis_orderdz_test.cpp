@@ -305,7 +305,7 @@ TEST_F(QuickCarrierSendTest, OrderdzShowsTheSummaryAndTakesAnySuccessStatus) {
   // A 201 is a success like a 200: reporting it as a failure would invite a
   // second send of a delivered order.
   server().overrideRoute("POST", QStringLiteral("/v1/stores/:storeId/integrations/orderdz/send"),
-                         Override::reply(201, QByteArray("{}"), 1));
+                         Override::reply(201, QByteArray(R"({"success": true})"), 1));
   save();
   EXPECT_TRUE(waitUntil([&] { return !panel; }));
   EXPECT_TRUE(waitUntil([&] { return snackText() == QStringLiteral("Order sent to OrderDZ successfully"); })) << snackText().toStdString();
