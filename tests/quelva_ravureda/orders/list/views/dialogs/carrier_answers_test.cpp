@@ -157,11 +157,14 @@ class CarrierAnswerTest : public CarrierSendTest, public testing::WithParamInter
   // unknown, in the snack bar or on the form, and never that it was sent.
   void expectToldUnknown() {
     const QString text = dispatchOutcomeUnknownText();
-    bool told = snackText().contains(text);
-    if (screen)
-      for (QLabel* label : screen->window.findChildren<QLabel*>())
-        if (label->isVisible() && label->text().contains(text)) told = true;
-    EXPECT_TRUE(told) << "told: " << snackText().toStdString();
+    const auto told = [&] {
+      if (snackText().contains(text)) return true;
+      if (screen)
+        for (QLabel* label : screen->window.findChildren<QLabel*>())
+          if (label->isVisible() && label->text().contains(text)) return true;
+      return false;
+    };
+    EXPECT_TRUE(waitUntil(told)) << "told: " << snackText().toStdString();
   }
   [[nodiscard]] virtual fake_platform::FakePlatform& host() { return server(); }
   [[nodiscard]] virtual int hostParcels(const char* carrier) { return parcels(carrier); }
@@ -271,6 +274,8 @@ class CarrierAnswerTest : public CarrierSendTest, public testing::WithParamInter
       restartProgram();
       if (unknown()) expectOutcomeUnknownOf(order.id);
       shown = open(storedOrder(order.id));
+      // The new panel says what the last run knew, as the last one did.
+      if (asks && shown) expectToldUnknown();
       pressAgain();
     } else {
       pressAgain();
