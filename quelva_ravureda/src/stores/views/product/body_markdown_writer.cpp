@@ -96,6 +96,8 @@ class BodyInlineWriter {
 
   BodyInlineWriter(const AttributedText& attributed, Options options)
       : text_(attributed.text()), options_(options) {
+    plainStart_ = std::none_of(attributed.spans().begin(), attributed.spans().end(),
+                               [](const BodySpan& span) { return span.start < 3; });
     tokenize(attributed);
   }
 
@@ -230,7 +232,7 @@ class BodyInlineWriter {
   [[nodiscard]] bool atLineStart(qsizetype i) const { return i == 0 || text_[i - 1] == u'\n'; }
   [[nodiscard]] bool atLineEnd(qsizetype to) const { return to >= text_.size() || text_[to] == u'\n'; }
   [[nodiscard]] bool isTaskBox(qsizetype i) const {
-    if (!options_.taskBox || (i != 0 && i != 2) || text_.size() < 3) return false;
+    if (!options_.taskBox || !plainStart_ || (i != 0 && i != 2) || text_.size() < 3) return false;
     const QChar mark = text_[1];
     return text_[0] == u'[' && (mark == u' ' || mark == u'x' || mark == u'X') && text_[2] == u']' &&
            (text_.size() == 3 || text_[3] == u' ');
@@ -342,6 +344,10 @@ class BodyInlineWriter {
             piece = QStringLiteral("&#xAC;");
           } else if (reference[t]) {
             piece = bodyWriterReference(text_.mid(from, token.to - from).toUcs4().value(0));
+          } else if (text_[from] == u'!' && t + 1 < count && tokens_[t + 1].kind == BodyWriterToken::Kind::Open &&
+                     tokens_[t + 1].attribution == BodyAttribution::Link) {
+            // Before a link's bracket it would make the link an image.
+            piece = QStringLiteral("\\!");
           } else {
             piece = escaped(from, token.to);
           }
@@ -365,6 +371,7 @@ class BodyInlineWriter {
   Options options_;
   std::vector<BodyWriterToken> tokens_;
   std::vector<bool> italicsUnderscore_;
+  bool plainStart_ = false;  // no attribution on the first three characters
 };
 
 QString bodyWriterInline(const AttributedText& text, BodyInlineWriter::Options options) {
@@ -420,10 +427,12 @@ QString serializeBodyDocumentToMarkdown(const QList<BodyNode>& nodes) {
       chunk = line + marker + u' ' + lines.join(u'\n');
       // An empty item cannot interrupt the text of the item before it.
       const BodyListItem* previous = n == 0 ? nullptr : std::get_if<BodyListItem>(&nodes[n - 1].content);
-      if (item->text.isEmpty() && previous != nullptr && !previous->text.isEmpty() && previous->type == item->type)
+      if (item->text.isEmpty() && previous != nullptr && !previous->text.isEmpty())
         chunk.prepend(u'\n');
       const BodyListItem* next = last ? nullptr : std::get_if<BodyListItem>(&nodes[n + 1].content);
-      if (!last && (next == nullptr || next->type != item->type)) chunk += u'\n';
+      // A blank line ends a list before another kind of list, but not before
+      // one nested in this item: an empty item would end there.
+      if (!last && (next == nullptr || (next->type != item->type && next->indent <= item->indent))) chunk += u'\n';
     } else if (const auto* image = std::get_if<BodyImage>(&content)) {
       QString alt;
       for (const QChar c : image->alt) {
