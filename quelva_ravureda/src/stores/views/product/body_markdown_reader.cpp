@@ -473,26 +473,31 @@ class BodyMarkdownVisitor {
     std::reverse(containers.begin(), containers.end());
     QStringList parts;
     for (int l = startLine; l <= endLine; ++l) {
-      QByteArray line = lines_[static_cast<size_t>(l - 1)];
-      if (l == endLine && endColumn >= 0 && endColumn < line.size()) line.truncate(endColumn);
+      // The markers are stepped over, not cut off, so a deeply nested line
+      // is read once.
+      const QByteArray& line = lines_[static_cast<size_t>(l - 1)];
+      qsizetype end = line.size();
+      if (l == endLine && endColumn >= 0 && endColumn < end) end = endColumn;
+      qsizetype begin = 0;
       if (l == startLine) {
-        line = line.mid(std::max(0, startColumn - 1));
+        begin = std::max(0, startColumn - 1);
       } else {
         for (const cmark_node_type container : containers) {
-          qsizetype i = 0;
-          while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+          qsizetype i = begin;
+          while (i < end && (line[i] == ' ' || line[i] == '\t')) ++i;
           if (container == CMARK_NODE_BLOCK_QUOTE) {
-            if (i < line.size() && line[i] == '>') {
+            if (i < end && line[i] == '>') {
               ++i;
-              if (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+              if (i < end && (line[i] == ' ' || line[i] == '\t')) ++i;
             } else {
               break;  // a lazy line: nothing more to remove
             }
           }
-          line = line.mid(i);
+          begin = i;
         }
       }
-      parts.append(bodyReaderTrimStart(QString::fromUtf8(line)));
+      begin = std::min(begin, end);
+      parts.append(bodyReaderTrimStart(QString::fromUtf8(line.constData() + begin, end - begin)));
     }
     return bodyReaderTrimEnd(parts.join(u'\n'));
   }
