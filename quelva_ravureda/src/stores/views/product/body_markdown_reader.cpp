@@ -43,7 +43,11 @@ constexpr std::array<BodyReaderSpelling, 6> kBodyReaderSpellings{{
     {u"&#10;", u"&#xFDD4;", 0xFDD4, u'\n', true},
 }};
 
+// The marks are the noncharacters U+FDD0 to U+FDD5.
+bool bodyReaderIsMark(QChar c) { return c.unicode() >= 0xFDD0 && c.unicode() <= 0xFDD5; }
+
 const BodyReaderSpelling* bodyReaderSpellingOf(QChar mark) {
+  if (!bodyReaderIsMark(mark)) return nullptr;
   const auto* spelling = std::find_if(kBodyReaderSpellings.begin(), kBodyReaderSpellings.end(),
                                       [mark](const BodyReaderSpelling& s) { return mark == s.mark; });
   return spelling == kBodyReaderSpellings.end() ? nullptr : spelling;
@@ -78,6 +82,8 @@ QString bodyReaderProtectEscapes(const QString& markdown) {
 
 // The written form back, for code and raw text.
 QString bodyReaderRestoreWritten(QString text) {
+  // Code and raw text keep the references as the parser left them.
+  if (std::none_of(text.begin(), text.end(), bodyReaderIsMark) && !text.contains(u"&#xFDD")) return text;
   for (const BodyReaderSpelling& spelling : kBodyReaderSpellings)
     text.replace(spelling.read.toString(), spelling.written.toString());
   return text;
@@ -85,6 +91,7 @@ QString bodyReaderRestoreWritten(QString text) {
 
 // The characters back, for text the parser has decoded (link addresses).
 QString bodyReaderRestoreDecoded(QString text) {
+  if (std::none_of(text.begin(), text.end(), bodyReaderIsMark)) return text;
   text.replace(QStringLiteral("\\\uFDD1"), QString(QChar(kBodyNotSign)));
   for (const BodyReaderSpelling& spelling : kBodyReaderSpellings) text.replace(QChar(spelling.mark), QChar(spelling.character));
   return text;

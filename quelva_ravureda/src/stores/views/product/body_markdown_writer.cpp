@@ -107,6 +107,11 @@ class BodyInlineWriter {
   // punctuation characters always both opens and closes, so the delimiters
   // pair as they nest.
   QString write(const AttributedText& attributed) {
+    // Escaping alone is exact; whether an emphasis delimiter opens or closes
+    // depends on its neighbours, so text with emphasis is read back to check.
+    const bool emphasis = std::any_of(attributed.spans().begin(), attributed.spans().end(),
+                                      [](const BodySpan& span) { return bodyWriterIsEmphasis(span.attribution); });
+    if (!emphasis) return render(false, false);
     for (const bool underscores : {false, true}) {
       const QString plain = render(false, underscores);
       if (readsBackAs(plain, attributed)) return plain;
