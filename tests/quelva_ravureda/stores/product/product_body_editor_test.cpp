@@ -8,6 +8,7 @@
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/stores/views/product/body_markdown_reader.h"
 #include "quelva_ravureda/src/stores/views/product/product_body_editor/product_body_card.h"
 #include "quelva_ravureda/src/stores/views/product/product_markdown_preview.h"
 #include "tests/quelva_ravureda/application_reset.h"
@@ -142,6 +143,17 @@ TEST(ProductBodyEditor, ImageLinksStandOnLinesOfTheirOwn) {
                                                   BodyImageSize{300, 200}})});
   const QString markdown = productBodyMarkdown(document);
   EXPECT_TRUE(markdown.contains(QStringLiteral("\n![x](https://cdn.example/x.png)\n"))) << markdown.toStdString();
+}
+
+TEST(ProductBodyEditor, SavingKeepsTextThatLooksLikeAnImage) {
+  // An exclamation mark before a link, and an image link inside code.
+  const QString text = QStringLiteral("Voir !ici et ![a](b)");
+  BodyDocument document({BodyNode::make(BodyParagraph{AttributedText(
+      text, {{BodyAttribution::Link, 6, 9, QStringLiteral("https://shop.dz/guide")}, {BodyAttribution::Code, 13, 20, {}}})})});
+  const QString markdown = productBodyMarkdown(document);
+  const QList<BodyNode> reopened = readMarkdownBodyNodes(markdown);
+  ASSERT_EQ(reopened.size(), 1) << markdown.toStdString();
+  EXPECT_EQ(reopened.front().content, document.nodes().front().content) << markdown.toStdString();
 }
 
 TEST(ProductBodyCard, ShowsThePreviewOrTheEmptyStateAndAsksForTheEditor) {
