@@ -53,7 +53,8 @@ const QStringList& bodyPropertyPieces() {
   static const QStringList pieces{
       "Robe", "kabyle", "brodée", "prix", "100", "DA", "منتج", "جديد", "قفطان", "تطريز", "x", "é",
       "[", "]", "[x]", "](", ")", "(", "*", "**", "_", "__", "\\", "`", "``", "~", "~~", "\u00AC", "<b>", "&amp;",
-      "&", "&#32;", "<", ">", "\"", "#", "1.", "2)", "-", "+", "=", "!", "![", ".", ",", "،", ":", "|", "'", "😀"};
+      "&", "&#32;", "<", ">", "\"", "#", "1.", "2)", "-", "+", "=", "!", "![", ".", ",", "،", ":", "|", "'", "😀",
+      "\u00A0", "\u200F", "\t"};
   return pieces;
 }
 
@@ -117,9 +118,10 @@ QList<BodyNode> bodyPropertyDocument() {
       const auto type = *rc::gen::inRange(0, 2) == 0 ? BodyListType::Unordered : BodyListType::Ordered;
       nodes.append(BodyNode::make(BodyListItem{type, bodyPropertyAttributed(true), indent}));
     } else if (kind == 10) {
-      nodes.append(BodyNode::make(BodyImage{QStringLiteral("https://cdn.q.dz/p/%1.png").arg(n),
-                                            *rc::gen::inRange(0, 2) == 0 ? QString() : QStringLiteral("photo [%1] \\*").arg(n),
-                                            {}}));
+      static const QStringList urls{"https://cdn.q.dz/p/%1.png", "https://cdn.q.dz/p/%1.png?w=300&h=200",
+                                    "https://cdn.q.dz/a b(%1).png", "https://cdn.q.dz/%1/&amp;<x>\\"};
+      const QString url = urls[*rc::gen::inRange(0, static_cast<int>(urls.size()))].arg(n);
+      nodes.append(BodyNode::make(BodyImage{url, bodyPropertyText(false).trimmed(), {}}));
       lastIndent = -1;
     } else {
       nodes.append(BodyNode::make(BodyHorizontalRule{}));

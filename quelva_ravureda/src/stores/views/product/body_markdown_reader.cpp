@@ -7,6 +7,7 @@
 #include <cmark.h>
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <string>
 #include <vector>
@@ -121,6 +122,10 @@ struct CmarkIter {
   cmark_iter* iter;
 };
 
+// The white space Markdown itself drops or breaks lines at; a no-break
+// space is text.
+bool bodyReaderIsMarkdownSpace(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+
 // Builds attributed text from inline nodes; underline and strikethrough are
 // paired from their markers once the whole text is known.
 class BodyInlineBuilder {
@@ -196,7 +201,7 @@ class BodyInlineBuilder {
     };
     auto blocks = [&](int p) {
       return p < 0 || p >= text_.size() ||
-             (text_[p].isSpace() && !std::binary_search(solidSpaces_.begin(), solidSpaces_.end(), p));
+             (bodyReaderIsMarkdownSpace(text_[p]) && !std::binary_search(solidSpaces_.begin(), solidSpaces_.end(), p));
     };
     for (const QChar marker : {QChar(u'~'), QChar(kBodyNotSign)}) {
       int open = -1;
@@ -258,7 +263,7 @@ bool bodyReaderIsBlank(const QString& line) {
 
 QString bodyReaderTrimEnd(QString text) {
   qsizetype end = text.size();
-  while (end > 0 && text[end - 1].isSpace()) --end;
+  while (end > 0 && bodyReaderIsMarkdownSpace(text[end - 1])) --end;
   text.truncate(end);
   return text;
 }
@@ -545,6 +550,8 @@ class BodyImageScanner {
 
  private:
   bool at(QChar c) const { return pos_ < text_.size() && text_[pos_] == c; }
+  // What a backslash escapes: any ASCII punctuation character.
+  static bool escapable(QChar c) { return c.unicode() < 128 && std::ispunct(c.unicode()) != 0; }
   void skipSpaces() {
     while (pos_ < text_.size() && (text_[pos_] == u' ' || text_[pos_] == u'\t' || text_[pos_] == u'\n')) ++pos_;
   }
@@ -557,7 +564,7 @@ class BodyImageScanner {
     while (true) {
       if (pos_ >= text_.size()) return std::nullopt;
       const QChar c = text_[pos_++];
-      if (c == u'\\' && pos_ < text_.size() && text_[pos_].isPunct()) {
+      if (c == u'\\' && pos_ < text_.size() && escapable(text_[pos_])) {
         image.alt += text_[pos_++];
       } else if (c == u'[') {
         ++depth;
@@ -578,7 +585,7 @@ class BodyImageScanner {
       ++pos_;
       while (!at(u'>')) {
         if (pos_ >= text_.size() || text_[pos_] == u'\n' || text_[pos_] == u'<') return std::nullopt;
-        if (text_[pos_] == u'\\' && pos_ + 1 < text_.size() && text_[pos_ + 1].isPunct()) ++pos_;
+        if (text_[pos_] == u'\\' && pos_ + 1 < text_.size() && escapable(text_[pos_ + 1])) ++pos_;
         image.src += text_[pos_++];
       }
       ++pos_;
@@ -591,7 +598,7 @@ class BodyImageScanner {
           if (parens == 0) break;
           --parens;
         }
-        if (c == u'\\' && pos_ + 1 < text_.size() && text_[pos_ + 1].isPunct()) ++pos_;
+        if (c == u'\\' && pos_ + 1 < text_.size() && escapable(text_[pos_ + 1])) ++pos_;
         image.src += text_[pos_++];
       }
     }

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <vector>
 
@@ -441,7 +442,9 @@ QString serializeBodyDocumentToMarkdown(const QList<BodyNode>& nodes) {
     } else if (const auto* image = std::get_if<BodyImage>(&content)) {
       QString alt;
       for (const QChar c : image->alt) {
-        if (c == u'[' || c == u']' || c == u'\\') alt += u'\\';
+        // The storefront reads the description as Markdown: every ASCII
+        // punctuation character is escaped, so it shows as typed.
+        if (c.unicode() < 128 && std::ispunct(c.unicode()) != 0) alt += u'\\';
         alt += c == u'\n' ? u' ' : c;
       }
       // Each image stays a paragraph of its own.
