@@ -130,6 +130,16 @@ class BodyInlineWriter {
 
   void tokenize(const AttributedText& attributed) {
     const qsizetype length = text_.size();
+    if (attributed.spans().isEmpty()) {
+      // Plain text, the most of a body: one piece a character.
+      tokens_.reserve(static_cast<size_t>(length));
+      for (qsizetype i = 0; i < length;) {
+        const qsizetype next = text_[i].isHighSurrogate() && i + 1 < length && text_[i + 1].isLowSurrogate() ? i + 2 : i + 1;
+        tokens_.push_back({BodyWriterToken::Kind::Char, BodyAttribution::Bold, i, next, {}, -1});
+        i = next;
+      }
+      return;
+    }
     std::vector<std::array<bool, kBodyAttributionCount>> active(static_cast<size_t>(length),
                                                                 std::array<bool, kBodyAttributionCount>{});
     std::vector<QString> links(static_cast<size_t>(length));
@@ -245,44 +255,60 @@ class BodyInlineWriter {
   }
 
   // A character as plain text that reads back as itself where it stands.
-  [[nodiscard]] QString escaped(qsizetype from, qsizetype to) const {
+  void appendEscaped(QString& out, qsizetype from, qsizetype to) const {
     const QChar c = text_[from];
-    if (to - from == 2) return text_.mid(from, 2);
-    if (c == u' ' || c == u'\t') {
-      // Markdown drops the white space at a line's ends; a reference keeps it.
-      qsizetype j = from;
-      while (j > 0 && (text_[j - 1] == u' ' || text_[j - 1] == u'\t')) --j;
-      qsizetype k = from;
-      while (k + 1 < text_.size() && (text_[k + 1] == u' ' || text_[k + 1] == u'\t')) ++k;
-      if (atLineStart(j) || atLineEnd(k + 1)) return bodyWriterReference(c.unicode());
-      return QString(c);
+    if (to - from == 2) {
+      out += QStringView(text_).mid(from, 2);
+      return;
     }
+    auto escape = [&] {
+      out += u'\\';
+      out += c;
+    };
     switch (c.unicode()) {
-      case u'&': return QStringLiteral("&amp;");
-      case u'<': return QStringLiteral("&lt;");
-      case u'>': return QStringLiteral("&gt;");
-      case u'"': return QStringLiteral("&quot;");
-      case u'\r': return bodyWriterReference(c.unicode());
+      case u' ':
+      case u'\t':
+        // Markdown drops the white space at a line's ends; a reference keeps
+        // it. Each run is measured once, at its first character.
+        if (from >= spaceRunEnd_) {
+          qsizetype j = from;
+          while (j > 0 && (text_[j - 1] == u' ' || text_[j - 1] == u'\t')) --j;
+          qsizetype k = from;
+          while (k < text_.size() && (text_[k] == u' ' || text_[k] == u'\t')) ++k;
+          spaceRunEnd_ = k;
+          spaceRunAtEdge_ = atLineStart(j) || atLineEnd(k);
+        }
+        if (spaceRunAtEdge_) out += bodyWriterReference(c.unicode());
+        else out += c;
+        return;
+      case u'&': out += QStringLiteral("&amp;"); return;
+      case u'<': out += QStringLiteral("&lt;"); return;
+      case u'>': out += QStringLiteral("&gt;"); return;
+      case u'"': out += QStringLiteral("&quot;"); return;
+      case u'\r': out += bodyWriterReference(c.unicode()); return;
       case u'[': case u']':
-        if (isTaskBox(from)) return QString(c);
-        [[fallthrough]];
-      case u'\\': case u'*': case u'_': case u'`': case u'~': case 0x00AC:
-        return QStringLiteral("\\") + c;
+        if (isTaskBox(from)) out += c;
+        else escape();
+        return;
+      case u'\\': case u'*': case u'_': case u'`': case u'~': case 0x00AC: escape(); return;
       case u'#':
         // A heading drops a closing run of number signs.
-        if (atLineStart(from) || atLineEnd(to)) return QStringLiteral("\\#");
-        return QString(c);
+        if (atLineStart(from) || atLineEnd(to)) escape();
+        else out += c;
+        return;
       case u'-': case u'+': case u'=':
-        if (atLineStart(from)) return QStringLiteral("\\") + c;
-        return QString(c);
+        if (atLineStart(from)) escape();
+        else out += c;
+        return;
       case u'.': case u')': {
         // "1." or "1)" at a line's start would open a numbered list.
         qsizetype j = from;
         while (j > 0 && text_[j - 1].isDigit()) --j;
-        if (j < from && atLineStart(j)) return QStringLiteral("\\") + c;
-        return QString(c);
+        if (j < from && atLineStart(j)) escape();
+        else out += c;
+        return;
       }
-      default: return QString(c);
+      default: out += c; return;
     }
   }
 
@@ -303,6 +329,7 @@ class BodyInlineWriter {
 
   [[nodiscard]] QString render(bool strong, bool underscores) const {
     const size_t count = tokens_.size();
+    spaceRunEnd_ = 0;
     std::vector<bool> reference(count, false);
     auto isChar = [&](size_t n) { return n < count && tokens_[n].kind == BodyWriterToken::Kind::Char; };
     auto charAt = [&](size_t n) { return text_[tokens_[n].from]; };
@@ -355,7 +382,9 @@ class BodyInlineWriter {
             // Before a link's bracket it would make the link an image.
             piece = QStringLiteral("\\!");
           } else {
-            piece = escaped(from, token.to);
+            appendEscaped(out, from, token.to);
+            lineHasContent = true;
+            continue;
           }
           break;
         }
@@ -378,6 +407,10 @@ class BodyInlineWriter {
   std::vector<BodyWriterToken> tokens_;
   std::vector<bool> italicsUnderscore_;
   bool plainStart_ = false;  // no attribution on the first three characters
+  // The run of spaces and tabs being written: where it ends, and whether it
+  // touches a line's start or end.
+  mutable qsizetype spaceRunEnd_ = 0;
+  mutable bool spaceRunAtEdge_ = false;
 };
 
 QString bodyWriterInline(const AttributedText& text, BodyInlineWriter::Options options) {
