@@ -132,8 +132,8 @@ QList<BodyNode> bodyPropertyDocument() {
 }
 
 RC_GTEST_PROP(BodyMarkdownProperty, SavingAndReopeningKeepsTheDocument, ()) {
-  // Ten documents a case, so the default hundred cases try a thousand.
-  for (int d = 0; d < 10; ++d) {
+  // Twenty documents a case, so the default hundred cases try two thousand.
+  for (int d = 0; d < 20; ++d) {
     const QList<BodyNode> document = bodyPropertyDocument();
     const QString written = serializeBodyDocumentToMarkdown(document);
     const QList<BodyNode> reopened = readMarkdownBodyNodes(written);
