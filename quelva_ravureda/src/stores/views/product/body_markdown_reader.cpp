@@ -133,6 +133,7 @@ class BodyInlineBuilder {
   void addInlines(cmark_node* block) {
     CmarkIter walk(block);
     std::vector<int> starts;
+    int links = 0;
     cmark_event_type event;
     while ((event = cmark_iter_next(walk.iter)) != CMARK_EVENT_DONE) {
       cmark_node* node = cmark_iter_get_node(walk.iter);
@@ -161,8 +162,17 @@ class BodyInlineBuilder {
         case CMARK_NODE_STRONG:
         case CMARK_NODE_LINK:
           if (enter) {
-            starts.push_back(static_cast<int>(text_.size()));
+            // A link inside a link (an autolink in a link's text) is text
+            // of the outer one: a character has one address.
+            const bool inner = type == CMARK_NODE_LINK && links > 0;
+            if (type == CMARK_NODE_LINK) ++links;
+            starts.push_back(inner ? -1 : static_cast<int>(text_.size()));
           } else if (!starts.empty()) {
+            if (type == CMARK_NODE_LINK) --links;
+            if (starts.back() < 0) {
+              starts.pop_back();
+              break;
+            }
             const BodyAttribution attribution = type == CMARK_NODE_EMPH     ? BodyAttribution::Italics
                                                 : type == CMARK_NODE_STRONG ? BodyAttribution::Bold
                                                                             : BodyAttribution::Link;
