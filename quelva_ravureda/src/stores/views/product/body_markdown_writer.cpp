@@ -426,8 +426,23 @@ QString serializeBodyDocumentToMarkdown(const QList<BodyNode>& nodes) {
   // The content columns of the open list levels: a nested item starts at its
   // parent's, or Markdown reads it as the parent's text.
   std::vector<int> columns;
-  for (qsizetype n = 0; n < nodes.size(); ++n) {
-    const bool last = n + 1 == nodes.size();
+  // An empty paragraph has no Markdown and is left out, but after the last
+  // list item, where pairs of blank lines keep them.
+  auto isEmptyParagraph = [&](qsizetype n) {
+    const auto* paragraph = std::get_if<BodyParagraph>(&nodes[n].content);
+    return paragraph != nullptr && paragraph->blockType == BodyBlockType::Paragraph && paragraph->text.isEmpty();
+  };
+  qsizetype trailing = nodes.size();
+  while (trailing > 0 && isEmptyParagraph(trailing - 1)) --trailing;
+  const bool keepTrailing = trailing > 0 && std::holds_alternative<BodyListItem>(nodes[trailing - 1].content);
+  const qsizetype end = keepTrailing ? nodes.size() : trailing;
+  qsizetype previousWritten = -1;
+  for (qsizetype n = 0; n < end; ++n) {
+    if (n < trailing && isEmptyParagraph(n)) continue;
+    // The next node written, if any.
+    qsizetype following = n + 1;
+    while (following < trailing && isEmptyParagraph(following)) ++following;
+    const bool last = following >= end;
     const BodyNodeContent& content = nodes[n].content;
     QString chunk;
     if (const auto* paragraph = std::get_if<BodyParagraph>(&content)) {
@@ -465,10 +480,10 @@ QString serializeBodyDocumentToMarkdown(const QList<BodyNode>& nodes) {
       for (qsizetype l = 1; l < lines.size(); ++l) lines[l].prepend(QString(contentColumn, u' '));
       chunk = line + marker + u' ' + lines.join(u'\n');
       // An empty item cannot interrupt the text of the item before it.
-      const BodyListItem* previous = n == 0 ? nullptr : std::get_if<BodyListItem>(&nodes[n - 1].content);
+      const BodyListItem* previous = previousWritten < 0 ? nullptr : std::get_if<BodyListItem>(&nodes[previousWritten].content);
       if (item->text.isEmpty() && previous != nullptr && !previous->text.isEmpty())
         chunk.prepend(u'\n');
-      const BodyListItem* next = last ? nullptr : std::get_if<BodyListItem>(&nodes[n + 1].content);
+      const BodyListItem* next = last ? nullptr : std::get_if<BodyListItem>(&nodes[following].content);
       // A blank line ends a list before another kind of list, but not before
       // one nested in this item: an empty item would end there.
       if (!last && (next == nullptr || (next->type != item->type && next->indent <= item->indent))) chunk += u'\n';
@@ -487,6 +502,7 @@ QString serializeBodyDocumentToMarkdown(const QList<BodyNode>& nodes) {
     }
     if (!std::holds_alternative<BodyListItem>(content)) columns.clear();
     chunks.append(chunk);
+    previousWritten = n;
   }
   return chunks.join(u'\n');
 }
