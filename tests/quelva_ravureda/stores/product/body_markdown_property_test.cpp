@@ -144,5 +144,26 @@ RC_GTEST_PROP(BodyMarkdownProperty, SavingAndReopeningKeepsTheDocument, ()) {
   }
 }
 
+// Stored bodies come from other clients, the AI and the importers in any
+// shape: Markdown block and inline syntax, raw HTML, references, broken
+// pieces. The first save rewrites them in the writer's form; a second save
+// of what that reads back changes nothing.
+RC_GTEST_PROP(BodyMarkdownProperty, AStoredBodyIsStableAfterItsFirstSave, ()) {
+  static const QStringList pieces{
+      "Robe", "kabyle", "منتج", "*", "**", "_", "__", "`", "``", "~", "\u00AC", "[", "]", "(", ")", "](x)", "![",
+      "<b>", "</b>", "&amp;", "&", "&#32;", "\\", "#", "# ", "- ", "* ", "+ ", "1. ", "2) ", "> ", ">", "    ", "  ",
+      "\t", "---", "===", "```", "~~~", "\n", "\n", "\n\n", " ", " ", "<https://a.dz>", "[a](https://q.dz)",
+      "![i](https://c.dz/i.png =3x4)", "|", "\u00A0"};
+  for (int d = 0; d < 20; ++d) {
+    QString stored;
+    const auto count = *rc::gen::inRange(1, 26);
+    for (int i = 0; i < count; ++i) stored += pieces[*rc::gen::inRange(0, static_cast<int>(pieces.size()))];
+    const QString once = serializeBodyDocumentToMarkdown(readMarkdownBodyNodes(stored));
+    const QString twice = serializeBodyDocumentToMarkdown(readMarkdownBodyNodes(once));
+    if (once != twice) RC_LOG() << "stored:\n" << stored.toStdString() << "\n";
+    RC_ASSERT(twice.toStdString() == once.toStdString());
+  }
+}
+
 }  // namespace
 }  // namespace ravureda
