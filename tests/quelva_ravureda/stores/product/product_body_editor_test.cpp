@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolButton>
 
 namespace ravureda {
@@ -135,6 +136,44 @@ TEST(ProductBodyEditor, AppliedAiTextIsWhatTheNextKeystrokeExtends) {
   EXPECT_EQ(askedCode, QStringLiteral("# Caftan\n\nSilks"));
   fixture.find<QPushButton>("productBodyEditorUpdate")->click();
   EXPECT_EQ(fixture.finish(), QStringLiteral("# Caftan\n\nSilks"));
+}
+
+// Italics over a whole line and bold over its start, set as a merchant does
+// (keys to select, the toolbar's buttons), come back when the saved body is
+// opened again, and saving that changes nothing.
+TEST(ProductBodyEditor, OverlappingStylesComeBackWhenTheBodyIsOpenedAgain) {
+  BodySheetFixture fixture(QStringLiteral("Robe kabyle. brodée"));
+  QTextEdit* text = fixture.sheet->editor()->textEdit();
+  fixture.window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&fixture.window));
+  // A click into the text puts the caret there and shows the toolbar.
+  const QPoint inText = text->viewport()->mapTo(&fixture.window, text->cursorRect(text->textCursor()).center());
+  QTest::mouseClick(fixture.window.windowHandle(), Qt::LeftButton, {}, inText);
+  ASSERT_TRUE(waitUntil([&] { return text->hasFocus(); }));
+  auto clickTool = [&](KeyboardToolbarButton which) {
+    QToolButton* button = fixture.sheet->editor()->toolbar()->button(which);
+    ASSERT_TRUE(button != nullptr && button->isVisible());
+    QTest::mouseClick(fixture.window.windowHandle(), Qt::LeftButton, {},
+                      button->mapTo(&fixture.window, button->rect().center()));
+  };
+  QTest::keyClick(text, Qt::Key_Home, Qt::ControlModifier);
+  QTest::keyClick(text, Qt::Key_End, Qt::ShiftModifier);
+  clickTool(KeyboardToolbarButton::Italics);
+  QTest::keyClick(text, Qt::Key_Home);
+  for (int i = 0; i < 11; ++i) QTest::keyClick(text, Qt::Key_Right, Qt::ShiftModifier);
+  clickTool(KeyboardToolbarButton::Bold);
+  const QString saved = fixture.sheet->currentBody();
+  EXPECT_EQ(saved, QStringLiteral("***Robe kabyle**. brodée*"));
+  const QList<BodyNode> edited = fixture.sheet->document().nodes();
+  fixture.find<QPushButton>("productBodyEditorUpdate")->click();
+  ASSERT_EQ(fixture.finish(), saved);
+
+  BodySheetFixture reopened(saved);
+  const QList<BodyNode>& nodes = reopened.sheet->document().nodes();
+  ASSERT_EQ(nodes.size(), 1);
+  ASSERT_EQ(edited.size(), 1);
+  EXPECT_EQ(nodes.front().content, edited.front().content);
+  EXPECT_EQ(productBodyMarkdown(reopened.sheet->document()), saved);
 }
 
 TEST(ProductBodyEditor, ImageLinksStandOnLinesOfTheirOwn) {
