@@ -76,7 +76,7 @@ TEST(BodyMarkdownWriter, WritesAttributionsAndEscapesLiterals) {
        "**a b&#32;**"},
       {"nested bold and italics", bodyWriterSpans("ab", {{A::Bold, 0, 2}, {A::Italics, 1, 2}}), "**a*b***"},
       {"markup characters as text", AttributedText("*a* _b_ `c` ~d~ \u00ACe\u00AC \\"),
-       "\\*a\\* \\_b\\_ \\`c\\` \\~d\\~ \\\u00ACe\\\u00AC \\\\"},
+       "\\*a\\* \\_b\\_ \\`c\\` \\~d\\~ &#xAC;e&#xAC; \\\\"},
       {"HTML characters as references", AttributedText("<b> & \"q\""), "&lt;b&gt; &amp; &quot;q&quot;"},
       {"brackets are escaped", AttributedText("[a](b) [ ] x"), "\\[a\\](b) \\[ \\] x"},
       {"block markers at a line start", AttributedText("# a\n- b\n1. c\n+ d\n==\n  e"),

@@ -290,7 +290,10 @@ class BodyInlineWriter {
         if (isTaskBox(from)) out += c;
         else escape();
         return;
-      case u'\\': case u'*': case u'_': case u'`': case u'~': case 0x00AC: escape(); return;
+      case u'\\': case u'*': case u'_': case u'`': case u'~': escape(); return;
+      // Not ASCII, so a backslash before it would show: the reader takes
+      // this reference as the sign itself, not a marker.
+      case 0x00AC: out += QStringLiteral("&#xAC;"); return;
       case u'#':
         // A heading drops a closing run of number signs.
         if (atLineStart(from) || atLineEnd(to)) escape();
