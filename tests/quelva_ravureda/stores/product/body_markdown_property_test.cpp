@@ -10,8 +10,12 @@
 #include <rapidcheck.h>
 #include <rapidcheck/gtest.h>
 
+#include <QRegularExpression>
 #include <QStringList>
 
+#include <cmark.h>
+
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -141,6 +145,42 @@ RC_GTEST_PROP(BodyMarkdownProperty, SavingAndReopeningKeepsTheDocument, ()) {
     if (!same) RC_LOG() << "written:\n" << written.toStdString() << "\n";
     RC_ASSERT(bodyPropertyDescribe(reopened) == bodyPropertyDescribe(document));
     RC_ASSERT(serializeBodyDocumentToMarkdown(reopened).toStdString() == written.toStdString());
+  }
+}
+
+// The text of one paragraph as the storefront's CommonMark shows it: the
+// parser's own HTML, its tags taken out and its four references decoded.
+QString bodyPropertyShown(const QString& markdown) {
+  const QByteArray utf8 = markdown.toUtf8();
+  char* html = cmark_markdown_to_html(utf8.constData(), static_cast<size_t>(utf8.size()), CMARK_OPT_DEFAULT);
+  QString shown = QString::fromUtf8(html);
+  std::free(html);
+  static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+  shown.replace(QStringLiteral("<br />\n"), QStringLiteral("\n")).remove(tag);
+  shown.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+  shown.replace(QStringLiteral("&quot;"), QStringLiteral("\"")).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+  while (shown.endsWith(u'\n')) shown.chop(1);
+  return shown;
+}
+
+// What the merchant typed is what the storefront shows: escaping is the
+// parser's, not only the body reader's. Underline and strikethrough have no
+// notation there and are left out.
+RC_GTEST_PROP(BodyMarkdownProperty, TheStorefrontShowsTheTextAsTyped, ()) {
+  for (int d = 0; d < 20; ++d) {
+    const AttributedText generated = bodyPropertyAttributed(true);
+    QList<BodySpan> spans;
+    for (const BodySpan& span : generated.spans())
+      if (span.attribution != BodyAttribution::Underline && span.attribution != BodyAttribution::Strikethrough)
+        spans.append(span);
+    QString text = generated.text();
+    while (text.endsWith(u'\n')) text.chop(1);
+    if (text.isEmpty()) continue;
+    const QString written =
+        serializeBodyDocumentToMarkdown({BodyNode::make(BodyParagraph{AttributedText(generated.text(), spans)})});
+    const QString shown = bodyPropertyShown(written);
+    if (shown != text) RC_LOG() << "written:\n" << written.toStdString() << "\n";
+    RC_ASSERT(shown.toStdString() == text.toStdString());
   }
 }
 
