@@ -51,6 +51,14 @@ void AttributedText::normalize() {
       merged.append(span);
     }
   }
+  // Bold and italics show nothing on white space at their ends, and Markdown
+  // opens and closes them only beside text: they begin and end on text.
+  for (BodySpan& span : merged) {
+    if (span.attribution != BodyAttribution::Bold && span.attribution != BodyAttribution::Italics) continue;
+    while (span.start < span.end && text_[span.start].isSpace()) ++span.start;
+    while (span.end > span.start && text_[span.end - 1].isSpace()) --span.end;
+  }
+  merged.removeIf([](const BodySpan& span) { return span.start >= span.end; });
   spans_ = std::move(merged);
 }
 
