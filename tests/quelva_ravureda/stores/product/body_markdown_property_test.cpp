@@ -75,7 +75,7 @@ QString bodyPropertyText(bool lines) {
 }
 
 // One to four runs of any style over any selection; links never overlap one
-// another, and code never holds a line break (a code span cannot).
+// another.
 AttributedText bodyPropertyAttributed(bool lines) {
   const QString text = bodyPropertyText(lines);
   QList<BodySpan> spans;
@@ -89,7 +89,6 @@ AttributedText bodyPropertyAttributed(bool lines) {
     if (text[start].isLowSurrogate()) --start;
     if (end < text.size() && text[end].isLowSurrogate()) ++end;
     const auto attribution = static_cast<BodyAttribution>(*rc::gen::inRange(0, 6));
-    if (attribution == BodyAttribution::Code && text.mid(start, end - start).contains(u'\n')) continue;
     if (attribution == BodyAttribution::Link) {
       if (std::any_of(linked.begin() + start, linked.begin() + end, [](bool l) { return l; })) continue;
       std::fill(linked.begin() + start, linked.begin() + end, true);

@@ -94,6 +94,11 @@ TEST(BodyDocumentModel, KeepsSpansCanonicalAndTellsEveryChange) {
   text.addSpan(BodyAttribution::Bold, 0, 3);
   text.addSpan(BodyAttribution::Italics, 2, 2);
   EXPECT_EQ(text, AttributedText(QStringLiteral("abcdef"), {{BodyAttribution::Bold, 0, 6, {}}}));
+  // Bold and italics end on text; code stops at line breaks.
+  EXPECT_EQ(AttributedText(QStringLiteral(" a b \nc"), {{BodyAttribution::Italics, 0, 5, {}}, {BodyAttribution::Code, 3, 7, {}}}),
+            AttributedText(QStringLiteral(" a b \nc"), {{BodyAttribution::Italics, 1, 4, {}},
+                                                        {BodyAttribution::Code, 3, 5, {}},
+                                                        {BodyAttribution::Code, 6, 7, {}}}));
 
   BodyDocument document;
   int changes = 0;
