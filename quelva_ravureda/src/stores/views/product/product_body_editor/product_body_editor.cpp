@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -31,10 +30,10 @@ const Translations& productBodyEditorTexts() { return LocaleSettings::instance()
 }  // namespace
 
 QString productBodyMarkdown(const BodyDocument& document) {
-  static const QRegularExpression kImageLink(QStringLiteral("(!\\[.*?\\]\\(.*?\\))"));
-  QString markdown = serializeBodyDocumentToMarkdown(document);
-  markdown.replace(kImageLink, QStringLiteral("\n\\1\n"));
-  return markdown;
+  // The writer already sets every image on lines of its own. Matching image
+  // links in the written text again would also split text and code that only
+  // look like one ("\\![a](b)", `![a](b)`), so the text is kept as written.
+  return serializeBodyDocumentToMarkdown(document);
 }
 
 ProductBodyEditor::ProductBodyEditor(QWidget* context, const QString& body, ProductBodyEditorServices services)
