@@ -49,9 +49,17 @@ struct ProductsBulkRun {
   ProductsBulkProgress progress;
   // The products of the run: their announced updates are gathered.
   QSet<QString> ids;
+  // The run's products as listed when it started.
+  QHash<QString, ProductRef> listed;
   QSet<QString> deleted;
-  // Each product's announced bodies laid over one another, as they came.
-  QHash<QString, quelva::Json> announced;
+  // A product's announced bodies laid over one another as they came, and
+  // read over the listed product as each comes, so that writing a batch
+  // costs a pass over the list and no reading.
+  struct Announced {
+    quelva::Json body;
+    ProductRef patched;  // over `listed`; null when that did not read
+  };
+  QHash<QString, Announced> announced;
 
   [[nodiscard]] qsizetype gathered() const { return deleted.size() + announced.size(); }
 };
@@ -307,6 +315,9 @@ std::shared_ptr<ProductsBulkRun> ProductsBloc::startBulk(const Run& run, const Q
   bulk_->deleting = deleting;
   bulk_->progress.total = ids.size();
   bulk_->ids = QSet<QString>(ids.begin(), ids.end());
+  if (!deleting && state().products)
+    for (const ProductRef& product : std::as_const(*state().products))
+      if (bulk_->ids.contains(product->id)) bulk_->listed.insert(product->id, product);
   ProductsState next = state();
   next.bulkRunning = true;
   run.setState(std::move(next));
@@ -388,16 +399,22 @@ void ProductsBloc::bulkStepDone() {
 void ProductsBloc::writeBulkChanges(ProductsState& next) {
   if (!bulk_ || bulk_->gathered() == 0) return;
   const QSet<QString> deleted = std::exchange(bulk_->deleted, {});
-  const QHash<QString, quelva::Json> announced = std::exchange(bulk_->announced, {});
+  const QHash<QString, ProductsBulkRun::Announced> announced = std::exchange(bulk_->announced, {});
   if (next.products) {
     ProductList kept;
     kept.reserve(next.products->size());
     for (const ProductRef& product : std::as_const(*next.products)) {
       if (deleted.contains(product->id)) continue;
-      const auto body = announced.constFind(product->id);
-      std::optional<quelva::Product> patched;
-      if (body != announced.cend()) patched = productsPatched(*product, *body);
-      kept.append(patched ? shareProduct(std::move(*patched)) : product);
+      const auto entry = announced.constFind(product->id);
+      if (entry == announced.cend()) {
+        kept.append(product);
+      } else if (entry->patched && bulk_->listed.value(product->id) == product) {
+        kept.append(entry->patched);
+      } else {
+        // Listed anew since the run started (a reload): read over what is listed now.
+        std::optional<quelva::Product> patched = productsPatched(*product, entry->body);
+        kept.append(patched ? shareProduct(std::move(*patched)) : product);
+      }
     }
     next.products = std::move(kept);
   }
@@ -494,9 +511,14 @@ void ProductsBloc::onUpdated(const QString& id, const quelva::Json& body) {
   if (isClosed() || !current.products) return;
   // A product of the running bulk action: with the action's next batch.
   if (bulk_ && !bulk_->deleting && bulk_->ids.contains(id)) {
-    quelva::Json& gathered = bulk_->announced[id];
-    if (!gathered.isObject()) gathered = quelva::Json::object();
-    for (const QString& key : body.keys()) gathered.set(key, body.value(key));
+    ProductsBulkRun::Announced& gathered = bulk_->announced[id];
+    const bool first = !gathered.body.isObject();
+    if (first) gathered.body = quelva::Json::object();
+    for (const QString& key : body.keys()) gathered.body.set(key, body.value(key));
+    const ProductRef base = first ? bulk_->listed.value(id) : gathered.patched;
+    std::optional<quelva::Product> patched;
+    if (base) patched = productsPatched(*base, body);
+    gathered.patched = patched ? shareProduct(std::move(*patched)) : ProductRef();
     return;
   }
   std::optional<ProductList> products = withAnnouncedUpdate(*current.products, id, body);
