@@ -181,6 +181,15 @@ class NiceMaskEffect final : public QGraphicsEffect {
 
  protected:
   void draw(QPainter* painter) override {
+    // Inside another widget's effect (a page fading in) the toolkit cannot
+    // hand over the child's pixels: the child is drawn as itself until that
+    // effect ends.
+    for (const QWidget* up = mask_.parentWidget(); up != nullptr; up = up->parentWidget()) {
+      if (up->graphicsEffect() != nullptr && up->graphicsEffect()->isEnabled()) {
+        drawSource(painter);
+        return;
+      }
+    }
     QPoint offset;
     const QPixmap source = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
     if (source.isNull()) return;
