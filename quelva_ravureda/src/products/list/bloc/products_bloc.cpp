@@ -410,6 +410,8 @@ void ProductsBloc::writeBulkChanges(ProductsState& next) {
         kept.append(product);
       } else if (entry->patched && bulk_->listed.value(product->id) == product) {
         kept.append(entry->patched);
+        // The product it replaces goes with this batch, not all at the end.
+        bulk_->listed.remove(product->id);
       } else {
         // Listed anew since the run started (a reload): read over what is listed now.
         std::optional<quelva::Product> patched = productsPatched(*product, entry->body);
