@@ -438,6 +438,11 @@ void MerchantStoreProductsView::showNotice() {
       SnackbarContextX::showErrorSnackBar(this, fillTextMarkers(texts.productsView().bulkActions().deleteFailed(),
                                                                 {{u"error", errorText(notice.error)}}));
       break;
+    case ProductsNotice::Kind::bulkStopped:
+      SnackbarContextX::showSuccessSnackBar(
+          this, fillTextMarkers(texts.productsView().bulkActions().stopped(),
+                                {{u"done", QString::number(notice.done)}, {u"total", QString::number(notice.total)}}));
+      break;
   }
 }
 

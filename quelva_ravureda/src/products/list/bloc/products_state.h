@@ -61,7 +61,9 @@ struct ProductsNotice {
     bulkStatusChanged,
     bulkStatusFailed,
     bulkDeleted,
-    bulkDeleteFailed
+    bulkDeleteFailed,
+    // The merchant stopped a bulk action: `done` of `total` were done.
+    bulkStopped
   };
   quint64 serial = 0;
   Kind kind = Kind::none;
@@ -69,6 +71,8 @@ struct ProductsNotice {
   // product's name.
   QString text;
   std::exception_ptr error;
+  qsizetype done = 0;
+  qsizetype total = 0;
   bool operator==(const ProductsNotice&) const = default;
 };
 
