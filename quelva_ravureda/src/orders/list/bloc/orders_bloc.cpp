@@ -30,6 +30,9 @@ using quelva::Order;
 namespace {
 
 constexpr std::chrono::milliseconds kOrdersEndLoadPause{1500};
+// A pause in the typing this long sends the search to the platform: a word
+// typed asks once, not once a letter.
+constexpr std::chrono::milliseconds kOrdersSearchPause{400};
 
 // Orders in one reply from which its freed memory is worth giving back.
 constexpr qsizetype kLargeOrderPage = 1000;
@@ -170,6 +173,7 @@ OrdersBloc::OrdersBloc(OrdersServices services, QObject* parent)
     : Bloc(OrdersState::initial(), EventOrder::latestWins, parent), services_(services) {}
 
 OrdersBloc::~OrdersBloc() {
+  searchPause_.cancel();
   QObject::disconnect(eventsListener_);
   close();
 }
@@ -299,6 +303,7 @@ bool OrdersBloc::admit(const OrdersEvent& event) {
       OrdersState next = state();
       next.search = search->text;
       publish(guard(), std::move(next));
+      searchPause_ = timing::clock().singleShot(kOrdersSearchPause, this, [this] { searchSettled(); });
     }
   } else if (std::holds_alternative<ev::Refresh>(event)) {
     requestLoad(1);
@@ -385,8 +390,18 @@ void OrdersBloc::requestLoad(qint64 page) {
   const OrdersState& now = state();
   // Before Open there is no store to ask for: Open loads.
   if (now.storeId.isEmpty()) return;
-  const QString q = now.search;
-  add(orders_event::Load{now.storeId, now.filters, page, q.isEmpty() ? std::nullopt : std::optional<QString>(q)});
+  std::optional<QString> q = pagedSearch_;
+  if (page == 1) {
+    searchPause_.cancel();
+    q = now.search.isEmpty() ? std::nullopt : std::optional<QString>(now.search);
+    pagedSearch_ = q;
+  }
+  add(orders_event::Load{now.storeId, now.filters, page, std::move(q)});
+}
+
+void OrdersBloc::searchSettled() {
+  const QString& text = state().search;
+  if ((text.isEmpty() ? std::nullopt : std::optional<QString>(text)) != pagedSearch_) requestLoad(1);
 }
 
 QCoro::Task<void> OrdersBloc::handle(OrdersEvent event, Run run) {

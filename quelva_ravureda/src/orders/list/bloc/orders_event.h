@@ -68,7 +68,8 @@ struct SetFilters {
   bool operator==(const SetFilters&) const = default;
 };
 
-// The search box's text: narrows the loaded orders at once; Refresh sends it.
+// The search box's text: narrows the loaded orders at once; once the typing
+// pauses (or at Refresh) page 1 is asked for with it.
 struct SetSearch {
   QString text;
   bool operator==(const SetSearch&) const = default;
@@ -79,8 +80,8 @@ struct Refresh {
   bool operator==(const Refresh&) const = default;
 };
 
-// The page after the last one loaded; ignored while a load runs. After a
-// failed page it asks for that page again (Retry).
+// The page after the last one loaded, of the same search; ignored while a
+// load runs. After a failed page it asks for that page again (Retry).
 struct LoadMore {
   bool operator==(const LoadMore&) const = default;
 };

@@ -43,7 +43,7 @@ struct OrderRowContext {
   std::function<QString()> searchText;
   // The active data columns, in order; the row menu always follows them.
   std::function<QList<OrderColumnSlot>()> columns;
-  // The live window width, and the one at the table's first build (the
+  // The live window width, and the one the columns were chosen for (the
   // wilaya label after the name keeps to the latter), in logical pixels.
   std::function<double()> windowWidth;
   std::function<double()> firstWidth;

@@ -147,7 +147,7 @@ OrderRowContext OrdersView::rowContext() {
   rows.searchText = [this] { return bloc_.state().search; };
   rows.columns = [this] { return columns_; };
   rows.windowWidth = [this] { return windowWidth(); };
-  rows.firstWidth = [this] { return firstWidth_.value_or(windowWidth()); };
+  rows.firstWidth = [this] { return columnsWidth_.value_or(windowWidth()); };
   rows.isSelected = [this](const QString& id) {
     const OrderList& selected = bloc_.state().selected;
     return std::any_of(selected.begin(), selected.end(), [&](const OrderRef& o) { return o->id == id; });
@@ -359,8 +359,11 @@ void OrdersView::changeEvent(QEvent* event) {
 
 void OrdersView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  if (!firstWidth_ && width() > 0) {
-    firstWidth_ = windowWidth();
+  // The columns are those of the window's width now: a window made narrow
+  // drops the wide ones, made wide again brings them back, as a screen
+  // opened at that width shows them.
+  if (width() > 0 && columnsWidth_ != windowWidth()) {
+    columnsWidth_ = windowWidth();
     chooseColumns();
   }
   // Narrow cards carry the cart and the total under the tile: taller rows.
@@ -377,7 +380,7 @@ void OrdersView::chooseColumns() {
   const QList<OrderField> fields = withHiddenColumns(ordersTableFields({}), hiddenColumns_);
   const QStringList keys = orderFieldKeys();
   columns_.clear();
-  for (const qsizetype index : activeOrderFieldIndexes(fields, firstWidth_.value_or(windowWidth())))
+  for (const qsizetype index : activeOrderFieldIndexes(fields, columnsWidth_.value_or(windowWidth())))
     columns_.append({keys.value(index), fields[index].layout()});
   list_->viewport()->update();
 }
