@@ -53,7 +53,7 @@ const OrderListItem* itemOf(const QModelIndex& index) {
 }  // namespace
 
 void drawOrderCardRoundedRect(QPainter& painter, const QRectF& rect, qreal rx, qreal ry) {
-  paintInLineBands(painter, rect, [&] { painter.drawRoundedRect(rect, rx, ry); });
+  drawRoundedRectInLineBands(painter, rect, rx, ry);
 }
 
 namespace {
