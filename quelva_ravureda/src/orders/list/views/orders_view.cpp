@@ -105,8 +105,9 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
   onLanguageChange(this, [this] {
     feed_->relabel();
     render();
-    // The cards' texts have other widths: the rows are measured again.
-    emit delegate_->sizeHintChanged({});
+    // The cards' texts have other widths: the rows are measured again,
+    // unless every card has room for them as it stands.
+    if (!delegate_->keepsHeightsInTexts()) emit delegate_->sizeHintChanged({});
     list_->viewport()->update();
   });
   // The route's presets; the holder's first load reads them.

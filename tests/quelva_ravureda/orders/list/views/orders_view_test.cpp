@@ -236,6 +236,61 @@ TEST_F(OrdersViewTest, CardsFollowAResizeInPlaceAsAScreenOpenedAtThatWidth) {
   }
 }
 
+// A language switch leaves every card as high, and where, as a screen
+// opened in that language shows it: the rows are measured again when a
+// card's control line may wrap otherwise, and only then.
+TEST_F(OrdersViewTest, ALanguageSwitchLeavesEveryCardAsInAScreenOpenedInThatLanguage) {
+  const auto rowRects = [](OrdersView& shown) {
+    test_support::drainEvents();
+    QStringList rects;
+    const OrderListModel& model = shown.listModel();
+    for (int row = 0; row < model.rowCount(); ++row) {
+      const QRect rect = shown.listView().visualRect(model.index(row, 0));
+      rects.append(QStringLiteral("%1:%2+%3").arg(row).arg(rect.top()).arg(rect.height()));
+    }
+    return rects;
+  };
+  // Cards whose control lines end at every few pixels, so that some of
+  // them wrap in one language and not in another.
+  server().setDefaultPageSize(200);
+  int added = 0;
+  for (int tags = 1; tags <= 12; ++tags) {
+    for (int lastLength = 1; lastLength <= 7; lastLength += 2) {
+      fake_platform::Json json = server().collection(QStringLiteral("orders"))[0];
+      json["id"] = "ord_tags_" + std::to_string(++added);
+      json["storeId"] = kViewStore.toStdString();
+      json["createdAt"] = "2030-01-01T10:" + std::to_string(10 + added % 50) + ":00.000Z";
+      if (!json["metadata"].is_object()) json["metadata"] = fake_platform::Json::object();
+      fake_platform::Json entries = fake_platform::Json::array();
+      for (int tag = 0; tag < tags; ++tag) {
+        const std::string name = tag + 1 < tags ? "tag" : std::string(static_cast<size_t>(lastLength), 'x');
+        entries.push_back({{"tag", {{"name", name}, {"color", 4280391411LL}}}, {"createdAt", "2030-01-01T09:00:00.000Z"}});
+      }
+      json["metadata"]["customOrderTagHistories"] = entries;
+      server().putRecord(QStringLiteral("orders"), json);
+    }
+  }
+  for (const int width : {1000, 560}) {
+    SCOPED_TRACE(width);
+    setLocale(AppLocale::en);
+    open(width, 800);
+    for (const AppLocale locale : {AppLocale::fr, AppLocale::ar, AppLocale::en}) {
+      SCOPED_TRACE(static_cast<int>(locale));
+      setLocale(locale);
+      const QStringList switched = rowRects(*view);
+      ASSERT_FALSE(switched.isEmpty());
+      OrdersBloc freshBloc;
+      OrdersView fresh(freshBloc, session, kViewStore, QVariantMap{});
+      fresh.resize(width, 800);
+      fresh.show();
+      ASSERT_TRUE(waitUntil([&] { return fresh.listModel().rowCount() == view->listModel().rowCount(); }));
+      ASSERT_TRUE(waitUntil([&] { return !fresh.listEffects().isRunning(); }));
+      EXPECT_EQ(switched, rowRects(fresh));
+    }
+    view.reset();
+  }
+}
+
 // A wide window's panel is never blank: with no order focused it holds the
 // form for a new order, whether the screen opened wide or was made wide.
 TEST_F(OrdersViewTest, TheWidePanelHoldsTheFormForANewOrderWhenNoneIsFocused) {
