@@ -169,6 +169,9 @@ class OrdersBloc final : public Bloc<OrdersState, OrdersEvent> {
   void requestLoad(qint64 page);
   // The typing paused: page 1 of the text, unless that was asked for last.
   void searchSettled();
+  // Makes the loaded orders' search texts a part per turn of the event
+  // loop, once the search box has had the focus and while no search runs.
+  void prepareSearchKeys();
   // Sets `next` with its visible orders made again.
   void publish(const Run& run, OrdersState next);
   [[nodiscard]] std::optional<QString> confirmer() const;
@@ -192,6 +195,10 @@ class OrdersBloc final : public Bloc<OrdersState, OrdersEvent> {
   // the first search and kept in step with the lists from then on.
   OrderSearchKeys orderKeys_;
   OrderSearchKeys visibleKeys_;
+  // The search box has had the focus in this visit: the search texts of
+  // each list loaded are made ahead.
+  bool searchFocused_ = false;
+  bool preparingKeys_ = false;
   // The search text the last page 1 was asked with; none: without.
   std::optional<QString> pagedSearch_;
   timing::Timer searchPause_;
