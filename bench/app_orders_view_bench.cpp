@@ -722,6 +722,32 @@ void realtimeAfterSearch(benchmark::State& state) {
   longest.report(state);
 }
 
+// The first keystroke of a new screen, as described at the top.
+void firstKeystroke(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  benchLists(count);
+  LongestOfSteps longest;
+  int rows = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto screen = std::make_unique<OrdersScreen>(count);
+    longest.begin();
+    bench_support::asOneEvent([&] { screen->search->setFocus(Qt::MouseFocusReason); });
+    passTime(std::chrono::milliseconds(200));
+    state.ResumeTiming();
+    bench_support::asOneEvent([&] { screen->search->setText(QStringLiteral("05")); });
+    runUntilQuiet();
+    state.PauseTiming();
+    longest.end();
+    rows = static_cast<int>(screen->bloc->state().visible->size());
+    screen.reset();
+    runUntilQuiet();
+    state.ResumeTiming();
+  }
+  longest.report(state);
+  state.counters["rows"] = rows;
+}
+
 // The first selection: with nothing selected, one card's box ticked
 // (range(1) 0) or every shown order selected (1), until the screen is
 // quiet with the selection bar in place of the filter row.
@@ -893,6 +919,11 @@ void registerOrdersViewBenchmarks() {
         ->ArgNames({"orders"})
         ->Arg(orders)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_OrdersFirstKeystroke", firstKeystroke)
+        ->ArgNames({"orders"})
+        ->Arg(orders)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(2);
     benchmark::RegisterBenchmark("BM_OrdersRealtimeAfterSearch", realtimeAfterSearch)
         ->ArgNames({"orders"})
         ->Arg(orders)
