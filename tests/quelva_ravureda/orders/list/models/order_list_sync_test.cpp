@@ -289,7 +289,8 @@ TEST(OrderListRowsTest, RowsNarrowedAwayComeBackWithTheirHeights) {
 }
 
 // The positions follow the holder's own steps on one list (an order
-// replaced in place, one put first) and any other list looked at: each
+// replaced in place, one put first), an index made in parts between them,
+// and any other list looked at: each
 // look-up gives the upper order of the id, as a reading of the list does,
 // whether it is the first look at a list or a later one.
 RC_GTEST_PROP(OrderPositionsTest, FindsWhatAReadingOfTheListFinds, ()) {
@@ -309,7 +310,7 @@ RC_GTEST_PROP(OrderPositionsTest, FindsWhatAReadingOfTheListFinds, ()) {
   const int steps = *rc::gen::inRange(1, 25);
   for (int step = 0; step < steps; ++step) {
     const QString id = QStringLiteral("o%1").arg(*rc::gen::inRange(0, 45));
-    switch (*rc::gen::inRange(0, 4)) {
+    switch (*rc::gen::inRange(0, 5)) {
       case 0: {
         const qsizetype at = positions.find(list, id);
         RC_ASSERT(at == reading(list, id));
@@ -339,6 +340,10 @@ RC_GTEST_PROP(OrderPositionsTest, FindsWhatAReadingOfTheListFinds, ()) {
         positions.clear();
         break;
       }
+      case 3:
+        // A part of the index made ahead of the next look-up.
+        (void)positions.buildSome(list, *rc::gen::inRange<qsizetype>(1, 8));
+        break;
       default: RC_ASSERT(positions.find(list, id) == reading(list, id)); break;
     }
   }
