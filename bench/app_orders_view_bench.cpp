@@ -680,8 +680,10 @@ void idleScreen(benchmark::State& state) {
 }
 
 // The first realtime change after a search: the search typed and cleared
-// (within the typing's pause, so the list is the store's again), then one
-// order's change pushed, timed until its row shows it.
+// (within the typing's pause, so the list is the store's again), a moment
+// of the merchant's reading (the screen indexes its rows once they stand
+// still for a quarter of a second; a change that comes sooner finds them
+// itself), then one order's change pushed, timed until its row shows it.
 void realtimeAfterSearch(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   OrdersScreen& s = *benchLists(count).screen;
@@ -700,6 +702,8 @@ void realtimeAfterSearch(benchmark::State& state) {
     s.search->setText(QStringLiteral("055"));
     runUntilQuiet();
     s.search->clear();
+    runUntilQuiet();
+    passTime(std::chrono::milliseconds(600));
     runUntilQuiet();
     order["customerNote"] = "after search " + std::to_string(++n);
     const quint64 seen = s.bloc->state().rowChange.serial;
