@@ -182,7 +182,8 @@ class OrdersView final : public QWidget {
   // redraw, whenever the stores holder changes and when a row menu opens
   // (the menus take it by pointer).
   std::optional<quelva::Store> rowStore_;
-  std::optional<double> firstWidth_;
+  // The window width the columns were chosen for.
+  std::optional<double> columnsWidth_;
   QStringList hiddenColumns_;
   QList<OrderColumnSlot> columns_;
   bool wasNarrow_ = false;
