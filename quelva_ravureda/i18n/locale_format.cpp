@@ -234,10 +234,20 @@ QString moneyNumberText(AppLocale locale, MoneyDigits digits, const quelva::Numb
       return moneyGroupedForLanguage(locale, l, l.toString(whole == 0 ? 0.0 : whole, 'f', 0));
     }
     case MoneyDigits::languageCurrency: {
-      // The language's own currency form, but a loss is written with the
-      // language's minus sign rather than the accounting brackets.
+      // The language's standard currency pattern in CLDR, with the dinar's
+      // code for its sign: "¤#,##0.00" in English, "#,##0.00 ¤" in French and
+      // "¤ #,##0.00" in Arabic written with Latin digits, as in Algeria (both
+      // blanks no-break spaces). A loss is written with the language's minus
+      // sign rather than the accounting brackets.
       const QLocale l = qtLocale(locale);
-      const QString size = moneyGroupedForLanguage(locale, l, l.toCurrencyString(std::abs(value), kMoneyDinarCode));
+      const QString number = moneyGroupedForLanguage(locale, l, l.toString(std::abs(value), 'f', 2));
+      const QString& code = kMoneyDinarCode;
+      QString size;
+      switch (locale) {
+        case AppLocale::en: size = code + number; break;
+        case AppLocale::fr: size = number + kMoneyNoBreakSpace + code; break;
+        case AppLocale::ar: size = code + kMoneyNoBreakSpace + number; break;
+      }
       return value < 0 ? l.negativeSign() + size : size;
     }
     case MoneyDigits::compactMillions:
@@ -276,7 +286,7 @@ QString moneyNumberPattern(AppLocale locale, MoneyDigits digits) {
         case AppLocale::fr: return grouped + QStringLiteral(",\\d{2}\\x{00A0}DZD");
         case AppLocale::ar: break;
       }
-      return QStringLiteral("DZD") + grouped + QStringLiteral(",\\d{2}");
+      return QStringLiteral("DZD\\x{00A0}") + grouped + QStringLiteral(",\\d{2}");
     case MoneyDigits::compactMillions: return QStringLiteral("\\d+(?:\\.\\dM)?");
   }
   return QStringLiteral("\\d+");

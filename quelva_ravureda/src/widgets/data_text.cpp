@@ -212,14 +212,18 @@ void alignAtStart(QLabel& label) {
 }
 
 // Sets the label at its start edge again when its direction changes: a label
-// is often made before it joins the right-to-left window that holds it.
+// is often made before it joins the right-to-left window that holds it. A
+// side the caller chose since (centred, say) stays.
 class StartEdgeKeeper final : public QObject {
  public:
   using QObject::QObject;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::LayoutDirectionChange) alignAtStart(*static_cast<QLabel*>(watched));
+    if (event->type() != QEvent::LayoutDirectionChange) return false;
+    auto& label = *static_cast<QLabel*>(watched);
+    const Qt::Alignment side = label.alignment() & (Qt::AlignHorizontal_Mask | Qt::AlignAbsolute);
+    if (side == (Qt::AlignLeft | Qt::AlignAbsolute) || side == (Qt::AlignRight | Qt::AlignAbsolute)) alignAtStart(label);
     return false;
   }
 };

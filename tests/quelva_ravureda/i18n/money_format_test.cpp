@@ -6,6 +6,7 @@
 #include "quelva/core/number.h"
 #include "quelva_ravureda/i18n/strings.h"
 
+#include <QFile>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -110,14 +111,44 @@ const MoneyCase kMoneyCases[] = {
     {MoneyForm::aiCharge, qint64(12), u"", u"12.000"},
     // Figures: the language's currency form with the dinar's code, the
     // symbol given or not.
-    {MoneyForm::financialFigure, qint64(604000), u"", u"DZD604\u202F000,00", u"DZD604,000.00",
+    {MoneyForm::financialFigure, qint64(604000), u"", u"DZD\u00A0604\u202F000,00", u"DZD604,000.00",
      u"604\u202F000,00\u00A0DZD"},
-    {MoneyForm::financialFigure, -1234.5, u"دج", u"\u200E-DZD1\u202F234,50", u"\u200E-DZD1,234.50",
+    {MoneyForm::financialFigure, -1234.5, u"دج", u"\u200E-DZD\u00A01\u202F234,50", u"\u200E-DZD1,234.50",
      u"\u200E-1\u202F234,50\u00A0DZD"},
-    {MoneyForm::productReportAmount, qint64(0), u"", u"DZD0,00", u"DZD0.00", u"0,00\u00A0DZD"},
-    {MoneyForm::productReportAmount, qint64(3000000000), u"", u"DZD3\u202F000\u202F000\u202F000,00",
+    {MoneyForm::productReportAmount, qint64(0), u"", u"DZD\u00A00,00", u"DZD0.00", u"0,00\u00A0DZD"},
+    {MoneyForm::productReportAmount, qint64(3000000000), u"", u"DZD\u00A03\u202F000\u202F000\u202F000,00",
      u"DZD3,000,000,000.00", u"3\u202F000\u202F000\u202F000,00\u00A0DZD"},
 };
+
+// The figures' form is the language's standard currency pattern in the
+// CLDR data the system ships (Arabic as Algeria writes it: Latin digits),
+// with the dinar's code for the sign.
+TEST(MoneyForms, TheFiguresFollowTheLanguagesCurrencyPatternInCldr) {
+  const QString cldr = QStringLiteral("/usr/share/unicode/cldr/common/main/");
+  const struct {
+    AppLocale locale;
+    const char* file;
+    const char16_t* number;  // 1234.5 as the language groups it
+  } languages[] = {{AppLocale::en, "en.xml", u"1,234.50"},
+                   {AppLocale::fr, "fr.xml", u"1\u202F234,50"},
+                   {AppLocale::ar, "ar.xml", u"1\u202F234,50"}};
+  for (const auto& language : languages) {
+    QFile file(cldr + QString::fromLatin1(language.file));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    const QString xml = QString::fromUtf8(file.readAll());
+    const QRegularExpression latin(
+        QStringLiteral("<currencyFormats numberSystem=\"latn\">.*?<currencyFormat type=\"standard\">\\s*"
+                       "<pattern>([^<;]*)"),
+        QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch found = latin.match(xml);
+    ASSERT_TRUE(found.hasMatch()) << language.file;
+    QString expected = found.captured(1);
+    expected.remove(QChar(0x200F)).remove(QChar(0x061C));  // bidirectional marks, the line's own concern
+    expected.replace(QStringLiteral("#,##0.00"), QString::fromUtf16(language.number));
+    expected.replace(QChar(0x00A4), QStringLiteral("DZD"));
+    EXPECT_EQ(moneyText(language.locale, MoneyForm::financialFigure, 1234.5, QString()), expected) << language.file;
+  }
+}
 
 TEST(MoneyForms, EachFormInEachLanguage) {
   for (const MoneyCase& c : kMoneyCases) {
@@ -168,7 +199,8 @@ TEST(MoneyForms, TheAuditRecognisesEveryWrittenFormAndNothingElse) {
     AppLocale locale;
     const char16_t* text;
   } strangers[] = {
-      {AppLocale::ar, u"DZD604.000,00"},        // Arabic grouped with "."
+      {AppLocale::ar, u"DZD\u00A0604.000,00"},  // Arabic grouped with "."
+      {AppLocale::ar, u"DZD604\u202F000,00"},  // no blank after the code
       {AppLocale::ar, u"12.500,50 دج"},         // the same in the house form
       {AppLocale::ar, u"1500+"},                // the sign after the figure
       {AppLocale::ar, u"1500+ دج"},

@@ -240,7 +240,7 @@ TEST_F(AnalyticsViewTest, TheFinancialFiguresInTheLanguagesCurrencyForm) {
     AppLocale locale;
     QString revenues;
     QString profits;
-  } cases[] = {{AppLocale::ar, QStringLiteral("DZD604\u202F000,00"), QStringLiteral("\u200E-DZD1\u202F234,50")},
+  } cases[] = {{AppLocale::ar, QStringLiteral("DZD\u00A0604\u202F000,00"), QStringLiteral("\u200E-DZD\u00A01\u202F234,50")},
                {AppLocale::en, QStringLiteral("DZD604,000.00"), QStringLiteral("\u200E-DZD1,234.50")},
                {AppLocale::fr, QStringLiteral("604\u202F000,00\u00A0DZD"),
                 QStringLiteral("\u200E-1\u202F234,50\u00A0DZD")}};

@@ -236,7 +236,7 @@ TEST_F(ProductReportViewTest, RevenueAndProfitInTheLanguagesCurrencyFormWithTheD
     QString revenue;
   } cases[] = {{AppLocale::en, QStringLiteral("DZD12,500.00")},
                {AppLocale::fr, QStringLiteral("12\u202F500,00\u00A0DZD")},
-               {AppLocale::ar, QStringLiteral("DZD12\u202F500,00")}};
+               {AppLocale::ar, QStringLiteral("DZD\u00A012\u202F500,00")}};
   setReply(reportReply({12500, 0, 0, 0}));
   for (const auto& c : cases) {
     test_support::runTask(LocaleSettings::instance().setLocale(c.locale));
