@@ -160,8 +160,9 @@ ProductPixelChoice productPixelChoiceOf(const Data& data) {
 }
 
 template <typename Data, typename Event>
-Data productPixelDataOf(const ProductPixelChoice& choice) {
-  return productPixelResult<Data, Event>(choice.enabled, choice.ids, productEventOf<Event>(choice.objective),
+Data productPixelDataOf(Data read, const ProductPixelChoice& choice) {
+  return productPixelResult<Data, Event>(std::move(read), choice.enabled, choice.ids,
+                                         productEventOf<Event>(choice.objective),
                                          productEventOf<Event>(choice.draftObjective));
 }
 
@@ -179,8 +180,9 @@ QCoro::Task<std::optional<Data>> showProductPixelDialog(QWidget* context, Reravu
                                                         ProductPixelVariant variant, Data record,
                                                         ProductDataSave<Data> onSave) {
   auto saved = std::make_shared<std::optional<Data>>();
-  ProductPixelDataDialog::Save save = [onSave, saved](ProductPixelChoice choice) {
-    return storeProductData<Data>(onSave, productPixelDataOf<Data, Event>(choice), saved);
+  // The choice is written over the record read, never into a new one.
+  ProductPixelDataDialog::Save save = [onSave, saved, record](ProductPixelChoice choice) {
+    return storeProductData<Data>(onSave, productPixelDataOf<Data, Event>(record, choice), saved);
   };
   PanelRoute* route = showProductDataPanel(context, [&](PanelRoute& r) -> ProductIntegrationDataDialog* {
     return new ProductPixelDataDialog(r, stores, variant, productPixelChoiceOf(record), save);
@@ -522,6 +524,7 @@ PaymentMethodDataDialog::PaymentMethodDataDialog(PanelRoute& route, ReravuzaStor
     : ProductIntegrationDataDialog(route, QStringLiteral("paymentMethodProductDialog")),
       stores_(stores),
       configs_(configs),
+      read_(initial),
       enabled_(initial.enabled),
       selected_(uniqueProductIds(initial.methodIds)),
       onSave_(std::move(onSave)) {

@@ -1,8 +1,9 @@
 #pragma once
 // The product's own choice of the store's pixels and payment methods. The
 // dialogs read the store from the stores holder and send nothing: Save hands
-// the new record to the caller's `onSave`, waits for it and closes with the
-// record; a refused save keeps the dialog open with the reasons.
+// the record it was given, with the choice written over it, to the caller's
+// `onSave`, waits for it and closes with that record; a refused save keeps
+// the dialog open with the reasons.
 
 #include "quelva/products/product_integrations.h"
 #include "quelva_ravureda/src/stores/views/dialogs/product_integration_choices.h"
@@ -147,7 +148,9 @@ class PaymentMethodDataDialog final : public ProductIntegrationDataDialog {
   [[nodiscard]] const QStringList& selectedMethodIds() const { return selected_; }
   void setOn(bool on);
   void setTicked(const QString& id, bool ticked);
-  [[nodiscard]] quelva::PaymentMethodData result() const { return productPaymentResult(enabled_, selected_); }
+  [[nodiscard]] quelva::PaymentMethodData result() const {
+    return productPaymentResult(read_, enabled_, selected_);
+  }
 
  protected:
   void render() override;
@@ -158,6 +161,8 @@ class PaymentMethodDataDialog final : public ProductIntegrationDataDialog {
 
   ReravuzaStoresBloc& stores_;
   const quelva::ConfigRepository& configs_;
+  // The record read, which the save writes the choice over.
+  quelva::PaymentMethodData read_;
   bool enabled_;
   QStringList selected_;
   ProductDataSave<quelva::PaymentMethodData> onSave_;

@@ -343,7 +343,7 @@ OfferFormPanel::OfferFormPanel(std::optional<quelva::ProductOffer> offer, QStrin
     if (onCancel) onCancel();
   });
   connect(shell_, &FormShell::succeeded, this, [this] {
-    if (onSubmit_) onSubmit_(offerFromForm(fields()));
+    if (onSubmit_) onSubmit_(offerFromForm(offer_.value_or(quelva::ProductOffer{}), fields()));
   });
 }
 
@@ -497,7 +497,7 @@ AddonFormPanel::AddonFormPanel(std::optional<quelva::ProductAddon> addon, QStrin
     if (onCancel) onCancel();
   });
   connect(shell_, &FormShell::succeeded, this, [this] {
-    if (onSubmit_) onSubmit_(addonFromForm(fields()));
+    if (onSubmit_) onSubmit_(addonFromForm(addon_.value_or(quelva::ProductAddon{}), fields()));
   });
   renderPhoto();
 }
