@@ -8,6 +8,7 @@
 
 #include "quelva_ravureda/src/core/open_drafts.h"
 #include "quelva_ravureda/src/store_settings/sections/languages_settings_view.h"
+#include "quelva_ravureda/src/store_settings/sections/regional_codes_settings_view.h"
 #include "quelva_ravureda/src/stores/views/product/product_body_editor/product_body_editor.h"
 #include "quelva_ravureda/src/stores/views/product/product_modifier_forms.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
@@ -53,6 +54,7 @@ class ProgramQuitGuardTest : public integrations_testing::SignedInStoreTest {
   QPointer<OfferFormPanel> openOffer;
   QPointer<AddonFormPanel> openAddon;
   QPointer<LanguagesSettingsView> openLanguages;
+  QPointer<RegionalCodesSettingsView> openCountries;
   std::optional<QCoro::Task<std::optional<QString>>> sheetTask;
   std::optional<QCoro::Task<std::optional<quelva::ProductOffer>>> offerTask;
   std::optional<QCoro::Task<std::optional<quelva::ProductAddon>>> addonTask;
@@ -118,6 +120,18 @@ class QuitDraftTest : public ProgramQuitGuardTest, public ::testing::WithParamIn
 
 void PrintTo(const QuitDraftRow& row, std::ostream* out) { *out << row.name; }
 
+// Presses the star of the settings page row of `code`, once the page shows it.
+void setDefaultOnPage(QWidget* page, const QString& code) {
+  QAbstractButton* setDefault = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    for (QWidget* row : page->findChildren<QWidget*>(QStringLiteral("regionalPageRow")))
+      if (row->isVisible() && row->property("regionalCode").toString() == code)
+        setDefault = row->findChild<QAbstractButton*>(QStringLiteral("regionalSetDefault"));
+    return setDefault != nullptr;
+  }));
+  QTest::mouseClick(setDefault, Qt::LeftButton);
+}
+
 // Types into the line of a form field as the keyboard does.
 void typeInto(QLineEdit* edit, const QString& text) {
   edit->setFocus();
@@ -182,6 +196,20 @@ const QuitDraftRow kQuitDraftRows[] = {
        return t.openLanguages && t.openLanguages->working().defaultCode == QStringLiteral("en");
      },
      "The store's languages"},
+    {"CountriesSettingsPage",
+     [](ProgramQuitGuardTest& t, bool edit) {
+       auto* view = new RegionalCodesSettingsView(RegionalKind::countries, *t.holder, kAtlas);
+       t.openCountries = view;
+       t.window().layout()->addWidget(view);
+       view->show();
+       if (!edit) return;
+       setDefaultOnPage(view, QStringLiteral("FR"));
+       ASSERT_EQ(view->working().defaultCode, QStringLiteral("FR"));
+     },
+     [](ProgramQuitGuardTest& t) {
+       return t.openCountries && t.openCountries->working().defaultCode == QStringLiteral("FR");
+     },
+     "The store's countries"},
 };
 
 TEST_P(QuitDraftTest, ClosingAsksNamingTheDraftAndCancelKeepsIt) {
@@ -190,6 +218,9 @@ TEST_P(QuitDraftTest, ClosingAsksNamingTheDraftAndCancelKeepsIt) {
         R"([{"code": "ar", "name": "Arabic", "nativeName": "العربية", "rtl": true},
             {"code": "en", "name": "English", "nativeName": "English", "rtl": false}])");
     store["configs"]["defaultLanguage"] = "ar";
+    store["configs"]["countries"] = fake_platform::Json::parse(
+        R"([{"code": "DZ", "name": "Algeria", "nativeName": "الجزائر"},
+            {"code": "FR", "name": "France", "nativeName": "France"}])");
   });
   GetParam().open(*this, true);
   if (HasFatalFailure()) return;
