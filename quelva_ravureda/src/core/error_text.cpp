@@ -8,6 +8,7 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_failures.h"
 #include "quelva_ravureda/src/core/audio/audio_device_error.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 
 #include <QStringList>
 
@@ -85,7 +86,9 @@ FailureReason failureReason(std::exception_ptr error) {
     return {FailureKind::offline, 0, {}};
   } catch (const quelva::FormatException&) {
     return {FailureKind::badReply, 0, {}};
-  } catch (const quelva::ArgumentError&) {
+  } catch (const quelva::ArgumentError& e) {
+    // A value read from a record (an unknown status) is named.
+    if (!e.value().isEmpty()) return {FailureKind::unknownValue, 0, e.value()};
     return {FailureKind::invalidValue, 0, {}};
   } catch (const quelva::YalidineApiException& e) {
     return ownTextOr(FailureKind::carrier, e.message());
@@ -121,6 +124,7 @@ QString failureText(const FailureReason& reason, const Translations& texts) {
     case FailureKind::requestFailed: return failures.requestFailed(QString::number(reason.status));
     case FailureKind::badReply: return failures.badReply();
     case FailureKind::invalidValue: return failures.invalidValue();
+    case FailureKind::unknownValue: return failures.unknownValue(isolatedText(reason.ownText));
     case FailureKind::noMicrophone: return failures.noMicrophone();
     case FailureKind::microphoneUnavailable: return failures.microphoneUnavailable();
     case FailureKind::recordingFileNotCreated: return failures.recordingFileNotCreated();
