@@ -17,10 +17,13 @@
 #include "quelva_ravureda/src/integrations/security/security_integration_settings_controller.h"
 #include "quelva_ravureda/src/integrations/security/security_integration_settings_view.h"
 #include "quelva_ravureda/src/integrations/webhooks/webhooks_settings_view.h"
+#include "quelva_ravureda/src/store_settings/sections/languages_settings_view.h"
 #include "quelva_ravureda/src/stores/views/dialogs/google_sheets_integration_data_edit_dialog.h"
 #include "quelva_ravureda/src/stores/views/dialogs/product_integration_dialogs.h"
 #include "quelva_ravureda/src/stores/views/product/product_editor_bloc.h"
 #include "quelva_ravureda/src/stores/views/product/product_integrations_panel.h"
+#include "quelva_ravureda/src/stores/views/product/product_modifier_forms.h"
+#include "quelva_ravureda/src/stores/views/product/product_modifier_lists.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/menu.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
@@ -174,6 +177,8 @@ void addProductUnknownMembers(Json& product) {
 Json comparable(Json record, bool product) {
   if (product)
     for (const char* platformOwn : {"updatedAt", "category"}) record.erase(platformOwn);
+  else
+    record.erase("updatedAt");
   std::function<void(Json&)> dropNulls = [&](Json& value) {
     if (value.is_object()) {
       for (auto it = value.begin(); it != value.end();) it = it->is_null() ? value.erase(it) : std::next(it);
@@ -188,8 +193,16 @@ Json comparable(Json record, bool product) {
 
 class SavePathTest;
 
+// The store as another client left it, with the same marks at its top, in
+// its configuration and in a language of it.
+void addStoreUnknownMembers(Json& store) {
+  store["webTheme"] = "dark";
+  store["configs"]["webCheckoutMode"] = "express";
+  store["configs"]["languages"][1]["webFlag"] = "fr.svg";
+}
+
 // Which stored record a path writes.
-enum class SavedRecord { storeIntegrations, product };
+enum class SavedRecord { storeIntegrations, product, store };
 
 // A member the path's save writes anew on purpose (or the one member its
 // edit changes): its JSON pointer under the record, what the save writes
@@ -220,7 +233,8 @@ struct SavePathCase {
 
 void PrintTo(const SavePathCase& run, std::ostream* out) { *out << run.row.name << (run.edit ? " edited" : ""); }
 
-class SavePathTest : public integrations_testing::IntegrationHubTest, public ::testing::WithParamInterface<SavePathCase> {
+class SavePathTest : public integrations_testing::IntegrationHubTest,
+                     public ::testing::WithParamInterface<SavePathCase> {
  public:
   using IntegrationHubTest::holder;
   using IntegrationHubTest::shown;
@@ -273,11 +287,38 @@ class SavePathTest : public integrations_testing::IntegrationHubTest, public ::t
   // The product's editor holder over the stored product, and its
   // integrations panel with the real dialogs.
   void openProduct() {
-    editor = std::make_unique<ProductEditorBloc>(quelva::qv().products(), kAtlas, kProduct);
-    ASSERT_TRUE(waitUntil([&] { return !editor->isBusy() && editor->state().product; }));
+    openProductEditor();
+    if (HasFatalFailure()) return;
     productDialogs =
         std::make_unique<StoreProductIntegrationDialogs>(*holder, quelva::qv().actions(), quelva::qv().configs());
     showView(new ProductIntegrationsPanel(*editor, *productDialogs, kAtlas));
+  }
+  void openProductEditor() {
+    editor = std::make_unique<ProductEditorBloc>(quelva::qv().products(), kAtlas, kProduct);
+    ASSERT_TRUE(waitUntil([&] { return !editor->isBusy() && editor->state().product; }));
+  }
+  // The product's offers or add-ons panel, and the form of the item at
+  // `position` opened from it; `retitle` types a new title over the old.
+  template <typename Form>
+  void editModifier(ModifierListPanel::Kind kind, int position, std::optional<QString> retitle) {
+    openProductEditor();
+    if (HasFatalFailure()) return;
+    auto* panel = showView(new ModifierListPanel(kind, *editor, ModifierListServices{}));
+    modifierEdit.emplace(panel->edit(position));
+    Form* form = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (form = shown<Form>(QString())) != nullptr; }));
+    const QPointer<Form> open(form);
+    if (retitle) {
+      QLineEdit* title = form->titleField()->edit();
+      title->setFocus();
+      title->selectAll();
+      QTest::keyClicks(title, *retitle);
+      ASSERT_EQ(title->text(), *retitle);
+    }
+    form->shell().submit();
+    ASSERT_TRUE(waitUntil([&] { return !open || !open->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return modifierEdit->isReady(); }));
+    saveProduct();
   }
   // A tap on the section's row of the integrations panel, where it shows
   // no control of its own (beside the logo).
@@ -318,6 +359,7 @@ class SavePathTest : public integrations_testing::IntegrationHubTest, public ::t
       if (top != &window) top->close();
     delete settingsView.data();
     productDialogs.reset();
+    modifierEdit.reset();
     editor.reset();
     IntegrationHubTest::TearDown();
   }
@@ -331,6 +373,7 @@ class SavePathTest : public integrations_testing::IntegrationHubTest, public ::t
   }
   [[nodiscard]] Json storedRecord(SavedRecord record) {
     if (record == SavedRecord::product) return server().record(QStringLiteral("products"), kProduct);
+    if (record == SavedRecord::store) return stored(kAtlas);
     return stored(kAtlas)["integrations"];
   }
 
@@ -339,11 +382,15 @@ class SavePathTest : public integrations_testing::IntegrationHubTest, public ::t
 
  public:
   std::unique_ptr<ProductEditorBloc> editor;
+  std::optional<QCoro::Task<void>> modifierEdit;
 };
 
 TEST_P(SavePathTest, LeavesTheStoredRecordAsItWasButForTheEdit) {
   const SavePathRow& row = GetParam().row;
-  openStore(kAtlas, [](Json& store) { store["integrations"] = integrationsWithUnknownMembers(); });
+  openStore(kAtlas, [](Json& store) {
+    store["integrations"] = integrationsWithUnknownMembers();
+    addStoreUnknownMembers(store);
+  });
   if (row.record == SavedRecord::product) {
     Json product = server().record(QStringLiteral("products"), kProduct);
     addProductUnknownMembers(product);
@@ -375,11 +422,6 @@ TEST_P(SavePathTest, LeavesTheStoredRecordAsItWasButForTheEdit) {
   EXPECT_EQ(nlohmann::json::diff(want, held).dump(), "[]");
 }
 
-// The cards that build their entry from the form with an empty metadata: an
-// older entry's metadata is not carried over.
-SavePathRewrite cardSaveEmptiedMetadata(const char* pointer) {
-  return {pointer, Json::object(), "the card's entry starts with an empty metadata"};
-}
 
 // The card's settings button on the integrations page, then the save of the
 // dialog or the panel it opens, or the button named `save`.
@@ -473,15 +515,56 @@ SavePathDrive storePaymentMethodSave() {
   };
 }
 
+// The store's languages page, saved (its one edit French made the default).
+SavePathDrive storeLanguagesSave() {
+  return [](SavePathTest& t, bool edit) {
+    auto* page = t.showView(new LanguagesSettingsView(*t.holder, kAtlas));
+    ASSERT_TRUE(waitUntil([&] { return page->findChild<QPushButton*>(QStringLiteral("regionalSaveButton")); }));
+    if (edit) {
+      QAbstractButton* setDefault = nullptr;
+      ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* row : page->findChildren<QWidget*>(QStringLiteral("regionalPageRow")))
+          if (row->isVisible() && row->property("regionalCode").toString() == QStringLiteral("fr"))
+            setDefault = row->findChild<QAbstractButton*>(QStringLiteral("regionalSetDefault"));
+        return setDefault != nullptr;
+      }));
+      SavePathTest::clickAt(setDefault);
+      ASSERT_EQ(page->working().defaultCode, QStringLiteral("fr"));
+    }
+    SavePathTest::clickAt(page->findChild<QPushButton*>(QStringLiteral("regionalSaveButton")));
+  };
+}
+
 // The Google Sheets dialog leaves the tab's id and next row to the platform.
 const std::vector<SavePathRewrite> kSheetsDialogRewrites{
-    {"/integrationsData/googleSheetsData/sheetId", nullptr, "the platform finds the tab's id again for the sheet saved"},
-    {"/integrationsData/googleSheetsData/nextRow", nullptr, "the platform finds the next row again for the sheet saved"}};
+    {"/integrationsData/googleSheetsData/sheetId", nullptr,
+     "the platform finds the tab's id again for the sheet saved"},
+    {"/integrationsData/googleSheetsData/nextRow", nullptr,
+     "the platform finds the next row again for the sheet saved"}};
+
+// An offer's or an add-on's form opened from the product's list, confirmed
+// (its one edit the title), then the editor's save.
+SavePathDrive productOfferSave() {
+  return [](SavePathTest& t, bool edit) {
+    t.editModifier<OfferFormPanel>(ModifierListPanel::Kind::offers, 1,
+                                   edit ? std::optional<QString>(QStringLiteral("Trois pieces")) : std::nullopt);
+  };
+}
+SavePathDrive productAddonSave() {
+  return [](SavePathTest& t, bool edit) {
+    t.editModifier<AddonFormPanel>(ModifierListPanel::Kind::addons, 0,
+                                   edit ? std::optional<QString>(QStringLiteral("Boite cadeau")) : std::nullopt);
+  };
+}
 
 const std::vector<SavePathRow>& savePathRows() {
   static const std::vector<SavePathRow> rows{
       SavePathRow{"ProductEditor", SavedRecord::product, productEditorSave(), {},
                   SavePathRewrite{"/name", "Caftan de fête", "the edit"}},
+      SavePathRow{"ProductOffer", SavedRecord::product, productOfferSave(), {},
+                  SavePathRewrite{"/offers/1/title", "Trois pieces", "the edit: the offer's title"}},
+      SavePathRow{"ProductAddon", SavedRecord::product, productAddonSave(), {},
+                  SavePathRewrite{"/addons/0/title", "Boite cadeau", "the edit: the add-on's title"}},
       SavePathRow{"ProductMetaPixel", SavedRecord::product,
                   productPixelSave(ProductIntegrationSection::metaPixel, "metaPixelProductDialog"), {},
                   SavePathRewrite{"/integrationsData/metaPixelData/objective", "none", "the edit: the first event"}},
@@ -493,79 +576,74 @@ const std::vector<SavePathRow>& savePathRows() {
                                   "the edit: Chargily unticked"}},
       SavePathRow{"ProductGoogleSheets", SavedRecord::product, productGoogleSheetsSave(), kSheetsDialogRewrites,
                   SavePathRewrite{"/integrationsData/googleSheetsData/enabled", false, "the edit: export off"}},
-      SavePathRow{"PaymentMethodEdited", SavedRecord::storeIntegrations, storePaymentMethodSave(),
-                  {cardSaveEmptiedMetadata("/payment/metadata")},
+      SavePathRow{"StoreLanguages", SavedRecord::store, storeLanguagesSave(), {},
+                  SavePathRewrite{"/configs/defaultLanguage", "fr", "the edit: French the default"}},
+      SavePathRow{"PaymentMethodEdited", SavedRecord::storeIntegrations, storePaymentMethodSave(), {},
                   SavePathRewrite{"/payment/methods/0/name", "Chargily", "the edit: the method's name"}},
-        SavePathRow{"Yalidine", SavedRecord::storeIntegrations, cardSaveInDialog("yalidineSettings"), {}},
-        SavePathRow{"Ecotrack", SavedRecord::storeIntegrations, cardSaveWith("ecotrackSettings", "ecotrackSettingsSave"), {}},
-        SavePathRow{"ZrExpress", SavedRecord::storeIntegrations, cardSaveWith("zrexpressSettings", "zrexpressSettingsSave"), {}},
-        SavePathRow{"Noest", SavedRecord::storeIntegrations, cardSaveInDialog("noestIntegrationCardSettings"),
-                    {cardSaveEmptiedMetadata("/noest/metadata")}},
-        SavePathRow{"Procolis", SavedRecord::storeIntegrations, cardSaveInDialog("procolisIntegrationCardSettings"),
-                    {cardSaveEmptiedMetadata("/procolis/metadata")}},
-        SavePathRow{"Maystro", SavedRecord::storeIntegrations, cardSaveInDialog("maystroSettings"),
-                    {cardSaveEmptiedMetadata("/maystroDelivery/metadata")}},
-        SavePathRow{"ZimouExpress", SavedRecord::storeIntegrations, cardSaveInDialog("zimouSettings"),
-                    {{"/zimou/autoSend", false, "the dialog has no switch for it and always writes false"},
-                     cardSaveEmptiedMetadata("/zimou/metadata")}},
-        SavePathRow{"Ecomanager", SavedRecord::storeIntegrations, cardSaveInDialog("ecomanagerSettings"), {}},
-        SavePathRow{"OrderDz", SavedRecord::storeIntegrations, cardSaveInPanel("orderdzCardSettings"), {cardSaveEmptiedMetadata("/orderdz/metadata")}},
-        SavePathRow{"Dispatcher", SavedRecord::storeIntegrations, cardSaveWith("dispatcherSettings", "dispatcherSave"),
-                    {cardSaveEmptiedMetadata("/dispatcher/metadata")}},
-        SavePathRow{"MetaPixel", SavedRecord::storeIntegrations, cardSaveInPanel("metaPixelCardSettings"),
-                    {cardSaveEmptiedMetadata("/metaPixel/metadata")}},
-        SavePathRow{"TiktokPixel", SavedRecord::storeIntegrations, cardSaveInPanel("tiktokPixelCardSettings"),
-                    {cardSaveEmptiedMetadata("/tiktokPixel/metadata")}},
-        SavePathRow{"GoogleAnalytics", SavedRecord::storeIntegrations, cardSaveInPanel("googleAnalyticsCardSettings"),
-                    {cardSaveEmptiedMetadata("/googleAnalytics/metadata")}},
-        SavePathRow{"Ai", SavedRecord::storeIntegrations, cardSaveInPanel("aiIntegrationCardSettings"), {cardSaveEmptiedMetadata("/ai/metadata")}},
-        SavePathRow{"PaymentMethods", SavedRecord::storeIntegrations, cardSaveInPanel("paymentIntegrationCardSettings"),
-                    {cardSaveEmptiedMetadata("/payment/metadata")}},
-        SavePathRow{"CustomFields", SavedRecord::storeIntegrations, cardSaveInPanel("customFieldsCardConnect"),
-                    {cardSaveEmptiedMetadata("/customFields/metadata")}},
-        SavePathRow{"GoogleSheets", SavedRecord::storeIntegrations,
-                    [](SavePathTest& t, bool) {
-                      GoogleSheetsPageServices services;
-                      services.stores = t.holder.get();
-                      services.actions = &quelva::qv().actions();
-                      auto* page = t.showView(new GoogleSheetsIntegrationSettingsPage(services));
-                      GoogleSheetsIntegrationSettings* settings = nullptr;
-                      ASSERT_TRUE(waitUntil([&] {
-                        settings = page->settings();
-                        return settings && settings->selector()->tabs() && !settings->selector()->filesLoading() &&
-                               !settings->selector()->tabsLoading();
-                      }));
-                      settings->columnsEditor()->toggleColumn(0, false);
-                      settings->save();
-                      // The header row follows the stored record.
-                      ASSERT_TRUE(waitUntil([] {
-                        return common_views_test::shownSnackText() == QStringLiteral("Headers synced successfully");
-                      }));
-                    },
-                    {{"/googleSheet/columns/0/enabled", false,
-                      "the page saves only a changed record: the row switches the first column off"}}},
-        SavePathRow{"Webhooks", SavedRecord::storeIntegrations,
-                    [](SavePathTest& t, bool) {
-                      auto* page = t.showView(new WebhooksSettingsView(*t.holder, kAtlas, &t.window));
-                      WebhookCardList* list = page->cards();
-                      ASSERT_TRUE(waitUntil([&] { return list->count() == 1; }));
-                      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->headRect(0).center());
-                      ASSERT_TRUE(waitUntil([&] { return list->expandedBody() != nullptr; }));
-                      auto* edit = list->expandedBody()->findChild<QPushButton*>(QStringLiteral("webhookEdit"));
-                      ASSERT_TRUE(edit);
-                      edit->click();
-                      t.submitDialog();
-                    },
-                    {}},
-        SavePathRow{"Security", SavedRecord::storeIntegrations,
-                    [](SavePathTest& t, bool) {
-                      auto* page = t.showView(new SecurityIntegrationSettingsView(*t.holder, kAtlas, &t.window));
-                      ASSERT_TRUE(waitUntil([&] { return page->controller().state().hydrated; }));
-                      auto* save = page->findChild<QPushButton*>(QStringLiteral("securitySaveOrders"));
-                      ASSERT_TRUE(save && save->isEnabled());
-                      save->click();
-                    },
-                    {}}
+      SavePathRow{"Yalidine", SavedRecord::storeIntegrations, cardSaveInDialog("yalidineSettings"), {}},
+      SavePathRow{"Ecotrack", SavedRecord::storeIntegrations,
+                  cardSaveWith("ecotrackSettings", "ecotrackSettingsSave"), {}},
+      SavePathRow{"ZrExpress", SavedRecord::storeIntegrations,
+                  cardSaveWith("zrexpressSettings", "zrexpressSettingsSave"), {}},
+      SavePathRow{"Noest", SavedRecord::storeIntegrations, cardSaveInDialog("noestIntegrationCardSettings"), {}},
+      SavePathRow{"Procolis", SavedRecord::storeIntegrations, cardSaveInDialog("procolisIntegrationCardSettings"), {}},
+      SavePathRow{"Maystro", SavedRecord::storeIntegrations, cardSaveInDialog("maystroSettings"), {}},
+      SavePathRow{"ZimouExpress", SavedRecord::storeIntegrations, cardSaveInDialog("zimouSettings"), {}},
+      SavePathRow{"Ecomanager", SavedRecord::storeIntegrations, cardSaveInDialog("ecomanagerSettings"), {}},
+      SavePathRow{"OrderDz", SavedRecord::storeIntegrations, cardSaveInPanel("orderdzCardSettings"), {}},
+      SavePathRow{"Dispatcher", SavedRecord::storeIntegrations,
+                  cardSaveWith("dispatcherSettings", "dispatcherSave"), {}},
+      SavePathRow{"MetaPixel", SavedRecord::storeIntegrations, cardSaveInPanel("metaPixelCardSettings"), {}},
+      SavePathRow{"TiktokPixel", SavedRecord::storeIntegrations, cardSaveInPanel("tiktokPixelCardSettings"), {}},
+      SavePathRow{"GoogleAnalytics", SavedRecord::storeIntegrations,
+                  cardSaveInPanel("googleAnalyticsCardSettings"), {}},
+      SavePathRow{"Ai", SavedRecord::storeIntegrations, cardSaveInPanel("aiIntegrationCardSettings"), {}},
+      SavePathRow{"PaymentMethods", SavedRecord::storeIntegrations,
+                  cardSaveInPanel("paymentIntegrationCardSettings"), {}},
+      SavePathRow{"CustomFields", SavedRecord::storeIntegrations, cardSaveInPanel("customFieldsCardConnect"), {}},
+      SavePathRow{"GoogleSheets", SavedRecord::storeIntegrations,
+                  [](SavePathTest& t, bool) {
+                    GoogleSheetsPageServices services;
+                    services.stores = t.holder.get();
+                    services.actions = &quelva::qv().actions();
+                    auto* page = t.showView(new GoogleSheetsIntegrationSettingsPage(services));
+                    GoogleSheetsIntegrationSettings* settings = nullptr;
+                    ASSERT_TRUE(waitUntil([&] {
+                      settings = page->settings();
+                      return settings && settings->selector()->tabs() && !settings->selector()->filesLoading() &&
+                             !settings->selector()->tabsLoading();
+                    }));
+                    settings->columnsEditor()->toggleColumn(0, false);
+                    settings->save();
+                    // The header row follows the stored record.
+                    ASSERT_TRUE(waitUntil([] {
+                      return common_views_test::shownSnackText() == QStringLiteral("Headers synced successfully");
+                    }));
+                  },
+                  {{"/googleSheet/columns/0/enabled", false,
+                    "the page saves only a changed record: the row switches the first column off"}}},
+      SavePathRow{"Webhooks", SavedRecord::storeIntegrations,
+                  [](SavePathTest& t, bool) {
+                    auto* page = t.showView(new WebhooksSettingsView(*t.holder, kAtlas, &t.window));
+                    WebhookCardList* list = page->cards();
+                    ASSERT_TRUE(waitUntil([&] { return list->count() == 1; }));
+                    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->headRect(0).center());
+                    ASSERT_TRUE(waitUntil([&] { return list->expandedBody() != nullptr; }));
+                    auto* edit = list->expandedBody()->findChild<QPushButton*>(QStringLiteral("webhookEdit"));
+                    ASSERT_TRUE(edit);
+                    edit->click();
+                    t.submitDialog();
+                  },
+                  {}},
+      SavePathRow{"Security", SavedRecord::storeIntegrations,
+                  [](SavePathTest& t, bool) {
+                    auto* page = t.showView(new SecurityIntegrationSettingsView(*t.holder, kAtlas, &t.window));
+                    ASSERT_TRUE(waitUntil([&] { return page->controller().state().hydrated; }));
+                    auto* save = page->findChild<QPushButton*>(QStringLiteral("securitySaveOrders"));
+                    ASSERT_TRUE(save && save->isEnabled());
+                    save->click();
+                  },
+                  {}}
   };
   return rows;
 }

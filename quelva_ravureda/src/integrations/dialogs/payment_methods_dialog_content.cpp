@@ -186,7 +186,6 @@ PaymentMethodsDialogContent::PaymentMethodsDialogContent(FormKey&,
   } else {
     draft_.active = true;
   }
-  draft_.metadata = {};
   const auto& t = paymentTexts().app().integrations().payment();
   const UiScale& scale = UiScale::instance();
   auto* column = new QVBoxLayout(this);
@@ -212,11 +211,7 @@ PaymentMethodsDialogContent::PaymentMethodsDialogContent(FormKey&,
   render();
 }
 
-quelva::PaymentIntegration PaymentMethodsDialogContent::integration() const {
-  quelva::PaymentIntegration record = draft_;
-  record.metadata = {};
-  return record;
-}
+quelva::PaymentIntegration PaymentMethodsDialogContent::integration() const { return draft_; }
 
 void PaymentMethodsDialogContent::render() {
   while (QLayoutItem* item = methodsColumn_->takeAt(0)) {

@@ -71,7 +71,8 @@ class PaymentMethodsDialogContent final : public QWidget {
   PaymentMethodsDialogContent(FormKey& key, const std::optional<quelva::PaymentIntegration>& integration,
                               QString storeId, Services services, QWidget* parent = nullptr);
 
-  // The record to save: the switch, the methods in order, the default, empty metadata.
+  // The record to save: the integration it was opened with (a new one when
+  // none), with the switch, the methods in order and the default written over it.
   [[nodiscard]] quelva::PaymentIntegration integration() const;
   [[nodiscard]] ToggleSwitch* activeSwitch() const { return active_; }
   [[nodiscard]] QComboBox* defaultMenu() const { return defaultMenu_; }
