@@ -2,7 +2,8 @@
 // objective or a custom-field type it does not know) against the test
 // double: the screen shows every other product, and one row for each of
 // them naming it and the value; a click on the row explains. The settings'
-// categories and shipping tables do the same.
+// categories and every list over the records' own controller (landing
+// pages, templates, generations) do the same.
 
 #include "quelva_ravureda/src/stores/views/merchant_store_products_view.h"
 
@@ -10,7 +11,9 @@
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/src/products/list/bloc/products_bloc.h"
 #include "quelva_ravureda/src/products/list/bloc/products_state.h"
+#include "quelva_ravureda/src/core/resource/product_landing_page_resource_controller.h"
 #include "quelva_ravureda/src/store_settings/categories_settings_cubit.h"
+#include "quelva_ravureda/src/widgets/resource_view.h"
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
 #include "quelva_ravureda/src/widgets/unreadable_records_view.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
@@ -170,6 +173,30 @@ TEST_F(UnreadableProductsTest, ACategoryThatDoesNotReadHidesNoOther) {
   EXPECT_EQ(holder.state().categories->size(), atlas - 1);
   ASSERT_EQ(holder.state().unreadable.size(), 1);
   EXPECT_EQ(holder.state().unreadable[0].path, QStringLiteral("Category.name"));
+}
+
+// A list over the records' own controller: the landing pages.
+TEST_F(UnreadableProductsTest, ALandingPageThatDoesNotReadGetsItsRowOverTheOthers) {
+  UnreadableJson pages = server().collection(QStringLiteral("product_landing_pages"));
+  ASSERT_GE(pages.size(), 2u);
+  pages[1]["name"] = 5;
+  server().setCollection(QStringLiteral("product_landing_pages"), pages);
+  window = std::make_unique<common_views_test::CommonViewsWindow>(AppLocale::en, QSize(900, 700));
+  quelva::Json params = quelva::Json::object();
+  params.set(QStringLiteral("store_id"), QStringLiteral("sto_atlas01"));
+  ProductLandingPageResourceController controller(quelva::qv().productLandingPages(), params);
+  ResourceViewConfig<ProductLandingPageResourceController, quelva::ProductLandingPage> config;
+  ResourceView* list = makeResourceView(controller, std::move(config), &window->window);
+  list->resize(window->window.size());
+  list->show();
+  ASSERT_TRUE(waitUntil([&] { return controller.state().status == ResourceStatus::success; }));
+  EXPECT_EQ(controller.state().items->size(), static_cast<qsizetype>(pages.size()) - 1);
+  ASSERT_TRUE(list->unreadableRows()->isVisible());
+  ASSERT_EQ(list->unreadableRows()->records().size(), 1);
+  EXPECT_EQ(list->unreadableRows()->records()[0].id, QString::fromStdString(pages[1]["id"].get<std::string>()));
+  // The server's total counts it: the list asks for no further page.
+  EXPECT_FALSE(controller.state().hasMore());
+  delete list;
 }
 
 }  // namespace
