@@ -9,6 +9,7 @@
 #include "quelva_ravureda/src/core/open_drafts.h"
 #include "quelva_ravureda/src/store_settings/sections/languages_settings_view.h"
 #include "quelva_ravureda/src/store_settings/sections/regional_codes_settings_view.h"
+#include "quelva_ravureda/src/stores/views/dialogs/product_integration_dialogs.h"
 #include "quelva_ravureda/src/stores/views/product/product_body_editor/product_body_editor.h"
 #include "quelva_ravureda/src/stores/views/product/product_modifier_forms.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
@@ -55,6 +56,8 @@ class ProgramQuitGuardTest : public integrations_testing::SignedInStoreTest {
   QPointer<AddonFormPanel> openAddon;
   QPointer<LanguagesSettingsView> openLanguages;
   QPointer<RegionalCodesSettingsView> openCountries;
+  QPointer<ProductPixelDataDialog> openPixels;
+  std::optional<QCoro::Task<std::optional<quelva::MetaPixelData>>> pixelsTask;
   std::optional<QCoro::Task<std::optional<QString>>> sheetTask;
   std::optional<QCoro::Task<std::optional<quelva::ProductOffer>>> offerTask;
   std::optional<QCoro::Task<std::optional<quelva::ProductAddon>>> addonTask;
@@ -74,6 +77,7 @@ class ProgramQuitGuardTest : public integrations_testing::SignedInStoreTest {
     sheetTask.reset();
     offerTask.reset();
     addonTask.reset();
+    pixelsTask.reset();
     SignedInStoreTest::TearDown();
   }
 
@@ -210,6 +214,24 @@ const QuitDraftRow kQuitDraftRows[] = {
        return t.openCountries && t.openCountries->working().defaultCode == QStringLiteral("FR");
      },
      "The store's countries"},
+    {"ProductPixelDialog",
+     [](ProgramQuitGuardTest& t, bool edit) {
+       t.pixelsTask.emplace(showMetaPixelIntegrationDataEditDialog(
+           &t.window(), *t.holder, quelva::MetaPixelData{},
+           [](quelva::MetaPixelData) -> QCoro::Task<void> { co_return; }));
+       ASSERT_TRUE(waitUntil([&] {
+         t.openPixels = t.window().findChild<ProductPixelDataDialog*>();
+         return t.openPixels && t.openPixels->isVisible();
+       }));
+       if (!edit) return;
+       // The first event of the order menu, as its entry picks it.
+       t.openPixels->pickEvent(false, 0);
+       ASSERT_EQ(t.openPixels->choice().objective, std::optional<int>(0));
+     },
+     [](ProgramQuitGuardTest& t) {
+       return t.openPixels && t.openPixels->choice().objective == std::optional<int>(0);
+     },
+     "The integration settings you are choosing for the product"},
 };
 
 TEST_P(QuitDraftTest, ClosingAsksNamingTheDraftAndCancelKeepsIt) {

@@ -228,6 +228,7 @@ GoogleSheetsIntegrationDataEditDialog::GoogleSheetsIntegrationDataEditDialog(
     renderHeader();
   });
   render();
+  opened_ = result();
 }
 
 GoogleSheetsIntegrationDataEditDialog::~GoogleSheetsIntegrationDataEditDialog() = default;

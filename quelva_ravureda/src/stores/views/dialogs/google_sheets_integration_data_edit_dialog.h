@@ -56,6 +56,7 @@ class GoogleSheetsIntegrationDataEditDialog final : public ProductIntegrationDat
  protected:
   void render() override;
   [[nodiscard]] std::function<QCoro::Task<void>()> commit() const override;
+  [[nodiscard]] bool choiceChanged() const override { return result() != opened_; }
 
  private:
   static QCoro::Task<void> runSync(QPointer<GoogleSheetsIntegrationDataEditDialog> self);
@@ -69,6 +70,8 @@ class GoogleSheetsIntegrationDataEditDialog final : public ProductIntegrationDat
   // The record read (a new one when none was given), which the save writes
   // the choices over.
   quelva::GoogleSheetsData read_;
+  // What Save would have handed back as the dialog opened.
+  quelva::GoogleSheetsData opened_;
   bool enabled_;
   std::optional<QString> spreadsheetId_;
   std::optional<QString> sheetName_;

@@ -62,6 +62,9 @@ class ProductIntegrationDataDialog : public QWidget {
   virtual void render() = 0;
   // The save of the current choice: built now, run after.
   [[nodiscard]] virtual std::function<QCoro::Task<void>()> commit() const = 0;
+  // The choice differs from the one the dialog opened with: the draft that
+  // quitting would lose.
+  [[nodiscard]] virtual bool choiceChanged() const = 0;
 
   // Clears the content and gives its column.
   QVBoxLayout* clearedColumn();
@@ -98,6 +101,7 @@ struct ProductPixelChoice {
   QStringList ids;
   std::optional<int> objective;  // the event's index; none: "Store default"
   std::optional<int> draftObjective;
+  bool operator==(const ProductPixelChoice&) const = default;
 };
 
 class ProductPixelDataDialog final : public ProductIntegrationDataDialog {
@@ -120,6 +124,7 @@ class ProductPixelDataDialog final : public ProductIntegrationDataDialog {
  protected:
   void render() override;
   [[nodiscard]] std::function<QCoro::Task<void>()> commit() const override;
+  [[nodiscard]] bool choiceChanged() const override { return choice_ != opened_; }
 
  private:
   void renderHeader();
@@ -129,6 +134,7 @@ class ProductPixelDataDialog final : public ProductIntegrationDataDialog {
   ReravuzaStoresBloc& stores_;
   ProductPixelVariant variant_;
   ProductPixelChoice choice_;
+  ProductPixelChoice opened_;
   Save onSave_;
   MenuController* orderMenu_;
   MenuController* draftMenu_;
@@ -155,6 +161,9 @@ class PaymentMethodDataDialog final : public ProductIntegrationDataDialog {
  protected:
   void render() override;
   [[nodiscard]] std::function<QCoro::Task<void>()> commit() const override;
+  [[nodiscard]] bool choiceChanged() const override {
+    return enabled_ != openedEnabled_ || selected_ != openedSelected_;
+  }
 
  private:
   void renderHeader();
@@ -165,6 +174,8 @@ class PaymentMethodDataDialog final : public ProductIntegrationDataDialog {
   quelva::PaymentMethodData read_;
   bool enabled_;
   QStringList selected_;
+  bool openedEnabled_;
+  QStringList openedSelected_;
   ProductDataSave<quelva::PaymentMethodData> onSave_;
   QVBoxLayout* headerSlot_ = nullptr;
   QWidget* methods_ = nullptr;
