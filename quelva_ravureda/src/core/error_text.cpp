@@ -8,7 +8,6 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_failures.h"
 #include "quelva_ravureda/src/core/audio/audio_device_error.h"
-#include "quelva_ravureda/src/widgets/data_text.h"
 
 #include <QStringList>
 
@@ -124,7 +123,12 @@ QString failureText(const FailureReason& reason, const Translations& texts) {
     case FailureKind::requestFailed: return failures.requestFailed(QString::number(reason.status));
     case FailureKind::badReply: return failures.badReply();
     case FailureKind::invalidValue: return failures.invalidValue();
-    case FailureKind::unknownValue: return failures.unknownValue(isolatedText(reason.ownText));
+    case FailureKind::unknownValue: {
+      // The value comes from data: isolated in direction (first-strong
+      // isolate to its pop), as the widgets show data.
+      const QString value = QChar(0x2068) + reason.ownText + QChar(0x2069);
+      return failures.unknownValue(value);
+    }
     case FailureKind::noMicrophone: return failures.noMicrophone();
     case FailureKind::microphoneUnavailable: return failures.microphoneUnavailable();
     case FailureKind::recordingFileNotCreated: return failures.recordingFileNotCreated();
