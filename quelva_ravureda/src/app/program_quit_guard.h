@@ -32,6 +32,9 @@ class ProgramQuitGuard final : public QObject {
   // `quit` brings about while it runs pass without asking. False, with
   // nothing run, when the merchant stays (or a question already shows).
   QCoro::Task<bool> quitWhenAllowed(std::function<void()> quit);
+  // The question about the open drafts shows, until it has been answered
+  // and has gone.
+  [[nodiscard]] bool isAsking() const { return asking_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
