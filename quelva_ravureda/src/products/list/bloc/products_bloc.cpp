@@ -223,6 +223,9 @@ QCoro::Task<void> ProductsBloc::runLoad(quint64 serial, QString storeId, quelva:
     co_return;
   }
   next.lastResponse = ProductsPaging{reply->currentPage, reply->perPage, reply->total};
+  if (!append || !next.products) next.unreadable.clear();
+  for (quelva::UnreadableRecord& record : reply->unreadable)
+    if (!next.unreadable.contains(record)) next.unreadable.append(std::move(record));
   if (append && next.products) {
     QSet<QString> loaded;
     loaded.reserve(next.products->size());

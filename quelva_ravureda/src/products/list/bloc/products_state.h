@@ -4,6 +4,7 @@
 // the categories, the saved filters, the selection and the last notice.
 
 #include "quelva/categories/category.h"
+#include "quelva/core/list_response.h"
 #include "quelva/products/product.h"
 #include "quelva_ravureda/src/core/resource/saved_filter.h"
 #include "quelva_ravureda/src/products/models/product_list_filters.h"
@@ -84,6 +85,9 @@ struct ProductsState {
   QString searchText;
   // None before the first reply. Shared with the table's rows.
   std::optional<ProductList> products;
+  // The listed products this program could not read, one row each beside
+  // the table; the pages loaded so far, as `products`.
+  QList<quelva::UnreadableRecord> unreadable;
   std::optional<ProductsPaging> lastResponse;
   // Loads in flight; the footer shows the small logo while any runs.
   int loadsRunning = 0;

@@ -2,11 +2,13 @@
 
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_desktop_update.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/i18n/strings_merchant_store_products_create_view.h"
 #include "quelva_ravureda/rich_text_editor/editor_configs/toolbar/quelva_keyboard_editing_toolbar.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/open_drafts.h"
 #include "quelva_ravureda/src/stores/views/product/body_markdown_writer.h"
 #include "quelva_ravureda/src/stores/views/product/body_markdown_reader.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
@@ -121,6 +123,11 @@ ProductBodyEditor::ProductBodyEditor(QWidget* context, const QString& body, Prod
   connect(ai, &QToolButton::clicked, this, [this] { showAIDialog(); });
   connect(update, &QPushButton::clicked, this, [this] { dismissWith(currentBody_); });
   ai->setVisible(bool(services_.aiDialog));
+  OpenDrafts::instance().add(this, [this] {
+    return !isClosed() && hasUnsavedChanges()
+               ? productBodyEditorTexts().app().desktopUpdate().unsavedOnQuit().productBody()
+               : QString();
+  });
 }
 
 QCoro::Task<void> ProductBodyEditor::closeEditor() {
