@@ -776,6 +776,9 @@ void firstSelection(benchmark::State& state) {
     });
     runUntilQuiet();
     state.PauseTiming();
+    // A list view lays its rows out a tenth of a second after a resize:
+    // its event counts with the step.
+    passTime(std::chrono::milliseconds(150));
     longest.end();
     selected = s.bloc->state().selected.size();
     state.ResumeTiming();
@@ -816,6 +819,7 @@ void floorFirstSelection(benchmark::State& state) {
     });
     runUntilQuiet();
     state.PauseTiming();
+    passTime(std::chrono::milliseconds(150));
     longest.end();
     state.ResumeTiming();
   }
