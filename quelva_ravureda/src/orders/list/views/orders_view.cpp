@@ -323,13 +323,21 @@ void OrdersView::render() {
   exportAction_->setText(texts.ordersView().ui().exportOrders());
   addButton_->setText(focusedOrder_ ? QStringLiteral("✎") : QStringLiteral("+"));
   // Changed rows repaint themselves; the selection marks are painted on
-  // every card, so only a change of the selection repaints them all.
+  // every card, so only a change of the selection repaints them all. A
+  // selected order changed (each echo of a bulk change) keeps the marks.
   if (!state.selected.isSharedWith(paintedSelection_)) {
+    if (!sameMembers(state.selected, paintedSelection_)) list_->viewport()->update();
     paintedSelection_ = state.selected;
-    list_->viewport()->update();
     showSelectionBar(!state.selected.isEmpty());
     emit selectionChanged(state.selected.size());
   }
+}
+
+bool OrdersView::sameMembers(const OrderList& a, const OrderList& b) {
+  if (a.size() != b.size()) return false;
+  for (qsizetype i = 0; i < a.size(); ++i)
+    if (a[i] != b[i] && (!a[i] || !b[i] || a[i]->id != b[i]->id)) return false;
+  return true;
 }
 
 void OrdersView::showSelectionBar(bool shown) {

@@ -291,6 +291,45 @@ TEST_F(OrdersViewTest, ALanguageSwitchLeavesEveryCardAsInAScreenOpenedInThatLang
   }
 }
 
+// A selected order changed (the echo of a bulk status change) repaints its
+// own card alone; a change of the selection repaints every card's box.
+TEST_F(OrdersViewTest, AChangedSelectedOrderRepaintsItsCardAlone) {
+  open(1000, 800);
+  const OrderList shown = *view->visibleOrders();
+  ASSERT_GE(shown.size(), 3);
+  bloc.add(orders_event::ToggleSelection{shown[0]});
+  bloc.add(orders_event::ToggleSelection{shown[1]});
+  test_support::drainEvents();
+  struct PaintRegions final : QObject {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+      return QObject::eventFilter(watched, event);
+    }
+    QRegion painted;
+  } regions;
+  QWidget* viewport = view->listView().viewport();
+  viewport->installEventFilter(&regions);
+  quelva::Order changed = *shown[1];
+  changed.customerName = QStringLiteral("Changed Customer");
+  bloc.add(orders_event::Edit{changed});
+  ASSERT_TRUE(waitUntil([&] { return !regions.painted.isEmpty(); }));
+  test_support::drainEvents();
+  const OrderListModel& model = view->listModel();
+  QRect rowRect;
+  for (int row = 0; row < model.rowCount(); ++row)
+    if (const auto* entry = std::get_if<order_list::OrderItem>(&model.recordAt(row)); entry && entry->order->id == changed.id)
+      rowRect = view->listView().visualRect(model.index(row, 0));
+  ASSERT_TRUE(rowRect.isValid());
+  EXPECT_TRUE(rowRect.contains(regions.painted.boundingRect())) << "painted beyond the changed card";
+  EXPECT_EQ(bloc.state().selected.size(), 2);
+
+  regions.painted = QRegion();
+  bloc.add(orders_event::ToggleSelection{shown[2]});
+  ASSERT_TRUE(waitUntil([&] { return !regions.painted.isEmpty(); }));
+  EXPECT_EQ(regions.painted.boundingRect(), viewport->rect()) << "every card's box";
+  viewport->removeEventFilter(&regions);
+}
+
 // A wide window's panel is never blank: with no order focused it holds the
 // form for a new order, whether the screen opened wide or was made wide.
 TEST_F(OrdersViewTest, TheWidePanelHoldsTheFormForANewOrderWhenNoneIsFocused) {
