@@ -79,8 +79,7 @@ class UnreadableProductsTest : public test_support::FreshQuelvaTest,
     bloc = std::make_unique<ProductsBloc>();
     ProductsViewSession session;
     session.currentStore = [this] { return std::optional(store); };
-    view = std::make_unique<MerchantStoreProductsView>(*bloc, session, QStringLiteral("/stores/sto_atlas01/products"),
-                                                       QVariant(), &window->window);
+    view = std::make_unique<MerchantStoreProductsView>(*bloc, session, QVariant(), &window->window);
     view->resize(window->window.size());
     view->show();
     bloc->add(products_event::Open{QStringLiteral("sto_atlas01")});
