@@ -3,16 +3,26 @@
 // folders met before remembered across pages), and the grid repainting its
 // 60 visible tiles while 99,999 files are selected, each badge looking up
 // its place. Both must stay inside one frame (16 ms). The tile repaint is
-// timed until the event loop is quiet again; its floor is Qt's own list in
-// icon mode over a standard item model of the same 60 texts.
+// timed from the repaint asked for until the event loop is quiet again,
+// with the longest single event beside the total; its floor is Qt's own
+// list in icon mode whose plain delegate paints the same tile (the type
+// box, the selection wash, the extension pill, the numbered badge and the
+// menu mark) with the same drawing calls, each badge's number found in a
+// hash of the selection.
 #include "quelva/files/file_object.h"
 #include "quelva_ravureda/src/core/record_list_model.h"
 #include "quelva_ravureda/src/media/controllers/media_browser_state.h"
+#include "bench/bench_quiet.h"
 #include "quelva_ravureda/src/media/widgets/media_item_delegate.h"
+#include "quelva_ravureda/src/widgets/line_bands.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
 
 #include <QApplication>
 #include <QListView>
+#include <QHash>
+#include <QPainter>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 
 #include <benchmark/benchmark.h>
 
@@ -43,48 +53,111 @@ void BM_MediaGroupingTwoHundredPages(benchmark::State& state) {
 }
 BENCHMARK(BM_MediaGroupingTwoHundredPages)->Unit(benchmark::kMillisecond);
 
-void BM_MediaTilesWithFullSelection(benchmark::State& state) {
+// The grid as the browser shows it: 60 tiles of 120, every one selected.
+struct MediaGridBench {
   QList<quelva::FileObject> files;
   QList<quelva::FileObject> selected;
-  for (int i = 0; i < 60; ++i) files.append(mediaBenchObject(QStringLiteral("doc%1.pdf").arg(i)));
-  for (int i = 0; i < ravureda::kMediaSelectionLimit; ++i)
-    selected.append(i % 2 == 0 && i / 2 < 60 ? files[i / 2] : mediaBenchObject(QStringLiteral("s%1.pdf").arg(i)));
-  ravureda::RecordListModel<quelva::FileObject> model([](const quelva::FileObject& f) { return f.path; });
-  model.setRecords(files);
-  ravureda::MediaItemDelegate delegate(ravureda::MediaItemDelegate::Layout::grid);
-  delegate.setSelection(selected);
-  QListView view;
-  delegate.installOn(&view);
+
+  MediaGridBench() {
+    for (int i = 0; i < 60; ++i) files.append(mediaBenchObject(QStringLiteral("doc%1.pdf").arg(i)));
+    for (int i = 0; i < ravureda::kMediaSelectionLimit; ++i)
+      selected.append(i % 2 == 0 && i / 2 < 60 ? files[i / 2] : mediaBenchObject(QStringLiteral("s%1.pdf").arg(i)));
+  }
+};
+
+void setUpGridView(QListView& view) {
   view.setViewMode(QListView::IconMode);
   view.setMovement(QListView::Static);
   view.setResizeMode(QListView::Adjust);
-  delegate.setTileSize(120);
   view.setGridSize({120, 120});
-  view.setModel(&model);
   view.resize(1200, 720);  // 10 columns, 6 rows: all 60 tiles shown
   view.show();
-  QApplication::processEvents();
+  bench_support::untilQuiet();
+}
+
+// Repaints the whole grid and turns the loop until it is quiet.
+void timeGridRepaints(benchmark::State& state, QListView& view) {
+  bench_support::LongestEvent::reset();
   for (auto _ : state) {
-    view.viewport()->repaint();
-    QApplication::processEvents();
+    view.viewport()->update();
+    bench_support::untilQuiet();
   }
+  state.counters["longest_event_ms"] = bench_support::LongestEvent::milliseconds();
+}
+
+void BM_MediaTilesWithFullSelection(benchmark::State& state) {
+  const MediaGridBench grid;
+  ravureda::RecordListModel<quelva::FileObject> model([](const quelva::FileObject& f) { return f.path; });
+  model.setRecords(grid.files);
+  ravureda::MediaItemDelegate delegate(ravureda::MediaItemDelegate::Layout::grid);
+  delegate.setSelection(grid.selected);
+  QListView view;
+  delegate.installOn(&view);
+  delegate.setTileSize(120);
+  view.setModel(&model);
+  setUpGridView(view);
+  timeGridRepaints(state, view);
 }
 BENCHMARK(BM_MediaTilesWithFullSelection)->Unit(benchmark::kMillisecond);
 
-void BM_MediaTilesFloorQtIconList(benchmark::State& state) {
-  QStandardItemModel model;
-  for (int i = 0; i < 60; ++i) model.appendRow(new QStandardItem(QStringLiteral("doc%1.pdf").arg(i)));
-  QListView view;
-  view.setViewMode(QListView::IconMode);
-  view.setGridSize({120, 120});
-  view.setModel(&model);
-  view.resize(1200, 720);
-  view.show();
-  QApplication::processEvents();
-  for (auto _ : state) {
-    view.viewport()->repaint();
-    QApplication::processEvents();
+// The same tile drawn straight by a plain delegate.
+class FloorTileDelegate final : public QStyledItemDelegate {
+ public:
+  explicit FloorTileDelegate(const QList<quelva::FileObject>& selected) {
+    for (qsizetype i = 0; i < selected.size(); ++i) placeOf_.insert(selected[i].path, static_cast<int>(i) + 1);
   }
+  QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {120, 120}; }
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const QRect tile = option.rect;
+    const QString path = index.data().toString();
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(QColor(229, 57, 53, 31));
+    ravureda::drawRoundedRectInLineBands(*painter, tile, 8, 8);
+    const double side = 56;
+    ravureda::paintLineIcon(*painter, QRectF(tile.center().x() - side / 2, tile.center().y() - side / 2, side, side),
+                            ravureda::LineIcon::file, QColor(229, 57, 53));
+    painter->setBrush(QColor(234, 221, 255, 46));
+    ravureda::drawRoundedRectInLineBands(*painter, tile, 10, 10);
+    QFont bold = option.font;
+    bold.setWeight(QFont::ExtraBold);
+    bold.setPixelSize(10);
+    const QRect pill(tile.left() + 6, tile.bottom() - 26, 36, 20);
+    painter->setBrush(QColor(0, 0, 0, 140));
+    painter->drawRoundedRect(pill, 10, 10);
+    painter->setFont(bold);
+    painter->setPen(Qt::white);
+    painter->drawText(pill, Qt::AlignCenter, QStringLiteral("PDF"));
+    const QRect badge(tile.right() - 33, tile.top() + 6, 28, 20);
+    painter->setPen(QPen(QColor(103, 80, 164), 1));
+    painter->setBrush(QColor(103, 80, 164));
+    painter->drawRoundedRect(badge, 10, 10);
+    painter->setPen(Qt::white);
+    painter->drawText(badge, Qt::AlignCenter, QString::number(placeOf_.value(path)));
+    const QRect menu(tile.left() + 4, tile.top() + 4, 28, 28);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(QColor(0, 0, 0, 90));
+    painter->drawEllipse(menu);
+    ravureda::paintLineIcon(*painter, QRectF(menu.center().x() - 8.5, menu.center().y() - 8.5, 18, 18),
+                            ravureda::LineIcon::moreVertical, Qt::white);
+    painter->restore();
+  }
+
+ private:
+  QHash<QString, int> placeOf_;
+};
+
+void BM_MediaTilesFloorQtIconList(benchmark::State& state) {
+  const MediaGridBench grid;
+  QStandardItemModel model;
+  for (const quelva::FileObject& file : grid.files) model.appendRow(new QStandardItem(file.path));
+  FloorTileDelegate delegate(grid.selected);
+  QListView view;
+  view.setItemDelegate(&delegate);
+  view.setModel(&model);
+  setUpGridView(view);
+  timeGridRepaints(state, view);
 }
 BENCHMARK(BM_MediaTilesFloorQtIconList)->Unit(benchmark::kMillisecond);
 

@@ -35,12 +35,14 @@
 //     the event loop, beside the same 3 s with the screen hidden.
 
 #include "bench/bench_platform.h"
+#include "bench/bench_quiet.h"
 #include "quelva/core/quelva.h"
 #include "quelva/orders/order.h"
 #include "quelva/realtime/order_events.h"
 #include "quelva_ravureda/src/orders/list/bloc/orders_bloc.h"
 #include "quelva_ravureda/src/orders/list/models/order_list_sync.h"
 #include "quelva_ravureda/src/orders/list/views/orders_view.h"
+#include "quelva_ravureda/i18n/strings.h"
 #include "testing/fake_platform/fake_platform.h"
 #include "testing/fake_platform/order_generator.h"
 
@@ -50,6 +52,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QHash>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QNetworkAccessManager>
@@ -62,6 +65,8 @@
 #include <QTimer>
 #include <QUrlQuery>
 #include <QVBoxLayout>
+
+#include <QCoro/QCoroTask>
 
 #include <benchmark/benchmark.h>
 
@@ -145,6 +150,32 @@ bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit 
   bound.start(limit);
   while (!done() && !late) QAbstractEventDispatcher::instance()->processEvents(QEventLoop::WaitForMoreEvents);
   return done();
+}
+
+// The longest single event of the timed steps of one benchmark.
+class LongestOfSteps {
+ public:
+  void begin() { bench_support::LongestEvent::reset(); }
+  void end() { longest_ = std::max(longest_, bench_support::LongestEvent::milliseconds()); }
+  void report(benchmark::State& state) const { state.counters["longest_event_ms"] = longest_; }
+
+ private:
+  double longest_ = 0;
+};
+
+// Turns the event loop for `pause`, waiting for events.
+void passTime(std::chrono::milliseconds pause) {
+  QEventLoop loop;
+  QTimer::singleShot(pause, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+// Lets a typed search settle as it does on screen: the pause in the typing
+// passes (the holder's is shorter) and the page it asked for arrives.
+void settleSearch(const OrdersBloc& bloc) {
+  passTime(std::chrono::milliseconds(600));
+  waitFor([&] { return bloc.state().status != FetchStatus::loading; }, std::chrono::minutes(5));
+  runUntilQuiet();
 }
 
 // Orders of their own texts: the generated ones repeat a hundred samples,
@@ -420,27 +451,42 @@ KeystrokeSteps keystrokeSteps(Keystroke kind) {
 
 // Types the steps into `field` and times the last, for as long as the
 // benchmark runs; the field is cleared at the end.
-void timeKeystrokes(benchmark::State& state, Keystroke kind, QLineEdit& field, const std::function<int()>& rows) {
+void timeKeystrokes(benchmark::State& state, Keystroke kind, QLineEdit& field, const std::function<int()>& rows,
+                    const OrdersBloc* settled) {
   const KeystrokeSteps steps = keystrokeSteps(kind);
   int passes = 0;
   int shown = 0;
+  int loadsDuring = 0;
+  LongestOfSteps longest;
   for (auto _ : state) {
     state.PauseTiming();
     field.clear();
     runUntilQuiet();
+    if (settled) settleSearch(*settled);
     for (const QString& text : steps.before) {
       field.setText(text);
       runUntilQuiet();
     }
+    const bool loading = settled && settled->state().status == FetchStatus::loading;
+    longest.begin();
     state.ResumeTiming();
-    field.setText(steps.timed);
+    bench_support::asOneEvent([&] { field.setText(steps.timed); });
     passes += runUntilQuiet();
+    state.PauseTiming();
+    longest.end();
     shown = rows();
+    // A page the typing before asked for must not land in the timed step.
+    if (loading || (settled && settled->state().status == FetchStatus::loading)) ++loadsDuring;
+    if (settled) settleSearch(*settled);
+    state.ResumeTiming();
   }
   field.clear();
   runUntilQuiet();
+  if (settled) settleSearch(*settled);
   state.counters["loop_passes"] = benchmark::Counter(passes, benchmark::Counter::kAvgIterations);
   state.counters["rows"] = shown;
+  state.counters["loads_during_step"] = loadsDuring;
+  longest.report(state);
 }
 
 void searchKeystroke(benchmark::State& state, Keystroke kind) {
@@ -449,7 +495,8 @@ void searchKeystroke(benchmark::State& state, Keystroke kind) {
   int resets = 0;
   const QMetaObject::Connection reset =
       QObject::connect(&s.view->listModel(), &QAbstractItemModel::modelReset, [&] { ++resets; });
-  timeKeystrokes(state, kind, *s.search, [&] { return static_cast<int>(s.bloc->state().visible->size()); });
+  timeKeystrokes(state, kind, *s.search, [&] { return static_cast<int>(s.bloc->state().visible->size()); },
+                 s.bloc.get());
   QObject::disconnect(reset);
   state.counters["model_resets"] = resets;
   if (resets > 0) state.SkipWithError("a search keystroke reset the orders model");
@@ -457,7 +504,7 @@ void searchKeystroke(benchmark::State& state, Keystroke kind) {
 
 void floorSearchKeystroke(benchmark::State& state, Keystroke kind) {
   FloorList& f = *benchLists(static_cast<int>(state.range(0))).floor;
-  timeKeystrokes(state, kind, *f.search, [&] { return f.proxy.rowCount(); });
+  timeKeystrokes(state, kind, *f.search, [&] { return f.proxy.rowCount(); }, nullptr);
 }
 
 // The realtime benchmarks' order: the newest, on screen, or the middle one.
@@ -483,9 +530,11 @@ void realtimeUpdated(benchmark::State& state) {
       QObject::connect(&s.view->listModel(), &QAbstractItemModel::modelReset, [&] { ++resets; });
   const QMetaObject::Connection insert =
       QObject::connect(&s.view->listModel(), &QAbstractItemModel::rowsInserted, [&] { ++inserts; });
+  LongestOfSteps longest;
   for (auto _ : state) {
     order["customerNote"] = "note " + std::to_string(++n);
     const quint64 seen = s.bloc->state().rowChange.serial;
+    longest.begin();
     if (platform.push(channel, Json{{"event", "updated"}, {"data", order}}) == 0) {
       state.SkipWithError("no realtime stream took the change");
       break;
@@ -495,7 +544,9 @@ void realtimeUpdated(benchmark::State& state) {
       break;
     }
     passes += runUntilQuiet();
+    longest.end();
   }
+  longest.report(state);
   QObject::disconnect(reset);
   QObject::disconnect(insert);
   state.counters["loop_passes"] = benchmark::Counter(passes, benchmark::Counter::kAvgIterations);
@@ -531,7 +582,9 @@ void floorRealtimeUpdated(benchmark::State& state) {
   }
   const QString channel = QString::fromLatin1(FloorStream::kChannel);
   int n = 0;
+  LongestOfSteps longest;
   for (auto _ : state) {
+    longest.begin();
     order["customerNote"] = "note " + std::to_string(++n);
     const int seen = applied;
     if (bench_support::benchPlatform().push(channel, Json{{"event", "updated"}, {"data", order}}) == 0) {
@@ -543,7 +596,9 @@ void floorRealtimeUpdated(benchmark::State& state) {
       break;
     }
     runUntilQuiet();
+    longest.end();
   }
+  longest.report(state);
 }
 
 // A new holder and screen on the small store until the list shows every
@@ -624,6 +679,213 @@ void idleScreen(benchmark::State& state) {
   runUntilQuiet();
 }
 
+// The first realtime change after a search: the search typed and cleared
+// (within the typing's pause, so the list is the store's again), a moment
+// of the merchant's reading (the screen indexes its rows once they stand
+// still for a quarter of a second; a change that comes sooner finds them
+// itself), then one order's change pushed, timed until its row shows it.
+void realtimeAfterSearch(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  OrdersScreen& s = *benchLists(count).screen;
+  fake_platform::FakePlatform& platform = bench_support::benchPlatform();
+  if (!waitFor([&] { return s.joined(); })) {
+    state.SkipWithError("the screen did not join its store's orders channel");
+    return;
+  }
+  const QString orderId = s.bloc->state().orders->at(count / 2)->id;
+  Json order = platform.record(QStringLiteral("orders"), orderId);
+  const QString channel = fake_platform::storeOrdersChannelOf(storeOfCount(count));
+  int n = 0;
+  LongestOfSteps longest;
+  for (auto _ : state) {
+    state.PauseTiming();
+    s.search->setText(QStringLiteral("055"));
+    runUntilQuiet();
+    s.search->clear();
+    runUntilQuiet();
+    passTime(std::chrono::milliseconds(600));
+    runUntilQuiet();
+    order["customerNote"] = "after search " + std::to_string(++n);
+    const quint64 seen = s.bloc->state().rowChange.serial;
+    longest.begin();
+    state.ResumeTiming();
+    if (platform.push(channel, Json{{"event", "updated"}, {"data", order}}) == 0) {
+      state.SkipWithError("no realtime stream took the change");
+      break;
+    }
+    if (!waitFor([&] { return s.bloc->state().rowChange.serial > seen; })) {
+      state.SkipWithError("the change did not reach the orders holder");
+      break;
+    }
+    runUntilQuiet();
+    state.PauseTiming();
+    longest.end();
+    settleSearch(*s.bloc);
+    state.ResumeTiming();
+  }
+  longest.report(state);
+}
+
+// The first keystroke of a new screen, as described at the top.
+void firstKeystroke(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  benchLists(count);
+  LongestOfSteps longest;
+  int rows = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto screen = std::make_unique<OrdersScreen>(count);
+    longest.begin();
+    bench_support::asOneEvent([&] { screen->search->setFocus(Qt::MouseFocusReason); });
+    passTime(std::chrono::milliseconds(200));
+    state.ResumeTiming();
+    bench_support::asOneEvent([&] { screen->search->setText(QStringLiteral("05")); });
+    runUntilQuiet();
+    state.PauseTiming();
+    longest.end();
+    rows = static_cast<int>(screen->bloc->state().visible->size());
+    screen.reset();
+    runUntilQuiet();
+    state.ResumeTiming();
+  }
+  longest.report(state);
+  state.counters["rows"] = rows;
+}
+
+// The first selection: with nothing selected, one card's box ticked
+// (range(1) 0) or every shown order selected (1), until the screen is
+// quiet with the selection bar in place of the filter row.
+void firstSelection(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const bool all = state.range(1) == 1;
+  OrdersScreen& s = *benchLists(count).screen;
+  LongestOfSteps longest;
+  qsizetype selected = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    s.bloc->add(orders_event::SelectAll{false});
+    runUntilQuiet();
+    const OrderRef first = s.bloc->state().visible->first();
+    longest.begin();
+    state.ResumeTiming();
+    bench_support::asOneEvent([&] {
+      if (all)
+        s.bloc->add(orders_event::SelectAll{true});
+      else
+        s.bloc->add(orders_event::ToggleSelection{first});
+    });
+    runUntilQuiet();
+    state.PauseTiming();
+    // A list view lays its rows out a tenth of a second after a resize:
+    // its event counts with the step.
+    passTime(std::chrono::milliseconds(150));
+    longest.end();
+    selected = s.bloc->state().selected.size();
+    state.ResumeTiming();
+  }
+  s.bloc->add(orders_event::SelectAll{false});
+  runUntilQuiet();
+  longest.report(state);
+  state.counters["selected"] = static_cast<double>(selected);
+}
+
+// The floor's first selection: a bar of another height in place of its
+// search field and the ticked rows repainted.
+void floorFirstSelection(benchmark::State& state) {
+  FloorList& f = *benchLists(static_cast<int>(state.range(0))).floor;
+  const bool all = state.range(1) == 1;
+  auto* bar = new QLabel(&f.window);
+  bar->setMinimumHeight(f.search->sizeHint().height() + 12);
+  bar->hide();
+  f.window.layout()->addWidget(bar);
+  runUntilQuiet();
+  LongestOfSteps longest;
+  for (auto _ : state) {
+    state.PauseTiming();
+    bar->hide();
+    f.search->show();
+    runUntilQuiet();
+    longest.begin();
+    state.ResumeTiming();
+    bench_support::asOneEvent([&] {
+      const int rows = all ? f.proxy.rowCount() : 1;
+      f.search->hide();
+      bar->setText(QStringLiteral("%1 selected").arg(rows));
+      bar->show();
+      if (all)
+        f.view->viewport()->update();
+      else
+        f.view->update(f.proxy.index(0, 0));
+    });
+    runUntilQuiet();
+    state.PauseTiming();
+    passTime(std::chrono::milliseconds(150));
+    longest.end();
+    state.ResumeTiming();
+  }
+  delete bar;
+  f.search->show();
+  runUntilQuiet();
+  longest.report(state);
+}
+
+// Switches the application to `locale` as the language menu does.
+void switchLanguage(AppLocale locale) {
+  QCoro::waitFor(LocaleSettings::instance().setLocale(locale));
+  applyLocaleToApplication(locale);
+}
+
+// A language switch on the shown screen, English and French in turn, until
+// the screen is quiet; with the requests the switch sent.
+void languageSwitch(benchmark::State& state) {
+  OrdersScreen& s = *benchLists(static_cast<int>(state.range(0))).screen;
+  fake_platform::FakePlatform& platform = bench_support::benchPlatform();
+  switchLanguage(AppLocale::fr);
+  switchLanguage(AppLocale::en);
+  runUntilQuiet();
+  LongestOfSteps longest;
+  bool french = false;
+  qsizetype requests = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    french = !french;
+    const qsizetype before = platform.requests().size();
+    longest.begin();
+    state.ResumeTiming();
+    bench_support::asOneEvent([&] { switchLanguage(french ? AppLocale::fr : AppLocale::en); });
+    runUntilQuiet();
+    state.PauseTiming();
+    longest.end();
+    requests += platform.requests().size() - before;
+    state.ResumeTiming();
+  }
+  switchLanguage(AppLocale::en);
+  runUntilQuiet();
+  (void)s;
+  longest.report(state);
+  state.counters["requests"] = benchmark::Counter(static_cast<double>(requests), benchmark::Counter::kAvgIterations);
+}
+
+// The floor's switch: its window retranslated and its rows repainted.
+void floorLanguageSwitch(benchmark::State& state) {
+  FloorList& f = *benchLists(static_cast<int>(state.range(0))).floor;
+  LongestOfSteps longest;
+  for (auto _ : state) {
+    longest.begin();
+    bench_support::asOneEvent([&] {
+      QEvent change(QEvent::LanguageChange);
+      QCoreApplication::sendEvent(&f.window, &change);
+      f.search->setPlaceholderText(f.search->placeholderText() == QStringLiteral("Search")
+                                       ? QStringLiteral("Rechercher")
+                                       : QStringLiteral("Search"));
+      f.view->viewport()->update();
+    });
+    runUntilQuiet();
+    longest.end();
+  }
+  longest.report(state);
+}
+
 void registerOrdersViewBenchmarks() {
   benchmark::RegisterBenchmark("BM_FloorLoad", floorLoadOrders)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
   benchmark::RegisterBenchmark("BM_OrdersLoad", loadOrders)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
@@ -647,6 +909,34 @@ void registerOrdersViewBenchmarks() {
           ->Unit(benchmark::kMillisecond);
     }
     if (orders == kTinyStoreOrders) continue;
+    for (const int64_t all : {0, 1}) {
+      benchmark::RegisterBenchmark("BM_FloorFirstSelection", floorFirstSelection)
+          ->ArgNames({"orders", "all"})
+          ->Args({orders, all})
+          ->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark("BM_OrdersFirstSelection", firstSelection)
+          ->ArgNames({"orders", "all"})
+          ->Args({orders, all})
+          ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark("BM_FloorLanguageSwitch", floorLanguageSwitch)
+        ->ArgNames({"orders"})
+        ->Arg(orders)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_OrdersLanguageSwitch", languageSwitch)
+        ->ArgNames({"orders"})
+        ->Arg(orders)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_OrdersFirstKeystroke", firstKeystroke)
+        ->ArgNames({"orders"})
+        ->Arg(orders)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(2);
+    benchmark::RegisterBenchmark("BM_OrdersRealtimeAfterSearch", realtimeAfterSearch)
+        ->ArgNames({"orders"})
+        ->Arg(orders)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
     for (const int64_t far : {0, 1}) {
       benchmark::RegisterBenchmark("BM_FloorRealtimeUpdated", floorRealtimeUpdated)
           ->ArgNames({"orders", "offscreen"})

@@ -4,7 +4,9 @@
 // and painted until the event loop is quiet. The step must fit one 16 ms
 // frame. The floor is the bare Qt way of the same: a QListView of 500 rows
 // (a name and a check each) in a window of the same size, one row's check
-// switched through setData, until the event loop is quiet.
+// switched through setData, until the event loop is quiet. Both switch the
+// rows at the top of the list in turn, which the window shows, and report
+// the longest single event beside the total.
 
 #include "bench/bench_platform.h"
 #include "bench/bench_quiet.h"
@@ -30,6 +32,9 @@
 #include <stdexcept>
 
 namespace {
+
+// Rows at the top of the list, on screen in both windows.
+constexpr int kShownRows = 5;
 
 quelva::Store webhooksBenchStore() {
   quelva::Store store;
@@ -62,20 +67,23 @@ void BM_WebhooksPageOneToggle(benchmark::State& state) {
   window.resize(1400, 900);
   window.show();
   bench_support::spinUntil([&] { return page->cards()->count() == 500; });
+  bench_support::untilQuiet();
   int index = 0;
+  bench_support::LongestEvent::reset();
   for (auto _ : state) {
-    quelva::WebhookConfig& webhook = store.integrations.webhooks->webhooks[index % 500];
+    const int row = index % kShownRows;
+    quelva::WebhookConfig& webhook = store.integrations.webhooks->webhooks[row];
     webhook.active = !webhook.active;
     ++index;
-    stores.add(ravureda::stores_event::Set{store});
+    bench_support::asOneEvent([&] { stores.add(ravureda::stores_event::Set{store}); });
     const bool want = webhook.active;
-    const QString id = webhook.id;
     bench_support::spinUntil([&] {
       const auto& shown = stores.state().store;
-      return shown && shown->integrations.webhooks->webhooks.at((index - 1) % 500).active == want;
+      return shown && shown->integrations.webhooks->webhooks.at(row).active == want;
     });
     bench_support::untilQuiet();
   }
+  state.counters["longest_event_ms"] = bench_support::LongestEvent::milliseconds();
 }
 BENCHMARK(BM_WebhooksPageOneToggle)->Unit(benchmark::kMillisecond)->Iterations(30);
 
@@ -98,13 +106,15 @@ void BM_WebhooksPageFloorListView(benchmark::State& state) {
   window.show();
   bench_support::untilQuiet();
   int index = 0;
+  bench_support::LongestEvent::reset();
   for (auto _ : state) {
-    const QModelIndex row = model.index(index % 500, 0);
+    const QModelIndex row = model.index(index % kShownRows, 0);
     ++index;
     const bool on = row.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked;
-    model.setData(row, on ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    bench_support::asOneEvent([&] { model.setData(row, on ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole); });
     bench_support::untilQuiet();
   }
+  state.counters["longest_event_ms"] = bench_support::LongestEvent::milliseconds();
 }
 BENCHMARK(BM_WebhooksPageFloorListView)->Unit(benchmark::kMillisecond)->Iterations(30);
 

@@ -5,10 +5,49 @@
 // A benchmark that stops earlier leaves work out of its figure.
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QObject>
 
+#include <algorithm>
+#include <utility>
+
 namespace bench_support {
+
+// The longest single event handled since reset(), in milliseconds: what
+// holds the window. The benchmarks' application (qt_bench_main.cpp) times
+// each event that no other event's handling sent, whole; a step a benchmark
+// calls straight (a text set, a state handed over) is timed as one event by
+// asOneEvent(), as the key press or the message that brings it would be.
+class LongestEvent {
+ public:
+  static void reset() { longestNs() = 0; }
+  [[nodiscard]] static double milliseconds() { return static_cast<double>(longestNs()) / 1e6; }
+  static void handled(qint64 nanoseconds) { longestNs() = std::max(longestNs(), nanoseconds); }
+  // Nesting: only the outermost event counts.
+  static int& depth() {
+    static int open = 0;
+    return open;
+  }
+
+ private:
+  static qint64& longestNs() {
+    static qint64 longest = 0;
+    return longest;
+  }
+};
+
+// Times `step` as one event.
+template <typename Step>
+void asOneEvent(Step&& step) {
+  if (LongestEvent::depth() > 0) return std::forward<Step>(step)();
+  ++LongestEvent::depth();
+  QElapsedTimer clock;
+  clock.start();
+  std::forward<Step>(step)();
+  LongestEvent::handled(clock.nsecsElapsed());
+  --LongestEvent::depth();
+}
 
 class QuietWatch final : public QObject {
  public:

@@ -14,11 +14,29 @@ using QuelvaBenchApplication = QApplication;
 using QuelvaBenchApplication = QCoreApplication;
 #endif
 
+#include "bench/bench_quiet.h"
+
+namespace {
+
+// Times every event the event loop hands out, whole (bench_support::LongestEvent).
+class TimedApplication final : public QuelvaBenchApplication {
+ public:
+  using QuelvaBenchApplication::QuelvaBenchApplication;
+
+  bool notify(QObject* receiver, QEvent* event) override {
+    bool handled = false;
+    bench_support::asOneEvent([&] { handled = QuelvaBenchApplication::notify(receiver, event); });
+    return handled;
+  }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
 #ifdef QUELVA_BENCH_WIDGETS
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
-  QuelvaBenchApplication app(argc, argv);
+  TimedApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

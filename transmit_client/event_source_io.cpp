@@ -6,6 +6,11 @@
 
 namespace transmit {
 
+bool isEventStreamType(const QString& contentType) {
+  // The media type before any parameter ("; charset=utf-8"), in any case.
+  return contentType.section(u';', 0, 0).trimmed().compare(u"text/event-stream", Qt::CaseInsensitive) == 0;
+}
+
 void EventSourceIO::LaterDeleter::operator()(StreamConnection* connection) const { connection->deleteLater(); }
 
 EventSourceIO::EventSourceIO(QUrl url, StreamConnector connector, QObject* parent)
@@ -59,10 +64,16 @@ void EventSourceIO::cleanup() {
   connection_.reset();
 }
 
-void EventSourceIO::onResponseStarted(int statusCode) {
+void EventSourceIO::onResponseStarted(int statusCode, const QString& contentType) {
   if (open_ || readyState_ != ReadyState::Pending) return;
   if (statusCode != 200) {
     failAttempt(QStringLiteral("SSE connection failed: %1").arg(statusCode));
+    return;
+  }
+  // A proxy's sign-in page or an error document answered with 200 is not
+  // the stream: it fails like a refused connection and is tried again later.
+  if (!isEventStreamType(contentType)) {
+    failAttempt(QStringLiteral("SSE connection failed: content type \"%1\"").arg(contentType));
     return;
   }
   open_ = true;

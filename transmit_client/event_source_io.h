@@ -14,10 +14,15 @@
 namespace transmit {
 
 // The failure of one connection attempt: refused, unreachable, or answered
-// with a status other than 200 ("SSE connection failed: 401").
+// with a status other than 200 ("SSE connection failed: 401") or with a body
+// that is not an event stream.
 struct SseConnectionError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+
+// A Content-Type header that announces server-sent events
+// ("text/event-stream", in any case, with or without parameters).
+[[nodiscard]] bool isEventStreamType(const QString& contentType);
 
 // One attempt at an event stream: a long-lived GET whose body is read as
 // server-sent events. It never reconnects; its owner builds a new reader for
@@ -34,7 +39,7 @@ class EventSourceIO final : public QObject {
   EventSourceIO(QUrl url, StreamConnector connector, QObject* parent = nullptr);
   ~EventSourceIO() override;
 
-  // Completes when the server answered 200, throws SseConnectionError when the
+  // Completes when the server answered 200 with an event stream, throws SseConnectionError when the
   // attempt failed. Settles once; later calls give the same outcome.
   QCoro::Task<void> ready();
 
@@ -59,7 +64,7 @@ class EventSourceIO final : public QObject {
 
   void connectToServer();
   void cleanup();
-  void onResponseStarted(int statusCode);
+  void onResponseStarted(int statusCode, const QString& contentType);
   void onData(const QByteArray& bytes);
   void onFinished(const QString& error);
   void failAttempt(const QString& reason);

@@ -26,8 +26,9 @@ class StreamConnection : public QObject {
   virtual void abort() = 0;
 
  signals:
-  // The status line of the reply (after any redirect), before its body.
-  void responseStarted(int statusCode);
+  // The status line of the reply (after any redirect) and its Content-Type
+  // header as sent (empty when there is none), before its body.
+  void responseStarted(int statusCode, const QString& contentType);
   // A piece of the body of a 2xx reply.
   void dataReceived(const QByteArray& bytes);
   // The end: `error` is empty when the body ended, else what went wrong.

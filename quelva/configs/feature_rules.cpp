@@ -1,13 +1,17 @@
 #include "quelva/configs/feature_rules.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace quelva {
 
 namespace {
 
-// Recursive descent over the trimmed text. Each rule returns nothing on a
-// syntax error, which the caller turns into FeatureRulesParseError.
+// Recursive descent over the trimmed text; the only nesting the language has
+// is a run of "!", read in a loop, so the descent is three calls deep for any
+// rule. Each rule returns nothing on a syntax error or a rule nested deeper
+// than kFeatureRulesMaxDepth, which the caller turns into
+// FeatureRulesParseError.
 class Parser {
  public:
   explicit Parser(QStringView text) : text_(text) {}
@@ -15,11 +19,16 @@ class Parser {
   std::optional<FeatureRulesExprPtr> parseAll() {
     auto rule = parseRule();
     skipSpace();
-    if (!rule || pos_ != text_.size()) return std::nullopt;
-    return rule;
+    if (!rule || pos_ != text_.size() || rule->depth > kFeatureRulesMaxDepth) return std::nullopt;
+    return rule->expr;
   }
 
  private:
+  struct Parsed {
+    FeatureRulesExprPtr expr;
+    int depth;
+  };
+
   void skipSpace() {
     while (pos_ < text_.size() && text_[pos_].isSpace()) ++pos_;
   }
@@ -33,34 +42,38 @@ class Parser {
   }
 
   template <typename Node, typename Next>
-  std::optional<FeatureRulesExprPtr> parseList(QChar op, Next next) {
+  std::optional<Parsed> parseList(QChar op, Next next) {
     auto first = (this->*next)();
     if (!first) return std::nullopt;
-    std::vector<FeatureRulesExprPtr> operands{*first};
+    int deepest = first->depth;
+    std::vector<FeatureRulesExprPtr> operands{first->expr};
     while (take(op)) {
       auto operand = (this->*next)();
       if (!operand) return std::nullopt;
-      operands.push_back(*operand);
+      deepest = std::max(deepest, operand->depth);
+      operands.push_back(operand->expr);
     }
-    if (operands.size() == 1) return operands.front();
-    return std::make_shared<const FeatureRulesExpr>(Node{std::move(operands)});
+    if (operands.size() == 1) return first;
+    return Parsed{std::make_shared<const FeatureRulesExpr>(Node{std::move(operands)}), deepest + 1};
   }
 
-  std::optional<FeatureRulesExprPtr> parseRule() { return parseList<FeatureRulesOr>(u'+', &Parser::parseTerm); }
-  std::optional<FeatureRulesExprPtr> parseTerm() { return parseList<FeatureRulesAnd>(u'*', &Parser::parseFactor); }
+  std::optional<Parsed> parseRule() { return parseList<FeatureRulesOr>(u'+', &Parser::parseTerm); }
+  std::optional<Parsed> parseTerm() { return parseList<FeatureRulesAnd>(u'*', &Parser::parseFactor); }
 
-  std::optional<FeatureRulesExprPtr> parseFactor() {
-    if (take(u'!')) {
-      auto operand = parseFactor();
-      if (!operand) return std::nullopt;
-      return std::make_shared<const FeatureRulesExpr>(FeatureRulesNot{*operand});
+  std::optional<Parsed> parseFactor() {
+    int nots = 0;
+    while (take(u'!')) {
+      // Refused before any node is built: a long run costs neither memory nor stack.
+      if (++nots >= kFeatureRulesMaxDepth) return std::nullopt;
     }
     skipSpace();
     for (const char* name : {"android", "ios", "web", "macos"}) {
       const QLatin1StringView word(name);
       if (text_.mid(pos_).startsWith(word)) {
         pos_ += word.size();
-        return std::make_shared<const FeatureRulesExpr>(FeatureRulesVar{QString(word)});
+        FeatureRulesExprPtr expr = std::make_shared<const FeatureRulesExpr>(FeatureRulesVar{QString(word)});
+        for (int i = 0; i < nots; ++i) expr = std::make_shared<const FeatureRulesExpr>(FeatureRulesNot{expr});
+        return Parsed{expr, nots + 1};
       }
     }
     return std::nullopt;
@@ -82,7 +95,16 @@ bool eval(const FeatureRulesExpr& expr, const FeatureRulesContext& context) {
       if (var.name == u"macos") return context.isMacOS;
       return false;
     }
-    bool operator()(const FeatureRulesNot& node) const { return !eval(*node.expr, context); }
+    bool operator()(const FeatureRulesNot& node) const {
+      // A run of "!" is walked in a loop, not a call for each.
+      bool negate = true;
+      const FeatureRulesExpr* inner = node.expr.get();
+      while (const auto* next = std::get_if<FeatureRulesNot>(inner)) {
+        negate = !negate;
+        inner = next->expr.get();
+      }
+      return eval(*inner, context) != negate;
+    }
     bool operator()(const FeatureRulesAnd& node) const {
       for (const auto& operand : node.operands)
         if (!eval(*operand, context)) return false;

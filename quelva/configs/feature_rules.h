@@ -56,6 +56,10 @@ struct FeatureRulesParseOk {
 struct FeatureRulesParseError {};
 using FeatureRulesParseResult = std::variant<FeatureRulesParseOk, FeatureRulesParseError>;
 
+// The deepest tree a rule may give (a name alone is 1, each operator around it
+// adds 1), as for the JSON the rules arrive in: a deeper rule is unreadable.
+inline constexpr int kFeatureRulesMaxDepth = 256;
+
 [[nodiscard]] FeatureRulesParseResult parseFeatureRules(const QString& rule);
 // Blank is true; a parse error is false.
 [[nodiscard]] bool evaluateFeatureRules(const QString& rule,

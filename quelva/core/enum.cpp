@@ -24,7 +24,8 @@ void throwMissing(const Table& table) {
 void throwUnknown(const Table& table, const Json::Raw& value) {
   const QString shown = value.is_string() ? QString::fromStdString(value.get_ref<const std::string&>())
                                           : QString::fromUtf8(Json(value).dump());
-  throw ArgumentError(QLatin1Char('`') + shown + QStringLiteral("` is not one of the supported values: ") + table.joined);
+  throw ArgumentError(QLatin1Char('`') + shown + QStringLiteral("` is not one of the supported values: ") + table.joined,
+                      QString(), shown);
 }
 
 qsizetype indexFromJson(const Table& table, const Json::Raw& value) {

@@ -29,19 +29,23 @@ class TypeError : public FormatException {
 
 // A value of the right kind but outside what is accepted, such as an
 // enumeration text that names no value. The message is the system's own text
-// and is kept exactly as built; `path` tells where it was met when reading.
+// and is kept exactly as built; `path` tells where it was met when reading,
+// `value` the refused value as text (empty when none was given).
 class ArgumentError : public std::invalid_argument {
  public:
-  explicit ArgumentError(const QString& message, QString path = {})
+  explicit ArgumentError(const QString& message, QString path = {}, QString value = {})
       : std::invalid_argument(message.toStdString()),
         message_(message),
-        path_(std::move(path)) {}
+        path_(std::move(path)),
+        value_(std::move(value)) {}
   [[nodiscard]] const QString& message() const noexcept { return message_; }
   [[nodiscard]] const QString& path() const noexcept { return path_; }
+  [[nodiscard]] const QString& value() const noexcept { return value_; }
 
  private:
   QString message_;
   QString path_;
+  QString value_;
 };
 
 }  // namespace quelva

@@ -4,14 +4,16 @@
 #include "quelva/core/json_raw.h"
 
 #include <QHash>
-#include <QHttpMultiPart>
+#include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QUuid>
 
 #include <QCoro/QCoroNetworkReply>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 namespace quelva {
@@ -83,6 +85,7 @@ HttpError::Kind kindOf(QNetworkReply::NetworkError error, bool cancelled, bool h
       return hasTimeout ? HttpError::Kind::timeout : HttpError::Kind::cancel;
     case QNetworkReply::TimeoutError:
       return HttpError::Kind::timeout;
+    case QNetworkReply::ContentReSendError:
     case QNetworkReply::ConnectionRefusedError:
     case QNetworkReply::RemoteHostClosedError:
     case QNetworkReply::HostNotFoundError:
@@ -97,6 +100,69 @@ HttpError::Kind kindOf(QNetworkReply::NetworkError error, bool cancelled, bool h
     default:
       return HttpError::Kind::unknown;
   }
+}
+
+// Whether sending the request twice does what sending it once does.
+bool isIdempotent(const QByteArray& method) {
+  for (const char* safe : {"GET", "HEAD", "PUT", "DELETE", "OPTIONS", "TRACE"})
+    if (method.compare(safe, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+// The body of a request that creates or charges something (an order, a
+// parcel at a carrier, a top-up, an AI run), read by Qt once and never
+// rewound. Qt's HTTP layer sends a request again by itself when its
+// connection closes before the answer begins (a kept-alive connection the
+// server has just dropped, or a server that took the request and died):
+// the second send would create or charge a second time. Without the rewind
+// it needs, Qt fails the request instead (ContentReSendError), and the
+// caller learns that the request went out and no answer came. An empty
+// body refuses the rewind too: it would send its request again all the
+// same.
+class OneShotBody final : public QIODevice {
+ public:
+  OneShotBody(QByteArray bytes, QObject* parent) : QIODevice(parent), bytes_(std::move(bytes)) {
+    open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+  }
+  [[nodiscard]] bool isSequential() const override { return false; }
+  [[nodiscard]] qint64 size() const override { return bytes_.size(); }
+  bool reset() override { return false; }
+  bool seek(qint64 position) override { return position == pos() && QIODevice::seek(position); }
+
+ protected:
+  qint64 readData(char* data, qint64 maxSize) override {
+    const qint64 length = std::min(maxSize, bytes_.size() - pos());
+    if (length <= 0) return 0;
+    std::memcpy(data, bytes_.constData() + pos(), static_cast<size_t>(length));
+    return length;
+  }
+  qint64 writeData(const char*, qint64) override { return -1; }
+
+ private:
+  QByteArray bytes_;
+};
+
+// A form as multipart/form-data between `boundary` lines: text fields
+// first, then files, each in order (files first when the form asks).
+QByteArray multipartBytes(const MultipartForm& form, const QByteArray& boundary) {
+  QByteArray out;
+  const auto appendPart = [&](const QString& disposition, const QByteArray& type, const QByteArray& body) {
+    out += "--" + boundary + "\r\nContent-Disposition: " + disposition.toUtf8() + "\r\n";
+    if (!type.isEmpty()) out += "Content-Type: " + type + "\r\n";
+    out += "\r\n" + body + "\r\n";
+  };
+  const auto appendFields = [&] {
+    for (const auto& [name, value] : form.fields)
+      appendPart(QStringLiteral("form-data; name=\"%1\"").arg(name), {}, value.toUtf8());
+  };
+  if (!form.filesFirst) appendFields();
+  for (const MultipartFile& file : form.files)
+    appendPart(QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"")
+                   .arg(file.fieldName, QString(file.fileName).replace(u'"', u'_')),
+               file.contentType, file.bytes);
+  if (form.filesFirst) appendFields();
+  out += "--" + boundary + "--\r\n";
+  return out;
 }
 
 }  // namespace
@@ -356,43 +422,27 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
   if (request.onReceive) networkRequest.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
 
   const bool callerSetType = hasHeader(request.headers, "Content-Type");
+  QByteArray bytes;
+  QByteArray contentType;
+  if (const auto* form = std::get_if<MultipartForm>(&request.body)) {
+    const QByteArray boundary = "quelva-form-" + QUuid::createUuid().toByteArray(QUuid::Id128);
+    bytes = multipartBytes(*form, boundary);
+    contentType = "multipart/form-data; boundary=" + boundary;
+  } else if (const auto* json = std::get_if<Json>(&request.body)) {
+    bytes = json->dump();
+    contentType = "application/json";
+  } else if (const auto* raw = std::get_if<RawBody>(&request.body)) {
+    bytes = raw->bytes;
+    contentType = raw->contentType;
+  }
+  if (!callerSetType && !contentType.isEmpty()) networkRequest.setRawHeader("Content-Type", contentType);
   QNetworkReply* reply = nullptr;
-  if (auto* form = std::get_if<MultipartForm>(&request.body)) {
-    auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    const std::function appendFields = [&] {
-      for (const auto& [name, value] : form->fields) {
-        QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                       QStringLiteral("form-data; name=\"%1\"").arg(name));
-        part.setBody(value.toUtf8());
-        multipart->append(part);
-      }
-    };
-    if (!form->filesFirst) appendFields();
-    for (const auto& file : form->files) {
-      QHttpPart part;
-      part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                     QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"")
-                         .arg(file.fieldName, QString(file.fileName).replace(u'"', u'_')));
-      part.setHeader(QNetworkRequest::ContentTypeHeader, file.contentType);
-      part.setBody(file.bytes);
-      multipart->append(part);
-    }
-    if (form->filesFirst) appendFields();
-    // Qt adds "multipart/form-data; boundary=..." unless the caller set a type.
-    reply = network_->sendCustomRequest(networkRequest, request.method, multipart);
-    multipart->setParent(reply);
-  } else {
-    QByteArray bytes;
-    if (const auto* json = std::get_if<Json>(&request.body)) {
-      bytes = json->dump();
-      if (!callerSetType) networkRequest.setRawHeader("Content-Type", "application/json");
-    } else if (const auto* raw = std::get_if<RawBody>(&request.body)) {
-      bytes = raw->bytes;
-      if (!callerSetType && !raw->contentType.isEmpty())
-        networkRequest.setRawHeader("Content-Type", raw->contentType);
-    }
+  if (isIdempotent(request.method)) {
     reply = network_->sendCustomRequest(networkRequest, request.method, bytes);
+  } else {
+    auto* body = new OneShotBody(std::move(bytes), nullptr);
+    reply = network_->sendCustomRequest(networkRequest, request.method, body);
+    body->setParent(reply);
   }
 
   if (request.onSendProgress) {
@@ -450,8 +500,10 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
                    QStringLiteral("Request failed with status code %1").arg(status), std::move(response)));
   }
   const auto kind = kindOf(reply->error(), cancelled, request.timeout.has_value());
-  fail(HttpError(kind, request.method, url,
-                 kind == HttpError::Kind::cancel ? QStringLiteral("Request cancelled") : reply->errorString()));
+  QString message = kind == HttpError::Kind::cancel ? QStringLiteral("Request cancelled") : reply->errorString();
+  if (reply->error() == QNetworkReply::ContentReSendError)
+    message = QStringLiteral("The connection closed before any answer; the request is not sent twice");
+  fail(HttpError(kind, request.method, url, std::move(message)));
   co_return HttpResponse();  // not reached: fail throws
 }
 

@@ -106,7 +106,9 @@ class HttpInterceptor {
 //   carriers): no base URL and no default headers, so it never carries the
 //   platform's headers or token; its requests name absolute addresses.
 // Both send http and https requests only, set no time-outs and make no
-// retries of their own.
+// retries of their own: a request that is not idempotent (POST, PATCH) is
+// never sent twice by the network layer either, so a connection that
+// closes before the answer fails it as a connection error.
 class HttpClient : public QObject {
   Q_OBJECT
  public:

@@ -50,3 +50,31 @@ Page takePage(Json json) {
 }
 
 }  // namespace quelva::list_detail
+
+namespace quelva {
+
+UnreadableRecord UnreadableRecord::of(const Json& record, const std::exception& error) {
+  UnreadableRecord out;
+  const auto text = [&record](const char* key) {
+    const Json value = record.isObject() ? record.value(QString::fromLatin1(key)) : Json();
+    return value.isString() ? value.toString() : QString();
+  };
+  out.id = text("id");
+  out.name = text("name");
+  if (out.name.trimmed().isEmpty()) out.name = text("title");
+  if (const auto* refused = dynamic_cast<const ArgumentError*>(&error)) {
+    out.path = refused->path();
+    out.value = refused->value();
+    out.reason = refused->message();
+  } else if (const auto* malformed = dynamic_cast<const FormatException*>(&error)) {
+    out.reason = malformed->message();
+    // "Product.price: expected a number, got a string": the path first.
+    const qsizetype colon = out.reason.indexOf(QLatin1String(": "));
+    if (colon > 0 && !out.reason.left(colon).contains(u' ')) out.path = out.reason.left(colon);
+  } else {
+    out.reason = QString::fromUtf8(error.what());
+  }
+  return out;
+}
+
+}  // namespace quelva

@@ -23,6 +23,23 @@ struct Page {
 [[nodiscard]] Page takePage(Json json);
 }  // namespace list_detail
 
+// A record of a list reply that the reader refused: what names it (its id,
+// and its "name" or "title" when it has one), where the reader stopped
+// (`path`, such as "Product.status") and on which value (`value`, empty when
+// the value is missing or of another kind), and the reader's own message.
+struct UnreadableRecord {
+  QString id;
+  QString name;
+  QString path;
+  QString value;
+  QString reason;
+  bool operator==(const UnreadableRecord&) const = default;
+
+  // The record's names and the reader's failure; `error` is the one the
+  // reader threw.
+  [[nodiscard]] static UnreadableRecord of(const Json& record, const std::exception& error);
+};
+
 // One page of a list: the records in reply order and the paging numbers the
 // server sent. Screens build their own (after inserting or removing a record);
 // the reply holds no rule for asking further pages.
@@ -32,6 +49,9 @@ struct ListResponse {
   std::optional<qint64> total;
   std::optional<qint64> currentPage;
   std::optional<qint64> perPage;
+  // The records of the reply that did not read, in reply order (see
+  // readEach): one record the program cannot read hides no other.
+  QList<UnreadableRecord> unreadable;
 
   bool operator==(const ListResponse&) const = default;
 
@@ -62,6 +82,20 @@ struct ListResponse {
         refused(record, error);
       }
     }
+    return out;
+  }
+
+  // The same, keeping every record that reads and naming each one that
+  // does not in `unreadable` (logged by the caller).
+  template <typename Reader>
+  static ListResponse readEach(Json json, Reader&& reader) {
+    QList<UnreadableRecord> unreadable;
+    ListResponse out = fromJsonKeepingReadable(
+        std::move(json), std::forward<Reader>(reader),
+        [&unreadable](const Json& record, const std::exception& error) {
+          unreadable.append(UnreadableRecord::of(record, error));
+        });
+    out.unreadable = std::move(unreadable);
     return out;
   }
 

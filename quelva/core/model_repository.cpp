@@ -1,6 +1,7 @@
 #include "quelva/core/model_repository.h"
 
 #include "quelva/core/http_client.h"
+#include "quelva/core/quelva_log.h"
 #include "quelva/core/record.h"
 #include "quelva/core/validation_conversion.h"
 
@@ -41,6 +42,12 @@ Json RepositoryCore::requireObject(const Json& json, const QString& what) {
   if (!json.isObject())
     throw FormatException(QStringLiteral("%1 must be a JSON object, got %2").arg(what, json.kindName()));
   return json;
+}
+
+void RepositoryCore::logUnreadable(const UnreadableRecord& record) const {
+  qCWarning(lcQuelva).noquote() << "Listed" << resource_ << "record not read"
+                                << (record.id.isEmpty() ? QStringLiteral("(no id)") : record.id) << ":"
+                                << record.reason;
 }
 
 ListOptions RepositoryCore::storeListOptions(const QString& storeId, const Json& params) {

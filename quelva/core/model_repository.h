@@ -114,6 +114,8 @@ class RepositoryCore {
   // A request of this repository's, its reply read to the repository's depth.
   [[nodiscard]] HttpRequest newRequest(QByteArray method, QString path, std::optional<CancelToken> token) const;
 
+  // The log line of a listed record that did not read.
+  void logUnreadable(const UnreadableRecord& record) const;
   // A record the reader gets from an object reply.
   [[nodiscard]] static Json requireObject(const Json& json, const QString& what);
   // The list of one store's records: "store_id", then `params` over it; no
@@ -172,7 +174,8 @@ class ModelRepository : public RepositoryCore {
   QCoro::Task<M> createRecord(C payload, Json params, const Broadcast<M>& created, std::optional<CancelToken> token);
   // Announces the record on the find stream.
   QCoro::Task<M> findRecord(QString id, std::optional<CancelToken> token);
-  // Announces nothing; the first record the reader rejects fails the page.
+  // Announces nothing; a record the reader rejects is left out of `data`,
+  // named in `unreadable` and logged, and hides no other.
   QCoro::Task<ListResponse<M>> listRecords(ListOptions options, std::optional<CancelToken> token);
   // Announces the pair on `updated`, then the record on the find stream.
   QCoro::Task<M> updateRecord(U payload, QString id, Json params, const Broadcast<ModelUpdateEvent<U>>& updated,

@@ -37,8 +37,10 @@ QCoro::Task<ListResponse<M>> ModelRepository<M, C, U>::listRecords(ListOptions o
   {
     // The records of one page share their repeated texts.
     const SharedTexts texts;
-    listing = ListResponse<M>::fromJson(std::move(body), read);
+    listing = ListResponse<M>::readEach(std::move(body), read);
   }
+  for (const UnreadableRecord& record : std::as_const(listing.unreadable))
+    logUnreadable(record);
   co_return listing;
 }
 

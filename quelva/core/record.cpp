@@ -107,7 +107,7 @@ void rethrowWithin(const QString& segment) {
     f.path = joinPath(segment, f.path);
     throw;
   } catch (const ArgumentError& e) {
-    throw ArgumentError(e.message(), joinPath(segment, e.path()));
+    throw ArgumentError(e.message(), joinPath(segment, e.path()), e.value());
   } catch (const FormatException& e) {
     // A custom codec's or a leaf parser's own error (a bad date-time text).
     throw ReadFailure{segment, e.message()};
@@ -125,7 +125,7 @@ void rethrowAsRecordError(const char* recordName, const ReadFailure& failure) {
 }
 
 void rethrowAsRecordError(const char* recordName, const ArgumentError& failure) {
-  throw ArgumentError(failure.message(), joinPath(QLatin1String(recordName), failure.path()));
+  throw ArgumentError(failure.message(), joinPath(QLatin1String(recordName), failure.path()), failure.value());
 }
 
 const Raw* UnknownMembers::object() const noexcept { return members_ ? &members_->raw() : nullptr; }

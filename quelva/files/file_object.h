@@ -1,6 +1,7 @@
 #pragma once
 // Objects of the platform's file storage as the file service lists them, with
 // the values the media screens derive from them.
+#include "quelva/core/list_response.h"
 #include "quelva/core/record.h"
 
 namespace quelva {
@@ -73,6 +74,9 @@ struct FileListResponse {
   QList<FileObject> objects;
   // Fetches the next page; none on the last page.
   std::optional<QString> paginationToken;
+  // The objects of the reply that did not read (FileService leaves them
+  // out of `objects`); not a member of the JSON.
+  QList<UnreadableRecord> unreadable;
 
   QUELVA_RECORD(FileListResponse, QF(objects), QF(paginationToken))
 };

@@ -2,6 +2,7 @@
 
 #include "quelva/core/format_error.h"
 #include "quelva/core/http_client.h"
+#include "quelva/core/quelva_log.h"
 
 namespace quelva {
 
@@ -24,7 +25,27 @@ QCoro::Task<FileListResponse> FileService::listAt(QString endpoint, std::optiona
   if (paginationToken) query.set(QStringLiteral("paginationToken"), *paginationToken);
   query.set(QStringLiteral("limit"), kPageSize);
   const HttpResponse reply = co_await client_->get(endpoint, std::move(query));
-  co_return FileListResponse::fromJson(reply.data());
+  // Object by object: one the reader refuses hides no other.
+  Json data = reply.data();
+  QList<UnreadableRecord> unreadable;
+  const Json objects = data.isObject() ? data.value(QStringLiteral("objects")) : Json();
+  if (objects.isArray()) {
+    Json kept = Json::array();
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+      const Json object = objects.at(i);
+      try {
+        (void)FileObject::fromJson(object);
+        kept.append(object);
+      } catch (const std::exception& error) {
+        unreadable.append(UnreadableRecord::of(object, error));
+        qCWarning(lcQuelva).noquote() << "Listed file not read:" << unreadable.last().reason;
+      }
+    }
+    data.set(QStringLiteral("objects"), std::move(kept));
+  }
+  FileListResponse page = FileListResponse::fromJson(data);
+  page.unreadable = std::move(unreadable);
+  co_return page;
 }
 
 QCoro::Task<FileMetadata> FileService::metadata(QString path) {

@@ -18,8 +18,12 @@ class HttpStreamConnection final : public transmit::StreamConnection {
     for (const auto& [name, value] : headers) request.headers.append({name.toUtf8(), value.toUtf8()});
     request.cancelToken = token_;
     QPointer<HttpStreamConnection> self(this);
-    request.onResponseStarted = [self](int status, const auto&) {
-      if (self && !self->aborted_) emit self->responseStarted(status);
+    request.onResponseStarted = [self](int status, const QList<QPair<QByteArray, QByteArray>>& replyHeaders) {
+      if (!self || self->aborted_) return;
+      QString contentType;
+      for (const auto& [name, value] : replyHeaders)
+        if (name.compare("content-type", Qt::CaseInsensitive) == 0) contentType = QString::fromLatin1(value);
+      emit self->responseStarted(status, contentType);
     };
     request.onReceive = [self](const QByteArray& bytes) {
       if (self && !self->aborted_) emit self->dataReceived(bytes);

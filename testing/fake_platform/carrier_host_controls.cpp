@@ -23,6 +23,18 @@ void answerCarrierSendsWith(FakePlatform& host, const QString& carrier, int stat
   carrierControlOf(host, carrier)["status"] = status;
 }
 
+void answerCarrierSendsWith(FakePlatform& host, const QString& carrier, CarrierFault fault) {
+  const char* name = "";
+  switch (fault) {
+    case CarrierFault::noContent: name = "noContent"; break;
+    case CarrierFault::emptyBody: name = "emptyBody"; break;
+    case CarrierFault::otherShape: name = "otherShape"; break;
+    case CarrierFault::closeUnanswered: name = "closeUnanswered"; break;
+    case CarrierFault::silent: name = "silent"; break;
+  }
+  carrierControlOf(host, carrier)["fault"] = name;
+}
+
 void holdCarrierReplies(FakePlatform& host, const QString& carrier) { carrierControlOf(host, carrier)["hold"] = true; }
 
 void clearCarrierControls(FakePlatform& host) { host.setCollection(kCarrierControls, Json::array()); }
@@ -33,6 +45,22 @@ Reply controlledCarrierReply(const FakePlatform& host, const QString& carrier, R
     if (control.value("carrier", "") != carrier.toStdString()) continue;
     const Json status = control.value("status", Json());
     if (status.is_number_integer()) reply.status = status.get<int>();
+    const std::string fault = control.value("fault", "");
+    if (fault == "noContent") {
+      reply.status = 204;
+      reply.body.clear();
+    } else if (fault == "emptyBody") {
+      reply.status = 200;
+      reply.body.clear();
+    } else if (fault == "otherShape") {
+      // JSON, but none of the carriers' replies: a page of a gateway, a
+      // changed API.
+      reply.body = R"({"received":true,"queue":"parcels"})";
+    } else if (fault == "closeUnanswered") {
+      reply.closeUnanswered = true;
+    } else if (fault == "silent") {
+      reply.neverAnswered = true;
+    }
     if (control.value("hold", false)) {
       // A length one byte past the body: the client waits for a byte that
       // never comes, and its own time-out ends the wait.

@@ -6,9 +6,10 @@
 //   send that answers 200, 200 for a send that answers 201...);
 // - a held answer: the head and the start of the body go out, the rest
 //   never does, so the client's time-out passes while the carrier holds the
-//   parcels (a late answer, as a slow carrier gives one).
+//   parcels (a late answer, as a slow carrier gives one);
+// - a fault of a real network or a careless carrier (CarrierFault).
 // The controls of a host are its "carrier_controls" collection
-// {carrier, status, hold}; the carrier names are those of the parcels'
+// {carrier, status, hold, fault}; the carrier names are those of the parcels'
 // "carrier" ("ecotrack", "yalidine", "zrexpress", "maystroDelivery",
 // "zimou", "procolis", "orderdz", "ecomanager", "noest").
 
@@ -23,6 +24,21 @@ struct Reply;
 void answerCarrierSendsWith(FakePlatform& host, const QString& carrier, int status);
 // Created parcels of `carrier` are answered late from now on: never whole.
 void holdCarrierReplies(FakePlatform& host, const QString& carrier);
+enum class CarrierFault {
+  // 204 without a body.
+  noContent,
+  // 200 with an empty body.
+  emptyBody,
+  // The carrier's usual status with a JSON body of another shape.
+  otherShape,
+  // No answer at all: the connection closes once the parcels exist.
+  closeUnanswered,
+  // No answer at all, and the connection stays open: the client's own
+  // time-out ends the wait.
+  silent,
+};
+// Created parcels of `carrier` are answered with `fault` from now on.
+void answerCarrierSendsWith(FakePlatform& host, const QString& carrier, CarrierFault fault);
 // Back to the carrier's usual answers.
 void clearCarrierControls(FakePlatform& host);
 

@@ -633,6 +633,11 @@ void FakePlatform::dispatch(Connection& connection, Request request, bool keepAl
       return;
     }
     const Reply reply = routeRequest(request).value_or(Reply::notFound());
+    if (reply.closeUnanswered) {
+      socket->abort();
+      return;
+    }
+    if (reply.neverAnswered) return;
     qCDebug(lcFakePlatform).noquote() << request.method << request.path << "->" << reply.status;
     sendReply(socket, reply, keepAlive);
     finishRequest(socket, keepAlive);

@@ -49,6 +49,12 @@ struct Reply {
   int status = 200;
   HeaderList headers;
   QByteArray body;
+  // Nothing is sent: the connection closes instead (the work is done all
+  // the same).
+  bool closeUnanswered = false;
+  // Nothing is sent and the connection stays open (the work is done all the
+  // same): the client waits until it gives up.
+  bool neverAnswered = false;
 
   // A JSON body with "Content-Type: application/json".
   static Reply json(const Json& body, int status = 200);

@@ -41,4 +41,46 @@ TEST(CarrierHostControls, AStatusAndAHoldApplyToTheirCarrierAloneUntilCleared) {
                   .isEmpty());
 }
 
+// The faults, each for its carrier until cleared: the parcel is made
+// whatever the answer.
+TEST(CarrierHostControls, AFaultAppliesToItsCarrierAloneUntilCleared) {
+  using fake_platform::CarrierFault;
+  fake_platform::FakePlatform host;
+  const Reply usual = Reply::json(Json{{"success", true}}, 201);
+  struct Row {
+    const char* carrier;
+    CarrierFault fault;
+    int status;
+    QByteArray body;
+    bool closes;
+    bool silent;
+  };
+  const QByteArray other = R"({"received":true,"queue":"parcels"})";
+  const Row rows[] = {{"ecotrack", CarrierFault::noContent, 204, {}, false, false},
+                      {"yalidine", CarrierFault::emptyBody, 200, {}, false, false},
+                      {"noest", CarrierFault::otherShape, 201, other, false, false},
+                      {"procolis", CarrierFault::closeUnanswered, 201, usual.body, true, false},
+                      {"maystroDelivery", CarrierFault::silent, 201, usual.body, false, true}};
+  for (const Row& row : rows) fake_platform::answerCarrierSendsWith(host, QString::fromLatin1(row.carrier), row.fault);
+  for (const Row& row : rows) {
+    const Reply reply = fake_platform::controlledCarrierReply(host, QString::fromLatin1(row.carrier), usual);
+    EXPECT_EQ(reply.status, row.status) << row.carrier;
+    EXPECT_EQ(reply.body, row.body) << row.carrier;
+    EXPECT_EQ(reply.closeUnanswered, row.closes) << row.carrier;
+    EXPECT_EQ(reply.neverAnswered, row.silent) << row.carrier;
+  }
+  const Reply untouched = fake_platform::controlledCarrierReply(host, QStringLiteral("zimou"), usual);
+  EXPECT_EQ(untouched.body, usual.body);
+  EXPECT_FALSE(untouched.closeUnanswered);
+
+  fake_platform::clearCarrierControls(host);
+  for (const Row& row : rows) {
+    const Reply reply = fake_platform::controlledCarrierReply(host, QString::fromLatin1(row.carrier), usual);
+    EXPECT_EQ(reply.status, 201) << row.carrier;
+    EXPECT_EQ(reply.body, usual.body) << row.carrier;
+    EXPECT_FALSE(reply.closeUnanswered) << row.carrier;
+    EXPECT_FALSE(reply.neverAnswered) << row.carrier;
+  }
+}
+
 }  // namespace

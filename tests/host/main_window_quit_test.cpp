@@ -72,7 +72,7 @@ class MainWindowQuitTest : public ravureda::test_support_product::ProductEditorV
   void answer(const char* button) {
     ASSERT_TRUE(waitUntil([&] { return question(button) != nullptr; }));
     question(button)->click();
-    ASSERT_TRUE(waitUntil([&] { return !routes.router.isAskingLeaveGuard(); }));
+    ASSERT_TRUE(waitUntil([&] { return !routes.router.isAskingLeaveGuard() && !guard->isAsking(); }));
     test_support::drainEvents();
   }
 

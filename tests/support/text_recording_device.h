@@ -5,6 +5,7 @@
 
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QPainter>
 #include <QList>
 #include <QSize>
 #include <QStringList>
@@ -21,17 +22,21 @@ class TextRecordingEngine final : public QPaintEngine {
   void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
   void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
   void drawPath(const QPainterPath&) override {}
-  void drawTextItem(const QPointF&, const QTextItem& item) override {
+  void drawTextItem(const QPointF& at, const QTextItem& item) override {
     texts.append(item.text());
+    origins.append(painter() ? painter()->transform().map(at) : at);
     rightToLeft.append(item.renderFlags().testFlag(QTextItem::RightToLeft));
   }
   [[nodiscard]] Type type() const override { return QPaintEngine::User; }
   void clear() {
     texts.clear();
+    origins.clear();
     rightToLeft.clear();
   }
 
   QStringList texts;
+  // Where each run of `texts` starts on the device.
+  QList<QPointF> origins;
   // Whether each run of `texts` was laid out right to left.
   QList<bool> rightToLeft;
 };

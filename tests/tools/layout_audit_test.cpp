@@ -108,6 +108,22 @@ TEST(LayoutAudit, TheSheetsImportAndAnalyticsScreensHoldNothingInArabic) {
   EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
 }
 
+// The carriers' send panels, bulk dialogs, overview panels and settings
+// dialogs in the three languages, at a narrow window and a wide one: no text
+// cut, covered or facing the wrong way.
+TEST(LayoutAudit, TheCarrierPanelsAndDialogsHoldNothing) {
+  QStringList arguments{QStringLiteral("--languages"), QStringLiteral("ar,en,fr"), QStringLiteral("--widths"),
+                        QStringLiteral("480,1400"), QStringLiteral("--timeout"), QStringLiteral("60"),
+                        QStringLiteral("--only"), QStringLiteral("/stores/:storeId/orders +*")};
+  for (const char* carrier :
+       {"yalidine", "ecotrack", "zrexpress", "maystro", "zimou", "procolis", "noest", "ecomanager", "orderdz"})
+    arguments << QStringLiteral("--only") << QStringLiteral("/stores/:storeId/integrations +%1-*").arg(QLatin1String(carrier));
+  const AuditRun run = runLayoutAudit(arguments, 1500);
+  ASSERT_FALSE(run.lines.isEmpty()) << run.errors.toStdString();
+  EXPECT_EQ(run.lines.last(), QStringLiteral("0 findings")) << run.lines.join(u'\n').toStdString();
+  EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+}
+
 // Every route and dialog, narrow and wide, in one run per language, so that
 // the three run side by side.
 class LayoutAuditOfEveryScreen : public testing::TestWithParam<const char*> {};

@@ -203,20 +203,8 @@ class RouteResize : public ::testing::TestWithParam<layout_audit::AuditScreen> {
 
 std::unique_ptr<screen_session::ScreenSession> RouteResize::session_;
 
-// Routes that do not follow a resize yet, each with the work that mends it;
-// remove the entry once that work is in.
-const std::map<QString, const char*>& mendedElsewhere() {
-  static const std::map<QString, const char*> routes{
-      {QStringLiteral("/stores/:storeId/orders"),
-       "the order cards keep the layout of the width they were built at; to be mended by the orders work"},
-  };
-  return routes;
-}
-
 TEST_P(RouteResize, FollowsAResizeInPlaceAsTheRouteOpenedAtThatWidth) {
   const layout_audit::AuditScreen& screen = GetParam();
-  if (const auto known = mendedElsewhere().find(screen.name); known != mendedElsewhere().end())
-    GTEST_SKIP() << screen.location.toStdString() << ": " << known->second;
   if (screen.signedOut == signedIn_) {
     if (signedIn_) session().signOut();
     else session().signIn();

@@ -139,6 +139,48 @@ TEST_F(TransmitTest, ReaderReportsStatusAndEndOfBody) {
   EXPECT_TRUE(messages.empty());
 }
 
+TEST_F(TransmitTest, AReplyThatIsNotAnEventStreamIsAFailedConnectionRetriedWithTheBackOff) {
+  // What a captive portal or a misrouted proxy answers: 200, with a page.
+  const auto page = [](const QByteArray& contentType) {
+    fake_platform::Override reply = fake_platform::Override::reply(200, QByteArray("<html>Sign in to the Wi-Fi</html>"));
+    if (!contentType.isEmpty()) reply.headers.append({"Content-Type", contentType});
+    return reply;
+  };
+  for (const QByteArray& contentType : {QByteArray("text/html; charset=utf-8"), QByteArray("application/json"),
+                                        QByteArray("text/event-stream-ish"), QByteArray()}) {
+    server().overrideRoute("GET", "/__transmit/events", page(contentType));
+    transmit::EventSourceIO reader(QUrl(hostUrl() + "/__transmit/events?uid=" + kUid), connector());
+    bool opened = false;
+    QObject::connect(&reader, &transmit::EventSourceIO::opened, [&] { opened = true; });
+    EXPECT_THROW(runTask(reader.ready()), transmit::SseConnectionError) << contentType.toStdString();
+    EXPECT_FALSE(opened) << contentType.toStdString();
+  }
+  // The media type is read without its parameters and in any case.
+  server().clearOverrides();
+  for (const char* type : {"text/event-stream", "Text/Event-Stream; charset=utf-8", " text/event-stream ;x=1"})
+    EXPECT_TRUE(transmit::isEventStreamType(QString::fromLatin1(type))) << type;
+
+  server().overrideRoute("GET", "/__transmit/events", page("text/html"));
+  TransmitOptions options = this->options();
+  std::vector<int> attempts;
+  options.onReconnectAttempt = [&](int attempt) { attempts.push_back(attempt); };
+  Transmit client(options);
+  clock_.advance(kOpening);
+  ASSERT_TRUE(waitUntil([&] { return attempts.size() == 1; }));
+  EXPECT_EQ(client.status(), TransmitStatus::Reconnecting);
+  // The first retry waits its 1 s (no jitter here), the second 2 s.
+  clock_.advance(999ms);
+  EXPECT_EQ(client.status(), TransmitStatus::Reconnecting);
+  clock_.advance(1ms);
+  EXPECT_EQ(client.status(), TransmitStatus::Connecting);
+  clock_.advance(kOpening);
+  ASSERT_TRUE(waitUntil([&] { return attempts.size() == 2; }));
+  EXPECT_EQ(attempts.back(), 2);
+  server().clearOverrides();
+  clock_.advance(2000ms + kOpening);
+  ASSERT_TRUE(waitUntil([&] { return client.status() == TransmitStatus::Connected; }));
+}
+
 TEST_F(TransmitTest, RetriesWaitTheBackOffDelaysAndAnOpeningStartsThemAgain) {
   server().overrideRoute("GET", "/__transmit/events", fake_platform::Override::reply(503, QByteArray()));
   TransmitOptions options = this->options();

@@ -1,6 +1,7 @@
 #include "tools/layout_audit/audit_plan.h"
 
 #include "quelva_ravureda/src/router/route_table.h"
+#include "tools/screen_session/integration_dialogs.h"
 #include "tools/screen_session/screen_session.h"
 
 #include <QRegularExpression>
@@ -49,7 +50,11 @@ QString auditSampleLocation(const QString& pattern) {
 }
 
 struct AuditDialog {
-  const char* name;
+  AuditDialog(QString dialog, const char* at, QStringList given)
+      : name(std::move(dialog)), location(at), arguments(std::move(given)) {}
+  AuditDialog(const char* dialog, const char* at, QStringList given)
+      : AuditDialog(QString::fromLatin1(dialog), at, std::move(given)) {}
+  QString name;
   const char* location;
   QStringList arguments;
 };
@@ -83,6 +88,8 @@ std::vector<AuditDialog> auditDialogs() {
                            "ai-settings-on", "ai-settings-bare", "security-panel", "custom-fields-settings",
                            "orderdz-settings", "import-tools-panel"})
     dialogs.push_back({name, "/stores/sto_sahel02/integrations", {}});
+  for (const QString& name : capture_dialogs::carrierDialogNames())
+    dialogs.push_back({name, "/stores/sto_sahel02/integrations", {}});
   return dialogs;
 }
 
@@ -105,7 +112,7 @@ std::vector<AuditScreen> auditPlan() {
   }
   QSet<QString> named;
   for (const AuditDialog& dialog : auditDialogs()) {
-    const QString name = QString::fromLatin1(dialog.name);
+    const QString& name = dialog.name;
     named.insert(name);
     QString shown = name;
     if (name == u"record-audio") shown += u':' + dialog.arguments.join(u',');

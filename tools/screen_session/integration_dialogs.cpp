@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QCoro/QCoroTask>
 
 #include <memory>
@@ -28,13 +29,46 @@
 namespace capture_dialogs {
 
 QStringList integrationDialogNames() {
-  return {QStringLiteral("meta-settings"),   QStringLiteral("tiktok-settings"),   QStringLiteral("ai-settings"),
+  return QStringList{QStringLiteral("meta-settings"),   QStringLiteral("tiktok-settings"),   QStringLiteral("ai-settings"),
           QStringLiteral("meta-panel"),      QStringLiteral("tiktok-panel"),      QStringLiteral("ai-panel"),
           QStringLiteral("meta-test-event"), QStringLiteral("tiktok-test-event"), QStringLiteral("meta-picker"),
           QStringLiteral("catalog-result"),  QStringLiteral("pixels-inactive"),   QStringLiteral("ai-settings-on"),
           QStringLiteral("ai-settings-bare"), QStringLiteral("security-panel"),
           QStringLiteral("custom-fields-settings"), QStringLiteral("orderdz-settings"),
-          QStringLiteral("import-tools-panel")};
+          QStringLiteral("import-tools-panel")} +
+         carrierDialogNames();
+}
+
+namespace {
+
+// The carriers' cards on the integrations route, by the name of their
+// overview panel ("<carrier>-panel") and settings dialog
+// ("<carrier>-settings").
+struct CarrierCapture {
+  const char* carrier;
+  const char* card;
+  const char* settingsButton;  // none: its settings open from the panel
+};
+constexpr CarrierCapture kCarrierCaptures[] = {
+    {"yalidine", "yalidineIntegrationCard", "yalidineSettings"},
+    {"ecotrack", "ecotrackIntegrationCard", nullptr},
+    {"zrexpress", "zrexpressIntegrationCard", nullptr},
+    {"maystro", "maystroIntegrationCard", "maystroSettings"},
+    {"zimou", "zimouIntegrationCard", "zimouSettings"},
+    {"procolis", "procolisIntegrationCard", "procolisIntegrationCardSettings"},
+    {"noest", "noestIntegrationCard", "noestIntegrationCardSettings"},
+    {"ecomanager", "ecomanagerIntegrationCard", "ecomanagerSettings"},
+};
+
+}  // namespace
+
+QStringList carrierDialogNames() {
+  QStringList names;
+  for (const CarrierCapture& capture : kCarrierCaptures) {
+    names << QString::fromLatin1(capture.carrier) + QStringLiteral("-panel");
+    if (capture.settingsButton) names << QString::fromLatin1(capture.carrier) + QStringLiteral("-settings");
+  }
+  return names;
 }
 
 namespace {
@@ -50,6 +84,25 @@ QWidget* captureCard(QWidget* context, const char* name) {
 void openIntegrationDialog(QWidget* context, ravureda::ReravuzaStoresBloc& holder, const QString& name) {
   using namespace ravureda;
   if (!holder.state().store) throw std::runtime_error("--dialog needs a store route");
+  for (const CarrierCapture& capture : kCarrierCaptures) {
+    const QString carrier = QString::fromLatin1(capture.carrier);
+    if (name == carrier + QStringLiteral("-panel")) {
+      // The card opens its panel on a tap, as the merchant's click gives it.
+      auto* card = captureCard(context, capture.card)->findChild<IntegrationCard*>();
+      if (!card) throw std::runtime_error(std::string("the card ") + capture.card + " has no card");
+      const QPointF at = QRectF(card->rect()).center();
+      QMouseEvent release(QEvent::MouseButtonRelease, at, card->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                          Qt::NoModifier);
+      QApplication::sendEvent(card, &release);
+      return;
+    }
+    if (capture.settingsButton && name == carrier + QStringLiteral("-settings")) {
+      auto* button = captureCard(context, capture.card)->findChild<QPushButton*>(QString::fromLatin1(capture.settingsButton));
+      if (!button) throw std::runtime_error(std::string("the card ") + capture.card + " has no settings button");
+      button->click();
+      return;
+    }
+  }
   quelva::Store store = *holder.state().store;
   if (name == u"pixels-inactive") {
     quelva::MetaPixelIntegration meta;

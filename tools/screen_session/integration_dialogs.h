@@ -10,7 +10,10 @@
 // ai-settings-bare over a configuration without AI models. security-panel and
 // import-tools-panel open the overview panels of the order protection and
 // import tools cards, custom-fields-settings and orderdz-settings the
-// settings panels of those cards.
+// settings panels of those cards. <carrier>-panel opens a carrier card's
+// overview panel (yalidine, ecotrack, zrexpress, maystro, zimou, procolis,
+// noest, ecomanager), <carrier>-settings the settings dialog of a card that
+// has its own settings button.
 
 #include <QString>
 #include <QStringList>
@@ -23,6 +26,8 @@ class ReravuzaStoresBloc;
 namespace capture_dialogs {
 
 [[nodiscard]] QStringList integrationDialogNames();
+// The carriers' panels and settings dialogs among them.
+[[nodiscard]] QStringList carrierDialogNames();
 
 void openIntegrationDialog(QWidget* context, ravureda::ReravuzaStoresBloc& holder, const QString& name);
 

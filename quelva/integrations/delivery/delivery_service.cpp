@@ -173,7 +173,8 @@ struct CarrierSendWatch {
   }
 };
 
-QCoro::Task<HttpResponse> postCarrierSend(HttpClient& client, QString path, Json body, QStringList orderIds) {
+QCoro::Task<HttpResponse> postCarrierSend(HttpClient& client, QString path, Json body, QStringList orderIds,
+                                          CarrierReplyShape shape) {
   DispatchLedger& ledger = DispatchLedger::current();
   for (const QString& id : orderIds)
     if (!ledger.maySend(id)) throw DispatchBlockedError(id);
@@ -219,9 +220,29 @@ QCoro::Task<HttpResponse> postCarrierSend(HttpClient& client, QString path, Json
   // The ledger again: a test's fresh client may have replaced the old one.
   DispatchLedger& now = DispatchLedger::current();
   if (reply) {
-    now.noteAnswered(orderIds);
-    HttpResponse answered = std::move(*reply);
-    co_return answered;
+    // The one reading of a success for every carrier: the parcels exist
+    // unless the carrier's reply says otherwise, so a body that is not
+    // that reply leaves them of unknown outcome.
+    Json decoded;
+    bool readable = reply->statusCode() != 204;
+    try {
+      if (readable) decoded = reply->data();
+    } catch (const std::exception&) {
+      readable = false;
+    }
+    if (readable && !decoded.isNull() && shape && shape(decoded)) {
+      now.noteAnswered(orderIds);
+      HttpResponse answered = std::move(*reply);
+      co_return answered;
+    }
+    now.noteOutcomeUnknown(orderIds);
+    deliveryLog(QStringLiteral("Carrier send answered %1 with an unreadable reply, outcome unknown for: %2")
+                    .arg(reply->statusCode())
+                    .arg(orderIds.join(QStringLiteral(", "))));
+    const HttpError unreadable(
+        HttpError::Kind::badResponse, reply->method(), reply->url(),
+        QStringLiteral("The carrier's reply (status %1) cannot be read").arg(reply->statusCode()));
+    throw DispatchReplyUnreadable(unreadable, orderIds);
   }
   HttpError error = *failure;
   if (watch->timedOut) {
@@ -239,6 +260,29 @@ QCoro::Task<HttpResponse> postCarrierSend(HttpClient& client, QString path, Json
   }
   now.noteAnswered(orderIds);
   throw error;
+}
+
+CarrierReplyShape carrierReplyWithText(const char* key) {
+  const QString name = QString::fromLatin1(key);
+  return [name](const Json& reply) { return reply.isObject() && reply.value(name).isString(); };
+}
+
+CarrierReplyShape carrierReplyWithObject(const char* key) {
+  const QString name = QString::fromLatin1(key);
+  return [name](const Json& reply) { return reply.isObject() && reply.value(name).isObject(); };
+}
+
+CarrierReplyShape carrierBulkReplyShape() {
+  return [](const Json& reply) {
+    if (!reply.isObject()) return false;
+    const Json inner = reply.value(QStringLiteral("data"));
+    const Json rows = inner.isObject() ? inner : reply;
+    return rows.value(QStringLiteral("created")).isArray() || rows.value(QStringLiteral("failed")).isArray();
+  };
+}
+
+bool isCarrierRefusalReply(const Json& reply) {
+  return reply.isObject() && reply.value(QStringLiteral("success")) == Json(false);
 }
 
 QMap<QString, QStringList> refusalFieldErrors(const Json& body) {

@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <exception>
+#include <functional>
 #include <stdexcept>
 
 namespace quelva {
@@ -143,15 +144,41 @@ class DispatchBlockedError : public std::logic_error {
 // connecting or sending.
 [[nodiscard]] bool isReceiveTimeout(const HttpError& error);
 
+// Whether a carrier's decoded answer (null for an empty body) is that
+// carrier's reply: an acceptance, or a refusal in the carrier's own words.
+using CarrierReplyShape = std::function<bool(const Json& reply)>;
+
+// A carrier send answered with a success status whose body cannot be read
+// as the carrier's reply (204, an empty or non-JSON body, JSON of another
+// shape): the carrier took the send and may hold the parcels, so it is an
+// unknown outcome, never a refusal.
+class DispatchReplyUnreadable : public DispatchOutcomeUnknown {
+ public:
+  using DispatchOutcomeUnknown::DispatchOutcomeUnknown;
+};
+
 // The one way a carrier send goes out: a POST of `body` for the orders
 // `orderIds` (one parcel each), bounded by carrierSendTimeout on the
 // process clock, restarted by every exchange of bytes. Refuses with
 // DispatchBlockedError, before any request, an order that the dispatch
 // ledger does not let send; notes the orders as sending meanwhile, then as
 // answered, or as of unknown outcome (DispatchOutcomeUnknown) when the
-// request went out whole and no answer came. `path` is the platform API's
-// or an absolute address (a carrier's own host).
-QCoro::Task<HttpResponse> postCarrierSend(HttpClient& client, QString path, Json body, QStringList orderIds);
+// request went out whole and no answer came, or a success status came with
+// a body that `shape` does not take (DispatchReplyUnreadable). The reply
+// given back is one `shape` takes, so its data() reads. `path` is the
+// platform API's or an absolute address (a carrier's own host).
+QCoro::Task<HttpResponse> postCarrierSend(HttpClient& client, QString path, Json body, QStringList orderIds,
+                                          CarrierReplyShape shape);
+
+// The usual shapes: an object with a text under `key`; an object whose
+// `key` holds an object.
+[[nodiscard]] CarrierReplyShape carrierReplyWithText(const char* key);
+[[nodiscard]] CarrierReplyShape carrierReplyWithObject(const char* key);
+// A bulk reply: "created" or "failed" lists in its "data" object or in
+// itself.
+[[nodiscard]] CarrierReplyShape carrierBulkReplyShape();
+// A reply that says plainly the carrier refused: {"success": false}.
+[[nodiscard]] bool isCarrierRefusalReply(const Json& reply);
 
 // The messages of a refusal body's "errors" object by key, in reply order of
 // the messages: a list gives each element's text, any other value its text.

@@ -2,6 +2,7 @@
 
 #include "quelva/core/http_client.h"
 #include "quelva/core/quelva.h"
+#include "quelva/core/quelva_log.h"
 #include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva/orders/order.h"
 #include "quelva/orders/order_repository.h"
@@ -18,9 +19,82 @@ bool ledgerMarkSent(const Order& order, const char* key) {
          mark.value(QStringLiteral("status")).toString() == u"sent";
 }
 
+std::shared_ptr<DispatchLedgerKeeper>& processKeeper() {
+  static std::shared_ptr<DispatchLedgerKeeper> keeper;
+  return keeper;
+}
+
+const QString kStanding = QStringLiteral("standing");
+const QString kUnknownWord = QStringLiteral("outcomeUnknown");
+const QString kUnrecordedWord = QStringLiteral("unrecorded");
+
 }  // namespace
 
-DispatchLedger::DispatchLedger(QObject* parent) : QObject(parent) { setObjectName(kDispatchLedgerName); }
+DispatchLedger::DispatchLedger(QObject* parent) : QObject(parent), keeper_(processKeeper()) {
+  setObjectName(kDispatchLedgerName);
+  restore();
+}
+
+void DispatchLedger::setKeeper(std::shared_ptr<DispatchLedgerKeeper> keeper) { processKeeper() = std::move(keeper); }
+
+// {"orders": {id: {"standing": "outcomeUnknown"} | {"standing": "unrecorded",
+// "reply": ..., "error": ...}}}. A send under way is kept as of unknown
+// outcome: if the program ends before its answer, nobody knows.
+void DispatchLedger::keep() const {
+  if (!keeper_) return;
+  Json orders = Json::object();
+  for (const QString& id : sending_) {
+    Json entry = Json::object();
+    entry.set(kStanding, kUnknownWord);
+    orders.set(id, std::move(entry));
+  }
+  for (const QString& id : unknown_) {
+    Json entry = Json::object();
+    entry.set(kStanding, kUnknownWord);
+    orders.set(id, std::move(entry));
+  }
+  for (auto it = unrecorded_.cbegin(); it != unrecorded_.cend(); ++it) {
+    Json entry = Json::object();
+    entry.set(kStanding, kUnrecordedWord);
+    entry.set(QStringLiteral("reply"), it->reply);
+    entry.set(QStringLiteral("error"), it->error);
+    orders.set(it.key(), std::move(entry));
+  }
+  Json document = Json::object();
+  document.set(QStringLiteral("orders"), std::move(orders));
+  try {
+    keeper_->write(document.dump());
+  } catch (const std::exception& error) {
+    qCWarning(lcQuelva).noquote() << "The dispatch ledger could not be kept:" << error.what();
+  }
+}
+
+void DispatchLedger::restore() {
+  if (!keeper_) return;
+  std::optional<QByteArray> bytes;
+  Json document;
+  try {
+    bytes = keeper_->read();
+    if (!bytes) return;
+    document = Json::parse(*bytes);
+  } catch (const std::exception& error) {
+    qCWarning(lcQuelva).noquote() << "The kept dispatch ledger could not be read:" << error.what();
+    return;
+  }
+  const Json orders = document.value(QStringLiteral("orders"));
+  if (!orders.isObject()) return;
+  for (const QString& id : orders.keys()) {
+    const Json entry = orders.value(id);
+    const Json standing = entry.value(kStanding);
+    if (standing == Json(kUnrecordedWord)) {
+      const Json error = entry.value(QStringLiteral("error"));
+      unrecorded_.insert(id, UnrecordedParcel{id, entry.value(QStringLiteral("reply")),
+                                              error.isString() ? error.toString() : QString()});
+    } else if (standing == Json(kUnknownWord)) {
+      unknown_.insert(id);
+    }
+  }
+}
 
 DispatchLedger& DispatchLedger::current() {
   // A child of the platform client, so that it goes with it.
@@ -47,6 +121,9 @@ void DispatchLedger::noteSending(const QStringList& orderIds) {
     sending_.insert(id);
     emit changed(id);
   }
+  // Every change is kept at once, before the request goes out: the program
+  // may end at any moment after a parcel was created.
+  keep();
 }
 
 void DispatchLedger::noteAnswered(const QStringList& orderIds) {
@@ -55,6 +132,7 @@ void DispatchLedger::noteAnswered(const QStringList& orderIds) {
     unknown_.remove(id);
     emit changed(id);
   }
+  keep();
 }
 
 void DispatchLedger::noteOutcomeUnknown(const QStringList& orderIds) {
@@ -63,6 +141,7 @@ void DispatchLedger::noteOutcomeUnknown(const QStringList& orderIds) {
     unknown_.insert(id);
     emit changed(id);
   }
+  keep();
 }
 
 void DispatchLedger::noteUnrecorded(UnrecordedParcel parcel) {
@@ -70,6 +149,7 @@ void DispatchLedger::noteUnrecorded(UnrecordedParcel parcel) {
   sending_.remove(id);
   unknown_.remove(id);
   unrecorded_.insert(id, std::move(parcel));
+  keep();
   emit changed(id);
 }
 
@@ -77,7 +157,9 @@ void DispatchLedger::clear(const QString& orderId) {
   const bool inSending = sending_.remove(orderId);
   const bool inUnknown = unknown_.remove(orderId);
   const bool inUnrecorded = unrecorded_.remove(orderId) > 0;
-  if (inSending || inUnknown || inUnrecorded) emit changed(orderId);
+  if (!inSending && !inUnknown && !inUnrecorded) return;
+  keep();
+  emit changed(orderId);
 }
 
 bool DispatchLedger::settleFrom(const Order& order) {

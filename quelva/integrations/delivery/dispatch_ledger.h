@@ -12,8 +12,11 @@
 // either posts a second parcel for such an order. An order leaves it when
 // its parcel is recorded, when a fresh read of the order shows a dispatch,
 // or when the merchant, having checked with the carrier, marks it to send
-// again. It lives as long as the platform client (a test's fresh client
-// starts with an empty one); nothing of it is stored on the machine.
+// again. It lives as long as the platform client; with a keeper (the
+// program gives one over its data folder) what it knows outlives the
+// process: a new client's ledger starts from what the last one kept, and a
+// send that was under way when the program ended counts as of unknown
+// outcome. Without a keeper (most tests) a fresh client starts empty.
 
 #include "quelva/integrations/delivery/bulk_send_result.h"
 
@@ -25,6 +28,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace quelva {
@@ -33,12 +37,25 @@ struct Order;
 
 enum class DispatchStanding { clear, sending, outcomeUnknown, unrecorded };
 
+// Where the ledger is kept between runs: one document, written whole and
+// atomically at every change. Both calls may throw; the ledger logs the
+// failure and goes on in memory.
+class DispatchLedgerKeeper {
+ public:
+  virtual ~DispatchLedgerKeeper() = default;
+  // None when nothing was kept yet.
+  [[nodiscard]] virtual std::optional<QByteArray> read() = 0;
+  virtual void write(const QByteArray& document) = 0;
+};
+
 class DispatchLedger final : public QObject {
   Q_OBJECT
 
  public:
   // The ledger of the process's platform client.
   [[nodiscard]] static DispatchLedger& current();
+  // The keeper of the ledgers made from now on (none: memory only).
+  static void setKeeper(std::shared_ptr<DispatchLedgerKeeper> keeper);
 
   [[nodiscard]] DispatchStanding standing(const QString& orderId) const;
   [[nodiscard]] std::optional<UnrecordedParcel> unrecorded(const QString& orderId) const;
@@ -65,10 +82,13 @@ class DispatchLedger final : public QObject {
 
  private:
   explicit DispatchLedger(QObject* parent);
+  void restore();
+  void keep() const;
 
   QSet<QString> sending_;
   QSet<QString> unknown_;
   QHash<QString, UnrecordedParcel> unrecorded_;
+  std::shared_ptr<DispatchLedgerKeeper> keeper_;
 };
 
 // Reads the order again from the platform and settles the ledger from it:

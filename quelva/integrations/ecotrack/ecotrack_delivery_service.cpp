@@ -45,7 +45,10 @@ QCoro::Task<EcotrackSendResult> EcotrackDeliveryService::send(Order order, Ecotr
   request.produit = removeEmojis(request.produit);
   const QString path = storeIntegrationPath(storeId_, QStringLiteral("ecotrack/send"));
   const QStringList sentIds{order.id};
-  const HttpResponse reply = co_await postCarrierSend(client(), path, request.toJson(), sentIds);
+  const CarrierReplyShape ecotrackReply = [](const Json& answer) {
+    return isCarrierRefusalReply(answer) || carrierReplyWithText("tracking")(answer);
+  };
+  const HttpResponse reply = co_await postCarrierSend(client(), path, request.toJson(), sentIds, ecotrackReply);
   const Json data = ecotrackReplyObject(reply, QStringLiteral("Unexpected reply from Ecotrack: "));
   const Json tracking = data.value(QStringLiteral("tracking"));
   if (!tracking.isString())
@@ -106,7 +109,8 @@ QCoro::Task<DeliveryBulkSendApiResult> EcotrackDeliveryService::sendMany(QList<O
   const QString path = storeIntegrationPath(storeId_, QStringLiteral("ecotrack/sendMany"));
   QStringList ids;
   for (const Order& sent : toSend) ids << sent.id;
-  const HttpResponse reply = co_await postCarrierSend(client(), path, std::move(payload), ids);
+  const HttpResponse reply =
+      co_await postCarrierSend(client(), path, std::move(payload), ids, carrierBulkReplyShape());
 
   const QString lead = QStringLiteral("Failed to send orders to Ecotrack: ");
   const Json object = ecotrackReplyObject(reply, lead);

@@ -119,7 +119,11 @@ QCoro::Task<MaystroCreateOrderResponse> MaystroDeliveryService::send(Order order
     throw StateError(QStringLiteral("Order %1 is already sent to Maystro").arg(order.id));
   const QString path = storeIntegrationPath(storeId_, QStringLiteral("maystroDelivery/send"));
   const QStringList sentIds{order.id};
-  const HttpResponse reply = co_await postCarrierSend(client(), path, maystroParcelBody(request), sentIds);
+  const CarrierReplyShape maystroReply = [](const Json& answer) {
+    return carrierReplyWithText("orderId")(answer) || carrierReplyWithText("id")(answer);
+  };
+  const HttpResponse reply =
+      co_await postCarrierSend(client(), path, maystroParcelBody(request), sentIds, maystroReply);
   // A reply of another kind would record a dispatch without the carrier's
   // id, and the order could then be sent a second time.
   const Json data = maystroReplyObject(reply, QStringLiteral("send"));
@@ -172,7 +176,7 @@ QCoro::Task<DeliveryBulkSendApiResult> MaystroDeliveryService::sendMany(QList<Or
   HttpResponse reply;
   std::optional<QString> refusal;
   try {
-    reply = co_await postCarrierSend(client(), path, std::move(body), ids);
+    reply = co_await postCarrierSend(client(), path, std::move(body), ids, carrierBulkReplyShape());
   } catch (const DispatchOutcomeUnknown&) {
     // No answer to read: the caller tells the merchant so.
     throw;

@@ -71,8 +71,13 @@ QCoro::Task<NoestOrderResponse> NoestDeliveryService::send(Order order, NoestOrd
   body.set(QStringLiteral("api_token"), integration().token);
   body.set(QStringLiteral("user_guid"), integration().guid);
   const QStringList sentIds{order.id};
+  // Noest refuses in its own words with 200 and "success" false.
+  const CarrierReplyShape noestReply = [](const Json& answer) {
+    return isCarrierRefusalReply(answer) ||
+           (answer.value(QStringLiteral("success")) == Json(true) && carrierReplyWithText("tracking")(answer));
+  };
   const HttpResponse reply =
-      co_await postCarrierSend(client(), endpoint("/api/public/create/order"), std::move(body), sentIds);
+      co_await postCarrierSend(client(), endpoint("/api/public/create/order"), std::move(body), sentIds, noestReply);
   const Json data = maskedReply(reply);
   refuseUnlessNoestSuccess(data);
   if (!data.value(QStringLiteral("tracking")).isString())

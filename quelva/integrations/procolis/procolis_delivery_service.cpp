@@ -22,7 +22,11 @@ QCoro::Task<ProcolisSendResult> ProcolisDeliveryService::send(Order order) {
   body.set(QStringLiteral("orderId"), order.id);
   const QString path = storeIntegrationPath(order.storeId, QStringLiteral("procolis/send"));
   const QStringList sentIds{order.id};
-  const HttpResponse reply = co_await postCarrierSend(client(), path, std::move(body), sentIds);
+  const CarrierReplyShape procolisReply = [](const Json& answer) {
+    const Json parcels = answer.value(QStringLiteral("Colis"));
+    return parcels.isArray() && parcels.size() > 0;
+  };
+  const HttpResponse reply = co_await postCarrierSend(client(), path, std::move(body), sentIds, procolisReply);
   Json data;
   try {
     data = reply.data();

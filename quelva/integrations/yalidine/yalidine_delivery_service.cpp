@@ -60,7 +60,13 @@ QCoro::Task<YalidineSendResult> YalidineDeliveryService::send(Order order, Yalid
   HttpResponse reply;
   try {
     const QStringList sentIds{order.id};
-    reply = co_await postCarrierSend(client(), path, std::move(body), sentIds);
+    // The order's parcel map, a tracking or Yalidine's refusal of it.
+    const CarrierReplyShape yalidineReply = [id = order.id](const Json& answer) {
+      if (isCarrierRefusalReply(answer)) return true;
+      const std::optional<Json> parcel = yalidineParcelMap(answer, id);
+      return parcel && (isCarrierRefusalReply(*parcel) || carrierReplyWithText("tracking")(*parcel));
+    };
+    reply = co_await postCarrierSend(client(), path, std::move(body), sentIds, yalidineReply);
   } catch (const HttpError& error) {
     const Json refusal = error.body();
     if (error.statusCode() != 422 || !refusal.isObject()) throw;
@@ -122,7 +128,7 @@ QCoro::Task<YalidineBulkSendResult> YalidineDeliveryService::sendMany(QList<Orde
   for (const Order& sent : toSend) ids << sent.id;
   HttpResponse reply;
   try {
-    reply = co_await postCarrierSend(client(), path, std::move(body), ids);
+    reply = co_await postCarrierSend(client(), path, std::move(body), ids, carrierBulkReplyShape());
   } catch (const HttpError& error) {
     const Json refusal = error.body();
     if (error.statusCode() != 422 || !refusal.isObject()) throw;

@@ -222,8 +222,11 @@ QCoro::Task<ZrexpressParcelCreateResponse> ZrexpressDeliveryService::send(Order 
     throw StateError(QStringLiteral("Order %1 is already sent to ZR Express (parcelId: %2)").arg(order.id, *existing));
   const QString path = storeIntegrationPath(storeId_, QStringLiteral("zrexpress/send"));
   const QStringList sentIds{order.id};
+  const CarrierReplyShape zrexpressReply = [](const Json& answer) {
+    return carrierReplyWithText("parcelId")(answer) || carrierReplyWithText("id")(answer);
+  };
   const HttpResponse reply =
-      co_await postCarrierSend(client(), path, zrexpressParcelBody(request, false), sentIds);
+      co_await postCarrierSend(client(), path, zrexpressParcelBody(request, false), sentIds, zrexpressReply);
   Json data;
   try {
     data = reply.data();
@@ -279,7 +282,7 @@ QCoro::Task<DeliveryBulkSendApiResult> ZrexpressDeliveryService::sendMany(
   HttpResponse reply;
   std::optional<HttpError> refusal;
   try {
-    reply = co_await postCarrierSend(client(), path, std::move(body), ids);
+    reply = co_await postCarrierSend(client(), path, std::move(body), ids, carrierBulkReplyShape());
   } catch (const DispatchOutcomeUnknown&) {
     // No answer to read: the caller tells the merchant so.
     throw;

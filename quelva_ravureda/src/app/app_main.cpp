@@ -37,6 +37,7 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/integrations/facebook_marketing_connection.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_ledger_keeper.h"
 #include "quelva_ravureda/src/remote_config/config_handler.h"
 #include "quelva_ravureda/src/remote_config/config_provider.h"
 #include "quelva_ravureda/src/router/page_registry.h"
@@ -141,6 +142,9 @@ StartupSteps realSteps(const HostContext& context, AppObjects* objects) {
         plugins ? plugins->facility<PreferencesStore>(QString::fromLatin1(plugin_names::preferences)) : nullptr;
     // Every screen keeps its choices there: without it the start stops.
     if (!objects->preferences) throw PreferencesException("The host registered no preferences store");
+    // Before any carrier send: the dispatch ledger starts from what the last
+    // run kept.
+    keepDispatchLedgerIn(*objects->preferences);
     co_return;
   };
   const QString realtimeHost = context.deployment.apiHost.toString(QUrl::StripTrailingSlash);

@@ -133,7 +133,9 @@ void AppRoot::build(const SettingsState& state) {
   const bool dark = state.themeMode() == ThemeMode::dark ||
                     (state.themeMode() == ThemeMode::system && systemPrefersDark());
   parts_.themes.apply(dark ? state.darkTheme() : state.lightTheme());
-  applyLocaleToApplication(AppLocaleUtils::instance().match(state.locale().name().section(u'_', 0, 0)));
+  // The direction follows the texts: a stored language the program has no
+  // texts for is shown in English, left to right, by the settings' one rule.
+  applyLocaleToApplication(AppLocaleUtils::instance().match(textLocaleFor(state.localeCode())));
 }
 
 }  // namespace ravureda

@@ -1,10 +1,12 @@
 #pragma once
 // Quitting keeps unsaved edits: a close of the main window (its close
-// button, and Qt's quit, which closes every window first) asks the router's
-// leave guard, the question a page with unsaved edits asks before it is
-// left; an answer of no keeps the window and the page as they were. A quit
-// that the program starts itself (the self-update's restart) asks first,
-// through quitWhenAllowed, and then closes without a second question.
+// button, and Qt's quit, which closes every window first) asks once about
+// every open editor that holds a draft (a page, a sheet, a form dialog: see
+// OpenDrafts), naming what would be lost; with none it asks the router's
+// leave guard, the question a page asks before it is left. An answer of no
+// keeps the window and every draft as they were. A quit that the program
+// starts itself (the self-update's restart) asks first, through
+// quitWhenAllowed, and then closes without a second question.
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -30,17 +32,26 @@ class ProgramQuitGuard final : public QObject {
   // `quit` brings about while it runs pass without asking. False, with
   // nothing run, when the merchant stays (or a question already shows).
   QCoro::Task<bool> quitWhenAllowed(std::function<void()> quit);
+  // The question about the open drafts shows, until it has been answered
+  // and has gone.
+  [[nodiscard]] bool isAsking() const { return asking_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QCoro::Task<void> closeWhenAllowed();
+  // Something would be lost by quitting now, or a page asks before it goes.
+  [[nodiscard]] bool mayLoseWork() const;
+  // The one question; true when the program may go.
+  QCoro::Task<bool> askToQuit();
 
   QPointer<QWidget> window_;
   Router& router_;
   // Set while a close the merchant allowed runs.
   bool passing_ = false;
+  // Set while the question about the drafts shows.
+  bool asking_ = false;
 };
 
 }  // namespace ravureda

@@ -85,7 +85,9 @@ FailureReason failureReason(std::exception_ptr error) {
     return {FailureKind::offline, 0, {}};
   } catch (const quelva::FormatException&) {
     return {FailureKind::badReply, 0, {}};
-  } catch (const quelva::ArgumentError&) {
+  } catch (const quelva::ArgumentError& e) {
+    // A value read from a record (an unknown status) is named.
+    if (!e.value().isEmpty()) return {FailureKind::unknownValue, 0, e.value()};
     return {FailureKind::invalidValue, 0, {}};
   } catch (const quelva::YalidineApiException& e) {
     return ownTextOr(FailureKind::carrier, e.message());
@@ -121,6 +123,12 @@ QString failureText(const FailureReason& reason, const Translations& texts) {
     case FailureKind::requestFailed: return failures.requestFailed(QString::number(reason.status));
     case FailureKind::badReply: return failures.badReply();
     case FailureKind::invalidValue: return failures.invalidValue();
+    case FailureKind::unknownValue: {
+      // The value comes from data: isolated in direction (first-strong
+      // isolate to its pop), as the widgets show data.
+      const QString value = QChar(0x2068) + reason.ownText + QChar(0x2069);
+      return failures.unknownValue(value);
+    }
     case FailureKind::noMicrophone: return failures.noMicrophone();
     case FailureKind::microphoneUnavailable: return failures.microphoneUnavailable();
     case FailureKind::recordingFileNotCreated: return failures.recordingFileNotCreated();

@@ -33,6 +33,7 @@ enum class FailureKind {
   requestFailed,    // any other error status
   badReply,         // a reply that could not be read
   invalidValue,     // a value refused by a check of this program
+  unknownValue,     // a value read from outside that this program does not know; the value
   carrier,          // a carrier service's own message
   localized,        // a failure of this program that carries its own translated text
   noMicrophone,     // the recorder's: no input device, one that won't open, its file

@@ -7,14 +7,22 @@ namespace ravureda {
 
 // ---- RecordRowIndex ---------------------------------------------------------
 
-void RecordRowIndex::hashAgain() const {
-  hashed_ = true;
-  slotOfId_.clear();
-  slotOfId_.reserve(size());
-  for (size_t row = 0; row < slotOfRow_.size(); ++row) {
-    const int slot = slotOfRow_[row];
-    slotOfId_.insert(idOfSlot_[static_cast<size_t>(slot)], slot);
+void RecordRowIndex::hashAgain() const { hashSome(static_cast<int>(idOfSlot_.size())); }
+
+bool RecordRowIndex::hashSome(int count) const {
+  if (hashed_) return true;
+  if (hashedSlots_ == 0) slotOfId_.reserve(size());
+  // By slot: a slot keeps its place while rows move; a free one has no id.
+  const int slotCount = static_cast<int>(idOfSlot_.size());
+  const int end = std::min(slotCount, hashedSlots_ + count);
+  for (; hashedSlots_ < end; ++hashedSlots_) {
+    const QString& id = idOfSlot_[static_cast<size_t>(hashedSlots_)];
+    if (!id.isEmpty()) slotOfId_.insert(id, hashedSlots_);
   }
+  if (hashedSlots_ < slotCount) return false;
+  hashed_ = true;
+  hashedSlots_ = 0;
+  return true;
 }
 
 int RecordRowIndex::rowOf(const QString& id) const {
@@ -35,6 +43,7 @@ void RecordRowIndex::renumberFrom(int row) { renumberFrom_ = std::min(renumberFr
 void RecordRowIndex::clear() {
   renumberFrom_ = 0;
   hashed_ = true;
+  hashedSlots_ = 0;
   slotOfId_.clear();
   idOfSlot_.clear();
   rowOfSlot_.clear();
@@ -62,7 +71,8 @@ int RecordRowIndex::takeSlot(QString id, int row) {
     freeSlots_.pop_back();
     rowOfSlot_[static_cast<size_t>(slot)] = row;
   }
-  if (hashed_) slotOfId_.insert(id, slot);
+  // A hash built in part holds the slots below hashedSlots_.
+  if (hashed_ || slot < hashedSlots_) slotOfId_.insert(id, slot);
   idOfSlot_[static_cast<size_t>(slot)] = std::move(id);
   return slot;
 }
@@ -82,8 +92,9 @@ void RecordRowIndex::insert(int row, QStringList ids) {
 }
 
 void RecordRowIndex::dropHash() {
-  if (!hashed_) return;
+  if (!hashed_ && hashedSlots_ == 0) return;
   hashed_ = false;
+  hashedSlots_ = 0;
   slotOfId_ = {};
 }
 
@@ -98,7 +109,7 @@ void RecordRowIndex::remove(int row) { removeSlots(row, 1); }
 void RecordRowIndex::removeSlots(int row, int count) {
   for (int i = row; i < row + count; ++i) {
     const int slot = slotOfRow_[static_cast<size_t>(i)];
-    if (hashed_) slotOfId_.remove(idOfSlot_[static_cast<size_t>(slot)]);
+    if (hashed_ || slot < hashedSlots_) slotOfId_.remove(idOfSlot_[static_cast<size_t>(slot)]);
     idOfSlot_[static_cast<size_t>(slot)].clear();
     freeSlots_.push_back(slot);
   }

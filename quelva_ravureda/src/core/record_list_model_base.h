@@ -41,6 +41,9 @@ class RecordRowIndex {
 
   void clear();
   void reserve(int rows);
+  // Hashes up to `count` more slots of a dropped hash: built a part per
+  // idle turn before a look-up needs it whole. True once it is whole.
+  bool hashSome(int count) const;
   // The id must not be in the index yet.
   void insert(int row, const QString& id);
   void remove(int row);
@@ -60,6 +63,8 @@ class RecordRowIndex {
 
   mutable QHash<QString, int> slotOfId_;
   mutable bool hashed_ = true;
+  // While the hash is dropped: the slots below this one are in it already.
+  mutable int hashedSlots_ = 0;
   std::vector<QString> idOfSlot_;
   // Right for the rows before renumberFrom_; a slot whose number is there
   // or later may have moved since.
@@ -100,6 +105,10 @@ class RecordListModelBase : public QAbstractTableModel {
 
   // -1 when no row has that id.
   [[nodiscard]] int rowOfId(const QString& id) const { return rows_.rowOf(id); }
+  // Makes up to `count` more of what rowOfId() reads, after many rows moved
+  // at once: a part per idle turn, so that the next look-up finds it made.
+  // True once it is whole.
+  bool prepareRowLookups(int count) const { return rows_.hashSome(count); }
   [[nodiscard]] const QString& idAt(int row) const { return rows_.idAt(row); }
   [[nodiscard]] bool contains(const QString& id) const { return rows_.rowOf(id) >= 0; }
 

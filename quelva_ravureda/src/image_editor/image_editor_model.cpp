@@ -3,6 +3,7 @@
 #include <QUndoCommand>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace ravureda {
@@ -31,6 +32,78 @@ class ImageEditorFieldCommand final : public QUndoCommand {
   Value ImageDocument::*field_;
   Value before_;
   Value after_;
+};
+
+// Strokes and layers live on the picture as shown: when a crop, a turn or a
+// flip changes what is shown, each point goes with the spot of the source
+// picture under it, and a layer turns with the picture.
+class OrientationMapping {
+ public:
+  OrientationMapping(QSize whole, const ImageOrientation& from, const ImageOrientation& to)
+      : whole_(QPoint(0, 0), whole), from_(from), to_(to), fromCrop_(cropOf(from)), toCrop_(cropOf(to)) {}
+
+  [[nodiscard]] QPointF map(QPointF shown) const {
+    const QPointF source = unorientPoint(shown, QSizeF(fromCrop_.size()), from_.quarterTurnsLeft, from_.flipped) +
+                           QPointF(fromCrop_.topLeft());
+    return orientPoint(source - QPointF(toCrop_.topLeft()), QSizeF(toCrop_.size()), to_.quarterTurnsLeft, to_.flipped);
+  }
+  // Clockwise degrees on the picture shown before to those on the picture
+  // shown after: back through the old flip and turns, on through the new.
+  [[nodiscard]] qreal turn(qreal degrees) const {
+    if (from_.flipped) degrees = -degrees;
+    degrees += 90.0 * from_.quarterTurnsLeft - 90.0 * to_.quarterTurnsLeft;
+    if (to_.flipped) degrees = -degrees;
+    return std::remainder(degrees, 360.0);
+  }
+
+ private:
+  [[nodiscard]] QRect cropOf(const ImageOrientation& orientation) const {
+    return orientation.crop.isEmpty() ? whole_ : orientation.crop.intersected(whole_);
+  }
+  QRect whole_;
+  ImageOrientation from_;
+  ImageOrientation to_;
+  QRect fromCrop_;
+  QRect toCrop_;
+};
+
+// A crop, turn or flip step: the orientation, and the strokes and layer
+// places it carried along, before and after.
+class ImageEditorOrientationCommand final : public QUndoCommand {
+ public:
+  struct Placement {
+    ImageOrientation orientation;
+    std::vector<PaintStroke> strokes;
+    std::vector<std::pair<int, LayerTransform>> layers;  // by layer id
+  };
+
+  ImageEditorOrientationCommand(ImageEditorModel* model, Placement before, Placement after)
+      : QUndoCommand(QStringLiteral("Crop and rotate")), model_(model), before_(std::move(before)),
+        after_(std::move(after)) {}
+  void redo() override { apply(after_); }
+  void undo() override { apply(before_); }
+
+  static Placement placementOf(const ImageDocument& document) {
+    Placement placement{document.orientation, document.strokes, {}};
+    placement.layers.reserve(document.layers.size());
+    for (const EditorLayer& layer : document.layers) placement.layers.emplace_back(layer.id, layer.transform);
+    return placement;
+  }
+
+ private:
+  void apply(const Placement& placement) {
+    ImageDocument& document = model_->mutableDocument();
+    document.orientation = placement.orientation;
+    document.strokes = placement.strokes;
+    for (const auto& [id, transform] : placement.layers) {
+      const int index = document.layerIndex(id);
+      if (index >= 0) document.layers[size_t(index)].transform = transform;
+    }
+    model_->announceChange();
+  }
+  ImageEditorModel* model_;
+  Placement before_;
+  Placement after_;
 };
 
 class ImageEditorAddLayerCommand final : public QUndoCommand {
@@ -252,8 +325,20 @@ bool ImageEditorModel::erase(const QVector<QPointF>& path, qreal width) {
 
 void ImageEditorModel::setOrientation(const ImageOrientation& orientation) {
   if (orientation == document_.orientation) return;
-  undoStack_.push(new ImageEditorFieldCommand<ImageOrientation>(this, &ImageDocument::orientation, orientation,
-                                                                QStringLiteral("Crop and rotate")));
+  using Command = ImageEditorOrientationCommand;
+  Command::Placement before = Command::placementOf(document_);
+  Command::Placement after = before;
+  after.orientation = orientation;
+  if (document_.picture) {
+    const OrientationMapping mapping(document_.picture->size(), document_.orientation, orientation);
+    for (PaintStroke& stroke : after.strokes)
+      for (QPointF& point : stroke.points) point = mapping.map(point);
+    for (auto& [id, transform] : after.layers) {
+      transform.position = mapping.map(transform.position);
+      transform.rotation = mapping.turn(transform.rotation);
+    }
+  }
+  undoStack_.push(new Command(this, std::move(before), std::move(after)));
 }
 
 void ImageEditorModel::rotateLeft() {

@@ -414,8 +414,9 @@ void showYalidinExpressDialog(QWidget* context, ReravuzaStoresBloc& holder, cons
     column->addWidget(yalidinePlainLine(t.agent()));
     fields->agent = new QComboBox;
     fields->agent->setObjectName(QStringLiteral("yalidineAgent"));
-    fields->agent->addItem(QStringLiteral("yalidine"));
-    fields->agent->addItem(QStringLiteral("guepex"));
+    // The two networks by their names, in the order of the stored values.
+    fields->agent->addItem(t.agentYalidine());
+    fields->agent->addItem(t.agentGuepex());
     // A new connection starts on GuepEX; a stored entry keeps its agent.
     const bool guepex = !entry || entry->agent == quelva::YalidineAgent::guepex;
     fields->agent->setCurrentIndex(guepex ? 1 : 0);

@@ -74,12 +74,17 @@ namespace {
 
 // A screen builds an integration's entry from the copy it was opened with, or
 // from its form alone; the keys of that entry that this program does not
-// model are the platform's, as they stand now.
+// model are the platform's, as they stand now. So is a metadata the screen
+// wrote nothing into: no form edits it as a whole, and another client's
+// keys in it must outlive the save.
 template <typename T>
 void keepStoredUnknownMembers(T& changed, const T& stored) {
   if constexpr (quelva::record::IsOptional<T>::value) {
-    if constexpr (quelva::record::Record<typename T::value_type>)
+    if constexpr (quelva::record::Record<typename T::value_type>) {
       if (changed && stored) changed->unknownMembers = stored->unknownMembers;
+      if constexpr (requires { changed->metadata.size(); })
+        if (changed && stored && changed->metadata.size() == 0) changed->metadata = stored->metadata;
+    }
   }
 }
 

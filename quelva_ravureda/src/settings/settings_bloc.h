@@ -30,7 +30,8 @@ class SettingsLocaleTarget {
   virtual QCoro::Task<void> switchFormatting(QString textLocale) = 0;
 };
 
-// "ar" for Arabic, "fr" for French, "en" for every other language code.
+// "ar" for Arabic, "fr" for French, "en" for every other language code: the
+// one fallback for the texts, the formatting and the layout direction.
 [[nodiscard]] QString textLocaleFor(const QString& languageCode);
 
 class SettingsBloc final : public Bloc<SettingsState, SettingsEvent> {

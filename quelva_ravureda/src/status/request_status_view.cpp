@@ -225,18 +225,23 @@ void RequestStatusView::retranslate() {
   report_->setText(texts.reportIssue());
   report_->setToolTip(texts.reportBugOrIssue());
   refreshCounts();
+  fitLabels();
 }
 
 void RequestStatusView::refreshCounts() {
   const OperationCounts counts = monitor_.operationCounts();
-  environment_->setText(QStringLiteral("PROD (%1 ops)").arg(counts.total()));
+  const QString shown = QStringLiteral("PROD (%1 ops)").arg(counts.total());
+  // The poll runs every few seconds: while the count stays, the bar is
+  // neither laid out nor painted again (the tooltips paint nothing).
+  const bool changed = shown != environment_->text();
+  environment_->setText(shown);
   const auto& env = LocaleSettings::instance().currentTranslations().statusBar().env();
   environment_->setToolTip(counts.isEmpty() ? env.noOperationsYet()
                                             : env.operationStatistics(operationStatisticsLines(counts)));
   if (!latestMessage_.isEmpty())
     latestError_->setToolTip(latestMessage_ + QStringLiteral("\n\nTime: ") +
                              formatNotificationAge(latestTime_, quelva::DateTime::now()));
-  fitLabels();
+  if (changed) fitLabels();
 }
 
 void RequestStatusView::showNotification(const SystemNotification& notification) {
@@ -248,6 +253,7 @@ void RequestStatusView::showNotification(const SystemNotification& notification)
   // The bar lays the groups out by the width they want, which just grew.
   trailing_->updateGeometry();
   refreshCounts();
+  fitLabels();
 }
 
 }  // namespace ravureda

@@ -42,17 +42,22 @@ QCoro::Task<void> CategoriesSettingsCubit::load() {
   options.params = quelva::Json::object();
   options.params.set(QStringLiteral("store_id"), storeId_);
   std::optional<QList<quelva::Category>> loaded;
+  QList<quelva::UnreadableRecord> unreadable;
   std::exception_ptr failure;
   try {
     auto request = repository_.list(std::move(options), run.token());
     quelva::ListResponse<quelva::Category> reply = co_await std::move(request);
     loaded = std::move(reply.data);
+    unreadable = std::move(reply.unreadable);
   } catch (...) {
     failure = std::current_exception();
   }
   if (!run) co_return;
   CategoriesSettingsState next = state();
-  if (loaded) next.categories = std::move(*loaded);
+  if (loaded) {
+    next.categories = std::move(*loaded);
+    next.unreadable = std::move(unreadable);
+  }
   if (failure) {
     qWarning().noquote() << "[CategoriesSettingsCubit] load failed:" << errorLogText(failure);
     next.loadFailure = errorText(failure);

@@ -10,6 +10,7 @@
 // with what the merchant typed) and no reload runs.
 
 #include "quelva/categories/category.h"
+#include "quelva/core/list_response.h"
 #include "quelva_ravureda/src/core/bloc.h"
 
 #include <QList>
@@ -27,6 +28,8 @@ namespace ravureda {
 struct CategoriesSettingsState {
   // None until the first load succeeded.
   std::optional<QList<quelva::Category>> categories;
+  // The categories of the last load that this program could not read.
+  QList<quelva::UnreadableRecord> unreadable;
   bool loading = false;
   // The last failed load's words, in the language of the moment it failed;
   // a new failure has a new serial.

@@ -170,14 +170,52 @@ void NiceContainer::paintEvent(QPaintEvent*) {
   painter.fillPath(card, currentTheme().colorScheme.surfaceContainerLowest);
 }
 
+namespace {
+// Draws the mask's child (and what it holds) through the mask's gradient in
+// place of the child's own colours. The child stays a live widget under the
+// pointer: it is pressed, hovered and focused as itself, only its pixels go
+// through here.
+class NiceMaskEffect final : public QGraphicsEffect {
+ public:
+  NiceMaskEffect(const NiceMask& mask, QObject* parent) : QGraphicsEffect(parent), mask_(mask) {}
+
+ protected:
+  void draw(QPainter* painter) override {
+    // Inside another widget's effect (a page fading in) the toolkit cannot
+    // hand over the child's pixels: the child is drawn as itself until that
+    // effect ends.
+    for (const QWidget* up = mask_.parentWidget(); up != nullptr; up = up->parentWidget()) {
+      if (up->graphicsEffect() != nullptr && up->graphicsEffect()->isEnabled()) {
+        drawSource(painter);
+        return;
+      }
+    }
+    QPoint offset;
+    const QPixmap source = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
+    if (source.isNull()) return;
+    QImage shape = source.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    shape.setDevicePixelRatio(source.devicePixelRatio());
+    {
+      QPainter tint(&shape);
+      tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+      const QRectF area(QPointF(), shape.deviceIndependentSize());
+      tint.fillRect(area, mask_.brushFor(area));
+    }
+    painter->drawImage(offset, shape);
+  }
+
+ private:
+  const NiceMask& mask_;
+};
+}  // namespace
+
 NiceMask::NiceMask(QWidget* child, QWidget* parent)
     : QWidget(parent), child_(child), current_(niceMaskPalettes()[0]), next_(niceMaskPalettes()[0]) {
   setObjectName(QStringLiteral("niceMask"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  // The child is painted here, through the gradient, and never by itself.
   child_->setParent(this);
-  child_->hide();
+  child_->setGraphicsEffect(new NiceMaskEffect(*this, child_));
   layout->addWidget(child_);
 }
 
@@ -190,7 +228,7 @@ void NiceMask::showEvent(QShowEvent* event) {
       current_ = next_;
       transitionStart_.reset();
     }
-    update();
+    child_->update();
   });
   change_ = timing::clock().repeating(kPaletteChange, this, [this] { changePalette(); });
 }
@@ -207,7 +245,7 @@ void NiceMask::changePalette() {
   transitionStart_ = timing::clock().steadyNow();
 }
 
-void NiceMask::paintEvent(QPaintEvent*) {
+QBrush NiceMask::brushFor(const QRectF& area) const {
   GradientPalette drawn = current_;
   if (transitionStart_) {
     const auto elapsed = timing::clock().steadyNow() - *transitionStart_;
@@ -217,20 +255,8 @@ void NiceMask::paintEvent(QPaintEvent*) {
     drawn = lerpPalette(current_, next_, QEasingCurve(QEasingCurve::InOutCubic).valueForProgress(t));
   }
   if (overText_) drawn = legiblePalette(drawn, currentTheme().colorScheme.onSurface);
-  const qreal ratio = devicePixelRatioF();
-  QImage shape(size() * ratio, QImage::Format_ARGB32_Premultiplied);
-  shape.setDevicePixelRatio(ratio);
-  shape.fill(Qt::transparent);
-  child_->resize(size());
-  child_->render(&shape, QPoint(), QRegion(), QWidget::DrawChildren);
-  {
-    QPainter tint(&shape);
-    tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    const QPointF centre = QRectF(rect()).center() + QPointF(width() / 10.0, height() / 10.0);
-    tint.fillRect(rect(), turningGradient(centre, turnAngle(start_), drawn));
-  }
-  QPainter painter(this);
-  painter.drawImage(0, 0, shape);
+  const QPointF centre = area.center() + QPointF(area.width() / 10.0, area.height() / 10.0);
+  return turningGradient(centre, turnAngle(start_), drawn);
 }
 
 QPainterPath superellipsePath(const QSizeF& size, double radius, double stroke) {

@@ -4,6 +4,7 @@
 // the computations behind them, kept as pure functions so they can be
 // checked on fixed inputs.
 
+#include <QBrush>
 #include <QColor>
 #include <QList>
 #include <QPainterPath>
@@ -107,8 +108,10 @@ class NiceContainer final : public QWidget {
   timing::SteadyTime start_{};
 };
 
-// Paints its child (an icon, a short text) with a turning gradient whose
-// palette changes every 3 s, fading over 800 ms and never to the same one.
+// Paints its child (an icon, a short text, a button) with a turning gradient
+// whose palette changes every 3 s, fading over 800 ms and never to the same
+// one. The child stays shown and takes its own clicks; only its drawing goes
+// through the gradient (a graphics effect on the child).
 class NiceMask final : public QWidget {
   Q_OBJECT
 
@@ -120,9 +123,10 @@ class NiceMask final : public QWidget {
   // legible palette.
   void setOverText(bool overText) { overText_ = overText; }
   [[nodiscard]] bool overText() const { return overText_; }
+  // The gradient of this moment over `area`, in the child's coordinates.
+  [[nodiscard]] QBrush brushFor(const QRectF& area) const;
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
 

@@ -42,15 +42,16 @@ QFrame* formDivider() {
 
 // A form's title on the reading side of its form whatever script it is
 // written in: a label aligns by its text's own direction, which would put a
-// Latin name at the left of an Arabic form, beside its close button.
-class FormTitleLabel final : public QLabel {
+// Latin name at the left of an Arabic form, beside its close button. It is
+// shown whole: a title longer than its row takes a second line.
+class FormTitleLabel final : public WrappedLabel {
  public:
-  explicit FormTitleLabel(const QString& text) : QLabel(text) { alignToReadingSide(); }
+  explicit FormTitleLabel(const QString& text) : WrappedLabel(text) { alignToReadingSide(); }
 
  protected:
   void changeEvent(QEvent* event) override {
     if (event->type() == QEvent::LayoutDirectionChange) alignToReadingSide();
-    QLabel::changeEvent(event);
+    WrappedLabel::changeEvent(event);
   }
 
  private:

@@ -3,6 +3,7 @@
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"
+#include "quelva_ravureda/src/widgets/layout_kit.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
@@ -13,7 +14,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QTextLayout>
 #include <QUrl>
 
 #include <algorithm>
@@ -33,23 +33,7 @@ QColor templateCardSurface(const Theme& theme) {
 // drawn centred or from the leading edge, in the text's own direction.
 void paintTwoLines(QPainter& painter, const QString& text, const QFont& font, const QRectF& box, bool centred) {
   const QFontMetricsF metrics(font);
-  QStringList lines;
-  QTextLayout layout(text, font);
-  layout.beginLayout();
-  int lastStart = 0;
-  int consumed = 0;
-  for (int i = 0; i < 2; ++i) {
-    QTextLine line = layout.createLine();
-    if (!line.isValid()) break;
-    line.setLineWidth(box.width());
-    lastStart = line.textStart();
-    consumed = line.textStart() + line.textLength();
-    lines << text.mid(line.textStart(), line.textLength()).trimmed();
-  }
-  layout.endLayout();
-  // More than two lines' worth: the second runs on to its end, cut.
-  if (consumed < text.size() && !lines.isEmpty())
-    lines.last() = metrics.elidedText(text.mid(lastStart).simplified(), Qt::ElideRight, box.width());
+  const QStringList lines = linesWithin(text, font, box.width(), 2);
   painter.setFont(font);
   const double height = metrics.lineSpacing();
   double y = box.top() + std::max(0.0, (box.height() - height * lines.size()) / 2);

@@ -18,6 +18,7 @@
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -398,6 +399,27 @@ CentredColumn centredColumn(int maxWidth, const QMargins& margins) {
   bodyRow->addWidget(centre, 1, Qt::AlignTop);
   bodyRow->addStretch(0);
   return {body, content};
+}
+
+QStringList linesWithin(const QString& text, const QFont& font, double width, int maxLines) {
+  QStringList lines;
+  QTextLayout layout(text, font);
+  layout.beginLayout();
+  int lastStart = 0;
+  int consumed = 0;
+  for (int i = 0; i < maxLines; ++i) {
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) break;
+    line.setLineWidth(width);
+    lastStart = line.textStart();
+    consumed = line.textStart() + line.textLength();
+    lines << text.mid(line.textStart(), line.textLength()).trimmed();
+  }
+  layout.endLayout();
+  // More than that: the last line runs on to the text's end, cut.
+  if (consumed < text.size() && !lines.isEmpty())
+    lines.last() = QFontMetricsF(font).elidedText(text.mid(lastStart).simplified(), Qt::ElideRight, width);
+  return lines;
 }
 
 WrappedLabel::WrappedLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QPointer>
 #include <QScrollArea>
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -248,6 +249,10 @@ struct CentredColumn {
   QVBoxLayout* content = nullptr;
 };
 [[nodiscard]] CentredColumn centredColumn(int maxWidth, const QMargins& margins);
+
+// `text` broken into at most `maxLines` lines of `width` pixels in `font`;
+// a text that needs more ends its last line with an ellipsis.
+[[nodiscard]] QStringList linesWithin(const QString& text, const QFont& font, double width, int maxLines);
 
 // A word-wrapped label that remembers the heights it measured. Layouts ask
 // a label's height for a width over and over in one pass (Qt keeps no answer

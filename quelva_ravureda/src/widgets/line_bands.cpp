@@ -34,6 +34,10 @@ void paintInLineBands(QPainter& painter, const QRectF& bounds, const std::functi
   }
 }
 
+void drawRoundedRectInLineBands(QPainter& painter, const QRectF& rect, qreal rx, qreal ry) {
+  paintInLineBands(painter, rect, [&] { painter.drawRoundedRect(rect, rx, ry); });
+}
+
 void fillRectInLineBands(QPainter& painter, const QRect& area, const QBrush& brush) {
   constexpr int kBandLines = 64;
   if (painter.deviceTransform().type() > QTransform::TxTranslate) {

@@ -22,6 +22,8 @@ namespace ravureda {
 // fall on pixels, and the shape is drawn at once there, as it is on any
 // other device than the raster and when it is short.
 void paintInLineBands(QPainter& painter, const QRectF& bounds, const std::function<void()>& draw);
+// QPainter::drawRoundedRect with the painter's pen and brush, in bands.
+void drawRoundedRectInLineBands(QPainter& painter, const QRectF& rect, qreal rx, qreal ry);
 
 // `area` filled with `brush` in bands of 64 lines: the raster engine blends
 // a taller fill on its thread pool and waits for it, which costs more than

@@ -13,6 +13,7 @@
 #include "quelva_ravureda/src/widgets/filter/filter_preferences.h"
 #include "quelva_ravureda/src/widgets/filter/saved_filters_store.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
+#include "quelva_ravureda/src/widgets/unreadable_records_view.h"
 
 #include <QCheckBox>
 #include <QDebug>
@@ -135,6 +136,8 @@ ResourceView::ResourceView(const QString& searchHint, Source source, std::option
     });
   }
 
+  unreadable_ = new UnreadableRecordsView(this);
+  column->addWidget(unreadable_);
   stack_ = new QStackedLayout;
   column->addLayout(stack_, options_.expand ? 1 : 0);
   if (!options_.expand) column->addStretch(1);
@@ -459,6 +462,8 @@ void ResourceView::render(ResourceStatus status, std::optional<qsizetype> itemCo
   // Content built for a state that shows none is not kept.
   if (content != content_) delete content;
 }
+
+void ResourceView::setUnreadable(const QList<quelva::UnreadableRecord>& records) { unreadable_->setRecords(records); }
 
 QWidget* resourceDefaultList(const QList<ResourceDefaultRow>& rows, bool selectable, ResourceView* view, bool hasMore,
                              std::function<void()> loadMore) {

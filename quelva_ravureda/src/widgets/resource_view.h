@@ -37,6 +37,7 @@ class QToolButton;
 namespace ravureda {
 
 class PreferencesStore;
+class UnreadableRecordsView;
 
 // What a list offers its filter bar. A list without it (the pickers) shows
 // only a search field above its records.
@@ -108,6 +109,10 @@ class ResourceView final : public QWidget {
   // Shows one state of the list: `content` (taken; may be null) when there
   // are records to show, else the view's own state.
   void render(ResourceStatus status, std::optional<qsizetype> itemCount, QWidget* content);
+  // One row for each record of the list that could not be read, over the
+  // records; none hides them.
+  void setUnreadable(const QList<quelva::UnreadableRecord>& records);
+  [[nodiscard]] UnreadableRecordsView* unreadableRows() const { return unreadable_; }
 
   [[nodiscard]] Shown shown() const { return shown_; }
   [[nodiscard]] QLineEdit* searchField() const { return search_; }
@@ -182,6 +187,7 @@ class ResourceView final : public QWidget {
   QWidget* selectionBar_ = nullptr;
   QLabel* selectionCount_ = nullptr;
   QList<QToolButton*> actionButtons_;
+  UnreadableRecordsView* unreadable_ = nullptr;
   QStackedLayout* stack_ = nullptr;
   QWidget* loading_ = nullptr;
   QWidget* error_ = nullptr;
@@ -310,6 +316,8 @@ ResourceView* makeResourceView(Controller& controller, ResourceViewConfig<Contro
     const std::optional<qsizetype> count =
         state.items ? std::optional<qsizetype>(state.items->size()) : std::nullopt;
     const bool showsItems = state.status != ResourceStatus::error && count && *count > 0;
+    if constexpr (requires { state.unreadable; })
+      made->setUnreadable(state.status == ResourceStatus::error ? QList<quelva::UnreadableRecord>() : state.unreadable);
     made->render(state.status, count, showsItems ? build(*state.items) : nullptr);
   };
   QObject::connect(&controller, &BlocBase::stateChanged, made, renderState);

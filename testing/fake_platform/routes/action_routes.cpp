@@ -334,6 +334,8 @@ FAKE_PLATFORM_ROUTES(actions) {
       return Reply::json(Json{{"success", true}, {"status", "failed"}, {"error", job["failure"]}});
     }
     if (!job.contains("landingPageId")) {
+      // The page is created as the platform creates it: with empty content
+      // ("defaults": {}), which a client opens with its template's defaults.
       Json page{{"id", "lpg_" + p->newId().toStdString()},
                 {"createdAt", FakePlatform::nowText().toStdString()},
                 {"updatedAt", FakePlatform::nowText().toStdString()},

@@ -66,4 +66,31 @@ TEST(FeatureRules, ContextDecidesTheNames) {
   EXPECT_FALSE(evaluateFeatureRules("macos", android));
 }
 
+TEST(FeatureRules, RulesNestedDeeperThanTheBoundAreUnreadable) {
+  const auto nots = [](qsizetype count, const char* rest) { return QString(count, u'!') + QString::fromUtf8(rest); };
+  struct DepthCase {
+    QString rule;
+    bool readable;
+    bool expected;
+  };
+  const DepthCase cases[] = {
+      // A name under 255 "!" is 256 deep, the deepest readable; an odd run negates.
+      {nots(kFeatureRulesMaxDepth - 1, "macos"), true, false},
+      {nots(kFeatureRulesMaxDepth - 2, "macos"), true, true},
+      {nots(kFeatureRulesMaxDepth, "macos"), false, false},
+      // The "or" above the run is one more level.
+      {nots(kFeatureRulesMaxDepth - 1, "ios+macos"), false, false},
+      {nots(kFeatureRulesMaxDepth - 2, "ios+macos"), true, true},
+      // What a hostile configuration sends: refused, not followed down.
+      {nots(10'000, "macos"), false, false},
+      {nots(1'000'000, "macos") + QStringLiteral("+macos"), false, false},
+  };
+  for (const DepthCase& c : cases) {
+    const auto parsed = parseFeatureRules(c.rule);
+    EXPECT_EQ(std::holds_alternative<FeatureRulesParseOk>(parsed), c.readable) << c.rule.size();
+    EXPECT_EQ(evaluateFeatureRules(c.rule), c.expected) << c.rule.size();
+    if (const auto* ok = std::get_if<FeatureRulesParseOk>(&parsed)) EXPECT_EQ(toString(*ok->expr), c.rule);
+  }
+}
+
 }  // namespace

@@ -158,6 +158,46 @@ TEST_F(HttpClientTest, NoReplyIsAConnectionError) {
   FakePlatformTest::SetUp();
 }
 
+// A connection that closes once the request is in, before any answer: the
+// network layer sends an idempotent request again by itself, and never one
+// that creates or charges (which fails as a lost connection, sent once).
+TEST_F(HttpClientTest, ARequestThatCreatesIsNeverSentTwiceByTheNetworkLayer) {
+  struct Row {
+    QByteArray method;
+    quelva::HttpBody body;
+    qsizetype sends;
+  };
+  const QString path = QStringLiteral("/v1/widgets");
+  const Row rows[] = {{"POST", Json::parse(QByteArray(R"({"parcel":1})")), 1},
+                      {"POST", {}, 1},
+                      {"PATCH", quelva::RawBody{"x=1", "text/plain"}, 1},
+                      {"POST", quelva::MultipartForm{{{QStringLiteral("prompt"), QStringLiteral("a cat")}}, {}, false}, 1},
+                      {"GET", {}, 2},
+                      {"PUT", Json::parse(QByteArray(R"({"a":1})")), 2}};
+  for (const Row& row : rows) {
+    server().clearRequests();
+    server().overrideRoute(row.method, path, Override::drop(1));
+    // A kept-alive connection, as the program's connections are: the
+    // request goes out on it.
+    try {
+      runTask(client->get(QStringLiteral("/configs")));
+    } catch (const HttpError&) {
+    }
+    HttpRequest request;
+    request.method = row.method;
+    request.path = QStringLiteral("/widgets");
+    request.body = row.body;
+    try {
+      runTask(client->send(std::move(request)));
+    } catch (const HttpError& error) {
+      if (row.sends == 1) {
+        EXPECT_EQ(error.kind(), HttpError::Kind::connectionError) << row.method.constData();
+      }
+    }
+    EXPECT_EQ(server().requests(row.method, path).size(), row.sends) << row.method.constData();
+  }
+}
+
 struct BadBody {
   const char* name;
   QByteArray body;

@@ -8,6 +8,7 @@
 #include "quelva/product_landing_page_templates/product_landing_page_template_repository.h"
 #include "quelva/product_landing_pages/landing_page_defaults.h"
 #include "quelva/product_landing_pages/product_landing_page_repository.h"
+#include "quelva/products/product_repository.h"
 
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
@@ -86,11 +87,41 @@ TEST_F(CatalogueRepositoriesTest, TemplatesAndPromptTemplatesList) {
   ASSERT_GT(list.data.size(), 0);
   EXPECT_EQ(runTask(prompts.find(list.data[0].id)), list.data[0]);
 
-  // One malformed record fails the whole list.
+  // One malformed record is left out and named; it hides no other.
   fake_platform::Json broken = server().collection(QStringLiteral("image_prompt_templates"));
-  broken[0].erase("prompt");
+  broken[0]["prompt"] = 7;
   server().setCollection(QStringLiteral("image_prompt_templates"), broken);
-  EXPECT_THROW(runTask(prompts.list({1, 10})), TypeError);
+  const ListResponse<ImagePromptTemplate> kept = runTask(prompts.list({1, 10}));
+  EXPECT_EQ(kept.data.size(), list.data.size() - 1);
+  ASSERT_EQ(kept.unreadable.size(), 1);
+  EXPECT_EQ(kept.unreadable[0].id, QString::fromStdString(broken[0]["id"].get<std::string>()));
+  EXPECT_EQ(kept.unreadable[0].path, QStringLiteral("ImagePromptTemplate.prompt"));
+  EXPECT_TRUE(kept.unreadable[0].value.isEmpty());
+}
+
+// A value the reader does not know (a status, a pixel objective) is named
+// with where it was met; every other product of the page is read.
+TEST_F(CatalogueRepositoriesTest, AProductWithAnUnknownValueIsNamedAndHidesNoOther) {
+  ProductRepository products(*http_);
+  fake_platform::Json all = server().collection(QStringLiteral("products"));
+  ASSERT_GE(all.size(), 2u);
+  all[0]["status"] = "archivedOnWeb";
+  all[1]["integrationsData"] = fake_platform::Json{{"metaPixelData", {{"objective", "subscribe"}}}};
+  server().setCollection(QStringLiteral("products"), all);
+  ProductListOptions options;
+  options.storeId = QStringLiteral("sto_atlas01");
+  options.limit = 100;
+  const ListResponse<Product> list = runTask(products.list(options));
+  qsizetype atlas = 0;
+  for (const auto& product : all) atlas += product["storeId"] == "sto_atlas01" ? 1 : 0;
+  EXPECT_EQ(list.data.size(), atlas - 2);
+  ASSERT_EQ(list.unreadable.size(), 2);
+  EXPECT_EQ(list.unreadable[0].id, QString::fromStdString(all[0]["id"].get<std::string>()));
+  EXPECT_EQ(list.unreadable[0].name, QString::fromStdString(all[0]["name"].get<std::string>()));
+  EXPECT_EQ(list.unreadable[0].value, QStringLiteral("archivedOnWeb"));
+  EXPECT_EQ(list.unreadable[0].path, QStringLiteral("Product.status"));
+  EXPECT_EQ(list.unreadable[1].value, QStringLiteral("subscribe"));
+  EXPECT_TRUE(list.unreadable[1].path.endsWith(QStringLiteral("objective"))) << list.unreadable[1].path.toStdString();
 }
 
 TEST_F(CatalogueRepositoriesTest, CategoriesAndFeedback) {

@@ -243,6 +243,30 @@ TEST(AppRootTest, TheFirstStartAsksForTheLanguageOnceAndSwitchesToIt) {
   QGuiApplication::setLayoutDirection(before);
 }
 
+// A stored language the program has no texts for ("de" from another build)
+// is shown as the texts fall back, in English: left to right, English dates.
+TEST(AppRootTest, ALanguageWithoutTextsTakesTheDirectionOfTheTextsShown) {
+  RootFixture f;
+  const Qt::LayoutDirection before = QGuiApplication::layoutDirection();
+  const QLocale beforeLocale;
+  f.build();
+  f.root->show();
+  const std::pair<QString, Qt::LayoutDirection> cases[] = {
+      {QStringLiteral("de"), Qt::LeftToRight}, {QStringLiteral("ar"), Qt::RightToLeft},
+      {QStringLiteral("zz"), Qt::LeftToRight}, {QStringLiteral("he"), Qt::LeftToRight}};
+  for (const auto& [code, direction] : cases) {
+    f.settings.add(settings_event::SetLocale{code});
+    ASSERT_TRUE(test_support::waitUntil([&] { return f.settings.state().localeCode() == code; })) << code.toStdString();
+    test_support::drainEvents();
+    EXPECT_EQ(QGuiApplication::layoutDirection(), direction) << code.toStdString();
+    EXPECT_EQ(f.root->layoutDirection(), direction) << code.toStdString();
+    EXPECT_EQ(QLocale().language(), direction == Qt::RightToLeft ? QLocale::Arabic : QLocale::English)
+        << code.toStdString();
+  }
+  QGuiApplication::setLayoutDirection(before);
+  QLocale::setDefault(beforeLocale);
+}
+
 // Behind the first-start language page no routed page is built; the page
 // of the location current when the content comes in is built then, once.
 TEST(AppRootTest, TheRoutedPageBehindTheLanguagePageIsBuiltWhenTheContentComesIn) {

@@ -59,6 +59,12 @@ std::vector<FailureCase> tableFailures() {
       {"type", [] { return std::make_exception_ptr(quelva::TypeError("Order.total: expected a number")); }, FailureKind::badReply},
       {"argument", [] { return std::make_exception_ptr(quelva::ArgumentError("Store ID cannot be empty")); },
        FailureKind::invalidValue},
+      {"unknown value read",
+       [] {
+         return std::make_exception_ptr(quelva::ArgumentError("`42` is not one of the supported values",
+                                                              "Product.status", "42"));
+       },
+       FailureKind::unknownValue},
       {"empty validation", [] { return std::make_exception_ptr(quelva::QuelvaValidationException()); },
        FailureKind::invalidValue},
       {"no microphone", [] { return std::make_exception_ptr(AudioDeviceError(AudioDeviceFailure::noMicrophone)); },

@@ -21,6 +21,7 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <rapidcheck/gtest.h>
 
 #include <memory>
 #include <ostream>
@@ -719,6 +720,61 @@ TEST(RecordRowVectorTest, EditsAnywhereReadAsAPlainVector) {
     ASSERT_EQ(rows.size(), plain.size());
     for (size_t i = 0; i < plain.size(); ++i) ASSERT_EQ(rows[i], plain[i]) << "step " << step << " row " << i;
   }
+}
+
+}  // namespace
+}  // namespace ravureda
+
+namespace ravureda {
+namespace {
+
+// The row index through rows inserted and removed one at a time and in
+// runs, with its hash made in parts between them: every id is found at its
+// row, as a reading of the rows finds it, and a gone one nowhere.
+RC_GTEST_PROP(RecordRowIndexParts, FindsEveryIdAtItsRow, ()) {
+  RecordRowIndex index;
+  QStringList rows;
+  int next = 0;
+  const int steps = *rc::gen::inRange(1, 30);
+  for (int step = 0; step < steps; ++step) {
+    const int at = *rc::gen::inRange(0, static_cast<int>(rows.size()) + 1);
+    switch (*rc::gen::inRange(0, 6)) {
+      case 0: {
+        const QString id = QStringLiteral("r%1").arg(next++);
+        index.insert(at, id);
+        rows.insert(at, id);
+        break;
+      }
+      case 1: {
+        QStringList run;
+        for (int i = *rc::gen::inRange(1, 8); i > 0; --i) run.append(QStringLiteral("r%1").arg(next++));
+        index.insert(at, run);
+        for (qsizetype i = 0; i < run.size(); ++i) rows.insert(at + i, run[i]);
+        break;
+      }
+      case 2:
+        if (at < rows.size()) {
+          index.remove(at);
+          rows.removeAt(at);
+        }
+        break;
+      case 3:
+        if (at < rows.size()) {
+          const int count = *rc::gen::inRange(1, static_cast<int>(rows.size()) - at + 1);
+          index.remove(at, count);
+          rows.remove(at, count);
+        }
+        break;
+      case 4: (void)index.hashSome(*rc::gen::inRange(1, 6)); break;
+      default: {
+        const int probe = *rc::gen::inRange(0, next + 1);
+        const QString id = QStringLiteral("r%1").arg(probe);
+        RC_ASSERT(index.rowOf(id) == rows.indexOf(id));
+        break;
+      }
+    }
+  }
+  for (qsizetype row = 0; row < rows.size(); ++row) RC_ASSERT(index.rowOf(rows[row]) == static_cast<int>(row));
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ TEST(TranslationTree, NamespacesHoldTheirNumberOfGroups) {
   std::map<std::string, int> groups;
   for (const auto& g : translationGroups()) ++groups[ns(g.path)];
   const std::map<std::string, int> expected{
-      {"app", 225}, {"appBarActions", 4}, {"createOrUpdateOrderForm", 18}, {"dispatcher", 5},
+      {"app", 227}, {"appBarActions", 4}, {"createOrUpdateOrderForm", 18}, {"dispatcher", 5},
       {"filterBuilder", 7}, {"g", 2}, {"googleSheetsView", 4}, {"imageLandingPageGen", 12},
       {"imagePromptWizard", 7}, {"integrations", 21}, {"leaderboard", 3},
       {"merchantStoreProductsCreateView", 25}, {"ordersDistributionMap", 12}, {"ordersFilters", 3}, {"ordersView", 39},

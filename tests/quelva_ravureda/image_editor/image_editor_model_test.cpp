@@ -117,6 +117,56 @@ TEST(ImageEditorModel, CropRatioIsOfThePictureAsTurned) {
   EXPECT_TRUE(model.document().orientation.flipped);
 }
 
+// Drawings and texts are part of the picture: a crop moves them with it, a
+// turn or a flip turns them, undo puts them back.
+TEST(ImageEditorModel, StrokesAndLayersFollowTheCropTurnsAndFlip) {
+  ImageEditorModel model(imageEditorTestDocument({400, 200}));
+  model.addStroke(lineStroke({150, 50}, {250, 150}));
+  const int sale = model.addLayer(textLayer("SALE", {300, 40}));
+  model.transformLayer(sale, {QPointF(300, 40), 1.5, 10});
+  const auto stroke = [&] { return model.document().strokes[0].points; };
+  const auto layer = [&] { return model.document().layers[0].transform; };
+
+  // 1:1 of 400 × 200 is the middle 200 × 200: the picture moves 100 to the left.
+  model.setCropRatio(CropRatio::square);
+  ASSERT_EQ(model.document().orientation.crop, QRect(100, 0, 200, 200));
+  EXPECT_EQ(stroke(), (QVector<QPointF>{{50, 50}, {150, 150}}));
+  EXPECT_EQ(layer(), (LayerTransform{QPointF(200, 40), 1.5, 10}));
+
+  // A left turn of the 200 × 200 crop: (x, y) lands on (y, 200 - x), and the
+  // text turns a quarter the other way round with it.
+  model.rotateLeft();
+  EXPECT_EQ(stroke(), (QVector<QPointF>{{50, 150}, {150, 50}}));
+  EXPECT_EQ(layer().position, QPointF(40, 0));
+  EXPECT_DOUBLE_EQ(layer().rotation, -80);
+  EXPECT_DOUBLE_EQ(layer().scale, 1.5);
+
+  // Mirrored, left to right; the turn of the text mirrors too.
+  model.flip();
+  EXPECT_EQ(stroke(), (QVector<QPointF>{{150, 150}, {50, 50}}));
+  EXPECT_EQ(layer().position, QPointF(160, 0));
+  EXPECT_DOUBLE_EQ(layer().rotation, 80);
+
+  // Back to the whole picture, every point is where it was drawn.
+  model.resetOrientation();
+  EXPECT_EQ(stroke(), (QVector<QPointF>{{150, 50}, {250, 150}}));
+  EXPECT_EQ(layer().position, QPointF(300, 40));
+  EXPECT_NEAR(layer().rotation, 10, 1e-9);
+  // Undo goes back step by step with them.
+  model.undo();
+  model.undo();
+  EXPECT_EQ(stroke(), (QVector<QPointF>{{50, 150}, {150, 50}}));
+  EXPECT_EQ(layer().position, QPointF(40, 0));
+  model.redo();
+  EXPECT_EQ(stroke(), (QVector<QPointF>{{150, 150}, {50, 50}}));
+
+  // A stroke drawn on the turned picture stays on that spot when the turn
+  // goes on round: four turns in all bring it back.
+  model.addStroke(lineStroke({10, 20}, {30, 40}));
+  for (int i = 0; i < 4; ++i) model.rotateLeft();
+  EXPECT_EQ(model.document().strokes[1].points, (QVector<QPointF>{{10, 20}, {30, 40}}));
+}
+
 TEST(ImageEditorModel, BackgroundReplacementIsOneStepAndKeepsTheLayers) {
   ImageEditorModel model(imageEditorTestDocument());
   const SharedPicture original = model.document().picture;

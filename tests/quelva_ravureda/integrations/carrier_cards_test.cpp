@@ -243,7 +243,7 @@ TEST_F(YalidineCardTest, NewConnectionDefaultsAndSave) {
   connect->click();
   ASSERT_TRUE(waitUntil([&] { return dialog() != nullptr; }));
   FormDialog* open = dialog();
-  EXPECT_EQ(open->findChild<QComboBox*>(QStringLiteral("yalidineAgent"))->currentText(), QStringLiteral("guepex"));
+  EXPECT_EQ(open->findChild<QComboBox*>(QStringLiteral("yalidineAgent"))->currentText(), QStringLiteral("GuepEX"));
   EXPECT_EQ(open->findChild<QComboBox*>(QStringLiteral("yalidineState"))->currentData().toInt(), 9);
   EXPECT_FALSE(open->findChild<QCheckBox*>(QStringLiteral("yalidineActive"))->isChecked());
   open->findChild<FormTextField*>(QStringLiteral("yalidineAppId"))->edit()->setText(QStringLiteral("abc"));

@@ -122,7 +122,7 @@ TEST_F(CarrierSettingsCardsTest, ZimouFirstSave) {
 }
 
 // The key test sends the trimmed key once per answer, and a stored entry's
-// id and the other switches survive a save over it.
+// id, the other switches and its metadata survive a save over it.
 TEST_F(CarrierSettingsCardsTest, ZimouKeyTestAndSaveOverAnEntry) {
   server().setCollection(QStringLiteral("zimou_accounts"), CardsJson::array({{{"apiKey", "good"}}}));
   openStore(kAtlas, [](CardsJson& store) {
@@ -146,8 +146,10 @@ TEST_F(CarrierSettingsCardsTest, ZimouKeyTestAndSaveOverAnEntry) {
   const CardsJson entry = stored(kAtlas)["integrations"]["zimou"];
   EXPECT_EQ(entry["id"], "acc-7");
   EXPECT_EQ(entry["apiKey"], "good");
-  EXPECT_EQ(entry["autoSend"], false);
-  EXPECT_EQ(entry["metadata"], CardsJson::object());
+  // The dialog has no switch for automatic sending and writes no metadata:
+  // both stay as stored.
+  EXPECT_EQ(entry["autoSend"], true);
+  EXPECT_EQ(entry["metadata"], (CardsJson{{"k", 1}}));
 }
 
 // The save waits for the platform: a refusal keeps the dialog and what was

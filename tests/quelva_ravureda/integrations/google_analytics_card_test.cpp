@@ -199,7 +199,7 @@ TEST(PaymentMethodRules, ConfirmTrimsAndKeepsOnlyTheMethodsCredentials) {
   };
   for (const PaymentConfirmCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto confirmed = confirmPaymentMethod(c.draft, LocaleSettings::instance().currentTranslations());
+    const auto confirmed = confirmPaymentMethod({}, c.draft, LocaleSettings::instance().currentTranslations());
     if (c.stop) {
       ASSERT_TRUE(std::holds_alternative<QString>(confirmed));
       EXPECT_EQ(std::get<QString>(confirmed), c.stop());

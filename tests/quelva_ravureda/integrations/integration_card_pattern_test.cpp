@@ -233,6 +233,38 @@ TEST(IntegrationActionTileLook, TitleInThePrimaryColourAndATapRunsTheAction) {
   EXPECT_EQ(taps, 1);
 }
 
+// A subtitle of more than two lines at the tile's width ends its second
+// line with an ellipsis; one that fits is shown as it stands.
+TEST(IntegrationActionTileLook, ASubtitleTooLongForTwoLinesEndsWithAnEllipsis) {
+  common_views_test::CommonViewsWindow screen(AppLocale::fr, QSize(480, 900));
+  const QString longText = QStringLiteral(
+      "Copiez les tarifs de votre compte vers la boutique : les tarifs que vous avez saisis à la main seront "
+      "remplacés par ceux du transporteur, wilaya par wilaya, pour la livraison à domicile et au bureau");
+  for (const QString& subtitle : {longText, QStringLiteral("Clés et événements")}) {
+    auto* tile = new IntegrationActionTile(new QWidget, QStringLiteral("Tarifs"), subtitle, [] {}, &screen.window);
+    tile->show();
+    for (const int width : {300, 460}) {
+      SCOPED_TRACE(width);
+      tile->resize(width, tile->sizeHint().height());
+      for (int pass = 0; pass < 3; ++pass) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+      auto* sub = tile->findChild<QLabel*>(QStringLiteral("integrationTileSubtitle"));
+      ASSERT_NE(sub, nullptr);
+      const QStringList lines = sub->text().split(u'\n');
+      EXPECT_LE(lines.size(), 2);
+      const QFontMetrics metrics(sub->font());
+      for (const QString& line : lines) EXPECT_LE(metrics.horizontalAdvance(line), sub->contentsRect().width()) << line.toStdString();
+      if (subtitle == longText) {
+        // Qt's ellipsis: "…", or three dots in a font without it.
+        EXPECT_TRUE(sub->text().endsWith(QChar(0x2026)) || sub->text().endsWith(QStringLiteral("...")))
+            << sub->text().toStdString();
+      } else {
+        EXPECT_EQ(sub->text(), subtitle);
+      }
+    }
+    delete tile;
+  }
+}
+
 // A card's action shows its whole label: beside the logo where it fits,
 // else on its own line under the texts, and back beside the logo once the
 // card is wide again.

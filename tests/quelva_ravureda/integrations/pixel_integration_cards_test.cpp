@@ -1,6 +1,6 @@
 // The Meta and TikTok pixel cards on the integrations page against the test
 // double: the settings form saves the whole record its platform expects
-// (the default id, empty metadata, pixels without an id left out, the
+// (the default id, the stored metadata, pixels without an id left out, the
 // automatic mode as null), the cards and panels offer the test event only
 // with a pixel, the test event sends the first pixel with the code as typed,
 // and a disconnect removes only its own entry from the store as the
@@ -125,9 +125,9 @@ TEST_F(PixelCardsTest, MetaFormStartsFromTheDefaultsAndSavesTheWholeRecord) {
 
 // A stored TikTok record: the unnamed pixel is listed by its place and its
 // removal question names its id; the pixel without an id is shown but not
-// saved; the stored id and metadata give way to the defaults; the chosen
-// mode and events go by their names.
-TEST_F(PixelCardsTest, TiktokFormKeepsItsEditsAndSavesTheDefaultIdAndMetadata) {
+// saved; the stored id gives way to the default, the stored metadata stays;
+// the chosen mode and events go by their names.
+TEST_F(PixelCardsTest, TiktokFormKeepsItsEditsAndSavesTheDefaultIdAndTheStoredMetadata) {
   openStore(kAtlas, [](Json& store) {
     store["integrations"]["tiktokPixel"] = {
         {"id", "custom"},
@@ -200,7 +200,8 @@ TEST_F(PixelCardsTest, TiktokFormKeepsItsEditsAndSavesTheDefaultIdAndMetadata) {
                   {"objective", "none"},
                   {"draftObjective", "purchase"},
                   {"active", false},
-                  {"metadata", Json::object()},
+                  // The form writes no metadata: the stored one stays.
+                  {"metadata", Json{{"legacy", 1}}},
                   {"mode", "both"}}));
 
   // "Default (auto)" saves no mode; removing every pixel brings the empty text back.

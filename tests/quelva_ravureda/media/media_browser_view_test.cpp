@@ -4,6 +4,7 @@
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/media/controllers/media_browser_controller.h"
 #include "quelva_ravureda/src/router/page_registry.h"
+#include "quelva_ravureda/src/widgets/unreadable_records_view.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/quelva_ravureda/media/media_test_fixture.h"
 #include "tests/support/screenshots.h"
@@ -127,6 +128,19 @@ TEST_F(MediaBrowserViewTest, TapsReplaceInSingleSelectionLongPressesAddAndFolder
 }
 
 // Square tiles filling their cells, 2 px apart across and down.
+// An object the reader refuses (a size that is no number) gets its row over
+// the entries, and every other object is listed.
+TEST_F(MediaBrowserViewTest, AnObjectThatDoesNotReadGetsARowAndHidesNoOther) {
+  storeObjects({QStringLiteral("a.pdf"), QStringLiteral("b.pdf"), QStringLiteral("c.pdf")});
+  fake_platform::Json objects = server().collection(QStringLiteral("storage_objects"));
+  objects[1]["size"] = "big";
+  server().setCollection(QStringLiteral("storage_objects"), objects);
+  MediaBrowserView& shown = open(false, 2);
+  ASSERT_TRUE(shown.unreadableRows()->isVisible());
+  ASSERT_EQ(shown.unreadableRows()->records().size(), 1);
+  EXPECT_EQ(shown.unreadableRows()->records()[0].name, QStringLiteral("b.pdf"));
+}
+
 TEST_F(MediaBrowserViewTest, TilesAreSquareAndTwoPixelsApart) {
   storeObjects({"a.pdf", "b.pdf", "c.pdf", "d.pdf", "e.pdf", "f.pdf"});
   open(true, 6);

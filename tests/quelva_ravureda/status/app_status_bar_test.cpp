@@ -251,5 +251,35 @@ TEST_F(AppStatusBarTest, NarrowStripsDropTheLongWordsBeforeCuttingAnItem) {
   applyLocaleToApplication(AppLocale::ar);
 }
 
+// Idle, the strip paints nothing: its poll of the figures finds them as they
+// were and leaves the items alone, at a width where the report item shows
+// its icon alone as at one where it shows its words.
+TEST_F(AppStatusBarTest, IdleThePollPaintsNothing) {
+  timing::TestClock clock;
+  for (const int width : {1000, 300}) {
+    SCOPED_TRACE(width);
+    RequestStatusView items(*monitor);
+    items.resize(width, 24);
+    items.show();
+    test_support::drainEvents();
+    struct PaintCounter final : QObject {
+      bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint || event->type() == QEvent::LayoutRequest)
+          painted.append(watched->objectName() + QLatin1Char(' ') + QString::fromLatin1(watched->metaObject()->className()));
+        return QObject::eventFilter(watched, event);
+      }
+      QStringList painted;
+    } counter;
+    items.installEventFilter(&counter);
+    for (QWidget* child : items.findChildren<QWidget*>()) child->installEventFilter(&counter);
+    for (int step = 0; step < 10; ++step) {
+      clock.advance(1s);
+      test_support::drainEvents();
+    }
+    EXPECT_TRUE(counter.painted.isEmpty()) << counter.painted.join(u',').toStdString();
+    EXPECT_TRUE(items.environmentItem()->text().startsWith(u"PROD"));
+  }
+}
+
 }  // namespace
 }  // namespace ravureda

@@ -52,7 +52,7 @@ TEST(ProductPixelChoices, BuildTheRecordTheProductKeeps) {
   using Meta = quelva::MetaPixelData;
   using Event = quelva::MetaPixelEvent;
   // A fresh record saved at once: enabled and nothing else.
-  const Meta fresh = productPixelResult<Meta, Event>(true, {}, std::nullopt, std::nullopt);
+  const Meta fresh = productPixelResult<Meta, Event>({}, true, {}, std::nullopt, std::nullopt);
   EXPECT_TRUE(fresh.enabled);
   EXPECT_FALSE(fresh.ids);
   EXPECT_FALSE(fresh.objective);
@@ -62,9 +62,9 @@ TEST(ProductPixelChoices, BuildTheRecordTheProductKeeps) {
   ids = tickProductId(ids, QStringLiteral("p2"), true);
   ids = tickProductId(ids, QStringLiteral("p1"), false);
   ids = tickProductId(ids, QStringLiteral("p2"), false);
-  EXPECT_FALSE((productPixelResult<Meta, Event>(true, ids, std::nullopt, std::nullopt).ids));
+  EXPECT_FALSE((productPixelResult<Meta, Event>({}, true, ids, std::nullopt, std::nullopt).ids));
   // "غير محدد" is an event of its own, unlike the store's default.
-  const Meta none = productPixelResult<Meta, Event>(true, {}, Event::none, std::nullopt);
+  const Meta none = productPixelResult<Meta, Event>({}, true, {}, Event::none, std::nullopt);
   EXPECT_EQ(none.objective, Event::none);
   EXPECT_EQ(none.toJson().value(QStringLiteral("objective")).toString(), QStringLiteral("none"));
   // A repeated stored id is kept once, at its first place; new ticks follow in order.
@@ -76,10 +76,10 @@ TEST(ProductPixelChoices, BuildTheRecordTheProductKeeps) {
 
 TEST(ProductPaymentChoices, SwitchedOffSavesNoMethods) {
   const QStringList ticked{QStringLiteral("chargily")};
-  EXPECT_EQ(productPaymentResult(false, ticked).methodIds, QStringList{});
-  EXPECT_FALSE(productPaymentResult(false, ticked).enabled);
-  EXPECT_EQ(productPaymentResult(true, ticked).methodIds, ticked);
-  EXPECT_EQ(productPaymentResult(true, {}).methodIds, QStringList{});
+  EXPECT_EQ(productPaymentResult({}, false, ticked).methodIds, QStringList{});
+  EXPECT_FALSE(productPaymentResult({}, false, ticked).enabled);
+  EXPECT_EQ(productPaymentResult({}, true, ticked).methodIds, ticked);
+  EXPECT_EQ(productPaymentResult({}, true, {}).methodIds, QStringList{});
 }
 
 TEST(ProductPaymentChoices, ListsStoreMethodsThenThePlatformsOnce) {

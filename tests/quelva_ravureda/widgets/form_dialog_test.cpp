@@ -6,6 +6,8 @@
 #include "tests/support/screenshots.h"
 #include "timing/test_clock.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -158,6 +160,23 @@ TEST_F(FormDialogTest, FullScreenOnlyBelow600WhenAsked) {
     EXPECT_EQ(dialog->isFullscreen(), fullscreen) << width;
     dialog->dismiss();
   }
+}
+
+// A title longer than its row takes a second line: it is shown whole.
+TEST_F(FormDialogTest, ALongTitleIsShownWhole) {
+  screen.window.resize(480, 700);
+  FormDialog::Options options;
+  options.form.title = QStringLiteral("Paramètres de l'intégration avec le transporteur Yalidine Express");
+  options.form.builder = nameAndEmailFields;
+  options.form.onSubmit = slowSubmit(1);
+  auto* dialog = new FormDialog(&screen.window, std::move(options));
+  for (int pass = 0; pass < 3; ++pass) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  auto* title = dialog->findChild<QLabel*>(QStringLiteral("formTitle"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_TRUE(title->wordWrap());
+  EXPECT_GE(title->height(), title->heightForWidth(title->width()));
+  EXPECT_GT(title->height(), title->fontMetrics().lineSpacing() * 3 / 2) << "two lines";
+  dialog->dismiss();
 }
 
 TEST_F(FormDialogTest, PanelClearsOldMessagesWhenTheNextAttemptStarts) {

@@ -21,6 +21,7 @@
 // instantiates the controller once.
 
 #include "quelva/core/json.h"
+#include "quelva/core/list_response.h"
 #include "quelva_ravureda/src/core/bloc.h"
 #include "quelva_ravureda/src/core/resource/resource_filters.h"
 #include "quelva_ravureda/src/core/resource/shared_record_list.h"
@@ -52,8 +53,11 @@ struct ResourceListState {
   qint64 total = 0;
   // The text of the last failure while status is error, for the merchant.
   QString error;
+  // The records of the pages loaded that this program could not read; the
+  // server's total counts them.
+  QList<quelva::UnreadableRecord> unreadable;
 
-  [[nodiscard]] bool hasMore() const { return items && items->size() < total; }
+  [[nodiscard]] bool hasMore() const { return items && items->size() + unreadable.size() < total; }
   bool operator==(const ResourceListState&) const = default;
 };
 

@@ -136,14 +136,16 @@ QCoro::Task<void> ResourceController<Repo, T, C, U>::fetch(Run run, int page, bo
   }
   if (!append) {
     next.items = SharedRecordList<T>(reply->data);
+    next.unreadable = reply->unreadable;
     next.total = reply->total.value_or(0);
-  } else if (!reply->data.isEmpty()) {
+  } else if (!reply->data.isEmpty() || !reply->unreadable.isEmpty()) {
     next.items->append(reply->data);
+    next.unreadable.append(reply->unreadable);
     next.total = reply->total.value_or(0);
   } else {
     // An empty page while the total still promised more: take what has
     // arrived as the whole list, so a view that pages on its last row stops.
-    next.total = next.items->size();
+    next.total = next.items->size() + next.unreadable.size();
   }
   next.status = ResourceStatus::success;
   next.error.clear();

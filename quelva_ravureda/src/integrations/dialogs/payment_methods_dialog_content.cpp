@@ -139,7 +139,8 @@ QString paymentWebhookUrl(const QString& apiBaseUrl, const QString& storeId, con
          QStringLiteral("/payment/webhook?method=") + QString::fromLatin1(QUrl::toPercentEncoding(methodId));
 }
 
-std::variant<PaymentMethodConfig, QString> confirmPaymentMethod(const PaymentMethodDraft& draft,
+std::variant<PaymentMethodConfig, QString> confirmPaymentMethod(PaymentMethodConfig read,
+                                                                const PaymentMethodDraft& draft,
                                                                 const Translations& texts) {
   const auto& t = texts.app().integrations().payment().method();
   if (draft.methodId.isEmpty()) return t.chooseFirst();
@@ -151,15 +152,13 @@ std::variant<PaymentMethodConfig, QString> confirmPaymentMethod(const PaymentMet
   if (paypal && clientId.isEmpty()) return t.clientIdRequired();
   if (paypal && clientSecret.isEmpty()) return t.clientSecretRequired();
   const auto set = [](const QString& value) { return value.isEmpty() ? std::nullopt : std::optional<QString>(value); };
-  PaymentMethodConfig method;
+  PaymentMethodConfig method = std::move(read);
   method.id = draft.methodId;
   method.name = draft.name.trimmed();
   method.active = draft.active;
-  if (!paypal) method.apiKey = set(apiKey);
-  if (paypal) {
-    method.clientId = set(clientId);
-    method.clientSecret = set(clientSecret);
-  }
+  method.apiKey = paypal ? std::nullopt : set(apiKey);
+  method.clientId = paypal ? set(clientId) : std::nullopt;
+  method.clientSecret = paypal ? set(clientSecret) : std::nullopt;
   return method;
 }
 
@@ -187,7 +186,6 @@ PaymentMethodsDialogContent::PaymentMethodsDialogContent(FormKey&,
   } else {
     draft_.active = true;
   }
-  draft_.metadata = {};
   const auto& t = paymentTexts().app().integrations().payment();
   const UiScale& scale = UiScale::instance();
   auto* column = new QVBoxLayout(this);
@@ -213,11 +211,7 @@ PaymentMethodsDialogContent::PaymentMethodsDialogContent(FormKey&,
   render();
 }
 
-quelva::PaymentIntegration PaymentMethodsDialogContent::integration() const {
-  quelva::PaymentIntegration record = draft_;
-  record.metadata = {};
-  return record;
-}
+quelva::PaymentIntegration PaymentMethodsDialogContent::integration() const { return draft_; }
 
 void PaymentMethodsDialogContent::render() {
   while (QLayoutItem* item = methodsColumn_->takeAt(0)) {
@@ -462,19 +456,19 @@ void PaymentMethodsDialogContent::showMethodDialog(std::optional<int> index) {
   };
   options.form.onSubmit = [] { return paymentMethodAccepted(); };
   options.form.submitLabel = edited ? m.save() : m.add();
-  options.form.submitButtonBuilder = [fields, accepted, label = *options.form.submitLabel](
+  options.form.submitButtonBuilder = [fields, accepted, edited, label = *options.form.submitLabel](
                                          std::function<void()> submit) -> QWidget* {
     auto* button = new QPushButton(label);
     button->setObjectName(QStringLiteral("paymentMethodConfirm"));
     setThemeRole(button, ThemeRole::filledButton);
-    QObject::connect(button, &QPushButton::clicked, button, [fields, accepted, submit, button] {
+    QObject::connect(button, &QPushButton::clicked, button, [fields, accepted, edited, submit, button] {
       const auto& texts = paymentTexts();
       if (fields->methodId.isEmpty()) {
         SnackbarContextX::showErrorSnackBar(button, texts.app().integrations().payment().method().chooseFirst());
         return;
       }
       if (fields->key && !fields->key->validate()) return;
-      auto confirmed = confirmPaymentMethod(fields->draft(), texts);
+      auto confirmed = confirmPaymentMethod(edited.value_or(PaymentMethodConfig{}), fields->draft(), texts);
       if (const QString* stop = std::get_if<QString>(&confirmed)) {
         SnackbarContextX::showErrorSnackBar(button, *stop);
         return;

@@ -44,10 +44,12 @@ struct PaymentMethodDraft {
   bool active = true;
 };
 
-// The configured method the draft makes (trimmed, null credentials where
-// empty or not the method's), or the message that stops the confirmation.
+// The configured method the draft makes, or the message that stops the
+// confirmation: `read` (the method as it was read, a new one when adding)
+// with the draft written over it, trimmed, the credentials null where empty
+// or not the method's. What else `read` holds stays as it was stored.
 [[nodiscard]] std::variant<quelva::integrations::PaymentMethodConfig, QString> confirmPaymentMethod(
-    const PaymentMethodDraft& draft, const Translations& texts);
+    quelva::integrations::PaymentMethodConfig read, const PaymentMethodDraft& draft, const Translations& texts);
 
 // The default menu's entries after "no default": the active methods, one
 // entry per id (the first method of that id names it), as (id, name).
@@ -69,7 +71,8 @@ class PaymentMethodsDialogContent final : public QWidget {
   PaymentMethodsDialogContent(FormKey& key, const std::optional<quelva::PaymentIntegration>& integration,
                               QString storeId, Services services, QWidget* parent = nullptr);
 
-  // The record to save: the switch, the methods in order, the default, empty metadata.
+  // The record to save: the integration it was opened with (a new one when
+  // none), with the switch, the methods in order and the default written over it.
   [[nodiscard]] quelva::PaymentIntegration integration() const;
   [[nodiscard]] ToggleSwitch* activeSwitch() const { return active_; }
   [[nodiscard]] QComboBox* defaultMenu() const { return defaultMenu_; }

@@ -5,6 +5,7 @@
 #include "quelva/integrations/store_integrations.h"
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_desktop_update.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/i18n/strings_google_sheets_view.h"
 #include "quelva_ravureda/i18n/strings_state.h"
@@ -14,6 +15,7 @@
 #include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/native_facilities.h"
+#include "quelva_ravureda/src/core/open_drafts.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/integrations/google_sheets/google_sheet_file_and_tab_selector.h"
@@ -315,6 +317,11 @@ GoogleSheetsIntegrationSettings::GoogleSheetsIntegrationSettings(GoogleSheetsPag
     save_->setText(sheetsPageTexts().app().general().save());
   });
   renderSave();
+  // A change to stored settings not yet saved is the page's draft.
+  OpenDrafts::instance().add(this, [this] {
+    const bool lost = store_.integrations.googleSheet && !saving_ && hasChanges();
+    return lost ? sheetsPageTexts().app().desktopUpdate().unsavedOnQuit().googleSheets() : QString();
+  });
 }
 
 GoogleSheetsIntegrationSettings::~GoogleSheetsIntegrationSettings() = default;

@@ -46,11 +46,25 @@ class IntegrationLabel final : public WrappedLabel {
     centred_ = true;
     alignByDirection();
   }
+  // Wrapped, at most `lines` lines at its width: a text that needs more
+  // ends the last one with an ellipsis.
+  void limitLines(int lines) {
+    setWordWrap(true);
+    full_ = text();
+    lineLimit_ = lines;
+    setMaximumHeight(fontMetrics().lineSpacing() * lines);
+  }
 
  protected:
   void changeEvent(QEvent* event) override {
     if (event->type() == QEvent::LayoutDirectionChange) alignByDirection();
     WrappedLabel::changeEvent(event);
+  }
+  void resizeEvent(QResizeEvent* event) override {
+    WrappedLabel::resizeEvent(event);
+    if (lineLimit_ == 0) return;
+    const QString shown = linesWithin(full_, font(), contentsRect().width(), lineLimit_).join(u'\n');
+    if (shown != text()) setText(shown);
   }
   void showEvent(QShowEvent* event) override {
     alignByDirection();
@@ -67,6 +81,8 @@ class IntegrationLabel final : public WrappedLabel {
     setAlignment(edge | Qt::AlignAbsolute | Qt::AlignVCenter);
   }
   bool centred_ = false;
+  QString full_;
+  int lineLimit_ = 0;
 };
 
 // A colour of the current theme, read again when the theme changes.
@@ -285,10 +301,8 @@ IntegrationActionTile::IntegrationActionTile(QWidget* icon, const QString& title
   titleLabel->setObjectName(QStringLiteral("integrationTileTitle"));
   texts->addWidget(titleLabel);
   if (!subtitle.isEmpty()) {
-    // Two lines at most: the text is cut where the second line ends.
     auto* sub = integrationPlainLabel(subtitle, theme.textTheme.bodySmall, onSurfaceVariantColour);
-    sub->setWordWrap(true);
-    sub->setMaximumHeight(sub->fontMetrics().lineSpacing() * 2);
+    sub->limitLines(2);
     sub->setObjectName(QStringLiteral("integrationTileSubtitle"));
     texts->addWidget(sub);
   }

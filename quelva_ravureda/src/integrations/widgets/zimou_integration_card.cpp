@@ -91,13 +91,19 @@ QCoro::Task<void> disconnectZimouFromDialog(QPointer<QPushButton> button, QPoint
 QCoro::Task<QVariant> saveZimouEntry(QPointer<QWidget> context, QPointer<IntegrationSaver> saver, QString storeId,
                                      QString apiKey, bool active, bool silent) {
   IntegrationSaver::IntegrationsChange change = [apiKey, active, silent](quelva::StoreIntegrations& all) {
+    // The stored entry, with the dialog's fields written over it: its id and
+    // automatic sending (the dialog has no switch for it) stay. A first
+    // connection is the default one and sends nothing by itself.
     quelva::ZimouExpressDeliveryIntegration next;
-    // The stored id stays; a first connection is the default one.
-    next.id = all.zimou ? all.zimou->id : QStringLiteral("default");
+    if (all.zimou) {
+      next = *all.zimou;
+    } else {
+      next.id = QStringLiteral("default");
+      next.autoSend = false;
+    }
     next.apiKey = apiKey;
     next.active = active;
     next.silentMode = silent;
-    next.autoSend = false;
     all.zimou = next;
   };
   return saveCarrierDialogEntry(context, saver, storeId, std::move(change), QStringLiteral("Zimou settings: save failed:"),

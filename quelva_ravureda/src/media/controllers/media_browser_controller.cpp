@@ -166,9 +166,11 @@ QCoro::Task<void> MediaBrowserController::loadPage(bool first) {
   }
   if (first) {
     next.files = entries;
+    next.unreadable = page.unreadable;
     next.error.reset();
   } else {
     next.files.append(entries);
+    next.unreadable.append(page.unreadable);
   }
   next.paginationToken = page.paginationToken;
   // The pictures' previews come ahead, so the tiles only draw what came.
@@ -181,6 +183,7 @@ QCoro::Task<void> MediaBrowserController::loadPage(bool first) {
 
 void MediaBrowserController::relist(MediaBrowserState next) {
   next.files.clear();
+  next.unreadable.clear();
   next.paginationToken.reset();
   // The running request, if any, is for the old path: its reply is dropped.
   next.isLoading = false;

@@ -19,6 +19,8 @@ struct MediaBrowserState {
   // The entries shown, in the order built; folder entries only when
   // objectsMode is off.
   QList<quelva::FileObject> files;
+  // The objects of the pages listed that this program could not read.
+  QList<quelva::UnreadableRecord> unreadable;
   // In the order of selection: an entry shows its 1-based place here.
   QList<quelva::FileObject> selectedFiles;
   // A listing request (first or further page) is under way.

@@ -22,6 +22,7 @@
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
+#include "quelva_ravureda/src/widgets/unreadable_records_view.h"
 #include "timing/clock.h"
 
 #include <QCoro/QCoroCore>
@@ -277,6 +278,9 @@ MediaBrowserView::MediaBrowserView(MediaBrowserController& controller, MediaBrow
   entries_->setModel(model_.get());
   entries_->viewport()->installEventFilter(this);
   entries_->setContextMenuPolicy(Qt::PreventContextMenu);
+  unreadable_ = new UnreadableRecordsView(listPage);
+  unreadable_->setObjectName(QStringLiteral("mediaUnreadable"));
+  listColumn->addWidget(unreadable_);
   listColumn->addWidget(entries_, 1);
   moreLoading_ = new QuelvaAnimatedLogo(listPage);
   moreLoading_->setObjectName(QStringLiteral("mediaMoreLoading"));
@@ -454,6 +458,7 @@ void MediaBrowserView::render() {
   tiles_->setSelection(state.selectedFiles);
   rows_->setSelection(state.selectedFiles);
   entries_->viewport()->update();
+  unreadable_->setRecords(state.error ? QList<quelva::UnreadableRecord>() : state.unreadable);
   moreLoading_->setVisible(state.isLoading && !state.files.isEmpty());
   selectionBar_->setVisible(!state.selectedFiles.isEmpty());
   renderUploads(state);

@@ -35,6 +35,7 @@ class MediaBrowserController;
 class MediaItemDelegate;
 class MenuController;
 class PageRegistry;
+class UnreadableRecordsView;
 class UrlLauncher;
 template <typename T>
 class RecordListModel;
@@ -70,6 +71,8 @@ class MediaBrowserView final : public QWidget {
   // Where the entry of `path` lies in the entries view's viewport; empty
   // when it is not listed.
   [[nodiscard]] QRect entryRect(const QString& path) const;
+  // The rows of the objects that could not be read, over the entries.
+  [[nodiscard]] UnreadableRecordsView* unreadableRows() const { return unreadable_; }
   // The entry menu open now; null when none.
   [[nodiscard]] QWidget* itemMenu() const { return itemMenu_; }
   void openItemMenu(const quelva::FileObject& file, const QRect& at);
@@ -113,6 +116,7 @@ class MediaBrowserView final : public QWidget {
   QWidget* skeleton_ = nullptr;
   QListView* entries_ = nullptr;
   QWidget* moreLoading_ = nullptr;
+  UnreadableRecordsView* unreadable_ = nullptr;
   QWidget* selectionBar_ = nullptr;
   QWidget* uploadPanel_ = nullptr;
   QVBoxLayout* uploadRows_ = nullptr;

@@ -6,6 +6,7 @@
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"
 #include "quelva_ravureda/src/media/widgets/media_item_texts.h"
+#include "quelva_ravureda/src/widgets/line_bands.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 
 #include <QCoro/QCoroCore>
@@ -168,7 +169,9 @@ void MediaItemDelegate::paintTypeBox(QPainter* painter, const QRect& box, const 
   painter->setRenderHint(QPainter::Antialiasing);
   painter->setPen(file.isDirectory() ? QPen(theme.colorScheme.outlineVariant, 1) : Qt::NoPen);
   painter->setBrush(tint);
-  painter->drawRoundedRect(box, 8, 8);
+  // A tile's height of antialiased fill: in bands, as the cards draw it,
+  // or the toolkit hands it to its thread pool and waits for it.
+  drawRoundedRectInLineBands(*painter, box, 8, 8);
   const QRectF icon(box.center().x() - iconSide / 2, box.center().y() - iconSide / 2, iconSide, iconSide);
   paintLineIcon(*painter, icon, mediaTypeIcon(file), mediaTypeColor(file));
   painter->restore();
@@ -200,7 +203,7 @@ void MediaItemDelegate::paintTile(QPainter* painter, const RecordCardPaint& card
       const bool failed = previewFailed(file);
       painter->setPen(Qt::NoPen);
       painter->setBrush(failed ? theme.colorScheme.errorContainer : mediaWithAlpha(theme.colorScheme.surfaceVariant, 0.6));
-      painter->drawRoundedRect(tile, card.px(10), card.px(10));
+      drawRoundedRectInLineBands(*painter, tile, card.px(10), card.px(10));
       const double side = card.px(failed ? 48 : 32);
       paintLineIcon(*painter, QRectF(tile.center().x() - side / 2, tile.center().y() - side / 2, side, side),
                     failed ? LineIcon::brokenImage : LineIcon::image,
@@ -212,7 +215,7 @@ void MediaItemDelegate::paintTile(QPainter* painter, const RecordCardPaint& card
   if (position > 0) {
     painter->setPen(Qt::NoPen);
     painter->setBrush(mediaWithAlpha(theme.colorScheme.primaryContainer, 0.18));
-    painter->drawRoundedRect(tile, card.px(10), card.px(10));
+    drawRoundedRectInLineBands(*painter, tile, card.px(10), card.px(10));
   }
   if (file.isDirectory()) {
     // The folder's name under its icon, as text from data.

@@ -115,6 +115,7 @@ OrdersFilterRow::OrdersFilterRow(OrdersFilterRowServices services, QWidget* pare
   connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
     if (services_.onSearchChanged) services_.onSearchChanged(text);
   });
+  search_->installEventFilter(this);
   connect(search_, &QLineEdit::returnPressed, this, [this] {
     if (services_.onSearchSubmitted) services_.onSearchSubmitted();
   });
@@ -325,6 +326,11 @@ bool sameOrderTabs(const OrderTabsShown& a, const OrderTabsShown& b) {
 
 }  // namespace
 
+bool OrdersFilterRow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == search_ && event->type() == QEvent::FocusIn && services_.onSearchFocused) services_.onSearchFocused();
+  return QWidget::eventFilter(watched, event);
+}
+
 void installOrderFilterRegions(QWidget& tabsSlot, QWidget& filterSlot, OrdersBloc& bloc, const OrdersSession& session,
                                std::function<void()> exportOrders) {
   QPointer<OrdersBloc> holder(&bloc);
@@ -337,6 +343,9 @@ void installOrderFilterRegions(QWidget& tabsSlot, QWidget& filterSlot, OrdersBlo
   };
   services.onSearchChanged = [holder](const QString& text) {
     if (holder) holder->add(orders_event::SetSearch{text});
+  };
+  services.onSearchFocused = [holder] {
+    if (holder) holder->add(orders_event::PrepareSearch{});
   };
   services.onSearchSubmitted = [holder] {
     if (holder) holder->add(orders_event::Refresh{});

@@ -40,6 +40,8 @@ struct OrdersFilterRowServices {
   std::function<void(const OrderListFilters&)> onFiltersChanged;
   // Every keystroke of the search box; the visible list narrows at once.
   std::function<void(const QString&)> onSearchChanged;
+  // The search box took the focus: a search is likely to follow.
+  std::function<void()> onSearchFocused;
   // Enter in the search box, or closing the narrow search: page 1 again.
   std::function<void()> onSearchSubmitted;
   // Select all (true) or none (false) of the visible orders.
@@ -93,6 +95,7 @@ class OrdersFilterRow final : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void renderRow();

@@ -66,6 +66,13 @@ QList<quelva::ShippingPrice> ShippingPricesListState::all() const {
   return out;
 }
 
+QList<quelva::UnreadableRecord> ShippingPricesListState::unreadable() const {
+  QList<quelva::UnreadableRecord> out;
+  if (!pages_) return out;
+  for (const auto& page : *pages_) out.append(page.unreadable);
+  return out;
+}
+
 bool ShippingPricesListState::operator==(const ShippingPricesListState& other) const {
   return kind_ == other.kind_ && pages_ == other.pages_ && error_ == other.error_;
 }

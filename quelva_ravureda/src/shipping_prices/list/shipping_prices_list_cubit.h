@@ -40,6 +40,8 @@ class ShippingPricesListState {
   [[nodiscard]] const std::optional<ShippingPricesPages>& pages() const { return pages_; }
   // Every table of every page, first page first; empty without pages.
   [[nodiscard]] QList<quelva::ShippingPrice> all() const;
+  // Every table of the pages that this program could not read.
+  [[nodiscard]] QList<quelva::UnreadableRecord> unreadable() const;
   // Set on the error variant only.
   [[nodiscard]] std::exception_ptr failure() const { return error_; }
 

@@ -18,6 +18,7 @@
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/progress_spinner.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
+#include "quelva_ravureda/src/widgets/unreadable_records_view.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -220,8 +221,16 @@ void CategoriesSettingsView::renderStore(const quelva::Store& store, QVBoxLayout
     card.addSpacing(24);
     return;
   }
+  // The categories that could not be read come first, one row each.
+  if (!state.unreadable.isEmpty()) {
+    auto* unreadable = new UnreadableRecordsView;
+    unreadable->setObjectName(QStringLiteral("categoriesUnreadable"));
+    unreadable->setRecords(state.unreadable);
+    card.addWidget(unreadable);
+  }
   if (!state.categories || state.categories->isEmpty()) {
-    card.addWidget(settingsEmptyCard(LineIcon::category, texts.settingsView().categories().noCategoriesYet()));
+    if (state.unreadable.isEmpty())
+      card.addWidget(settingsEmptyCard(LineIcon::category, texts.settingsView().categories().noCategoriesYet()));
     return;
   }
   const QList<quelva::Category>& categories = *state.categories;

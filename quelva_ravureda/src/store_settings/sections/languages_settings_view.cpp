@@ -3,11 +3,13 @@
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_desktop_update.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/i18n/strings_settings_view.h"
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/open_drafts.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/integrations/integration_saver.h"
 #include "quelva_ravureda/src/store_settings/sections/regional_page_parts.h"
@@ -68,6 +70,13 @@ LanguagesSettingsView::LanguagesSettingsView(ReravuzaStoresBloc& stores, QString
   connect(&stores_, &BlocBase::stateChanged, this, &LanguagesSettingsView::onStoresChanged);
   onLanguageChange(this, [this] { render(); });
   onStoresChanged();
+  // A choice not yet saved (a language added or removed, another default)
+  // is the page's draft.
+  OpenDrafts::instance().add(this, [this] {
+    const auto& store = stores_.state().store;
+    const bool changed = initialised_ && store && working_ != languageSelectionOf(store->configs);
+    return changed ? languagesPageTexts().app().desktopUpdate().unsavedOnQuit().storeLanguages() : QString();
+  });
 }
 
 LanguagesSettingsView::~LanguagesSettingsView() = default;

@@ -26,6 +26,7 @@
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
+#include "quelva_ravureda/src/widgets/unreadable_records_view.h"
 #include "timing/clock.h"
 
 #include <QDebug>
@@ -262,7 +263,15 @@ void ShippingSettingsView::buildPricesSection(const quelva::Store& store) {
 
   const ShippingPricesListState& state = prices_->state();
   const QList<quelva::ShippingPrice> all = state.all();
-  if (all.isEmpty()) {
+  // The tables that could not be read come first, one row each.
+  const QList<quelva::UnreadableRecord> unreadable = state.unreadable();
+  if (!unreadable.isEmpty()) {
+    auto* rows = new UnreadableRecordsView;
+    rows->setObjectName(QStringLiteral("pricesUnreadable"));
+    rows->setRecords(unreadable);
+    section_->addWidget(rows);
+  }
+  if (all.isEmpty() && unreadable.isEmpty()) {
     if (state.kind() == ShippingPricesListState::Kind::loading) {
       auto* spinner = new ProgressSpinner(UiScale::instance().px(32));
       auto* holder = new QWidget;

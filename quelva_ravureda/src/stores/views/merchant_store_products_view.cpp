@@ -34,6 +34,7 @@
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/record_list_effects.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
+#include "quelva_ravureda/src/widgets/unreadable_records_view.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -203,6 +204,9 @@ MerchantStoreProductsView::MerchantStoreProductsView(ProductsBloc& bloc, Product
   placeholders_->hide();
   columnLayout->addWidget(placeholders_);
   columnLayout->addWidget(list_);
+  unreadable_ = new UnreadableRecordsView(column);
+  unreadable_->setObjectName(QStringLiteral("productsUnreadable"));
+  columnLayout->addWidget(unreadable_);
 
   footer_ = new QWidget(column);
   auto* footerLayout = new QVBoxLayout(footer_);
@@ -384,6 +388,7 @@ void MerchantStoreProductsView::render() {
   tabs_->setInput(std::move(tabs));
   filterArea_->render(state);
   syncRows();
+  unreadable_->setRecords(state.unreadable);
   list_->viewport()->update();
   if (state.notice.serial != noticeShown_) showNotice();
 }
@@ -437,6 +442,11 @@ void MerchantStoreProductsView::showNotice() {
     case ProductsNotice::Kind::bulkDeleteFailed:
       SnackbarContextX::showErrorSnackBar(this, fillTextMarkers(texts.productsView().bulkActions().deleteFailed(),
                                                                 {{u"error", errorText(notice.error)}}));
+      break;
+    case ProductsNotice::Kind::bulkStopped:
+      SnackbarContextX::showSuccessSnackBar(
+          this, fillTextMarkers(texts.productsView().bulkActions().stopped(),
+                                {{u"done", QString::number(notice.done)}, {u"total", QString::number(notice.total)}}));
       break;
   }
 }

@@ -38,6 +38,7 @@ class PreferencesStore;
 class ProductHeaderRow;
 class ProductPlaceholderRows;
 class ProductRowDelegate;
+class UnreadableRecordsView;
 class ProductsBloc;
 class ProductsFilterArea;
 class ProductsStatusTabBar;
@@ -102,6 +103,8 @@ class MerchantStoreProductsView final : public QWidget {
   [[nodiscard]] QuelvaAnimatedLogo* footerLogo() const { return footerLogo_; }
   [[nodiscard]] QPushButton* addButton() const { return add_; }
   [[nodiscard]] ProductPlaceholderRows* placeholderRows() const { return placeholders_; }
+  // The rows of the products that could not be read, under the table.
+  [[nodiscard]] UnreadableRecordsView* unreadableRows() const { return unreadable_; }
   [[nodiscard]] ScrollGradientOverlay* edgeFade() const { return fade_; }
   [[nodiscard]] ProductLorChart* lorChart() const { return lor_; }
   [[nodiscard]] QMenu* openMenu() const;
@@ -156,6 +159,7 @@ class MerchantStoreProductsView final : public QWidget {
   QListView* list_ = nullptr;
   ProductRowDelegate* delegate_ = nullptr;
   ProductPlaceholderRows* placeholders_ = nullptr;
+  UnreadableRecordsView* unreadable_ = nullptr;
   ScrollGradientOverlay* fade_ = nullptr;
   ProductLorChart* lor_ = nullptr;
   PullToRefresh* pull_ = nullptr;

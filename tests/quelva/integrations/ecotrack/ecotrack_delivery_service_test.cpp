@@ -83,21 +83,23 @@ TEST_F(EcotrackService, AnOrderAlreadySentIsRefusedWithoutARequest) {
   EXPECT_TRUE(server().requests("POST", QStringLiteral("/v1/stores/sto_atlas01/integrations/ecotrack/send")).isEmpty());
 }
 
-TEST_F(EcotrackService, AReplyOfAnotherShapeFailsAndRecordsNothing) {
+// A success whose body is not Ecotrack's reply: the carrier took the send
+// and may hold the parcel, so the order is of unknown outcome, never
+// refused, and nothing is recorded.
+TEST_F(EcotrackService, AReplyOfAnotherShapeIsOfUnknownOutcomeAndRecordsNothing) {
   const Order order = sampleOrder(QStringLiteral("ord_0120"));
   const QString send = QStringLiteral("/v1/stores/:storeId/integrations/ecotrack/send");
   for (const QByteArray& reply : {QByteArray(R"({"success": true})"), QByteArray(), QByteArray("OK")}) {
     server().overrideRoute("POST", send, fake_platform::Override::reply(200, reply, 1));
-    EXPECT_THROW(runTask(service().send(order, requestFor(order))), DeliveryException) << reply.toStdString();
+    EXPECT_THROW(runTask(service().send(order, requestFor(order))), DispatchOutcomeUnknown) << reply.toStdString();
+    EXPECT_EQ(DispatchLedger::current().standing(order.id), DispatchStanding::outcomeUnknown);
+    DispatchLedger::current().clear(order.id);
   }
   server().overrideRoute("POST", QStringLiteral("/v1/stores/:storeId/integrations/ecotrack/sendMany"),
                          fake_platform::Override::reply(200, QByteArray("[1, 2]"), 1));
-  try {
-    runTask(service().sendMany({order}, {requestFor(order)}));
-    FAIL() << "a list was taken for a result";
-  } catch (const DeliveryException& error) {
-    EXPECT_TRUE(error.message().startsWith(QStringLiteral("Failed to send orders to Ecotrack: "))) << error.what();
-  }
+  EXPECT_THROW(runTask(service().sendMany({order}, {requestFor(order)})), DispatchOutcomeUnknown);
+  EXPECT_EQ(DispatchLedger::current().standing(order.id), DispatchStanding::outcomeUnknown);
+  DispatchLedger::current().clear(order.id);
   EXPECT_TRUE(server().requests("PUT", QStringLiteral("/v1/orders/ord_0120")).isEmpty());
 }
 

@@ -1,5 +1,7 @@
 #include "quelva/core/http_client.h"
 #include "quelva/integrations/delivery/delivery_errors.h"
+#include "quelva/integrations/delivery/delivery_service.h"
+#include "quelva/integrations/delivery/dispatch_ledger.h"
 #include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva/integrations/maystro_delivery/maystro_delivery_service.h"
 #include "tests/quelva/integrations/delivery/carrier_service_fixture.h"
@@ -66,7 +68,7 @@ class MaystroService : public test_support::CarrierServiceTest {
   }
 };
 
-TEST_F(MaystroService, SendRecordsAnObjectReplyAndRefusesAnyOther) {
+TEST_F(MaystroService, SendRecordsAnObjectReplyAndLeavesAnyOtherOfUnknownOutcome) {
   Order order = sampleOrder(QStringLiteral("ord_0120"));
   const MaystroCreateOrderResponse sent = runTask(service().send(order, requestFor(order)));
   EXPECT_EQ(maystroDeliveryOrderId(storedOrder(order.id)), sent.orderId);
@@ -75,9 +77,11 @@ TEST_F(MaystroService, SendRecordsAnObjectReplyAndRefusesAnyOther) {
 
   server().overrideRoute("POST", QStringLiteral("/v1/stores/:storeId/integrations/maystroDelivery/send"),
                          fake_platform::Override::reply(200, QByteArray("\"queued\""), 1));
+  // Taken, but the parcel's id cannot be read: it may exist.
   const Order other = sampleOrder(QStringLiteral("ord_0119"));
-  EXPECT_THROW(runTask(service().send(other, requestFor(other))), DeliveryException);
+  EXPECT_THROW(runTask(service().send(other, requestFor(other))), DispatchOutcomeUnknown);
   EXPECT_FALSE(maystroData(storedOrder(other.id)));
+  EXPECT_EQ(DispatchLedger::current().standing(other.id), DispatchStanding::outcomeUnknown);
 
   const Order emptyId = sampleOrder(QStringLiteral("ord_0118"),
                                     parse(R"({"delivery": {"service": "maystroDelivery", "payload": {"orderId": ""}}})"));
@@ -131,8 +135,9 @@ TEST_F(MaystroService, BulkSendSkipsSentOrdersAndRecordsTheCreatedOnes) {
     EXPECT_EQ(error.message(), QStringLiteral("Maystro indisponible"));
   }
   server().overrideRoute("POST", route, fake_platform::Override::reply(200, QByteArray("accepted"), 1));
-  EXPECT_THROW(runTask(service().sendMany({fresh}, {requestFor(fresh)})), DeliveryException);
+  EXPECT_THROW(runTask(service().sendMany({fresh}, {requestFor(fresh)})), DispatchOutcomeUnknown);
   EXPECT_FALSE(maystroData(storedOrder(fresh.id)));
+  EXPECT_EQ(DispatchLedger::current().standing(fresh.id), DispatchStanding::outcomeUnknown);
 }
 
 TEST_F(MaystroService, LabelsAreReadLeniently) {

@@ -1,3 +1,5 @@
+#include "quelva/integrations/delivery/delivery_service.h"
+#include "quelva/integrations/delivery/dispatch_ledger.h"
 #include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva/integrations/yalidine/yalidine_delivery_service.h"
 #include "tests/quelva/integrations/delivery/carrier_service_fixture.h"
@@ -101,9 +103,9 @@ TEST_F(YalidineService, SendRecordsTheParcelMapFoundInAnyOfTheReplyShapes) {
     const char* reply;
     const char* message;
   };
-  const Refused refused[] = {{"[]", "Invalid response format from Yalidine API"},
-                             {"{}", "Invalid response format from Yalidine API"},
-                             {R"({"success": false})", "Failed to create parcel"},
+  // Refusals in Yalidine's own words; a body that reads as no reply of
+  // Yalidine's ("[]", "{}") is of unknown outcome.
+  const Refused refused[] = {{R"({"success": false})", "Failed to create parcel"},
                              {R"({"ord_0118": {"success": false, "message": "Commune inconnue"}})", "Commune inconnue"}};
   for (const auto& c : refused) {
     answerSend(c.reply);
@@ -116,6 +118,13 @@ TEST_F(YalidineService, SendRecordsTheParcelMapFoundInAnyOfTheReplyShapes) {
       EXPECT_EQ(error.order(), QStringLiteral("ord_0118"));
     }
     EXPECT_FALSE(yalidineData(storedOrder(QStringLiteral("ord_0118"))));
+  }
+  for (const char* unreadable : {"[]", "{}"}) {
+    answerSend(unreadable);
+    const Order next = sampleOrder(QStringLiteral("ord_0117"));
+    EXPECT_THROW(runTask(service().send(next, yalidineRequest(next.id))), DispatchOutcomeUnknown) << unreadable;
+    EXPECT_EQ(DispatchLedger::current().standing(next.id), DispatchStanding::outcomeUnknown);
+    DispatchLedger::current().clear(next.id);
   }
 }
 

@@ -1,6 +1,8 @@
 #include "quelva/core/format_error.h"
 #include "quelva/core/http_error.h"
 #include "quelva/integrations/delivery/delivery_errors.h"
+#include "quelva/integrations/delivery/delivery_service.h"
+#include "quelva/integrations/delivery/dispatch_ledger.h"
 #include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva/integrations/zrexpress/zrexpress_delivery_service.h"
 #include "tests/quelva/integrations/delivery/carrier_service_fixture.h"
@@ -92,9 +94,11 @@ TEST_F(ZrexpressService, SendAttachesACreatedReplyAndRefusesASecondSend) {
 
   server().overrideRoute("POST", QStringLiteral("/v1/stores/:storeId/integrations/zrexpress/send"),
                          fake_platform::Override::reply(201, QByteArray(R"({"trackingNumber": "T"})"), 1));
+  // Created, but without the parcel's id: of unknown outcome, not refused.
   const Order other = sampleOrder(QStringLiteral("ord_0119"));
-  EXPECT_THROW(runTask(service().send(other, zrRequest(other.id))), DeliveryException);
+  EXPECT_THROW(runTask(service().send(other, zrRequest(other.id))), DispatchOutcomeUnknown);
   EXPECT_FALSE(zrexpressData(storedOrder(other.id)));
+  EXPECT_EQ(DispatchLedger::current().standing(other.id), DispatchStanding::outcomeUnknown);
 }
 
 TEST_F(ZrexpressService, AFieldRefusalOfOneParcelFailsTheOthersAsTheBatch) {

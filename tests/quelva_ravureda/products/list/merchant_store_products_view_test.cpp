@@ -36,6 +36,7 @@
 #include "tests/support/async_helpers.h"
 #include "tests/support/fresh_quelva_fixture.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/window_click.h"
 #include "timing/test_clock.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,7 @@
 #include <QToolButton>
 #include <QWidgetAction>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -569,6 +571,49 @@ TEST_F(ProductsFilterAreaViewTest, TheSelectionBarAsksBeforeABulkDeleteAndNamesA
   EXPECT_EQ(bloc->state().selection.order(), (QList<QString>{"p02", "p03"}));
   EXPECT_EQ(view->filterArea().selectionCount()->text(), QStringLiteral("2 product(s) selected"));
   EXPECT_TRUE(waitUntil([&] { return snackText().startsWith(QStringLiteral("Failed to delete products: ")); }));
+}
+
+// While a bulk action runs, the selection bar says how far it has come in
+// place of its chips; "Stop", pressed with the pointer, lets the request under
+// way finish and sends no other, and the snack bar says how far it came.
+TEST_F(ProductsFilterAreaViewTest, ARunningBulkActionShowsItsProgressAndStopsAtTheClick) {
+  setProducts(3);
+  open();
+  timing::TestClock clock;
+  server().setClock(clock);
+  server().overrideRoute("PUT", QStringLiteral("/v1/products/p02"),
+                         fake_platform::Override::delayed(std::chrono::seconds(5), 1));
+  ProductsFilterArea& area = view->filterArea();
+  for (const char* id : {"p01", "p02", "p03"}) bloc->add(products_event::ToggleSelection{QString::fromLatin1(id)});
+  ASSERT_TRUE(waitUntil([&] { return bloc->state().selection.size() == 3 && area.selectionBarShown(); }));
+  EXPECT_FALSE(area.bulkProgressText()->isVisible());
+  EXPECT_FALSE(area.stopBulkButton()->isVisible());
+  bloc->add(products_event::BulkUpdateStatus{quelva::ProductStatus::archived});
+  ASSERT_TRUE(waitUntil([&] {
+    return bloc->bulkProgress().done == 1 && !server().requests("PUT", QStringLiteral("/v1/products/p02")).isEmpty();
+  }));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(area.bulkProgressText()->text(), QStringLiteral("1 of 3 products done"));
+  EXPECT_EQ(area.bulkProgressBar()->value(), 1);
+  EXPECT_EQ(area.bulkProgressBar()->maximum(), 3);
+  EXPECT_FALSE(area.statusChip()->isVisible());
+  EXPECT_FALSE(area.deleteChip()->isVisible());
+  ASSERT_TRUE(area.stopBulkButton()->isVisible());
+  test_support::keepScreenshot(window->window.grab().toImage(), QStringLiteral("products_bulk_progress_1400"));
+
+  EXPECT_TRUE(test_support::clickReaches(area.stopBulkButton()));
+  ASSERT_TRUE(waitUntil([&] { return bloc->bulkProgress().stopping; }));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(area.stopBulkButton()->isEnabled());
+  clock.advance(std::chrono::seconds(5));
+  ASSERT_TRUE(waitUntil([&] { return bloc->state().notice.kind == ProductsNotice::Kind::bulkStopped; }));
+  EXPECT_TRUE(waitUntil([&] { return snackText() == QStringLiteral("Stopped after 2 of 3 products"); }));
+  EXPECT_TRUE(server().requests("PUT", QStringLiteral("/v1/products/p03")).isEmpty());
+  // The rest stays selected for another try, with the chips back.
+  EXPECT_EQ(bloc->state().selection.size(), 3);
+  EXPECT_TRUE(area.statusChip()->isVisible());
+  EXPECT_FALSE(area.stopBulkButton()->isVisible());
+  server().setClock(timing::systemClock());
 }
 
 // Cancel in the wide card shuts the card and leaves the screen where it is;

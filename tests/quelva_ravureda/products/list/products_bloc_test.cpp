@@ -457,6 +457,116 @@ TEST_F(ProductsBulkTest, SelectAllTakesTheShownRowsAndAnEmptySelectionSendsNothi
   EXPECT_TRUE(sent("PUT").isEmpty());
 }
 
+// A bulk action over many products writes the list a few times, each in one
+// pass: what its writes go over comes to a few times the list's length, not
+// the square of it (a pass for every product). Its progress is told as each
+// request is answered.
+class ProductsBulkAtSizeTest : public ProductsBulkTest {
+ protected:
+  static constexpr int kProducts = 160;
+
+  void openAll() {
+    setProducts(kProducts);
+    open();
+    while (bloc->state().products->size() < kProducts) {
+      const qsizetype before = bloc->state().products->size();
+      bloc->add(products_event::LoadMore{});
+      ASSERT_TRUE(waitUntil([&] { return bloc->state().products->size() > before && !bloc->state().isLoading(); }));
+    }
+    bloc->add(products_event::SelectAll{true});
+    ASSERT_TRUE(waitUntil([&] { return bloc->state().selection.size() == kProducts; }));
+    // From here: each new list, by the length of the one it replaced.
+    QObject::connect(bloc.get(), &ProductsBloc::stateChanged, bloc.get(), [this] {
+      const ProductList& now = *bloc->state().products;
+      if (now.constData() == listed.constData() && now.size() == listed.size()) return;
+      ++listWrites;
+      passedOver += listed.size();
+      listed = now;
+    });
+    QObject::connect(bloc.get(), &ProductsBloc::bulkProgressChanged, bloc.get(),
+                     [this] { progress.append(bloc->bulkProgress()); });
+    listed = *bloc->state().products;
+  }
+  // The progress told: from 0 up to every product, one by one, then none running.
+  void expectProgressToldStepByStep() {
+    ASSERT_GE(progress.size(), kProducts + 2);
+    EXPECT_EQ(progress.front(), (ProductsBulkProgress{0, kProducts, false}));
+    for (qsizetype i = 1; i + 1 < progress.size(); ++i) {
+      EXPECT_EQ(progress[i].total, kProducts);
+      EXPECT_LE(progress[i].done - progress[i - 1].done, 1);
+      EXPECT_GE(progress[i].done, progress[i - 1].done);
+    }
+    EXPECT_EQ(progress[progress.size() - 2].done, kProducts);
+    EXPECT_EQ(progress.back().total, 0);
+  }
+
+  ProductList listed;
+  int listWrites = 0;
+  qsizetype passedOver = 0;
+  QList<ProductsBulkProgress> progress;
+};
+
+TEST_F(ProductsBulkAtSizeTest, AStatusChangeWritesTheListInBatchesAndTellsItsProgress) {
+  openAll();
+  bloc->add(products_event::BulkUpdateStatus{quelva::ProductStatus::archived});
+  ASSERT_TRUE(bulkEnded(ProductsNotice::Kind::bulkStatusChanged));
+  EXPECT_EQ(sent("PUT").size(), kProducts);
+  for (const ProductRef& product : *bloc->state().products)
+    EXPECT_EQ(product->status, quelva::ProductStatus::archived) << product->id.toStdString();
+  EXPECT_TRUE(bloc->state().selection.isEmpty());
+  EXPECT_LE(passedOver, (ProductsBloc::kBulkBatchShare + 1) * kProducts) << listWrites << " writes";
+  expectProgressToldStepByStep();
+}
+
+TEST_F(ProductsBulkAtSizeTest, ADeletionWritesTheListInBatchesAndTellsItsProgress) {
+  openAll();
+  bloc->add(products_event::BulkDelete{});
+  ASSERT_TRUE(bulkEnded(ProductsNotice::Kind::bulkDeleted));
+  EXPECT_EQ(sent("DELETE").size(), kProducts);
+  EXPECT_TRUE(bloc->state().products->isEmpty());
+  EXPECT_TRUE(bloc->state().selection.isEmpty());
+  EXPECT_LE(passedOver, (ProductsBloc::kBulkBatchShare + 1) * kProducts) << listWrites << " writes";
+  expectProgressToldStepByStep();
+}
+
+// Stopped: no request after the one under way; what was done stays done and
+// is said, the rest stays listed and selected for another try.
+class ProductsBulkStopTest : public ProductsBulkAtSizeTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ProductsBulkStopTest, AStoppedActionSendsNothingMoreAndSaysHowFarItCame) {
+  const bool deleting = GetParam();
+  const QByteArray method = deleting ? "DELETE" : "PUT";
+  openAll();
+  bool asked = false;
+  QObject::connect(bloc.get(), &ProductsBloc::bulkProgressChanged, bloc.get(), [&] {
+    if (!asked && bloc->bulkProgress().done == 3) {
+      asked = true;
+      bloc->add(products_event::StopBulk{});
+    }
+  });
+  if (deleting)
+    bloc->add(products_event::BulkDelete{});
+  else
+    bloc->add(products_event::BulkUpdateStatus{quelva::ProductStatus::archived});
+  ASSERT_TRUE(bulkEnded(ProductsNotice::Kind::bulkStopped));
+  const qsizetype done = sent(method).size();
+  EXPECT_GE(done, 3);
+  EXPECT_LE(done, 4);
+  EXPECT_EQ(bloc->state().notice.done, done);
+  EXPECT_EQ(bloc->state().notice.total, kProducts);
+  EXPECT_EQ(bloc->state().products->size(), deleting ? kProducts - done : kProducts);
+  EXPECT_EQ(bloc->state().selection.size(), deleting ? kProducts - done : kProducts);
+  EXPECT_EQ(bloc->bulkProgress().total, 0);
+  // Nothing more goes out afterwards.
+  QCoreApplication::processEvents();
+  EXPECT_EQ(sent(method).size(), done);
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, ProductsBulkStopTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Delete" : "Status");
+                         });
+
 // ---- saved filters ----
 
 class ProductsSavedFiltersTest : public ProductsBlocTest {

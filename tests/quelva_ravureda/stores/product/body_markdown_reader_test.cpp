@@ -168,6 +168,48 @@ TEST(BodyMarkdownRoundTrip, WritesTheStoredFormsBack) {
   }
 }
 
+struct BodyDocumentRow {
+  const char* name;
+  QList<BodyNode> document;
+  QString written;
+};
+
+// Documents that nest as Markdown cannot write directly: each is written in
+// the form given, and reading that gives the document back.
+TEST(BodyMarkdownRoundTrip, OverlappingStylesListsAndLinkTextsReadBack) {
+  using A = BodyAttribution;
+  auto paragraph = [](const QString& text, QList<BodySpan> spans, BodyBlockType type = BodyBlockType::Paragraph) {
+    return BodyNode::make(BodyParagraph{AttributedText(text, std::move(spans)), type, {}});
+  };
+  auto item = [](const QString& text, QList<BodySpan> spans, int indent) {
+    return BodyNode::make(BodyListItem{BodyListType::Unordered, AttributedText(text, std::move(spans)), indent});
+  };
+  const QString robe = QStringLiteral("Robe kabyle. brodée");
+  const QList<BodyDocumentRow> rows{
+      {"bold inside italics", {paragraph(robe, {{A::Bold, 0, 11}, {A::Italics, 0, 19}})},
+       "***Robe kabyle**. brodée*"},
+      {"underline inside italics", {paragraph(robe, {{A::Italics, 0, 19}, {A::Underline, 5, 11}})},
+       "*Robe \u00ACkabyle\u00AC. brodée*"},
+      {"bold and italics that cross", {paragraph(robe, {{A::Bold, 5, 19}, {A::Italics, 0, 12}})},
+       "_Robe **kabyle.**_**&#32;brodée**"},
+      {"a list whose first item is a list", {item("x", {}, 1)}, "  - * x"},
+      {"a link over a line break in an item", {item("a\nb", {{A::Link, 1, 2, "https://q.dz"}}, 0)},
+       "  * a[\n    ](https://q.dz)b"},
+      {"a link over a line break in a quote",
+       {paragraph("a\nb", {{A::Link, 1, 2, "https://q.dz"}}, BodyBlockType::Blockquote)}, "> a[\n> ](https://q.dz)b"},
+      {"a closing bracket in a link's text", {paragraph("voir a ] b", {{A::Link, 5, 10, "https://q.dz"}})},
+       "voir [a \\] b](https://q.dz)"},
+  };
+  for (const BodyDocumentRow& row : rows) {
+    const QString written = serializeBodyDocumentToMarkdown(row.document);
+    EXPECT_EQ(written.toStdString(), row.written.toStdString()) << row.name;
+    EXPECT_EQ(bodyReaderDescribe(readMarkdownBodyNodes(written)).toStdString(),
+              bodyReaderDescribe(row.document).toStdString())
+        << row.name;
+  }
+  EXPECT_EQ(serializeBodyDocumentToMarkdown(readMarkdownBodyNodes(QStringLiteral("- - x"))), QStringLiteral("  - * x"));
+}
+
 // Documents of every node kind and attribution, as the editor makes them:
 // attributions over whole words, texts without blank lines or edge spaces.
 class BodyDocumentGenerator {

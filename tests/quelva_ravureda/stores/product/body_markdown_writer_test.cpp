@@ -49,6 +49,7 @@ TEST(BodyMarkdownWriter, WritesEachNodeKind) {
        "a\n\n\n![alt](https://x/i.png)\n\nb"},
       {"image address with a space", {BodyNode::make(BodyImage{"https://x/a b.png", "", {}})},
        "\n![](<https://x/a b.png>)\n"},
+      {"a task box at an item's start stays a box", {bodyWriterItem("[ ] a [b]", 0)}, "  * [ ] a \\[b\\]"},
       {"rule", {bodyWriterParagraph("a"), BodyNode::make(BodyHorizontalRule{}), bodyWriterParagraph("b")},
        "a\n\n---\nb"},
   };
@@ -74,10 +75,9 @@ TEST(BodyMarkdownWriter, WritesAttributionsAndEscapesLiterals) {
       {"emphasis leaves white space outside", bodyWriterSpans("a b ", {{A::Bold, 0, 4}}), "**a b**&#32;"},
       {"nested bold and italics", bodyWriterSpans("ab", {{A::Bold, 0, 2}, {A::Italics, 1, 2}}), "**a*b***"},
       {"markup characters as text", AttributedText("*a* _b_ `c` ~d~ \u00ACe\u00AC \\"),
-       "\\*a\\* \\_b\\_ \\`c\\` \\~d\\~ \\\u00ACe\\\u00AC \\\\"},
+       "\\*a\\* \\_b\\_ \\`c\\` \\~d\\~ &#xAC;e&#xAC; \\\\"},
       {"HTML characters as references", AttributedText("<b> & \"q\""), "&lt;b&gt; &amp; &quot;q&quot;"},
-      {"a bracket before a link form is escaped, a task box is not", AttributedText("[a](b) [ ] x"),
-       "\\[a](b) [ ] x"},
+      {"brackets are escaped", AttributedText("[a](b) [ ] x"), "\\[a\\](b) \\[ \\] x"},
       {"block markers at a line start", AttributedText("# a\n- b\n1. c\n+ d\n==\n  e"),
        "\\# a\n\\- b\n1\\. c\n\\+ d\n\\==\n&#32;&#32;e"},
       {"code with backticks", bodyWriterSpans("a`b", {{A::Code, 0, 3}}), "``a`b``"},
@@ -94,6 +94,11 @@ TEST(BodyDocumentModel, KeepsSpansCanonicalAndTellsEveryChange) {
   text.addSpan(BodyAttribution::Bold, 0, 3);
   text.addSpan(BodyAttribution::Italics, 2, 2);
   EXPECT_EQ(text, AttributedText(QStringLiteral("abcdef"), {{BodyAttribution::Bold, 0, 6, {}}}));
+  // Bold and italics end on text; code stops at line breaks.
+  EXPECT_EQ(AttributedText(QStringLiteral(" a b \nc"), {{BodyAttribution::Italics, 0, 5, {}}, {BodyAttribution::Code, 3, 7, {}}}),
+            AttributedText(QStringLiteral(" a b \nc"), {{BodyAttribution::Italics, 1, 4, {}},
+                                                        {BodyAttribution::Code, 3, 5, {}},
+                                                        {BodyAttribution::Code, 6, 7, {}}}));
 
   BodyDocument document;
   int changes = 0;

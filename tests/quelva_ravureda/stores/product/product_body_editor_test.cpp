@@ -8,6 +8,7 @@
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/stores/views/product/body_markdown_reader.h"
 #include "quelva_ravureda/src/stores/views/product/product_body_editor/product_body_card.h"
 #include "quelva_ravureda/src/stores/views/product/product_markdown_preview.h"
 #include "tests/quelva_ravureda/application_reset.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolButton>
 
 namespace ravureda {
@@ -136,12 +138,61 @@ TEST(ProductBodyEditor, AppliedAiTextIsWhatTheNextKeystrokeExtends) {
   EXPECT_EQ(fixture.finish(), QStringLiteral("# Caftan\n\nSilks"));
 }
 
+// Italics over a whole line and bold over its start, set as a merchant does
+// (keys to select, the toolbar's buttons), come back when the saved body is
+// opened again, and saving that changes nothing.
+TEST(ProductBodyEditor, OverlappingStylesComeBackWhenTheBodyIsOpenedAgain) {
+  BodySheetFixture fixture(QStringLiteral("Robe kabyle. brodée"));
+  QTextEdit* text = fixture.sheet->editor()->textEdit();
+  fixture.window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&fixture.window));
+  // A click into the text puts the caret there and shows the toolbar.
+  const QPoint inText = text->viewport()->mapTo(&fixture.window, text->cursorRect(text->textCursor()).center());
+  QTest::mouseClick(fixture.window.windowHandle(), Qt::LeftButton, {}, inText);
+  ASSERT_TRUE(waitUntil([&] { return text->hasFocus(); }));
+  auto clickTool = [&](KeyboardToolbarButton which) {
+    QToolButton* button = fixture.sheet->editor()->toolbar()->button(which);
+    ASSERT_TRUE(button != nullptr && button->isVisible());
+    QTest::mouseClick(fixture.window.windowHandle(), Qt::LeftButton, {},
+                      button->mapTo(&fixture.window, button->rect().center()));
+  };
+  QTest::keyClick(text, Qt::Key_Home, Qt::ControlModifier);
+  QTest::keyClick(text, Qt::Key_End, Qt::ShiftModifier);
+  clickTool(KeyboardToolbarButton::Italics);
+  QTest::keyClick(text, Qt::Key_Home);
+  for (int i = 0; i < 11; ++i) QTest::keyClick(text, Qt::Key_Right, Qt::ShiftModifier);
+  clickTool(KeyboardToolbarButton::Bold);
+  const QString saved = fixture.sheet->currentBody();
+  EXPECT_EQ(saved, QStringLiteral("***Robe kabyle**. brodée*"));
+  const QList<BodyNode> edited = fixture.sheet->document().nodes();
+  fixture.find<QPushButton>("productBodyEditorUpdate")->click();
+  ASSERT_EQ(fixture.finish(), saved);
+
+  BodySheetFixture reopened(saved);
+  const QList<BodyNode>& nodes = reopened.sheet->document().nodes();
+  ASSERT_EQ(nodes.size(), 1);
+  ASSERT_EQ(edited.size(), 1);
+  EXPECT_EQ(nodes.front().content, edited.front().content);
+  EXPECT_EQ(productBodyMarkdown(reopened.sheet->document()), saved);
+}
+
 TEST(ProductBodyEditor, ImageLinksStandOnLinesOfTheirOwn) {
   BodyDocument document({BodyNode::make(BodyParagraph{AttributedText(QStringLiteral("a"))}),
                          BodyNode::make(BodyImage{QStringLiteral("https://cdn.example/x.png"), QStringLiteral("x"),
                                                   BodyImageSize{300, 200}})});
   const QString markdown = productBodyMarkdown(document);
   EXPECT_TRUE(markdown.contains(QStringLiteral("\n![x](https://cdn.example/x.png)\n"))) << markdown.toStdString();
+}
+
+TEST(ProductBodyEditor, SavingKeepsTextThatLooksLikeAnImage) {
+  // An exclamation mark before a link, and an image link inside code.
+  const QString text = QStringLiteral("Voir !ici et ![a](b)");
+  BodyDocument document({BodyNode::make(BodyParagraph{AttributedText(
+      text, {{BodyAttribution::Link, 6, 9, QStringLiteral("https://shop.dz/guide")}, {BodyAttribution::Code, 13, 20, {}}})})});
+  const QString markdown = productBodyMarkdown(document);
+  const QList<BodyNode> reopened = readMarkdownBodyNodes(markdown);
+  ASSERT_EQ(reopened.size(), 1) << markdown.toStdString();
+  EXPECT_EQ(reopened.front().content, document.nodes().front().content) << markdown.toStdString();
 }
 
 TEST(ProductBodyCard, ShowsThePreviewOrTheEmptyStateAndAsksForTheEditor) {

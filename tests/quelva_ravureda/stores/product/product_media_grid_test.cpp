@@ -21,6 +21,7 @@
 #include "tests/quelva_ravureda/stores/product/product_editor_view_fixture.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/png_bytes.h"
+#include "tests/support/window_click.h"
 #include "timing/test_clock.h"
 
 #include <QAction>
@@ -248,7 +249,9 @@ TEST_F(ProductMediaGridTest, GenerateWithAiAppendsANewPictureMakesItMainWhenNone
 
   // No main image set: the picture joins and becomes it.
   wizardAnswer = ProductImagePromptResult{QStringLiteral("https://cdn.example/ai.png")};
-  grid->cell(1)->findChild<QToolButton*>(QStringLiteral("mediaTileAi"))->click();
+  // Pressed with the pointer: the corner button under its animated mask
+  // takes the click itself.
+  EXPECT_TRUE(test_support::clickReaches(grid->cell(1)->findChild<QToolButton*>(QStringLiteral("mediaTileAi"))));
   settle();
   EXPECT_EQ(prompts.last().initialSelectedMediaIndex, 0);
   EXPECT_EQ(media().last(), QStringLiteral("https://cdn.example/ai.png"));
@@ -259,7 +262,7 @@ TEST_F(ProductMediaGridTest, GenerateWithAiAppendsANewPictureMakesItMainWhenNone
   // image stays.
   editor->add(product_editor_event::Change{[](ProductEditorValues& values) { values.photoUrl = kGridMedia[2]; }});
   wizardAnswer = ProductImagePromptResult{kGridMedia[0]};
-  find<QPushButton>("productMediaGenerate")->click();
+  EXPECT_TRUE(test_support::clickReaches(find<QPushButton>("productMediaGenerate")));
   settle();
   EXPECT_EQ(prompts.last().initialSelectedMediaIndex, std::nullopt);
   EXPECT_EQ(media().size(), 4);

@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                       QStringLiteral("Please enter offer title")},
         OfferFormCase{"title_101_from_elsewhere",
                       [](OfferFormFields& f) {
-                        ProductOffer offer = offerFromForm(f);
+                        ProductOffer offer = offerFromForm({}, f);
                         offer.title = QString(101, QLatin1Char('t'));
                         f = offerFormFields(offer, QString());
                       },
@@ -172,7 +172,7 @@ TEST(ProductModifierForms, OfferRecordFromTheFields) {
   fields.price = QStringLiteral("5.");
   fields.minQuantity.clear();
   fields.freeShipping = true;
-  const ProductOffer offer = offerFromForm(fields);
+  const ProductOffer offer = offerFromForm({}, fields);
   EXPECT_EQ(offer.code, QStringLiteral("abc123"));
   EXPECT_EQ(offer.title, QStringLiteral("Pack"));
   EXPECT_EQ(offer.subtitle, std::nullopt);
@@ -184,12 +184,12 @@ TEST(ProductModifierForms, OfferRecordFromTheFields) {
   EXPECT_TRUE(offer.freeShipping);
 
   fields.price = QStringLiteral("1500");
-  EXPECT_TRUE(offerFromForm(fields).price->isInteger());
+  EXPECT_TRUE(offerFromForm({}, fields).price->isInteger());
   fields.price = QStringLiteral("1500.5");
-  EXPECT_EQ(offerFromForm(fields).price->toText(), QStringLiteral("1500.5"));
+  EXPECT_EQ(offerFromForm({}, fields).price->toText(), QStringLiteral("1500.5"));
 
   // An opened offer shows its numbers as it holds them.
-  const OfferFormFields opened = offerFormFields(offerFromForm(fields), QStringLiteral("UNUSED"));
+  const OfferFormFields opened = offerFormFields(offerFromForm({}, fields), QStringLiteral("UNUSED"));
   EXPECT_EQ(opened.code, QStringLiteral("abc123"));
   EXPECT_EQ(opened.price, QStringLiteral("1500.5"));
   EXPECT_EQ(opened.minQuantity, QStringLiteral("1"));
@@ -220,7 +220,7 @@ TEST(ProductModifierForms, AddonChecksAndRecord) {
   fields.subtitle.clear();
 
   // Only a title and a price: everything else is null.
-  const ProductAddon addon = addonFromForm(fields);
+  const ProductAddon addon = addonFromForm({}, fields);
   EXPECT_EQ(addon.title, QStringLiteral("Gift wrap"));
   EXPECT_EQ(addon.price, std::optional<Number>(Number(0)));
   EXPECT_EQ(addon.photoUrl, std::nullopt);

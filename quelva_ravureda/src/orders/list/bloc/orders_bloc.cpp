@@ -15,6 +15,7 @@
 #include "quelva_ravureda/src/orders/tags/order_tag_edits.h"
 
 #include <QSet>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -30,6 +31,13 @@ using quelva::Order;
 namespace {
 
 constexpr std::chrono::milliseconds kOrdersEndLoadPause{1500};
+// A pause in the typing this long sends the search to the platform: a word
+// typed asks once, not once a letter.
+constexpr std::chrono::milliseconds kOrdersSearchPause{400};
+
+// Orders whose search texts are made in one turn of the event loop ahead
+// of a search: a few milliseconds.
+constexpr qsizetype kSearchKeysPerTurn = 2000;
 
 // Orders in one reply from which its freed memory is worth giving back.
 constexpr qsizetype kLargeOrderPage = 1000;
@@ -170,6 +178,7 @@ OrdersBloc::OrdersBloc(OrdersServices services, QObject* parent)
     : Bloc(OrdersState::initial(), EventOrder::latestWins, parent), services_(services) {}
 
 OrdersBloc::~OrdersBloc() {
+  searchPause_.cancel();
   QObject::disconnect(eventsListener_);
   close();
 }
@@ -294,11 +303,15 @@ bool OrdersBloc::admit(const OrdersEvent& event) {
     next.filters = filters->filters;
     publish(guard(), std::move(next));
     requestLoad(1);
+  } else if (std::holds_alternative<ev::PrepareSearch>(event)) {
+    searchFocused_ = true;
+    prepareSearchKeys();
   } else if (const auto* search = std::get_if<ev::SetSearch>(&event)) {
     if (search->text != state().search) {
       OrdersState next = state();
       next.search = search->text;
       publish(guard(), std::move(next));
+      searchPause_ = timing::clock().singleShot(kOrdersSearchPause, this, [this] { searchSettled(); });
     }
   } else if (std::holds_alternative<ev::Refresh>(event)) {
     requestLoad(1);
@@ -385,8 +398,33 @@ void OrdersBloc::requestLoad(qint64 page) {
   const OrdersState& now = state();
   // Before Open there is no store to ask for: Open loads.
   if (now.storeId.isEmpty()) return;
-  const QString q = now.search;
-  add(orders_event::Load{now.storeId, now.filters, page, q.isEmpty() ? std::nullopt : std::optional<QString>(q)});
+  std::optional<QString> q = pagedSearch_;
+  if (page == 1) {
+    searchPause_.cancel();
+    q = now.search.isEmpty() ? std::nullopt : std::optional<QString>(now.search);
+    pagedSearch_ = q;
+  }
+  add(orders_event::Load{now.storeId, now.filters, page, std::move(q)});
+}
+
+void OrdersBloc::prepareSearchKeys() {
+  if (preparingKeys_ || !searchFocused_) return;
+  const OrdersState& now = state();
+  // A search running keeps the texts in step itself.
+  if (!now.orders || !now.search.trimmed().isEmpty() || orderKeys_.size() >= now.orders->size()) return;
+  preparingKeys_ = true;
+  QTimer::singleShot(0, this, [this] {
+    preparingKeys_ = false;
+    const OrdersState& current = state();
+    if (!current.orders || !current.search.trimmed().isEmpty()) return;
+    orderKeys_.followSome(*current.orders, kSearchKeysPerTurn);
+    prepareSearchKeys();
+  });
+}
+
+void OrdersBloc::searchSettled() {
+  const QString& text = state().search;
+  if ((text.isEmpty() ? std::nullopt : std::optional<QString>(text)) != pagedSearch_) requestLoad(1);
 }
 
 QCoro::Task<void> OrdersBloc::handle(OrdersEvent event, Run run) {
@@ -527,6 +565,7 @@ QCoro::Task<void> OrdersBloc::onLoad(orders_event::Load load, Run run) {
     next.loadFailure = nullptr;
     next.failedPage = 0;
     publish(run, std::move(next));
+    prepareSearchKeys();
 #if defined(__GLIBC__)
     // A large reply leaves its bytes and parse tree freed but resident (the
     // allocator keeps freed pages for later): hand them back to the system.

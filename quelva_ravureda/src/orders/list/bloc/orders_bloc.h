@@ -12,6 +12,10 @@
 //   the state of that moment, and never supersede a running load: a
 //   realtime event during a page load must not cost the page. So do the
 //   filter, search and selection events; a filter change then loads page 1.
+// - A search narrows the loaded orders at once; once the typing pauses it
+//   asks the platform for page 1 with the text, whose total the counts
+//   show, and further pages continue that search. A cleared search asks
+//   for the list without it.
 // - Status changes run beside the loads and are not cancelled by them; they
 //   leave the list's fetch status alone, so paging goes on, and end in a
 //   notice (the new status, or the failure).
@@ -160,7 +164,14 @@ class OrdersBloc final : public Bloc<OrdersState, OrdersEvent> {
   void deleteOrder(const QString& orderId);
   void onOrderChange(const quelva::OrderChange& change);
   void openStore(const QString& storeId);
+  // Page 1 asks with the search box's text; a later page continues the
+  // search that page 1 was asked with, so the pages are one list.
   void requestLoad(qint64 page);
+  // The typing paused: page 1 of the text, unless that was asked for last.
+  void searchSettled();
+  // Makes the loaded orders' search texts a part per turn of the event
+  // loop, once the search box has had the focus and while no search runs.
+  void prepareSearchKeys();
   // Sets `next` with its visible orders made again.
   void publish(const Run& run, OrdersState next);
   [[nodiscard]] std::optional<QString> confirmer() const;
@@ -184,6 +195,13 @@ class OrdersBloc final : public Bloc<OrdersState, OrdersEvent> {
   // the first search and kept in step with the lists from then on.
   OrderSearchKeys orderKeys_;
   OrderSearchKeys visibleKeys_;
+  // The search box has had the focus in this visit: the search texts of
+  // each list loaded are made ahead.
+  bool searchFocused_ = false;
+  bool preparingKeys_ = false;
+  // The search text the last page 1 was asked with; none: without.
+  std::optional<QString> pagedSearch_;
+  timing::Timer searchPause_;
   // When the last page asked for by a scroll to the end was asked for.
   std::optional<timing::SteadyTime> lastEndLoadAt_;
   std::unique_ptr<OrderTagWriter> tagWriter_;

@@ -68,7 +68,15 @@ struct SetFilters {
   bool operator==(const SetFilters&) const = default;
 };
 
-// The search box's text: narrows the loaded orders at once; Refresh sends it.
+// The search box took the focus: the loaded orders' search texts are made
+// a part at a time while the event loop is idle, before the first
+// keystroke would have to make them all at once.
+struct PrepareSearch {
+  bool operator==(const PrepareSearch&) const = default;
+};
+
+// The search box's text: narrows the loaded orders at once; once the typing
+// pauses (or at Refresh) page 1 is asked for with it.
 struct SetSearch {
   QString text;
   bool operator==(const SetSearch&) const = default;
@@ -79,8 +87,8 @@ struct Refresh {
   bool operator==(const Refresh&) const = default;
 };
 
-// The page after the last one loaded; ignored while a load runs. After a
-// failed page it asks for that page again (Retry).
+// The page after the last one loaded, of the same search; ignored while a
+// load runs. After a failed page it asks for that page again (Retry).
 struct LoadMore {
   bool operator==(const LoadMore&) const = default;
 };
@@ -198,7 +206,8 @@ namespace ravureda {
 
 using OrdersEvent =
     std::variant<orders_event::Started, orders_event::Load, orders_event::Update, orders_event::Add, orders_event::Edit,
-                 orders_event::Delete, orders_event::Open, orders_event::SetFilters, orders_event::SetSearch,
+                 orders_event::Delete, orders_event::Open, orders_event::SetFilters, orders_event::PrepareSearch,
+                 orders_event::SetSearch,
                  orders_event::Refresh, orders_event::LoadMore, orders_event::ReachedEnd, orders_event::ToggleSelection, orders_event::SelectAll,
                  orders_event::ChangeStatus, orders_event::ChangeCustomStatus, orders_event::ChangeSelectedStatus,
                  orders_event::SyncOrders, orders_event::CancelLink, orders_event::CancelSelectedLinks,

@@ -393,4 +393,12 @@ void OrderSearchKeys::follow(const QList<std::shared_ptr<const Order>>& orders, 
   entries_ = std::move(next);
 }
 
+void OrderSearchKeys::followSome(const QList<std::shared_ptr<const Order>>& orders, qsizetype count) {
+  const qsizetype held = entries_.size();
+  if (held > orders.size() || (held > 0 && entries_.constLast().order != orders[held - 1])) entries_.clear();
+  const qsizetype end = std::min(orders.size(), entries_.size() + count);
+  entries_.reserve(orders.size());
+  for (qsizetype row = entries_.size(); row < end; ++row) entries_.append(entryOf(orders[row]));
+}
+
 }  // namespace ravureda

@@ -43,6 +43,11 @@ class OrderSearchKeys {
   // already are kept (a list that changed at one order costs one text),
   // and so are those of `from` when `orders` takes its orders in its order.
   void follow(const QList<std::shared_ptr<const quelva::Order>>& orders, const OrderSearchKeys* from = nullptr);
+  // Makes the texts of up to `count` more orders of `orders`, after those
+  // held for its first rows (all dropped when they are not its first rows):
+  // the texts made ahead of a search, a part at a time. follow() then
+  // finds them in place.
+  void followSome(const QList<std::shared_ptr<const quelva::Order>>& orders, qsizetype count);
   // The entry of orders[row] if this holds it at that row, else null.
   [[nodiscard]] const Entry* at(const QList<std::shared_ptr<const quelva::Order>>& orders, qsizetype row) const {
     if (row >= entries_.size() || entries_[row].order != orders[row]) return nullptr;

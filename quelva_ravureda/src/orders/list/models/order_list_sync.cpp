@@ -249,6 +249,7 @@ void OrderListSpareRows::clear() {
 qsizetype OrderPositions::find(const OrderList& list, const QString& id) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (attempt > 0 || !indexes(list)) build(list);
+    else if (built_ < size_) buildSome(list, size_);
     const auto it = fromEnd_.constFind(id);
     if (it == fromEnd_.cend()) return -1;
     const qsizetype at = list.size() - 1 - *it;
@@ -258,13 +259,25 @@ qsizetype OrderPositions::find(const OrderList& list, const QString& id) {
 }
 
 void OrderPositions::build(const OrderList& list) {
-  data_ = list.constData();
-  size_ = list.size();
-  fromEnd_.clear();
-  fromEnd_.reserve(list.size());
+  clear();
+  buildSome(list, list.size());
+}
+
+bool OrderPositions::buildSome(const OrderList& list, qsizetype count) {
+  if (!indexes(list)) {
+    data_ = list.constData();
+    size_ = list.size();
+    built_ = 0;
+    fromEnd_.clear();
+    fromEnd_.reserve(list.size());
+  }
   // From the end up: of two orders of one id, the upper one is found.
-  for (qsizetype i = list.size() - 1; i >= 0; --i)
-    if (list[i]) fromEnd_.insert(list[i]->id, list.size() - 1 - i);
+  const qsizetype end = std::min(size_, built_ + count);
+  for (; built_ < end; ++built_) {
+    const OrderRef& order = list[size_ - 1 - built_];
+    if (order) fromEnd_.insert(order->id, built_);
+  }
+  return built_ == size_;
 }
 
 void OrderPositions::replaced(const OrderList& before, const OrderList& after) {
@@ -274,14 +287,18 @@ void OrderPositions::replaced(const OrderList& before, const OrderList& after) {
 
 void OrderPositions::prepended(const OrderList& before, const OrderList& after, const QString& added) {
   if (!indexes(before) || before.size() + 1 != after.size()) return clear();
+  // A part built: the rest first, so that the new one stands after it.
+  if (built_ < size_) buildSome(before, size_);
   data_ = after.constData();
   size_ = after.size();
+  built_ = size_;
   fromEnd_.insert(added, after.size() - 1);
 }
 
 void OrderPositions::clear() {
   data_ = nullptr;
   size_ = -1;
+  built_ = 0;
   fromEnd_.clear();
 }
 

@@ -76,6 +76,10 @@ class OrderPositions {
   void replaced(const OrderList& before, const OrderList& after);
   void prepended(const OrderList& before, const OrderList& after, const QString& added);
   void clear();
+  // Indexes up to `count` more orders of `list` (a new index when it held
+  // another list): an index built a part per idle turn before the next
+  // look-up needs it whole. True once `list` is indexed whole.
+  bool buildSome(const OrderList& list, qsizetype count);
 
  private:
   void build(const OrderList& list);
@@ -86,6 +90,8 @@ class OrderPositions {
   // The storage and length of the list indexed.
   const OrderRef* data_ = nullptr;
   qsizetype size_ = -1;
+  // Orders indexed, from the end up; the index is whole at size_.
+  qsizetype built_ = 0;
   QHash<QString, qsizetype> fromEnd_;
 };
 

@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/orders/list/views/order_list_delegate.h"
 
+#include "quelva/core/enum.h"
 #include "quelva/orders/order.h"
 #include "quelva/stores/store.h"
 #include "quelva/stores/store_configs.h"
@@ -53,7 +54,7 @@ const OrderListItem* itemOf(const QModelIndex& index) {
 }  // namespace
 
 void drawOrderCardRoundedRect(QPainter& painter, const QRectF& rect, qreal rx, qreal ry) {
-  paintInLineBands(painter, rect, [&] { painter.drawRoundedRect(rect, rx, ry); });
+  drawRoundedRectInLineBands(painter, rect, rx, ry);
 }
 
 namespace {
@@ -271,6 +272,42 @@ void OrderListDelegate::setMotionSources(const RecordListEffects* effects, const
 void OrderListDelegate::forgetRowHeights() {
   advances_.clear();
   ++measureGeneration_;
+  leastControlRoom_ = std::numeric_limits<int>::max();
+  controlWrapped_ = false;
+}
+
+OrderListDelegate::ControlTextWidths OrderListDelegate::controlTextWidths(const Translations& texts) const {
+  const UiScale& scale = UiScale::instance();
+  ControlTextWidths widths;
+  // The status button as the geometry sizes it, before its mark and its
+  // least width (both the same in any language).
+  const qsizetype statuses = quelva::enumTexts<quelva::OrderStatus>().size();
+  for (qsizetype i = 0; i < statuses; ++i) {
+    const QString label = orderStatusText(static_cast<quelva::OrderStatus>(i), texts);
+    widths.statuses.append(std::min(smallAdvance(label) + scale.px(20), scale.px(140)));
+  }
+  widths.addTag = smallAdvance(texts.ordersView().customTags().tag());
+  widths.chips = {smallAdvance(texts.ordersView().orderStatus().paymentReceived()),
+                  smallAdvance(texts.ordersView().orderStatus().delivering())};
+  return widths;
+}
+
+void OrderListDelegate::noteControlRoom(const OrderCardGeometry& g, int contentWidth) const {
+  if (g.addTag.top() != g.checkbox.top()) {
+    controlWrapped_ = true;
+    return;
+  }
+  const int gap = UiScale::instance().px(3);
+  int end = contentWidth;
+  if (!g.stateChip.isNull()) end = g.stateChip.left() - gap;
+  if (!g.riskBadge.isNull()) end = g.riskBadge.left() - gap;
+  leastControlRoom_ = std::min(leastControlRoom_, end - (g.addTag.left() + g.addTag.width()));
+}
+
+bool OrderListDelegate::keepsHeightsInTexts() const {
+  const quint32 before = measureGeneration_;
+  followMeasureContext();
+  return measureGeneration_ == before;
 }
 
 void OrderListDelegate::followMeasureContext() const {
@@ -278,11 +315,35 @@ void OrderListDelegate::followMeasureContext() const {
   const int smallPx = UiScale::instance().px(12);
   const bool narrow = context_.windowWidth && context_.windowWidth() < 500;
   if (texts == measuredTexts_ && smallPx == measuredSmallPx_ && narrow == measuredNarrow_) return;
+  const bool sameMeasures = measuredTexts_ && smallPx == measuredSmallPx_ && narrow == measuredNarrow_;
   measuredTexts_ = texts;
   measuredSmallPx_ = smallPx;
   measuredNarrow_ = narrow;
-  advances_.clear();
+  if (sameMeasures) {
+    // Another language: a card's height changes only if its control line
+    // wraps otherwise. None does when none wrapped and each has room for
+    // the most its texts can grow by: its status's, the tag button's and
+    // its chip's growth, each at its largest.
+    ControlTextWidths widths = controlTextWidths(*texts);
+    const auto mostGrowth = [](const QList<int>& now, const QList<int>& before) {
+      int most = 0;
+      for (qsizetype i = 0; i < now.size() && i < before.size(); ++i) most = std::max(most, now[i] - before[i]);
+      return most;
+    };
+    const int growth = mostGrowth(widths.statuses, measuredWidths_.statuses) +
+                       std::max(0, widths.addTag - measuredWidths_.addTag) + mostGrowth(widths.chips, measuredWidths_.chips);
+    measuredWidths_ = std::move(widths);
+    if (!controlWrapped_ && growth <= leastControlRoom_) {
+      if (leastControlRoom_ != std::numeric_limits<int>::max()) leastControlRoom_ -= growth;
+      return;
+    }
+  } else {
+    advances_.clear();
+    measuredWidths_ = controlTextWidths(*texts);
+  }
   ++measureGeneration_;
+  leastControlRoom_ = std::numeric_limits<int>::max();
+  controlWrapped_ = false;
 }
 
 int OrderListDelegate::smallAdvance(const QString& text) const {
@@ -302,6 +363,7 @@ int OrderListDelegate::measureHeight(const quelva::Order& order, int width) cons
   const quelva::Store* store = context_.store ? context_.store() : nullptr;
   const OrderCardGeometry g = layoutOrderCard(
       shapeOf(order, store), width - 2 * padding, [this](const QString& text) { return smallAdvance(text); }, scale);
+  noteControlRoom(g, width - 2 * padding);
   return g.height + 2 * padding + scale.px(kOrderCardGap) + orderRiskBannerHeight(order, scale);
 }
 

@@ -15,6 +15,7 @@
 #include <QSet>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -43,7 +44,7 @@ struct OrderRowContext {
   std::function<QString()> searchText;
   // The active data columns, in order; the row menu always follows them.
   std::function<QList<OrderColumnSlot>()> columns;
-  // The live window width, and the one at the table's first build (the
+  // The live window width, and the one the columns were chosen for (the
   // wilaya label after the name keeps to the latter), in logical pixels.
   std::function<double()> windowWidth;
   std::function<double()> firstWidth;
@@ -121,6 +122,11 @@ class OrderListDelegate final : public RecordCardDelegate<OrderListItem> {
   // changed. The language, the zoom and the widths are noticed by
   // themselves, and a changed order is a new record.
   void forgetRowHeights();
+  // The texts of another language: false when a card may change its
+  // height with them (the rows must be laid out again); true when every
+  // card measured keeps room for them on its control line, so that every
+  // height stands and the rows only repaint.
+  [[nodiscard]] bool keepsHeightsInTexts() const;
   // Whether the row at `index` (a changed order) is no longer as high as
   // it was last measured: only then must the list lay its rows out again.
   [[nodiscard]] bool rowHeightChanged(const QModelIndex& index) const;
@@ -176,8 +182,19 @@ class OrderListDelegate final : public RecordCardDelegate<OrderListItem> {
   // The control line's text advances, each text measured once.
   [[nodiscard]] int smallAdvance(const QString& text) const;
   // What every height depends on besides the order and the width: when it
-  // changes, the heights and advances measured before are dropped.
+  // changes, the heights and advances measured before are dropped, unless
+  // only the language changed and no card needs more room than it has.
   void followMeasureContext() const;
+  // The widths the control line gives the texts of one language: each
+  // status's button, the tag button's text, the state chips' texts.
+  struct ControlTextWidths {
+    QList<int> statuses;
+    int addTag = 0;
+    QList<int> chips;
+  };
+  [[nodiscard]] ControlTextWidths controlTextWidths(const Translations& texts) const;
+  // A new height for no row of this generation: its one control line fits.
+  void noteControlRoom(const OrderCardGeometry& g, int contentWidth) const;
 
   // The model rowItem() last read, and the same as the list's own model
   // type (null when it is another).
@@ -191,6 +208,12 @@ class OrderListDelegate final : public RecordCardDelegate<OrderListItem> {
   mutable const Translations* measuredTexts_ = nullptr;
   mutable int measuredSmallPx_ = 0;
   mutable bool measuredNarrow_ = false;
+  // Of the cards measured in this generation: the least room left at the
+  // end of a one-line control line, and whether any control line wrapped
+  // (shorter texts might unwrap it).
+  mutable int leastControlRoom_ = std::numeric_limits<int>::max();
+  mutable bool controlWrapped_ = false;
+  mutable ControlTextWidths measuredWidths_;
 
   // One surface drawn on the list's background, by what it looks like.
   struct SurfaceLook {

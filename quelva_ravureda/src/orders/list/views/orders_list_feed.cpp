@@ -13,6 +13,11 @@ namespace ravureda {
 
 namespace {
 
+// Rows indexed in one idle turn: about a millisecond.
+constexpr int kLookupsPerTurn = 4000;
+// How long the rows stand still before they are indexed.
+constexpr std::chrono::milliseconds kLookupsPause{250};
+
 const Translations& feedTexts() { return LocaleSettings::instance().currentTranslations(); }
 
 QDate feedToday() { return QDateTime::fromMSecsSinceEpoch(quelva::DateTime::now().millisecondsSinceEpoch()).date(); }
@@ -49,6 +54,18 @@ void OrdersListFeed::follow(const OrdersState& state) {
   schedule();
 }
 
+void OrdersListFeed::prepareLookups() {
+  if (preparing_) return;
+  preparing_ = true;
+  QTimer::singleShot(0, this, [this] {
+    preparing_ = false;
+    if (scheduled_ || !rowsKnown_) return;
+    const bool positionsMade = positions_.buildSome(synced_, kLookupsPerTurn);
+    const bool rowsMade = model_.prepareRowLookups(kLookupsPerTurn);
+    if (!positionsMade || !rowsMade) prepareLookups();
+  });
+}
+
 void OrdersListFeed::restart() {
   animated_ = false;
   restarting_ = true;
@@ -81,6 +98,7 @@ void OrdersListFeed::sync() {
     animated_ = false;
     rows_.show(*visible, today, feedTexts());
     rowsKnown_ = true;
+    lookupsPause_ = timing::clock().singleShot(kLookupsPause, this, [this] { prepareLookups(); });
     return;
   }
   // A short list after a long one keeps the rows it shares with it: shown

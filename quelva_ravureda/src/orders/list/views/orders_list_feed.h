@@ -9,6 +9,8 @@
 #include "quelva_ravureda/src/orders/list/models/order_list_helpers.h"
 #include "quelva_ravureda/src/orders/list/models/order_list_sync.h"
 
+#include "timing/clock.h"
+
 #include <QObject>
 
 #include <functional>
@@ -35,6 +37,10 @@ class OrdersListFeed final : public QObject {
  private:
   void schedule();
   void sync();
+  // Indexes the rows and the orders shown a part per idle turn once the
+  // list has stood still a moment after a sync moved many (a search typed
+  // on moves them at each keystroke), for the next change of one order.
+  void prepareLookups();
 
   OrderListModel& model_;
   RecordListEffects& effects_;
@@ -48,6 +54,8 @@ class OrdersListFeed final : public QObject {
   OrderPositions positions_;
   quint64 rowChangeSeen_ = 0;
   bool scheduled_ = false;
+  bool preparing_ = false;
+  timing::Timer lookupsPause_;
   // The rows were last synced as an animated list (a hundred rows at most).
   bool animated_ = false;
   // rows_ shows synced_: a change of one order can go to it by id.

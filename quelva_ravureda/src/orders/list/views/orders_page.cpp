@@ -61,6 +61,9 @@ void OrdersPage::showForm(const OrderRef& order) {
 }
 
 void OrdersPage::placeForm() {
+  // The wide window's panel is never blank: with no order focused it holds
+  // the form for a new one.
+  if (!form_ && view_->isWide()) return showForm(OrderRef());
   if (!form_) return;
   QWidget& slot = view_->isWide() ? view_->formPanelSlot() : view_->formSheetSlot();
   if (form_->parentWidget() != &slot) slot.layout()->addWidget(form_);

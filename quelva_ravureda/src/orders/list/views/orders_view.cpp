@@ -105,8 +105,9 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
   onLanguageChange(this, [this] {
     feed_->relabel();
     render();
-    // The cards' texts have other widths: the rows are measured again.
-    emit delegate_->sizeHintChanged({});
+    // The cards' texts have other widths: the rows are measured again,
+    // unless every card has room for them as it stands.
+    if (!delegate_->keepsHeightsInTexts()) emit delegate_->sizeHintChanged({});
     list_->viewport()->update();
   });
   // The route's presets; the holder's first load reads them.
@@ -147,7 +148,7 @@ OrderRowContext OrdersView::rowContext() {
   rows.searchText = [this] { return bloc_.state().search; };
   rows.columns = [this] { return columns_; };
   rows.windowWidth = [this] { return windowWidth(); };
-  rows.firstWidth = [this] { return firstWidth_.value_or(windowWidth()); };
+  rows.firstWidth = [this] { return columnsWidth_.value_or(windowWidth()); };
   rows.isSelected = [this](const QString& id) {
     const OrderList& selected = bloc_.state().selected;
     return std::any_of(selected.begin(), selected.end(), [&](const OrderRef& o) { return o->id == id; });
@@ -322,13 +323,21 @@ void OrdersView::render() {
   exportAction_->setText(texts.ordersView().ui().exportOrders());
   addButton_->setText(focusedOrder_ ? QStringLiteral("✎") : QStringLiteral("+"));
   // Changed rows repaint themselves; the selection marks are painted on
-  // every card, so only a change of the selection repaints them all.
+  // every card, so only a change of the selection repaints them all. A
+  // selected order changed (each echo of a bulk change) keeps the marks.
   if (!state.selected.isSharedWith(paintedSelection_)) {
+    if (!sameMembers(state.selected, paintedSelection_)) list_->viewport()->update();
     paintedSelection_ = state.selected;
-    list_->viewport()->update();
     showSelectionBar(!state.selected.isEmpty());
     emit selectionChanged(state.selected.size());
   }
+}
+
+bool OrdersView::sameMembers(const OrderList& a, const OrderList& b) {
+  if (a.size() != b.size()) return false;
+  for (qsizetype i = 0; i < a.size(); ++i)
+    if (a[i] != b[i] && (!a[i] || !b[i] || a[i]->id != b[i]->id)) return false;
+  return true;
 }
 
 void OrdersView::showSelectionBar(bool shown) {
@@ -359,8 +368,11 @@ void OrdersView::changeEvent(QEvent* event) {
 
 void OrdersView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  if (!firstWidth_ && width() > 0) {
-    firstWidth_ = windowWidth();
+  // The columns are those of the window's width now: a window made narrow
+  // drops the wide ones, made wide again brings them back, as a screen
+  // opened at that width shows them.
+  if (width() > 0 && columnsWidth_ != windowWidth()) {
+    columnsWidth_ = windowWidth();
     chooseColumns();
   }
   // Narrow cards carry the cart and the total under the tile: taller rows.
@@ -377,7 +389,7 @@ void OrdersView::chooseColumns() {
   const QList<OrderField> fields = withHiddenColumns(ordersTableFields({}), hiddenColumns_);
   const QStringList keys = orderFieldKeys();
   columns_.clear();
-  for (const qsizetype index : activeOrderFieldIndexes(fields, firstWidth_.value_or(windowWidth())))
+  for (const qsizetype index : activeOrderFieldIndexes(fields, columnsWidth_.value_or(windowWidth())))
     columns_.append({keys.value(index), fields[index].layout()});
   list_->viewport()->update();
 }

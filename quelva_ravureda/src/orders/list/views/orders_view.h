@@ -178,11 +178,15 @@ class OrdersView final : public QWidget {
   bool isWide_ = false;
   // The selection the cards were last painted with.
   OrderList paintedSelection_;
+  // The same orders in the same places, by id (a newer copy of one counts
+  // as the same).
+  [[nodiscard]] static bool sameMembers(const OrderList& a, const OrderList& b);
   // The store the cards are drawn and measured with, read again at every
   // redraw, whenever the stores holder changes and when a row menu opens
   // (the menus take it by pointer).
   std::optional<quelva::Store> rowStore_;
-  std::optional<double> firstWidth_;
+  // The window width the columns were chosen for.
+  std::optional<double> columnsWidth_;
   QStringList hiddenColumns_;
   QList<OrderColumnSlot> columns_;
   bool wasNarrow_ = false;

@@ -16,6 +16,8 @@
 #include <QPointer>
 #include <QSet>
 
+#include <utility>
+
 #include <type_traits>
 
 namespace ravureda {
@@ -39,6 +41,28 @@ std::optional<quelva::Product> productsPatched(const quelva::Product& product, c
 }
 
 }  // namespace
+
+// What a bulk action has done that the list does not show yet, and whether
+// the merchant has asked it to stop.
+struct ProductsBulkRun {
+  bool deleting = false;
+  ProductsBulkProgress progress;
+  // The products of the run: their announced updates are gathered.
+  QSet<QString> ids;
+  // The run's products as listed when it started.
+  QHash<QString, ProductRef> listed;
+  QSet<QString> deleted;
+  // A product's announced bodies laid over one another as they came, and
+  // read over the listed product as each comes, so that writing a batch
+  // costs a pass over the list and no reading.
+  struct Announced {
+    quelva::Json body;
+    ProductRef patched;  // over `listed`; null when that did not read
+  };
+  QHash<QString, Announced> announced;
+
+  [[nodiscard]] qsizetype gathered() const { return deleted.size() + announced.size(); }
+};
 
 ProductsBloc::ProductsBloc(ProductsServices services, QObject* parent)
     : Bloc(ProductsState{}, EventOrder::inOrder, parent), services_(services) {
@@ -125,25 +149,28 @@ QCoro::Task<void> ProductsBloc::handle(ProductsEvent event, Run run) {
   } else if (auto* bulk = std::get_if<BulkUpdateStatus>(&event)) {
     if (state().bulkRunning || state().selection.isEmpty()) co_return;
     QHash<QString, QString> storeOf;
-    if (state().products)
+    if (state().products) {
+      storeOf.reserve(state().products->size());
       for (const ProductRef& product : std::as_const(*state().products)) storeOf.insert(product->id, product->storeId);
+    }
+    const QList<QString> ids = state().selection.order();
     QList<quelva::ProductUpdate> updates;
-    for (const QString& id : state().selection.order()) {
+    updates.reserve(ids.size());
+    for (const QString& id : ids) {
       quelva::ProductUpdate update;
       update.storeId = storeOf.value(id, state().storeId);
       update.status = bulk->status;
       updates.append(std::move(update));
     }
-    ProductsState next = state();
-    next.bulkRunning = true;
-    run.setState(std::move(next));
-    runBulkStatus(std::move(updates), state().selection.order(), bulk->status);
+    runBulkStatus(startBulk(run, ids, false), std::move(updates), ids, bulk->status);
   } else if (std::holds_alternative<BulkDelete>(event)) {
     if (state().bulkRunning || state().selection.isEmpty()) co_return;
-    ProductsState next = state();
-    next.bulkRunning = true;
-    run.setState(std::move(next));
-    runBulkDelete(state().selection.order());
+    const QList<QString> ids = state().selection.order();
+    runBulkDelete(startBulk(run, ids, true), ids);
+  } else if (std::holds_alternative<StopBulk>(event)) {
+    if (!bulk_ || bulk_->progress.stopping) co_return;
+    bulk_->progress.stopping = true;
+    emit bulkProgressChanged();
   } else if (auto* change = std::get_if<ChangeStatus>(&event)) {
     if (change->product.status != change->status) runStatusChange(change->product, change->status);
   }
@@ -196,6 +223,9 @@ QCoro::Task<void> ProductsBloc::runLoad(quint64 serial, QString storeId, quelva:
     co_return;
   }
   next.lastResponse = ProductsPaging{reply->currentPage, reply->perPage, reply->total};
+  if (!append || !next.products) next.unreadable.clear();
+  for (quelva::UnreadableRecord& record : reply->unreadable)
+    if (!next.unreadable.contains(record)) next.unreadable.append(std::move(record));
   if (append && next.products) {
     QSet<QString> loaded;
     loaded.reserve(next.products->size());
@@ -283,7 +313,25 @@ QCoro::Task<bool> ProductsBloc::deleteProduct(quelva::Product product, quelva::C
   co_return true;
 }
 
-QCoro::Task<void> ProductsBloc::runBulkStatus(QList<quelva::ProductUpdate> updates, QList<QString> ids,
+std::shared_ptr<ProductsBulkRun> ProductsBloc::startBulk(const Run& run, const QList<QString>& ids, bool deleting) {
+  bulk_ = std::make_shared<ProductsBulkRun>();
+  bulk_->deleting = deleting;
+  bulk_->progress.total = ids.size();
+  bulk_->ids = QSet<QString>(ids.begin(), ids.end());
+  if (!deleting && state().products)
+    for (const ProductRef& product : std::as_const(*state().products))
+      if (bulk_->ids.contains(product->id)) bulk_->listed.insert(product->id, product);
+  ProductsState next = state();
+  next.bulkRunning = true;
+  run.setState(std::move(next));
+  emit bulkProgressChanged();
+  return bulk_;
+}
+
+ProductsBulkProgress ProductsBloc::bulkProgress() const { return bulk_ ? bulk_->progress : ProductsBulkProgress{}; }
+
+QCoro::Task<void> ProductsBloc::runBulkStatus(std::shared_ptr<ProductsBulkRun> run,
+                                              QList<quelva::ProductUpdate> updates, QList<QString> ids,
                                               quelva::ProductStatus status) {
   // Not the holder's tokens: once started, the requests go on to the last
   // one or the first failure even when the screen goes.
@@ -291,7 +339,7 @@ QCoro::Task<void> ProductsBloc::runBulkStatus(QList<quelva::ProductUpdate> updat
   quelva::ProductRepository* products = services_.products;
   const QString name = quelva::enumText(status);
   std::exception_ptr failure;
-  for (qsizetype i = 0; i < ids.size(); ++i) {
+  for (qsizetype i = 0; i < ids.size() && !run->progress.stopping; ++i) {
     try {
       // The rows change when the repository announces each updated product.
       co_await products->update(updates[i], ids[i]);
@@ -299,58 +347,103 @@ QCoro::Task<void> ProductsBloc::runBulkStatus(QList<quelva::ProductUpdate> updat
       failure = std::current_exception();
       break;
     }
+    ++run->progress.done;
+    if (self && !self->isClosed() && self->bulk_ == run) self->bulkStepDone();
   }
   if (!self || self->isClosed()) co_return;
   if (failure) {
     qWarning().noquote() << "[ProductsBloc] a bulk status change failed:" << errorLogText(failure);
     self->finishBulk(ProductsNotice::Kind::bulkStatusFailed, name, failure);
-    co_return;
+  } else if (run->progress.done < ids.size()) {
+    self->finishBulk(ProductsNotice::Kind::bulkStopped, QString());
+  } else {
+    self->finishBulk(ProductsNotice::Kind::bulkStatusChanged, name, nullptr, true);
   }
-  ProductsState next = self->state();
-  next.selection = ProductSelection();
-  self->guard().setState(std::move(next));
-  self->finishBulk(ProductsNotice::Kind::bulkStatusChanged, name);
 }
 
-QCoro::Task<void> ProductsBloc::runBulkDelete(QList<QString> ids) {
+QCoro::Task<void> ProductsBloc::runBulkDelete(std::shared_ptr<ProductsBulkRun> run, QList<QString> ids) {
   QPointer<ProductsBloc> self(this);
   quelva::ProductRepository* products = services_.products;
   std::exception_ptr failure;
-  for (const QString& id : ids) {
+  for (qsizetype i = 0; i < ids.size() && !run->progress.stopping; ++i) {
     try {
-      co_await products->remove(id);
+      co_await products->remove(ids[i]);
     } catch (...) {
       failure = std::current_exception();
       break;
     }
-    if (!self || self->isClosed()) continue;
-    // Gone from the server: gone from the screen now, so a failure further
-    // on leaves nothing listed that could be acted on again.
-    ProductsState next = self->state();
-    if (next.products) {
-      ProductList kept;
-      kept.reserve(next.products->size());
-      for (const ProductRef& product : std::as_const(*next.products))
-        if (product->id != id) kept.append(product);
-      next.products = std::move(kept);
-    }
-    next.selection.remove(id);
-    self->guard().setState(std::move(next));
+    // Gone from the server: gone from the list with the next batch, and at
+    // the latest when the action ends.
+    run->deleted.insert(ids[i]);
+    ++run->progress.done;
+    if (self && !self->isClosed() && self->bulk_ == run) self->bulkStepDone();
   }
   if (!self || self->isClosed()) co_return;
   if (failure) {
     qWarning().noquote() << "[ProductsBloc] a bulk deletion failed:" << errorLogText(failure);
     self->finishBulk(ProductsNotice::Kind::bulkDeleteFailed, QString(), failure);
+  } else if (run->progress.done < ids.size()) {
+    self->finishBulk(ProductsNotice::Kind::bulkStopped, QString());
   } else {
-    self->finishBulk(ProductsNotice::Kind::bulkDeleted, QString());
+    self->finishBulk(ProductsNotice::Kind::bulkDeleted, QString(), nullptr, true);
   }
 }
 
-void ProductsBloc::finishBulk(ProductsNotice::Kind kind, QString text, std::exception_ptr error) {
+void ProductsBloc::bulkStepDone() {
+  emit bulkProgressChanged();
+  if (!bulk_ || bulk_->gathered() == 0) return;
+  const qsizetype listed = state().products ? state().products->size() : 0;
+  if (bulk_->gathered() * kBulkBatchShare < listed) return;
   ProductsState next = state();
-  next.bulkRunning = false;
-  setNotice(next, kind, std::move(text), std::move(error));
+  writeBulkChanges(next);
   guard().setState(std::move(next));
+}
+
+void ProductsBloc::writeBulkChanges(ProductsState& next) {
+  if (!bulk_ || bulk_->gathered() == 0) return;
+  const QSet<QString> deleted = std::exchange(bulk_->deleted, {});
+  const QHash<QString, ProductsBulkRun::Announced> announced = std::exchange(bulk_->announced, {});
+  if (next.products) {
+    ProductList kept;
+    kept.reserve(next.products->size());
+    for (const ProductRef& product : std::as_const(*next.products)) {
+      if (deleted.contains(product->id)) continue;
+      const auto entry = announced.constFind(product->id);
+      if (entry == announced.cend()) {
+        kept.append(product);
+      } else if (entry->patched && bulk_->listed.value(product->id) == product) {
+        kept.append(entry->patched);
+        // The product it replaces goes with this batch, not all at the end.
+        bulk_->listed.remove(product->id);
+      } else {
+        // Listed anew since the run started (a reload): read over what is listed now.
+        std::optional<quelva::Product> patched = productsPatched(*product, entry->body);
+        kept.append(patched ? shareProduct(std::move(*patched)) : product);
+      }
+    }
+    next.products = std::move(kept);
+  }
+  if (!deleted.isEmpty()) {
+    QList<QString> selected;
+    selected.reserve(next.selection.size());
+    for (const QString& id : next.selection.order())
+      if (!deleted.contains(id)) selected.append(id);
+    next.selection = ProductSelection(selected);
+  }
+}
+
+void ProductsBloc::finishBulk(ProductsNotice::Kind kind, QString text, std::exception_ptr error, bool clearSelection) {
+  ProductsState next = state();
+  const ProductsBulkProgress progress = bulkProgress();
+  writeBulkChanges(next);
+  bulk_.reset();
+  next.bulkRunning = false;
+  if (clearSelection) next.selection = ProductSelection();
+  setNotice(next, kind, std::move(text), std::move(error));
+  next.notice.done = progress.done;
+  next.notice.total = progress.total;
+  guard().setState(std::move(next));
+  emit bulkProgressChanged();
 }
 
 void ProductsBloc::loadSavedFilters(const Run& run) {
@@ -421,6 +514,18 @@ std::optional<ProductList> ProductsBloc::withAnnouncedUpdate(const ProductList& 
 void ProductsBloc::onUpdated(const QString& id, const quelva::Json& body) {
   const ProductsState& current = state();
   if (isClosed() || !current.products) return;
+  // A product of the running bulk action: with the action's next batch.
+  if (bulk_ && !bulk_->deleting && bulk_->ids.contains(id)) {
+    ProductsBulkRun::Announced& gathered = bulk_->announced[id];
+    const bool first = !gathered.body.isObject();
+    if (first) gathered.body = quelva::Json::object();
+    for (const QString& key : body.keys()) gathered.body.set(key, body.value(key));
+    const ProductRef base = first ? bulk_->listed.value(id) : gathered.patched;
+    std::optional<quelva::Product> patched;
+    if (base) patched = productsPatched(*base, body);
+    gathered.patched = patched ? shareProduct(std::move(*patched)) : ProductRef();
+    return;
+  }
   std::optional<ProductList> products = withAnnouncedUpdate(*current.products, id, body);
   if (!products) return;
   ProductsState next = current;

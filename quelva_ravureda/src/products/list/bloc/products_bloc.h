@@ -16,9 +16,15 @@
 // - A failed load keeps the products, the paging and the selection, and
 //   says why in a notice, so "Load More" can be pressed again.
 // - Bulk actions send one request at a time in the selection's order and
-//   stop at the first failure. A deleted product leaves the list and the
-//   selection as soon as its own DELETE succeeds, so a failure half way
-//   leaves only what still exists. While one runs, another is ignored.
+//   stop at the first failure, or before the next request once the merchant
+//   stops them. Their changes reach the list in batches: a batch is written
+//   once an eighth of the list's length has gathered, and the rest when the
+//   action ends (so a failure half way leaves only what still exists), each
+//   batch in one pass over the list. A bulk action over N products thus
+//   costs O(N) in all, where a pass for each product would cost O(N²). Its
+//   progress is told apart from the state (bulkProgressChanged), since the
+//   state's every change redraws the table. While one runs, another is
+//   ignored.
 // - Saved filters: a stored list that cannot be read is neither shown nor
 //   overwritten for the rest of the visit (the merchant's filters may still
 //   be recovered from it).
@@ -52,11 +58,24 @@ struct ProductsServices {
   PreferencesStore* preferences = nullptr;
 };
 
+// How far the running bulk action has come.
+struct ProductsBulkProgress {
+  qsizetype done = 0;   // requests answered
+  qsizetype total = 0;  // requests in all; 0 while none runs
+  bool stopping = false;
+  bool operator==(const ProductsBulkProgress&) const = default;
+};
+
+struct ProductsBulkRun;
+
 class ProductsBloc final : public Bloc<ProductsState, ProductsEvent> {
   Q_OBJECT
 
  public:
   static constexpr int kPageSize = 20;
+  // A bulk action's gathered changes are written to the list once they come
+  // to this share (1 / kBulkBatchShare) of its length.
+  static constexpr int kBulkBatchShare = 8;
   static constexpr std::chrono::milliseconds kSearchDelay{350};
   // The pause before a confirmed deletion is sent.
   static constexpr std::chrono::milliseconds kDeleteDelay{1000};
@@ -85,6 +104,12 @@ class ProductsBloc final : public Bloc<ProductsState, ProductsEvent> {
   // The list request of the current filters and search text.
   [[nodiscard]] static quelva::Json listParams(const ProductsState& state);
 
+  // The running bulk action's progress; total 0 when none runs.
+  [[nodiscard]] ProductsBulkProgress bulkProgress() const;
+
+ signals:
+  void bulkProgressChanged();
+
  protected:
   QCoro::Task<void> handle(ProductsEvent event, Run run) override;
 
@@ -93,10 +118,21 @@ class ProductsBloc final : public Bloc<ProductsState, ProductsEvent> {
                             bool append);
   QCoro::Task<void> runCategories(QString storeId);
   QCoro::Task<void> runStatusChange(quelva::Product product, quelva::ProductStatus status);
-  QCoro::Task<void> runBulkStatus(QList<quelva::ProductUpdate> updates, QList<QString> ids, quelva::ProductStatus status);
-  QCoro::Task<void> runBulkDelete(QList<QString> ids);
-  // Ends a bulk action with its notice.
-  void finishBulk(ProductsNotice::Kind kind, QString text, std::exception_ptr error = nullptr);
+  QCoro::Task<void> runBulkStatus(std::shared_ptr<ProductsBulkRun> run, QList<quelva::ProductUpdate> updates,
+                                  QList<QString> ids, quelva::ProductStatus status);
+  QCoro::Task<void> runBulkDelete(std::shared_ptr<ProductsBulkRun> run, QList<QString> ids);
+  // Starts a bulk action over `ids`: the state says it runs, the progress
+  // counts from 0.
+  std::shared_ptr<ProductsBulkRun> startBulk(const Run& run, const QList<QString>& ids, bool deleting);
+  // One request of the bulk action answered: the progress moves on, and the
+  // gathered changes are written when they come to their share of the list.
+  void bulkStepDone();
+  // Writes the bulk action's gathered deletions and announced updates into
+  // `next` in one pass over its list.
+  void writeBulkChanges(ProductsState& next);
+  // Ends a bulk action with its notice, its last changes written.
+  void finishBulk(ProductsNotice::Kind kind, QString text, std::exception_ptr error = nullptr,
+                  bool clearSelection = false);
   void loadSavedFilters(const Run& run);
   void saveSavedFilters(const QList<SavedFilter>& filters);
   // A full load (page none) or a further page of the current filters.
@@ -113,6 +149,9 @@ class ProductsBloc final : public Bloc<ProductsState, ProductsEvent> {
   quint64 noticeSerial_ = 0;
   bool savedFiltersUnreadable_ = false;
   timing::Timer searchTimer_;
+  // The running bulk action, shared with its requests (which go on when the
+  // screen has gone).
+  std::shared_ptr<ProductsBulkRun> bulk_;
   QMetaObject::Connection createdListener_;
   QMetaObject::Connection updatedListener_;
 };

@@ -56,6 +56,9 @@ struct BulkUpdateStatus {
 // Every selected product is deleted, one request after another; the
 // merchant has confirmed.
 struct BulkDelete {};
+// The running bulk action stops before its next request; what was done
+// stays done.
+struct StopBulk {};
 // The status chip's menu; the same status sends nothing.
 struct ChangeStatus {
   quelva::Product product;
@@ -69,6 +72,6 @@ using ProductsEvent =
                  products_event::SearchTyped, products_event::SearchSubmitted, products_event::ToggleSelection,
                  products_event::SelectAll, products_event::ClearSelection, products_event::LoadSavedFilters,
                  products_event::SavedFiltersChanged, products_event::BulkUpdateStatus, products_event::BulkDelete,
-                 products_event::ChangeStatus>;
+                 products_event::StopBulk, products_event::ChangeStatus>;
 
 }  // namespace ravureda

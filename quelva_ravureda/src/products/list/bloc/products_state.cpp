@@ -48,7 +48,7 @@ bool ProductsState::operator==(const ProductsState& other) const {
   return storeId == other.storeId && filters == other.filters && searchText == other.searchText &&
          lastResponse == other.lastResponse && loadsRunning == other.loadsRunning &&
          categories == other.categories && savedFilters == other.savedFilters && selection == other.selection &&
-         bulkRunning == other.bulkRunning && notice == other.notice;
+         bulkRunning == other.bulkRunning && notice == other.notice && unreadable == other.unreadable;
 }
 
 std::optional<ProductList> filteredProducts(const ProductsState& state) {

@@ -4,6 +4,7 @@
 // the categories, the saved filters, the selection and the last notice.
 
 #include "quelva/categories/category.h"
+#include "quelva/core/list_response.h"
 #include "quelva/products/product.h"
 #include "quelva_ravureda/src/core/resource/saved_filter.h"
 #include "quelva_ravureda/src/products/models/product_list_filters.h"
@@ -61,7 +62,9 @@ struct ProductsNotice {
     bulkStatusChanged,
     bulkStatusFailed,
     bulkDeleted,
-    bulkDeleteFailed
+    bulkDeleteFailed,
+    // The merchant stopped a bulk action: `done` of `total` were done.
+    bulkStopped
   };
   quint64 serial = 0;
   Kind kind = Kind::none;
@@ -69,6 +72,8 @@ struct ProductsNotice {
   // product's name.
   QString text;
   std::exception_ptr error;
+  qsizetype done = 0;
+  qsizetype total = 0;
   bool operator==(const ProductsNotice&) const = default;
 };
 
@@ -80,6 +85,9 @@ struct ProductsState {
   QString searchText;
   // None before the first reply. Shared with the table's rows.
   std::optional<ProductList> products;
+  // The listed products this program could not read, one row each beside
+  // the table; the pages loaded so far, as `products`.
+  QList<quelva::UnreadableRecord> unreadable;
   std::optional<ProductsPaging> lastResponse;
   // Loads in flight; the footer shows the small logo while any runs.
   int loadsRunning = 0;

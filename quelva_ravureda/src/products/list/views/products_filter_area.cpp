@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QTemporaryDir>
@@ -204,8 +205,23 @@ ProductsFilterArea::ProductsFilterArea(ProductsBloc& bloc, PreferencesStore* pre
     selection->addWidget(button);
     return button;
   };
+  // While a bulk action runs: its progress and its stop, where the chips were.
+  bulkProgressText_ = new QLabel(selectionBar_);
+  bulkProgressText_->setObjectName(QStringLiteral("productsBulkProgressText"));
+  selection->addWidget(bulkProgressText_);
+  bulkProgressBar_ = new QProgressBar(selectionBar_);
+  bulkProgressBar_->setObjectName(QStringLiteral("productsBulkProgressBar"));
+  bulkProgressBar_->setTextVisible(false);
+  bulkProgressBar_->setFixedSize(scale.px(80), scale.px(4));
+  selection->addWidget(bulkProgressBar_);
+  stopBulk_ = new QPushButton(QString(), selectionBar_);
+  stopBulk_->setObjectName(QStringLiteral("productsStopBulk"));
+  setThemeRole(stopBulk_, ThemeRole::outlinedButton);
+  connect(stopBulk_, &QPushButton::clicked, this, [this] { bloc_.add(products_event::StopBulk{}); });
+  selection->addWidget(stopBulk_);
   deleteChip_ = chip(QStringLiteral("productsBulkDelete"), LineIcon::trash);
   statusChip_ = chip(QStringLiteral("productsBulkStatus"), LineIcon::checkCircleOutline);
+  connect(&bloc_, &ProductsBloc::bulkProgressChanged, this, &ProductsFilterArea::showBulkProgress);
   deleteMenu_ = new QMenu(this);
   deleteMenu_->setObjectName(QStringLiteral("productsBulkDeleteMenu"));
   QAction* deleteEntry = deleteMenu_->addAction(QString());
@@ -304,6 +320,8 @@ ProductsFilterArea::ProductsFilterArea(ProductsBloc& bloc, PreferencesStore* pre
     clearSelection_->setToolTip(texts.bulkActions().clearSelection());
     deleteChip_->setText(texts.general().delete_());
     statusChip_->setText(texts.bulkActions().changeStatus());
+    stopBulk_->setText(texts.bulkActions().stop());
+    showBulkProgress();
     deleteMenu_->actions().first()->setText(texts.bulkActions().deleteSelected());
     for (QAction* entry : statusMenu_->actions())
       if (const auto status = quelva::enumFromText<quelva::ProductStatus>(entry->data().toString()))
@@ -343,6 +361,24 @@ QLineEdit* ProductsFilterArea::searchField() const {
   return isCompact() ? (searchOpen_ ? compactField_ : nullptr) : wideSearch_;
 }
 
+void ProductsFilterArea::showBulkProgress() {
+  const ProductsBulkProgress progress = bloc_.bulkProgress();
+  const bool running = progress.total > 0;
+  deleteChip_->setVisible(!running);
+  statusChip_->setVisible(!running);
+  bulkProgressText_->setVisible(running);
+  bulkProgressBar_->setVisible(running);
+  stopBulk_->setVisible(running);
+  if (!running) return;
+  bulkProgressText_->setText(fillTextMarkers(productsAreaTexts().productsView().bulkActions().progress(),
+                                             {{u"done", QString::number(progress.done)},
+                                              {u"total", QString::number(progress.total)}}));
+  bulkProgressBar_->setRange(0, int(progress.total));
+  bulkProgressBar_->setValue(int(progress.done));
+  // Asked once: it stops before the next request.
+  stopBulk_->setEnabled(!progress.stopping);
+}
+
 void ProductsFilterArea::render(const ProductsState& state) {
   const bool filtersChanged = state.filters != state_.filters || state.savedFilters != state_.savedFilters ||
                               state.categories != state_.categories;
@@ -355,6 +391,7 @@ void ProductsFilterArea::render(const ProductsState& state) {
   // One bulk action at a time: a second would interleave its requests.
   deleteChip_->setEnabled(!state.bulkRunning);
   statusChip_->setEnabled(!state.bulkRunning);
+  showBulkProgress();
   for (QLineEdit* field : {wideSearch_, compactField_})
     if (field->text() != state.searchText) field->setText(state.searchText);
   if (filtersChanged) {

@@ -24,6 +24,7 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QProgressBar;
 class QPushButton;
 class QStackedLayout;
 class QTemporaryDir;
@@ -77,6 +78,11 @@ class ProductsFilterArea final : public QWidget {
   [[nodiscard]] QPushButton* statusChip() const { return statusChip_; }
   [[nodiscard]] QMenu* deleteMenu() const { return deleteMenu_; }
   [[nodiscard]] QMenu* statusMenu() const { return statusMenu_; }
+  // While a bulk action runs, in place of the chips: how far it has come
+  // and the button that stops it.
+  [[nodiscard]] QLabel* bulkProgressText() const { return bulkProgressText_; }
+  [[nodiscard]] QProgressBar* bulkProgressBar() const { return bulkProgressBar_; }
+  [[nodiscard]] QPushButton* stopBulkButton() const { return stopBulk_; }
   // The inline controls the bar shows now (none when hidden).
   [[nodiscard]] DateFilterControl* dateControl() const;
   [[nodiscard]] FilterMenuButton* typeControl() const;
@@ -92,6 +98,7 @@ class ProductsFilterArea final : public QWidget {
 
  private:
   void layoutRow();
+  void showBulkProgress();
   void pushBarParams();
   void updateFilters(const ProductListFilters& filters);
   [[nodiscard]] QWidget* buildInlineControl(const QString& key);
@@ -114,6 +121,9 @@ class ProductsFilterArea final : public QWidget {
   QPushButton* statusChip_ = nullptr;
   QMenu* deleteMenu_ = nullptr;
   QMenu* statusMenu_ = nullptr;
+  QLabel* bulkProgressText_ = nullptr;
+  QProgressBar* bulkProgressBar_ = nullptr;
+  QPushButton* stopBulk_ = nullptr;
   QWidget* filterRow_ = nullptr;
   ProductsSmartFilterBar* bar_ = nullptr;
   QWidget* wideSearchCard_ = nullptr;

@@ -146,7 +146,8 @@ GoogleSheetsIntegrationDataEditDialog::GoogleSheetsIntegrationDataEditDialog(
       onSave_(std::move(onSave)),
       sync_(new QPushButton),
       syncLogo_(new QuelvaAnimatedLogo(sync_)) {
-  const quelva::GoogleSheetsData initial = googleSheetsData.value_or(quelva::GoogleSheetsData{});
+  read_ = googleSheetsData.value_or(quelva::GoogleSheetsData{});
+  const quelva::GoogleSheetsData& initial = read_;
   enabled_ = initial.enabled;
   spreadsheetId_ = initial.spreadsheetId;
   sheetName_ = initial.sheetName;
@@ -227,6 +228,7 @@ GoogleSheetsIntegrationDataEditDialog::GoogleSheetsIntegrationDataEditDialog(
     renderHeader();
   });
   render();
+  opened_ = result();
 }
 
 GoogleSheetsIntegrationDataEditDialog::~GoogleSheetsIntegrationDataEditDialog() = default;
@@ -242,7 +244,11 @@ bool GoogleSheetsIntegrationDataEditDialog::canSync() const {
 }
 
 quelva::GoogleSheetsData GoogleSheetsIntegrationDataEditDialog::result() const {
-  quelva::GoogleSheetsData data;
+  quelva::GoogleSheetsData data = read_;
+  // The tab's own id and the row the next order goes to are the platform's
+  // to find again for the sheet saved.
+  data.sheetId.reset();
+  data.nextRow.reset();
   data.enabled = enabled_;
   data.spreadsheetId = spreadsheetId_;
   data.sheetName = sheetName_;

@@ -1,8 +1,9 @@
 #pragma once
 // A product's own Google Sheets export: whether its orders go to a sheet,
 // which spreadsheet and tab take them, and with which columns. The dialog
-// sends nothing of the product: Save hands the record to the caller's
-// `onSave`, waits for it and closes with it. "Sync Headers" writes the
+// sends nothing of the product: Save hands the record it was given, with
+// the choices written over it, to the caller's `onSave`, waits for it and
+// closes with it. "Sync Headers" writes the
 // columns as the chosen tab's header row at once.
 
 #include "quelva/products/product_integrations.h"
@@ -55,6 +56,7 @@ class GoogleSheetsIntegrationDataEditDialog final : public ProductIntegrationDat
  protected:
   void render() override;
   [[nodiscard]] std::function<QCoro::Task<void>()> commit() const override;
+  [[nodiscard]] bool choiceChanged() const override { return result() != opened_; }
 
  private:
   static QCoro::Task<void> runSync(QPointer<GoogleSheetsIntegrationDataEditDialog> self);
@@ -65,6 +67,11 @@ class GoogleSheetsIntegrationDataEditDialog final : public ProductIntegrationDat
   // outlive the dialog.
   quelva::Actions* actions_;
   ProductDataSave<quelva::GoogleSheetsData> onSave_;
+  // The record read (a new one when none was given), which the save writes
+  // the choices over.
+  quelva::GoogleSheetsData read_;
+  // What Save would have handed back as the dialog opened.
+  quelva::GoogleSheetsData opened_;
   bool enabled_;
   std::optional<QString> spreadsheetId_;
   std::optional<QString> sheetName_;

@@ -27,11 +27,11 @@ QStringList tickProductId(QStringList ids, const QString& id, bool ticked) {
   return ids;
 }
 
-quelva::PaymentMethodData productPaymentResult(bool enabled, const QStringList& methodIds) {
-  quelva::PaymentMethodData data;
-  data.enabled = enabled;
-  if (enabled) data.methodIds = methodIds;
-  return data;
+quelva::PaymentMethodData productPaymentResult(quelva::PaymentMethodData read, bool enabled,
+                                               const QStringList& methodIds) {
+  read.enabled = enabled;
+  read.methodIds = enabled ? methodIds : QStringList{};
+  return read;
 }
 
 QList<ListedPaymentMethod> listedPaymentMethods(const std::optional<quelva::Store>& store,

@@ -25,21 +25,24 @@ namespace ravureda {
 // `ids` with `id` ticked (appended unless held) or unticked (gone).
 [[nodiscard]] QStringList tickProductId(QStringList ids, const QString& id, bool ticked);
 
-// The record a pixel dialog saves: `ids` absent when nothing is chosen, the
-// events absent for "Store default".
+// The record a pixel dialog saves: a copy of the record it read (`read`),
+// so that what another client stored in it stays, with the dialog's
+// choices written over it: `ids` absent when nothing is chosen, the events
+// absent for "Store default".
 template <typename Data, typename Event>
-[[nodiscard]] Data productPixelResult(bool enabled, const QStringList& ids, std::optional<Event> objective,
+[[nodiscard]] Data productPixelResult(Data read, bool enabled, const QStringList& ids, std::optional<Event> objective,
                                       std::optional<Event> draftObjective) {
-  Data data;
-  data.enabled = enabled;
-  if (!ids.isEmpty()) data.ids = ids;
-  data.objective = objective;
-  data.draftObjective = draftObjective;
-  return data;
+  read.enabled = enabled;
+  read.ids = ids.isEmpty() ? std::nullopt : std::optional<QStringList>(ids);
+  read.objective = objective;
+  read.draftObjective = draftObjective;
+  return read;
 }
 
-// The record the payment dialog saves: no methods while the step is off.
-[[nodiscard]] quelva::PaymentMethodData productPaymentResult(bool enabled, const QStringList& methodIds);
+// The record the payment dialog saves, a copy of the one it read: no
+// methods while the step is off.
+[[nodiscard]] quelva::PaymentMethodData productPaymentResult(quelva::PaymentMethodData read, bool enabled,
+                                                             const QStringList& methodIds);
 
 // One payment method the product may offer.
 struct ListedPaymentMethod {

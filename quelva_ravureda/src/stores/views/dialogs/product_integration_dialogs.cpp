@@ -6,6 +6,7 @@
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_desktop_update.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/i18n/strings_app_integrations.h"
 #include "quelva_ravureda/i18n/strings_g.h"
@@ -16,6 +17,7 @@
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/core/open_drafts.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/integrations/pixel_event_labels.h"
 #include "quelva_ravureda/src/integrations/widgets/integration_card.h"
@@ -160,8 +162,9 @@ ProductPixelChoice productPixelChoiceOf(const Data& data) {
 }
 
 template <typename Data, typename Event>
-Data productPixelDataOf(const ProductPixelChoice& choice) {
-  return productPixelResult<Data, Event>(choice.enabled, choice.ids, productEventOf<Event>(choice.objective),
+Data productPixelDataOf(Data read, const ProductPixelChoice& choice) {
+  return productPixelResult<Data, Event>(std::move(read), choice.enabled, choice.ids,
+                                         productEventOf<Event>(choice.objective),
                                          productEventOf<Event>(choice.draftObjective));
 }
 
@@ -179,8 +182,9 @@ QCoro::Task<std::optional<Data>> showProductPixelDialog(QWidget* context, Reravu
                                                         ProductPixelVariant variant, Data record,
                                                         ProductDataSave<Data> onSave) {
   auto saved = std::make_shared<std::optional<Data>>();
-  ProductPixelDataDialog::Save save = [onSave, saved](ProductPixelChoice choice) {
-    return storeProductData<Data>(onSave, productPixelDataOf<Data, Event>(choice), saved);
+  // The choice is written over the record read, never into a new one.
+  ProductPixelDataDialog::Save save = [onSave, saved, record](ProductPixelChoice choice) {
+    return storeProductData<Data>(onSave, productPixelDataOf<Data, Event>(record, choice), saved);
   };
   PanelRoute* route = showProductDataPanel(context, [&](PanelRoute& r) -> ProductIntegrationDataDialog* {
     return new ProductPixelDataDialog(r, stores, variant, productPixelChoiceOf(record), save);
@@ -263,6 +267,11 @@ ProductIntegrationDataDialog::ProductIntegrationDataDialog(PanelRoute& route, co
     if (route_) route_->dismiss();
   });
   connect(save_, &QPushButton::clicked, this, &ProductIntegrationDataDialog::save);
+  // Asked when quitting, once the dialog is whole.
+  OpenDrafts::instance().add(this, [this] {
+    const bool lost = status_ != SaveStatus::inProgress && choiceChanged();
+    return lost ? productDataTexts().app().desktopUpdate().unsavedOnQuit().productIntegration() : QString();
+  });
   bindTexts(this, [this] {
     cancel_->setText(productDataTexts().app().general().cancel());
     save_->setText(productDataTexts().app().general().save());
@@ -352,6 +361,7 @@ ProductPixelDataDialog::ProductPixelDataDialog(PanelRoute& route, ReravuzaStores
       orderMenu_(new MenuController(this)),
       draftMenu_(new MenuController(this)) {
   choice_.ids = uniqueProductIds(choice_.ids);
+  opened_ = choice_;
   onLanguageChange(this, [this] { render(); });
   connect(&stores_, &ReravuzaStoresBloc::stateChanged, this, [this] {
     if (status() != SaveStatus::inProgress) render();
@@ -522,8 +532,11 @@ PaymentMethodDataDialog::PaymentMethodDataDialog(PanelRoute& route, ReravuzaStor
     : ProductIntegrationDataDialog(route, QStringLiteral("paymentMethodProductDialog")),
       stores_(stores),
       configs_(configs),
+      read_(initial),
       enabled_(initial.enabled),
       selected_(uniqueProductIds(initial.methodIds)),
+      openedEnabled_(enabled_),
+      openedSelected_(selected_),
       onSave_(std::move(onSave)) {
   onLanguageChange(this, [this] { render(); });
   connect(&stores_, &ReravuzaStoresBloc::stateChanged, this, [this] {

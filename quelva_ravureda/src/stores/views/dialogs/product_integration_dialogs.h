@@ -1,8 +1,9 @@
 #pragma once
 // The product's own choice of the store's pixels and payment methods. The
 // dialogs read the store from the stores holder and send nothing: Save hands
-// the new record to the caller's `onSave`, waits for it and closes with the
-// record; a refused save keeps the dialog open with the reasons.
+// the record it was given, with the choice written over it, to the caller's
+// `onSave`, waits for it and closes with that record; a refused save keeps
+// the dialog open with the reasons.
 
 #include "quelva/products/product_integrations.h"
 #include "quelva_ravureda/src/stores/views/dialogs/product_integration_choices.h"
@@ -61,6 +62,9 @@ class ProductIntegrationDataDialog : public QWidget {
   virtual void render() = 0;
   // The save of the current choice: built now, run after.
   [[nodiscard]] virtual std::function<QCoro::Task<void>()> commit() const = 0;
+  // The choice differs from the one the dialog opened with: the draft that
+  // quitting would lose.
+  [[nodiscard]] virtual bool choiceChanged() const = 0;
 
   // Clears the content and gives its column.
   QVBoxLayout* clearedColumn();
@@ -97,6 +101,7 @@ struct ProductPixelChoice {
   QStringList ids;
   std::optional<int> objective;  // the event's index; none: "Store default"
   std::optional<int> draftObjective;
+  bool operator==(const ProductPixelChoice&) const = default;
 };
 
 class ProductPixelDataDialog final : public ProductIntegrationDataDialog {
@@ -119,6 +124,7 @@ class ProductPixelDataDialog final : public ProductIntegrationDataDialog {
  protected:
   void render() override;
   [[nodiscard]] std::function<QCoro::Task<void>()> commit() const override;
+  [[nodiscard]] bool choiceChanged() const override { return choice_ != opened_; }
 
  private:
   void renderHeader();
@@ -128,6 +134,7 @@ class ProductPixelDataDialog final : public ProductIntegrationDataDialog {
   ReravuzaStoresBloc& stores_;
   ProductPixelVariant variant_;
   ProductPixelChoice choice_;
+  ProductPixelChoice opened_;
   Save onSave_;
   MenuController* orderMenu_;
   MenuController* draftMenu_;
@@ -147,19 +154,28 @@ class PaymentMethodDataDialog final : public ProductIntegrationDataDialog {
   [[nodiscard]] const QStringList& selectedMethodIds() const { return selected_; }
   void setOn(bool on);
   void setTicked(const QString& id, bool ticked);
-  [[nodiscard]] quelva::PaymentMethodData result() const { return productPaymentResult(enabled_, selected_); }
+  [[nodiscard]] quelva::PaymentMethodData result() const {
+    return productPaymentResult(read_, enabled_, selected_);
+  }
 
  protected:
   void render() override;
   [[nodiscard]] std::function<QCoro::Task<void>()> commit() const override;
+  [[nodiscard]] bool choiceChanged() const override {
+    return enabled_ != openedEnabled_ || selected_ != openedSelected_;
+  }
 
  private:
   void renderHeader();
 
   ReravuzaStoresBloc& stores_;
   const quelva::ConfigRepository& configs_;
+  // The record read, which the save writes the choice over.
+  quelva::PaymentMethodData read_;
   bool enabled_;
   QStringList selected_;
+  bool openedEnabled_;
+  QStringList openedSelected_;
   ProductDataSave<quelva::PaymentMethodData> onSave_;
   QVBoxLayout* headerSlot_ = nullptr;
   QWidget* methods_ = nullptr;

@@ -51,7 +51,31 @@ void AttributedText::normalize() {
       merged.append(span);
     }
   }
-  spans_ = std::move(merged);
+  // Bold and italics show nothing on white space at their ends, and Markdown
+  // opens and closes them only beside text: they begin and end on text.
+  for (BodySpan& span : merged) {
+    if (span.attribution != BodyAttribution::Bold && span.attribution != BodyAttribution::Italics) continue;
+    while (span.start < span.end && text_[span.start].isSpace()) ++span.start;
+    while (span.end > span.start && text_[span.end - 1].isSpace()) --span.end;
+  }
+  // Code holds no line break (Markdown's code spans cannot): it is split
+  // around each one.
+  QList<BodySpan> split;
+  for (const BodySpan& span : std::as_const(merged)) {
+    if (span.attribution != BodyAttribution::Code) {
+      split.append(span);
+      continue;
+    }
+    int from = span.start;
+    for (int i = span.start; i <= span.end; ++i) {
+      if (i < span.end && text_[i] != u'\n') continue;
+      if (from < i) split.append(BodySpan{span.attribution, from, i, {}});
+      from = i + 1;
+    }
+  }
+  // The pieces keep the order: merged spans of one kind do not overlap.
+  split.removeIf([](const BodySpan& span) { return span.start >= span.end; });
+  spans_ = std::move(split);
 }
 
 BodyBlockType bodyHeaderType(int level) {

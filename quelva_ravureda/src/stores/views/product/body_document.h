@@ -29,8 +29,9 @@ struct BodySpan {
 
 // Text with spans of attributions. The spans are kept in one canonical form
 // (inside the text, none empty, overlapping or touching spans of the same
-// attribution and URL merged, sorted), so two texts that look the same compare
-// equal however their spans were added.
+// attribution and URL merged, bold and italics without white space at their
+// ends, code without line breaks, sorted), so two texts that look the same compare equal however their
+// spans were added.
 class AttributedText {
  public:
   AttributedText() = default;

@@ -6,6 +6,9 @@
 
 #include <cmark.h>
 
+#include <algorithm>
+#include <cctype>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -13,39 +16,85 @@ namespace ravureda {
 namespace {
 
 // Markdown has no underline or strikethrough, so their markers reach us as
-// text; an escaped marker must stay text. Before parsing, "\~" and "\¬" become
-// these noncharacters (which no stored text may hold), and they turn back into
-// a literal marker in text, or into their written form in code and raw text.
-constexpr char16_t kBodyEscapedTilde = 0xFDD0;
-constexpr char16_t kBodyEscapedNot = 0xFDD1;
+// text and are paired once a text is read (BodyInlineBuilder::take). Before
+// parsing, the spellings below become noncharacters, which no stored text may
+// hold, spelt so that emphasis delimiters beside them see the same kind of
+// character as before (punctuation or not). In text they turn back into their
+// characters; in code and raw text into their written form.
+// - An escaped marker ("\~", "\¬") and "&#xAC;" are the character, not a marker.
+// - A marker does not open before white space nor close after it, except
+//   white space written as a reference, which the body writer uses for that.
 constexpr char16_t kBodyNotSign = 0x00AC;
+constexpr char16_t kBodyEscapedNot = 0xFDD1;
+struct BodyReaderSpelling {
+  QStringView written;
+  QStringView read;
+  char16_t mark;
+  char16_t character;
+  bool space;
+};
+constexpr std::array<BodyReaderSpelling, 6> kBodyReaderSpellings{{
+    {u"\\~", u"&#xFDD0;", 0xFDD0, u'~', false},
+    // The backslash stays: the sign is not punctuation to emphasis, the
+    // backslash before it is.
+    {u"\\\u00AC", u"\\\uFDD1", kBodyEscapedNot, kBodyNotSign, false},
+    {u"&#xAC;", u"&#xFDD5;", 0xFDD5, kBodyNotSign, false},
+    {u"&#32;", u"&#xFDD2;", 0xFDD2, u' ', true},
+    {u"&#9;", u"&#xFDD3;", 0xFDD3, u'\t', true},
+    {u"&#10;", u"&#xFDD4;", 0xFDD4, u'\n', true},
+}};
+
+// The marks are the noncharacters U+FDD0 to U+FDD5.
+bool bodyReaderIsMark(QChar c) { return c.unicode() >= 0xFDD0 && c.unicode() <= 0xFDD5; }
+
+const BodyReaderSpelling* bodyReaderSpellingOf(QChar mark) {
+  if (!bodyReaderIsMark(mark)) return nullptr;
+  const auto* spelling = std::find_if(kBodyReaderSpellings.begin(), kBodyReaderSpellings.end(),
+                                      [mark](const BodyReaderSpelling& s) { return mark == s.mark; });
+  return spelling == kBodyReaderSpellings.end() ? nullptr : spelling;
+}
 
 QString bodyReaderProtectEscapes(const QString& markdown) {
   QString out;
   out.reserve(markdown.size());
   for (qsizetype i = 0; i < markdown.size(); ++i) {
     const QChar c = markdown[i];
-    if (c == kBodyEscapedTilde || c == kBodyEscapedNot) continue;
-    if (c == u'\\' && i + 1 < markdown.size()) {
-      const QChar next = markdown[i + 1];
-      if (next == u'~' || next == kBodyNotSign) {
-        out += next == u'~' ? QChar(kBodyEscapedTilde) : QChar(kBodyEscapedNot);
-      } else {
-        out += c;
-        out += next;
-      }
-      ++i;
+    if (bodyReaderSpellingOf(c) != nullptr) continue;
+    if (c != u'\\' && c != u'&') {
+      out += c;
       continue;
     }
-    out += c;
+    const QStringView rest = QStringView(markdown).mid(i);
+    const auto* spelling = std::find_if(kBodyReaderSpellings.begin(), kBodyReaderSpellings.end(),
+                                        [rest](const BodyReaderSpelling& s) { return rest.startsWith(s.written); });
+    if (spelling != kBodyReaderSpellings.end()) {
+      out += spelling->read;
+      i += spelling->written.size() - 1;
+    } else if (c == u'\\' && i + 1 < markdown.size()) {
+      // An escaped backslash does not escape what follows it.
+      out += rest.first(2);
+      ++i;
+    } else {
+      out += c;
+    }
   }
   return out;
 }
 
 // The written form back, for code and raw text.
 QString bodyReaderRestoreWritten(QString text) {
-  text.replace(QChar(kBodyEscapedTilde), QStringLiteral("\\~"));
-  text.replace(QChar(kBodyEscapedNot), QStringLiteral("\\\u00AC"));
+  // Code and raw text keep the references as the parser left them.
+  if (std::none_of(text.begin(), text.end(), bodyReaderIsMark) && !text.contains(u"&#xFDD")) return text;
+  for (const BodyReaderSpelling& spelling : kBodyReaderSpellings)
+    text.replace(spelling.read.toString(), spelling.written.toString());
+  return text;
+}
+
+// The characters back, for text the parser has decoded (link addresses).
+QString bodyReaderRestoreDecoded(QString text) {
+  if (std::none_of(text.begin(), text.end(), bodyReaderIsMark)) return text;
+  text.replace(QStringLiteral("\\\uFDD1"), QString(QChar(kBodyNotSign)));
+  for (const BodyReaderSpelling& spelling : kBodyReaderSpellings) text.replace(QChar(spelling.mark), QChar(spelling.character));
   return text;
 }
 
@@ -73,6 +122,10 @@ struct CmarkIter {
   cmark_iter* iter;
 };
 
+// The white space Markdown itself drops or breaks lines at; a no-break
+// space is text.
+bool bodyReaderIsMarkdownSpace(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+
 // Builds attributed text from inline nodes; underline and strikethrough are
 // paired from their markers once the whole text is known.
 class BodyInlineBuilder {
@@ -80,6 +133,7 @@ class BodyInlineBuilder {
   void addInlines(cmark_node* block) {
     CmarkIter walk(block);
     std::vector<int> starts;
+    int links = 0;
     cmark_event_type event;
     while ((event = cmark_iter_next(walk.iter)) != CMARK_EVENT_DONE) {
       cmark_node* node = cmark_iter_get_node(walk.iter);
@@ -93,6 +147,9 @@ class BodyInlineBuilder {
         case CMARK_NODE_CODE: {
           const int start = static_cast<int>(text_.size());
           text_ += bodyReaderRestoreWritten(bodyReaderLiteral(node));
+          // White space inside a code span is not beside a marker in the Markdown.
+          for (int i = start; i < text_.size(); ++i)
+            if (text_[i].isSpace()) solidSpaces_.push_back(i);
           spans_.append(BodySpan{BodyAttribution::Code, start, static_cast<int>(text_.size()), {}});
           break;
         }
@@ -105,14 +162,23 @@ class BodyInlineBuilder {
         case CMARK_NODE_STRONG:
         case CMARK_NODE_LINK:
           if (enter) {
-            starts.push_back(static_cast<int>(text_.size()));
+            // A link inside a link (an autolink in a link's text) is text
+            // of the outer one: a character has one address.
+            const bool inner = type == CMARK_NODE_LINK && links > 0;
+            if (type == CMARK_NODE_LINK) ++links;
+            starts.push_back(inner ? -1 : static_cast<int>(text_.size()));
           } else if (!starts.empty()) {
+            if (type == CMARK_NODE_LINK) --links;
+            if (starts.back() < 0) {
+              starts.pop_back();
+              break;
+            }
             const BodyAttribution attribution = type == CMARK_NODE_EMPH     ? BodyAttribution::Italics
                                                 : type == CMARK_NODE_STRONG ? BodyAttribution::Bold
                                                                             : BodyAttribution::Link;
             const char* url = type == CMARK_NODE_LINK ? cmark_node_get_url(node) : nullptr;
             spans_.append(BodySpan{attribution, starts.back(), static_cast<int>(text_.size()),
-                                   url == nullptr ? QString() : QString::fromUtf8(url)});
+                                   url == nullptr ? QString() : bodyReaderRestoreDecoded(QString::fromUtf8(url))});
             starts.pop_back();
           }
           break;
@@ -126,10 +192,10 @@ class BodyInlineBuilder {
 
   void addText(const QString& literal) {
     for (const QChar c : literal) {
-      if (c == kBodyEscapedTilde) {
-        text_ += u'~';
-      } else if (c == kBodyEscapedNot) {
-        text_ += QChar(kBodyNotSign);
+      if (const BodyReaderSpelling* spelling = bodyReaderSpellingOf(c)) {
+        if (c == kBodyEscapedNot && text_.endsWith(u'\\')) text_.chop(1);
+        if (spelling->space) solidSpaces_.push_back(static_cast<int>(text_.size()));
+        text_ += QChar(spelling->character);
       } else {
         if (c == u'~' || c == kBodyNotSign) markers_.push_back(static_cast<int>(text_.size()));
         text_ += c;
@@ -140,15 +206,21 @@ class BodyInlineBuilder {
   [[nodiscard]] AttributedText take() {
     std::vector<int> removed;
     QList<BodySpan> paired;
+    auto isMarker = [&](int p, QChar marker) {
+      return p >= 0 && p < text_.size() && text_[p] == marker && std::binary_search(markers_.begin(), markers_.end(), p);
+    };
+    auto blocks = [&](int p) {
+      return p < 0 || p >= text_.size() ||
+             (bodyReaderIsMarkdownSpace(text_[p]) && !std::binary_search(solidSpaces_.begin(), solidSpaces_.end(), p));
+    };
     for (const QChar marker : {QChar(u'~'), QChar(kBodyNotSign)}) {
       int open = -1;
       for (const int p : markers_) {
         if (text_[p] != marker) continue;
         // A doubled marker ("~~") is somebody else's notation: it stays text.
-        const bool inRun = (p > 0 && text_[p - 1] == marker) || (p + 1 < text_.size() && text_[p + 1] == marker);
-        if (inRun) continue;
-        const bool canOpen = p + 1 < text_.size() && !text_[p + 1].isSpace();
-        const bool canClose = p > 0 && !text_[p - 1].isSpace();
+        if (isMarker(p - 1, marker) || isMarker(p + 1, marker)) continue;
+        const bool canOpen = !blocks(p + 1);
+        const bool canClose = !blocks(p - 1);
         if (open >= 0 && canClose && p > open + 1) {
           paired.append(BodySpan{marker == u'~' ? BodyAttribution::Strikethrough : BodyAttribution::Underline,
                                  open + 1, p, {}});
@@ -183,6 +255,7 @@ class BodyInlineBuilder {
     text_.clear();
     spans_.clear();
     markers_.clear();
+    solidSpaces_.clear();
     return AttributedText(std::move(text), std::move(spans));
   }
 
@@ -190,6 +263,8 @@ class BodyInlineBuilder {
   QString text_;
   QList<BodySpan> spans_;
   std::vector<int> markers_;
+  // White space that does not stop a marker: written as a reference, or in code.
+  std::vector<int> solidSpaces_;
 };
 
 bool bodyReaderIsBlank(const QString& line) {
@@ -198,7 +273,7 @@ bool bodyReaderIsBlank(const QString& line) {
 
 QString bodyReaderTrimEnd(QString text) {
   qsizetype end = text.size();
-  while (end > 0 && text[end - 1].isSpace()) --end;
+  while (end > 0 && bodyReaderIsMarkdownSpace(text[end - 1])) --end;
   text.truncate(end);
   return text;
 }
@@ -287,7 +362,12 @@ class BodyMarkdownVisitor {
         cmark_node* first = cmark_node_first_child(node);
         cmark_node* list = cmark_node_parent(node);
         const bool tight = list != nullptr && cmark_node_get_list_tight(list) != 0;
-        if (first == nullptr) {
+        // An item that starts with a nested list on its own first line is
+        // only the way to that level; one whose nested list begins on a
+        // later line is an empty item of its own.
+        const bool emptyBeforeList = first != nullptr && cmark_node_get_type(first) == CMARK_NODE_LIST &&
+                                     cmark_node_get_start_line(first) > cmark_node_get_start_line(node);
+        if (first == nullptr || emptyBeforeList) {
           addListItem(AttributedText());
         } else if (tight && cmark_node_get_type(first) == CMARK_NODE_PARAGRAPH) {
           addListItem(inlineOf(first));
@@ -409,30 +489,37 @@ class BodyMarkdownVisitor {
     std::vector<cmark_node_type> containers;
     for (cmark_node* up = cmark_node_parent(node); up != nullptr; up = cmark_node_parent(up)) {
       const cmark_node_type type = cmark_node_get_type(up);
-      if (type == CMARK_NODE_BLOCK_QUOTE || type == CMARK_NODE_ITEM) containers.insert(containers.begin(), type);
+      if (type == CMARK_NODE_BLOCK_QUOTE || type == CMARK_NODE_ITEM) containers.push_back(type);
     }
+    // Outermost first; a deep nesting is walked once.
+    std::reverse(containers.begin(), containers.end());
     QStringList parts;
     for (int l = startLine; l <= endLine; ++l) {
-      QByteArray line = lines_[static_cast<size_t>(l - 1)];
-      if (l == endLine && endColumn >= 0 && endColumn < line.size()) line.truncate(endColumn);
+      // The markers are stepped over, not cut off, so a deeply nested line
+      // is read once.
+      const QByteArray& line = lines_[static_cast<size_t>(l - 1)];
+      qsizetype end = line.size();
+      if (l == endLine && endColumn >= 0 && endColumn < end) end = endColumn;
+      qsizetype begin = 0;
       if (l == startLine) {
-        line = line.mid(std::max(0, startColumn - 1));
+        begin = std::max(0, startColumn - 1);
       } else {
         for (const cmark_node_type container : containers) {
-          qsizetype i = 0;
-          while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+          qsizetype i = begin;
+          while (i < end && (line[i] == ' ' || line[i] == '\t')) ++i;
           if (container == CMARK_NODE_BLOCK_QUOTE) {
-            if (i < line.size() && line[i] == '>') {
+            if (i < end && line[i] == '>') {
               ++i;
-              if (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+              if (i < end && (line[i] == ' ' || line[i] == '\t')) ++i;
             } else {
               break;  // a lazy line: nothing more to remove
             }
           }
-          line = line.mid(i);
+          begin = i;
         }
       }
-      parts.append(bodyReaderTrimStart(QString::fromUtf8(line)));
+      begin = std::min(begin, end);
+      parts.append(bodyReaderTrimStart(QString::fromUtf8(line.constData() + begin, end - begin)));
     }
     return bodyReaderTrimEnd(parts.join(u'\n'));
   }
@@ -445,6 +532,17 @@ class BodyMarkdownVisitor {
 };
 
 // ---- the block image scanner ----
+
+// A link destination as Markdown reads it (references, then escapes), by the
+// parser itself.
+QString bodyReaderDecodeDestination(const QString& written) {
+  const CmarkDocument link((QStringLiteral("[x](") + written + u')').toUtf8());
+  cmark_node* paragraph = link.root == nullptr ? nullptr : cmark_node_first_child(link.root);
+  cmark_node* node = paragraph == nullptr ? nullptr : cmark_node_first_child(paragraph);
+  if (node == nullptr || cmark_node_get_type(node) != CMARK_NODE_LINK) return {};
+  const char* url = cmark_node_get_url(node);
+  return url == nullptr ? QString() : QString::fromUtf8(url);
+}
 
 class BodyImageScanner {
  public:
@@ -462,6 +560,8 @@ class BodyImageScanner {
 
  private:
   bool at(QChar c) const { return pos_ < text_.size() && text_[pos_] == c; }
+  // What a backslash escapes: any ASCII punctuation character.
+  static bool escapable(QChar c) { return c.unicode() < 128 && std::ispunct(c.unicode()) != 0; }
   void skipSpaces() {
     while (pos_ < text_.size() && (text_[pos_] == u' ' || text_[pos_] == u'\t' || text_[pos_] == u'\n')) ++pos_;
   }
@@ -474,7 +574,7 @@ class BodyImageScanner {
     while (true) {
       if (pos_ >= text_.size()) return std::nullopt;
       const QChar c = text_[pos_++];
-      if (c == u'\\' && pos_ < text_.size() && text_[pos_].isPunct()) {
+      if (c == u'\\' && pos_ < text_.size() && escapable(text_[pos_])) {
         image.alt += text_[pos_++];
       } else if (c == u'[') {
         ++depth;
@@ -490,11 +590,12 @@ class BodyImageScanner {
     if (!at(u'(')) return std::nullopt;
     ++pos_;
     skipSpaces();
+    const qsizetype destinationStart = pos_;
     if (at(u'<')) {
       ++pos_;
       while (!at(u'>')) {
         if (pos_ >= text_.size() || text_[pos_] == u'\n' || text_[pos_] == u'<') return std::nullopt;
-        if (text_[pos_] == u'\\' && pos_ + 1 < text_.size() && text_[pos_ + 1].isPunct()) ++pos_;
+        if (text_[pos_] == u'\\' && pos_ + 1 < text_.size() && escapable(text_[pos_ + 1])) ++pos_;
         image.src += text_[pos_++];
       }
       ++pos_;
@@ -507,10 +608,12 @@ class BodyImageScanner {
           if (parens == 0) break;
           --parens;
         }
-        if (c == u'\\' && pos_ + 1 < text_.size() && text_[pos_ + 1].isPunct()) ++pos_;
+        if (c == u'\\' && pos_ + 1 < text_.size() && escapable(text_[pos_ + 1])) ++pos_;
         image.src += text_[pos_++];
       }
     }
+    if (image.src.isEmpty()) return std::nullopt;
+    image.src = bodyReaderDecodeDestination(text_.mid(destinationStart, pos_ - destinationStart));
     if (image.src.isEmpty()) return std::nullopt;
     const qsizetype beforeSpace = pos_;
     skipSpaces();

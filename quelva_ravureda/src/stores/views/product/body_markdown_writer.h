@@ -1,7 +1,8 @@
 #pragma once
 // Writes a body document as the Markdown the storefront shows and the body
-// reader reads back: the reader's round trip gives the same document again
-// (node ids and empty paragraphs aside).
+// reader reads back: the reader's round trip gives the same document again,
+// node ids aside, and but for what Markdown cannot hold: empty paragraphs
+// (kept only after the last list item) and the sizes of images.
 
 #include "quelva_ravureda/src/stores/views/product/body_document.h"
 

@@ -2,12 +2,14 @@
 
 #include "quelva/files/file_object.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_desktop_update.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/i18n/strings_merchant_store_products_create_view.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"
+#include "quelva_ravureda/src/core/open_drafts.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/media/utils/show_media_picker.h"
 #include "quelva_ravureda/src/stores/views/widgets/product_variants_wizard/variants_wizard_kit.h"
@@ -345,7 +347,13 @@ OfferFormPanel::OfferFormPanel(std::optional<quelva::ProductOffer> offer, QStrin
     if (onCancel) onCancel();
   });
   connect(shell_, &FormShell::succeeded, this, [this] {
-    if (onSubmit_) onSubmit_(offerFromForm(fields()));
+    submitted_ = true;
+    if (onSubmit_) onSubmit_(offerFromForm(offer_.value_or(quelva::ProductOffer{}), fields()));
+  });
+  OpenDrafts::instance().add(this, [this] {
+    return !submitted_ && openedWith_ && fields() != *openedWith_
+               ? modifierFormTexts().app().desktopUpdate().unsavedOnQuit().offer()
+               : QString();
   });
 }
 
@@ -356,6 +364,7 @@ QWidget* OfferFormPanel::buildFields(FormKey& key) {
   const auto& offers = texts.merchantStoreProductsCreateView().offers();
   const auto& fixed = texts.merchantStoreProductsCreateView().fixedTexts();
   const OfferFormFields initial = offerFormFields(offer_, newOfferCode());
+  if (!openedWith_) openedWith_ = initial;
   const bool editing = offer_.has_value();
 
   auto* body = new QWidget;
@@ -499,7 +508,13 @@ AddonFormPanel::AddonFormPanel(std::optional<quelva::ProductAddon> addon, QStrin
     if (onCancel) onCancel();
   });
   connect(shell_, &FormShell::succeeded, this, [this] {
-    if (onSubmit_) onSubmit_(addonFromForm(fields()));
+    submitted_ = true;
+    if (onSubmit_) onSubmit_(addonFromForm(addon_.value_or(quelva::ProductAddon{}), fields()));
+  });
+  OpenDrafts::instance().add(this, [this] {
+    return !submitted_ && openedWith_ && fields() != *openedWith_
+               ? modifierFormTexts().app().desktopUpdate().unsavedOnQuit().addon()
+               : QString();
   });
   renderPhoto();
 }
@@ -511,6 +526,7 @@ QWidget* AddonFormPanel::buildFields(FormKey& key) {
   const auto& addons = texts.merchantStoreProductsCreateView().addons();
   const auto& fixed = texts.merchantStoreProductsCreateView().fixedTexts();
   const AddonFormFields initial = addonFormFields(addon_);
+  if (!openedWith_) openedWith_ = initial;
   const bool editing = addon_.has_value();
 
   auto* body = new QWidget;

@@ -106,6 +106,10 @@ class OfferFormPanel final : public QWidget {
   QFrame* freeShippingTile_ = nullptr;
   QLabel* headerTitle_ = nullptr;
   bool focused_ = false;
+  // The fields as the form opened, and whether they were handed back: a
+  // change not handed back is the draft quitting would lose.
+  std::optional<OfferFormFields> openedWith_;
+  bool submitted_ = false;
 };
 
 class AddonFormPanel final : public QWidget {
@@ -161,6 +165,9 @@ class AddonFormPanel final : public QWidget {
   FormTextField* max_ = nullptr;
   QLabel* headerTitle_ = nullptr;
   bool focused_ = false;
+  // As in the offer form.
+  std::optional<AddonFormFields> openedWith_;
+  bool submitted_ = false;
 };
 
 // Open the form over `context` and complete with the record submitted, or

@@ -143,8 +143,8 @@ std::optional<QString> modifierSubtitleFrom(const QString& text) {
 
 }  // namespace
 
-quelva::ProductOffer offerFromForm(const OfferFormFields& fields) {
-  quelva::ProductOffer offer;
+quelva::ProductOffer offerFromForm(quelva::ProductOffer read, const OfferFormFields& fields) {
+  quelva::ProductOffer offer = std::move(read);
   offer.code = fields.code.trimmed();
   offer.title = fields.title.trimmed();
   offer.subtitle = modifierSubtitleFrom(fields.subtitle);
@@ -178,8 +178,8 @@ AddonFormErrors checkAddonForm(const AddonFormFields& fields, const Translations
   return errors;
 }
 
-quelva::ProductAddon addonFromForm(const AddonFormFields& fields) {
-  quelva::ProductAddon addon;
+quelva::ProductAddon addonFromForm(quelva::ProductAddon read, const AddonFormFields& fields) {
+  quelva::ProductAddon addon = std::move(read);
   addon.photoUrl = fields.photoUrl;
   addon.title = fields.title.trimmed();
   addon.subtitle = modifierSubtitleFrom(fields.subtitle);

@@ -118,7 +118,10 @@ struct OfferFormErrors {
 [[nodiscard]] OfferFormFields offerFormFields(const std::optional<quelva::ProductOffer>& offer, QString freshCode);
 // Each field's first failing check, in the language of `texts`.
 [[nodiscard]] OfferFormErrors checkOfferForm(const OfferFormFields& fields, const Translations& texts);
-[[nodiscard]] quelva::ProductOffer offerFromForm(const OfferFormFields& fields);
+// The offer the form hands back: `read` (the offer as it was read, a new one
+// when adding) with the fields written over it, so that what another client
+// stored in it stays.
+[[nodiscard]] quelva::ProductOffer offerFromForm(quelva::ProductOffer read, const OfferFormFields& fields);
 
 // The checks of each offer field; the maximum reads the minimum's text when it runs.
 [[nodiscard]] QList<FieldCheck> offerCodeChecks();
@@ -152,7 +155,8 @@ struct AddonFormErrors {
 
 [[nodiscard]] AddonFormFields addonFormFields(const std::optional<quelva::ProductAddon>& addon);
 [[nodiscard]] AddonFormErrors checkAddonForm(const AddonFormFields& fields, const Translations& texts);
-[[nodiscard]] quelva::ProductAddon addonFromForm(const AddonFormFields& fields);
+// The add-on the form hands back, written over `read` as offers are.
+[[nodiscard]] quelva::ProductAddon addonFromForm(quelva::ProductAddon read, const AddonFormFields& fields);
 
 [[nodiscard]] QList<FieldCheck> addonTitleChecks();
 [[nodiscard]] QList<FieldCheck> addonPriceChecks();

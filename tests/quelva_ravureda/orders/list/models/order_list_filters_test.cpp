@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/orders/list/models/order_list_filters.h"
 
 #include <gtest/gtest.h>
+#include <rapidcheck/gtest.h>
 
 namespace ravureda {
 namespace {
@@ -172,6 +173,49 @@ TEST(OrderListFilters, CriteriaOnMetadataItemsDatesAndSources) {
     OrderListFilters f;
     row.set(f);
     EXPECT_EQ(idsOf(f.applyTo(orders)), row.kept);
+  }
+}
+
+}  // namespace
+}  // namespace ravureda
+
+namespace ravureda {
+namespace {
+
+// Texts made ahead, a part at a time, while the list changes between the
+// parts (an order replaced, one put first, one taken out): a search then
+// reads, row by row, the texts of the orders as they are.
+RC_GTEST_PROP(OrderSearchKeysAhead, AreThoseOfTheOrdersAsTheyAre, ()) {
+  QList<std::shared_ptr<const quelva::Order>> orders;
+  const auto orderOf = [](int n) {
+    quelva::Order order;
+    order.id = QStringLiteral("ord_%1").arg(n);
+    order.customerName = QStringLiteral("Customer %1").arg(n);
+    return std::make_shared<const quelva::Order>(order);
+  };
+  const int start = *rc::gen::inRange(0, 40);
+  for (int i = 0; i < start; ++i) orders.append(orderOf(i));
+  OrderSearchKeys keys;
+  int next = start;
+  const int steps = *rc::gen::inRange(1, 20);
+  for (int step = 0; step < steps; ++step) {
+    switch (*rc::gen::inRange(0, 4)) {
+      case 0: keys.followSome(orders, *rc::gen::inRange<qsizetype>(1, 10)); break;
+      case 1:
+        if (!orders.isEmpty()) orders[*rc::gen::inRange<qsizetype>(0, orders.size())] = orderOf(next++);
+        break;
+      case 2: orders.prepend(orderOf(next++)); break;
+      default:
+        if (!orders.isEmpty()) orders.removeAt(*rc::gen::inRange<qsizetype>(0, orders.size()));
+        break;
+    }
+  }
+  keys.follow(orders);
+  RC_ASSERT(keys.size() == orders.size());
+  for (qsizetype row = 0; row < orders.size(); ++row) {
+    const OrderSearchKeys::Entry* entry = keys.at(orders, row);
+    RC_ASSERT(entry != nullptr);
+    RC_ASSERT(entry->text == OrderSearchKeys::entryOf(orders[row]).text);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <rapidcheck/gtest.h>
 
 namespace ravureda {
 namespace {
@@ -284,6 +285,67 @@ TEST(OrderListRowsTest, RowsNarrowedAwayComeBackWithTheirHeights) {
     EXPECT_EQ(entry->order->customerNote, QStringLiteral("call after noon"));
     EXPECT_EQ(entry->measuredHeight, noted.value(entry->order->id)) << "row " << row;
     EXPECT_EQ(entry->measuredGeneration, 0u) << "row " << row;
+  }
+}
+
+// The positions follow the holder's own steps on one list (an order
+// replaced in place, one put first), an index made in parts between them,
+// and any other list looked at: each
+// look-up gives the upper order of the id, as a reading of the list does,
+// whether it is the first look at a list or a later one.
+RC_GTEST_PROP(OrderPositionsTest, FindsWhatAReadingOfTheListFinds, ()) {
+  const int start = *rc::gen::inRange(0, 30);
+  OrderList list;
+  for (int i = 0; i < start; ++i) {
+    quelva::Order order;
+    order.id = QStringLiteral("o%1").arg(*rc::gen::inRange(0, 40));
+    list.append(shareOrder(order));
+  }
+  const auto reading = [](const OrderList& orders, const QString& id) -> qsizetype {
+    for (qsizetype i = 0; i < orders.size(); ++i)
+      if (orders[i]->id == id) return i;
+    return -1;
+  };
+  OrderPositions positions;
+  const int steps = *rc::gen::inRange(1, 25);
+  for (int step = 0; step < steps; ++step) {
+    const QString id = QStringLiteral("o%1").arg(*rc::gen::inRange(0, 45));
+    switch (*rc::gen::inRange(0, 5)) {
+      case 0: {
+        const qsizetype at = positions.find(list, id);
+        RC_ASSERT(at == reading(list, id));
+        if (at >= 0) {
+          OrderList next = list;
+          quelva::Order changed = *list[at];
+          changed.customerName = QStringLiteral("changed");
+          next[at] = shareOrder(changed);
+          positions.replaced(list, next);
+          list = next;
+        }
+        break;
+      }
+      case 1: {
+        if (positions.find(list, id) >= 0) break;
+        quelva::Order added;
+        added.id = id;
+        OrderList next = list;
+        next.prepend(shareOrder(added));
+        positions.prepended(list, next, id);
+        list = next;
+        break;
+      }
+      case 2: {
+        // A list made anew: its owner clears the positions.
+        if (!list.isEmpty()) list.removeAt(*rc::gen::inRange<qsizetype>(0, list.size()));
+        positions.clear();
+        break;
+      }
+      case 3:
+        // A part of the index made ahead of the next look-up.
+        (void)positions.buildSome(list, *rc::gen::inRange<qsizetype>(1, 8));
+        break;
+      default: RC_ASSERT(positions.find(list, id) == reading(list, id)); break;
+    }
   }
 }
 

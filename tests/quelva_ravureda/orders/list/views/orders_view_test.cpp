@@ -11,6 +11,8 @@
 #include "quelva_ravureda/src/orders/list/models/order_list_sync.h"
 #include "quelva_ravureda/src/orders/list/views/order_list_delegate.h"
 #include "quelva_ravureda/src/widgets/record_list_effects.h"
+#include "quelva_ravureda/src/orders/filters/orders_status_tab_bar.h"
+#include "quelva_ravureda/src/widgets/tab_chip.h"
 #include "quelva_ravureda/src/orders/list/views/order_swipe_row.h"
 #include "quelva_ravureda/src/orders/list/views/orders_page.h"
 #include "quelva_ravureda/src/orders/update/create_or_update_order_form.h"
@@ -23,6 +25,7 @@
 #include "tests/support/async_helpers.h"
 #include "tests/support/fresh_quelva_fixture.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/text_recording_device.h"
 #include "testing/fake_platform/order_generator.h"
 #include "timing/test_clock.h"
 #include "timing/test_clock_fires.h"
@@ -199,6 +202,154 @@ TEST_F(OrdersViewTest, FormPanelFromFourteenHundredPixelsAndTheSheetBelow) {
   test_support::drainEvents();
   ASSERT_EQ(view->width(), 480);
   EXPECT_EQ(view->formSheetSlot().width(), 480) << "narrow windows give the sheet their whole width";
+}
+
+// The cards follow the window: made narrow, wide again, they show the texts
+// in the places that a screen opened at that width shows.
+TEST_F(OrdersViewTest, CardsFollowAResizeInPlaceAsAScreenOpenedAtThatWidth) {
+  const auto cards = [](OrdersView& shown) {
+    test_support::drainEvents();
+    QWidget* viewport = shown.listView().viewport();
+    test_support::TextRecordingDevice device(viewport->size());
+    viewport->render(&device);
+    QStringList runs;
+    for (qsizetype i = 0; i < device.engine.texts.size(); ++i)
+      runs.append(QStringLiteral("%1,%2 %3")
+                      .arg(device.engine.origins[i].x())
+                      .arg(device.engine.origins[i].y())
+                      .arg(device.engine.texts[i]));
+    return runs;
+  };
+  open(1400, 800);
+  for (const int width : {420, 1400}) {
+    SCOPED_TRACE(width);
+    view->resize(width, 800);
+    const QStringList resized = cards(*view);
+    ASSERT_FALSE(resized.isEmpty());
+    OrdersBloc freshBloc;
+    OrdersView fresh(freshBloc, session, kViewStore, QVariantMap{});
+    fresh.resize(width, 800);
+    fresh.show();
+    ASSERT_TRUE(waitUntil([&] { return fresh.listModel().rowCount() == view->listModel().rowCount(); }));
+    ASSERT_TRUE(waitUntil([&] { return !fresh.listEffects().isRunning(); }));
+    EXPECT_EQ(resized, cards(fresh));
+  }
+}
+
+// A language switch leaves every card as high, and where, as a screen
+// opened in that language shows it: the rows are measured again when a
+// card's control line may wrap otherwise, and only then.
+TEST_F(OrdersViewTest, ALanguageSwitchLeavesEveryCardAsInAScreenOpenedInThatLanguage) {
+  const auto rowRects = [](OrdersView& shown) {
+    test_support::drainEvents();
+    QStringList rects;
+    const OrderListModel& model = shown.listModel();
+    for (int row = 0; row < model.rowCount(); ++row) {
+      const QRect rect = shown.listView().visualRect(model.index(row, 0));
+      rects.append(QStringLiteral("%1:%2+%3").arg(row).arg(rect.top()).arg(rect.height()));
+    }
+    return rects;
+  };
+  // Cards whose control lines end at every few pixels, so that some of
+  // them wrap in one language and not in another.
+  server().setDefaultPageSize(200);
+  int added = 0;
+  for (int tags = 1; tags <= 12; ++tags) {
+    for (int lastLength = 1; lastLength <= 7; lastLength += 2) {
+      fake_platform::Json json = server().collection(QStringLiteral("orders"))[0];
+      json["id"] = "ord_tags_" + std::to_string(++added);
+      json["storeId"] = kViewStore.toStdString();
+      json["createdAt"] = "2030-01-01T10:" + std::to_string(10 + added % 50) + ":00.000Z";
+      if (!json["metadata"].is_object()) json["metadata"] = fake_platform::Json::object();
+      fake_platform::Json entries = fake_platform::Json::array();
+      for (int tag = 0; tag < tags; ++tag) {
+        const std::string name = tag + 1 < tags ? "tag" : std::string(static_cast<size_t>(lastLength), 'x');
+        entries.push_back({{"tag", {{"name", name}, {"color", 4280391411LL}}}, {"createdAt", "2030-01-01T09:00:00.000Z"}});
+      }
+      json["metadata"]["customOrderTagHistories"] = entries;
+      server().putRecord(QStringLiteral("orders"), json);
+    }
+  }
+  for (const int width : {1000, 560}) {
+    SCOPED_TRACE(width);
+    setLocale(AppLocale::en);
+    open(width, 800);
+    for (const AppLocale locale : {AppLocale::fr, AppLocale::ar, AppLocale::en}) {
+      SCOPED_TRACE(static_cast<int>(locale));
+      setLocale(locale);
+      const QStringList switched = rowRects(*view);
+      ASSERT_FALSE(switched.isEmpty());
+      OrdersBloc freshBloc;
+      OrdersView fresh(freshBloc, session, kViewStore, QVariantMap{});
+      fresh.resize(width, 800);
+      fresh.show();
+      ASSERT_TRUE(waitUntil([&] { return fresh.listModel().rowCount() == view->listModel().rowCount(); }));
+      ASSERT_TRUE(waitUntil([&] { return !fresh.listEffects().isRunning(); }));
+      EXPECT_EQ(switched, rowRects(fresh));
+    }
+    view.reset();
+  }
+}
+
+// A selected order changed (the echo of a bulk status change) repaints its
+// own card alone; a change of the selection repaints every card's box.
+TEST_F(OrdersViewTest, AChangedSelectedOrderRepaintsItsCardAlone) {
+  open(1000, 800);
+  const OrderList shown = *view->visibleOrders();
+  ASSERT_GE(shown.size(), 3);
+  bloc.add(orders_event::ToggleSelection{shown[0]});
+  bloc.add(orders_event::ToggleSelection{shown[1]});
+  test_support::drainEvents();
+  struct PaintRegions final : QObject {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+      return QObject::eventFilter(watched, event);
+    }
+    QRegion painted;
+  } regions;
+  QWidget* viewport = view->listView().viewport();
+  viewport->installEventFilter(&regions);
+  quelva::Order changed = *shown[1];
+  changed.customerName = QStringLiteral("Changed Customer");
+  bloc.add(orders_event::Edit{changed});
+  ASSERT_TRUE(waitUntil([&] { return !regions.painted.isEmpty(); }));
+  test_support::drainEvents();
+  const OrderListModel& model = view->listModel();
+  QRect rowRect;
+  for (int row = 0; row < model.rowCount(); ++row)
+    if (const auto* entry = std::get_if<order_list::OrderItem>(&model.recordAt(row)); entry && entry->order->id == changed.id)
+      rowRect = view->listView().visualRect(model.index(row, 0));
+  ASSERT_TRUE(rowRect.isValid());
+  EXPECT_TRUE(rowRect.contains(regions.painted.boundingRect())) << "painted beyond the changed card";
+  EXPECT_EQ(bloc.state().selected.size(), 2);
+
+  regions.painted = QRegion();
+  bloc.add(orders_event::ToggleSelection{shown[2]});
+  ASSERT_TRUE(waitUntil([&] { return !regions.painted.isEmpty(); }));
+  EXPECT_EQ(regions.painted.boundingRect(), viewport->rect()) << "every card's box";
+  viewport->removeEventFilter(&regions);
+}
+
+// A wide window's panel is never blank: with no order focused it holds the
+// form for a new order, whether the screen opened wide or was made wide.
+TEST_F(OrdersViewTest, TheWidePanelHoldsTheFormForANewOrderWhenNoneIsFocused) {
+  PageRequest request;
+  request.page = QStringLiteral("OrdersPage");
+  request.match.pathParameters.insert(QStringLiteral("storeId"), kViewStore);
+  const auto formServices = [this] { return std::optional(orderFormServicesOf(qv(), store, QStringLiteral("usr_merchant01"))); };
+  for (const int openedAt : {1800, 1000}) {
+    SCOPED_TRACE(openedAt);
+    OrdersPage page(session, formServices, request);
+    page.resize(openedAt, 800);
+    page.show();
+    ASSERT_TRUE(waitUntil([&] { return page.view().visibleOrders().has_value(); }));
+    page.resize(1800, 800);
+    ASSERT_TRUE(waitUntil([&] { return page.form() && page.form()->isVisible(); }));
+    EXPECT_EQ(page.form()->parentWidget(), &page.view().formPanelSlot());
+    EXPECT_EQ(page.view().formPanelSlot().width(), 400);
+    EXPECT_GT(page.form()->width(), 0);
+    EXPECT_FALSE(page.form()->state().order.has_value()) << "the form of a new order";
+  }
 }
 
 // The screen's own form: "+" opens it in the panel, and the created order
@@ -391,8 +542,10 @@ TEST_F(OrdersViewTest, RouteStatusPresetAndTheSearchNarrowTheList) {
 // pages are still offered; submitted with Enter, the first page is asked
 // for with the text and, with one order in all, the list ends there.
 TEST_F(OrdersViewTest, ATypedSearchKeepsLoadMoreAndASubmittedOneWithOneMatchEndsTheList) {
+  // Typing pauses only as the test clock moves.
+  timing::TestClock clock;
   server().setDefaultPageSize(20);
-  open(1000, 800);
+  open(1000, 800, /*settle=*/false);
   auto* loadMore = view->findChild<QPushButton*>(QStringLiteral("ordersLoadMore"));
   ASSERT_NE(loadMore, nullptr);
   ASSERT_TRUE(waitUntil([&] { return loadMore->isVisible(); }));
@@ -437,6 +590,94 @@ TEST_F(OrdersViewTest, ATypedSearchKeepsLoadMoreAndASubmittedOneWithOneMatchEnds
   test_support::drainEvents();
   EXPECT_EQ(view->visibleOrders()->size(), 1);
   EXPECT_FALSE(loadMore->isVisible()) << "one match in all: nothing further";
+}
+
+// A search of a few orders spread over the store's pages: typed, it narrows
+// the loaded page at once; once the typing pauses the platform is asked for
+// page 1 with it, "Load More" goes on with that search, the "All" badge
+// counts its matches, and clearing it brings back the whole list and count.
+TEST_F(OrdersViewTest, ASearchAsksForItsOwnPagesAndCountsAndClearingItRestoresTheList) {
+  timing::TestClock clock;
+  server().setDefaultPageSize(3);
+  open(1000, 800, /*settle=*/false);
+  ASSERT_TRUE(waitUntil([&] { return bloc.state().status == FetchStatus::loaded; }));
+  // The store's orders whose customer is "Sara...", newest first: the
+  // loaded page holds one of them.
+  QStringList saras;
+  qint64 storeOrders = 0;
+  {
+    std::vector<std::pair<std::string, std::string>> found;
+    for (const fake_platform::Json& record : server().collection(QStringLiteral("orders"))) {
+      if (record.value("storeId", "") != kViewStore.toStdString()) continue;
+      ++storeOrders;
+      if (QString::fromStdString(record.value("customerName", "")).contains(QStringLiteral("sara"), Qt::CaseInsensitive))
+        found.emplace_back(record.value("createdAt", ""), record.value("id", ""));
+    }
+    std::sort(found.begin(), found.end(), std::greater<>());
+    for (const auto& [created, id] : found) saras.append(QString::fromStdString(id));
+  }
+  ASSERT_GE(saras.size(), 4);
+  const auto shownIds = [&] {
+    QStringList ids;
+    for (const OrderRef& order : view->visibleOrders().value_or(OrderList{})) ids.append(order->id);
+    return ids;
+  };
+  ASSERT_EQ(shownIds().size(), 3);
+  ASSERT_EQ(shownIds().count(saras.first()), 1) << "the first page holds the newest of them";
+  // The "All" tab's badge; the tabs are built anew as their counts change.
+  auto* tabs = view->findChild<OrdersStatusTabBar*>();
+  ASSERT_NE(tabs, nullptr);
+  const auto allCount = [&]() -> std::optional<qint64> {
+    const QList<OrderStatusTab*> shown = tabs->tabs();
+    if (shown.isEmpty()) return std::nullopt;
+    return shown.first()->count();
+  };
+  ASSERT_TRUE(waitUntil([&] { return allCount() == storeOrders; }));
+  const auto listRequests = [&] { return server().requests("GET", QStringLiteral("/v1/orders")); };
+  const qsizetype before = listRequests().size();
+
+  auto* search = view->findChild<QLineEdit*>(QStringLiteral("ordersSearch"));
+  ASSERT_NE(search, nullptr);
+  test_support::drainEvents();
+  ASSERT_TRUE(search->isVisible());
+  QTest::keyClicks(search, QStringLiteral("Sara"));
+  EXPECT_EQ(shownIds(), QStringList{saras.first()}) << "the loaded page, narrowed at once";
+  clock.advance(std::chrono::milliseconds(100));
+  test_support::drainEvents();
+  EXPECT_EQ(listRequests().size(), before) << "no request while the merchant types";
+
+  clock.advance(std::chrono::seconds(1));
+  ASSERT_TRUE(waitUntil([&] { return listRequests().size() == before + 1 && bloc.state().status == FetchStatus::loaded; }));
+  auto asked = listRequests().back();
+  EXPECT_EQ(asked.queryValue(QStringLiteral("page")), QStringLiteral("1"));
+  EXPECT_EQ(asked.queryValue(QStringLiteral("q")), QStringLiteral("Sara"));
+  EXPECT_EQ(shownIds(), saras.mid(0, 3));
+  EXPECT_TRUE(waitUntil([&] { return allCount() == saras.size(); })) << "the search's count, not the store's";
+
+  // "Load More", pressed where it stands in the window.
+  auto* loadMore = view->findChild<QPushButton*>(QStringLiteral("ordersLoadMore"));
+  ASSERT_NE(loadMore, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return loadMore->isVisible(); }));
+  test_support::drainEvents();
+  QTest::mouseClick(view->window()->windowHandle(), Qt::LeftButton, {},
+                    loadMore->mapTo(view->window(), loadMore->rect().center()));
+  ASSERT_TRUE(waitUntil([&] { return listRequests().size() == before + 2 && bloc.state().status == FetchStatus::loaded; }));
+  asked = listRequests().back();
+  EXPECT_EQ(asked.queryValue(QStringLiteral("page")), QStringLiteral("2"));
+  EXPECT_EQ(asked.queryValue(QStringLiteral("q")), QStringLiteral("Sara"));
+  EXPECT_EQ(shownIds(), saras);
+  EXPECT_EQ(allCount(), saras.size());
+
+  // Cleared: the whole list's first page, and the store's count.
+  search->selectAll();
+  QTest::keyClick(search, Qt::Key_Backspace);
+  clock.advance(std::chrono::seconds(1));
+  ASSERT_TRUE(waitUntil([&] { return listRequests().size() == before + 3 && bloc.state().status == FetchStatus::loaded; }));
+  asked = listRequests().back();
+  EXPECT_EQ(asked.queryValue(QStringLiteral("page")), QStringLiteral("1"));
+  EXPECT_FALSE(asked.queryValue(QStringLiteral("q")));
+  EXPECT_EQ(shownIds().size(), 3);
+  EXPECT_TRUE(waitUntil([&] { return allCount() == storeOrders; }));
 }
 
 // Hidden, the screen spends nothing: in 3 s none of its timers fires, its

@@ -6,6 +6,7 @@
 #include "quelva/core/json_raw.h"
 #include "quelva/core/quelva_validation_exception.h"
 #include "quelva/integrations/delivery/delivery_service.h"
+#include "quelva/integrations/delivery/dispatch_ledger.h"
 #include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_orders_view.h"
@@ -125,7 +126,8 @@ std::optional<LaravelValidationError> ecomanagerRefusalOf(const std::exception_p
 QCoro::Task<quelva::Json> postEcomanagerOrders(QString storeId, quelva::Json body, QStringList orderIds,
                                                quelva::HttpClient& http) {
   const QString path = quelva::storeIntegrationPath(storeId, QStringLiteral("ecomanager/send"));
-  const quelva::HttpResponse reply = co_await quelva::postCarrierSend(http, path, body, orderIds);
+  const quelva::HttpResponse reply =
+      co_await quelva::postCarrierSend(http, path, body, orderIds, quelva::carrierReplyWithObject("results"));
   quelva::Json data = reply.data();
   co_return data;
 }
@@ -210,6 +212,8 @@ FormDialog* openSendToEcomanagerDialog(QWidget* context, const quelva::Order& or
   // The platform records what it handed to Ecomanager: such an order is
   // not sent a second time.
   if (quelva::ecomanagerData(order)) {
+    // What this machine kept of its send ends here.
+    quelva::DispatchLedger::current().settleFrom(order);
     SnackbarContextX::showInfoSnackBar(context, ecomanagerSendTexts().ecomanager().alreadySent());
     return nullptr;
   }

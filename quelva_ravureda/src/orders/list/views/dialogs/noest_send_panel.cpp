@@ -75,12 +75,12 @@ NoestSendForm::NoestSendForm(FormKey& key, NoestSendSession& session, QWidget* p
   });
   column->addLayout(dispatchSideBySide({wilaya_, commune_}));
 
-  // Noest takes the weight as a whole number: any number passes here, and a
-  // text that is not a whole number (2.5 among them) goes out as 1.
+  // Noest takes the weight as a whole number: a text that is not one (2.5
+  // among them) is refused here, never sent rounded.
   column->addLayout(dispatchSideBySide(
       {addField({.label = noest.weightKg(),
                  .serverKey = QStringLiteral("poids"),
-                 .checks = {requiredCheck(), numericCheck()},
+                 .checks = {requiredCheck(), integerCheck()},
                  .numeric = true,
                  .initial = QString::number(request.poids)},
                 [](auto& r, const QString& t) { r.poids = quelva::NoestOrderCreateRequest::weightFromText(t); }),
@@ -143,7 +143,9 @@ DispatchTextField* NoestSendForm::field(const QString& key) const { return dispa
 void NoestSendForm::render() {
   form_->setServerError(session_.validationError());
   const quelva::NoestOrderCreateRequest& request = session_.request();
-  wilaya_->setChosen(wilayaPickerEntry(QString::number(request.wilayaId)));
+  // The request keeps the wilaya as a number, the menu's entries as two
+  // digits ("06").
+  wilaya_->setChosen(wilayaPickerEntry(QStringLiteral("%1").arg(request.wilayaId, 2, 10, QLatin1Char('0'))));
   QList<QPair<QString, QString>> communes;
   for (const Commune& commune : getCitiesByStateCode(QString::number(request.wilayaId)))
     communes.append({commune.name, commune.code + QStringLiteral("  ") + commune.name});

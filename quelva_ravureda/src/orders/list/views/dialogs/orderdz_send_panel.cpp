@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/orderdz_send_panel.h"
 
+#include "quelva/integrations/delivery/dispatch_ledger.h"
 #include "quelva/stores/store_extensions.h"
 #include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
@@ -78,6 +79,8 @@ CarrierSendPanel* showSendToOrderdzDialog(QWidget* context, const quelva::Order&
     return nullptr;
   }
   if (orderdzIsSent(order)) {
+    // What this machine kept of its send ends here.
+    quelva::DispatchLedger::current().settleFrom(order);
     SnackbarContextX::showInfoSnackBar(context, texts.alreadySent());
     return nullptr;
   }

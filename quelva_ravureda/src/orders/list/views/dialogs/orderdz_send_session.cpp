@@ -22,9 +22,13 @@ QCoro::Task<void> OrderdzSendSession::sendParcel() {
   body.set(QStringLiteral("orderId"), order().id);
   const QString path = quelva::storeIntegrationPath(store_.id, QStringLiteral("orderdz/send"));
   // The client refuses every status outside 2xx; a 201 is as good as a 200.
-  // The platform records the dispatch on the order itself.
+  // The platform records the dispatch on the order itself and says so with
+  // {"success": true}; any other success leaves the outcome unknown.
   const QStringList sentIds{order().id};
-  const quelva::HttpResponse reply = co_await quelva::postCarrierSend(http_, path, body, sentIds);
+  const quelva::CarrierReplyShape accepted = [](const quelva::Json& answer) {
+    return answer.value(QStringLiteral("success")) == quelva::Json(true);
+  };
+  const quelva::HttpResponse reply = co_await quelva::postCarrierSend(http_, path, body, sentIds, accepted);
   (void)reply;
 }
 

@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/zimou_bulk_dialog.h"
 
+#include "quelva/integrations/delivery/dispatch_ledger.h"
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_orders_view.h"
@@ -221,8 +222,14 @@ QCoro::Task<QPointer<FormDialog>> openBulkSendToZimouExpressDialog(QWidget* cont
     co_return QPointer<FormDialog>();
   }
   QList<quelva::Order> pending;
-  for (const quelva::Order& order : std::as_const(orders))
-    if (!zimouIsSent(order)) pending << order;
+  // An order marked sent ends what this machine kept of its send.
+  for (const quelva::Order& order : std::as_const(orders)) {
+    if (zimouIsSent(order)) {
+      quelva::DispatchLedger::current().settleFrom(order);
+    } else {
+      pending << order;
+    }
+  }
   if (pending.isEmpty()) {
     SnackbarContextX::showInfoSnackBar(context, zimou.allAlreadySent());
     co_return QPointer<FormDialog>();

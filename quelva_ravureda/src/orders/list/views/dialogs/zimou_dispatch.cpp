@@ -296,20 +296,11 @@ QCoro::Task<quelva::DeliveryBulkSendApiResult> sendZimouPackages(QString storeId
     byId.insert(order.id, order);
   }
   const QString path = zimouPath(storeId, QStringLiteral("sendMany"));
-  quelva::HttpResponse reply = co_await quelva::postCarrierSend(http, path, body, ids);
-  // Every success status carries the rows' fates.
-  quelva::Json data;
-  try {
-    data = reply.takeData();
-  } catch (const std::exception& unreadable) {
-    // Accepted, but the fates cannot be read: the carrier may hold any of
-    // the parcels.
-    quelva::DispatchLedger::current().noteOutcomeUnknown(ids);
-    throw quelva::DispatchOutcomeUnknown(
-        quelva::HttpError(quelva::HttpError::Kind::badResponse, QByteArrayLiteral("POST"), QUrl(path),
-                          QString::fromUtf8(unreadable.what())),
-        ids);
-  }
+  // Every success status carries the rows' fates; one that cannot be read
+  // leaves them all of unknown outcome.
+  quelva::HttpResponse reply =
+      co_await quelva::postCarrierSend(http, path, body, ids, quelva::carrierBulkReplyShape());
+  quelva::Json data = reply.takeData();
   quelva::DeliveryBulkSendApiResult read = readZimouBulkReply(data, QSet<QString>(ids.cbegin(), ids.cend()), sendFailed);
   // Each created parcel gets its mark, one after another, each awaited.
   for (const quelva::JsonObject& entry : std::as_const(read.created)) {

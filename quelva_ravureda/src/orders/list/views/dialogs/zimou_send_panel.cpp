@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/zimou_send_panel.h"
 
+#include "quelva/integrations/delivery/dispatch_ledger.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_orders.h"
 #include "quelva_ravureda/i18n/strings_orders_view.h"
@@ -199,6 +200,8 @@ QCoro::Task<QPointer<CarrierSendPanel>> showSendToZimouExpressDialog(QWidget* co
     co_return QPointer<CarrierSendPanel>();
   }
   if (zimouIsSent(order)) {
+    // What this machine kept of its send ends here.
+    quelva::DispatchLedger::current().settleFrom(order);
     SnackbarContextX::showInfoSnackBar(context, zimou.alreadySent());
     co_return QPointer<CarrierSendPanel>();
   }

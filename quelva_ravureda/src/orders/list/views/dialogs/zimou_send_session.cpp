@@ -67,7 +67,10 @@ QCoro::Task<void> ZimouSendSession::sendParcel() {
   const quelva::Json body = zimouSendBody(draft_, wilayas_, communes_);
   const QString path = quelva::storeIntegrationPath(store_.id, QStringLiteral("zimou/send"));
   const QStringList sentIds{order().id};
-  const quelva::HttpResponse reply = co_await quelva::postCarrierSend(http_, path, body, sentIds);
+  const quelva::CarrierReplyShape zimouReply = [](const quelva::Json& answer) {
+    return quelva::carrierReplyWithObject("data")(answer) || quelva::carrierReplyWithText("tracking_code")(answer);
+  };
+  const quelva::HttpResponse reply = co_await quelva::postCarrierSend(http_, path, body, sentIds, zimouReply);
   lastStatus_ = reply.statusCode();
   quelva::Json data;
   try {

@@ -2,11 +2,13 @@
 
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_desktop_update.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/i18n/strings_merchant_store_products_create_view.h"
 #include "quelva_ravureda/rich_text_editor/editor_configs/toolbar/quelva_keyboard_editing_toolbar.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/open_drafts.h"
 #include "quelva_ravureda/src/stores/views/product/body_markdown_writer.h"
 #include "quelva_ravureda/src/stores/views/product/body_markdown_reader.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
@@ -18,7 +20,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -31,10 +32,10 @@ const Translations& productBodyEditorTexts() { return LocaleSettings::instance()
 }  // namespace
 
 QString productBodyMarkdown(const BodyDocument& document) {
-  static const QRegularExpression kImageLink(QStringLiteral("(!\\[.*?\\]\\(.*?\\))"));
-  QString markdown = serializeBodyDocumentToMarkdown(document);
-  markdown.replace(kImageLink, QStringLiteral("\n\\1\n"));
-  return markdown;
+  // The writer already sets every image on lines of its own. Matching image
+  // links in the written text again would also split text and code that only
+  // look like one ("\\![a](b)", `![a](b)`), so the text is kept as written.
+  return serializeBodyDocumentToMarkdown(document);
 }
 
 ProductBodyEditor::ProductBodyEditor(QWidget* context, const QString& body, ProductBodyEditorServices services)
@@ -122,6 +123,11 @@ ProductBodyEditor::ProductBodyEditor(QWidget* context, const QString& body, Prod
   connect(ai, &QToolButton::clicked, this, [this] { showAIDialog(); });
   connect(update, &QPushButton::clicked, this, [this] { dismissWith(currentBody_); });
   ai->setVisible(bool(services_.aiDialog));
+  OpenDrafts::instance().add(this, [this] {
+    return !isClosed() && hasUnsavedChanges()
+               ? productBodyEditorTexts().app().desktopUpdate().unsavedOnQuit().productBody()
+               : QString();
+  });
 }
 
 QCoro::Task<void> ProductBodyEditor::closeEditor() {

@@ -4,8 +4,13 @@
 // created all the same). Then the merchant presses Send again, in the same
 // panel or dialog and in a new one over the orders as they stand: the
 // carrier's host holds exactly one parcel per order, and a recording that
-// failed is made without a second parcel. Last, the check of a send of
-// unknown outcome: found sent, or sent again once the merchant confirms.
+// failed is made without a second parcel. The faults of a real network and
+// of a careless carrier (204, an empty 200, a body of another shape, a
+// connection closed once the parcel exists) leave an unknown outcome, told
+// as such. Each round runs also with a restart of the program between the
+// first send and the next (a new client over the same kept ledger). Last,
+// the check of a send of unknown outcome: found sent, or sent again once
+// the merchant confirms.
 
 #include "quelva/integrations/delivery/dispatch_ledger.h"
 #include "quelva/integrations/delivery/order_delivery.h"
@@ -13,6 +18,7 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_rows.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_check.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_view.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_ledger_keeper.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_bulk.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_send.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_bulk_send.h"
@@ -35,6 +41,7 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_bulk_send.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_default_request.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_send_panel.h"
+#include "quelva_ravureda/src/core/preferences_store.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "testing/fake_platform/carrier_host_controls.h"
 #include "testing/fake_platform/noest_host.h"
@@ -43,9 +50,11 @@
 #include "timing/test_clock.h"
 
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <optional>
+#include <tuple>
 
 namespace ravureda {
 namespace {
@@ -55,14 +64,37 @@ using test_support::PendingTask;
 using test_support::runTask;
 using test_support::waitUntil;
 
-enum class Answer { accepts200, accepts201, recordingFails, late };
+enum class Answer {
+  accepts200,
+  accepts201,
+  accepts202,
+  recordingFails,
+  late,
+  silent,
+  gateway504,
+  noContent,
+  emptyBody,
+  otherShape,
+  closeUnanswered
+};
+// A round as it runs, or with a restart of the program after the first send.
+enum class Restart { none, afterFirstSend };
+using Round = std::tuple<Answer, Restart>;
 
-std::string answerName(const testing::TestParamInfo<Answer>& info) {
-  switch (info.param) {
-    case Answer::accepts200: return "Accepts200";
-    case Answer::accepts201: return "Accepts201";
-    case Answer::recordingFails: return "RecordingFails";
-    case Answer::late: return "Late";
+std::string answerName(const testing::TestParamInfo<Round>& info) {
+  const char* run = std::get<Restart>(info.param) == Restart::afterFirstSend ? "AfterRestart" : "";
+  switch (std::get<Answer>(info.param)) {
+    case Answer::accepts200: return std::string("Accepts200") + run;
+    case Answer::accepts201: return std::string("Accepts201") + run;
+    case Answer::accepts202: return std::string("Accepts202") + run;
+    case Answer::recordingFails: return std::string("RecordingFails") + run;
+    case Answer::late: return std::string("Late") + run;
+    case Answer::silent: return std::string("TimeOut") + run;
+    case Answer::gateway504: return std::string("Gateway504") + run;
+    case Answer::noContent: return std::string("NoContent") + run;
+    case Answer::emptyBody: return std::string("EmptyBody") + run;
+    case Answer::otherShape: return std::string("OtherShape") + run;
+    case Answer::closeUnanswered: return std::string("CloseUnanswered") + run;
   }
   return "Unknown";
 }
@@ -70,9 +102,13 @@ std::string answerName(const testing::TestParamInfo<Answer>& info) {
 const QString kOrderUpdate = QStringLiteral("/v1/orders/:id");
 const QString kZimouMark = QStringLiteral("/v1/stores/:storeId/orders/:orderId");
 
-class CarrierAnswerTest : public CarrierSendTest, public testing::WithParamInterface<Answer> {
+class CarrierAnswerTest : public CarrierSendTest, public testing::WithParamInterface<Round> {
  protected:
   void SetUp() override {
+    // The program's kept ledger, as the program keeps it.
+    ASSERT_TRUE(dataFolder.isValid());
+    preferences = std::make_unique<PreferencesStore>(dataFolder.filePath(QStringLiteral("quelva.ini")));
+    keepDispatchLedgerIn(*preferences);
     CarrierSendTest::SetUp();
     const quelva::Store sahel = quelva::Store::fromJson(
         quelva::Json(server().record(fake_platform::FakePlatform::kStores, QStringLiteral("sto_sahel02"))));
@@ -88,10 +124,48 @@ class CarrierAnswerTest : public CarrierSendTest, public testing::WithParamInter
       if (dialog) dialog->dismiss();
     clock.reset();
     CarrierSendTest::TearDown();
+    quelva::DispatchLedger::setKeeper(nullptr);
   }
 
-  [[nodiscard]] bool late() const { return GetParam() == Answer::late; }
-  [[nodiscard]] bool recordingFails() const { return GetParam() == Answer::recordingFails; }
+  [[nodiscard]] Answer answer() const { return std::get<Answer>(GetParam()); }
+  // The client's own time-out ends the send: the answer is late, or never
+  // comes.
+  [[nodiscard]] bool late() const { return answer() == Answer::late || answer() == Answer::silent; }
+  [[nodiscard]] bool recordingFails() const { return answer() == Answer::recordingFails; }
+  [[nodiscard]] bool restarts() const { return std::get<Restart>(GetParam()) == Restart::afterFirstSend; }
+  // The carrier may hold the parcel and nobody knows.
+  [[nodiscard]] bool unknown() const {
+    return answer() != Answer::accepts200 && answer() != Answer::accepts201 && answer() != Answer::accepts202 &&
+           answer() != Answer::recordingFails;
+  }
+  // The program ends and starts again over the same data folder: a new
+  // platform client, signed in from the kept session, whose ledger reads
+  // what the last one kept. Whatever was open is gone with it.
+  void restartProgram() {
+    for (const QPointer<FormDialog>& dialog : std::as_const(dialogs))
+      if (dialog) dialog->dismiss();
+    dialogs.clear();
+    screen.reset();
+    SnackBarQueue::instance().clear();
+    quelva::Quelva::replaceInstanceForTesting();
+    preferences = std::make_unique<PreferencesStore>(dataFolder.filePath(QStringLiteral("quelva.ini")));
+    keepDispatchLedgerIn(*preferences);
+    runTask(quelva::qv().init(apiBaseUrl(), nullptr, nullptr, signedInStorage()));
+    openWindow(AppLocale::en, QSize(1400, 900));
+  }
+  // What the merchant was told of a send of unknown outcome: that it is
+  // unknown, in the snack bar or on the form, and never that it was sent.
+  void expectToldUnknown() {
+    const QString text = dispatchOutcomeUnknownText();
+    const auto told = [&] {
+      if (snackText().contains(text)) return true;
+      if (screen)
+        for (QLabel* label : screen->window.findChildren<QLabel*>())
+          if (label->isVisible() && label->text().contains(text)) return true;
+      return false;
+    };
+    EXPECT_TRUE(waitUntil(told)) << "told: " << snackText().toStdString();
+  }
   [[nodiscard]] virtual fake_platform::FakePlatform& host() { return server(); }
   [[nodiscard]] virtual int hostParcels(const char* carrier) { return parcels(carrier); }
   [[nodiscard]] quelva::Order storedOrder(const QString& id) {
@@ -108,9 +182,11 @@ class CarrierAnswerTest : public CarrierSendTest, public testing::WithParamInter
   void arrange(const char* carrier, int orders = 1, const QByteArray& recordMethod = "PUT",
                const QString& recordRoute = kOrderUpdate) {
     const QString name = QString::fromLatin1(carrier);
-    switch (GetParam()) {
+    switch (answer()) {
       case Answer::accepts200: fake_platform::answerCarrierSendsWith(host(), name, 200); break;
       case Answer::accepts201: fake_platform::answerCarrierSendsWith(host(), name, 201); break;
+      case Answer::accepts202: fake_platform::answerCarrierSendsWith(host(), name, 202); break;
+      case Answer::gateway504: fake_platform::answerCarrierSendsWith(host(), name, 504); break;
       case Answer::recordingFails:
         server().overrideRoute(recordMethod, recordRoute, Override::reply(500, QByteArray("{}"), orders));
         break;
@@ -118,6 +194,16 @@ class CarrierAnswerTest : public CarrierSendTest, public testing::WithParamInter
         // From here on the process clock moves only when told.
         clock.emplace();
         fake_platform::holdCarrierReplies(host(), name);
+        break;
+      case Answer::silent:
+        clock.emplace();
+        fake_platform::answerCarrierSendsWith(host(), name, fake_platform::CarrierFault::silent);
+        break;
+      case Answer::noContent: fake_platform::answerCarrierSendsWith(host(), name, fake_platform::CarrierFault::noContent); break;
+      case Answer::emptyBody: fake_platform::answerCarrierSendsWith(host(), name, fake_platform::CarrierFault::emptyBody); break;
+      case Answer::otherShape: fake_platform::answerCarrierSendsWith(host(), name, fake_platform::CarrierFault::otherShape); break;
+      case Answer::closeUnanswered:
+        fake_platform::answerCarrierSendsWith(host(), name, fake_platform::CarrierFault::closeUnanswered);
         break;
     }
   }
@@ -135,7 +221,6 @@ class CarrierAnswerTest : public CarrierSendTest, public testing::WithParamInter
       ASSERT_TRUE(waitUntil(done));
     }
     fake_platform::clearCarrierControls(host());
-    SnackBarQueue::instance().clear();
   }
   // The check of a send of unknown outcome asks whether to send again: the
   // merchant, who has not looked at the carrier yet, declines.
@@ -155,9 +240,10 @@ class CarrierAnswerTest : public CarrierSendTest, public testing::WithParamInter
   // A single send panel: opened over `shown` by `open` (null when it
   // refuses), Save pressed; then Save again at once (in a panel that closes
   // after its send, while it slides out) and, once the panel is gone, Save
-  // in a new panel over the order as it stands. Noest's panel closes after
-  // every attempt; a host that records the dispatch on the order itself
-  // lets the check of a late answer find the order sent.
+  // in a new panel over the order as it stands. After a restart, only the
+  // new panel. Noest's panel closes after every attempt; a host that
+  // records the dispatch on the order itself lets the check of an unknown
+  // outcome find the order sent.
   void singleRound(const char* carrier, const std::function<QWidget*(const quelva::Order&)>& open,
                    const QByteArray& recordMethod = "PUT", const QString& recordRoute = kOrderUpdate,
                    bool closesAlways = false, bool hostRecords = false) {
@@ -169,9 +255,13 @@ class CarrierAnswerTest : public CarrierSendTest, public testing::WithParamInter
     button->press();
     settle(carrier, 1, [&] { return !shown || !button->isBusy(); });
     EXPECT_EQ(hostParcels(carrier), 1);
-    const bool found = late() && hostRecords;
-    const bool asks = late() && !found;
-    if (late()) expectOutcomeUnknownOf(order.id);
+    const bool found = unknown() && hostRecords;
+    const bool asks = unknown() && !found;
+    if (unknown()) {
+      expectOutcomeUnknownOf(order.id);
+      expectToldUnknown();
+    }
+    SnackBarQueue::instance().clear();
     const auto pressAgain = [&] {
       if (!shown) return;
       button = shown->findChild<DispatchSubmitButton*>();
@@ -180,14 +270,23 @@ class CarrierAnswerTest : public CarrierSendTest, public testing::WithParamInter
       if (asks) declineSendAgain();
       ASSERT_TRUE(waitUntil([&] { return !shown || !button->isBusy(); }));
     };
-    pressAgain();
-    if (asks && !closesAlways) {
-      EXPECT_TRUE(shown) << "the panel stays open";
-    } else {
-      // Sent, recorded by the second Save, or found sent: the panel closes.
-      ASSERT_TRUE(waitUntil([&] { return !shown; }));
+    if (restarts()) {
+      restartProgram();
+      if (unknown()) expectOutcomeUnknownOf(order.id);
       shown = open(storedOrder(order.id));
+      // The new panel says what the last run knew, as the last one did.
+      if (asks && shown) expectToldUnknown();
       pressAgain();
+    } else {
+      pressAgain();
+      if (asks && !closesAlways) {
+        EXPECT_TRUE(shown) << "the panel stays open";
+      } else {
+        // Sent, recorded by the second Save, or found sent: the panel closes.
+        ASSERT_TRUE(waitUntil([&] { return !shown; }));
+        shown = open(storedOrder(order.id));
+        pressAgain();
+      }
     }
     EXPECT_EQ(hostParcels(carrier), 1);
     if (asks) {
@@ -197,16 +296,24 @@ class CarrierAnswerTest : public CarrierSendTest, public testing::WithParamInter
     }
   }
 
+  QTemporaryDir dataFolder;
+  std::unique_ptr<PreferencesStore> preferences;
   std::optional<timing::TestClock> clock;
   QList<quelva::Order> bulkOrders;
   QList<QPointer<FormDialog>> dialogs;
 };
 
-#define CARRIER_ANSWERS(suite, ...) \
-  INSTANTIATE_TEST_SUITE_P(Answers, suite, testing::Values(__VA_ARGS__), answerName)
-#define ALL_ANSWERS Answer::accepts200, Answer::accepts201, Answer::recordingFails, Answer::late
+#define CARRIER_ANSWERS(suite, ...)                                                                            \
+  INSTANTIATE_TEST_SUITE_P(Answers, suite, testing::Combine(testing::Values(__VA_ARGS__),                    \
+                                                            testing::Values(Restart::none, Restart::afterFirstSend)), \
+                           answerName)
+#define FAULTS                                                                                               \
+  Answer::late, Answer::silent, Answer::gateway504, Answer::noContent, Answer::emptyBody, Answer::otherShape, \
+      Answer::closeUnanswered
+#define ACCEPTS Answer::accepts200, Answer::accepts201, Answer::accepts202
+#define ALL_ANSWERS ACCEPTS, Answer::recordingFails, FAULTS
 // The platform records OrderDZ's and Ecomanager's dispatch itself.
-#define RELAYED_ANSWERS Answer::accepts200, Answer::accepts201, Answer::late
+#define RELAYED_ANSWERS ACCEPTS, FAULTS
 
 // ---- single sends ----------------------------------------------------------
 
@@ -354,10 +461,15 @@ TEST_P(ProcolisAnswerTest, SendAgainLeavesOneParcel) {
     settle("procolis", 1, [&] { return first.done(); });
   }
   EXPECT_EQ(parcels("procolis"), 1);
-  if (late()) expectOutcomeUnknownOf(order.id);
+  if (unknown()) {
+    expectOutcomeUnknownOf(order.id);
+    expectToldUnknown();
+  }
+  SnackBarQueue::instance().clear();
+  if (restarts()) restartProgram();
   PendingTask<void> again(
       showSendToProcolisDialog(&screen->window, storedOrder(order.id), store, quelva::qv().client()));
-  if (late()) declineSendAgain();
+  if (unknown()) declineSendAgain();
   ASSERT_TRUE(waitUntil([&] { return again.done(); }));
   EXPECT_EQ(parcels("procolis"), 1);
   if (recordingFails()) {
@@ -380,22 +492,31 @@ class CarrierBulkAnswerTest : public CarrierAnswerTest {
       settle(carrier, 2, [&] { return run.done(); });
     }
     EXPECT_EQ(parcels(carrier), 2);
-    if (late()) {
+    if (unknown()) {
       for (const CarrierBulkRow& row : send->rows()) {
         EXPECT_TRUE(row.outcomeUnknown);
         EXPECT_EQ(send->statusMessage(row), QStringLiteral("Outcome unknown - check before sending again"));
       }
     }
-    runTask(send->sendAll());
-    send->retryAllFailed();
-    runTask(send->sendAll());
-    for (int row = 0; row < send->rows().size(); ++row) runTask(send->sendSingle(row));
-    EXPECT_EQ(parcels(carrier), 2);
+    if (restarts()) {
+      send.reset();
+      restartProgram();
+    } else {
+      runTask(send->sendAll());
+      send->retryAllFailed();
+      runTask(send->sendAll());
+      for (int row = 0; row < send->rows().size(); ++row) runTask(send->sendSingle(row));
+      EXPECT_EQ(parcels(carrier), 2);
+    }
 
     std::unique_ptr<CarrierBulkSend> next = make(storedBulkOrders());
     runTask(next->sendAll());
+    // After a restart the new dialog's rows show what the last run kept: a
+    // row's own send records a parcel left unrecorded.
+    if (restarts())
+      for (int row = 0; row < next->rows().size(); ++row) runTask(next->sendSingle(row));
     EXPECT_EQ(parcels(carrier), 2);
-    if (late()) {
+    if (unknown()) {
       for (const CarrierBulkRow& row : next->rows()) {
         EXPECT_TRUE(row.outcomeUnknown) << row.order->id.toStdString();
       }
@@ -456,10 +577,11 @@ TEST_P(DispatchBulkAnswerTest, YalidineSendAgainLeavesOneParcelAnOrder) {
   }
   EXPECT_EQ(parcels("yalidine"), 2);
   for (int row = 0; row < session->rows().size(); ++row) {
-    EXPECT_EQ(session->paintedRow(row).checkFirst, late());
-    if (session->resendRecordsOnly(row)) runTask(session->resend(row, std::nullopt));
+    EXPECT_EQ(session->paintedRow(row).checkFirst, unknown());
+    if (!restarts() && session->resendRecordsOnly(row)) runTask(session->resend(row, std::nullopt));
   }
-  if (late()) {
+  if (restarts()) restartProgram();
+  if (unknown() && !restarts()) {
     // The row's button checks the order: nothing shows the parcels yet.
     auto* view = dialogs.last()->findChild<DispatchBulkView*>();
     emit view->rowList()->resendTapped(0);
@@ -468,6 +590,13 @@ TEST_P(DispatchBulkAnswerTest, YalidineSendAgainLeavesOneParcelAnOrder) {
   }
   YalidineBulkSession* next = open(storedBulkOrders());
   ASSERT_TRUE(next);
+  if (restarts()) {
+    // The new dialog's rows show what the last run kept.
+    for (int row = 0; row < next->rows().size(); ++row) {
+      EXPECT_EQ(next->paintedRow(row).checkFirst, unknown());
+      if (next->resendRecordsOnly(row)) runTask(next->resend(row, std::nullopt));
+    }
+  }
   runTask(next->sendOrders());
   EXPECT_EQ(parcels("yalidine"), 2);
   if (recordingFails()) {
@@ -492,8 +621,12 @@ TEST_P(RelayedBulkAnswerTest, EcomanagerSendAgainLeavesOneParcelAnOrder) {
     settle("ecomanager", 2, [&] { return run.done(); });
   }
   EXPECT_EQ(parcels("ecomanager"), 2);
-  runTask(session->sendOrders());
-  EXPECT_EQ(parcels("ecomanager"), 2);
+  if (restarts()) {
+    restartProgram();
+  } else {
+    runTask(session->sendOrders());
+    EXPECT_EQ(parcels("ecomanager"), 2);
+  }
   EcomanagerBulkSession* next = open(storedBulkOrders());
   ASSERT_TRUE(next);
   runTask(next->sendOrders());
@@ -517,10 +650,14 @@ TEST_P(DispatchBulkAnswerTest, ZimouSendAgainLeavesOneParcelAnOrder) {
   }
   EXPECT_EQ(parcels("zimou"), 2);
   for (const CarrierBulkRow& row : session->rows()) {
-    EXPECT_EQ(row.outcomeUnknown, late());
+    EXPECT_EQ(row.outcomeUnknown, unknown());
   }
-  runTask(session->sendOrders());
-  EXPECT_EQ(parcels("zimou"), 2);
+  if (restarts()) {
+    restartProgram();
+  } else {
+    runTask(session->sendOrders());
+    EXPECT_EQ(parcels("zimou"), 2);
+  }
   // A new dialog leaves out the orders marked sent; it opens for the others.
   if (ZimouBulkSend* next = open(storedBulkOrders())) runTask(next->sendOrders());
   EXPECT_EQ(parcels("zimou"), 2);

@@ -530,7 +530,7 @@ const BulkOutcomeCase kBulkOutcomeCases[] = {
     {"zimou", BulkOutcome::allSent, "2 order(s) sent to Zimou Express successfully", ""},
     {"zimou", BulkOutcome::oneRefused, "1 of 2 order(s) sent. 1 order(s) failed.", "The given data was invalid."},
     {"zimou", BulkOutcome::requestFailed, "Server error", ""},
-    {"zimou", BulkOutcome::noAnswer, "The carrier's answer did not come in time, and the parcel may have been created. Check it before sending again.", "Outcome unknown - check before sending again"},
+    {"zimou", BulkOutcome::noAnswer, "The carrier gave no clear answer, and the parcel may have been created. Check it before sending again.", "Outcome unknown - check before sending again"},
 };
 
 std::string bulkOutcomeName(const ::testing::TestParamInfo<BulkOutcomeCase>& info) {

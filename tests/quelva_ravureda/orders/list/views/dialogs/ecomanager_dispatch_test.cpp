@@ -171,8 +171,10 @@ TEST_F(EcomanagerBulkTest, ARunCountsOnlyOrdersNamedAsSentAndSendsOnlyTheOthersA
       << view->summaryLabel()->text().toStdString();
   grab(QStringLiteral("ecomanager_bulk_1400_en"));
 
-  // A reply that names nothing is no success.
-  server().overrideRoute("POST", kEcomanagerSend, Override::reply(200, QByteArray("{}"), 1));
+  // A reply that names nothing is no success (a reply that is not
+  // Ecomanager's at all leaves the orders of unknown outcome instead).
+  server().overrideRoute("POST", kEcomanagerSend,
+                         Override::reply(200, QByteArray(R"({"results": {"successes": [], "failures": []}})"), 1));
   DispatchBulkNotice notice = run();
   EXPECT_EQ(notice.kind, DispatchBulkNotice::Kind::error);
   EXPECT_EQ(notice.text, QStringLiteral("0 of 3 order(s) sent"));

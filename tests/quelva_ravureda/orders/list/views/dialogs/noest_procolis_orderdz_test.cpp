@@ -4,6 +4,8 @@
 // snack bars and the OrderDZ summary and send over the platform test double.
 
 #include "quelva/integrations/delivery/order_delivery.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/core/helpers/validators.h"
 #include "quelva_ravureda/src/integrations/legacy_rates_helper.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/noest_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/noest_send_session.h"
@@ -108,7 +110,7 @@ TEST_F(NoestSendPanelTest, TheFormMovesTheStationAndTheOpeningChoice) {
   EXPECT_FALSE(session().request().canOpen);
 }
 
-TEST_F(NoestSendPanelTest, AWilayaWithoutStationsSendsNothingAndAFractionalWeightGoesOutAsOne) {
+TEST_F(NoestSendPanelTest, AWilayaWithoutStationsSendsNothingAndAFractionalWeightIsRefused) {
   ASSERT_TRUE(open(noestOrderOf(order, "16", quelva::ShippingType::home)));
   session().pickWilaya(50);
   form().deliveryTypeField()->choose(2);
@@ -119,16 +121,39 @@ TEST_F(NoestSendPanelTest, AWilayaWithoutStationsSendsNothingAndAFractionalWeigh
   EXPECT_FALSE(form().stationField()->message().isEmpty());
   EXPECT_EQ(noestPosts(), 0);
 
+  // Noest takes whole kilograms: 2.5 is refused with the field's message,
+  // never sent rounded.
   form().deliveryTypeField()->choose(1);
   form().communeField()->choose(1);
   form().field(QStringLiteral("poids"))->typeText(QStringLiteral("2.5"));
+  const std::optional<QString> wholeOnly =
+      integerCheck()(QStringLiteral("2.5"), LocaleSettings::instance().currentTranslations());
+  ASSERT_TRUE(wholeOnly);
+  save();
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(form().field(QStringLiteral("poids"))->message(), *wholeOnly);
+  EXPECT_EQ(noestPosts(), 0);
+  form().field(QStringLiteral("poids"))->typeText(QStringLiteral("3"));
   EXPECT_TRUE(form().field(QStringLiteral("poids"))->message().isEmpty());
   save();
   EXPECT_TRUE(waitUntil([&] { return !panel; }));
   const QList<fake_platform::Request> sends = noestHost.requests("POST", QStringLiteral("/api/public/create/order"));
   ASSERT_EQ(sends.size(), 1);
-  EXPECT_EQ(sends.first().json["poids"], 1);
+  EXPECT_EQ(sends.first().json["poids"], 3);
   EXPECT_EQ(noestParcels(), 1u);
+}
+
+// The wilayas 01 to 09, which the request keeps as numbers, show as chosen.
+TEST_F(NoestSendPanelTest, AWilayaBelowTenShowsAsChosen) {
+  for (const char* state : {"06", "9", "16"}) {
+    ASSERT_TRUE(open(noestOrderOf(order, state, quelva::ShippingType::home)));
+    const std::optional<PickerEntry> entry =
+        wilayaPickerEntry(QStringLiteral("%1").arg(QString::fromLatin1(state).toInt(), 2, 10, QLatin1Char('0')));
+    ASSERT_TRUE(entry) << state;
+    EXPECT_TRUE(form().wilayaPicker()->shownText().contains(entry->label)) << state << " shows "
+                                                                              << form().wilayaPicker()->shownText().toStdString();
+    openWindow(AppLocale::en, QSize(1400, 900));
+  }
 }
 
 // "City" is checked from the start: the commune a new wilaya empties says
@@ -280,7 +305,7 @@ TEST_F(QuickCarrierSendTest, OrderdzShowsTheSummaryAndTakesAnySuccessStatus) {
   // A 201 is a success like a 200: reporting it as a failure would invite a
   // second send of a delivered order.
   server().overrideRoute("POST", QStringLiteral("/v1/stores/:storeId/integrations/orderdz/send"),
-                         Override::reply(201, QByteArray("{}"), 1));
+                         Override::reply(201, QByteArray(R"({"success": true})"), 1));
   save();
   EXPECT_TRUE(waitUntil([&] { return !panel; }));
   EXPECT_TRUE(waitUntil([&] { return snackText() == QStringLiteral("Order sent to OrderDZ successfully"); })) << snackText().toStdString();

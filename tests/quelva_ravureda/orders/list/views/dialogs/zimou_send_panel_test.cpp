@@ -128,7 +128,7 @@ TEST_F(ZimouSendPanelTest, ARefusalIsShownInTheFormAndInASnackBar) {
   save();
   ASSERT_TRUE(panel);
   EXPECT_EQ(form().field(QStringLiteral("client_phone"))->message(), QStringLiteral("A"));
-  EXPECT_TRUE(cardTitle(&form()).contains(QStringLiteral("did not come in time")));
+  EXPECT_TRUE(cardTitle(&form()).contains(QStringLiteral("no clear answer")));
   EXPECT_TRUE(storedMark().isNull());
   grab(QStringLiteral("zimou_send_1400_en"));
 }

@@ -48,6 +48,14 @@ QString ProductLandingPageEditorBloc::chooseBreakpoint(const TemplateSchema& sch
   return page->layout.entryAt(0).first;
 }
 
+TemplateData ProductLandingPageEditorBloc::pageContent(const quelva::JsonObject& page,
+                                                       const quelva::Json& templateDefaults) {
+  // Empty content has nothing of its own to keep: the page starts from
+  // what its template shows.
+  const bool empty = !page.isObject() || page.size() == 0;
+  return TemplateData::fromJson(empty ? templateDefaults : quelva::Json(page));
+}
+
 QCoro::Task<void> ProductLandingPageEditorBloc::handle(LandingPageEditorEvent, Run run) {
   if (!state().page) {
     std::exception_ptr failure;
@@ -89,7 +97,7 @@ QCoro::Task<void> ProductLandingPageEditorBloc::prepare(Run run) {
       const bool ownSchema = page.schema && page.schema->isObject() && page.schema->size() > 0;
       const quelva::Json schemaMap = ownSchema ? quelva::Json(*page.schema) : fetched.rawSchema;
       const TemplateSchema schema = TemplateSchema::fromMap(schemaMap);
-      const TemplateData data = TemplateData::fromJson(page.defaults);
+      const TemplateData data = pageContent(page.defaults, fetched.defaults);
       const QString pageKey = chooseTemplatePage(schema, data.pages.keys());
       const QString breakpoint = chooseBreakpoint(schema, pageKey);
       made = std::make_unique<TemplateEditorController>(breakpoint, pageKey, data, data, schemaMap, schema);

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/orders/list/views/product_landing_page/editor/product_landing_page_editor_bloc.h"
 #include "quelva_ravureda/src/orders/list/views/product_landing_page/editor/product_landing_page_editor_screen.h"
 
+#include "quelva/actions/actions.h"
 #include "quelva/core/http_client.h"
 #include "quelva/product_landing_pages/product_landing_page_repository.h"
 #include "quelva_ravureda/i18n/strings.h"
@@ -9,6 +10,7 @@
 #include "quelva_ravureda/src/stores/views/template_editor_view.h"
 #include "quelva_ravureda/src/template/models/template_data.h"
 #include "quelva_ravureda/src/template/models/template_schema.h"
+#include "quelva_ravureda/src/template/services/template_service.h"
 #include "quelva_ravureda/src/template/template_editor_controller.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
@@ -130,6 +132,28 @@ TEST_F(LandingPageEditorTest, APageWithAnEmptyOwnSchemaPlanOpensOnLandingPageAtS
   EXPECT_TRUE(server().requests("GET", QStringLiteral("/v1/product_landing_pages/lpg_001")).isEmpty());
   EXPECT_EQ(screen_->holder().controller()->currentPage(), QStringLiteral("landing_page"));
   EXPECT_EQ(screen_->holder().controller()->breakpoint(), QStringLiteral("sm"));
+}
+
+// The AI job ends with a page of empty content, as the platform makes it:
+// the editor opens it with the template's defaults, ready to edit.
+TEST_F(LandingPageEditorTest, AnAiPageWithEmptyContentOpensWithTheTemplatesDefaults) {
+  quelva::Actions actions(*client_);
+  const quelva::AiLandingPageStartResult started = test_support::runTask(actions.generateAiLandingPage(
+      std::nullopt, QStringLiteral("Page IA"), QStringLiteral("prd_001"), QStringLiteral("Une page"), store_.id));
+  ASSERT_TRUE(started.success && started.jobId);
+  const quelva::AiLandingPageJobStatus ended = test_support::runTask(actions.getAiLandingPageJobStatus(*started.jobId));
+  ASSERT_EQ(ended.status, QStringLiteral("completed"));
+  ASSERT_TRUE(ended.landingPageId);
+  ASSERT_EQ(server().record(QStringLiteral("product_landing_pages"), *ended.landingPageId)["defaults"], Raw::object());
+
+  open(*ended.landingPageId);
+  ASSERT_TRUE(waitUntil([&] { return status() != LandingPageEditorStatus::loading &&
+                                     status() != LandingPageEditorStatus::preparing; },
+                        std::chrono::seconds(10)));
+  ASSERT_EQ(status(), LandingPageEditorStatus::ready) << screen_->holder().state().error.toStdString();
+  ASSERT_TRUE(screen_->editor());
+  const TemplateFetchResult fetched = test_support::runTask(TemplateService(QUrl(hostUrl())).fetchTemplateData());
+  EXPECT_EQ(screen_->holder().controller()->data().toJson(), TemplateData::fromJson(fetched.defaults).toJson());
 }
 
 TEST_F(LandingPageEditorTest, SaveWritesTheContentAloneAndSaysHowItWent) {

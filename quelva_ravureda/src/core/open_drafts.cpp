@@ -1,0 +1,39 @@
+#include "quelva_ravureda/src/core/open_drafts.h"
+
+#include <utility>
+
+namespace ravureda {
+
+OpenDrafts& OpenDrafts::instance() {
+  static OpenDrafts drafts;
+  return drafts;
+}
+
+void OpenDrafts::add(QObject* editor, Describe describe) {
+  for (Entry& entry : entries_) {
+    if (entry.editor == editor) {
+      entry.describe = std::move(describe);
+      return;
+    }
+  }
+  entries_.append({editor, std::move(describe)});
+  // A destroyed editor holds nothing; its entry goes at once, so that an
+  // editor made later at the same address is not taken for it.
+  QObject::connect(editor, &QObject::destroyed, editor, [this, editor] { remove(editor); });
+}
+
+void OpenDrafts::remove(QObject* editor) {
+  entries_.removeIf([editor](const Entry& entry) { return entry.editor.isNull() || entry.editor == editor; });
+}
+
+QStringList OpenDrafts::lost() const {
+  QStringList lines;
+  for (const Entry& entry : entries_) {
+    if (entry.editor.isNull() || !entry.describe) continue;
+    const QString line = entry.describe();
+    if (!line.isEmpty()) lines.append(line);
+  }
+  return lines;
+}
+
+}  // namespace ravureda

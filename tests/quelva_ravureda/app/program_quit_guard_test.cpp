@@ -1,0 +1,303 @@
+// Quitting with a draft open in an editor the window's close does not reach
+// by itself: the product's body sheet, an offer or add-on form, a settings
+// page's unsaved choice. Closing the window asks once, naming what would be
+// lost; Cancel keeps the window and the draft, Quit lets the program go. An
+// editor opened and left untouched asks nothing.
+
+#include "quelva_ravureda/src/app/program_quit_guard.h"
+
+#include "quelva_ravureda/src/core/open_drafts.h"
+#include "quelva_ravureda/src/store_settings/sections/languages_settings_view.h"
+#include "quelva_ravureda/src/store_settings/sections/regional_codes_settings_view.h"
+#include "quelva_ravureda/src/stores/views/dialogs/product_integration_dialogs.h"
+#include "quelva_ravureda/src/stores/views/product/product_body_editor/product_body_editor.h"
+#include "quelva_ravureda/src/stores/views/product/product_modifier_forms.h"
+#include "quelva_ravureda/src/widgets/form_dialog.h"
+#include "quelva_ravureda/src/widgets/icon_dialog.h"
+#include "tests/quelva_ravureda/integrations/integrations_test_support.h"
+#include "tests/quelva_ravureda/router/test_router_fixture.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
+#include "tests/support/async_helpers.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace ravureda {
+namespace {
+
+using integrations_testing::kAtlas;
+using test_support::waitUntil;
+
+class NoAddonPhotos final : public AddonPhotoOpener {
+ public:
+  QCoro::Task<std::optional<QString>> pickPhoto(QWidget*, QString) override { co_return std::nullopt; }
+};
+
+class ProgramQuitGuardTest : public integrations_testing::SignedInStoreTest {
+ public:
+  using SignedInStoreTest::holder;
+  QWidget& window() { return shown->window; }
+
+  // The editors a test opened, and the launchers' tasks.
+  QPointer<ProductBodyEditor> openSheet;
+  QPointer<OfferFormPanel> openOffer;
+  QPointer<AddonFormPanel> openAddon;
+  QPointer<LanguagesSettingsView> openLanguages;
+  QPointer<RegionalCodesSettingsView> openCountries;
+  QPointer<ProductPixelDataDialog> openPixels;
+  std::optional<QCoro::Task<std::optional<quelva::MetaPixelData>>> pixelsTask;
+  std::optional<QCoro::Task<std::optional<QString>>> sheetTask;
+  std::optional<QCoro::Task<std::optional<quelva::ProductOffer>>> offerTask;
+  std::optional<QCoro::Task<std::optional<quelva::ProductAddon>>> addonTask;
+  NoAddonPhotos noAddonPhotos;
+
+ protected:
+  void SetUp() override {
+    SignedInStoreTest::SetUp();
+    shown = std::make_unique<common_views_test::CommonViewsWindow>(AppLocale::en, QSize(900, 800));
+    new QVBoxLayout(&window());
+    guard = std::make_unique<ProgramQuitGuard>(window(), routes.router);
+  }
+  void TearDown() override {
+    guard.reset();
+    // The editors go with the window, before the holders they watch.
+    shown.reset();
+    sheetTask.reset();
+    offerTask.reset();
+    addonTask.reset();
+    pixelsTask.reset();
+    SignedInStoreTest::TearDown();
+  }
+
+  // The question over the window, if one shows.
+  [[nodiscard]] IconDialog* question() {
+    for (IconDialog* dialog : window().findChildren<IconDialog*>())
+      if (!dialog->isClosed() && dialog->findChild<QPushButton*>(QStringLiteral("confirmDialogConfirm"))) return dialog;
+    return nullptr;
+  }
+  [[nodiscard]] QString questionText() {
+    QString text;
+    if (IconDialog* dialog = question())
+      for (const QLabel* label : dialog->findChildren<QLabel*>()) text += label->text() + u'\n';
+    return text;
+  }
+  // Presses the question's button and waits until it has gone.
+  void answer(const char* button) {
+    ASSERT_TRUE(waitUntil([&] { return question() != nullptr; }));
+    auto* pressed = question()->findChild<QPushButton*>(QString::fromLatin1(button));
+    ASSERT_TRUE(pressed);
+    QTest::mouseClick(pressed, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return question() == nullptr; }));
+    test_support::drainEvents();
+  }
+
+  router_testing::RouterFixture routes;
+  std::unique_ptr<common_views_test::CommonViewsWindow> shown;
+  std::unique_ptr<ProgramQuitGuard> guard;
+};
+
+// One kind of editor: opens it over the window (with a draft when `edit`),
+// and tells whether the draft is still there as typed.
+struct QuitDraftRow {
+  const char* name;
+  std::function<void(ProgramQuitGuardTest& test, bool edit)> open;
+  std::function<bool(ProgramQuitGuardTest& test)> draftKept;
+  const char* lost;  // the question's line for it
+};
+
+class QuitDraftTest : public ProgramQuitGuardTest, public ::testing::WithParamInterface<QuitDraftRow> {
+ public:
+  using ProgramQuitGuardTest::window;
+};
+
+void PrintTo(const QuitDraftRow& row, std::ostream* out) { *out << row.name; }
+
+// Presses the star of the settings page row of `code`, once the page shows it.
+void setDefaultOnPage(QWidget* page, const QString& code) {
+  QAbstractButton* setDefault = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    for (QWidget* row : page->findChildren<QWidget*>(QStringLiteral("regionalPageRow")))
+      if (row->isVisible() && row->property("regionalCode").toString() == code)
+        setDefault = row->findChild<QAbstractButton*>(QStringLiteral("regionalSetDefault"));
+    return setDefault != nullptr;
+  }));
+  QTest::mouseClick(setDefault, Qt::LeftButton);
+}
+
+// Types into the line of a form field as the keyboard does.
+void typeInto(QLineEdit* edit, const QString& text) {
+  edit->setFocus();
+  QTest::keyClicks(edit, text);
+}
+
+const QuitDraftRow kQuitDraftRows[] = {
+    {"ProductBodySheet",
+     [](ProgramQuitGuardTest& t, bool edit) {
+       t.sheetTask.emplace(showProductBodyEditor(&t.window(), QStringLiteral("Caftan"), {}));
+       ASSERT_TRUE(waitUntil([&] { return (t.openSheet = t.window().findChild<ProductBodyEditor*>()) != nullptr; }));
+       if (edit) {
+         QTextEdit* text = t.openSheet->editor()->textEdit();
+         text->setFocus();
+         QTest::keyClicks(text, QStringLiteral(" en soie"));
+         ASSERT_TRUE(t.openSheet->hasUnsavedChanges());
+       }
+     },
+     [](ProgramQuitGuardTest& t) {
+       return t.openSheet && !t.openSheet->isClosed() && t.openSheet->hasUnsavedChanges();
+     },
+     "The product's detailed content"},
+    {"OfferForm",
+     [](ProgramQuitGuardTest& t, bool edit) {
+       t.offerTask.emplace(showOfferFormPanel(&t.window(), QStringLiteral("DA"), std::nullopt));
+       ASSERT_TRUE(waitUntil([&] { return (t.openOffer = t.window().findChild<OfferFormPanel*>()) != nullptr; }));
+       if (edit) typeInto(t.openOffer->titleField()->edit(), QStringLiteral("Deux pieces"));
+     },
+     [](ProgramQuitGuardTest& t) {
+       return t.openOffer && t.openOffer->fields().title == QStringLiteral("Deux pieces");
+     },
+     "The offer you are filling in"},
+    {"AddonForm",
+     [](ProgramQuitGuardTest& t, bool edit) {
+       t.addonTask.emplace(
+           showAddonFormPanel(&t.window(), std::nullopt, QStringLiteral("DA"), t.noAddonPhotos, std::nullopt));
+       ASSERT_TRUE(waitUntil([&] { return (t.openAddon = t.window().findChild<AddonFormPanel*>()) != nullptr; }));
+       if (edit) typeInto(t.openAddon->titleField()->edit(), QStringLiteral("Boite cadeau"));
+     },
+     [](ProgramQuitGuardTest& t) {
+       return t.openAddon && t.openAddon->fields().title == QStringLiteral("Boite cadeau");
+     },
+     "The add-on you are filling in"},
+    {"LanguagesSettingsPage",
+     [](ProgramQuitGuardTest& t, bool edit) {
+       auto* view = new LanguagesSettingsView(*t.holder, kAtlas);
+       t.openLanguages = view;
+       t.window().layout()->addWidget(view);
+       view->show();
+       if (!edit) return;
+       QAbstractButton* setDefault = nullptr;
+       ASSERT_TRUE(waitUntil([&] {
+         for (QWidget* row : view->findChildren<QWidget*>(QStringLiteral("regionalPageRow")))
+           if (row->isVisible() && row->property("regionalCode").toString() == QStringLiteral("en"))
+             setDefault = row->findChild<QAbstractButton*>(QStringLiteral("regionalSetDefault"));
+         return setDefault != nullptr;
+       }));
+       QTest::mouseClick(setDefault, Qt::LeftButton);
+       ASSERT_EQ(view->working().defaultCode, QStringLiteral("en"));
+     },
+     [](ProgramQuitGuardTest& t) {
+       return t.openLanguages && t.openLanguages->working().defaultCode == QStringLiteral("en");
+     },
+     "The store's languages"},
+    {"CountriesSettingsPage",
+     [](ProgramQuitGuardTest& t, bool edit) {
+       auto* view = new RegionalCodesSettingsView(RegionalKind::countries, *t.holder, kAtlas);
+       t.openCountries = view;
+       t.window().layout()->addWidget(view);
+       view->show();
+       if (!edit) return;
+       setDefaultOnPage(view, QStringLiteral("FR"));
+       ASSERT_EQ(view->working().defaultCode, QStringLiteral("FR"));
+     },
+     [](ProgramQuitGuardTest& t) {
+       return t.openCountries && t.openCountries->working().defaultCode == QStringLiteral("FR");
+     },
+     "The store's countries"},
+    {"ProductPixelDialog",
+     [](ProgramQuitGuardTest& t, bool edit) {
+       t.pixelsTask.emplace(showMetaPixelIntegrationDataEditDialog(
+           &t.window(), *t.holder, quelva::MetaPixelData{},
+           [](quelva::MetaPixelData) -> QCoro::Task<void> { co_return; }));
+       ASSERT_TRUE(waitUntil([&] {
+         t.openPixels = t.window().findChild<ProductPixelDataDialog*>();
+         return t.openPixels && t.openPixels->isVisible();
+       }));
+       if (!edit) return;
+       // The first event of the order menu, as its entry picks it.
+       t.openPixels->pickEvent(false, 0);
+       ASSERT_EQ(t.openPixels->choice().objective, std::optional<int>(0));
+     },
+     [](ProgramQuitGuardTest& t) {
+       return t.openPixels && t.openPixels->choice().objective == std::optional<int>(0);
+     },
+     "The integration settings you are choosing for the product"},
+};
+
+TEST_P(QuitDraftTest, ClosingAsksNamingTheDraftAndCancelKeepsIt) {
+  openStore(kAtlas, [](fake_platform::Json& store) {
+    store["configs"]["languages"] = fake_platform::Json::parse(
+        R"([{"code": "ar", "name": "Arabic", "nativeName": "العربية", "rtl": true},
+            {"code": "en", "name": "English", "nativeName": "English", "rtl": false}])");
+    store["configs"]["defaultLanguage"] = "ar";
+    store["configs"]["countries"] = fake_platform::Json::parse(
+        R"([{"code": "DZ", "name": "Algeria", "nativeName": "الجزائر"},
+            {"code": "FR", "name": "France", "nativeName": "France"}])");
+  });
+  GetParam().open(*this, true);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(GetParam().draftKept(*this));
+
+  EXPECT_FALSE(window().close());
+  ASSERT_TRUE(waitUntil([&] { return question() != nullptr; }));
+  EXPECT_TRUE(questionText().contains(QString::fromUtf8(GetParam().lost))) << questionText().toStdString();
+  // A second close while the question shows asks nothing more.
+  EXPECT_FALSE(window().close());
+  test_support::drainEvents();
+  int questions = 0;
+  for (IconDialog* dialog : window().findChildren<IconDialog*>())
+    if (!dialog->isClosed() && dialog->findChild<QPushButton*>(QStringLiteral("confirmDialogConfirm"))) ++questions;
+  EXPECT_EQ(questions, 1);
+  answer("confirmDialogCancel");
+  EXPECT_TRUE(window().isVisible());
+  EXPECT_TRUE(GetParam().draftKept(*this));
+
+  EXPECT_FALSE(window().close());
+  answer("confirmDialogConfirm");
+  EXPECT_TRUE(waitUntil([&] { return !window().isVisible(); }));
+}
+
+TEST_P(QuitDraftTest, AnEditorLeftAsItOpenedAsksNothing) {
+  GetParam().open(*this, false);
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(OpenDrafts::instance().lost().isEmpty()) << OpenDrafts::instance().lost().join(u'|').toStdString();
+  EXPECT_TRUE(window().close());
+  EXPECT_FALSE(question());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryEditor, QuitDraftTest, ::testing::ValuesIn(kQuitDraftRows),
+                         [](const ::testing::TestParamInfo<QuitDraftRow>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// Two editors with drafts: one question names both.
+TEST_F(ProgramQuitGuardTest, TwoDraftsAreNamedInOneQuestion) {
+  kQuitDraftRows[1].open(*this, true);
+  ASSERT_FALSE(HasFatalFailure());
+  sheetTask.emplace(showProductBodyEditor(&window(), QString(), {}));
+  ASSERT_TRUE(waitUntil([&] { return (openSheet = window().findChild<ProductBodyEditor*>()) != nullptr; }));
+  QTest::keyClicks(openSheet->editor()->textEdit(), QStringLiteral("Soie"));
+  ASSERT_TRUE(openSheet->hasUnsavedChanges());
+
+  EXPECT_FALSE(window().close());
+  ASSERT_TRUE(waitUntil([&] { return question() != nullptr; }));
+  const QString text = questionText();
+  EXPECT_TRUE(text.contains(QStringLiteral("The offer you are filling in"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("The product's detailed content"))) << text.toStdString();
+  answer("confirmDialogCancel");
+  EXPECT_TRUE(kQuitDraftRows[1].draftKept(*this));
+  EXPECT_TRUE(openSheet && openSheet->hasUnsavedChanges());
+}
+
+}  // namespace
+}  // namespace ravureda

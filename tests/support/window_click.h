@@ -1,0 +1,96 @@
+#pragma once
+// A click as the pointer makes it: a press and a release of the left button
+// sent to the window at the place of a control, so that the window, not the
+// test, decides which widget gets them. Whatever covers, hides or paints in
+// place of the control takes the click, as it would from a person; a call of
+// click() on the control would pass it by.
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+#include <optional>
+
+namespace test_support {
+
+// Counts the presses and releases that reach `target` itself (a double
+// click's second press counts as a press). With `swallow` they stop there:
+// the control has received them and does nothing with them.
+class ClickWitness final : public QObject {
+ public:
+  explicit ClickWitness(QObject* target, bool swallow = false) : target_(target), swallow_(swallow) {
+    target->installEventFilter(this);
+  }
+  ~ClickWitness() override {
+    if (target_) target_->removeEventFilter(this);
+  }
+  ClickWitness(const ClickWitness&) = delete;
+  ClickWitness& operator=(const ClickWitness&) = delete;
+
+  int presses = 0;
+  int releases = 0;
+  // Where the last press landed, in the target's coordinates.
+  QPoint pressedAt;
+
+  [[nodiscard]] bool clickedOnce() const { return presses == 1 && releases == 1; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != target_) return false;
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+        ++presses;
+        pressedAt = static_cast<QMouseEvent*>(event)->position().toPoint();
+        return swallow_;
+      case QEvent::MouseButtonRelease:
+        ++releases;
+        return swallow_;
+      default: return false;
+    }
+  }
+
+ private:
+  QPointer<QObject> target_;
+  bool swallow_;
+};
+
+// Scrolls every scroll area around `widget` so that it shows, as a person
+// scrolls to a control before pressing it.
+inline void scrollIntoView(QWidget* widget) {
+  for (QWidget* up = widget->parentWidget(); up != nullptr; up = up->parentWidget())
+    if (auto* area = qobject_cast<QScrollArea*>(up)) area->ensureWidgetVisible(widget, 0, 0);
+  QCoreApplication::processEvents();
+}
+
+// The place of `point` of `widget` (its centre when none is given) on its
+// window.
+inline QPoint windowPoint(const QWidget* widget, std::optional<QPoint> point = std::nullopt) {
+  return widget->mapTo(widget->window(), point.value_or(widget->rect().center()));
+}
+
+// Presses and releases the left button at `point` of `widget` (its centre by
+// default) through the widget's window.
+inline void clickThroughWindow(QWidget* widget, std::optional<QPoint> point = std::nullopt) {
+  QWindow* window = widget->window()->windowHandle();
+  if (window == nullptr) return;
+  QTest::mouseClick(window, Qt::LeftButton, {}, windowPoint(widget, point));
+}
+
+// Scrolls `widget` into view and clicks its centre through the window; true
+// when the press and the release both reached `widget` itself.
+inline bool clickReaches(QWidget* widget) {
+  scrollIntoView(widget);
+  ClickWitness witness(widget);
+  clickThroughWindow(widget);
+  return witness.clickedOnce();
+}
+
+}  // namespace test_support
