@@ -20,6 +20,7 @@
 #include "quelva_ravureda/src/store_settings/categories_settings_cubit.h"
 #include "quelva_ravureda/src/store_settings/sections/categories_settings_view.h"
 #include "quelva_ravureda/src/store_settings/sections/languages_settings_view.h"
+#include "quelva_ravureda/src/store_settings/sections/regional_codes_settings_view.h"
 #include "quelva_ravureda/src/store_settings/sections/settings_page_frame.h"
 #include "quelva_ravureda/src/stores/views/dialogs/google_sheets_integration_data_edit_dialog.h"
 #include "quelva_ravureda/src/stores/views/dialogs/product_integration_dialogs.h"
@@ -203,6 +204,8 @@ void addStoreUnknownMembers(Json& store) {
   store["webTheme"] = "dark";
   store["configs"]["webCheckoutMode"] = "express";
   store["configs"]["languages"][1]["webFlag"] = "fr.svg";
+  store["configs"]["countries"][0]["webFlag"] = "dz.svg";
+  store["configs"]["currencies"][0]["webRounding"] = "up";
 }
 
 // Which stored record a path writes.
@@ -592,6 +595,20 @@ SavePathDrive categorySave() {
   };
 }
 
+// The store's countries or currencies page, saved as it opened.
+SavePathDrive storeRegionalSave(RegionalKind kind) {
+  return [kind](SavePathTest& t, bool) {
+    auto* page = t.showView(new RegionalCodesSettingsView(kind, *t.holder, kAtlas));
+    QPushButton* save = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      save = page->findChild<QPushButton*>(QStringLiteral("regionalSaveButton"));
+      return save && save->isVisible() && save->isEnabled() &&
+             page->findChild<QWidget*>(QStringLiteral("regionalPageRow"));
+    }));
+    SavePathTest::clickAt(save);
+  };
+}
+
 // The Google Sheets dialog leaves the tab's id and next row to the platform.
 const std::vector<SavePathRewrite> kSheetsDialogRewrites{
     {"/integrationsData/googleSheetsData/sheetId", nullptr,
@@ -635,6 +652,8 @@ const std::vector<SavePathRow>& savePathRows() {
                   SavePathRewrite{"/integrationsData/googleSheetsData/enabled", false, "the edit: export off"}},
       SavePathRow{"StoreLanguages", SavedRecord::store, storeLanguagesSave(), {},
                   SavePathRewrite{"/configs/defaultLanguage", "fr", "the edit: French the default"}},
+      SavePathRow{"StoreCountries", SavedRecord::store, storeRegionalSave(RegionalKind::countries), {}},
+      SavePathRow{"StoreCurrencies", SavedRecord::store, storeRegionalSave(RegionalKind::currencies), {}},
       SavePathRow{"Category", SavedRecord::category, categorySave(), {},
                   SavePathRewrite{"/name", "Robes longues", "the edit: the category's name"}},
       SavePathRow{"PaymentMethodEdited", SavedRecord::storeIntegrations, storePaymentMethodSave(), {},
