@@ -6,6 +6,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace ravureda {
 
 namespace {
@@ -31,7 +33,9 @@ RegionalSelection regionalSelectionFrom(const QList<Config>& stored, const std::
 }
 
 // The loaded records whose code is selected, in loaded order, then the
-// selected codes the loaded list lacks, as the store holds them.
+// selected codes the loaded list lacks. A code the store already holds
+// keeps its entry as the store holds it (what another client wrote in it
+// included); only a code added here is made from the loaded record.
 template <typename Loaded, typename Config, typename Convert>
 QList<Config> regionalSavedList(const QList<Loaded>& loaded, const QList<Config>& stored,
                                 const RegionalSelection& working, Convert convert) {
@@ -40,7 +44,9 @@ QList<Config> regionalSavedList(const QList<Loaded>& loaded, const QList<Config>
   for (const Loaded& record : loaded) {
     if (!working.codes.contains(record.code) || placed.contains(record.code)) continue;
     placed.insert(record.code);
-    result.append(convert(record));
+    const auto held = std::find_if(stored.begin(), stored.end(),
+                                   [&record](const Config& entry) { return entry.code == record.code; });
+    result.append(held != stored.end() ? *held : convert(record));
   }
   for (const QString& code : working.codes) {
     if (placed.contains(code)) continue;

@@ -17,7 +17,11 @@
 #include "quelva_ravureda/src/integrations/security/security_integration_settings_controller.h"
 #include "quelva_ravureda/src/integrations/security/security_integration_settings_view.h"
 #include "quelva_ravureda/src/integrations/webhooks/webhooks_settings_view.h"
+#include "quelva_ravureda/src/store_settings/categories_settings_cubit.h"
+#include "quelva_ravureda/src/store_settings/sections/categories_settings_view.h"
 #include "quelva_ravureda/src/store_settings/sections/languages_settings_view.h"
+#include "quelva_ravureda/src/store_settings/sections/regional_codes_settings_view.h"
+#include "quelva_ravureda/src/store_settings/sections/settings_page_frame.h"
 #include "quelva_ravureda/src/stores/views/dialogs/google_sheets_integration_data_edit_dialog.h"
 #include "quelva_ravureda/src/stores/views/dialogs/product_integration_dialogs.h"
 #include "quelva_ravureda/src/stores/views/product/product_editor_bloc.h"
@@ -56,6 +60,7 @@ using integrations_testing::kAtlas;
 using test_support::waitUntil;
 
 const QString kProduct = QStringLiteral("prd_001");
+const QString kCategory = QStringLiteral("cat_robes");
 
 // The store's integrations as another client left them. Every entry holds
 // each key its record declares, so that what a save writes differs from it
@@ -199,10 +204,12 @@ void addStoreUnknownMembers(Json& store) {
   store["webTheme"] = "dark";
   store["configs"]["webCheckoutMode"] = "express";
   store["configs"]["languages"][1]["webFlag"] = "fr.svg";
+  store["configs"]["countries"][0]["webFlag"] = "dz.svg";
+  store["configs"]["currencies"][0]["webRounding"] = "up";
 }
 
 // Which stored record a path writes.
-enum class SavedRecord { storeIntegrations, product, store };
+enum class SavedRecord { storeIntegrations, product, store, category };
 
 // A member the path's save writes anew on purpose (or the one member its
 // edit changes): its JSON pointer under the record, what the save writes
@@ -263,6 +270,16 @@ class SavePathTest : public integrations_testing::IntegrationHubTest,
     submit();
   }
   // Replaces the text of the form field named `name` as typed.
+  template <typename Field>
+  void retypeIn(const char* name, const QString& text) {
+    auto* field = waitFor<Field>(QString::fromLatin1(name));
+    ASSERT_TRUE(field) << name;
+    QLineEdit* edit = field->edit();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    ASSERT_EQ(edit->text(), text);
+  }
   void retype(const char* name, const QString& text) {
     auto* field = waitFor<FormTextField>(QString::fromLatin1(name));
     ASSERT_TRUE(field) << name;
@@ -365,6 +382,11 @@ class SavePathTest : public integrations_testing::IntegrationHubTest,
   }
   // The platform has answered the path's one update.
   [[nodiscard]] bool savedOnce(SavedRecord record) {
+    if (record == SavedRecord::category) {
+      auto* page = qobject_cast<CategoriesSettingsView*>(settingsView.data());
+      return !server().requests("PUT", QStringLiteral("/v1/categories/") + kCategory).isEmpty() && page &&
+             !page->holder().state().loading;
+    }
     if (record == SavedRecord::product)
       return !server().requests("PUT", QStringLiteral("/v1/products/") + kProduct).isEmpty() && editor &&
              !editor->isBusy();
@@ -374,6 +396,7 @@ class SavePathTest : public integrations_testing::IntegrationHubTest,
   [[nodiscard]] Json storedRecord(SavedRecord record) {
     if (record == SavedRecord::product) return server().record(QStringLiteral("products"), kProduct);
     if (record == SavedRecord::store) return stored(kAtlas);
+    if (record == SavedRecord::category) return server().record(QStringLiteral("categories"), kCategory);
     return stored(kAtlas)["integrations"];
   }
 
@@ -396,6 +419,13 @@ TEST_P(SavePathTest, LeavesTheStoredRecordAsItWasButForTheEdit) {
     addProductUnknownMembers(product);
     server().putRecord(QStringLiteral("products"), product);
     // What a body leaves out is gone, as on a platform that does not merge.
+    server().setUpdatesReplaceWhole(true);
+  }
+  if (row.record == SavedRecord::category) {
+    Json category = server().record(QStringLiteral("categories"), kCategory);
+    category["webColor"] = "#7a1f3d";
+    category["metadata"] = {{"webSort", 3}};
+    server().putRecord(QStringLiteral("categories"), category);
     server().setUpdatesReplaceWhole(true);
   }
   const Json before = storedRecord(row.record);
@@ -535,6 +565,50 @@ SavePathDrive storeLanguagesSave() {
   };
 }
 
+// The settings' categories: the edit button of the dress category's row,
+// its dialog saved (its one edit the name).
+SavePathDrive categorySave() {
+  return [](SavePathTest& t, bool edit) {
+    CategoriesSettingsServices categories;
+    categories.holders = [](const QString& storeId) {
+      return std::make_unique<CategoriesSettingsCubit>(quelva::qv().categories(), storeId);
+    };
+    SettingsPageServices services;
+    services.stores = t.holder.get();
+    services.saver = &IntegrationSaver::of(*t.holder);
+    auto* page = t.showView(new CategoriesSettingsView(services, kAtlas, categories));
+    qsizetype index = -1;
+    ASSERT_TRUE(waitUntil([&] {
+      const auto& listed = page->holder().state().categories;
+      for (qsizetype i = 0; listed && i < listed->size(); ++i)
+        if (listed->at(i).id == kCategory) index = i;
+      return index >= 0 && !page->holder().state().loading;
+    }));
+    QAbstractButton* editButton = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      editButton = page->findChild<QAbstractButton*>(QStringLiteral("categoryEdit_") + QString::number(index));
+      return editButton && editButton->isVisible();
+    }));
+    SavePathTest::clickAt(editButton);
+    if (edit) t.retypeIn<FormTextField>("categoryName", QStringLiteral("Robes longues"));
+    t.submitDialog();
+  };
+}
+
+// The store's countries or currencies page, saved as it opened.
+SavePathDrive storeRegionalSave(RegionalKind kind) {
+  return [kind](SavePathTest& t, bool) {
+    auto* page = t.showView(new RegionalCodesSettingsView(kind, *t.holder, kAtlas));
+    QPushButton* save = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      save = page->findChild<QPushButton*>(QStringLiteral("regionalSaveButton"));
+      return save && save->isVisible() && save->isEnabled() &&
+             page->findChild<QWidget*>(QStringLiteral("regionalPageRow"));
+    }));
+    SavePathTest::clickAt(save);
+  };
+}
+
 // The Google Sheets dialog leaves the tab's id and next row to the platform.
 const std::vector<SavePathRewrite> kSheetsDialogRewrites{
     {"/integrationsData/googleSheetsData/sheetId", nullptr,
@@ -578,6 +652,10 @@ const std::vector<SavePathRow>& savePathRows() {
                   SavePathRewrite{"/integrationsData/googleSheetsData/enabled", false, "the edit: export off"}},
       SavePathRow{"StoreLanguages", SavedRecord::store, storeLanguagesSave(), {},
                   SavePathRewrite{"/configs/defaultLanguage", "fr", "the edit: French the default"}},
+      SavePathRow{"StoreCountries", SavedRecord::store, storeRegionalSave(RegionalKind::countries), {}},
+      SavePathRow{"StoreCurrencies", SavedRecord::store, storeRegionalSave(RegionalKind::currencies), {}},
+      SavePathRow{"Category", SavedRecord::category, categorySave(), {},
+                  SavePathRewrite{"/name", "Robes longues", "the edit: the category's name"}},
       SavePathRow{"PaymentMethodEdited", SavedRecord::storeIntegrations, storePaymentMethodSave(), {},
                   SavePathRewrite{"/payment/methods/0/name", "Chargily", "the edit: the method's name"}},
       SavePathRow{"Yalidine", SavedRecord::storeIntegrations, cardSaveInDialog("yalidineSettings"), {}},

@@ -69,6 +69,17 @@ class ModularCodesWidgetTest : public integrations_testing::SignedInStoreTest {
       }
     return false;
   }
+  // The add button shown now: a render replaces the content, and the one it
+  // replaced lingers hidden until it is deleted.
+  SettingsAddButton* addButton() {
+    SettingsAddButton* shown = nullptr;
+    EXPECT_TRUE(test_support::waitUntil([&] {
+      for (SettingsAddButton* button : editor->findChildren<SettingsAddButton*>())
+        if (button->isVisible()) shown = button;
+      return shown != nullptr;
+    }));
+    return shown;
+  }
   SettingsSearchableListContent* panel() {
     SettingsSearchableListContent* found = nullptr;
     EXPECT_TRUE(test_support::waitUntil([&] {
@@ -92,7 +103,7 @@ TEST_F(ModularCodesWidgetTest, CountriesSaveAtOnceInLoadedOrder) {
   // A tile added to a shown page shows on a later turn of the event loop.
   ASSERT_TRUE(test_support::waitUntil([&] { return tile(QStringLiteral("DZ")) != nullptr; }));
   EXPECT_FALSE(choose(QStringLiteral("DZ"), QStringLiteral("delete"))) << "the only country cannot go";
-  QTest::mouseClick(editor->findChild<SettingsAddButton*>(), Qt::LeftButton);
+  QTest::mouseClick(addButton(), Qt::LeftButton);
   SettingsSearchableListContent* sheet = panel();
   ASSERT_TRUE(sheet);
   EXPECT_EQ(sheet->shownIndexes().size(), 3);
@@ -118,7 +129,7 @@ TEST_F(ModularCodesWidgetTest, CurrenciesShowTheCodeOfAMissingSymbolAndSayWhenAl
                         {"metadata", fake_platform::Json::object()}, {"createdAt", "2024-01-01T00:00:00.000Z"}});
   server().setCollection(QStringLiteral("currencies"), currencies);
   auto* editorOfCurrencies = open<ModularCurrenciesWidget>();
-  QTest::mouseClick(editor->findChild<SettingsAddButton*>(), Qt::LeftButton);
+  QTest::mouseClick(addButton(), Qt::LeftButton);
   SettingsSearchableListContent* sheet = panel();
   ASSERT_TRUE(sheet);
   sheet->searchField()->setText(QStringLiteral("cfa"));
@@ -131,7 +142,7 @@ TEST_F(ModularCodesWidgetTest, CurrenciesShowTheCodeOfAMissingSymbolAndSayWhenAl
   keep(QStringLiteral("modular_currencies_two"));
 
   for (const char* code : {"EUR", "USD"}) {
-    QTest::mouseClick(editor->findChild<SettingsAddButton*>(), Qt::LeftButton);
+    QTest::mouseClick(addButton(), Qt::LeftButton);
     SettingsSearchableListContent* more = panel();
     ASSERT_TRUE(more);
     more->searchField()->setText(QString::fromLatin1(code));
@@ -143,7 +154,7 @@ TEST_F(ModularCodesWidgetTest, CurrenciesShowTheCodeOfAMissingSymbolAndSayWhenAl
         [&] { return window->window.window()->findChild<SettingsSearchableListContent*>() == nullptr; }));
   }
   SnackBarQueue::instance().clear();
-  QTest::mouseClick(editor->findChild<SettingsAddButton*>(), Qt::LeftButton);
+  QTest::mouseClick(addButton(), Qt::LeftButton);
   ASSERT_TRUE(test_support::waitUntil([] {
     SnackBarView* view = SnackBarQueue::instance().current();
     if (view == nullptr || view->content() == nullptr) return false;
