@@ -16,6 +16,9 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
+#include <atomic>
+
 namespace fake_platform {
 
 namespace {
@@ -363,7 +366,13 @@ QString FakePlatform::newId() {
 }
 
 QString FakePlatform::nowText() {
-  return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+  // Several doubles may run at once in one process (on their own threads).
+  static std::atomic<qint64> lastMs{0};
+  const qint64 wall = QDateTime::currentMSecsSinceEpoch();
+  qint64 last = lastMs.load();
+  qint64 next = std::max(wall, last + 1);
+  while (!lastMs.compare_exchange_weak(last, next)) next = std::max(wall, last + 1);
+  return QDateTime::fromMSecsSinceEpoch(next, Qt::UTC).toString(Qt::ISODateWithMs);
 }
 
 void FakePlatform::setBareList(const QString& resource, bool bare) {
