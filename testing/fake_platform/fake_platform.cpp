@@ -236,8 +236,25 @@ bool FakePlatform::start(quint16 port, const QString& dataDir) {
     server_.reset();
     return false;
   }
+  placeHost();
   startKeepAlives();
   return true;
+}
+
+// Sample records name files this double serves as "{host}/...": the address
+// it answers at, known once it listens, takes the place of "{host}".
+void FakePlatform::placeHost() {
+  const std::string host = hostUrl().toStdString();
+  const auto place = [&host](auto& self, Json& value) -> void {
+    if (value.is_string()) {
+      const std::string& text = value.get_ref<const std::string&>();
+      if (text.rfind("{host}", 0) == 0) value = host + text.substr(6);
+    } else if (value.is_structured()) {
+      for (Json& member : value) self(self, member);
+    }
+  };
+  for (Json& records : collections_) place(place, records);
+  place(place, configs_);
 }
 
 void FakePlatform::stop() {

@@ -253,6 +253,7 @@ class FakePlatform : public QObject {
   void startKeepAlives();
   void installBuiltInRoutes();
   bool loadData(const QString& dir);
+  void placeHost();
   Reply handleSubscribe(const Request& request, bool subscribe);
 
   std::unique_ptr<QTcpServer> server_;
