@@ -261,7 +261,6 @@ void FakePlatform::stop() {
   keepAliveTimer_.cancel();
   laterTimers_.clear();
   if (server_) server_->close();
-  server_.reset();
   const auto connections = connections_;
   connections_.clear();
   streams_.clear();
@@ -272,6 +271,10 @@ void FakePlatform::stop() {
       socket->deleteLater();
     }
   }
+  // Last: the server deletes the sockets it still holds, which must by then
+  // be cut off from this double (a socket deleted while connected says it
+  // disconnected from its destructor, when it is no longer a QTcpSocket).
+  server_.reset();
 }
 
 bool FakePlatform::isListening() const { return server_ && server_->isListening(); }
