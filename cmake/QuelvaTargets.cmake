@@ -195,8 +195,8 @@ function(quelva_add_library name type dir)
 endfunction()
 
 # quelva_add_test(NAME DIR [BATCH n] [TIMEOUT s] [LONG suite...] [PCH ...]
-# [NO_PCH] LINKS ...): one GoogleTest program from every *_test.cpp below
-# DIR, registered with CTest one test per test suite
+# [NO_PCH] [SOURCES ...] LINKS ...): one GoogleTest program from every
+# *_test.cpp below DIR (or from the SOURCES named, when DIR is empty), registered with CTest one test per test suite
 # (cmake/QuelvaTestSuites.cmake); each case may take TIMEOUT seconds (120),
 # a suite that many per case. The cases of a LONG suite are each a test of
 # their own, started first. A program reuses the support library's
@@ -204,11 +204,15 @@ endfunction()
 # precompiled header of its own (beside QUELVA_PCH_TESTS) or NO_PCH leaves it
 # without one.
 function(quelva_add_test name dir)
-  cmake_parse_arguments(ARG "NO_PCH" "BATCH;TIMEOUT" "LINKS;PCH;LONG" ${ARGN})
+  cmake_parse_arguments(ARG "NO_PCH" "BATCH;TIMEOUT" "LINKS;PCH;LONG;SOURCES" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*_test.cpp ${dir}/*_test.h ${dir}/test_*.h ${dir}/test_*.cpp)
+  if(dir)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*_test.cpp ${dir}/*_test.h ${dir}/test_*.h ${dir}/test_*.cpp)
+  else()
+    set(sources ${ARG_SOURCES})
+  endif()
   if(NOT sources)
     return()
   endif()

@@ -21,10 +21,7 @@ namespace {
 class QtMediaPlayback final : public MediaPlayback {
  public:
   explicit QtMediaPlayback(Callbacks callbacks) : callbacks_(std::move(callbacks)) {
-    if (!QMediaDevices::audioOutputs().isEmpty()) {
-      output_ = std::make_unique<QAudioOutput>();
-      player_->setAudioOutput(output_.get());
-    }
+    attachOutput();
     QMediaPlayer* player = player_.get();
     QObject::connect(player, &QMediaPlayer::errorOccurred, player,
                      [this](QMediaPlayer::Error error, const QString& text) {
@@ -54,7 +51,14 @@ class QtMediaPlayback final : public MediaPlayback {
   ~QtMediaPlayback() override { player_.reset(); }
 
   void setSource(const QUrl& url) override { player_->setSource(url); }
-  void play() override { player_->play(); }
+  void play() override {
+    // A device plugged in since counts; without one nothing would be heard.
+    if (!attachOutput()) {
+      callbacks_.failed(QString::fromLatin1(kNoAudioOutputCode), QStringLiteral("the machine has no sound output"));
+      return;
+    }
+    player_->play();
+  }
   void pause() override { player_->pause(); }
   void stop() override { player_->stop(); }
   void setPosition(qint64 ms) override { player_->setPosition(ms); }
@@ -62,6 +66,15 @@ class QtMediaPlayback final : public MediaPlayback {
   [[nodiscard]] qint64 duration() const override { return player_->duration(); }
 
  private:
+  // The default output, once the machine lists one; false while it lists none.
+  bool attachOutput() {
+    if (!output_ && !QMediaDevices::audioOutputs().isEmpty()) {
+      output_ = std::make_unique<QAudioOutput>();
+      player_->setAudioOutput(output_.get());
+    }
+    return output_ != nullptr;
+  }
+
   Callbacks callbacks_;
   std::unique_ptr<QMediaPlayer> player_ = std::make_unique<QMediaPlayer>();
   std::unique_ptr<QAudioOutput> output_;

@@ -17,8 +17,13 @@ class QIODevice;
 
 namespace quelva_modules {
 
+// The failure code of a play on a machine that lists no audio output: the
+// backend would report playing and never move on.
+inline constexpr char kNoAudioOutputCode[] = "NoAudioOutput";
+
 // One media player, with the machine's default audio output when it lists
-// one (the FFmpeg backend crashes on an output without a device).
+// one (the FFmpeg backend crashes on an output without a device). Play fails
+// with kNoAudioOutputCode while the machine lists none.
 class MediaPlayback {
  public:
   enum class Status { loaded, invalid, ended, other };

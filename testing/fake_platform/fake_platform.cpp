@@ -16,6 +16,9 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
+#include <atomic>
+
 namespace fake_platform {
 
 namespace {
@@ -233,15 +236,31 @@ bool FakePlatform::start(quint16 port, const QString& dataDir) {
     server_.reset();
     return false;
   }
+  placeHost();
   startKeepAlives();
   return true;
+}
+
+// Sample records name files this double serves as "{host}/...": the address
+// it answers at, known once it listens, takes the place of "{host}".
+void FakePlatform::placeHost() {
+  const std::string host = hostUrl().toStdString();
+  const auto place = [&host](auto& self, Json& value) -> void {
+    if (value.is_string()) {
+      const std::string& text = value.get_ref<const std::string&>();
+      if (text.rfind("{host}", 0) == 0) value = host + text.substr(6);
+    } else if (value.is_structured()) {
+      for (Json& member : value) self(self, member);
+    }
+  };
+  for (Json& records : collections_) place(place, records);
+  place(place, configs_);
 }
 
 void FakePlatform::stop() {
   keepAliveTimer_.cancel();
   laterTimers_.clear();
   if (server_) server_->close();
-  server_.reset();
   const auto connections = connections_;
   connections_.clear();
   streams_.clear();
@@ -252,6 +271,10 @@ void FakePlatform::stop() {
       socket->deleteLater();
     }
   }
+  // Last: the server deletes the sockets it still holds, which must by then
+  // be cut off from this double (a socket deleted while connected says it
+  // disconnected from its destructor, when it is no longer a QTcpSocket).
+  server_.reset();
 }
 
 bool FakePlatform::isListening() const { return server_ && server_->isListening(); }
@@ -363,7 +386,13 @@ QString FakePlatform::newId() {
 }
 
 QString FakePlatform::nowText() {
-  return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+  // Several doubles may run at once in one process (on their own threads).
+  static std::atomic<qint64> lastMs{0};
+  const qint64 wall = QDateTime::currentMSecsSinceEpoch();
+  qint64 last = lastMs.load();
+  qint64 next = std::max(wall, last + 1);
+  while (!lastMs.compare_exchange_weak(last, next)) next = std::max(wall, last + 1);
+  return QDateTime::fromMSecsSinceEpoch(next, Qt::UTC).toString(Qt::ISODateWithMs);
 }
 
 void FakePlatform::setBareList(const QString& resource, bool bare) {

@@ -120,7 +120,9 @@ class FakePlatform : public QObject {
   // Direct access for routes that change records in place.
   Json& mutableCollection(const QString& resource);
   [[nodiscard]] QString newId();
-  // ISO 8601 UTC text with milliseconds and "Z" for now.
+  // ISO 8601 UTC text with milliseconds and "Z" for now, always a
+  // millisecond at least after the one it gave before (so that a change made
+  // right after another is dated after it).
   [[nodiscard]] static QString nowText();
   // The list reply of `resource` filtered and paged by the request's query:
   // "page" and "limit" page it; "filterator" (a JSON filtering group) and
@@ -251,6 +253,7 @@ class FakePlatform : public QObject {
   void startKeepAlives();
   void installBuiltInRoutes();
   bool loadData(const QString& dir);
+  void placeHost();
   Reply handleSubscribe(const Request& request, bool subscribe);
 
   std::unique_ptr<QTcpServer> server_;

@@ -62,4 +62,9 @@ void setAiRunEnding(FakePlatform& platform, AiRunEnding ending,
 // polls).
 void endAiRunAsPlanned(FakePlatform& platform, const QString& id, bool pushed);
 
+// Ends the generations the data holds still running ("pending" or
+// "processing") as the run ending says, announced on their owners' channels:
+// the sample platform's, so that none stays running for ever.
+void endRunningGenerationsAsPlanned(FakePlatform& platform);
+
 }  // namespace fake_platform

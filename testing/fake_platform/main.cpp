@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
   fake_platform::setAiRunEnding(platform, aiRuns == u"finish" ? fake_platform::AiRunEnding::finished
                                           : aiRuns == u"fail" ? fake_platform::AiRunEnding::failed
                                                               : fake_platform::AiRunEnding::held);
+  fake_platform::endRunningGenerationsAsPlanned(platform);
   for (const QString& entry : parser.values(ordersOption)) {
     const QString store = entry.section(QLatin1Char(':'), 0, 0);
     const int count = entry.section(QLatin1Char(':'), 1).toInt();

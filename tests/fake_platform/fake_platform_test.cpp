@@ -133,6 +133,8 @@ TEST_F(FakePlatformRestTest, RecordsGoThroughCreateFindUpdateAndDelete) {
 
   const auto patched = call("PATCH", "/widgets/" + id, R"({"name":"Desk lamp","stock":null})");
   ASSERT_EQ(patched.status, 200);
+  // A change made in the same millisecond as the creation still comes after it.
+  EXPECT_GT(QString::fromStdString(patched.json()["updatedAt"]), QString::fromStdString(record["updatedAt"]));
   EXPECT_EQ(patched.json()["name"], "Desk lamp");
   EXPECT_TRUE(patched.json()["stock"].is_null());
   EXPECT_EQ(patched.json()["storeId"], "s1");

@@ -1,7 +1,7 @@
 // What a newcomer meets on the sample platform of scripts/run: no update
-// unless one is offered, and AI runs that end by themselves when told to
-// (the double's tests and the client tests keep them running until they end
-// them).
+// unless one is offered, AI runs that end by themselves when told to (the
+// double's tests and the client tests keep them running until they end
+// them), and the sample records' pictures served by the double itself.
 
 #include "testing/fake_platform/image_generation_control.h"
 #include "testing/fake_platform/update_feed_control.h"
@@ -9,6 +9,8 @@
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
 #include "timing/test_clock.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -118,6 +120,45 @@ TEST_F(SampleRunsTest, FailedRunsEndWithAFailureAndVoiceOversAndLandingPagesFail
   const Json status =
       call("GET", "/actions/getAiLandingPageJobStatus?jobId=" + QString::fromStdString(job.value("jobId", ""))).json();
   EXPECT_EQ(status["status"], "failed");
+}
+
+TEST_F(SampleRunsTest, ALandingPageRunIsTitledByItsPromptAndTheSampleRunStillGoingEnds) {
+  fake_platform::setAiRunEnding(server(), AiRunEnding::finished, 3s);
+  const QStringList ids = startThreeRuns();
+  // Where the screens read a landing-page run's title.
+  EXPECT_EQ(generation(ids[1])["configs"]["prompt"], "Caftan page");
+  EXPECT_FALSE(generation(ids[1]).contains("prompt"));
+  // The sample data holds one run still going: the sample platform ends it
+  // with the others, announced on its owner's channel.
+  ASSERT_EQ(generation(QStringLiteral("lpg_001"))["status"], "processing");
+  fake_platform::endRunningGenerationsAsPlanned(server());
+  clock_.advance(3s);
+  const Json ended = generation(QStringLiteral("lpg_001"));
+  EXPECT_EQ(ended["status"], "completed");
+  EXPECT_EQ(ended["generations"][0]["configs"]["prompt"], ended["configs"]["prompt"]);
+  for (const Json& g : server().collection(QStringLiteral("image_generations")))
+    EXPECT_NE(g.value("status", ""), "processing") << g.value("id", "");
+}
+
+TEST_F(SampleRunsTest, TheSampleRecordsPicturesAreServedByTheDouble) {
+  const Json product = server().record(QStringLiteral("products"), QStringLiteral("prd_001"));
+  const Json gallery = server().record(QStringLiteral("image_generations"), QStringLiteral("gen_001"));
+  const Json order = server().collection(QStringLiteral("orders"))[0];
+  const std::string host = hostUrl().toStdString();
+  std::vector<std::string> urls{product.value("photoUrl", ""), product["media"][1].get<std::string>(),
+                                gallery.value("generatedImageUrl", "")};
+  for (const Json& item : order.value("items", Json::array())) urls.push_back(item.value("productPhotoUrl", ""));
+  for (const std::string& url : urls) {
+    SCOPED_TRACE(url);
+    ASSERT_EQ(url.rfind(host + "/storage/", 0), 0u);
+    const fake_platform_test::HttpResult picture = send(client_, "GET", QString::fromStdString(url));
+    EXPECT_EQ(picture.status, 200);
+    EXPECT_FALSE(QImage::fromData(picture.body).isNull());
+  }
+  // Nothing of the data names a host the double does not answer at.
+  for (const QString& resource : {QStringLiteral("products"), QStringLiteral("orders"),
+                                  QStringLiteral("image_generations"), QStringLiteral("image_prompt_templates")})
+    EXPECT_EQ(server().collection(resource).dump().find("cdn.example"), std::string::npos) << resource.toStdString();
 }
 
 }  // namespace

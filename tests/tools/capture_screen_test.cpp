@@ -1,6 +1,8 @@
 #include <QDir>
+#include <QHostAddress>
 #include <QImage>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -72,6 +74,24 @@ TEST(CaptureScreen, PressesARowMenuAndItsEntryAndOpensTheStoreAsked) {
                                        QStringLiteral("/profile"), QStringLiteral("--out"), out});
   EXPECT_EQ(store.exitCode, 1);
   EXPECT_TRUE(store.errors.contains(QStringLiteral("loading the store sto_nowhere"))) << store.errors.toStdString();
+}
+
+TEST(CaptureScreen, StartsTheDoubleOnThePortAsked) {
+  QTemporaryDir dir;
+  const QString out = dir.filePath(QStringLiteral("port.png"));
+  // A port that another program holds: the double cannot listen there.
+  QTcpServer holder;
+  ASSERT_TRUE(holder.listen(QHostAddress::LocalHost));
+  const QStringList route{QStringLiteral("--route"), QStringLiteral("/stores/sto_atlas01"), QStringLiteral("--out"), out};
+  const CaptureRun taken = runCapture(route + QStringList{QStringLiteral("--port"), QString::number(holder.serverPort())});
+  EXPECT_EQ(taken.exitCode, 1);
+  EXPECT_TRUE(taken.errors.contains(QStringLiteral("the test double did not start"))) << taken.errors.toStdString();
+  EXPECT_FALSE(QFile::exists(out));
+  for (const char* bad : {"0", "65536", "eighty"}) {
+    const CaptureRun refused = runCapture(route + QStringList{QStringLiteral("--port"), QString::fromLatin1(bad)});
+    EXPECT_EQ(refused.exitCode, 2) << bad;
+    EXPECT_TRUE(refused.errors.contains(QStringLiteral("--port must be a port from 1 to 65535"))) << bad;
+  }
 }
 
 }  // namespace

@@ -159,6 +159,9 @@ int main(int argc, char** argv) {
                                 QStringLiteral("DIR"), fake_platform::defaultDataDir());
   const QCommandLineOption timeout(QStringLiteral("timeout"), QStringLiteral("Seconds to wait at most (60)."),
                                    QStringLiteral("S"), QStringLiteral("60"));
+  const QCommandLineOption port(QStringLiteral("port"),
+                                QStringLiteral("The test double's port on 127.0.0.1 (by default one the system picks)."),
+                                QStringLiteral("N"));
   const QCommandLineOption signedOut(QStringLiteral("signed-out"),
                                      QStringLiteral("Open the route with nobody signed in."));
   const QCommandLineOption dialog(QStringLiteral("dialog"),
@@ -195,7 +198,7 @@ int main(int argc, char** argv) {
                                 QStringLiteral("A widget to scroll into view before the picture, by object name."),
                                 QStringLiteral("NAME"));
   parser.addOptions({route, store, size, localeOption, theme, out, firstStart, signedOut, onboarding, aiConsent, data,
-                     timeout, dialog, select, rowMenu, press, show, imageEditor, imageEditorBars});
+                     timeout, port, dialog, select, rowMenu, press, show, imageEditor, imageEditorBars});
   parser.process(app);
 
   CaptureOptions options;
@@ -222,7 +225,17 @@ int main(int argc, char** argv) {
     if (colon >= 0) options.dialogArguments = value.mid(colon + 1).split(u',', Qt::SkipEmptyParts);
   }
   QString problem;
-  if (parser.isSet(rowMenu)) {
+  if (parser.isSet(port)) {
+    const std::optional<quint16> chosen = screen_session::portArgument(parser.value(port));
+    if (chosen) {
+      options.setup.port = *chosen;
+    } else {
+      problem = QStringLiteral("--port must be a port from 1 to 65535");
+    }
+  }
+  if (!problem.isEmpty()) {
+    // The port's own problem stands.
+  } else if (parser.isSet(rowMenu)) {
     const QString value = parser.value(rowMenu);
     const qsizetype colon = value.indexOf(u':');
     bool number = false;

@@ -51,6 +51,7 @@ struct AuditOptions {
   bool reportOnly = false;
   bool timings = false;
   int timeoutSeconds = 60;
+  quint16 port = 0;  // the double's; 0: one the system picks
 };
 
 // The window's height at a width: a telephone held upright, a laptop.
@@ -113,6 +114,7 @@ void auditProgram(const layout_audit::InterfaceTexts& texts, AuditReport& report
   setup.size = QSize(options.widths.first(), auditHeight(options.widths.first()));
   setup.aiConsent = true;
   setup.timeoutSeconds = options.timeoutSeconds;
+  setup.port = options.port;
   screen_session::ScreenSession session(setup);
   bool signedIn = true;
   std::vector<layout_audit::AuditScreen> plan = layout_audit::auditPlan();
@@ -206,7 +208,10 @@ int main(int argc, char** argv) {
   const QCommandLineOption timings(QStringLiteral("timings"), QStringLiteral("Print each screen's time on stderr."));
   const QCommandLineOption timeout(QStringLiteral("timeout"), QStringLiteral("Seconds one step may take (60)."),
                                    QStringLiteral("S"), QStringLiteral("60"));
-  parser.addOptions({fixture, languages, widths, dark, only, data, source, allow, reportOnly, timings, timeout});
+  const QCommandLineOption port(QStringLiteral("port"),
+                                QStringLiteral("The test double's port on 127.0.0.1 (by default one the system picks)."),
+                                QStringLiteral("N"));
+  parser.addOptions({fixture, languages, widths, dark, only, data, source, allow, reportOnly, timings, timeout, port});
   parser.process(app);
 
   AuditOptions options;
@@ -221,6 +226,9 @@ int main(int argc, char** argv) {
   options.reportOnly = parser.isSet(reportOnly);
   options.timings = parser.isSet(timings);
   options.timeoutSeconds = parser.value(timeout).toInt();
+  const std::optional<quint16> chosenPort =
+      parser.isSet(port) ? screen_session::portArgument(parser.value(port)) : std::optional<quint16>(quint16(0));
+  options.port = chosenPort.value_or(0);
   const QStringList known{QStringLiteral("ar"), QStringLiteral("en"), QStringLiteral("fr")};
   QString problem;
   if (options.languages.isEmpty() ||
@@ -230,6 +238,8 @@ int main(int argc, char** argv) {
     problem = QStringLiteral("--widths takes widths of 200 pixels or more");
   else if (options.timeoutSeconds <= 0)
     problem = QStringLiteral("--timeout must be a number of seconds");
+  else if (!chosenPort)
+    problem = QStringLiteral("--port must be a port from 1 to 65535");
   if (!problem.isEmpty()) {
     std::fprintf(stderr, "layout_audit: %s\n", qPrintable(problem));
     return 2;

@@ -355,12 +355,19 @@ struct ScreenSession::Parts {
   }
 };
 
+std::optional<quint16> portArgument(const QString& text) {
+  bool number = false;
+  const int port = text.toInt(&number);
+  if (!number || port < 1 || port > 65535) return std::nullopt;
+  return static_cast<quint16>(port);
+}
+
 ScreenSession::ScreenSession(const SessionSetup& setup) : parts_(std::make_unique<Parts>(setup)) {
   Parts& p = *parts_;
   // The double's keep-alives and delays go by the program's time, so that a
   // stream sees its keep-alives as the time of the settles runs on.
   p.platform.setClock(p.settle.clock());
-  if (!p.platform.start(0, setup.data))
+  if (!p.platform.start(setup.port, setup.data))
     throw SessionFailure("the test double did not start: " + p.platform.errorString().toStdString());
   // Stored files are served by the double, as scripts/run points the program at it.
   quelva::setStoragePublicBaseUrl(p.platform.hostUrl() + QStringLiteral("/storage/"));

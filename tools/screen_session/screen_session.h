@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 class QWidget;
@@ -49,7 +50,12 @@ struct SessionSetup {
   bool aiConsent = false;
   // Bounds every step.
   int timeoutSeconds = 60;
+  // The double's port on 127.0.0.1; 0: one the system picks.
+  quint16 port = 0;
 };
+
+// The port of a --port argument (1 to 65535), or none.
+[[nodiscard]] std::optional<quint16> portArgument(const QString& text);
 
 class ScreenSession {
  public:

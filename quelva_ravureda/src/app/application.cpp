@@ -9,6 +9,15 @@ namespace ravureda {
 namespace {
 QtMessageHandler previousHandler = nullptr;
 
+// Qt's font engine measures a face's side bearings on a few Latin letters and
+// warns, at every text it lays out, when the face has none of them: the
+// theme's Arabic face, first in its families on purpose, has none, so on X11
+// the line came some twenty thousand times in a short session. The bearings
+// then count as zero, which is right for that face; the line says nothing.
+bool isFontBearingsNotice(QtMsgType type, const QString& message) {
+  return type == QtWarningMsg && message.startsWith(QLatin1String("Failed to compute left/right minimum bearings for"));
+}
+
 // Messages come from any thread.
 std::mutex repeatsMutex;
 RepeatedLines& repeats() {
@@ -17,6 +26,7 @@ RepeatedLines& repeats() {
 }
 
 void toolkitMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (isFontBearingsNotice(type, message)) return;
   if (type != QtFatalMsg) {
     RepeatedLines::Verdict verdict;
     {

@@ -291,6 +291,10 @@ FAKE_PLATFORM_ROUTES(actions) {
     generation["tags"] = Json::array({"image_landing_page"});
     for (const char* key : {"text", "aspectRatio", "imageModel", "textModel", "mediaResolution", "imageSize"})
       if (r.json.contains(key)) generation["configs"][key] = r.json[key];
+    // A landing-page run keeps its prompt in its settings, as the platform
+    // does (the screens title the run with it), not beside them.
+    generation["configs"]["prompt"] = r.json.value("text", "");
+    generation.erase("prompt");
     generation = p->putRecord(kImageGenerations, std::move(generation));
     endAiRunAsPlanned(*p, QString::fromStdString(generation["id"].get<std::string>()), true);
     return Reply::json(Json{{"success", true}, {"id", generation["id"]}, {"message", "Generation started"}});

@@ -37,20 +37,6 @@ std::string callerOf(const FakePlatform& p, const Request& r) {
 
 bool ownedBy(const Json& generation, const std::string& userId) { return generation.value("userId", "") == userId; }
 
-// Sample records name pictures of this double as "{host}/storage/...": the
-// address it answers at takes the place of "{host}".
-Json generationAtHost(const FakePlatform& p, Json generation) {
-  const std::string host = p.hostUrl().toStdString();
-  const auto placed = [&host](Json& field) {
-    if (field.is_string() && field.get<std::string>().rfind("{host}", 0) == 0)
-      field = host + field.get<std::string>().substr(6);
-  };
-  if (generation.contains("generatedImageUrl")) placed(generation["generatedImageUrl"]);
-  if (generation.contains("output") && generation["output"].is_object() && generation["output"].contains("url"))
-    placed(generation["output"]["url"]);
-  return generation;
-}
-
 }  // namespace
 
 void setImageGenerationsEmptyAfterFirstPage(FakePlatform& platform, std::optional<int> promisedTotal) {
@@ -77,7 +63,7 @@ Json finishImageGeneration(FakePlatform& platform, const QString& id, const QStr
     Json result = Json::object();
     result["id"] = "res_" + platform.newId().toStdString();
     result["generatedImageUrl"] = imageUrl->toStdString();
-    result["configs"] = Json{{"prompt", g.value("prompt", Json())},
+    result["configs"] = Json{{"prompt", g.contains("prompt") ? g["prompt"] : configs.value("prompt", Json())},
                              {"model", configs.value("model", Json())},
                              {"aspectRatio", configs.value("aspectRatio", Json())},
                              {"resolution", configs.value("resolution", Json())},
@@ -131,7 +117,8 @@ void endAiRunAsPlanned(FakePlatform& platform, const QString& id, bool pushed) {
     const Json generation = platform.record(kGenerations, id);
     // Ended meanwhile by a test, or a newer run of the same conversation
     // took its place (that run ends on its own).
-    if (generation.is_null() || generation.value("status", "") != "pending" || runOf(generation) != run) return;
+    const std::string status = generation.is_null() ? std::string() : generation.value("status", "");
+    if ((status != "pending" && status != "processing") || runOf(generation) != run) return;
     const QString failure = QStringLiteral("The image service could not finish this run");
     if (ending == AiRunEnding::finished) {
       const QString picture = platform.hostUrl() + QStringLiteral("/storage/ai/") + id + u'-' + platform.newId() +
@@ -147,6 +134,15 @@ void endAiRunAsPlanned(FakePlatform& platform, const QString& id, bool pushed) {
       setImageGenerationOutcome(platform, id, ImageGenerationOutcome{QStringLiteral("failed"), {}, {}, failure});
     }
   });
+}
+
+void endRunningGenerationsAsPlanned(FakePlatform& platform) {
+  if (!platform.hasCollection(kGenerations)) return;
+  for (const Json& generation : platform.collection(kGenerations)) {
+    const std::string status = generation.value("status", "");
+    if (status == "pending" || status == "processing")
+      endAiRunAsPlanned(platform, QString::fromStdString(generation.value("id", "")), true);
+  }
 }
 
 FAKE_PLATFORM_ROUTES(image_generations) {
@@ -224,7 +220,7 @@ FAKE_PLATFORM_ROUTES(image_generations) {
       for (const QString& tag : tags)
         for (const Json& t : g.value("tags", Json::array()))
           tagged = tagged || (t.is_string() && t.get<std::string>() == tag.toStdString());
-      if (tagged) own.push_back(generationAtHost(*p, g));
+      if (tagged) own.push_back(g);
     }
     const Json paging = p->record(QStringLiteral("__image_generation_paging"), QStringLiteral("paging"));
     const int page = r.queryValue(QStringLiteral("page")).value_or(QStringLiteral("1")).toInt();
@@ -236,7 +232,7 @@ FAKE_PLATFORM_ROUTES(image_generations) {
   p->addRoute("GET", QStringLiteral("/v1/image_generations/:id"), [p](const Request& r) {
     const Json g = p->record(kGenerations, r.param(QStringLiteral("id")));
     if (g.is_null() || (!ownedBy(g, callerOf(*p, r)) && g.value("status", "") != "published")) return Reply::notFound();
-    return Reply::json(generationAtHost(*p, g));
+    return Reply::json(g);
   });
 
   p->addRoute("PATCH", QStringLiteral("/v1/image_generations/:id"), [p](const Request& r) {

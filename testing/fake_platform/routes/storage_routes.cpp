@@ -5,8 +5,9 @@
 // the double. One short sample clip is there from the start
 // ("/storage/ai/audio/sample_clip.wav"), for the screens that play audio
 // attachments, and a drawn PNG stands at every "/storage/ai/<name>.png" the
-// AI image actions answer with, and a one-second tone at every voice-over
-// address the voice-over action gave ("/storage/voiceovers/<name>.wav").
+// AI image actions answer with, a drawn PNG at every picture address of the
+// sample records ("/storage/samples/..."), and a one-second tone at every
+// voice-over address the voice-over action gave ("/storage/voiceovers/<name>.wav").
 // Beside them, the placeholder-photo service of
 // the sticker library ("/id/<n>/<w>/<h>").
 
@@ -14,6 +15,7 @@
 #include "testing/fake_platform/route_registry.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QUrl>
 #include <QtEndian>
 
@@ -236,6 +238,14 @@ FAKE_PLATFORM_ROUTES(storage) {
     if (path.startsWith(QLatin1String("ai/")) && path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
       reply.headers.append({QByteArray("Content-Type"), QByteArray("image/png")});
       reply.body = drawnStoragePng(path, 256, 256);
+      return reply;
+    }
+    // The sample records' pictures (products, orders, templates, pop-ups).
+    static const QRegularExpression samplePicture(QStringLiteral("^samples/.+\\.(webp|png|jpe?g)$"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+    if (samplePicture.match(path).hasMatch()) {
+      reply.headers.append({QByteArray("Content-Type"), QByteArray("image/png")});
+      reply.body = drawnStoragePng(path, 320, 320);
       return reply;
     }
     if (!p->hasCollection(QStringLiteral("storage_objects"))) return Reply::notFound();

@@ -382,9 +382,9 @@ def product_records():
             records.append({
                 "id": f"prd_{n:03d}", "createdAt": iso(created), "updatedAt": iso(created + dt.timedelta(days=20)),
                 "slug": slug(name), "decoration": None, "name": name,
-                "photoUrl": f"https://cdn.example.dz/products/prd_{n:03d}.webp",
-                "media": [f"https://cdn.example.dz/products/prd_{n:03d}.webp",
-                          f"https://cdn.example.dz/products/prd_{n:03d}-2.webp"],
+                "photoUrl": f"{host}/storage/samples/products/prd_{n:03d}.webp",
+                "media": [f"{host}/storage/samples/products/prd_{n:03d}.webp",
+                          f"{host}/storage/samples/products/prd_{n:03d}-2.webp"],
                 "storeId": store_id, "shippingMethodId": None, "shippingPriceId": None,
                 "categoryId": category_id,
                 "category": {"name": category[1], "description": category[2], "photoUrl": None,
@@ -569,7 +569,7 @@ def landing_page_template_records():
             ("lpt_story", "Histoire", "Le produit raconté en sections, avec les avis des clients")]):
         moment = iso(dt.datetime(2025, 6, 1, 9, tzinfo=dt.timezone.utc) + dt.timedelta(days=i))
         records.append({"id": tid, "createdAt": moment, "updatedAt": moment, "name": name,
-                        "description": description, "imageUrl": f"https://cdn.example.dz/templates/{tid}.webp",
+                        "description": description, "imageUrl": f"{host}/storage/samples/templates/{tid}.webp",
                         "schema": None, "defaults": page_document("اطلب الآن")})
     return records
 
@@ -600,9 +600,9 @@ def image_prompt_template_records():
     for i, (tid, name, description, prompt, tags, schema, props) in enumerate(entries):
         moment = iso(dt.datetime(2025, 10, 1, 9, tzinfo=dt.timezone.utc) + dt.timedelta(days=i))
         records.append({"id": tid, "name": name, "description": description, "prompt": prompt, "tags": tags,
-                        "attachments": [{"type": "image", "value": f"https://cdn.example.dz/prompts/{tid}.webp",
+                        "attachments": [{"type": "image", "value": f"{host}/storage/samples/prompts/{tid}.webp",
                                          "label": "Exemple"}],
-                        "previewImageUrl": f"https://cdn.example.dz/prompts/{tid}-preview.webp",
+                        "previewImageUrl": f"{host}/storage/samples/prompts/{tid}-preview.webp",
                         "propsSchema": schema, "props": props, "createdAt": moment, "updatedAt": moment})
     return records
 

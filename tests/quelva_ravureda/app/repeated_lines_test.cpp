@@ -83,18 +83,22 @@ TEST(RepeatedLines, LinesAreKeptApartAndTheOldestGoesWithItsCount) {
   EXPECT_TRUE(lines.see(QStringLiteral("a"), start + 2s).write);
 }
 
-// The toolkit writes some warnings at every layout of a text (the Arabic
-// face, which has no Latin letters, cannot give its bearings, and nothing
-// remembers that): the program's handler lets a few copies through.
+// A warning that comes at every layout of a text (a font asked for a size it
+// cannot take, say) is let through a few times by the program's handler; the
+// bearings notice of the Arabic face says nothing and is not written at all.
 TEST(RepeatedLines, TheProgramsHandlerHoldsBackAWarningThatComesAtEveryLayout) {
   test_support::LogCapture capture;
   ravureda::Application::installToolkitErrorHandler();
-  for (int i = 0; i < 1000; ++i) qWarning() << "Failed to compute left/right minimum bearings for" << "Noto Sans Arabic";
+  for (int i = 0; i < 1000; ++i) {
+    qWarning("QFont::setPointSizeF: Point size <= 0 (-0.850000), must be greater than 0");
+    qWarning() << "Failed to compute left/right minimum bearings for" << "Noto Sans Arabic";
+  }
   qWarning("an unrelated warning");
   qCritical("a failure");
   qCritical("a failure");
   const QStringList texts = capture.texts();
-  EXPECT_EQ(texts.filter(QStringLiteral("minimum bearings")).size(), RepeatedLines::kFreeCopies);
+  EXPECT_EQ(texts.filter(QStringLiteral("Point size <= 0")).size(), RepeatedLines::kFreeCopies);
+  EXPECT_TRUE(texts.filter(QStringLiteral("minimum bearings")).isEmpty());
   EXPECT_EQ(texts.filter(QStringLiteral("an unrelated warning")).size(), 1);
   EXPECT_EQ(texts.filter(QStringLiteral("a failure")).size(), 2);
 }

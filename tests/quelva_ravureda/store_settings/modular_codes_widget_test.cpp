@@ -88,6 +88,12 @@ class ModularCodesWidgetTest : public integrations_testing::SignedInStoreTest {
     }));
     return found;
   }
+  // A chosen entry closes the sheet on a later turn of the event loop (later
+  // still on a loaded machine): until then panel() would find that one again.
+  [[nodiscard]] bool panelClosed() {
+    return test_support::waitUntil(
+        [&] { return window->window.window()->findChild<SettingsSearchableListContent*>() == nullptr; });
+  }
   void keep(const QString& name) {
     QApplication::processEvents();
     test_support::keepScreenshot(window->window.grab().toImage(), name);
@@ -140,6 +146,7 @@ TEST_F(ModularCodesWidgetTest, CurrenciesShowTheCodeOfAMissingSymbolAndSayWhenAl
   ASSERT_TRUE(test_support::waitUntil([&] { return tile(QStringLiteral("XOF")) != nullptr; }));
   EXPECT_EQ(tile(QStringLiteral("XOF"))->findChild<QLabel*>(QStringLiteral("regionalBadge"))->text(), QStringLiteral("XOF"));
   keep(QStringLiteral("modular_currencies_two"));
+  ASSERT_TRUE(panelClosed());
 
   for (const char* code : {"EUR", "USD"}) {
     QTest::mouseClick(addButton(), Qt::LeftButton);
@@ -150,8 +157,7 @@ TEST_F(ModularCodesWidgetTest, CurrenciesShowTheCodeOfAMissingSymbolAndSayWhenAl
     const int before = int(puts().size());
     more->itemWidget(0)->findChild<QPushButton*>()->click();
     ASSERT_TRUE(test_support::waitUntil([&] { return int(puts().size()) == before + 1 && !editorOfCurrencies->isSaving(); }));
-    ASSERT_TRUE(test_support::waitUntil(
-        [&] { return window->window.window()->findChild<SettingsSearchableListContent*>() == nullptr; }));
+    ASSERT_TRUE(panelClosed());
   }
   SnackBarQueue::instance().clear();
   QTest::mouseClick(addButton(), Qt::LeftButton);

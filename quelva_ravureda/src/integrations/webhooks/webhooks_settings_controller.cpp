@@ -132,7 +132,7 @@ void WebhooksSettingsController::removeAll() {
 void WebhooksSettingsController::dismissError() {
   WebhooksSettingsState next = state_;
   next.error.reset();
-  setState(next);
+  setState(std::move(next));
 }
 
 QCoro::Task<void> WebhooksSettingsController::runTestOf(QPointer<WebhooksSettingsController> self,

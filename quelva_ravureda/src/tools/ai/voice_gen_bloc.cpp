@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/tools/ai/voice_gen_bloc.h"
 
+#include "modules/media/media_module.h"
 #include "quelva/core/http_client.h"
 #include "quelva/core/http_error.h"
 #include "quelva_ravureda/src/core/app_log.h"
@@ -245,10 +246,13 @@ void VoiceGenBloc::listenToPlayer() {
     apply(std::move(next));
   });
   // A loaded source that broke off while playing: said, and nothing stays loading.
-  connect(player, &AudioPlayer::playbackFailed, this, [this](const QString&, const QString& message) {
+  connect(player, &AudioPlayer::playbackFailed, this, [this](const QString& code, const QString& message) {
     VoiceGenState next = state();
     next.isBuffering = false;
-    raiseVoiceGenNotice(next, VoiceGenNotice::Kind::error, VoiceGenNotice::Text::playback, message);
+    // A machine without a sound output is told as such: a retry would not help.
+    const bool noOutput = code == QLatin1String(quelva_modules::kNoAudioOutputCode);
+    raiseVoiceGenNotice(next, VoiceGenNotice::Kind::error,
+                        noOutput ? VoiceGenNotice::Text::noSound : VoiceGenNotice::Text::playback, message);
     apply(std::move(next));
   });
 }

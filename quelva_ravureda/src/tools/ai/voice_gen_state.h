@@ -145,7 +145,7 @@ inline constexpr char kVoiceGenDefaultEstimateModel[] = "gemini-2.5-pro-preview-
 
 struct VoiceGenNotice {
   enum class Kind { none, error, success };
-  enum class Text { noText, generationFailed, generated, message, playback, pause };
+  enum class Text { noText, generationFailed, generated, message, playback, pause, noSound };
   Kind kind = Kind::none;
   Text text = Text::message;
   QString detail;

@@ -666,6 +666,7 @@ void VoiceGenView::showNotice(const VoiceGenNotice& notice) {
     case VoiceGenNotice::Text::message: text = notice.detail; break;
     case VoiceGenNotice::Text::playback: text = fillTextMarkers(texts.errors().playback(), {{u"error", notice.detail}}); break;
     case VoiceGenNotice::Text::pause: text = fillTextMarkers(texts.errors().pause(), {{u"error", notice.detail}}); break;
+    case VoiceGenNotice::Text::noSound: text = texts.errors().noSound(); break;
   }
   if (notice.kind == VoiceGenNotice::Kind::error) SnackbarContextX::showErrorSnackBar(this, text);
   if (notice.kind == VoiceGenNotice::Kind::success) SnackbarContextX::showSuccessSnackBar(this, text);

@@ -349,7 +349,17 @@ TEST_F(ProductImagePromptWizardTest, ThePollReadsAtOnceThenEveryTwoSecondsUntilT
   generateWith(bloc, promptTestTemplate("{}"));
   EXPECT_TRUE(bloc.state().isGenerating);
   EXPECT_FALSE(bloc.canGoNext());
-  ASSERT_TRUE(test_support::runClockUntil(clock, [&] { return !bloc.state().isGenerating; }));
+  // Each read waits two seconds on the clock once the one before has been
+  // answered; a timer of anything else in the process that happens to be
+  // pending (later) does not move the clock.
+  for (int read = 1; read < 3; ++read) {
+    ASSERT_TRUE(waitUntil([&] {
+      const auto due = clock.nextDue();
+      return reads() == read && due && *due == 2s;
+    })) << "read " << read;
+    clock.advance(2s);
+  }
+  ASSERT_TRUE(waitUntil([&] { return !bloc.state().isGenerating; }));
   EXPECT_EQ(bloc.state().generatedImageUrl, pictureUrl());
   EXPECT_EQ(reads(), 3);
   EXPECT_EQ(clock.steadyNow() - start, 4s);

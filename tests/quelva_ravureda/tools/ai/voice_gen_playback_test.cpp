@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/tools/ai/voice_gen_bloc.h"
 
+#include "modules/media/media_module.h"
 #include "quelva/actions/actions.h"
 #include "quelva/core/http_client.h"
 #include "quelva_ravureda/i18n/strings.h"
@@ -202,6 +203,11 @@ TEST_F(VoiceGenPlaybackTest, ASourceThatCannotBeReadSaysSoAndNothingStaysLoading
   play(b_);
   player().reportFailure(QStringLiteral("NetworkError"), QStringLiteral("stream ended"));
   EXPECT_EQ(state().notice.detail, "stream ended");
+  EXPECT_FALSE(state().isBuffering);
+
+  // A machine without a sound output: said in the merchant's words.
+  player().reportFailure(QString::fromLatin1(quelva_modules::kNoAudioOutputCode), QStringLiteral("no output"));
+  EXPECT_EQ(state().notice.text, VoiceGenNotice::Text::noSound);
   EXPECT_FALSE(state().isBuffering);
 }
 

@@ -60,9 +60,8 @@ QLabel* productEditorSmallLabel(QWidget* parent) {
   auto* label = new QLabel(parent);
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
-  QFont font = label->font();
-  font = scaledFont(font, 0.85);
-  label->setFont(font);
+  // The theme's fonts are sized in pixels.
+  label->setFont(scaledFont(label->font(), 0.85));
   return label;
 }
 

@@ -392,7 +392,7 @@ TEST_F(OrdersViewTest, AnOrderCreatedInTheScreensFormLeadsTheList) {
   item.productName = QStringLiteral("Item prd_002");
   item.price = quelva::Number(6900);
   item.quantity = 1;
-  form->bloc().add(order_form_event::AddItem{item});
+  form->bloc().add(order_form_event::AddItem{std::move(item)});
   form->save();
   ASSERT_TRUE(waitUntil([&] { return form->saveStatus() == FutureStatus::success; }))
       << form->state().saveErrorText().toStdString();

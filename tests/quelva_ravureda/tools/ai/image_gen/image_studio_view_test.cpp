@@ -290,7 +290,7 @@ TEST_F(ImageStudioViewTest, OpeningAConversationShowsItsLatestResultAndAFailedOp
   ASSERT_TRUE(waitUntil([&] { return !view->bloc().state().isOpening && !view->bloc().state().history.isEmpty(); }));
   const ImageStudioState& state = view->bloc().state();
   EXPECT_EQ(state.generationId, QStringLiteral("gen_002"));
-  EXPECT_EQ(state.generatedImageUrl, QStringLiteral("https://cdn.example/gen_002.png"));
+  EXPECT_EQ(state.generatedImageUrl, server().hostUrl() + QStringLiteral("/storage/ai/gen_002.png"));
   EXPECT_EQ(state.historyIndex, 0);
   EXPECT_EQ(view->actionText(), "Apply");
   EXPECT_TRUE(view->findChild<QPushButton*>(QStringLiteral("imageStudioExport"))->isVisibleTo(window_));
