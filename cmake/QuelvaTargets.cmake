@@ -48,6 +48,13 @@ function(quelva_common_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
   if(QUELVA_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
+    # GCC's optimizer warns that members of std::optional and std::variant
+    # moved through inlined copies "may be used uninitialized", where they
+    # are not; which units it warns in changes with what the unity batches
+    # inline. Still written, never an error.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-error=maybe-uninitialized)
+    endif()
   endif()
   target_link_libraries(${target} PUBLIC Qt6::Core QCoro6::Core nlohmann_json::nlohmann_json)
   qcoro_enable_coroutines()

@@ -142,6 +142,17 @@ class OneShotBody final : public QIODevice {
   QByteArray bytes_;
 };
 
+// Sends `bytes` through a body that cannot be rewound. A plain function: the
+// body's type has no linkage outside this file, and a coroutine's frame
+// must not hold it.
+QNetworkReply* sendOnce(QNetworkAccessManager& network, const QNetworkRequest& request, const QByteArray& method,
+                        QByteArray bytes) {
+  auto* body = new OneShotBody(std::move(bytes), nullptr);
+  QNetworkReply* reply = network.sendCustomRequest(request, method, body);
+  body->setParent(reply);
+  return reply;
+}
+
 // A form as multipart/form-data between `boundary` lines: text fields
 // first, then files, each in order (files first when the form asks).
 QByteArray multipartBytes(const MultipartForm& form, const QByteArray& boundary) {
@@ -440,9 +451,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
   if (isIdempotent(request.method)) {
     reply = network_->sendCustomRequest(networkRequest, request.method, bytes);
   } else {
-    auto* body = new OneShotBody(std::move(bytes), nullptr);
-    reply = network_->sendCustomRequest(networkRequest, request.method, body);
-    body->setParent(reply);
+    reply = sendOnce(*network_, networkRequest, request.method, std::move(bytes));
   }
 
   if (request.onSendProgress) {

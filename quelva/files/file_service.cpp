@@ -1,5 +1,6 @@
 #include "quelva/files/file_service.h"
 
+#include "quelva/core/coroutine_log.h"
 #include "quelva/core/format_error.h"
 #include "quelva/core/http_client.h"
 #include "quelva/core/quelva_log.h"
@@ -38,7 +39,7 @@ QCoro::Task<FileListResponse> FileService::listAt(QString endpoint, std::optiona
         kept.append(object);
       } catch (const std::exception& error) {
         unreadable.append(UnreadableRecord::of(object, error));
-        qCWarning(lcQuelva).noquote() << "Listed file not read:" << unreadable.last().reason;
+        QUELVA_CO_WARNING(lcQuelva).noquote() << "Listed file not read:" << unreadable.last().reason;
       }
     }
     data.set(QStringLiteral("objects"), std::move(kept));

@@ -89,7 +89,9 @@ TEST(FeatureRules, RulesNestedDeeperThanTheBoundAreUnreadable) {
     const auto parsed = parseFeatureRules(c.rule);
     EXPECT_EQ(std::holds_alternative<FeatureRulesParseOk>(parsed), c.readable) << c.rule.size();
     EXPECT_EQ(evaluateFeatureRules(c.rule), c.expected) << c.rule.size();
-    if (const auto* ok = std::get_if<FeatureRulesParseOk>(&parsed)) EXPECT_EQ(toString(*ok->expr), c.rule);
+    if (const auto* ok = std::get_if<FeatureRulesParseOk>(&parsed)) {
+      EXPECT_EQ(toString(*ok->expr), c.rule);
+    }
   }
 }
 
