@@ -34,6 +34,7 @@
 #include "quelva_ravureda/src/widgets/toggle_controls.h"
 #include "tests/quelva_ravureda/integrations/integration_hub_fixture.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
+#include "tests/support/window_click.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -709,7 +710,9 @@ const std::vector<SavePathRow>& savePathRows() {
                     ASSERT_TRUE(waitUntil([&] { return list->expandedBody() != nullptr; }));
                     auto* edit = list->expandedBody()->findChild<QPushButton*>(QStringLiteral("webhookEdit"));
                     ASSERT_TRUE(edit);
-                    edit->click();
+                    // The opened card's body is placed by the list once it has measured it.
+                    ASSERT_TRUE(waitUntil([&] { return edit->visibleRegion().contains(edit->rect().center()); }));
+                    ASSERT_TRUE(test_support::clickReaches(edit));
                     t.submitDialog();
                   },
                   {}},
@@ -719,7 +722,7 @@ const std::vector<SavePathRow>& savePathRows() {
                     ASSERT_TRUE(waitUntil([&] { return page->controller().state().hydrated; }));
                     auto* save = page->findChild<QPushButton*>(QStringLiteral("securitySaveOrders"));
                     ASSERT_TRUE(save && save->isEnabled());
-                    save->click();
+                    ASSERT_TRUE(test_support::clickReaches(save));
                   },
                   {}}
   };

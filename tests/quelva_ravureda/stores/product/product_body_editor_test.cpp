@@ -14,6 +14,7 @@
 #include "tests/quelva_ravureda/application_reset.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/text_recording_device.h"
+#include "tests/support/window_click.h"
 #include "tests/support/screenshots.h"
 
 #include <gtest/gtest.h>
@@ -165,7 +166,7 @@ TEST(ProductBodyEditor, OverlappingStylesComeBackWhenTheBodyIsOpenedAgain) {
   const QString saved = fixture.sheet->currentBody();
   EXPECT_EQ(saved, QStringLiteral("***Robe kabyle**. brodée*"));
   const QList<BodyNode> edited = fixture.sheet->document().nodes();
-  fixture.find<QPushButton>("productBodyEditorUpdate")->click();
+  ASSERT_TRUE(test_support::clickReaches(fixture.find<QPushButton>("productBodyEditorUpdate")));
   ASSERT_EQ(fixture.finish(), saved);
 
   BodySheetFixture reopened(saved);
