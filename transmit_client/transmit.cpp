@@ -9,9 +9,51 @@
 #include <QUrlQuery>
 
 #include <algorithm>
+#include <coroutine>
+#include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace transmit {
+
+// One of the client's pauses between a connection's steps, on the process
+// clock, that ends at once when the client is deleted: the waiting coroutine
+// then finds the client gone and ends, where a plain sleep would keep it, and
+// its callers' frames, until the clock fires, and for ever when that clock
+// goes first (a test's). (Outside the anonymous namespace: the frames of the
+// client's coroutines hold it.)
+class TransmitPause {
+ public:
+  TransmitPause(QObject& owner, timing::Duration delay) : owner_(&owner), delay_(delay) {}
+  TransmitPause(TransmitPause&&) = default;  // GCC moves the awaited value
+  TransmitPause& operator=(TransmitPause&&) = delete;
+  ~TransmitPause() {
+    if (link_) link_->waiting = {};
+    QObject::disconnect(gone_);
+  }
+
+  [[nodiscard]] bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<> waiting) {
+    link_->waiting = waiting;
+    const auto end = [link = link_] {
+      if (const auto waiting = std::exchange(link->waiting, {})) waiting.resume();
+    };
+    timer_ = timing::clock().singleShot(delay_, nullptr, end);
+    gone_ = QObject::connect(owner_, &QObject::destroyed, end);
+  }
+  void await_resume() const noexcept {}
+
+ private:
+  // What the timer and the owner's end share with the pause, which may go first.
+  struct Link {
+    std::coroutine_handle<> waiting;
+  };
+  QObject* owner_;
+  timing::Duration delay_;
+  std::shared_ptr<Link> link_ = std::make_shared<Link>();
+  timing::Timer timer_;
+  QMetaObject::Connection gone_;
+};
 
 namespace {
 const QString kServicePrefix = QStringLiteral("$$transmit/");
@@ -146,7 +188,7 @@ QCoro::Task<void> Transmit::connectToService() {
   changeStatus(TransmitStatus::Connecting);
   co_await cleanupConnection();
   if (!self) co_return;
-  co_await timing::clock().sleep(options_.connectPause);
+  co_await TransmitPause(*this, options_.connectPause);
   if (!self) co_return;
 
   QUrl url(options_.baseUrl + QStringLiteral("/__transmit/events"));
@@ -207,7 +249,7 @@ QCoro::Task<void> Transmit::cleanupConnection() {
   for (const auto& connection : readerConnections_) disconnect(connection);
   readerConnections_.clear();
   if (auto reader = std::exchange(reader_, nullptr)) reader->close();
-  co_await timing::clock().sleep(options_.cleanupPause);
+  co_await TransmitPause(*this, options_.cleanupPause);
 }
 
 void Transmit::handleFailure() {

@@ -10,11 +10,12 @@
 #include <QNetworkRequest>
 #include <QUuid>
 
-#include <QCoro/QCoroNetworkReply>
 
 #include <algorithm>
+#include <coroutine>
 #include <cstring>
 #include <functional>
+#include <utility>
 
 namespace quelva {
 
@@ -249,7 +250,62 @@ HttpClient::HttpClient(QObject* parent) : HttpClient(QUrl(), parent) {}
 HttpClient::HttpClient(QUrl baseUrl, QObject* parent)
     : QObject(parent), baseUrl_(std::move(baseUrl)), network_(new QNetworkAccessManager(this)) {}
 
-HttpClient::~HttpClient() = default;
+// A request's wait for the end of its reply, taken on the next turn of the
+// event loop (a caller's callback may end the request inside one of the
+// reply's own signals). The client deletes its replies with its network
+// stack, finished or not, and with them any end not yet taken: a request
+// still waiting then would wait for ever and keep its frames, and its
+// callers', alive. So the client's destructor ends every wait it still has,
+// as a cancellation. (Outside the anonymous namespace: the client names it.)
+struct ReplyWait {
+  // What the queued end shares with the wait: the wait may be gone first.
+  struct Link {
+    std::coroutine_handle<> waiting;
+  };
+
+  ReplyWait(HttpClient& client, QNetworkReply* reply) : client(&client), reply(reply) {}
+  ReplyWait(ReplyWait&&) = default;  // GCC moves the awaited value
+  ReplyWait& operator=(ReplyWait&&) = delete;
+  ~ReplyWait() {
+    if (link) link->waiting = {};
+    if (client) std::erase(client->waits_, this);
+  }
+
+  [[nodiscard]] bool await_ready() const { return reply->isFinished(); }
+  void await_suspend(std::coroutine_handle<> waiting) {
+    link->waiting = waiting;
+    QObject::connect(
+        reply, &QNetworkReply::finished, reply,
+        [link = link] {
+          if (const auto waiting = std::exchange(link->waiting, {})) waiting.resume();
+        },
+        Qt::QueuedConnection);
+    client->waits_.push_back(this);
+  }
+  // Whether the client went before the reply ended.
+  [[nodiscard]] bool await_resume() const noexcept { return client == nullptr; }
+
+  // The client is going: the request ends now.
+  void endForGoneClient() {
+    client = nullptr;
+    if (const auto waiting = std::exchange(link->waiting, {})) waiting.resume();
+  }
+
+  HttpClient* client;
+  QNetworkReply* reply;
+  std::shared_ptr<Link> link = std::make_shared<Link>();
+};
+
+HttpClient::~HttpClient() {
+  // What a request's caller does on its cancellation may send another: that
+  // one fails at once.
+  closing_ = true;
+  while (!waits_.empty()) {
+    ReplyWait* wait = waits_.front();
+    waits_.erase(waits_.begin());
+    wait->endForGoneClient();
+  }
+}
 
 void HttpClient::setHeader(const QByteArray& name, const QByteArray& value) {
   for (auto& header : headers_) {
@@ -388,6 +444,7 @@ bool isTransferFailure(QNetworkReply::NetworkError error) {
 
 QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
   const QUrl url = resolve(request.path, request.query);
+  if (closing_) throw HttpError(HttpError::Kind::cancel, request.method, url, QStringLiteral("Request cancelled"));
   for (const auto& interceptor : interceptors_) interceptor->onRequest(request, url);
 
   // Interceptors may remove themselves while reacting, so walk a copy.
@@ -472,9 +529,11 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
   watchReceiving(receiving, reply);
   if (request.cancelToken) request.cancelToken->attach(reply);
 
-  co_await qCoro(reply).waitForFinished();
+  const bool clientGone = co_await ReplyWait(*this, reply);
 
   if (request.cancelToken) request.cancelToken->detach(reply);
+  // The client deletes the reply as it goes, and nothing of it may be read.
+  if (clientGone) throw HttpError(HttpError::Kind::cancel, request.method, url, QStringLiteral("Request cancelled"));
   reply->deleteLater();
   // A short reply may finish without a separate report of its head.
   if (!receiving->tooLarge && !isTransferFailure(reply->error())) takeResponseHead(*receiving, reply);

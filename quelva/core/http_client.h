@@ -25,6 +25,8 @@ class QNetworkReply;
 
 namespace quelva {
 
+struct ReplyWait;
+
 // One file part of a multipart body.
 struct MultipartFile {
   QString fieldName;
@@ -136,7 +138,8 @@ class HttpClient : public QObject {
   // Sends the request; completes with the reply for a status from 200 to 299
   // and throws HttpError for anything else (error status, no connection, a
   // connection lost during the body, time-out, cancellation, a body over
-  // maxResponseBytes, an address that is not http or https).
+  // maxResponseBytes, an address that is not http or https). A request still
+  // waiting when its client is deleted ends there, as a cancellation.
   QCoro::Task<HttpResponse> send(HttpRequest request);
 
   QCoro::Task<HttpResponse> get(const QString& path, Json query = {},
@@ -151,12 +154,16 @@ class HttpClient : public QObject {
                                            std::optional<CancelToken> token = std::nullopt);
 
  private:
+  friend struct ReplyWait;
   [[nodiscard]] bool isOwnOrigin(const QUrl& url) const;
 
   QUrl baseUrl_;
   QList<QPair<QByteArray, QByteArray>> headers_;
   std::vector<std::shared_ptr<HttpInterceptor>> interceptors_;
   QNetworkAccessManager* network_;
+  // The requests waiting for their replies' ends; the destructor ends them.
+  std::vector<ReplyWait*> waits_;
+  bool closing_ = false;
 };
 
 // A POST of `form` to `path` that reports its send progress to `onProgress`

@@ -238,6 +238,34 @@ TEST_F(HttpClientTest, CancelTokenAbortsItsRequests) {
   EXPECT_EQ(server().requests().size(), sent);
 }
 
+// A client deleted while its requests still wait (one cancelled, whose end
+// the event loop has not handed over yet, and one the server holds) ends
+// them there, as cancellations: no later turn of the loop is needed, and
+// none of their frames is left behind.
+TEST_F(HttpClientTest, DeletingTheClientEndsTheRequestsItStillHas) {
+  server().overrideRoute("GET", QStringLiteral("/v1/configs"), Override::delayed(std::chrono::seconds(5)));
+  const auto watch = [](QCoro::Task<quelva::HttpResponse> task,
+                        std::optional<HttpError::Kind>& end) -> QCoro::Task<void> {
+    try {
+      co_await std::move(task);
+      end = HttpError::Kind::unknown;
+    } catch (const HttpError& error) {
+      end = error.kind();
+    }
+  };
+  quelva::CancelToken token;
+  std::optional<HttpError::Kind> held;
+  std::optional<HttpError::Kind> cancelled;
+  watch(client->get(QStringLiteral("/configs")), held);
+  watch(client->get(QStringLiteral("/configs"), {}, token), cancelled);
+  ASSERT_TRUE(test_support::waitUntil(
+      [&] { return server().requests("GET", QStringLiteral("/v1/configs")).size() == 2; }));
+  token.cancel();
+  client.reset();
+  EXPECT_EQ(held, HttpError::Kind::cancel);
+  EXPECT_EQ(cancelled, HttpError::Kind::cancel);
+}
+
 TEST_F(HttpClientTest, CallerTimeoutEndsASilentRequest) {
   server().overrideRoute("GET", QStringLiteral("/v1/configs"), Override::delayed(std::chrono::seconds(5)));
   HttpRequest request;
