@@ -23,6 +23,7 @@
 #include "quelva_ravureda/src/orders/list/views/order_list_delegate.h"
 #include "quelva_ravureda/src/orders/list/views/orders_view.h"
 #include "quelva_ravureda/src/widgets/record_list_effects.h"
+#include "quelva_ravureda/src/widgets/menu.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "testing/fake_platform/carrier_host_controls.h"
@@ -200,14 +201,23 @@ class OrderDispatchMarkTest : public test_support::FreshQuelvaTest {
                     .partRect(row, OrderCardPart::rowMenu, view->layoutDirection(), orderOf(kOrder),
                               view->listView().font())
                     .center());
-    auto* menu = qobject_cast<OrderRowMenuButton*>(view->cardMenu());
-    if (!menu) return nullptr;
-    auto* entry = menu->menuContent()->findChild<QPushButton*>(QStringLiteral("sendToMaystro"));
-    if (!entry) return nullptr;
-    test_support::clickThroughWindow(entry);
+    OrderRowMenuButton* menu = nullptr;
+    QPushButton* entry = nullptr;
+    const bool opened = waitUntil([&] {
+      menu = qobject_cast<OrderRowMenuButton*>(view->cardMenu());
+      if (!menu || !menu->controller().isOpen() || !menu->menuContent() || !menu->menuContent()->isVisible()) return false;
+      entry = menu->menuContent()->findChild<QPushButton*>(QStringLiteral("sendToMaystro"));
+      return entry != nullptr && entry->isVisible();
+    });
+    if (!opened || !test_support::clickReaches(entry)) {
+      ADD_FAILURE() << "the row menu's Maystro send was not pressed";
+      return nullptr;
+    }
     QPointer<CarrierSendPanel> panel;
     const bool slidIn = waitUntil([&] {
-      if (!panel) panel = view->findChild<CarrierSendPanel*>();
+      if (!panel)
+        for (QWidget* widget : QApplication::allWidgets())
+          if (auto* found = qobject_cast<CarrierSendPanel*>(widget)) panel = found;
       if (!panel) return false;
       for (QObject* at = panel; at != nullptr; at = at->parent())
         if (auto* route = qobject_cast<PanelRoute*>(at)) return route->entryOffset() == 0;
@@ -231,9 +241,9 @@ class OrderDispatchMarkTest : public test_support::FreshQuelvaTest {
     EXPECT_TRUE(statusRect(kOrder).contains(mark));
     const QImage shot = view->listView().viewport()->grab().toImage();
     const QRect button = statusRect(kOrder);
-    // Inside the badge, clear of its sign: the badge's colour, which is
-    // not the button's.
-    const QPoint inBadge(mark.left() + UiScale::instance().px(3), mark.center().y());
+    // Inside the badge, above its sign: the badge's colour, which is not
+    // the button's.
+    const QPoint inBadge(mark.center().x(), mark.top() + UiScale::instance().px(3));
     const QPoint buttonEnd(view->layoutDirection() == Qt::RightToLeft ? button.left() + 3 : button.right() - 3,
                            button.center().y());
     EXPECT_NE(shot.pixelColor(inBadge).rgb(), shot.pixelColor(buttonEnd).rgb());
@@ -359,6 +369,14 @@ INSTANTIATE_TEST_SUITE_P(Faults, OrderDispatchMarkFaultTest,
 // mark wraps the card's control line, the card is measured again and the
 // rows below it move down.
 TEST_F(OrderDispatchMarkTest, ALedgerChangeRepaintsItsCardAloneAndMeasuresItAgain) {
+  // Tag chips fill the control line, which wraps at some widths.
+  fake_platform::Json record = server().record(QStringLiteral("orders"), kOrder);
+  fake_platform::Json entries = fake_platform::Json::array();
+  for (const char* name : {"Rappeler", "VIP client", "#meta", "Fragile"})
+    entries.push_back({{"userId", "usr_merchant01"}, {"tag", {{"name", name}, {"color", 4292911360}}},
+                       {"note", nullptr}, {"createdAt", "2026-12-13T10:00:00"}});
+  record["metadata"]["customOrderTagHistories"] = entries;
+  server().putRecord(QStringLiteral("orders"), record);
   open();
   QListView& list = view->listView();
   const QRect row = rowRect(kOrder);
