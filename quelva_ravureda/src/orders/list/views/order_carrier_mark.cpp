@@ -68,11 +68,11 @@ std::optional<quelva::DispatchStanding> dispatchMarkOf(const quelva::Order& orde
 }
 
 QString dispatchMarkText(quelva::DispatchStanding standing, const Translations& texts) {
-  const auto& dispatch = texts.ordersView().orderStatus().dispatch();
+  const auto& status = texts.ordersView().orderStatus();
   switch (standing) {
-    case quelva::DispatchStanding::sending: return dispatch.sending();
-    case quelva::DispatchStanding::outcomeUnknown: return dispatch.outcomeUnknown();
-    case quelva::DispatchStanding::unrecorded: return dispatch.unrecorded();
+    case quelva::DispatchStanding::sending: return status.dispatchSending();
+    case quelva::DispatchStanding::outcomeUnknown: return status.dispatchOutcomeUnknown();
+    case quelva::DispatchStanding::unrecorded: return status.dispatchUnrecorded();
     case quelva::DispatchStanding::clear: break;
   }
   return {};

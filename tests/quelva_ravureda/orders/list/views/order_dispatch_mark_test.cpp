@@ -60,7 +60,14 @@ using test_support::waitUntil;
 const QString kStore = QStringLiteral("sto_atlas01");
 const QString kOrder = QStringLiteral("ord_0120");
 
-const auto& dispatchTexts() { return LocaleSettings::instance().currentTranslations().ordersView().orderStatus().dispatch(); }
+// The mark's texts in the current language.
+QString sendingText() { return LocaleSettings::instance().currentTranslations().ordersView().orderStatus().dispatchSending(); }
+QString unknownText() {
+  return LocaleSettings::instance().currentTranslations().ordersView().orderStatus().dispatchOutcomeUnknown();
+}
+QString unrecordedText() {
+  return LocaleSettings::instance().currentTranslations().ordersView().orderStatus().dispatchUnrecorded();
+}
 
 // The ledger's word shows until the order itself shows its dispatch; a
 // send under way shows whatever the order holds.
@@ -302,14 +309,14 @@ TEST_P(OrderDispatchMarkFaultTest, TheCardShowsTheLedgersWordUntilTheSendIsSettl
     // The carrier holds the parcel and has not answered: the send is under way.
     ASSERT_TRUE(waitUntil([&] { return parcels() == 1; }));
     ASSERT_TRUE(waitUntil([&] { return !markRect(kOrder).isNull(); }));
-    expectMark(dispatchTexts().sending());
+    expectMark(sendingText());
     ASSERT_TRUE(test_support::advanceInSteps(*clock, [&] { return !save->isBusy(); }, std::chrono::seconds(1), 4 * 32));
     clock.reset();
   }
   ASSERT_TRUE(waitUntil([&] { return !panel || !save->isBusy(); }));
   fake_platform::clearCarrierControls(server());
   ASSERT_EQ(standing(), c.left);
-  const QString text = c.left == DispatchStanding::unrecorded ? dispatchTexts().unrecorded() : dispatchTexts().outcomeUnknown();
+  const QString text = c.left == DispatchStanding::unrecorded ? unrecordedText() : unknownText();
   if (panel) {
     auto* cancel = panel->findChild<QPushButton*>(QStringLiteral("formCancelButton"));
     ASSERT_TRUE(cancel);
@@ -328,7 +335,7 @@ TEST_P(OrderDispatchMarkFaultTest, TheCardShowsTheLedgersWordUntilTheSendIsSettl
   for (const AppLocale locale : {AppLocale::ar, AppLocale::fr}) {
     setLocale(locale);
     ASSERT_TRUE(waitUntil([&] { return view->layoutDirection() == (locale == AppLocale::ar ? Qt::RightToLeft : Qt::LeftToRight); }));
-    expectMark(c.left == DispatchStanding::unrecorded ? dispatchTexts().unrecorded() : dispatchTexts().outcomeUnknown());
+    expectMark(c.left == DispatchStanding::unrecorded ? unrecordedText() : unknownText());
   }
   setLocale(AppLocale::en);
 
