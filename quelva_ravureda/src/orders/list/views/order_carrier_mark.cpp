@@ -93,7 +93,7 @@ void paintDispatchMark(QPainter& painter, const QRectF& box, quelva::DispatchSta
       painter.setRenderHint(QPainter::Antialiasing);
       painter.setPen(Qt::NoPen);
       painter.setBrush(background);
-      const double dot = box.width() / 9;
+      const double dot = box.width() / 10;
       for (int i = -1; i <= 1; ++i)
         painter.drawEllipse(QPointF(box.center().x() + i * box.width() / 4, box.center().y()), dot, dot);
       painter.restore();

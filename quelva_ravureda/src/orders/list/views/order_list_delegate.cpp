@@ -607,8 +607,9 @@ bool OrderListDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, co
   QString tip;
   if (entry && entry->order) {
     const auto standing = dispatchMarkFor(*entry->order);
-    if (standing && dispatchMarkRect(option.rect, view->layoutDirection(), *entry->order, view->font()).contains(event->pos()))
-      tip = dispatchMarkText(*standing, context_.texts());
+    const QRect mark = standing ? dispatchMarkRect(option.rect, view->layoutDirection(), *entry->order, view->font())
+                                : QRect();
+    if (mark.contains(event->pos())) tip = dispatchMarkText(*standing, context_.texts());
   }
   return showPartToolTip(event, view, tip);
 }

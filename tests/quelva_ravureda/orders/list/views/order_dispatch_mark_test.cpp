@@ -60,14 +60,8 @@ using test_support::waitUntil;
 const QString kStore = QStringLiteral("sto_atlas01");
 const QString kOrder = QStringLiteral("ord_0120");
 
-// The mark's texts in the current language.
-QString sendingText() { return LocaleSettings::instance().currentTranslations().ordersView().orderStatus().dispatchSending(); }
-QString unknownText() {
-  return LocaleSettings::instance().currentTranslations().ordersView().orderStatus().dispatchOutcomeUnknown();
-}
-QString unrecordedText() {
-  return LocaleSettings::instance().currentTranslations().ordersView().orderStatus().dispatchUnrecorded();
-}
+// The order card's texts in the current language.
+const auto& statusTexts() { return LocaleSettings::instance().currentTranslations().ordersView().orderStatus(); }
 
 // The ledger's word shows until the order itself shows its dispatch; a
 // send under way shows whatever the order holds.
@@ -173,7 +167,8 @@ class OrderDispatchMarkTest : public test_support::FreshQuelvaTest {
   // Where the card of `id` shows the ledger's mark, in the viewport; null
   // when it shows none.
   [[nodiscard]] QRect markRect(const QString& id) const {
-    return view->delegate().dispatchMarkRect(rowRect(id), view->layoutDirection(), orderOf(id), view->listView().font());
+    return view->delegate().dispatchMarkRect(rowRect(id), view->layoutDirection(), orderOf(id),
+                                             view->listView().font());
   }
   [[nodiscard]] QRect statusRect(const QString& id) const {
     return view->delegate().partRect(rowRect(id), OrderCardPart::statusButton, view->layoutDirection(), orderOf(id),
@@ -181,7 +176,9 @@ class OrderDispatchMarkTest : public test_support::FreshQuelvaTest {
   }
   // The tooltip the list gives when the pointer rests at `at` of its viewport.
   [[nodiscard]] QString tooltipAt(const QPoint& at) const {
+    // A tooltip told to hide fades out first.
     QToolTip::hideText();
+    EXPECT_TRUE(waitUntil([] { return !QToolTip::isVisible(); }));
     QWidget* viewport = view->listView().viewport();
     QHelpEvent event(QEvent::ToolTip, at, viewport->mapToGlobal(at));
     QApplication::sendEvent(viewport, &event);
@@ -212,7 +209,8 @@ class OrderDispatchMarkTest : public test_support::FreshQuelvaTest {
     QPushButton* entry = nullptr;
     const bool opened = waitUntil([&] {
       menu = qobject_cast<OrderRowMenuButton*>(view->cardMenu());
-      if (!menu || !menu->controller().isOpen() || !menu->menuContent() || !menu->menuContent()->isVisible()) return false;
+      if (!menu || !menu->controller().isOpen() || !menu->menuContent() || !menu->menuContent()->isVisible())
+        return false;
       entry = menu->menuContent()->findChild<QPushButton*>(QStringLiteral("sendToMaystro"));
       return entry != nullptr && entry->isVisible();
     });
@@ -240,7 +238,7 @@ class OrderDispatchMarkTest : public test_support::FreshQuelvaTest {
   }
   [[nodiscard]] static DispatchStanding standing() { return quelva::DispatchLedger::current().standing(kOrder); }
 
-  // The card shows the mark of `expected` at its place: a round badge in
+  // The card shows the mark saying `text` at its place: a round badge in
   // the button's text colour, its tooltip there, and the row's spoken text.
   void expectMark(const QString& text) {
     const QRect mark = markRect(kOrder);
@@ -255,6 +253,7 @@ class OrderDispatchMarkTest : public test_support::FreshQuelvaTest {
                            button.center().y());
     EXPECT_NE(shot.pixelColor(inBadge).rgb(), shot.pixelColor(buttonEnd).rgb());
     EXPECT_EQ(tooltipAt(mark.center()), text);
+    EXPECT_EQ(tooltipAt(buttonEnd), QString()) << "the rest of the button has no tooltip";
     EXPECT_TRUE(spokenText(kOrder).endsWith(text)) << spokenText(kOrder).toStdString();
   }
 
@@ -309,14 +308,19 @@ TEST_P(OrderDispatchMarkFaultTest, TheCardShowsTheLedgersWordUntilTheSendIsSettl
     // The carrier holds the parcel and has not answered: the send is under way.
     ASSERT_TRUE(waitUntil([&] { return parcels() == 1; }));
     ASSERT_TRUE(waitUntil([&] { return !markRect(kOrder).isNull(); }));
-    expectMark(sendingText());
+    expectMark(statusTexts().dispatchSending());
     ASSERT_TRUE(test_support::advanceInSteps(*clock, [&] { return !save->isBusy(); }, std::chrono::seconds(1), 4 * 32));
     clock.reset();
   }
   ASSERT_TRUE(waitUntil([&] { return !panel || !save->isBusy(); }));
   fake_platform::clearCarrierControls(server());
   ASSERT_EQ(standing(), c.left);
-  const QString text = c.left == DispatchStanding::unrecorded ? unrecordedText() : unknownText();
+  // What the mark says of the send, in the current language.
+  const auto markText = [&] {
+    return c.left == DispatchStanding::unrecorded ? statusTexts().dispatchUnrecorded()
+                                                  : statusTexts().dispatchOutcomeUnknown();
+  };
+  const QString text = markText();
   if (panel) {
     auto* cancel = panel->findChild<QPushButton*>(QStringLiteral("formCancelButton"));
     ASSERT_TRUE(cancel);
@@ -334,8 +338,10 @@ TEST_P(OrderDispatchMarkFaultTest, TheCardShowsTheLedgersWordUntilTheSendIsSettl
   expectMark(text);
   for (const AppLocale locale : {AppLocale::ar, AppLocale::fr}) {
     setLocale(locale);
-    ASSERT_TRUE(waitUntil([&] { return view->layoutDirection() == (locale == AppLocale::ar ? Qt::RightToLeft : Qt::LeftToRight); }));
-    expectMark(c.left == DispatchStanding::unrecorded ? unrecordedText() : unknownText());
+    const Qt::LayoutDirection direction = locale == AppLocale::ar ? Qt::RightToLeft : Qt::LeftToRight;
+    ASSERT_TRUE(waitUntil([&] { return view->layoutDirection() == direction; }));
+    // In Arabic the mark is at the button's start on the right.
+    expectMark(markText());
   }
   setLocale(AppLocale::en);
 
@@ -344,7 +350,8 @@ TEST_P(OrderDispatchMarkFaultTest, TheCardShowsTheLedgersWordUntilTheSendIsSettl
   // recorded by the Save itself.
   if (c.left == DispatchStanding::outcomeUnknown) {
     fake_platform::Json record = server().record(QStringLiteral("orders"), kOrder);
-    record["metadata"]["delivery"] = {{"service", "maystroDelivery"}, {"status", "sent"}, {"payload", {{"id", "MY-1"}}}};
+    record["metadata"]["delivery"] = {
+        {"service", "maystroDelivery"}, {"status", "sent"}, {"payload", {{"id", "MY-1"}}}};
     server().putRecord(QStringLiteral("orders"), record);
   }
   panel = openSend();
