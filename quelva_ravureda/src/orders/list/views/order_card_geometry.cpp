@@ -67,7 +67,7 @@ OrderCardGeometry layoutOrderCard(const OrderCardShape& shape, int contentWidth,
   const int top = g.cellsHeight + scale.px(kCardControlGap);
   const int height = scale.px(kCardControlHeight);
   const int gap = scale.px(kCardItemGap);
-  const int markWidth = shape.carrierMark ? scale.px(kCardMarkSide + 4) : 0;
+  const int markWidth = (int(shape.carrierMark) + int(shape.dispatchMark)) * scale.px(kCardMarkSide + 4);
   const int statusWidth = std::clamp(advance(shape.statusLabel) + scale.px(20) + markWidth, height,
                                      scale.px(kCardStatusMaxWidth) + markWidth);
 

@@ -35,8 +35,10 @@ struct OrderCardShape {
   // the total under its tile.
   bool narrowSummary = false;
   QString statusLabel;
-  // The status button leads with the carrier's mark.
+  // The status button leads with the carrier's mark, then the mark of what
+  // the dispatch ledger knows of a send of the order.
   bool carrierMark = false;
+  bool dispatchMark = false;
   QStringList tagNames;
   // Empty on narrow windows, where the tag button is its icon alone.
   QString addTagText;

@@ -1,7 +1,10 @@
 #include "quelva_ravureda/src/orders/list/views/order_carrier_mark.h"
 
+#include "quelva/integrations/delivery/dispatch_ledger.h"
 #include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva/orders/order.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_orders_view.h"
 
 #include <QColor>
 #include <QFont>
@@ -46,6 +49,58 @@ void paintCarrierMark(QPainter& painter, const QRectF& box, const QString& initi
   painter.setPen(background);
   painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, initials);
   painter.restore();
+}
+
+std::optional<quelva::DispatchStanding> dispatchMarkOf(const quelva::Order& order, quelva::DispatchStanding standing) {
+  switch (standing) {
+    case quelva::DispatchStanding::clear: return std::nullopt;
+    case quelva::DispatchStanding::sending: return standing;
+    case quelva::DispatchStanding::outcomeUnknown:
+    case quelva::DispatchStanding::unrecorded:
+      try {
+        if (quelva::orderShowsDispatch(order)) return std::nullopt;
+      } catch (const std::exception&) {
+        // A malformed delivery record: the ledger's word stands.
+      }
+      return standing;
+  }
+  return std::nullopt;
+}
+
+QString dispatchMarkText(quelva::DispatchStanding standing, const Translations& texts) {
+  const auto& status = texts.ordersView().orderStatus();
+  switch (standing) {
+    case quelva::DispatchStanding::sending: return status.dispatchSending();
+    case quelva::DispatchStanding::outcomeUnknown: return status.dispatchOutcomeUnknown();
+    case quelva::DispatchStanding::unrecorded: return status.dispatchUnrecorded();
+    case quelva::DispatchStanding::clear: break;
+  }
+  return {};
+}
+
+void paintDispatchMark(QPainter& painter, const QRectF& box, quelva::DispatchStanding standing,
+                       const QColor& foreground, const QColor& background) {
+  switch (standing) {
+    case quelva::DispatchStanding::outcomeUnknown:
+      paintCarrierMark(painter, box, QStringLiteral("?"), foreground, background);
+      return;
+    case quelva::DispatchStanding::unrecorded:
+      paintCarrierMark(painter, box, QStringLiteral("!"), foreground, background);
+      return;
+    case quelva::DispatchStanding::sending: {
+      paintCarrierMark(painter, box, QString(), foreground, background);
+      painter.save();
+      painter.setRenderHint(QPainter::Antialiasing);
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(background);
+      const double dot = box.width() / 10;
+      for (int i = -1; i <= 1; ++i)
+        painter.drawEllipse(QPointF(box.center().x() + i * box.width() / 4, box.center().y()), dot, dot);
+      painter.restore();
+      return;
+    }
+    case quelva::DispatchStanding::clear: return;
+  }
 }
 
 bool hasSourceTagGlyph(const QString& name) {

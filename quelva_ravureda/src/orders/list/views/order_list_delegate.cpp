@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/orders/list/views/order_list_delegate.h"
 
 #include "quelva/core/enum.h"
+#include "quelva/integrations/delivery/dispatch_ledger.h"
 #include "quelva/orders/order.h"
 #include "quelva/stores/store.h"
 #include "quelva/stores/store_configs.h"
@@ -24,8 +25,10 @@
 #include "quelva_ravureda/src/widgets/line_bands.h"
 #include "quelva_ravureda/src/core/paint_probe.h"
 
+#include <QAbstractItemView>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QImage>
 #include <QPaintEngine>
 #include <QLinearGradient>
@@ -129,6 +132,34 @@ void drawChip(QPainter* painter, const QRect& shown, const QColor& fill, const Q
 // comes before the card's own.
 int orderRiskBannerHeight(const quelva::Order& order, const UiScale& scale) {
   return ecotrackRiskBannerOf(order) ? scale.px(kOrderRiskBannerHeight) : 0;
+}
+
+// The marks that lead the status button's label (the carrier's, then the
+// dispatch ledger's), each a square, and the label's box after them, in
+// the content's coordinates.
+struct StatusMarks {
+  QRect carrier;
+  QRect dispatch;
+  QRect label;
+};
+
+StatusMarks statusMarksOf(const QRect& status, bool carrier, bool dispatch, const UiScale& scale) {
+  StatusMarks marks;
+  const int side = scale.px(16);
+  const int step = side + scale.px(4);
+  QRect box(status.left() + scale.px(7), status.center().y() - side / 2 + 1, side, side);
+  int lead = 0;
+  if (carrier) {
+    marks.carrier = box;
+    box.translate(step, 0);
+    lead += step;
+  }
+  if (dispatch) {
+    marks.dispatch = box;
+    lead += step;
+  }
+  marks.label = status.adjusted(lead, 0, 0, 0);
+  return marks;
 }
 
 }  // namespace
@@ -512,6 +543,7 @@ OrderCardShape OrderListDelegate::shapeOf(const quelva::Order& order, const quel
   const auto mapping = customStatusMappingOf(store ? store->configs : std::nullopt, order);
   shape.statusLabel = orderStatusLabel(order, mapping, texts);
   shape.carrierMark = carrierMarkOf(order).has_value();
+  shape.dispatchMark = dispatchMarkFor(order).has_value();
   for (const quelva::CustomOrderTagHistory& entry : tagEntriesOf(order)) shape.tagNames.append(entry.tag.name);
   if (width >= 500) shape.addTagText = texts.ordersView().customTags().tag();
   if (order.paymentStatus == quelva::PaymentStatus::received)
@@ -543,6 +575,43 @@ QRect OrderListDelegate::partRect(const QRect& rowRect, OrderCardPart part, Qt::
   }
   if (logical.isNull()) return {};
   return QStyle::visualRect(direction, content, logical.translated(content.topLeft()));
+}
+
+std::optional<quelva::DispatchStanding> OrderListDelegate::dispatchMarkFor(const quelva::Order& order) const {
+  if (!context_.dispatchStanding) return std::nullopt;
+  return dispatchMarkOf(order, context_.dispatchStanding(order.id));
+}
+
+QRect OrderListDelegate::dispatchMarkRect(const QRect& rowRect, Qt::LayoutDirection direction,
+                                          const quelva::Order& order, const QFont& font) const {
+  const UiScale& scale = UiScale::instance();
+  const quelva::Store* store = context_.store ? context_.store() : nullptr;
+  const OrderCardShape shape = shapeOf(order, store);
+  if (!shape.dispatchMark) return {};
+  const QRect card = rowRect.adjusted(0, 0, 0, -scale.px(kOrderCardGap));
+  const int padding = scale.px(kOrderCardPadding);
+  const QRect content = card.adjusted(padding, padding + orderRiskBannerHeight(order, scale), -padding, -padding);
+  QFont small = font;
+  small.setPixelSize(scale.px(12));
+  const OrderCardGeometry g = layoutOrderCard(shape, content.width(), QFontMetrics(small), scale);
+  const QRect mark = statusMarksOf(g.status, shape.carrierMark, true, scale).dispatch;
+  return QStyle::visualRect(direction, content, mark.translated(content.topLeft()));
+}
+
+bool OrderListDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                  const QModelIndex& index) {
+  if (!event || !view || event->type() != QEvent::ToolTip)
+    return RecordCardDelegate<OrderListItem>::helpEvent(event, view, option, index);
+  const OrderListItem* item = rowItem(index);
+  const auto* entry = item ? std::get_if<order_list::OrderItem>(item) : nullptr;
+  QString tip;
+  if (entry && entry->order) {
+    const auto standing = dispatchMarkFor(*entry->order);
+    const QRect mark = standing ? dispatchMarkRect(option.rect, view->layoutDirection(), *entry->order, view->font())
+                                : QRect();
+    if (mark.contains(event->pos())) tip = dispatchMarkText(*standing, context_.texts());
+  }
+  return showPartToolTip(event, view, tip);
 }
 
 OrderCardHit OrderListDelegate::partAt(const QRect& rowRect, const QPoint& pos, Qt::LayoutDirection direction,
@@ -660,17 +729,17 @@ void OrderListDelegate::paintOrder(QPainter* painter, const RecordCardPaint& who
 
   painter->setFont(small);
   const QColor statusText = contrastForeground(statusColor);
-  if (const auto mark = carrierMarkOf(order)) {
-    // The mark leads the label, inside the button's start.
-    const int side = card.px(16);
-    const QRect markLogical(g.status.left() + card.px(7), g.status.center().y() - side / 2 + 1, side, side);
-    const QRect labelLogical = g.status.adjusted(side + card.px(4), 0, 0, 0);
+  const auto mark = shape.carrierMark ? carrierMarkOf(order) : std::nullopt;
+  const auto dispatch = shape.dispatchMark ? dispatchMarkFor(order) : std::nullopt;
+  if (mark || dispatch) {
+    // The marks lead the label, inside the button's start.
+    const StatusMarks marks = statusMarksOf(g.status, mark.has_value(), dispatch.has_value(), *card.scale);
     drawChip(painter, shown(g.status), statusColor, statusText, QString(), g.status.height() / 2, cardTexts_);
-    paintCarrierMark(*painter, shown(markLogical), *mark, statusText, statusColor);
+    if (mark) paintCarrierMark(*painter, shown(marks.carrier), *mark, statusText, statusColor);
+    if (dispatch) paintDispatchMark(*painter, shown(marks.dispatch), *dispatch, statusText, statusColor);
     painter->setFont(small);
     painter->setPen(statusText);
-    const QRect labelShown = shown(labelLogical);
-    cardTexts_.draw(*painter, labelShown.adjusted(2, 0, -2, 0), Qt::AlignCenter, shape.statusLabel);
+    cardTexts_.draw(*painter, shown(marks.label).adjusted(2, 0, -2, 0), Qt::AlignCenter, shape.statusLabel);
   } else {
     drawChip(painter, shown(g.status), statusColor, statusText, shape.statusLabel, g.status.height() / 2, cardTexts_);
   }

@@ -23,6 +23,7 @@ class QTextLayout;
 
 namespace quelva {
 struct Store;
+enum class DispatchStanding;
 }
 
 namespace ravureda {
@@ -55,6 +56,9 @@ struct OrderRowContext {
   // The list's viewport width in device pixels: the control line wraps
   // within it. Unset or 0: one control line.
   std::function<int()> listWidth;
+  // What this machine's dispatch ledger knows of a send of the order (its
+  // mark follows the carrier mark). Unset: nothing.
+  std::function<quelva::DispatchStanding(const QString& orderId)> dispatchStanding;
 };
 
 // Where a press on a card landed.
@@ -140,6 +144,13 @@ class OrderListDelegate final : public RecordCardDelegate<OrderListItem> {
   // The rectangle of `part` (of tag chip `tag`) in the viewport.
   [[nodiscard]] QRect partRect(const QRect& rowRect, OrderCardPart part, Qt::LayoutDirection direction,
                                const quelva::Order& order, const QFont& font, int tag = -1) const;
+  // The dispatch ledger's mark inside the status button, in the viewport;
+  // null when the card shows none. A press on it is a press on the button.
+  [[nodiscard]] QRect dispatchMarkRect(const QRect& rowRect, Qt::LayoutDirection direction, const quelva::Order& order,
+                                       const QFont& font) const;
+  // The mark's text over the mark.
+  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) override;
 
  protected:
   [[nodiscard]] bool paintsSurface(const QModelIndex& index) const override;
@@ -159,6 +170,8 @@ class OrderListDelegate final : public RecordCardDelegate<OrderListItem> {
   void paintCells(QPainter* painter, const RecordCardPaint& card, const quelva::Order& order,
                   const OrderCardGeometry& geometry, const quelva::Store* store) const;
   [[nodiscard]] OrderCardShape shapeOf(const quelva::Order& order, const quelva::Store* store) const;
+  // The ledger's standing the card shows for the order, if any.
+  [[nodiscard]] std::optional<quelva::DispatchStanding> dispatchMarkFor(const quelva::Order& order) const;
   // The base's line of text from data, with the cut kept (OrderCardTexts).
   void drawLine(QPainter* painter, const RecordCardPaint& card, const QRect& logical, const QString& text,
                 Qt::Alignment alignment = Qt::AlignLeading | Qt::AlignVCenter) const;

@@ -1,5 +1,7 @@
 #include "quelva_ravureda/src/orders/list/views/orders_view.h"
 
+#include "quelva/integrations/delivery/dispatch_ledger.h"
+
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_pos.h"
@@ -10,6 +12,7 @@
 #include "quelva_ravureda/src/orders/list/bloc/orders_bloc.h"
 #include "quelva_ravureda/src/orders/list/models/order_list_sync.h"
 #include "quelva_ravureda/src/orders/list/views/order_card_list_view.h"
+#include "quelva_ravureda/src/orders/list/views/order_carrier_mark.h"
 #include "quelva_ravureda/src/orders/list/views/order_list_delegate.h"
 #include "quelva_ravureda/src/orders/table/orders_table_fields.h"
 #include "quelva_ravureda/src/core/error_text.h"
@@ -63,6 +66,7 @@ QWidget* ordersSlot(const char* name, int margin, QWidget* parent) {
 OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId, QVariantMap query, QWidget* parent)
     : QWidget(parent), bloc_(bloc), session_(std::move(session)), model_(makeOrderListModel()) {
   setObjectName(QStringLiteral("OrdersView"));
+  ledger_ = &quelva::DispatchLedger::current();
   delegate_ = std::make_unique<OrderListDelegate>(rowContext());
   effects_ = std::make_unique<RecordListEffects>();
   feed_ = std::make_unique<OrdersListFeed>(*model_, *effects_, [this]() -> const std::optional<OrderList>& {
@@ -156,6 +160,9 @@ OrderRowContext OrdersView::rowContext() {
   rows.isFocused = [this](const QString& id) { return focusedOrder_ && focusedOrder_->id == id; };
   rows.isCovered = [this](const quelva::Order& order) { return bloc_.isCovered(order); };
   rows.listWidth = [this] { return list_ ? list_->viewport()->width() : 0; };
+  rows.dispatchStanding = [this](const QString& id) {
+    return ledger_ ? ledger_->standing(id) : quelva::DispatchStanding::clear;
+  };
   return rows;
 }
 
@@ -192,9 +199,37 @@ void OrdersView::setUpList() {
   connect(model_.get(), &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
     if (from.row() != to.row() || delegate_->rowHeightChanged(from)) emit delegate_->sizeHintChanged(from);
   });
+  followDispatchLedger();
   connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, &OrdersView::onScrolled);
   // A card's menu hangs from its row: it goes when the row moves away.
   connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { menus_->closeCardMenu(); });
+}
+
+void OrdersView::followDispatchLedger() {
+  // The row's text (keyboard search, screen readers) says what the card's
+  // mark shows: the customer, then the ledger's word on the send.
+  model_->setDisplayText([this](const OrderListItem& item) {
+    if (const auto* separator = std::get_if<order_list::DateSeparatorItem>(&item)) return separator->label;
+    const OrderRef& order = std::get<order_list::OrderItem>(item).order;
+    if (!order) return QString();
+    const QString name = order->customerName.value_or(order->id);
+    const auto standing = ledger_ ? dispatchMarkOf(*order, ledger_->standing(order->id)) : std::nullopt;
+    return standing ? name + QStringLiteral(", ") + dispatchMarkText(*standing, ordersTexts()) : name;
+  });
+  if (!ledger_) return;
+  connect(ledger_, &quelva::DispatchLedger::changed, this, [this](const QString& orderId) {
+    const int row = model_->rowOfId(orderId);
+    if (row < 0) return;
+    const auto* entry = std::get_if<order_list::OrderItem>(&model_->recordAt(row));
+    if (!entry) return;
+    // The mark widens the status button, which may wrap the control line:
+    // the row is measured again (its height kept to compare), and the list
+    // laid out only when the height changed.
+    entry->measuredGeneration = 0;
+    const QModelIndex index = model_->index(row, 0);
+    if (delegate_->rowHeightChanged(index)) emit delegate_->sizeHintChanged(index);
+    list_->update(index);
+  });
 }
 
 QHBoxLayout* OrdersView::filterRowWithColumnChooser() {

@@ -33,6 +33,7 @@ class QVBoxLayout;
 
 namespace quelva {
 struct CustomOrderTag;
+class DispatchLedger;
 }
 
 namespace ravureda {
@@ -153,6 +154,9 @@ class OrdersView final : public QWidget {
   // the filter bar's row and the form's panel and sheet with the add button.
   [[nodiscard]] OrderRowContext rowContext();
   void setUpList();
+  // A change of the dispatch ledger's word on an order measures and
+  // repaints that order's row alone.
+  void followDispatchLedger();
   [[nodiscard]] QHBoxLayout* filterRowWithColumnChooser();
   void setUpFormRegions(QHBoxLayout& outer);
   void render();
@@ -191,6 +195,8 @@ class OrdersView final : public QWidget {
   QList<OrderColumnSlot> columns_;
   bool wasNarrow_ = false;
 
+  // The platform client's ledger of carrier sends, whose marks the cards show.
+  QPointer<quelva::DispatchLedger> ledger_;
   std::unique_ptr<OrderListModel> model_;
   std::unique_ptr<OrderListDelegate> delegate_;
   std::unique_ptr<RecordListEffects> effects_;
