@@ -83,9 +83,10 @@ quelva::StoreUpdate slugUpdate(const QString& slug) {
   return update;
 }
 
-quelva::StoreUpdate taglineUpdate(const QString& title, const QString& url, bool enabled) {
+quelva::StoreUpdate taglineUpdate(const std::optional<quelva::StoreBanner>& stored, const QString& title,
+                                  const QString& url, bool enabled) {
   quelva::StoreUpdate update;
-  quelva::StoreBanner banner;
+  quelva::StoreBanner banner = stored.value_or(quelva::StoreBanner{});
   banner.title = title;
   banner.url = url;
   banner.enabled = enabled;

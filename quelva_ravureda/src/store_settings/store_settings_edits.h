@@ -41,8 +41,10 @@ enum class StoreTextField { name, title, description };
 // One text field, sent as typed.
 [[nodiscard]] quelva::StoreUpdate storeTextUpdate(StoreTextField field, const QString& text);
 [[nodiscard]] quelva::StoreUpdate slugUpdate(const QString& slug);
-// The tagline: always with an empty metadata, the earlier one is not kept.
-[[nodiscard]] quelva::StoreUpdate taglineUpdate(const QString& title, const QString& url, bool enabled);
+// The tagline: the stored one (or a new one) with the three fields written
+// over it; its metadata and what else it holds stay.
+[[nodiscard]] quelva::StoreUpdate taglineUpdate(const std::optional<quelva::StoreBanner>& stored, const QString& title,
+                                                const QString& url, bool enabled);
 [[nodiscard]] quelva::StoreUpdate addressUpdate(const quelva::EmbaddedAddress& address);
 // {"domain": null}: clears the domain field through the plain store update.
 [[nodiscard]] quelva::StoreUpdate domainDeletionUpdate();
