@@ -9,8 +9,10 @@
 
 #include "quelva/core/quelva.h"
 #include "quelva_ravureda/src/core/open_drafts.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/integrations/integration_saver.h"
 #include "quelva_ravureda/src/integrations/integrations_page.h"
+#include "quelva_ravureda/src/orders/list/views/product_landing_page/editor/product_landing_page_editor_bloc.h"
 #include "quelva_ravureda/src/orders/list/views/product_landing_page/editor/product_landing_page_editor_screen.h"
 #include "quelva_ravureda/src/store_settings/categories_settings_cubit.h"
 #include "quelva_ravureda/src/store_settings/sections/categories_settings_view.h"
@@ -352,7 +354,9 @@ const QuitDraftRow kQuitDraftRows[] = {
        if (::testing::Test::HasFatalFailure() || !edit) return;
        auto* active = t.openDialog->findChild<QCheckBox*>(QStringLiteral("ecomanagerActive"));
        ASSERT_TRUE(active && active->isChecked());
-       ASSERT_TRUE(test_support::clickReaches(active));
+       // On its box, where a check box takes a press.
+       test_support::scrollIntoView(active);
+       test_support::clickThroughWindow(active, QPoint(UiScale::instance().px(8), active->height() / 2));
        ASSERT_FALSE(active->isChecked());
      },
      [](ProgramQuitGuardTest& t) {
