@@ -728,7 +728,13 @@ SavePathDrive customStatusSave() {
     if (edit) t.retype("customStatusName", QStringLiteral("Injoignable (2)"));
     auto* panel = t.shown<FormPanel>(QStringLiteral("customStatusEditor"));
     ASSERT_TRUE(panel && panel->shell().submitButton());
-    ASSERT_TRUE(test_support::clickReaches(panel->shell().submitButton()));
+    QPushButton* save = panel->shell().submitButton();
+    // The panel has slid in: the pointer finds the button at its place.
+    ASSERT_TRUE(waitUntil([&] {
+      test_support::scrollIntoView(save);
+      return save->window()->childAt(test_support::windowPoint(save)) == save;
+    }));
+    ASSERT_TRUE(test_support::clickReaches(save));
   };
 }
 // The store's address dialog, saved as it opened.
