@@ -119,7 +119,7 @@ TEST_F(ShippingPriceEditorTest, AnEditSendsTheChangedTableAndKeepsItsStatus) {
   EXPECT_EQ(body["prices"]["DZ"]["01"]["home"], Json(1500));
   EXPECT_FALSE(body["prices"]["DZ"].contains("02"));
   // Edited or not, each state's rates keep what they held besides.
-  EXPECT_EQ(body["prices"]["DZ"]["01"]["webEta"], Json(2));
+  EXPECT_EQ(body["prices"]["DZ"]["01"].value("webEta", 0), 2);
   EXPECT_EQ(body["prices"]["DZ"]["03"], Json::parse(R"({"home":900,"desk":600,"pickup":500,"webEta":3})"));
   EXPECT_TRUE(server().requests("POST", QStringLiteral("/v1/shipping_prices")).isEmpty());
 }

@@ -165,7 +165,7 @@ TEST(VariantsBuildTree, RebuildKeepsWhatWasSetOnSurvivingPaths) {
   raw["webExtra"] = "level";
   raw["options"][0]["webBadge"] = "new";
   raw["options"][0]["child"]["options"][1]["webPhoto"] = "m.webp";
-  const quelva::Json::Raw rebuilt =
+  quelva::Json::Raw rebuilt =
       buildVariantFromAttributes(attributes, ProductVariant::fromJson(quelva::Json(raw)), random)->toJson().raw();
   EXPECT_EQ(rebuilt.value("webExtra", ""), "level");
   EXPECT_EQ(rebuilt["options"][0].value("webBadge", ""), "new");
