@@ -278,8 +278,12 @@ QList<quelva::CustomOrderTag> customTagsEdited(QList<quelva::CustomOrderTag> tag
     tags.removeIf([&](const quelva::CustomOrderTag& tag) { return tag.name == name; });
     return tags;
   }
-  for (quelva::CustomOrderTag& tag : tags)
-    if (tag.name == name) tag = *edited;
+  // The dialog's two fields written over the stored tag: what else it holds stays.
+  for (quelva::CustomOrderTag& tag : tags) {
+    if (tag.name != name) continue;
+    tag.name = edited->name;
+    tag.color = edited->color;
+  }
   return tags;
 }
 

@@ -133,7 +133,8 @@ enum class StoreColorSlot { primary, secondary, primaryDark, secondaryDark };
 // key as stored, as an update of the metadata alone.
 [[nodiscard]] quelva::StoreUpdate customTagsUpdate(const quelva::Store& fresh,
                                                    const QList<quelva::CustomOrderTag>& tags);
-// Every label named `name` replaced by `edited` (or removed without one).
+// Every label named `name` given the name and colour of `edited` (or removed
+// without one); what else a label holds stays as stored.
 [[nodiscard]] QList<quelva::CustomOrderTag> customTagsEdited(QList<quelva::CustomOrderTag> tags, const QString& name,
                                                              const std::optional<quelva::CustomOrderTag>& edited);
 // A label colour: a hexadecimal number of at most 32 bits (no sign), else

@@ -22,12 +22,14 @@
 #include "quelva_ravureda/src/store_settings/sections/categories_settings_view.h"
 #include "quelva_ravureda/src/store_settings/sections/colors_settings_view.h"
 #include "quelva_ravureda/src/store_settings/sections/contacts_settings_view.h"
+#include "quelva_ravureda/src/store_settings/sections/custom_labels_settings_view.h"
 #include "quelva_ravureda/src/store_settings/sections/custom_statuses_settings_view.h"
 #include "quelva_ravureda/src/store_settings/sections/languages_settings_view.h"
 #include "quelva_ravureda/src/store_settings/sections/location_settings_view.h"
 #include "quelva_ravureda/src/store_settings/sections/regional_codes_settings_view.h"
 #include "quelva_ravureda/src/store_settings/sections/settings_page_frame.h"
 #include "quelva_ravureda/src/store_settings/sections/settings_row_list.h"
+#include "quelva_ravureda/src/store_settings/sections/subdomain_settings_view.h"
 #include "quelva_ravureda/src/store_settings/settings_index_view.h"
 #include "quelva_ravureda/src/store_settings/store_settings_edits.h"
 #include "quelva_ravureda/src/stores/views/dialogs/google_sheets_integration_data_edit_dialog.h"
@@ -217,6 +219,7 @@ void addStoreUnknownMembers(Json& store) {
   store["configs"]["currencies"][0]["webRounding"] = "up";
   store["configs"]["customStatusMappings"][0]["webIcon"] = "phone-off";
   store["contacts"][0]["webLabel"] = "main line";
+  store["metadata"]["customOrderTags"][0]["webIcon"] = "star";
   store["addresses"][0]["webHours"] = "9-17";
   store["address"] = Json::parse(R"({"city": "01", "state": "16", "country": "DZ", "street": "12 rue Didouche Mourad",
       "zip": "16000", "location": {"geohash": "sn2", "lat": 36.77, "long": 3.06, "webAccuracy": 5},
@@ -737,6 +740,30 @@ SavePathDrive customStatusSave() {
     ASSERT_TRUE(test_support::clickReaches(save));
   };
 }
+// The first order label's dialog, through its row's edit button (its one
+// edit the name).
+SavePathDrive storeLabelSave() {
+  return [](SavePathTest& t, bool edit) {
+    auto* page = t.showView(new CustomLabelsSettingsView(t.settingsServices(), kAtlas));
+    QAbstractButton* editButton = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      editButton = page->findChild<QAbstractButton*>(QStringLiteral("customTagEdit_0"));
+      return editButton && editButton->isVisible();
+    }));
+    ASSERT_TRUE(test_support::clickReaches(editButton));
+    if (edit) t.retype("customTagName", QStringLiteral("VIP+"));
+    t.pressInDialog("formSubmitButton");
+  };
+}
+// The store's address on the platform's domain (its one edit a new one).
+SavePathDrive storeSubdomainSave() {
+  return [](SavePathTest& t, bool edit) {
+    auto* page = t.showView(new SubdomainSettingsView(t.settingsServices(), kAtlas));
+    ASSERT_TRUE(page->openSlugDialog());
+    if (edit) t.retype("slugField", QStringLiteral("atlas-mode-dz"));
+    t.pressInDialog("formSubmitButton");
+  };
+}
 // The store's address dialog, saved as it opened.
 SavePathDrive storeLocationSave() {
   return [](SavePathTest& t, bool) {
@@ -780,6 +807,10 @@ const std::vector<SavePathRow>& savePathRows() {
       SavePathRow{"StoreCustomStatus", SavedRecord::store, customStatusSave(), {},
                   SavePathRewrite{"/configs/customStatusMappings/0/name", "Injoignable (2)", "the edit: the name"}},
       SavePathRow{"StoreLocation", SavedRecord::store, storeLocationSave(), {}},
+      SavePathRow{"StoreSubdomain", SavedRecord::store, storeSubdomainSave(), {},
+                  SavePathRewrite{"/slug", "atlas-mode-dz", "the edit: the subdomain"}},
+      SavePathRow{"StoreOrderLabel", SavedRecord::store, storeLabelSave(), {},
+                  SavePathRewrite{"/metadata/customOrderTags/0/name", "VIP+", "the edit: the label's name"}},
       SavePathRow{"StoreCountries", SavedRecord::store, storeRegionalSave(RegionalKind::countries), {}},
       SavePathRow{"StoreCurrencies", SavedRecord::store, storeRegionalSave(RegionalKind::currencies), {}},
       SavePathRow{"Category", SavedRecord::category, categorySave(), {},
