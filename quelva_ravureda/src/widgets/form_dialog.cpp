@@ -146,6 +146,14 @@ class FormEditWatch final : public QObject {
   std::function<void()> edited_;
 };
 
+// The line quitting shows for an edited form, named by its title.
+OpenDrafts::Describe formDraftLine(const QString& title) {
+  return [title] {
+    const auto& texts = formTexts().app().desktopUpdate().unsavedOnQuit();
+    return title.isEmpty() ? texts.untitledForm() : texts.form(isolatedText(title));
+  };
+}
+
 }  // namespace
 
 bool FormKey::validate() {
@@ -436,13 +444,23 @@ FormDialog::FormDialog(QWidget* context, Options options)
 void FormDialog::holdDraft() {
   if (holdsDraft_ || isClosed()) return;
   holdsDraft_ = true;
-  OpenDrafts::instance().add(this, [title = shell_->options().title] {
-    const auto& texts = formTexts().app().desktopUpdate().unsavedOnQuit();
-    return title.isEmpty() ? texts.untitledForm() : texts.form(isolatedText(title));
-  });
+  OpenDrafts::instance().add(this, formDraftLine(shell_->options().title));
 }
 
 void FormDialog::dropDraft() {
+  if (!holdsDraft_) return;
+  holdsDraft_ = false;
+  OpenDrafts::instance().remove(this);
+}
+
+void FormPanel::holdDraft() {
+  if (holdsDraft_ || done_) return;
+  holdsDraft_ = true;
+  OpenDrafts::instance().add(this, formDraftLine(shell_->options().title));
+}
+
+void FormPanel::dropDraft() {
+  done_ = true;
   if (!holdsDraft_) return;
   holdsDraft_ = false;
   OpenDrafts::instance().remove(this);
@@ -465,12 +483,17 @@ FormPanel::FormPanel(PanelRoute& route, const QString& title, std::function<QWid
   form.clearErrorOnStart = true;
   shell_ = new FormShell(std::move(form));
   QPointer<PanelRoute> routePointer(&route);
-  connect(shell_, &FormShell::cancelled, this, [routePointer] {
+  connect(shell_, &FormShell::cancelled, this, [this, routePointer] {
+    dropDraft();
     if (routePointer) routePointer->dismiss();
   });
-  connect(shell_, &FormShell::succeeded, this, [routePointer] {
+  connect(shell_, &FormShell::succeeded, this, [this, routePointer] {
+    dropDraft();
     if (routePointer) routePointer->dismiss();
   });
+  new FormEditWatch(shell_, [this] { holdDraft(); });
+  // Closed any way (a tap beside the panel, its close button): nothing is held.
+  connect(&route, &ModalOverlay::closed, this, &FormPanel::dropDraft);
   QuelvaCard::Options cardOptions;
   cardOptions.radius = 28;
   cardOptions.color = currentTheme().colorScheme.surface;

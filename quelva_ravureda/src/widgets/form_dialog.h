@@ -197,7 +197,8 @@ class FormDialog final : public ModalOverlay {
 
 // A form shown through showPanel: a side panel on desktop-like windows
 // (wider than 700, or landscape), else a sheet. Closes the route with no
-// value after a successful submit.
+// value after a successful submit. Edited, it holds a draft as FormDialog
+// does, until it is saved, cancelled or gone.
 class FormPanel final : public QWidget {
   Q_OBJECT
 
@@ -208,10 +209,16 @@ class FormPanel final : public QWidget {
 
   [[nodiscard]] FormShell& shell() const { return *shell_; }
   [[nodiscard]] bool isDesktop() const { return desktop_; }
+  [[nodiscard]] bool holdsDraft() const { return holdsDraft_; }
 
  private:
+  void holdDraft();
+  void dropDraft();
+
   FormShell* shell_;
   bool desktop_;
+  bool holdsDraft_ = false;
+  bool done_ = false;
 };
 
 // The desktop rule of FormPanel for a window in logical pixels.

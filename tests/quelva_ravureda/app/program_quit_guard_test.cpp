@@ -38,6 +38,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest/QTest>
 
@@ -444,6 +445,52 @@ TEST_F(ProgramQuitGuardTest, TwoDraftsAreNamedInOneQuestion) {
   answer("confirmDialogCancel");
   EXPECT_TRUE(kQuitDraftRows[1].draftKept(*this));
   EXPECT_TRUE(openSheet && openSheet->hasUnsavedChanges());
+}
+
+// An integration card's settings panel answers as a form dialog does: edited,
+// quitting names it by its title and Cancel keeps it; closing the panel
+// leaves nothing to ask about.
+TEST_F(ProgramQuitGuardTest, AnEditedIntegrationSettingsPanelIsNamedWhenQuitting) {
+  openStore(kAtlas, [](fake_platform::Json& store) {
+    store["integrations"]["orderdz"] = {{"url", "https://orderdz.com/api/v1/atlas"}, {"token", "odz-token"},
+                                        {"active", true}, {"autoSend", true}};
+  });
+  IntegrationsPageServices services;
+  services.stores = holder.get();
+  services.payment = platformPaymentCardServices(quelva::qv());
+  services.pixels = platformPixelCardServices(quelva::qv().actions());
+  showInWindow(new IntegrationsPage(services, &window()));
+  QPushButton* settings = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    settings = window().findChild<QPushButton*>(QStringLiteral("orderdzCardSettings"));
+    return settings && settings->isVisible();
+  }));
+  ASSERT_TRUE(test_support::clickReaches(settings));
+  QPointer<FormPanel> panel;
+  ASSERT_TRUE(waitUntil([&] {
+    panel = window().findChild<FormPanel*>();
+    return panel && panel->isVisible() && panel->findChild<QLineEdit*>();
+  }));
+  QLineEdit* line = panel->findChild<QLineEdit*>();
+  line->selectAll();
+  typeInto(line, QStringLiteral("new-text"));
+  ASSERT_TRUE(panel->holdsDraft());
+
+  EXPECT_FALSE(window().close());
+  ASSERT_TRUE(waitUntil([&] { return question() != nullptr; }));
+  const QString line1 = QStringLiteral("The form \u201c\u2068%1\u2069\u201d you are filling in")
+                            .arg(panel->shell().options().title);
+  EXPECT_TRUE(questionText().contains(line1)) << questionText().toStdString();
+  answer("confirmDialogCancel");
+  EXPECT_TRUE(panel && line->text() == QStringLiteral("new-text"));
+
+  // Escape in the field closes the panel, as it closes any overlay.
+  line->setFocus();
+  QTest::keyClick(line, Qt::Key_Escape);
+  ASSERT_TRUE(waitUntil([&] { return !panel || !panel->isVisible(); }));
+  EXPECT_TRUE(OpenDrafts::instance().lost().isEmpty()) << OpenDrafts::instance().lost().join(u'|').toStdString();
+  EXPECT_TRUE(window().close());
+  EXPECT_FALSE(question());
 }
 
 // A form dialog's draft goes with the dialog: saved, or cancelled, it leaves
