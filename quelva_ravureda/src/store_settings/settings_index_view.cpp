@@ -108,9 +108,8 @@ QWidget* indexSection(LineIcon icon, const QString& title, const QList<IndexTile
 }
 
 QCoro::Task<QVariant> saveIndexForm(QPointer<StoreSettingsIndexPage> page, QPointer<QWidget> screen,
-                                    IntegrationSaver* saver, QString storeId, quelva::StoreUpdate update) {
+                                    IntegrationSaver* saver, QString storeId, IntegrationSaver::UpdateBuilder build) {
   if (!page) throw std::runtime_error("The settings page has closed");
-  IntegrationSaver::UpdateBuilder build = [update](const quelva::Store&) { return update; };
   auto request = updateStore(screen, *saver, storeId, std::move(build));
   co_await std::move(request);
   QVariant saved(true);
@@ -402,7 +401,8 @@ FormDialog* StoreSettingsIndexPage::openTextDialog(StoreTextField field) {
   };
   options.form.onSubmit = [page = QPointer<StoreSettingsIndexPage>(this), input, field, saver = services_.saver,
                            id = storeId_] {
-    return saveIndexForm(page, QPointer<QWidget>(page.data()), saver, id, storeTextUpdate(field, (*input)->text()));
+    return saveIndexForm(page, QPointer<QWidget>(page.data()), saver, id,
+                         [update = storeTextUpdate(field, (*input)->text())](const quelva::Store&) { return update; });
   };
   auto* dialog = new FormDialog(window(), std::move(options));
   dialog->setObjectName(QStringLiteral("settingsTextDialog"));
@@ -445,8 +445,12 @@ FormDialog* StoreSettingsIndexPage::openTaglineDialog() {
   };
   options.form.onSubmit = [page = QPointer<StoreSettingsIndexPage>(this), fields, saver = services_.saver,
                            id = storeId_] {
+    // Written over the tagline the platform holds when the save's turn comes.
     return saveIndexForm(page, QPointer<QWidget>(page.data()), saver, id,
-                         taglineUpdate(fields->title->text(), fields->url->text(), fields->shown->isChecked()));
+                         [title = fields->title->text(), url = fields->url->text(),
+                          shown = fields->shown->isChecked()](const quelva::Store& fresh) {
+                           return taglineUpdate(fresh.banner, title, url, shown);
+                         });
   };
   auto* dialog = new FormDialog(window(), std::move(options));
   dialog->setObjectName(QStringLiteral("taglineDialog"));

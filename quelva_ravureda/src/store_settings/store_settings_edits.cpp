@@ -83,9 +83,10 @@ quelva::StoreUpdate slugUpdate(const QString& slug) {
   return update;
 }
 
-quelva::StoreUpdate taglineUpdate(const QString& title, const QString& url, bool enabled) {
+quelva::StoreUpdate taglineUpdate(const std::optional<quelva::StoreBanner>& stored, const QString& title,
+                                  const QString& url, bool enabled) {
   quelva::StoreUpdate update;
-  quelva::StoreBanner banner;
+  quelva::StoreBanner banner = stored.value_or(quelva::StoreBanner{});
   banner.title = title;
   banner.url = url;
   banner.enabled = enabled;
@@ -277,8 +278,12 @@ QList<quelva::CustomOrderTag> customTagsEdited(QList<quelva::CustomOrderTag> tag
     tags.removeIf([&](const quelva::CustomOrderTag& tag) { return tag.name == name; });
     return tags;
   }
-  for (quelva::CustomOrderTag& tag : tags)
-    if (tag.name == name) tag = *edited;
+  // The dialog's two fields written over the stored tag: what else it holds stays.
+  for (quelva::CustomOrderTag& tag : tags) {
+    if (tag.name != name) continue;
+    tag.name = edited->name;
+    tag.color = edited->color;
+  }
   return tags;
 }
 

@@ -41,8 +41,10 @@ enum class StoreTextField { name, title, description };
 // One text field, sent as typed.
 [[nodiscard]] quelva::StoreUpdate storeTextUpdate(StoreTextField field, const QString& text);
 [[nodiscard]] quelva::StoreUpdate slugUpdate(const QString& slug);
-// The tagline: always with an empty metadata, the earlier one is not kept.
-[[nodiscard]] quelva::StoreUpdate taglineUpdate(const QString& title, const QString& url, bool enabled);
+// The tagline: the stored one (or a new one) with the three fields written
+// over it; its metadata and what else it holds stay.
+[[nodiscard]] quelva::StoreUpdate taglineUpdate(const std::optional<quelva::StoreBanner>& stored, const QString& title,
+                                                const QString& url, bool enabled);
 [[nodiscard]] quelva::StoreUpdate addressUpdate(const quelva::EmbaddedAddress& address);
 // {"domain": null}: clears the domain field through the plain store update.
 [[nodiscard]] quelva::StoreUpdate domainDeletionUpdate();
@@ -131,7 +133,8 @@ enum class StoreColorSlot { primary, secondary, primaryDark, secondaryDark };
 // key as stored, as an update of the metadata alone.
 [[nodiscard]] quelva::StoreUpdate customTagsUpdate(const quelva::Store& fresh,
                                                    const QList<quelva::CustomOrderTag>& tags);
-// Every label named `name` replaced by `edited` (or removed without one).
+// Every label named `name` given the name and colour of `edited` (or removed
+// without one); what else a label holds stays as stored.
 [[nodiscard]] QList<quelva::CustomOrderTag> customTagsEdited(QList<quelva::CustomOrderTag> tags, const QString& name,
                                                              const std::optional<quelva::CustomOrderTag>& edited);
 // A label colour: a hexadecimal number of at most 32 bits (no sign), else

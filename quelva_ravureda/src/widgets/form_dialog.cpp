@@ -2,26 +2,37 @@
 
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_desktop_update.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/i18n/strings_g.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/open_drafts.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/layout_kit.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 
+#include <QAbstractSlider>
 #include <QAction>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDoubleSpinBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
+#include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -70,6 +81,77 @@ QLabel* formTitle(const QString& title) {
   style.size = 15;
   label->setFont(UiScale::instance().font(style));
   return label;
+}
+
+// Tells when the merchant edits one of the fields under a widget: types
+// into a line or a text, picks an entry, ticks a box or turns a switch, steps
+// a number. What the program fills in by itself (a form loading its values)
+// is not an edit. Fields added later (a row the form grows) are watched as
+// they come.
+class FormEditWatch final : public QObject {
+ public:
+  FormEditWatch(QWidget* root, std::function<void()> edited) : QObject(root), edited_(std::move(edited)) {
+    watch(root);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::ChildAdded && static_cast<QChildEvent*>(event)->child()->isWidgetType()) {
+      // Watched on the next turn, once the child is whole.
+      QPointer<QObject> child(static_cast<QChildEvent*>(event)->child());
+      QTimer::singleShot(0, this, [this, child] {
+        if (auto* widget = qobject_cast<QWidget*>(child.data())) watch(widget);
+      });
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  void watch(QWidget* root) {
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(root);
+    for (QWidget* widget : widgets) {
+      if (widget->property(kWatched).toBool()) continue;
+      widget->setProperty(kWatched, true);
+      widget->installEventFilter(this);
+      const auto edited = [this] { edited_(); };
+      // Text set while the field has no focus is the program's.
+      const auto typed = [this, widget] {
+        if (widget->hasFocus()) edited_();
+      };
+      if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+        connect(line, &QLineEdit::textEdited, this, edited);
+      } else if (auto* text = qobject_cast<QTextEdit*>(widget)) {
+        connect(text, &QTextEdit::textChanged, this, typed);
+      } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
+        connect(plain, &QPlainTextEdit::textChanged, this, typed);
+      } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        connect(combo, &QComboBox::activated, this, edited);
+      } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        // Only a choice: Save, Cancel and a field's own actions are not edits.
+        if (button->isCheckable()) connect(button, &QAbstractButton::clicked, this, edited);
+      } else if (auto* spin = qobject_cast<QSpinBox*>(widget)) {
+        connect(spin, &QSpinBox::valueChanged, this, typed);
+      } else if (auto* decimal = qobject_cast<QDoubleSpinBox*>(widget)) {
+        connect(decimal, &QDoubleSpinBox::valueChanged, this, typed);
+      } else if (auto* date = qobject_cast<QDateTimeEdit*>(widget)) {
+        connect(date, &QDateTimeEdit::dateTimeChanged, this, typed);
+      } else if (auto* slider = qobject_cast<QAbstractSlider*>(widget)) {
+        connect(slider, &QAbstractSlider::actionTriggered, this, edited);
+      }
+    }
+  }
+
+  static constexpr const char* kWatched = "formEditWatched";
+  std::function<void()> edited_;
+};
+
+// The line quitting shows for an edited form, named by its title.
+OpenDrafts::Describe formDraftLine(const QString& title) {
+  return [title] {
+    const auto& texts = formTexts().app().desktopUpdate().unsavedOnQuit();
+    return title.isEmpty() ? texts.untitledForm() : texts.form(isolatedText(title));
+  };
 }
 
 }  // namespace
@@ -351,7 +433,37 @@ FormDialog::FormDialog(QWidget* context, Options options)
   shell_ = new FormShell(std::move(options.form));
   layout->addWidget(shell_);
   connect(shell_, &FormShell::cancelled, this, [this] { dismiss(); });
-  connect(shell_, &FormShell::succeeded, this, [this](const QVariant& value) { dismissWith(value); });
+  connect(shell_, &FormShell::succeeded, this, [this](const QVariant& value) {
+    dropDraft();
+    dismissWith(value);
+  });
+  connect(this, &ModalOverlay::closed, this, &FormDialog::dropDraft);
+  new FormEditWatch(shell_, [this] { holdDraft(); });
+}
+
+void FormDialog::holdDraft() {
+  if (holdsDraft_ || isClosed()) return;
+  holdsDraft_ = true;
+  OpenDrafts::instance().add(this, formDraftLine(shell_->options().title));
+}
+
+void FormDialog::dropDraft() {
+  if (!holdsDraft_) return;
+  holdsDraft_ = false;
+  OpenDrafts::instance().remove(this);
+}
+
+void FormPanel::holdDraft() {
+  if (holdsDraft_ || done_) return;
+  holdsDraft_ = true;
+  OpenDrafts::instance().add(this, formDraftLine(shell_->options().title));
+}
+
+void FormPanel::dropDraft() {
+  done_ = true;
+  if (!holdsDraft_) return;
+  holdsDraft_ = false;
+  OpenDrafts::instance().remove(this);
 }
 
 FormShell* embeddedForm(FormShell::Options options) { return new FormShell(std::move(options)); }
@@ -371,12 +483,17 @@ FormPanel::FormPanel(PanelRoute& route, const QString& title, std::function<QWid
   form.clearErrorOnStart = true;
   shell_ = new FormShell(std::move(form));
   QPointer<PanelRoute> routePointer(&route);
-  connect(shell_, &FormShell::cancelled, this, [routePointer] {
+  connect(shell_, &FormShell::cancelled, this, [this, routePointer] {
+    dropDraft();
     if (routePointer) routePointer->dismiss();
   });
-  connect(shell_, &FormShell::succeeded, this, [routePointer] {
+  connect(shell_, &FormShell::succeeded, this, [this, routePointer] {
+    dropDraft();
     if (routePointer) routePointer->dismiss();
   });
+  new FormEditWatch(shell_, [this] { holdDraft(); });
+  // Closed any way (a tap beside the panel, its close button): nothing is held.
+  connect(&route, &ModalOverlay::closed, this, &FormPanel::dropDraft);
   QuelvaCard::Options cardOptions;
   cardOptions.radius = 28;
   cardOptions.color = currentTheme().colorScheme.surface;

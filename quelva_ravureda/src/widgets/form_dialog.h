@@ -165,6 +165,9 @@ class FormShell final : public QWidget {
 // The modal dialog around a form, over the overlay layer of its context.
 // It closes with the submit's value (closeOnSuccess), or with none when
 // cancelled; closed() fires once and result() holds the value.
+// Once the merchant edits a field of it (types, picks, ticks), it holds a
+// draft that quitting names by the dialog's title (see OpenDrafts), until it
+// is saved or closed.
 class FormDialog final : public ModalOverlay {
   Q_OBJECT
 
@@ -177,10 +180,15 @@ class FormDialog final : public ModalOverlay {
 
   [[nodiscard]] FormShell& shell() const { return *shell_; }
   [[nodiscard]] bool isFullscreen() const { return fullscreen_; }
+  [[nodiscard]] bool holdsDraft() const { return holdsDraft_; }
 
  private:
+  void holdDraft();
+  void dropDraft();
+
   FormShell* shell_;
   bool fullscreen_;
+  bool holdsDraft_ = false;
 };
 
 // The form embedded without dialog chrome (asDialog false): the title, the
@@ -189,7 +197,8 @@ class FormDialog final : public ModalOverlay {
 
 // A form shown through showPanel: a side panel on desktop-like windows
 // (wider than 700, or landscape), else a sheet. Closes the route with no
-// value after a successful submit.
+// value after a successful submit. Edited, it holds a draft as FormDialog
+// does, until it is saved, cancelled or gone.
 class FormPanel final : public QWidget {
   Q_OBJECT
 
@@ -200,10 +209,16 @@ class FormPanel final : public QWidget {
 
   [[nodiscard]] FormShell& shell() const { return *shell_; }
   [[nodiscard]] bool isDesktop() const { return desktop_; }
+  [[nodiscard]] bool holdsDraft() const { return holdsDraft_; }
 
  private:
+  void holdDraft();
+  void dropDraft();
+
   FormShell* shell_;
   bool desktop_;
+  bool holdsDraft_ = false;
+  bool done_ = false;
 };
 
 // The desktop rule of FormPanel for a window in logical pixels.

@@ -18,10 +18,20 @@
 #include "quelva_ravureda/src/integrations/security/security_integration_settings_view.h"
 #include "quelva_ravureda/src/integrations/webhooks/webhooks_settings_view.h"
 #include "quelva_ravureda/src/store_settings/categories_settings_cubit.h"
+#include "quelva_ravureda/src/store_settings/sections/branches_settings_view.h"
 #include "quelva_ravureda/src/store_settings/sections/categories_settings_view.h"
+#include "quelva_ravureda/src/store_settings/sections/colors_settings_view.h"
+#include "quelva_ravureda/src/store_settings/sections/contacts_settings_view.h"
+#include "quelva_ravureda/src/store_settings/sections/custom_labels_settings_view.h"
+#include "quelva_ravureda/src/store_settings/sections/custom_statuses_settings_view.h"
 #include "quelva_ravureda/src/store_settings/sections/languages_settings_view.h"
+#include "quelva_ravureda/src/store_settings/sections/location_settings_view.h"
 #include "quelva_ravureda/src/store_settings/sections/regional_codes_settings_view.h"
 #include "quelva_ravureda/src/store_settings/sections/settings_page_frame.h"
+#include "quelva_ravureda/src/store_settings/sections/settings_row_list.h"
+#include "quelva_ravureda/src/store_settings/sections/subdomain_settings_view.h"
+#include "quelva_ravureda/src/store_settings/settings_index_view.h"
+#include "quelva_ravureda/src/store_settings/store_settings_edits.h"
 #include "quelva_ravureda/src/stores/views/dialogs/google_sheets_integration_data_edit_dialog.h"
 #include "quelva_ravureda/src/stores/views/dialogs/product_integration_dialogs.h"
 #include "quelva_ravureda/src/stores/views/product/product_editor_bloc.h"
@@ -200,13 +210,27 @@ Json comparable(Json record, bool product) {
 class SavePathTest;
 
 // The store as another client left it, with the same marks at its top, in
-// its configuration and in a language of it.
+// its configuration and in each entry of it the settings pages edit.
 void addStoreUnknownMembers(Json& store) {
   store["webTheme"] = "dark";
   store["configs"]["webCheckoutMode"] = "express";
   store["configs"]["languages"][1]["webFlag"] = "fr.svg";
   store["configs"]["countries"][0]["webFlag"] = "dz.svg";
   store["configs"]["currencies"][0]["webRounding"] = "up";
+  store["configs"]["customStatusMappings"][0]["webIcon"] = "phone-off";
+  store["contacts"][0]["webLabel"] = "main line";
+  store["metadata"]["customOrderTags"][0]["webIcon"] = "star";
+  store["addresses"][0]["webHours"] = "9-17";
+  store["address"] = Json::parse(R"({"city": "01", "state": "16", "country": "DZ", "street": "12 rue Didouche Mourad",
+      "zip": "16000", "location": {"geohash": "sn2", "lat": 36.77, "long": 3.06, "webAccuracy": 5},
+      "metadata": {"id": "ad1"}, "webFloor": 2})");
+  store["banner"] = Json::parse(R"({"title": "Soldes", "url": "https://atlas.dz/soldes", "enabled": true,
+      "metadata": {"webSource": "campaign"}, "webColor": "#7a1f3d"})");
+  store["decoration"] = Json::parse(R"({"primary": 4279312947, "onPrimary": 4294967295, "primaryDark": 4285132974,
+      "onPrimaryDark": 4278190080, "secondary": 4294940672, "onSecondary": 4294967295, "secondaryDark": 4294945600,
+      "onSecondaryDark": 4278190080, "useLogoDarkFilter": true, "showStoreLogoInHeader": true,
+      "logoFullHeight": false, "showStoreNameInHeader": true, "metadata": {"webFont": "Cairo"},
+      "theme": {"radius": 8}, "webGradient": true})");
 }
 
 // Which stored record a path writes.
@@ -289,6 +313,30 @@ class SavePathTest : public integrations_testing::IntegrationHubTest,
     edit->selectAll();
     QTest::keyClicks(edit, text);
     ASSERT_EQ(edit->text(), text);
+  }
+  // The services a store settings page is built with.
+  [[nodiscard]] SettingsPageServices settingsServices() {
+    SettingsPageServices services;
+    services.stores = holder.get();
+    services.saver = &IntegrationSaver::of(*holder);
+    return services;
+  }
+  // The button `name` of the open form dialog, pressed through the window.
+  void pressInDialog(const char* name) {
+    FormDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = shown<FormDialog>(QString())) != nullptr; }));
+    auto* button = dialog->findChild<QPushButton*>(QString::fromLatin1(name));
+    ASSERT_TRUE(button) << name;
+    ASSERT_TRUE(test_support::clickReaches(button)) << name;
+  }
+  // The action of a painted row of the list `list`, pressed through the window.
+  void pressRowAction(const char* list, int row, const char* action) {
+    SettingsRowList* rows = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      rows = window.findChild<SettingsRowList*>(QString::fromLatin1(list));
+      return rows && rows->isVisible() && !rows->actionRect(row, QString::fromLatin1(action)).isEmpty();
+    }));
+    test_support::clickThroughWindow(rows->viewport(), rows->actionRect(row, QString::fromLatin1(action)).center());
   }
   // A settings page of its own, as the router shows it.
   template <typename View>
@@ -632,6 +680,101 @@ SavePathDrive productAddonSave() {
   };
 }
 
+// ---- the store settings' dialogs ----
+
+// A contact or a branch: the row's edit, the dialog saved (its one edit a
+// text of the entry).
+SavePathDrive storeListEntrySave(bool contacts) {
+  return [contacts](SavePathTest& t, bool edit) {
+    if (contacts) t.showView(new ContactsSettingsView(t.settingsServices(), kAtlas));
+    else t.showView(new BranchesSettingsView(t.settingsServices(), kAtlas));
+    t.pressRowAction(contacts ? "contactRows" : "branchRows", 0, "edit");
+    if (::testing::Test::HasFatalFailure()) return;
+    if (edit && contacts) t.retype("contactName", QStringLiteral("Service clients"));
+    if (edit && !contacts) t.retype("branchStreet", QStringLiteral("14 rue Didouche Mourad"));
+    t.pressInDialog("formSubmitButton");
+  };
+}
+// The tagline dialog of the settings index (its one edit the title).
+SavePathDrive storeTaglineSave() {
+  return [](SavePathTest& t, bool edit) {
+    StoreSettingsIndexServices services;
+    services.stores = t.holder.get();
+    services.saver = &IntegrationSaver::of(*t.holder);
+    auto* index = t.showView(new StoreSettingsIndexPage(services));
+    ASSERT_TRUE(index->openTaglineDialog());
+    if (edit) t.retype("taglineTitle", QStringLiteral("Soldes d'hiver"));
+    t.pressInDialog("formSubmitButton");
+  };
+}
+// The primary colour's dialog (its one edit a new colour typed).
+SavePathDrive storeColourSave() {
+  return [](SavePathTest& t, bool edit) {
+    auto* colours = t.showView(new ColorsSettingsView(t.settingsServices(), kAtlas));
+    ASSERT_TRUE(colours->openColorDialog(StoreColorSlot::primary));
+    if (edit) t.retype("colorValue", QStringLiteral("ff445566"));
+    t.pressInDialog("formSubmitButton");
+  };
+}
+// The first custom status's editor, through its row's edit button (its one
+// edit the name).
+SavePathDrive customStatusSave() {
+  return [](SavePathTest& t, bool edit) {
+    auto* page = t.showView(new CustomStatusesSettingsView(t.settingsServices(), kAtlas));
+    QAbstractButton* editButton = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      editButton = page->findChild<QAbstractButton*>(QStringLiteral("customStatusEdit_0"));
+      return editButton && editButton->isVisible();
+    }));
+    ASSERT_TRUE(test_support::clickReaches(editButton));
+    ASSERT_TRUE(t.waitFor<FormPanel>(QStringLiteral("customStatusEditor")));
+    if (edit) t.retype("customStatusName", QStringLiteral("Injoignable (2)"));
+    auto* panel = t.shown<FormPanel>(QStringLiteral("customStatusEditor"));
+    ASSERT_TRUE(panel && panel->shell().submitButton());
+    QPushButton* save = panel->shell().submitButton();
+    // The panel has slid in: the pointer finds the button at its place.
+    ASSERT_TRUE(waitUntil([&] {
+      test_support::scrollIntoView(save);
+      return save->window()->childAt(test_support::windowPoint(save)) == save;
+    }));
+    ASSERT_TRUE(test_support::clickReaches(save));
+  };
+}
+// The first order label's dialog, through its row's edit button (its one
+// edit the name).
+SavePathDrive storeLabelSave() {
+  return [](SavePathTest& t, bool edit) {
+    auto* page = t.showView(new CustomLabelsSettingsView(t.settingsServices(), kAtlas));
+    QAbstractButton* editButton = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      editButton = page->findChild<QAbstractButton*>(QStringLiteral("customTagEdit_0"));
+      return editButton && editButton->isVisible();
+    }));
+    ASSERT_TRUE(test_support::clickReaches(editButton));
+    if (edit) t.retype("customTagName", QStringLiteral("VIP+"));
+    t.pressInDialog("formSubmitButton");
+  };
+}
+// The store's address on the platform's domain (its one edit a new one).
+SavePathDrive storeSubdomainSave() {
+  return [](SavePathTest& t, bool edit) {
+    auto* page = t.showView(new SubdomainSettingsView(t.settingsServices(), kAtlas));
+    ASSERT_TRUE(page->openSlugDialog());
+    if (edit) t.retype("slugField", QStringLiteral("atlas-mode-dz"));
+    t.pressInDialog("formSubmitButton");
+  };
+}
+// The store's address dialog, saved as it opened.
+SavePathDrive storeLocationSave() {
+  return [](SavePathTest& t, bool) {
+    auto* location = t.showView(new LocationSettingsView(t.settingsServices(), kAtlas));
+    location->editAddress();
+    QPushButton* save = t.waitFor(QStringLiteral("addressSave"));
+    ASSERT_TRUE(save);
+    ASSERT_TRUE(test_support::clickReaches(save));
+  };
+}
+
 const std::vector<SavePathRow>& savePathRows() {
   static const std::vector<SavePathRow> rows{
       SavePathRow{"ProductEditor", SavedRecord::product, productEditorSave(), {},
@@ -653,6 +796,21 @@ const std::vector<SavePathRow>& savePathRows() {
                   SavePathRewrite{"/integrationsData/googleSheetsData/enabled", false, "the edit: export off"}},
       SavePathRow{"StoreLanguages", SavedRecord::store, storeLanguagesSave(), {},
                   SavePathRewrite{"/configs/defaultLanguage", "fr", "the edit: French the default"}},
+      SavePathRow{"StoreContact", SavedRecord::store, storeListEntrySave(true), {},
+                  SavePathRewrite{"/contacts/0/name", "Service clients", "the edit: the contact's name"}},
+      SavePathRow{"StoreBranch", SavedRecord::store, storeListEntrySave(false), {},
+                  SavePathRewrite{"/addresses/0/street", "14 rue Didouche Mourad", "the edit: the street"}},
+      SavePathRow{"StoreTagline", SavedRecord::store, storeTaglineSave(), {},
+                  SavePathRewrite{"/banner/title", "Soldes d'hiver", "the edit: the tagline's title"}},
+      SavePathRow{"StoreColour", SavedRecord::store, storeColourSave(), {},
+                  SavePathRewrite{"/decoration/primary", 4282668390LL, "the edit: the primary colour"}},
+      SavePathRow{"StoreCustomStatus", SavedRecord::store, customStatusSave(), {},
+                  SavePathRewrite{"/configs/customStatusMappings/0/name", "Injoignable (2)", "the edit: the name"}},
+      SavePathRow{"StoreLocation", SavedRecord::store, storeLocationSave(), {}},
+      SavePathRow{"StoreSubdomain", SavedRecord::store, storeSubdomainSave(), {},
+                  SavePathRewrite{"/slug", "atlas-mode-dz", "the edit: the subdomain"}},
+      SavePathRow{"StoreOrderLabel", SavedRecord::store, storeLabelSave(), {},
+                  SavePathRewrite{"/metadata/customOrderTags/0/name", "VIP+", "the edit: the label's name"}},
       SavePathRow{"StoreCountries", SavedRecord::store, storeRegionalSave(RegionalKind::countries), {}},
       SavePathRow{"StoreCurrencies", SavedRecord::store, storeRegionalSave(RegionalKind::currencies), {}},
       SavePathRow{"Category", SavedRecord::category, categorySave(), {},

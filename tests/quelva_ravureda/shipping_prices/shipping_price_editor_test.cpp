@@ -100,6 +100,11 @@ TEST_F(ShippingPriceEditorTest, ANewTableIsSentWholeWithItsTypedRatesAndACountry
 }
 
 TEST_F(ShippingPriceEditorTest, AnEditSendsTheChangedTableAndKeepsItsStatus) {
+  // Another client keeps its own members on two states' rates.
+  Json stored = server().record(QStringLiteral("shipping_prices"), QStringLiteral("shp_atlas"));
+  stored["prices"]["DZ"]["01"]["webEta"] = 2;
+  stored["prices"]["DZ"]["03"]["webEta"] = 3;
+  server().putRecord(QStringLiteral("shipping_prices"), stored);
   open(QStringLiteral("shp_atlas"));
   EXPECT_EQ(view->nameField()->text(), QStringLiteral("Tarifs Atlas Mode"));
   QLineEdit* home = view->rateField(QStringLiteral("DZ"), QStringLiteral("01"), QStringLiteral("home"));
@@ -113,6 +118,9 @@ TEST_F(ShippingPriceEditorTest, AnEditSendsTheChangedTableAndKeepsItsStatus) {
   EXPECT_EQ(keysOf(body), (std::vector<std::string>{"name", "prices", "status"}));
   EXPECT_EQ(body["prices"]["DZ"]["01"]["home"], Json(1500));
   EXPECT_FALSE(body["prices"]["DZ"].contains("02"));
+  // Edited or not, each state's rates keep what they held besides.
+  EXPECT_EQ(body["prices"]["DZ"]["01"].value("webEta", 0), 2);
+  EXPECT_EQ(body["prices"]["DZ"]["03"], Json::parse(R"({"home":900,"desk":600,"pickup":500,"webEta":3})"));
   EXPECT_TRUE(server().requests("POST", QStringLiteral("/v1/shipping_prices")).isEmpty());
 }
 

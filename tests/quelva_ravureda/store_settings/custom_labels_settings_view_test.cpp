@@ -65,7 +65,8 @@ TEST_F(CustomLabelsTest, AddSendsTheWholeMetadataWithTheLabelAppended) {
   ASSERT_TRUE(test_support::waitUntil([&] { return find<QWidget>("customTagRow_3") != nullptr; }));
 }
 
-// Labels go by name: an edit replaces, a deletion removes, every label of it.
+// Labels go by name: an edit gives every label of it the dialog's name and
+// colour (its author and note stay), a deletion removes every one.
 TEST_F(CustomLabelsTest, EditAndDeleteTouchEveryLabelOfTheName) {
   labelledStore();
   auto* labels = show();
@@ -78,7 +79,7 @@ TEST_F(CustomLabelsTest, EditAndDeleteTouchEveryLabelOfTheName) {
   ASSERT_TRUE(test_support::waitUntil([&] { return puts().size() == 1 && (!open || open->isClosed()); }));
   Json tags = puts()[0].json["metadata"]["customOrderTags"];
   ASSERT_EQ(tags.size(), 3u);
-  EXPECT_EQ(tags[0], Json::parse(R"({"userId":null,"name":"Gold","note":null,"color":0})"));
+  EXPECT_EQ(tags[0], Json::parse(R"({"userId":"usr_x","name":"Gold","note":"n","color":0})"));
   EXPECT_EQ(tags[2]["name"], "Gold");
   EXPECT_EQ(tags[1]["name"], "Late");
 

@@ -117,7 +117,8 @@ TEST_F(SettingsIndexTest, ATileTitleOfTwoLinesIsShownWhole) {
   }
 }
 
-TEST_F(SettingsIndexTest, TaglineChecksItsFieldsAndSendsTheBannerWithEmptyMetadata) {
+// The banner goes back with the stored metadata: another client keeps it there.
+TEST_F(SettingsIndexTest, TaglineChecksItsFieldsAndSendsTheBannerKeepingItsMetadata) {
   openStore(kAtlas, [](Json& record) {
     record["banner"] = Json{{"title", "Old"}, {"url", "https://old.dz"}, {"enabled", true}, {"metadata", {{"k", 1}}}};
   });
@@ -139,7 +140,7 @@ TEST_F(SettingsIndexTest, TaglineChecksItsFieldsAndSendsTheBannerWithEmptyMetada
   find<QCheckBox>(QStringLiteral("taglineShown"))->setChecked(false);
   ASSERT_TRUE(submitAndWait(dialog));
   EXPECT_EQ(puts().last().json, Json::parse(R"({"banner":{"title":")" + std::string(255, 'a') +
-                                            R"(","url":"https://atlas.dz/soldes","enabled":false,"metadata":{}}})"));
+                                            R"(","url":"https://atlas.dz/soldes","enabled":false,"metadata":{"k":1}}})"));
 }
 
 TEST_F(SettingsIndexTest, NameMadeOfBlanksIsRequiredAndA422NamesTheField) {

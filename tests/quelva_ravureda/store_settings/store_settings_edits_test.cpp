@@ -213,9 +213,16 @@ TEST(StoreListRowsTest, BranchesAndTheirPlace) {
 // ---- updates ---------------------------------------------------------------
 
 TEST(StoreUpdatesTest, EachEditorSendsItsKeys) {
-  const quelva::Json tagline = taglineUpdate(QStringLiteral("Soldes"), QStringLiteral("https://shop.dz"), true).toJson();
+  const quelva::Json tagline =
+      taglineUpdate(std::nullopt, QStringLiteral("Soldes"), QStringLiteral("https://shop.dz"), true).toJson();
   EXPECT_EQ(tagline.value(QStringLiteral("banner")),
             quelva::Json::parse(QStringLiteral(R"({"title":"Soldes","url":"https://shop.dz","enabled":true,"metadata":{}})")));
+  // Over a stored tagline, what it holds besides the three fields stays.
+  const auto stored = quelva::StoreBanner::fromJson(quelva::Json::parse(
+      QStringLiteral(R"({"title":"Old","url":null,"enabled":false,"metadata":{"webSource":"x"},"webColor":"red"})")));
+  EXPECT_EQ(taglineUpdate(stored, QStringLiteral("Soldes"), QString(), true).toJson().value(QStringLiteral("banner")),
+            quelva::Json::parse(QStringLiteral(
+                R"({"title":"Soldes","url":"","enabled":true,"metadata":{"webSource":"x"},"webColor":"red"})")));
 
   EXPECT_EQ(domainDeletionUpdate().setToNull, QStringList{QStringLiteral("domain")});
   const quelva::StoreUpdate images = imagesUpdate(QStringLiteral("https://cdn/icon.png"), std::nullopt);

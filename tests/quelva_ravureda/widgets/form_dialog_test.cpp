@@ -1,11 +1,14 @@
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 
+#include "quelva_ravureda/src/core/open_drafts.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/window_click.h"
 #include "timing/test_clock.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
@@ -74,6 +77,31 @@ class FormDialogTest : public ::testing::Test {
     QApplication::processEvents();
   }
 };
+
+// Only the merchant's edits make a draft: what the program fills in while
+// the dialog opens does not, and a field the form adds later counts as soon
+// as it is there. The draft is named by the dialog's title.
+TEST_F(FormDialogTest, TheMerchantsEditsMakeTheDraftThatQuittingNames) {
+  QPointer<FormDialog> dialog = open(slowSubmit(QStringLiteral("mem_1")));
+  dialog->show();
+  fillName(dialog);
+  EXPECT_FALSE(dialog->holdsDraft());
+  EXPECT_TRUE(OpenDrafts::instance().lost().isEmpty());
+
+  auto* added = new QCheckBox(QStringLiteral("Admin"));
+  field(dialog, "email")->parentWidget()->layout()->addWidget(added);
+  QApplication::processEvents();
+  added->setChecked(true);
+  EXPECT_FALSE(dialog->holdsDraft()) << "set by the program";
+  test_support::clickThroughWindow(added, QPoint(8, added->height() / 2));
+  ASSERT_FALSE(added->isChecked());
+  EXPECT_TRUE(dialog->holdsDraft());
+  EXPECT_EQ(OpenDrafts::instance().lost(),
+            QStringList{QStringLiteral("The form \u201c\u2068New member\u2069\u201d you are filling in")});
+
+  dialog->dismiss();
+  EXPECT_TRUE(OpenDrafts::instance().lost().isEmpty());
+}
 
 TEST_F(FormDialogTest, ADoubleClickOnSaveSubmitsOnceAndClosesWithTheValue) {
   QPointer<FormDialog> dialog = open(slowSubmit(QStringLiteral("mem_1")));

@@ -45,7 +45,10 @@ TagEntries withTagSaved(TagEntries entries, const QString& name, const std::opti
                         const QString& note, const quelva::DateTime& createdAt) {
   for (quelva::CustomOrderTagHistory& entry : entries) {
     if (!entryHasTag(entry, name)) continue;
-    entry = quelva::CustomOrderTagHistory{userId, entry.tag, note, createdAt};
+    // Written over the stored entry: what else it holds stays.
+    entry.userId = userId;
+    entry.note = note;
+    entry.createdAt = createdAt;
   }
   return entries;
 }

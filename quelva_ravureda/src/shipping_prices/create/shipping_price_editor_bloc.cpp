@@ -16,14 +16,18 @@ std::optional<quelva::Number> shippingPriceRateFromText(const QString& text) {
   return readFieldNumber(trimmed);
 }
 
-quelva::ShippingPrices shippingPricesFromTexts(const QList<ShippingPriceCountryTexts>& countries) {
+quelva::ShippingPrices shippingPricesFromTexts(const QList<ShippingPriceCountryTexts>& countries,
+                                               const quelva::ShippingPrices& stored) {
   quelva::ShippingPrices prices;
   for (const ShippingPriceCountryTexts& country : countries) {
     QMap<QString, quelva::ShippingStateRates>& states = prices[country.countryCode];
+    const QMap<QString, quelva::ShippingStateRates> storedStates = stored.value(country.countryCode);
     for (const auto& [stateCode, texts] : country.states) {
-      states.insert(stateCode, quelva::ShippingStateRates{shippingPriceRateFromText(texts.home),
-                                                          shippingPriceRateFromText(texts.desk),
-                                                          shippingPriceRateFromText(texts.pickup)});
+      quelva::ShippingStateRates rates = storedStates.value(stateCode);
+      rates.home = shippingPriceRateFromText(texts.home);
+      rates.desk = shippingPriceRateFromText(texts.desk);
+      rates.pickup = shippingPriceRateFromText(texts.pickup);
+      states.insert(stateCode, std::move(rates));
     }
   }
   return prices;
@@ -123,7 +127,8 @@ QCoro::Task<void> ShippingPriceEditorBloc::submit(shipping_price_editor_event::S
   next.busy = true;
   next.error = nullptr;
   run.setState(next);
-  const quelva::ShippingPrices prices = shippingPricesFromTexts(submit.countries);
+  const quelva::ShippingPrices prices =
+      shippingPricesFromTexts(submit.countries, state().record ? state().record->prices : quelva::ShippingPrices{});
   const quelva::CancelToken token = run.token();
   try {
     ShippingPriceEditorState::Outcome outcome = ShippingPriceEditorState::Outcome::created;

@@ -40,8 +40,12 @@ struct ShippingPriceCountryTexts {
 // A typed rate: trimmed, a whole number when it is one, else a decimal, else
 // absent (empty or not a number).
 [[nodiscard]] std::optional<quelva::Number> shippingPriceRateFromText(const QString& text);
-// The table's prices: every chosen country, also one without states.
-[[nodiscard]] quelva::ShippingPrices shippingPricesFromTexts(const QList<ShippingPriceCountryTexts>& countries);
+// The table's prices: every chosen country, also one without states. Each
+// state's rates are those of `stored` (the table as read) with the three
+// texts written over them, so that what else an entry holds stays; a new
+// state starts empty.
+[[nodiscard]] quelva::ShippingPrices shippingPricesFromTexts(const QList<ShippingPriceCountryTexts>& countries,
+                                                             const quelva::ShippingPrices& stored = {});
 // A rate as the editor shows it: its digits, or its decimals; empty when absent.
 [[nodiscard]] QString shippingPriceRateText(const std::optional<quelva::Number>& rate);
 // The screen's texts for a stored table, in the table's order.

@@ -31,17 +31,18 @@ struct ContactDialogFields {
   QComboBox* type = nullptr;
 };
 
-// The entry the dialog saves: appended for a new one, else in place of the
-// row's entry with that entry's own metadata.
+// The entry the dialog saves: appended for a new one, else the row's entry
+// with the dialog's fields written over it (what else it holds stays).
 IntegrationSaver::UpdateBuilder contactDialogUpdate(std::optional<qsizetype> row,
                                                     std::optional<quelva::EmbaddedContact> shown,
                                                     quelva::EmbaddedContact made) {
   return [row, shown, made](const quelva::Store& fresh) {
     if (!row || !shown) return contactsUpdate(fresh.contacts + QList<quelva::EmbaddedContact>{made});
     return contactsUpdate(editedRow(fresh.contacts, *row, *shown, [&made](quelva::EmbaddedContact entry) {
-      quelva::EmbaddedContact edited = made;
-      edited.metadata = entry.metadata;
-      return edited;
+      entry.name = made.name;
+      entry.type = made.type;
+      entry.value = made.value;
+      return entry;
     }));
   };
 }

@@ -399,12 +399,14 @@ FormPanel* CustomStatusesSettingsView::openEditor(std::optional<qsizetype> row) 
     column->addWidget(nextHolder);
     return box;
   };
-  const auto submit = [values, row, page]() -> QCoro::Task<QVariant> {
-    quelva::CustomStatusMapping status;
+  // The form's fields written over the entry it opened on: what else the
+  // entry holds stays as stored.
+  const auto submit = [values, row, page, seed]() -> QCoro::Task<QVariant> {
+    quelva::CustomStatusMapping status = seed;
     status.name = values->name->text().trimmed();
     const QString code = values->code->text().trimmed();
-    if (!code.isEmpty()) status.code = code;
-    if (values->color) status.color = static_cast<qint64>(values->color->rgba());
+    status.code = code.isEmpty() ? std::nullopt : std::optional<QString>(code);
+    status.color = values->color ? std::optional<qint64>(static_cast<qint64>(values->color->rgba())) : std::nullopt;
     status.enabled = values->enabled->isChecked();
     status.status = customStatusLinkOf<quelva::OrderStatus>(values->status);
     status.deliveryStatus = customStatusLinkOf<quelva::DeliveryStatus>(values->delivery);

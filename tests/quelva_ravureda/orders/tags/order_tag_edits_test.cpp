@@ -63,6 +63,18 @@ TEST(OrderTagEdits, OfferedTagsAndEntryEdits) {
   EXPECT_EQ(saved[2].userId, "owner");
   EXPECT_EQ(saved[1].userId, std::nullopt);
   EXPECT_EQ(tagNamesOf(withoutTag(entries, "vip")), (QStringList{"late:-"}));
+
+  // What another client stored in an entry stays when its note is saved.
+  const quelva::Order stored = sampleOrder(R"({"metadata": {"customOrderTagHistories": [
+      {"tag": {"name": "vip", "color": 1, "webIcon": "star"}, "createdAt": "2026-12-01T10:00:00",
+       "webPinned": true}]}})");
+  const TagEntries resaved =
+      withTagSaved(quelva::customOrderTagHistories(stored), "vip", QString("owner"), QString("call"), at);
+  ASSERT_EQ(resaved.size(), 1);
+  const quelva::Json::Raw kept = resaved[0].toJson().raw();
+  EXPECT_EQ(kept.value("webPinned", false), true);
+  EXPECT_EQ(kept["tag"].value("webIcon", ""), "star");
+  EXPECT_EQ(kept.value("note", ""), "call");
 }
 
 TEST(OrderTagEdits, AuthorAndWhoMayChangeAnEntry) {

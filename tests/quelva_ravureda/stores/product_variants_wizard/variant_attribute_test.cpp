@@ -160,6 +160,17 @@ TEST(VariantsBuildTree, RebuildKeepsWhatWasSetOnSurvivingPaths) {
   const QString redMSku = *redSizes.options[1].sku;
   const QString blueSku = *tree.options[1].sku;
 
+  // What another client stored on a level or an option stays on its path.
+  quelva::Json::Raw raw = tree.toJson().raw();
+  raw["webExtra"] = "level";
+  raw["options"][0]["webBadge"] = "new";
+  raw["options"][0]["child"]["options"][1]["webPhoto"] = "m.webp";
+  quelva::Json::Raw rebuilt =
+      buildVariantFromAttributes(attributes, ProductVariant::fromJson(quelva::Json(raw)), random)->toJson().raw();
+  EXPECT_EQ(rebuilt.value("webExtra", ""), "level");
+  EXPECT_EQ(rebuilt["options"][0].value("webBadge", ""), "new");
+  EXPECT_EQ(rebuilt["options"][0]["child"]["options"][1].value("webPhoto", ""), "m.webp");
+
   attributes[1].values.append(QStringLiteral("XL"));
   const ProductVariant grown = *buildVariantFromAttributes(attributes, tree, random);
   const ProductVariant& grownRed = *variantsOptionNamed(grown, QStringLiteral("Red")).child;

@@ -51,34 +51,30 @@ const ProductVariantOption* variantsPreviousOption(const ProductVariant* level, 
 ProductVariant variantsBuildLevel(const QList<VariantAttribute>& attributes, qsizetype depth,
                                   const ProductVariant* previous, QRandomGenerator& random) {
   const VariantAttribute& attribute = attributes[depth];
-  ProductVariant level;
+  // The previous level and options are written over, so that what they hold
+  // beyond the attributes (another client's members) stays.
+  ProductVariant level = previous ? *previous : ProductVariant{};
   level.name = attribute.name;
   level.view = previous ? previous->view : quelva::ProductVariantView::chips;
   level.required = attribute.required;
+  level.options.clear();
   level.options.reserve(attribute.values.size());
   // Each previous option carries over once, so two values of the same name
   // do not both take the first one's SKU.
   QList<bool> used(previous ? previous->options.size() : 0, false);
   for (const QString& text : attribute.values) {
     AttributeOptionValue parsed = parseAttributeValue(attribute.type, text);
-    ProductVariantOption option;
+    const ProductVariantOption* kept = variantsPreviousOption(previous, parsed.name, used);
+    ProductVariantOption option = kept != nullptr ? *kept : ProductVariantOption{};
     option.name = parsed.name;
     option.value = std::move(parsed.value);
     option.type = attribute.type;
-    const ProductVariantOption* kept = variantsPreviousOption(previous, option.name, used);
-    if (kept != nullptr) {
-      option.hidden = kept->hidden;
-      option.sku = kept->sku;
-      option.price = kept->price;
-      option.discount = kept->discount;
-      option.stock = kept->stock;
-      option.sold = kept->sold;
-      option.mustSelectChild = kept->mustSelectChild;
-    }
     if (!option.sku) option.sku = skug(random);
     if (depth + 1 < attributes.size()) {
       const ProductVariant* below = kept != nullptr && kept->child ? &*kept->child : nullptr;
       option.child = variantsBuildLevel(attributes, depth + 1, below, random);
+    } else {
+      option.child = std::nullopt;
     }
     level.options.append(std::move(option));
   }

@@ -4,9 +4,11 @@
 #include "quelva/stores/store_extensions.h"
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_desktop_update.h"
 #include "quelva_ravureda/i18n/strings_product_landing_page.h"
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/open_drafts.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/list/views/product_landing_page/editor/product_landing_page_editor_bloc.h"
 #include "quelva_ravureda/src/router/router.h"
@@ -94,8 +96,29 @@ ProductLandingPageEditorScreen::ProductLandingPageEditorScreen(LandingPageEditor
     backArrow_->setToolTip(landingEditorTexts().back());
     render();
   });
+  OpenDrafts::instance().add(this, [this] {
+    return hasUnsavedEdits()
+               ? LocaleSettings::instance().currentTranslations().app().desktopUpdate().unsavedOnQuit().landingPage()
+               : QString();
+  });
   holder_->add(landing_page_editor_event::Start{});
   render();
+}
+
+bool ProductLandingPageEditorScreen::hasUnsavedEdits() const {
+  const TemplateEditorController* controller = holder_->controller();
+  return editor_ && controller && savedContent_ && controller->data() != *savedContent_;
+}
+
+QCoro::Task<void> ProductLandingPageEditorScreen::saveContent(QPointer<ProductLandingPageEditorScreen> self,
+                                                             TemplateData data) {
+  if (!self) co_return;
+  const quint64 before = self->holder_->state().notice.serial;
+  co_await self->holder_->save(data);
+  if (!self) co_return;
+  const LandingPageEditorNotice& notice = self->holder_->state().notice;
+  if (notice.serial != before && notice.kind == LandingPageEditorNotice::Kind::saved)
+    self->savedContent_ = std::make_unique<TemplateData>(std::move(data));
 }
 
 ProductLandingPageEditorScreen::~ProductLandingPageEditorScreen() {
@@ -123,7 +146,10 @@ void ProductLandingPageEditorScreen::render() {
       if (store) options.previewUrl = quelva::getPublicUrl(*store) + QStringLiteral("/plp/") + state.page->id;
       options.hosting.controller = holder_->controller();
       // The editor goes before the holder (see the destructor).
-      options.hosting.onSave = [holder = holder_.get()](TemplateData data) { return holder->save(std::move(data)); };
+      options.hosting.onSave = [self = QPointer<ProductLandingPageEditorScreen>(this)](TemplateData data) {
+        return saveContent(self, std::move(data));
+      };
+      savedContent_ = std::make_unique<TemplateData>(holder_->controller()->data());
       editor_ = new TemplateEditorView(std::move(editorServices), std::move(options), services_.router, pages_);
       pages_->addWidget(editor_);
     }

@@ -7,6 +7,7 @@
 #include "quelva/product_landing_pages/product_landing_page.h"
 #include "quelva/stores/store.h"
 
+#include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
@@ -31,6 +32,7 @@ class DataLabel;
 class ProductLandingPageEditorBloc;
 class Router;
 class TemplateEditorView;
+struct TemplateData;
 
 struct LandingPageEditorScreenServices {
   quelva::ProductLandingPageRepository* repository = nullptr;
@@ -57,10 +59,14 @@ class ProductLandingPageEditorScreen final : public QWidget {
   [[nodiscard]] QLabel* title() const { return title_; }
   [[nodiscard]] DataLabel* errorText() const { return errorText_; }
   [[nodiscard]] QPushButton* backButton() const { return back_; }
+  // The content in the editor differs from the page's as last saved or opened.
+  [[nodiscard]] bool hasUnsavedEdits() const;
 
  private:
   void render();
   void leave();
+  // Writes the editor's content; once written it is the page's saved content.
+  static QCoro::Task<void> saveContent(QPointer<ProductLandingPageEditorScreen> self, TemplateData data);
 
   LandingPageEditorScreenServices services_;
   std::unique_ptr<ProductLandingPageEditorBloc> holder_;
@@ -73,6 +79,8 @@ class ProductLandingPageEditorScreen final : public QWidget {
   DataLabel* errorText_ = nullptr;
   QPushButton* back_ = nullptr;
   TemplateEditorView* editor_ = nullptr;
+  // What the page holds on the platform, as the editor last opened or saved it.
+  std::unique_ptr<TemplateData> savedContent_;
   quint64 shownNotice_ = 0;
 };
 

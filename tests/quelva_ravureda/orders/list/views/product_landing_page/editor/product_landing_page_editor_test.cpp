@@ -19,10 +19,12 @@
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/window_click.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace ravureda {
@@ -182,21 +184,39 @@ TEST_F(LandingPageEditorTest, SaveWritesTheContentAloneAndSaysHowItWent) {
   EXPECT_EQ(screen_->holder().state().notice.kind, LandingPageEditorNotice::Kind::saveFailed);
 }
 
-// The page's content as another client stored it, saved unchanged: the
-// platform holds the same page afterwards.
-TEST_F(LandingPageEditorTest, AnUnchangedSaveStoresTheContentWhole) {
-  Raw page = server().record(QStringLiteral("product_landing_pages"), QStringLiteral("lpg_001"));
-  page["defaults"] = template_testing::templateWithUnknownMembers().raw();
-  server().putRecord(QStringLiteral("product_landing_pages"), page);
-  open(QStringLiteral("lpg_001"));
-  ASSERT_TRUE(waitUntil([&] { return screen_->editor() && screen_->editor()->controller(); }, std::chrono::seconds(10)));
-  screen_->editor()->save();
-  ASSERT_TRUE(waitUntil([&] { return screen_->holder().state().notice.kind == LandingPageEditorNotice::Kind::saved; }));
-  Raw after = server().record(QStringLiteral("product_landing_pages"), QStringLiteral("lpg_001"));
-  EXPECT_EQ(quelva::Json(Raw(after["defaults"])), template_testing::templateWithUnknownMembers());
-  after.erase("updatedAt");
-  page.erase("updatedAt");
-  EXPECT_EQ(quelva::Json(std::move(after)), quelva::Json(std::move(page)));
+// The page's content as another client stored it, saved unchanged and with
+// the theme's primary colour changed: the platform holds the same page
+// afterwards, but for that colour; the editor then holds no draft.
+TEST_F(LandingPageEditorTest, ASaveStoresTheContentWholeButForTheEdit) {
+  for (const bool edit : {false, true}) {
+    SCOPED_TRACE(edit ? "edited" : "unchanged");
+    Raw page = server().record(QStringLiteral("product_landing_pages"), QStringLiteral("lpg_001"));
+    page["defaults"] = template_testing::templateWithUnknownMembers().raw();
+    server().putRecord(QStringLiteral("product_landing_pages"), page);
+    screen_.reset();
+    open(QStringLiteral("lpg_001"));
+    ASSERT_TRUE(waitUntil([&] { return screen_->editor() && screen_->editor()->controller(); }, std::chrono::seconds(10)));
+    EXPECT_FALSE(screen_->hasUnsavedEdits());
+    if (edit) {
+      // What the theme panel's colour field sets.
+      screen_->holder().controller()->updateThemeProperty(QStringLiteral("theme"),
+                                                          quelva::Json::parse(QStringLiteral(R"({"primary":"#7A1F3D"})")));
+      EXPECT_TRUE(screen_->hasUnsavedEdits());
+      page["defaults"]["props"]["theme"]["primary"] = "#7A1F3D";
+    }
+    QToolButton* save = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      save = screen_->findChild<QToolButton*>(QStringLiteral("templateEditorSave"));
+      return save && save->isVisible();
+    }));
+    ASSERT_TRUE(test_support::clickReaches(save));
+    ASSERT_TRUE(waitUntil([&] { return screen_->holder().state().notice.kind == LandingPageEditorNotice::Kind::saved; }));
+    EXPECT_FALSE(screen_->hasUnsavedEdits());
+    Raw after = server().record(QStringLiteral("product_landing_pages"), QStringLiteral("lpg_001"));
+    after.erase("updatedAt");
+    page.erase("updatedAt");
+    EXPECT_EQ(quelva::Json(std::move(after)), quelva::Json(std::move(page)));
+  }
 }
 
 TEST_F(LandingPageEditorTest, AnUnknownPageShowsTheErrorScreen) {
