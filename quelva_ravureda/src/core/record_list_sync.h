@@ -36,6 +36,45 @@ template <typename T>
   return shown == target || (shown && target && *shown == *target);
 }
 
+// Records held shared: a holder shares the records it did not change, so
+// another pointer is most likely another record.
+template <typename T>
+inline constexpr bool kRecordListShared = false;
+template <typename T>
+inline constexpr bool kRecordListShared<std::shared_ptr<const T>> = true;
+
+// Whether a row may show other than its target: for records held shared,
+// another pointer; for others, another value.
+template <typename T>
+[[nodiscard]] bool recordListRowMayDiffer(const T& shown, const T& target) {
+  if constexpr (kRecordListShared<T>)
+    return shown != target;
+  else
+    return !sameRecordListRow(shown, target);
+}
+
+// Of the rows whose records may differ (rows[k] shows target[from[k]]),
+// keeps those that do. Past a few rows, records held shared are taken as
+// changed without comparing their fields: comparing a batch of a thousand
+// products field by field costs more than telling their rows (one signal
+// per run, a repaint of the rows in sight).
+template <typename T>
+void keepChangedRecordListRows(const RecordListModel<T>& model, const QList<T>& target, std::vector<int>& rows,
+                               std::vector<qsizetype>& from) {
+  constexpr size_t kComparedRows = 64;
+  if constexpr (!kRecordListShared<T>) return;
+  if (rows.size() > kComparedRows) return;
+  size_t kept = 0;
+  for (size_t k = 0; k < rows.size(); ++k) {
+    if (sameRecordListRow(model.recordAt(rows[k]), target[from[k]])) continue;
+    rows[kept] = rows[k];
+    from[kept] = from[k];
+    ++kept;
+  }
+  rows.resize(kept);
+  from.resize(kept);
+}
+
 enum class RecordListSync {
   unchanged,
   // Same keys in the same places; changed rows told one by one.
@@ -127,10 +166,11 @@ std::optional<RecordListSync> editRecordList(RecordListModel<T>& model, const QL
       continue;
     }
     stays[static_cast<size_t>(row)] = 1;
-    if (sameRecordListRow(model.recordAt(row), target[i])) continue;
+    if (!recordListRowMayDiffer(model.recordAt(row), target[i])) continue;
     changedRows.push_back(row);
     changedFrom.push_back(i);
   }
+  keepChangedRecordListRows(model, target, changedRows, changedFrom);
   model.updateRows(changedRows, [&](size_t k) -> const T& { return target[changedFrom[k]]; });
   bool removes = false;
   for (int row = rows - 1; row >= 0;) {
@@ -191,10 +231,11 @@ RecordListSync syncRecordList(RecordListModel<T>& model, const QList<T>& target,
     std::vector<int> changedRows;
     std::vector<qsizetype> changedFrom;
     for (qsizetype i = 0; i < shown.size(); ++i) {
-      if (sameRecordListRow(model.recordAt(shown[i]), target[i])) continue;
+      if (!recordListRowMayDiffer(model.recordAt(shown[i]), target[i])) continue;
       changedRows.push_back(shown[i]);
       changedFrom.push_back(i);
     }
+    keepChangedRecordListRows(model, target, changedRows, changedFrom);
     model.updateRows(changedRows, [&](size_t k) -> const T& { return target[changedFrom[k]]; });
     return !changedRows.empty();
   };
