@@ -6,7 +6,8 @@
 // another, sent straight through the product repository with no screen, so
 // that what the screen adds shows as the difference per request. Each
 // benchmark also gives the longest the event loop was kept from turning
-// during the action (a window's frame is 16 ms).
+// during the action (a window's frame is 16 ms), and the longest the rows
+// took to follow one batch written into the list.
 //
 // The products are served as a database serves them, each found by its id,
 // so that a request costs the double the same at any size and what grows
@@ -137,24 +138,31 @@ class LongestBlock {
 
 // The requests of one run, the time per request, and the longest the event
 // loop was held.
-void setRequestCounters(benchmark::State& state, int requests, qint64 longestBlockMs) {
+void setRequestCounters(benchmark::State& state, int requests, qint64 longestBlockMs,
+                        std::optional<double> longestRowsMs = std::nullopt) {
   state.counters["requests"] = requests;
   state.counters["per_request"] = benchmark::Counter(
       double(requests), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["longest_block_ms"] = double(longestBlockMs);
+  if (longestRowsMs) state.counters["longest_rows_ms"] = *longestRowsMs;
 }
 
 // The holder with the screen's rows following its state as the screen's
-// render does: an unchanged list asks the rows nothing.
+// render does: an unchanged list asks the rows nothing. Each time the rows
+// take a new list, how long their sync took (the rows' share of a batch).
 struct BenchScreen {
   BenchScreen() {
     QObject::connect(bloc.get(), &ProductsBloc::stateChanged, bloc.get(), [this] {
       std::optional<ProductList> target = filteredProducts(bloc->state());
       if (target.has_value() == synced.has_value() && (!target || sameProducts(*target, *synced))) return;
       synced = target;
+      QElapsedTimer took;
+      took.start();
       rows.sync(target);
+      longestRowsMs = std::max(longestRowsMs, double(took.nsecsElapsed()) / 1e6);
     });
   }
+  double longestRowsMs = 0;
   std::unique_ptr<ProductListModel> model = makeProductListModel();
   RecordListEffects effects;
   ProductListRows rows{*model, effects};
@@ -184,6 +192,7 @@ std::unique_ptr<BenchScreen> openedWithAllSelected(int count) {
 void bulkThroughTheScreen(benchmark::State& state, bool deleting) {
   const int count = int(state.range(0));
   qint64 longest = 0;
+  double longestRows = 0;
   for (auto _ : state) {
     state.PauseTiming();
     fillStore(count);
@@ -195,6 +204,7 @@ void bulkThroughTheScreen(benchmark::State& state, bool deleting) {
     ProductsBloc& bloc = *screen->bloc;
     const ProductsNotice::Kind ended =
         deleting ? ProductsNotice::Kind::bulkDeleted : ProductsNotice::Kind::bulkStatusChanged;
+    screen->longestRowsMs = 0;
     state.ResumeTiming();
     LongestBlock block;
     if (deleting)
@@ -204,12 +214,13 @@ void bulkThroughTheScreen(benchmark::State& state, bool deleting) {
     bench_support::spinUntil([&] { return !bloc.state().bulkRunning && bloc.state().notice.kind == ended; },
                              std::chrono::minutes(30));
     longest = std::max(longest, block.longestMs());
+    longestRows = std::max(longestRows, screen->longestRowsMs);
     state.PauseTiming();
     if (bloc.state().notice.kind != ended) state.SkipWithError("the bulk action did not end");
     screen.reset();
     state.ResumeTiming();
   }
-  setRequestCounters(state, count, longest);
+  setRequestCounters(state, count, longest, longestRows);
 }
 
 // The floor: the same requests in the same order, straight through the

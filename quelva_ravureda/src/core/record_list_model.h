@@ -217,6 +217,23 @@ class RecordListModel : public RecordListModelBase {
     return changed;
   }
 
+  // The rows `rows` (in increasing order, found already) take recordOf(k)
+  // for their k-th, with their ids unchanged: no look-up by id, and one
+  // dataChanged over each run of adjacent rows, so that a thousand changed
+  // rows in a row tell the views once and the rows between runs not at all.
+  template <typename F>
+  void updateRows(const std::vector<int>& rows, F&& recordOf) {
+    const int columns = columnCount();
+    for (size_t k = 0; k < rows.size();) {
+      const size_t first = k;
+      for (;;) {
+        *records_[static_cast<size_t>(rows[k])] = recordOf(k);
+        if (++k == rows.size() || rows[k] != rows[k - 1] + 1) break;
+      }
+      emit dataChanged(index(rows[first], 0), index(rows[k - 1], columns - 1));
+    }
+  }
+
   // An update when the id has a row; otherwise one row inserted at
   // `rowIfNew` (kept within the list). True when a row was inserted.
   bool upsert(T record, int rowIfNew = 0) {

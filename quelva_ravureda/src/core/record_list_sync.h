@@ -1,7 +1,10 @@
 #pragma once
 // Brings the rows of a record list model in step with a newer list, with the
 // smallest change a view can animate: rows updated in place when the keys
-// stay, a few rows removed and inserted, or one reset. The orders' day
+// stay, a few rows removed and inserted. More changes than are played are
+// made in runs (the rows that go removed, the new ones inserted, the changed
+// ones updated; the rows between them untouched), and only rows that moved,
+// or a list emptied or filled from nothing, take one reset. The orders' day
 // groups and the products table share it; each says how many changes it
 // plays and how long a list may be while it plays them.
 
@@ -15,7 +18,9 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace ravureda {
 
@@ -31,16 +36,56 @@ template <typename T>
   return shown == target || (shown && target && *shown == *target);
 }
 
+// Records held shared: a holder shares the records it did not change, so
+// another pointer is most likely another record.
+template <typename T>
+inline constexpr bool kRecordListShared = false;
+template <typename T>
+inline constexpr bool kRecordListShared<std::shared_ptr<const T>> = true;
+
+// Whether a row may show other than its target: for records held shared,
+// another pointer; for others, another value.
+template <typename T>
+[[nodiscard]] bool recordListRowMayDiffer(const T& shown, const T& target) {
+  if constexpr (kRecordListShared<T>)
+    return shown != target;
+  else
+    return !sameRecordListRow(shown, target);
+}
+
+// Of the rows whose records may differ (rows[k] shows target[from[k]]),
+// keeps those that do. Past a few rows, records held shared are taken as
+// changed without comparing their fields: comparing a batch of a thousand
+// products field by field costs more than telling their rows (one signal
+// per run, a repaint of the rows in sight).
+template <typename T>
+void keepChangedRecordListRows(const RecordListModel<T>& model, const QList<T>& target, std::vector<int>& rows,
+                               std::vector<qsizetype>& from) {
+  constexpr size_t kComparedRows = 64;
+  if constexpr (!kRecordListShared<T>) return;
+  if (rows.size() > kComparedRows) return;
+  size_t kept = 0;
+  for (size_t k = 0; k < rows.size(); ++k) {
+    if (sameRecordListRow(model.recordAt(rows[k]), target[from[k]])) continue;
+    rows[kept] = rows[k];
+    from[kept] = from[k];
+    ++kept;
+  }
+  rows.resize(kept);
+  from.resize(kept);
+}
+
 enum class RecordListSync {
   unchanged,
   // Same keys in the same places; changed rows told one by one.
   updated,
   // A few rows removed and inserted (at most the limit's changes).
   animated,
-  // One reset: many changes, every row gone, or rows that moved.
+  // One reset: every row gone, a list filled from nothing, or rows that
+  // moved.
   replaced,
-  // A long list's rows removed and inserted in runs, without a reset: the
-  // rows that stay keep their places relative to each other.
+  // More rows removed and inserted than are played, in runs, without a
+  // reset: the rows that stay keep their places relative to each other.
   edited,
 };
 
@@ -67,6 +112,96 @@ struct RecordListSyncLimits {
   int maxAnimatedRows = std::numeric_limits<int>::max();
 };
 
+// The model's row of each key of `targetKeys` (-1 for a new one), walking
+// the model's rows along: a key is looked up by id only where the two lists
+// part. False when a row that stays would have to move, or a key comes
+// twice: only a reset shows those.
+template <typename T>
+[[nodiscard]] bool recordListRowsInOrder(const RecordListModel<T>& model, const QStringList& targetKeys,
+                                         std::vector<int>& rowOfTarget) {
+  const int rows = model.rowCount();
+  rowOfTarget.assign(static_cast<size_t>(targetKeys.size()), -1);
+  // The first row of the model not passed yet.
+  int next = 0;
+  QSet<QString> fresh;
+  for (qsizetype i = 0; i < targetKeys.size(); ++i) {
+    const QString& key = targetKeys[i];
+    if (next < rows && model.idAt(next) == key) {
+      rowOfTarget[static_cast<size_t>(i)] = next++;
+      continue;
+    }
+    const int row = model.rowOfId(key);
+    if (row < 0) {
+      if (fresh.contains(key)) return false;
+      fresh.insert(key);
+      continue;
+    }
+    if (row < next) return false;
+    rowOfTarget[static_cast<size_t>(i)] = row;
+    next = row + 1;
+  }
+  return true;
+}
+
+// The model brought to `target` (whose keys are `targetKeys`) in runs: the
+// rows that changed updated where they stand, the rows that go removed in
+// runs from the bottom up (each run moves only the rows below it up to the
+// last edit), the new rows inserted in runs from the top down. Rows that
+// neither change nor go are not touched. None when rows would have to move
+// (or the target repeats a key); the model is then as it was.
+template <typename T>
+std::optional<RecordListSync> editRecordList(RecordListModel<T>& model, const QList<T>& target,
+                                             const QStringList& targetKeys) {
+  std::vector<int> rowOfTarget;
+  if (!recordListRowsInOrder(model, targetKeys, rowOfTarget)) return std::nullopt;
+  const int rows = model.rowCount();
+  std::vector<char> stays(static_cast<size_t>(rows), 0);
+  std::vector<int> changedRows;
+  std::vector<qsizetype> changedFrom;
+  bool inserts = false;
+  for (qsizetype i = 0; i < target.size(); ++i) {
+    const int row = rowOfTarget[static_cast<size_t>(i)];
+    if (row < 0) {
+      inserts = true;
+      continue;
+    }
+    stays[static_cast<size_t>(row)] = 1;
+    if (!recordListRowMayDiffer(model.recordAt(row), target[i])) continue;
+    changedRows.push_back(row);
+    changedFrom.push_back(i);
+  }
+  keepChangedRecordListRows(model, target, changedRows, changedFrom);
+  model.updateRows(changedRows, [&](size_t k) -> const T& { return target[changedFrom[k]]; });
+  bool removes = false;
+  for (int row = rows - 1; row >= 0;) {
+    if (stays[static_cast<size_t>(row)]) {
+      --row;
+      continue;
+    }
+    int first = row;
+    while (first > 0 && !stays[static_cast<size_t>(first - 1)]) --first;
+    model.removeRowRange(first, row - first + 1);
+    removes = true;
+    row = first - 1;
+  }
+  if (inserts) {
+    int at = 0;
+    for (qsizetype i = 0; i < target.size();) {
+      if (rowOfTarget[static_cast<size_t>(i)] >= 0) {
+        ++at;
+        ++i;
+        continue;
+      }
+      const qsizetype from = i;
+      while (i < target.size() && rowOfTarget[static_cast<size_t>(i)] < 0) ++i;
+      model.insertRecords(at, target.mid(from, i - from));
+      at += static_cast<int>(i - from);
+    }
+  }
+  if (removes || inserts) return RecordListSync::edited;
+  return changedRows.empty() ? RecordListSync::unchanged : RecordListSync::updated;
+}
+
 // Without `motion` rows that go leave the model at once.
 template <typename T>
 RecordListSync syncRecordList(RecordListModel<T>& model, const QList<T>& target,
@@ -90,14 +225,19 @@ RecordListSync syncRecordList(RecordListModel<T>& model, const QList<T>& target,
     }
     shown.append(row);
   }
+  // The rows shown follow the target: the changed ones take their records
+  // where they stand, without a look-up by key.
   const auto updateChanged = [&] {
-    bool changed = false;
+    std::vector<int> changedRows;
+    std::vector<qsizetype> changedFrom;
     for (qsizetype i = 0; i < shown.size(); ++i) {
-      if (sameRecordListRow(model.recordAt(shown[i]), target[i])) continue;
-      model.update(target[i]);
-      changed = true;
+      if (!recordListRowMayDiffer(model.recordAt(shown[i]), target[i])) continue;
+      changedRows.push_back(shown[i]);
+      changedFrom.push_back(i);
     }
-    return changed;
+    keepChangedRecordListRows(model, target, changedRows, changedFrom);
+    model.updateRows(changedRows, [&](size_t k) -> const T& { return target[changedFrom[k]]; });
+    return !changedRows.empty();
   };
   const auto shownFollowTarget = [&] {
     if (shown.size() != target.size()) return false;
@@ -141,6 +281,12 @@ RecordListSync syncRecordList(RecordListModel<T>& model, const QList<T>& target,
       }
     }
   }
+  // Emptied or filled from nothing, a reset says it at once; so it does
+  // while rows are leaving, whose effects the owner stops on a reset (a
+  // row that left the model under its effect, and came back, would leave
+  // again when the effect ends).
+  if (model.rowCount() > 0 && !target.isEmpty() && !(motion && motion->hasLeaving()))
+    if (const std::optional<RecordListSync> edited = editRecordList(model, target, targetKeys)) return *edited;
   model.setRecords(target);
   return RecordListSync::replaced;
 }

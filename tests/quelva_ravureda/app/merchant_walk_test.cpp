@@ -6,8 +6,12 @@
 // screen reached through another one must not depend on where that one was
 // opened (a list kept beneath an editor, a product opened by its link).
 
+#include "quelva_ravureda/src/orders/actions/order_row_actions.h"
+#include "quelva_ravureda/src/orders/list/views/order_list_delegate.h"
+#include "quelva_ravureda/src/orders/list/views/orders_view.h"
 #include "quelva_ravureda/src/orders/list/views/product_landing_page/wizard/product_landing_page_wizard_steps.h"
 #include "quelva_ravureda/src/orders/list/views/product_landing_page/wizard/product_landing_page_wizard_view.h"
+#include "quelva_ravureda/src/orders/update/create_or_update_order_form.h"
 #include "quelva_ravureda/src/router/router_view.h"
 #include "quelva_ravureda/src/stores/views/merchant_store_products_view.h"
 #include "quelva_ravureda/src/stores/views/overview.h"
@@ -15,11 +19,15 @@
 #include "quelva_ravureda/src/stores/views/widgets/navigation_sidebar.h"
 #include "quelva_ravureda/src/widgets/animation_controller.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
+#include "quelva_ravureda/src/widgets/menu.h"
+#include "quelva_ravureda/src/widgets/record_list_effects.h"
 #include "tests/quelva_ravureda/stores/store_window_fixture.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QListView>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QScrollArea>
 #include <QTest>
 #include <QWindow>
@@ -278,6 +286,62 @@ TEST_F(MerchantWalkTest, TheLandingPageWizardOpenedAgainOpensFreshWhileTheWayBac
   ASSERT_NE(fresh, nullptr);
   EXPECT_EQ(fresh->bloc().state().wizardType, ProductLandingPageWizardType::custom);
   EXPECT_EQ(fresh->bloc().state().currentStepIndex, 0);
+}
+
+// An order opened from its row as a merchant opens it, with the row's menu
+// pressed at its place on the card and its "Edit" entry: the editor shows
+// that order, and its way back finds the list as it was left, scrolled to
+// the same rows.
+TEST_F(MerchantWalkTest, AnOrdersRowOpensItsEditorAndBackReturnsToTheListWhereItWasLeft) {
+  const QString store = storeLocation(kStore);
+  clickSidebar(QStringLiteral("orders"));
+  expectAt(store + QStringLiteral("/orders"));
+  QPointer<OrdersView> view;
+  ASSERT_TRUE(test_support::waitUntil([&] {
+    view = shown<OrdersView>();
+    return view && view->visibleOrders() && view->visibleOrders()->size() > 10 && !view->listEffects().isRunning() &&
+           settled();
+  }, 10s));
+  QListView& list = view->listView();
+  // Some rows down, as a merchant scrolls to an order further on.
+  list.verticalScrollBar()->setValue(list.verticalScrollBar()->maximum() / 2);
+  test_support::drainEvents();
+  const int scrolled = list.verticalScrollBar()->value();
+  ASSERT_GT(scrolled, 0);
+  // The first order row wholly in sight.
+  QModelIndex index;
+  OrderRef order;
+  for (int row = 0; row < view->listModel().rowCount() && !order; ++row) {
+    const auto* entry = std::get_if<order_list::OrderItem>(&view->listModel().recordAt(row));
+    const QRect rect = list.visualRect(view->listModel().index(row, 0));
+    if (!entry || !list.viewport()->rect().contains(rect)) continue;
+    index = view->listModel().index(row, 0);
+    order = entry->order;
+  }
+  ASSERT_TRUE(order);
+  const QRect rowAt = list.visualRect(index);
+  const QRect menuAt = view->delegate().partRect(rowAt, OrderCardPart::rowMenu, list.layoutDirection(), *order, list.font());
+  clickOnWindow(list.viewport(), menuAt.center());
+  OrderRowMenuButton* menu = nullptr;
+  ASSERT_TRUE(test_support::waitUntil([&] {
+    menu = qobject_cast<OrderRowMenuButton*>(view->cardMenu());
+    return menu && menu->controller().isOpen() && menu->menuContent() && menu->menuContent()->isVisible() &&
+           settled();
+  }));
+  clickOnWindow(menu->menuContent()->findChild<QPushButton*>(QStringLiteral("edit")));
+
+  expectAt(store + QStringLiteral("/orders/") + order->id);
+  CreateOrUpdateOrderForm* form = nullptr;
+  ASSERT_TRUE(test_support::waitUntil([&] {
+    form = shown<CreateOrUpdateOrderForm>();
+    return form && form->state().order && form->state().order->id == order->id && settled();
+  }, 10s));
+
+  clickOnWindow(shown<QAbstractButton>(QStringLiteral("orderEditorBack")));
+  expectAt(store + QStringLiteral("/orders"));
+  ASSERT_EQ(shown<OrdersView>(), view.data()) << "the list beneath the editor is the one left";
+  EXPECT_EQ(list.verticalScrollBar()->value(), scrolled);
+  EXPECT_EQ(list.visualRect(view->listModel().index(view->listModel().rowOfId(order->id), 0)), rowAt);
 }
 
 }  // namespace

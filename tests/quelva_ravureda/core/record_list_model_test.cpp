@@ -6,6 +6,7 @@
 #include "quelva/orders/order.h"
 #include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/src/core/record_list_model_rows.h"
+#include "quelva_ravureda/src/core/record_list_sync.h"
 #include "quelva_ravureda/src/core/record_proxy_model.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoro/QCoroSignal>
+#include <QHash>
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QPersistentModelIndex>
@@ -775,6 +777,176 @@ RC_GTEST_PROP(RecordRowIndexParts, FindsEveryIdAtItsRow, ()) {
     }
   }
   for (qsizetype row = 0; row < rows.size(); ++row) RC_ASSERT(index.rowOf(rows[row]) == static_cast<int>(row));
+}
+
+}  // namespace
+}  // namespace ravureda
+
+// ---- the sync of a model to a newer list ------------------------------------
+
+namespace ravureda {
+namespace {
+
+struct SyncRow {
+  QString id;
+  int value = 0;
+  bool operator==(const SyncRow&) const = default;
+};
+
+QString syncRowKey(const SyncRow& row) { return row.id; }
+
+QList<SyncRow> syncRowsOf(int count) {
+  QList<SyncRow> rows;
+  for (int i = 0; i < count; ++i) rows.append({QStringLiteral("r%1").arg(i, 5, 10, QLatin1Char('0')), i});
+  return rows;
+}
+
+// What a model tells its views, as the ids of the rows each signal names
+// (read when it is sent).
+struct SyncSignals final : QObject {
+  explicit SyncSignals(RecordListModel<SyncRow>& model) {
+    QObject::connect(&model, &QAbstractItemModel::dataChanged, this,
+                     [this, &model](const QModelIndex& from, const QModelIndex& to) {
+                       ++changes;
+                       for (int row = from.row(); row <= to.row(); ++row) changed.append(model.idAt(row));
+                     });
+    QObject::connect(&model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                     [this, &model](const QModelIndex&, int first, int last) {
+                       ++removals;
+                       for (int row = first; row <= last; ++row) removed.append(model.idAt(row));
+                     });
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted, this,
+                     [this, &model](const QModelIndex&, int first, int last) {
+                       ++insertions;
+                       for (int row = first; row <= last; ++row) inserted.append(model.idAt(row));
+                     });
+    QObject::connect(&model, &QAbstractItemModel::modelReset, this, [this] { ++resets; });
+  }
+  int changes = 0;
+  int removals = 0;
+  int insertions = 0;
+  int resets = 0;
+  QStringList changed;
+  QStringList removed;
+  QStringList inserted;
+};
+
+const std::function<QString(const SyncRow&)> kSyncRowKey = &syncRowKey;
+
+// A store's bulk action over ten thousand rows: the rows of a batch change,
+// then go, and only they are told, in one signal each run.
+TEST(RecordListSyncTest, TenThousandRowsTakeABatchOfChangesAndRemovalsInRunsWithoutAReset) {
+  RecordListModel<SyncRow> model(kSyncRowKey);
+  model.setRecords(syncRowsOf(10'000));
+  Tester tester(&model, Tester::FailureReportingMode::Fatal);
+  const QPersistentModelIndex held(model.index(9000, 0));
+  auto told = std::make_unique<SyncSignals>(model);
+
+  QList<SyncRow> target = syncRowsOf(10'000);
+  for (int row = 2500; row < 3750; ++row) target[row].value = -1;
+  EXPECT_EQ(syncRecordList(model, target, kSyncRowKey, {}), RecordListSync::updated);
+  EXPECT_EQ(told->changes, 1);
+  EXPECT_EQ(told->changed.size(), 1250);
+  EXPECT_EQ(told->changed.first(), target[2500].id);
+  EXPECT_EQ(model.recordAt(3749).value, -1);
+
+  // The first 1,250 go, ten in the middle go, 30 new come near the top.
+  QList<SyncRow> next = target.mid(1250);
+  next.remove(3750, 10);
+  for (int i = 0; i < 30; ++i) next.insert(100 + i, SyncRow{QStringLiteral("new%1").arg(i), i});
+  next[200].value = -2;
+  told = std::make_unique<SyncSignals>(model);
+  EXPECT_EQ(syncRecordList(model, next, kSyncRowKey, {}), RecordListSync::edited);
+  EXPECT_EQ(told->resets, 0);
+  EXPECT_EQ(told->removals, 2);
+  EXPECT_EQ(told->removed.size(), 1260);
+  EXPECT_EQ(told->insertions, 1);
+  EXPECT_EQ(told->changes, 1);
+  ASSERT_EQ(model.rowCount(), next.size());
+  for (int row = 0; row < model.rowCount(); ++row) ASSERT_EQ(model.recordAt(row), next[row]) << row;
+  EXPECT_EQ(model.rowOfId(QStringLiteral("new29")), 129);
+  // A row that stayed keeps what the views hold of it.
+  ASSERT_TRUE(held.isValid());
+  EXPECT_EQ(model.idAt(held.row()), syncRowsOf(10'000)[9000].id);
+}
+
+// Random edits of a list (rows gone, new, changed, moved, a key twice) at
+// any limits of what is played: the model's rows are those a full rebuild
+// gives, and it tells no row that neither changed nor went nor came; only
+// rows that moved, a repeated key or a list emptied or filled from nothing
+// take a reset.
+RC_GTEST_PROP(RecordListSyncProperty, RandomEditsGiveTheRowsOfAFullRebuild, ()) {
+  const int length = *rc::gen::inRange(0, 60);
+  const QList<SyncRow> before = syncRowsOf(length);
+  QList<SyncRow> target;
+  int fresh = 0;
+  for (const SyncRow& row : before) {
+    switch (*rc::gen::inRange(0, 8)) {
+      case 0: break;  // gone
+      case 1: target.append({row.id, row.value + 1000}); break;
+      case 2: target.append({QStringLiteral("n%1").arg(fresh++), 0}); [[fallthrough]];
+      default: target.append(row);
+    }
+  }
+  if (*rc::gen::inRange(0, 4) == 0)
+    for (int i = *rc::gen::inRange(1, 30); i > 0; --i)
+      target.insert(*rc::gen::inRange(0, static_cast<int>(target.size()) + 1), {QStringLiteral("n%1").arg(fresh++), 0});
+  if (target.size() > 1 && *rc::gen::inRange(0, 6) == 0)
+    std::swap(target[*rc::gen::inRange(0, static_cast<int>(target.size()))],
+              target[*rc::gen::inRange(0, static_cast<int>(target.size()))]);
+  bool repeated = false;
+  if (!target.isEmpty() && *rc::gen::inRange(0, 8) == 0) {
+    target.insert(*rc::gen::inRange(0, static_cast<int>(target.size()) + 1),
+                  target[*rc::gen::inRange(0, static_cast<int>(target.size()))]);
+    repeated = true;
+  }
+  RecordListSyncLimits limits;
+  limits.maxAnimatedChanges = *rc::gen::inRange(0, 25);
+  limits.maxAnimatedRows = *rc::gen::inRange(0, 80);
+
+  RecordListModel<SyncRow> model(kSyncRowKey);
+  model.setRecords(before);
+  Tester tester(&model, Tester::FailureReportingMode::Fatal);
+  auto told = std::make_unique<SyncSignals>(model);
+  syncRecordList(model, target, kSyncRowKey, limits);
+
+  RecordListModel<SyncRow> rebuilt(kSyncRowKey);
+  rebuilt.setRecords(target);
+  RC_ASSERT(model.rowCount() == rebuilt.rowCount());
+  for (int row = 0; row < model.rowCount(); ++row) {
+    RC_ASSERT(model.recordAt(row) == rebuilt.recordAt(row));
+    RC_ASSERT(model.rowOfId(model.idAt(row)) == row);
+  }
+  QSet<QString> beforeIds;
+  for (const SyncRow& row : before) beforeIds.insert(row.id);
+  QSet<QString> targetIds;
+  for (const SyncRow& row : target) targetIds.insert(row.id);
+  const bool emptiedOrFilled = before.isEmpty() != target.isEmpty();
+  if (repeated || emptiedOrFilled) return;
+  // Moved: the rows that stay come in another order than before.
+  QStringList stayBefore;
+  for (const SyncRow& row : before)
+    if (targetIds.contains(row.id)) stayBefore.append(row.id);
+  QStringList stayAfter;
+  for (const SyncRow& row : target)
+    if (beforeIds.contains(row.id)) stayAfter.append(row.id);
+  const bool moved = stayBefore != stayAfter;
+  // A reset only for rows that moved.
+  RC_ASSERT((told->resets > 0) == moved);
+  if (moved) return;
+  // Only rows whose record changed are told changed.
+  QHash<QString, SyncRow> beforeById;
+  for (const SyncRow& row : before) beforeById.insert(row.id, row);
+  for (const QString& id : std::as_const(told->changed)) {
+    const int row = rebuilt.rowOfId(id);
+    RC_ASSERT(row >= 0);
+    RC_ASSERT(beforeById.contains(id));
+    RC_ASSERT(!(beforeById.value(id) == rebuilt.recordAt(row)));
+  }
+  RC_ASSERT(QSet<QString>(told->removed.begin(), told->removed.end()) == beforeIds - targetIds);
+  RC_ASSERT(told->removed.size() == (beforeIds - targetIds).size());
+  RC_ASSERT(QSet<QString>(told->inserted.begin(), told->inserted.end()) == targetIds - beforeIds);
+  RC_ASSERT(told->inserted.size() == (targetIds - beforeIds).size());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "quelva/shipping/shipping_price_repository.h"
 #include "quelva/orders/order_repository.h"
 #include "quelva/products/product_repository.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/i18n/strings_app_orders.h"
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace ravureda {
@@ -47,6 +49,23 @@ class OrderFormPickerStores final : public PickerStores {
  private:
   quelva::Store store_;
 };
+
+// The way back to the screen the order was opened from (the orders list,
+// where it was left); without it only the sidebar would leave the page.
+QToolButton* orderEditorBackButton(const std::function<void()>& leave) {
+  auto* back = new QToolButton;
+  back->setObjectName(QStringLiteral("orderEditorBack"));
+  back->setFixedSize(36, 36);
+  back->setAutoRaise(true);
+  bindTexts(back, [back] {
+    back->setToolTip(updateOrderTexts().app().general().back());
+    back->setText(back->layoutDirection() == Qt::RightToLeft ? QStringLiteral("\u2192") : QStringLiteral("\u2190"));
+  });
+  QObject::connect(back, &QToolButton::clicked, back, [leave] {
+    if (leave) leave();
+  });
+  return back;
+}
 
 }  // namespace
 
@@ -146,7 +165,9 @@ void UpdateOrderView::render() {
   const bool creating = std::holds_alternative<UpdateOrderInitial>(state) && !editsOrder_;
   if (creating || loaded) {
     if (OrderFormBloc* formBloc = bloc_.formBloc()) {
-      form_ = new CreateOrUpdateOrderForm(*formBloc, {});
+      CreateOrUpdateOrderForm::Options options;
+      options.leading = orderEditorBackButton(onLeave_);
+      form_ = new CreateOrUpdateOrderForm(*formBloc, options);
       setContent(form_);
     }
   } else if (!std::holds_alternative<UpdateOrderError>(state)) {
@@ -157,12 +178,16 @@ void UpdateOrderView::render() {
     column->addWidget(logo, 0, Qt::AlignCenter);
     setContent(holder);
   } else {
+    auto* holder = new QWidget;
+    auto* column = new QVBoxLayout(holder);
+    column->addWidget(orderEditorBackButton(onLeave_), 0, Qt::AlignLeading);
     auto* text = new QLabel(texts.createOrUpdateOrderForm().errors().errorWithMessage(
         std::get<UpdateOrderError>(state).exception));
     text->setObjectName(QStringLiteral("updateOrderError"));
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignCenter);
-    setContent(text);
+    column->addWidget(text, 1);
+    setContent(holder);
   }
 }
 

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QPersistentModelIndex>
 #include <QRegularExpression>
+#include <QSignalSpy>
 
 namespace ravureda {
 namespace {
@@ -120,9 +122,10 @@ TEST_F(ProductListRowsTest, ThirtyOutReplaceTheRowsAtOnceAndAFewOutClear) {
   EXPECT_EQ(model->rowCount(), 0);
 }
 
-// Beyond 20 changes the rows are replaced at once, also into an empty list
-// (a search that found nothing, cleared) and when the lengths alone tell
-// it; the counts the line reports are the real ones.
+// Beyond 20 changes the rows change at once, also into an empty list (a
+// search that found nothing, cleared) and when the lengths alone tell it;
+// the counts the line reports are the real ones. Rows that stay are not
+// touched: only the rows that go and come are told to the table.
 TEST_F(ProductListRowsTest, MoreThanTwentyChangesReplaceAtOnceWithTheirCounts) {
   EXPECT_EQ(rows.sync(productRowsOf(0, 30)), RecordListSync::replaced);
   QStringList events = take();
@@ -132,9 +135,18 @@ TEST_F(ProductListRowsTest, MoreThanTwentyChangesReplaceAtOnceWithTheirCounts) {
   EXPECT_FALSE(effects.resizesRows());
 
   // 30 shown, 5 kept and 2 new: 25 go.
+  const QPersistentModelIndex kept(model->index(12, 0));
+  QSignalSpy resets(model.get(), &QAbstractItemModel::modelReset);
+  QSignalSpy removed(model.get(), &QAbstractItemModel::rowsRemoved);
+  QSignalSpy inserted(model.get(), &QAbstractItemModel::rowsInserted);
   ProductList narrowed = productRowsOf(10, 15);
   narrowed.append(productRowsOf(40, 42));
-  EXPECT_EQ(rows.sync(narrowed), RecordListSync::replaced);
+  EXPECT_EQ(rows.sync(narrowed), RecordListSync::edited);
+  EXPECT_TRUE(resets.isEmpty());
+  EXPECT_EQ(removed.size(), 2);
+  EXPECT_EQ(inserted.size(), 1);
+  ASSERT_TRUE(kept.isValid());
+  EXPECT_EQ(model->idAt(kept.row()), QStringLiteral("r12"));
   events = take();
   EXPECT_EQ(events[1], QStringLiteral("sync_path path=full_replace toRemove=25 toInsert=2 resetCounter=2"));
   QStringList expected;

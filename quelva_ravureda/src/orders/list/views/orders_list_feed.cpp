@@ -124,8 +124,8 @@ void OrdersListFeed::sync() {
   for (const OrderListItem& item : items) keys.append(orderListItemKey(item));
   if (fresh) {
     for (const QString& key : std::as_const(keys)) effects_.rowInserted(key);
-  } else if (result == OrderListSync::replaced) {
-    // Replaced without animation: only the entrances play again.
+  } else if (result == OrderListSync::replaced || result == OrderListSync::edited) {
+    // Changed at once, without animation: only the entrances play again.
     effects_.reset();
   }
   effects_.playEntrances(keys);

@@ -230,6 +230,18 @@ RecordListSync ProductListRows::sync(const std::optional<ProductList>& target) {
   }
   ++generation_;
   effects_.reset();
+  // Rows that stay are not touched: only the rows that go, come or changed
+  // are told to the table, unless rows moved, the list empties or it fills
+  // from nothing.
+  if (model_.rowCount() > 0 && !target->isEmpty()) {
+    QStringList keys;
+    keys.reserve(targetIds.size);
+    for (qsizetype i = 0; i < targetIds.size; ++i) keys.append(targetIds.at(i));
+    if (const std::optional<RecordListSync> edited = editRecordList<ProductRef>(model_, *target, keys)) {
+      effects_.playEntrances(entering);
+      return *edited;
+    }
+  }
   // The holder keeps one product per id.
   model_.setUniqueRecords(*target);
   effects_.playEntrances(entering);

@@ -49,10 +49,10 @@ TEST(OrderListSyncTest, SmallestChangeTheRowsAllow) {
       {"same rows", syncRows(0, 5), syncRows(0, 5), OrderListSync::unchanged},
       {"one status changed", syncRows(0, 5), changedStatus, OrderListSync::updated},
       {"20 changes animate", syncRows(0, 40), twelveGoneEightNew, OrderListSync::animated},
-      {"21 changes replace", syncRows(0, 40), thirteenGoneEightNew, OrderListSync::replaced},
+      {"21 changes are made at once, in runs", syncRows(0, 40), thirteenGoneEightNew, OrderListSync::edited},
       {"every row gone", syncRows(0, 5), {}, OrderListSync::replaced},
       {"rows that moved", syncRows(0, 5), moved, OrderListSync::replaced},
-      {"above 100 rows", syncRows(0, 101), syncRows(1, 101), OrderListSync::replaced},
+      {"above 100 rows", syncRows(0, 101), syncRows(1, 101), OrderListSync::edited},
       {"nothing to nothing", {}, {}, OrderListSync::unchanged},
   };
   for (const Case& c : cases) {
