@@ -67,10 +67,14 @@ TEST(LayoutAudit, FindsEachPlantedFaultOfTheFixtureAndNothingElse) {
       QStringLiteral("other-language QLabel#fixtureOtherLanguage"),
       QStringLiteral("amount-form QLabel#fixtureAmount"),
       QStringLiteral("covered-text QScrollArea#fixtureShortScroll/QLabel#fixtureCoveredLast"),
+      QStringLiteral("covered-text QScrollArea#fixtureFloatingScroll/QLabel#fixtureFloatingCovered"),
+      QStringLiteral("low-contrast QLabel#fixtureLowContrast"),
+      QStringLiteral("low-contrast QPushButton#fixtureDisabledLowContrast"),
+      QStringLiteral("squeezed-control QPushButton#fixtureSqueezedButton"),
   };
   EXPECT_EQ(findingsOf(run), expected) << run.lines.join(u'\n').toStdString();
   ASSERT_FALSE(run.lines.isEmpty());
-  EXPECT_EQ(run.lines.last(), QStringLiteral("7 findings"));
+  EXPECT_EQ(run.lines.last(), QStringLiteral("11 findings"));
 }
 
 TEST(LayoutAudit, LetsStandTheAllowListsFindingsAndRefusesALineWithoutItsReason) {
@@ -84,7 +88,7 @@ TEST(LayoutAudit, LetsStandTheAllowListsFindingsAndRefusesALineWithoutItsReason)
   EXPECT_FALSE(findingsOf(allowed).contains(QStringLiteral("raw-key QLabel#fixtureRawKey")));
   EXPECT_TRUE(allowed.lines.contains(QStringLiteral("1 allowed")));
   ASSERT_FALSE(allowed.lines.isEmpty());
-  EXPECT_EQ(allowed.lines.last(), QStringLiteral("6 findings"));
+  EXPECT_EQ(allowed.lines.last(), QStringLiteral("10 findings"));
 
   const AuditRun unfounded = runLayoutAudit(
       {QStringLiteral("--fixture"), QStringLiteral("--allow"),
