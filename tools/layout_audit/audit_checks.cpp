@@ -26,6 +26,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QTabBar>
+#include <QToolButton>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 
@@ -566,7 +567,19 @@ class WindowAudit {
     for (QWidget* widget : window_.findChildren<QWidget*>()) {
       if (!widget->isVisible() || widget->visibleRegion().isEmpty() || !paintedWithin(widget)) continue;
       if (const auto* button = qobject_cast<QAbstractButton*>(widget)) {
-        const int needed = button->minimumSizeHint().width();
+        // What the label takes: its longest line and the icon beside it, or
+        // the least of the layout of labels it holds. A button's own padding
+        // may give way.
+        int needed = 0;
+        if (!button->text().isEmpty()) {
+          for (const QString& part : QString(button->text()).remove(u'&').split(u'\n'))
+            needed = std::max(needed, button->fontMetrics().horizontalAdvance(part));
+          const auto* tool = qobject_cast<const QToolButton*>(button);
+          const bool beside = !tool || tool->toolButtonStyle() == Qt::ToolButtonTextBesideIcon;
+          if (!button->icon().isNull() && beside) needed += button->iconSize().width() + 4;
+        } else if (button->layout()) {
+          needed = button->layout()->minimumSize().width();
+        }
         const QString label = labelOf(button);
         if (needed > 0 && button->width() < needed - 2 && !label.isEmpty()) {
           squeezed_.push_back(button);

@@ -18,6 +18,7 @@
 #include "tools/layout_audit/audit_checks.h"
 #include "tools/layout_audit/audit_fixture.h"
 #include "tools/layout_audit/audit_plan.h"
+#include "tools/layout_audit/audit_steps.h"
 #include "tools/layout_audit/interface_texts.h"
 #include "tools/screen_session/offscreen_screen.h"
 #include "tools/screen_session/screen_session.h"
@@ -43,7 +44,7 @@ struct AuditOptions {
   bool fixture = false;
   QStringList languages;
   QList<int> widths;
-  QStringList dark;  // screens also seen in the dark theme, in Arabic, at the widest width
+  std::vector<QRegularExpression> dark;  // screens also seen in the dark theme, in Arabic, at the widest width
   std::vector<QRegularExpression> only;  // none: every screen
   QString data;
   QString source;
@@ -138,6 +139,7 @@ void auditProgram(const layout_audit::InterfaceTexts& texts, AuditReport& report
       session.resize(QSize(widths.first(), auditHeight(widths.first())));
       session.open(screen.location);
       if (!screen.dialog.isEmpty()) session.openDialog(screen.dialog, screen.arguments);
+      if (!screen.step.isEmpty()) layout_audit::reachStep(session, screen.step);
       for (const int width : widths) {
         if (session.size().width() != width) {
           // A dialog is seen as it opens at each width: one opened wide and
@@ -163,11 +165,13 @@ void auditProgram(const layout_audit::InterfaceTexts& texts, AuditReport& report
     session.setLocale(language);
     for (const auto& screen : plan) visit(screen, language, options.widths);
   }
-  if (!options.dark.isEmpty()) {
+  if (!options.dark.empty()) {
     session.setLocale(QStringLiteral("ar"));
     session.setTheme(QStringLiteral("dark"));
     for (const auto& screen : plan) {
-      if (!options.dark.contains(screen.name)) continue;
+      if (std::none_of(options.dark.begin(), options.dark.end(),
+                       [&](const QRegularExpression& glob) { return glob.match(screen.name).hasMatch(); }))
+        continue;
       layout_audit::AuditScreen dark = screen;
       dark.name += QStringLiteral(" (dark)");
       visit(dark, QStringLiteral("ar"), {*std::max_element(options.widths.begin(), options.widths.end())});
@@ -193,7 +197,7 @@ int main(int argc, char** argv) {
   const QCommandLineOption widths(QStringLiteral("widths"), QStringLiteral("Window widths (420,1400)."),
                                   QStringLiteral("LIST"), QStringLiteral("420,1400"));
   const QCommandLineOption dark(QStringLiteral("dark"),
-                                QStringLiteral("Screens, by name, seen once more in the dark theme, in Arabic."),
+                                QStringLiteral("Screens, by name or GLOB, seen once more in the dark theme, in Arabic."),
                                 QStringLiteral("LIST"));
   const QCommandLineOption only(QStringLiteral("only"), QStringLiteral("Only the screens whose name matches GLOB (given again: any of them)."),
                                 QStringLiteral("GLOB"));
@@ -218,7 +222,8 @@ int main(int argc, char** argv) {
   options.fixture = parser.isSet(fixture);
   options.languages = parser.value(languages).split(u',', Qt::SkipEmptyParts);
   for (const QString& width : parser.value(widths).split(u',', Qt::SkipEmptyParts)) options.widths.append(width.toInt());
-  options.dark = parser.value(dark).split(u',', Qt::SkipEmptyParts);
+  for (const QString& glob : parser.value(dark).split(u',', Qt::SkipEmptyParts))
+    options.dark.push_back(layout_audit::globPattern(glob));
   for (const QString& glob : parser.values(only)) options.only.push_back(layout_audit::globPattern(glob));
   options.data = parser.value(data);
   options.source = parser.value(source);
