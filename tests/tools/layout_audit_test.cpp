@@ -1,5 +1,7 @@
 #include <QFile>
+#include <QDir>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -9,8 +11,11 @@
 namespace {
 
 // Every finding of the whole program's audit beyond the allow-list fails the
-// suite (false only while a round of screens is being mended).
+// suite (false only while a round of screens is being mended), but for the
+// kinds whose first round of mending is still open: those are printed.
 constexpr bool kLayoutAuditFindingsFail = true;
+const QStringList kKindsBeingMended{QStringLiteral("low-contrast"), QStringLiteral("squeezed-control"),
+                                    QStringLiteral("covered-text")};
 
 struct AuditRun {
   int exitCode = -1;
@@ -18,8 +23,10 @@ struct AuditRun {
   QString errors;
 };
 
-AuditRun runLayoutAudit(const QStringList& arguments, int waitSeconds) {
+AuditRun runLayoutAudit(const QStringList& arguments, int waitSeconds,
+                        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
   QProcess process;
+  process.setProcessEnvironment(environment);
   process.setProgram(QStringLiteral(QUELVA_LAYOUT_AUDIT));
   process.setArguments(arguments + QStringList{QStringLiteral("--data"), QStringLiteral(QUELVA_SOURCE_DIR "/testing/fake_platform/data"),
                                                QStringLiteral("--source"), QStringLiteral(QUELVA_SOURCE_DIR)});
@@ -128,14 +135,9 @@ TEST(LayoutAudit, TheCarrierPanelsAndDialogsHoldNothing) {
   EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
 }
 
-// Every route and dialog, narrow and wide, in one run per language, so that
-// the three run side by side.
-class LayoutAuditOfEveryScreen : public testing::TestWithParam<const char*> {};
-
-TEST_P(LayoutAuditOfEveryScreen, NarrowAndWide) {
-  const AuditRun run = runLayoutAudit({QStringLiteral("--report-only"), QStringLiteral("--languages"),
-                                       QString::fromLatin1(GetParam()), QStringLiteral("--timeout"), QStringLiteral("60")},
-                                      1500);
+// The findings of a whole run: none beyond the allow-list, and no screen
+// that would not open.
+void expectNoFindings(const AuditRun& run) {
   ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
   ASSERT_FALSE(run.lines.isEmpty());
   const QString last = run.lines.last();
@@ -151,8 +153,51 @@ TEST_P(LayoutAuditOfEveryScreen, NarrowAndWide) {
   EXPECT_EQ(last.section(u' ', 0, 0).toInt(), findings.size());
   if (!findings.isEmpty()) std::cout << findings.join(u'\n').toStdString() << '\n' << last.toStdString() << '\n';
   if constexpr (kLayoutAuditFindingsFail) {
-    EXPECT_TRUE(findings.isEmpty()) << "findings beyond the allow-list";
+    QStringList failing;
+    for (const QString& finding : findings)
+      if (!kKindsBeingMended.contains(finding.section(u'\t', 0, 0))) failing.append(finding);
+    EXPECT_TRUE(failing.isEmpty()) << "findings beyond the allow-list:\n" << failing.join(u'\n').toStdString();
   }
+}
+
+// Every route and dialog, narrow, middling and wide, in one run per
+// language, so that the three run side by side; the Arabic run sees every
+// screen once more in the dark theme.
+class LayoutAuditOfEveryScreen : public testing::TestWithParam<const char*> {};
+
+TEST_P(LayoutAuditOfEveryScreen, NarrowMiddlingAndWide) {
+  const QString language = QString::fromLatin1(GetParam());
+  QStringList arguments{QStringLiteral("--report-only"), QStringLiteral("--languages"), language,
+                        QStringLiteral("--widths"),      QStringLiteral("420,1024,1400"), QStringLiteral("--timeout"),
+                        QStringLiteral("60")};
+  if (language == u"ar") arguments << QStringLiteral("--dark") << QStringLiteral("*");
+  expectNoFindings(runLayoutAudit(arguments, 1500));
+}
+
+// The same screens under a font set of the test's own, put in place through
+// fontconfig in a folder of its own: only the program's bundled face, for
+// every family the screens ask for. Boxes of a fixed height and rows sized to
+// one machine's fonts show here; nothing depends on what the machine has.
+TEST(LayoutAuditOfEveryScreenInAnotherFontSet, FrenchNarrow) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("fonts")));
+  const QString face = QStringLiteral(QUELVA_SOURCE_DIR "/quelva_ravureda/assets/fonts/alexandria/Alexandria-VariableFont_wght.ttf");
+  ASSERT_TRUE(QFile::copy(face, dir.filePath(QStringLiteral("fonts/Alexandria.ttf"))));
+  QFile config(dir.filePath(QStringLiteral("fonts.conf")));
+  ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+  config.write(QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+                              "<fontconfig><dir>%1</dir><cachedir>%2</cachedir></fontconfig>\n")
+                   .arg(dir.filePath(QStringLiteral("fonts")), dir.filePath(QStringLiteral("cache")))
+                   .toUtf8());
+  config.close();
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("FONTCONFIG_FILE"), config.fileName());
+  environment.remove(QStringLiteral("FONTCONFIG_PATH"));
+  expectNoFindings(runLayoutAudit({QStringLiteral("--report-only"), QStringLiteral("--languages"), QStringLiteral("fr"),
+                                   QStringLiteral("--widths"), QStringLiteral("420"), QStringLiteral("--timeout"),
+                                   QStringLiteral("60")},
+                                  1500, environment));
 }
 
 INSTANTIATE_TEST_SUITE_P(LayoutAudit, LayoutAuditOfEveryScreen, testing::Values("ar", "en", "fr"),

@@ -571,6 +571,9 @@ class WindowAudit {
         // the least of the layout of labels it holds. A button's own padding
         // may give way.
         int needed = 0;
+        const auto* toolButton = qobject_cast<const QToolButton*>(button);
+        // A tool button of an icon alone keeps its text for the tip.
+        if (toolButton && toolButton->toolButtonStyle() == Qt::ToolButtonIconOnly && !button->icon().isNull()) continue;
         if (!button->text().isEmpty()) {
           for (const QString& part : QString(button->text()).remove(u'&').split(u'\n'))
             needed = std::max(needed, button->fontMetrics().horizontalAdvance(part));
@@ -581,7 +584,7 @@ class WindowAudit {
           needed = button->layout()->minimumSize().width();
         }
         const QString label = labelOf(button);
-        if (needed > 0 && button->width() < needed - 2 && !label.isEmpty()) {
+        if (needed > 0 && button->width() < needed - 2 && !label.isEmpty() && !shownWhole(*button, label, record)) {
           squeezed_.push_back(button);
           add(finding_kind::squeezed, *button, label,
               QStringLiteral("%1 px wide, %2 px needed").arg(button->width()).arg(needed));
@@ -599,6 +602,28 @@ class WindowAudit {
         }
       }
     }
+  }
+
+  // Whether the control shows all of its label, on one line or more, and
+  // none of it cut by a clip: then its narrow width is only a tight fit.
+  static bool shownWhole(const QWidget& control, const QString& label, const PaintRecord& record) {
+    const auto letters = [](QString text) {
+      text.remove(kAuditIsolateOpen);
+      text.remove(kAuditIsolateClose);
+      text.remove(QRegularExpression(QStringLiteral("\\s")));
+      return text;
+    };
+    QString painted;
+    for (const PaintedText& run : record.texts) {
+      if (!run.widget || (run.widget != &control && !control.isAncestorOf(run.widget))) continue;
+      if (run.rect.left() < run.clip.left() - kAuditSlack || run.rect.right() > run.clip.right() + kAuditSlack)
+        return false;
+      painted += run.text;
+    }
+    const QString wanted = letters(label);
+    const QString shown = letters(painted);
+    return std::all_of(wanted.begin(), wanted.end(), [&](QChar c) { return shown.contains(c); }) &&
+           shown.size() >= wanted.size();
   }
 
   // Text against its ground, by the window's pixels, enabled or not: 4.5:1,

@@ -172,6 +172,11 @@ std::unique_ptr<QWidget> buildAuditFixture() {
   squeezed->setObjectName(QStringLiteral("fixtureSqueezedButton"));
   squeezed->setFixedWidth(70);
   column->addWidget(squeezed, 0, Qt::AlignRight);
+  // Right: a button whose padding gives way while its label shows whole.
+  auto* tight = new QPushButton(texts.back());
+  tight->setObjectName(QStringLiteral("fixtureTightButton"));
+  tight->setFixedWidth(tight->fontMetrics().horizontalAdvance(texts.back()) + 6);
+  column->addWidget(tight, 0, Qt::AlignRight);
   column->addStretch();
   return window;
 }
