@@ -246,6 +246,17 @@ bool auditMoreBeyond(const QAbstractScrollArea& area, const QRect& coverRect, Qt
   return towardMaximum ? bar->value() < bar->maximum() : bar->value() > bar->minimum();
 }
 
+// What the viewports of the scroll areas around `widget` let show: a row
+// half scrolled out of one shows only its part inside.
+QRectF auditViewsAround(const QWidget& widget) {
+  QRectF view(-1e6, -1e6, 2e6, 2e6);
+  for (const QAbstractScrollArea* area = auditScrollAreaOf(&widget); area; area = auditScrollAreaOf(area->parentWidget())) {
+    const QWidget* viewport = area->viewport();
+    view &= QRectF(QRect(viewport->mapTo(viewport->window(), QPoint(0, 0)), viewport->size()));
+  }
+  return view;
+}
+
 // Whether the text lies wholly outside the view of a scroll area around it
 // (a card of a sideways strip scrolled off): it does not show, so nothing covers it.
 bool auditOutOfView(const QWidget& text, const QRectF& shown) {
@@ -381,7 +392,7 @@ class WindowAudit {
       }
     }
     if (shown.isEmpty() || line.text.isEmpty()) return;
-    const AuditCover cover = auditCoverOf(line, shown & QRectF(window_.rect()), record, lines);
+    const AuditCover cover = auditCoverOf(line, shown & QRectF(window_.rect()) & auditViewsAround(widget), record, lines);
     if (cover.hidden) return;
 
     const QWidget* editor = editorOf(&widget);

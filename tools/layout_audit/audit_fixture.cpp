@@ -68,6 +68,7 @@ QScrollArea* fixtureBandedScroll(const QStringList& rows, const char* name, cons
   content->setFixedSize(300, static_cast<int>(rows.size()) * 24);
   area->setWidget(content);
   auto* band = new FixtureBand(area);
+  band->setObjectName(QStringLiteral("fixtureBand"));
   band->setGeometry(0, 36, 300, 24);
   return area;
 }
@@ -148,7 +149,7 @@ std::unique_ptr<QWidget> buildAuditFixture() {
   // scrolls on: the row is under it at rest.
   QScrollArea* floating = fixtureBandedScroll({texts.edit(), texts.back(), texts.save(), texts.preview()},
                                               "fixtureFloatingScroll", "fixtureFloatingLast");
-  for (auto* band : floating->findChildren<FixtureBand*>()) band->setGeometry(250, 0, 50, 24);
+  floating->findChild<QWidget*>(QStringLiteral("fixtureBand"), Qt::FindDirectChildrenOnly)->setGeometry(250, 0, 50, 24);
   floating->widget()->findChildren<QLabel*>().first()->setObjectName(QStringLiteral("fixtureFloatingCovered"));
   column->addWidget(floating);
 
