@@ -642,6 +642,9 @@ class WindowAudit {
   void checkContrast(const AuditLine& line, const QRectF& shown) {
     const PaintedText& first = *line.runs.front();
     if (!first.color.isValid() || first.color.alpha() == 0) return;
+    // A colour emoji is drawn in its own colours, not the pen's.
+    const QList<uint> points = line.text.toUcs4();
+    if (std::any_of(points.begin(), points.end(), [](uint c) { return c >= 0x1F000; })) return;
     const std::optional<QColor> ground = auditGroundOf(image_, shown, first.color);
     if (!ground) return;
     // A see-through pen shows its ground through it.

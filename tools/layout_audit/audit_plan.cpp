@@ -132,6 +132,14 @@ std::vector<AuditScreen> auditPlan() {
                        QString::fromLatin1(dialog.location), name, dialog.arguments, false};
     screen.name.replace(QStringLiteral("prd_001"), QStringLiteral(":productId"));
     plan.push_back(screen);
+    // The top-up's later steps, on each road.
+    if (name == u"top-up")
+      for (const QString& step : topUpSteps()) {
+        AuditScreen later = screen;
+        later.name += QStringLiteral(" step ") + step;
+        later.step = step;
+        plan.push_back(later);
+      }
   }
   // Every dialog that capture_screen opens is visited.
   for (const QString& name : screen_session::ScreenSession::dialogNames())

@@ -148,6 +148,7 @@ void auditProgram(const layout_audit::InterfaceTexts& texts, AuditReport& report
           if (!screen.dialog.isEmpty()) session.closeOverlays();
           session.resize(QSize(width, auditHeight(width)));
           if (!screen.dialog.isEmpty()) session.openDialog(screen.dialog, screen.arguments);
+          if (!screen.dialog.isEmpty() && !screen.step.isEmpty()) layout_audit::reachStep(session, screen.step);
         }
         report.add(layout_audit::auditWindow(session.window(), {screen.name, language, width, &texts}));
       }
