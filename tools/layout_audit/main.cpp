@@ -1,15 +1,18 @@
 // layout_audit: opens every screen of the back office (every route of the
-// route table and every dialog capture_screen names) in Arabic, English and
-// French at narrow and wide sizes, in one window over the platform test
-// double, waits until each has settled, and reports one line per finding:
-// text that does not fit or lies under another widget, what faces the wrong
-// way in Arabic, Arabic-script interface text in English or French, raw
-// keys, amounts in no recognised form. Findings of the allow-list are let
-// stand. The last line reads "N findings"; the program exits 1 when N is not
-// 0, unless --report-only.
+// route table, every dialog capture_screen names and the later steps of the
+// wizards) in Arabic, English and French at the sizes asked for, in one
+// window over the platform test double, waits until each has settled, and
+// reports one line per finding: text that does not fit, lies under another
+// widget or a control floating over it, or reads too faintly against what is
+// painted behind it; buttons and tabs narrower than their labels; what faces
+// the wrong way in Arabic, Arabic-script interface text in English or French,
+// text of another language's tables, raw keys, amounts in no recognised form.
+// Findings of the allow-list are let stand. The last line reads "N findings";
+// the program exits 1 when N is not 0, unless --report-only. The fonts are
+// fontconfig's: FONTCONFIG_FILE sets another font set.
 //
 //   layout_audit --fixture              # the planted faults, in Arabic
-//   layout_audit --widths 420,1400 --languages ar,en,fr
+//   layout_audit --widths 420,1024,1400 --languages ar,en,fr --dark '*'
 //   layout_audit --only '/stores/:storeId/orders*' --languages fr --widths 420
 
 #include "quelva_ravureda/i18n/strings.h"
