@@ -204,6 +204,8 @@ TEST(EveryControlClick, EveryShownControlOfEveryScreenTakesARealClick) {
   QElapsedTimer timer;
   timer.start();
   for (const layout_audit::AuditScreen& screen : layout_audit::auditPlan()) {
+    // A wizard's later steps are the layout audit's; the clicks start from its first.
+    if (!screen.step.isEmpty()) continue;
     if (screen.signedOut == signedIn) {
       if (signedIn) session.signOut();
       else session.signIn();

@@ -146,7 +146,7 @@ QStringList differences(const Observed& resized, const Observed& fresh) {
 std::vector<layout_audit::AuditScreen> routeScreens() {
   std::vector<layout_audit::AuditScreen> routes;
   for (const layout_audit::AuditScreen& screen : layout_audit::auditPlan())
-    if (screen.dialog.isEmpty()) routes.push_back(screen);
+    if (screen.dialog.isEmpty() && screen.step.isEmpty()) routes.push_back(screen);
   return routes;
 }
 

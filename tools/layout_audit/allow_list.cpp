@@ -30,10 +30,12 @@ AllowList AllowList::read(const QString& path) {
     const auto fail = [&](const char* why) {
       throw std::runtime_error(QStringLiteral("%1:%2: %3").arg(path).arg(number).arg(QString::fromLatin1(why)).toStdString());
     };
-    if (fields.size() != 6) fail("wants six fields separated by tabs");
-    if (!reasonForm.match(fields[5]).hasMatch()) fail("the reason must give the section that sets it and quote its sentence");
+    if (fields.size() != 6 && fields.size() != 7) fail("wants six or seven fields separated by tabs");
+    const QString& reason = fields.last();
+    if (!reasonForm.match(reason).hasMatch()) fail("the reason must give the section that sets it and quote its sentence");
     list.entries_.push_back({globPattern(fields[0]), globPattern(fields[1]), globPattern(fields[2]),
-                             globPattern(fields[3]), globPattern(fields[4]), fields[5]});
+                             globPattern(fields[3]), globPattern(fields[4]),
+                             globPattern(fields.size() == 7 ? fields[5] : QStringLiteral("*")), reason});
   }
   return list;
 }
@@ -42,7 +44,7 @@ QString AllowList::reasonFor(const AuditFinding& finding) const {
   for (const Entry& entry : entries_) {
     if (entry.kind.match(finding.kind).hasMatch() && entry.route.match(finding.route).hasMatch() &&
         entry.language.match(finding.language).hasMatch() && entry.widget.match(finding.widget).hasMatch() &&
-        entry.text.match(finding.text).hasMatch())
+        entry.text.match(finding.text).hasMatch() && entry.detail.match(finding.detail).hasMatch())
       return entry.reason;
   }
   return {};

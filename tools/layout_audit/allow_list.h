@@ -1,7 +1,8 @@
 #pragma once
 // The findings the layout audit lets stand: those the product's design sets
-// so on purpose. One line each, tab separated: kind, route, language, widget
-// and text (each may hold * for any characters), then the reason: the design
+// so on purpose. One line each, tab separated: kind, route, language, widget,
+// text and, when given, the detail (a contrast's colours; each may hold * for
+// any characters), then the reason: the design
 // section that sets it, by its name and number, and its sentence, quoted
 // (Section 18.111: "...").
 
@@ -30,7 +31,7 @@ class AllowList {
 
  private:
   struct Entry {
-    QRegularExpression kind, route, language, widget, text;
+    QRegularExpression kind, route, language, widget, text, detail;
     QString reason;
   };
   std::vector<Entry> entries_;

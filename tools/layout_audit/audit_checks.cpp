@@ -15,6 +15,8 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QImage>
+#include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,11 +25,15 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
+#include <QTabBar>
+#include <QToolButton>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <optional>
 
 namespace layout_audit {
 
@@ -240,6 +246,17 @@ bool auditMoreBeyond(const QAbstractScrollArea& area, const QRect& coverRect, Qt
   return towardMaximum ? bar->value() < bar->maximum() : bar->value() > bar->minimum();
 }
 
+// What the viewports of the scroll areas around `widget` let show: a row
+// half scrolled out of one shows only its part inside.
+QRectF auditViewsAround(const QWidget& widget) {
+  QRectF view(-1e6, -1e6, 2e6, 2e6);
+  for (const QAbstractScrollArea* area = auditScrollAreaOf(&widget); area; area = auditScrollAreaOf(area->parentWidget())) {
+    const QWidget* viewport = area->viewport();
+    view &= QRectF(QRect(viewport->mapTo(viewport->window(), QPoint(0, 0)), viewport->size()));
+  }
+  return view;
+}
+
 // Whether the text lies wholly outside the view of a scroll area around it
 // (a card of a sideways strip scrolled off): it does not show, so nothing covers it.
 bool auditOutOfView(const QWidget& text, const QRectF& shown) {
@@ -260,7 +277,12 @@ bool auditOutOfView(const QWidget& text, const QRectF& shown) {
 // scrolled column); a cover inside that area's scrolled content lies in the
 // same page as the text, and overlapping it is a fault of the layout.
 bool auditScrollsOutFrom(const QWidget& text, const QWidget& cover) {
-  const QRect coverRect(cover.mapTo(cover.window(), QPoint(0, 0)), cover.size());
+  // The cover as a whole: the widget over the text's side that holds it (a
+  // bar, not the button on it).
+  const QWidget* whole = &cover;
+  while (whole->parentWidget() && !whole->parentWidget()->isWindow() && !whole->parentWidget()->isAncestorOf(&text))
+    whole = whole->parentWidget();
+  const QRect coverRect(whole->mapTo(whole->window(), QPoint(0, 0)), whole->size());
   std::vector<const QAbstractScrollArea*> carriers;
   for (const QAbstractScrollArea* area = auditScrollAreaOf(&text); area;
        area = auditScrollAreaOf(area->parentWidget())) {
@@ -269,9 +291,63 @@ bool auditScrollsOutFrom(const QWidget& text, const QWidget& cover) {
     // Held by this area, outside its content: nothing further out moves the text from under it.
     if (area->isAncestorOf(&cover)) break;
   }
+  // A bar across the area lets the content pass under it; a control floating
+  // over it (a round scroll arrow, an add button) covers what lies under it
+  // at rest, whatever comes after.
   return std::any_of(carriers.begin(), carriers.end(), [&](const QAbstractScrollArea* area) {
-    return auditMoreBeyond(*area, coverRect, Qt::Vertical) || auditMoreBeyond(*area, coverRect, Qt::Horizontal);
+    const QSize view = area->viewport()->size();
+    return (coverRect.width() >= view.width() / 2 && auditMoreBeyond(*area, coverRect, Qt::Vertical)) ||
+           (coverRect.height() >= view.height() / 2 && auditMoreBeyond(*area, coverRect, Qt::Horizontal));
   });
+}
+
+
+// WCAG's relative luminance of an opaque colour.
+double auditLuminance(const QColor& color) {
+  const auto channel = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+  return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
+}
+
+double auditContrast(const QColor& a, const QColor& b) {
+  const double la = auditLuminance(a);
+  const double lb = auditLuminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// What is painted behind a text, read from the window's pixels in its box:
+// the glyphs take a small part of it, so the half of the pixels farthest
+// from the text's own colour is its ground (the mean of them, on a
+// gradient).
+std::optional<QColor> auditGroundOf(const QImage& image, const QRectF& box, const QColor& ink) {
+  const QRect area = box.toAlignedRect() & image.rect();
+  if (area.width() < 2 || area.height() < 2) return std::nullopt;
+  const int step = std::max(1, static_cast<int>(std::sqrt(area.width() * area.height() / 1500.0)));
+  std::vector<std::pair<int, QRgb>> samples;
+  for (int y = area.top(); y <= area.bottom(); y += step) {
+    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = area.left(); x <= area.right(); x += step) {
+      const QRgb pixel = row[x];
+      const int dr = qRed(pixel) - ink.red(), dg = qGreen(pixel) - ink.green(), db = qBlue(pixel) - ink.blue();
+      samples.emplace_back(dr * dr + dg * dg + db * db, pixel);
+    }
+  }
+  if (samples.empty()) return std::nullopt;
+  std::sort(samples.begin(), samples.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  const std::size_t half = std::max<std::size_t>(1, samples.size() / 2);
+  double r = 0, g = 0, b = 0;
+  for (std::size_t i = 0; i < half; ++i) {
+    r += qRed(samples[i].second);
+    g += qGreen(samples[i].second);
+    b += qBlue(samples[i].second);
+  }
+  const double n = static_cast<double>(half);
+  return QColor(qRound(r / n), qRound(g / n), qRound(b / n));
+}
+
+// WCAG's large text: 18 points, or 14 points in bold.
+bool auditLargeText(const QFont& font) {
+  const double px = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96.0 / 72.0;
+  return px >= 24.0 - 0.01 || (px >= 18.66 && font.weight() >= QFont::Bold);
 }
 
 class WindowAudit {
@@ -279,8 +355,10 @@ class WindowAudit {
   WindowAudit(QWidget& window, const AuditScope& scope) : window_(window), scope_(scope) {}
 
   std::vector<AuditFinding> run() {
+    image_ = window_.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const PaintRecord record = screen_session::recordPaint(window_);
     const std::vector<AuditLine> lines = auditLines(record);
+    checkSqueezed(record);
     for (const AuditLine& line : lines) checkLine(line, record, lines);
     if (scope_.language == u"ar") checkRows(window_);
     return std::move(findings_);
@@ -314,13 +392,18 @@ class WindowAudit {
       }
     }
     if (shown.isEmpty() || line.text.isEmpty()) return;
-    const AuditCover cover = auditCoverOf(line, shown & QRectF(window_.rect()), record, lines);
+    const AuditCover cover = auditCoverOf(line, shown & QRectF(window_.rect()) & auditViewsAround(widget), record, lines);
     if (cover.hidden) return;
 
     const QWidget* editor = editorOf(&widget);
     const bool typed = editor && showsTypedText(editor);
     if (!editor) {
-      if (cutBy > kAuditSlack) {
+      // A squeezed control's cut label is told once, as the control's.
+      const bool inSqueezed = std::any_of(squeezed_.begin(), squeezed_.end(), [&](const QWidget* control) {
+        return control == &widget || control->isAncestorOf(&widget);
+      });
+      if (inSqueezed) {
+      } else if (cutBy > kAuditSlack) {
         add(finding_kind::cutText, widget, line.text,
             cutTall ? QStringLiteral("%1 px tall, %2 px shown").arg(auditPx(line.rect.height()), auditPx(shown.height()))
                     : QStringLiteral("%1 px wide, %2 px shown").arg(auditPx(line.rect.width()), auditPx(shown.width())));
@@ -336,6 +419,7 @@ class WindowAudit {
       if (cover.partly && !auditOutOfView(widget, shown) && !auditScrollsOutFrom(widget, *cover.partly))
         add(finding_kind::covered, widget, line.text, QStringLiteral("under ") + widgetPath(*cover.partly));
     }
+    if (!cover.partly && !auditOutOfView(widget, shown)) checkContrast(line, shown & QRectF(window_.rect()));
     if (typed) return;
 
     if (scope_.language == u"ar") checkDirection(line, shown, record);
@@ -473,11 +557,117 @@ class WindowAudit {
     return false;
   }
 
+  // Buttons and tabs shown narrower than their content needs: the label is
+  // cut or shortened ("Previou", a price without its word).
+  void checkSqueezed(const PaintRecord& record) {
+    QSet<const QWidget*> painted;
+    for (const PaintedText& text : record.texts) painted.insert(text.widget.data());
+    for (const PaintedInk& ink : record.ink) painted.insert(ink.widget.data());
+    const auto paintedWithin = [&](const QWidget* control) {
+      return std::any_of(painted.begin(), painted.end(),
+                         [&](const QWidget* w) { return w && (w == control || control->isAncestorOf(w)); });
+    };
+    const auto labelOf = [](const QWidget* control) {
+      if (const auto* button = qobject_cast<const QAbstractButton*>(control); button && !button->text().isEmpty())
+        return QString(button->text()).remove(u'&').simplified();
+      QStringList parts;
+      for (const QLabel* label : control->findChildren<QLabel*>())
+        if (label->isVisible() && !label->text().isEmpty()) parts.append(label->text().simplified());
+      return parts.join(u' ');
+    };
+    for (QWidget* widget : window_.findChildren<QWidget*>()) {
+      if (!widget->isVisible() || widget->visibleRegion().isEmpty() || !paintedWithin(widget)) continue;
+      if (const auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        // What the label takes: its longest line and the icon beside it, or
+        // the least of the layout of labels it holds. A button's own padding
+        // may give way.
+        int needed = 0;
+        const auto* toolButton = qobject_cast<const QToolButton*>(button);
+        // A tool button of an icon alone keeps its text for the tip.
+        if (toolButton && toolButton->toolButtonStyle() == Qt::ToolButtonIconOnly && !button->icon().isNull()) continue;
+        if (!button->text().isEmpty()) {
+          for (const QString& part : QString(button->text()).remove(u'&').split(u'\n'))
+            needed = std::max(needed, button->fontMetrics().horizontalAdvance(part));
+          const auto* tool = qobject_cast<const QToolButton*>(button);
+          const bool beside = !tool || tool->toolButtonStyle() == Qt::ToolButtonTextBesideIcon;
+          if (!button->icon().isNull() && beside) needed += button->iconSize().width() + 4;
+        } else if (button->layout()) {
+          needed = button->layout()->minimumSize().width();
+        }
+        const QString label = labelOf(button);
+        if (needed > 0 && button->width() < needed - 2 && !label.isEmpty() && !shownWhole(*button, label, record)) {
+          squeezed_.push_back(button);
+          add(finding_kind::squeezed, *button, label,
+              QStringLiteral("%1 px wide, %2 px needed").arg(button->width()).arg(needed));
+        }
+      } else if (const auto* tabs = qobject_cast<QTabBar*>(widget)) {
+        for (int i = 0; i < tabs->count(); ++i) {
+          // The label alone, and a little room around it.
+          const int needed = tabs->fontMetrics().horizontalAdvance(QString(tabs->tabText(i)).remove(u'&')) +
+                             (tabs->tabIcon(i).isNull() ? 0 : tabs->iconSize().width()) + 8;
+          if (tabs->isTabVisible(i) && tabs->tabRect(i).width() < needed - 2) {
+            squeezed_.push_back(tabs);
+            add(finding_kind::squeezed, *tabs, tabs->tabText(i),
+                QStringLiteral("%1 px wide, %2 px needed").arg(tabs->tabRect(i).width()).arg(needed));
+          }
+        }
+      }
+    }
+  }
+
+  // Whether the control shows all of its label, on one line or more, and
+  // none of it cut by a clip: then its narrow width is only a tight fit.
+  static bool shownWhole(const QWidget& control, const QString& label, const PaintRecord& record) {
+    const auto letters = [](QString text) {
+      text.remove(kAuditIsolateOpen);
+      text.remove(kAuditIsolateClose);
+      text.remove(QRegularExpression(QStringLiteral("\\s")));
+      return text;
+    };
+    QString painted;
+    for (const PaintedText& run : record.texts) {
+      if (!run.widget || (run.widget != &control && !control.isAncestorOf(run.widget))) continue;
+      if (run.rect.left() < run.clip.left() - kAuditSlack || run.rect.right() > run.clip.right() + kAuditSlack)
+        return false;
+      painted += run.text;
+    }
+    const QString wanted = letters(label);
+    const QString shown = letters(painted);
+    return std::all_of(wanted.begin(), wanted.end(), [&](QChar c) { return shown.contains(c); }) &&
+           shown.size() >= wanted.size();
+  }
+
+  // Text against its ground, by the window's pixels, enabled or not: 4.5:1,
+  // 3:1 for large text.
+  void checkContrast(const AuditLine& line, const QRectF& shown) {
+    const PaintedText& first = *line.runs.front();
+    if (!first.color.isValid() || first.color.alpha() == 0) return;
+    // A colour emoji is drawn in its own colours, not the pen's.
+    const QList<uint> points = line.text.toUcs4();
+    if (std::any_of(points.begin(), points.end(), [](uint c) { return c >= 0x1F000; })) return;
+    const std::optional<QColor> ground = auditGroundOf(image_, shown, first.color);
+    if (!ground) return;
+    // A see-through pen shows its ground through it.
+    const double alpha = first.color.alphaF();
+    const QColor ink = QColor::fromRgbF(static_cast<float>(first.color.redF() * alpha + ground->redF() * (1 - alpha)),
+                                        static_cast<float>(first.color.greenF() * alpha + ground->greenF() * (1 - alpha)),
+                                        static_cast<float>(first.color.blueF() * alpha + ground->blueF() * (1 - alpha)));
+    const double needed = auditLargeText(first.font) ? 3.0 : 4.5;
+    const double ratio = auditContrast(ink, *ground);
+    if (ratio >= needed - 0.005) return;
+    add(finding_kind::contrast, *line.widget, line.text,
+        QStringLiteral("%1:1 (%2:1 needed), %3 on %4%5")
+            .arg(QString::number(ratio, 'f', 2), QString::number(needed, 'f', 1), ink.name(), ground->name(),
+                 line.widget->isEnabled() ? QString() : QStringLiteral(", disabled")));
+  }
+
   QWidget& window_;
+  QImage image_;
   const AuditScope& scope_;
   std::vector<AuditFinding> findings_;
   QSet<QString> seen_;
   std::vector<const QWidget*> unmirrored_;
+  std::vector<const QWidget*> squeezed_;
 };
 
 }  // namespace

@@ -68,6 +68,7 @@ QScrollArea* fixtureBandedScroll(const QStringList& rows, const char* name, cons
   content->setFixedSize(300, static_cast<int>(rows.size()) * 24);
   area->setWidget(content);
   auto* band = new FixtureBand(area);
+  band->setObjectName(QStringLiteral("fixtureBand"));
   band->setGeometry(0, 36, 300, 24);
   return area;
 }
@@ -79,7 +80,7 @@ std::unique_ptr<QWidget> buildAuditFixture() {
   auto window = std::make_unique<QWidget>();
   window->setObjectName(QStringLiteral("auditFixture"));
   window->setLayoutDirection(Qt::RightToLeft);
-  window->resize(420, 600);
+  window->resize(420, 900);
   auto* column = new QVBoxLayout(window.get());
 
   column->addWidget(fixtureLabel(texts.preview(), "fixtureTitle"));
@@ -144,6 +145,39 @@ std::unique_ptr<QWidget> buildAuditFixture() {
   column->addWidget(fixtureBandedScroll({texts.edit(), texts.back(), texts.save(), texts.preview()}, "fixtureLongScroll",
                                         "fixtureLongScrollLast"));
   column->addWidget(fixtureBandedScroll({texts.edit(), texts.save()}, "fixtureShortScroll", "fixtureCoveredLast"));
+  // Planted: a round button floating over the first row of a column that
+  // scrolls on: the row is under it at rest.
+  QScrollArea* floating = fixtureBandedScroll({texts.edit(), texts.back(), texts.save(), texts.preview()},
+                                              "fixtureFloatingScroll", "fixtureFloatingLast");
+  floating->findChild<QWidget*>(QStringLiteral("fixtureBand"), Qt::FindDirectChildrenOnly)->setGeometry(250, 0, 50, 24);
+  floating->widget()->findChildren<QLabel*>().first()->setObjectName(QStringLiteral("fixtureFloatingCovered"));
+  column->addWidget(floating);
+
+  // Planted: a white label on a near-white ground, and a disabled button
+  // whose label is as faint. Right: a large title in a grey that reads at
+  // its size (3.5:1), not at body size.
+  QLabel* faint = fixtureLabel(texts.preview(), "fixtureLowContrast");
+  faint->setStyleSheet(QStringLiteral("QLabel { color: #ffffff; background: #f1f1f1; }"));
+  column->addWidget(faint);
+  auto* disabled = new QPushButton(texts.save());
+  disabled->setObjectName(QStringLiteral("fixtureDisabledLowContrast"));
+  disabled->setStyleSheet(QStringLiteral("QPushButton { color: #d0d0d0; background: #ffffff; border: none; }"));
+  disabled->setEnabled(false);
+  column->addWidget(disabled);
+  QLabel* large = fixtureLabel(texts.preview(), "fixtureLargeGrey");
+  large->setStyleSheet(QStringLiteral("QLabel { color: #8a8a8a; background: #ffffff; font-size: 24px; }"));
+  column->addWidget(large);
+
+  // Planted: a button narrower than its label.
+  auto* squeezed = new QPushButton(texts.somethingWentWrong());
+  squeezed->setObjectName(QStringLiteral("fixtureSqueezedButton"));
+  squeezed->setFixedWidth(70);
+  column->addWidget(squeezed, 0, Qt::AlignRight);
+  // Right: a button whose padding gives way while its label shows whole.
+  auto* tight = new QPushButton(texts.back());
+  tight->setObjectName(QStringLiteral("fixtureTightButton"));
+  tight->setFixedWidth(tight->fontMetrics().horizontalAdvance(texts.back()) + 6);
+  column->addWidget(tight, 0, Qt::AlignRight);
   column->addStretch();
   return window;
 }

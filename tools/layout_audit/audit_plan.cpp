@@ -1,5 +1,7 @@
 #include "tools/layout_audit/audit_plan.h"
 
+#include "tools/layout_audit/audit_steps.h"
+
 #include "quelva_ravureda/src/router/route_table.h"
 #include "tools/screen_session/integration_dialogs.h"
 #include "tools/screen_session/screen_session.h"
@@ -109,6 +111,14 @@ std::vector<AuditScreen> auditPlan() {
     // sign-up form.
     if (pattern == u"/auth") continue;
     plan.push_back(screen);
+    // The landing-page wizard's later steps, after its first.
+    if (pattern.endsWith(QStringLiteral("/create/wizard")))
+      for (const QString& step : landingWizardSteps()) {
+        AuditScreen later = screen;
+        later.name += QStringLiteral(" step ") + step;
+        later.step = step;
+        plan.push_back(later);
+      }
   }
   QSet<QString> named;
   for (const AuditDialog& dialog : auditDialogs()) {
@@ -122,6 +132,14 @@ std::vector<AuditScreen> auditPlan() {
                        QString::fromLatin1(dialog.location), name, dialog.arguments, false};
     screen.name.replace(QStringLiteral("prd_001"), QStringLiteral(":productId"));
     plan.push_back(screen);
+    // The top-up's later steps, on each road.
+    if (name == u"top-up")
+      for (const QString& step : topUpSteps()) {
+        AuditScreen later = screen;
+        later.name += QStringLiteral(" step ") + step;
+        later.step = step;
+        plan.push_back(later);
+      }
   }
   // Every dialog that capture_screen opens is visited.
   for (const QString& name : screen_session::ScreenSession::dialogNames())

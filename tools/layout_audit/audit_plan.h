@@ -16,6 +16,7 @@ struct AuditScreen {
   QString dialog;    // a dialog to open over it, or empty
   QStringList arguments;
   bool signedOut = false;
+  QString step;  // a later step of the wizard on it (audit_steps.h), or empty
 };
 
 [[nodiscard]] std::vector<AuditScreen> auditPlan();

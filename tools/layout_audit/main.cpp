@@ -1,15 +1,18 @@
 // layout_audit: opens every screen of the back office (every route of the
-// route table and every dialog capture_screen names) in Arabic, English and
-// French at narrow and wide sizes, in one window over the platform test
-// double, waits until each has settled, and reports one line per finding:
-// text that does not fit or lies under another widget, what faces the wrong
-// way in Arabic, Arabic-script interface text in English or French, raw
-// keys, amounts in no recognised form. Findings of the allow-list are let
-// stand. The last line reads "N findings"; the program exits 1 when N is not
-// 0, unless --report-only.
+// route table, every dialog capture_screen names and the later steps of the
+// wizards) in Arabic, English and French at the sizes asked for, in one
+// window over the platform test double, waits until each has settled, and
+// reports one line per finding: text that does not fit, lies under another
+// widget or a control floating over it, or reads too faintly against what is
+// painted behind it; buttons and tabs narrower than their labels; what faces
+// the wrong way in Arabic, Arabic-script interface text in English or French,
+// text of another language's tables, raw keys, amounts in no recognised form.
+// Findings of the allow-list are let stand. The last line reads "N findings";
+// the program exits 1 when N is not 0, unless --report-only. The fonts are
+// fontconfig's: FONTCONFIG_FILE sets another font set.
 //
 //   layout_audit --fixture              # the planted faults, in Arabic
-//   layout_audit --widths 420,1400 --languages ar,en,fr
+//   layout_audit --widths 420,1024,1400 --languages ar,en,fr --dark '*'
 //   layout_audit --only '/stores/:storeId/orders*' --languages fr --widths 420
 
 #include "quelva_ravureda/i18n/strings.h"
@@ -18,6 +21,7 @@
 #include "tools/layout_audit/audit_checks.h"
 #include "tools/layout_audit/audit_fixture.h"
 #include "tools/layout_audit/audit_plan.h"
+#include "tools/layout_audit/audit_steps.h"
 #include "tools/layout_audit/interface_texts.h"
 #include "tools/screen_session/offscreen_screen.h"
 #include "tools/screen_session/screen_session.h"
@@ -43,7 +47,7 @@ struct AuditOptions {
   bool fixture = false;
   QStringList languages;
   QList<int> widths;
-  QStringList dark;  // screens also seen in the dark theme, in Arabic, at the widest width
+  std::vector<QRegularExpression> dark;  // screens also seen in the dark theme, in Arabic, at the widest width
   std::vector<QRegularExpression> only;  // none: every screen
   QString data;
   QString source;
@@ -138,6 +142,7 @@ void auditProgram(const layout_audit::InterfaceTexts& texts, AuditReport& report
       session.resize(QSize(widths.first(), auditHeight(widths.first())));
       session.open(screen.location);
       if (!screen.dialog.isEmpty()) session.openDialog(screen.dialog, screen.arguments);
+      if (!screen.step.isEmpty()) layout_audit::reachStep(session, screen.step);
       for (const int width : widths) {
         if (session.size().width() != width) {
           // A dialog is seen as it opens at each width: one opened wide and
@@ -146,6 +151,7 @@ void auditProgram(const layout_audit::InterfaceTexts& texts, AuditReport& report
           if (!screen.dialog.isEmpty()) session.closeOverlays();
           session.resize(QSize(width, auditHeight(width)));
           if (!screen.dialog.isEmpty()) session.openDialog(screen.dialog, screen.arguments);
+          if (!screen.dialog.isEmpty() && !screen.step.isEmpty()) layout_audit::reachStep(session, screen.step);
         }
         report.add(layout_audit::auditWindow(session.window(), {screen.name, language, width, &texts}));
       }
@@ -163,11 +169,13 @@ void auditProgram(const layout_audit::InterfaceTexts& texts, AuditReport& report
     session.setLocale(language);
     for (const auto& screen : plan) visit(screen, language, options.widths);
   }
-  if (!options.dark.isEmpty()) {
+  if (!options.dark.empty()) {
     session.setLocale(QStringLiteral("ar"));
     session.setTheme(QStringLiteral("dark"));
     for (const auto& screen : plan) {
-      if (!options.dark.contains(screen.name)) continue;
+      if (std::none_of(options.dark.begin(), options.dark.end(),
+                       [&](const QRegularExpression& glob) { return glob.match(screen.name).hasMatch(); }))
+        continue;
       layout_audit::AuditScreen dark = screen;
       dark.name += QStringLiteral(" (dark)");
       visit(dark, QStringLiteral("ar"), {*std::max_element(options.widths.begin(), options.widths.end())});
@@ -193,7 +201,7 @@ int main(int argc, char** argv) {
   const QCommandLineOption widths(QStringLiteral("widths"), QStringLiteral("Window widths (420,1400)."),
                                   QStringLiteral("LIST"), QStringLiteral("420,1400"));
   const QCommandLineOption dark(QStringLiteral("dark"),
-                                QStringLiteral("Screens, by name, seen once more in the dark theme, in Arabic."),
+                                QStringLiteral("Screens, by name or GLOB, seen once more in the dark theme, in Arabic."),
                                 QStringLiteral("LIST"));
   const QCommandLineOption only(QStringLiteral("only"), QStringLiteral("Only the screens whose name matches GLOB (given again: any of them)."),
                                 QStringLiteral("GLOB"));
@@ -218,7 +226,8 @@ int main(int argc, char** argv) {
   options.fixture = parser.isSet(fixture);
   options.languages = parser.value(languages).split(u',', Qt::SkipEmptyParts);
   for (const QString& width : parser.value(widths).split(u',', Qt::SkipEmptyParts)) options.widths.append(width.toInt());
-  options.dark = parser.value(dark).split(u',', Qt::SkipEmptyParts);
+  for (const QString& glob : parser.value(dark).split(u',', Qt::SkipEmptyParts))
+    options.dark.push_back(layout_audit::globPattern(glob));
   for (const QString& glob : parser.values(only)) options.only.push_back(layout_audit::globPattern(glob));
   options.data = parser.value(data);
   options.source = parser.value(source);

@@ -69,6 +69,7 @@ class RecordingPaintEngine final : public QPaintEngine, public ravureda::PaintPr
     painted.rect = transform().mapRect(logical);
     painted.clip = clip();
     painted.font = item.font();
+    painted.color = penColor();
     painted.direction = painter()->layoutDirection();
     record_.texts.push_back(std::move(painted));
   }
@@ -98,6 +99,26 @@ class RecordingPaintEngine final : public QPaintEngine, public ravureda::PaintPr
 
  private:
   [[nodiscard]] QTransform transform() const { return painter()->deviceTransform(); }
+
+  // A gradient pen reads as the mean of its stops.
+  [[nodiscard]] QColor penColor() const {
+    const QBrush brush = painter()->pen().brush();
+    QColor color = brush.color();
+    if (const QGradient* gradient = brush.gradient(); gradient && !gradient->stops().isEmpty()) {
+      double r = 0, g = 0, b = 0, a = 0;
+      for (const QGradientStop& stop : gradient->stops()) {
+        r += stop.second.redF();
+        g += stop.second.greenF();
+        b += stop.second.blueF();
+        a += stop.second.alphaF();
+      }
+      const auto n = static_cast<double>(gradient->stops().size());
+      color = QColor::fromRgbF(static_cast<float>(r / n), static_cast<float>(g / n), static_cast<float>(b / n),
+                               static_cast<float>(a / n));
+    }
+    color.setAlphaF(static_cast<float>(color.alphaF() * painter()->opacity()));
+    return color;
+  }
 
   [[nodiscard]] QRectF clip() const {
     constexpr double kFar = 1e6;

@@ -7,6 +7,7 @@
 // (the box a text from data was given, the line icons). Everything is in the
 // window's coordinates.
 
+#include <QColor>
 #include <QFont>
 #include <QPointer>
 #include <QRectF>
@@ -27,6 +28,8 @@ struct PaintedText {
   // unless the widget is a view's viewport (whose rows scroll out of it).
   QRectF clip;
   QFont font;
+  // The pen's colour, the painter's opacity folded into its alpha.
+  QColor color;
   Qt::LayoutDirection direction = Qt::LeftToRight;
   // Set when drawn by drawDataText: the whole text, the box it was given and
   // the alignment asked for.

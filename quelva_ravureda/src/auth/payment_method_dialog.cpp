@@ -341,9 +341,11 @@ QWidget* PaymentMethodDialog::buildStep2() {
   if (manual) {
     for (const QString& key : state.model.manualCards()) {
       const quelva::PaymentMethodConfig* entry = payments->manual.find(key);
-      QPushButton* card = topUpChoiceCard(QStringLiteral("topUpManual:") + key, topUpManualIcon(key), entry->name,
-                                          entry->instructions.value_or(QString()), state.model.manualMethod == key,
-                                          false);
+      // The method's name and instructions come from the configuration: data,
+      // isolated in the card's direction.
+      QPushButton* card = topUpChoiceCard(QStringLiteral("topUpManual:") + key, topUpManualIcon(key),
+                                          isolatedText(entry->name), isolatedText(entry->instructions.value_or(QString())),
+                                          state.model.manualMethod == key, false);
       connect(card, &QPushButton::clicked, this, [this, key] { bloc_->add(top_up_event::ChooseManual{key}); });
       column->addWidget(card);
     }
@@ -351,7 +353,8 @@ QWidget* PaymentMethodDialog::buildStep2() {
     for (const PaymentMethod method : state.model.automaticCards()) {
       const quelva::PaymentMethodConfig* entry = payments->automatic.find(paymentMethodKey(method));
       QPushButton* card = topUpChoiceCard(QStringLiteral("topUpGateway:") + paymentMethodKey(method),
-                                          topUpGatewayIcon(method), entry->name, entry->instructions.value_or(QString()),
+                                          topUpGatewayIcon(method), isolatedText(entry->name),
+                                          isolatedText(entry->instructions.value_or(QString())),
                                           state.model.method == method, false);
       connect(card, &QPushButton::clicked, this, [this, method] { bloc_->add(top_up_event::ChooseGateway{method}); });
       column->addWidget(card);

@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/integrations/carrier_card_kit.h"
 #include "quelva_ravureda/src/widgets/copy_action.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 
 #include "quelva/integrations/store_integrations.h"
 #include "quelva/stores/store.h"
@@ -387,7 +388,9 @@ QLabel* carrierTextLine(const QString& text) {
 }
 
 QLabel* carrierInfoLine(const QString& objectName, const QString& text) {
-  QLabel* info = carrierTextLine(QStringLiteral("ⓘ ") + text);
+  // The mark is a Latin letter to the bidirectional algorithm: isolated, it
+  // leaves the paragraph the direction of the text after it.
+  QLabel* info = carrierTextLine(isolatedText(QStringLiteral("ⓘ")) + u' ' + text);
   info->setObjectName(objectName);
   info->setStyleSheet(QStringLiteral("QLabel#%1 { color: %2; }").arg(objectName, currentTheme().roles.info.name()));
   return info;

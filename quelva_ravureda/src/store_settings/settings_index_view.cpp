@@ -148,7 +148,10 @@ StoreSettingsIndexPage::StoreSettingsIndexPage(StoreSettingsIndexServices servic
   auto* title = indexPlainLabel(QString(), 1.2, QFont::DemiBold);
   title->setObjectName(QStringLiteral("settingsTitle"));
   bindTexts(title, [title] { title->setText(indexTexts().settingsView().storeSettings()); });
-  bar->addWidget(title, 1, Qt::AlignCenter);
+  // Centred in its stretch, not by the layout: a wrapped label placed with an
+  // alignment keeps the height of one line when its text takes two.
+  title->setAlignment(Qt::AlignCenter);
+  bar->addWidget(title, 1);
   bar->addSpacing(32);
   column->addLayout(bar);
   const SettingsScrollColumn scroll = settingsScrollColumn();

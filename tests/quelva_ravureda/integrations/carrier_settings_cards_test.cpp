@@ -11,6 +11,7 @@
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/integrations/carrier_card_kit.h"
 #include "quelva_ravureda/src/integrations/carrier_cards.h"
 #include "quelva_ravureda/src/integrations/widgets/integration_card.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
@@ -31,6 +32,8 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace ravureda {
 namespace {
@@ -374,6 +377,24 @@ TEST_F(CarrierSettingsCardsTest, Pictures) {
       dialog()->dismiss();
       ASSERT_TRUE(waitUntil([&] { return dialog() == nullptr; }));
     }
+  }
+}
+
+// A dialog's info line takes the direction of its text, not of its mark: the
+// circled i is a Latin letter to the bidirectional algorithm, and an Arabic
+// line after it was laid out from the left.
+TEST(CarrierInfoLine, RunsInTheDirectionOfItsText) {
+  const struct {
+    QString text;
+    bool rightToLeft;
+  } cases[] = {
+      {QStringLiteral("يمكنك الحصول على مفتاح API من إعدادات المتجر في Ecomanager"), true},
+      {QStringLiteral("You can get your API key from your store settings in Ecomanager"), false},
+  };
+  for (const auto& line : cases) {
+    const std::unique_ptr<QLabel> info(carrierInfoLine(QStringLiteral("info"), line.text));
+    EXPECT_EQ(info->text().isRightToLeft(), line.rightToLeft) << line.text.toStdString();
+    EXPECT_TRUE(info->text().contains(line.text));
   }
 }
 

@@ -20,6 +20,7 @@
 #include "quelva_ravureda/src/widgets/upload_zone.h"
 #include "tests/quelva_ravureda/stores/product/product_editor_view_fixture.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
+#include "tests/support/async_helpers.h"
 #include "tests/support/png_bytes.h"
 #include "tests/support/window_click.h"
 #include "timing/test_clock.h"
@@ -354,6 +355,25 @@ TEST_F(ProductMediaGridTest, ANewCategoryTakesThePictureChosenInItsDialogOrNoneO
     editor->add(product_editor_event::Change{[](ProductEditorValues& values) { values.categoryId.reset(); }});
     settle();
   }
+}
+
+// The add cell's label shows whole in every language: a tool button does not
+// wrap, so a label wider than the tile ("Ajouter des médias") is broken
+// between its words, each line inside the tile.
+TEST(ProductMediaGridAddCell, ItsLabelFitsTheTileInEveryLanguage) {
+  const AppLocale original = LocaleSettings::instance().currentLocale();
+  for (const AppLocale locale : {AppLocale::fr, AppLocale::en, AppLocale::ar}) {
+    test_support::runTask(LocaleSettings::instance().setLocale(locale));
+    ProductMediaGrid grid;
+    grid.setMedia({}, 4);
+    auto* add = qobject_cast<QToolButton*>(grid.cell(0));
+    ASSERT_TRUE(add);
+    const QString label = LocaleSettings::instance().currentTranslations().app().products().fields().media().addMedia();
+    EXPECT_EQ(QString(add->text()).replace(u'\n', u' '), label);
+    for (const QString& line : add->text().split(u'\n'))
+      EXPECT_LE(add->fontMetrics().horizontalAdvance(line), ProductMediaGrid::kTile - 16) << line.toStdString();
+  }
+  test_support::runTask(LocaleSettings::instance().setLocale(original));
 }
 
 }  // namespace

@@ -88,11 +88,30 @@ void ProductMediaGrid::setMedia(const QStringList& media, int columns) {
   grid_->setColumnStretch(columns_, 1);
 }
 
+namespace {
+
+// The label under the add cell's icon, broken between words onto as many
+// lines as the tile's width needs: a tool button does not wrap its text.
+QString productMediaAddLabel(const QString& text, const QFontMetrics& metrics, int width) {
+  QStringList lines;
+  for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
+    if (!lines.isEmpty() && metrics.horizontalAdvance(lines.last() + u' ' + word) <= width)
+      lines.last() += u' ' + word;
+    else
+      lines.append(word);
+  }
+  return lines.join(u'\n');
+}
+
+}  // namespace
+
 QWidget* ProductMediaGrid::makeAddCell() {
   const Theme& theme = currentTheme();
   auto* add = new QToolButton;
   add->setObjectName(QStringLiteral("media-add"));
-  add->setText(productMediaGridTexts().app().products().fields().media().addMedia());
+  // Inside the dashed border and the button's own margins.
+  add->setText(productMediaAddLabel(productMediaGridTexts().app().products().fields().media().addMedia(),
+                                    add->fontMetrics(), kTile - 16));
   add->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   add->setIcon(lineIcon(LineIcon::add, theme.colorScheme.primary, 28));
   add->setIconSize(QSize(28, 28));
