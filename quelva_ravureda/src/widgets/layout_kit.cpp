@@ -336,12 +336,24 @@ QScrollBar* ScrollableArea::bar() const {
 }
 
 void ScrollableArea::refresh() {
-  const QScrollBar* scroll = bar();
-  const bool scrollable = scroll->maximum() > scroll->minimum();
+  QScrollBar* scroll = bar();
+  const bool horizontal = axis_ == Qt::Horizontal;
+  const int inset = UiScale::instance().px(10);
+  // While the content overflows, each end keeps a gutter for its arrow, so
+  // an arrow never lies over the content it scrolls (a card's figure, the
+  // last row). Both ends keep theirs while the content overflows, so it
+  // does not jump as the backward arrow comes and goes.
+  const int extent = horizontal ? width() : height();
+  const QMargins reserved = viewportMargins();
+  const int reservedLength = horizontal ? reserved.left() + reserved.right() : reserved.top() + reserved.bottom();
+  const int content = scroll->maximum() - scroll->minimum() + extent - reservedLength;
+  const bool scrollable = scroll->maximum() > scroll->minimum() || (reservedLength > 0 && content > extent);
+  const int gutter = scrollable ? (horizontal ? backward_->width() : backward_->height()) + inset + UiScale::instance().px(4) : 0;
+  const QMargins wanted = horizontal ? QMargins(gutter, 0, gutter, 0) : QMargins(0, gutter, 0, gutter);
+  if (wanted != reserved) setViewportMargins(wanted);
   backward_->setVisible(scrollable && scroll->value() > scroll->minimum());
   forward_->setVisible(scrollable && scroll->value() < scroll->maximum());
-  const int inset = UiScale::instance().px(10);
-  if (axis_ == Qt::Horizontal) {
+  if (horizontal) {
     // Backward sits at the start edge: the left in left-to-right text.
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const int y = (height() - backward_->height()) / 2;
