@@ -336,21 +336,25 @@ QScrollBar* ScrollableArea::bar() const {
 }
 
 void ScrollableArea::refresh() {
-  QScrollBar* scroll = bar();
+  const QScrollBar* scroll = bar();
   const bool horizontal = axis_ == Qt::Horizontal;
   const int inset = UiScale::instance().px(10);
-  // While the content overflows, each end keeps a gutter for its arrow, so
-  // an arrow never lies over the content it scrolls (a card's figure, the
-  // last row). Both ends keep theirs while the content overflows, so it
-  // does not jump as the backward arrow comes and goes.
-  const int extent = horizontal ? width() : height();
-  const QMargins reserved = viewportMargins();
-  const int reservedLength = horizontal ? reserved.left() + reserved.right() : reserved.top() + reserved.bottom();
-  const int content = scroll->maximum() - scroll->minimum() + extent - reservedLength;
-  const bool scrollable = scroll->maximum() > scroll->minimum() || (reservedLength > 0 && content > extent);
-  const int gutter = scrollable ? (horizontal ? backward_->width() : backward_->height()) + inset + UiScale::instance().px(4) : 0;
+  // While the content overflows the whole area, each end keeps a gutter for
+  // its arrow, so an arrow never lies over the content it scrolls (a card's
+  // figure, the last row). Both ends keep theirs, so the content does not
+  // jump as the backward arrow comes and goes. Whether it overflows is read
+  // from the content's own least size, which the gutters do not change (the
+  // scroll range does, and would turn them on and off in turn).
+  bool overflows = false;
+  if (const QWidget* content = widget()) {
+    const QSize least = content->minimumSizeHint().expandedTo(content->minimumSize());
+    overflows = horizontal ? least.width() > width()
+                           : (content->hasHeightForWidth() ? content->heightForWidth(width()) : least.height()) > height();
+  }
+  const int gutter = overflows ? (horizontal ? backward_->width() : backward_->height()) + inset + UiScale::instance().px(4) : 0;
   const QMargins wanted = horizontal ? QMargins(gutter, 0, gutter, 0) : QMargins(0, gutter, 0, gutter);
-  if (wanted != reserved) setViewportMargins(wanted);
+  if (wanted != viewportMargins()) setViewportMargins(wanted);
+  const bool scrollable = scroll->maximum() > scroll->minimum();
   backward_->setVisible(scrollable && scroll->value() > scroll->minimum());
   forward_->setVisible(scrollable && scroll->value() < scroll->maximum());
   if (horizontal) {
