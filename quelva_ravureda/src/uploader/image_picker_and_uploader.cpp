@@ -17,15 +17,23 @@
 #include "quelva_ravureda/src/uploader/cubit/widgets/image_editor_integration.h"
 #include "quelva_ravureda/src/uploader/cubit/widgets/state_content_builders.h"
 #include "quelva_ravureda/src/widgets/animation_controller.h"
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+#include "quelva_ravureda/src/widgets/snack_bar_view.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 #include "quelva_ravureda/src/widgets/upload_bloc.h"
 #include "quelva_ravureda/src/widgets/upload_zone.h"
 
 #include <QDebug>
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 
 namespace ravureda {
@@ -146,6 +154,61 @@ ImagePickerAndUploader::ImagePickerAndUploader(ImagePickerAndUploaderOptions opt
 
 ImagePickerAndUploader::~ImagePickerAndUploader() { holder_->close(); }
 
+namespace {
+
+// Scrolls the scroll area around `field` so that the field ends above the
+// snack bar's resting place, as far as the field's top stays in view.
+void scrollClearOf(QWidget* field, const SnackBarView* snack) {
+  QScrollArea* area = nullptr;
+  for (QWidget* up = field->parentWidget(); up != nullptr && area == nullptr; up = up->parentWidget())
+    area = qobject_cast<QScrollArea*>(up);
+  if (area == nullptr || snack->parentWidget() == nullptr) return;
+  QWidget* viewport = area->viewport();
+  const int snackTop = viewport->mapFrom(snack->parentWidget(), snack->restingRect().topLeft()).y();
+  const QPoint fieldTop = field->mapTo(viewport, QPoint());
+  const int gap = UiScale::instance().px(8);
+  const int below = fieldTop.y() + field->height() + gap - snackTop;
+  if (below <= 0) return;
+  QScrollBar* bar = area->verticalScrollBar();
+  bar->setValue(bar->value() + std::min(below, std::max(0, fieldTop.y())));
+}
+
+// Keeps `field` clear of `snack` while the snack bar shows: the failure
+// card grows into its size, and the page around it is laid out again, after
+// the snack bar comes.
+class SnackClearance final : public QObject {
+ public:
+  SnackClearance(QWidget* field, SnackBarView* snack) : QObject(field), field_(field), snack_(snack) {
+    field->installEventFilter(this);
+    connect(snack, &QObject::destroyed, this, &QObject::deleteLater);
+    keepClearSoon();
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == field_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) keepClearSoon();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  // Once the scroll area has laid out the new size (a scroll from inside
+  // its layout would be undone by it).
+  void keepClearSoon() {
+    if (pending_) return;
+    pending_ = true;
+    QTimer::singleShot(0, this, [this] {
+      pending_ = false;
+      if (snack_ && snack_->isVisible()) scrollClearOf(field_, snack_);
+    });
+  }
+
+  QWidget* field_;
+  QPointer<SnackBarView> snack_;
+  bool pending_ = false;
+};
+
+}  // namespace
+
 void ImagePickerAndUploader::react() {
   const UploaderState& state = holder_->state();
   switch (state.kind()) {
@@ -156,10 +219,15 @@ void ImagePickerAndUploader::react() {
       emit uploaded(state.urls().value(0));
       SnackbarContextX::showSuccessSnackBar(this, imageFieldTexts().uploaded());
       return;
-    case UploaderState::Kind::error:
+    case UploaderState::Kind::error: {
       wasEmpty_ = false;
+      const SnackBarView* before = SnackBarQueue::instance().current();
       SnackbarContextX::showErrorSnackBar(this, state.message());
+      // The failure card says it too: the snack bar must not lie over it.
+      if (SnackBarView* shown = SnackBarQueue::instance().current(); shown != nullptr && shown != before)
+        new SnackClearance(this, shown);
       return;
+    }
     case UploaderState::Kind::initial:
       if (wasEmpty_) return;
       wasEmpty_ = true;

@@ -29,6 +29,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -410,14 +411,15 @@ ColorPickerDialog::ColorPickerDialog(QWidget* context, const QColor& start, Colo
   head->addWidget(preview_);
   column->addLayout(head);
 
-  // Three page buttons to a row, so five pages still fit a narrow window.
+  // Up to three page buttons to a row (layPageButtons), so five pages still
+  // fit a narrow window, and long names ("Roue chromatique") too.
   auto* pageBar = new QGridLayout;
+  pageBar_ = pageBar;
   stack_ = new QStackedWidget(card());
   for (Page page : pages_) {
     auto* button = new QPushButton(card());
     button->setCursor(Qt::PointingHandCursor);
     connect(button, &QPushButton::clicked, this, [this, page] { showPage(page); });
-    pageBar->addWidget(button, int(pageButtons_.size()) / 3, int(pageButtons_.size()) % 3);
     pageButtons_.append(button);
     QWidget* body = nullptr;
     if (page == Page::wheel) {
@@ -487,7 +489,6 @@ ColorPickerDialog::ColorPickerDialog(QWidget* context, const QColor& start, Colo
     pageWidgets_.append(body);
     stack_->addWidget(body);
   }
-  pageBar->setColumnStretch(3, 1);
   if (pages_.size() > 1) column->addLayout(pageBar);
   else
     for (QAbstractButton* button : pageButtons_) button->hide();
@@ -522,6 +523,8 @@ ColorPickerDialog::ColorPickerDialog(QWidget* context, const QColor& start, Colo
     if (paste_) paste_->setToolTip(texts.pasteCode());
     cancel_->setText(LocaleSettings::instance().currentTranslations().app().general().cancel());
     select_->setText(texts.select());
+    buttonsPerRow_ = 0;
+    layPageButtons();
   });
   UiScale::instance().bind(card(), [this, column, title, theme] {
     const UiScale& scale = UiScale::instance();
@@ -557,6 +560,41 @@ void ColorPickerDialog::showPage(Page page) {
   stack_->adjustSize();
   for (qsizetype i = 0; i < pageButtons_.size(); ++i)
     setThemeRole(pageButtons_[i], i == index ? ThemeRole::filledButton : ThemeRole::textButton);
+  // The filled button is wider than a plain one.
+  buttonsPerRow_ = 0;
+  layPageButtons();
+}
+
+void ColorPickerDialog::resizeEvent(QResizeEvent* event) {
+  ModalOverlay::resizeEvent(event);
+  layPageButtons();
+}
+
+void ColorPickerDialog::layPageButtons() {
+  if (pageBar_ == nullptr) return;
+  // The room inside the card once it keeps its distance from the window's edges.
+  const QMargins outside = layout()->contentsMargins();
+  const QMargins inside = card()->layout()->contentsMargins();
+  const int room = width() - outside.left() - outside.right() - inside.left() - inside.right();
+  const int gap = pageBar_->horizontalSpacing() >= 0 ? pageBar_->horizontalSpacing() : UiScale::instance().px(6);
+  const auto fits = [&](int perRow) {
+    for (qsizetype first = 0; first < pageButtons_.size(); first += perRow) {
+      int row = 0;
+      for (qsizetype i = first; i < std::min(pageButtons_.size(), first + perRow); ++i)
+        row += pageButtons_[i]->sizeHint().width() + (i > first ? gap : 0);
+      if (row > room) return false;
+    }
+    return true;
+  };
+  int perRow = 3;
+  while (perRow > 1 && !fits(perRow)) --perRow;
+  if (perRow == buttonsPerRow_) return;
+  buttonsPerRow_ = perRow;
+  for (QAbstractButton* button : pageButtons_) pageBar_->removeWidget(button);
+  for (int column = 0; column <= 3; ++column) pageBar_->setColumnStretch(column, 0);
+  for (qsizetype i = 0; i < pageButtons_.size(); ++i)
+    pageBar_->addWidget(pageButtons_[i], int(i) / perRow, int(i) % perRow);
+  pageBar_->setColumnStretch(perRow, 1);
 }
 
 QWidget* ColorPickerDialog::pageWidget(Page page) const {

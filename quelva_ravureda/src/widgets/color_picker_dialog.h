@@ -26,6 +26,9 @@ class QPushButton;
 class QSlider;
 class QStackedWidget;
 
+class QGridLayout;
+class QResizeEvent;
+
 namespace ravureda {
 
 class ClipboardService;
@@ -103,8 +106,13 @@ class ColorPickerDialog final : public ModalOverlay {
  signals:
   void colorChanged(const QColor& color);
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   void applyColorToViews();
+  // As many page buttons to a row as the window leaves room for, three at most.
+  void layPageButtons();
 
   QColor start_;
   QColor color_;
@@ -112,6 +120,8 @@ class ColorPickerDialog final : public ModalOverlay {
   Page current_ = Page::primary;
   QStackedWidget* stack_ = nullptr;
   QList<QAbstractButton*> pageButtons_;
+  QGridLayout* pageBar_ = nullptr;
+  int buttonsPerRow_ = 0;
   QList<QWidget*> pageWidgets_;
   QWidget* preview_ = nullptr;
   QLabel* hex_ = nullptr;

@@ -95,14 +95,26 @@ GradientPalette lerpPalette(const GradientPalette& from, const GradientPalette& 
   return result;
 }
 
-GradientPalette legiblePalette(const GradientPalette& colors, const QColor& ink) {
-  GradientPalette result;
+GradientPalette legiblePalette(const GradientPalette& colors, const QColor& ink, const QColor& ground) {
+  const auto ratio = [&ground](const QColor& colour) {
+    const double a = relativeLuminance(colour);
+    const double b = relativeLuminance(ground);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+  };
   const QColor opaqueInk(ink.red(), ink.green(), ink.blue());
+  GradientPalette result;
   for (size_t i = 0; i < colors.size(); ++i) {
-    GradientPalette pair{colors[i], colors[i], colors[i], colors[i]};
-    GradientPalette towards{opaqueInk, opaqueInk, opaqueInk, opaqueInk};
-    result[i] = lerpPalette(pair, towards, 0.5)[0];
-    result[i].setAlpha(colors[i].alpha());
+    const GradientPalette one{colors[i], colors[i], colors[i], colors[i]};
+    const GradientPalette towards{opaqueInk, opaqueInk, opaqueInk, opaqueInk};
+    // The least step towards the ink that reads 4.5 to 1 on the ground, at
+    // least half way so the accents look alike on every surface. Between two
+    // stops the gradient mixes channels, which is never lighter on a light
+    // ground (nor darker on a dark one) than its lighter stop.
+    QColor colour = lerpPalette(one, towards, 0.5)[0];
+    for (int step = 11; step <= 20 && ratio(colour) < kLegibleContrast; ++step)
+      colour = lerpPalette(one, towards, step / 20.0)[0];
+    colour.setAlpha(255);
+    result[i] = colour;
   }
   return result;
 }
@@ -254,7 +266,10 @@ QBrush NiceMask::brushFor(const QRectF& area) const {
                                 0.0, 1.0);
     drawn = lerpPalette(current_, next_, QEasingCurve(QEasingCurve::InOutCubic).valueForProgress(t));
   }
-  if (overText_) drawn = legiblePalette(drawn, currentTheme().colorScheme.onSurface);
+  if (overText_) {
+    const ColorScheme& scheme = currentTheme().colorScheme;
+    drawn = legiblePalette(drawn, scheme.onSurface, scheme.surface);
+  }
   const QPointF centre = area.center() + QPointF(area.width() / 10.0, area.height() / 10.0);
   return turningGradient(centre, turnAngle(start_), drawn);
 }

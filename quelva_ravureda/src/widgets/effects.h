@@ -81,10 +81,13 @@ using GradientPalette = std::array<QColor, 4>;
 [[nodiscard]] int nextPaletteIndex(const GradientPalette& current, const std::function<int(int count)>& pick);
 // Colour i between `from` and `to` at `t` (0 .. 1), channel by channel.
 [[nodiscard]] GradientPalette lerpPalette(const GradientPalette& from, const GradientPalette& to, double t);
-// The palette of a mask over text: each colour half way to `ink`, the text
-// colour of the surface below, so that the yellow and lime accents stay
-// readable on a light surface (and the dark ones on a dark surface).
-[[nodiscard]] GradientPalette legiblePalette(const GradientPalette& colors, const QColor& ink);
+// The palette of a mask over text on `ground`: each colour moved towards
+// `ink`, the text colour of that surface, half way or as far as it takes to
+// stand kLegibleContrast to 1 against it (the contrast body text needs), so
+// the yellow and lime accents read on a light surface and the dark ones on
+// a dark surface. Opaque: a faded stop would let the ground through.
+inline constexpr double kLegibleContrast = 4.5;
+[[nodiscard]] GradientPalette legiblePalette(const GradientPalette& colors, const QColor& ink, const QColor& ground);
 
 // A card framed by a slowly turning colour gradient (one turn in 4 s) with a
 // soft glow below it; `rim` units of the gradient show around the card.

@@ -337,11 +337,27 @@ QScrollBar* ScrollableArea::bar() const {
 
 void ScrollableArea::refresh() {
   const QScrollBar* scroll = bar();
+  const bool horizontal = axis_ == Qt::Horizontal;
+  const int inset = UiScale::instance().px(10);
+  // While the content overflows the whole area, each end keeps a gutter for
+  // its arrow, so an arrow never lies over the content it scrolls (a card's
+  // figure, the last row). Both ends keep theirs, so the content does not
+  // jump as the backward arrow comes and goes. Whether it overflows is read
+  // from the content's own least size, which the gutters do not change (the
+  // scroll range does, and would turn them on and off in turn).
+  bool overflows = false;
+  if (const QWidget* content = widget()) {
+    const QSize least = content->minimumSizeHint().expandedTo(content->minimumSize());
+    overflows = horizontal ? least.width() > width()
+                           : (content->hasHeightForWidth() ? content->heightForWidth(width()) : least.height()) > height();
+  }
+  const int gutter = overflows ? (horizontal ? backward_->width() : backward_->height()) + inset + UiScale::instance().px(4) : 0;
+  const QMargins wanted = horizontal ? QMargins(gutter, 0, gutter, 0) : QMargins(0, gutter, 0, gutter);
+  if (wanted != viewportMargins()) setViewportMargins(wanted);
   const bool scrollable = scroll->maximum() > scroll->minimum();
   backward_->setVisible(scrollable && scroll->value() > scroll->minimum());
   forward_->setVisible(scrollable && scroll->value() < scroll->maximum());
-  const int inset = UiScale::instance().px(10);
-  if (axis_ == Qt::Horizontal) {
+  if (horizontal) {
     // Backward sits at the start edge: the left in left-to-right text.
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const int y = (height() - backward_->height()) / 2;

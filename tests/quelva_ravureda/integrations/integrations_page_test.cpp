@@ -866,6 +866,40 @@ TEST_F(CatalogCsvDialogTest, SendsTheChosenPlatformAndShowsTheLinkWithItsNote) {
   EXPECT_FALSE(dialog->findChild<QWidget*>(QStringLiteral("catalogResult")));
 }
 
+// The link's lines all show in French on a window too short for the whole
+// dialog, whichever monospace face the machine gives for "monospace": the
+// content scrolls instead of squeezing the link (how many lines the link
+// wraps into depends on the face; with one face more its last line was cut).
+TEST_F(CatalogCsvDialogTest, TheLinkShowsWholeWhateverMonospaceFaceTheMachineHas) {
+  shown->dismiss();
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::fr));
+  window.resize(420, 560);
+  for (const char* face : {"DejaVu Sans Mono", "JetBrains Mono"}) {
+    SCOPED_TRACE(face);
+    QFont::removeSubstitutions(QStringLiteral("monospace"));
+    QFont::insertSubstitution(QStringLiteral("monospace"), QString::fromLatin1(face));
+    CatalogCsvServices services = platformCatalogCsvServices(quelva::qv().actions());
+    services.launcher = &launcher;
+    services.clipboard = &clipboard;
+    IconDialog* narrow = showCatalogCsvDialog(&window, store, QStringLiteral("facebook"), services);
+    auto* catalog = narrow->findChild<CatalogCsvDialog*>();
+    catalog->generate();
+    ASSERT_TRUE(waitUntil([&] { return !catalog->isLoading() && catalog->findChild<QLabel*>(QStringLiteral("catalogLink")); }));
+    test_support::drainEvents();
+    auto* link = catalog->findChild<QLabel*>(QStringLiteral("catalogLink"));
+    ASSERT_TRUE(link);
+    EXPECT_GE(link->height(), link->heightForWidth(link->width()))
+        << QFontInfo(link->font()).family().toStdString() << " " << link->width();
+    const QRect onCard(link->mapTo(narrow->card(), QPoint()), link->size());
+    EXPECT_TRUE(narrow->card()->rect().contains(onCard));
+    test_support::keepScreenshot(window.grab().toImage(),
+                                 QStringLiteral("catalog_link_fr_420_") + QString::fromLatin1(face).remove(u' '));
+    narrow->dismiss();
+    test_support::drainEvents();
+  }
+  QFont::removeSubstitutions(QStringLiteral("monospace"));
+}
+
 TEST_F(CatalogCsvDialogTest, AReplyForThePlatformLeftIsDropped) {
   answer(R"({"downloadUrl":"https://cdn.example.dz/tiktok.csv"})", std::chrono::milliseconds(300));
   dialog->generate();

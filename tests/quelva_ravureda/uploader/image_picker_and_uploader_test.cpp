@@ -12,6 +12,7 @@
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
 #include "quelva_ravureda/src/widgets/upload_zone.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
+#include "tests/support/screenshots.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
 
@@ -30,6 +31,7 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace ravureda {
@@ -81,6 +83,19 @@ class ImagePickerAndUploaderTest : public test_support::FakePlatformTest {
     };
     auto* layout = new QVBoxLayout(&screen_->window);
     field_ = new ImagePickerAndUploader(std::move(options), std::move(services));
+    if (spaceAbove_ > 0) {
+      // Low on a page that scrolls, as in a settings form.
+      auto* scroll = new QScrollArea;
+      scroll->setWidgetResizable(true);
+      auto* page = new QWidget;
+      auto* column = new QVBoxLayout(page);
+      column->addSpacing(spaceAbove_);
+      column->addWidget(field_);
+      column->addSpacing(spaceAbove_);
+      scroll->setWidget(page);
+      layout->addWidget(scroll);
+      return field_;
+    }
     layout->addWidget(field_);
     layout->addStretch(1);
     return field_;
@@ -109,6 +124,7 @@ class ImagePickerAndUploaderTest : public test_support::FakePlatformTest {
   QString storageBefore_;
   QByteArray bearer_;
   bool ownPicker_ = true;
+  int spaceAbove_ = 0;
 };
 
 // Without a picker of its own the field opens the media library over the
@@ -185,6 +201,24 @@ TEST_F(ImagePickerAndUploaderTest, AFileThatIsNoPictureWarnsAndChangesNothing) {
   EXPECT_EQ(snacks_.last(), QStringLiteral("الملف المحدد ليس صورة"));
   EXPECT_EQ(field->cardKey(), QStringLiteral("uploader-uploaded-") + url);
   EXPECT_EQ(uploaded.count(), 0);
+}
+
+// A failed upload's snack bar does not lie over the failure card that says
+// the same: a field low on a scrolling page is scrolled up clear of it.
+TEST_F(ImagePickerAndUploaderTest, TheFailureSnackBarLeavesTheFailureCardInSight) {
+  spaceAbove_ = 560;
+  ImagePickerAndUploader* field = make(AppLocale::fr);
+  test_support::drainEvents();
+  field->holder().uploadImageByte(QByteArrayLiteral("not a picture"));
+  ASSERT_TRUE(waitUntil([&] { return field->cardKey().startsWith(QStringLiteral("uploader-error-")); }));
+  SnackBarView* snack = SnackBarQueue::instance().current();
+  ASSERT_TRUE(snack);
+  const QRect rest(snack->parentWidget()->mapTo(&screen_->window, snack->restingRect().topLeft()), snack->restingRect().size());
+  const auto card = [&] { return QRect(field->mapTo(&screen_->window, QPoint()), field->size()); };
+  // The card grows into its size as the snack bar comes in.
+  EXPECT_TRUE(waitUntil([&] { return !card().intersects(rest) && screen_->window.rect().contains(card()); }))
+      << card().bottom() << " " << rest.top();
+  test_support::keepScreenshot(screen_->window.grab().toImage(), QStringLiteral("image_field_failure_snack_fr"));
 }
 
 TEST_F(ImagePickerAndUploaderTest, WithoutAStoreTheEditorDoesNotOpen) {

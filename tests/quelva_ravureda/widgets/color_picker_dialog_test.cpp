@@ -2,6 +2,7 @@
 
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/window_click.h"
 
 #include <QPushButton>
 #include <QSlider>
@@ -98,6 +99,33 @@ TEST_P(ColorPickerDialogTest, SwatchesAndWheelPickByPress) {
   EXPECT_EQ(run.dialog->color().rgb() & 0xFFFFFFu, 0u) << "no brightness is black";
   run.dialog->selectButton()->click();
   test_support::waitUntil([&] { return run.answer.has_value(); });
+}
+
+// On a telephone the card stays inside the window on every page, in every
+// language: the French "Roue chromatique" beside two other page names once
+// held it wider than the window, cutting the swatches and "Choisir".
+TEST(ColorPickerDialogLayout, EveryPageFitsANarrowWindow) {
+  for (const AppLocale locale : {AppLocale::fr, AppLocale::ar, AppLocale::en}) {
+    common_views_test::CommonViewsWindow screen(locale, {420, 860});
+    ColorPickerRun run = colorPickerOpen(&screen.window, QColor::fromRgba(0xFF2196F3));
+    ASSERT_NE(run.dialog, nullptr);
+    for (const ColorPickerDialog::Page page : run.dialog->pages()) {
+      run.dialog->showPage(page);
+      QApplication::processEvents();
+      const QRect card(run.dialog->card()->mapTo(&screen.window, QPoint()), run.dialog->card()->size());
+      EXPECT_TRUE(screen.window.rect().contains(card)) << int(locale) << " page " << int(page);
+      for (QPushButton* inside : run.dialog->card()->findChildren<QPushButton*>()) {
+        if (!inside->isVisible()) continue;
+        const QRect shown(inside->mapTo(&screen.window, QPoint()), inside->size());
+        EXPECT_TRUE(card.contains(shown)) << int(locale) << " " << inside->text().toStdString();
+        EXPECT_GE(inside->width(), inside->sizeHint().width()) << int(locale) << " " << inside->text().toStdString();
+      }
+    }
+    test_support::keepScreenshot(screen.window.grab().toImage(),
+                                 QStringLiteral("color_picker_narrow_%1").arg(int(locale)));
+    test_support::clickThroughWindow(run.dialog->cancelButton());
+    EXPECT_TRUE(test_support::waitUntil([&] { return run.answer.has_value(); }));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, ColorPickerDialogTest, ::testing::Values(AppLocale::en, AppLocale::ar),

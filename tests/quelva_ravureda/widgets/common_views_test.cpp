@@ -1,13 +1,18 @@
 #include "quelva_ravureda/src/widgets/effects.h"
 #include "quelva_ravureda/src/widgets/for_screen.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
+#include "quelva_ravureda/src/widgets/layout_kit.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/widgets/upload_zone.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QMimeData>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QBoxLayout>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -104,8 +109,8 @@ TEST(CommonViewsEffects, ThePaletteChangeNeverRepeatsAndFadesChannelByChannel) {
 }
 
 // Text drawn through the gradient reads on its surface: every colour of the
-// legible palettes stands 3 to 1 against white under dark ink, and against
-// a dark surface under light ink.
+// legible palettes stands 4.5 to 1 (body text) against white under dark
+// ink, and against a dark surface under light ink.
 TEST(CommonViewsNiceMask, TheLegiblePaletteKeepsTextReadable) {
   const auto luminance = [](const QColor& c) {
     const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
@@ -122,10 +127,63 @@ TEST(CommonViewsNiceMask, TheLegiblePaletteKeepsTextReadable) {
   double weakest = 21;
   for (const auto& ground : grounds)
     for (const GradientPalette& palette : niceMaskPalettes())
-      for (const QColor& colour : legiblePalette(palette, ground.ink)) weakest = std::min(weakest, contrast(colour, ground.surface));
-  EXPECT_GE(weakest, 3.0);
+      for (const QColor& colour : legiblePalette(palette, ground.ink, ground.surface)) weakest = std::min(weakest, contrast(colour, ground.surface));
+  EXPECT_GE(weakest, 4.5);
   // The plain palettes do not: the yellow accent on white.
   EXPECT_LT(contrast(niceMaskPalettes()[1][2], Qt::white), 1.5);
+}
+
+// A scroll area's round arrows keep to gutters of their own at the ends
+// while the content overflows: at the start, in the middle and at the end of
+// the scroll, across and down, in either direction of text, no arrow lies
+// over what scrolls (they covered a card's figure and the last list row).
+// Content that fits keeps the whole area and shows no arrow.
+TEST(CommonViewsScrollableArea, ItsArrowsNeverLieOverTheContent) {
+  struct Case {
+    Qt::Orientation axis;
+    AppLocale locale;
+    int boxes;
+  };
+  for (const Case& c : {Case{Qt::Horizontal, AppLocale::en, 8}, Case{Qt::Horizontal, AppLocale::ar, 8},
+                        Case{Qt::Vertical, AppLocale::fr, 12}, Case{Qt::Horizontal, AppLocale::en, 2},
+                        Case{Qt::Vertical, AppLocale::en, 3}}) {
+    SCOPED_TRACE(testing::Message() << (c.axis == Qt::Horizontal ? "across " : "down ") << int(c.locale) << " " << c.boxes);
+    common_views_test::CommonViewsWindow screen(c.locale, {500, 400});
+    auto* content = new QWidget;
+    auto* line = new QBoxLayout(c.axis == Qt::Horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, content);
+    line->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < c.boxes; ++i) {
+      auto* box = new QLabel(QString::number(i));
+      box->setFixedSize(100, 40);
+      line->addWidget(box);
+    }
+    auto* area = new ScrollableArea(content, c.axis, &screen.window);
+    area->setGeometry(0, 0, c.axis == Qt::Horizontal ? 350 : 200, c.axis == Qt::Horizontal ? 40 : 300);
+    area->show();
+    test_support::drainEvents();
+    QScrollBar* bar = c.axis == Qt::Horizontal ? area->horizontalScrollBar() : area->verticalScrollBar();
+    const bool overflows = c.boxes > 3;
+    EXPECT_EQ(bar->maximum() > 0, overflows);
+    if (!overflows) {
+      EXPECT_EQ(area->viewport()->geometry(), area->rect());
+      EXPECT_FALSE(area->forwardArrow()->isVisible());
+      EXPECT_FALSE(area->backwardArrow()->isVisible());
+      continue;
+    }
+    for (const int value : {bar->minimum(), (bar->minimum() + bar->maximum()) / 2, bar->maximum()}) {
+      bar->setValue(value);
+      test_support::drainEvents();
+      int arrows = 0;
+      for (QToolButton* arrow : {area->backwardArrow(), area->forwardArrow()}) {
+        if (!arrow->isVisible()) continue;
+        ++arrows;
+        EXPECT_FALSE(arrow->geometry().intersects(area->viewport()->geometry()))
+            << value << " " << arrow->objectName().toStdString();
+        EXPECT_TRUE(area->rect().contains(arrow->geometry()));
+      }
+      EXPECT_EQ(arrows, value == bar->minimum() || value == bar->maximum() ? 1 : 2) << value;
+    }
+  }
 }
 
 TEST(CommonViewsUploadFormats, AllowedTypesIgnoreCaseAndNamesFollowTheType) {

@@ -15,6 +15,7 @@
 #include "quelva_ravureda/src/widgets/copy_action.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
+#include "quelva_ravureda/src/widgets/layout_kit.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
@@ -91,8 +92,18 @@ CatalogCsvDialog::CatalogCsvDialog(QString storeId, QString initialPlatform, Cat
   // Narrow enough for the dialog's card to stay inside a 400-pixel window.
   setMinimumWidth(UiScale::instance().px(280));
   setMaximumWidth(UiScale::instance().px(600));
-  body_ = new QVBoxLayout(this);
+  // The content scrolls inside the dialog once the window is too short for
+  // it: squeezed instead, the link's wrapped lines lost their height first
+  // (how many lines it wraps into depends on the machine's monospace face).
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new FittingScrollArea(this);
+  scroll->setObjectName(QStringLiteral("catalogScroll"));
+  auto* inner = new QWidget;
+  body_ = new QVBoxLayout(inner);
   body_->setContentsMargins(UiScale::instance().margins(4));
+  scroll->setBody(inner);
+  outer->addWidget(scroll);
   render();
 }
 

@@ -14,6 +14,9 @@
 #include "quelva_ravureda/src/stores/views/product/product_editor_bloc.h"
 #include "quelva_ravureda/src/stores/views/product/product_modifier_forms.h"
 #include "quelva_ravureda/src/stores/views/product/products_create_or_edit_view.h"
+#include "quelva_ravureda/src/config/theme/color_scheme.h"
+#include "quelva_ravureda/src/config/theme/theme_controller.h"
+#include "quelva_ravureda/src/widgets/effects.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
@@ -22,6 +25,7 @@
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/png_bytes.h"
+#include "tests/support/screenshots.h"
 #include "tests/support/window_click.h"
 #include "timing/test_clock.h"
 
@@ -268,6 +272,62 @@ TEST_F(ProductMediaGridTest, GenerateWithAiAppendsANewPictureMakesItMainWhenNone
   EXPECT_EQ(prompts.last().initialSelectedMediaIndex, std::nullopt);
   EXPECT_EQ(media().size(), 4);
   EXPECT_EQ(editor->state().values.photoUrl, kGridMedia[2]);
+}
+
+// Measured on the pixels: the header's "Generate with AI", drawn through its
+// moving mask, stands 4.5 to 1 against what lies behind it, at every place
+// along the caption and at every moment of the gradient's turn and change.
+TEST_F(ProductMediaGridTest, GenerateWithAiReadsOnItsMovingGradient) {
+  using namespace std::chrono_literals;
+  timing::TestClock clock;
+  UiScale scale;
+  ThemeController controller{scale};
+  controller.apply(getTheme(Brightness::light, QColor::fromRgba(0xFF18AC18)));
+  // Latin letters: each column of a few pixels holds a stem drawn at full
+  // strength (the connecting strokes of Arabic are thinner than a pixel).
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
+  applyLocaleToApplication(AppLocale::en);
+  openWithMedia(1400);
+  auto* button = find<QPushButton>("productMediaGenerate");
+  ASSERT_TRUE(button);
+  auto* mask = qobject_cast<NiceMask*>(button->parentWidget());
+  ASSERT_TRUE(mask && mask->overText());
+  const auto ratio = [](QRgb a, QRgb b) {
+    const double x = relativeLuminance(QColor(a)), y = relativeLuminance(QColor(b));
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+  };
+  for (int moment = 0; moment < 8; ++moment) {
+    const QRect place(mask->mapTo(&window, QPoint()), mask->size());
+    const QImage image = window.grab(place).toImage().convertToFormat(QImage::Format_ARGB32);
+    // What lies behind the caption: the colour most of a row between the
+    // caption and the button's top edge holds.
+    QHash<QRgb, int> counts;
+    for (int x = image.width() / 4; x < image.width() * 3 / 4; ++x) ++counts[image.pixel(x, image.height() / 5)];
+    QRgb ground = counts.begin().key();
+    for (auto it = counts.begin(); it != counts.end(); ++it)
+      if (it.value() > counts.value(ground)) ground = it.key();
+    // Part by part along the caption (it ends at the button's padding), the
+    // clearest ink of each sixth: the gradient changes little within one,
+    // and each holds stems drawn at full strength.
+    const QFontMetrics metrics(button->font());
+    const int textWidth = metrics.horizontalAdvance(button->text());
+    const int end = image.width() - UiScale::instance().px(16);
+    const int top = (image.height() - metrics.height()) / 2;
+    double weakest = 21;
+    for (int part = 0; part < 6; ++part) {
+      double best = 1;
+      for (int x = end - textWidth + part * textWidth / 6; x < end - textWidth + (part + 1) * textWidth / 6; ++x)
+        for (int y = top; y < top + metrics.height(); ++y) best = std::max(best, ratio(image.pixel(x, y), ground));
+      weakest = std::min(weakest, best);
+    }
+    EXPECT_GE(weakest, 4.5) << "moment " << moment << " on " << QColor(ground).name().toStdString();
+    if (moment == 0) test_support::keepScreenshot(image, QStringLiteral("product_media_generate_caption"));
+    // On along the turn, into and through the next palettes.
+    clock.advance(1100ms);
+    test_support::drainEvents();
+  }
+  resetApplicationLocale();
+  QApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 TEST_F(ProductMediaGridTest, WithoutTheWizardItsEntriesAreDisabled) {

@@ -60,6 +60,11 @@ QWidget* ProductsCreateOrEditView::buildMediaSection() {
   auto* generate = new QPushButton;
   generate->setObjectName(QStringLiteral("productMediaGenerate"));
   setThemeRole(generate, ThemeRole::outlinedButton);
+  // The mask paints the gradient over everything the button draws: without
+  // a fill of its own the caption stands on the page's surface, which the
+  // mask's legible colours are measured against (a faint tinted fill under
+  // it would take the contrast below what body text needs).
+  generate->setStyleSheet(QStringLiteral("QPushButton { background-color: transparent; }"));
   generate->setIcon(lineIcon(LineIcon::sparkle, currentTheme().colorScheme.primary, 16));
   generate->setEnabled(static_cast<bool>(session_.imagePrompt));
   connect(generate, &QPushButton::clicked, this,

@@ -372,6 +372,10 @@ void ImageStudioPreviewPanel::render(const ImageStudioState& state) {
       processing_->setVisible(true);
       processing_->raise();
     }
+    // A generation from nothing: the layer's logo and words alone, not over
+    // the welcome's title, hint and select button.
+    for (QWidget* part : welcome_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+      part->setVisible(!state.isProcessing);
     showPage(Shown::welcome);
     return;
   }

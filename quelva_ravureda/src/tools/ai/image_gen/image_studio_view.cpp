@@ -10,6 +10,7 @@
 #include "quelva_ravureda/i18n/strings_g.h"
 #include "quelva_ravureda/i18n/strings_image_prompt_wizard.h"
 #include "quelva_ravureda/i18n/strings_state.h"
+#include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/error_text.h"
@@ -242,7 +243,24 @@ void ImageStudioView::build() {
   generateRow->addWidget(generateSpinner_);
   generateRow->addWidget(generateLabelHolder_, 1);
   connect(generate_, &QPushButton::clicked, this, [this] { bloc_->add(studioev::Generate{}); });
+  // The narrow window's round generate button is filled as the full one is,
+  // its glyph in the on-primary colour (render draws it).
   compactGenerate_ = studioRoundButton(LineIcon::sparkle, QStringLiteral("imageStudioGenerateCompact"), nullptr);
+  compactGenerate_->setAutoRaise(false);
+  const auto fillCompact = [button = compactGenerate_] {
+    const ColorScheme& scheme = currentTheme().colorScheme;
+    button->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: %2px; }"
+                                         "QToolButton:disabled { background: %3; }")
+                              .arg(cssColor(scheme.primary))
+                              .arg(button->height() / 2)
+                              .arg(cssColor(withOpacity(scheme.onSurface, 12))));
+  };
+  fillCompact();
+  // The glyphs of both generate buttons follow the theme's on-primary colour.
+  onThemeChanged(compactGenerate_, [this, fillCompact] {
+    fillCompact();
+    render();
+  });
   connect(compactGenerate_, &QToolButton::clicked, this, [this] { bloc_->add(studioev::Generate{}); });
   auto* trailing = new QWidget;
   auto* trailingRow = new QHBoxLayout(trailing);
@@ -423,8 +441,7 @@ void ImageStudioView::render() {
   generate_->setEnabled(!now.isSending);
   compactGenerate_->setToolTip(actionTooltip());
   compactGenerate_->setEnabled(!now.isSending);
-  compactGenerate_->setIcon(lineIcon(now.busy() ? LineIcon::refresh : icon,
-                                     compactGenerate_->palette().color(QPalette::WindowText), studioPx(20)));
+  compactGenerate_->setIcon(lineIcon(now.busy() ? LineIcon::refresh : icon, onPrimary, studioPx(20)));
 
   composer_->field()->setHintText(now.isEditing ? studio.prompt().editHint() : studio.prompt().describeHint());
   renderPreview();

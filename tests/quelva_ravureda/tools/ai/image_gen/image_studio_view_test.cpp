@@ -199,6 +199,41 @@ TEST(ImageStudioPreviewLook, TheGlyphsFollowAChangeOfTheme) {
   EXPECT_NE(glyph->pixmap().toImage(), glyphBefore);
 }
 
+// A generation started from no picture shows the processing layer's logo
+// and words alone: the welcome's title, hint and select button give way
+// instead of showing through under them, and come back when it ends.
+TEST(ImageStudioPreviewLook, ProcessingFromNoPictureShowsOnlyTheLayersWords) {
+  UiScale scale;
+  ThemeController controller{scale};
+  controller.apply(getTheme(Brightness::light, QColor::fromRgba(0xFF18AC18)));
+  ImageStudioPreviewPanel panel({});
+  panel.resize(600, 500);
+  panel.show();
+  const auto textsInSight = [&panel] {
+    QStringList shown;
+    for (QWidget* widget : panel.findChildren<QWidget*>()) {
+      if (!widget->isVisibleTo(&panel) || panel.processingLayer()->isAncestorOf(widget)) continue;
+      if (auto* label = qobject_cast<QLabel*>(widget); label && !label->text().isEmpty()) shown << label->text();
+      if (auto* button = qobject_cast<QAbstractButton*>(widget); button && !button->text().isEmpty()) shown << button->text();
+    }
+    return shown;
+  };
+  ImageStudioState state;
+  panel.render(state);
+  EXPECT_FALSE(panel.processingLayer()->isVisible());
+  const QStringList welcome = textsInSight();
+  EXPECT_GE(welcome.size(), 3) << welcome.join(u'|').toStdString();
+  state.isProcessing = true;
+  panel.render(state);
+  EXPECT_TRUE(panel.processingLayer()->isVisible());
+  EXPECT_EQ(textsInSight(), QStringList()) << textsInSight().join(u'|').toStdString();
+  test_support::keepScreenshot(panel.grab().toImage(), QStringLiteral("image_studio_processing_from_nothing"));
+  state.isProcessing = false;
+  panel.render(state);
+  EXPECT_FALSE(panel.processingLayer()->isVisible());
+  EXPECT_EQ(textsInSight(), welcome);
+}
+
 TEST_F(ImageStudioViewTest, TheSidebarAndBackButtonFromTwelveHundredAndTheFullButtonFromFiveHundred) {
   struct Case {
     int width;
@@ -269,6 +304,23 @@ TEST_F(ImageStudioViewTest, TheGenerateButtonsLabelReadsAgainstItsFill) {
   EXPECT_EQ(QColor(fill), theme.colorScheme.primary);
   EXPECT_GE(best, ratio(filledButtonForeground(theme).rgb(), theme.colorScheme.primary.rgb()) - 0.05)
       << "fill " << QColor(fill).name().toStdString();
+
+  // The narrow window's round button is filled too, its glyph in the same ink.
+  delete window_;
+  ImageStudioView* narrow = open(QSize(450, 800));
+  QToolButton* compact = narrow->compactGenerateButton();
+  ASSERT_TRUE(waitUntil([&] { return compact->isVisible() && compact->width() > 0; }));
+  test_support::drainEvents();
+  const QImage round = compact->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+  test_support::keepScreenshot(window_->grab().toImage(), QStringLiteral("image_studio_generate_compact_en"));
+  // Its fill beside the glyph, half way between the centre and the edge.
+  const QRgb roundFill = round.pixel(round.width() / 2, round.height() / 6);
+  EXPECT_EQ(QColor(roundFill), theme.colorScheme.primary);
+  double roundBest = 1;
+  for (int y = round.height() / 4; y < round.height() * 3 / 4; ++y)
+    for (int x = round.width() / 4; x < round.width() * 3 / 4; ++x)
+      roundBest = std::max(roundBest, ratio(round.pixel(x, y), roundFill));
+  EXPECT_GE(roundBest, ratio(filledButtonForeground(theme).rgb(), theme.colorScheme.primary.rgb()) - 0.05);
 }
 
 TEST_F(ImageStudioViewTest, TheDrawerLiesAlongTheLeadingEdgeAndATapBesideItClosesIt) {

@@ -722,22 +722,26 @@ WizardGenerationStep::WizardGenerationStep(const ProductLandingPageWizardState& 
 namespace {
 
 // The bar's primary button draws its own label and arrow, so its size comes
-// from what it holds. The theme's rule for buttons sets every button's
-// minimum width each time it is polished (when first shown, and again when
-// the theme changes), which would squeeze a label wider than that rule's
-// width; the button therefore takes its width from its content again after
-// each polish and each change of what it holds.
+// from what it holds: the whole label and price where the window leaves room
+// (its hint), the price and an elided label at the least. The theme's rule
+// for buttons sets every button's minimum width each time it is polished
+// (when first shown, and again when the theme changes), which would squeeze
+// a label wider than that rule's width; the button therefore takes its width
+// from its content again after each polish and each change of what it holds.
 class WizardPrimaryButton final : public QPushButton {
  public:
   using QPushButton::QPushButton;
 
-  [[nodiscard]] QSize sizeHint() const override { return QPushButton::sizeHint().expandedTo(contentSize()); }
+  [[nodiscard]] QSize sizeHint() const override {
+    return QPushButton::sizeHint().expandedTo(layout() ? layout()->sizeHint() : QSize());
+  }
   [[nodiscard]] QSize minimumSizeHint() const override {
     return QPushButton::minimumSizeHint().expandedTo(contentSize());
   }
   void fitContent() {
     const int width = std::max(contentSize().width(), QPushButton::minimumSizeHint().width());
     if (minimumWidth() != width) setMinimumWidth(width);
+    updateGeometry();
   }
 
  protected:

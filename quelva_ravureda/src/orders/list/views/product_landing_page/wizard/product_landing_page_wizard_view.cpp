@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDebug>
+#include <QEvent>
 #include <QGridLayout>
 #include <QMimeData>
 #include <QPointer>
@@ -138,6 +139,9 @@ ProductLandingPageWizardView::ProductLandingPageWizardView(ProductLandingPageWiz
   topRow->addWidget(close_);
 
   bar_ = new WizardBottomBar(this);
+  // The bar is as wide as its buttons' labels: placed again whenever they
+  // change size (a new label, the price, the theme's fonts once polished).
+  bar_->installEventFilter(this);
   connect(bar_, &WizardBottomBar::previousPressed, this, [this] { bloc_->add(wzev::Previous{}); });
   connect(bar_, &WizardBottomBar::primaryPressed, this, [this] {
     if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused)) focused->clearFocus();
@@ -166,6 +170,11 @@ void ProductLandingPageWizardView::showEvent(QShowEvent* event) {
 void ProductLandingPageWizardView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   placeBars();
+}
+
+bool ProductLandingPageWizardView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == bar_ && event->type() == QEvent::LayoutRequest) placeBars();
+  return QWidget::eventFilter(watched, event);
 }
 
 void ProductLandingPageWizardView::placeBars() {

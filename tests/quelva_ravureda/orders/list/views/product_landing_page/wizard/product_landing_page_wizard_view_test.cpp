@@ -25,6 +25,7 @@
 #include "tests/support/fake_platform_fixture.h"
 #include "tests/support/png_bytes.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/window_click.h"
 #include "timing/test_clock.h"
 
 #include <QLabel>
@@ -286,6 +287,54 @@ TEST_F(LandingPageWizardViewTest, ARouteOpenedImagePageOpensItsEditorOverTheWiza
   // Only the top-left button leaves.
   view->closeButton()->click();
   EXPECT_EQ(pops_, 1);
+}
+
+// The bottom bar gives both buttons the room their labels need, on every
+// step of the image flow on a telephone, in each language: the label and
+// price of "Generate", "Précédent", the waiting "Done" and "Open editor".
+TEST_F(LandingPageWizardViewTest, TheBottomBarShowsEachLabelWholeOnANarrowWindow) {
+  timing::TestClock clock;
+  const auto expectWhole = [](ProductLandingPageWizardView* view, const char* where) {
+    WizardBottomBar* bar = view->bottomBar();
+    EXPECT_TRUE(view->rect().contains(bar->geometry())) << where;
+    QPushButton* previous = bar->previousButton();
+    EXPECT_GE(previous->width(), previous->sizeHint().width()) << where << " " << previous->text().toStdString();
+    auto* label = bar->primaryButton()->findChild<QWidget*>(QStringLiteral("wizardPrimaryLabel"));
+    ASSERT_TRUE(label) << where;
+    EXPECT_GE(label->width(), label->sizeHint().width()) << where << " " << bar->shown().label.toStdString();
+    const QRect inButton(label->mapTo(bar->primaryButton(), QPoint()), label->size());
+    EXPECT_TRUE(bar->primaryButton()->rect().contains(inButton)) << where;
+  };
+  for (const AppLocale locale : {AppLocale::ar, AppLocale::en, AppLocale::fr}) {
+    SCOPED_TRACE(int(locale));
+    ProductLandingPageWizardView* view = open(QSize(420, 860), locale, {wizardViewProduct(), {}, {}});
+    ProductLandingPageWizardBloc& bloc = view->bloc();
+    expectWhole(view, "type");
+    bloc.add(wzev::ChooseType{ProductLandingPageWizardType::image});
+    settle(view);
+    expectWhole(view, "type chosen");
+    bloc.add(wzev::Next{});
+    settle(view);
+    expectWhole(view, "template");
+    bloc.add(wzev::Next{});
+    settle(view);
+    ASSERT_TRUE(view->bottomBar()->shownPrice().has_value());
+    expectWhole(view, "confirm");
+    test_support::keepScreenshot(screen_->window.grab().toImage(),
+                                 QStringLiteral("landing_wizard_bar_confirm_%1").arg(int(locale)));
+    test_support::clickThroughWindow(view->bottomBar()->primaryButton());
+    ASSERT_TRUE(waitUntil([&] { return bloc.state().imageGenerationId.has_value(); }));
+    settle(view);
+    expectWhole(view, "generating");
+    fake_platform::setImageGenerationOutcome(server(), *bloc.state().imageGenerationId,
+                                             {QStringLiteral("completed"), hostUrl() + QStringLiteral("/storage/ai/lp.png"), {}, {}});
+    clock.advance(20s);
+    ASSERT_TRUE(waitUntil([&] { return bloc.state().generationState == WizardGenerationState::completed; }));
+    settle(view);
+    expectWhole(view, "completed");
+    test_support::keepScreenshot(screen_->window.grab().toImage(),
+                                 QStringLiteral("landing_wizard_bar_completed_%1").arg(int(locale)));
+  }
 }
 
 TEST_F(LandingPageWizardViewTest, EmbeddedCreationOnlyHandsThePageOverAndAFailureIsTold) {
