@@ -31,6 +31,9 @@
 //     parse of the JSON library the client uses (key order kept) and showing
 //     its orders' fields in its list; the heap the screen keeps per loaded order (live blocks and
 //     mmapped ones, over orders whose texts are their own);
+//   - the echoes of a bulk status change of a thousand selected orders:
+//     their "updated" events pushed at once, until every row shows its new
+//     status; the floor takes the same events through its own stream;
 //   - the shown and idle screen: CPU time of the whole process over 3 s of
 //     the event loop, beside the same 3 s with the screen hidden.
 
@@ -759,6 +762,12 @@ void firstSelection(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   const bool all = state.range(1) == 1;
   OrdersScreen& s = *benchLists(count).screen;
+  // range(2): the screen's width; 1280 is the application window's own.
+  const QSize was = s.view->size();
+  s.view->resize(static_cast<int>(state.range(2)), 800);
+  runUntilQuiet();
+  passTime(std::chrono::milliseconds(150));
+  runUntilQuiet();
   LongestOfSteps longest;
   qsizetype selected = 0;
   for (auto _ : state) {
@@ -784,6 +793,10 @@ void firstSelection(benchmark::State& state) {
     state.ResumeTiming();
   }
   s.bloc->add(orders_event::SelectAll{false});
+  runUntilQuiet();
+  s.view->resize(was);
+  runUntilQuiet();
+  passTime(std::chrono::milliseconds(150));
   runUntilQuiet();
   longest.report(state);
   state.counters["selected"] = static_cast<double>(selected);
@@ -826,6 +839,119 @@ void floorFirstSelection(benchmark::State& state) {
   delete bar;
   f.search->show();
   runUntilQuiet();
+  longest.report(state);
+}
+
+// The echoes of a bulk status change: with the first kBulkOrders shown
+// orders selected, the realtime "updated" event of each with its new status,
+// pushed by the double at once, timed until every row holds its order's new
+// status and the screen is quiet (the platform has no request for many
+// orders' statuses: the screen sends one request an order, and each answer
+// comes back as such an event). With the cards the list painted.
+constexpr int kBulkOrders = 1'000;
+
+struct PaintCount final : QObject {
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return QObject::eventFilter(watched, event);
+  }
+  int paints = 0;
+};
+
+void bulkStatusEchoes(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  OrdersScreen& s = *benchLists(count).screen;
+  fake_platform::FakePlatform& platform = bench_support::benchPlatform();
+  if (!waitFor([&] { return s.joined(); })) {
+    state.SkipWithError("the screen did not join its store's orders channel");
+    return;
+  }
+  s.bloc->add(orders_event::SelectAll{false});
+  runUntilQuiet();
+  const OrderList shown = *s.bloc->state().visible;
+  QList<Json> records;
+  for (int i = 0; i < kBulkOrders; ++i) {
+    s.bloc->add(orders_event::ToggleSelection{shown[i]});
+    records.append(platform.record(QStringLiteral("orders"), shown[i]->id));
+  }
+  runUntilQuiet();
+  const QString channel = fake_platform::storeOrdersChannelOf(storeOfCount(count));
+  PaintCount painted;
+  s.view->listView().viewport()->installEventFilter(&painted);
+  LongestOfSteps longest;
+  bool processing = false;
+  int paints = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    processing = !processing;
+    const quint64 seen = s.bloc->state().rowChange.serial;
+    painted.paints = 0;
+    longest.begin();
+    for (Json& record : records) {
+      record["status"] = processing ? "processing" : "pending";
+      platform.push(channel, Json{{"event", "updated"}, {"data", record}});
+    }
+    state.ResumeTiming();
+    if (!waitFor([&] { return s.bloc->state().rowChange.serial >= seen + kBulkOrders; })) {
+      state.SkipWithError("the echoes did not reach the orders holder");
+      break;
+    }
+    runUntilQuiet();
+    state.PauseTiming();
+    longest.end();
+    paints = painted.paints;
+    state.ResumeTiming();
+  }
+  s.view->listView().viewport()->removeEventFilter(&painted);
+  s.bloc->add(orders_event::SelectAll{false});
+  runUntilQuiet();
+  longest.report(state);
+  state.counters["list_paints"] = paints;
+}
+
+// The floor's echoes: the same events through its own stream, each read
+// and its row's text changed.
+void floorBulkStatusEchoes(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  BenchLists& lists = benchLists(count);
+  FloorList& f = *lists.floor;
+  const OrderList shown = *lists.screen->bloc->state().visible;
+  QList<Json> records;
+  for (int i = 0; i < kBulkOrders; ++i)
+    records.append(bench_support::benchPlatform().record(QStringLiteral("orders"), shown[i]->id));
+  int applied = 0;
+  FloorStream stream([&](const Json& payload) {
+    const Json& record = payload.at("data");
+    const int row = f.rowOfId.value(QString::fromStdString(record.at("id").get_ref<const std::string&>()), -1);
+    if (row >= 0) f.texts.setData(f.texts.index(row), floorLine(record));
+    ++applied;
+  });
+  if (!stream.open()) {
+    state.SkipWithError("the double refused the floor's stream");
+    return;
+  }
+  const QString channel = QString::fromLatin1(FloorStream::kChannel);
+  LongestOfSteps longest;
+  bool processing = false;
+  for (auto _ : state) {
+    state.PauseTiming();
+    processing = !processing;
+    const int seen = applied;
+    longest.begin();
+    for (Json& record : records) {
+      record["status"] = processing ? "processing" : "pending";
+      bench_support::benchPlatform().push(channel, Json{{"event", "updated"}, {"data", record}});
+    }
+    state.ResumeTiming();
+    if (!waitFor([&] { return applied >= seen + kBulkOrders; })) {
+      state.SkipWithError("the floor did not take the echoes");
+      break;
+    }
+    runUntilQuiet();
+    state.PauseTiming();
+    longest.end();
+    state.ResumeTiming();
+  }
   longest.report(state);
 }
 
@@ -915,10 +1041,19 @@ void registerOrdersViewBenchmarks() {
           ->Args({orders, all})
           ->Unit(benchmark::kMillisecond);
       benchmark::RegisterBenchmark("BM_OrdersFirstSelection", firstSelection)
-          ->ArgNames({"orders", "all"})
-          ->Args({orders, all})
+          ->ArgNames({"orders", "all", "width"})
+          ->Args({orders, all, 1000})
+          ->Args({orders, all, 1280})
           ->Unit(benchmark::kMillisecond);
     }
+    benchmark::RegisterBenchmark("BM_FloorBulkStatusEchoes", floorBulkStatusEchoes)
+        ->ArgNames({"orders"})
+        ->Arg(orders)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_OrdersBulkStatusEchoes", bulkStatusEchoes)
+        ->ArgNames({"orders"})
+        ->Arg(orders)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_FloorLanguageSwitch", floorLanguageSwitch)
         ->ArgNames({"orders"})
         ->Arg(orders)

@@ -1,6 +1,8 @@
 #include "quelva_ravureda/src/stores/views/overview.h"
 
+#include "quelva/analytics/analytics.h"
 #include "quelva/core/date_time.h"
+#include "quelva/core/http_client.h"
 #include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_dashboard.h"
@@ -19,6 +21,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QDateTime>
 #include <QPushButton>
 #include <QScrollBar>
@@ -211,6 +214,60 @@ TEST_F(StoreOverviewTest, ItsTextsFollowALanguageSwitch) {
   }
   // Rebuilt from the holder's state: no request again.
   EXPECT_EQ(summaries().size(), 1);
+}
+
+// The wilaya counts and Ecotrack's figures are read once: a language switch
+// words what was read again, in the cards that read it, and asks the
+// platform for nothing.
+TEST_F(StoreOverviewTest, ALanguageSwitchKeepsTheWilayaCountsAndEcotracksFiguresItRead) {
+  signIn(kSampleMerchantId, AppLocale::en, {900, 640});
+  const quelva::Json record(server().record(QStringLiteral("stores"), QStringLiteral("sto_atlas01")));
+  const quelva::Store store = quelva::Store::fromJson(record);
+  ASSERT_TRUE(store.integrations.ecotrack);
+  source().setCurrent(store);
+  quelva::HttpClient client{QUrl(apiBaseUrl())};
+  client.setHeader("Authorization", "Bearer " + server().issueToken(kSampleMerchantId).toUtf8());
+  quelva::Analytics analytics(client);
+  StoresViewServices withMap = services();
+  withMap.analytics = &analytics;
+  auto* holder = new StoreOverviewBloc(*withMap.stores, QStringLiteral("sto_atlas01"), {});
+  auto* page = new StoreOverview(withMap, *holder, &window());
+  holder->setParent(page);
+  auto* layout = new QVBoxLayout(&window());
+  layout->addWidget(page);
+  page->show();
+  const auto counts = [&] {
+    return server().requests("POST", QStringLiteral("/v1/actions/analytics/getOrdersCountByField")).size();
+  };
+  const auto rowTitle = [&] {
+    auto* title = page->findChild<QLabel*>(QStringLiteral("distributionRowTitle"));
+    return title && title->isVisibleTo(page) ? title->text() : QString();
+  };
+  ASSERT_TRUE(waitUntil([&] { return counts() == 1 && !rowTitle().isEmpty(); }));
+  test_support::drainEvents();
+  const QPointer<QWidget> map = page->findChild<QWidget*>(QStringLiteral("OrdersDistributionMap"));
+  const QPointer<QWidget> ecotrack = page->findChild<QWidget*>(QStringLiteral("ecotrackSummaryCard"));
+  ASSERT_TRUE(map && ecotrack);
+  const qsizetype before = server().requests().size();
+  const QString latin = rowTitle();
+  const auto switchTo = [](AppLocale locale) {
+    test_support::runTask(LocaleSettings::instance().setLocale(locale));
+    applyLocaleToApplication(locale);
+    test_support::drainEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  };
+  switchTo(AppLocale::fr);
+  EXPECT_EQ(rowTitle(), latin);
+  // The wilaya names follow the interface's script.
+  switchTo(AppLocale::ar);
+  EXPECT_NE(rowTitle(), latin);
+  EXPECT_FALSE(rowTitle().isEmpty());
+  switchTo(AppLocale::en);
+  EXPECT_EQ(rowTitle(), latin);
+  EXPECT_EQ(page->findChild<QWidget*>(QStringLiteral("OrdersDistributionMap")), map.data());
+  EXPECT_EQ(page->findChild<QWidget*>(QStringLiteral("ecotrackSummaryCard")), ecotrack.data());
+  EXPECT_TRUE(map->isVisibleTo(page) && ecotrack->isVisibleTo(page));
+  EXPECT_EQ(server().requests().size(), before);
 }
 
 TEST_F(StoreOverviewTest, TheBackButtonShowsOnlyBelowFiveHundredOfWindowWidth) {

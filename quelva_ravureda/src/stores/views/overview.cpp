@@ -137,9 +137,10 @@ StoreOverview::StoreOverview(StoresViewServices services, StoreOverviewBloc& ove
   connect(&overview_, &BlocBase::stateChanged, this, &StoreOverview::onOverviewChanged);
   if (services_.source->currentStore()) build();
   // Every part of the page sets its texts as it is built: a new language
-  // builds it again from the holders' state (no request is made).
+  // builds it again from the holders' state, and the cards that hold what
+  // they read from the platform stay (no request is made).
   onLanguageChange(this, [this] {
-    if (built_) build();
+    if (built_) build(true);
   });
   overview_.start();
 }
@@ -155,11 +156,22 @@ void StoreOverview::onOverviewChanged() {
   if (settled) emit summaryLoaded();
 }
 
-void StoreOverview::build() {
+void StoreOverview::build(bool keepCards) {
   built_ = true;
+  const std::optional<quelva::Store> store = services_.source->currentStore();
+  // Kept for the same store only; taken out before the page goes.
+  const bool keep = keepCards && store && store->id == builtFor_;
+  for (QPointer<QWidget>* card : {&distribution_, &ecotrack_}) {
+    if (*card && keep) {
+      (*card)->hide();
+      (*card)->setParent(nullptr);
+    } else {
+      card->clear();
+    }
+  }
+  builtFor_ = store ? store->id : QString();
   clearStoresLayout(this);
   const UiScale& scale = UiScale::instance();
-  const std::optional<quelva::Store> store = services_.source->currentStore();
   auto* scroll = new QScrollArea;
   scroll->setObjectName(QStringLiteral("overviewScroll"));
   scroll->setWidgetResizable(true);
@@ -176,16 +188,15 @@ void StoreOverview::build() {
   static_cast<QuelvaCard*>(figures_)->contentLayout()->setContentsMargins(scale.margins(8));
   renderFigures();
 
-  QWidget* map = nullptr;
-  if (services_.analytics && store) {
+  if (!distribution_ && services_.analytics && store) {
     auto* distribution = new OrdersDistributionMap(*services_.analytics, store->id);
     distribution->setPeriod(std::nullopt, std::nullopt);
-    map = distribution;
-  } else {
-    map = placeholderCard(QStringLiteral("OrdersDistributionMap"));
+    distribution_ = distribution;
   }
+  QWidget* map = distribution_ ? distribution_.data() : placeholderCard(QStringLiteral("OrdersDistributionMap"));
   QWidget* chart = new StoreOrdersCountLineChart(overview_);
-  QWidget* ecotrack = ecotrackSummaryCard(store, services_.go);
+  if (!ecotrack_) ecotrack_ = ecotrackSummaryCard(store, services_.go);
+  QWidget* ecotrack = ecotrack_;
   QWidget* tiktok = store && services_.tiktokPixelCard ? services_.tiktokPixelCard(*store)
                                                        : placeholderCard(QStringLiteral("TiktokPixelIntegrationCard"));
   QWidget* import = store && services_.importToolsCard ? services_.importToolsCard(*store)

@@ -10,6 +10,7 @@
 #include "quelva_ravureda/src/stores/views/stores_view_source.h"
 
 #include <QDate>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -63,7 +64,9 @@ class StoreOverview final : public QWidget, public RoutedPage {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void build();
+  // `keepCards`: the cards that read the platform themselves (the wilaya
+  // counts, Ecotrack's figures) stay, each re-worded by itself.
+  void build(bool keepCards = false);
   void renderFigures();
   void renderGreeting();
   // The back button on narrow windows, else a gap.
@@ -78,6 +81,8 @@ class StoreOverview final : public QWidget, public RoutedPage {
   StoresViewServices services_;
   StoreOverviewBloc& overview_;
   QString storeId_;
+  // The store the page was last built for.
+  QString builtFor_;
   bool summaryWaiting_ = true;
   RangePicker pickRange_;
   int columns_ = 0;
@@ -86,6 +91,8 @@ class StoreOverview final : public QWidget, public RoutedPage {
   QWidget* backGap_ = nullptr;
   QWidget* figures_ = nullptr;
   QWidget* content_ = nullptr;
+  QPointer<QWidget> distribution_;
+  QPointer<QWidget> ecotrack_;
   QList<QWidget*> startItems_;
   QList<QWidget*> endItems_;
   QList<QWidget*> singleItems_;

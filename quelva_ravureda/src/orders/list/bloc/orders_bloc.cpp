@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -50,6 +51,13 @@ class OrdersBlocPositions final : public QObject {
   using QObject::QObject;
   OrderPositions orders;
   OrderPositions visible;
+  // The selection, held so that its storage is not taken by another list
+  // while indexed.
+  OrderList selectedList;
+  OrderPositions selected;
+  // The next publish narrows the loaded orders whole: one of them changed
+  // in the list's own storage, and may belong to the visible ones now.
+  bool ordersChangedInPlace = false;
 
   static OrdersBlocPositions& of(QObject& holder) {
     for (QObject* child : holder.children())
@@ -62,6 +70,16 @@ void forgetOrdersBlocPositions(OrdersBlocPositions& positions, const OrdersState
   // A list made anew may take the storage of the one it replaces.
   if (!next.orders || !now.orders || !next.orders->isSharedWith(*now.orders)) positions.orders.clear();
   if (!next.visible || !now.visible || !next.visible->isSharedWith(*now.visible)) positions.visible.clear();
+}
+
+// Puts `order` at `at` of the list's own storage, without the copy a
+// write through the list would make while the storage is shared: every list
+// sharing it (the earlier states, the rows the screen shows) holds the new
+// order from now on. For an order replaced by one of the same id only, so
+// that no holder of the storage finds its orders moved.
+void replaceInPlace(const OrderList& list, qsizetype at, const OrderRef& order) {
+  Q_ASSERT(at >= 0 && at < list.size() && list.at(at) && order && list.at(at)->id == order->id);
+  const_cast<OrderRef&>(list.constData()[at]) = order;
 }
 
 Json ordersQueryTextList(const QStringList& texts) {
@@ -228,8 +246,10 @@ void OrdersBloc::publish(const Run& run, OrdersState next) {
   }
   const std::optional<QString> rule = confirmer();
   const OrdersState& now = state();
+  // The same list is not the same orders after a change in place.
+  const bool changedInPlace = std::exchange(OrdersBlocPositions::of(*this).ordersChangedInPlace, false);
   const bool sameOrders = now.visible && now.orders && now.orders->isSharedWith(*next.orders) &&
-                          now.filters == next.filters && rule == visibleConfirmer_;
+                          now.filters == next.filters && rule == visibleConfirmer_ && !changedInPlace;
   const QString was = now.search.trimmed();
   const QString wanted = next.search.trimmed();
   if (!sameOrders || !narrowedOrders_.isSharedWith(*next.orders)) narrowedFrom_.clear();
@@ -451,17 +471,33 @@ void OrdersBloc::putOrder(const OrderRef& order) {
   const bool visibleIsOrders = next.visible && next.visible->isSharedWith(*next.orders);
   const qsizetype inOrders = orderPositions.find(*now.orders, order->id);
   const bool found = inOrders >= 0;
+  // A search's earlier lists would give the order back as it was.
+  narrowedFrom_.clear();
+  narrowedOrders_.clear();
   if (found) {
-    (*next.orders)[inOrders] = order;
-    orderPositions.replaced(*now.orders, *next.orders);
+    // Changed where it stands, in the storage the screen's rows share: a
+    // store of 50,000 orders is not copied for each change of one.
+    replaceInPlace(*next.orders, inOrders, order);
   } else {
     next.orders->prepend(order);
     orderPositions.prepended(*now.orders, *next.orders, order->id);
     // A new order of the list the filters load: the total counts it.
     if (next.total && !narrowOrders({order}, next.filters, QString(), std::nullopt).isEmpty()) ++*next.total;
   }
-  for (qsizetype i = 0; i < now.selected.size(); ++i)
-    if (now.selected.at(i) && now.selected.at(i)->id == order->id) next.selected[i] = order;
+  // A selected order changes in the selection's storage too: the echo of
+  // each order of a bulk change, a thousand selected, reads no other one.
+  if (!now.selected.isEmpty()) {
+    OrdersBlocPositions& positions = OrdersBlocPositions::of(*this);
+    if (!positions.selectedList.isSharedWith(now.selected)) {
+      positions.selectedList = now.selected;
+      positions.selected.clear();
+    }
+    const qsizetype chosen = positions.selected.find(now.selected, order->id);
+    if (chosen >= 0) replaceInPlace(next.selected, chosen, order);
+  } else if (OrdersBlocPositions& positions = OrdersBlocPositions::of(*this); !positions.selectedList.isEmpty()) {
+    positions.selectedList.clear();
+    positions.selected.clear();
+  }
   if (!next.visible) return publish(guard(), std::move(next));
   // The visible list changes at that order alone: narrowing thousands of
   // orders again for one of them would cost each event a whole pass.
@@ -469,12 +505,13 @@ void OrdersBloc::putOrder(const OrderRef& order) {
   qsizetype at = visibleIsOrders ? inOrders : visiblePositions.find(*now.visible, order->id);
   const bool wasShown = at >= 0;
   if (shown && wasShown) {
-    if (visibleIsOrders) {
+    // The visible list keeps its storage too: the screen's rows tell the
+    // change of one order in a list they share from any other change,
+    // which makes a new list.
+    if (visibleIsOrders)
       next.visible = next.orders;
-    } else {
-      (*next.visible)[at] = order;
-      visiblePositions.replaced(*now.visible, *next.visible);
-    }
+    else
+      replaceInPlace(*next.visible, at, order);
   } else if (!shown && wasShown) {
     next.visible->removeAt(at);
     visiblePositions.clear();
@@ -487,6 +524,7 @@ void OrdersBloc::putOrder(const OrderRef& order) {
     }
   } else if (shown) {
     // Back in the list at its own place among the others: a whole pass.
+    OrdersBlocPositions::of(*this).ordersChangedInPlace = true;
     return publish(guard(), std::move(next));
   } else {
     return guard().setState(std::move(next));

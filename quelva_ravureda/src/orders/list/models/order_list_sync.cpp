@@ -382,6 +382,16 @@ OrderListSync OrderListRows::showChangeAt(const OrderList& orders, qsizetype at,
   return result;
 }
 
+OrderListSync OrderListRows::showReplacedAt(const OrderList& orders, qsizetype at, QDate today,
+                                            const Translations& texts) {
+  const bool sameDay = known_ && today == today_ && &texts == texts_;
+  today_ = today;
+  texts_ = &texts;
+  if (sameDay && orders.isSharedWith(shown_) && at >= 0 && at < orders.size() && orders[at] && changeAt(orders, at))
+    return OrderListSync::updated;
+  return rebuild(orders);
+}
+
 bool OrderListRows::fixSeparatorBefore(const OrderList& orders, qsizetype at) {
   int row = model_.rowOfId(orders[at]->id);
   if (row < 0) return false;

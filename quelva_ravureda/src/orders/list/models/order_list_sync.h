@@ -112,6 +112,10 @@ class OrderListRows {
   // row and the separators beside it are looked at. Any other list is
   // shown as show() shows it.
   OrderListSync showChangeAt(const OrderList& orders, qsizetype at, QDate today, const Translations& texts);
+  // `orders` is the list shown, its storage shared, that took a new order
+  // of the same id at `at` in place: that row and the separators beside it
+  // change. Any other list is built again whole.
+  OrderListSync showReplacedAt(const OrderList& orders, qsizetype at, QDate today, const Translations& texts);
   // The model was changed by other means: the next show builds every row.
   void forget();
   [[nodiscard]] const OrderList& shown() const { return shown_; }

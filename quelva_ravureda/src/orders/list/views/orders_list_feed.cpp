@@ -34,6 +34,21 @@ void OrdersListFeed::follow(const OrdersState& state) {
   const OrdersRowChange& change = state.rowChange;
   const bool oneOrder = change.serial == rowChangeSeen_ + 1;
   rowChangeSeen_ = change.serial;
+  if (oneOrder && change.order && state.visible->isSharedWith(synced_)) {
+    // The holder changes one order of a list in that list's own storage
+    // (an order put first or gone makes a new list): the rows share it, and
+    // that order's row changes, nothing copied or compared.
+    if (rowsKnown_ && !scheduled_ && rows_.shown().isSharedWith(synced_)) {
+      rows_.showReplacedAt(synced_, positions_.find(synced_, change.orderId), feedToday(), feedTexts());
+      return;
+    }
+    // The rows tell a change by the pointers of the list they show, which
+    // took the new order too: the next sync builds them again.
+    if (rowsKnown_) rows_.forget();
+    rowsKnown_ = false;
+    schedule();
+    return;
+  }
   if (state.visible->isSharedWith(synced_) && !scheduled_) return;
   // The rows follow the holder's list as long as both took the same step.
   if (oneOrder && rowsKnown_ && !scheduled_ && rows_.shown().isSharedWith(synced_)) {

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/stores/views/widgets/orders_distribution_map.h"
 
 #include "quelva/analytics/analytics.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_orders_distribution_map.h"
 #include "quelva_ravureda/i18n/strings_state.h"
@@ -185,6 +186,8 @@ OrdersDistributionMap::OrdersDistributionMap(quelva::Analytics& analytics, QStri
   card->contentLayout()->addWidget(loading_);
   outer->addWidget(card);
   connect(counts_, &BlocBase::stateChanged, this, &OrdersDistributionMap::render);
+  // The counts read stay: a new language words them again.
+  onLanguageChange(this, [this] { renderList(); });
   render();
 }
 

@@ -243,6 +243,8 @@ TEST_F(OrdersBlocTest, AChangeOfOneOrderIsToldByIdAndCountedInTheTotal) {
       {[&] { send(orders_ev::SetSearch{QStringLiteral("zubeyda")}); }, {"ord_b"}, "ord_a", false, 2},
       // Narrowed away by the search: it leaves the visible list alone.
       {[&] { bloc.add(orders_ev::Edit{renamedAgain}); }, {}, "ord_b", false, 2},
+      // Matching the search again, it is back among the visible ones.
+      {[&] { bloc.add(orders_ev::Edit{renamed}); }, {"ord_b"}, "ord_b", false, 2},
   };
   for (const Step& step : steps) {
     step.act();
@@ -255,6 +257,18 @@ TEST_F(OrdersBlocTest, AChangeOfOneOrderIsToldByIdAndCountedInTheTotal) {
     EXPECT_EQ(change.order != nullptr, step.shown);
   }
   EXPECT_EQ(bloc.state().rowChange.serial, 4u) << "one serial for each change of one order";
+
+  // A selected order's change reaches the selection, which keeps its place.
+  send(orders_ev::SetSearch{QString()});
+  send(orders_ev::ToggleSelection{bloc.state().orders->at(0)});
+  send(orders_ev::ToggleSelection{bloc.state().orders->at(1)});
+  quelva::Order selectedAgain = *bloc.state().orders->at(1);
+  selectedAgain.customerName = QStringLiteral("Selected Changed");
+  bloc.add(orders_ev::Edit{selectedAgain});
+  ASSERT_EQ(bloc.state().selected.size(), 2);
+  EXPECT_EQ(bloc.state().selected.at(1), bloc.state().orders->at(1));
+  EXPECT_EQ(bloc.state().selected.at(1)->customerName, QStringLiteral("Selected Changed"));
+  EXPECT_EQ(bloc.state().selected.at(0), bloc.state().orders->at(0));
 }
 
 TEST_F(OrdersBlocTest, UpdateReplacesTheOrderAndKeepsAnEarlierError) {

@@ -179,6 +179,56 @@ TEST_F(OrdersViewTest, ARealtimeChangeOfAShownOrderRepaintsItsCardAlone) {
   EXPECT_EQ(orderRows().size(), ids.size());
 }
 
+// A long list takes realtime changes of its orders in the holder's own
+// list, which its rows share: no copy of the list, and each change shows in
+// its row, whether the rows were in step (an order on screen, then far
+// below) or were to be synced anyway (a change right behind a search typed
+// and taken back in the same turn).
+TEST_F(OrdersViewTest, RealtimeChangesOfALongListShowInTheirRowsWithoutCopyingTheList) {
+  fake_platform::addGeneratedOrders(server(), kViewStore, 300);
+  server().setDefaultPageSize(400);
+  open();
+  ASSERT_GT(view->listModel().rowCount(), kMaxAnimatedRows);
+  const OrderRef* storage = bloc.state().orders->constData();
+  const OrderList loaded = *bloc.state().orders;
+  const auto rowOrder = [&](const QString& id) -> OrderRef {
+    const OrderListModel& model = view->listModel();
+    for (int r = 0; r < model.rowCount(); ++r)
+      if (const auto* entry = std::get_if<order_list::OrderItem>(&model.recordAt(r)); entry && entry->order->id == id)
+        return entry->order;
+    return nullptr;
+  };
+  const QString channel = QStringLiteral("stores/%1/orders").arg(kViewStore);
+  const auto change = [&](qsizetype at, const QString& name, bool behindASearch) {
+    fake_platform::Json record = server().record(QStringLiteral("orders"), loaded[at]->id);
+    record["customerName"] = name.toStdString();
+    const auto shown = [&] {
+      const OrderRef row = rowOrder(loaded[at]->id);
+      return row && row->customerName == name;
+    };
+    if (behindASearch) {
+      bloc.add(orders_event::SetSearch{QStringLiteral("zzz-none")});
+      bloc.add(orders_event::SetSearch{QString()});
+      quelva::Order edited = *loaded[at];
+      edited.customerName = name;
+      bloc.add(orders_event::Edit{edited});
+    }
+    return waitUntil([&] {
+      if (!shown() && !behindASearch) server().push(channel, fake_platform::Json{{"event", "updated"}, {"data", record}});
+      return shown();
+    });
+  };
+  EXPECT_TRUE(change(1, QStringLiteral("Nadia One"), false));
+  EXPECT_TRUE(change(250, QStringLiteral("Nadia Far"), false));
+  EXPECT_TRUE(change(2, QStringLiteral("Nadia Behind"), true));
+  test_support::drainEvents();
+  EXPECT_EQ(bloc.state().orders->constData(), storage) << "the list was copied";
+  EXPECT_TRUE(bloc.state().visible->isSharedWith(*bloc.state().orders));
+  for (const qsizetype at : {1, 250, 2})
+    EXPECT_EQ(rowOrder(loaded[at]->id), bloc.state().orders->at(at)) << at;
+  EXPECT_EQ(orderRows().size(), loaded.size());
+}
+
 TEST_F(OrdersViewTest, FormPanelFromFourteenHundredPixelsAndTheSheetBelow) {
   open(1399);
   EXPECT_FALSE(view->isWide());
