@@ -88,7 +88,7 @@ void BM_WebhooksPageOneToggle(benchmark::State& state) {
   }
   state.counters["longest_event_ms"] = bench_support::LongestEvent::milliseconds();
 }
-BENCHMARK(BM_WebhooksPageOneToggle)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_WebhooksPageOneToggle)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 void BM_WebhooksPageFloorListView(benchmark::State& state) {
   QWidget window;
@@ -119,6 +119,6 @@ void BM_WebhooksPageFloorListView(benchmark::State& state) {
   }
   state.counters["longest_event_ms"] = bench_support::LongestEvent::milliseconds();
 }
-BENCHMARK(BM_WebhooksPageFloorListView)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_WebhooksPageFloorListView)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 }  // namespace
