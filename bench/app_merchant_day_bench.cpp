@@ -24,8 +24,11 @@
 // event loop is quiet; "<step>_ms" is that wall time (replies of the platform
 // included, which works in its own process) and "<step>_longest_ms" the
 // longest single event handled on the way: what held the window. Every event
-// is timed whole, as in the other benchmarks' application. A day takes tens
-// of seconds; run it with --benchmark_repetitions=7 for min and median.
+// is timed whole, as in the other benchmarks' application. A day takes half
+// a minute. Seven days are seven runs of the program, each from a fresh
+// start: a second day in one run does not come yet (the store's screens
+// stay on their loading logo when the orders are opened again after the
+// first day's language switch), which is under investigation.
 //
 // The program's settings, data and cache go to a fresh folder of this run.
 
@@ -355,7 +358,9 @@ void walkOneDay(benchmark::State& state, int day) {
   {
     DaySteps steps(state);
     steps.step(
-        "open_store", [] { clickOn(shown(QStringLiteral("storeCard_sto_atlas01")), QPoint(60, 20)); },
+        // On the store's name, which the card takes in either direction.
+        "open_store",
+        [] { clickOn(shown(QStringLiteral("storeCard_sto_atlas01"))->findChild<QWidget*>(QStringLiteral("storeName"))); },
         [] { return navigationEntry(QStringLiteral("orders")) != nullptr; });
     steps.step(
         "orders", [] { clickOn(navigationEntry(QStringLiteral("orders"))); },
@@ -421,7 +426,12 @@ void walkOneDay(benchmark::State& state, int day) {
   // The next day starts from the stores list, reached by the program's link
   // to it (outside the day's steps).
   ravureda::AppLinksService::instance().deliver(QUrl(QStringLiteral("quelva://app.quelva.dz/stores")));
-  waitFor([] { return shown(QStringLiteral("storeCard_sto_atlas01")) != nullptr; }, "the stores list again");
+  waitFor(
+      [] {
+        return !shown(QStringLiteral("overviewGreeting")) && !shown(QStringLiteral("storePlaceholder")) &&
+               shown(QStringLiteral("storeCard_sto_atlas01"));
+      },
+      "the stores list again");
   bench_support::untilQuiet();
 }
 BENCHMARK(BM_MerchantsDay)
