@@ -12,34 +12,37 @@
 // holder's new selection of every shown row and the state compared with the
 // last one, then every row's check looked up as the rows paint it; its floor
 // is a bare set of the ids and the same look-ups.
-// The keystroke as the user sees it: the same narrowing with the rows in the
-// screen's list (its row painter, as tall as its rows inside a scrolled
-// column of the screen's size), until the event loop is quiet; its floor a
-// QListView of the same size over a QStringListModel of the names, narrowed
-// the same way, until quiet, and the same floor narrowed by the texts the
-// screen's search reads (name, slug, id, SKU, description), not the names
-// alone. The screen's list lays its rows out as rows of one height while no
-// effect resizes them, as the screen does after each sync.
+// The keystroke as the merchant makes it is the last pair (see
+// BM_ProductsScreenKeystrokeUntilQuiet): the screen itself over the
+// platform, through its search field and its holder, until quiet.
 
+#include "bench/bench_platform.h"
 #include "bench/bench_quiet.h"
 #include "quelva/core/json.h"
 #include "quelva/products/product.h"
 #include "quelva_ravureda/src/products/list/bloc/products_bloc.h"
 #include "quelva_ravureda/src/products/list/bloc/products_state.h"
 #include "quelva_ravureda/src/products/list/models/product_list_rows.h"
-#include "quelva_ravureda/src/pos/pos_pictures.h"
-#include "quelva_ravureda/src/products/list/views/product_row_delegate.h"
-#include "quelva_ravureda/src/widgets/full_height_list_view.h"
 #include "quelva_ravureda/src/widgets/record_list_effects.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/config/theme/theme_controller.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/stores/views/merchant_store_products_view.h"
+#include "quelva/stores/store.h"
+#include "testing/fake_platform/fake_platform.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QListView>
-#include <QScrollArea>
 #include <QStringListModel>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 #include <benchmark/benchmark.h>
 
@@ -157,66 +160,120 @@ void BM_ProductsSelectAllFloor(benchmark::State& state) {
   }
 }
 
+// The screen's keystroke as the merchant makes it: a key pressed in the
+// screen's own search field over 10,000 products its holder loaded page
+// after page from the platform, the field's edit going to the holder, its
+// new state drawn by the screen, until the event loop is quiet. The field
+// holds "prd_", which every product's id holds; the key adds "x", which
+// none holds (every row goes), and Backspace takes it away again (every row
+// comes back). The field is never emptied: an empty field asks the
+// platform again. The floor: a line edit above a QListView of the same size
+// over a QStringListModel of the names, the same keys pressed, each edit
+// narrowing the names by the texts the screen's search reads (name, slug,
+// id, SKU, description, case-folded once), until quiet.
+
+fake_platform::Json tenThousandProductsJson() {
+  QFile file(QStringLiteral(FAKE_PLATFORM_DATA_DIR "/products.json"));
+  if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("sample products not found under " FAKE_PLATFORM_DATA_DIR);
+  const fake_platform::Json samples = fake_platform::Json::parse(file.readAll().toStdString());
+  fake_platform::Json products = fake_platform::Json::array();
+  for (int i = 0; i < 10000; ++i) {
+    fake_platform::Json product = samples.at(static_cast<std::size_t>(i) % samples.size());
+    product["id"] = QStringLiteral("prd_%1").arg(i, 5, 10, QLatin1Char('0')).toStdString();
+    product["name"] = product["name"].get<std::string>() + " " + std::to_string(i);
+    product["storeId"] = "sto_atlas01";
+    products.push_back(std::move(product));
+  }
+  return products;
+}
+
+// "x" typed at the end of the field, then taken away, in turn.
+void pressSearchKey(QWidget* field, bool narrow) {
+  if (narrow) {
+    QTest::keyClick(field, Qt::Key_X);
+  } else {
+    QTest::keyClick(field, Qt::Key_Backspace);
+  }
+}
+
+// The products screen of the store over the bench platform, its holder with
+// 10,000 products and "prd_" typed in its search field.
+class ProductsScreenOverPlatform {
+ public:
+  ProductsScreenOverPlatform() : themes_(UiScale::instance()) {
+    fake_platform::FakePlatform& platform = bench_support::benchPlatform();
+    // The pages served straight from the list, without the double's
+    // filters: it would otherwise copy the 10,000 records for each page.
+    auto products = std::make_shared<const fake_platform::Json>(tenThousandProductsJson());
+    platform.setCollection(QStringLiteral("products"), *products);
+    platform.addRoute("GET", QStringLiteral("/v1/products"), [products](const fake_platform::Request& request) {
+      const int page = request.queryValue(QStringLiteral("page")).value_or(QStringLiteral("1")).toInt();
+      const int limit = request.queryValue(QStringLiteral("limit")).value_or(QStringLiteral("20")).toInt();
+      fake_platform::Json data = fake_platform::Json::array();
+      for (int i = (page - 1) * limit; i < page * limit && i < static_cast<int>(products->size()); ++i)
+        data.push_back((*products)[static_cast<std::size_t>(i)]);
+      fake_platform::Json body = fake_platform::Json::object();
+      body["data"] = std::move(data);
+      body["meta"] = {{"total", products->size()}, {"currentPage", page}, {"perPage", limit}};
+      return fake_platform::Reply::json(body);
+    });
+    const quelva::Store store =
+        quelva::Store::fromJson(quelva::Json(platform.record(QStringLiteral("stores"), QStringLiteral("sto_atlas01"))));
+    applyLocaleToApplication(AppLocale::en);
+    themes_.apply(getTheme(Brightness::light, QColor::fromRgba(0xFF18AC18)));
+    window.resize(1400, 900);
+    window.setAutoFillBackground(true);
+    ProductsViewSession session;
+    session.currentStore = [store] { return std::optional(store); };
+    session.go = [](const QString&, const QVariant&) {};
+    session.closeWithResult = [](const QVariant&) {};
+    view = new MerchantStoreProductsView(bloc, session, QVariant(), &window);
+    view->resize(window.size());
+    window.show();
+    bloc.add(products_event::Open{QStringLiteral("sto_atlas01")});
+    const auto loaded = [this] { return bloc.state().products ? bloc.state().products->size() : 0; };
+    bench_support::spinUntil([&] { return loaded() > 0 && !bloc.state().isLoading(); });
+    while (loaded() < 10000) {
+      const qsizetype before = loaded();
+      bloc.add(products_event::LoadMore{});
+      bench_support::spinUntil([&] { return loaded() > before && !bloc.state().isLoading(); });
+      if (loaded() == before) throw std::runtime_error("the products did not load");
+    }
+    bench_support::spinUntil([this] { return view->rowsSettled(); });
+    field = view->searchBox();
+    if (field == nullptr) throw std::runtime_error("the products screen shows no search field");
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("prd_"));
+    bench_support::spinUntil([this] { return view->rowsSettled(); });
+    bench_support::untilQuiet();
+  }
+
+  QWidget window;
+  ProductsBloc bloc;
+  MerchantStoreProductsView* view = nullptr;
+  QLineEdit* field = nullptr;
+
+ private:
+  ThemeController themes_;
+};
+
 void BM_ProductsScreenKeystrokeUntilQuiet(benchmark::State& state) {
-  ProductsBenchScreen bench;
-  ProductsState& screen = bench.screen;
-  PosPictures pictures;
-  QScrollArea scroll;
-  scroll.setWidgetResizable(true);
-  auto* column = new QWidget;
-  auto* layout = new QVBoxLayout(column);
-  layout->setContentsMargins(0, 0, 0, 0);
-  auto* list = new FullHeightListView(column);
-  list->setModel(bench.model.get());
-  auto* delegate = new ProductRowDelegate(bench.effects, pictures, list);
-  list->setItemDelegate(delegate);
-  list->setUniformItemSizes(delegate->rowsShareHeight());
-  layout->addWidget(list);
-  scroll.setWidget(column);
-  scroll.resize(1400, 900);
-  scroll.show();
-  bench_support::untilQuiet();
-  bool narrowed = false;
+  // Kept for the whole program: the library calls a benchmark more than once.
+  static ProductsScreenOverPlatform* const screen = new ProductsScreenOverPlatform;
+  bench_support::LongestEvent::reset();
   for (auto _ : state) {
-    narrowed = !narrowed;
-    screen.searchText = narrowed ? QStringLiteral("caftan 1") : QString();
-    bench.rows.sync(filteredProducts(screen));
-    // As the screen does after each sync.
-    list->setUniformItemSizes(delegate->rowsShareHeight());
+    const bool narrow = !screen->field->text().endsWith(u'x');
+    pressSearchKey(screen->field, narrow);
     bench_support::untilQuiet();
+    if (screen->view->listModel().rowCount() != (narrow ? 0 : 10000)) {
+      state.SkipWithError("the rows do not show the search");
+      break;
+    }
   }
+  state.counters["longest_event_ms"] = bench_support::LongestEvent::milliseconds();
 }
 
-// A QListView of the screen's size over a QStringListModel of the names;
-// each keystroke sets the names `narrow` gives, or all of them again, until
-// quiet.
-void floorListViewKeystrokes(benchmark::State& state, const QStringList& names,
-                             const std::function<QStringList()>& narrow) {
-  QStringListModel model(names);
-  QListView view;
-  view.setUniformItemSizes(true);
-  view.setModel(&model);
-  view.resize(1400, 900);
-  view.show();
-  bench_support::untilQuiet();
-  bool narrowed = false;
-  for (auto _ : state) {
-    narrowed = !narrowed;
-    model.setStringList(narrowed ? narrow() : names);
-    bench_support::untilQuiet();
-  }
-}
-
-void BM_ProductsScreenKeystrokeFloorListView(benchmark::State& state) {
-  QStringList names;
-  for (const ProductRef& product : tenThousandProducts()) names.append(product->name);
-  floorListViewKeystrokes(state, names, [&] { return names.filter(QStringLiteral("caftan 1"), Qt::CaseInsensitive); });
-}
-
-// The same floor searching what the screen's search reads: each product's
-// name, slug, id, SKU and description in one text, case-folded once before
-// the keystrokes as the screen keeps them, the names shown.
-void BM_ProductsScreenKeystrokeFloorListViewSameTexts(benchmark::State& state) {
+void BM_ProductsScreenKeystrokeFloorFieldAndList(benchmark::State& state) {
   QStringList names;
   QStringList texts;
   for (const ProductRef& product : tenThousandProducts()) {
@@ -226,13 +283,35 @@ void BM_ProductsScreenKeystrokeFloorListViewSameTexts(benchmark::State& state) {
     if (product->description) fields.append(*product->description);
     texts.append(fields.join(QChar(u'\n')).toCaseFolded());
   }
-  floorListViewKeystrokes(state, names, [&] {
-    const QString search = QStringLiteral("caftan 1").toCaseFolded();
+  QWidget window;
+  auto* column = new QVBoxLayout(&window);
+  auto* field = new QLineEdit;
+  QStringListModel model(names);
+  auto* list = new QListView;
+  list->setUniformItemSizes(true);
+  list->setModel(&model);
+  column->addWidget(field);
+  column->addWidget(list);
+  QObject::connect(field, &QLineEdit::textEdited, &model, [&](const QString& text) {
+    const QString search = text.toCaseFolded();
     QStringList shown;
     for (qsizetype i = 0; i < texts.size(); ++i)
       if (texts[i].contains(search)) shown.append(names[i]);
-    return shown;
+    model.setStringList(shown);
   });
+  window.resize(1400, 900);
+  window.show();
+  field->setFocus();
+  QTest::keyClicks(field, QStringLiteral("prd_"));
+  bench_support::untilQuiet();
+  bool narrowed = false;
+  bench_support::LongestEvent::reset();
+  for (auto _ : state) {
+    narrowed = !narrowed;
+    pressSearchKey(field, narrowed);
+    bench_support::untilQuiet();
+  }
+  state.counters["longest_event_ms"] = bench_support::LongestEvent::milliseconds();
 }
 
 BENCHMARK(BM_ProductsSearchKeystroke)->Unit(benchmark::kMillisecond);
@@ -242,7 +321,6 @@ BENCHMARK(BM_ProductsSearchFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProductsSelectAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProductsSelectAllFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProductsScreenKeystrokeUntilQuiet)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProductsScreenKeystrokeFloorListView)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProductsScreenKeystrokeFloorListViewSameTexts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProductsScreenKeystrokeFloorFieldAndList)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -76,16 +76,19 @@ void BM_WebhooksPageOneToggle(benchmark::State& state) {
     webhook.active = !webhook.active;
     ++index;
     bench_support::asOneEvent([&] { stores.add(ravureda::stores_event::Set{store}); });
-    const bool want = webhook.active;
-    bench_support::spinUntil([&] {
-      const auto& shown = stores.state().store;
-      return shown && shown->integrations.webhooks->webhooks.at(row).active == want;
-    });
+    // The holder takes the change in a later turn of the loop, which the
+    // quiet loop turns without a pause, as the floor's: a wait on a timer
+    // here would add its own milliseconds.
     bench_support::untilQuiet();
+    const auto& shown = stores.state().store;
+    if (!shown || shown->integrations.webhooks->webhooks.at(row).active != webhook.active) {
+      state.SkipWithError("the holder did not take the change in the quiet loop");
+      break;
+    }
   }
   state.counters["longest_event_ms"] = bench_support::LongestEvent::milliseconds();
 }
-BENCHMARK(BM_WebhooksPageOneToggle)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_WebhooksPageOneToggle)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 void BM_WebhooksPageFloorListView(benchmark::State& state) {
   QWidget window;
@@ -116,6 +119,6 @@ void BM_WebhooksPageFloorListView(benchmark::State& state) {
   }
   state.counters["longest_event_ms"] = bench_support::LongestEvent::milliseconds();
 }
-BENCHMARK(BM_WebhooksPageFloorListView)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_WebhooksPageFloorListView)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 }  // namespace

@@ -1,10 +1,12 @@
 // How fast a list reply of orders, as the platform sends it ({"data", "meta"}),
 // goes from reply text to typed Order records: a 100-order page and a
 // 10,000-order reply (the sample orders repeated with fresh ids), with the
-// peak resident memory while the reply is read. The floor is the bare parse
-// of the same text by the JSON library into the same kind of tree
-// (key order kept), which every reading of a reply needs; the plain parse
-// (keys sorted) is shown beside it.
+// peak resident memory while the reply is read. The floor is the client's
+// own parse of the same text into its tree (key order kept, a SAX builder
+// faster than the JSON library's own parse), which every reading of a reply
+// needs: what the reader adds over it is the typed records. The JSON
+// library's own parses into the same kind of tree and with keys sorted are
+// shown beside it; both are slower than the whole reading.
 
 #include "quelva/core/json_raw.h"
 #include "quelva/core/list_response.h"
@@ -89,8 +91,21 @@ void parseBare(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * text.size());
 }
 
-void BM_FloorBareParseOrdered(benchmark::State& state) { parseBare<nlohmann::ordered_json>(state); }
-BENCHMARK(BM_FloorBareParseOrdered)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+void BM_FloorClientParse(benchmark::State& state) {
+  const QByteArray text = orderListReply(static_cast<int>(state.range(0)));
+  std::int64_t records = 0;
+  for (auto _ : state) {
+    const Json reply = Json::parse(text);
+    benchmark::DoNotOptimize(reply);
+    records += static_cast<std::int64_t>(reply.raw()["data"].size());
+  }
+  state.counters["orders/s"] = benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsRate);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * text.size());
+}
+BENCHMARK(BM_FloorClientParse)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_BareParseOrdered(benchmark::State& state) { parseBare<nlohmann::ordered_json>(state); }
+BENCHMARK(BM_BareParseOrdered)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_BareParseSortedKeys(benchmark::State& state) { parseBare<nlohmann::json>(state); }
 BENCHMARK(BM_BareParseSortedKeys)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -36,8 +36,14 @@ int main(int argc, char** argv) {
       QStringLiteral("How AI runs end: finish (a drawn result after a few seconds, the default), fail (a failure "
                      "after the same pause), hold (never, as in the tests)."),
       QStringLiteral("MODE"), QStringLiteral("finish"));
+  const QCommandLineOption pageSizeOption(
+      QStringLiteral("page-size"),
+      QStringLiteral("Records in a list reply whose request asks for no page size (default 20), e.g. 60000 for "
+                     "a screen that holds a big store's orders in one reply."),
+      QStringLiteral("N"));
   parser.addOption(dataOption);
   parser.addOption(ordersOption);
+  parser.addOption(pageSizeOption);
   parser.addOption(updateOption);
   parser.addOption(aiRunsOption);
   parser.process(app);
@@ -59,6 +65,14 @@ int main(int argc, char** argv) {
   if (!platform.start(static_cast<quint16>(port), parser.value(dataOption))) {
     std::fprintf(stderr, "fake_platform: %s\n", qPrintable(platform.errorString()));
     return 1;
+  }
+  if (parser.isSet(pageSizeOption)) {
+    const int pageSize = parser.value(pageSizeOption).toInt(&ok);
+    if (!ok || pageSize <= 0) {
+      std::fprintf(stderr, "fake_platform: invalid page size %s\n", qPrintable(parser.value(pageSizeOption)));
+      return 2;
+    }
+    platform.setDefaultPageSize(pageSize);
   }
   fake_platform::setUpdateOffered(platform, parser.isSet(updateOption));
   fake_platform::setAiRunEnding(platform, aiRuns == u"finish" ? fake_platform::AiRunEnding::finished

@@ -170,7 +170,9 @@ void paintWebhookBadgeSurface(QPainter& painter, const QRect& box, const QColor&
   const qreal radius = UiScale::instance().px(8);
   painter.setPen(QPen(color, 1));
   painter.setBrush(fill);
-  painter.drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+  // A badge is taller than the lines the raster engine draws on the painting
+  // thread: in bands, or each chip of a card waits for its thread pool.
+  drawRoundedRectInLineBands(painter, QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
   painter.restore();
 }
 

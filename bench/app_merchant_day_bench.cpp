@@ -1,0 +1,480 @@
+// A merchant's day at a big store, in the program's own window: the sample
+// platform runs in a process of its own (fake_platform with 50,000 orders
+// generated for sto_atlas01 and list replies that hold a whole store, as the
+// orders screen reads it), and this program builds the back office as the
+// shipped program does (its main window, its plugins, appMain) and signs in
+// with the sample account once. Each day then walks, with the mouse and the
+// keyboard on the window at the controls' places:
+//
+//   open_store     the store's card in the stores list, until its navigation shows
+//   orders         the navigation's orders entry, until the whole store is listed
+//   search         "atlas01_12" typed key by key into the orders search (1,111
+//                  orders hold it in their id), until the platform's answer is shown
+//   select_all     the filter bar's select-all box, until the bar counts them
+//   status_change  more, change status, a status, the dialog's button: every
+//                  selected order changed, until the selection is gone and the
+//                  platform's echoes are shown
+//   language       the profile menu's language (Arabic, then English the next day)
+//   products       the navigation's products entry, until its rows show
+//   back           the products screen's back button, until the store's overview
+//                  shows (the page before); the next day starts from the stores
+//                  list, which the program's link to it brings back
+//
+// Each step is timed from the action until what it brings shows and the
+// event loop is quiet; "<step>_ms" is that wall time (replies of the platform
+// included, which works in its own process) and "<step>_longest_ms" the
+// longest single event handled on the way: what held the window. Every event
+// is timed whole, as in the other benchmarks' application. A day takes half
+// a minute. Seven days are seven runs of the program, each from a fresh
+// start: a second day in one run does not come yet (the store's screens
+// stay on their loading logo when the orders are opened again after the
+// first day's language switch), which is under investigation.
+//
+// The program's settings, data and cache go to a fresh folder of this run.
+
+#include "bench/bench_quiet.h"
+#include "host/application_rules.h"
+#include "host/main_window.h"
+#include "quelva/core/enum.h"
+#include "quelva_ravureda/src/app/app_main.h"
+#include "quelva_ravureda/src/app/plugin_registry.h"
+#include "quelva_ravureda/services/app_links_service.h"
+#include "quelva_ravureda/src/orders/list/bloc/orders_bloc.h"
+#include "quelva_ravureda/src/orders/list/views/orders_page.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+constexpr int kStoreOrders = 50000;
+// The store's sample orders besides the generated ones.
+constexpr int kSampleOrders = 80;
+// Generated orders whose id holds "atlas01_12": 12, 120-129, 1200-1299 and
+// 12000-12999.
+constexpr int kSearchedOrders = 1111;
+
+// Times every event the event loop hands out, whole (bench_support::LongestEvent).
+class TimedApplication final : public QApplication {
+ public:
+  using QApplication::QApplication;
+
+  bool notify(QObject* receiver, QEvent* event) override {
+    bool handled = false;
+    bench_support::asOneEvent([&] { handled = QApplication::notify(receiver, event); });
+    return handled;
+  }
+};
+
+// The first visible widget of that object name in any window.
+template <typename T = QWidget>
+T* shown(const QString& name) {
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (!top->isVisible()) continue;
+    if (top->objectName() == name)
+      if (auto* self = qobject_cast<T*>(top)) return self;
+    for (T* widget : top->findChildren<T*>(name))
+      if (widget->isVisible()) return widget;
+  }
+  return nullptr;
+}
+
+// The visible entry of the store's navigation named `key`.
+QAbstractButton* navigationEntry(const QString& key) {
+  QWidget* bar = shown(QStringLiteral("navigationSidebar"));
+  if (bar == nullptr) bar = shown(QStringLiteral("bottomNavigationBar"));
+  if (bar == nullptr) return nullptr;
+  for (QAbstractButton* button : bar->findChildren<QAbstractButton*>())
+    if (button->isVisible() && button->property("entryKey").toString() == key) return button;
+  return nullptr;
+}
+
+// A press and a release of the left button on the widget's window at the
+// widget's place (its centre unless told), as the pointer makes them.
+void clickOn(QWidget* widget, std::optional<QPoint> at = std::nullopt) {
+  if (widget == nullptr) throw std::runtime_error("nothing to click");
+  QWindow* window = widget->window()->windowHandle();
+  if (window == nullptr) throw std::runtime_error("the control has no window");
+  QTest::mouseClick(window, Qt::LeftButton, {}, widget->mapTo(widget->window(), at.value_or(widget->rect().center())));
+}
+
+// The entry of an open menu named `name`, clicked at its place.
+void clickMenuEntry(QMenu* menu, const QString& name) {
+  if (menu == nullptr) throw std::runtime_error("no menu shows");
+  for (QAction* action : menu->actions())
+    if (action->objectName() == name) {
+      clickOn(menu, menu->actionGeometry(action).center());
+      return;
+    }
+  throw std::runtime_error("the menu has no entry " + name.toStdString());
+}
+
+// Keys typed on the window that has the focus.
+void typeKeys(QWidget* into, const QString& text) {
+  for (const QChar key : text) QTest::keyClick(into->window()->windowHandle(), key.toLatin1());
+}
+
+// With QUELVA_DAY_PNG_DIR set, what the windows show when a step does not
+// come, one picture a window.
+void saveWindows(const char* step) {
+  const QString folder = qEnvironmentVariable("QUELVA_DAY_PNG_DIR");
+  if (folder.isEmpty()) return;
+  int n = 0;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->isVisible())
+      top->grab().save(QDir(folder).filePath(QStringLiteral("%1-%2.png").arg(QString::fromLatin1(step)).arg(n++)));
+}
+
+// Turns the event loop, waiting for events, until `done` holds.
+void waitFor(const std::function<bool()>& done, const char* what,
+             std::chrono::milliseconds limit = std::chrono::minutes(3)) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > limit.count()) {
+      saveWindows(what);
+      throw std::runtime_error(std::string("did not come: ") + what);
+    }
+    QEventLoop loop;
+    QTimer::singleShot(2, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+}
+
+// Turns the event loop for `pause`, waiting for events.
+void passTime(std::chrono::milliseconds pause) {
+  QEventLoop loop;
+  QTimer::singleShot(pause, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+// The visible item view with the most rows in the window, which is the
+// screen's list; 0 when none shows.
+int rowsShown(const QString& name = {}) {
+  int most = 0;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (!top->isVisible()) continue;
+    for (QAbstractItemView* list : top->findChildren<QAbstractItemView*>())
+      if (list->isVisible() && list->model() && (name.isEmpty() || list->objectName() == name))
+        most = std::max(most, list->model()->rowCount());
+  }
+  return most;
+}
+
+// The holder of the orders screen on show, whose state the steps read to
+// know that what they brought is there; null while none shows.
+const ravureda::OrdersState* ordersShown() {
+  auto* page = shown<ravureda::OrdersPage>(QString());
+  return page ? &page->bloc().state() : nullptr;
+}
+
+// The orders screen shows a list the platform answered, of `count` orders.
+bool ordersListed(qsizetype count) {
+  const ravureda::OrdersState* orders = ordersShown();
+  return orders && orders->status == ravureda::FetchStatus::loaded && orders->orders && orders->orders->size() == count;
+}
+
+// The platform in its own process, listening on a free port.
+class PlatformProcess {
+ public:
+  PlatformProcess() {
+    process_.setProgram(QStringLiteral(FAKE_PLATFORM_PROGRAM));
+    process_.setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"),
+                           QStringLiteral(FAKE_PLATFORM_DATA_DIR), QStringLiteral("--generate-orders"),
+                           QStringLiteral("sto_atlas01:%1").arg(kStoreOrders), QStringLiteral("--page-size"),
+                           QString::number(kStoreOrders + 1000), QStringLiteral("--ai-runs"), QStringLiteral("hold")});
+    process_.setProcessChannelMode(QProcess::SeparateChannels);
+    process_.start();
+    if (!process_.waitForStarted()) throw std::runtime_error("fake_platform did not start");
+    const QRegularExpression listening(QStringLiteral("listening on (http://\\S+)"));
+    QByteArray out;
+    while (host_.isEmpty()) {
+      if (!process_.waitForReadyRead(120000)) throw std::runtime_error("fake_platform said nothing");
+      out += process_.readAllStandardOutput();
+      const QRegularExpressionMatch match = listening.match(QString::fromUtf8(out));
+      if (match.hasMatch()) host_ = match.captured(1);
+    }
+  }
+  ~PlatformProcess() {
+    process_.terminate();
+    if (!process_.waitForFinished(10000)) process_.kill();
+  }
+  PlatformProcess(const PlatformProcess&) = delete;
+  PlatformProcess& operator=(const PlatformProcess&) = delete;
+
+  [[nodiscard]] const QString& host() const { return host_; }
+
+ private:
+  QProcess process_;
+  QString host_;
+};
+
+// The program's addresses, all on the platform.
+ravureda::DeploymentSettings deploymentOn(const QString& host) {
+  QCommandLineParser parser;
+  ravureda::addDeploymentOptions(parser);
+  parser.process(QStringList{QStringLiteral("app_merchant_day_bench"), QStringLiteral("--api-host"), host,
+                             QStringLiteral("--storage-url"), host + QStringLiteral("/storage/"),
+                             QStringLiteral("--template-service-url"), host, QStringLiteral("--photo-service-url"), host,
+                             QStringLiteral("--screenshot-service-url"), host});
+  return ravureda::readDeploymentSettings(parser, QProcessEnvironment());
+}
+
+// Closes the platform's announcement when one covers the window, as the
+// merchant does before going on.
+void closeAnnouncements() {
+  while (QWidget* close = shown(QStringLiteral("popupCloseButton"))) {
+    clickOn(close);
+    waitFor([close] { return shown(QStringLiteral("popupCloseButton")) != close; }, "the announcement closed");
+    bench_support::untilQuiet();
+  }
+}
+
+// The window as the program opens it, signed in, showing the stores list.
+struct BackOffice {
+  ravureda::PluginRegistry* plugins = nullptr;
+  PlatformProcess* platform = nullptr;
+  host::MainWindow* window = nullptr;
+};
+
+BackOffice& backOffice() {
+  static BackOffice office;
+  return office;
+}
+
+void openAndSignIn(BackOffice& office) {
+  office.platform = new PlatformProcess;
+  office.window = new host::MainWindow;
+  office.window->setUp(*office.plugins);
+  ravureda::HostContext context{office.window, office.plugins, deploymentOn(office.platform->host()), {}};
+  ravureda::appMain(context);
+  office.window->show();
+  waitFor([] { return shown<QAbstractButton>(QStringLiteral("languageCard_en")) != nullptr; }, "the language page");
+  clickOn(shown(QStringLiteral("languageCard_en")));
+  waitFor([] { return shown(QStringLiteral("signin_form")) && !shown(QStringLiteral("languageCard_en")); },
+          "the sign-in form");
+  QWidget* form = shown(QStringLiteral("signin_form"));
+  const auto fill = [form](const char* field, const QString& text) {
+    auto* edit = form->findChild<QWidget*>(QString::fromLatin1(field))->findChild<QLineEdit*>();
+    clickOn(edit);
+    typeKeys(edit, text);
+  };
+  fill("formField_email", QStringLiteral("merchant@example.dz"));
+  fill("formField_password", QStringLiteral("sample-merchant-2026"));
+  clickOn(form->findChild<QWidget*>(QStringLiteral("signinButton")));
+  waitFor([] { return shown(QStringLiteral("storeCard_sto_atlas01")) != nullptr; }, "the stores list");
+  // The announcement of the platform's configuration comes over it.
+  waitFor([] { return shown(QStringLiteral("popupCloseButton")) != nullptr; }, "the announcement",
+          std::chrono::seconds(20));
+  closeAnnouncements();
+}
+
+// One step of the day: `act`, then the loop turned until `reached` holds and
+// it is quiet; its wall time and its longest event go to the counters.
+class DaySteps {
+ public:
+  explicit DaySteps(benchmark::State& state) : state_(state) {}
+
+  void step(const std::string& name, const std::function<void()>& act, const std::function<bool()>& reached) {
+    closeAnnouncements();
+    bench_support::LongestEvent::reset();
+    QElapsedTimer clock;
+    clock.start();
+    try {
+      act();
+    } catch (const std::exception& error) {
+      saveWindows(name.c_str());
+      throw std::runtime_error(name + ": " + error.what());
+    }
+    waitFor(reached, name.c_str(), std::chrono::seconds(90));
+    bench_support::untilQuiet();
+    const double wall = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    // What trails the step (late echoes, a fading notice) counts in its
+    // longest event, not in its time.
+    passTime(std::chrono::milliseconds(300));
+    bench_support::untilQuiet();
+    state_.counters[name + "_ms"] = wall;
+    state_.counters[name + "_longest_ms"] = bench_support::LongestEvent::milliseconds();
+  }
+
+ private:
+  benchmark::State& state_;
+};
+
+void walkOneDay(benchmark::State& state, int day);
+
+void BM_MerchantsDay(benchmark::State& state) {
+  BackOffice& office = backOffice();
+  if (office.window == nullptr) {
+    try {
+      openAndSignIn(office);
+    } catch (const std::exception& error) {
+      state.SkipWithError(error.what());
+      return;
+    }
+  }
+  static int day = 0;
+  for (auto _ : state) {
+    ++day;
+    try {
+      walkOneDay(state, day);
+    } catch (const std::exception& error) {
+      state.SkipWithError(error.what());
+      break;
+    }
+  }
+}
+
+void walkOneDay(benchmark::State& state, int day) {
+  {
+    DaySteps steps(state);
+    steps.step(
+        // On the store's name, which the card takes in either direction.
+        "open_store",
+        [] { clickOn(shown(QStringLiteral("storeCard_sto_atlas01"))->findChild<QWidget*>(QStringLiteral("storeName"))); },
+        [] { return navigationEntry(QStringLiteral("orders")) != nullptr; });
+    steps.step(
+        "orders", [] { clickOn(navigationEntry(QStringLiteral("orders"))); },
+        [] { return ordersListed(kStoreOrders + kSampleOrders) && rowsShown(QStringLiteral("ordersList")) > 0; });
+    steps.step(
+        "search",
+        [] {
+          auto* search = shown<QLineEdit>(QStringLiteral("ordersSearch"));
+          clickOn(search);
+          typeKeys(search, QStringLiteral("atlas01_12"));
+        },
+        // The platform is asked once the typing pauses; its answer replaces
+        // the list.
+        [] { return ordersListed(kSearchedOrders) && ordersShown()->search == QStringLiteral("atlas01_12"); });
+    steps.step(
+        "select_all", [] { clickOn(shown<QCheckBox>(QStringLiteral("selectAll"))); },
+        [] {
+          auto* count = shown<QLabel>(QStringLiteral("ordersSelectedCount"));
+          return count && ordersShown()->selected.size() == kSearchedOrders &&
+                 count->text().contains(QString::number(kSearchedOrders));
+        });
+    const auto status = day % 2 == 1 ? quelva::OrderStatus::processing : quelva::OrderStatus::accepted;
+    steps.step(
+        "status_change",
+        [status] {
+          clickOn(shown(QStringLiteral("ordersMoreButton")));
+          waitFor([] { return shown<QMenu>(QStringLiteral("ordersMoreMenu")) != nullptr; }, "the more menu");
+          clickMenuEntry(shown<QMenu>(QStringLiteral("ordersMoreMenu")), QStringLiteral("ordersChangeStatus"));
+          waitFor([] { return shown<QMenu>(QStringLiteral("ordersChangeStatusMenu")) != nullptr; }, "the statuses");
+          clickMenuEntry(shown<QMenu>(QStringLiteral("ordersChangeStatusMenu")),
+                         QStringLiteral("ordersStatusTo_") + quelva::enumText(status));
+          waitFor([] { return shown(QStringLiteral("ordersChangeStatusDialog")) != nullptr; }, "the question");
+          clickOn(shown(QStringLiteral("ordersChangeStatusDialog"))->findChild<QWidget*>(QStringLiteral("formSubmitButton")));
+        },
+        // Every order changed, the platform's echo of each shown.
+        [status] {
+          const ravureda::OrdersState* orders = ordersShown();
+          if (!orders || !orders->selected.isEmpty() || !orders->orders) return false;
+          return std::all_of(orders->orders->begin(), orders->orders->end(),
+                             [status](const auto& order) { return order->status == status; });
+        });
+    const bool arabic = day % 2 == 1;
+    steps.step(
+        "language",
+        [arabic] {
+          clickOn(shown(QStringLiteral("profileAvatar")));
+          const QString choice = arabic ? QStringLiteral("language_ar") : QStringLiteral("language_en");
+          waitFor([choice] { return shown<QAbstractButton>(choice) != nullptr; }, "the languages");
+          clickOn(shown<QAbstractButton>(choice));
+        },
+        [arabic] {
+          return QGuiApplication::layoutDirection() == (arabic ? Qt::RightToLeft : Qt::LeftToRight) &&
+                 shown<QAbstractButton>(QStringLiteral("language_ar")) == nullptr;
+        });
+    steps.step(
+        "products", [] { clickOn(navigationEntry(QStringLiteral("products"))); },
+        [] { return shown(QStringLiteral("productsStatusTabBar")) != nullptr && rowsShown() > 0; });
+    // Back leads to the page before the store's screens: its overview.
+    steps.step(
+        "back", [] { clickOn(shown(QStringLiteral("productsStatusBack"))); },
+        [] { return !shown(QStringLiteral("productsStatusTabBar")) && shown(QStringLiteral("overviewGreeting")); });
+  }
+  // The next day starts from the stores list, reached by the program's link
+  // to it (outside the day's steps).
+  ravureda::AppLinksService::instance().deliver(QUrl(QStringLiteral("quelva://app.quelva.dz/stores")));
+  waitFor(
+      [] {
+        return !shown(QStringLiteral("overviewGreeting")) && !shown(QStringLiteral("storePlaceholder")) &&
+               shown(QStringLiteral("storeCard_sto_atlas01"));
+      },
+      "the stores list again");
+  bench_support::untilQuiet();
+}
+BENCHMARK(BM_MerchantsDay)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A machine that has never run the program.
+  QTemporaryDir home;
+  if (!home.isValid()) return 1;
+  for (const char* folder : {"home", "config", "data", "cache", "runtime"}) QDir(home.path()).mkpath(QString::fromLatin1(folder));
+  QFile::setPermissions(home.filePath(QStringLiteral("runtime")), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                       QFileDevice::ExeOwner);
+  qputenv("HOME", home.filePath(QStringLiteral("home")).toLocal8Bit());
+  qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+  qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
+  qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toLocal8Bit());
+  qputenv("XDG_RUNTIME_DIR", home.filePath(QStringLiteral("runtime")).toLocal8Bit());
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // As the program: debug lines only for who asks for them.
+  QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+  // Outlives the application object, as in the program.
+  ravureda::PluginRegistry plugins;
+  int status = 0;
+  {
+    TimedApplication app(argc, argv);
+    host::applyApplicationRules();
+    QApplication::setQuitOnLastWindowClosed(false);
+    backOffice().plugins = &plugins;
+    benchmark::Initialize(&argc, argv);
+    try {
+      benchmark::RunSpecifiedBenchmarks();
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "app_merchant_day_bench: %s\n", error.what());
+      status = 1;
+    }
+    benchmark::Shutdown();
+    delete backOffice().window;
+    delete backOffice().platform;
+  }
+  return status;
+}
