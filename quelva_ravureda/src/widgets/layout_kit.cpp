@@ -8,6 +8,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -353,7 +354,13 @@ void ScrollableArea::refresh() {
   }
   const int gutter = overflows ? (horizontal ? backward_->width() : backward_->height()) + inset + UiScale::instance().px(4) : 0;
   const QMargins wanted = horizontal ? QMargins(gutter, 0, gutter, 0) : QMargins(0, gutter, 0, gutter);
-  if (wanted != viewportMargins()) setViewportMargins(wanted);
+  if (wanted != viewportMargins()) {
+    setViewportMargins(wanted);
+    // The area sizes its content to the viewport only when it lays itself
+    // out, which new margins alone do not ask for.
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(this, &request);
+  }
   const bool scrollable = scroll->maximum() > scroll->minimum();
   backward_->setVisible(scrollable && scroll->value() > scroll->minimum());
   forward_->setVisible(scrollable && scroll->value() < scroll->maximum());
