@@ -488,9 +488,10 @@ TEST_P(SavePathTest, LeavesTheStoredRecordAsItWasButForTheEdit) {
   for (const SavePathRewrite& member : rewritten) {
     const Json::json_pointer at(member.pointer);
     // A member the record already holds so would hide a lost one.
-    if (before.contains(at))
+    if (before.contains(at)) {
       EXPECT_NE(before.at(at), member.value) << member.pointer << " (" << member.why << ") is already "
                                              << member.value.dump();
+    }
     expected[at] = member.value;
   }
   const bool product = row.record == SavedRecord::product;
