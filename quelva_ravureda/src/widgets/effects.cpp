@@ -108,8 +108,9 @@ GradientPalette legiblePalette(const GradientPalette& colors, const QColor& ink,
     const GradientPalette towards{opaqueInk, opaqueInk, opaqueInk, opaqueInk};
     // The least step towards the ink that reads 4.5 to 1 on the ground, at
     // least half way so the accents look alike on every surface. Between two
-    // stops the gradient mixes channels, which is never lighter on a light
-    // ground (nor darker on a dark one) than its lighter stop.
+    // stops the gradient mixes channels, which on a light ground is never
+    // lighter than its lighter stop (on a dark ground a mix of two distant
+    // hues may read a little weaker than either).
     QColor colour = lerpPalette(one, towards, 0.5)[0];
     for (int step = 11; step <= 20 && ratio(colour) < kLegibleContrast; ++step)
       colour = lerpPalette(one, towards, step / 20.0)[0];
