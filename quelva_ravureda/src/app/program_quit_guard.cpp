@@ -75,8 +75,8 @@ QCoro::Task<bool> ProgramQuitGuard::askToQuit() {
   const auto& question = texts.app().desktopUpdate().unsavedOnQuit();
   QString text = question.message();
   for (const QString& line : lost) text += QStringLiteral("\n• ") + line;
-  const bool allowed = co_await SnackbarContextX::confirm(
-      window_, {question.title(), text, texts.app().general().cancel(), question.quit()});
+  SnackbarContextX::ConfirmTexts asked{question.title(), text, texts.app().general().cancel(), question.quit()};
+  const bool allowed = co_await SnackbarContextX::confirm(window_, std::move(asked));
   if (self) self->asking_ = false;
   co_return allowed && self;
 }

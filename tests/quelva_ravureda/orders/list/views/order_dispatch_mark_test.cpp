@@ -438,7 +438,9 @@ TEST_F(OrderDispatchMarkTest, ALedgerChangeRepaintsItsCardAloneAndMeasuresItAgai
     }
     quelva::DispatchLedger::current().clear(kOrder);
     test_support::drainEvents();
-    if (!wrapped) EXPECT_EQ(rowRect(kOrder).height(), plain) << width;
+    if (!wrapped) {
+      EXPECT_EQ(rowRect(kOrder).height(), plain) << width;
+    }
   }
   EXPECT_TRUE(wrapped);
 }
