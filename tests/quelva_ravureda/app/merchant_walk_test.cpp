@@ -30,6 +30,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QListView>
 #include <QPushButton>
 #include <QScrollBar>
@@ -397,6 +398,54 @@ TEST_F(MerchantWalkTest, TheStoresOrdersOpenAgainAfterTheLanguageChangedAndTheLi
   go(QStringLiteral("/stores"));
   openStoresOrders(1);
 
+  // A search, all its orders selected and moved on to processing.
+  auto* search = shown<QLineEdit>(QStringLiteral("ordersSearch"));
+  ASSERT_NE(search, nullptr);
+  clickOnWindow(search);
+  for (const QChar key : QStringLiteral("atlas01_1")) QTest::keyClick(search->window()->windowHandle(), key.toLatin1());
+  ASSERT_TRUE(test_support::waitUntil([&] {
+    auto* page = shown<OrdersPage>();
+    return page && page->bloc().state().search == QStringLiteral("atlas01_1") &&
+           page->bloc().state().status == FetchStatus::loaded && settled();
+  }, 10s));
+  const auto& orders = shown<OrdersPage>()->bloc();
+  const qsizetype found = orders.state().visible ? orders.state().visible->size() : 0;
+  ASSERT_GT(found, 10);
+  clickOnWindow(shown<QWidget>(QStringLiteral("selectAll")));
+  ASSERT_TRUE(test_support::waitUntil([&] { return orders.state().selected.size() == found; }))
+      << orders.state().selected.size() << " of " << found;
+  const auto popup = [](const QString& name) -> QMenu* {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->isVisible() && top->objectName() == name) return qobject_cast<QMenu*>(top);
+    return nullptr;
+  };
+  const auto clickEntry = [&](const QString& menuName, const QString& entry) {
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(test_support::waitUntil([&] { return (menu = popup(menuName)); })) << menuName.toStdString();
+    for (QAction* action : menu->actions())
+      if (action->objectName() == entry) {
+        QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        return;
+      }
+    FAIL() << "no entry " << entry.toStdString();
+  };
+  clickOnWindow(shown<QWidget>(QStringLiteral("ordersMoreButton")));
+  clickEntry(QStringLiteral("ordersMoreMenu"), QStringLiteral("ordersChangeStatus"));
+  clickEntry(QStringLiteral("ordersChangeStatusMenu"), QStringLiteral("ordersStatusTo_processing"));
+  QWidget* question = nullptr;
+  ASSERT_TRUE(test_support::waitUntil([&] {
+    for (QWidget* widget : QApplication::allWidgets())
+      if (widget->objectName() == u"ordersChangeStatusDialog" && widget->isVisible()) question = widget;
+    return question != nullptr;
+  }));
+  clickOnWindow(question->findChild<QWidget*>(QStringLiteral("formSubmitButton")));
+  ASSERT_TRUE(test_support::waitUntil([&] {
+    const OrdersState& now = orders.state();
+    return now.selected.isEmpty() && now.visible &&
+           std::all_of(now.visible->begin(), now.visible->end(),
+                       [](const OrderRef& order) { return order->status == quelva::OrderStatus::processing; });
+  }, 20s));
+
   clickOnWindow(shown<QAbstractButton>(QStringLiteral("profileAvatar")));
   QAbstractButton* arabic = nullptr;
   ASSERT_TRUE(test_support::waitUntil([&] { return (arabic = anywhere(QStringLiteral("language_ar"))); }));
@@ -405,6 +454,12 @@ TEST_F(MerchantWalkTest, TheStoresOrdersOpenAgainAfterTheLanguageChangedAndTheLi
     return window->settings->state().localeCode() == u"ar" && QGuiApplication::layoutDirection() == Qt::RightToLeft &&
            !anywhere(QStringLiteral("language_ar"));
   }));
+  // The products, then back to the page before the store's screens.
+  clickSidebar(QStringLiteral("products"));
+  expectAt(store + QStringLiteral("/products"));
+  productsWithRows();
+  clickOnWindow(shown<QAbstractButton>(QStringLiteral("productsStatusBack")));
+  expectAt(store);
 
   AppLinksService::instance().deliver(QUrl(QStringLiteral("quelva://app.quelva.dz/stores")));
   ASSERT_TRUE(test_support::waitUntil([&] { return location() == QStringLiteral("/stores") && settled(); }, 10s))
