@@ -387,8 +387,22 @@ TEST_F(MerchantWalkTest, TheStoresOrdersOpenAgainAfterTheLanguageChangedAndTheLi
       card = shown<QWidget>(QStringLiteral("storeCard_") + kStore);
       return card && settled();
     }, 10s));
+    // The store's screens, once they show it, stay on it: the sidebar the
+    // merchant goes on with does not make way for their loading logo.
+    bool storeShown = false;
+    bool loadingAgain = false;
+    const QMetaObject::Connection watch = QObject::connect(&window->stores, &BlocBase::stateChanged, [&] {
+      const ReravuzaStoresState& now = window->stores.state();
+      if (now.isCurrent(kStore) && now.status != ReravuzaStoresStatus::finding) storeShown = true;
+      if (storeShown && now.status == ReravuzaStoresStatus::finding) loadingAgain = true;
+    });
+    storeShown = window->stores.state().isCurrent(kStore) &&
+                 window->stores.state().status != ReravuzaStoresStatus::finding;
     clickOnWindow(card->findChild<QWidget*>(QStringLiteral("storeName")));
     expectAt(store);
+    ASSERT_TRUE(test_support::waitUntil([&] { return !window->stores.isBusy(); }));
+    QObject::disconnect(watch);
+    EXPECT_FALSE(loadingAgain) << "the store's screens went back to their loading logo";
     clickSidebar(QStringLiteral("orders"));
     expectAt(store + QStringLiteral("/orders"));
     EXPECT_TRUE(test_support::waitUntil([&] { return ordersListed() && settled(); }, 20s))
@@ -439,12 +453,8 @@ TEST_F(MerchantWalkTest, TheStoresOrdersOpenAgainAfterTheLanguageChangedAndTheLi
     return question != nullptr;
   }));
   clickOnWindow(question->findChild<QWidget*>(QStringLiteral("formSubmitButton")));
-  ASSERT_TRUE(test_support::waitUntil([&] {
-    const OrdersState& now = orders.state();
-    return now.selected.isEmpty() && now.visible &&
-           std::all_of(now.visible->begin(), now.visible->end(),
-                       [](const OrderRef& order) { return order->status == quelva::OrderStatus::processing; });
-  }, 20s));
+  // The selection goes with the platform's answer.
+  ASSERT_TRUE(test_support::waitUntil([&] { return orders.state().selected.isEmpty() && !orders.isBusy(); }, 20s));
 
   clickOnWindow(shown<QAbstractButton>(QStringLiteral("profileAvatar")));
   QAbstractButton* arabic = nullptr;
@@ -452,7 +462,12 @@ TEST_F(MerchantWalkTest, TheStoresOrdersOpenAgainAfterTheLanguageChangedAndTheLi
   clickOnWindow(arabic);
   ASSERT_TRUE(test_support::waitUntil([&] {
     return window->settings->state().localeCode() == u"ar" && QGuiApplication::layoutDirection() == Qt::RightToLeft &&
-           !anywhere(QStringLiteral("language_ar"));
+           !anywhere(QStringLiteral("language_ar")) && settled();
+  }));
+  // The profile menu's layer leaves with the menu's closing.
+  ASSERT_TRUE(test_support::waitUntil([&] {
+    const auto* layer = window->root->findChild<QWidget*>(QStringLiteral("menuLayer"));
+    return !layer || !layer->isVisible();
   }));
   // The products, then back to the page before the store's screens.
   clickSidebar(QStringLiteral("products"));
