@@ -25,10 +25,8 @@
 // included, which works in its own process) and "<step>_longest_ms" the
 // longest single event handled on the way: what held the window. Every event
 // is timed whole, as in the other benchmarks' application. A day takes half
-// a minute. Seven days are seven runs of the program, each from a fresh
-// start: a second day in one run does not come yet (the store's screens
-// stay on their loading logo when the orders are opened again after the
-// first day's language switch), which is under investigation.
+// a minute. The days follow one another in one run of the program (one a
+// repetition), each starting from the stores list the day before left.
 //
 // The program's settings, data and cache go to a fresh folder of this run.
 

@@ -8,12 +8,15 @@
 
 #include "quelva_ravureda/src/orders/actions/order_row_actions.h"
 #include "quelva_ravureda/src/orders/list/views/order_list_delegate.h"
+#include "quelva_ravureda/src/orders/list/bloc/orders_bloc.h"
+#include "quelva_ravureda/src/orders/list/views/orders_page.h"
 #include "quelva_ravureda/src/orders/list/views/orders_view.h"
 #include "quelva_ravureda/src/orders/list/views/product_landing_page/wizard/product_landing_page_wizard_steps.h"
 #include "quelva_ravureda/src/orders/list/views/product_landing_page/wizard/product_landing_page_wizard_view.h"
 #include "quelva_ravureda/src/orders/update/create_or_update_order_form.h"
 #include "quelva_ravureda/src/router/router_view.h"
 #include "quelva_ravureda/src/stores/views/merchant_store_products_view.h"
+#include "quelva_ravureda/src/stores/views/merchant_stores_dashboard_view.h"
 #include "quelva_ravureda/src/stores/views/overview.h"
 #include "quelva_ravureda/src/stores/views/product/products_create_or_edit_view.h"
 #include "quelva_ravureda/src/stores/views/widgets/navigation_sidebar.h"
@@ -21,10 +24,13 @@
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/menu.h"
 #include "quelva_ravureda/src/widgets/record_list_effects.h"
+#include "testing/fake_platform/order_generator.h"
 #include "tests/quelva_ravureda/stores/store_window_fixture.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QListView>
 #include <QPushButton>
 #include <QScrollBar>
@@ -80,6 +86,12 @@ class MerchantWalkTest : public StoreWindowTest {
   }
 
   [[nodiscard]] QString location() const { return window->router.currentMatch().uri(); }
+
+  // What the store's screens show: the store, its loading logo or an error.
+  [[nodiscard]] QString shownStoreContent() const {
+    auto* shell = shown<MerchantStoresDashboardView>();
+    return shell ? shell->shownContent() : QStringLiteral("no store screens");
+  }
 
   // Waits until the location is `expected`, its pages are in place and the
   // top page is a screen (no error page stands in its place) inside the
@@ -342,6 +354,132 @@ TEST_F(MerchantWalkTest, AnOrdersRowOpensItsEditorAndBackReturnsToTheListWhereIt
   ASSERT_EQ(shown<OrdersView>(), view.data()) << "the list beneath the editor is the one left";
   EXPECT_EQ(list.verticalScrollBar()->value(), scrolled);
   EXPECT_EQ(list.visualRect(view->listModel().index(view->listModel().rowOfId(order->id), 0)), rowAt);
+}
+
+// A second round through the same store after the language changed: its
+// orders, Arabic from the profile menu, the program's link back to the
+// stores list, then the store and its orders again, which show as they did
+// the first time (the store's screens, not their loading logo).
+TEST_F(MerchantWalkTest, TheStoresOrdersOpenAgainAfterTheLanguageChangedAndTheLinkBackToTheStoresList) {
+  fake_platform::addGeneratedOrders(server(), kStore, 300);
+  server().setDefaultPageSize(1000);
+  qsizetype storeOrders = 0;
+  for (const fake_platform::Json& order : server().collection(QStringLiteral("orders")))
+    if (order.value("storeId", "") == kStore.toStdString()) ++storeOrders;
+  const QString store = storeLocation(kStore);
+  const auto ordersListed = [&] {
+    auto* page = shown<OrdersPage>();
+    if (!page) return false;
+    const OrdersState& orders = page->bloc().state();
+    return orders.status == FetchStatus::loaded && orders.orders && orders.orders->size() == storeOrders;
+  };
+  // Controls of the popups too, which are windows of their own.
+  const auto anywhere = [](const QString& name) -> QAbstractButton* {
+    for (QWidget* widget : QApplication::allWidgets())
+      if (widget->objectName() == name && widget->isVisible())
+        if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button;
+    return nullptr;
+  };
+  const auto openStoresOrders = [&](int round) {
+    SCOPED_TRACE(round);
+    QWidget* card = nullptr;
+    ASSERT_TRUE(test_support::waitUntil([&] {
+      card = shown<QWidget>(QStringLiteral("storeCard_") + kStore);
+      return card && settled();
+    }, 10s));
+    // The store's screens, once they show it, stay on it: the sidebar the
+    // merchant goes on with does not make way for their loading logo.
+    bool storeShown = false;
+    bool loadingAgain = false;
+    const QMetaObject::Connection watch = QObject::connect(&window->stores, &BlocBase::stateChanged, [&] {
+      const ReravuzaStoresState& now = window->stores.state();
+      if (now.isCurrent(kStore) && now.status != ReravuzaStoresStatus::finding) storeShown = true;
+      if (storeShown && now.status == ReravuzaStoresStatus::finding) loadingAgain = true;
+    });
+    storeShown = window->stores.state().isCurrent(kStore) &&
+                 window->stores.state().status != ReravuzaStoresStatus::finding;
+    clickOnWindow(card->findChild<QWidget*>(QStringLiteral("storeName")));
+    expectAt(store);
+    ASSERT_TRUE(test_support::waitUntil([&] { return !window->stores.isBusy(); }));
+    QObject::disconnect(watch);
+    EXPECT_FALSE(loadingAgain) << "the store's screens went back to their loading logo";
+    clickSidebar(QStringLiteral("orders"));
+    expectAt(store + QStringLiteral("/orders"));
+    EXPECT_TRUE(test_support::waitUntil([&] { return ordersListed() && settled(); }, 20s))
+        << "the store shows " << shownStoreContent().toStdString();
+  };
+
+  go(QStringLiteral("/stores"));
+  openStoresOrders(1);
+
+  // A search, all its orders selected and moved on to processing.
+  auto* search = shown<QLineEdit>(QStringLiteral("ordersSearch"));
+  ASSERT_NE(search, nullptr);
+  clickOnWindow(search);
+  for (const QChar key : QStringLiteral("atlas01_1")) QTest::keyClick(search->window()->windowHandle(), key.toLatin1());
+  ASSERT_TRUE(test_support::waitUntil([&] {
+    auto* page = shown<OrdersPage>();
+    return page && page->bloc().state().search == QStringLiteral("atlas01_1") &&
+           page->bloc().state().status == FetchStatus::loaded && settled();
+  }, 10s));
+  const auto& orders = shown<OrdersPage>()->bloc();
+  const qsizetype found = orders.state().visible ? orders.state().visible->size() : 0;
+  ASSERT_GT(found, 10);
+  clickOnWindow(shown<QWidget>(QStringLiteral("selectAll")));
+  ASSERT_TRUE(test_support::waitUntil([&] { return orders.state().selected.size() == found; }))
+      << orders.state().selected.size() << " of " << found;
+  const auto popup = [](const QString& name) -> QMenu* {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->isVisible() && top->objectName() == name) return qobject_cast<QMenu*>(top);
+    return nullptr;
+  };
+  const auto clickEntry = [&](const QString& menuName, const QString& entry) {
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(test_support::waitUntil([&] { return (menu = popup(menuName)); })) << menuName.toStdString();
+    for (QAction* action : menu->actions())
+      if (action->objectName() == entry) {
+        QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        return;
+      }
+    FAIL() << "no entry " << entry.toStdString();
+  };
+  clickOnWindow(shown<QWidget>(QStringLiteral("ordersMoreButton")));
+  clickEntry(QStringLiteral("ordersMoreMenu"), QStringLiteral("ordersChangeStatus"));
+  clickEntry(QStringLiteral("ordersChangeStatusMenu"), QStringLiteral("ordersStatusTo_processing"));
+  QWidget* question = nullptr;
+  ASSERT_TRUE(test_support::waitUntil([&] {
+    for (QWidget* widget : QApplication::allWidgets())
+      if (widget->objectName() == u"ordersChangeStatusDialog" && widget->isVisible()) question = widget;
+    return question != nullptr;
+  }));
+  clickOnWindow(question->findChild<QWidget*>(QStringLiteral("formSubmitButton")));
+  // The selection goes with the platform's answer.
+  ASSERT_TRUE(test_support::waitUntil([&] { return orders.state().selected.isEmpty() && !orders.isBusy(); }, 20s));
+
+  clickOnWindow(shown<QAbstractButton>(QStringLiteral("profileAvatar")));
+  QAbstractButton* arabic = nullptr;
+  ASSERT_TRUE(test_support::waitUntil([&] { return (arabic = anywhere(QStringLiteral("language_ar"))); }));
+  clickOnWindow(arabic);
+  ASSERT_TRUE(test_support::waitUntil([&] {
+    return window->settings->state().localeCode() == u"ar" && QGuiApplication::layoutDirection() == Qt::RightToLeft &&
+           !anywhere(QStringLiteral("language_ar")) && settled();
+  }));
+  // The profile menu's layer leaves with the menu's closing.
+  ASSERT_TRUE(test_support::waitUntil([&] {
+    const auto* layer = window->root->findChild<QWidget*>(QStringLiteral("menuLayer"));
+    return !layer || !layer->isVisible();
+  }));
+  // The products, then back to the page before the store's screens.
+  clickSidebar(QStringLiteral("products"));
+  expectAt(store + QStringLiteral("/products"));
+  productsWithRows();
+  clickOnWindow(shown<QAbstractButton>(QStringLiteral("productsStatusBack")));
+  expectAt(store);
+
+  AppLinksService::instance().deliver(QUrl(QStringLiteral("quelva://app.quelva.dz/stores")));
+  ASSERT_TRUE(test_support::waitUntil([&] { return location() == QStringLiteral("/stores") && settled(); }, 10s))
+      << location().toStdString();
+  openStoresOrders(2);
 }
 
 }  // namespace

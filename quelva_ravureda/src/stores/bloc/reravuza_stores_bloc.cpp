@@ -218,6 +218,18 @@ QCoro::Task<void> ReravuzaStoresBloc::onFind(Run run, QString storeId) {
     qInfo().noquote() << "Store " + storeId + " is already loaded, skipping API call";
     co_return;
   }
+  // The store is still the current one after the stores list was read
+  // again (the list page's load): it and its shipping methods are known, so
+  // it is found at once, without taking its screens back to their loading
+  // state nor waiting for the platform behind the store's other requests.
+  if (state().isCurrent(storeId) && state().status == ReravuzaStoresStatus::loaded && state().shippingMethods) {
+    ReravuzaStoresState next = state();
+    if (const Store* listed = next.listed(storeId)) next.store = *listed;
+    next.status = ReravuzaStoresStatus::found;
+    clearFailure(next);
+    run.setState(std::move(next));
+    co_return;
+  }
   ReravuzaStoresState reset = state();
   reset.status = ReravuzaStoresStatus::initial;
   reset.summary.reset();
