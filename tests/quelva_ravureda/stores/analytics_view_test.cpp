@@ -38,6 +38,7 @@ QString analyticsSuccessRate(qint64 completed, qint64 total);
 namespace {
 
 using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
 
 const QStringList kAnalyticsActions = {QStringLiteral("/v1/actions/analytics/getFinancialTimeline"),
                                        QStringLiteral("/v1/actions/analytics/getOrdersTimeline"),
@@ -91,12 +92,56 @@ class AnalyticsViewTest : public test_support::FakePlatformTest {
   QStringList went;
 };
 
-TEST(AnalyticsPieBadges, CountTruncatedPercentAndTheWireName) {
-  SummaryStatus cancelled{QStringLiteral("cancelled"), QColor(Qt::red), 1, LineIcon::close};
-  EXPECT_EQ(summaryBadgeText(cancelled, 3, SummaryLook::analytics), QStringLiteral("(1) 33% cancelled"));
-  SummaryStatus draft{QStringLiteral("draft"), QColor(Qt::gray), 0, LineIcon::edit};
-  EXPECT_EQ(summaryBadgeText(draft, 8, SummaryLook::analytics), QStringLiteral("(0) 0% draft"));
-  EXPECT_EQ(summaryBadgeText(draft, 0, SummaryLook::analytics), QStringLiteral("(0) 0% draft"));
+// A badge and a card of the ring are worded in the interface language: the
+// status's name of the screen's own filter, the count grouped as the language
+// groups it (Arabic with a narrow no-break space) and its own percent form;
+// the percent is cut towards zero.
+TEST(AnalyticsPieBadges, WordedInTheInterfaceLanguage) {
+  const SummaryStatus cancelled{QStringLiteral("cancelled"), QColor(Qt::red), 1, LineIcon::close};
+  const SummaryStatus pending{QStringLiteral("pending"), QColor(Qt::yellow), 1000, LineIcon::calendar};
+  const SummaryStatus draft{QStringLiteral("draft"), QColor(Qt::gray), 0, LineIcon::edit};
+  const struct {
+    AppLocale locale;
+    QString cancelledOfThree, pendingOfOver1000, draftOfNone;
+  } cases[] = {
+      {AppLocale::en, u"Cancelled: 1 (33%)"_s, u"Pending: 1,000 (81%)"_s, u"Draft: 0 (0%)"_s},
+      {AppLocale::fr, u"Annulée\u00A0: 1 (33\u202F%)"_s, u"En attente\u00A0: 1\u202F000 (81\u202F%)"_s,
+       u"Brouillon\u00A0: 0 (0\u202F%)"_s},
+      {AppLocale::ar, u"ملغى: 1 (33٪)"_s, u"معلق: 1\u202F000 (81٪)"_s, u"مسودة: 0 (0٪)"_s},
+  };
+  const AppLocale was = LocaleSettings::instance().currentLocale();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.locale));
+    test_support::runTask(LocaleSettings::instance().setLocale(c.locale));
+    EXPECT_EQ(summaryBadgeText(cancelled, 3, SummaryLook::analytics), c.cancelledOfThree);
+    EXPECT_EQ(summaryBadgeText(pending, 1234, SummaryLook::analytics), c.pendingOfOver1000);
+    EXPECT_EQ(summaryBadgeText(draft, 0, SummaryLook::analytics), c.draftOfNone);
+  }
+  test_support::runTask(LocaleSettings::instance().setLocale(was));
+}
+
+// In an Arabic window the ring's cards read Arabic: no wire name, no
+// English percent, the counts grouped as Arabic counts are.
+TEST_F(AnalyticsViewTest, TheRingsCardsReadTheWindowsLanguage) {
+  server().overrideRoute(
+      "POST", QStringLiteral("/v1/actions/analytics/getOrdersTimeline"),
+      fake_platform::Override::reply(200, quelva::Json::Raw::parse(R"({"timeline": {},
+          "statusCounts": {"pending": 1000, "accepted": 234}, "totalOrders": 1234,
+          "from": "2024-05-13T00:00:00.000Z", "to": "2024-05-14T00:00:00.000Z", "storeId": "sto_atlas01",
+          "groupBy": "status", "step": 86400})")));
+  open(AppLocale::ar, {1400, 900});
+  ASSERT_TRUE(quiet(6));
+  QWidget* accepted = nullptr;
+  QWidget* pending = nullptr;
+  ASSERT_TRUE(test_support::waitUntil([&] {
+    accepted = view->findChild<QWidget*>(QStringLiteral("summaryCard_accepted"));
+    pending = view->findChild<QWidget*>(QStringLiteral("summaryCard_pending"));
+    return accepted != nullptr && pending != nullptr;
+  }));
+  EXPECT_EQ(accepted->accessibleName(), u"مقبول 234 18٪"_s);
+  EXPECT_EQ(pending->accessibleName(), u"معلق 1\u202F000 81٪"_s);
+  test_support::waitUntil([] { return false; }, 300ms);
+  test_support::keepScreenshot(screen->window.grab().toImage(), QStringLiteral("analytics_ring_ar_1400"));
 }
 
 TEST_F(AnalyticsViewTest, OpeningSendsSixQueriesOverThirtyDaysWithoutEmptyKeys) {

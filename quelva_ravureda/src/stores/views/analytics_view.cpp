@@ -57,18 +57,6 @@ constexpr AnalyticsStatusRow kAnalyticsStatuses[] = {
     {"processing", 0xFFFFC107, LineIcon::truck},  {"completed", 0xFF009688, LineIcon::checkCircleOutline},
     {"cancelled", 0xFFF44336, LineIcon::close}};
 
-QString analyticsStatusLabel(const QString& status) {
-  const auto& texts = analyticsScreenTexts().filters().status();
-  if (status == u"draft") return texts.draft();
-  if (status == u"pending") return texts.pending();
-  if (status == u"review") return texts.review();
-  if (status == u"accepted") return texts.accepted();
-  if (status == u"processing") return texts.processing();
-  if (status == u"completed") return texts.completed();
-  if (status == u"cancelled") return texts.cancelled();
-  return status;
-}
-
 QColor analyticsStatusColor(const QString& status) {
   for (const auto& row : kAnalyticsStatuses)
     if (status == QLatin1String(row.name)) return QColor::fromRgba(row.color);
