@@ -11,6 +11,7 @@
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/src/stores/analytics/analytics_bloc.h"
 #include "quelva_ravureda/src/stores/views/widgets/analytics_summary_pie.h"
+#include "quelva_ravureda/src/stores/views/widgets/financial_analytics_card.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
@@ -116,6 +117,28 @@ TEST(AnalyticsPieBadges, WordedInTheInterfaceLanguage) {
     EXPECT_EQ(summaryBadgeText(cancelled, 3, SummaryLook::analytics), c.cancelledOfThree);
     EXPECT_EQ(summaryBadgeText(pending, 1234, SummaryLook::analytics), c.pendingOfOver1000);
     EXPECT_EQ(summaryBadgeText(draft, 0, SummaryLook::analytics), c.draftOfNone);
+  }
+  test_support::runTask(LocaleSettings::instance().setLocale(was));
+}
+
+// The financial chart's axis shortens large figures in the interface
+// language's words for thousands and millions.
+TEST(FinancialAxisLabels, ShortFormsInTheInterfaceLanguage) {
+  const struct {
+    AppLocale locale;
+    QString small, thousands, millions;
+  } cases[] = {
+      {AppLocale::en, u"500"_s, u"70.5K"_s, u"1.5M"_s},
+      {AppLocale::fr, u"500"_s, u"70,5\u00A0k"_s, u"1,5\u00A0M"_s},
+      {AppLocale::ar, u"500"_s, u"70,5\u00A0ألف"_s, u"1,5\u00A0مليون"_s},
+  };
+  const AppLocale was = LocaleSettings::instance().currentLocale();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.locale));
+    test_support::runTask(LocaleSettings::instance().setLocale(c.locale));
+    EXPECT_EQ(financialCompact(500), c.small);
+    EXPECT_EQ(financialCompact(70'500), c.thousands);
+    EXPECT_EQ(financialCompact(1'500'000), c.millions);
   }
   test_support::runTask(LocaleSettings::instance().setLocale(was));
 }

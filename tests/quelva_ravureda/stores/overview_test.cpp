@@ -311,7 +311,7 @@ TEST_F(StoreOverviewTest, ATotalOfZeroShowsSevenEmptyCardsAndNoRing) {
   for (const char* status : {"draft", "pending", "review", "accepted", "processing", "completed", "cancelled"}) {
     QWidget* card = page->findChild<QWidget*>(QStringLiteral("summaryCard_") + QLatin1String(status));
     ASSERT_NE(card, nullptr) << status;
-    EXPECT_TRUE(card->accessibleName().endsWith(QStringLiteral(" 0 0%"))) << status;
+    EXPECT_TRUE(card->accessibleName().endsWith(QStringLiteral(" 0 0٪"))) << status;
     ++cards;
   }
   EXPECT_EQ(cards, 7);

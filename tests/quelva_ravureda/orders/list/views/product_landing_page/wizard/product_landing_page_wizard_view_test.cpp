@@ -337,6 +337,58 @@ TEST_F(LandingPageWizardViewTest, TheBottomBarShowsEachLabelWholeOnANarrowWindow
   }
 }
 
+// Which way an arrow head drawn on a clear ground points: its tip is the ink
+// farthest across at the middle row, its arms reach back at the top and
+// bottom, so across and height from the middle run against each other for a
+// tip at the right.
+bool pointsRight(const QImage& drawn) {
+  const QImage image = drawn.convertToFormat(QImage::Format_ARGB32);
+  QList<QPointF> ink;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qAlpha(image.pixel(x, y)) > 100) ink.append(QPointF(x, y));
+  EXPECT_GT(ink.size(), 10);
+  double meanX = 0, meanY = 0;
+  for (const QPointF& at : ink) meanX += at.x(), meanY += at.y();
+  meanX /= double(ink.size());
+  meanY /= double(ink.size());
+  double meanOff = 0;
+  for (const QPointF& at : ink) meanOff += std::abs(at.y() - meanY);
+  meanOff /= double(ink.size());
+  double together = 0;
+  for (const QPointF& at : ink) together += (at.x() - meanX) * (std::abs(at.y() - meanY) - meanOff);
+  return together < 0;
+}
+
+// Previous points towards the start and the primary button's arrow towards
+// the end: left and right in English, right and left in Arabic; the top
+// bar's way back as Previous.
+TEST_F(LandingPageWizardViewTest, PreviousPointsToTheStartAndNextToTheEndInEitherDirection) {
+  for (const AppLocale locale : {AppLocale::en, AppLocale::ar}) {
+    SCOPED_TRACE(int(locale));
+    ProductLandingPageWizardView* view = open(QSize(900, 800), locale, {wizardViewProduct(), {}, {}});
+    view->bloc().add(wzev::ChooseType{ProductLandingPageWizardType::image});
+    settle(view);
+    view->bloc().add(wzev::Next{});
+    settle(view);
+    const bool rtl = locale == AppLocale::ar;
+    ASSERT_EQ(view->layoutDirection(), rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    QPushButton* previous = view->bottomBar()->previousButton();
+    ASSERT_TRUE(previous->isEnabled());
+    EXPECT_EQ(pointsRight(previous->icon().pixmap(previous->iconSize()).toImage()), rtl);
+    QLabel* arrow = nullptr;
+    for (auto* label : primary(view)->findChildren<QLabel*>())
+      if (!label->pixmap().isNull()) arrow = label;
+    ASSERT_TRUE(arrow);
+    EXPECT_EQ(pointsRight(arrow->pixmap().toImage()), !rtl);
+    auto* close = view->findChild<QToolButton*>(QStringLiteral("wizardClose"));
+    ASSERT_TRUE(close);
+    EXPECT_EQ(pointsRight(close->icon().pixmap(close->iconSize()).toImage()), rtl);
+    test_support::keepScreenshot(screen_->window.grab().toImage(),
+                                 QStringLiteral("landing_wizard_arrows_%1").arg(int(locale)));
+  }
+}
+
 TEST_F(LandingPageWizardViewTest, EmbeddedCreationOnlyHandsThePageOverAndAFailureIsTold) {
   QList<quelva::ProductLandingPage> handed;
   ProductLandingPageWizardView::Embedding embedding{wizardViewProduct(),
