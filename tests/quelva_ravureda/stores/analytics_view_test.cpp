@@ -163,6 +163,7 @@ TEST_F(AnalyticsViewTest, TheRingsCardsReadTheWindowsLanguage) {
   }));
   EXPECT_EQ(accepted->accessibleName(), u"مقبول 234 18٪"_s);
   EXPECT_EQ(pending->accessibleName(), u"معلق 1\u202F000 81٪"_s);
+  EXPECT_EQ(analyticsSuccessRate(1, 3), u"33,3٪"_s);
   test_support::waitUntil([] { return false; }, 300ms);
   test_support::keepScreenshot(screen->window.grab().toImage(), QStringLiteral("analytics_ring_ar_1400"));
 }
@@ -277,9 +278,9 @@ TEST_F(AnalyticsViewTest, AFailedQueryShowsTheErrorCardAndARefreshBringsTheSecti
 TEST_F(AnalyticsViewTest, ThePendingCardLeadsToTheOrdersFilteredByPending) {
   EXPECT_EQ(analyticsOrdersLocation(QStringLiteral("/stores/sto_atlas01/analytics"), QStringLiteral("pending")),
             QStringLiteral("/stores/sto_atlas01/orders?status=pending"));
+  open(AppLocale::en, {1400, 900});
   EXPECT_EQ(analyticsSuccessRate(1, 3), QStringLiteral("33.3%"));
   EXPECT_EQ(analyticsSuccessRate(0, 5), QStringLiteral("0.0%"));
-  open(AppLocale::en, {1400, 900});
   ASSERT_TRUE(quiet(6));
   QWidget* card = nullptr;
   ASSERT_TRUE(test_support::waitUntil([&] {

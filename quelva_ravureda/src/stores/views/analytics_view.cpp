@@ -220,10 +220,11 @@ QWidget* analyticsFigureCard(const QString& title, const QString& value, LineIco
 
 }  // namespace
 
-// The success rate of `total` orders with `completed` done: one decimal and "%".
+// The success rate of `total` orders with `completed` done: one decimal, in
+// the interface language's percent form.
 QString analyticsSuccessRate(qint64 completed, qint64 total) {
   const double rate = total > 0 ? double(completed) / double(total) * 100 : 0.0;
-  return QString::number(rate, 'f', 1) + QLatin1Char('%');
+  return analyticsScreenTexts().pie().percent(formatDecimal(LocaleSettings::instance().currentLocale(), rate, 1));
 }
 
 AnalyticsView::AnalyticsView(AnalyticsBloc& analytics, QString storeId, std::function<void(const QString&)> go,
