@@ -86,7 +86,12 @@ QString countedText(AppLocale locale, const QStringList& forms, qint64 count, co
 }
 
 QString formatInteger(AppLocale locale, qint64 value) {
-  return qtLocale(locale).toString(value);
+  const QLocale l = qtLocale(locale);
+  QString text = l.toString(value);
+  // Arabic (Algeria) groups thousands with ".", which many merchants read as
+  // a decimal point: counts group with the narrow no-break space, as amounts do.
+  if (locale == AppLocale::ar) text.replace(l.groupSeparator(), QString(QChar(0x202F)));
+  return text;
 }
 
 QString formatDecimal(AppLocale locale, double value, int decimals) {

@@ -16,6 +16,8 @@
 
 namespace ravureda {
 
+// A count in the language's digits, thousands grouped ("12,500", "12 500";
+// Arabic with a narrow no-break space, as its amounts).
 [[nodiscard]] QString formatInteger(AppLocale locale, qint64 value);
 
 // Counted texts ("1 order", "3 orders") are lists of forms in CLDR's order of

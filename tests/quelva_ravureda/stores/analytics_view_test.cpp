@@ -11,6 +11,7 @@
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/src/stores/analytics/analytics_bloc.h"
 #include "quelva_ravureda/src/stores/views/widgets/analytics_summary_pie.h"
+#include "quelva_ravureda/src/stores/views/widgets/financial_analytics_card.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
@@ -38,6 +39,7 @@ QString analyticsSuccessRate(qint64 completed, qint64 total);
 namespace {
 
 using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
 
 const QStringList kAnalyticsActions = {QStringLiteral("/v1/actions/analytics/getFinancialTimeline"),
                                        QStringLiteral("/v1/actions/analytics/getOrdersTimeline"),
@@ -91,12 +93,79 @@ class AnalyticsViewTest : public test_support::FakePlatformTest {
   QStringList went;
 };
 
-TEST(AnalyticsPieBadges, CountTruncatedPercentAndTheWireName) {
-  SummaryStatus cancelled{QStringLiteral("cancelled"), QColor(Qt::red), 1, LineIcon::close};
-  EXPECT_EQ(summaryBadgeText(cancelled, 3, SummaryLook::analytics), QStringLiteral("(1) 33% cancelled"));
-  SummaryStatus draft{QStringLiteral("draft"), QColor(Qt::gray), 0, LineIcon::edit};
-  EXPECT_EQ(summaryBadgeText(draft, 8, SummaryLook::analytics), QStringLiteral("(0) 0% draft"));
-  EXPECT_EQ(summaryBadgeText(draft, 0, SummaryLook::analytics), QStringLiteral("(0) 0% draft"));
+// A badge and a card of the ring are worded in the interface language: the
+// status's name of the screen's own filter, the count grouped as the language
+// groups it (Arabic with a narrow no-break space) and its own percent form;
+// the percent is cut towards zero.
+TEST(AnalyticsPieBadges, WordedInTheInterfaceLanguage) {
+  const SummaryStatus cancelled{QStringLiteral("cancelled"), QColor(Qt::red), 1, LineIcon::close};
+  const SummaryStatus pending{QStringLiteral("pending"), QColor(Qt::yellow), 1000, LineIcon::calendar};
+  const SummaryStatus draft{QStringLiteral("draft"), QColor(Qt::gray), 0, LineIcon::edit};
+  const struct {
+    AppLocale locale;
+    QString cancelledOfThree, pendingOfOver1000, draftOfNone;
+  } cases[] = {
+      {AppLocale::en, u"Cancelled: 1 (33%)"_s, u"Pending: 1,000 (81%)"_s, u"Draft: 0 (0%)"_s},
+      {AppLocale::fr, u"Annulée\u00A0: 1 (33\u202F%)"_s, u"En attente\u00A0: 1\u202F000 (81\u202F%)"_s,
+       u"Brouillon\u00A0: 0 (0\u202F%)"_s},
+      {AppLocale::ar, u"ملغى: 1 (33٪)"_s, u"معلق: 1\u202F000 (81٪)"_s, u"مسودة: 0 (0٪)"_s},
+  };
+  const AppLocale was = LocaleSettings::instance().currentLocale();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.locale));
+    test_support::runTask(LocaleSettings::instance().setLocale(c.locale));
+    EXPECT_EQ(summaryBadgeText(cancelled, 3, SummaryLook::analytics), c.cancelledOfThree);
+    EXPECT_EQ(summaryBadgeText(pending, 1234, SummaryLook::analytics), c.pendingOfOver1000);
+    EXPECT_EQ(summaryBadgeText(draft, 0, SummaryLook::analytics), c.draftOfNone);
+  }
+  test_support::runTask(LocaleSettings::instance().setLocale(was));
+}
+
+// The financial chart's axis shortens large figures in the interface
+// language's words for thousands and millions.
+TEST(FinancialAxisLabels, ShortFormsInTheInterfaceLanguage) {
+  const struct {
+    AppLocale locale;
+    QString small, thousands, millions;
+  } cases[] = {
+      {AppLocale::en, u"500"_s, u"70.5K"_s, u"1.5M"_s},
+      {AppLocale::fr, u"500"_s, u"70,5\u00A0k"_s, u"1,5\u00A0M"_s},
+      {AppLocale::ar, u"500"_s, u"70,5\u00A0ألف"_s, u"1,5\u00A0مليون"_s},
+  };
+  const AppLocale was = LocaleSettings::instance().currentLocale();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.locale));
+    test_support::runTask(LocaleSettings::instance().setLocale(c.locale));
+    EXPECT_EQ(financialCompact(500), c.small);
+    EXPECT_EQ(financialCompact(70'500), c.thousands);
+    EXPECT_EQ(financialCompact(1'500'000), c.millions);
+  }
+  test_support::runTask(LocaleSettings::instance().setLocale(was));
+}
+
+// In an Arabic window the ring's cards read Arabic: no wire name, no
+// English percent, the counts grouped as Arabic counts are.
+TEST_F(AnalyticsViewTest, TheRingsCardsReadTheWindowsLanguage) {
+  server().overrideRoute(
+      "POST", QStringLiteral("/v1/actions/analytics/getOrdersTimeline"),
+      fake_platform::Override::reply(200, quelva::Json::Raw::parse(R"({"timeline": {},
+          "statusCounts": {"pending": 1000, "accepted": 234}, "totalOrders": 1234,
+          "from": "2024-05-13T00:00:00.000Z", "to": "2024-05-14T00:00:00.000Z", "storeId": "sto_atlas01",
+          "groupBy": "status", "step": 86400})")));
+  open(AppLocale::ar, {1400, 900});
+  ASSERT_TRUE(quiet(6));
+  QWidget* accepted = nullptr;
+  QWidget* pending = nullptr;
+  ASSERT_TRUE(test_support::waitUntil([&] {
+    accepted = view->findChild<QWidget*>(QStringLiteral("summaryCard_accepted"));
+    pending = view->findChild<QWidget*>(QStringLiteral("summaryCard_pending"));
+    return accepted != nullptr && pending != nullptr;
+  }));
+  EXPECT_EQ(accepted->accessibleName(), u"مقبول 234 18٪"_s);
+  EXPECT_EQ(pending->accessibleName(), u"معلق 1\u202F000 81٪"_s);
+  EXPECT_EQ(analyticsSuccessRate(1, 3), u"33,3٪"_s);
+  test_support::waitUntil([] { return false; }, 300ms);
+  test_support::keepScreenshot(screen->window.grab().toImage(), QStringLiteral("analytics_ring_ar_1400"));
 }
 
 TEST_F(AnalyticsViewTest, OpeningSendsSixQueriesOverThirtyDaysWithoutEmptyKeys) {
@@ -209,9 +278,9 @@ TEST_F(AnalyticsViewTest, AFailedQueryShowsTheErrorCardAndARefreshBringsTheSecti
 TEST_F(AnalyticsViewTest, ThePendingCardLeadsToTheOrdersFilteredByPending) {
   EXPECT_EQ(analyticsOrdersLocation(QStringLiteral("/stores/sto_atlas01/analytics"), QStringLiteral("pending")),
             QStringLiteral("/stores/sto_atlas01/orders?status=pending"));
+  open(AppLocale::en, {1400, 900});
   EXPECT_EQ(analyticsSuccessRate(1, 3), QStringLiteral("33.3%"));
   EXPECT_EQ(analyticsSuccessRate(0, 5), QStringLiteral("0.0%"));
-  open(AppLocale::en, {1400, 900});
   ASSERT_TRUE(quiet(6));
   QWidget* card = nullptr;
   ASSERT_TRUE(test_support::waitUntil([&] {

@@ -149,7 +149,7 @@ TEST_F(StoreOverviewTest, ShowsTheSummaryOfTheServersDefaultPeriodWithItsCards) 
   EXPECT_TRUE(summaries().front().rawQuery.isEmpty());
   ASSERT_TRUE(waitUntil([&] { return page->findChild<QWidget*>(QStringLiteral("summaryCard_pending")) != nullptr; }));
   EXPECT_EQ(page->findChild<QWidget*>(QStringLiteral("summaryCard_pending"))->accessibleName(),
-            QStringLiteral("pending 29 28%"));
+            QStringLiteral("New 29 28%"));
   EXPECT_NE(page->findChild<SummaryRing*>(), nullptr);
   EXPECT_EQ(page->columnCount(), 2);
   QApplication::processEvents();
@@ -311,7 +311,7 @@ TEST_F(StoreOverviewTest, ATotalOfZeroShowsSevenEmptyCardsAndNoRing) {
   for (const char* status : {"draft", "pending", "review", "accepted", "processing", "completed", "cancelled"}) {
     QWidget* card = page->findChild<QWidget*>(QStringLiteral("summaryCard_") + QLatin1String(status));
     ASSERT_NE(card, nullptr) << status;
-    EXPECT_TRUE(card->accessibleName().endsWith(QStringLiteral(" 0 0%"))) << status;
+    EXPECT_TRUE(card->accessibleName().endsWith(QStringLiteral(" 0 0٪"))) << status;
     ++cards;
   }
   EXPECT_EQ(cards, 7);
@@ -461,7 +461,7 @@ TEST_F(StoreOverviewTest, OnlyTheNewestPeriodsFiguresAreKept) {
   EXPECT_EQ(overview->state().summary->orders.total, 7);
   EXPECT_EQ(source().summary()->orders.total, 7);
   EXPECT_EQ(page->findChild<QWidget*>(QStringLiteral("summaryCard_pending"))->accessibleName(),
-            QStringLiteral("pending 7 100%"));
+            QStringLiteral("New 7 100%"));
 }
 
 TEST_F(StoreOverviewTest, TheDailyChartNeedsTwoDays) {

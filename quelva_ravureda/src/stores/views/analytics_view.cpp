@@ -57,18 +57,6 @@ constexpr AnalyticsStatusRow kAnalyticsStatuses[] = {
     {"processing", 0xFFFFC107, LineIcon::truck},  {"completed", 0xFF009688, LineIcon::checkCircleOutline},
     {"cancelled", 0xFFF44336, LineIcon::close}};
 
-QString analyticsStatusLabel(const QString& status) {
-  const auto& texts = analyticsScreenTexts().filters().status();
-  if (status == u"draft") return texts.draft();
-  if (status == u"pending") return texts.pending();
-  if (status == u"review") return texts.review();
-  if (status == u"accepted") return texts.accepted();
-  if (status == u"processing") return texts.processing();
-  if (status == u"completed") return texts.completed();
-  if (status == u"cancelled") return texts.cancelled();
-  return status;
-}
-
 QColor analyticsStatusColor(const QString& status) {
   for (const auto& row : kAnalyticsStatuses)
     if (status == QLatin1String(row.name)) return QColor::fromRgba(row.color);
@@ -232,10 +220,11 @@ QWidget* analyticsFigureCard(const QString& title, const QString& value, LineIco
 
 }  // namespace
 
-// The success rate of `total` orders with `completed` done: one decimal and "%".
+// The success rate of `total` orders with `completed` done: one decimal, in
+// the interface language's percent form.
 QString analyticsSuccessRate(qint64 completed, qint64 total) {
   const double rate = total > 0 ? double(completed) / double(total) * 100 : 0.0;
-  return QString::number(rate, 'f', 1) + QLatin1Char('%');
+  return analyticsScreenTexts().pie().percent(formatDecimal(LocaleSettings::instance().currentLocale(), rate, 1));
 }
 
 AnalyticsView::AnalyticsView(AnalyticsBloc& analytics, QString storeId, std::function<void(const QString&)> go,

@@ -3,6 +3,7 @@
 #include "quelva/integrations/delivery/dispatch_ledger.h"
 
 #include "quelva_ravureda/i18n/bind_texts.h"
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_pos.h"
 #include "quelva_ravureda/i18n/strings_orders_view.h"
@@ -44,6 +45,12 @@
 #include <QVBoxLayout>
 
 namespace ravureda {
+
+QString statusChangedForOrdersText(qint64 count) {
+  const AppLocale locale = LocaleSettings::instance().currentLocale();
+  return countedText(locale, LocaleSettings::instance().currentTranslations().ordersView().ui().statusChangedForOrders(),
+                     count, formatInteger(locale, count));
+}
 
 namespace {
 
@@ -475,8 +482,7 @@ void OrdersView::showNotice(const OrdersNotice& notice) {
       SnackbarContextX::showErrorSnackBar(this, view.listNotices().statusChangeFailed(errorText(notice.error)));
       break;
     case Kind::selectedStatusChanged:
-      SnackbarContextX::showSuccessSnackBar(
-          this, fillTextMarkers(view.ui().statusChangedForOrders(), {{u"count", QString::number(notice.count)}}));
+      SnackbarContextX::showSuccessSnackBar(this, statusChangedForOrdersText(notice.count));
       break;
     case Kind::selectedStatusFailed: SnackbarContextX::showErrorSnackBar(this, errorText(notice.error)); break;
     case Kind::synced: SnackbarContextX::showSuccessSnackBar(this, view.ui().syncedWithEcotrack()); break;

@@ -87,6 +87,10 @@ struct OrdersSession {
   std::function<void(QWidget* context, const quelva::CustomOrderTag& tag)> deleteStoreTag;
 };
 
+// The snack bar's text once the status of `count` selected orders has been
+// changed, in the interface language and its grammar of counts.
+[[nodiscard]] QString statusChangedForOrdersText(qint64 count);
+
 class OrdersView final : public QWidget {
   Q_OBJECT
 

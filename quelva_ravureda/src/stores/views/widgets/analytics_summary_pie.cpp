@@ -60,8 +60,14 @@ QString summaryStatusDisplayName(const QString& wireName) {
 }
 
 QString summaryStatusName(const QString& wireName, SummaryLook look) {
-  return look == SummaryLook::analytics ? wireName : summaryStatusDisplayName(wireName);
+  return look == SummaryLook::analytics ? analyticsStatusLabel(wireName) : summaryStatusDisplayName(wireName);
 }
+
+const auto& pieTexts() { return chartTexts().ordersDistributionMap().analytics().pie(); }
+
+QString chartNumber(qint64 value) { return formatInteger(LocaleSettings::instance().currentLocale(), value); }
+
+QString chartPercent(int percent) { return pieTexts().percent(chartNumber(percent)); }
 
 // One status card: glyph and count, the name and the percent pill, the bar.
 class SummaryStatusCard final : public QWidget {
@@ -71,7 +77,8 @@ class SummaryStatusCard final : public QWidget {
     setObjectName(QStringLiteral("summaryCard_") + status_.name);
     setFixedSize(UiScale::instance().size(160, 80));
     setCursor(Qt::PointingHandCursor);
-    setAccessibleName(QStringLiteral("%1 %2 %3%").arg(status_.name).arg(status_.count).arg(percent_));
+    setAccessibleName(QStringList{summaryStatusName(status_.name, look_), chartNumber(status_.count), chartPercent(percent_)}
+                          .join(u' '));
   }
   [[nodiscard]] int percent() const { return percent_; }
   [[nodiscard]] qint64 count() const { return status_.count; }
@@ -103,13 +110,13 @@ class SummaryStatusCard final : public QWidget {
     painter.setPen(theme.colorScheme.onSurface);
     const QRectF countBox(rtl ? box.left() : glyphBox.right() + 12 * z, box.top() - 4 * z,
                           box.width() - glyph - 12 * z, glyph + 8 * z);
-    painter.drawText(countBox, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), QString::number(status_.count));
+    painter.drawText(countBox, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), chartNumber(status_.count));
 
     TextStyle small = theme.textTheme.bodySmall;
     small.size = 10;
     small.weight = 600;
     painter.setFont(UiScale::instance().font(small));
-    const QString pill = QString::number(percent_) + u'%';
+    const QString pill = chartPercent(percent_);
     const double pillWidth = painter.fontMetrics().horizontalAdvance(pill) + 12 * z;
     const QRectF pillBox(rtl ? box.left() : box.right() - pillWidth, glyphBox.bottom() + 6 * z, pillWidth, 16 * z);
     painter.setPen(Qt::NoPen);
@@ -174,11 +181,22 @@ QList<SummaryStatus> summaryStatuses(const std::optional<quelva::StoreSummary>& 
           {QStringLiteral("cancelled"), QColor(material::red), orders.cancelled, LineIcon::close}};
 }
 
+QString analyticsStatusLabel(const QString& status) {
+  const auto& texts = chartTexts().ordersDistributionMap().analytics().filters().status();
+  if (status == u"draft") return texts.draft();
+  if (status == u"pending") return texts.pending();
+  if (status == u"review") return texts.review();
+  if (status == u"accepted") return texts.accepted();
+  if (status == u"processing") return texts.processing();
+  if (status == u"completed") return texts.completed();
+  if (status == u"cancelled") return texts.cancelled();
+  return status;
+}
+
 QString summaryBadgeText(const SummaryStatus& status, qint64 total, SummaryLook look) {
-  return QStringLiteral("(%1) %2% %3")
-      .arg(status.count)
-      .arg(static_cast<int>(std::trunc(summaryShare(status.count, total) * 100)))
-      .arg(summaryStatusName(status.name, look));
+  return pieTexts().badge(chartNumber(status.count),
+                          chartPercent(static_cast<int>(std::trunc(summaryShare(status.count, total) * 100))),
+                          summaryStatusName(status.name, look));
 }
 
 double summaryShare(qint64 count, qint64 total) { return total == 0 ? 0.0 : double(count) / double(total); }
@@ -288,7 +306,7 @@ void SummaryRing::paintEvent(QPaintEvent*) {
   totalStyle.weight = 700;
   painter.setFont(UiScale::instance().font(totalStyle));
   painter.setPen(Qt::white);
-  painter.drawText(circleBox.adjusted(0, circle / 2, 0, 0), Qt::AlignHCenter | Qt::AlignTop, QString::number(total_));
+  painter.drawText(circleBox.adjusted(0, circle / 2, 0, 0), Qt::AlignHCenter | Qt::AlignTop, chartNumber(total_));
   // Badges last, above the ring.
   TextStyle badgeStyle = theme.textTheme.labelSmall;
   painter.setFont(UiScale::instance().font(badgeStyle));
@@ -331,8 +349,6 @@ void SummaryRing::paintEvent(QPaintEvent*) {
     painter.setBrush(badge.color);
     painter.drawRoundedRect(box, 9 * z, 9 * z);
     painter.setPen(Qt::white);
-    // A wire name reads left to right in either direction: "(11) 30% pending".
-    if (look_ == SummaryLook::analytics) painter.setLayoutDirection(Qt::LeftToRight);
     painter.drawText(box, Qt::AlignCenter, badge.text);
   }
 }

@@ -36,12 +36,18 @@ struct SummaryStatus {
 };
 
 // How the strip and the ring name a status and fill a card's bar: the
-// overview in the interface language, bars from the start side; the
-// analytics screen by the wire name, bars from the left in either direction.
+// overview with the orders' status names, bars from the start side; the
+// analytics screen with the names of its status filter, bars from the left in
+// either direction. Both in the interface language.
 enum class SummaryLook { overview, analytics };
 
-// The badge of a ring section: "(count) percent% name", the percent cut
-// towards zero; the name as `look` gives it.
+// The analytics screen's name of a status (its filter's); a status the
+// program does not know keeps its wire name.
+[[nodiscard]] QString analyticsStatusLabel(const QString& status);
+
+// The badge of a ring section, worded by the interface language: the name as
+// `look` gives it, the count and the percent cut towards zero ("Accepted: 3
+// (16%)").
 [[nodiscard]] QString summaryBadgeText(const SummaryStatus& status, qint64 total, SummaryLook look);
 
 // The seven statuses in their order, with the summary's counts.

@@ -109,10 +109,11 @@ QString financialBottomLabel(const QStringList& keys, double value) {
 
 QString financialCompact(double value) {
   const QLocale locale = qtLocale(LocaleSettings::instance().currentLocale());
+  const auto& texts = LocaleSettings::instance().currentTranslations().ordersDistributionMap().analytics().financial();
   const double size = std::abs(value);
-  if (size >= 1e9) return locale.toString(value / 1e9, 'g', 3) + QLatin1Char('B');
-  if (size >= 1e6) return locale.toString(value / 1e6, 'g', 3) + QLatin1Char('M');
-  if (size >= 1e3) return locale.toString(value / 1e3, 'g', 3) + QLatin1Char('K');
+  if (size >= 1e9) return texts.billions(locale.toString(value / 1e9, 'g', 3));
+  if (size >= 1e6) return texts.millions(locale.toString(value / 1e6, 'g', 3));
+  if (size >= 1e3) return texts.thousands(locale.toString(value / 1e3, 'g', 3));
   return locale.toString(value, 'g', 3);
 }
 

@@ -26,7 +26,7 @@ class LoadingBox;
 // The bottom label at `value` over the day keys ("2024-05-13" is "13/05");
 // empty outside the keys and, from eight keys on, at odd indexes.
 [[nodiscard]] QString financialBottomLabel(const QStringList& keys, double value);
-// A count in the short form (1.2K).
+// A count in the short form of the interface language ("1.2K", "1,2 k", "1,2 ألف").
 [[nodiscard]] QString financialCompact(double value);
 
 // The chart: revenues (filled), costs and profits, one point per day key of

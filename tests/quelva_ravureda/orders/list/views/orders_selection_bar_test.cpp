@@ -4,6 +4,7 @@
 
 #include "quelva_ravureda/src/orders/list/views/orders_selection_bar.h"
 #include "quelva_ravureda/src/orders/list/views/orders_link_actions.h"
+#include "quelva_ravureda/src/orders/list/views/orders_view.h"
 
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
@@ -109,6 +110,34 @@ TEST(LinkedOrdersCountText, EachLanguageTakesItsPluralForm) {
   for (const Case& c : cases) {
     test_support::runTask(LocaleSettings::instance().setLocale(c.locale));
     EXPECT_EQ(linkedOrdersCountText(c.count), QString::fromUtf8(c.shown)) << c.count;
+  }
+  test_support::runTask(LocaleSettings::instance().setLocale(before));
+}
+
+// The snack bar after a status change of the selection counts the orders in
+// the interface language's grammar ("order(s)" in English and French, one
+// plural for every count in Arabic, before).
+TEST(StatusChangedForOrdersText, EachLanguageTakesItsPluralForm) {
+  struct Case {
+    AppLocale locale;
+    qint64 count;
+    const char16_t* shown;
+  };
+  const Case cases[] = {
+      {AppLocale::en, 1, u"Successfully changed status for 1 order"},
+      {AppLocale::en, 3, u"Successfully changed status for 3 orders"},
+      {AppLocale::fr, 1, u"Statut modifié avec succès pour 1 commande"},
+      {AppLocale::fr, 2, u"Statut modifié avec succès pour 2 commandes"},
+      {AppLocale::ar, 1, u"تم تغيير حالة طلب واحد بنجاح"},
+      {AppLocale::ar, 2, u"تم تغيير حالة طلبين بنجاح"},
+      {AppLocale::ar, 3, u"تم تغيير حالة 3 طلبات بنجاح"},
+      {AppLocale::ar, 11, u"تم تغيير حالة 11 طلبًا بنجاح"},
+      {AppLocale::ar, 1500, u"تم تغيير حالة 1\u202F500 طلب بنجاح"},
+  };
+  const AppLocale before = LocaleSettings::instance().currentLocale();
+  for (const Case& c : cases) {
+    test_support::runTask(LocaleSettings::instance().setLocale(c.locale));
+    EXPECT_EQ(statusChangedForOrdersText(c.count), QString::fromUtf16(c.shown)) << c.count;
   }
   test_support::runTask(LocaleSettings::instance().setLocale(before));
 }
