@@ -1,5 +1,6 @@
 #include "quelva/integrations/webhooks_integration.h"
 
+#include "quelva/core/kept_entries_codec.h"
 #include "quelva/core/record_codec.h"
 
 #include <algorithm>

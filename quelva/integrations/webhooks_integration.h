@@ -1,6 +1,7 @@
 #pragma once
 // Calls to the merchant's own endpoints when the store's orders change. The
 // platform makes the calls; the client keeps the list.
+#include "quelva/core/kept_entries.h"
 #include "quelva/core/record.h"
 
 namespace quelva {
@@ -22,7 +23,9 @@ struct WebhookConfig {
 };
 
 struct WebhooksIntegration {
-  QList<WebhookConfig> webhooks;  // in the order they were added
+  // In the order they were added; a webhook this program cannot read is kept
+  // as it came and written back unchanged, at its place.
+  KeepingList<WebhookConfig> webhooks;
   bool active = true;
   JsonObject metadata;
 

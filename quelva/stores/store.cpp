@@ -1,5 +1,6 @@
 #include "quelva/stores/store.h"
 
+#include "quelva/core/kept_entries_codec.h"
 #include "quelva/core/record_codec.h"
 
 namespace quelva {

@@ -1,6 +1,7 @@
 #pragma once
 // A store as the API returns it, and the bodies that create and change one.
 #include "quelva/categories/category.h"
+#include "quelva/core/kept_entries.h"
 #include "quelva/core/record.h"
 #include "quelva/integrations/store_integrations.h"
 #include "quelva/stores/store_configs.h"
@@ -43,7 +44,9 @@ struct Store {
   std::optional<StoreConfigs> configs;
   std::optional<QString> shippingPriceId;
   std::optional<QStringList> metaPixelIds;
-  QMap<QString, StoreMember> members;  // by user id
+  // By user id; a member this program cannot read is kept as it came and
+  // written back unchanged.
+  KeepingMap<StoreMember> members;
 
   QUELVA_RECORD(Store, QF(id), QF(createdAt), QF(updatedAt), QF(slug), QF(banner), QF(action), QF(domain),
                 QF(decoration), QF(name), QF(iconUrl), QF(logoUrl), QF(ondarkLogoUrl), QF(userId),

@@ -98,7 +98,9 @@ TEST(StoreIntegrations, OneMalformedIntegrationFailsTheWhole) {
   fails(R"({"yalidine":{"id":"i"}})", "StoreIntegrations.yalidine.token");
   fails(R"({"noest":[]})", "StoreIntegrations.noest: expected an object");
   fails(R"({"sms":[]})", "StoreIntegrations.sms");
-  fails(R"({"webhooks":{"webhooks":[{"id":"w","name":"n"}]}})", "StoreIntegrations.webhooks.webhooks[0].url");
+  // One webhook that does not read is kept aside (see the store's kept
+  // entries); a list that is not one still fails.
+  fails(R"({"webhooks":{"webhooks":{"id":"w"}}})", "StoreIntegrations.webhooks.webhooks: expected an array");
   try {
     (void)storeIntegrationsFromJson(parse(R"({"customFields":{"fields":[{"id":"a","label":"L","type":"number"}]}})"));
     ADD_FAILURE();

@@ -159,8 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "`tiktok` is not one of the supported values: phone, email, facebook, twitter, instagram, linkedin, "
                  "website, whatsapp, telegram, signal, viber, skype, zoom, other"},
         BadStore{"ContactWithoutType", "contacts", R"([{"value": "x"}])", "A value must be provided"},
-        BadStore{"UnknownMemberRole", "members",
-                 R"({"u": {"userId": "u", "name": "n", "role": "owner", "createdAt": "2026-01-01"}})", "`owner`"},
+        // One member that does not read is kept aside; members that are not a map fail.
+        BadStore{"MembersNotAMap", "members", R"([{"userId": "u"}])", "expected an object"},
         BadStore{"CurrencyWithoutSymbol", "configs", R"({"currencies": [{"code": "DZD", "precision": 2, "rate": 1}]})",
                  "symbol"},
         BadStore{"ConfigsWithoutCurrencies", "configs", R"({"selectedCurrency": "DZD"})", "currencies"},

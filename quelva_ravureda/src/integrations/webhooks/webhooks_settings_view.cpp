@@ -25,6 +25,7 @@
 #include "quelva_ravureda/src/widgets/record_card_delegate.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 #include "quelva_ravureda/src/widgets/toggle_controls.h"
+#include "quelva_ravureda/src/widgets/unreadable_records_view.h"
 
 #include <QHBoxLayout>
 #include <QHash>
@@ -162,6 +163,10 @@ WebhooksSettingsView::WebhooksSettingsView(ReravuzaStoresBloc& holder, QString s
   });
   countRow->addWidget(add);
   recordColumn->addLayout(countRow);
+  // The webhooks that could not be read come first, one row each.
+  unreadable_ = new UnreadableRecordsView;
+  unreadable_->setObjectName(QStringLiteral("webhooksUnreadable"));
+  recordColumn->addWidget(unreadable_);
   cards_ = new WebhookCardList;
   cards_->setActions(cardActions());
   recordColumn->addWidget(cards_);
@@ -252,15 +257,17 @@ void WebhooksSettingsView::renderContent() {
   enableButton_->setVisible(!record);
   record_->setVisible(record.has_value());
   if (!record) {
+    unreadable_->setRecords({});
     syncCards({}, false);
     return;
   }
+  unreadable_->setRecords(quelva::unreadableRecords(record->webhooks));
   countTitle_->setText(webhooksCountLine(
       t.count(QString::number(quelva::activeWebhookCount(*record)), QString::number(record->webhooks.size())),
       layoutDirection()));
   offBadge_->setVisible(!record->active);
   syncCards(record->webhooks, record->active);
-  emptyCard_->setVisible(record->webhooks.isEmpty());
+  emptyCard_->setVisible(record->webhooks.isEmpty() && record->webhooks.unreadable.isEmpty());
   showWebhookIcon(allSwitchIcon_, LineIcon::tune, on ? kWebhookGreen : kWebhookGrey, 28, on);
   allSwitchTitle_->setText(on ? t.allOn() : t.allOff());
   allSwitchSubtitle_->setText(on ? t.allOnSubtitle() : t.allOffSubtitle());

@@ -40,6 +40,7 @@ class IconDialog;
 class PageRegistry;
 class ReravuzaStoresBloc;
 class WebhookCardDelegate;
+class UnreadableRecordsView;
 class WebhookCardList;
 class WebhooksSettingsController;
 template <typename T>
@@ -193,6 +194,7 @@ class WebhooksSettingsView final : public QWidget {
   QLabel* offBadge_;
   WebhookCardList* cards_;
   QWidget* emptyCard_;
+  UnreadableRecordsView* unreadable_;
   QWidget* allSwitchIcon_ = nullptr;
   QWidget* allSwitchCard_;
   QLabel* allSwitchTitle_;

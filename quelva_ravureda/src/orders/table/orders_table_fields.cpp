@@ -114,7 +114,7 @@ QWidget* confirmerChip(const quelva::Order& order, const OrdersTableContext& con
   // The confirmer is "You" for the member who is signed in, not for the
   // store's owner: an owner looking at a member's confirmation sees the name.
   const QString name = memberNameOf(*order.confirmerId, context.signedInUserId ? context.signedInUserId() : std::nullopt,
-                                    store ? store->members : QMap<QString, quelva::StoreMember>{},
+                                    store ? store->members : quelva::KeepingMap<quelva::StoreMember>{},
                                     cellTexts().app().general().you());
   const QColor secondary = currentTheme().colorScheme.secondary;
   return cellLabel(QStringLiteral("\u263A ") + name,

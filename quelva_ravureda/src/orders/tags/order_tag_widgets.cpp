@@ -175,7 +175,7 @@ FormDialog* editCustomOrderTagsHistories(QWidget* context, const quelva::Order& 
   const bool owns = store && userId && store->userId == *userId;
   const bool mayEdit = mayEditTagEntry(owns, userId, entries, name);
   const QString author =
-      tagAuthorText(entry, userId, store ? store->members : QMap<QString, quelva::StoreMember>{},
+      tagAuthorText(entry, userId, store ? store->members : quelva::KeepingMap<quelva::StoreMember>{},
                     texts.app().general().you(), group.unknown());
 
   auto note = std::make_shared<QPointer<QLineEdit>>();

@@ -16,6 +16,7 @@
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/progress_spinner.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
+#include "quelva_ravureda/src/widgets/unreadable_records_view.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -158,8 +159,16 @@ void MembersSettingsView::renderCardsAbove(const quelva::Store& store, QVBoxLayo
 
 void MembersSettingsView::renderStore(const quelva::Store& store, QVBoxLayout& card) {
   const auto& texts = membersPageTexts();
+  // The members that could not be read come first, one row each.
+  if (!store.members.unreadable.isEmpty()) {
+    auto* unreadable = new UnreadableRecordsView;
+    unreadable->setObjectName(QStringLiteral("membersUnreadable"));
+    unreadable->setRecords(quelva::unreadableRecords(store.members));
+    card.addWidget(unreadable);
+  }
   if (store.members.isEmpty()) {
-    card.addWidget(settingsEmptyCard(LineIcon::lock, texts.settingsView().members().noMembersAddedYet()));
+    if (store.members.unreadable.isEmpty())
+      card.addWidget(settingsEmptyCard(LineIcon::lock, texts.settingsView().members().noMembersAddedYet()));
     return;
   }
   const std::optional<QString> self = userId();

@@ -902,7 +902,7 @@ void OrderListDelegate::paintCells(QPainter* painter, const RecordCardPaint& car
         // "You" for the member signed in, not for the store's owner: an owner
         // looking at a member's confirmation sees the member's name.
         const QString name = memberNameOf(*order.confirmerId, context_.signedInUserId ? context_.signedInUserId() : std::nullopt,
-                                          store ? store->members : QMap<QString, quelva::StoreMember>{},
+                                          store ? store->members : quelva::KeepingMap<quelva::StoreMember>{},
                                           texts.app().general().you());
         const QFont chipFont = pixelFont(card, 10, QFont::Medium);
         painter->setFont(chipFont);
