@@ -51,9 +51,12 @@ function(quelva_common_options target)
     # GCC's optimizer warns that members of std::optional and std::variant
     # moved through inlined copies "may be used uninitialized", where they
     # are not; which units it warns in changes with what the unity batches
-    # inline. Still written, never an error.
+    # inline. At -O3 it also reads std::string's inlined copies (a literal
+    # joined to a temporary string, a string built in a lambda) as writing
+    # out of bounds or past any object's size. Still written, never errors.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-      target_compile_options(${target} PRIVATE -Wno-error=maybe-uninitialized)
+      target_compile_options(${target} PRIVATE -Wno-error=maybe-uninitialized -Wno-error=array-bounds
+                                               -Wno-error=stringop-overflow)
     endif()
   endif()
   target_link_libraries(${target} PUBLIC Qt6::Core QCoro6::Core nlohmann_json::nlohmann_json)
