@@ -473,11 +473,21 @@ QSize ScreenSession::size() const { return parts_->configs->size(); }
 
 void ScreenSession::useStore(const QString& storeId) {
   Parts& p = *parts_;
+  // What the holder still has under way ends first: a re-read of the store
+  // shown before announces that store when its reply comes, and the
+  // announcement makes it current again, after ours.
+  p.expect([&] { return !p.stores->isBusy(); }, "the stores holder did not finish its work");
   if (p.stores->state().isCurrent(storeId)) return;
   p.stores->add(stores_event::Find{storeId});
+  // Found once the holder is idle with it current. Another store made
+  // current meanwhile (a fetch of it announced from elsewhere) is answered
+  // as the store's shell answers it: ours is asked for again.
   const auto found = [&] {
+    if (p.stores->isBusy()) return false;
     const auto& state = p.stores->state();
-    return state.isCurrent(storeId) || state.status == ReravuzaStoresStatus::findError;
+    if (state.isCurrent(storeId) || state.status == ReravuzaStoresStatus::findError) return true;
+    p.stores->add(stores_event::Find{storeId});
+    return false;
   };
   if (!p.settle.runUntil(found, p.deadline()) || !p.stores->state().isCurrent(storeId)) {
     const QStringList awaited = p.settle.repliesAwaitedNames();
