@@ -90,7 +90,7 @@ constexpr qsizetype kWorkerReadBytes = 256 * 1024;
 
 // The orders of a list reply, those that do not read left out, named and
 // logged. Reads nothing but its reply: it runs on a worker for a long one.
-OrderListPage readOrderListReply(HttpResponse reply) {
+OrderListPage readOrderListReply(HttpResponse& reply) {
   reply.decode();
   Json body = reply.takeData();
   QList<UnreadableOrder> unreadable;
@@ -118,9 +118,12 @@ OrderListPage readOrderListReply(HttpResponse reply) {
 QCoro::Task<OrderListPage> OrderRepository::list(OrderListQuery query, std::optional<CancelToken> token) {
   ListOptions options{.page = query.page, .limit = query.limit, .params = query.toQuery()};
   HttpResponse reply = co_await listReply(std::move(options), std::move(token));
-  if (reply.body().size() < kWorkerReadBytes) co_return readOrderListReply(std::move(reply));
-  OrderListPage page = co_await onWorker<OrderListPage>(
-      [reply = std::move(reply)]() mutable { return readOrderListReply(std::move(reply)); });
+  if (reply.body().size() < kWorkerReadBytes) co_return readOrderListReply(reply);
+  // Named values, no temporaries inside the co_await (GCC 12 destroyed a
+  // captured reply there twice).
+  auto read = [reply = std::make_shared<HttpResponse>(std::move(reply))] { return readOrderListReply(*reply); };
+  QCoro::Task<OrderListPage> reading = onWorker<OrderListPage>(std::move(read));
+  OrderListPage page = co_await std::move(reading);
   co_return page;
 }
 
