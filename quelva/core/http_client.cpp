@@ -558,7 +558,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
       body.clear();
     }
     HttpResponse response(request.method, url, status, reply->rawHeaderPairs(), std::move(body),
-                          request.maxResponseNesting);
+                          request.maxResponseNesting, !success || request.decodeResponse);
     if (success) {
       const auto interceptors = interceptors_;
       for (const auto& interceptor : interceptors) interceptor->onResponse(response);

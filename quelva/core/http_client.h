@@ -84,6 +84,9 @@ struct HttpRequest {
   std::optional<qint64> maxResponseBytes;
   // How deep the reply's JSON may nest to be read (see HttpResponse).
   int maxResponseNesting = Json::kMaxNestingDepth;
+  // Off: a reply with a status from 200 to 299 comes back with its body
+  // undecoded, for a caller that decodes it itself (HttpResponse::decode).
+  bool decodeResponse = true;
   // Off: a redirect comes back as the reply it is (an HttpError with its
   // 3xx status) instead of being followed.
   bool followRedirects = true;

@@ -5,18 +5,25 @@
 namespace quelva {
 
 HttpResponse::HttpResponse(QByteArray method, QUrl url, int statusCode,
-                           QList<QPair<QByteArray, QByteArray>> headers, QByteArray body, int maxNestingDepth)
+                           QList<QPair<QByteArray, QByteArray>> headers, QByteArray body, int maxNestingDepth,
+                           bool decodeNow)
     : method_(std::move(method)),
       url_(std::move(url)),
       statusCode_(statusCode),
       headers_(std::move(headers)),
-      body_(std::move(body)) {
+      body_(std::move(body)),
+      maxNestingDepth_(maxNestingDepth) {
+  if (decodeNow) decode();
+}
+
+void HttpResponse::decode() {
+  if (decoded_ || !decodeError_.isEmpty()) return;
   if (body_.trimmed().isEmpty()) {
     decoded_ = Json();
     return;
   }
   try {
-    decoded_ = Json::parse(body_, maxNestingDepth);
+    decoded_ = Json::parse(body_, maxNestingDepth_);
   } catch (const FormatException& e) {
     decodeError_ = e.message();
   }

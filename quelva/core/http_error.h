@@ -14,12 +14,18 @@
 namespace quelva {
 
 // A reply as it came: status, headers and raw body, with the body decoded from
-// JSON once, within `maxNestingDepth` levels (deeper is not JSON to it).
+// JSON once, within `maxNestingDepth` levels (deeper is not JSON to it). A
+// reply made with `decodeNow` off keeps its body as bytes until decode() is
+// called, which may be on another thread than the one that made it (a long
+// list is read on a worker).
 class HttpResponse {
  public:
   HttpResponse() = default;
   HttpResponse(QByteArray method, QUrl url, int statusCode, QList<QPair<QByteArray, QByteArray>> headers,
-               QByteArray body, int maxNestingDepth = Json::kMaxNestingDepth);
+               QByteArray body, int maxNestingDepth = Json::kMaxNestingDepth, bool decodeNow = true);
+
+  // Decodes the body, once; a reply decoded already stays as it is.
+  void decode();
 
   [[nodiscard]] const QByteArray& method() const noexcept { return method_; }
   [[nodiscard]] const QUrl& url() const noexcept { return url_; }
@@ -45,6 +51,7 @@ class HttpResponse {
   int statusCode_ = 0;
   QList<QPair<QByteArray, QByteArray>> headers_;
   QByteArray body_;
+  int maxNestingDepth_ = Json::kMaxNestingDepth;
   std::optional<Json> decoded_;
   QString decodeError_;
 };

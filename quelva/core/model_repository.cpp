@@ -74,15 +74,22 @@ QCoro::Task<Json> RepositoryCore::findJson(QString id, std::optional<CancelToken
 }
 
 QCoro::Task<Json> RepositoryCore::listJson(ListOptions options, std::optional<CancelToken> token) {
+  HttpResponse reply = co_await listReply(std::move(options), std::move(token));
+  reply.decode();
+  Json data = reply.takeData();
+  co_return std::move(data);
+}
+
+QCoro::Task<HttpResponse> RepositoryCore::listReply(ListOptions options, std::optional<CancelToken> token) {
   Json query = Json::object();
   if (options.page) query.set(QStringLiteral("page"), *options.page);
   if (options.limit) query.set(QStringLiteral("limit"), *options.limit);
   mergeParams(query, options.params);
   HttpRequest get = newRequest("GET", collectionPath(), std::move(token));
   get.query = std::move(query);
+  get.decodeResponse = false;
   HttpResponse reply = co_await client_->send(std::move(get));
-  Json data = reply.takeData();
-  co_return std::move(data);
+  co_return std::move(reply);
 }
 
 QCoro::Task<Json> RepositoryCore::updateJson(QString id, Json body, Json params, std::optional<CancelToken> token) {

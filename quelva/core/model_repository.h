@@ -12,6 +12,7 @@
 // Callers and tests then compile calls, not coroutines.
 #include "quelva/core/broadcast.h"
 #include "quelva/core/format_error.h"
+#include "quelva/core/http_error.h"
 #include "quelva/core/cancel_token.h"
 #include "quelva/core/json.h"
 #include "quelva/core/list_response.h"
@@ -131,6 +132,9 @@ class RepositoryCore {
   QCoro::Task<Json> findJson(QString id, std::optional<CancelToken> token);
   // GET "/word" with "page", "limit" and the params as the query.
   QCoro::Task<Json> listJson(ListOptions options, std::optional<CancelToken> token);
+  // The same, the reply given back with its body undecoded, for a reader
+  // that decodes a long list on a worker (onWorker).
+  QCoro::Task<HttpResponse> listReply(ListOptions options, std::optional<CancelToken> token);
   // PUT "/word/id" with `body`, `params` merged over it; the reply must be an object.
   QCoro::Task<Json> updateJson(QString id, Json body, Json params, std::optional<CancelToken> token);
   // DELETE "/word/id"; announces the id on `deleted`.

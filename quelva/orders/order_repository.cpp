@@ -6,6 +6,7 @@
 #include "quelva/core/record_codec.h"
 #include "quelva/core/shared_texts.h"
 #include "quelva/core/validation_conversion.h"
+#include "quelva/core/worker_task.h"
 
 #include <QDebug>
 
@@ -80,11 +81,20 @@ OrderRepository::~OrderRepository() = default;
 
 Order OrderRepository::modelFromJson(const Json& json) const { return Order::fromJson(json); }
 
-QCoro::Task<OrderListPage> OrderRepository::list(OrderListQuery query, std::optional<CancelToken> token) {
-  ListOptions options{.page = query.page, .limit = query.limit, .params = query.toQuery()};
-  Json body = co_await listJson(std::move(options), std::move(token));
+namespace {
+
+// A reply this long is read on a worker: a store's whole list (fifty
+// thousand orders, tens of megabytes) would hold the window for seconds.
+// A page of a few dozen orders is read at once.
+constexpr qsizetype kWorkerReadBytes = 256 * 1024;
+
+// The orders of a list reply, those that do not read left out, named and
+// logged. Reads nothing but its reply: it runs on a worker for a long one.
+OrderListPage readOrderListReply(HttpResponse& reply) {
+  reply.decode();
+  Json body = reply.takeData();
   QList<UnreadableOrder> unreadable;
-  const std::function read = [this](const Json& json) { return modelFromJson(json); };
+  const std::function read = [](const Json& json) { return Order::fromJson(json); };
   const std::function refused = [&unreadable](const Json& json, const std::exception& error) {
     const Json id = json.isObject() ? json.value(QStringLiteral("id")) : Json();
     UnreadableOrder entry{id.isString() ? id.toString() : QString(), QString::fromUtf8(error.what())};
@@ -100,6 +110,20 @@ QCoro::Task<OrderListPage> OrderRepository::list(OrderListQuery query, std::opti
         ListResponse<Order>::fromJsonKeepingReadable(std::move(body), read, refused);
   }
   page.unreadable = std::move(unreadable);
+  return page;
+}
+
+}  // namespace
+
+QCoro::Task<OrderListPage> OrderRepository::list(OrderListQuery query, std::optional<CancelToken> token) {
+  ListOptions options{.page = query.page, .limit = query.limit, .params = query.toQuery()};
+  HttpResponse reply = co_await listReply(std::move(options), std::move(token));
+  if (reply.body().size() < kWorkerReadBytes) co_return readOrderListReply(reply);
+  // Named values, no temporaries inside the co_await (GCC 12 destroyed a
+  // captured reply there twice).
+  auto read = [reply = std::make_shared<HttpResponse>(std::move(reply))] { return readOrderListReply(*reply); };
+  QCoro::Task<OrderListPage> reading = onWorker<OrderListPage>(std::move(read));
+  OrderListPage page = co_await std::move(reading);
   co_return page;
 }
 

@@ -65,6 +65,8 @@ TEST_F(OrderRepositoryTest, ListWithOnlyAStoreAndAnExtraKeyReplacingAFilter) {
   for (const Order& order : page.data) EXPECT_EQ(order.status, OrderStatus::completed);
 }
 
+// A short reply is read at once; a long one (a whole store's list) on a
+// worker: both read the same, their failures included.
 TEST_F(OrderRepositoryTest, OrdersThatDoNotReadAreLeftOutOneByOneAndLoggedWithTheirIds) {
   OrderListQuery query;
   query.storeId = QStringLiteral("sto_atlas01");
@@ -72,37 +74,55 @@ TEST_F(OrderRepositoryTest, OrdersThatDoNotReadAreLeftOutOneByOneAndLoggedWithTh
   ASSERT_GE(whole.data.size(), 3);
   const QString unknownStatus = whole.data[1].id;
   const QString noTotal = whole.data[2].id;
+  const Json::Raw stored = server().collection(QStringLiteral("orders"));
 
-  Json::Raw orders = server().collection(QStringLiteral("orders"));
-  for (Json::Raw& order : orders) {
-    const QString id = QString::fromStdString(order["id"].get<std::string>());
-    if (id == unknownStatus) order["status"] = "on_hold";
-    if (id == noTotal) order.erase("total");
+  // Each order carries a member the reader does not know, so long that
+  // the reply passes half a megabyte.
+  for (const std::size_t padding : {std::size_t{0}, std::size_t{512 * 1024} / stored.size()}) {
+    SCOPED_TRACE(padding);
+    Json::Raw orders = stored;
+    for (Json::Raw& order : orders) {
+      const QString id = QString::fromStdString(order["id"].get<std::string>());
+      if (id == unknownStatus) order["status"] = "on_hold";
+      if (id == noTotal) order.erase("total");
+      if (padding > 0) order["padding"] = std::string(padding, 'x');
+    }
+    server().setCollection(QStringLiteral("orders"), orders);
+    test_support::LogCapture logs;
+    const OrderListPage page = runTask(orders_.list(query));
+
+    QStringList kept;
+    for (const Order& order : page.data) kept.append(order.id);
+    QStringList expected;
+    for (const Order& order : whole.data)
+      if (order.id != unknownStatus && order.id != noTotal) expected.append(order.id);
+    EXPECT_EQ(kept, expected);
+    EXPECT_EQ(page.total, whole.total);
+    ASSERT_EQ(page.unreadable.size(), 2);
+    EXPECT_EQ(page.unreadable[0].id, unknownStatus);
+    EXPECT_EQ(page.unreadable[1].id, noTotal);
+    EXPECT_FALSE(page.unreadable[0].reason.isEmpty());
+    const QStringList lines = logs.texts(QStringLiteral("quelva"));
+    for (const QString& id : {unknownStatus, noTotal})
+      EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return line.contains(id); }))
+          << id.toStdString();
+
+    // A reply that is not a list page still fails as a whole, and one that
+    // is not JSON says so, naming the request.
+    const QByteArray pad(static_cast<qsizetype>(padding * stored.size()), ' ');
+    server().overrideRoute("GET", QStringLiteral("/v1/orders"),
+                           fake_platform::Override::reply(200, QByteArrayLiteral(R"({"data":{}})") + pad, 1));
+    EXPECT_THROW(runTask(orders_.list(query)), FormatException);
+    server().overrideRoute("GET", QStringLiteral("/v1/orders"),
+                           fake_platform::Override::reply(200, QByteArrayLiteral(R"({"data":[)") + pad, 1));
+    try {
+      runTask(orders_.list(query));
+      ADD_FAILURE() << "a cut reply read";
+    } catch (const FormatException& error) {
+      EXPECT_TRUE(error.message().contains(QStringLiteral("GET"))) << error.message().toStdString();
+      EXPECT_TRUE(error.message().contains(QStringLiteral("/orders"))) << error.message().toStdString();
+    }
   }
-  server().setCollection(QStringLiteral("orders"), orders);
-  test_support::LogCapture logs;
-  const OrderListPage page = runTask(orders_.list(query));
-
-  QStringList kept;
-  for (const Order& order : page.data) kept.append(order.id);
-  QStringList expected;
-  for (const Order& order : whole.data)
-    if (order.id != unknownStatus && order.id != noTotal) expected.append(order.id);
-  EXPECT_EQ(kept, expected);
-  EXPECT_EQ(page.total, whole.total);
-  ASSERT_EQ(page.unreadable.size(), 2);
-  EXPECT_EQ(page.unreadable[0].id, unknownStatus);
-  EXPECT_EQ(page.unreadable[1].id, noTotal);
-  EXPECT_FALSE(page.unreadable[0].reason.isEmpty());
-  const QStringList lines = logs.texts(QStringLiteral("quelva"));
-  for (const QString& id : {unknownStatus, noTotal})
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return line.contains(id); }))
-        << id.toStdString();
-
-  // A reply that is not a list page still fails as a whole.
-  server().overrideRoute("GET", QStringLiteral("/v1/orders"),
-                         fake_platform::Override::reply(200, QByteArrayLiteral(R"({"data":{}})"), 1));
-  EXPECT_ANY_THROW(runTask(orders_.list(query)));
 }
 
 TEST_F(OrderRepositoryTest, CalculateSendsItsBodyAndReadsThePricing) {

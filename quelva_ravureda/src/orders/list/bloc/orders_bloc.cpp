@@ -607,7 +607,8 @@ QCoro::Task<void> OrdersBloc::onLoad(orders_event::Load load, Run run) {
 #if defined(__GLIBC__)
     // A large reply leaves its bytes and parse tree freed but resident (the
     // allocator keeps freed pages for later): hand them back to the system.
-    if (large) malloc_trim(0);
+    // On a turn of its own: the list shows first.
+    if (large) QTimer::singleShot(0, this, [] { malloc_trim(0); });
 #endif
   } catch (const std::exception&) {
     if (!run) co_return;

@@ -129,9 +129,27 @@ QList<OrderListItem> buildOrdersWithDateSeparators(const OrderList& orders, QDat
   const qint64 todayMs = cache.day(today).midnightMs;
   QDate previousDay;
   OrderDayCache::Day previous;
+  // The bounds of the previous order's day when its time was a local one:
+  // a local time inside them is of that day, told without the calendar's
+  // conversion (which asks the system's time zone again for each order).
+  qint64 localDayStart = 0;
+  qint64 localDayEnd = 0;
   QSet<qint64> separatorDays;
   for (const OrderRef& order : orders) {
-    const QDate day = recordDate(order->createdAt);
+    const quelva::DateTime& created = order->createdAt;
+    QDate day;
+    if (!created.isUtc() && previousDay.isValid()) {
+      const qint64 ms = created.millisecondsSinceEpoch();
+      if (ms >= localDayStart && ms < localDayEnd) day = previousDay;
+    }
+    if (!day.isValid()) {
+      day = recordDate(created);
+      localDayStart = localDayEnd = 0;
+      if (!created.isUtc() && day.isValid()) {
+        localDayStart = cache.day(day).midnightMs;
+        localDayEnd = cache.day(day.addDays(1)).midnightMs;
+      }
+    }
     // Orders of one day come in runs: the day is looked up when it changes.
     const OrderDayCache::Day current = day == previousDay ? previous : cache.day(day);
     // Rows are keyed by day: a day met again further down (a list not

@@ -37,9 +37,11 @@
 #include <QRadialGradient>
 #include <QStyle>
 #include <QTextLayout>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace ravureda {
 
@@ -431,10 +433,41 @@ int OrderListDelegate::naturalHeight(const QModelIndex& index, int rowWidth) con
   // come back as they were: an order is measured once per width, and
   // again once it changed (a new row).
   if (entry->measuredGeneration == measureGeneration_ && entry->measuredWidth == width) return entry->measuredHeight;
+  if (!mayMeasure()) {
+    if (entry->measuredWidth > 0) return entry->measuredHeight;
+    const bool narrow = context_.windowWidth && context_.windowWidth() < 500;
+    return scale.px(orderCardContentHeight(orderNote(*order).has_value(), narrow) + 2 * kOrderCardPadding + kOrderCardGap);
+  }
   entry->measuredWidth = width;
   entry->measuredHeight = measureHeight(*order, width);
   entry->measuredGeneration = measureGeneration_;
   return entry->measuredHeight;
+}
+
+bool OrderListDelegate::rowMeasured(const QModelIndex& index) const {
+  const OrderListItem* item = rowItem(index);
+  const auto* entry = item ? std::get_if<order_list::OrderItem>(item) : nullptr;
+  if (!entry || !entry->order) return true;
+  const int width = context_.listWidth ? context_.listWidth() : 0;
+  return entry->measuredGeneration == measureGeneration_ && entry->measuredWidth == width;
+}
+
+bool OrderListDelegate::mayMeasure() const {
+  if (measuredInTurn_ == 0) {
+    // The turn's count starts over on the next turn, which lays the rows
+    // out again if some were left.
+    auto* self = const_cast<OrderListDelegate*>(this);
+    QTimer::singleShot(0, self, [self] {
+      self->measuredInTurn_ = 0;
+      if (std::exchange(self->measuresLeft_, false)) emit self->sizeHintChanged({});
+    });
+  }
+  if (measuredInTurn_ >= measuresPerTurn_) {
+    measuresLeft_ = true;
+    return false;
+  }
+  ++measuredInTurn_;
+  return true;
 }
 
 bool OrderListDelegate::rowHeightChanged(const QModelIndex& index) const {

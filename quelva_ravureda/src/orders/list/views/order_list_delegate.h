@@ -134,6 +134,15 @@ class OrderListDelegate final : public RecordCardDelegate<OrderListItem> {
   // Whether the row at `index` (a changed order) is no longer as high as
   // it was last measured: only then must the list lay its rows out again.
   [[nodiscard]] bool rowHeightChanged(const QModelIndex& index) const;
+  // Cards measured in one turn of the event loop at most. A layout of more
+  // rows not measured yet (a whole store's list, a new width) gives the
+  // rest, in its order, the height they had or a card's usual height, and
+  // lays the rows out again on the next turn, until each is measured: the
+  // rows laid out first, the ones on show, have their own heights at once.
+  void setMeasuresPerTurn(int count) { measuresPerTurn_ = count; }
+  // The row's card has its own height at the list's width (not one given
+  // while it waits for its turn).
+  [[nodiscard]] bool rowMeasured(const QModelIndex& index) const;
   // The rows' entrance and removal effects and the row dragged aside; both
   // outlive the delegate's use of them, either may be null.
   void setMotionSources(const RecordListEffects* effects, const OrderSwipeRow* swipe);
@@ -192,6 +201,9 @@ class OrderListDelegate final : public RecordCardDelegate<OrderListItem> {
   // the list's width).
   [[nodiscard]] int naturalHeight(const QModelIndex& index, int rowWidth = 0) const;
   [[nodiscard]] int measureHeight(const quelva::Order& order, int width) const;
+  // Whether one more card may be measured in this turn; when not, the
+  // rows are laid out again on the next one.
+  [[nodiscard]] bool mayMeasure() const;
   // The control line's text advances, each text measured once.
   [[nodiscard]] int smallAdvance(const QString& text) const;
   // What every height depends on besides the order and the width: when it
@@ -213,6 +225,10 @@ class OrderListDelegate final : public RecordCardDelegate<OrderListItem> {
   // type (null when it is another).
   mutable QPointer<const QAbstractItemModel> readModel_;
   mutable const RecordListModel<OrderListItem>* readRows_ = nullptr;
+  // Cards measured in this turn, and whether some were left for the next.
+  int measuresPerTurn_ = 3000;
+  mutable int measuredInTurn_ = 0;
+  mutable bool measuresLeft_ = false;
   // The rows keep their own heights (order_list::OrderItem).
   mutable QHash<QString, int> advances_;
   // Changes whenever the heights are dropped: the heights kept in the rows

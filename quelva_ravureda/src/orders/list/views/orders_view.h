@@ -119,6 +119,7 @@ class OrdersView final : public QWidget {
   [[nodiscard]] OrderListModel& listModel() const { return *model_; }
   [[nodiscard]] QListView& listView() const { return *list_; }
   [[nodiscard]] const OrderListDelegate& delegate() const { return *delegate_; }
+  [[nodiscard]] OrderListDelegate& delegate() { return *delegate_; }
   // The row menu or tag menu opened from a card; null when none is open.
   [[nodiscard]] QWidget* cardMenu() const;
   // The keys of the data columns each row shows, in order.
@@ -176,7 +177,10 @@ class OrdersView final : public QWidget {
   // the merchant changes the column choice.
   void chooseColumns();
   [[nodiscard]] const quelva::Store* heldStore();
-  [[nodiscard]] double windowWidth() const { return window() ? window()->width() : width(); }
+  [[nodiscard]] double windowWidth() const {
+    const QWidget* top = window();
+    return top ? top->width() : width();
+  }
 
   OrdersBloc& bloc_;
   OrdersSession session_;

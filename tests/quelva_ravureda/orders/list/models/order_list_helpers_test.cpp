@@ -95,6 +95,20 @@ TEST(OrderListHelpersTest, AUtcCreationTimeGroupsUnderItsUtcDate) {
   EXPECT_EQ(std::get<order_list::DateSeparatorItem>(items[0]).date.toQDateTime().date(), QDate(2025, 3, 1));
 }
 
+// Local creation times that follow one another are told apart at local
+// midnight, to the millisecond, a UTC one between them included.
+TEST(OrderListHelpersTest, LocalTimesOfOneRunSplitAtLocalMidnight) {
+  const SeparatorTestZone zone("CET-1");
+  const OrderList newestFirst{separatorTestOrder("a", "2025-05-15T00:00:00.000"),
+                              separatorTestOrder("b", "2025-05-14T23:59:59.999"),
+                              separatorTestOrder("u", "2025-05-14T12:00:00Z"),
+                              separatorTestOrder("c", "2025-05-14T00:00:00.000"),
+                              separatorTestOrder("d", "2025-05-13T23:59:59.999"),
+                              separatorTestOrder("e", "2025-05-13T00:00:01")};
+  EXPECT_EQ(separatorRows(buildOrdersWithDateSeparators(newestFirst, QDate(2025, 5, 15), separatorEnglish())),
+            (QStringList{"sep:Today", "a", "sep:Yesterday", "b", "u", "c", "sep:This Week", "d", "e"}));
+}
+
 TEST(OrderListHelpersTest, LabelsByDaysAgo) {
   const QList<std::pair<qint64, const char*>> cases{
       {-1, "This Week"},    {0, "Today"},          {1, "Yesterday"},       {7, "This Week"},

@@ -52,6 +52,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace ravureda {
 namespace {
@@ -621,6 +622,66 @@ TEST_F(OrderCardTest, CardHeightFollowsAChangedOrderAndTheWidth) {
   view->resize(1400, 800);
   test_support::drainEvents();
   EXPECT_LT(heightOf(QStringLiteral("ord_0117")), wrapped);
+}
+
+// A list of more rows than the cards measured in one turn shows at once,
+// the rows past the first ones at the height they had or a card's usual
+// one, and is laid out again turn after turn until every row stands where
+// a list measured whole puts it, in the holder's order.
+TEST_F(OrderCardTest, CardsMeasuredAPartPerTurnEndWhereAWholeMeasureLaysThem) {
+  // Three times the store's orders on one page: a list too long for its
+  // changes to play as effects, which would lay it out at every frame.
+  // The copies carry tags enough to wrap their cards, which are higher
+  // than a card's usual height.
+  fake_platform::Json tags = fake_platform::Json::array();
+  for (const char* name : {"#meta", "#tiktok", "#instagram", "#google", "#youtube", "#direct", "Rappeler", "VIP client"})
+    tags.push_back({{"userId", "usr_merchant01"}, {"tag", {{"name", name}, {"color", 4292911360}}},
+                    {"note", nullptr}, {"createdAt", "2026-12-13T10:00:00"}});
+  fake_platform::Json orders = server().collection(QStringLiteral("orders"));
+  const fake_platform::Json stored = orders;
+  for (const char* copy : {"_b", "_c"})
+    for (fake_platform::Json order : stored) {
+      if (order["storeId"] != kCardStore.toStdString()) continue;
+      order["id"] = order["id"].get<std::string>() + copy;
+      order["metadata"] = {{"customOrderTagHistories", tags}};
+      orders.push_back(order);
+    }
+  server().setCollection(QStringLiteral("orders"), orders);
+  server().setDefaultPageSize(1000);
+  view = std::make_unique<OrdersView>(bloc, session, kCardStore, QVariantMap{});
+  OrderListDelegate& delegate = view->delegate();
+  delegate.setMeasuresPerTurn(1);
+  view->resize(620, 800);
+  view->show();
+  QListView& list = view->listView();
+  const OrderListModel& model = view->listModel();
+  ASSERT_TRUE(waitUntil([&] { return model.rowCount() > kMaxAnimatedRows; }));
+  const auto rects = [&] {
+    QList<QRect> all;
+    for (int row = 0; row < model.rowCount(); ++row) all.append(list.visualRect(model.index(row, 0)));
+    return all;
+  };
+  const QList<QRect> first = rects();
+  ASSERT_TRUE(waitUntil([&] {
+    for (int row = 0; row < model.rowCount(); ++row)
+      if (!delegate.rowMeasured(model.index(row, 0))) return false;
+    return true;
+  }));
+  const QList<QRect> settled = rects();
+
+  delegate.setMeasuresPerTurn(std::numeric_limits<int>::max());
+  delegate.forgetRowHeights();
+  list.doItemsLayout();
+  const QList<QRect> whole = rects();
+  EXPECT_EQ(settled, whole);
+  // The first layout did leave rows to later turns.
+  EXPECT_NE(first, whole);
+  QStringList shown;
+  for (int row = 0; row < model.rowCount(); ++row)
+    if (const auto* entry = std::get_if<order_list::OrderItem>(&model.recordAt(row))) shown.append(entry->order->id);
+  QStringList listed;
+  for (const OrderRef& order : *bloc.state().visible) listed.append(order->id);
+  EXPECT_EQ(shown, listed);
 }
 
 // The list's rows are read straight from its own model; a view of the
