@@ -618,16 +618,18 @@ void StackingRow::setGeometry(const QRect& rect) {
   const QList<const Slot*> items = shown();
   const std::optional<QList<int>> widths = sideBySideWidths(inner.width());
   stacked_ = !widths;
+  const Qt::LayoutDirection direction = parentWidget() ? parentWidget()->layoutDirection() : Qt::LeftToRight;
   if (stacked_) {
+    // An item narrower than the row at most (a picture) starts at the reading side.
     int y = inner.top();
     for (const Slot* slot : items) {
-      const int height = itemHeight(*slot->item, inner.width());
-      slot->item->setGeometry(QRect(inner.left(), y, inner.width(), height));
+      const int width = std::min(inner.width(), slot->item->maximumSize().width());
+      const int height = itemHeight(*slot->item, width);
+      slot->item->setGeometry(QStyle::visualRect(direction, inner, QRect(inner.left(), y, width, height)));
       y += height + gap();
     }
     return;
   }
-  const Qt::LayoutDirection direction = parentWidget() ? parentWidget()->layoutDirection() : Qt::LeftToRight;
   int x = inner.left();
   for (qsizetype i = 0; i < items.size(); ++i) {
     const QRect cell(x, inner.top(), (*widths)[i], inner.height());
