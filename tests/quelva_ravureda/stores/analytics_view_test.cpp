@@ -388,8 +388,9 @@ TEST_F(AnalyticsViewTest, FiguresStartUnderTheirCaptionInArabic) {
 }
 
 // A language switch while the screen is open rewords what it built from its
-// figures too: the view's own titles, the summary card, the ring's card and
-// the financial card, with no English text of theirs left in the French window.
+// figures too: the view's own titles, the period chip, the summary card, the
+// ring's card and the financial card, with no English text of theirs left in
+// the French window.
 TEST_F(AnalyticsViewTest, ALanguageSwitchRewordsTheOpenScreen) {
   serveStatusCounts(R"({"pending": 3, "completed": 2})", 5);
   const AppLocale before = LocaleSettings::instance().currentLocale();
@@ -399,12 +400,16 @@ TEST_F(AnalyticsViewTest, ALanguageSwitchRewordsTheOpenScreen) {
     const auto& texts = LocaleSettings::instance().currentTranslations().ordersDistributionMap().analytics();
     return QStringList{texts.title(),           texts.distributionTitle(),   texts.filters().title(),
                        texts.summary().title(), texts.summary().totalOrders(), texts.pie().title(),
-                       texts.financial().title(), texts.financial().revenues()};
+                       texts.financial().title(), texts.financial().revenues(), texts.filters().date().lastMonth()};
   };
   const auto shown = [&] {
     QStringList texts;
-    for (const QLabel* label : view->findChildren<QLabel*>())
-      if (label->isVisibleTo(view)) texts << label->text();
+    for (const QLabel* label : view->findChildren<QLabel*>()) {
+      if (!label->isVisibleTo(view)) continue;
+      QString text = label->text();
+      for (const char16_t isolate : {u'\u2066', u'\u2067', u'\u2068', u'\u2069'}) text.remove(QChar(isolate));
+      texts << text;
+    }
     return texts;
   };
   const QStringList english = wanted();

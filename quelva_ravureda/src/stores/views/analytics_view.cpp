@@ -81,6 +81,16 @@ QString analyticsPresetLabel(AnalyticsDateFilter preset) {
   return texts.custom();
 }
 
+// A chip's label in the current language: a preset period and a status are
+// worded from the tables each time; a custom range and the data's own names
+// (products, tags, members) keep the text they were applied with.
+QString analyticsChipLabel(const AppliedFilter& filter) {
+  if (const std::optional<AnalyticsDateFilter> preset = filter.preset(); preset && *preset != AnalyticsDateFilter::custom)
+    return analyticsPresetLabel(*preset);
+  if (filter.type == AnalyticsFilterType::status) return analyticsStatusLabel(filter.text());
+  return filter.label;
+}
+
 LineIcon analyticsTypeIcon(AnalyticsFilterType type) {
   switch (type) {
     case AnalyticsFilterType::dateRange:
@@ -374,8 +384,8 @@ AnalyticsView::AnalyticsView(AnalyticsBloc& analytics, QString storeId, std::fun
   column->addWidget(sections_);
   column->addStretch(1);
 
-  // Texts set above, and the summary card built from the figures, follow a
-  // change of language while the screen is open.
+  // Texts set above, the chips and the summary card built from the figures
+  // follow a change of language while the screen is open.
   onLanguageChange(this, [this, title, refresh, filtersTitle, add, typeEntries, distributionTitle] {
     const auto& now = analyticsScreenTexts();
     title->setText(now.title());
@@ -388,6 +398,7 @@ AnalyticsView::AnalyticsView(AnalyticsBloc& analytics, QString storeId, std::fun
     for (qsizetype i = 0; i < typeEntries.size() && i < qsizetype(std::size(labels)); ++i)
       typeEntries[i]->setText(labels[i]);
     distributionTitle->setText(now.distributionTitle());
+    renderChips();
     shownTotal_ = -1;
     render();
   });
@@ -491,7 +502,7 @@ void AnalyticsView::renderChips() {
     auto* icon = new QLabel;
     icon->setPixmap(lineIcon(analyticsTypeIcon(filter.type), filter.color, 16).pixmap(UiScale::instance().size(16, 16)));
     line->addWidget(icon);
-    auto* label = new DataLabel(filter.label);
+    auto* label = new DataLabel(analyticsChipLabel(filter));
     label->setObjectName(QStringLiteral("analyticsChipLabel"));
     QFont small = label->font();
     small.setPixelSize(UiScale::instance().px(12));
