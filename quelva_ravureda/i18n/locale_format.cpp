@@ -176,7 +176,8 @@ MoneyShape moneyShapeOf(MoneyForm form) {
     case MoneyForm::orderFormItemsTotal:
     case MoneyForm::carrierDialogTotal: return {D::twoDecimals, J::blank};
     case MoneyForm::aiCharge: return {D::threeDecimals, J::blank};
-    case MoneyForm::profileBalance: return {D::languageWhole, J::noBreakSpace};
+    case MoneyForm::profileBalance:
+    case MoneyForm::statisticsFigure: return {D::languageWhole, J::noBreakSpace};
     case MoneyForm::financialFigure:
     case MoneyForm::productReportAmount: return {D::languageCurrency, J::language};
     case MoneyForm::walletBadgeBalance: return {D::compactMillions, J::blank};
@@ -194,6 +195,7 @@ constexpr MoneyForm kEveryMoneyForm[] = {
     MoneyForm::carrierFinanceAmount,   MoneyForm::walletAmount,            MoneyForm::walletBadgeBalance,
     MoneyForm::profileBalance,         MoneyForm::topUpAmount,              MoneyForm::aiPrice,
     MoneyForm::aiCharge,               MoneyForm::financialFigure,         MoneyForm::productReportAmount,
+    MoneyForm::statisticsFigure,
 };
 
 // The currency code the figures' currency form names: the platform's amounts

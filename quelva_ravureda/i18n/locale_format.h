@@ -82,11 +82,12 @@ enum class MoneyForm : quint8 {
   // Figures.
   financialFigure,          // the financial card: the language's currency form with the dinar's code
   productReportAmount,      // the product report's revenue and profit, the same form
+  statisticsFigure,         // the statistics view's revenue card, the language's grouping: "45,000 DZD", "45 000 DZD"
 };
 
 // The number, then the symbol, in `form`; `locale` matters only to the forms
 // that follow the language (profileBalance, financialFigure,
-// productReportAmount). A figure that is not finite is written as 0. A
+// productReportAmount, statisticsFigure). A figure that is not finite is written as 0. A
 // negative amount begins with a left-to-right mark, so that its sign stays in
 // front of the figure in a right-to-left line.
 [[nodiscard]] QString moneyText(AppLocale locale, MoneyForm form, const quelva::Number& amount,

@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace ravureda {
@@ -501,6 +502,140 @@ bool PressOutsideWatcher::eventFilter(QObject* watched, QEvent* event) {
     if (widget != watched_ && !watched_->isAncestorOf(widget)) onPressOutside_();
   }
   return QObject::eventFilter(watched, event);
+}
+
+StackingRow::StackingRow(QWidget* parent) : QLayout(parent) { setContentsMargins(0, 0, 0, 0); }
+
+StackingRow::~StackingRow() {
+  while (QLayoutItem* item = takeAt(0)) delete item;
+}
+
+void StackingRow::addWidget(QWidget* widget, int stretch) {
+  addChildWidget(widget);
+  slots_.append({new QWidgetItem(widget), stretch});
+  invalidate();
+}
+
+void StackingRow::addItem(QLayoutItem* item) {
+  slots_.append({item, 0});
+  invalidate();
+}
+
+int StackingRow::count() const { return int(slots_.size()); }
+
+QLayoutItem* StackingRow::itemAt(int index) const {
+  return index >= 0 && index < slots_.size() ? slots_[index].item : nullptr;
+}
+
+QLayoutItem* StackingRow::takeAt(int index) {
+  if (index < 0 || index >= slots_.size()) return nullptr;
+  QLayoutItem* item = slots_.takeAt(index).item;
+  invalidate();
+  return item;
+}
+
+QList<const StackingRow::Slot*> StackingRow::shown() const {
+  QList<const Slot*> shown;
+  for (const Slot& slot : slots_)
+    if (!slot.item->isEmpty()) shown.append(&slot);
+  return shown;
+}
+
+int StackingRow::gap() const { return std::max(0, spacing()); }
+
+int StackingRow::itemHeight(const QLayoutItem& item, int width) {
+  return item.hasHeightForWidth() ? item.heightForWidth(width) : item.sizeHint().height();
+}
+
+std::optional<QList<int>> StackingRow::sideBySideWidths(int width) const {
+  const QList<const Slot*> items = shown();
+  int room = width - gap() * std::max(0, int(items.size()) - 1);
+  int stretch = 0;
+  for (const Slot* slot : items) {
+    if (slot->stretch == 0) room -= slot->item->sizeHint().width();
+    stretch += slot->stretch;
+  }
+  if (room < 0) return std::nullopt;
+  QList<int> widths;
+  for (const Slot* slot : items) {
+    const int hint = slot->item->sizeHint().width();
+    const int share = slot->stretch == 0 ? hint : room * slot->stretch / stretch;
+    if (share < hint) return std::nullopt;
+    widths.append(share);
+  }
+  return widths;
+}
+
+QSize StackingRow::sizeHint() const {
+  // Side by side, the stretched items at their shares' widest need.
+  const QList<const Slot*> items = shown();
+  int width = gap() * std::max(0, int(items.size()) - 1);
+  int height = 0;
+  int stretch = 0;
+  double perStretch = 0;
+  for (const Slot* slot : items) {
+    const QSize hint = slot->item->sizeHint();
+    if (slot->stretch == 0) width += hint.width();
+    else perStretch = std::max(perStretch, double(hint.width()) / slot->stretch);
+    stretch += slot->stretch;
+    height = std::max(height, hint.height());
+  }
+  width += int(std::ceil(perStretch * stretch));
+  const QMargins margins = contentsMargins();
+  return {width + margins.left() + margins.right(), height + margins.top() + margins.bottom()};
+}
+
+QSize StackingRow::minimumSize() const {
+  // Stacked: as narrow as the widest item's least width.
+  const QList<const Slot*> items = shown();
+  int width = 0;
+  int height = gap() * std::max(0, int(items.size()) - 1);
+  for (const Slot* slot : items) {
+    width = std::max(width, slot->item->minimumSize().width());
+    height += slot->item->minimumSize().height();
+  }
+  const QMargins margins = contentsMargins();
+  return {width + margins.left() + margins.right(), height + margins.top() + margins.bottom()};
+}
+
+int StackingRow::heightForWidth(int width) const {
+  const QMargins margins = contentsMargins();
+  const int inner = width - margins.left() - margins.right();
+  const QList<const Slot*> items = shown();
+  int height = 0;
+  if (const std::optional<QList<int>> widths = sideBySideWidths(inner)) {
+    for (qsizetype i = 0; i < items.size(); ++i) height = std::max(height, itemHeight(*items[i]->item, (*widths)[i]));
+  } else {
+    height = gap() * std::max(0, int(items.size()) - 1);
+    for (const Slot* slot : items) height += itemHeight(*slot->item, inner);
+  }
+  return height + margins.top() + margins.bottom();
+}
+
+void StackingRow::setGeometry(const QRect& rect) {
+  QLayout::setGeometry(rect);
+  const QRect inner = rect.marginsRemoved(contentsMargins());
+  const QList<const Slot*> items = shown();
+  const std::optional<QList<int>> widths = sideBySideWidths(inner.width());
+  stacked_ = !widths;
+  const Qt::LayoutDirection direction = parentWidget() ? parentWidget()->layoutDirection() : Qt::LeftToRight;
+  if (stacked_) {
+    // An item narrower than the row at most (a picture) starts at the reading side.
+    int y = inner.top();
+    for (const Slot* slot : items) {
+      const int width = std::min(inner.width(), slot->item->maximumSize().width());
+      const int height = itemHeight(*slot->item, width);
+      slot->item->setGeometry(QStyle::visualRect(direction, inner, QRect(inner.left(), y, width, height)));
+      y += height + gap();
+    }
+    return;
+  }
+  int x = inner.left();
+  for (qsizetype i = 0; i < items.size(); ++i) {
+    const QRect cell(x, inner.top(), (*widths)[i], inner.height());
+    items[i]->item->setGeometry(QStyle::visualRect(direction, inner, cell));
+    x += (*widths)[i] + gap();
+  }
 }
 
 }  // namespace ravureda

@@ -4,11 +4,13 @@
 // boxes that dim and shut out input while busy or unavailable, a bar in
 // place of text still loading, arrows over a scroll area and the fades at
 // the edges of a scrolling page, a scroll area as tall as its content, the
-// watch on presses outside a field. Lengths are logical pixels.
+// watch on presses outside a field, a row that stacks when it is too
+// narrow. Lengths are logical pixels.
 
 #include "quelva_ravureda/src/core/flex_table_item_config.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QList>
 #include <QPointer>
 #include <QScrollArea>
@@ -274,6 +276,46 @@ class WrappedLabel : public QLabel {
   mutable QString measuredText_;
   mutable std::array<std::pair<int, int>, 4> heights_{};  // (width, height), width -1 when empty
   mutable int nextHeight_ = 0;
+};
+
+// Widgets side by side: one of stretch 0 as wide as its size hint, the
+// others sharing the rest by their stretch (two of stretch 1 are equal);
+// where a share is under its item's size hint, they stand one under another,
+// each as wide as the row (a pair of buttons whose labels a narrow window or
+// a wide face would cut). Items keep their order along the reading direction.
+class StackingRow final : public QLayout {
+ public:
+  explicit StackingRow(QWidget* parent = nullptr);
+  ~StackingRow() override;
+
+  void addWidget(QWidget* widget, int stretch = 0);
+  // Whether the width last given puts the items one under another.
+  [[nodiscard]] bool isStacked() const { return stacked_; }
+
+  void addItem(QLayoutItem* item) override;
+  [[nodiscard]] int count() const override;
+  [[nodiscard]] QLayoutItem* itemAt(int index) const override;
+  QLayoutItem* takeAt(int index) override;
+  [[nodiscard]] QSize sizeHint() const override;
+  [[nodiscard]] QSize minimumSize() const override;
+  [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+  [[nodiscard]] int heightForWidth(int width) const override;
+  [[nodiscard]] Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
+  void setGeometry(const QRect& rect) override;
+
+ private:
+  struct Slot {
+    QLayoutItem* item;
+    int stretch;
+  };
+  [[nodiscard]] QList<const Slot*> shown() const;
+  [[nodiscard]] int gap() const;
+  // Each item's width side by side, none when some item would get less than its size hint.
+  [[nodiscard]] std::optional<QList<int>> sideBySideWidths(int width) const;
+  [[nodiscard]] static int itemHeight(const QLayoutItem& item, int width);
+
+  QList<Slot> slots_;
+  bool stacked_ = false;
 };
 
 // Calls `onPressOutside` on every mouse press anywhere in the application

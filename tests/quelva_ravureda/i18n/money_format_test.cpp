@@ -118,6 +118,9 @@ const MoneyCase kMoneyCases[] = {
     {MoneyForm::productReportAmount, qint64(0), u"", u"DZD\u00A00,00", u"DZD0.00", u"0,00\u00A0DZD"},
     {MoneyForm::productReportAmount, qint64(3000000000), u"", u"DZD\u00A03\u202F000\u202F000\u202F000,00",
      u"DZD3,000,000,000.00", u"3\u202F000\u202F000\u202F000,00\u00A0DZD"},
+    // The statistics view's figure: "45,000" would read as 45 in French.
+    {MoneyForm::statisticsFigure, qint64(45000), u"DZD", u"45\u202F000\u00A0DZD", u"45,000\u00A0DZD",
+     u"45\u202F000\u00A0DZD"},
 };
 
 // The figures' form is the language's standard currency pattern in the

@@ -9,6 +9,7 @@
 #include "quelva/core/json_raw.h"
 #include "quelva/products/product_repository.h"
 #include "quelva/stores/store.h"
+#include "quelva_ravureda/i18n/strings_orders_distribution_map.h"
 #include "quelva_ravureda/src/stores/analytics/analytics_bloc.h"
 #include "quelva_ravureda/src/stores/views/widgets/analytics_summary_pie.h"
 #include "quelva_ravureda/src/stores/views/widgets/financial_analytics_card.h"
@@ -30,6 +31,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace ravureda {
@@ -73,6 +75,16 @@ class AnalyticsViewTest : public test_support::FakePlatformTest {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view);
     return view;
+  }
+  // The orders timeline replies these counts by status (a JSON object) and this total.
+  void serveStatusCounts(const char* counts, qint64 total) {
+    const QString reply = QStringLiteral(R"({"timeline": {}, "statusCounts": %1, "totalOrders": %2,
+        "from": "2024-05-13T00:00:00.000Z", "to": "2024-05-14T00:00:00.000Z", "storeId": "sto_atlas01",
+        "groupBy": "status", "step": 86400})")
+                              .arg(QString::fromUtf8(counts))
+                              .arg(total);
+    server().overrideRoute("POST", QStringLiteral("/v1/actions/analytics/getOrdersTimeline"),
+                           fake_platform::Override::reply(200, quelva::Json::Raw::parse(reply.toUtf8())));
   }
   [[nodiscard]] QList<fake_platform::Request> posts() {
     QList<fake_platform::Request> out;
@@ -146,12 +158,7 @@ TEST(FinancialAxisLabels, ShortFormsInTheInterfaceLanguage) {
 // In an Arabic window the ring's cards read Arabic: no wire name, no
 // English percent, the counts grouped as Arabic counts are.
 TEST_F(AnalyticsViewTest, TheRingsCardsReadTheWindowsLanguage) {
-  server().overrideRoute(
-      "POST", QStringLiteral("/v1/actions/analytics/getOrdersTimeline"),
-      fake_platform::Override::reply(200, quelva::Json::Raw::parse(R"({"timeline": {},
-          "statusCounts": {"pending": 1000, "accepted": 234}, "totalOrders": 1234,
-          "from": "2024-05-13T00:00:00.000Z", "to": "2024-05-14T00:00:00.000Z", "storeId": "sto_atlas01",
-          "groupBy": "status", "step": 86400})")));
+  serveStatusCounts(R"({"pending": 1000, "accepted": 234})", 1234);
   open(AppLocale::ar, {1400, 900});
   ASSERT_TRUE(quiet(6));
   QWidget* accepted = nullptr;
@@ -378,6 +385,49 @@ TEST_F(AnalyticsViewTest, FiguresStartUnderTheirCaptionInArabic) {
     EXPECT_GT(first, figure->width() / 2) << figure->text().toStdString() << " starts at " << first << " of "
                                           << figure->width();
   }
+}
+
+// A language switch while the screen is open rewords what it built from its
+// figures too: the view's own titles, the period chip, the summary card, the
+// ring's card and the financial card, with no English text of theirs left in
+// the French window.
+TEST_F(AnalyticsViewTest, ALanguageSwitchRewordsTheOpenScreen) {
+  serveStatusCounts(R"({"pending": 3, "completed": 2})", 5);
+  const AppLocale before = LocaleSettings::instance().currentLocale();
+  open(AppLocale::en, {1400, 900});
+  ASSERT_TRUE(quiet(6));
+  const auto wanted = [] {
+    const auto& texts = LocaleSettings::instance().currentTranslations().ordersDistributionMap().analytics();
+    return QStringList{texts.title(),           texts.distributionTitle(),   texts.filters().title(),
+                       texts.summary().title(), texts.summary().totalOrders(), texts.pie().title(),
+                       texts.financial().title(), texts.financial().revenues(), texts.filters().date().lastMonth()};
+  };
+  const auto shown = [&] {
+    QStringList texts;
+    for (const QLabel* label : view->findChildren<QLabel*>()) {
+      if (!label->isVisibleTo(view)) continue;
+      QString text = label->text();
+      for (const char16_t isolate : {u'\u2066', u'\u2067', u'\u2068', u'\u2069'}) text.remove(QChar(isolate));
+      texts << text;
+    }
+    return texts;
+  };
+  const QStringList english = wanted();
+  ASSERT_TRUE(test_support::waitUntil([&] {
+    const QStringList now = shown();
+    return std::all_of(english.begin(), english.end(), [&](const QString& text) { return now.contains(text); });
+  })) << shown().join(u'|').toStdString();
+
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::fr));
+  applyLocaleToApplication(AppLocale::fr);
+  test_support::drainEvents();
+  const QStringList french = wanted();
+  const QStringList now = shown();
+  for (qsizetype i = 0; i < french.size(); ++i) {
+    EXPECT_TRUE(now.contains(french[i])) << french[i].toStdString();
+    if (french[i] != english[i]) EXPECT_FALSE(now.contains(english[i])) << english[i].toStdString();
+  }
+  test_support::runTask(LocaleSettings::instance().setLocale(before));
 }
 
 }  // namespace

@@ -49,9 +49,12 @@ TEST(StatisticsView, SideBySideFromTwelveHundredLogicalPixels) {
 
 TEST(StatisticsView, ThePickedWilayaNamesTheHeadingAndShowsTheCards) {
   // Wide in English, narrow in Arabic.
-  const std::tuple<AppLocale, const char*, int> cases[] = {{AppLocale::en, "Selected State: Adrar", 1400},
-                                                           {AppLocale::ar, "الولاية المختارة: Adrar", 420}};
-  for (const auto& [locale, heading, width] : cases) {
+  // The revenue figure grouped as the language groups amounts.
+  const std::tuple<AppLocale, const char*, int, const char16_t*> cases[] = {
+      {AppLocale::en, "Selected State: Adrar", 1400, u"45,000\u00A0DZD"},
+      {AppLocale::ar, "الولاية المختارة: Adrar", 420, u"45\u202F000\u00A0DZD"},
+      {AppLocale::fr, "État sélectionné : Adrar", 1400, u"45\u202F000\u00A0DZD"}};
+  for (const auto& [locale, heading, width, revenue] : cases) {
     CommonViewsWindow screen(locale, {width, 900});
     auto* view = new StatisticsView(&screen.window);
     auto* layout = new QVBoxLayout(&screen.window);
@@ -67,6 +70,10 @@ TEST(StatisticsView, ThePickedWilayaNamesTheHeadingAndShowsTheCards) {
     EXPECT_EQ(statisticsPlain(picked->text()), QString::fromUtf8(heading));
     for (const char* card : {"statisticsOrders", "statisticsRevenue", "statisticsCustomers", "statisticsInsights"})
       EXPECT_NE(view->findChild<QWidget*>(QString::fromLatin1(card)), nullptr) << card;
+    QStringList revenueTexts;
+    for (const QLabel* label : view->findChild<QWidget*>(QStringLiteral("statisticsRevenue"))->findChildren<QLabel*>())
+      revenueTexts << statisticsPlain(label->text());
+    EXPECT_TRUE(revenueTexts.contains(QString::fromUtf16(revenue))) << revenueTexts.join(u'|').toStdString();
     // Any chip, "custom" too, only marks itself.
     view->findChild<QPushButton*>(QStringLiteral("statisticsChip_custom"))->click();
     EXPECT_EQ(view->selectedTimeRange(), QStringLiteral("custom"));

@@ -3,6 +3,7 @@
 #include "quelva/orders/order.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/locale_format.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_orders_distribution_map.h"
 #include "quelva_ravureda/i18n/strings_state.h"
@@ -78,6 +79,16 @@ QString analyticsPresetLabel(AnalyticsDateFilter preset) {
       break;
   }
   return texts.custom();
+}
+
+// A chip's label in the current language: a preset period and a status are
+// worded from the tables each time; a custom range and the data's own names
+// (products, tags, members) keep the text they were applied with.
+QString analyticsChipLabel(const AppliedFilter& filter) {
+  if (const std::optional<AnalyticsDateFilter> preset = filter.preset(); preset && *preset != AnalyticsDateFilter::custom)
+    return analyticsPresetLabel(*preset);
+  if (filter.type == AnalyticsFilterType::status) return analyticsStatusLabel(filter.text());
+  return filter.label;
 }
 
 LineIcon analyticsTypeIcon(AnalyticsFilterType type) {
@@ -273,7 +284,8 @@ AnalyticsView::AnalyticsView(AnalyticsBloc& analytics, QString storeId, std::fun
   auto* filterIcon = new QLabel;
   filterIcon->setPixmap(lineIcon(LineIcon::filter, theme.colorScheme.primary, 20).pixmap(UiScale::instance().size(20, 20)));
   head->addWidget(filterIcon);
-  head->addWidget(storesLabel(texts.filters().title(), theme.textTheme.titleSmall, 700), 1);
+  QLabel* filtersTitle = storesLabel(texts.filters().title(), theme.textTheme.titleSmall, 700);
+  head->addWidget(filtersTitle, 1);
   menu_ = new MenuController(this);
   auto* add = storesOutlinedButton(texts.filters().add());
   add->setObjectName(QStringLiteral("analyticsAddFilter"));
@@ -289,8 +301,10 @@ AnalyticsView::AnalyticsView(AnalyticsBloc& analytics, QString storeId, std::fun
       {AnalyticsFilterType::product, texts.filters().type().product()},
       {AnalyticsFilterType::tag, texts.filters().type().tag()},
       {AnalyticsFilterType::confirmer, texts.filters().type().confirmer()}};
+  QList<QPushButton*> typeEntries;
   for (const auto& [type, label] : types) {
     auto* entry = new QPushButton(label);
+    typeEntries.append(entry);
     entry->setObjectName(QStringLiteral("analyticsFilterType_%1").arg(int(type)));
     entry->setFlat(true);
     entry->setIcon(lineIcon(analyticsTypeIcon(type), theme.colorScheme.onSurface, 16));
@@ -370,6 +384,24 @@ AnalyticsView::AnalyticsView(AnalyticsBloc& analytics, QString storeId, std::fun
   column->addWidget(sections_);
   column->addStretch(1);
 
+  // Texts set above, the chips and the summary card built from the figures
+  // follow a change of language while the screen is open.
+  onLanguageChange(this, [this, title, refresh, filtersTitle, add, typeEntries, distributionTitle] {
+    const auto& now = analyticsScreenTexts();
+    title->setText(now.title());
+    refresh->setToolTip(now.refresh());
+    filtersTitle->setText(now.filters().title());
+    add->setText(now.filters().add());
+    const QString labels[] = {now.filters().type().dateRange(), now.filters().type().status(),
+                              now.filters().type().product(), now.filters().type().tag(),
+                              now.filters().type().confirmer()};
+    for (qsizetype i = 0; i < typeEntries.size() && i < qsizetype(std::size(labels)); ++i)
+      typeEntries[i]->setText(labels[i]);
+    distributionTitle->setText(now.distributionTitle());
+    renderChips();
+    shownTotal_ = -1;
+    render();
+  });
   connect(&analytics_, &BlocBase::stateChanged, this, &AnalyticsView::render);
   analytics_.add(analytics_event::Open{storeId_, analyticsPresetLabel(AnalyticsDateFilter::lastMonth), theme.colorScheme.primary});
   render();
@@ -470,7 +502,7 @@ void AnalyticsView::renderChips() {
     auto* icon = new QLabel;
     icon->setPixmap(lineIcon(analyticsTypeIcon(filter.type), filter.color, 16).pixmap(UiScale::instance().size(16, 16)));
     line->addWidget(icon);
-    auto* label = new DataLabel(filter.label);
+    auto* label = new DataLabel(analyticsChipLabel(filter));
     label->setObjectName(QStringLiteral("analyticsChipLabel"));
     QFont small = label->font();
     small.setPixelSize(UiScale::instance().px(12));

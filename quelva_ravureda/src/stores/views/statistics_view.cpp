@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/stores/views/statistics_view.h"
 
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_dashboard.h"
 #include "quelva_ravureda/i18n/strings_app_orders.h"
@@ -299,7 +300,7 @@ void StatisticsView::renderFigures() {
   figuresLayout_->addWidget(statisticsMetricCard(QStringLiteral("statisticsRevenue"), LineIcon::payments,
                                                  QColor::fromRgba(0xFF4CAF50), texts.revenue().revenue(),
                                                  QStringLiteral("+25% vs last period"), new StatisticsBarChart,
-                                                 QStringLiteral("45,000 DZD")));
+                                                 moneyText(MoneyForm::statisticsFigure, qint64(45000), QStringLiteral("DZD"))));
   figuresLayout_->addWidget(statisticsMetricCard(QStringLiteral("statisticsCustomers"), LineIcon::person,
                                                  theme.colorScheme.primary, texts.customers().customers(),
                                                  QStringLiteral("+5% new customers"), nullptr, QStringLiteral("250")));

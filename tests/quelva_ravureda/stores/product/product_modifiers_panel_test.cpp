@@ -132,6 +132,16 @@ class ProductModifiersPanelTest : public test_support_product::ProductEditorView
     });
     return form;
   }
+  // A new product's editor, its add-ons switched on and the form of a new add-on open.
+  AddonFormPanel* openNewAddonForm() {
+    open(std::nullopt);
+    if (panel == nullptr) return nullptr;
+    ModifierListPanel* addons = panel->addonsPanel();
+    addons->header()->switchButton()->click();
+    settle();
+    addons->emptyAddButton()->click();
+    return openForm<AddonFormPanel>();
+  }
   void pressCardAction(ModifierListPanel* list, int position, const char* action) {
     ASSERT_LT(position, list->cardList()->cards().size());
     auto* button = list->cardList()->cards().at(position)->findChild<QToolButton*>(QString::fromLatin1(action));
@@ -410,12 +420,7 @@ TEST_F(ProductModifiersPanelTest, AnOfferMadeElsewhereWithALongTitleIsRefusedUnt
 }
 
 TEST_F(ProductModifiersPanelTest, TheAddonFormTakesItsPhotoFromTheDraftFolderAndLeavesTheRestNull) {
-  open(std::nullopt);
-  ModifierListPanel* addons = panel->addonsPanel();
-  addons->header()->switchButton()->click();
-  settle();
-  addons->emptyAddButton()->click();
-  auto* form = openForm<AddonFormPanel>();
+  auto* form = openNewAddonForm();
   ASSERT_TRUE(form);
   EXPECT_EQ(form->headerTitle()->text(), modifiersTestTexts().merchantStoreProductsCreateView().addons().addNew());
   EXPECT_FALSE(form->photoUrl());
@@ -474,6 +479,37 @@ TEST_F(ProductModifiersPanelTest, ASavedProductsAddonPhotosGoToItsOwnFolderAndCa
   form->shell().cancelButton()->click();
   settle();
   EXPECT_EQ(editor->state().values.addons, stored);
+}
+
+// The add-on's photo button has a long French label: at every width it shows
+// at least its label's width, beside the picture while the row has room and
+// under it, clear of it, once it has not.
+TEST_F(ProductModifiersPanelTest, TheAddonPhotoButtonKeepsItsWholeLabelAsTheWindowNarrows) {
+  const AppLocale before = LocaleSettings::instance().currentLocale();
+  const auto useLocale = [](AppLocale locale) {
+    test_support::runTask(LocaleSettings::instance().setLocale(locale));
+    applyLocaleToApplication(locale);
+  };
+  useLocale(AppLocale::fr);
+  // Opened in a telephone's window: the form is a sheet as wide as the window.
+  window.resize(420, 900);
+  auto* form = openNewAddonForm();
+  ASSERT_TRUE(form);
+  QPushButton* pick = form->pickPhotoButton();
+  const auto* photo = form->findChild<QLabel*>(QStringLiteral("addonPhoto"));
+  ASSERT_TRUE(photo);
+  for (const int width : {420, 380, 340, 300, 700}) {
+    window.resize(width, 900);
+    view->resize(window.size());
+    test_support::drainEvents();
+    // Shown as wide as its label needs, not clipped by the sheet's edge.
+    EXPECT_GE(pick->visibleRegion().boundingRect().width(), pick->sizeHint().width())
+        << width << " " << pick->text().toStdString();
+    const QRect pickBox(pick->mapTo(form, QPoint()), pick->size());
+    const QRect photoBox(photo->mapTo(form, QPoint()), photo->size());
+    EXPECT_FALSE(pickBox.intersects(photoBox)) << width;
+  }
+  useLocale(before);
 }
 
 }  // namespace

@@ -328,6 +328,46 @@ TEST(ProductVariantsWizardView, SettingsDialogsScrollOnLowWindowsAndTheirSwitche
   EXPECT_EQ(screen.received.last()->required, !required);
 }
 
+// "Ajouter un attribut" and "Régénérer" share a row as two equal buttons
+// while the row gives each its label's width; narrower, they stand one under
+// the other, each still at least its label's width.
+TEST(ProductVariantsWizardView, TheTwoButtonsKeepTheirWholeLabelsAsTheWindowNarrows) {
+  const std::optional<ProductVariant> sample = variantsSampleTree();
+  ASSERT_TRUE(sample);
+  VariantsWizardScreen screen{sample, {1000, 800}, AppLocale::fr};
+  auto* add = screen.screen.window.findChild<QPushButton*>(QStringLiteral("variantsWizardAdd"));
+  auto* regenerate = screen.screen.window.findChild<QPushButton*>(QStringLiteral("variantsWizardRegenerate"));
+  ASSERT_TRUE(add && regenerate);
+  for (const int width : {1000, 420, 320, 280, 240}) {
+    screen.screen.window.resize(width, 800);
+    test_support::drainEvents();
+    ASSERT_TRUE(add->isVisible() && regenerate->isVisible()) << width;
+    for (const QPushButton* button : {add, regenerate})
+      EXPECT_GE(button->visibleRegion().boundingRect().width(), button->sizeHint().width())
+          << width << " " << button->text().toStdString();
+    // Either one under the other, or side by side, equal and apart.
+    if (regenerate->y() < add->y() + add->height()) {
+      EXPECT_EQ(add->width(), regenerate->width()) << width;
+      EXPECT_FALSE(add->geometry().intersects(regenerate->geometry())) << width;
+    }
+  }
+  // Wide enough, they are side by side.
+  screen.screen.window.resize(1000, 800);
+  test_support::drainEvents();
+  EXPECT_LT(regenerate->y(), add->y() + add->height());
+  EXPECT_LT(add->x(), regenerate->x());
+}
+
+// Right to left, the first button of the pair stands at the right.
+TEST(ProductVariantsWizardView, TheButtonPairReadsFromTheRightInArabic) {
+  VariantsWizardScreen screen{variantsSampleTree(), {1000, 800}, AppLocale::ar};
+  auto* add = screen.screen.window.findChild<QPushButton*>(QStringLiteral("variantsWizardAdd"));
+  auto* regenerate = screen.screen.window.findChild<QPushButton*>(QStringLiteral("variantsWizardRegenerate"));
+  ASSERT_TRUE(add && regenerate && add->isVisible());
+  EXPECT_LT(regenerate->y(), add->y() + add->height());
+  EXPECT_GE(add->x(), regenerate->x() + regenerate->width());
+}
+
 TEST(ProductVariantsWizardView, Screenshots) {
   const std::optional<ProductVariant> sample = variantsSampleTree();
   ASSERT_TRUE(sample);

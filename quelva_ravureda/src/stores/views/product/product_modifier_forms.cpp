@@ -15,6 +15,7 @@
 #include "quelva_ravureda/src/stores/views/widgets/product_variants_wizard/variants_wizard_kit.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
+#include "quelva_ravureda/src/widgets/layout_kit.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 
@@ -545,13 +546,17 @@ QWidget* AddonFormPanel::buildFields(FormKey& key) {
   auto* imageLabel = new QLabel(addons.addonImage());
   imageLabel->setTextFormat(Qt::PlainText);
   imageColumn->addWidget(imageLabel);
-  auto* imageRow = new QHBoxLayout;
+  // The picture and its actions side by side, or the actions under the
+  // picture where the row cannot give the button its whole label.
+  auto* imageRow = new StackingRow;
   photo_ = new QLabel;
   photo_->setObjectName(QStringLiteral("addonPhoto"));
   photo_->setFixedSize(scale.size(kAddonPhotoHeight, kAddonPhotoHeight));
   photo_->setAlignment(Qt::AlignCenter);
   imageRow->addWidget(photo_);
-  auto* actions = new QVBoxLayout;
+  auto* actionsBox = new QWidget;
+  auto* actions = new QVBoxLayout(actionsBox);
+  actions->setContentsMargins(0, 0, 0, 0);
   pickPhoto_ = new QPushButton(addons.addonImage());
   pickPhoto_->setObjectName(QStringLiteral("addonPickPhoto"));
   setThemeRole(pickPhoto_, ThemeRole::outlinedButton);
@@ -569,7 +574,7 @@ QWidget* AddonFormPanel::buildFields(FormKey& key) {
   actions->addWidget(pickPhoto_);
   actions->addWidget(removePhoto_);
   actions->addStretch(1);
-  imageRow->addLayout(actions, 1);
+  imageRow->addWidget(actionsBox, 1);
   imageColumn->addLayout(imageRow);
 
   title_ = modifierField(key, addons.addonTitle(), QStringLiteral("title"), addonTitleChecks(), initial.title);

@@ -447,6 +447,8 @@ AnalyticsSummaryPie::AnalyticsSummaryPie(quelva::Analytics& analytics, QString s
   frameColumn->addWidget(loading_);
   outer->addWidget(frame);
   connect(timeline_, &BlocBase::stateChanged, this, &AnalyticsSummaryPie::render);
+  // Its titles, labels and figures are written when it renders.
+  onLanguageChange(this, [this] { render(); });
   render();
 }
 

@@ -2,6 +2,7 @@
 
 #include "quelva/analytics/analytics.h"
 #include "quelva_ravureda/i18n/locale_format.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_orders.h"
 #include "quelva_ravureda/i18n/strings_orders_distribution_map.h"
@@ -281,6 +282,8 @@ FinancialAnalyticsCard::FinancialAnalyticsCard(quelva::Analytics& analytics, QSt
   frameColumn->addWidget(loading_);
   outer->addWidget(frame);
   connect(figures_, &BlocBase::stateChanged, this, &FinancialAnalyticsCard::render);
+  // Its titles, labels and figures are written when it renders.
+  onLanguageChange(this, [this] { render(); });
   render();
 }
 

@@ -10,11 +10,11 @@
 #include "quelva_ravureda/src/stores/views/widgets/product_variants_wizard/simple_attribute_card.h"
 #include "quelva_ravureda/src/stores/views/widgets/product_variants_wizard/variant_tree.h"
 #include "quelva_ravureda/src/stores/views/widgets/product_variants_wizard/variants_wizard_kit.h"
+#include "quelva_ravureda/src/widgets/layout_kit.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/reorderable_card_list.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -64,8 +64,9 @@ ProductVariantsWizard::ProductVariantsWizard(std::optional<ProductVariant> initi
   column_->addWidget(empty_);
 
   buttons_ = new QWidget;
-  auto* buttonRow = new QHBoxLayout(buttons_);
-  buttonRow->setContentsMargins(0, 0, 0, 0);
+  // Two equal buttons side by side; one above the other where a narrow
+  // window or a wide face would cut a label.
+  auto* buttonRow = new StackingRow(buttons_);
   add_ = variantsButton(VariantsButtonKind::filled, LineIcon::add, filledButtonForeground(theme));
   add_->setObjectName(QStringLiteral("variantsWizardAdd"));
   regenerate_ = variantsButton(VariantsButtonKind::outlined, LineIcon::refresh, theme.colorScheme.primary);
