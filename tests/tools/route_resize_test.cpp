@@ -159,10 +159,12 @@ class RouteResize : public ::testing::TestWithParam<layout_audit::AuditScreen> {
     setup.size = QSize(1400, kHeight);
     setup.aiConsent = true;
     session_ = std::make_unique<screen_session::ScreenSession>(setup);
+    clock().holdWallTime(true);
   }
   static void TearDownTestSuite() { session_.reset(); }
 
   static screen_session::ScreenSession& session() { return *session_; }
+  static timing::TestClock& clock() { return dynamic_cast<timing::TestClock&>(session().settler().clock()); }
 
   // Another screen than the route's, none of whose pages lies beneath it.
   static QString elsewhere(const layout_audit::AuditScreen& screen) {
@@ -182,7 +184,7 @@ class RouteResize : public ::testing::TestWithParam<layout_audit::AuditScreen> {
   // looks by a time that no animation of it takes a whole number of turns in.
   static Observed observe() {
     const std::vector<ShownText> first = shownTexts(session().window());
-    dynamic_cast<timing::TestClock&>(session().settler().clock()).advance(std::chrono::milliseconds(1730));
+    clock().advance(std::chrono::milliseconds(1730));
     session().settle();
     return bothLooks(first, shownTexts(session().window()));
   }
@@ -205,6 +207,12 @@ std::unique_ptr<screen_session::ScreenSession> RouteResize::session_;
 
 TEST_P(RouteResize, FollowsAResizeInPlaceAsTheRouteOpenedAtThatWidth) {
   const layout_audit::AuditScreen& screen = GetParam();
+  // The program's calendar stands at the double's time of day while the
+  // route is compared with itself: the opens and settles move the program's
+  // time on by a minute or more, and an age ("17 d ago") or a day group
+  // read from it must not turn between the resized window and the fresh
+  // one. At the double's time, what it stamps as now reads as just now.
+  clock().setWallTime(std::chrono::system_clock::now());
   if (screen.signedOut == signedIn_) {
     if (signedIn_) session().signOut();
     else session().signIn();
