@@ -188,12 +188,14 @@ class RouteResize : public ::testing::TestWithParam<layout_audit::AuditScreen> {
     session().settle();
     return bothLooks(first, shownTexts(session().window()));
   }
-  // The route opened twice anew at `width`.
-  static Observed fresh(const layout_audit::AuditScreen& screen, int width) {
+  // The route opened anew at `width` and looked at.
+  static Observed freshAt(const layout_audit::AuditScreen& screen, int width) {
     openedAt(screen, width);
-    const Observed first = observe();
-    openedAt(screen, width);
-    const Observed second = observe();
+    return observe();
+  }
+  // Two fresh opens as one: what they draw differently is no part of the
+  // layout.
+  static Observed bothOpens(const Observed& first, const Observed& second) {
     std::vector<QRectF> unstable = first.unstable;
     unstable.insert(unstable.end(), second.unstable.begin(), second.unstable.end());
     return bothLooks(first.texts, second.texts, std::move(unstable));
@@ -219,8 +221,10 @@ TEST_P(RouteResize, FollowsAResizeInPlaceAsTheRouteOpenedAtThatWidth) {
     signedIn_ = !signedIn_;
   }
   try {
-    session().resize(QSize(1400, kHeight));
-    session().open(screen.location);
+    // The window opened anew at 1400 is the first fresh look at that width
+    // as well as where the resizes start.
+    std::map<int, Observed> fresh;
+    fresh[1400] = freshAt(screen, 1400);
     std::map<int, Observed> resized;
     for (const int width : {420, 1400, 1800}) {
       session().resize(QSize(width, kHeight));
@@ -228,7 +232,12 @@ TEST_P(RouteResize, FollowsAResizeInPlaceAsTheRouteOpenedAtThatWidth) {
     }
     for (const int width : {1800, 420, 1400}) {
       SCOPED_TRACE(width);
-      const QStringList differ = differences(resized[width], fresh(screen, width));
+      if (!fresh.contains(width)) fresh[width] = freshAt(screen, width);
+      QStringList differ = differences(resized[width], fresh[width]);
+      // A second open anew can only take texts out of the comparison (those
+      // that two opens draw differently, such as a slug drawn by chance), so
+      // it is needed only where the first one differs.
+      if (!differ.isEmpty()) differ = differences(resized[width], bothOpens(fresh[width], freshAt(screen, width)));
       EXPECT_TRUE(differ.isEmpty()) << screen.location.toStdString() << " at " << width << ", resized from 1400 by way of "
                                     << (width == 420 ? "nothing" : width == 1400 ? "420" : "420 and 1400") << ":\n"
                                     << differ.join(u'\n').toStdString();
