@@ -44,6 +44,7 @@ TestClock::~TestClock() {
 }
 
 WallTime TestClock::wallNow() const {
+  if (heldWall_) return *heldWall_;
   return WallTime(std::chrono::duration_cast<std::chrono::system_clock::duration>(now_.time_since_epoch()) +
                   wallOffset_);
 }
@@ -53,6 +54,14 @@ SteadyTime TestClock::steadyNow() const { return now_; }
 void TestClock::setWallTime(WallTime wall) {
   wallOffset_ = wall.time_since_epoch() -
                 std::chrono::duration_cast<std::chrono::system_clock::duration>(now_.time_since_epoch());
+  if (heldWall_) heldWall_ = wall;
+}
+
+void TestClock::holdWallTime(bool held) {
+  const WallTime standing = wallNow();
+  heldWall_.reset();
+  if (held) heldWall_ = standing;
+  else setWallTime(standing);
 }
 
 void TestClock::start(const std::shared_ptr<TimerSlot>& slot) {

@@ -40,6 +40,12 @@ class TestClock final : public Clock {
   // Sets the wall clock, as a user changing the system time would; the
   // steady time and the timers do not move.
   void setWallTime(WallTime wall);
+  // Holds the wall clock where it stands (true): the steady time and the
+  // timers go on, the calendar does not, so that what the program writes
+  // from the date and the time of day ("3 d ago", "Today") reads the same
+  // however far the steps go. setWallTime still sets it; false lets it run
+  // on from where it stood.
+  void holdWallTime(bool held);
 
   // Time left until the earliest pending timer; none when nothing is pending.
   [[nodiscard]] std::optional<Duration> nextDue() const;
@@ -59,6 +65,7 @@ class TestClock final : public Clock {
   SteadyTime now_;
   // The wall time minus the steady time.
   std::chrono::system_clock::duration wallOffset_;
+  std::optional<WallTime> heldWall_;
   std::vector<std::shared_ptr<TimerSlot>> timers_;
   std::uint64_t nextOrder_ = 0;
   Clock* previous_ = nullptr;

@@ -113,6 +113,26 @@ TEST(TestClock, WallTimeMovesWithTheStepsAndCanBeSetApart) {
   EXPECT_EQ(clock.steadyNow(), steady);
 }
 
+TEST(TestClock, AHeldWallTimeStandsThroughStepsAndTimersAndRunsOnFromThereWhenLetGo) {
+  TestClock clock(TestClock::kDefaultStart);
+  clock.advance(500ms);
+  clock.holdWallTime(true);
+  std::vector<WallTime> seenByTimers;
+  Timer tick = clock.repeating(400ms, nullptr, [&] { seenByTimers.push_back(clock.wallNow()); });
+  const SteadyTime steady = clock.steadyNow();
+  clock.advance(1000ms);
+  EXPECT_EQ(clock.steadyNow(), steady + 1000ms);
+  EXPECT_EQ(seenByTimers, std::vector<WallTime>(2, TestClock::kDefaultStart + 500ms));
+  EXPECT_EQ(clock.wallNow(), TestClock::kDefaultStart + 500ms);
+  clock.setWallTime(TestClock::kDefaultStart + 24h);
+  clock.advance(1000ms);
+  EXPECT_EQ(clock.wallNow(), TestClock::kDefaultStart + 24h);
+  clock.holdWallTime(false);
+  EXPECT_EQ(clock.wallNow(), TestClock::kDefaultStart + 24h);
+  clock.advance(250ms);
+  EXPECT_EQ(clock.wallNow(), TestClock::kDefaultStart + 24h + 250ms);
+}
+
 TEST(TestClock, IsTheProcessClockWhileItLivesAndDropsItsTimers) {
   Clock* system = &clock();
   Timer survivor;

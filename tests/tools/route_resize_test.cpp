@@ -159,10 +159,12 @@ class RouteResize : public ::testing::TestWithParam<layout_audit::AuditScreen> {
     setup.size = QSize(1400, kHeight);
     setup.aiConsent = true;
     session_ = std::make_unique<screen_session::ScreenSession>(setup);
+    clock().holdWallTime(true);
   }
   static void TearDownTestSuite() { session_.reset(); }
 
   static screen_session::ScreenSession& session() { return *session_; }
+  static timing::TestClock& clock() { return dynamic_cast<timing::TestClock&>(session().settler().clock()); }
 
   // Another screen than the route's, none of whose pages lies beneath it.
   static QString elsewhere(const layout_audit::AuditScreen& screen) {
@@ -182,16 +184,18 @@ class RouteResize : public ::testing::TestWithParam<layout_audit::AuditScreen> {
   // looks by a time that no animation of it takes a whole number of turns in.
   static Observed observe() {
     const std::vector<ShownText> first = shownTexts(session().window());
-    dynamic_cast<timing::TestClock&>(session().settler().clock()).advance(std::chrono::milliseconds(1730));
+    clock().advance(std::chrono::milliseconds(1730));
     session().settle();
     return bothLooks(first, shownTexts(session().window()));
   }
-  // The route opened twice anew at `width`.
-  static Observed fresh(const layout_audit::AuditScreen& screen, int width) {
+  // The route opened anew at `width` and looked at.
+  static Observed freshAt(const layout_audit::AuditScreen& screen, int width) {
     openedAt(screen, width);
-    const Observed first = observe();
-    openedAt(screen, width);
-    const Observed second = observe();
+    return observe();
+  }
+  // Two fresh opens as one: what they draw differently is no part of the
+  // layout.
+  static Observed bothOpens(const Observed& first, const Observed& second) {
     std::vector<QRectF> unstable = first.unstable;
     unstable.insert(unstable.end(), second.unstable.begin(), second.unstable.end());
     return bothLooks(first.texts, second.texts, std::move(unstable));
@@ -205,14 +209,22 @@ std::unique_ptr<screen_session::ScreenSession> RouteResize::session_;
 
 TEST_P(RouteResize, FollowsAResizeInPlaceAsTheRouteOpenedAtThatWidth) {
   const layout_audit::AuditScreen& screen = GetParam();
+  // The program's calendar stands at the double's time of day while the
+  // route is compared with itself: the opens and settles move the program's
+  // time on by a minute or more, and an age ("17 d ago") or a day group
+  // read from it must not turn between the resized window and the fresh
+  // one. At the double's time, what it stamps as now reads as just now.
+  clock().setWallTime(std::chrono::system_clock::now());
   if (screen.signedOut == signedIn_) {
     if (signedIn_) session().signOut();
     else session().signIn();
     signedIn_ = !signedIn_;
   }
   try {
-    session().resize(QSize(1400, kHeight));
-    session().open(screen.location);
+    // The window opened anew at 1400 is the first fresh look at that width
+    // as well as where the resizes start.
+    std::map<int, Observed> fresh;
+    fresh[1400] = freshAt(screen, 1400);
     std::map<int, Observed> resized;
     for (const int width : {420, 1400, 1800}) {
       session().resize(QSize(width, kHeight));
@@ -220,7 +232,12 @@ TEST_P(RouteResize, FollowsAResizeInPlaceAsTheRouteOpenedAtThatWidth) {
     }
     for (const int width : {1800, 420, 1400}) {
       SCOPED_TRACE(width);
-      const QStringList differ = differences(resized[width], fresh(screen, width));
+      if (!fresh.contains(width)) fresh[width] = freshAt(screen, width);
+      QStringList differ = differences(resized[width], fresh[width]);
+      // A second open anew can only take texts out of the comparison (those
+      // that two opens draw differently, such as a slug drawn by chance), so
+      // it is needed only where the first one differs.
+      if (!differ.isEmpty()) differ = differences(resized[width], bothOpens(fresh[width], freshAt(screen, width)));
       EXPECT_TRUE(differ.isEmpty()) << screen.location.toStdString() << " at " << width << ", resized from 1400 by way of "
                                     << (width == 420 ? "nothing" : width == 1400 ? "420" : "420 and 1400") << ":\n"
                                     << differ.join(u'\n').toStdString();

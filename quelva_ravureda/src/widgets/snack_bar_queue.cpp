@@ -67,6 +67,13 @@ SnackBarQueue& SnackBarQueue::instance() {
 SnackBarView* SnackBarQueue::current() const { return static_cast<SnackBarView*>(current_.data()); }
 
 SnackBarId SnackBarQueue::enqueue(QWidget* context, SnackBarItem item) {
+  // The layer of the busy period went (its window closed) and took the
+  // snack bar on screen with it, whose exit will never come: the period is
+  // over, and what waited behind it shows in this context.
+  if (showing_ && !current_) {
+    if (!queue_.isEmpty()) queue_.removeFirst();
+    showing_ = false;
+  }
   if (showing_) {
     item.id = nextId_++;
     queue_.append(std::move(item));

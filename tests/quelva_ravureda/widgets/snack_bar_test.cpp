@@ -97,6 +97,24 @@ TEST_F(SnackBarTest, ARequestDuringABusyPeriodNeverShortensTheOneOnScreen) {
   EXPECT_TRUE(second->isExiting());
 }
 
+TEST_F(SnackBarTest, AWindowClosedWhileItsSnackBarShowsLeavesTheQueueFreeForTheNextWindow) {
+  auto closing = std::make_unique<QWidget>();
+  closing->resize(600, 400);
+  closing->show();
+  showSnackBar(closing.get(), QStringLiteral("in the closed window"));
+  showSnackBar(closing.get(), QStringLiteral("waiting"));
+  clock.advance(1s);
+  closing.reset();
+  showSnackBar(&window, QStringLiteral("after"));
+  EXPECT_EQ(currentText(), QStringLiteral("waiting"));
+  ASSERT_NE(SnackBarQueue::instance().current(), nullptr);
+  EXPECT_EQ(SnackBarQueue::instance().current()->window(), &window);
+  clock.advance(3s + SnackBarQueue::kExitDuration);
+  EXPECT_EQ(currentText(), QStringLiteral("after"));
+  clock.advance(3s + SnackBarQueue::kExitDuration);
+  EXPECT_FALSE(SnackBarQueue::instance().isShowing());
+}
+
 TEST_F(SnackBarTest, ItSlidesInAndOutAlongItsCurve) {
   showSnackBar(&window, QStringLiteral("moving"));
   SnackBarView* view = SnackBarQueue::instance().current();
