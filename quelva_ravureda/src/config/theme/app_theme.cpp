@@ -26,6 +26,37 @@ QColor contrastForeground(const QColor& background) {
   return luminance > 0.5 ? QColor::fromRgba(0xFF000000) : QColor::fromRgba(0xFFFFFFFF);
 }
 
+double contrastRatio(const QColor& a, const QColor& b) {
+  const double la = relativeLuminance(a);
+  const double lb = relativeLuminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor readableOn(const QColor& ink, const QColor& ground, double ratio) {
+  const double alpha = ink.alphaF();
+  const auto over = [alpha](float top, float below) { return static_cast<float>(top * alpha + below * (1 - alpha)); };
+  const QColor drawn = QColor::fromRgbF(over(ink.redF(), ground.redF()), over(ink.greenF(), ground.greenF()),
+                                        over(ink.blueF(), ground.blueF()));
+  if (contrastRatio(drawn, ground) >= ratio) return drawn;
+  // Black stands 21 to 1 against white and white against black: the ground
+  // chooses whichever reads more on it.
+  const QColor end = contrastRatio(ground, Qt::black) >= contrastRatio(ground, Qt::white) ? QColor(Qt::black) : QColor(Qt::white);
+  const auto toward = [&](double t) {
+    const auto mix = [t](float from, float to) { return static_cast<float>(from + (to - from) * t); };
+    return QColor::fromRgbF(mix(drawn.redF(), end.redF()), mix(drawn.greenF(), end.greenF()), mix(drawn.blueF(), end.blueF()));
+  };
+  // The contrast grows with the step: the least one that reads, to 1/256.
+  double low = 0, high = 1;
+  for (int i = 0; i < 8; ++i) {
+    const double middle = (low + high) / 2;
+    (contrastRatio(toward(middle), ground) >= ratio ? high : low) = middle;
+  }
+  const QColor chosen = toward(high);
+  // Rounded to 8-bit channels, which may fall a hair short: one more step.
+  const QColor rounded(chosen.red(), chosen.green(), chosen.blue());
+  return contrastRatio(rounded, ground) >= ratio ? rounded : toward(std::min(1.0, high + 1.0 / 256)).toRgb();
+}
+
 QColor withOpacity(const QColor& color, double percent) {
   QColor result = color;
   result.setAlphaF(std::clamp(percent / 100.0, 0.0, 1.0));
@@ -171,7 +202,7 @@ Theme buildTheme(Brightness brightness, const QColor& seed) {
   roles.successSnackBar = fixed(dark ? material::green700 : material::green600);
   roles.warningSnackBar = fixed(dark ? material::orange700 : material::orange600);
   roles.onAccent = white;
-  roles.mutedText = withOpacity(scheme.onSurface, 55);
+  roles.mutedText = theme.readable(withOpacity(scheme.onSurface, 55));
   roles.divider = theme.dividerColor;
   roles.rowTint = withOpacity(roles.neutral, 10);
   roles.skeleton = withAlpha(roles.neutral, 51);
@@ -229,6 +260,18 @@ Theme getTheme(Brightness brightness, const QColor& seed) {
   return theme;
 }
 
+QColor Theme::readable(const QColor& ink, const QColor& ground) const { return readableOn(ink, ground); }
+
+QColor Theme::readable(const QColor& ink) const {
+  const QColor onPage = readableOn(ink, scaffoldBackgroundColor);
+  const QColor onCard = readableOn(ink, cardColor);
+  // The one farther from the grounds reads on both of them.
+  const bool light = brightness == Brightness::light;
+  const bool pageFarther = light ? relativeLuminance(onPage) <= relativeLuminance(onCard)
+                                 : relativeLuminance(onPage) >= relativeLuminance(onCard);
+  return pageFarther ? onPage : onCard;
+}
+
 QPalette Theme::palette() const {
   const ColorScheme& s = colorScheme;
   QPalette p;
@@ -238,7 +281,7 @@ QPalette Theme::palette() const {
   set(QPalette::Base, cardColor);
   set(QPalette::AlternateBase, s.surfaceContainerLow);
   set(QPalette::Text, s.onSurface);
-  set(QPalette::PlaceholderText, withOpacity(s.onSurface, 55));
+  set(QPalette::PlaceholderText, roles.mutedText);
   set(QPalette::Button, s.surfaceContainerLow);
   set(QPalette::ButtonText, s.onSurface);
   set(QPalette::BrightText, s.error);
