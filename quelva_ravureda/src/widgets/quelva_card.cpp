@@ -107,7 +107,7 @@ AlertCard::AlertCard(QWidget* icon, const QColor& color, const QString& title, Q
     title_->setObjectName(QStringLiteral("alertCardTitle"));
     title_->setWordWrap(true);
     title_->setTextFormat(Qt::PlainText);
-    title_->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(color)));
+    title_->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(theme.readable(color, withOpacity(color, 10)))));
     texts->addWidget(title_);
   }
   if (subtitle != nullptr) texts->addWidget(subtitle);

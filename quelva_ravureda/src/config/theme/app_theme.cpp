@@ -260,11 +260,19 @@ Theme getTheme(Brightness brightness, const QColor& seed) {
   return theme;
 }
 
-QColor Theme::readable(const QColor& ink, const QColor& ground) const { return readableOn(ink, ground); }
+QColor Theme::readable(const QColor& ink) const { return readable(ink, Qt::transparent); }
 
-QColor Theme::readable(const QColor& ink) const {
-  const QColor onPage = readableOn(ink, scaffoldBackgroundColor);
-  const QColor onCard = readableOn(ink, cardColor);
+QColor Theme::readable(const QColor& ink, const QColor& ground) const {
+  if (ground.alpha() == 255) return readableOn(ink, ground);
+  // A see-through ground (a tint) lies on the page or on a card.
+  const auto laidOn = [&ground](const QColor& below) {
+    const double a = ground.alphaF();
+    const auto over = [a](float top, float under) { return static_cast<float>(top * a + under * (1 - a)); };
+    return QColor::fromRgbF(over(ground.redF(), below.redF()), over(ground.greenF(), below.greenF()),
+                            over(ground.blueF(), below.blueF()));
+  };
+  const QColor onPage = readableOn(ink, laidOn(scaffoldBackgroundColor));
+  const QColor onCard = readableOn(ink, laidOn(cardColor));
   // The one farther from the grounds reads on both of them.
   const bool light = brightness == Brightness::light;
   const bool pageFarther = light ? relativeLuminance(onPage) <= relativeLuminance(onCard)

@@ -201,7 +201,8 @@ struct Theme {
   // hint and tinted texts keep their hue and stay lighter than the body
   // text; what already reads comes back as drawn. Opaque.
   [[nodiscard]] QColor readable(const QColor& ink) const;
-  // The same on a ground of its own (a tile, a tinted card).
+  // The same on a ground of its own: an opaque one (a tile), or a
+  // see-through tint, taken as laid on the page and on a card.
   [[nodiscard]] QColor readable(const QColor& ink, const QColor& ground) const;
 };
 

@@ -299,7 +299,7 @@ void TimelineController::applyTexts() {
     font.setBold(selected);
     label->setFont(font);
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, selected ? scheme.primary : QColor(material::grey));
+    palette.setColor(QPalette::WindowText, selected ? scheme.primary : currentTheme().roles.mutedText);
     label->setPalette(palette);
   }
   setPlaying(playing_);

@@ -82,7 +82,7 @@ class StoreOpenArrow final : public QLabel {
     QColor faded = color;
     faded.setAlphaF(opacity);
     QPalette shade = palette();
-    shade.setColor(QPalette::WindowText, faded);
+    shade.setColor(QPalette::WindowText, currentTheme().readable(faded));
     setPalette(shade);
     setFont(scaledFont(font(), 1.6));
     point();

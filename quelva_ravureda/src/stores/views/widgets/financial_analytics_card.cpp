@@ -84,12 +84,14 @@ QWidget* financialSummaryCard(LineIcon glyph, const QColor& color, const QString
   icon->setPixmap(lineIcon(glyph, color, 16).pixmap(UiScale::instance().size(16, 16)));
   head->addWidget(icon);
   QLabel* caption = storesLabel(label, theme.textTheme.bodySmall, 600);
-  caption->setStyleSheet(QStringLiteral("color:%1;").arg(color.name()));
+  // The meaning's colour, as dark (or light) as its tint needs to read.
+  const QColor ink = theme.readable(color, fill);
+  caption->setStyleSheet(QStringLiteral("color:%1;").arg(ink.name()));
   head->addWidget(caption, 1);
   column->addLayout(head);
   QLabel* figure = storesLabel(value, theme.textTheme.titleMedium, 700);
   figure->setObjectName(QStringLiteral("financialValue"));
-  figure->setStyleSheet(QStringLiteral("color:%1;").arg(color.name()));
+  figure->setStyleSheet(QStringLiteral("color:%1;").arg(ink.name()));
   // Under its caption: the amount's digits would set it at the left in Arabic.
   placeDataTextAtStart(*figure);
   column->addWidget(figure);
@@ -185,7 +187,7 @@ void FinancialChart::paintEvent(QPaintEvent*) {
     const double y = yOf(value);
     painter.setPen(QPen(grid, 1));
     painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
-    painter.setPen(kFinancialOther);
+    painter.setPen(currentTheme().roles.mutedText);
     painter.drawText(QRectF(0, y - 8, area.left() - 6, 16), Qt::AlignRight | Qt::AlignVCenter, financialCompact(value));
   }
   // A label that would run into the one before it is left out (a narrow
