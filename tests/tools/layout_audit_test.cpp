@@ -28,14 +28,13 @@ struct OpenFinding {
 };
 
 const OpenFinding kOpenFindings[] = {
-    {"low-contrast", "*", "*",
-     "the light theme's muted texts, tints and status colours below 4.5:1: their round of mending is not started"},
-    {"*", "/stores/:storeId/productLandingPages/create/wizard*", "*WizardBottomBar#wizardBottomBar*",
-     "the landing-page wizard's bottom bar: mended on its own branch"},
-    {"covered-text", "/stores/:storeId", "*ScrollableArea#summaryStrip*",
-     "the overview's summary strip under its scroll arrows: mended on its own branch"},
-    {"covered-text", "/stores/:storeId", "*ScrollableArea#distributionListScroll*",
-     "the overview's wilaya rows under their scroll arrow: mended on its own branch"},
+    {"low-contrast", "/stores/:storeId/products/:productId", "*QPushButton#productBodyCreateAi",
+     "white on the brand colour, as the design sets it; 900 px high the button meets the window's lower edge and "
+     "the ground is read from the glow of its frame around the part still shown"},
+    {"low-contrast", "/stores/:storeId/products/:productId +product-advanced",
+     "*FormTextField#formField_barcode/QLineEdit#formFieldEdit",
+     "the hint of the panel's last field, of which only the top pixels show at the panel's lower edge: the ground "
+     "is read from the veil beyond the panel"},
     {"cut-text", "/stores/:storeId/products/:productId +product-modifiers", "*QPushButton#variantsWizardAdd",
      "under the second font set only: two equal buttons share the row at 420 and the label is 4 px wider"},
     {"cut-text", "/stores/:storeId +addon-form", "*QPushButton#addonPickPhoto",

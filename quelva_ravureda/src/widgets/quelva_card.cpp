@@ -93,6 +93,20 @@ void QuelvaCard::mouseReleaseEvent(QMouseEvent* event) {
   QFrame::mouseReleaseEvent(event);
 }
 
+QColor cardsGround(const QWidget* widget) {
+  QList<QColor> fills;
+  for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+    if (const auto* card = qobject_cast<const QuelvaCard*>(w)) {
+      fills.prepend(card->fillColor());
+      if (card->fillColor().alpha() == 255) break;
+    }
+  }
+  // From the outermost fill inwards.
+  QColor ground = QColor::fromRgbF(0, 0, 0, 0);
+  for (const QColor& fill : fills) ground = laidOver(fill, ground);
+  return ground;
+}
+
 AlertCard::AlertCard(QWidget* icon, const QColor& color, const QString& title, QWidget* subtitle, QWidget* trailing,
                      QWidget* parent)
     : QFrame(parent), color_(color) {

@@ -32,11 +32,18 @@ double contrastRatio(const QColor& a, const QColor& b) {
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+QColor laidOver(const QColor& top, const QColor& below) {
+  const double a = top.alphaF();
+  const double kept = below.alphaF() * (1 - a);
+  const double total = a + kept;
+  if (total <= 0) return QColor::fromRgbF(0, 0, 0, 0);
+  const auto mix = [&](float t, float b) { return static_cast<float>((t * a + b * kept) / total); };
+  return QColor::fromRgbF(mix(top.redF(), below.redF()), mix(top.greenF(), below.greenF()),
+                          mix(top.blueF(), below.blueF()), static_cast<float>(total));
+}
+
 QColor readableOn(const QColor& ink, const QColor& ground, double ratio) {
-  const double alpha = ink.alphaF();
-  const auto over = [alpha](float top, float below) { return static_cast<float>(top * alpha + below * (1 - alpha)); };
-  const QColor drawn = QColor::fromRgbF(over(ink.redF(), ground.redF()), over(ink.greenF(), ground.greenF()),
-                                        over(ink.blueF(), ground.blueF()));
+  const QColor drawn = laidOver(ink, QColor(ground.red(), ground.green(), ground.blue())).toRgb();
   if (contrastRatio(drawn, ground) >= ratio) return drawn;
   // Black stands 21 to 1 against white and white against black: the ground
   // chooses whichever reads more on it.
@@ -264,20 +271,18 @@ QColor Theme::readable(const QColor& ink) const { return readable(ink, Qt::trans
 
 QColor Theme::readable(const QColor& ink, const QColor& ground) const {
   if (ground.alpha() == 255) return readableOn(ink, ground);
-  // A see-through ground (a tint) lies on the page or on a card.
-  const auto laidOn = [&ground](const QColor& below) {
-    const double a = ground.alphaF();
-    const auto over = [a](float top, float under) { return static_cast<float>(top * a + under * (1 - a)); };
-    return QColor::fromRgbF(over(ground.redF(), below.redF()), over(ground.greenF(), below.greenF()),
-                            over(ground.blueF(), below.blueF()));
-  };
-  const QColor onPage = readableOn(ink, laidOn(scaffoldBackgroundColor));
-  const QColor onCard = readableOn(ink, laidOn(cardColor));
-  // The one farther from the grounds reads on both of them.
+  // A see-through ground (a tint) lies on the page, a card or the surface.
+  const auto laidOn = [&ground](const QColor& below) { return laidOver(ground, below); };
+  // The one farthest from the grounds reads on all of them.
   const bool light = brightness == Brightness::light;
-  const bool pageFarther = light ? relativeLuminance(onPage) <= relativeLuminance(onCard)
-                                 : relativeLuminance(onPage) >= relativeLuminance(onCard);
-  return pageFarther ? onPage : onCard;
+  std::optional<QColor> chosen;
+  for (const QColor& below : {scaffoldBackgroundColor, cardColor, colorScheme.surface}) {
+    const QColor one = readableOn(ink, laidOn(below));
+    const bool farther = !chosen || (light ? relativeLuminance(one) < relativeLuminance(*chosen)
+                                           : relativeLuminance(one) > relativeLuminance(*chosen));
+    if (farther) chosen = one;
+  }
+  return *chosen;
 }
 
 QPalette Theme::palette() const {

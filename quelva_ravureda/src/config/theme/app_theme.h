@@ -195,14 +195,15 @@ struct Theme {
   // The Qt palette of this theme, for widgets that draw with palette roles.
   [[nodiscard]] QPalette palette() const;
 
-  // `ink` as text on the page and on cards: drawn on each (its opacity
-  // blended in) and taken darker in the light appearance, lighter in the
-  // dark one, just far enough to read at kTextContrast to 1 on both. Muted,
-  // hint and tinted texts keep their hue and stay lighter than the body
-  // text; what already reads comes back as drawn. Opaque.
+  // `ink` as text on the page, on cards and on the surface (dialogs,
+  // panels): drawn on each (its opacity blended in) and taken darker in the
+  // light appearance, lighter in the dark one, just far enough to read at
+  // kTextContrast to 1 on all of them. Muted, hint and tinted texts keep
+  // their hue and stay lighter than the body text; what already reads comes
+  // back as drawn. Opaque.
   [[nodiscard]] QColor readable(const QColor& ink) const;
   // The same on a ground of its own: an opaque one (a tile), or a
-  // see-through tint, taken as laid on the page and on a card.
+  // see-through tint, taken as laid on each of those grounds.
   [[nodiscard]] QColor readable(const QColor& ink, const QColor& ground) const;
 };
 
@@ -215,6 +216,8 @@ inline constexpr double kTextContrast = 4.5;
 inline constexpr double kLargeTextContrast = 3.0;
 // The contrast of two colours, 1 to 21 (WCAG 2, on their opaque values).
 [[nodiscard]] double contrastRatio(const QColor& a, const QColor& b);
+// `top` painted over `below` (source over): opaque when `below` is.
+[[nodiscard]] QColor laidOver(const QColor& top, const QColor& below);
 // `ink` drawn on the opaque `ground`, moved towards black on a light ground
 // or towards white on a dark one (which keeps its hue) by the least step
 // that stands `ratio` to 1 against it. Opaque.

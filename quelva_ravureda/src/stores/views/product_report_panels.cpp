@@ -362,7 +362,8 @@ StatCard::StatCard(LineIcon icon, QColor color, bool currency, QWidget* parent)
   valueFont.setPixelSize(scale.px(24));
   value_->setFont(valueFont);
   QPalette palette = value_->palette();
-  palette.setColor(QPalette::WindowText, color_);
+  // The figure in the card's colour, as dark as its tint needs to read.
+  palette.setColor(QPalette::WindowText, currentTheme().readable(color_, reportWithAlpha(color_, 0.08)));
   value_->setPalette(palette);
   column->addWidget(value_);
   bindTheme(this, [this] {

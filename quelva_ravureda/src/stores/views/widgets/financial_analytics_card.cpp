@@ -84,14 +84,12 @@ QWidget* financialSummaryCard(LineIcon glyph, const QColor& color, const QString
   icon->setPixmap(lineIcon(glyph, color, 16).pixmap(UiScale::instance().size(16, 16)));
   head->addWidget(icon);
   QLabel* caption = storesLabel(label, theme.textTheme.bodySmall, 600);
-  // The meaning's colour, as dark (or light) as its tint needs to read.
-  const QColor ink = theme.readable(color, fill);
-  caption->setStyleSheet(QStringLiteral("color:%1;").arg(ink.name()));
+  caption->setStyleSheet(QStringLiteral("color:%1;").arg(color.name()));
   head->addWidget(caption, 1);
   column->addLayout(head);
   QLabel* figure = storesLabel(value, theme.textTheme.titleMedium, 700);
   figure->setObjectName(QStringLiteral("financialValue"));
-  figure->setStyleSheet(QStringLiteral("color:%1;").arg(ink.name()));
+  figure->setStyleSheet(QStringLiteral("color:%1;").arg(color.name()));
   // Under its caption: the amount's digits would set it at the left in Arabic.
   placeDataTextAtStart(*figure);
   column->addWidget(figure);
