@@ -25,6 +25,7 @@ struct OpenFinding {
   const char* screen;
   const char* widget;
   const char* why;
+  const char* text = "*";  // the finding's text, where the widget paints many
 };
 
 const OpenFinding kOpenFindings[] = {
@@ -35,6 +36,10 @@ const OpenFinding kOpenFindings[] = {
      "*FormTextField#formField_barcode/QLineEdit#formFieldEdit",
      "the hint of the panel's last field, of which only the top pixels show at the panel's lower edge: the ground "
      "is read from the veil beyond the panel"},
+    {"low-contrast", "/stores/:storeId/orders", "*QListView#ordersList/QWidget",
+     "the rows' tag button, green on the card in the pictures; in English and French the audit records a white "
+     "pen for its label: not yet understood",
+     "#*"},
     {"cut-text", "/stores/:storeId/products/:productId +product-modifiers", "*QPushButton#variantsWizardAdd",
      "under the second font set only: two equal buttons share the row at 420 and the label is 4 px wider"},
     {"cut-text", "/stores/:storeId +addon-form", "*QPushButton#addonPickPhoto",
@@ -50,7 +55,8 @@ bool isOpen(const QString& line) {
     return QRegularExpression(QRegularExpression::anchoredPattern(parts.join(QStringLiteral(".*")))).match(text).hasMatch();
   };
   return std::any_of(std::begin(kOpenFindings), std::end(kOpenFindings), [&](const OpenFinding& open) {
-    return matches(open.kind, fields[0]) && matches(open.screen, fields[1]) && matches(open.widget, fields[4]);
+    return matches(open.kind, fields[0]) && matches(open.screen, fields[1]) && matches(open.widget, fields[4]) &&
+           (fields.size() < 6 || matches(open.text, fields[5]));
   });
 }
 

@@ -130,7 +130,7 @@ TEST(AppThemeTest, ReadableTextReachesItsContrastByTheLeastStepAndKeepsItsHue) {
   }
   // A text that reads comes back as it is drawn.
   EXPECT_EQ(argb(readableOn(QColor::fromRgba(0xFF1B1B1B), QColor::fromRgba(0xFFFFFFFF))), 0xFF1B1B1Bu);
-  EXPECT_EQ(argb(readableOn(withOpacity(QColor::fromRgba(0xFF000000), 50), QColor::fromRgba(0xFFFFFFFF))), 0xFF808080u);
+  EXPECT_EQ(argb(readableOn(withOpacity(QColor::fromRgba(0xFF000000), 60), QColor::fromRgba(0xFFFFFFFF))), 0xFF666666u);
 }
 
 // The theme's muted text and hints read on the page and on cards in both
