@@ -29,17 +29,6 @@ struct OpenFinding {
 };
 
 const OpenFinding kOpenFindings[] = {
-    {"low-contrast", "/stores/:storeId/products/:productId", "*QPushButton#productBodyCreateAi",
-     "white on the brand colour, as the design sets it; 900 px high the button meets the window's lower edge and "
-     "the ground is read from the glow of its frame around the part still shown"},
-    {"low-contrast", "/stores/:storeId/products/:productId +product-advanced",
-     "*FormTextField#formField_barcode/QLineEdit#formFieldEdit",
-     "the hint of the panel's last field, of which only the top pixels show at the panel's lower edge: the ground "
-     "is read from the veil beyond the panel"},
-    {"low-contrast", "/stores/:storeId/orders", "*QListView#ordersList/QWidget",
-     "the rows' tag button, green on the card in the pictures; in English and French the audit records a white "
-     "pen for its label: not yet understood",
-     "#*"},
     {"cut-text", "/stores/:storeId/products/:productId +product-modifiers", "*QPushButton#variantsWizardAdd",
      "under the second font set only: two equal buttons share the row at 420 and the label is 4 px wider"},
     {"cut-text", "/stores/:storeId +addon-form", "*QPushButton#addonPickPhoto",
@@ -150,11 +139,12 @@ TEST(LayoutAudit, FindsEachPlantedFaultOfTheFixtureAndNothingElse) {
       QStringLiteral("covered-text QScrollArea#fixtureFloatingScroll/QLabel#fixtureFloatingCovered"),
       QStringLiteral("low-contrast QLabel#fixtureLowContrast"),
       QStringLiteral("low-contrast QPushButton#fixtureDisabledLowContrast"),
+      QStringLiteral("low-contrast QWidget/QScrollArea#fixtureEdgeFaint/QLabel#fixtureEdgeRow"),
       QStringLiteral("squeezed-control QPushButton#fixtureSqueezedButton"),
   };
   EXPECT_EQ(findingsOf(run), expected) << run.lines.join(u'\n').toStdString();
   ASSERT_FALSE(run.lines.isEmpty());
-  EXPECT_EQ(run.lines.last(), QStringLiteral("11 findings"));
+  EXPECT_EQ(run.lines.last(), QStringLiteral("12 findings"));
 }
 
 TEST(LayoutAudit, LetsStandTheAllowListsFindingsAndRefusesALineWithoutItsReason) {
@@ -168,7 +158,7 @@ TEST(LayoutAudit, LetsStandTheAllowListsFindingsAndRefusesALineWithoutItsReason)
   EXPECT_FALSE(findingsOf(allowed).contains(QStringLiteral("raw-key QLabel#fixtureRawKey")));
   EXPECT_TRUE(allowed.lines.contains(QStringLiteral("1 allowed")));
   ASSERT_FALSE(allowed.lines.isEmpty());
-  EXPECT_EQ(allowed.lines.last(), QStringLiteral("10 findings"));
+  EXPECT_EQ(allowed.lines.last(), QStringLiteral("11 findings"));
 
   const AuditRun unfounded = runLayoutAudit(
       {QStringLiteral("--fixture"), QStringLiteral("--allow"),
