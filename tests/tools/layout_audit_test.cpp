@@ -25,17 +25,10 @@ struct OpenFinding {
   const char* screen;
   const char* widget;
   const char* why;
+  const char* text = "*";  // the finding's text, where the widget paints many
 };
 
 const OpenFinding kOpenFindings[] = {
-    {"low-contrast", "*", "*",
-     "the light theme's muted texts, tints and status colours below 4.5:1: their round of mending is not started"},
-    {"*", "/stores/:storeId/productLandingPages/create/wizard*", "*WizardBottomBar#wizardBottomBar*",
-     "the landing-page wizard's bottom bar: mended on its own branch"},
-    {"covered-text", "/stores/:storeId", "*ScrollableArea#summaryStrip*",
-     "the overview's summary strip under its scroll arrows: mended on its own branch"},
-    {"covered-text", "/stores/:storeId", "*ScrollableArea#distributionListScroll*",
-     "the overview's wilaya rows under their scroll arrow: mended on its own branch"},
     {"cut-text", "/stores/:storeId/products/:productId +product-modifiers", "*QPushButton#variantsWizardAdd",
      "under the second font set only: two equal buttons share the row at 420 and the label is 4 px wider"},
     {"cut-text", "/stores/:storeId +addon-form", "*QPushButton#addonPickPhoto",
@@ -51,7 +44,8 @@ bool isOpen(const QString& line) {
     return QRegularExpression(QRegularExpression::anchoredPattern(parts.join(QStringLiteral(".*")))).match(text).hasMatch();
   };
   return std::any_of(std::begin(kOpenFindings), std::end(kOpenFindings), [&](const OpenFinding& open) {
-    return matches(open.kind, fields[0]) && matches(open.screen, fields[1]) && matches(open.widget, fields[4]);
+    return matches(open.kind, fields[0]) && matches(open.screen, fields[1]) && matches(open.widget, fields[4]) &&
+           (fields.size() < 6 || matches(open.text, fields[5]));
   });
 }
 
@@ -145,11 +139,12 @@ TEST(LayoutAudit, FindsEachPlantedFaultOfTheFixtureAndNothingElse) {
       QStringLiteral("covered-text QScrollArea#fixtureFloatingScroll/QLabel#fixtureFloatingCovered"),
       QStringLiteral("low-contrast QLabel#fixtureLowContrast"),
       QStringLiteral("low-contrast QPushButton#fixtureDisabledLowContrast"),
+      QStringLiteral("low-contrast QWidget/QScrollArea#fixtureEdgeFaint/QLabel#fixtureEdgeRow"),
       QStringLiteral("squeezed-control QPushButton#fixtureSqueezedButton"),
   };
   EXPECT_EQ(findingsOf(run), expected) << run.lines.join(u'\n').toStdString();
   ASSERT_FALSE(run.lines.isEmpty());
-  EXPECT_EQ(run.lines.last(), QStringLiteral("11 findings"));
+  EXPECT_EQ(run.lines.last(), QStringLiteral("12 findings"));
 }
 
 TEST(LayoutAudit, LetsStandTheAllowListsFindingsAndRefusesALineWithoutItsReason) {
@@ -163,7 +158,7 @@ TEST(LayoutAudit, LetsStandTheAllowListsFindingsAndRefusesALineWithoutItsReason)
   EXPECT_FALSE(findingsOf(allowed).contains(QStringLiteral("raw-key QLabel#fixtureRawKey")));
   EXPECT_TRUE(allowed.lines.contains(QStringLiteral("1 allowed")));
   ASSERT_FALSE(allowed.lines.isEmpty());
-  EXPECT_EQ(allowed.lines.last(), QStringLiteral("10 findings"));
+  EXPECT_EQ(allowed.lines.last(), QStringLiteral("11 findings"));
 
   const AuditRun unfounded = runLayoutAudit(
       {QStringLiteral("--fixture"), QStringLiteral("--allow"),

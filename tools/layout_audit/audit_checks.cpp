@@ -419,7 +419,11 @@ class WindowAudit {
       if (cover.partly && !auditOutOfView(widget, shown) && !auditScrollsOutFrom(widget, *cover.partly))
         add(finding_kind::covered, widget, line.text, QStringLiteral("under ") + widgetPath(*cover.partly));
     }
-    if (!cover.partly && !auditOutOfView(widget, shown)) checkContrast(line, shown & QRectF(window_.rect()));
+    // Read where the text shows: inside the views of the scroll areas
+    // around it and the boxes of its ancestors, not beyond them (a bar the
+    // content scrolls out from under, the veil beyond a panel).
+    if (!cover.partly && !auditOutOfView(widget, shown))
+      checkContrast(line, shown & QRectF(window_.rect()) & auditViewsAround(widget) & auditShownBox(widget).first);
     if (typed) return;
 
     if (scope_.language == u"ar") checkDirection(line, shown, record);

@@ -15,6 +15,8 @@
 #include <QStringListModel>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace layout_audit {
 
 namespace {
@@ -71,6 +73,71 @@ QScrollArea* fixtureBandedScroll(const QStringList& rows, const char* name, cons
   band->setObjectName(QStringLiteral("fixtureBand"));
   band->setGeometry(0, 36, 300, 24);
   return area;
+}
+
+// A chip of data, white on dark green, and right after it a button's word in
+// dark green on the white card, as a card's delegate paints them: the chip's
+// closing isolate mark is a run of no width at the chip's end.
+class FixtureChipRow final : public QWidget {
+ public:
+  explicit FixtureChipRow(QString word) : word_(std::move(word)) {
+    setLayoutDirection(Qt::LeftToRight);
+    setFixedHeight(32);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    const QString name = QStringLiteral("Caftan");
+    const QRect chip(8, 4, fontMetrics().horizontalAdvance(name) + 16, 24);
+    painter.fillRect(chip, QColor(0x1f, 0x5f, 0x1f));
+    painter.setPen(Qt::white);
+    const QRect drawn = ravureda::drawDataText(painter, chip.adjusted(8, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter, name);
+    painter.setPen(QColor(0x1f, 0x5f, 0x1f));
+    painter.drawText(QRect(drawn.right() + 6, 4, 200, 24), Qt::AlignLeft | Qt::AlignVCenter, word_);
+  }
+
+ private:
+  QString word_;
+};
+
+// A text whose label stands across the lower edge of a scroll area's view,
+// its upper third shown, above a strip of `strip` as tall as the rest of it:
+// what shows of it lies on the label's own ground, the strip is not behind it.
+QWidget* fixtureEdgeOfView(const char* name, const QString& text, const QString& labelStyle, const QColor& strip) {
+  auto* holder = new QWidget;
+  auto* column = new QVBoxLayout(holder);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  auto* area = new QScrollArea;
+  area->setObjectName(QString::fromLatin1(name));
+  area->setFrameShape(QFrame::NoFrame);
+  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  area->setFixedHeight(57);
+  auto* content = new QWidget;
+  auto* rows = new QVBoxLayout(content);
+  rows->setContentsMargins(0, 0, 0, 0);
+  rows->setSpacing(0);
+  QLabel* first = fixtureLabel(text, "fixtureEdgeFirst");
+  first->setFixedHeight(40);
+  rows->addWidget(first);
+  QLabel* across = fixtureLabel(text, "fixtureEdgeRow");
+  across->setFixedHeight(40);
+  across->setStyleSheet(labelStyle);
+  rows->addWidget(across);
+  content->setFixedSize(190, 80);
+  area->setWidget(content);
+  column->addWidget(area);
+  auto* below = new QWidget;
+  below->setAutoFillBackground(true);
+  QPalette palette = below->palette();
+  palette.setColor(QPalette::Window, strip);
+  below->setPalette(palette);
+  below->setFixedHeight(40);
+  column->addWidget(below);
+  return holder;
 }
 
 }  // namespace
@@ -164,6 +231,18 @@ std::unique_ptr<QWidget> buildAuditFixture() {
   disabled->setStyleSheet(QStringLiteral("QPushButton { color: #d0d0d0; background: #ffffff; border: none; }"));
   disabled->setEnabled(false);
   column->addWidget(disabled);
+  // Right: white on a dark ground, a white strip past the view's edge.
+  // Planted: white on a near-white ground, a black strip past the edge.
+  auto* edges = new QHBoxLayout;
+  edges->addWidget(fixtureEdgeOfView("fixtureEdgeReadable", texts.save(),
+                                     QStringLiteral("QLabel { color: #ffffff; background: #1f5f1f; }"), Qt::white));
+  edges->addWidget(fixtureEdgeOfView("fixtureEdgeFaint", texts.save(),
+                                     QStringLiteral("QLabel { color: #ffffff; background: #f1f1f1; }"), Qt::black));
+  column->addLayout(edges);
+  // Right: the word after the chip in its own pen.
+  auto* chipRow = new FixtureChipRow(QStringLiteral("# ") + texts.save());
+  chipRow->setObjectName(QStringLiteral("fixtureChipRow"));
+  column->addWidget(chipRow);
   QLabel* large = fixtureLabel(texts.preview(), "fixtureLargeGrey");
   large->setStyleSheet(QStringLiteral("QLabel { color: #8a8a8a; background: #ffffff; font-size: 24px; }"));
   column->addWidget(large);

@@ -81,9 +81,13 @@ class RecordingPaintEngine final : public QPaintEngine, public ravureda::PaintPr
     const QRectF room = painter.deviceTransform().mapRect(box);
     // The runs the helper has just drawn: those since the last report that
     // lie in its box.
+    // A run of no width (the closing mark of an isolated text) is claimed
+    // by where it stands: a rectangle of no width intersects nothing.
+    const QRectF near = room.adjusted(-1, -1, 1, 1);
     for (std::size_t i = firstUnclaimed_; i < record_.texts.size(); ++i) {
       PaintedText& run = record_.texts[i];
-      if (run.widget != widget_ || !room.adjusted(-1, -1, 1, 1).intersects(run.rect)) continue;
+      const bool inRoom = run.rect.isEmpty() ? near.contains(run.rect.center()) : near.intersects(run.rect);
+      if (run.widget != widget_ || !inRoom) continue;
       run.fromData = true;
       run.fullText = text;
       run.room = room;

@@ -392,7 +392,7 @@ QLabel* carrierInfoLine(const QString& objectName, const QString& text) {
   // leaves the paragraph the direction of the text after it.
   QLabel* info = carrierTextLine(isolatedText(QStringLiteral("ⓘ")) + u' ' + text);
   info->setObjectName(objectName);
-  info->setStyleSheet(QStringLiteral("QLabel#%1 { color: %2; }").arg(objectName, currentTheme().roles.info.name()));
+  info->setStyleSheet(QStringLiteral("QLabel#%1 { color: %2; }").arg(objectName, currentTheme().readable(currentTheme().roles.info).name()));
   return info;
 }
 

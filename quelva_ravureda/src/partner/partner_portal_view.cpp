@@ -148,7 +148,8 @@ class PartnerActionCard final : public QWidget {
                               .arg(cssColor(partnerPortalFaded(colors.onSurface, enabled ? 1.0 : 0.5))));
     description_->setStyleSheet(QStringLiteral("color:%1;background:transparent;border:none;")
                                     .arg(cssColor(partnerPortalFaded(colors.onSurface, enabled ? 0.65 : 0.4))));
-    button_->setEnabled(enabled);
+    // The whole card is the inactive control, its texts faded with it.
+    setEnabled(enabled);
   }
 
  private:

@@ -96,11 +96,7 @@ GradientPalette lerpPalette(const GradientPalette& from, const GradientPalette& 
 }
 
 GradientPalette legiblePalette(const GradientPalette& colors, const QColor& ink, const QColor& ground) {
-  const auto ratio = [&ground](const QColor& colour) {
-    const double a = relativeLuminance(colour);
-    const double b = relativeLuminance(ground);
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-  };
+  const auto ratio = [&ground](const QColor& colour) { return contrastRatio(colour, ground); };
   const QColor opaqueInk(ink.red(), ink.green(), ink.blue());
   GradientPalette result;
   for (size_t i = 0; i < colors.size(); ++i) {

@@ -4,6 +4,8 @@
 // the computations behind them, kept as pure functions so they can be
 // checked on fixed inputs.
 
+#include "quelva_ravureda/src/config/theme/app_theme.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QList>
@@ -86,7 +88,7 @@ using GradientPalette = std::array<QColor, 4>;
 // stand kLegibleContrast to 1 against it (the contrast body text needs), so
 // the yellow and lime accents read on a light surface and the dark ones on
 // a dark surface. Opaque: a faded stop would let the ground through.
-inline constexpr double kLegibleContrast = 4.5;
+inline constexpr double kLegibleContrast = kTextContrast;
 [[nodiscard]] GradientPalette legiblePalette(const GradientPalette& colors, const QColor& ink, const QColor& ground);
 
 // A card framed by a slowly turning colour gradient (one turn in 4 s) with a

@@ -93,6 +93,20 @@ void QuelvaCard::mouseReleaseEvent(QMouseEvent* event) {
   QFrame::mouseReleaseEvent(event);
 }
 
+QColor cardsGround(const QWidget* widget) {
+  QList<QColor> fills;
+  for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+    if (const auto* card = qobject_cast<const QuelvaCard*>(w)) {
+      fills.prepend(card->fillColor());
+      if (card->fillColor().alpha() == 255) break;
+    }
+  }
+  // From the outermost fill inwards.
+  QColor ground = QColor::fromRgbF(0, 0, 0, 0);
+  for (const QColor& fill : fills) ground = laidOver(fill, ground);
+  return ground;
+}
+
 AlertCard::AlertCard(QWidget* icon, const QColor& color, const QString& title, QWidget* subtitle, QWidget* trailing,
                      QWidget* parent)
     : QFrame(parent), color_(color) {
@@ -107,7 +121,7 @@ AlertCard::AlertCard(QWidget* icon, const QColor& color, const QString& title, Q
     title_->setObjectName(QStringLiteral("alertCardTitle"));
     title_->setWordWrap(true);
     title_->setTextFormat(Qt::PlainText);
-    title_->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(color)));
+    title_->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(theme.readable(color, withOpacity(color, 10)))));
     texts->addWidget(title_);
   }
   if (subtitle != nullptr) texts->addWidget(subtitle);

@@ -59,6 +59,12 @@ class QuelvaCard : public QFrame {
   QVBoxLayout* layout_;
 };
 
+// What `widget` is drawn on through the cards that hold it: their fills laid
+// one on the other from the outermost, up to the first opaque one. A
+// see-through result is a tint over whatever holds the outermost card; hand
+// it to Theme::readable with the text colour.
+[[nodiscard]] QColor cardsGround(const QWidget* widget);
+
 // A card tinted by `color` (fill at 10 %, outline at 50 %, radius 12) holding
 // a row: the icon, then the title above the subtitle, then the trailing view.
 class AlertCard final : public QFrame {

@@ -42,7 +42,7 @@ QPushButton* panelActionChip(const PanelAction& action) {
     chip->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid %2; color: %3;"
                                        " border-radius: %4px; padding: 0 %5px; }")
                             .arg(cssColor(ThemeRoles::tint(roles.danger, 10)), cssColor(ThemeRoles::tint(roles.danger, 30)),
-                                 cssColor(roles.dangerStrong))
+                                 cssColor(currentTheme().readable(roles.dangerStrong, ThemeRoles::tint(roles.danger, 10))))
                             .arg(scale.px(8))
                             .arg(scale.px(12)));
   } else {
@@ -293,7 +293,8 @@ PanelContent::PanelContent(PanelRoute& route, QWidget* leading, const QString& t
     style.weight = 600;
     badge->setFont(scale.font(style));
     badge->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: %3px; padding: %4px %5px;")
-                             .arg(cssColor(theme.roles.successStrong), cssColor(ThemeRoles::tint(theme.roles.success, 15)))
+                             .arg(cssColor(theme.readable(theme.roles.successStrong, ThemeRoles::tint(theme.roles.success, 15))),
+                                  cssColor(ThemeRoles::tint(theme.roles.success, 15)))
                              .arg(scale.px(6))
                              .arg(scale.px(4))
                              .arg(scale.px(8)));

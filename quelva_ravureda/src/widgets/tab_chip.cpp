@@ -209,7 +209,9 @@ void TabChip::paintEvent(QPaintEvent*) {
   painter.setBrush(background);
   painter.drawRoundedRect(box, scale.px(kTabRadius), scale.px(kTabRadius));
 
-  const QColor ink = selected_ ? contrastForeground(color_) : color_;
+  // A tab's own colour (often the store's data) as its label, as dark or
+  // light as the ground needs to read it.
+  const QColor ink = selected_ ? contrastForeground(color_) : currentTheme().readable(color_, background);
   const bool rtl = layoutDirection() == Qt::RightToLeft;
   const int iconSize = scale.px(kTabIcon);
   const int gap = scale.px(kTabGap);

@@ -26,6 +26,44 @@ QColor contrastForeground(const QColor& background) {
   return luminance > 0.5 ? QColor::fromRgba(0xFF000000) : QColor::fromRgba(0xFFFFFFFF);
 }
 
+double contrastRatio(const QColor& a, const QColor& b) {
+  const double la = relativeLuminance(a);
+  const double lb = relativeLuminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor laidOver(const QColor& top, const QColor& below) {
+  const double a = top.alphaF();
+  const double kept = below.alphaF() * (1 - a);
+  const double total = a + kept;
+  if (total <= 0) return QColor::fromRgbF(0, 0, 0, 0);
+  const auto mix = [&](float t, float b) { return static_cast<float>((t * a + b * kept) / total); };
+  return QColor::fromRgbF(mix(top.redF(), below.redF()), mix(top.greenF(), below.greenF()),
+                          mix(top.blueF(), below.blueF()), static_cast<float>(total));
+}
+
+QColor readableOn(const QColor& ink, const QColor& ground, double ratio) {
+  const QColor drawn = laidOver(ink, QColor(ground.red(), ground.green(), ground.blue())).toRgb();
+  if (contrastRatio(drawn, ground) >= ratio) return drawn;
+  // Black stands 21 to 1 against white and white against black: the ground
+  // chooses whichever reads more on it.
+  const QColor end = contrastRatio(ground, Qt::black) >= contrastRatio(ground, Qt::white) ? QColor(Qt::black) : QColor(Qt::white);
+  const auto toward = [&](double t) {
+    const auto mix = [t](float from, float to) { return static_cast<float>(from + (to - from) * t); };
+    return QColor::fromRgbF(mix(drawn.redF(), end.redF()), mix(drawn.greenF(), end.greenF()), mix(drawn.blueF(), end.blueF()));
+  };
+  // The contrast grows with the step: the least one that reads, to 1/256.
+  double low = 0, high = 1;
+  for (int i = 0; i < 8; ++i) {
+    const double middle = (low + high) / 2;
+    (contrastRatio(toward(middle), ground) >= ratio ? high : low) = middle;
+  }
+  const QColor chosen = toward(high);
+  // Rounded to 8-bit channels, which may fall a hair short: one more step.
+  const QColor rounded(chosen.red(), chosen.green(), chosen.blue());
+  return contrastRatio(rounded, ground) >= ratio ? rounded : toward(std::min(1.0, high + 1.0 / 256)).toRgb();
+}
+
 QColor withOpacity(const QColor& color, double percent) {
   QColor result = color;
   result.setAlphaF(std::clamp(percent / 100.0, 0.0, 1.0));
@@ -171,7 +209,7 @@ Theme buildTheme(Brightness brightness, const QColor& seed) {
   roles.successSnackBar = fixed(dark ? material::green700 : material::green600);
   roles.warningSnackBar = fixed(dark ? material::orange700 : material::orange600);
   roles.onAccent = white;
-  roles.mutedText = withOpacity(scheme.onSurface, 55);
+  roles.mutedText = theme.readable(withOpacity(scheme.onSurface, 55));
   roles.divider = theme.dividerColor;
   roles.rowTint = withOpacity(roles.neutral, 10);
   roles.skeleton = withAlpha(roles.neutral, 51);
@@ -229,6 +267,24 @@ Theme getTheme(Brightness brightness, const QColor& seed) {
   return theme;
 }
 
+QColor Theme::readable(const QColor& ink) const { return readable(ink, Qt::transparent); }
+
+QColor Theme::readable(const QColor& ink, const QColor& ground) const {
+  if (ground.alpha() == 255) return readableOn(ink, ground);
+  // A see-through ground (a tint) lies on the page, a card or the surface.
+  const auto laidOn = [&ground](const QColor& below) { return laidOver(ground, below); };
+  // The one farthest from the grounds reads on all of them.
+  const bool light = brightness == Brightness::light;
+  std::optional<QColor> chosen;
+  for (const QColor& below : {scaffoldBackgroundColor, cardColor, colorScheme.surface}) {
+    const QColor one = readableOn(ink, laidOn(below));
+    const bool farther = !chosen || (light ? relativeLuminance(one) < relativeLuminance(*chosen)
+                                           : relativeLuminance(one) > relativeLuminance(*chosen));
+    if (farther) chosen = one;
+  }
+  return *chosen;
+}
+
 QPalette Theme::palette() const {
   const ColorScheme& s = colorScheme;
   QPalette p;
@@ -238,7 +294,7 @@ QPalette Theme::palette() const {
   set(QPalette::Base, cardColor);
   set(QPalette::AlternateBase, s.surfaceContainerLow);
   set(QPalette::Text, s.onSurface);
-  set(QPalette::PlaceholderText, withOpacity(s.onSurface, 55));
+  set(QPalette::PlaceholderText, roles.mutedText);
   set(QPalette::Button, s.surfaceContainerLow);
   set(QPalette::ButtonText, s.onSurface);
   set(QPalette::BrightText, s.error);

@@ -194,10 +194,34 @@ struct Theme {
 
   // The Qt palette of this theme, for widgets that draw with palette roles.
   [[nodiscard]] QPalette palette() const;
+
+  // `ink` as text on the page, on cards and on the surface (dialogs,
+  // panels): drawn on each (its opacity blended in) and taken darker in the
+  // light appearance, lighter in the dark one, just far enough to read at
+  // kTextContrast to 1 on all of them. Muted, hint and tinted texts keep
+  // their hue and stay lighter than the body text; what already reads comes
+  // back as drawn. Opaque.
+  [[nodiscard]] QColor readable(const QColor& ink) const;
+  // The same on a ground of its own: an opaque one (a tile), or a
+  // see-through tint, taken as laid on each of those grounds.
+  [[nodiscard]] QColor readable(const QColor& ink, const QColor& ground) const;
 };
 
 // The theme of `brightness` from `seed`; built anew on each call.
 [[nodiscard]] Theme getTheme(Brightness brightness, const QColor& seed);
+
+// What text needs against its ground (WCAG AA): 4.5 to 1, and 3 to 1 for
+// large text (24 px, or 18.66 px bold).
+inline constexpr double kTextContrast = 4.5;
+inline constexpr double kLargeTextContrast = 3.0;
+// The contrast of two colours, 1 to 21 (WCAG 2, on their opaque values).
+[[nodiscard]] double contrastRatio(const QColor& a, const QColor& b);
+// `top` painted over `below` (source over): opaque when `below` is.
+[[nodiscard]] QColor laidOver(const QColor& top, const QColor& below);
+// `ink` drawn on the opaque `ground`, moved towards black on a light ground
+// or towards white on a dark one (which keeps its hue) by the least step
+// that stands `ratio` to 1 against it. Opaque.
+[[nodiscard]] QColor readableOn(const QColor& ink, const QColor& ground, double ratio = kTextContrast);
 
 // The readable text colour on `background`: black on colours whose
 // relative luminance (sRGB, WCAG 2) exceeds 0.5, white otherwise.

@@ -102,9 +102,12 @@ QString Sheet::build() const {
     for (QString& part : parts) part += suffix;
     return parts.join(QStringLiteral(", "));
   };
-  rule(fields, QStringLiteral("background-color: %1; color: %2; %3 padding: 0 %4; min-height: %5; "
-                              "selection-background-color: %6; selection-color: %7;")
-                   .arg(css(input.fillColor), css(s.onSurface), border(input.enabledBorder), px(10), px(36),
+  // The text colour comes from the palette, not from here: a colour in the
+  // sheet would make the hints that colour at half opacity (about 3.4:1 on
+  // the field's fill), where the palette's hint colour reads.
+  rule(fields, QStringLiteral("background-color: %1; %2 padding: 0 %3; min-height: %4; "
+                              "selection-background-color: %5; selection-color: %6;")
+                   .arg(css(input.fillColor), border(input.enabledBorder), px(10), px(36),
                         css(withOpacity(theme_.seed, 35)), css(s.onSurface)));
   // One pixel less padding while the border is one pixel wider, so the text
   // does not move when the field takes focus.

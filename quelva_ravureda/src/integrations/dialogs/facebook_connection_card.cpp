@@ -123,7 +123,7 @@ void FacebookConnectionCard::render() {
   row->addLayout(titles, 1);
   if (connected) {
     auto* badge = integrationTextLine(QStringLiteral("● ") + texts.connected(), theme.textTheme.labelSmall,
-                                    kFacebookConnectedGreen);
+                                    theme.readable(kFacebookConnectedGreen, withOpacity(kFacebookConnectedGreen, 12)));
     badge->setObjectName(QStringLiteral("facebookConnectedBadge"));
     badge->setWordWrap(false);
     row->addWidget(badge);
@@ -245,7 +245,9 @@ FacebookPixelPicker::FacebookPixelPicker(PixelDialogContent& form, QList<Faceboo
   noteRow->setSpacing(scale.px(8));
   noteRow->addWidget(new LineIconWidget(LineIcon::lock, kFacebookConnectedGreen, 16));
   noteRow->addWidget(
-      integrationTextLine(texts.capiKeyAddedAutomatically(), theme.textTheme.bodySmall, kFacebookConnectedGreen), 1);
+      integrationTextLine(texts.capiKeyAddedAutomatically(), theme.textTheme.bodySmall,
+                          theme.readable(kFacebookConnectedGreen, withOpacity(kFacebookConnectedGreen, 12))),
+      1);
   column->addWidget(note);
   column->addSpacing(scale.px(16));
   rows_ = new ProductPixelRowList;

@@ -72,7 +72,8 @@ OrderdzDialogContent::OrderdzDialogContent(const std::optional<quelva::OrderdzDe
   // The note in body text, not the card's larger title: it explains, the
   // fields above come first.
   auto* note = new AlertCard(new LineIconWidget(LineIcon::infoOutline, kOrderdzNoteBlue, 20), kOrderdzNoteBlue, QString(),
-                             integrationTextLine(texts.note(), currentTheme().textTheme.bodyMedium, kOrderdzNoteBlue));
+                             integrationTextLine(texts.note(), currentTheme().textTheme.bodyMedium,
+                                                 currentTheme().readable(kOrderdzNoteBlue, withOpacity(kOrderdzNoteBlue, 10))));
   note->setObjectName(QStringLiteral("orderdzNote"));
   column->addWidget(note);
   column->addStretch(1);

@@ -306,7 +306,8 @@ class WebhookCardDelegate final : public RecordCardDelegateBase {
                          const QFont& font) {
     paintWebhookBadgeSurface(*painter, box, color);
     painter->setFont(font);
-    painter->setPen(color);
+    // On the badge's own light fill (paintWebhookBadgeSurface).
+    painter->setPen(currentTheme().readable(color, withOpacity(color, 15)));
     painter->drawText(box, Qt::AlignCenter, text);
   }
 

@@ -46,7 +46,8 @@ class WebhookBadgeLabel final : public QLabel {
   WebhookBadgeLabel(const QString& text, const QColor& color) : QLabel(text), color_(color) {
     setTextFormat(Qt::PlainText);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::WindowText, color);
+    // On the badge's own light fill (paintWebhookBadgeSurface).
+    palette.setColor(QPalette::WindowText, currentTheme().readable(color, withOpacity(color, 15)));
     setPalette(palette);
     const UiScale& scale = UiScale::instance();
     // The padding, one pixel inside the outline.
@@ -157,7 +158,7 @@ QLabel* webhookLabel(const QString& text, int points, bool bold, std::optional<Q
   if (points > 0) font.setPointSizeF(UiScale::instance().scaled(points));
   font.setBold(bold);
   label->setFont(font);
-  if (color) label->setStyleSheet(QStringLiteral("color: %1;").arg(color->name()));
+  if (color) label->setStyleSheet(QStringLiteral("color: %1;").arg(currentTheme().readable(*color).name()));
   return label;
 }
 
@@ -209,7 +210,8 @@ QPushButton* webhookButton(const QString& objectName, const QString& text, Theme
   if (color)
     button->setStyleSheet(role == ThemeRole::filledButton
                               ? QStringLiteral("QPushButton { background: %1; color: white; }").arg(color->name())
-                              : QStringLiteral("QPushButton { color: %1; border-color: %1; }").arg(color->name()));
+                              : QStringLiteral("QPushButton { color: %1; border-color: %2; }")
+                                    .arg(currentTheme().readable(*color).name(), color->name()));
   return button;
 }
 

@@ -264,7 +264,7 @@ void CatalogCsvDialog::render() {
     QFont bold = created->font();
     bold.setBold(true);
     created->setFont(bold);
-    created->setStyleSheet(QStringLiteral("color: #1B5E20;"));
+    created->setStyleSheet(QStringLiteral("color: %1;").arg(currentTheme().readable(QColor(0xFF1B5E20), tint).name()));
     inner->addWidget(created);
     auto* url = new QLabel(isolatedText(link()));
     url->setObjectName(QStringLiteral("catalogLink"));

@@ -87,7 +87,7 @@ QLabel* ecoSummaryLine(const QString& text, const QColor& color, int pixels, boo
   font.setPixelSize(UiScale::instance().px(pixels));
   font.setBold(bold);
   label->setFont(font);
-  label->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+  label->setStyleSheet(QStringLiteral("color: %1;").arg(currentTheme().readable(color).name()));
   return label;
 }
 

@@ -128,7 +128,9 @@ void paintCarrierMarkSquare(QPainter& painter, const QRectF& box, const QString&
   // Two letters fill about half the square whatever its size.
   font.setPixelSize(std::max(6, static_cast<int>(box.height() * 0.4)));
   painter.setFont(font);
-  painter.setPen(currentTheme().roles.onAccent);
+  // White where the mark's colour is dark enough for it, else as dark as
+  // the colour needs.
+  painter.setPen(currentTheme().readable(currentTheme().roles.onAccent, color));
   // The initials are the carrier's name, not words of the interface.
   drawDataText(painter, box.toRect(), Qt::AlignCenter, initials);
   painter.restore();

@@ -177,7 +177,7 @@ void showZimouDialog(QWidget* context, ReravuzaStoresBloc& holder, const quelva:
       auto* remove = new QPushButton(QStringLiteral("✕ ") + zimouText().disconnect());
       remove->setObjectName(QStringLiteral("zimouDialogDisconnect"));
       remove->setStyleSheet(QStringLiteral("QPushButton#zimouDialogDisconnect { color: %1; }")
-                                .arg(currentTheme().roles.danger.name()));
+                                .arg(currentTheme().readable(currentTheme().roles.danger, currentTheme().colorScheme.surfaceContainerLow).name()));
       QPointer<QPushButton> removeGuard(remove);
       QObject::connect(remove, &QPushButton::clicked, remove, [removeGuard, saver, storeId] {
         if (!removeGuard || !removeGuard->isEnabled()) return;

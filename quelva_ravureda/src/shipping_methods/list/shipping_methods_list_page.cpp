@@ -100,10 +100,11 @@ void clearMethodsPageLayout(QLayout* layout) {
   }
 }
 
-// The small note at the foot of both pages, in the text colour at 60 %.
+// The small note at the foot of both pages, in the text colour at 60 %,
+// as dark as the page needs to read it.
 QLabel* methodsPageNote(const QString& text) {
   const Theme& theme = currentTheme();
-  QLabel* note = methodsPageLabel(text, theme.textTheme.bodySmall, withOpacity(theme.colorScheme.onSurface, 60));
+  QLabel* note = methodsPageLabel(text, theme.textTheme.bodySmall, theme.readable(withOpacity(theme.colorScheme.onSurface, 60)));
   note->setObjectName(QStringLiteral("contactNote"));
   note->setAlignment(Qt::AlignCenter);
   return note;

@@ -299,7 +299,7 @@ void TimelineController::applyTexts() {
     font.setBold(selected);
     label->setFont(font);
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, selected ? scheme.primary : QColor(material::grey));
+    palette.setColor(QPalette::WindowText, selected ? scheme.primary : currentTheme().roles.mutedText);
     label->setPalette(palette);
   }
   setPlaying(playing_);
@@ -362,7 +362,8 @@ StatCard::StatCard(LineIcon icon, QColor color, bool currency, QWidget* parent)
   valueFont.setPixelSize(scale.px(24));
   value_->setFont(valueFont);
   QPalette palette = value_->palette();
-  palette.setColor(QPalette::WindowText, color_);
+  // The figure in the card's colour, as dark as its tint needs to read.
+  palette.setColor(QPalette::WindowText, currentTheme().readable(color_, reportWithAlpha(color_, 0.08)));
   value_->setPalette(palette);
   column->addWidget(value_);
   bindTheme(this, [this] {

@@ -82,7 +82,9 @@ class StoreOpenArrow final : public QLabel {
     QColor faded = color;
     faded.setAlphaF(opacity);
     QPalette shade = palette();
-    shade.setColor(QPalette::WindowText, faded);
+    // A faded arrow on a card reads as muted text does; a whole one keeps
+    // its colour (white on the brand colour).
+    shade.setColor(QPalette::WindowText, opacity < 1.0 ? currentTheme().readable(faded) : faded);
     setPalette(shade);
     setFont(scaledFont(font(), 1.6));
     point();

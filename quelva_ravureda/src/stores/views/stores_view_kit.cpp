@@ -35,7 +35,7 @@ QLabel* storesLabel(const QString& text, const TextStyle& style, int weight, dou
     QColor color = currentTheme().colorScheme.onSurface;
     color.setAlphaF(opacity);
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::WindowText, currentTheme().readable(color));
     label->setPalette(palette);
   }
   return label;

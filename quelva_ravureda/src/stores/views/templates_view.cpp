@@ -4,6 +4,7 @@
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_templates.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/router/router.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
@@ -71,9 +72,14 @@ TemplatesView::TemplatesView(QString storeId, std::function<std::optional<quelva
   auto* header = new QFrame;
   header->setObjectName(QStringLiteral("templatesHeader"));
   header->setFixedHeight(200);
-  header->setStyleSheet(QStringLiteral(
-      "#templatesHeader { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 palette(highlight), "
-      "stop:1 palette(dark)); } #templatesHeader QLabel { color: palette(highlighted-text); }"));
+  // The primary colour fading to itself at 80 %, under its foreground colour.
+  bindTheme(header, [header] {
+    const ColorScheme& scheme = currentTheme().colorScheme;
+    header->setStyleSheet(QStringLiteral("#templatesHeader { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+                                         "stop:0 %1, stop:1 %2); } #templatesHeader QLabel { color: %3; }")
+                              .arg(cssColor(scheme.primary), cssColor(withOpacity(scheme.primary, 80)),
+                                   cssColor(scheme.onPrimary)));
+  });
   auto* headerColumn = new QVBoxLayout(header);
   auto* title = new QLabel;
   QFont bold = title->font();

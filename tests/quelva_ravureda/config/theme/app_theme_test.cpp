@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace ravureda {
 namespace {
 
@@ -95,6 +97,56 @@ TEST(AppThemeTest, FieldBordersAndShapes) {
   EXPECT_EQ(getBorder(Qt::blue).side.width, 1);
   // A radius larger than the box is limited to half its shorter side.
   EXPECT_EQ(superellipseShape(100).path(QRectF(0, 0, 40, 20)).boundingRect(), QRectF(0, 0, 40, 20));
+}
+
+// Muted, hint and tinted texts are taken just far enough to read on their
+// ground: no lighter than 4.5 to 1 (one step back would not read), the hue
+// kept, and what reads already left as drawn.
+TEST(AppThemeTest, ReadableTextReachesItsContrastByTheLeastStepAndKeepsItsHue) {
+  const struct {
+    QColor ink;
+    QColor ground;
+    double ratio;
+  } cases[] = {
+      {withOpacity(QColor::fromRgba(0xFF1B1B1B), 55), QColor::fromRgba(0xFFFFFFFF), kTextContrast},  // muted on a card
+      {withOpacity(QColor::fromRgba(0xFF1B1B1B), 38), QColor::fromRgba(0xFFF5F5F5), kTextContrast},  // on the page
+      {QColor::fromRgba(0xFF2196F3), QColor::fromRgba(0xFFDFEBF5), kTextContrast},                   // blue on its tint
+      {QColor::fromRgba(0xFFFF9800), QColor::fromRgba(0xFFFFFFFF), kLargeTextContrast},              // a large figure
+      {withOpacity(QColor::fromRgba(0xFFFFFFFF), 30), QColor::fromRgba(0xFF222222), kTextContrast},  // dark card
+      {QColor::fromRgba(0xFF673AB7), QColor::fromRgba(0xFF27232F), kTextContrast},                   // purple on dark
+  };
+  for (const auto& c : cases) {
+    const QColor readable = readableOn(c.ink, c.ground, c.ratio);
+    SCOPED_TRACE(readable.name().toStdString() + " on " + c.ground.name().toStdString());
+    EXPECT_EQ(readable.alpha(), 255);
+    EXPECT_GE(contrastRatio(readable, c.ground), c.ratio);
+    // The least step: a little less of it would not read.
+    const bool lightGround = relativeLuminance(c.ground) > 0.18;
+    const int back = lightGround ? 3 : -3;
+    const QColor lessOfIt(std::clamp(readable.red() + back, 0, 255), std::clamp(readable.green() + back, 0, 255),
+                          std::clamp(readable.blue() + back, 0, 255));
+    EXPECT_LT(contrastRatio(lessOfIt, c.ground), c.ratio);
+    if (c.ink.saturation() > 0) EXPECT_NEAR(readable.hsvHue(), c.ink.hsvHue(), 2);
+  }
+  // A text that reads comes back as it is drawn.
+  EXPECT_EQ(argb(readableOn(QColor::fromRgba(0xFF1B1B1B), QColor::fromRgba(0xFFFFFFFF))), 0xFF1B1B1Bu);
+  EXPECT_EQ(argb(readableOn(withOpacity(QColor::fromRgba(0xFF000000), 60), QColor::fromRgba(0xFFFFFFFF))), 0xFF666666u);
+}
+
+// The theme's muted text and hints read on the page and on cards in both
+// appearances, and stay a step below the body text.
+TEST(AppThemeTest, MutedTextAndHintsReadOnThePageAndOnCards) {
+  for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+    const Theme theme = getTheme(brightness, QColor::fromRgba(0xFF18AC18));
+    const QColor muted = theme.roles.mutedText;
+    SCOPED_TRACE(muted.name().toStdString());
+    for (const QColor& ground : {theme.scaffoldBackgroundColor, theme.cardColor}) {
+      EXPECT_GE(contrastRatio(muted, ground), kTextContrast);
+      EXPECT_LT(contrastRatio(muted, ground), contrastRatio(theme.colorScheme.onSurface, ground) / 2);
+      EXPECT_GE(contrastRatio(theme.readable(theme.roles.info), ground), kTextContrast);
+    }
+    EXPECT_EQ(theme.palette().color(QPalette::PlaceholderText), muted);
+  }
 }
 
 TEST(AppThemeTest, TextStylesScaleWithTheZoom) {

@@ -49,13 +49,14 @@ TEST(CurrentTheme, FollowsTheControllerFromLightToDarkAndFallsBackToTheBrandThem
     ThemeController controller(UiScale::instance());
     controller.apply(lightBrandTheme());
     EXPECT_EQ(theme.cardColor.rgba(), 0xFFFFFFFFu);
-    EXPECT_EQ(theme.roles.mutedText, withOpacity(QColor::fromRgba(0xFF1B1B1B), 55));
+    EXPECT_EQ(theme.roles.mutedText, lightBrandTheme().roles.mutedText);
 
     controller.apply(darkBrandTheme());
     // The reference handed out before the change shows the new theme.
     EXPECT_EQ(theme.brightness, Brightness::dark);
     EXPECT_EQ(theme.cardColor.rgba(), 0xFF222222u);
-    EXPECT_EQ(theme.roles.mutedText, withOpacity(QColor::fromRgba(0xFFFFFFFF), 55));
+    EXPECT_EQ(theme.roles.mutedText, darkBrandTheme().roles.mutedText);
+    EXPECT_NE(theme.roles.mutedText, lightBrandTheme().roles.mutedText);
     EXPECT_EQ(theme.roles.divider, theme.dividerColor);
     EXPECT_EQ(changes.count(), 2);
   }

@@ -89,6 +89,42 @@ class ImportPageFlowTest : public import_page_test::ImportPageTest {
   static void confirmDialog(QWidget& window) { answerDialog(window, "confirmDialogConfirm"); }
 };
 
+// The hub left open while the merchant turns to the dark theme: the cards'
+// ground, their titles and descriptions and the subtitle read on the new
+// ground, not the light one kept from when the hub was made.
+TEST(ImportToolsPageTest, FollowsAThemeChangedWhileItIsOpen) {
+  CommonViewsWindow screen(AppLocale::ar, QSize(1400, 900));
+  auto* page = new ImportToolsPage([](const QString&) {}, QStringLiteral("/stores/sto_atlas01/tools/import"), &screen.window);
+  page->resize(1400, 900);
+  page->show();
+  importSettle();
+  ThemeController dark{UiScale::instance()};
+  dark.apply(getTheme(Brightness::dark, QColor::fromRgba(0xFF18AC18)));
+  importSettle();
+  const Theme& theme = currentTheme();
+  const auto* card = page->findChild<QWidget*>(QStringLiteral("importPlatformCard_foorweb"));
+  ASSERT_NE(card, nullptr);
+  const QImage shot = page->grab().toImage();
+  // The card's ground, inside its border below the description.
+  const QPoint inside = card->mapTo(page, QPoint(card->width() / 2, card->height() - 6));
+  EXPECT_LT(contrastRatio(shot.pixelColor(inside), theme.cardColor), 1.1) << shot.pixelColor(inside).name().toStdString();
+  // The darkest and lightest pixels of each text's box: the glyphs against their ground.
+  const auto reads = [&](const QWidget* label) {
+    const QRect box(label->mapTo(page, QPoint(0, 0)), label->size());
+    double least = 1, most = 0;
+    QColor dim, bright;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+      for (int x = box.left(); x <= box.right(); ++x) {
+        const QColor pixel = shot.pixelColor(x, y);
+        if (pixel.lightnessF() <= least) least = pixel.lightnessF(), dim = pixel;
+        if (pixel.lightnessF() >= most) most = pixel.lightnessF(), bright = pixel;
+      }
+    return contrastRatio(dim, bright);
+  };
+  EXPECT_GE(reads(card->findChild<QLabel*>(QStringLiteral("importPlatformTitle"))), 4.5);
+  EXPECT_GE(reads(page->findChild<QLabel*>(QStringLiteral("importToolsSubtitle"))), 4.5);
+}
+
 TEST(ImportAddressMessage, AsksForAnAddressThenForAValidOne) {
   const auto& fixed = LocaleSettings::instance().currentTranslations().app().general().import().fixedTexts();
   const struct {

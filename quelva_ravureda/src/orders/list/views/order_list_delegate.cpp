@@ -743,7 +743,8 @@ void OrderListDelegate::paintOrder(QPainter* painter, const RecordCardPaint& who
 
   // The row menu's button ends the cells.
   painter->setFont(pixelFont(card, 18, QFont::Bold));
-  painter->setPen(withAlpha(card.palette.color(QPalette::Text), 0.7));
+  // At the row's end, where its status tint is strongest.
+  painter->setPen(currentTheme().readable(withAlpha(card.palette.color(QPalette::Text), 0.7), withAlpha(statusColor, 0.5)));
   cardTexts_.drawPlain(*painter, shown(g.rowMenu), Qt::AlignCenter, QStringLiteral("\u22EE"));
 
   // The control line: selection box, status button, tag chips, tag button, state chip.
@@ -814,7 +815,8 @@ void OrderListDelegate::paintOrder(QPainter* painter, const RecordCardPaint& who
                  entry.tag.name);
   }
 
-  const QColor primary = card.palette.color(QPalette::Highlight);
+  // The theme's primary, whatever group the view's palette paints in.
+  const QColor primary = currentTheme().colorScheme.primary;
   const QRect addShown = shown(g.addTag);
   painter->setPen(QPen(primary, 1));
   painter->setBrush(Qt::NoBrush);
@@ -831,7 +833,7 @@ void OrderListDelegate::paintOrder(QPainter* painter, const RecordCardPaint& who
   }
 
   if (!shape.stateChip.isEmpty()) {
-    painter->setPen(withAlpha(card.palette.color(QPalette::Text), 0.6));
+    painter->setPen(currentTheme().readable(withAlpha(card.palette.color(QPalette::Text), 0.6), withAlpha(statusColor, 0.5)));
     cardTexts_.drawPlain(*painter, shown(g.stateChip), Qt::AlignCenter | Qt::TextSingleLine, shape.stateChip);
   }
 
@@ -847,8 +849,9 @@ void OrderListDelegate::paintCells(QPainter* painter, const RecordCardPaint& car
   const Translations& texts = context_.texts();
   const auto shown = [&](const QRect& logical) { return card.visual(logical.translated(card.content.topLeft())); };
   const QColor text = card.palette.color(QPalette::Text);
-  const QColor muted = withAlpha(text, 0.6);
-  const QColor grey(0x9E, 0x9E, 0x9E);
+  // Muted texts read where the row's status tint is strongest.
+  const QColor statusColor = orderButtonColor(order, customStatusMappingOf(store ? store->configs : std::nullopt, order));
+  const QColor muted = currentTheme().readable(withAlpha(text, 0.6), withAlpha(statusColor, 0.5));
   const QString symbol = currencySymbolOf(store, texts.app().general().selectedCurrency().symbol());
   const std::optional<QString> query = searchQueryOf(context_.searchText ? context_.searchText() : QString());
   const int inset = card.px(4);
@@ -870,7 +873,7 @@ void OrderListDelegate::paintCells(QPainter* painter, const RecordCardPaint& car
       const int natural = metrics.horizontalAdvance(label) + card.px(12);
       const int width = std::min(natural, room);
       if (room <= 0 || (width < natural && width < card.px(12) + 2 * metrics.horizontalAdvance(QChar(0x2026)))) break;
-      drawChip(painter, shown(QRect(x, box.center().y() - height / 2, width, height)), withAlpha(text, 0.05), grey, label,
+      drawChip(painter, shown(QRect(x, box.center().y() - height / 2, width, height)), withAlpha(text, 0.05), muted, label,
                card.px(11), cardTexts_);
       x += width + card.px(8);
     }
@@ -910,7 +913,7 @@ void OrderListDelegate::paintCells(QPainter* painter, const RecordCardPaint& car
         painter->setBrush(withAlpha(text, 0.05));
         painter->drawRoundedRect(shown(pill), card.px(8), card.px(8));
         painter->setFont(tiny);
-        painter->setPen(grey);
+        painter->setPen(muted);
         drawMarkedLine(painter, card, shown(pill.adjusted(card.px(6), 0, -card.px(4), 0)), phone, query, cardTexts_);
         right = pill.left() - card.px(8);
       }

@@ -175,7 +175,8 @@ QWidget* modifierFormHeader(const Theme& theme, LineIcon icon, const QString& ti
   auto* below = new QLabel(line);
   below->setTextFormat(Qt::PlainText);
   below->setFont(scale.font(theme.textTheme.bodySmall));
-  below->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(theme.roles.mutedText)));
+  below->setStyleSheet(QStringLiteral("color: %1;").arg(
+      cssColor(theme.readable(theme.roles.mutedText, withOpacity(theme.colorScheme.primaryContainer, 60)))));
   texts->addWidget(heading);
   texts->addWidget(below);
   row->addLayout(texts, 1);

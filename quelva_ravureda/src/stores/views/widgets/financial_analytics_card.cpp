@@ -186,7 +186,7 @@ void FinancialChart::paintEvent(QPaintEvent*) {
     const double y = yOf(value);
     painter.setPen(QPen(grid, 1));
     painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
-    painter.setPen(kFinancialOther);
+    painter.setPen(currentTheme().roles.mutedText);
     painter.drawText(QRectF(0, y - 8, area.left() - 6, 16), Qt::AlignRight | Qt::AlignVCenter, financialCompact(value));
   }
   // A label that would run into the one before it is left out (a narrow

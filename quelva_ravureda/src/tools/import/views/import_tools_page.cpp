@@ -32,10 +32,6 @@ class ImportPlatformCard final : public QFrame {
     setObjectName(QStringLiteral("importPlatformCard_") + segment);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
-    setStyleSheet(QStringLiteral("#%1{border:1px solid %2;border-radius:%3px;background:%4;}"
-                                 "#%1:hover{background:%5;}")
-                      .arg(objectName(), cssColor(theme.dividerColor), QString::number(scale.px(18)),
-                           cssColor(theme.cardColor), cssColor(withOpacity(accent, 6))));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(scale.margins(20));
     column->setSpacing(scale.px(12));
@@ -53,7 +49,17 @@ class ImportPlatformCard final : public QFrame {
     column->addWidget(name);
     QLabel* about = storesLabel(description, theme.textTheme.bodyMedium);
     about->setWordWrap(true);
-    about->setStyleSheet(QStringLiteral("border:none;background:transparent;color:%1;").arg(cssColor(theme.roles.mutedText)));
+    // The card's ground and the description's colour follow the theme while
+    // the hub stays open.
+    bindTheme(this, [this, about, accent] {
+      const Theme& now = currentTheme();
+      setStyleSheet(QStringLiteral("#%1{border:1px solid %2;border-radius:%3px;background:%4;}"
+                                   "#%1:hover{background:%5;}")
+                        .arg(objectName(), cssColor(now.dividerColor), QString::number(UiScale::instance().px(18)),
+                             cssColor(now.cardColor), cssColor(withOpacity(accent, 6))));
+      about->setStyleSheet(
+          QStringLiteral("border:none;background:transparent;color:%1;").arg(cssColor(now.roles.mutedText)));
+    });
     column->addWidget(about);
     auto* start = new QPushButton(
         LocaleSettings::instance().currentTranslations().app().general().import().startImport());
@@ -134,7 +140,7 @@ void ImportToolsPage::build() {
   subtitle->setObjectName(QStringLiteral("importToolsSubtitle"));
   subtitle->setAlignment(Qt::AlignCenter);
   subtitle->setWordWrap(true);
-  subtitle->setStyleSheet(QStringLiteral("color:%1;").arg(cssColor(theme.roles.mutedText)));
+  bindTheme(subtitle, [subtitle] { subtitle->setStyleSheet(QStringLiteral("color:%1;").arg(cssColor(currentTheme().roles.mutedText))); });
   column->addWidget(subtitle);
   column->addSpacing(scale.px(32));
   cardRows_ = new QVBoxLayout;

@@ -24,6 +24,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -77,7 +78,9 @@ class VariantOptionValuePreview final : public QWidget {
     const Theme& theme = currentTheme();
     const UiScale& scale = UiScale::instance();
     painter.setFont(font11());
-    painter.setPen(theme.roles.mutedText);
+    // On the tiles it is nested in, which darken with each level.
+    const QColor muted = theme.readable(theme.roles.mutedText, cardsGround(this));
+    painter.setPen(muted);
     const int flags = Qt::AlignVCenter | Qt::AlignLeading;
     if (text_.isEmpty()) {
       painter.drawText(rect(), flags, variantTypeName(type_));
@@ -111,7 +114,7 @@ class VariantOptionValuePreview final : public QWidget {
       textBox.setRight(textBox.right() - gap);
     else
       textBox.setLeft(gap);
-    painter.setPen(theme.roles.mutedText);
+    painter.setPen(muted);
     drawDataText(painter, textBox, flags, text_);
   }
 
@@ -289,6 +292,21 @@ void VariantOptionTile::renderOption() {
 void VariantOptionTile::setExpanded(bool expanded) {
   expanded_ = expanded;
   body_->setVisible(expanded);
+}
+
+void VariantOptionTile::showEvent(QShowEvent* event) {
+  QuelvaCard::showEvent(event);
+  // Nested tiles darken with each level: the hint and the red label take
+  // what this one sits on once it is placed.
+  const Theme& theme = currentTheme();
+  const QColor ground = cardsGround(this);
+  QPalette palette = price_->palette();
+  palette.setColor(QPalette::PlaceholderText,
+                   theme.readable(theme.roles.mutedText,
+                                  laidOver(withOpacity(theme.colorScheme.surfaceContainerHighest, 50), ground)));
+  price_->setPalette(palette);
+  removeChild_->setStyleSheet(QStringLiteral("QPushButton { color: %1; }")
+                                  .arg(theme.readable(withOpacity(theme.colorScheme.error, 90), ground).name()));
 }
 
 void VariantOptionTile::mouseReleaseEvent(QMouseEvent* event) {

@@ -61,6 +61,7 @@ class VariantOptionTile final : public QuelvaCard {
 
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void renderOption();
