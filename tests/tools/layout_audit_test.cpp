@@ -11,6 +11,7 @@
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -28,12 +29,8 @@ struct OpenFinding {
   const char* text = "*";  // the finding's text, where the widget paints many
 };
 
-const OpenFinding kOpenFindings[] = {
-    {"cut-text", "/stores/:storeId/products/:productId +product-modifiers", "*QPushButton#variantsWizardAdd",
-     "under the second font set only: two equal buttons share the row at 420 and the label is 4 px wider"},
-    {"cut-text", "/stores/:storeId +addon-form", "*QPushButton#addonPickPhoto",
-     "under the second font set only: the photo button's label is 9 px wider than its column at 420"},
-};
+// None is open now; a finding known and not yet mended goes here, with why.
+const std::vector<OpenFinding> kOpenFindings = {};
 
 bool isOpen(const QString& line) {
   const QStringList fields = line.split(u'\t');
