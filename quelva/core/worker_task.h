@@ -12,32 +12,41 @@
 #include <QThreadPool>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
 
 namespace quelva {
 
-template <typename T, typename Work>
-QCoro::Task<T> onWorker(Work work) {
-  struct Outcome {
-    std::optional<T> value;
-    std::exception_ptr error;
-  };
-  auto outcome = std::make_shared<Outcome>();
+namespace worker_task_detail {
+
+// What the worker leaves for the awaiting coroutine: its result or what it
+// threw. A type of its own: a coroutine's frame holds it.
+template <typename T>
+struct WorkerOutcome {
+  std::optional<T> value;
+  std::exception_ptr error;
+};
+
+}  // namespace worker_task_detail
+
+template <typename T>
+QCoro::Task<T> onWorker(std::function<T()> work) {
+  auto outcome = std::make_shared<worker_task_detail::WorkerOutcome<T>>();
   auto promise = std::make_shared<QPromise<void>>();
-  auto task = std::make_shared<std::optional<Work>>(std::move(work));
+  auto task = std::make_shared<std::function<T()>>(std::move(work));
   QFuture<void> done = promise->future();
   promise->start();
   QThreadPool::globalInstance()->start([promise, outcome, task] {
     try {
-      outcome->value.emplace((**task)());
+      outcome->value.emplace((*task)());
     } catch (...) {
       outcome->error = std::current_exception();
     }
     // What the work holds goes with the worker, not with the awaiting
     // thread's next turn.
-    task->reset();
+    *task = nullptr;
     promise->finish();
   });
   co_await done;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -17,8 +18,8 @@ using test_support::runTask;
 TEST(WorkerTaskTest, TheResultComesBackToTheAwaitingThreadFromAnother) {
   QThread* const caller = QThread::currentThread();
   const auto task = [caller]() -> QCoro::Task<std::pair<bool, bool>> {
-    auto made = co_await quelva::onWorker<std::unique_ptr<QThread*>>(
-        [] { return std::make_unique<QThread*>(QThread::currentThread()); });
+    const std::function<std::unique_ptr<QThread*>()> make = [] { return std::make_unique<QThread*>(QThread::currentThread()); };
+    auto made = co_await quelva::onWorker(make);
     co_return std::pair{*made != caller, QThread::currentThread() == caller};
   };
   const auto [workedElsewhere, backHome] = runTask(task());
@@ -28,7 +29,8 @@ TEST(WorkerTaskTest, TheResultComesBackToTheAwaitingThreadFromAnother) {
 
 TEST(WorkerTaskTest, WhatTheWorkThrowsIsThrownToTheAwaitingCoroutine) {
   const auto task = []() -> QCoro::Task<int> {
-    co_return co_await quelva::onWorker<int>([]() -> int { throw quelva::FormatException(QStringLiteral("bad list")); });
+    const std::function<int()> fail = []() -> int { throw quelva::FormatException(QStringLiteral("bad list")); };
+    co_return co_await quelva::onWorker(fail);
   };
   try {
     runTask(task());
