@@ -143,6 +143,26 @@ template <typename T>
   return true;
 }
 
+// The runs of rows whose `stays` is 0, from the bottom up, so that taking
+// one out renumbers only rows below it that stay: `go(first, count)` for
+// each. Whether there was any.
+template <typename Go>
+bool forEachRunThatGoes(const std::vector<char>& stays, Go&& go) {
+  bool any = false;
+  for (int row = static_cast<int>(stays.size()) - 1; row >= 0;) {
+    if (stays[static_cast<size_t>(row)]) {
+      --row;
+      continue;
+    }
+    int first = row;
+    while (first > 0 && !stays[static_cast<size_t>(first - 1)]) --first;
+    go(first, row - first + 1);
+    any = true;
+    row = first - 1;
+  }
+  return any;
+}
+
 // The model brought to `target` (whose keys are `targetKeys`) in runs: the
 // rows that changed updated where they stand, the rows that go removed in
 // runs from the bottom up (each run moves only the rows below it up to the
@@ -172,18 +192,7 @@ std::optional<RecordListSync> editRecordList(RecordListModel<T>& model, const QL
   }
   keepChangedRecordListRows(model, target, changedRows, changedFrom);
   model.updateRows(changedRows, [&](size_t k) -> const T& { return target[changedFrom[k]]; });
-  bool removes = false;
-  for (int row = rows - 1; row >= 0;) {
-    if (stays[static_cast<size_t>(row)]) {
-      --row;
-      continue;
-    }
-    int first = row;
-    while (first > 0 && !stays[static_cast<size_t>(first - 1)]) --first;
-    model.removeRowRange(first, row - first + 1);
-    removes = true;
-    row = first - 1;
-  }
+  const bool removes = forEachRunThatGoes(stays, [&](int first, int count) { model.removeRowRange(first, count); });
   if (inserts) {
     int at = 0;
     for (qsizetype i = 0; i < target.size();) {

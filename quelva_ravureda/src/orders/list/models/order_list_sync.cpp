@@ -157,17 +157,7 @@ std::optional<OrderListSync> editOrderListInRuns(OrderListModel& model, const QL
     }
   }
   spares.reserve(std::count(stays.begin(), stays.end(), 0));
-  for (int row = rows - 1; row >= 0;) {
-    if (stays[static_cast<size_t>(row)]) {
-      --row;
-      continue;
-    }
-    int first = row;
-    while (first > 0 && !stays[static_cast<size_t>(first - 1)]) --first;
-    spares.take(model, first, row - first + 1);
-    removesOrInserts = true;
-    row = first - 1;
-  }
+  if (forEachRunThatGoes(stays, [&](int first, int count) { spares.take(model, first, count); })) removesOrInserts = true;
   int at = 0;
   bool updated = false;
   for (qsizetype i = 0; i < target.size();) {
