@@ -47,11 +47,10 @@ QStringList topUpSteps() {
 }
 
 QStringList importSteps(const QString& importer) {
-  // The importer of links goes to the store's products after its run.
-  if (importer == u"lightfunnels") return {QStringLiteral("select")};
-  if (importer == u"woocommerce") return {QStringLiteral("select"), QStringLiteral("done")};
-  if (importer == u"youcan") return {QStringLiteral("select")};
-  return {QStringLiteral("review"), QStringLiteral("done")};
+  // Not the outcome of a run: its products would stay in the sample store
+  // for the screens seen after it.
+  if (importer == u"foorweb" || importer == u"storeino") return {QStringLiteral("review")};
+  return {QStringLiteral("select")};
 }
 
 QStringList imagePromptSteps() { return {QStringLiteral("customize"), QStringLiteral("apply")}; }
@@ -130,8 +129,8 @@ void typeImportAddress(ravureda::ImportStepsView& importer, const QString& addre
   }
 }
 
-// The importer's road to `step`: its sample address typed; past the list,
-// every product chosen, then Next to the review, or the import confirmed.
+// The importer's road to `step`: its sample address typed; for the review,
+// every product chosen, then Next.
 void reachImportStep(screen_session::ScreenSession& session, ravureda::ImportStepsView& importer, const QString& step) {
   const auto address = importAddresses().find(importer.objectName());
   if (address == importAddresses().end())
@@ -150,16 +149,7 @@ void reachImportStep(screen_session::ScreenSession& session, ravureda::ImportSte
   if (step == u"select") return;
   pressImportButton(importer, "importSelectAll");
   session.settle();
-  const bool shop = importer.objectName() == u"FoorwebImportView" || importer.objectName() == u"StoreinoImportView";
-  if (shop) {
-    pressImportButton(importer, "importNext");
-    session.settle();
-    if (step == u"done") pressImportButton(importer, "importStart");
-  } else {
-    pressImportButton(importer, "importPrimaryAction");
-    session.settle();
-    pressImportButton(importer, "confirmDialogConfirm");
-  }
+  pressImportButton(importer, "importNext");
   session.settle();
   if (importer.currentStep() != 2) throw screen_session::SessionFailure(("the importer did not reach " + step).toStdString());
 }
@@ -201,7 +191,7 @@ void reachStep(screen_session::ScreenSession& session, const QString& step) {
     return;
   }
   if (auto* importer = session.window().findChild<ravureda::ImportStepsView*>()) {
-    const QStringList known{QStringLiteral("select"), QStringLiteral("review"), QStringLiteral("done")};
+    const QStringList known{QStringLiteral("select"), QStringLiteral("review")};
     if (!known.contains(step)) throw std::logic_error(("no import step " + step).toStdString());
     reachImportStep(session, *importer, step);
     return;

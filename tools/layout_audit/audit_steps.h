@@ -21,8 +21,8 @@ namespace layout_audit {
 [[nodiscard]] QStringList imagePromptSteps();
 
 // The steps past the address of the importer named by the last segment of
-// its route, those the audit sees: its product list ("select"), the review
-// of the chosen ones ("review") and the outcome of the run ("done").
+// its route: its product list ("select"), or for the importers of whole
+// shops the review of the chosen ones ("review").
 [[nodiscard]] QStringList importSteps(const QString& importer);
 
 // Takes the wizard on the settled screen (the top-up sheet, an importer, the
