@@ -80,7 +80,8 @@ std::vector<AuditDialog> auditDialogs() {
     dialogs.push_back({name, "/stores/sto_atlas01", {}});
   for (const char* name : {"meta-pixel-product", "tiktok-pixel-product", "payment-product", "google-sheets-product"})
     dialogs.push_back({name, "/stores/sto_sahel02", {}});
-  for (const char* name : {"product-modifiers", "product-advanced", "product-shipping", "product-integrations"})
+  for (const char* name : {"product-modifiers", "product-advanced", "product-shipping", "product-integrations",
+                           "image-prompt"})
     dialogs.push_back({name, "/stores/sto_atlas01/products/prd_001", {}});
   for (const char* name : {"offer-form", "addon-form", "variants-wizard", "variants-option-settings"})
     dialogs.push_back({name, "/stores/sto_atlas01", product});
@@ -105,20 +106,25 @@ QStringList routePatterns() {
 
 std::vector<AuditScreen> auditPlan() {
   std::vector<AuditScreen> plan;
+  // The later steps of `screen`, each seen on its own.
+  const auto addSteps = [&plan](const AuditScreen& screen, const QStringList& steps) {
+    for (const QString& step : steps) {
+      AuditScreen later = screen;
+      later.name += QStringLiteral(" step ") + step;
+      later.step = step;
+      plan.push_back(later);
+    }
+  };
   for (const QString& pattern : routePatterns()) {
     AuditScreen screen{pattern, auditSampleLocation(pattern), {}, {}, false};
     // The sign-in screen shows to nobody signed in; it comes last, with its
     // sign-up form.
     if (pattern == u"/auth") continue;
     plan.push_back(screen);
-    // The landing-page wizard's later steps, after its first.
-    if (pattern.endsWith(QStringLiteral("/create/wizard")))
-      for (const QString& step : landingWizardSteps()) {
-        AuditScreen later = screen;
-        later.name += QStringLiteral(" step ") + step;
-        later.step = step;
-        plan.push_back(later);
-      }
+    // The landing-page wizard's later steps, after its first, and each
+    // importer past its address.
+    if (pattern.endsWith(QStringLiteral("/create/wizard"))) addSteps(screen, landingWizardSteps());
+    if (pattern.contains(QStringLiteral("/tools/import/"))) addSteps(screen, importSteps(pattern.section(u'/', -1)));
   }
   QSet<QString> named;
   for (const AuditDialog& dialog : auditDialogs()) {
@@ -132,14 +138,9 @@ std::vector<AuditScreen> auditPlan() {
                        QString::fromLatin1(dialog.location), name, dialog.arguments, false};
     screen.name.replace(QStringLiteral("prd_001"), QStringLiteral(":productId"));
     plan.push_back(screen);
-    // The top-up's later steps, on each road.
-    if (name == u"top-up")
-      for (const QString& step : topUpSteps()) {
-        AuditScreen later = screen;
-        later.name += QStringLiteral(" step ") + step;
-        later.step = step;
-        plan.push_back(later);
-      }
+    // The top-up's later steps, on each road, and the image prompt wizard's.
+    if (name == u"top-up") addSteps(screen, topUpSteps());
+    if (name == u"image-prompt") addSteps(screen, imagePromptSteps());
   }
   // Every dialog that capture_screen opens is visited.
   for (const QString& name : screen_session::ScreenSession::dialogNames())

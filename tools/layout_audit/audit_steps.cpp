@@ -3,8 +3,16 @@
 #include "quelva_ravureda/src/auth/payment_method_dialog.h"
 #include "quelva_ravureda/src/auth/top_up_bloc.h"
 #include "quelva_ravureda/src/orders/list/views/product_landing_page/wizard/product_landing_page_wizard_view.h"
+#include "quelva_ravureda/src/stores/views/product/widgets/product_image_prompt_wizard/product_image_prompt_wizard_view.h"
+#include "quelva_ravureda/src/tools/import/views/import_view_kit.h"
 #include "tools/screen_session/screen_session.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QWidget>
 
 #include <map>
@@ -38,7 +46,113 @@ QStringList topUpSteps() {
           QStringLiteral("manual:3")};
 }
 
+QStringList importSteps(const QString& importer) {
+  // Not the outcome of a run: its products would stay in the sample store
+  // for the screens seen after it.
+  if (importer == u"foorweb" || importer == u"storeino") return {QStringLiteral("review")};
+  return {QStringLiteral("select")};
+}
+
+QStringList imagePromptSteps() { return {QStringLiteral("customize"), QStringLiteral("apply")}; }
+
 namespace {
+
+// A tap at the middle of `widget`, as the merchant's click gives it.
+void tap(QWidget* widget) {
+  const QPointF at = QRectF(widget->rect()).center();
+  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+  }
+}
+
+// The image prompt wizard's road to `step`: its first template, then Next
+// (and Next again to the apply step, which starts the generation).
+void reachImagePromptStep(screen_session::ScreenSession& session, ravureda::ProductImagePromptWizardView& wizard,
+                          const QString& step) {
+  using ravureda::ProductImagePromptStep;
+  if (!imagePromptSteps().contains(step)) throw std::logic_error(("no image prompt step " + step).toStdString());
+  QWidget* card = nullptr;
+  for (QWidget* child : wizard.findChildren<QWidget*>())
+    if (child->objectName().startsWith(QStringLiteral("promptWizardTemplate_")) && child->isVisible()) {
+      card = child;
+      break;
+    }
+  if (!card) throw screen_session::SessionFailure("the image prompt wizard lists no template");
+  tap(card);
+  session.settle();
+  (void)wizard.bloc().handleNext();
+  if (step == u"apply") {
+    session.settle();
+    (void)wizard.bloc().handleNext();
+  }
+  session.settle();
+  const ProductImagePromptStep wanted = step == u"apply" ? ProductImagePromptStep::apply : ProductImagePromptStep::customize;
+  if (wizard.bloc().state().step != wanted)
+    throw screen_session::SessionFailure(("the image prompt wizard did not reach " + step).toStdString());
+}
+
+// An address of the sample shops the platform reads, for each importer.
+const std::map<QString, QString>& importAddresses() {
+  static const std::map<QString, QString> addresses = {
+      {QStringLiteral("WooCommerceImportView"), QStringLiteral("https://shop.example")},
+      {QStringLiteral("YouCanImportView"), QStringLiteral("https://shop.example")},
+      {QStringLiteral("FoorwebImportView"), QStringLiteral("https://myshop.foorweb.com")},
+      {QStringLiteral("StoreinoImportView"), QStringLiteral("https://atlas.storeino.com")},
+      {QStringLiteral("LightfunnelsImportView"),
+       QStringLiteral("https://atlas.lightfunnels.com/products/sneaker\nhttps://atlas.lightfunnels.com/products/hoodie")},
+  };
+  return addresses;
+}
+
+// Presses the importer's button `name`, as the merchant's click does.
+void pressImportButton(QWidget& importer, const char* name) {
+  auto* button = importer.window()->findChild<QPushButton*>(QString::fromLatin1(name));
+  if (!button || !button->isVisible() || !button->isEnabled())
+    throw screen_session::SessionFailure("the importer offers no " + std::string(name));
+  tap(button);
+}
+
+// Types `address` into the importer's field and asks for its products:
+// Enter in the field, or the check button of the importer of links.
+void typeImportAddress(ravureda::ImportStepsView& importer, const QString& address) {
+  if (auto* field = importer.findChild<QLineEdit*>(QStringLiteral("importUrlField"))) {
+    field->setText(address);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(field, &press);
+  } else if (auto* links = importer.findChild<QPlainTextEdit*>(QStringLiteral("importLinksField"))) {
+    links->setPlainText(address);
+    pressImportButton(importer, "importPrimaryAction");
+  } else {
+    throw screen_session::SessionFailure("the importer has no address field");
+  }
+}
+
+// The importer's road to `step`: its sample address typed; for the review,
+// every product chosen, then Next.
+void reachImportStep(screen_session::ScreenSession& session, ravureda::ImportStepsView& importer, const QString& step) {
+  const auto address = importAddresses().find(importer.objectName());
+  if (address == importAddresses().end())
+    throw std::logic_error(("the audit has no sample shop for " + importer.objectName()).toStdString());
+  // The page stays when the same route is opened again: back to its list.
+  for (int back = importer.currentStep(); back > 1; --back) {
+    auto* button = importer.findChild<QPushButton*>(QStringLiteral("importBack"));
+    if (!button) button = importer.findChild<QPushButton*>(QStringLiteral("importPrevious"));
+    if (!button || !button->isVisible()) throw screen_session::SessionFailure("the importer shows no way back");
+    tap(button);
+    session.settle();
+  }
+  if (importer.currentStep() == 0) typeImportAddress(importer, address->second);
+  session.settle();
+  if (importer.currentStep() != 1) throw screen_session::SessionFailure("the importer did not list the shop's products");
+  if (step == u"select") return;
+  pressImportButton(importer, "importSelectAll");
+  session.settle();
+  pressImportButton(importer, "importNext");
+  session.settle();
+  if (importer.currentStep() != 2) throw screen_session::SessionFailure(("the importer did not reach " + step).toStdString());
+}
 
 // The top-up's road to `step`: the road chosen on step 1, its first card and
 // an amount its limits take on step 2.
@@ -74,6 +188,16 @@ void reachTopUpStep(screen_session::ScreenSession& session, ravureda::TopUpBloc&
 void reachStep(screen_session::ScreenSession& session, const QString& step) {
   if (auto* topUp = session.window().findChild<ravureda::PaymentMethodDialog*>()) {
     reachTopUpStep(session, topUp->bloc(), step);
+    return;
+  }
+  if (auto* importer = session.window().findChild<ravureda::ImportStepsView*>()) {
+    const QStringList known{QStringLiteral("select"), QStringLiteral("review")};
+    if (!known.contains(step)) throw std::logic_error(("no import step " + step).toStdString());
+    reachImportStep(session, *importer, step);
+    return;
+  }
+  if (auto* prompt = session.window().findChild<ravureda::ProductImagePromptWizardView*>()) {
+    reachImagePromptStep(session, *prompt, step);
     return;
   }
   const QStringList parts = step.split(u':');

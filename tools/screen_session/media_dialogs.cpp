@@ -3,19 +3,37 @@
 #include "quelva_ravureda/src/media/controllers/media_browser_controller.h"
 #include "quelva_ravureda/src/media/utils/show_media_picker.h"
 #include "quelva_ravureda/src/media/views/media_browser_view.h"
+#include "quelva_ravureda/src/stores/views/product/widgets/product_image_prompt_wizard/product_image_prompt_wizard_view.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QListView>
+#include <QPushButton>
 #include <QTabBar>
 
 #include <stdexcept>
 
 namespace capture_dialogs {
 
-QStringList mediaDialogNames() { return {QStringLiteral("media-picker"), QStringLiteral("media-picker-browse")}; }
+QStringList mediaDialogNames() {
+  return {QStringLiteral("media-picker"), QStringLiteral("media-picker-browse"), QStringLiteral("image-prompt")};
+}
 
 QCoro::Task<void> openMediaDialog(QWidget* context, QString name, QString storeId) {
+  if (name == u"image-prompt") {
+    // The product editor's Generate button, as the merchant presses it; the
+    // wizard is left open.
+    auto* generate = context->window()->findChild<QPushButton*>(QStringLiteral("productMediaGenerate"));
+    if (!generate) throw std::runtime_error("--dialog image-prompt needs the product editor");
+    if (!generate->isEnabled()) throw std::runtime_error("the product editor offers no image prompt wizard");
+    generate->click();
+    const QDeadlineTimer opening(15000);
+    while (!context->window()->findChild<ravureda::ProductImagePromptWizardView*>() && !opening.hasExpired())
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (!context->window()->findChild<ravureda::ProductImagePromptWizardView*>())
+      throw std::runtime_error("the image prompt wizard did not open");
+    co_return;
+  }
   ravureda::MediaPickerOptions options;
   options.allowMultiSelect = true;
   options.allowedFileTypes = QStringList{"jpg", "jpeg", "png", "webp"};

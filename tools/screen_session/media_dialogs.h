@@ -3,6 +3,8 @@
 // route (--dialog media-picker or media-picker-browse), as a product form
 // opens it: multiple pictures into the store's products folder. The browse
 // form switches to the Browse tab and selects its first two pictures.
+// image-prompt opens the image prompt wizard from the product editor's
+// Generate button (the settled route must be the product's).
 
 #include <qcorotask.h>
 
