@@ -32,7 +32,6 @@
 #include <QTextEdit>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -346,45 +345,30 @@ std::optional<QColor> auditGroundOf(const QImage& image, const QRectF& box, cons
   return QColor(qRound(r / n), qRound(g / n), qRound(b / n));
 }
 
-// The share of the pixels in `box` that differ from the ground around it:
-// the median, channel by channel, of a ring two pixels outside the box (the
-// ground may be a gradient, or a rule may run along one side).
+// The share of the pixels in `box` that differ from the ground around it.
+// A pixel is ground when it is close to one of the four pixels two steps
+// outside the box in its row and its column: the ground may be a gradient,
+// and a rule may lie on the edge between two grounds.
 std::optional<double> auditPaintedShare(const QImage& image, const QRect& box) {
   const QRect area = box & image.rect();
   if (area.width() < 2 || area.height() < 2) return std::nullopt;
-  std::array<std::vector<int>, 3> ring;
-  const auto sample = [&](int x, int y) {
-    if (!image.rect().contains(x, y) || area.contains(x, y)) return;
-    const QRgb pixel = image.pixel(x, y);
-    ring[0].push_back(qRed(pixel));
-    ring[1].push_back(qGreen(pixel));
-    ring[2].push_back(qBlue(pixel));
-  };
-  const QRect outer = area.adjusted(-2, -2, 2, 2);
-  for (int x = outer.left(); x <= outer.right(); ++x) {
-    sample(x, outer.top());
-    sample(x, outer.bottom());
-  }
-  for (int y = outer.top(); y <= outer.bottom(); ++y) {
-    sample(outer.left(), y);
-    sample(outer.right(), y);
-  }
-  if (ring[0].empty()) return std::nullopt;
-  std::array<int, 3> ground{};
-  for (std::size_t c = 0; c < 3; ++c) {
-    auto middle = ring[c].begin() + static_cast<std::ptrdiff_t>(ring[c].size() / 2);
-    std::nth_element(ring[c].begin(), middle, ring[c].end());
-    ground[c] = *middle;
-  }
   // Antialiasing and a gradient's slow drift stay within this of the ground.
   constexpr int kGroundReach = 16;
+  const auto near = [&](QRgb pixel, int x, int y) {
+    if (!image.rect().contains(x, y)) return false;
+    const QRgb ground = image.pixel(x, y);
+    return std::abs(qRed(pixel) - qRed(ground)) <= kGroundReach &&
+           std::abs(qGreen(pixel) - qGreen(ground)) <= kGroundReach &&
+           std::abs(qBlue(pixel) - qBlue(ground)) <= kGroundReach;
+  };
+  const QRect outer = area.adjusted(-2, -2, 2, 2);
   int painted = 0;
   for (int y = area.top(); y <= area.bottom(); ++y) {
     const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
     for (int x = area.left(); x <= area.right(); ++x) {
       const QRgb pixel = row[x];
-      if (std::abs(qRed(pixel) - ground[0]) > kGroundReach || std::abs(qGreen(pixel) - ground[1]) > kGroundReach ||
-          std::abs(qBlue(pixel) - ground[2]) > kGroundReach)
+      if (!near(pixel, x, outer.top()) && !near(pixel, x, outer.bottom()) && !near(pixel, outer.left(), y) &&
+          !near(pixel, outer.right(), y))
         ++painted;
     }
   }
