@@ -138,10 +138,11 @@ TEST(LayoutAudit, FindsEachPlantedFaultOfTheFixtureAndNothingElse) {
       QStringLiteral("low-contrast QPushButton#fixtureDisabledLowContrast"),
       QStringLiteral("low-contrast QWidget/QScrollArea#fixtureEdgeFaint/QLabel#fixtureEdgeRow"),
       QStringLiteral("squeezed-control QPushButton#fixtureSqueezedButton"),
+      QStringLiteral("unpainted-shape QWidget#fixtureUnpaintedShape"),
   };
   EXPECT_EQ(findingsOf(run), expected) << run.lines.join(u'\n').toStdString();
   ASSERT_FALSE(run.lines.isEmpty());
-  EXPECT_EQ(run.lines.last(), QStringLiteral("12 findings"));
+  EXPECT_EQ(run.lines.last(), QStringLiteral("13 findings"));
 }
 
 TEST(LayoutAudit, LetsStandTheAllowListsFindingsAndRefusesALineWithoutItsReason) {
@@ -155,7 +156,7 @@ TEST(LayoutAudit, LetsStandTheAllowListsFindingsAndRefusesALineWithoutItsReason)
   EXPECT_FALSE(findingsOf(allowed).contains(QStringLiteral("raw-key QLabel#fixtureRawKey")));
   EXPECT_TRUE(allowed.lines.contains(QStringLiteral("1 allowed")));
   ASSERT_FALSE(allowed.lines.isEmpty());
-  EXPECT_EQ(allowed.lines.last(), QStringLiteral("11 findings"));
+  EXPECT_EQ(allowed.lines.last(), QStringLiteral("12 findings"));
 
   const AuditRun unfounded = runLayoutAudit(
       {QStringLiteral("--fixture"), QStringLiteral("--allow"),

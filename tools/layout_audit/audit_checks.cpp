@@ -3,6 +3,7 @@
 #include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
+#include "quelva_ravureda/src/widgets/painted_shape.h"
 #include "tools/layout_audit/amounts_in_text.h"
 #include "tools/layout_audit/interface_texts.h"
 #include "tools/screen_session/paint_record.h"
@@ -344,6 +345,36 @@ std::optional<QColor> auditGroundOf(const QImage& image, const QRectF& box, cons
   return QColor(qRound(r / n), qRound(g / n), qRound(b / n));
 }
 
+// The share of the pixels in `box` that differ from the ground around it.
+// A pixel is ground when it is close to one of the four pixels two steps
+// outside the box in its row and its column: the ground may be a gradient,
+// and a rule may lie on the edge between two grounds.
+std::optional<double> auditPaintedShare(const QImage& image, const QRect& box) {
+  const QRect area = box & image.rect();
+  if (area.width() < 2 || area.height() < 2) return std::nullopt;
+  // Antialiasing and a gradient's slow drift stay within this of the ground.
+  constexpr int kGroundReach = 16;
+  const auto near = [&](QRgb pixel, int x, int y) {
+    if (!image.rect().contains(x, y)) return false;
+    const QRgb ground = image.pixel(x, y);
+    return std::abs(qRed(pixel) - qRed(ground)) <= kGroundReach &&
+           std::abs(qGreen(pixel) - qGreen(ground)) <= kGroundReach &&
+           std::abs(qBlue(pixel) - qBlue(ground)) <= kGroundReach;
+  };
+  const QRect outer = area.adjusted(-2, -2, 2, 2);
+  int painted = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QRgb pixel = row[x];
+      if (!near(pixel, x, outer.top()) && !near(pixel, x, outer.bottom()) && !near(pixel, outer.left(), y) &&
+          !near(pixel, outer.right(), y))
+        ++painted;
+    }
+  }
+  return static_cast<double>(painted) / (static_cast<double>(area.width()) * area.height());
+}
+
 // WCAG's large text: 18 points, or 14 points in bold.
 bool auditLargeText(const QFont& font) {
   const double px = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96.0 / 72.0;
@@ -359,6 +390,7 @@ class WindowAudit {
     const PaintRecord record = screen_session::recordPaint(window_);
     const std::vector<AuditLine> lines = auditLines(record);
     checkSqueezed(record);
+    checkPaintedShapes();
     for (const AuditLine& line : lines) checkLine(line, record, lines);
     if (scope_.language == u"ar") checkRows(window_);
     return std::move(findings_);
@@ -639,6 +671,20 @@ class WindowAudit {
     const QString shown = letters(painted);
     return std::all_of(wanted.begin(), wanted.end(), [&](QChar c) { return shown.contains(c); }) &&
            shown.size() >= wanted.size();
+  }
+
+  // Each shown shape a widget declares it paints, by the window's pixels:
+  // under a third of them off the ground around it is a shape not drawn (a
+  // rounded box that lost its sides shows only its cap).
+  void checkPaintedShapes() {
+    for (const QWidget* widget : window_.findChildren<QWidget*>()) {
+      if (!widget->isVisible() || !widget->property(ravureda::kPaintedShapeProperty).toBool()) continue;
+      const QRect box = (windowRect(*widget) & auditViewsAround(*widget)).toAlignedRect();
+      const std::optional<double> share = auditPaintedShare(image_, box);
+      if (!share || *share >= 1.0 / 3) continue;
+      add(finding_kind::unpainted, *widget, QString(),
+          QStringLiteral("%1% of %2x%3 px painted").arg(qRound(*share * 100)).arg(box.width()).arg(box.height()));
+    }
   }
 
   // Text against its ground, by the window's pixels, enabled or not: 4.5:1,

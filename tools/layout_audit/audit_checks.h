@@ -25,6 +25,7 @@ inline constexpr const char* arabicText = "arabic-in-latin";   // Arabic-script 
 inline constexpr const char* otherLanguage = "other-language"; // a text of another language's tables
 inline constexpr const char* contrast = "low-contrast";       // text too close to what is painted behind it
 inline constexpr const char* squeezed = "squeezed-control";    // a control shown narrower than its content
+inline constexpr const char* unpainted = "unpainted-shape";     // a declared shape showing only the ground around it
 inline constexpr const char* rawKey = "raw-key";               // a wire value or key instead of a text
 inline constexpr const char* amountForm = "amount-form";       // an amount in no recognised form
 inline constexpr const char* noScreen = "screen-failed";       // the screen did not open

@@ -4,6 +4,7 @@
 #include "quelva_ravureda/i18n/strings_g.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/widgets/painted_shape.h"
 
 #include <QAbstractItemDelegate>
 #include <QHBoxLayout>
@@ -140,6 +141,24 @@ QWidget* fixtureEdgeOfView(const char* name, const QString& text, const QString&
   return holder;
 }
 
+// A pedestal declared as a shape it paints: the whole box, or only a cap of
+// `cap` pixels at its top, as a path that lost its lower side fills it.
+class FixturePedestal final : public QWidget {
+ public:
+  explicit FixturePedestal(int cap = 0) : cap_(cap) {
+    ravureda::declarePaintedShape(*this);
+    setFixedSize(70, 60);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter(this).fillRect(cap_ > 0 ? QRect(0, 0, width(), cap_) : rect(), QColor(0xcd, 0x7f, 0x32));
+  }
+
+ private:
+  int cap_;
+};
+
 }  // namespace
 
 std::unique_ptr<QWidget> buildAuditFixture() {
@@ -257,6 +276,17 @@ std::unique_ptr<QWidget> buildAuditFixture() {
   tight->setObjectName(QStringLiteral("fixtureTightButton"));
   tight->setFixedWidth(tight->fontMetrics().horizontalAdvance(texts.back()) + 6);
   column->addWidget(tight, 0, Qt::AlignRight);
+
+  // Planted: a pedestal that paints only its 8 px cap. Right: one painted whole.
+  auto* pedestals = new QHBoxLayout;
+  auto* capOnly = new FixturePedestal(8);
+  capOnly->setObjectName(QStringLiteral("fixtureUnpaintedShape"));
+  pedestals->addWidget(capOnly);
+  auto* whole = new FixturePedestal;
+  whole->setObjectName(QStringLiteral("fixturePaintedShape"));
+  pedestals->addWidget(whole);
+  pedestals->addStretch();
+  column->addLayout(pedestals);
   column->addStretch();
   return window;
 }

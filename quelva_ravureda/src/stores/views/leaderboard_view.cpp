@@ -17,6 +17,7 @@
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/layout_kit.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/widgets/painted_shape.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -439,6 +440,7 @@ QWidget* leaderboardPodiumSpot(const quelva::LeaderboardItem& item, int place, d
   base->setPalette(basePalette);
   base->setObjectName(QStringLiteral("podiumPedestal"));
   base->setFixedSize(UiScale::instance().size(70, pedestal));
+  declarePaintedShape(*base);
   column->addWidget(base, 0, Qt::AlignHCenter);
   return spot;
 }
@@ -471,7 +473,9 @@ QWidget* leaderboardPodium(const QList<quelva::LeaderboardItem>& items) {
                                            {0.75, leaderboardMedal(3).light},
                                            {1, Qt::transparent}},
                                           {0, 0}, {1, 0}, 0, 0);
+  line->setObjectName(QStringLiteral("podiumLine"));
   line->setFixedHeight(3);
+  declarePaintedShape(*line);
   column->addWidget(line);
   return podium;
 }
