@@ -150,7 +150,7 @@ TEST(LayoutAudit, LetsStandTheAllowListsFindingsAndRefusesALineWithoutItsReason)
   const AuditRun allowed = runLayoutAudit(
       {QStringLiteral("--fixture"), QStringLiteral("--allow"),
        writeAllowList(dir, QStringLiteral("# the wire name on purpose\nraw-key\tfixture\tar\t*#fixtureRawKey\tpending\t"
-                                          "Section 1.100: \"The status shows as the platform sends it.\"\n"))},
+                                          "design: \"The status shows as the platform sends it.\"\n"))},
       60);
   EXPECT_EQ(allowed.exitCode, 1) << allowed.errors.toStdString();
   EXPECT_FALSE(findingsOf(allowed).contains(QStringLiteral("raw-key QLabel#fixtureRawKey")));
@@ -163,7 +163,7 @@ TEST(LayoutAudit, LetsStandTheAllowListsFindingsAndRefusesALineWithoutItsReason)
        writeAllowList(dir, QStringLiteral("raw-key\tfixture\tar\t*\tpending\tit looks fine\n"))},
       60);
   EXPECT_EQ(unfounded.exitCode, 2);
-  EXPECT_TRUE(unfounded.errors.contains(QStringLiteral("allow.txt:1: the reason must give the section")))
+  EXPECT_TRUE(unfounded.errors.contains(QStringLiteral("allow.txt:1: the reason must quote the design")))
       << unfounded.errors.toStdString();
 }
 

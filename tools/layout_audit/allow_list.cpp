@@ -18,7 +18,7 @@ AllowList AllowList::read(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
     throw std::runtime_error(("cannot read the allow-list " + path).toStdString());
-  static const QRegularExpression reasonForm(QStringLiteral("^\\S+ \\d+\\.\\d+: \".+\"$"));
+  static const QRegularExpression reasonForm(QStringLiteral("^design: \".+\"$"));
   AllowList list;
   int number = 0;
   while (!file.atEnd()) {
@@ -32,7 +32,7 @@ AllowList AllowList::read(const QString& path) {
     };
     if (fields.size() != 6 && fields.size() != 7) fail("wants six or seven fields separated by tabs");
     const QString& reason = fields.last();
-    if (!reasonForm.match(reason).hasMatch()) fail("the reason must give the section that sets it and quote its sentence");
+    if (!reasonForm.match(reason).hasMatch()) fail("the reason must quote the design's sentence that sets it");
     list.entries_.push_back({globPattern(fields[0]), globPattern(fields[1]), globPattern(fields[2]),
                              globPattern(fields[3]), globPattern(fields[4]),
                              globPattern(fields.size() == 7 ? fields[5] : QStringLiteral("*")), reason});

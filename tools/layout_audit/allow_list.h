@@ -2,9 +2,8 @@
 // The findings the layout audit lets stand: those the product's design sets
 // so on purpose. One line each, tab separated: kind, route, language, widget,
 // text and, when given, the detail (a contrast's colours; each may hold * for
-// any characters), then the reason: the design
-// section that sets it, by its name and number, and its sentence, quoted
-// (Section 18.111: "...").
+// any characters), then the reason: the design's sentence that sets it,
+// quoted (design: "...").
 
 #include <QRegularExpression>
 #include <QString>
