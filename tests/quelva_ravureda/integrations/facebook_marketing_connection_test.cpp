@@ -100,7 +100,9 @@ TEST_F(FacebookConnectionTest, TheCallbackDecides) {
     browser->answer(QString::fromLatin1(c.query));
     ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }));
     EXPECT_EQ(outcome->kind, c.kind);
-    if (c.error) EXPECT_EQ(outcome->error, QString::fromUtf8(c.error));
+    if (c.error) {
+      EXPECT_EQ(outcome->error, QString::fromUtf8(c.error));
+    }
     else EXPECT_TRUE(outcome->error.startsWith(QStringLiteral("Could not connect to Facebook: ")));
     EXPECT_FALSE(outcome->result.oauth2);
   }

@@ -425,7 +425,9 @@ TEST_F(AnalyticsViewTest, ALanguageSwitchRewordsTheOpenScreen) {
   const QStringList now = shown();
   for (qsizetype i = 0; i < french.size(); ++i) {
     EXPECT_TRUE(now.contains(french[i])) << french[i].toStdString();
-    if (french[i] != english[i]) EXPECT_FALSE(now.contains(english[i])) << english[i].toStdString();
+    if (french[i] != english[i]) {
+      EXPECT_FALSE(now.contains(english[i])) << english[i].toStdString();
+    }
   }
   test_support::runTask(LocaleSettings::instance().setLocale(before));
 }

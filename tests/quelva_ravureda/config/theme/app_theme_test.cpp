@@ -126,7 +126,9 @@ TEST(AppThemeTest, ReadableTextReachesItsContrastByTheLeastStepAndKeepsItsHue) {
     const QColor lessOfIt(std::clamp(readable.red() + back, 0, 255), std::clamp(readable.green() + back, 0, 255),
                           std::clamp(readable.blue() + back, 0, 255));
     EXPECT_LT(contrastRatio(lessOfIt, c.ground), c.ratio);
-    if (c.ink.saturation() > 0) EXPECT_NEAR(readable.hsvHue(), c.ink.hsvHue(), 2);
+    if (c.ink.saturation() > 0) {
+      EXPECT_NEAR(readable.hsvHue(), c.ink.hsvHue(), 2);
+    }
   }
   // A text that reads comes back as it is drawn.
   EXPECT_EQ(argb(readableOn(QColor::fromRgba(0xFF1B1B1B), QColor::fromRgba(0xFFFFFFFF))), 0xFF1B1B1Bu);
