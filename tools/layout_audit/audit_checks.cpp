@@ -4,6 +4,7 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/painted_shape.h"
+#include "quelva_ravureda/src/widgets/trailing_icon.h"
 #include "tools/layout_audit/amounts_in_text.h"
 #include "tools/layout_audit/interface_texts.h"
 #include "tools/screen_session/paint_record.h"
@@ -125,6 +126,30 @@ struct AuditLine {
   int lastOrder = 0;
 };
 
+// The runs of a right-to-left line in reading order, from right to left,
+// but those of a text isolated in its own direction (an amount or a name
+// from data) that starts left to right: they read from left to right.
+void auditReadIsolatesInTheirDirection(std::vector<const PaintedText*>& reading) {
+  for (std::size_t open = 0; open < reading.size(); ++open) {
+    if (!reading[open]->text.contains(kAuditIsolateOpen)) continue;
+    std::size_t close = open + 1;
+    while (close < reading.size() && !reading[close]->text.contains(kAuditIsolateClose)) ++close;
+    // The isolate's direction is that of its first strong letter.
+    bool leftToRight = false;
+    for (std::size_t i = open; i < close && i < reading.size(); ++i) {
+      const auto strong = std::find_if(reading[i]->text.begin(), reading[i]->text.end(), [](QChar c) {
+        const QChar::Direction d = c.direction();
+        return d == QChar::DirL || d == QChar::DirR || d == QChar::DirAL;
+      });
+      if (strong == reading[i]->text.end()) continue;
+      leftToRight = strong->direction() == QChar::DirL;
+      break;
+    }
+    if (leftToRight) std::reverse(reading.begin() + long(open) + 1, reading.begin() + long(std::min(close, reading.size())));
+    open = close;
+  }
+}
+
 std::vector<AuditLine> auditLines(const PaintRecord& record) {
   std::vector<AuditLine> lines;
   for (const PaintedText& run : record.texts) {
@@ -151,12 +176,14 @@ std::vector<AuditLine> auditLines(const PaintRecord& record) {
     std::stable_sort(reading.begin(), reading.end(), [&](const PaintedText* a, const PaintedText* b) {
       return rightToLeft ? a->rect.center().x() > b->rect.center().x() : a->rect.center().x() < b->rect.center().x();
     });
+    if (rightToLeft) auditReadIsolatesInTheirDirection(reading);
     // Words come as runs of their own, the blanks between them as gaps.
     QString text;
     const PaintedText* previous = nullptr;
     for (const PaintedText* run : reading) {
       if (previous) {
-        const double gap = rightToLeft ? previous->rect.left() - run->rect.right() : run->rect.left() - previous->rect.right();
+        // Neighbours in either order: an isolate reads the other way.
+        const double gap = std::max(previous->rect.left() - run->rect.right(), run->rect.left() - previous->rect.right());
         // The painter leaves out the blanks between words: any gap is one.
         if (gap > std::max(1.0, run->rect.height() * 0.06)) text += u' ';
       }
@@ -423,7 +450,8 @@ class WindowAudit {
         cutTall = true;
       }
     }
-    if (shown.isEmpty() || line.text.isEmpty()) return;
+    // Nothing of it in the window (a row below its bottom edge): it does not show.
+    if (shown.isEmpty() || line.text.isEmpty() || (shown & QRectF(window_.rect())).isEmpty()) return;
     const AuditCover cover = auditCoverOf(line, shown & QRectF(window_.rect()) & auditViewsAround(widget), record, lines);
     if (cover.hidden) return;
 
@@ -492,17 +520,26 @@ class WindowAudit {
         add(finding_kind::rtlAlignment, widget, line.text,
             QStringLiteral("set at the left, %1 px free at the right").arg(auditPx(leading)));
     }
-    // A button's icon leads its label: at the label's right in right to left.
+    // A button's icon leads its label: at the label's right in right to
+    // left; one declared to close it (a forward arrow) at its left.
     if (const auto* button = qobject_cast<const QAbstractButton*>(&widget); button && !button->icon().isNull()) {
-      const bool iconAtLeft = std::any_of(record.ink.begin(), record.ink.end(), [&](const PaintedInk& ink) {
-        // Right next to the label: an icon at the far end (a forward arrow)
-        // closes the button on purpose.
-        // An icon, not the button's own border: a line a pixel or two wide
-        // down its side.
-        return ink.widget == button && ink.opaque && ink.rect.width() >= 4 && ink.rect.right() <= shown.left() + 2 &&
-               ink.rect.right() >= shown.left() - shown.height() * 1.5 && ink.rect.height() < shown.height() * 3;
-      });
-      if (iconAtLeft) add(finding_kind::rtlIconSide, widget, line.text, QStringLiteral("the icon is at the label's left"));
+      const auto iconBeside = [&](bool left) {
+        return std::any_of(record.ink.begin(), record.ink.end(), [&](const PaintedInk& ink) {
+          // Right next to the label: an icon at the far end (a forward arrow)
+          // closes the button on purpose.
+          // An icon, not the button's own border: a line a pixel or two wide
+          // down its side.
+          if (ink.widget != button || !ink.opaque || ink.rect.width() < 4 || ink.rect.height() >= shown.height() * 3)
+            return false;
+          const double reach = shown.height() * 1.5;
+          return left ? ink.rect.right() <= shown.left() + 2 && ink.rect.right() >= shown.left() - reach
+                      : ink.rect.left() >= shown.right() - 2 && ink.rect.left() <= shown.right() + reach;
+        });
+      };
+      const bool trailing = button->property(ravureda::kTrailingIconProperty).toBool();
+      if (iconBeside(/*left=*/!trailing))
+        add(finding_kind::rtlIconSide, widget, line.text,
+            trailing ? QStringLiteral("the closing icon is at the label's right") : QStringLiteral("the icon is at the label's left"));
     }
   }
 

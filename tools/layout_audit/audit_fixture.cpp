@@ -5,8 +5,10 @@
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/painted_shape.h"
+#include "quelva_ravureda/src/widgets/trailing_icon.h"
 
 #include <QAbstractItemDelegate>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
@@ -32,6 +34,36 @@ class FixtureNarrowDelegate final : public QAbstractItemDelegate {
     painter->drawText(box, Qt::AlignVCenter | Qt::AlignRight, index.data().toString());
   }
   [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {200, 28}; }
+};
+
+// An amount isolated in its own direction in a right-to-left row, painted
+// as the runs a font fallback splits it into (the digits from one face, the
+// letters from another): the isolate's marks at its two ends, the figure,
+// then the sign. They read from left to right.
+class FixtureIsolatedAmount final : public QWidget {
+ public:
+  FixtureIsolatedAmount(QString figure, QString sign) : figure_(std::move(figure)), sign_(std::move(sign)) {
+    setFixedHeight(28);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setLayoutDirection(Qt::RightToLeft);
+    const QFontMetrics metrics(font());
+    const int y = (height() + metrics.ascent() - metrics.descent()) / 2;
+    int x = width() - metrics.horizontalAdvance(figure_ + sign_) - 8;
+    painter.drawText(QPoint(x, y), QString(u'\u2069'));
+    painter.drawText(QPoint(x, y), figure_);
+    x += metrics.horizontalAdvance(figure_);
+    painter.drawText(QPoint(x, y), sign_);
+    x += metrics.horizontalAdvance(sign_);
+    painter.drawText(QPoint(x, y), QString(u'\u2068'));
+  }
+
+ private:
+  QString figure_;
+  QString sign_;
 };
 
 QLabel* fixtureLabel(const QString& text, const char* name) {
@@ -209,6 +241,14 @@ std::unique_ptr<QWidget> buildAuditFixture() {
   // Planted: an amount with grouping. Right: one as received.
   column->addWidget(fixtureLabel(QStringLiteral("27,100 DA"), "fixtureAmount"));
   column->addWidget(fixtureLabel(QStringLiteral("27100 DA"), "fixtureAmountPlain"));
+  // Right: an amount isolated in a right-to-left row, and one below the
+  // window's edge (it does not show).
+  auto* isolated = new FixtureIsolatedAmount(QStringLiteral("3100"), QStringLiteral("DA"));
+  isolated->setObjectName(QStringLiteral("fixtureIsolatedAmount"));
+  column->addWidget(isolated);
+  QLabel* below = fixtureLabel(QStringLiteral("27,100 DA"), "fixtureAmountBelowWindow");
+  below->setParent(window.get());
+  below->move(0, 5000);
 
   // Right: a button's icon at its label's right, its border down both sides.
   auto* button = new QPushButton(texts.save());
@@ -216,6 +256,23 @@ std::unique_ptr<QWidget> buildAuditFixture() {
   button->setIcon(ravureda::lineIcon(ravureda::LineIcon::check, Qt::black, 16));
   button->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid black; border-radius: 8px; padding: 6px 12px; }"));
   column->addWidget(button);
+
+  // Right: a forward arrow closing its label. Planted: one declared so but
+  // laid out in the window's direction, its arrow leading.
+  auto* arrows = new QHBoxLayout;
+  auto* next = new QPushButton(texts.next());
+  next->setObjectName(QStringLiteral("fixtureTrailingIcon"));
+  ravureda::setTrailingIcon(*next, ravureda::lineIcon(ravureda::LineIcon::chevron, Qt::black, 16),
+                            Qt::RightToLeft);
+  arrows->addWidget(next);
+  auto* leading = new QPushButton(texts.next());
+  leading->setObjectName(QStringLiteral("fixtureTrailingIconLeads"));
+  ravureda::setTrailingIcon(*leading, ravureda::lineIcon(ravureda::LineIcon::chevron, Qt::black, 16),
+                            Qt::RightToLeft);
+  leading->setLayoutDirection(Qt::RightToLeft);
+  arrows->addWidget(leading);
+  arrows->addStretch();
+  column->addLayout(arrows);
 
   // Planted: the delegate cuts the first row's text; the second fits.
   auto* list = new QListView;

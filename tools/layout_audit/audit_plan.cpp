@@ -121,10 +121,11 @@ std::vector<AuditScreen> auditPlan() {
     // sign-up form.
     if (pattern == u"/auth") continue;
     plan.push_back(screen);
-    // The landing-page wizard's later steps, after its first, and each
-    // importer past its address.
+    // The landing-page wizard's later steps, after its first, each importer
+    // past its address, and the leaderboard's podium.
     if (pattern.endsWith(QStringLiteral("/create/wizard"))) addSteps(screen, landingWizardSteps());
     if (pattern.contains(QStringLiteral("/tools/import/"))) addSteps(screen, importSteps(pattern.section(u'/', -1)));
+    if (pattern.endsWith(QStringLiteral("/leaderboard"))) addSteps(screen, leaderboardSteps());
   }
   QSet<QString> named;
   for (const AuditDialog& dialog : auditDialogs()) {

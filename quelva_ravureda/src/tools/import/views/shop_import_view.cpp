@@ -9,6 +9,7 @@
 #include "quelva_ravureda/src/tools/import/views/import_product_grid.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
+#include "quelva_ravureda/src/widgets/trailing_icon.h"
 
 #include <QBoxLayout>
 #include <QFrame>
@@ -214,8 +215,7 @@ QWidget* ShopImportView::buildBar() {
   row->addStretch(1);
   next_ = storesFilledButton(navigation.next());
   next_->setObjectName(QStringLiteral("importNext"));
-  next_->setIcon(importForwardIcon(theme.colorScheme.onPrimary));
-  next_->setLayoutDirection(layoutDirection() == Qt::RightToLeft ? Qt::LeftToRight : Qt::RightToLeft);
+  setTrailingIcon(*next_, importForwardIcon(theme.colorScheme.onPrimary), layoutDirection());
   connect(next_, &QPushButton::clicked, this, [this] { setStep(step_ + 1); });
   row->addWidget(next_);
   return bar_;
