@@ -3,6 +3,7 @@
 #include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/painted_shape.h"
 #include "quelva_ravureda/src/widgets/trailing_icon.h"
 #include "tools/layout_audit/amounts_in_text.h"
@@ -416,6 +417,7 @@ class WindowAudit {
     image_ = window_.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const PaintRecord record = screen_session::recordPaint(window_);
     const std::vector<AuditLine> lines = auditLines(record);
+    checkRowMenus(record, lines);
     checkSqueezed(record);
     checkPaintedShapes();
     for (const AuditLine& line : lines) checkLine(line, record, lines);
@@ -713,6 +715,24 @@ class WindowAudit {
   // Each shown shape a widget declares it paints, by the window's pixels:
   // under a third of them off the ground around it is a shape not drawn (a
   // rounded box that lost its sides shows only its cap).
+  // A row's menu ("⋮" that a list paints) is a control: lying under
+  // something drawn after it, it is covered as a text would be.
+  void checkRowMenus(const PaintRecord& record, const std::vector<AuditLine>& lines) {
+    for (const screen_session::PaintedIcon& icon : record.icons) {
+      if (!icon.widget || icon.icon != static_cast<int>(ravureda::LineIcon::moreVertical)) continue;
+      const QRectF shown = icon.rect & QRectF(window_.rect()) & auditViewsAround(*icon.widget);
+      if (shown.isEmpty()) continue;
+      AuditLine menu;
+      menu.widget = icon.widget;
+      menu.rect = icon.rect;
+      menu.text = QStringLiteral("⋮");
+      menu.lastOrder = icon.order;
+      const AuditCover cover = auditCoverOf(menu, shown, record, lines);
+      if (cover.partly && !auditScrollsOutFrom(*icon.widget, *cover.partly))
+        add(finding_kind::covered, *icon.widget, menu.text, QStringLiteral("under ") + widgetPath(*cover.partly));
+    }
+  }
+
   void checkPaintedShapes() {
     for (const QWidget* widget : window_.findChildren<QWidget*>()) {
       if (!widget->isVisible() || !widget->property(ravureda::kPaintedShapeProperty).toBool()) continue;

@@ -66,6 +66,23 @@ class FixtureIsolatedAmount final : public QWidget {
   QString sign_;
 };
 
+// A list's row as painted rows are: its text, and its menu ("⋮") at the
+// end, on the left in right to left.
+class FixtureMenuRow final : public QWidget {
+ public:
+  explicit FixtureMenuRow(QString text) : text_(std::move(text)) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.drawText(rect().adjusted(0, 0, -8, 0), Qt::AlignVCenter | Qt::AlignRight, text_);
+    ravureda::paintLineIcon(painter, QRectF(8, 2, 20, 20), ravureda::LineIcon::moreVertical, Qt::black);
+  }
+
+ private:
+  QString text_;
+};
+
 QLabel* fixtureLabel(const QString& text, const char* name) {
   auto* label = new QLabel(text);
   label->setObjectName(QString::fromLatin1(name));
@@ -82,9 +99,9 @@ class FixtureBand final : public QWidget {
   void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::darkGray); }
 };
 
-// A scroll area 60 pixels high with a band over its last 24, over a column
-// of `rows` labels of 24 pixels; the last label is `lastName`.
-QScrollArea* fixtureBandedScroll(const QStringList& rows, const char* name, const char* lastName) {
+// A scroll area 300 by 60 pixels over a column of `rows` 24 pixels high,
+// with a band held over it at `band`.
+QScrollArea* fixtureScrollWithBand(const QList<QWidget*>& rows, const char* name, const QRect& band) {
   auto* area = new QScrollArea;
   area->setObjectName(QString::fromLatin1(name));
   area->setFrameShape(QFrame::NoFrame);
@@ -95,17 +112,25 @@ QScrollArea* fixtureBandedScroll(const QStringList& rows, const char* name, cons
   auto* column = new QVBoxLayout(content);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  for (qsizetype i = 0; i < rows.size(); ++i) {
-    QLabel* label = fixtureLabel(rows[i], i + 1 == rows.size() ? lastName : "fixtureScrolledRow");
-    label->setFixedHeight(24);
-    column->addWidget(label);
+  for (QWidget* row : rows) {
+    row->setFixedHeight(24);
+    column->addWidget(row);
   }
   content->setFixedSize(300, static_cast<int>(rows.size()) * 24);
   area->setWidget(content);
-  auto* band = new FixtureBand(area);
-  band->setObjectName(QStringLiteral("fixtureBand"));
-  band->setGeometry(0, 36, 300, 24);
+  auto* over = new FixtureBand(area);
+  over->setObjectName(QStringLiteral("fixtureBand"));
+  over->setGeometry(band);
   return area;
+}
+
+// The band over the last 24 pixels, over a column of `rows` labels; the
+// last label is `lastName`.
+QScrollArea* fixtureBandedScroll(const QStringList& rows, const char* name, const char* lastName) {
+  QList<QWidget*> labels;
+  for (qsizetype i = 0; i < rows.size(); ++i)
+    labels.append(fixtureLabel(rows[i], i + 1 == rows.size() ? lastName : "fixtureScrolledRow"));
+  return fixtureScrollWithBand(labels, name, QRect(0, 36, 300, 24));
 }
 
 // A chip of data, white on dark green, and right after it a button's word in
@@ -295,6 +320,17 @@ std::unique_ptr<QWidget> buildAuditFixture() {
   floating->findChild<QWidget*>(QStringLiteral("fixtureBand"), Qt::FindDirectChildrenOnly)->setGeometry(250, 0, 50, 24);
   floating->widget()->findChildren<QLabel*>().first()->setObjectName(QStringLiteral("fixtureFloatingCovered"));
   column->addWidget(floating);
+
+  // Planted: a round button floating over the menu of a list's first row
+  // at rest, the list scrolling on. Right: the menus of the rows beside it.
+  QList<QWidget*> menuRows;
+  for (const QString& text : {texts.edit(), texts.back(), texts.save(), texts.preview()}) {
+    menuRows.append(new FixtureMenuRow(text));
+    menuRows.last()->setObjectName(QStringLiteral("fixtureMenuRow"));
+  }
+  menuRows.first()->setObjectName(QStringLiteral("fixtureMenuCovered"));
+  QScrollArea* menus = fixtureScrollWithBand(menuRows, "fixtureRowMenus", QRect(0, 0, 36, 24));
+  column->addWidget(menus);
 
   // Planted: a white label on a near-white ground, and a disabled button
   // whose label is as faint. Right: a large title in a grey that reads at

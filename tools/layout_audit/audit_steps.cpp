@@ -79,6 +79,14 @@ QStringList imagePromptSteps() { return {QStringLiteral("customize"), QStringLit
 
 namespace {
 
+// The shown widget of that object name in `window`: a page left from an
+// earlier visit may linger there hidden.
+QWidget* shownChild(QWidget& window, const QString& name) {
+  for (QWidget* child : window.findChildren<QWidget*>(name))
+    if (child->isVisible()) return child;
+  return nullptr;
+}
+
 // A tap at `at` on `widget`, as the merchant's click gives it.
 void tapAt(QWidget* widget, QPointF at) {
   for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
@@ -286,7 +294,7 @@ void reachStep(screen_session::ScreenSession& session, const QString& step) {
     reachImportStep(session, *importer, step);
     return;
   }
-  if (auto* leaderboard = session.window().findChild<QWidget*>(QStringLiteral("LeaderboardView"))) {
+  if (auto* leaderboard = shownChild(session.window(), QStringLiteral("LeaderboardView"))) {
     if (!leaderboardSteps().contains(step)) throw std::logic_error(("no leaderboard step " + step).toStdString());
     reachPodium(session, *leaderboard);
     return;
