@@ -11,6 +11,7 @@
 #include "tools/screen_session/paint_record.h"
 
 #include <QAbstractButton>
+#include <QHash>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -34,6 +35,7 @@
 #include <QTextEdit>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -209,11 +211,18 @@ struct AuditCover {
   const QWidget* partly = nullptr;
 };
 
+QRectF auditViewsAround(const QWidget& widget);
+
+// What the views of the scroll areas around a widget let show of it, by widget.
+using AuditViews = std::function<QRectF(const QWidget&)>;
+
 AuditCover auditCoverOf(const AuditLine& line, const QRectF& shown, const PaintRecord& record,
-                        const std::vector<AuditLine>& lines) {
+                        const std::vector<AuditLine>& lines, const AuditViews& viewOf) {
   AuditCover cover;
-  const auto consider = [&](const QWidget* by, const QRectF& rect, bool opaque) {
+  const auto consider = [&](const QWidget* by, const QRectF& drawn, bool opaque) {
     if (!by || by == line.widget || cover.hidden) return;
+    // Only what shows of it: a scrolled content passes beyond its view.
+    const QRectF rect = drawn & viewOf(*by);
     const QRectF over = rect & shown;
     if (over.isEmpty()) return;
     if (rect.contains(shown.adjusted(1, 1, -1, -1)) && rect.width() * rect.height() > 4 * shown.width() * shown.height()) {
@@ -412,6 +421,8 @@ bool auditLargeText(const QFont& font) {
 class WindowAudit {
  public:
   WindowAudit(QWidget& window, const AuditScope& scope) : window_(window), scope_(scope) {}
+  WindowAudit(const WindowAudit&) = delete;
+  WindowAudit& operator=(const WindowAudit&) = delete;
 
   std::vector<AuditFinding> run() {
     image_ = window_.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -454,7 +465,8 @@ class WindowAudit {
     }
     // Nothing of it in the window (a row below its bottom edge): it does not show.
     if (shown.isEmpty() || line.text.isEmpty() || (shown & QRectF(window_.rect())).isEmpty()) return;
-    const AuditCover cover = auditCoverOf(line, shown & QRectF(window_.rect()) & auditViewsAround(widget), record, lines);
+    const AuditCover cover =
+        auditCoverOf(line, shown & QRectF(window_.rect()) & auditViewsAround(widget), record, lines, viewOf_);
     if (cover.hidden) return;
 
     const QWidget* editor = editorOf(&widget);
@@ -727,7 +739,7 @@ class WindowAudit {
       menu.rect = icon.rect;
       menu.text = QStringLiteral("⋮");
       menu.lastOrder = icon.order;
-      const AuditCover cover = auditCoverOf(menu, shown, record, lines);
+      const AuditCover cover = auditCoverOf(menu, shown, record, lines, viewOf_);
       if (cover.partly && !auditScrollsOutFrom(*icon.widget, *cover.partly))
         add(finding_kind::covered, *icon.widget, menu.text, QStringLiteral("under ") + widgetPath(*cover.partly));
     }
@@ -775,6 +787,13 @@ class WindowAudit {
   QSet<QString> seen_;
   std::vector<const QWidget*> unmirrored_;
   std::vector<const QWidget*> squeezed_;
+  // The views around each widget that paints, found once a window.
+  QHash<const QWidget*, QRectF> views_;
+  const AuditViews viewOf_ = [this](const QWidget& widget) {
+    const auto known = views_.constFind(&widget);
+    if (known != views_.constEnd()) return *known;
+    return *views_.insert(&widget, auditViewsAround(widget));
+  };
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStringListModel>
 #include <QVBoxLayout>
 
@@ -331,6 +332,27 @@ std::unique_ptr<QWidget> buildAuditFixture() {
   menuRows.first()->setObjectName(QStringLiteral("fixtureMenuCovered"));
   QScrollArea* menus = fixtureScrollWithBand(menuRows, "fixtureRowMenus", QRect(0, 0, 36, 24));
   column->addWidget(menus);
+
+  // Planted: a faint label over a column scrolled on, whose ground passes
+  // beyond the top of its view: it does not hide the label there.
+  QLabel* aboveScrolled = fixtureLabel(texts.save(), "fixtureAboveScrolled");
+  aboveScrolled->setStyleSheet(QStringLiteral("QLabel { color: #ffffff; background: #f1f1f1; }"));
+  column->addWidget(aboveScrolled);
+  auto* ground = new QWidget;
+  ground->setObjectName(QStringLiteral("fixtureScrolledColumn"));
+  ground->setAttribute(Qt::WA_StyledBackground);
+  ground->setStyleSheet(QStringLiteral("#fixtureScrolledColumn { background: #1f5f1f; }"));
+  ground->setFixedSize(300, 120);
+  auto* scrolled = new QScrollArea;
+  scrolled->setObjectName(QStringLiteral("fixtureScrolledOn"));
+  scrolled->setFrameShape(QFrame::NoFrame);
+  scrolled->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scrolled->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scrolled->setFixedSize(300, 40);
+  scrolled->setWidget(ground);
+  QScrollBar* bar = scrolled->verticalScrollBar();
+  QObject::connect(bar, &QScrollBar::rangeChanged, bar, [bar] { bar->setValue(bar->maximum()); });
+  column->addWidget(scrolled);
 
   // Planted: a white label on a near-white ground, and a disabled button
   // whose label is as faint. Right: a large title in a grey that reads at

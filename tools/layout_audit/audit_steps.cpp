@@ -9,6 +9,7 @@
 #include "tools/screen_session/screen_session.h"
 #include "tools/screen_session/screen_settle.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -17,10 +18,13 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QWidget>
 
 #include <map>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace layout_audit {
 
@@ -58,6 +62,8 @@ QStringList importSteps(const QString& importer) {
 }
 
 QStringList leaderboardSteps() { return {QStringLiteral("podium")}; }
+
+QStringList listEndSteps() { return {QStringLiteral("end")}; }
 
 QStringList collectionsWrittenBy(const QString& step) {
   if (step == u"run") return {QStringLiteral("products"), QStringLiteral("categories"), QStringLiteral("storage_objects")};
@@ -280,9 +286,43 @@ void reachTopUpStep(screen_session::ScreenSession& session, ravureda::TopUpBloc&
   if (bloc.state().model.step != wanted) throw screen_session::SessionFailure(("the top-up did not reach " + step).toStdString());
 }
 
+// Where the bars stood before a list was scrolled to its end.
+std::vector<std::pair<QPointer<QScrollBar>, int>> barsAtRest;
+
+// Every shown page and list of the window scrolled to its end; again while
+// what comes at the end moves the end on.
+void scrollEveryListToItsEnd(screen_session::ScreenSession& session) {
+  barsAtRest.clear();
+  for (QAbstractScrollArea* area : session.window().findChildren<QAbstractScrollArea*>())
+    if (area->isVisible()) barsAtRest.emplace_back(area->verticalScrollBar(), area->verticalScrollBar()->value());
+  for (int pass = 0; pass < 4; ++pass) {
+    bool moved = false;
+    for (QAbstractScrollArea* area : session.window().findChildren<QAbstractScrollArea*>()) {
+      QScrollBar* bar = area->verticalScrollBar();
+      if (!area->isVisible() || bar->value() == bar->maximum()) continue;
+      bar->setValue(bar->maximum());
+      moved = true;
+    }
+    session.settle();
+    if (!moved) return;
+  }
+}
+
 }  // namespace
 
+void leaveStep(screen_session::ScreenSession& session, const QString& step) {
+  if (!listEndSteps().contains(step)) return;
+  for (const auto& [bar, value] : barsAtRest)
+    if (bar) bar->setValue(value);
+  barsAtRest.clear();
+  session.settle();
+}
+
 void reachStep(screen_session::ScreenSession& session, const QString& step) {
+  if (listEndSteps().contains(step)) {
+    scrollEveryListToItsEnd(session);
+    return;
+  }
   if (auto* topUp = session.window().findChild<ravureda::PaymentMethodDialog*>()) {
     reachTopUpStep(session, topUp->bloc(), step);
     return;

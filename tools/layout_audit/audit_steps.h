@@ -37,6 +37,10 @@ namespace layout_audit {
 // ("podium"): the sample data has one.
 [[nodiscard]] QStringList leaderboardSteps();
 
+// A list under a floating add button at its end ("end"): at rest its rows
+// pass under the button; at its end the list keeps room for the last one.
+[[nodiscard]] QStringList listEndSteps();
+
 // The collections of the double's sample data that `step` writes (an import
 // run's products, the confirmers of the podium's orders).
 [[nodiscard]] QStringList collectionsWrittenBy(const QString& step);
@@ -60,5 +64,8 @@ class KeptCollections {
 // `step` (one of the above) and settles; throws when no wizard is shown or it
 // does not get there.
 void reachStep(screen_session::ScreenSession& session, const QString& step);
+// Puts back what reaching `step` moved that the screens after it would see
+// (a list scrolled to its end goes back to its top).
+void leaveStep(screen_session::ScreenSession& session, const QString& step);
 
 }  // namespace layout_audit

@@ -170,6 +170,7 @@ void auditProgram(const layout_audit::InterfaceTexts& texts, AuditReport& report
         report.add(layout_audit::auditWindow(session.window(), {screen.name, language, width, &texts}));
         if (!options.pictures.isEmpty()) savePicture(session.window(), options.pictures, screen.name, language, width);
       }
+      if (!screen.step.isEmpty()) layout_audit::leaveStep(session, screen.step);
     } catch (const std::exception& e) {
       report.add({{QString::fromLatin1(layout_audit::finding_kind::noScreen), screen.name, language, widths.first(),
                    QString(), QString(), QString::fromUtf8(e.what())}});
