@@ -129,12 +129,15 @@ TEST(LayoutAudit, FindsEachPlantedFaultOfTheFixtureAndNothingElse) {
       QStringLiteral("cut-text QLabel#fixtureCutLabel"),
       QStringLiteral("cut-text QListView#fixtureList/QWidget"),
       QStringLiteral("rtl-row-not-mirrored QWidget#fixtureLtrRow"),
+      QStringLiteral("rtl-icon-side QPushButton#fixtureTrailingIconLeads"),
       QStringLiteral("raw-key QLabel#fixtureRawKey"),
       QStringLiteral("other-language QLabel#fixtureOtherLanguage"),
       QStringLiteral("amount-form QLabel#fixtureAmount"),
       QStringLiteral("covered-text QScrollArea#fixtureShortScroll/QLabel#fixtureCoveredLast"),
       QStringLiteral("covered-text QScrollArea#fixtureFloatingScroll/QLabel#fixtureFloatingCovered"),
+      QStringLiteral("covered-text QScrollArea#fixtureRowMenus/QWidget#fixtureMenuCovered"),
       QStringLiteral("low-contrast QLabel#fixtureLowContrast"),
+      QStringLiteral("low-contrast QLabel#fixtureAboveScrolled"),
       QStringLiteral("low-contrast QPushButton#fixtureDisabledLowContrast"),
       QStringLiteral("low-contrast QWidget/QScrollArea#fixtureEdgeFaint/QLabel#fixtureEdgeRow"),
       QStringLiteral("squeezed-control QPushButton#fixtureSqueezedButton"),
@@ -142,7 +145,7 @@ TEST(LayoutAudit, FindsEachPlantedFaultOfTheFixtureAndNothingElse) {
   };
   EXPECT_EQ(findingsOf(run), expected) << run.lines.join(u'\n').toStdString();
   ASSERT_FALSE(run.lines.isEmpty());
-  EXPECT_EQ(run.lines.last(), QStringLiteral("13 findings"));
+  EXPECT_EQ(run.lines.last(), QStringLiteral("16 findings"));
 }
 
 TEST(LayoutAudit, LetsStandTheAllowListsFindingsAndRefusesALineWithoutItsReason) {
@@ -156,7 +159,7 @@ TEST(LayoutAudit, LetsStandTheAllowListsFindingsAndRefusesALineWithoutItsReason)
   EXPECT_FALSE(findingsOf(allowed).contains(QStringLiteral("raw-key QLabel#fixtureRawKey")));
   EXPECT_TRUE(allowed.lines.contains(QStringLiteral("1 allowed")));
   ASSERT_FALSE(allowed.lines.isEmpty());
-  EXPECT_EQ(allowed.lines.last(), QStringLiteral("12 findings"));
+  EXPECT_EQ(allowed.lines.last(), QStringLiteral("15 findings"));
 
   const AuditRun unfounded = runLayoutAudit(
       {QStringLiteral("--fixture"), QStringLiteral("--allow"),

@@ -3,12 +3,15 @@
 #include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/painted_shape.h"
+#include "quelva_ravureda/src/widgets/trailing_icon.h"
 #include "tools/layout_audit/amounts_in_text.h"
 #include "tools/layout_audit/interface_texts.h"
 #include "tools/screen_session/paint_record.h"
 
 #include <QAbstractButton>
+#include <QHash>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -32,6 +35,7 @@
 #include <QTextEdit>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -125,6 +129,30 @@ struct AuditLine {
   int lastOrder = 0;
 };
 
+// The runs of a right-to-left line in reading order, from right to left,
+// but those of a text isolated in its own direction (an amount or a name
+// from data) that starts left to right: they read from left to right.
+void auditReadIsolatesInTheirDirection(std::vector<const PaintedText*>& reading) {
+  for (std::size_t open = 0; open < reading.size(); ++open) {
+    if (!reading[open]->text.contains(kAuditIsolateOpen)) continue;
+    std::size_t close = open + 1;
+    while (close < reading.size() && !reading[close]->text.contains(kAuditIsolateClose)) ++close;
+    // The isolate's direction is that of its first strong letter.
+    bool leftToRight = false;
+    for (std::size_t i = open; i < close && i < reading.size(); ++i) {
+      const auto strong = std::find_if(reading[i]->text.begin(), reading[i]->text.end(), [](QChar c) {
+        const QChar::Direction d = c.direction();
+        return d == QChar::DirL || d == QChar::DirR || d == QChar::DirAL;
+      });
+      if (strong == reading[i]->text.end()) continue;
+      leftToRight = strong->direction() == QChar::DirL;
+      break;
+    }
+    if (leftToRight) std::reverse(reading.begin() + long(open) + 1, reading.begin() + long(std::min(close, reading.size())));
+    open = close;
+  }
+}
+
 std::vector<AuditLine> auditLines(const PaintRecord& record) {
   std::vector<AuditLine> lines;
   for (const PaintedText& run : record.texts) {
@@ -151,12 +179,14 @@ std::vector<AuditLine> auditLines(const PaintRecord& record) {
     std::stable_sort(reading.begin(), reading.end(), [&](const PaintedText* a, const PaintedText* b) {
       return rightToLeft ? a->rect.center().x() > b->rect.center().x() : a->rect.center().x() < b->rect.center().x();
     });
+    if (rightToLeft) auditReadIsolatesInTheirDirection(reading);
     // Words come as runs of their own, the blanks between them as gaps.
     QString text;
     const PaintedText* previous = nullptr;
     for (const PaintedText* run : reading) {
       if (previous) {
-        const double gap = rightToLeft ? previous->rect.left() - run->rect.right() : run->rect.left() - previous->rect.right();
+        // Neighbours in either order: an isolate reads the other way.
+        const double gap = std::max(previous->rect.left() - run->rect.right(), run->rect.left() - previous->rect.right());
         // The painter leaves out the blanks between words: any gap is one.
         if (gap > std::max(1.0, run->rect.height() * 0.06)) text += u' ';
       }
@@ -181,11 +211,18 @@ struct AuditCover {
   const QWidget* partly = nullptr;
 };
 
+QRectF auditViewsAround(const QWidget& widget);
+
+// What the views of the scroll areas around a widget let show of it, by widget.
+using AuditViews = std::function<QRectF(const QWidget&)>;
+
 AuditCover auditCoverOf(const AuditLine& line, const QRectF& shown, const PaintRecord& record,
-                        const std::vector<AuditLine>& lines) {
+                        const std::vector<AuditLine>& lines, const AuditViews& viewOf) {
   AuditCover cover;
-  const auto consider = [&](const QWidget* by, const QRectF& rect, bool opaque) {
+  const auto consider = [&](const QWidget* by, const QRectF& drawn, bool opaque) {
     if (!by || by == line.widget || cover.hidden) return;
+    // Only what shows of it: a scrolled content passes beyond its view.
+    const QRectF rect = drawn & viewOf(*by);
     const QRectF over = rect & shown;
     if (over.isEmpty()) return;
     if (rect.contains(shown.adjusted(1, 1, -1, -1)) && rect.width() * rect.height() > 4 * shown.width() * shown.height()) {
@@ -384,11 +421,14 @@ bool auditLargeText(const QFont& font) {
 class WindowAudit {
  public:
   WindowAudit(QWidget& window, const AuditScope& scope) : window_(window), scope_(scope) {}
+  WindowAudit(const WindowAudit&) = delete;
+  WindowAudit& operator=(const WindowAudit&) = delete;
 
   std::vector<AuditFinding> run() {
     image_ = window_.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const PaintRecord record = screen_session::recordPaint(window_);
     const std::vector<AuditLine> lines = auditLines(record);
+    checkRowMenus(record, lines);
     checkSqueezed(record);
     checkPaintedShapes();
     for (const AuditLine& line : lines) checkLine(line, record, lines);
@@ -423,8 +463,10 @@ class WindowAudit {
         cutTall = true;
       }
     }
-    if (shown.isEmpty() || line.text.isEmpty()) return;
-    const AuditCover cover = auditCoverOf(line, shown & QRectF(window_.rect()) & auditViewsAround(widget), record, lines);
+    // Nothing of it in the window (a row below its bottom edge): it does not show.
+    if (shown.isEmpty() || line.text.isEmpty() || (shown & QRectF(window_.rect())).isEmpty()) return;
+    const AuditCover cover =
+        auditCoverOf(line, shown & QRectF(window_.rect()) & auditViewsAround(widget), record, lines, viewOf_);
     if (cover.hidden) return;
 
     const QWidget* editor = editorOf(&widget);
@@ -492,17 +534,26 @@ class WindowAudit {
         add(finding_kind::rtlAlignment, widget, line.text,
             QStringLiteral("set at the left, %1 px free at the right").arg(auditPx(leading)));
     }
-    // A button's icon leads its label: at the label's right in right to left.
+    // A button's icon leads its label: at the label's right in right to
+    // left; one declared to close it (a forward arrow) at its left.
     if (const auto* button = qobject_cast<const QAbstractButton*>(&widget); button && !button->icon().isNull()) {
-      const bool iconAtLeft = std::any_of(record.ink.begin(), record.ink.end(), [&](const PaintedInk& ink) {
-        // Right next to the label: an icon at the far end (a forward arrow)
-        // closes the button on purpose.
-        // An icon, not the button's own border: a line a pixel or two wide
-        // down its side.
-        return ink.widget == button && ink.opaque && ink.rect.width() >= 4 && ink.rect.right() <= shown.left() + 2 &&
-               ink.rect.right() >= shown.left() - shown.height() * 1.5 && ink.rect.height() < shown.height() * 3;
-      });
-      if (iconAtLeft) add(finding_kind::rtlIconSide, widget, line.text, QStringLiteral("the icon is at the label's left"));
+      const auto iconBeside = [&](bool left) {
+        return std::any_of(record.ink.begin(), record.ink.end(), [&](const PaintedInk& ink) {
+          // Right next to the label: an icon at the far end (a forward arrow)
+          // closes the button on purpose.
+          // An icon, not the button's own border: a line a pixel or two wide
+          // down its side.
+          if (ink.widget != button || !ink.opaque || ink.rect.width() < 4 || ink.rect.height() >= shown.height() * 3)
+            return false;
+          const double reach = shown.height() * 1.5;
+          return left ? ink.rect.right() <= shown.left() + 2 && ink.rect.right() >= shown.left() - reach
+                      : ink.rect.left() >= shown.right() - 2 && ink.rect.left() <= shown.right() + reach;
+        });
+      };
+      const bool trailing = button->property(ravureda::kTrailingIconProperty).toBool();
+      if (iconBeside(/*left=*/!trailing))
+        add(finding_kind::rtlIconSide, widget, line.text,
+            trailing ? QStringLiteral("the closing icon is at the label's right") : QStringLiteral("the icon is at the label's left"));
     }
   }
 
@@ -676,6 +727,24 @@ class WindowAudit {
   // Each shown shape a widget declares it paints, by the window's pixels:
   // under a third of them off the ground around it is a shape not drawn (a
   // rounded box that lost its sides shows only its cap).
+  // A row's menu ("⋮" that a list paints) is a control: lying under
+  // something drawn after it, it is covered as a text would be.
+  void checkRowMenus(const PaintRecord& record, const std::vector<AuditLine>& lines) {
+    for (const screen_session::PaintedIcon& icon : record.icons) {
+      if (!icon.widget || icon.icon != static_cast<int>(ravureda::LineIcon::moreVertical)) continue;
+      const QRectF shown = icon.rect & QRectF(window_.rect()) & auditViewsAround(*icon.widget);
+      if (shown.isEmpty()) continue;
+      AuditLine menu;
+      menu.widget = icon.widget;
+      menu.rect = icon.rect;
+      menu.text = QStringLiteral("⋮");
+      menu.lastOrder = icon.order;
+      const AuditCover cover = auditCoverOf(menu, shown, record, lines, viewOf_);
+      if (cover.partly && !auditScrollsOutFrom(*icon.widget, *cover.partly))
+        add(finding_kind::covered, *icon.widget, menu.text, QStringLiteral("under ") + widgetPath(*cover.partly));
+    }
+  }
+
   void checkPaintedShapes() {
     for (const QWidget* widget : window_.findChildren<QWidget*>()) {
       if (!widget->isVisible() || !widget->property(ravureda::kPaintedShapeProperty).toBool()) continue;
@@ -718,6 +787,13 @@ class WindowAudit {
   QSet<QString> seen_;
   std::vector<const QWidget*> unmirrored_;
   std::vector<const QWidget*> squeezed_;
+  // The views around each widget that paints, found once a window.
+  QHash<const QWidget*, QRectF> views_;
+  const AuditViews viewOf_ = [this](const QWidget& widget) {
+    const auto known = views_.constFind(&widget);
+    if (known != views_.constEnd()) return *known;
+    return *views_.insert(&widget, auditViewsAround(widget));
+  };
 };
 
 }  // namespace

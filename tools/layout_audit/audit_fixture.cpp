@@ -5,14 +5,17 @@
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/painted_shape.h"
+#include "quelva_ravureda/src/widgets/trailing_icon.h"
 
 #include <QAbstractItemDelegate>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStringListModel>
 #include <QVBoxLayout>
 
@@ -34,6 +37,53 @@ class FixtureNarrowDelegate final : public QAbstractItemDelegate {
   [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {200, 28}; }
 };
 
+// An amount isolated in its own direction in a right-to-left row, painted
+// as the runs a font fallback splits it into (the digits from one face, the
+// letters from another): the isolate's marks at its two ends, the figure,
+// then the sign. They read from left to right.
+class FixtureIsolatedAmount final : public QWidget {
+ public:
+  FixtureIsolatedAmount(QString figure, QString sign) : figure_(std::move(figure)), sign_(std::move(sign)) {
+    setFixedHeight(28);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setLayoutDirection(Qt::RightToLeft);
+    const QFontMetrics metrics(font());
+    const int y = (height() + metrics.ascent() - metrics.descent()) / 2;
+    int x = width() - metrics.horizontalAdvance(figure_ + sign_) - 8;
+    painter.drawText(QPoint(x, y), QString(u'\u2069'));
+    painter.drawText(QPoint(x, y), figure_);
+    x += metrics.horizontalAdvance(figure_);
+    painter.drawText(QPoint(x, y), sign_);
+    x += metrics.horizontalAdvance(sign_);
+    painter.drawText(QPoint(x, y), QString(u'\u2068'));
+  }
+
+ private:
+  QString figure_;
+  QString sign_;
+};
+
+// A list's row as painted rows are: its text, and its menu ("⋮") at the
+// end, on the left in right to left.
+class FixtureMenuRow final : public QWidget {
+ public:
+  explicit FixtureMenuRow(QString text) : text_(std::move(text)) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.drawText(rect().adjusted(0, 0, -8, 0), Qt::AlignVCenter | Qt::AlignRight, text_);
+    ravureda::paintLineIcon(painter, QRectF(8, 2, 20, 20), ravureda::LineIcon::moreVertical, Qt::black);
+  }
+
+ private:
+  QString text_;
+};
+
 QLabel* fixtureLabel(const QString& text, const char* name) {
   auto* label = new QLabel(text);
   label->setObjectName(QString::fromLatin1(name));
@@ -50,9 +100,9 @@ class FixtureBand final : public QWidget {
   void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::darkGray); }
 };
 
-// A scroll area 60 pixels high with a band over its last 24, over a column
-// of `rows` labels of 24 pixels; the last label is `lastName`.
-QScrollArea* fixtureBandedScroll(const QStringList& rows, const char* name, const char* lastName) {
+// A scroll area 300 by 60 pixels over a column of `rows` 24 pixels high,
+// with a band held over it at `band`.
+QScrollArea* fixtureScrollWithBand(const QList<QWidget*>& rows, const char* name, const QRect& band) {
   auto* area = new QScrollArea;
   area->setObjectName(QString::fromLatin1(name));
   area->setFrameShape(QFrame::NoFrame);
@@ -63,17 +113,25 @@ QScrollArea* fixtureBandedScroll(const QStringList& rows, const char* name, cons
   auto* column = new QVBoxLayout(content);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  for (qsizetype i = 0; i < rows.size(); ++i) {
-    QLabel* label = fixtureLabel(rows[i], i + 1 == rows.size() ? lastName : "fixtureScrolledRow");
-    label->setFixedHeight(24);
-    column->addWidget(label);
+  for (QWidget* row : rows) {
+    row->setFixedHeight(24);
+    column->addWidget(row);
   }
   content->setFixedSize(300, static_cast<int>(rows.size()) * 24);
   area->setWidget(content);
-  auto* band = new FixtureBand(area);
-  band->setObjectName(QStringLiteral("fixtureBand"));
-  band->setGeometry(0, 36, 300, 24);
+  auto* over = new FixtureBand(area);
+  over->setObjectName(QStringLiteral("fixtureBand"));
+  over->setGeometry(band);
   return area;
+}
+
+// The band over the last 24 pixels, over a column of `rows` labels; the
+// last label is `lastName`.
+QScrollArea* fixtureBandedScroll(const QStringList& rows, const char* name, const char* lastName) {
+  QList<QWidget*> labels;
+  for (qsizetype i = 0; i < rows.size(); ++i)
+    labels.append(fixtureLabel(rows[i], i + 1 == rows.size() ? lastName : "fixtureScrolledRow"));
+  return fixtureScrollWithBand(labels, name, QRect(0, 36, 300, 24));
 }
 
 // A chip of data, white on dark green, and right after it a button's word in
@@ -209,6 +267,14 @@ std::unique_ptr<QWidget> buildAuditFixture() {
   // Planted: an amount with grouping. Right: one as received.
   column->addWidget(fixtureLabel(QStringLiteral("27,100 DA"), "fixtureAmount"));
   column->addWidget(fixtureLabel(QStringLiteral("27100 DA"), "fixtureAmountPlain"));
+  // Right: an amount isolated in a right-to-left row, and one below the
+  // window's edge (it does not show).
+  auto* isolated = new FixtureIsolatedAmount(QStringLiteral("3100"), QStringLiteral("DA"));
+  isolated->setObjectName(QStringLiteral("fixtureIsolatedAmount"));
+  column->addWidget(isolated);
+  QLabel* below = fixtureLabel(QStringLiteral("27,100 DA"), "fixtureAmountBelowWindow");
+  below->setParent(window.get());
+  below->move(0, 5000);
 
   // Right: a button's icon at its label's right, its border down both sides.
   auto* button = new QPushButton(texts.save());
@@ -216,6 +282,23 @@ std::unique_ptr<QWidget> buildAuditFixture() {
   button->setIcon(ravureda::lineIcon(ravureda::LineIcon::check, Qt::black, 16));
   button->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid black; border-radius: 8px; padding: 6px 12px; }"));
   column->addWidget(button);
+
+  // Right: a forward arrow closing its label. Planted: one declared so but
+  // laid out in the window's direction, its arrow leading.
+  auto* arrows = new QHBoxLayout;
+  auto* next = new QPushButton(texts.next());
+  next->setObjectName(QStringLiteral("fixtureTrailingIcon"));
+  ravureda::setTrailingIcon(*next, ravureda::lineIcon(ravureda::LineIcon::chevron, Qt::black, 16),
+                            Qt::RightToLeft);
+  arrows->addWidget(next);
+  auto* leading = new QPushButton(texts.next());
+  leading->setObjectName(QStringLiteral("fixtureTrailingIconLeads"));
+  ravureda::setTrailingIcon(*leading, ravureda::lineIcon(ravureda::LineIcon::chevron, Qt::black, 16),
+                            Qt::RightToLeft);
+  leading->setLayoutDirection(Qt::RightToLeft);
+  arrows->addWidget(leading);
+  arrows->addStretch();
+  column->addLayout(arrows);
 
   // Planted: the delegate cuts the first row's text; the second fits.
   auto* list = new QListView;
@@ -238,6 +321,38 @@ std::unique_ptr<QWidget> buildAuditFixture() {
   floating->findChild<QWidget*>(QStringLiteral("fixtureBand"), Qt::FindDirectChildrenOnly)->setGeometry(250, 0, 50, 24);
   floating->widget()->findChildren<QLabel*>().first()->setObjectName(QStringLiteral("fixtureFloatingCovered"));
   column->addWidget(floating);
+
+  // Planted: a round button floating over the menu of a list's first row
+  // at rest, the list scrolling on. Right: the menus of the rows beside it.
+  QList<QWidget*> menuRows;
+  for (const QString& text : {texts.edit(), texts.back(), texts.save(), texts.preview()}) {
+    menuRows.append(new FixtureMenuRow(text));
+    menuRows.last()->setObjectName(QStringLiteral("fixtureMenuRow"));
+  }
+  menuRows.first()->setObjectName(QStringLiteral("fixtureMenuCovered"));
+  QScrollArea* menus = fixtureScrollWithBand(menuRows, "fixtureRowMenus", QRect(0, 0, 36, 24));
+  column->addWidget(menus);
+
+  // Planted: a faint label over a column scrolled on, whose ground passes
+  // beyond the top of its view: it does not hide the label there.
+  QLabel* aboveScrolled = fixtureLabel(texts.save(), "fixtureAboveScrolled");
+  aboveScrolled->setStyleSheet(QStringLiteral("QLabel { color: #ffffff; background: #f1f1f1; }"));
+  column->addWidget(aboveScrolled);
+  auto* ground = new QWidget;
+  ground->setObjectName(QStringLiteral("fixtureScrolledColumn"));
+  ground->setAttribute(Qt::WA_StyledBackground);
+  ground->setStyleSheet(QStringLiteral("#fixtureScrolledColumn { background: #1f5f1f; }"));
+  ground->setFixedSize(300, 120);
+  auto* scrolled = new QScrollArea;
+  scrolled->setObjectName(QStringLiteral("fixtureScrolledOn"));
+  scrolled->setFrameShape(QFrame::NoFrame);
+  scrolled->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scrolled->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scrolled->setFixedSize(300, 40);
+  scrolled->setWidget(ground);
+  QScrollBar* bar = scrolled->verticalScrollBar();
+  QObject::connect(bar, &QScrollBar::rangeChanged, bar, [bar] { bar->setValue(bar->maximum()); });
+  column->addWidget(scrolled);
 
   // Planted: a white label on a near-white ground, and a disabled button
   // whose label is as faint. Right: a large title in a grey that reads at

@@ -121,10 +121,14 @@ std::vector<AuditScreen> auditPlan() {
     // sign-up form.
     if (pattern == u"/auth") continue;
     plan.push_back(screen);
-    // The landing-page wizard's later steps, after its first, and each
-    // importer past its address.
+    // The landing-page wizard's later steps, after its first, each importer
+    // past its address, the leaderboard's podium, and the lists under a
+    // floating add button at their end.
     if (pattern.endsWith(QStringLiteral("/create/wizard"))) addSteps(screen, landingWizardSteps());
     if (pattern.contains(QStringLiteral("/tools/import/"))) addSteps(screen, importSteps(pattern.section(u'/', -1)));
+    if (pattern.endsWith(QStringLiteral("/leaderboard"))) addSteps(screen, leaderboardSteps());
+    if (pattern.endsWith(QStringLiteral("/:storeId/products")) || pattern.endsWith(QStringLiteral("/:storeId/orders")))
+      addSteps(screen, listEndSteps());
   }
   QSet<QString> named;
   for (const AuditDialog& dialog : auditDialogs()) {

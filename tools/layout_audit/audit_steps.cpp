@@ -5,18 +5,26 @@
 #include "quelva_ravureda/src/orders/list/views/product_landing_page/wizard/product_landing_page_wizard_view.h"
 #include "quelva_ravureda/src/stores/views/product/widgets/product_image_prompt_wizard/product_image_prompt_wizard_view.h"
 #include "quelva_ravureda/src/tools/import/views/import_view_kit.h"
+#include "testing/fake_platform/fake_platform.h"
 #include "tools/screen_session/screen_session.h"
+#include "tools/screen_session/screen_settle.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QWidget>
 
 #include <map>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace layout_audit {
 
@@ -47,25 +55,55 @@ QStringList topUpSteps() {
 }
 
 QStringList importSteps(const QString& importer) {
-  // Not the outcome of a run: its products would stay in the sample store
-  // for the screens seen after it.
-  if (importer == u"foorweb" || importer == u"storeino") return {QStringLiteral("review")};
-  return {QStringLiteral("select")};
+  // A run's products leave the sample store with the step (KeptCollections).
+  if (importer == u"foorweb" || importer == u"storeino")
+    return {QStringLiteral("select"), QStringLiteral("review"), QStringLiteral("run")};
+  return {QStringLiteral("select"), QStringLiteral("confirm"), QStringLiteral("run")};
+}
+
+QStringList leaderboardSteps() { return {QStringLiteral("podium")}; }
+
+QStringList listEndSteps() { return {QStringLiteral("end")}; }
+
+QStringList collectionsWrittenBy(const QString& step) {
+  if (step == u"run") return {QStringLiteral("products"), QStringLiteral("categories"), QStringLiteral("storage_objects")};
+  if (step == u"podium") return {QStringLiteral("orders"), QStringLiteral("users")};
+  return {};
+}
+
+KeptCollections::KeptCollections(fake_platform::FakePlatform& platform, const QStringList& collections)
+    : platform_(platform) {
+  for (const QString& name : collections)
+    if (platform.hasCollection(name)) kept_.emplace(name, platform.collection(name));
+}
+
+KeptCollections::~KeptCollections() {
+  for (auto& [name, records] : kept_) platform_.setCollection(name, std::move(records));
 }
 
 QStringList imagePromptSteps() { return {QStringLiteral("customize"), QStringLiteral("apply")}; }
 
 namespace {
 
-// A tap at the middle of `widget`, as the merchant's click gives it.
-void tap(QWidget* widget) {
-  const QPointF at = QRectF(widget->rect()).center();
+// The shown widget of that object name in `window`: a page left from an
+// earlier visit may linger there hidden.
+QWidget* shownChild(QWidget& window, const QString& name) {
+  for (QWidget* child : window.findChildren<QWidget*>(name))
+    if (child->isVisible()) return child;
+  return nullptr;
+}
+
+// A tap at `at` on `widget`, as the merchant's click gives it.
+void tapAt(QWidget* widget, QPointF at) {
   for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
     QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton,
                       type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
   }
 }
+
+// A tap at the middle of `widget`.
+void tap(QWidget* widget) { tapAt(widget, QRectF(widget->rect()).center()); }
 
 // The image prompt wizard's road to `step`: its first template, then Next
 // (and Next again to the apply step, which starts the generation).
@@ -108,7 +146,9 @@ const std::map<QString, QString>& importAddresses() {
 
 // Presses the importer's button `name`, as the merchant's click does.
 void pressImportButton(QWidget& importer, const char* name) {
-  auto* button = importer.window()->findChild<QPushButton*>(QString::fromLatin1(name));
+  // The importer's own first, then the window's (a dialog over it).
+  auto* button = importer.findChild<QPushButton*>(QString::fromLatin1(name));
+  if (!button) button = importer.window()->findChild<QPushButton*>(QString::fromLatin1(name));
   if (!button || !button->isVisible() || !button->isEnabled())
     throw screen_session::SessionFailure("the importer offers no " + std::string(name));
   tap(button);
@@ -147,11 +187,74 @@ void reachImportStep(screen_session::ScreenSession& session, ravureda::ImportSte
   session.settle();
   if (importer.currentStep() != 1) throw screen_session::SessionFailure("the importer did not list the shop's products");
   if (step == u"select") return;
-  pressImportButton(importer, "importSelectAll");
+  // Every product chosen: by the importer's button, else tile by tile.
+  const auto* primary = importer.findChild<QPushButton*>(QStringLiteral("importPrimaryAction"));
+  if (auto* all = importer.findChild<QPushButton*>(QStringLiteral("importSelectAll")); all && all->isVisible()) {
+    pressImportButton(importer, "importSelectAll");
+  } else if (auto* grid = importer.findChild<QListView*>(QStringLiteral("importProductGridView"));
+             grid && primary && !primary->isEnabled()) {
+    // None chosen yet (a page seen again keeps its choice).
+    for (int row = 0; row < grid->model()->rowCount(); ++row)
+      tapAt(grid->viewport(), QRectF(grid->visualRect(grid->model()->index(row, 0))).center());
+  }
   session.settle();
-  pressImportButton(importer, "importNext");
+  const bool shop = importer.findChild<QPushButton*>(QStringLiteral("importNext")) != nullptr;
+  if (shop) {
+    // The review of the chosen products, then the run from it.
+    pressImportButton(importer, "importNext");
+    session.settle();
+    if (importer.currentStep() != 2) throw screen_session::SessionFailure(("the importer did not reach " + step).toStdString());
+    if (step == u"review") return;
+    pressImportButton(importer, "importStart");
+  } else {
+    // The question before the run, then its answer.
+    pressImportButton(importer, "importPrimaryAction");
+    session.settle();
+    if (step == u"confirm") {
+      if (!importer.window()->findChild<QPushButton*>(QStringLiteral("confirmDialogConfirm")))
+        throw screen_session::SessionFailure("the importer asked nothing before its run");
+      return;
+    }
+    pressImportButton(importer, "confirmDialogConfirm");
+  }
+  QPointer<ravureda::ImportStepsView> still(&importer);
+  const auto ended = [&] {
+    // The importer of links leaves for the products once its run is over.
+    if (!still) return true;
+    if (!shop) return still->currentStep() == 2;
+    const auto* done = still->findChild<QWidget*>(QStringLiteral("importImportedLine"));
+    return done && done->isVisible();
+  };
+  if (!session.settler().runUntil(ended, session.deadline()))
+    throw screen_session::SessionFailure("the import run did not end");
   session.settle();
-  if (importer.currentStep() != 2) throw screen_session::SessionFailure(("the importer did not reach " + step).toStdString());
+}
+
+// The leaderboard over confirmers enough for its podium: the store's orders
+// shared out among five of them, unevenly, then the list refreshed as the
+// merchant's tap does.
+void reachPodium(screen_session::ScreenSession& session, QWidget& leaderboard) {
+  fake_platform::FakePlatform& platform = session.platform();
+  const std::vector<std::pair<const char*, const char*>> confirmers = {
+      {"usr_merchant01", nullptr},
+      {"usr_confirmer01", nullptr},
+      {"usr_confirmer02", "Karim Boudiaf"},
+      {"usr_confirmer03", "سارة بن يوسف"},
+      {"usr_confirmer04", "Nour El Houda Bensalah-Medjdoub"},
+  };
+  for (const auto& [id, name] : confirmers)
+    if (name) platform.putRecord(QStringLiteral("users"), {{"id", id}, {"name", QString::fromUtf8(name).toStdString()}});
+  // Shares of 6, 5, 4, 3 and 2 in every twenty orders: no two tie.
+  constexpr int kShares[] = {0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 4, 4};
+  int n = 0;
+  for (auto& order : platform.mutableCollection(QStringLiteral("orders")))
+    order["confirmerId"] = confirmers[std::size_t(kShares[n++ % 20])].first;
+  auto* refresh = leaderboard.findChild<QWidget*>(QStringLiteral("leaderboardRefresh"));
+  if (!refresh) throw screen_session::SessionFailure("the leaderboard has no refresh");
+  tap(refresh);
+  session.settle();
+  const auto* podium = leaderboard.findChild<QWidget*>(QStringLiteral("leaderboardPodium"));
+  if (!podium || !podium->isVisible()) throw screen_session::SessionFailure("the leaderboard shows no podium");
 }
 
 // The top-up's road to `step`: the road chosen on step 1, its first card and
@@ -183,17 +286,57 @@ void reachTopUpStep(screen_session::ScreenSession& session, ravureda::TopUpBloc&
   if (bloc.state().model.step != wanted) throw screen_session::SessionFailure(("the top-up did not reach " + step).toStdString());
 }
 
+// Where the bars stood before a list was scrolled to its end.
+std::vector<std::pair<QPointer<QScrollBar>, int>> barsAtRest;
+
+// Every shown page and list of the window scrolled to its end; again while
+// what comes at the end moves the end on.
+void scrollEveryListToItsEnd(screen_session::ScreenSession& session) {
+  barsAtRest.clear();
+  for (QAbstractScrollArea* area : session.window().findChildren<QAbstractScrollArea*>())
+    if (area->isVisible()) barsAtRest.emplace_back(area->verticalScrollBar(), area->verticalScrollBar()->value());
+  for (int pass = 0; pass < 4; ++pass) {
+    bool moved = false;
+    for (QAbstractScrollArea* area : session.window().findChildren<QAbstractScrollArea*>()) {
+      QScrollBar* bar = area->verticalScrollBar();
+      if (!area->isVisible() || bar->value() == bar->maximum()) continue;
+      bar->setValue(bar->maximum());
+      moved = true;
+    }
+    session.settle();
+    if (!moved) return;
+  }
+}
+
 }  // namespace
 
+void leaveStep(screen_session::ScreenSession& session, const QString& step) {
+  if (!listEndSteps().contains(step)) return;
+  for (const auto& [bar, value] : barsAtRest)
+    if (bar) bar->setValue(value);
+  barsAtRest.clear();
+  session.settle();
+}
+
 void reachStep(screen_session::ScreenSession& session, const QString& step) {
+  if (listEndSteps().contains(step)) {
+    scrollEveryListToItsEnd(session);
+    return;
+  }
   if (auto* topUp = session.window().findChild<ravureda::PaymentMethodDialog*>()) {
     reachTopUpStep(session, topUp->bloc(), step);
     return;
   }
   if (auto* importer = session.window().findChild<ravureda::ImportStepsView*>()) {
-    const QStringList known{QStringLiteral("select"), QStringLiteral("review")};
+    const QStringList known{QStringLiteral("select"), QStringLiteral("confirm"), QStringLiteral("review"),
+                            QStringLiteral("run")};
     if (!known.contains(step)) throw std::logic_error(("no import step " + step).toStdString());
     reachImportStep(session, *importer, step);
+    return;
+  }
+  if (auto* leaderboard = shownChild(session.window(), QStringLiteral("LeaderboardView"))) {
+    if (!leaderboardSteps().contains(step)) throw std::logic_error(("no leaderboard step " + step).toStdString());
+    reachPodium(session, *leaderboard);
     return;
   }
   if (auto* prompt = session.window().findChild<ravureda::ProductImagePromptWizardView*>()) {

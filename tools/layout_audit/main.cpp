@@ -8,8 +8,9 @@
 // the wrong way in Arabic, Arabic-script interface text in English or French,
 // text of another language's tables, raw keys, amounts in no recognised form.
 // Findings of the allow-list are let stand. The last line reads "N findings";
-// the program exits 1 when N is not 0, unless --report-only. The fonts are
-// fontconfig's: FONTCONFIG_FILE sets another font set.
+// the program exits 1 when N is not 0, unless --report-only. --pictures DIR
+// also writes what it saw. The fonts are fontconfig's: FONTCONFIG_FILE sets
+// another font set.
 //
 //   layout_audit --fixture              # the planted faults, in Arabic
 //   layout_audit --widths 420,1024,1400 --languages ar,en,fr --dark '*'
@@ -54,6 +55,7 @@ struct AuditOptions {
   QString allow;
   bool reportOnly = false;
   bool timings = false;
+  QString pictures;  // a folder for a picture of each screen seen, or empty
   int timeoutSeconds = 60;
   quint16 port = 0;  // the double's; 0: one the system picks
 };
@@ -96,6 +98,16 @@ class AuditReport {
   int allowed_ = 0;
 };
 
+// The window as the audit saw it, for a person to look at:
+// DIR/<screen>_<language>_<width>.png, the screen's name in letters, digits
+// and "-".
+void savePicture(QWidget& window, const QString& folder, const QString& screen, const QString& language, int width) {
+  static const QRegularExpression other(QStringLiteral("[^A-Za-z0-9]+"));
+  const QString name = QString(screen).replace(other, QStringLiteral("-")).remove(QRegularExpression(QStringLiteral("^-|-$")));
+  const QString path = QDir(folder).filePath(QStringLiteral("%1_%2_%3.png").arg(name, language).arg(width));
+  if (!window.grab().save(path, "PNG")) throw std::runtime_error(("cannot write " + path).toStdString());
+}
+
 void auditFixture(const layout_audit::InterfaceTexts& texts, AuditReport& report, const AuditOptions& options) {
   screen_session::ScreenSettle settle;
   bool loaded = false;
@@ -131,6 +143,8 @@ void auditProgram(const layout_audit::InterfaceTexts& texts, AuditReport& report
   const auto visit = [&](const layout_audit::AuditScreen& screen, const QString& language, QList<int> widths) {
     QElapsedTimer timer;
     timer.start();
+    // What the step writes in the sample data goes with it.
+    const layout_audit::KeptCollections kept(session.platform(), layout_audit::collectionsWrittenBy(screen.step));
     if (screen.signedOut == signedIn) {
       if (signedIn) session.signOut();
       else session.signIn();
@@ -154,7 +168,9 @@ void auditProgram(const layout_audit::InterfaceTexts& texts, AuditReport& report
           if (!screen.dialog.isEmpty() && !screen.step.isEmpty()) layout_audit::reachStep(session, screen.step);
         }
         report.add(layout_audit::auditWindow(session.window(), {screen.name, language, width, &texts}));
+        if (!options.pictures.isEmpty()) savePicture(session.window(), options.pictures, screen.name, language, width);
       }
+      if (!screen.step.isEmpty()) layout_audit::leaveStep(session, screen.step);
     } catch (const std::exception& e) {
       report.add({{QString::fromLatin1(layout_audit::finding_kind::noScreen), screen.name, language, widths.first(),
                    QString(), QString(), QString::fromUtf8(e.what())}});
@@ -214,12 +230,16 @@ int main(int argc, char** argv) {
   const QCommandLineOption reportOnly(QStringLiteral("report-only"),
                                       QStringLiteral("Print the findings but exit 0 whatever they are."));
   const QCommandLineOption timings(QStringLiteral("timings"), QStringLiteral("Print each screen's time on stderr."));
+  const QCommandLineOption pictures(QStringLiteral("pictures"),
+                                    QStringLiteral("Write a PNG of each screen seen, at each width, into DIR."),
+                                    QStringLiteral("DIR"));
   const QCommandLineOption timeout(QStringLiteral("timeout"), QStringLiteral("Seconds one step may take (60)."),
                                    QStringLiteral("S"), QStringLiteral("60"));
   const QCommandLineOption port(QStringLiteral("port"),
                                 QStringLiteral("The test double's port on 127.0.0.1 (by default one the system picks)."),
                                 QStringLiteral("N"));
-  parser.addOptions({fixture, languages, widths, dark, only, data, source, allow, reportOnly, timings, timeout, port});
+  parser.addOptions(
+      {fixture, languages, widths, dark, only, data, source, allow, reportOnly, timings, pictures, timeout, port});
   parser.process(app);
 
   AuditOptions options;
@@ -234,6 +254,7 @@ int main(int argc, char** argv) {
   options.allow = parser.isSet(allow) ? parser.value(allow) : options.source + QStringLiteral("/tools/layout_audit/allow_list.txt");
   options.reportOnly = parser.isSet(reportOnly);
   options.timings = parser.isSet(timings);
+  options.pictures = parser.value(pictures);
   options.timeoutSeconds = parser.value(timeout).toInt();
   const std::optional<quint16> chosenPort =
       parser.isSet(port) ? screen_session::portArgument(parser.value(port)) : std::optional<quint16>(quint16(0));

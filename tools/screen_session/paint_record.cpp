@@ -98,7 +98,7 @@ class RecordingPaintEngine final : public QPaintEngine, public ravureda::PaintPr
 
   void lineIcon(const QPainter& painter, const QRectF& box, int icon) override {
     if (painter.paintEngine() != this) return;
-    record_.icons.push_back({widget_, icon, painter.deviceTransform().mapRect(box)});
+    record_.icons.push_back({widget_, icon, painter.deviceTransform().mapRect(box), order_++});
   }
 
  private:

@@ -43,6 +43,7 @@ struct PaintedIcon {
   QPointer<QWidget> widget;
   int icon = 0;  // a LineIcon
   QRectF rect;
+  int order = 0;  // as a text's
 };
 
 // A fill or picture, clipped: what can lie over a text drawn before.

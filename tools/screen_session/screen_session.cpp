@@ -50,6 +50,7 @@
 #include "quelva_ravureda/src/widgets/first_start/first_time_setup_wrapper.h"
 #include "quelva_ravureda/src/widgets/first_start/typing_greeting_widget.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/widgets/modal_overlay.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "testing/fake_platform/fake_platform.h"
 #include "testing/fake_platform/held_replies.h"
@@ -763,7 +764,11 @@ void ScreenSession::closeOverlays() {
   for (QMenu* menu : sessionOpenMenus()) menu->close();
   for (QObject* child : p.root->children()) {
     auto* widget = qobject_cast<QWidget*>(child);
-    if (widget && !p.rootChildren.contains(child)) widget->deleteLater();
+    if (!widget || p.rootChildren.contains(child)) continue;
+    // A dialog closes as a person's Escape closes it: whoever awaits its
+    // answer hears no and goes on.
+    if (auto* overlay = qobject_cast<ModalOverlay*>(widget)) overlay->dismiss();
+    widget->deleteLater();
   }
   for (QWidget* window : QApplication::topLevelWidgets())
     if (window != p.configs && window->isVisible() && !p.windows.contains(window)) window->deleteLater();

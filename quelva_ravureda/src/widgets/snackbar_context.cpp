@@ -84,7 +84,10 @@ QWidget* titleRow(LineIcon icon, const QColor& color, const QString& text) {
   auto* label = new QLabel(text);
   label->setObjectName(QStringLiteral("dialogTitle"));
   label->setFont(UiScale::instance().font(currentTheme().textTheme.headlineMedium));
-  label->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(color)));
+  // A long title in a narrow window goes on to a second line.
+  label->setWordWrap(true);
+  // The icon in its colour; the words in its shade that reads on the dialog.
+  label->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(currentTheme().readable(color))));
   layout->addWidget(label, 1);
   return row;
 }

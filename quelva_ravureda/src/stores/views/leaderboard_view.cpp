@@ -285,10 +285,14 @@ class LeaderboardCard final : public QWidget {
       paintLineIcon(painter, QRectF(QPointF(avatar.center()) - QPointF(glyph / 2, glyph / 2), QSizeF(glyph, glyph)),
                     LineIcon::person, style.muted);
     }
-    // Left and right follow the painter's direction: the name at the start, XP at the end.
+    // The name at the start, XP at the end, on the card's sides: not left to
+    // the painter's direction, which a text isolated in its own (a name from
+    // data) may not follow.
+    const Qt::Alignment start = Qt::AlignAbsolute | (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft);
+    const Qt::Alignment end = Qt::AlignAbsolute | (isRightToLeft() ? Qt::AlignLeft : Qt::AlignRight);
     painter.setFont(style.name);
     painter.setPen(palette().color(QPalette::WindowText));
-    drawDataText(painter, mirrored(spots.name), Qt::AlignLeft | Qt::AlignVCenter, name_);
+    drawDataText(painter, mirrored(spots.name), int(start | Qt::AlignVCenter), name_);
     painter.setFont(style.stat);
     const double glyph = scale.scaled(14);
     for (std::size_t stat = 0; stat < spots.stats.size(); ++stat) {
@@ -313,10 +317,10 @@ class LeaderboardCard final : public QWidget {
     // XP at the end, over its unit.
     painter.setPen(style.primary);
     painter.setFont(style.xp);
-    painter.drawText(mirrored(spots.xp), Qt::AlignRight | Qt::AlignVCenter, xp_);
+    painter.drawText(mirrored(spots.xp), end | Qt::AlignVCenter, xp_);
     painter.setPen(style.muted);
     painter.setFont(style.unit);
-    painter.drawText(mirrored(spots.unit), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("XP"));
+    painter.drawText(mirrored(spots.unit), end | Qt::AlignVCenter, QStringLiteral("XP"));
   }
 
  private:

@@ -74,14 +74,6 @@ class ImportTileDelegate final : public RecordCardDelegate<ImportTile> {
       paintLineIcon(*painter, QRectF(box.center().x() - side / 2.0, box.top() + box.height() * 0.3 - side / 2.0, side, side),
                     LineIcon::brokenImage, theme.pictures.onPlaceholder);
     }
-    // The white shade that rises from the bottom, under the texts.
-    QLinearGradient shade(box.bottomLeft(), QPointF(box.left(), box.top() + box.height() * 0.35));
-    QColor base = chosen ? colors.primaryContainer : theme.cardColor;
-    shade.setColorAt(0, base);
-    shade.setColorAt(0.55, withOpacity(base, 92));
-    shade.setColorAt(1, withOpacity(base, 0));
-    painter->fillRect(box, shade);
-
     const int pad = card.px(narrow_ ? 8 : 12);
     const QRect inner = box.adjusted(pad, pad, -pad, -pad);
     QFont font = card.font;
@@ -91,6 +83,26 @@ class ImportTileDelegate final : public RecordCardDelegate<ImportTile> {
     // Price row at the bottom: the prices and, at its end, the toggle button.
     const int button = card.px(36);
     const QRect buttonBox(inner.right() - button + 1, bottom - button + 1, button, button);
+    const bool subtitled = !narrow_ && !tile.subtitle.isEmpty();
+
+    // The white shade that rises from the bottom, under the texts: nearly
+    // opaque up to the name's top, so that no picture shows through them.
+    const double shadeTop = box.top() + box.height() * 0.35;
+    int textsTop = bottom - (tile.struckPrice ? line : 0);
+    textsTop = (badges_ ? textsTop - line : std::min(textsTop - line, buttonBox.top())) - card.px(4);
+    textsTop -= (subtitled ? 2 * line + card.px(2) : 0) + 2 * line;
+    const double firm = std::clamp((box.bottom() - textsTop) / std::max(1.0, box.bottom() - shadeTop), 0.55, 0.9);
+    QLinearGradient shade(box.bottomLeft(), QPointF(box.left(), shadeTop));
+    QColor base = chosen ? colors.primaryContainer : theme.cardColor;
+    shade.setColorAt(0, base);
+    shade.setColorAt(firm, withOpacity(base, 92));
+    shade.setColorAt(1, withOpacity(base, 0));
+    painter->fillRect(box, shade);
+    // Texts read on the shade over the brightest (or darkest) picture: a
+    // chosen tile's ground is tinted.
+    const QColor ground = laidOver(withOpacity(base, 92), theme.brightness == Brightness::dark ? Qt::white : Qt::black);
+    const QColor muted = theme.readable(theme.roles.mutedText, ground);
+    const QColor ink = theme.readable(colors.onSurface, ground);
     const QRect visualButton = card.rightToLeft() ? mirrored(buttonBox, box) : buttonBox;
     painter->setRenderHint(QPainter::Antialiasing);
     if (badges_) {
@@ -113,7 +125,7 @@ class ImportTileDelegate final : public RecordCardDelegate<ImportTile> {
       QFont struck = font;
       struck.setStrikeOut(true);
       painter->setFont(struck);
-      painter->setPen(theme.roles.mutedText);
+      painter->setPen(muted);
       paintPrice(painter, placed(card, box, QRect(inner.left(), bottom - line + 1, priceWidth, line)), *tile.struckPrice);
       bottom -= line;
     }
@@ -124,8 +136,8 @@ class ImportTileDelegate final : public RecordCardDelegate<ImportTile> {
     paintPrice(painter, placed(card, box, QRect(inner.left(), bottom - line + 1, priceWidth, line)), tile.price);
     bottom = (badges_ ? bottom - line : std::min(bottom - line, buttonBox.top())) - card.px(4);
     painter->setFont(font);
-    if (!narrow_ && !tile.subtitle.isEmpty()) {
-      painter->setPen(theme.roles.mutedText);
+    if (subtitled) {
+      painter->setPen(muted);
       const QRect sub(inner.left(), bottom - 2 * line + 1, inner.width(), 2 * line);
       drawTwoLines(painter, placed(card, box, sub), tile.subtitle, /*bottomWhenOneLine=*/true);
       bottom -= 2 * line + card.px(2);
@@ -133,7 +145,7 @@ class ImportTileDelegate final : public RecordCardDelegate<ImportTile> {
     QFont title = font;
     title.setWeight(QFont::DemiBold);
     painter->setFont(title);
-    painter->setPen(colors.onSurface);
+    painter->setPen(ink);
     drawTwoLines(painter, placed(card, box, QRect(inner.left(), bottom - 2 * line + 1, inner.width(), 2 * line)),
                  tile.name, /*bottomWhenOneLine=*/true);
     painter->restore();

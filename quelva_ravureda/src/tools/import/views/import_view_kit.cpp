@@ -288,12 +288,15 @@ QWidget* importTitleBar(const QString& title) {
 }
 
 QFrame* importCard(const QString& objectName) {
-  const Theme& theme = currentTheme();
   auto* card = new QFrame;
   card->setObjectName(objectName);
-  card->setStyleSheet(QStringLiteral("#%1{background:%2;border:1px solid %3;border-radius:%4px;}")
-                          .arg(objectName, cssColor(theme.cardColor), cssColor(theme.dividerColor),
-                               QString::number(UiScale::instance().px(16))));
+  // Its ground follows the theme while the page stays open.
+  bindTheme(card, [card, objectName] {
+    const Theme& theme = currentTheme();
+    card->setStyleSheet(QStringLiteral("#%1{background:%2;border:1px solid %3;border-radius:%4px;}")
+                            .arg(objectName, cssColor(theme.cardColor), cssColor(theme.dividerColor),
+                                 QString::number(UiScale::instance().px(16))));
+  });
   return card;
 }
 

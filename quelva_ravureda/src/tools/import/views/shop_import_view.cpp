@@ -7,8 +7,10 @@
 #include "quelva_ravureda/src/stores/views/stores_view_kit.h"
 #include "quelva_ravureda/src/tools/import/providers/product_import_provider.h"
 #include "quelva_ravureda/src/tools/import/views/import_product_grid.h"
+#include "quelva_ravureda/src/widgets/layout_kit.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
+#include "quelva_ravureda/src/widgets/trailing_icon.h"
 
 #include <QBoxLayout>
 #include <QFrame>
@@ -128,19 +130,25 @@ QWidget* ShopImportView::buildSelectionStep() {
   column->setContentsMargins(scale.margins(12));
   column->setSpacing(scale.px(12));
   QFrame* header = importCard(QStringLiteral("importFoundCard"));
-  auto* row = new QHBoxLayout(header);
+  // The count, and the two buttons under it where they do not fit beside it.
+  auto* row = new StackingRow(header);
   row->setContentsMargins(scale.margins(16, 8, 16, 8));
   foundLine_ = importViewLabel(QString(), theme.textTheme.titleMedium, 700);
   foundLine_->setObjectName(QStringLiteral("importFoundLine"));
   row->addWidget(foundLine_, 1);
+  auto* buttons = new QWidget;
+  auto* pair = new QHBoxLayout(buttons);
+  pair->setContentsMargins(0, 0, 0, 0);
   QPushButton* selectAll = storesTextButton(texts.selectAll());
   selectAll->setObjectName(QStringLiteral("importSelectAll"));
   QPushButton* deselectAll = storesTextButton(texts.deselectAll());
   deselectAll->setObjectName(QStringLiteral("importDeselectAll"));
   connect(selectAll, &QPushButton::clicked, this, [this] { provider_.selectAllProducts(); });
   connect(deselectAll, &QPushButton::clicked, this, [this] { provider_.deselectAllProducts(); });
-  row->addWidget(selectAll);
-  row->addWidget(deselectAll);
+  pair->addWidget(selectAll);
+  pair->addWidget(deselectAll);
+  pair->addStretch(1);
+  row->addWidget(buttons);
   column->addWidget(header);
   grid_ = new ImportProductGrid(provider_);
   grid_->setBadges(true);
@@ -214,8 +222,7 @@ QWidget* ShopImportView::buildBar() {
   row->addStretch(1);
   next_ = storesFilledButton(navigation.next());
   next_->setObjectName(QStringLiteral("importNext"));
-  next_->setIcon(importForwardIcon(theme.colorScheme.onPrimary));
-  next_->setLayoutDirection(layoutDirection() == Qt::RightToLeft ? Qt::LeftToRight : Qt::RightToLeft);
+  setTrailingIcon(*next_, importForwardIcon(theme.colorScheme.onPrimary), layoutDirection());
   connect(next_, &QPushButton::clicked, this, [this] { setStep(step_ + 1); });
   row->addWidget(next_);
   return bar_;
