@@ -11,6 +11,7 @@
 #include "quelva_ravureda/src/stores/views/product/product_categories_bloc.h"
 #include "quelva_ravureda/src/stores/views/product/product_editor_bloc.h"
 #include "quelva_ravureda/src/stores/views/product/products_create_or_edit_view.h"
+#include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "tests/quelva_ravureda/router/test_router_fixture.h"
 #include "tests/support/async_helpers.h"
@@ -20,6 +21,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -76,6 +79,22 @@ class ProductEditorViewFixture : public test_support::FreshQuelvaTest {
   void settle() {
     ASSERT_TRUE(test_support::waitUntil([&] { return !editor->isBusy() && !categories->isBusy(); }));
     test_support::drainEvents();
+  }
+  // Waits until every panel open over the editor has slid in to its place:
+  // until then a panel's controls are not where they will be.
+  // The entry runs on the test clock, one painted frame after another.
+  void waitForPanels() {
+    const auto entered = [&] {
+      const QList<PanelRoute*> open = window.findChildren<PanelRoute*>();
+      return std::all_of(open.begin(), open.end(),
+                         [](const PanelRoute* route) { return route->isClosed() || route->entryOffset() <= 0.0; });
+    };
+    for (int frame = 0; frame < 120 && !entered(); ++frame) {
+      (void)window.grab();
+      routes.clock.advance(std::chrono::milliseconds(16));
+    }
+    test_support::drainEvents();
+    ASSERT_TRUE(entered());
   }
   template <typename T>
   [[nodiscard]] T* find(const char* name) const {
