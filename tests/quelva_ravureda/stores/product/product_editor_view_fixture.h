@@ -10,14 +10,17 @@
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/src/stores/views/product/product_categories_bloc.h"
 #include "quelva_ravureda/src/stores/views/product/product_editor_bloc.h"
+#include "quelva_ravureda/src/stores/views/product/product_side_panels.h"
 #include "quelva_ravureda/src/stores/views/product/products_create_or_edit_view.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "tests/quelva_ravureda/router/test_router_fixture.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fresh_quelva_fixture.h"
+#include "tests/support/window_click.h"
 
 #include <QLayout>
+#include <QPointer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -26,6 +29,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace ravureda::test_support_product {
 
@@ -95,6 +99,42 @@ class ProductEditorViewFixture : public test_support::FreshQuelvaTest {
     }
     test_support::drainEvents();
     ASSERT_TRUE(entered());
+  }
+  // Presses `control` as a person does, once the panels have come in: a
+  // folded section around it is opened by its header first, the control is
+  // waited for until it takes presses, and the press, at its place on the
+  // window, must reach it.
+  void press(QWidget* control) {
+    ASSERT_TRUE(control);
+    waitForPanels();
+    std::vector<ProductCollapsibleCard*> folded;
+    for (QWidget* up = control->parentWidget(); up != nullptr; up = up->parentWidget())
+      if (auto* card = qobject_cast<ProductCollapsibleCard*>(up); card != nullptr && !card->isExpanded())
+        folded.insert(folded.begin(), card);
+    for (ProductCollapsibleCard* card : folded) {
+      EXPECT_TRUE(test_support::clickReaches(card->header()));
+      test_support::drainEvents();
+    }
+    ASSERT_TRUE(test_support::waitUntil([&] { return control->isVisible() && control->isEnabled(); }))
+        << control->objectName().toStdString();
+    EXPECT_TRUE(test_support::clickReaches(control)) << control->objectName().toStdString();
+  }
+  // Closes the open panels as a person does, by their close buttons, the
+  // last one opened first.
+  void closePanels() {
+    for (int guard = 0; guard < 8; ++guard) {
+      waitForPanels();
+      PanelRoute* top = nullptr;
+      for (PanelRoute* route : window.findChildren<PanelRoute*>())
+        if (!route->isClosed() && route->isVisible()) top = route;
+      if (top == nullptr) return;
+      auto* content = top->findChild<StandardPanelContent*>();
+      ASSERT_TRUE(content && content->closeButton());
+      QPointer<PanelRoute> closing(top);
+      press(content->closeButton());
+      ASSERT_TRUE(test_support::waitUntil([&] { return !closing || closing->isClosed(); }));
+      test_support::drainEvents();
+    }
   }
   template <typename T>
   [[nodiscard]] T* find(const char* name) const {

@@ -32,7 +32,6 @@
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fresh_quelva_fixture.h"
-#include "tests/support/window_click.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -90,13 +89,6 @@ class ProductModifiersPanelTest : public test_support_product::ProductEditorView
     settle();
     panel = window.findChild<ModifiersPanel*>();
     ASSERT_TRUE(panel);
-  }
-  // Presses `control` as a person does, once the panels have come in: at its
-  // place on the window, which must hand the press to it.
-  void press(QWidget* control) {
-    ASSERT_TRUE(control);
-    waitForPanels();
-    EXPECT_TRUE(test_support::clickReaches(control)) << control->objectName().toStdString();
   }
   // The shown button of that name (a closed question may linger until deleted).
   [[nodiscard]] QPushButton* shownButton(const char* name) const {
@@ -384,6 +376,7 @@ TEST_F(ProductModifiersPanelTest, TheOfferFormChecksOnSubmitAndHandsBackTheRecor
   form->priceField()->edit()->setText(QStringLiteral("5."));
   form->maxQuantityField()->edit()->setText(QStringLiteral("3"));
   // A tap anywhere on the free delivery tile flips it.
+  test_support::scrollIntoView(form->freeShippingTile());
   test_support::clickThroughWindow(form->freeShippingTile(), QPoint(8, 8));
   EXPECT_TRUE(form->freeShippingSwitch()->isChecked());
   press(form->shell().submitButton());
