@@ -15,6 +15,7 @@
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "tests/quelva_ravureda/router/test_router_fixture.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fresh_quelva_fixture.h"
 #include "tests/support/window_click.h"
@@ -88,11 +89,7 @@ class ProductEditorViewFixture : public test_support::FreshQuelvaTest {
   // until then a panel's controls are not where they will be.
   // The entry runs on the test clock, one painted frame after another.
   void waitForPanels() {
-    const auto entered = [&] {
-      const QList<PanelRoute*> open = window.findChildren<PanelRoute*>();
-      return std::all_of(open.begin(), open.end(),
-                         [](const PanelRoute* route) { return route->isClosed() || route->entryOffset() <= 0.0; });
-    };
+    const auto entered = [&] { return common_views_test::panelsEntered(window); };
     for (int frame = 0; frame < 120 && !entered(); ++frame) {
       (void)window.grab();
       routes.clock.advance(std::chrono::milliseconds(16));
@@ -115,9 +112,7 @@ class ProductEditorViewFixture : public test_support::FreshQuelvaTest {
       EXPECT_TRUE(test_support::clickReaches(card->header()));
       test_support::drainEvents();
     }
-    ASSERT_TRUE(test_support::waitUntil([&] { return control->isVisible() && control->isEnabled(); }))
-        << control->objectName().toStdString();
-    EXPECT_TRUE(test_support::clickReaches(control)) << control->objectName().toStdString();
+    common_views_test::pressOnScreen(control);
   }
   // Closes the open panels as a person does, by their close buttons, the
   // last one opened first.
