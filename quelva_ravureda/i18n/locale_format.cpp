@@ -165,8 +165,10 @@ MoneyShape moneyShapeOf(MoneyForm form) {
     case MoneyForm::orderFormAmount:
     case MoneyForm::topUpAmount: return {D::asReceived, J::blank};
     case MoneyForm::storeinoProductPrice:
-    case MoneyForm::ordersTableTotal: return {D::wholeTowardZero, J::blank};
+    case MoneyForm::ordersTableTotal:
+    case MoneyForm::zimouBulkRowTotal: return {D::wholeTowardZero, J::blank};
     case MoneyForm::counterCheckoutSubtotal: return {D::nearestWhole, J::attached};
+    case MoneyForm::carrierBulkRowTotal:
     case MoneyForm::carrierFinanceAmount:
     case MoneyForm::walletAmount:
     case MoneyForm::aiPrice: return {D::nearestWhole, J::blank};
@@ -192,7 +194,8 @@ constexpr MoneyForm kEveryMoneyForm[] = {
     MoneyForm::counterCartSubtotal,    MoneyForm::counterLineTotal,        MoneyForm::ticketAmount,
     MoneyForm::ticketLineTotal,        MoneyForm::ordersTableAmount,       MoneyForm::ordersTableTotal,
     MoneyForm::orderFormItemsTotal,    MoneyForm::orderFormAmount,         MoneyForm::carrierDialogTotal,
-    MoneyForm::carrierFinanceAmount,   MoneyForm::walletAmount,            MoneyForm::walletBadgeBalance,
+    MoneyForm::carrierBulkRowTotal,    MoneyForm::zimouBulkRowTotal,       MoneyForm::carrierFinanceAmount,
+    MoneyForm::walletAmount,           MoneyForm::walletBadgeBalance,
     MoneyForm::profileBalance,         MoneyForm::topUpAmount,              MoneyForm::aiPrice,
     MoneyForm::aiCharge,               MoneyForm::financialFigure,         MoneyForm::productReportAmount,
     MoneyForm::statisticsFigure,

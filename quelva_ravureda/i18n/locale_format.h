@@ -70,6 +70,8 @@ enum class MoneyForm : quint8 {
   orderFormItemsTotal,      // the order form's sum of the lines: "215.00"
   orderFormAmount,          // the order form's shipping, discount, final amount and addons: "600", "13100 دج"
   carrierDialogTotal,       // the carriers' dialogs and the bulk sends' totals: "3500.50 دج", "3500.00 دج"
+  carrierBulkRowTotal,      // an order's total on a bulk send's row, to the nearest whole: "2501 دج" for 2500.5
+  zimouBulkRowTotal,        // the same on a Zimou Express row, cut toward zero: "2500 دج" for 2500.75
   carrierFinanceAmount,     // a carrier's finance rows, to the nearest whole: "1235 DZD" for 1234.5
   // Wallet and account.
   walletAmount,             // balances and transfers, to the nearest whole: "1500" for 1500.4

@@ -5,13 +5,17 @@
 // place of the control takes the click, as it would from a person; a call of
 // click() on the control would pass it by.
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QRadioButton>
 #include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -84,12 +88,26 @@ inline void clickThroughWindow(QWidget* widget, std::optional<QPoint> point = st
   QTest::mouseClick(window, Qt::LeftButton, {}, windowPoint(widget, point));
 }
 
-// Scrolls `widget` into view and clicks its centre through the window; true
-// when the press and the release both reached `widget` itself.
+// Where a person presses `widget`: a radio button or a check box at its
+// mark (a wide one takes no press far beside it), anything else at its centre.
+inline QPoint pressPoint(QWidget* widget) {
+  const auto markOf = [widget](QStyle::SubElement mark) {
+    QStyleOptionButton option;
+    option.initFrom(widget);
+    return widget->style()->subElementRect(mark, &option, widget).center();
+  };
+  if (qobject_cast<QRadioButton*>(widget) != nullptr) return markOf(QStyle::SE_RadioButtonIndicator);
+  if (qobject_cast<QCheckBox*>(widget) != nullptr) return markOf(QStyle::SE_CheckBoxIndicator);
+  return widget->rect().center();
+}
+
+// Scrolls `widget` into view and presses it through the window where a
+// person would (pressPoint); true when the press and the release both
+// reached `widget` itself.
 inline bool clickReaches(QWidget* widget) {
   scrollIntoView(widget);
   ClickWitness witness(widget);
-  clickThroughWindow(widget);
+  clickThroughWindow(widget, pressPoint(widget));
   return witness.clickedOnce();
 }
 

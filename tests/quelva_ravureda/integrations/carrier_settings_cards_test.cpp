@@ -18,6 +18,7 @@
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "testing/fake_platform/fake_platform.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/quelva_ravureda/application_reset.h"
 #include "tests/quelva_ravureda/integrations/integrations_test_support.h"
 #include "tests/support/screenshots.h"
@@ -90,7 +91,7 @@ class CarrierSettingsCardsTest : public integrations_testing::SignedInStoreTest 
   [[nodiscard]] qsizetype storePuts() { return server().requests("PUT", QStringLiteral("/v1/stores/") + kAtlas).size(); }
   void press(const QString& name) {
     ASSERT_TRUE(waitUntil([&] { return find(name) && find(name)->isVisible(); })) << name.toStdString();
-    find(name)->click();
+    common_views_test::pressOnScreen(find(name));
   }
   void waitClosed(QPointer<FormDialog> open) {
     ASSERT_TRUE(waitUntil([&] { return open.isNull() || !open->isVisible(); }));
@@ -113,11 +114,11 @@ TEST_F(CarrierSettingsCardsTest, ZimouFirstSave) {
   QPointer<FormDialog> open(dialog());
   EXPECT_FALSE(find(QStringLiteral("zimouDialogDisconnect")));
   open->findChild<FormTextField*>(QStringLiteral("zimouApiKey"))->edit()->setText(QStringLiteral("  "));
-  find(QStringLiteral("zimouSave"))->click();
+  common_views_test::pressOnScreen(find(QStringLiteral("zimouSave")));
   drainEvents();
   EXPECT_EQ(storePuts(), 0);
   open->findChild<FormTextField*>(QStringLiteral("zimouApiKey"))->edit()->setText(QStringLiteral(" zk-1 "));
-  find(QStringLiteral("zimouSave"))->click();
+  common_views_test::pressOnScreen(find(QStringLiteral("zimouSave")));
   waitClosed(open);
   EXPECT_EQ(stored(kAtlas)["integrations"]["zimou"],
             (CardsJson{{"id", "default"}, {"apiKey", "zk-1"}, {"active", true}, {"silentMode", false}, {"autoSend", false},
@@ -137,14 +138,14 @@ TEST_F(CarrierSettingsCardsTest, ZimouKeyTestAndSaveOverAnEntry) {
   QPointer<FormDialog> open(dialog());
   open->findChild<FormTextField*>(QStringLiteral("zimouApiKey"))->edit()->setText(QStringLiteral(" good "));
   const QString testPath = QStringLiteral("/v1/stores/") + kAtlas + QStringLiteral("/integrations/zimou/test");
-  find(QStringLiteral("zimouTest"))->click();
-  find(QStringLiteral("zimouTest"))->click();  // while the first runs
+  common_views_test::pressOnScreen(find(QStringLiteral("zimouTest")));
+  test_support::clickThroughWindow(find(QStringLiteral("zimouTest")));  // while the first runs: disabled
   ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("zimouTest"))->isEnabled(); }));
   const auto tests = server().requests("POST", testPath);
   ASSERT_EQ(tests.size(), 1);
   EXPECT_EQ(tests[0].json, (CardsJson{{"apiKey", "good"}}));
   EXPECT_TRUE(find(QStringLiteral("zimouDialogDisconnect")));
-  find(QStringLiteral("zimouSave"))->click();
+  common_views_test::pressOnScreen(find(QStringLiteral("zimouSave")));
   waitClosed(open);
   const CardsJson entry = stored(kAtlas)["integrations"]["zimou"];
   EXPECT_EQ(entry["id"], "acc-7");
@@ -192,14 +193,14 @@ TEST_F(CarrierSettingsCardsTest, MaystroWebhookSetUpIsBusyWhileItRuns) {
   server().overrideRoute("POST", QStringLiteral("/v1/stores/:storeId/integrations/maystroDelivery/setupWebhook"),
                          fake_platform::Override::reply(500, CardsJson{{"message", "refused"}}, 1));
   QPointer<QPushButton> setup(find(QStringLiteral("maystroWebhookSetup")));
-  setup->click();
-  setup->click();
+  common_views_test::pressOnScreen(setup);
+  test_support::clickThroughWindow(setup);  // while the first runs: disabled
   ASSERT_TRUE(waitUntil([&] { return setup && setup->isEnabled(); }));
   EXPECT_EQ(server().requests("POST", setupPath).size(), 1);
   // Refused: the dialog stays for another try, which registers and closes.
   QPointer<IconDialog> webhook(window.findChild<IconDialog*>(QStringLiteral("maystroWebhookDialog")));
   ASSERT_TRUE(webhook);
-  setup->click();
+  common_views_test::pressOnScreen(setup);
   ASSERT_TRUE(waitUntil([&] { return webhook.isNull() || webhook->isClosed(); }));
   EXPECT_EQ(server().requests("POST", setupPath).size(), 2);
 }
@@ -254,7 +255,7 @@ class DispatcherPanelTest : public CarrierSettingsCardsTest {
   void chooseStrategy(int index) { find<QComboBox>(QStringLiteral("dispatcherStrategy"))->setCurrentIndex(index); }
   void saveAndWait() {
     const qsizetype before = storePuts();
-    find(QStringLiteral("dispatcherSave"))->click();
+    common_views_test::pressOnScreen(find(QStringLiteral("dispatcherSave")));
     ASSERT_TRUE(waitUntil([&] { return storePuts() > before && !find<QComboBox>(QStringLiteral("dispatcherStrategy")); }));
   }
   [[nodiscard]] CardsJson savedEntry() { return stored(kAtlas)["integrations"]["dispatcher"]; }
@@ -264,8 +265,8 @@ TEST_F(DispatcherPanelTest, WithoutEntrySavesFirstUpdateActive) {
   openStore(kAtlas);
   openPanel();
   EXPECT_TRUE(find<QCheckBox>(QStringLiteral("dispatcherActive"))->isChecked());
-  find(QStringLiteral("dispatcherSave"))->click();
-  find(QStringLiteral("dispatcherSave"))->click();  // while the first runs
+  common_views_test::pressOnScreen(find(QStringLiteral("dispatcherSave")));
+  test_support::clickThroughWindow(find(QStringLiteral("dispatcherSave")));  // while the first runs: disabled
   ASSERT_TRUE(waitUntil([&] { return !find<QComboBox>(QStringLiteral("dispatcherStrategy")); }));
   drainEvents();
   EXPECT_EQ(storePuts(), 1);

@@ -37,6 +37,7 @@
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
 #include "quelva_ravureda/src/widgets/toggle_controls.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/quelva_ravureda/application_reset.h"
 #include "tests/quelva_ravureda/integrations/integrations_test_support.h"
 #include "tests/support/async_helpers.h"
@@ -351,7 +352,7 @@ class WebhooksPageTest : public integrations_testing::SignedInStoreTest {
   void press(const QString& name) {
     QPushButton* button = waitFor(name);
     ASSERT_TRUE(button) << name.toStdString();
-    button->click();
+    common_views_test::pressOnScreen(button);
   }
   [[nodiscard]] QList<fake_platform::Request> puts() { return server().requests("PUT", QStringLiteral("/v1/stores/") + kAtlas); }
   // Waits for the page's change to be sent and taken.
@@ -490,8 +491,8 @@ TEST_F(WebhooksPageTest, AnAddKeepsAWebhookAnotherMemberAddedInBetween) {
   test_support::drainEvents();
   EXPECT_TRUE(puts().isEmpty());
   EXPECT_TRUE(dialog->isVisible());
-  dialog->findChild<QCheckBox*>(QStringLiteral("webhookEvent_orderDeleted"))->click();
-  dialog->findChild<QCheckBox*>(QStringLiteral("webhookEvent_orderCreated"))->click();
+  common_views_test::pressOnScreen(dialog->findChild<QCheckBox*>(QStringLiteral("webhookEvent_orderDeleted")));
+  common_views_test::pressOnScreen(dialog->findChild<QCheckBox*>(QStringLiteral("webhookEvent_orderCreated")));
   EXPECT_TRUE(dialog->findChild<QWidget*>(QStringLiteral("webhookNoEventNotice"))->isHidden());
   dialog->shell().submit();
   const Json body = waitForPut();
@@ -540,7 +541,7 @@ TEST_F(WebhooksPageTest, ActivateAndTestTestsOnlyOnceTheSwitchWasSaved) {
   ASSERT_TRUE(off);
   server().overrideRoute("PUT", QStringLiteral("/v1/stores/") + kAtlas,
                          fake_platform::Override::reply(500, QByteArray(R"({"message":"Down"})"), 1));
-  off->findChild<QPushButton*>(QStringLiteral("webhookTest"))->click();
+  common_views_test::pressOnScreen(off->findChild<QPushButton*>(QStringLiteral("webhookTest")));
   press(QStringLiteral("confirmDialogConfirm"));
   QLabel* error = waitFor<QLabel>(QStringLiteral("webhooksErrorText"));
   ASSERT_TRUE(error);
@@ -550,7 +551,7 @@ TEST_F(WebhooksPageTest, ActivateAndTestTestsOnlyOnceTheSwitchWasSaved) {
 
   // Saved this time: the switch goes out, then the test of the webhook now on.
   off = expandedCard(2);
-  off->findChild<QPushButton*>(QStringLiteral("webhookTest"))->click();
+  common_views_test::pressOnScreen(off->findChild<QPushButton*>(QStringLiteral("webhookTest")));
   press(QStringLiteral("confirmDialogConfirm"));
   ASSERT_TRUE(waitUntil([&] { return !server().requests("POST", kTestPath).isEmpty(); }));
   EXPECT_TRUE(Json::parse(puts().last().body.toStdString())["integrations"]["webhooks"]["webhooks"][2]["active"].get<bool>());
@@ -574,18 +575,18 @@ TEST_F(WebhooksPageTest, AFailedTestShowsItsMessageAndEditClearsTheSecret) {
   EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("webhookResultTitle"))->text(), QStringLiteral("فشل الاختبار"));
   EXPECT_TRUE(error->text().contains(QStringLiteral("Endpoint answered 500")));
   EXPECT_TRUE(error->text().startsWith(QStringLiteral("خطأ: ")));
-  window.findChild<QPushButton*>(QStringLiteral("webhookResultOk"))->click();
+  common_views_test::pressOnScreen(window.findChild<QPushButton*>(QStringLiteral("webhookResultOk")));
   test_support::drainEvents();
 
   FormDialog* dialog = nullptr;
-  expandedCard(0)->findChild<QPushButton*>(QStringLiteral("webhookEdit"))->click();
+  common_views_test::pressOnScreen(expandedCard(0)->findChild<QPushButton*>(QStringLiteral("webhookEdit")));
   ASSERT_TRUE(waitUntil([&] { return (dialog = window.findChild<FormDialog*>()) != nullptr; }));
   auto* secret = dialog->findChild<FormTextField*>(QStringLiteral("webhookSecretField"));
   EXPECT_EQ(secret->text(), QStringLiteral("atlas-warehouse-secret"));
   EXPECT_EQ(secret->edit()->echoMode(), QLineEdit::Password);
   EXPECT_TRUE(secret->revealAction());
   secret->edit()->clear();
-  dialog->findChild<QCheckBox*>(QStringLiteral("webhookEvent_orderDeleted"))->click();
+  common_views_test::pressOnScreen(dialog->findChild<QCheckBox*>(QStringLiteral("webhookEvent_orderDeleted")));
   dialog->shell().submit();
   const Json edited = waitForPut()["integrations"]["webhooks"]["webhooks"][0];
   EXPECT_TRUE(edited["secret"].is_null());

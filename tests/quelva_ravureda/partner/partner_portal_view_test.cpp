@@ -266,11 +266,12 @@ TEST_F(PartnerPortalTest, DepositIsBusyUntilTheDialogClosedAndTheUserIsReadAgain
   PartnerPortalView* view = open();
   ASSERT_TRUE(waitUntil([&] { return !view->isWaiting(); }));
   const int readsBefore = userReads();
-  view->depositButton()->click();
+  common_views_test::pressOnScreen(view->depositButton());
   EXPECT_TRUE(view->isBusy());
   EXPECT_FALSE(view->depositButton()->isEnabled());
   EXPECT_FALSE(view->sendButton()->isEnabled());
-  view->depositButton()->click();
+  // A second press on the disabled button opens nothing.
+  test_support::clickThroughWindow(view->depositButton());
   EXPECT_EQ(topUps, 1);
   EXPECT_EQ(userReads(), readsBefore);
   gate.start(0);
@@ -280,7 +281,7 @@ TEST_F(PartnerPortalTest, DepositIsBusyUntilTheDialogClosedAndTheUserIsReadAgain
 
   // A failed re-read after sending: the message, nothing stays busy.
   server().overrideRoute("GET", QStringLiteral("/v1/users/auth"), Override::reply(500, Json{{"message", "down"}}));
-  view->sendButton()->click();
+  common_views_test::pressOnScreen(view->sendButton());
   ASSERT_TRUE(waitUntil([] { return !common_views_test::shownSnackText().isEmpty(); }));
   EXPECT_TRUE(common_views_test::shownSnackText().startsWith("An error occurred: "))
       << common_views_test::shownSnackText().toStdString();
@@ -308,9 +309,9 @@ TEST_F(PartnerPortalTest, WhatsappLinksUseTheProgrammesNumberOrTheSupportNumber)
   setProgramme(kAllSwitches);
   PartnerPortalView* view = open();
   ASSERT_TRUE(waitUntil([&] { return !view->isWaiting(); }));
-  view->whatsappButton()->click();
-  view->bannerContactButton()->click();
-  view->legalContactButton()->click();
+  common_views_test::pressOnScreen(view->whatsappButton());
+  common_views_test::pressOnScreen(view->bannerContactButton());
+  common_views_test::pressOnScreen(view->legalContactButton());
   EXPECT_EQ(launcher.opened, QStringList(3, QStringLiteral("https://wa.me/%2B213550000000")));
   setPartnerSupportWhatsappNumber(before);
 }
@@ -327,7 +328,7 @@ TEST_F(PartnerPortalTest, WhatsappGoesThroughTheHostsUrlLauncherOrSaysItIsNotAva
     app_testing::ScopedNativeFacilities installed(&plugins);
     PartnerPortalView* view = open();
     ASSERT_TRUE(waitUntil([&] { return !view->isWaiting(); }));
-    view->whatsappButton()->click();
+    common_views_test::pressOnScreen(view->whatsappButton());
     EXPECT_EQ(hostLinks.opened, QList<QUrl>{QUrl(QStringLiteral("https://wa.me/%2B213550000000"))});
   }
 
@@ -336,7 +337,7 @@ TEST_F(PartnerPortalTest, WhatsappGoesThroughTheHostsUrlLauncherOrSaysItIsNotAva
   app_testing::ScopedNativeFacilities installed(&none);
   PartnerPortalView* view = open();
   ASSERT_TRUE(waitUntil([&] { return !view->isWaiting(); }));
-  view->bannerContactButton()->click();
+  common_views_test::pressOnScreen(view->bannerContactButton());
   EXPECT_EQ(common_views_test::shownSnackText(), "This is not available on this computer");
   EXPECT_EQ(hostLinks.opened.size(), 1);
   EXPECT_TRUE(launcher.opened.isEmpty());

@@ -16,6 +16,7 @@
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/modal_overlay.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/quelva_ravureda/orders/order_samples.h"
 #include "tests/quelva_ravureda/store_settings/shipping_screens_fixture.h"
 #include "tests/support/async_helpers.h"
@@ -82,20 +83,18 @@ class ShippingMethodsListPageTest : public shipping_testing::ShippingScreensTest
     return nullptr;
   }
   void pressDelete(const QString& methodId, const char* answer) {
-    page->findChild<QWidget*>(QStringLiteral("methodCard_") + methodId)
-        ->findChild<QToolButton*>(QStringLiteral("deleteMethod"))
-        ->click();
+    common_views_test::pressOnScreen(page->findChild<QWidget*>(QStringLiteral("methodCard_") + methodId)
+                                            ->findChild<QToolButton*>(QStringLiteral("deleteMethod")));
     ASSERT_TRUE(waitUntil([&] { return dialogButton(answer) != nullptr; }));
-    dialogButton(answer)->click();
+    common_views_test::pressOnScreen(dialogButton(answer));
   }
   // The sheet's form, once it shows.
   FormShell* openSheet(const QString& editedId = {}) {
     if (editedId.isEmpty()) {
-      page->findChild<QPushButton*>(QStringLiteral("addMethod"))->click();
+      common_views_test::pressOnScreen(page->findChild<QPushButton*>(QStringLiteral("addMethod")));
     } else {
-      page->findChild<QWidget*>(QStringLiteral("methodCard_") + editedId)
-          ->findChild<QToolButton*>(QStringLiteral("editMethod"))
-          ->click();
+      common_views_test::pressOnScreen(page->findChild<QWidget*>(QStringLiteral("methodCard_") + editedId)
+                                              ->findChild<QToolButton*>(QStringLiteral("editMethod")));
     }
     FormPanel* panel = nullptr;
     waitUntil([&] {
@@ -275,7 +274,7 @@ TEST_F(ShippingMethodsListPageTest, TheServersMessageShowsUnderItsPriceAndTheShe
 
 TEST_F(ShippingMethodsListPageTest, DeleteStoreOpensTheMailLinkToTheContactAddress) {
   open();
-  page->findChild<QPushButton*>(QStringLiteral("deleteStore"))->click();
+  common_views_test::pressOnScreen(page->findChild<QPushButton*>(QStringLiteral("deleteStore")));
   ASSERT_EQ(urls.opened.size(), 1);
   EXPECT_EQ(urls.opened.first().toString(QUrl::FullyEncoded),
             QStringLiteral("mailto:") + platformContactAddress() +

@@ -87,7 +87,7 @@ TEST_F(ShippingPriceEditorTest, ANewTableIsSentWholeWithItsTypedRatesAndACountry
   view->rateField(QStringLiteral("DZ"), QStringLiteral("16"), QStringLiteral("home"))->setText(QStringLiteral("400 "));
   view->rateField(QStringLiteral("DZ"), QStringLiteral("16"), QStringLiteral("desk"))->setText(QStringLiteral("abc"));
   view->rateField(QStringLiteral("DZ"), QStringLiteral("16"), QStringLiteral("pickup"))->setText(QStringLiteral("12.5"));
-  view->submitButton()->click();
+  common_views_test::pressOnScreen(view->submitButton());
   ASSERT_TRUE(waitUntil([&] { return left == 1; }));
 
   const Json body = lastBody("POST", QStringLiteral("/v1/shipping_prices"));
@@ -112,7 +112,7 @@ TEST_F(ShippingPriceEditorTest, AnEditSendsTheChangedTableAndKeepsItsStatus) {
   EXPECT_EQ(home->text(), QStringLiteral("1400"));
   home->setText(QStringLiteral("1500"));
   view->removeState(QStringLiteral("DZ"), QStringLiteral("02"));
-  view->submitButton()->click();
+  common_views_test::pressOnScreen(view->submitButton());
   ASSERT_TRUE(waitUntil([&] { return left == 1; }));
   const Json body = lastBody("PUT", QStringLiteral("/v1/shipping_prices/shp_atlas"));
   EXPECT_EQ(keysOf(body), (std::vector<std::string>{"name", "prices", "status"}));
@@ -243,7 +243,7 @@ TEST_F(ShippingPriceEditorTest, AFailedSaveKeepsTheFormAndSaysSoInTheInterfaceLa
     QLineEdit* rate = view->rateField(QStringLiteral("DZ"), QStringLiteral("16"), QStringLiteral("home"));
     EXPECT_EQ(rate->placeholderText(), QString::fromUtf8(home));
     rate->setText(QStringLiteral("450"));
-    view->submitButton()->click();
+    common_views_test::pressOnScreen(view->submitButton());
     ASSERT_TRUE(waitUntil([&] { return !common_views_test::shownSnackText().isEmpty(); }));
     EXPECT_EQ(common_views_test::shownSnackText(), QString::fromUtf8(prefix) + QStringLiteral("Name taken"));
     EXPECT_EQ(view->rateField(QStringLiteral("DZ"), QStringLiteral("16"), QStringLiteral("home"))->text(),
@@ -259,7 +259,7 @@ TEST_F(ShippingPriceEditorTest, TheStatesSheetOffersTheStatesNotChosenYetAndAFai
   EXPECT_GT(view->findChild<QComboBox*>(QStringLiteral("countrySelector"))->count(), 1);
   view->addCountry(QStringLiteral("DZ"));
   view->addStates(QStringLiteral("DZ"), {QStringLiteral("16")});
-  view->findChild<QPushButton*>(QStringLiteral("addStates"))->click();
+  common_views_test::pressOnScreen(view->findChild<QPushButton*>(QStringLiteral("addStates")));
   QWidget* sheet = nullptr;
   ASSERT_TRUE(waitUntil([&] {
     sheet = view->window()->findChild<QWidget*>(QStringLiteral("shippingPriceStatesSheet"));
@@ -273,8 +273,8 @@ TEST_F(ShippingPriceEditorTest, TheStatesSheetOffersTheStatesNotChosenYetAndAFai
   }
   EXPECT_FALSE(offered.contains(QStringLiteral("16")));
   ASSERT_NE(first, nullptr);
-  first->click();
-  sheet->findChild<QPushButton*>(QStringLiteral("confirm"))->click();
+  common_views_test::pressOnScreen(first);
+  common_views_test::pressOnScreen(sheet->findChild<QPushButton*>(QStringLiteral("confirm")));
   ASSERT_TRUE(waitUntil([&] { return view->rateField(QStringLiteral("DZ"), QStringLiteral("01"), QStringLiteral("home")); }));
   const auto asked = server().lastRequest("GET", QStringLiteral("/v1/states"));
   ASSERT_TRUE(asked);
@@ -283,7 +283,7 @@ TEST_F(ShippingPriceEditorTest, TheStatesSheetOffersTheStatesNotChosenYetAndAFai
   server().overrideRoute("GET", QStringLiteral("/v1/states"), fake_platform::Override::reply(400, Json{{"message", "down"}}));
   SnackBarQueue::instance().clear();
   QStringList* snacks = shipping_testing::collectSnackTexts(view.get());
-  view->findChild<QPushButton*>(QStringLiteral("addStates"))->click();
+  common_views_test::pressOnScreen(view->findChild<QPushButton*>(QStringLiteral("addStates")));
   ASSERT_TRUE(waitUntil([&] { return !snacks->isEmpty(); }));
   EXPECT_TRUE(snacks->last().contains(QStringLiteral("down"))) << snacks->join(u'|').toStdString();
   EXPECT_NE(view->rateField(QStringLiteral("DZ"), QStringLiteral("16"), QStringLiteral("home")), nullptr);

@@ -76,7 +76,7 @@ class RegionalSettingsPagesTest : public integrations_testing::SignedInStoreTest
     ASSERT_TRUE(found) << code.toStdString();
     auto* press = found->findChild<QAbstractButton*>(button);
     ASSERT_TRUE(press) << button.toStdString();
-    press->click();
+    common_views_test::pressOnScreen(press);
   }
   [[nodiscard]] DraggableSheetRoute* sheet() const {
     for (auto* route : window->window.findChildren<DraggableSheetRoute*>())
@@ -90,7 +90,7 @@ class RegionalSettingsPagesTest : public integrations_testing::SignedInStoreTest
   }
   void confirmRemoval() {
     ASSERT_TRUE(test_support::waitUntil([&] { return dialog() != nullptr; }));
-    dialog()->findChild<QPushButton*>(QStringLiteral("regionalRemovalDelete"))->click();
+    common_views_test::pressOnScreen(dialog()->findChild<QPushButton*>(QStringLiteral("regionalRemovalDelete")));
   }
   void pickInSheet(const QString& code) {
     ASSERT_TRUE(test_support::waitUntil([&] { return sheet() != nullptr; }));
@@ -126,7 +126,7 @@ TEST_F(RegionalSettingsPagesTest, LanguagesPageAddsFromTheSheetAndSavesOnlyOnSav
   ASSERT_TRUE(view->findChild<QWidget*>(QStringLiteral("regionalPageEmpty")));
   EXPECT_FALSE(view->findChild<QPushButton*>(QStringLiteral("regionalSaveButton"))) << "no save card while empty";
 
-  view->frame()->addButton()->click();
+  common_views_test::pressOnScreen(view->frame()->addButton());
   ASSERT_TRUE(test_support::waitUntil([&] { return sheet() != nullptr; }));
   EXPECT_DOUBLE_EQ(sheet()->extent(), 0.7);
   sheet()->dragBy(-int(window->window.height()));
@@ -147,7 +147,7 @@ TEST_F(RegionalSettingsPagesTest, LanguagesPageAddsFromTheSheetAndSavesOnlyOnSav
   EXPECT_EQ(view->working().defaultCode, QStringLiteral("fr"));
   EXPECT_TRUE(puts().isEmpty()) << "the page saves only on Save";
 
-  view->findChild<QPushButton*>(QStringLiteral("regionalSaveButton"))->click();
+  common_views_test::pressOnScreen(view->findChild<QPushButton*>(QStringLiteral("regionalSaveButton")));
   ASSERT_TRUE(test_support::waitUntil([&] { return puts().size() == 1 && !view->isSaving(); }));
   const fake_platform::Json body = puts()[0].json;
   ASSERT_EQ(body.size(), 1u);
@@ -177,7 +177,7 @@ TEST_F(RegionalSettingsPagesTest, LanguagesPageRemovesTheDefaultAndKeepsEditsWhe
 
   server().overrideRoute("PUT", QStringLiteral("/v1/stores/:storeId"),
                          fake_platform::Override::reply(500, fake_platform::Json{{"message", "down"}}, 1));
-  view->findChild<QPushButton*>(QStringLiteral("regionalSaveButton"))->click();
+  common_views_test::pressOnScreen(view->findChild<QPushButton*>(QStringLiteral("regionalSaveButton")));
   ASSERT_TRUE(test_support::waitUntil([&] { return puts().size() == 1 && !view->isSaving(); }));
   EXPECT_EQ(puts()[0].json["configs"]["languages"], regionalPagesLanguages({"en", "fr"}));
   EXPECT_EQ(puts()[0].json["configs"]["defaultLanguage"], "en");
@@ -208,7 +208,7 @@ TEST_F(RegionalSettingsPagesTest, CustomLanguageIsCheckedAndAddedLowerCased) {
     field("customLanguageCode")->setText(QString::fromUtf8(c.code));
     field("customLanguageName")->setText(QString::fromUtf8(c.name));
     field("customLanguageNative")->setText(QStringLiteral("Native"));
-    add->click();
+    common_views_test::pressOnScreen(add);
     ASSERT_TRUE(test_support::waitUntil([&] { return regionalPagesSnackSays(QString::fromUtf8(c.refusal)); }))
         << c.code;
     EXPECT_FALSE(custom->isClosed()) << "the dialog stays open";
@@ -218,7 +218,7 @@ TEST_F(RegionalSettingsPagesTest, CustomLanguageIsCheckedAndAddedLowerCased) {
   field("customLanguageNative")->setText(QStringLiteral("الدارجة"));
   custom->findChild<ToggleSwitch*>(QStringLiteral("customLanguageRtl"))->setChecked(true);
   keep(QStringLiteral("languages_page_custom_dialog"));
-  add->click();
+  common_views_test::pressOnScreen(add);
   ASSERT_TRUE(test_support::waitUntil([&] { return dialog() == nullptr; }));
   ASSERT_EQ(view->working().languages.size(), 3);
   const quelva::StoreLanguageConfig added = view->working().languages.last();
@@ -232,9 +232,9 @@ TEST_F(RegionalSettingsPagesTest, CountriesPageSavesInLoadedOrderAndRefusesASeco
   auto* view = open<CountriesSettingsView>();
   ASSERT_TRUE(test_support::waitUntil(
       [&] { return view->referenceList().status() == RegionalReferenceList::Status::loaded && row(QStringLiteral("DZ")); }));
-  view->frame()->addButton()->click();
+  common_views_test::pressOnScreen(view->frame()->addButton());
   pickInSheet(QStringLiteral("FR"));
-  view->frame()->addButton()->click();
+  common_views_test::pressOnScreen(view->frame()->addButton());
   pickInSheet(QStringLiteral("TN"));
   EXPECT_EQ(view->working().codes, (QStringList{QStringLiteral("DZ"), QStringLiteral("FR"), QStringLiteral("TN")}));
   pressOnRow(QStringLiteral("FR"), QStringLiteral("regionalSetDefault"));
@@ -242,7 +242,7 @@ TEST_F(RegionalSettingsPagesTest, CountriesPageSavesInLoadedOrderAndRefusesASeco
   EXPECT_TRUE(puts().isEmpty());
   keep(QStringLiteral("countries_page_three"));
 
-  view->findChild<QPushButton*>(QStringLiteral("regionalSaveButton"))->click();
+  common_views_test::pressOnScreen(view->findChild<QPushButton*>(QStringLiteral("regionalSaveButton")));
   ASSERT_TRUE(test_support::waitUntil([&] { return puts().size() == 1 && !view->isSaving(); }));
   const fake_platform::Json countries = puts()[0].json["configs"]["countries"];
   ASSERT_EQ(countries.size(), 3u);
@@ -273,11 +273,11 @@ TEST_F(RegionalSettingsPagesTest, CountriesPageShowsAFailedListWithRetry) {
   auto* view = open<CountriesSettingsView>();
   ASSERT_TRUE(test_support::waitUntil(
       [&] { return view->referenceList().status() == RegionalReferenceList::Status::failed; }));
-  view->frame()->addButton()->click();
+  common_views_test::pressOnScreen(view->frame()->addButton());
   EXPECT_EQ(sheet(), nullptr) << "nothing opens without the list";
   auto* retry = view->findChild<QPushButton*>(QStringLiteral("regionalPageRetry"));
   ASSERT_TRUE(retry);
-  retry->click();
+  common_views_test::pressOnScreen(retry);
   ASSERT_TRUE(test_support::waitUntil([&] { return row(QStringLiteral("DZ")) != nullptr; }));
 }
 
@@ -319,11 +319,11 @@ TEST_F(RegionalSettingsPagesTest, CountriesAndCurrenciesPagesSpeakTheCurrentLang
     ASSERT_TRUE(test_support::waitUntil([&] { return dialog() != nullptr; }));
     EXPECT_EQ(regionalPagesPlain(dialog()->findChild<QLabel*>(QStringLiteral("regionalRemovalText"))->text()),
               QString::fromUtf8(c.question));
-    dialog()->findChild<QPushButton*>(QStringLiteral("regionalRemovalCancel"))->click();
+    common_views_test::pressOnScreen(dialog()->findChild<QPushButton*>(QStringLiteral("regionalRemovalCancel")));
     ASSERT_TRUE(test_support::waitUntil([&] { return dialog() == nullptr; }));
     for (const RegionalItem& item : view->referenceList().candidates(view->working())) view->addCode(item.code);
     SnackBarQueue::instance().clear();
-    view->frame()->addButton()->click();
+    common_views_test::pressOnScreen(view->frame()->addButton());
     ASSERT_TRUE(test_support::waitUntil([&] { return regionalPagesSnackSays(QString::fromUtf8(c.allAdded)); }))
         << regionalPagesSnackText().toStdString() << " / " << view->working().codes.join(u',').toStdString();
     EXPECT_EQ(sheet(), nullptr);
@@ -353,7 +353,7 @@ TEST_F(RegionalSettingsPagesTest, CurrenciesPageChecksBeforeSendingAndFillsMissi
   EXPECT_EQ(regionalPagesPlain(row(QStringLiteral("XOF"))->findChild<QLabel*>(QStringLiteral("regionalPageSubtitle"))->text()),
             QStringLiteral("XOF • "));
   keep(QStringLiteral("currencies_page_two"));
-  view->findChild<QPushButton*>(QStringLiteral("regionalSaveButton"))->click();
+  common_views_test::pressOnScreen(view->findChild<QPushButton*>(QStringLiteral("regionalSaveButton")));
   ASSERT_TRUE(test_support::waitUntil([&] { return puts().size() == 1 && !view->isSaving(); }));
   const fake_platform::Json saved = puts()[0].json["configs"];
   ASSERT_EQ(saved["currencies"].size(), 2u);

@@ -82,8 +82,8 @@ TEST_F(ShippingSettingsViewTest, TheStoresCountryPicksTheSectionAndTheDefaultTab
   QPushButton* selected = row->findChild<QPushButton*>(QStringLiteral("selectPrice"));
   EXPECT_EQ(selected->text(), QStringLiteral("Selected"));
   EXPECT_FALSE(selected->isEnabled());
-  row->findChild<QToolButton*>(QStringLiteral("editPrice"))->click();
-  view->findChild<QPushButton*>(QStringLiteral("addPrice"))->click();
+  common_views_test::pressOnScreen(row->findChild<QToolButton*>(QStringLiteral("editPrice")));
+  common_views_test::pressOnScreen(view->findChild<QPushButton*>(QStringLiteral("addPrice")));
   EXPECT_EQ(openedPrices, (QStringList{QStringLiteral("shp_atlas"), QStringLiteral("new")}));
 
   // Without a country the store keeps its legacy methods.
@@ -105,7 +105,7 @@ TEST_F(ShippingSettingsViewTest, ChoosingAnotherDefaultSendsOnlyItsIdAndRefreshe
   ASSERT_NE(row, nullptr);
   const qsizetype readsBefore = server().requests("GET", QStringLiteral("/v1/stores/sto_atlas01")).size();
   QStringList* snacks = shipping_testing::collectSnackTexts(view.get());
-  row->findChild<QPushButton*>(QStringLiteral("selectPrice"))->click();
+  common_views_test::pressOnScreen(row->findChild<QPushButton*>(QStringLiteral("selectPrice")));
   ASSERT_TRUE(waitUntil([&] {
     return stores->state().store->shippingPriceId == express.id && !view->bloc().isBusy() && !stores->isBusy() &&
            server().requests("GET", QStringLiteral("/v1/stores/sto_atlas01")).size() > readsBefore;
@@ -146,7 +146,7 @@ TEST_F(ShippingSettingsViewTest, TheMethodFormRefreshesTheStore300msAfterItOpene
   clearSelectedCountry(QStringLiteral("sto_atlas01"));
   open(QStringLiteral("sto_atlas01"));
   const qsizetype readsBefore = server().requests("GET", QStringLiteral("/v1/stores/sto_atlas01")).size();
-  view->findChild<QPushButton*>(QStringLiteral("addMethod"))->click();
+  common_views_test::pressOnScreen(view->findChild<QPushButton*>(QStringLiteral("addMethod")));
   EXPECT_EQ(openedMethods, QStringList{QStringLiteral("new")});
   clock.advance(std::chrono::milliseconds(299));
   test_support::drainEvents();

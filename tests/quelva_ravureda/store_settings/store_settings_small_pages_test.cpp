@@ -14,6 +14,7 @@
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 #include "quelva_ravureda/src/widgets/toggle_controls.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/quelva_ravureda/integrations/integrations_test_support.h"
 #include "tests/quelva_ravureda/store_settings/settings_page_fixture.h"
 
@@ -206,10 +207,10 @@ TEST_F(StoreSettingsSmallPagesTest, DeleteKeepsTheConfirmationOnFailureAndReload
                          fake_platform::Override::reply(500, Json{{"message", "down"}}, 1));
   categories->confirmCategoryDeletion(categories->holder().state().categories->at(1));
   auto* confirm = find<QPushButton>(QStringLiteral("settingsDeleteConfirm"));
-  confirm->click();
+  common_views_test::pressOnScreen(confirm);
   ASSERT_TRUE(test_support::waitUntil([&] { return confirm->isEnabled(); }));
   EXPECT_TRUE(smallPagesSnackText().startsWith(QStringLiteral("Failed to delete category: ")));
-  confirm->click();
+  common_views_test::pressOnScreen(confirm);
   ASSERT_TRUE(test_support::waitUntil([&] {
     auto* dialog = find<IconDialog>(QStringLiteral("settingsDeleteDialog"));
     return dialog == nullptr || dialog->isClosed();
@@ -240,7 +241,7 @@ TEST_F(StoreSettingsSmallPagesTest, AbandonedCartsSwitchSendsTheWholeMetadata) {
   auto* toggle = find<ToggleSwitch>(QStringLiteral("abandonedCartsSwitch"));
   ASSERT_NE(toggle, nullptr);
   EXPECT_FALSE(toggle->isChecked());
-  toggle->click();
+  common_views_test::pressOnScreen(toggle);
   EXPECT_FALSE(toggle->isChecked());
   ASSERT_TRUE(test_support::waitUntil([&] { return puts().size() == 1; }));
   EXPECT_EQ(puts()[0].json, Json::parse(R"({"metadata":{"keep":"me","abandonedCartsRecoveryDisabled":true}})"));
@@ -258,7 +259,7 @@ TEST_F(StoreSettingsSmallPagesTest, AbandonedCartsFailedSaveShowsTheError) {
   EXPECT_FALSE(find<ToggleSwitch>(QStringLiteral("abandonedCartsSwitch"))->isChecked());
   server().overrideRoute("PUT", QStringLiteral("/v1/stores/:storeId"),
                          fake_platform::Override::reply(500, Json{{"message", "down"}}, 1));
-  find<ToggleSwitch>(QStringLiteral("abandonedCartsSwitch"))->click();
+  common_views_test::pressOnScreen(find<ToggleSwitch>(QStringLiteral("abandonedCartsSwitch")));
   ASSERT_TRUE(test_support::waitUntil(
       [&] { return !smallPagesSnackText().isEmpty() && smallPagesSnackText() != QStringLiteral("Update..."); }));
   EXPECT_FALSE(find<ToggleSwitch>(QStringLiteral("abandonedCartsSwitch"))->isChecked());
@@ -270,13 +271,15 @@ TEST_F(StoreSettingsSmallPagesTest, ApiKeyCopiesExactlyTheKeyShown) {
   openStore(kAtlas);
   SmallPagesClipboard clipboard;
   auto* built = new ApiKeysSettingsView(pageServices(), kAtlas, &clipboard, &window->window);
+  // Over the whole window, as showPage lays a page.
+  built->resize(window->window.size());
   built->show();
   page.reset(built);
   const QString key = quelva::getApiKey(*holder->state().store);
   auto* keyLine = find<QWidget>(QStringLiteral("apiKeyRow"))->findChild<QLabel*>(QStringLiteral("settingsRowSubtitle"));
   EXPECT_EQ(keyLine->text().remove(QRegularExpression(QStringLiteral("[\\x{200B}\\x{2066}-\\x{2069}]"))), key);
-  find<QToolButton>(QStringLiteral("apiKeyCopy"))->click();
-  find<QToolButton>(QStringLiteral("storeIdCopy"))->click();
+  common_views_test::pressOnScreen(find<QToolButton>(QStringLiteral("apiKeyCopy")));
+  common_views_test::pressOnScreen(find<QToolButton>(QStringLiteral("storeIdCopy")));
   EXPECT_EQ(clipboard.texts, (QStringList{key, kAtlas}));
   EXPECT_EQ(smallPagesSnackText(), QStringLiteral("Code copied successfully"));
 }
@@ -288,7 +291,7 @@ TEST_F(StoreSettingsSmallPagesTest, StoreDeletionOpensTheEncodedMailLink) {
   setPlatformContactAddress(QStringLiteral("help@example.dz"));
   openStore(kAtlas);
   showPage<DeleteStoreSettingsView>(pageServices());
-  find<QPushButton>(QStringLiteral("deleteStoreButton"))->click();
+  common_views_test::pressOnScreen(find<QPushButton>(QStringLiteral("deleteStoreButton")));
   setPlatformContactAddress(before);
   ASSERT_EQ(urls.opened.size(), 1);
   EXPECT_EQ(urls.opened[0].toEncoded(),

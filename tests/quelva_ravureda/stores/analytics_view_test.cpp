@@ -13,6 +13,7 @@
 #include "quelva_ravureda/src/stores/analytics/analytics_bloc.h"
 #include "quelva_ravureda/src/stores/views/widgets/analytics_summary_pie.h"
 #include "quelva_ravureda/src/stores/views/widgets/financial_analytics_card.h"
+#include "quelva_ravureda/src/widgets/filter/date_range_picker_content.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
@@ -430,6 +431,46 @@ TEST_F(AnalyticsViewTest, ALanguageSwitchRewordsTheOpenScreen) {
     }
   }
   test_support::runTask(LocaleSettings::instance().setLocale(before));
+}
+
+// A custom range applied in English reads in French once the open screen
+// switches: the holder keeps the two days, and the chip is worded from them.
+TEST_F(AnalyticsViewTest, ACustomRangeChipReadsInTheLanguageSwitchedTo) {
+  const AppLocale before = LocaleSettings::instance().currentLocale();
+  open(AppLocale::en, {1400, 900});
+  ASSERT_TRUE(quiet(6));
+  const QDate today = localNow().date();
+  // Two months apart, so that both month names show.
+  const QDate first = today.addDays(-62);
+  const QDate last = today.addDays(-3);
+  server().clearRequests();
+  view->applyCustomRange(first, last);
+  ASSERT_TRUE(quiet(6));
+  const auto chipText = [&] {
+    QWidget* chip = view->findChild<QWidget*>(QStringLiteral("analyticsChip_date_custom"));
+    if (chip == nullptr || !chip->isVisibleTo(view)) return QString();
+    const auto* label = chip->findChild<QLabel*>(QStringLiteral("analyticsChipLabel"));
+    if (label == nullptr) return QString();
+    QString text = label->text();
+    for (const char16_t isolate : {u'\u2066', u'\u2067', u'\u2068', u'\u2069'}) text.remove(QChar(isolate));
+    return text;
+  };
+  const auto written = [&](AppLocale locale) {
+    const QLocale l = qtLocale(locale);
+    return l.toString(first, QStringLiteral("MMM dd")) + QStringLiteral(" - ") + l.toString(last, QStringLiteral("MMM dd"));
+  };
+  ASSERT_NE(written(AppLocale::en), written(AppLocale::fr));
+  ASSERT_TRUE(test_support::waitUntil([&] { return chipText() == written(AppLocale::en); })) << chipText().toStdString();
+
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::fr));
+  applyLocaleToApplication(AppLocale::fr);
+  test_support::drainEvents();
+  EXPECT_EQ(chipText().toStdString(), written(AppLocale::fr).toStdString());
+  // Still the range the queries ask for, not another.
+  ASSERT_TRUE(holder->state().customStart);
+  EXPECT_EQ(holder->state().customStart->toQDateTime().date(), first);
+  test_support::runTask(LocaleSettings::instance().setLocale(before));
+  applyLocaleToApplication(before);
 }
 
 }  // namespace

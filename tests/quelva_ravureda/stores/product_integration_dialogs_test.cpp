@@ -19,6 +19,7 @@
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "testing/fake_platform/fake_platform.h"
 #include "tests/quelva_ravureda/application_reset.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/quelva_ravureda/integrations/integrations_test_support.h"
 #include "tests/support/screenshots.h"
 
@@ -232,7 +233,7 @@ TEST_F(ProductIntegrationDialogsTest, MetaUntickOfARepeatedIdClearsIt) {
     auto* badge = dialog->findChild<QLabel*>(QStringLiteral("integrationEnabledBadge"));
     return !badge || !badge->isVisible();
   }));
-  dialog->saveButton()->click();
+  common_views_test::pressOnScreen(dialog->saveButton());
   ASSERT_TRUE(waitUntil([&] { return started.outcome->done; }));
   ASSERT_EQ(saved.size(), 1);
   EXPECT_FALSE(saved[0].ids);
@@ -277,7 +278,7 @@ TEST_F(ProductIntegrationDialogsTest, EventFieldsCutALongValueInsideTheirCard) {
         EXPECT_EQ(field->toolTip(), storeDefault);
       }
     }
-    dialog->cancelButton()->click();
+    common_views_test::pressOnScreen(dialog->cancelButton());
     ASSERT_TRUE(waitUntil([&] { return started.outcome->done; }));
   }
 }
@@ -303,11 +304,11 @@ TEST_F(ProductIntegrationDialogsTest, TiktokEventsAndUnnamedPixel) {
     none = window.findChild<QPushButton*>(QStringLiteral("productOrderEntry:0"));
     return none && none->isVisible();
   }));
-  none->click();
+  common_views_test::pressOnScreen(none);
   EXPECT_FALSE(dialog->eventMenu(false).isOpen());
   dialog->pickEvent(true, 9);
   dialog->pickEvent(true, std::nullopt);
-  dialog->saveButton()->click();
+  common_views_test::pressOnScreen(dialog->saveButton());
   ASSERT_TRUE(waitUntil([&] { return started.outcome->done; }));
   ASSERT_TRUE(got);
   EXPECT_EQ(got->ids, QStringList{QStringLiteral("t1")});
@@ -341,7 +342,7 @@ TEST_F(ProductIntegrationDialogsTest, SaveRunsOnceAndFailuresStayInTheDialog) {
   ASSERT_TRUE(dialog);
 
   failWith = 1;
-  dialog->saveButton()->click();
+  common_views_test::pressOnScreen(dialog->saveButton());
   ASSERT_TRUE(waitUntil([&] { return dialog->status() == ProductIntegrationDataDialog::SaveStatus::error; }));
   EXPECT_EQ(dialog->errorMessages(), (QStringList{QStringLiteral("First reason"), QStringLiteral("Second reason")}));
   ASSERT_TRUE(waitUntil([&] { return dialog->findChild<AlertCard*>(QStringLiteral("productDataError")); }));
@@ -349,7 +350,7 @@ TEST_F(ProductIntegrationDialogsTest, SaveRunsOnceAndFailuresStayInTheDialog) {
             QStringLiteral("First reason\nSecond reason"));
 
   failWith = 2;
-  dialog->saveButton()->click();
+  common_views_test::pressOnScreen(dialog->saveButton());
   ASSERT_TRUE(waitUntil([&] { return dialog->status() == ProductIntegrationDataDialog::SaveStatus::error; }));
   EXPECT_EQ(dialog->errorMessages(),
             QStringList{LocaleSettings::instance().currentTranslations().g().somethingWentWrong()});
@@ -357,9 +358,9 @@ TEST_F(ProductIntegrationDialogsTest, SaveRunsOnceAndFailuresStayInTheDialog) {
   failWith = 0;
   QCheckBox* chargily = row(dialog, QStringLiteral("paymentMethod:chargily"));
   ASSERT_TRUE(chargily);
-  chargily->click();
-  dialog->saveButton()->click();
-  dialog->saveButton()->click();
+  common_views_test::pressOnScreen(chargily);
+  common_views_test::pressOnScreen(dialog->saveButton());
+  common_views_test::pressOnScreen(dialog->saveButton());
   EXPECT_EQ(calls, 3);
   EXPECT_TRUE(dialog->errorMessages().isEmpty());
   release.start(0);
@@ -387,12 +388,12 @@ TEST_F(ProductIntegrationDialogsTest, PaymentSwitchKeepsTicksAndCancelGivesNothi
   // inactive on the platform and absent from the store: not offered.
   EXPECT_TRUE(row(dialog, QStringLiteral("paymentMethod:stripe")));
   EXPECT_FALSE(row(dialog, QStringLiteral("paymentMethod:edahabia")));
-  row(dialog, QStringLiteral("paymentMethod:chargily"))->click();
+  common_views_test::pressOnScreen(row(dialog, QStringLiteral("paymentMethod:chargily")));
   dialog->setOn(false);
   EXPECT_EQ(dialog->result().methodIds, QStringList{});
   dialog->setOn(true);
   EXPECT_EQ(dialog->result().methodIds, (QStringList{QStringLiteral("gone"), QStringLiteral("chargily")}));
-  dialog->cancelButton()->click();
+  common_views_test::pressOnScreen(dialog->cancelButton());
   ASSERT_TRUE(waitUntil([&] { return started.outcome->done; }));
   ASSERT_TRUE(started.outcome->value);
   EXPECT_FALSE(*started.outcome->value);
@@ -424,7 +425,7 @@ TEST_F(ProductIntegrationDialogsTest, PaymentMethodRowsReadFromTheRightInArabic)
       EXPECT_LE(label->mapTo(&window, QPoint(label->width(), 0)).x(), box->mapTo(&window, QPoint(0, 0)).x()) << line;
     }
   }
-  dialog->cancelButton()->click();
+  common_views_test::pressOnScreen(dialog->cancelButton());
   ASSERT_TRUE(waitUntil([&] { return started.outcome->done; }));
 }
 
@@ -468,7 +469,7 @@ TEST_F(ProductIntegrationDialogsTest, FreshRecordShowsNothingChosenAndSavesEnabl
   EXPECT_EQ(dialog->choice().ids, (QStringList{QStringLiteral("p2"), QStringLiteral("p1")}));
   clickPixel(dialog, QStringLiteral("p2"));
   clickPixel(dialog, QStringLiteral("p1"));
-  dialog->saveButton()->click();
+  common_views_test::pressOnScreen(dialog->saveButton());
   ASSERT_TRUE(waitUntil([&] { return started.outcome->done; }));
   ASSERT_TRUE(got);
   EXPECT_TRUE(got->enabled);
@@ -500,7 +501,7 @@ TEST_F(ProductIntegrationDialogsTest, MetaListIsCappedAt220High) {
     return panel && panel->entryOffset() <= 0.0;
   }));
   test_support::keepScreenshot(window.grab().toImage(), QStringLiteral("meta_pixel_product_12_1400_en"));
-  dialog->cancelButton()->click();
+  common_views_test::pressOnScreen(dialog->cancelButton());
   ASSERT_TRUE(waitUntil([&] { return started.outcome->done; }));
 
   holdMetaPixels(1);
@@ -513,7 +514,7 @@ TEST_F(ProductIntegrationDialogsTest, MetaListIsCappedAt220High) {
   EXPECT_GE(dialog->pixelRows()->height(), scale.px(44));
   EXPECT_LT(dialog->pixelRows()->height(), scale.px(100));
   EXPECT_EQ(dialog->pixelRows()->verticalScrollBar()->maximum(), 0);
-  dialog->cancelButton()->click();
+  common_views_test::pressOnScreen(dialog->cancelButton());
   ASSERT_TRUE(waitUntil([&] { return shortList.outcome->done; }));
 }
 
@@ -534,16 +535,16 @@ TEST_F(ProductIntegrationDialogsTest, PaymentSwitchOffAndOnInTheView) {
   };
   ASSERT_TRUE(waitUntil([&] { return methods->isVisible() && badgeShown(); }));
   EXPECT_TRUE(row(dialog, QStringLiteral("paymentMethod:chargily"))->isChecked());
-  toggle->click();
+  common_views_test::pressOnScreen(toggle);
   EXPECT_FALSE(dialog->isOn());
   EXPECT_TRUE(waitUntil([&] { return !methods->isVisible() && !badgeShown(); }));
   EXPECT_EQ(dialog->result().methodIds, QStringList{});
-  toggle->click();
+  common_views_test::pressOnScreen(toggle);
   EXPECT_TRUE(dialog->isOn());
   EXPECT_TRUE(waitUntil([&] { return methods->isVisible() && badgeShown(); }));
   EXPECT_TRUE(row(dialog, QStringLiteral("paymentMethod:chargily"))->isChecked());
   EXPECT_EQ(dialog->result().methodIds, QStringList{QStringLiteral("chargily")});
-  dialog->cancelButton()->click();
+  common_views_test::pressOnScreen(dialog->cancelButton());
   ASSERT_TRUE(waitUntil([&] { return started.outcome->done; }));
 }
 

@@ -98,12 +98,12 @@ TEST_F(WalletSheetTest, OpensWithBothListsAndPagesTheTransfers) {
 
   // A failed Load More keeps the rows and asks for the same page again.
   server().overrideRoute("GET", kWalletTransfersPath, Override::reply(503, Json{{"message", "down"}}, 1));
-  sheet->loadMoreButton(0)->click();
+  common_views_test::pressOnScreen(sheet->loadMoreButton(0));
   ASSERT_TRUE(waitUntil([&] { return !sheet->transfers().isFetching() && sheet->transfers().fetchError(); }));
   EXPECT_EQ(sheet->transfers().rowCount(), 15);
   EXPECT_TRUE(common_views_test::shownSnackText().startsWith(u"Error loading transfers: "));
   ASSERT_TRUE(sheet->loadMoreButton(0)->isEnabled());
-  sheet->loadMoreButton(0)->click();
+  common_views_test::pressOnScreen(sheet->loadMoreButton(0));
   ASSERT_TRUE(waitUntil([&] { return !sheet->transfers().isFetching() && sheet->transfers().rowCount() > 15; }));
   const QStringList asked = queries(kWalletTransfersPath);
   EXPECT_EQ(asked.mid(1), (QStringList{"page=2&limit=15&accountId=usr_merchant01",
@@ -133,13 +133,13 @@ TEST_F(WalletSheetTest, ABareTransfersReplyKeepsLoadMoreUntilAnEmptyPage) {
       << log.texts().join(u'\n').toStdString();
   ASSERT_TRUE(sheet->loadMoreButton(0)->isVisibleTo(sheet));
   server().overrideRoute("GET", kWalletTransfersPath, bare(15, stored.size()));
-  sheet->loadMoreButton(0)->click();
+  common_views_test::pressOnScreen(sheet->loadMoreButton(0));
   ASSERT_TRUE(waitUntil([&] { return sheet->transfers().rowCount() == all && !sheet->transfers().isFetching(); }));
   EXPECT_TRUE(
       log.contains(QStringLiteral("Transfers loaded: page=2, count=%1, total=null, hasMore=true").arg(all - 15)));
   ASSERT_TRUE(sheet->loadMoreButton(0)->isVisibleTo(sheet)) << "a short bare page does not end the list";
   server().overrideRoute("GET", kWalletTransfersPath, bare(0, 0));
-  sheet->loadMoreButton(0)->click();
+  common_views_test::pressOnScreen(sheet->loadMoreButton(0));
   ASSERT_TRUE(waitUntil([&] { return queries(kWalletTransfersPath).size() == 3 && !sheet->transfers().isFetching(); }));
   EXPECT_TRUE(log.contains(QStringLiteral("Transfers loaded: page=3, count=0, total=null, hasMore=false")));
   EXPECT_FALSE(sheet->loadMoreButton(0)->isVisibleTo(sheet));
@@ -166,10 +166,10 @@ TEST_F(WalletSheetTest, ADialogClosingReloadsBothFromPageOneOnce) {
   WalletSheet* sheet = open(AppLocale::en, {1280, 820}, services);
   ASSERT_NE(sheet, nullptr);
   ASSERT_TRUE(waitUntil([&] { return sheet->transfers().rowCount() == 15; }));
-  sheet->loadMoreButton(0)->click();
+  common_views_test::pressOnScreen(sheet->loadMoreButton(0));
   ASSERT_TRUE(waitUntil([&] { return sheet->transfers().rowCount() == 18; }));
   server().clearRequests();
-  sheet->sendButton()->click();
+  common_views_test::pressOnScreen(sheet->sendButton());
   ASSERT_TRUE(waitUntil([&] { return !sheet->transfers().isFetching() && !sheet->deposits().isFetching() &&
                                      !queries(kWalletDepositsPath).isEmpty(); }));
   EXPECT_EQ(sends, 1);

@@ -5,15 +5,21 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
 #include "tests/quelva_ravureda/application_reset.h"
 #include "tests/support/async_helpers.h"
+#include "tests/support/window_click.h"
 
 #include <QApplication>
+#include <gtest/gtest.h>
 #include <QLabel>
+#include <QPointer>
 #include <QStyle>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace ravureda::common_views_test {
 
@@ -65,6 +71,29 @@ T* waitForOpenOverlay(QWidget& window) {
     return open != nullptr;
   });
   return open;
+}
+
+// Whether every panel open over `window` has slid in to its place: until
+// then a panel's controls are not where they will be.
+[[nodiscard]] inline bool panelsEntered(const QWidget& window) {
+  const QList<PanelRoute*> open = window.findChildren<PanelRoute*>();
+  return std::all_of(open.begin(), open.end(),
+                     [](const PanelRoute* route) { return route->isClosed() || route->entryOffset() <= 0.0; });
+}
+
+// Presses `control` as a person does, once the panels over its window have
+// come in and it takes presses: at its place on the window, which must hand
+// the press to it.
+inline void pressOnScreen(QWidget* control) {
+  ASSERT_TRUE(control);
+  const QString name = control->objectName();
+  const QPointer<QWidget> kept(control);
+  const QPointer<QWidget> window(control->window());
+  ASSERT_TRUE(test_support::waitUntil([&] {
+    return !kept || !window || (panelsEntered(*window) && kept->isVisible() && kept->isEnabled());
+  })) << name.toStdString();
+  ASSERT_TRUE(kept) << name.toStdString() << " went before it could be pressed";
+  EXPECT_TRUE(test_support::clickReaches(kept)) << name.toStdString();
 }
 
 }  // namespace ravureda::common_views_test

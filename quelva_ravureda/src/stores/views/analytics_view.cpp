@@ -81,12 +81,21 @@ QString analyticsPresetLabel(AnalyticsDateFilter preset) {
   return texts.custom();
 }
 
-// A chip's label in the current language: a preset period and a status are
-// worded from the tables each time; a custom range and the data's own names
+// A custom range's two days, "MMM dd" each in the interface language.
+QString analyticsCustomRangeLabel(const quelva::DateTime& start, const quelva::DateTime& end) {
+  const QLocale locale;
+  return locale.toString(start.toQDateTime().date(), QStringLiteral("MMM dd")) + QStringLiteral(" - ") +
+         locale.toString(end.toQDateTime().date(), QStringLiteral("MMM dd"));
+}
+
+// A chip's label in the current language: a preset period, a status and the
+// custom range the holder keeps are worded each time; the data's own names
 // (products, tags, members) keep the text they were applied with.
-QString analyticsChipLabel(const AppliedFilter& filter) {
-  if (const std::optional<AnalyticsDateFilter> preset = filter.preset(); preset && *preset != AnalyticsDateFilter::custom)
-    return analyticsPresetLabel(*preset);
+QString analyticsChipLabel(const AppliedFilter& filter, const AnalyticsState& state) {
+  if (const std::optional<AnalyticsDateFilter> preset = filter.preset()) {
+    if (*preset != AnalyticsDateFilter::custom) return analyticsPresetLabel(*preset);
+    if (state.customStart && state.customEnd) return analyticsCustomRangeLabel(*state.customStart, *state.customEnd);
+  }
   if (filter.type == AnalyticsFilterType::status) return analyticsStatusLabel(filter.text());
   return filter.label;
 }
@@ -502,7 +511,7 @@ void AnalyticsView::renderChips() {
     auto* icon = new QLabel;
     icon->setPixmap(lineIcon(analyticsTypeIcon(filter.type), filter.color, 16).pixmap(UiScale::instance().size(16, 16)));
     line->addWidget(icon);
-    auto* label = new DataLabel(analyticsChipLabel(filter));
+    auto* label = new DataLabel(analyticsChipLabel(filter, state));
     label->setObjectName(QStringLiteral("analyticsChipLabel"));
     QFont small = label->font();
     small.setPixelSize(UiScale::instance().px(12));
@@ -568,11 +577,9 @@ void AnalyticsView::applyCustomRange(const QDate& start, const QDate& end) {
   const QDate today = localNow().date();
   const QDate first = std::max(start, today.addDays(-365));
   const QDate last = std::min(end, today);
-  const QLocale locale = QLocale();
-  const QString label = locale.toString(first, QStringLiteral("MMM dd")) + QStringLiteral(" - ") +
-                        locale.toString(last, QStringLiteral("MMM dd"));
+  // The chip carries no text: the view words the holder's range as it draws it.
   analytics_.add(analytics_event::ApplyCustom{
-      AppliedFilter{QStringLiteral("date_custom"), AnalyticsFilterType::dateRange, label, AnalyticsDateFilter::custom,
+      AppliedFilter{QStringLiteral("date_custom"), AnalyticsFilterType::dateRange, QString(), AnalyticsDateFilter::custom,
                     currentTheme().colorScheme.primary},
       quelva::DateTime::local(first.year(), first.month(), first.day()),
       quelva::DateTime::local(last.year(), last.month(), last.day())});

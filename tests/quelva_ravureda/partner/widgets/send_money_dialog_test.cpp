@@ -85,13 +85,13 @@ class SendMoneyDialogTest : public test_support::FreshQuelvaTest {
   static void chooseFound(SendMoneyDialog* dialog, const QString& text) {
     type(dialog->recipientField(), text);
     ASSERT_TRUE(waitUntil([&] { return !dialog->foundCardTexts().isEmpty() && dialog->confirmButton()->isEnabled(); }));
-    dialog->confirmButton()->click();
+    common_views_test::pressOnScreen(dialog->confirmButton());
     ASSERT_TRUE(waitUntil([&] { return dialog->isAmountStep(); }));
   }
   static void send(SendMoneyDialog* dialog, const QString& amount, const QString& note = {}) {
     type(dialog->amountField(), amount);
     dialog->noteField()->setPlainText(note);
-    dialog->sendButton()->click();
+    common_views_test::pressOnScreen(dialog->sendButton());
   }
   [[nodiscard]] QList<fake_platform::Request> transfers() { return server().requests("POST", kSendMoneyTransferPath); }
   [[nodiscard]] int sessionChecks() { return int(server().requests("GET", QStringLiteral("/v1/users/auth")).size()); }
@@ -164,7 +164,7 @@ TEST_F(SendMoneyDialogTest, AmountChecksKeepTheFields) {
   EXPECT_EQ(dialog->amountField()->text(), "300");
 
   // Back to the recipient step: the search is as it was left, the fields empty.
-  dialog->changeRecipientButton()->click();
+  common_views_test::pressOnScreen(dialog->changeRecipientButton());
   ASSERT_TRUE(waitUntil([&] { return !dialog->isAmountStep(); }));
   EXPECT_EQ(dialog->recipientField()->text(), "usr_confirmer01");
   EXPECT_EQ(dialog->foundCardTexts(), (QStringList{"Amin*********fi", "amin*na@example.dz"}));
@@ -190,7 +190,7 @@ TEST_F(SendMoneyDialogTest, OneTransferPerPress) {
   chooseFound(dialog, QStringLiteral("usr_confirmer01"));
   type(dialog->amountField(), QStringLiteral("100"));
   QTest::mouseDClick(dialog->sendButton(), Qt::LeftButton);
-  dialog->sendButton()->click();
+  common_views_test::pressOnScreen(dialog->sendButton());
   ASSERT_TRUE(waitUntil([&] { return task->done(); }));
   test_support::drainEvents();
   EXPECT_EQ(transfers().size(), 1);
@@ -254,7 +254,7 @@ TEST_F(SendMoneyDialogTest, AnOvertakenSearchNeverChoosesTheRecipient) {
   ASSERT_TRUE(waitUntil([&] { return replies->count == 2; }));
   test_support::drainEvents();
   EXPECT_EQ(dialog->foundCardTexts(), (QStringList{"Amin*********fi", "amin*na@example.dz"}));
-  dialog->confirmButton()->click();
+  common_views_test::pressOnScreen(dialog->confirmButton());
   ASSERT_TRUE(waitUntil([&] { return dialog->isAmountStep(); }));
   send(dialog, QStringLiteral("100"));
   ASSERT_TRUE(waitUntil([&] { return task->done(); }));
@@ -270,7 +270,7 @@ TEST_F(SendMoneyDialogTest, APhoneGoesOutAsTheSearchSentIt) {
   EXPECT_EQ(server().lastRequest("GET", kSendMoneySearchPath)->queryValue(QStringLiteral("phone")), "0661987654");
   EXPECT_EQ(dialog->previewCardTexts(), (QStringList{"Will send to this number", "0661******54"}));
   EXPECT_TRUE(dialog->errorBannerText().isEmpty()) << "a failed search shows nothing";
-  dialog->confirmButton()->click();
+  common_views_test::pressOnScreen(dialog->confirmButton());
   ASSERT_TRUE(waitUntil([&] { return dialog->isAmountStep(); }));
   EXPECT_EQ(dialog->recipientCardTexts(), QStringList{"0661******54"});
   send(dialog, QStringLiteral("250"));
@@ -296,7 +296,7 @@ TEST_F(SendMoneyDialogTest, ScannedCodes) {
   SendMoneyServices services;
   services.scan = [](QWidget*) { return sendMoneyScanned(QRCodePayload::store(QStringLiteral("../users/usr_merchant01"))); };
   dialog = open(AppLocale::en, {900, 760}, std::nullopt, services);
-  dialog->scanButton()->click();
+  common_views_test::pressOnScreen(dialog->scanButton());
   ASSERT_TRUE(waitUntil([&] { return dialog->errorBannerText() == "Could not find the store"; }));
   EXPECT_FALSE(dialog->isAmountStep());
   QList<QByteArray> asked;
@@ -308,7 +308,7 @@ TEST_F(SendMoneyDialogTest, ScannedCodes) {
   // A user code fills the field and searches at once.
   services.scan = [](QWidget*) { return sendMoneyScanned(QRCodePayload::uid(QStringLiteral("usr_confirmer01"))); };
   dialog = open(AppLocale::en, {900, 760}, std::nullopt, services);
-  dialog->scanButton()->click();
+  common_views_test::pressOnScreen(dialog->scanButton());
   ASSERT_TRUE(waitUntil([&] { return !dialog->foundCardTexts().isEmpty(); }));
   EXPECT_EQ(dialog->recipientField()->text(), "usr_confirmer01");
 }
@@ -324,7 +324,7 @@ TEST_F(SendMoneyDialogTest, Pictures) {
       ASSERT_TRUE(waitUntil([&] { return !dialog->foundCardTexts().isEmpty(); }));
       test_support::drainEvents();
       test_support::keepScreenshot(window->window.grab().toImage(), QStringLiteral("send_money_recipient_") + suffix);
-      dialog->confirmButton()->click();
+      common_views_test::pressOnScreen(dialog->confirmButton());
       ASSERT_TRUE(waitUntil([&] { return dialog->isAmountStep(); }));
       send(dialog, QStringLiteral("99999"), QStringLiteral("Commande 1042"));
       ASSERT_TRUE(waitUntil([&] { return !dialog->errorBannerText().isEmpty(); }));

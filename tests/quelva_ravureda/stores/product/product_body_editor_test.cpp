@@ -12,6 +12,7 @@
 #include "quelva_ravureda/src/stores/views/product/product_body_editor/product_body_card.h"
 #include "quelva_ravureda/src/stores/views/product/product_markdown_preview.h"
 #include "tests/quelva_ravureda/application_reset.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/text_recording_device.h"
 #include "tests/support/window_click.h"
@@ -61,7 +62,7 @@ struct BodySheetFixture {
 TEST(ProductBodyEditor, ClosingWithoutEditsAsksNothing) {
   BodySheetFixture fixture(QStringLiteral("Old body"));
   ASSERT_NE(fixture.sheet, nullptr);
-  fixture.find<QToolButton>("productBodyEditorClose")->click();
+  common_views_test::pressOnScreen(fixture.find<QToolButton>("productBodyEditorClose"));
   QApplication::processEvents();
   EXPECT_FALSE(fixture.asking());
   EXPECT_EQ(fixture.finish(), std::nullopt);
@@ -78,15 +79,15 @@ TEST(ProductBodyEditor, AnEditAsksBeforeItIsThrownAway) {
   bool titled = false;
   for (QLabel* label : fixture.window.findChildren<QLabel*>()) titled |= label->text() == QStringLiteral("Discard changes?");
   EXPECT_TRUE(titled);
-  fixture.find<QPushButton>("confirmDialogCancel")->click();
+  common_views_test::pressOnScreen(fixture.find<QPushButton>("confirmDialogCancel"));
   ASSERT_TRUE(waitUntil([&] { return !fixture.asking(); }));
   ASSERT_TRUE(fixture.sheet && !fixture.sheet->isClosed());
   EXPECT_EQ(fixture.sheet->currentBody(), QStringLiteral("Old body!"));
 
   // The close button asks too; Discard closes with nothing.
-  fixture.find<QToolButton>("productBodyEditorClose")->click();
+  common_views_test::pressOnScreen(fixture.find<QToolButton>("productBodyEditorClose"));
   ASSERT_TRUE(waitUntil([&] { return fixture.asking(); }));
-  fixture.find<QPushButton>("confirmDialogConfirm")->click();
+  common_views_test::pressOnScreen(fixture.find<QPushButton>("confirmDialogConfirm"));
   EXPECT_EQ(fixture.finish(), std::nullopt);
 }
 
@@ -98,7 +99,7 @@ TEST(ProductBodyEditor, EmptyBodyShowsThePlaceholderAndUpdatesToEmpty) {
   ASSERT_EQ(nodes.size(), 2);
   EXPECT_EQ(std::get<BodyParagraph>(nodes[0].content).blockType, BodyBlockType::Header1);
   EXPECT_EQ(std::get<BodyParagraph>(nodes[0].content).text.text(), QStringLiteral("عنوان المنتج"));
-  fixture.find<QPushButton>("productBodyEditorUpdate")->click();
+  common_views_test::pressOnScreen(fixture.find<QPushButton>("productBodyEditorUpdate"));
   EXPECT_EQ(fixture.finish(), QString());
 }
 
@@ -106,9 +107,9 @@ TEST(ProductBodyEditor, ADeletedImageLeavesTheUpdatedBody) {
   BodySheetFixture fixture(QStringLiteral("Intro\n\n![](https://cdn.example/shirt.png)\n\nEnd"));
   auto* remove = fixture.find<QToolButton>("productBodyImageDelete");
   ASSERT_NE(remove, nullptr);
-  remove->click();
+  common_views_test::pressOnScreen(remove);
   ASSERT_TRUE(waitUntil([&] { return !fixture.sheet->currentBody().contains(QStringLiteral("shirt.png")); }));
-  fixture.find<QPushButton>("productBodyEditorUpdate")->click();
+  common_views_test::pressOnScreen(fixture.find<QPushButton>("productBodyEditorUpdate"));
   const std::optional<QString> body = fixture.finish();
   ASSERT_TRUE(body.has_value());
   EXPECT_FALSE(body->contains(QStringLiteral("shirt.png")));
@@ -126,16 +127,16 @@ TEST(ProductBodyEditor, AppliedAiTextIsWhatTheNextKeystrokeExtends) {
     apply = std::move(done);
   };
   BodySheetFixture fixture(QString(), services);
-  fixture.find<QToolButton>("productBodyEditorAi")->click();
+  common_views_test::pressOnScreen(fixture.find<QToolButton>("productBodyEditorAi"));
   EXPECT_EQ(askedCode, std::nullopt) << "an empty body starts the dialog in create mode";
   ASSERT_TRUE(apply);
   apply(QStringLiteral("# Caftan\n\nSilk"));
   EXPECT_EQ(fixture.sheet->currentBody(), QStringLiteral("# Caftan\n\nSilk"));
   fixture.typeAtEnd(QStringLiteral("s"));
   EXPECT_EQ(fixture.sheet->currentBody(), QStringLiteral("# Caftan\n\nSilks"));
-  fixture.find<QToolButton>("productBodyEditorAi")->click();
+  common_views_test::pressOnScreen(fixture.find<QToolButton>("productBodyEditorAi"));
   EXPECT_EQ(askedCode, QStringLiteral("# Caftan\n\nSilks"));
-  fixture.find<QPushButton>("productBodyEditorUpdate")->click();
+  common_views_test::pressOnScreen(fixture.find<QPushButton>("productBodyEditorUpdate"));
   EXPECT_EQ(fixture.finish(), QStringLiteral("# Caftan\n\nSilks"));
 }
 
@@ -207,12 +208,12 @@ TEST(ProductBodyCard, ShowsThePreviewOrTheEmptyStateAndAsksForTheEditor) {
   int ai = 0;
   QObject::connect(&card, &ProductBodyCard::editRequested, [&] { ++edits; });
   QObject::connect(&card, &ProductBodyCard::aiRequested, [&] { ++ai; });
-  card.findChild<QPushButton*>(QStringLiteral("productBodyCreateAi"))->click();
+  common_views_test::pressOnScreen(card.findChild<QPushButton*>(QStringLiteral("productBodyCreateAi")));
   EXPECT_EQ(ai, 1);
   EXPECT_EQ(edits, 0);
   QTest::mouseClick(card.findChild<QWidget*>(QStringLiteral("productBodyPreviewArea")), Qt::LeftButton, {}, QPoint(30, 30));
   EXPECT_EQ(edits, 1);
-  card.findChild<QPushButton*>(QStringLiteral("productBodyEdit"))->click();
+  common_views_test::pressOnScreen(card.findChild<QPushButton*>(QStringLiteral("productBodyEdit")));
   EXPECT_EQ(edits, 2);
 
   // White space is a body; a long one keeps the area at 200.

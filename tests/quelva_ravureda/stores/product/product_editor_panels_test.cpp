@@ -190,7 +190,8 @@ TEST_F(ProductEditorPanelsTest, AdvancedFieldsWriteTheValuesAndASaveSendsThemAsT
   typeInto(name, QStringLiteral("Caftan"));
   typeInto(price, QStringLiteral("4500"));
   ASSERT_TRUE(waitUntil([&] { return valuesSettled() && editor->state().values.name == u"Caftan"; }));
-  window.findChild<QPushButton*>(QStringLiteral("productEditorSave"))->click();
+  closePanels();
+  press(window.findChild<QPushButton*>(QStringLiteral("productEditorSave")));
   ASSERT_TRUE(waitUntil([&] { return !server().requests("POST", QStringLiteral("/v1/products")).isEmpty(); }));
   const Json sent = server().requests("POST", QStringLiteral("/v1/products")).last().json;
   EXPECT_EQ(sent["stock"], Json(2000000));
@@ -208,7 +209,7 @@ TEST_F(ProductEditorPanelsTest, AStockThatIsNotANumberIsAbsentAndShowsAgainAsTyp
   EXPECT_FALSE(panel->field(QStringLiteral("stock"))->message().isEmpty());
   typeInto(panel->field(QStringLiteral("stock")), QStringLiteral("abc"));
   ASSERT_TRUE(waitUntil([&] { return valuesSettled() && !editor->state().values.stock; }));
-  panel->window()->findChild<StandardPanelContent*>()->closeButton()->click();
+  press(panel->window()->findChild<StandardPanelContent*>()->closeButton());
   ASSERT_TRUE(waitUntil([&] { return window.findChild<ProductAdvancedSettingsPanel*>() == nullptr; }));
   view->showAdvancedSettingsPanel();
   panel = window.findChild<ProductAdvancedSettingsPanel*>();
@@ -231,13 +232,14 @@ TEST_F(ProductEditorPanelsTest, TheShippingPricePanelChoosesAmongTheStoresTables
   QWidget* entry = panel->findChild<QWidget*>(QStringLiteral("productShippingPrice_shp_atlas"));
   EXPECT_EQ(entry->findChild<QLabel*>(QStringLiteral("productShippingEntrySubtitle"))->text(),
             QStringLiteral("Status: published"));
-  entry->findChild<QRadioButton*>()->click();
+  press(entry->findChild<QRadioButton*>());
   ASSERT_TRUE(waitUntil([&] {
     return editor->state().values.shippingPriceId == u"shp_atlas" &&
            card->choiceLine()->text() == QStringLiteral("Custom shipping price");
   }));
   // The method the store's card does not show is saved as it was read.
-  window.findChild<QPushButton*>(QStringLiteral("productEditorSave"))->click();
+  closePanels();
+  press(window.findChild<QPushButton*>(QStringLiteral("productEditorSave")));
   const QString path = QStringLiteral("/v1/products/") + test_support_product::kEditorProduct;
   ASSERT_TRUE(waitUntil([&] { return !server().requests("PUT", path).isEmpty(); }));
   const Json sent = server().requests("PUT", path).last().json;
@@ -312,7 +314,7 @@ TEST_F(ProductEditorPanelsTest, IntegrationsStoreWhatTheDialogsSaveAndDeleteOnly
 
   // Meta saved without a pixel is set; its row says so.
   dialogs.metaAnswer = quelva::MetaPixelData{};
-  panel->action(S::metaPixel)->click();
+  press(panel->action(S::metaPixel));
   ASSERT_TRUE(waitUntil([&] { return panel->subtitle(S::metaPixel) != nullptr; }));
   EXPECT_EQ(panelsPlain(panel->subtitle(S::metaPixel)), QStringLiteral("No pixel enabled"));
   EXPECT_EQ(panel->action(S::metaPixel)->objectName(), QStringLiteral("productIntegrationDelete"));
@@ -328,14 +330,14 @@ TEST_F(ProductEditorPanelsTest, IntegrationsStoreWhatTheDialogsSaveAndDeleteOnly
             QStringLiteral("Meta Pixel · Google Sheets · Payment method"));
 
   // Cancel keeps the section; Delete removes it alone.
-  panel->action(S::metaPixel)->click();
+  press(panel->action(S::metaPixel));
   ASSERT_TRUE(waitUntil([&] { return window.findChild<QPushButton*>(QStringLiteral("confirmDialogCancel")); }));
-  window.findChild<QPushButton*>(QStringLiteral("confirmDialogCancel"))->click();
+  press(window.findChild<QPushButton*>(QStringLiteral("confirmDialogCancel")));
   ASSERT_TRUE(waitUntil([&] { return window.findChild<QPushButton*>(QStringLiteral("confirmDialogCancel")) == nullptr; }));
   EXPECT_TRUE(editor->state().values.integrationsData->metaPixelData);
-  panel->action(S::metaPixel)->click();
+  press(panel->action(S::metaPixel));
   ASSERT_TRUE(waitUntil([&] { return window.findChild<QPushButton*>(QStringLiteral("confirmDialogConfirm")); }));
-  window.findChild<QPushButton*>(QStringLiteral("confirmDialogConfirm"))->click();
+  press(window.findChild<QPushButton*>(QStringLiteral("confirmDialogConfirm")));
   ASSERT_TRUE(waitUntil([&] { return valuesSettled() && !editor->state().values.integrationsData->metaPixelData; }));
   EXPECT_EQ(editor->state().values.integrationsData->googleSheetsData, sheets);
   EXPECT_TRUE(editor->state().values.integrationsData->paymentMethodData);
@@ -351,7 +353,7 @@ TEST_F(ProductEditorPanelsTest, EditFetchesTheTemplateOnceAVisitAndResetEveryTim
   const auto schemaGets = [&] { return server().requests("GET", QStringLiteral("/api/template/schema")).size(); };
   const auto metadata = [&] { return quelva::Json(editor->state().values.metadata); };
 
-  panel->templateEdit()->click();
+  press(panel->templateEdit());
   ASSERT_TRUE(waitUntil([&] { return holder.editorView() != nullptr; }));
   EXPECT_FALSE(panel->templateEdit()->isEnabled());
   EXPECT_FALSE(panel->templateReset()->isEnabled());
@@ -365,7 +367,7 @@ TEST_F(ProductEditorPanelsTest, EditFetchesTheTemplateOnceAVisitAndResetEveryTim
   EXPECT_FALSE(panel->templateSwitch()->isChecked());
 
   // The second Edit opens at once; its save keeps the page and turns the switch on.
-  panel->templateEdit()->click();
+  press(panel->templateEdit());
   ASSERT_TRUE(waitUntil([&] { return holder.editorView() != nullptr; }));
   EXPECT_EQ(schemaGets(), 1);
   holder.editorView()->save();
@@ -375,12 +377,12 @@ TEST_F(ProductEditorPanelsTest, EditFetchesTheTemplateOnceAVisitAndResetEveryTim
   ASSERT_TRUE(waitUntil([&] { return panel->templateSwitch()->isChecked(); }));
 
   // Reset asks nothing and fetches every time.
-  panel->templateReset()->click();
+  press(panel->templateReset());
   ASSERT_TRUE(waitUntil([&] { return !holder.busy() && schemaGets() == 2; }));
-  panel->templateReset()->click();
+  press(panel->templateReset());
   ASSERT_TRUE(waitUntil([&] { return !holder.busy() && schemaGets() == 3; }));
   // The switch off keeps the page.
-  panel->templateSwitch()->click();
+  press(panel->templateSwitch());
   ASSERT_TRUE(waitUntil([&] { return !productTemplateEnabled(metadata()); }));
   EXPECT_TRUE(metadata().contains(QStringLiteral("templateData")));
 }
@@ -399,11 +401,12 @@ TEST_F(ProductEditorPanelsTest, AnUnchangedTemplateSaveStoresTheProductsPageWhol
   view->showAdvancedSettingsPanel();
   auto* panel = window.findChild<ProductAdvancedSettingsPanel*>();
   ASSERT_TRUE(panel);
-  panel->templateEdit()->click();
+  press(panel->templateEdit());
   ASSERT_TRUE(waitUntil([&] { return holder.editorView() != nullptr; }));
   holder.editorView()->save();
   ASSERT_TRUE(waitUntil([&] { return !holder.busy() && !editor->isBusy(); }));
-  window.findChild<QPushButton*>(QStringLiteral("productEditorSave"))->click();
+  closePanels();
+  press(window.findChild<QPushButton*>(QStringLiteral("productEditorSave")));
   const QString path = QStringLiteral("/v1/products/") + test_support_product::kEditorProduct;
   ASSERT_TRUE(waitUntil([&] { return !server().requests("PUT", path).isEmpty() && !editor->isBusy(); }));
   EXPECT_EQ(quelva::Json(Json(
@@ -432,17 +435,21 @@ TEST_F(ProductEditorPanelsTest, TheShippingMethodPanelChoosesAmongTheStoresMetho
   ASSERT_TRUE(card->openPanel());
   auto* panel = window.findChild<ProductShippingMethodPanel*>();
   ASSERT_TRUE(panel);
-  const auto entry = [&](const QString& id) {
-    return panel->findChild<QWidget*>(QStringLiteral("productShippingMethod_") + id);
+  // The shown entry: a list drawn anew leaves the old one hidden until it is deleted.
+  const auto entry = [&](const QString& id) -> QWidget* {
+    for (QWidget* shown : panel->findChildren<QWidget*>(QStringLiteral("productShippingMethod_") + id))
+      if (shown->isVisible()) return shown;
+    return nullptr;
   };
   // The store's own methods after the default one, the other store's not.
-  ASSERT_TRUE(entry(QStringLiteral("default")));
+  waitForPanels();
+  ASSERT_TRUE(waitUntil([&] { return entry(QStringLiteral("default")) != nullptr; }));
   ASSERT_TRUE(entry(QStringLiteral("shm_atlas_1")));
   ASSERT_TRUE(entry(QStringLiteral("shm_atlas_2")));
   EXPECT_EQ(entry(QStringLiteral("shm_sahel_1")), nullptr);
   EXPECT_TRUE(entry(QStringLiteral("default"))->findChild<QRadioButton*>()->isChecked());
 
-  entry(QStringLiteral("shm_atlas_2"))->findChild<QRadioButton*>()->click();
+  press(entry(QStringLiteral("shm_atlas_2"))->findChild<QRadioButton*>());
   ASSERT_TRUE(waitUntil([&] {
     return editor->state().values.shippingMethodId == u"shm_atlas_2" &&
            panelsPlain(card->choiceLine()) == QStringLiteral("Livraison express") &&
@@ -451,9 +458,9 @@ TEST_F(ProductEditorPanelsTest, TheShippingMethodPanelChoosesAmongTheStoresMetho
   EXPECT_FALSE(entry(QStringLiteral("default"))->findChild<QRadioButton*>()->isChecked());
 
   // Deleting the chosen method, once confirmed, leaves the product's choice as it was.
-  entry(QStringLiteral("shm_atlas_2"))->findChild<QToolButton*>(QStringLiteral("productShippingDelete"))->click();
+  press(entry(QStringLiteral("shm_atlas_2"))->findChild<QToolButton*>(QStringLiteral("productShippingDelete")));
   ASSERT_TRUE(waitUntil([&] { return window.findChild<QPushButton*>(QStringLiteral("confirmDialogConfirm")); }));
-  window.findChild<QPushButton*>(QStringLiteral("confirmDialogConfirm"))->click();
+  press(window.findChild<QPushButton*>(QStringLiteral("confirmDialogConfirm")));
   ASSERT_TRUE(waitUntil([&] {
     return !server().requests("DELETE", QStringLiteral("/v1/shipping_methods/shm_atlas_2")).isEmpty() &&
            entry(QStringLiteral("shm_atlas_2")) == nullptr;
@@ -479,6 +486,8 @@ TEST_F(ProductEditorPanelsTest, PanelsLeftOpenGoWithTheEditorBeforeItsHolders) {
   // The template editor over the advanced settings.
   ProductAdvancedSettingsPanel* advanced = open[1]->findChild<ProductAdvancedSettingsPanel*>();
   ASSERT_TRUE(advanced);
+  // Under the panels opened after it: the call stands for the press made
+  // before they were opened.
   advanced->templateEdit()->click();
   ASSERT_TRUE(waitUntil([&] { return view->panels().pageTemplate().editorView() != nullptr; }));
   QPointer<ModalOverlay> templateDialog = view->panels().pageTemplate().editorDialog();

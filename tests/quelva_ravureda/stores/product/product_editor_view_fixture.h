@@ -10,19 +10,27 @@
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/src/stores/views/product/product_categories_bloc.h"
 #include "quelva_ravureda/src/stores/views/product/product_editor_bloc.h"
+#include "quelva_ravureda/src/stores/views/product/product_side_panels.h"
 #include "quelva_ravureda/src/stores/views/product/products_create_or_edit_view.h"
+#include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "tests/quelva_ravureda/router/test_router_fixture.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fresh_quelva_fixture.h"
+#include "tests/support/window_click.h"
 
 #include <QLayout>
+#include <QPointer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace ravureda::test_support_product {
 
@@ -76,6 +84,52 @@ class ProductEditorViewFixture : public test_support::FreshQuelvaTest {
   void settle() {
     ASSERT_TRUE(test_support::waitUntil([&] { return !editor->isBusy() && !categories->isBusy(); }));
     test_support::drainEvents();
+  }
+  // Waits until every panel open over the editor has slid in to its place:
+  // until then a panel's controls are not where they will be.
+  // The entry runs on the test clock, one painted frame after another.
+  void waitForPanels() {
+    const auto entered = [&] { return common_views_test::panelsEntered(window); };
+    for (int frame = 0; frame < 120 && !entered(); ++frame) {
+      (void)window.grab();
+      routes.clock.advance(std::chrono::milliseconds(16));
+    }
+    test_support::drainEvents();
+    ASSERT_TRUE(entered());
+  }
+  // Presses `control` as a person does, once the panels have come in: a
+  // folded section around it is opened by its header first, the control is
+  // waited for until it takes presses, and the press, at its place on the
+  // window, must reach it.
+  void press(QWidget* control) {
+    ASSERT_TRUE(control);
+    waitForPanels();
+    std::vector<ProductCollapsibleCard*> folded;
+    for (QWidget* up = control->parentWidget(); up != nullptr; up = up->parentWidget())
+      if (auto* card = qobject_cast<ProductCollapsibleCard*>(up); card != nullptr && !card->isExpanded())
+        folded.insert(folded.begin(), card);
+    for (ProductCollapsibleCard* card : folded) {
+      EXPECT_TRUE(test_support::clickReaches(card->header()));
+      test_support::drainEvents();
+    }
+    common_views_test::pressOnScreen(control);
+  }
+  // Closes the open panels as a person does, by their close buttons, the
+  // last one opened first.
+  void closePanels() {
+    for (int guard = 0; guard < 8; ++guard) {
+      waitForPanels();
+      PanelRoute* top = nullptr;
+      for (PanelRoute* route : window.findChildren<PanelRoute*>())
+        if (!route->isClosed() && route->isVisible()) top = route;
+      if (top == nullptr) return;
+      auto* content = top->findChild<StandardPanelContent*>();
+      ASSERT_TRUE(content && content->closeButton());
+      QPointer<PanelRoute> closing(top);
+      press(content->closeButton());
+      ASSERT_TRUE(test_support::waitUntil([&] { return !closing || closing->isClosed(); }));
+      test_support::drainEvents();
+    }
   }
   template <typename T>
   [[nodiscard]] T* find(const char* name) const {

@@ -26,6 +26,7 @@
 #include "quelva_ravureda/src/widgets/landing_page_template_card.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "testing/fake_platform/image_generation_control.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/clock_steps.h"
 #include "tests/support/fake_platform_fixture.h"
@@ -555,7 +556,7 @@ TEST_F(ProductImagePromptWizardViewTest, TheBarsFollowTheStepsAndTheGeneration) 
   tap(templateCard("ipt_studio"));
   EXPECT_TRUE(templateCard("ipt_studio")->options().selected);
   EXPECT_TRUE(view_->nextButton()->isEnabled());
-  view_->nextButton()->click();
+  common_views_test::pressOnScreen(view_->nextButton());
   EXPECT_EQ(view_->bloc().state().step, ProductImagePromptStep::customize);
   ASSERT_TRUE(view_->nextLabel()->badge()) << "the price in the customize step";
   EXPECT_GT(view_->nextLabel()->badge()->priceDzd(), 0);
@@ -565,7 +566,7 @@ TEST_F(ProductImagePromptWizardViewTest, TheBarsFollowTheStepsAndTheGeneration) 
   EXPECT_FALSE(view_->nextButton()->isEnabled());
   view_->bloc().toggleSource(QStringLiteral("media_0"));
 
-  view_->nextButton()->click();
+  common_views_test::pressOnScreen(view_->nextButton());
   EXPECT_TRUE(view_->bloc().state().isGenerating);
   EXPECT_FALSE(view_->nextButton()->isEnabled());
   EXPECT_FALSE(view_->backButton()->isEnabled());
@@ -574,7 +575,7 @@ TEST_F(ProductImagePromptWizardViewTest, TheBarsFollowTheStepsAndTheGeneration) 
   ASSERT_TRUE(waitUntil([&] { return !view_->bloc().state().isGenerating; }));
   EXPECT_TRUE(view_->nextButton()->isEnabled());
   EXPECT_TRUE(view_->findChild<QPushButton*>(QStringLiteral("promptWizardDownload")));
-  view_->nextButton()->click();
+  common_views_test::pressOnScreen(view_->nextButton());
   ASSERT_EQ(exits.size(), 1);
   ASSERT_TRUE(exits[0]);
   EXPECT_EQ(exits[0]->source.id, QStringLiteral("media_0"));
@@ -582,8 +583,8 @@ TEST_F(ProductImagePromptWizardViewTest, TheBarsFollowTheStepsAndTheGeneration) 
 
 TEST_F(ProductImagePromptWizardViewTest, BackInTheTemplateStepAndTheCloseButtonLeaveWithoutAResult) {
   openView(720, inputs());
-  view_->backButton()->click();
-  view_->closeButton()->click();
+  common_views_test::pressOnScreen(view_->backButton());
+  common_views_test::pressOnScreen(view_->closeButton());
   EXPECT_EQ(exits.size(), 1) << "the wizard leaves once";
   EXPECT_FALSE(exits.value(0));
 }
@@ -596,7 +597,7 @@ TEST_F(ProductImagePromptWizardViewTest, AStepComesInFromItsSideAndStandsWithout
     view_->setLayoutDirection(direction);
     const bool rtl = direction == Qt::RightToLeft;
     tap(templateCard("ipt_studio"));
-    view_->nextButton()->click();
+    common_views_test::pressOnScreen(view_->nextButton());
     QWidget* content = view_->stepContent();
     ASSERT_TRUE(content);
     auto* fade = qobject_cast<QGraphicsOpacityEffect*>(content->graphicsEffect());
@@ -623,7 +624,7 @@ TEST_F(ProductImagePromptWizardViewTest, AStepComesInFromItsSideAndStandsWithout
     EXPECT_EQ(column->contentsMargins(), base);
 
     // Back: from the other side.
-    view_->backButton()->click();
+    common_views_test::pressOnScreen(view_->backButton());
     content = view_->stepContent();
     ASSERT_TRUE(content && content->graphicsEffect());
     column = content->parentWidget()->layout();
@@ -639,7 +640,7 @@ TEST_F(ProductImagePromptWizardViewTest, AStepComesInFromItsSideAndStandsWithout
 TEST_F(ProductImagePromptWizardViewTest, ASelectedPictureShowsItsBadgeOverThePicture) {
   openView(720, inputs());
   tap(templateCard("ipt_studio"));
-  view_->nextButton()->click();
+  common_views_test::pressOnScreen(view_->nextButton());
   auto* step = view_->findChild<ProductImagePromptCustomizeStep*>();
   ASSERT_TRUE(step);
   PromptSourceCard* main = step->card(QStringLiteral("main"));
@@ -679,11 +680,11 @@ TEST_F(ProductImagePromptWizardViewTest, ScreenshotsOfTheThreeSteps) {
       tap(templateCard("ipt_studio"));
       test_support::drainEvents();
       test_support::keepScreenshot(view_->grab().toImage(), QStringLiteral("prompt_wizard_template_chosen_") + suffix);
-      view_->nextButton()->click();
+      common_views_test::pressOnScreen(view_->nextButton());
       // The step has come in: no fading effect left on it.
       ASSERT_TRUE(waitUntil([&] { return view_->stepContent() && !view_->stepContent()->graphicsEffect(); }));
       test_support::keepScreenshot(view_->grab().toImage(), QStringLiteral("prompt_wizard_customize_") + suffix);
-      view_->nextButton()->click();
+      common_views_test::pressOnScreen(view_->nextButton());
       ASSERT_TRUE(waitUntil([&] { return !view_->bloc().state().isGenerating; }));
       QPointer<PromptWizardPicture> result = view_->findChild<PromptWizardPicture*>(QStringLiteral("promptWizardResult"));
       ASSERT_TRUE(result);

@@ -103,7 +103,7 @@ class ProductMediaGridTest : public test_support_product::ProductEditorViewFixtu
   void runTileEntry(int index, const char* entry) {
     auto* more = grid->cell(index + 1)->findChild<QToolButton*>(QStringLiteral("mediaTileMore"));
     ASSERT_TRUE(more);
-    more->click();
+    press(more);
     ASSERT_TRUE(grid->openMenu());
     QAction* action = grid->openMenu()->findChild<QAction*>(QString::fromLatin1(entry));
     ASSERT_TRUE(action);
@@ -333,7 +333,7 @@ TEST_F(ProductMediaGridTest, GenerateWithAiReadsOnItsMovingGradient) {
 TEST_F(ProductMediaGridTest, WithoutTheWizardItsEntriesAreDisabled) {
   withWizard = false;
   openWithMedia(1400);
-  grid->cell(1)->findChild<QToolButton*>(QStringLiteral("mediaTileMore"))->click();
+  press(grid->cell(1)->findChild<QToolButton*>(QStringLiteral("mediaTileMore")));
   ASSERT_TRUE(grid->openMenu());
   EXPECT_FALSE(grid->openMenu()->findChild<QAction*>(QStringLiteral("mediaTileGenerate"))->isEnabled());
   EXPECT_TRUE(grid->openMenu()->findChild<QAction*>(QStringLiteral("mediaTileUpdate"))->isEnabled());
@@ -379,7 +379,7 @@ TEST_F(ProductMediaGridTest, ANewCategoryTakesThePictureChosenInItsDialogOrNoneO
   open(std::nullopt);
   for (const bool removed : {false, true}) {
     SCOPED_TRACE(removed ? "removed" : "kept");
-    find<QPushButton>("productCategoryField")->click();
+    press(find<QPushButton>("productCategoryField"));
     auto* menu = find<QMenu>("productCategoryMenu");
     ASSERT_TRUE(menu);
     menu->actions().first()->trigger();
@@ -394,16 +394,16 @@ TEST_F(ProductMediaGridTest, ANewCategoryTakesThePictureChosenInItsDialogOrNoneO
     EXPECT_FALSE(remove->isVisibleTo(dialog));
     // A closed picker leaves no picture; a chosen one is the picture.
     photos.answer.reset();
-    pick->click();
+    press(pick);
     settle();
     EXPECT_FALSE(remove->isVisibleTo(dialog));
     photos.answer = QStringLiteral("http://127.0.0.1:1/storage/summer.png");
-    pick->click();
+    press(pick);
     settle();
     EXPECT_TRUE(remove->isVisibleTo(dialog));
-    if (removed) remove->click();
+    if (removed) press(remove);
     dialog->findChild<FormTextField*>(QStringLiteral("categoryNameField"))->edit()->setText(QStringLiteral("Summer"));
-    dialog->shell().submitButton()->click();
+    press(dialog->shell().submitButton());
     ASSERT_TRUE(waitUntil([&] { return editor->state().values.categoryId.has_value(); }));
     settle();
     const Json body = Json::parse(server().requests("POST", QStringLiteral("/v1/categories")).last().body.toStdString());

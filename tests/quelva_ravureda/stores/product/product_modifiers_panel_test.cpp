@@ -99,7 +99,7 @@ class ProductModifiersPanelTest : public test_support_product::ProductEditorView
   // Presses Cancel or Confirm of the open question.
   void answer(const char* button) {
     ASSERT_TRUE(waitUntil([&] { return shownButton(button) != nullptr; }));
-    shownButton(button)->click();
+    press(shownButton(button));
     settle();
   }
   // Taps the dimmed area beside the open question.
@@ -109,7 +109,7 @@ class ProductModifiersPanelTest : public test_support_product::ProductEditorView
     for (IconDialog* open : window.findChildren<IconDialog*>())
       if (!open->isClosed()) question = open;
     ASSERT_TRUE(question);
-    QTest::mouseClick(question, Qt::LeftButton, {}, QPoint(3, 3));
+    test_support::clickThroughWindow(question, QPoint(3, 3));
     settle();
   }
   void changeValues(std::function<void(ProductEditorValues&)> apply) {
@@ -130,6 +130,7 @@ class ProductModifiersPanelTest : public test_support_product::ProductEditorView
       form = window.findChild<T*>();
       return form != nullptr && form->isVisible();
     });
+    waitForPanels();
     return form;
   }
   // A new product's editor, its add-ons switched on and the form of a new add-on open.
@@ -137,16 +138,16 @@ class ProductModifiersPanelTest : public test_support_product::ProductEditorView
     open(std::nullopt);
     if (panel == nullptr) return nullptr;
     ModifierListPanel* addons = panel->addonsPanel();
-    addons->header()->switchButton()->click();
+    press(addons->header()->switchButton());
     settle();
-    addons->emptyAddButton()->click();
+    press(addons->emptyAddButton());
     return openForm<AddonFormPanel>();
   }
   void pressCardAction(ModifierListPanel* list, int position, const char* action) {
     ASSERT_LT(position, list->cardList()->cards().size());
     auto* button = list->cardList()->cards().at(position)->findChild<QToolButton*>(QString::fromLatin1(action));
     ASSERT_TRUE(button);
-    button->click();
+    press(button);
     test_support::drainEvents();
   }
 
@@ -161,20 +162,20 @@ TEST_F(ProductModifiersPanelTest, TheVariantsSwitchAsksBeforeDroppingTheTreeAndS
   ASSERT_TRUE(panel->variantsWizard());
   EXPECT_TRUE(panel->variantsHeader()->switchButton()->isChecked());
 
-  panel->variantsHeader()->switchButton()->click();
+  press(panel->variantsHeader()->switchButton());
   answer("confirmDialogCancel");
   EXPECT_EQ(editor->state().values.variant, stored);
   EXPECT_TRUE(panel->variantsWizard());
   EXPECT_TRUE(panel->variantsHeader()->switchButton()->isChecked());
 
-  panel->variantsHeader()->switchButton()->click();
+  press(panel->variantsHeader()->switchButton());
   answer("confirmDialogConfirm");
   EXPECT_FALSE(editor->state().values.variant);
   EXPECT_EQ(panel->variantsWizard(), nullptr);
   EXPECT_FALSE(panel->variantsHeader()->switchButton()->isChecked());
 
   // On again: an empty tree named "option", shown as chips, at once.
-  panel->variantsHeader()->switchButton()->click();
+  press(panel->variantsHeader()->switchButton());
   settle();
   ASSERT_TRUE(editor->state().values.variant);
   EXPECT_EQ(editor->state().values.variant->name, QStringLiteral("option"));
@@ -235,12 +236,12 @@ TEST_F(ProductModifiersPanelTest, SwitchingOffersOffAsksAndTheUpdateThenClearsTh
   EXPECT_TRUE(offers->addButton()->isVisible());
 
   // A tap beside the question keeps them, and the switch stays on.
-  offers->header()->switchButton()->click();
+  press(offers->header()->switchButton());
   tapOutsideQuestion();
   EXPECT_EQ(offerTitles().size(), 2);
   EXPECT_TRUE(offers->header()->switchButton()->isChecked());
 
-  offers->header()->switchButton()->click();
+  press(offers->header()->switchButton());
   answer("confirmDialogConfirm");
   EXPECT_FALSE(editor->state().values.offers);
   EXPECT_FALSE(offers->cardList()->isVisible());
@@ -248,7 +249,7 @@ TEST_F(ProductModifiersPanelTest, SwitchingOffersOffAsksAndTheUpdateThenClearsTh
 
   // The add-ons switched on from nothing show their empty state.
   changeValues([](ProductEditorValues& v) { v.addons.reset(); });
-  panel->addonsPanel()->header()->switchButton()->click();
+  press(panel->addonsPanel()->header()->switchButton());
   settle();
   ASSERT_TRUE(editor->state().values.addons);
   EXPECT_TRUE(editor->state().values.addons->isEmpty());
@@ -280,7 +281,7 @@ TEST_F(ProductModifiersPanelTest, CardsActOnTheirOwnPositionAndAMoveKeepsTheCard
   ASSERT_TRUE(form);
   EXPECT_EQ(form->titleField()->text(), QStringLiteral("Pack"));
   form->titleField()->edit()->setText(QStringLiteral("Pack of 3"));
-  form->shell().submit();
+  press(form->shell().submitButton());
   settle();
   EXPECT_EQ(offerTitles(), (QStringList{QStringLiteral("Pack"), QStringLiteral("Pack of 3"), QStringLiteral("Other")}));
 
@@ -332,16 +333,16 @@ TEST_F(ProductModifiersPanelTest, CardsActOnTheirOwnPositionAndAMoveKeepsTheCard
 TEST_F(ProductModifiersPanelTest, TheOfferFormChecksOnSubmitAndHandsBackTheRecord) {
   open(std::nullopt);
   ModifierListPanel* offers = panel->offersPanel();
-  offers->header()->switchButton()->click();
+  press(offers->header()->switchButton());
   settle();
   ASSERT_TRUE(offers->emptyAddButton()->isVisible());
-  offers->emptyAddButton()->click();
+  press(offers->emptyAddButton());
   auto* form = openForm<OfferFormPanel>();
   ASSERT_TRUE(form);
   const QString first = form->codeField()->text();
   EXPECT_EQ(first.size(), 6);
   EXPECT_EQ(first, first.toUpper());
-  form->newCodeButton()->click();
+  press(form->newCodeButton());
   EXPECT_NE(form->codeField()->text(), first);
   EXPECT_EQ(form->minQuantityField()->text(), QStringLiteral("1"));
   EXPECT_TRUE(form->maxQuantityField()->text().isEmpty());
@@ -361,7 +362,7 @@ TEST_F(ProductModifiersPanelTest, TheOfferFormChecksOnSubmitAndHandsBackTheRecor
   form->minQuantityField()->edit()->setText(QStringLiteral("3"));
   form->maxQuantityField()->edit()->setText(QStringLiteral("2"));
   EXPECT_TRUE(form->titleField()->message().isEmpty());
-  form->shell().submit();
+  press(form->shell().submitButton());
   settle();
   const auto& fixed = modifiersTestTexts().merchantStoreProductsCreateView().fixedTexts();
   EXPECT_EQ(form->titleField()->message(), modifiersTestTexts().merchantStoreProductsCreateView().offers().enterOfferTitle());
@@ -375,9 +376,10 @@ TEST_F(ProductModifiersPanelTest, TheOfferFormChecksOnSubmitAndHandsBackTheRecor
   form->priceField()->edit()->setText(QStringLiteral("5."));
   form->maxQuantityField()->edit()->setText(QStringLiteral("3"));
   // A tap anywhere on the free delivery tile flips it.
-  QTest::mouseClick(form->freeShippingTile(), Qt::LeftButton, {}, QPoint(8, 8));
+  test_support::scrollIntoView(form->freeShippingTile());
+  test_support::clickThroughWindow(form->freeShippingTile(), QPoint(8, 8));
   EXPECT_TRUE(form->freeShippingSwitch()->isChecked());
-  form->shell().submit();
+  press(form->shell().submitButton());
   settle();
   ASSERT_TRUE(editor->state().values.offers);
   ASSERT_EQ(editor->state().values.offers->size(), 1);
@@ -407,14 +409,14 @@ TEST_F(ProductModifiersPanelTest, AnOfferMadeElsewhereWithALongTitleIsRefusedUnt
   EXPECT_TRUE(form->freeShippingSwitch()->isChecked());
   EXPECT_EQ(form->headerTitle()->text(), modifiersTestTexts().merchantStoreProductsCreateView().offers().editOffer());
   EXPECT_EQ(form->titleField()->text().size(), 101);
-  form->shell().submit();
+  press(form->shell().submitButton());
   settle();
   EXPECT_EQ(form->titleField()->message(),
             modifiersTestTexts().merchantStoreProductsCreateView().offers().mustNotExceed100());
   EXPECT_EQ(editor->state().values.offers->first(), long_);
 
   form->titleField()->edit()->setText(QString(100, u'x'));
-  form->shell().submit();
+  press(form->shell().submitButton());
   settle();
   EXPECT_EQ(editor->state().values.offers->first().title.size(), 100);
 }
@@ -426,11 +428,11 @@ TEST_F(ProductModifiersPanelTest, TheAddonFormTakesItsPhotoFromTheDraftFolderAnd
   EXPECT_FALSE(form->photoUrl());
 
   // A closed picker keeps no photo; a picked one is the photo.
-  form->pickPhotoButton()->click();
+  press(form->pickPhotoButton());
   settle();
   EXPECT_FALSE(form->photoUrl());
   photos.answer = QStringLiteral("http://127.0.0.1:1/storage/products/draft/addons/wrap.png");
-  form->pickPhotoButton()->click();
+  press(form->pickPhotoButton());
   settle();
   EXPECT_EQ(photos.folders, (QStringList{QStringLiteral("products/draft/addons"), QStringLiteral("products/draft/addons")}));
   EXPECT_EQ(form->photoUrl(), photos.answer);
@@ -438,19 +440,19 @@ TEST_F(ProductModifiersPanelTest, TheAddonFormTakesItsPhotoFromTheDraftFolderAnd
 
   form->minField()->edit()->setText(QStringLiteral("5"));
   form->maxField()->edit()->setText(QStringLiteral("4"));
-  form->shell().submit();
+  press(form->shell().submitButton());
   settle();
   const auto& fixed = modifiersTestTexts().merchantStoreProductsCreateView().fixedTexts();
   EXPECT_EQ(form->titleField()->message(), fixed.enterAddonTitle());
   EXPECT_EQ(form->priceField()->message(), fixed.enterAddonPrice());
   EXPECT_EQ(form->maxField()->message(), fixed.maximumBelowMinimum());
 
-  form->removePhotoButton()->click();
+  press(form->removePhotoButton());
   form->minField()->edit()->clear();
   form->maxField()->edit()->clear();
   form->titleField()->edit()->setText(QStringLiteral("Gift wrap"));
   form->priceField()->edit()->setText(QStringLiteral("0"));
-  form->shell().submit();
+  press(form->shell().submitButton());
   settle();
   ASSERT_TRUE(editor->state().values.addons);
   ASSERT_EQ(editor->state().values.addons->size(), 1);
@@ -472,11 +474,11 @@ TEST_F(ProductModifiersPanelTest, ASavedProductsAddonPhotosGoToItsOwnFolderAndCa
   auto* form = openForm<AddonFormPanel>();
   ASSERT_TRUE(form);
   EXPECT_EQ(form->titleField()->text(), stored->first().title);
-  form->pickPhotoButton()->click();
+  press(form->pickPhotoButton());
   settle();
   EXPECT_EQ(photos.folders, QStringList{QStringLiteral("products/prd_001/addons")});
   form->titleField()->edit()->setText(QStringLiteral("Changed"));
-  form->shell().cancelButton()->click();
+  press(form->shell().cancelButton());
   settle();
   EXPECT_EQ(editor->state().values.addons, stored);
 }

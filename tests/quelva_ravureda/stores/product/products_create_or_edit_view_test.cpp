@@ -86,7 +86,7 @@ TEST_F(ProductsCreateOrEditViewTest, LeavingAsksOnlyWithUnsavedEditsAndCancelKee
   QPointer<ProductsCreateOrEditView> same(view);
   routes.router.go(QStringLiteral("/stores/sto_atlas01/products"));
   ASSERT_TRUE(waitUntil([&] { return find<QPushButton>("confirmDialogCancel") != nullptr; }));
-  find<QPushButton>("confirmDialogCancel")->click();
+  press(find<QPushButton>("confirmDialogCancel"));
   ASSERT_TRUE(waitUntil([&] { return !routes.router.isAskingLeaveGuard(); }));
   test_support::drainEvents();
   EXPECT_EQ(at(), QStringLiteral("/stores/sto_atlas01/orders?tab=2"));
@@ -95,7 +95,7 @@ TEST_F(ProductsCreateOrEditViewTest, LeavingAsksOnlyWithUnsavedEditsAndCancelKee
 
   routes.router.go(QStringLiteral("/stores/sto_atlas01/products"));
   ASSERT_TRUE(waitUntil([&] { return find<QPushButton>("confirmDialogConfirm") != nullptr; }));
-  find<QPushButton>("confirmDialogConfirm")->click();
+  press(find<QPushButton>("confirmDialogConfirm"));
   ASSERT_TRUE(waitUntil([&] { return at() == QStringLiteral("/stores/sto_atlas01/products"); }));
   test_support::drainEvents();
   EXPECT_EQ(find<QPushButton>("confirmDialogConfirm"), nullptr);
@@ -108,12 +108,13 @@ TEST_F(ProductsCreateOrEditViewTest, AFailedReadOffersRetryAndNothingCanBeSavedO
   ASSERT_TRUE(failed);
   EXPECT_TRUE(failed->isVisible());
   EXPECT_FALSE(find<QWidget>("productEditorForm")->isVisible());
-  find<QPushButton>("productEditorSave")->click();
+  // The form is hidden with its Save: a press at its place reaches nothing that saves.
+  EXPECT_FALSE(test_support::clickReaches(find<QPushButton>("productEditorSave")));
   test_support::drainEvents();
   EXPECT_TRUE(server().requests("PUT", QStringLiteral("/v1/products/") + test_support_product::kEditorProduct).isEmpty());
 
   server().clearOverrides();
-  find<QPushButton>("productReadRetry")->click();
+  press(find<QPushButton>("productReadRetry"));
   settle();
   EXPECT_TRUE(find<QWidget>("productEditorForm")->isVisible());
   const Json stored = server().record(QStringLiteral("products"), test_support_product::kEditorProduct);
@@ -130,12 +131,12 @@ TEST_F(ProductsCreateOrEditViewTest, ARefusedCreateShowsEveryMessageAndTheRetryO
                              Json::array({{{"message", "The name is taken"}, {"rule", "unique"}, {"field", "name"}},
                                           {{"message", "The price is too high"}, {"rule", "max"}, {"field", "price"}}}),
                              1));
-  find<QPushButton>("productEditorSave")->click();
+  press(find<QPushButton>("productEditorSave"));
   settle();
   EXPECT_EQ(common_views_test::shownSnackText(), QStringLiteral("The name is taken\nThe price is too high"));
   EXPECT_EQ(fieldEdit("name")->text(), QStringLiteral("Blue Shirt"));
 
-  find<QPushButton>("productEditorSave")->click();
+  press(find<QPushButton>("productEditorSave"));
   const QString id = editor->state().id;
   ASSERT_TRUE(waitUntil([&] { return at() == QStringLiteral("/stores/sto_atlas01/products/") + id; }));
   test_support::drainEvents();
@@ -148,7 +149,7 @@ TEST_F(ProductsCreateOrEditViewTest, AnInvalidFormWarnsAndSendsNothing) {
   type("price", QStringLiteral("12a"));
   EXPECT_EQ(find<FormTextField>("formField_price")->message(), *runFieldChecks({numericCheck()}, QStringLiteral("12a")));
   EXPECT_EQ(editor->state().values.price, quelva::Number(0));
-  find<QPushButton>("productEditorSave")->click();
+  press(find<QPushButton>("productEditorSave"));
   settle();
   EXPECT_EQ(common_views_test::shownSnackText(),
             LocaleSettings::instance().currentTranslations().merchantStoreProductsCreateView().validation().fillRequiredFields());
@@ -165,7 +166,7 @@ TEST_F(ProductsCreateOrEditViewTest, TheFinalPriceAndThePermalinkFollowTheFields
   EXPECT_EQ(find<QLabel>("productFinalPrice")->text(), QStringLiteral("1500") + symbol);
   EXPECT_TRUE(find<FormTextField>("formField_discount")->message().isEmpty());
 
-  find<QPushButton>("productPermalinkEdit")->click();
+  press(find<QPushButton>("productPermalinkEdit"));
   auto* slug = find<QLineEdit>("productSlugEdit");
   slug->setText(QStringLiteral("Blue Shirt 2024"));
   emit slug->returnPressed();
@@ -198,14 +199,14 @@ TEST_F(ProductsCreateOrEditViewTest, PicturesFromTheLibraryJoinTheGridAndADismis
   open(std::nullopt);
   EXPECT_TRUE(find<QWidget>("productMediaEmpty")->isVisible());
   picker.answer = QStringList{QStringLiteral("https://cdn.example/a.png"), QStringLiteral("https://cdn.example/b.png")};
-  find<QPushButton>("productMediaEmptyAdd")->click();
+  press(find<QPushButton>("productMediaEmptyAdd"));
   settle();
   EXPECT_EQ(editor->state().values.media, *picker.answer);
   EXPECT_FALSE(find<QWidget>("productMediaEmpty")->isVisible());
   ASSERT_TRUE(find<QToolButton>("media-add"));
   // A dismissed picker changes nothing.
   picker.answer.reset();
-  find<QToolButton>("media-add")->click();
+  press(find<QToolButton>("media-add"));
   settle();
   EXPECT_EQ(editor->state().values.media.size(), 2);
   EXPECT_EQ(picker.opened, 2);
@@ -214,7 +215,7 @@ TEST_F(ProductsCreateOrEditViewTest, PicturesFromTheLibraryJoinTheGridAndADismis
 TEST_F(ProductsCreateOrEditViewTest, AFailedCategoryCreationKeepsTheDialogOpenWithTheInputAndTheFailure) {
   open(std::nullopt);
   server().overrideRoute("POST", QStringLiteral("/v1/categories"), fake_platform::Override::reply(500, Json::object(), 1));
-  find<QPushButton>("productCategoryField")->click();
+  press(find<QPushButton>("productCategoryField"));
   auto* menu = find<QMenu>("productCategoryMenu");
   ASSERT_TRUE(menu);
   menu->actions().first()->trigger();
@@ -223,7 +224,7 @@ TEST_F(ProductsCreateOrEditViewTest, AFailedCategoryCreationKeepsTheDialogOpenWi
   ASSERT_TRUE(dialog);
   auto* name = dialog->findChild<FormTextField*>(QStringLiteral("categoryNameField"));
   name->edit()->setText(QStringLiteral("Summer"));
-  dialog->shell().submitButton()->click();
+  press(dialog->shell().submitButton());
   ASSERT_TRUE(waitUntil([&] { return dialog->shell().status() == FutureStatus::error; }));
   test_support::drainEvents();
   ASSERT_EQ(find<FormDialog>("createCategoryDialog"), dialog);
@@ -231,7 +232,7 @@ TEST_F(ProductsCreateOrEditViewTest, AFailedCategoryCreationKeepsTheDialogOpenWi
   EXPECT_FALSE(editor->state().values.categoryId);
 
   // The second try goes through: the list is read again and the new category chosen.
-  dialog->shell().submitButton()->click();
+  press(dialog->shell().submitButton());
   ASSERT_TRUE(waitUntil([&] { return editor->state().values.categoryId.has_value(); }));
   settle();
   const auto posts = server().requests("POST", QStringLiteral("/v1/categories"));

@@ -144,6 +144,7 @@ DispatchBulkRow CarrierBulkSend::paintedRow(int index) const {
   DispatchBulkRow painted;
   painted.order = row.order;
   painted.address = addressOf(index);
+  painted.total = rowTotal(row);
   painted.isSending = row.status == CarrierBulkStatus::validating || row.status == CarrierBulkStatus::sending;
   // A skipped row was sent before: it reads as sent.
   painted.isSuccess = row.status == CarrierBulkStatus::success || row.status == CarrierBulkStatus::skipped;

@@ -205,6 +205,11 @@ class CarrierBulkSend : public QObject {
   // recording), and records the parcels that exist unrecorded.
   [[nodiscard]] virtual bool runRetriesFailed() const { return false; }
   [[nodiscard]] virtual bool runRecordsKept() const { return false; }
+  // The order's total at the end of its card's title line; none shows nothing.
+  [[nodiscard]] virtual std::optional<QString> rowTotal(const CarrierBulkRow& row) const {
+    (void)row;
+    return std::nullopt;
+  }
   // A pending row's line on its card; none shows nothing.
   [[nodiscard]] virtual std::optional<QString> pendingLine(const CarrierBulkRow& row) const;
   // What the row's card shows of its request.

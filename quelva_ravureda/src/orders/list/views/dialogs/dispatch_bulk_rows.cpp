@@ -61,6 +61,12 @@ QString bulkResendLabel(const DispatchBulkRow& row) {
 }
 QString bulkCopyLabel() { return bulkRowTexts().ordersView().dialogs().ecotrack().copyTrackingNumber(); }
 
+QFont bulkBoldFont() {
+  QFont bold;
+  bold.setBold(true);
+  return bold;
+}
+
 QRect bulkButtonRect(int x, int y, int textWidth, const QString& label) {
   const UiScale& scale = UiScale::instance();
   QFont font;
@@ -105,6 +111,13 @@ DispatchBulkCardLayout DispatchBulkRowDelegate::layoutFor(const DispatchBulkRow&
   for (int i = 0; i < 5; ++i) {
     layout.lines << QRect(x, y, textWidth, line);
     y += line;
+  }
+  if (row.total) {
+    // The total keeps its whole width at the title line's end; the name is
+    // cut before it.
+    const int totalWidth = std::min(textWidth, QFontMetrics(bulkBoldFont()).horizontalAdvance(*row.total) + 1);
+    layout.total = QRect(x + textWidth - totalWidth, 0, totalWidth, line);
+    layout.lines[0].setWidth(std::max(0, textWidth - totalWidth - gap));
   }
   y += scale.px(4);
   const QStringList status = bulkStatusLines(row);
@@ -251,6 +264,7 @@ void DispatchBulkRowDelegate::paintRecord(QPainter* painter, const RecordCardPai
     text(layout.lines[0], ecotrack.customerWithoutName(), bold, ink);
   else
     text(layout.lines[0], name, bold, ink, true);
+  if (row.total) text(layout.total, *row.total, bold, ink);
   text(layout.lines[1], ecotrack.orderNumber(isolatedText(row.order->id)), plain, grey);
   const QString missing = yalidine.notSpecifiedRequired();
   text(layout.lines[2],

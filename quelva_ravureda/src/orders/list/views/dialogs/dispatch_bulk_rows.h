@@ -41,6 +41,9 @@ struct DispatchBulkRow {
   bool isSending = false;
   // A sent row's tracking, which its card offers to copy; none without.
   std::optional<QString> tracking;
+  // The order's total at the end of the title line, written as the carrier
+  // writes it; none where the carrier's row shows no total.
+  std::optional<QString> total;
   // The row's last send had no answer in time: it failed, and its button
   // checks the order instead of editing and resending it.
   bool checkFirst = false;
@@ -67,6 +70,7 @@ struct DispatchBulkCardLayout {
   QRect badge;
   QRect mark;
   QList<QRect> lines;  // title, order number, state, city, delivery type
+  QRect total;         // at the title line's end; empty without a total
   QRect notice;        // the hint, the warning box or the result's first line
   QList<QRect> statusLines;
   QList<QRect> fieldLines;

@@ -6,7 +6,9 @@
 #include "quelva/integrations/delivery/delivery_service.h"
 #include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva/integrations/ecotrack/ecotrack_delivery_service.h"
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/i18n/strings_orders_view.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_default_parcel.h"
@@ -94,6 +96,11 @@ LaravelValidationError::FieldErrors EcotrackBulkSend::checkParcel(const quelva::
 }
 
 LaravelValidationError::FieldErrors EcotrackBulkSend::validate(int row) const { return checkParcel(requests_.at(row)); }
+
+std::optional<QString> EcotrackBulkSend::rowTotal(const CarrierBulkRow& row) const {
+  return moneyText(MoneyForm::carrierBulkRowTotal, row.order->total,
+                   ecotrackBulkTexts().app().general().selectedCurrency().symbol());
+}
 
 DispatchBulkAddress EcotrackBulkSend::addressOf(int row) const {
   const quelva::EcotrackOrderCreateRequest r = quelva::ecotrackOrderFromParcelCreateRequest(requests_.at(row), shopName());

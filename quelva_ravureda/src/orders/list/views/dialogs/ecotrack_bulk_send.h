@@ -31,6 +31,8 @@ class EcotrackBulkSend final : public CarrierBulkSend {
   [[nodiscard]] LaravelValidationError::FieldErrors validate(int row) const override;
   // Ecotrack's parcels, each with the tagged note, through its service.
   [[nodiscard]] DispatchBulkAddress addressOf(int row) const override;
+  // The total in whole dinars, "دج" in every language.
+  [[nodiscard]] std::optional<QString> rowTotal(const CarrierBulkRow& row) const override;
   QCoro::Task<quelva::DeliveryBulkSendApiResult> sendMany(QList<int> rows) override;
   QCoro::Task<std::optional<QString>> sendOne(int row) override;
   QCoro::Task<std::optional<QString>> recordOne(int row, quelva::UnrecordedParcel parcel) override;

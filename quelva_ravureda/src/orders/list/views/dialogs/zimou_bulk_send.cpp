@@ -1,7 +1,9 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/zimou_bulk_send.h"
 
 #include "quelva/integrations/delivery/delivery_service.h"
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/i18n/strings_app_orders.h"
 #include "quelva_ravureda/i18n/strings_orders_view.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zimou_dispatch.h"
@@ -56,6 +58,11 @@ void ZimouBulkSend::rebuildPackage(int row) {
   if (row < 0 || row >= packages_.size()) return;
   packages_[row] = packageOf(orderOf(row));
   addressChanged();
+}
+
+std::optional<QString> ZimouBulkSend::rowTotal(const CarrierBulkRow& row) const {
+  return moneyText(MoneyForm::zimouBulkRowTotal, row.order->total,
+                   zimouBulkTexts().app().general().selectedCurrency().symbol());
 }
 
 DispatchBulkAddress ZimouBulkSend::addressOf(int row) const {

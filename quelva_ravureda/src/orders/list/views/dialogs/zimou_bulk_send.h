@@ -42,6 +42,8 @@ class ZimouBulkSend final : public CarrierBulkSend {
   [[nodiscard]] bool runRecordsKept() const override { return true; }
   // Zimou's packages, each created order marked.
   [[nodiscard]] DispatchBulkAddress addressOf(int row) const override;
+  // The total cut to whole dinars, "دج" in every language.
+  [[nodiscard]] std::optional<QString> rowTotal(const CarrierBulkRow& row) const override;
   QCoro::Task<quelva::DeliveryBulkSendApiResult> sendMany(QList<int> rows) override;
   // The row's package alone through sendMany: a refusal fails as a
   // CarrierRefusal, a failed mark as quelva::ParcelRecordingError.

@@ -4,6 +4,7 @@
 #include "quelva/core/quelva_validation_exception.h"
 #include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva/integrations/zrexpress/zrexpress_delivery_service.h"
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_orders_view.h"
 #include "quelva_ravureda/i18n/strings_zrexpress.h"
@@ -80,6 +81,10 @@ LaravelValidationError::FieldErrors ZrexpressBulkSend::checkRequest(const quelva
 
 LaravelValidationError::FieldErrors ZrexpressBulkSend::validate(int row) const {
   return checkRequest(requests_.at(row), orderOf(row).id);
+}
+
+std::optional<QString> ZrexpressBulkSend::rowTotal(const CarrierBulkRow& row) const {
+  return moneyText(MoneyForm::carrierBulkRowTotal, row.order->total, zrexpressBulkTexts().zrexpress().order().dzd());
 }
 
 DispatchBulkAddress ZrexpressBulkSend::addressOf(int row) const {

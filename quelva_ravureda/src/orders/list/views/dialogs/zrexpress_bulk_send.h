@@ -28,6 +28,8 @@ class ZrexpressBulkSend final : public CarrierBulkSend {
   [[nodiscard]] LaravelValidationError::FieldErrors validate(int row) const override;
   // ZR Express's requests through its service.
   [[nodiscard]] DispatchBulkAddress addressOf(int row) const override;
+  // The total in whole dinars, with the carrier's currency word.
+  [[nodiscard]] std::optional<QString> rowTotal(const CarrierBulkRow& row) const override;
   QCoro::Task<quelva::DeliveryBulkSendApiResult> sendMany(QList<int> rows) override;
   QCoro::Task<std::optional<QString>> sendOne(int row) override;
   QCoro::Task<std::optional<QString>> recordOne(int row, quelva::UnrecordedParcel parcel) override;

@@ -120,6 +120,41 @@ TEST_F(CarrierBulkDialogTest, TheResultSnackBarsAndTheFieldMessagesAFailedRowLis
   }
 }
 
+// Ecotrack and ZR Express end a row's title line with the order's total in
+// whole dinars, each in its own words; Maystro's rows show none. A long name
+// is cut before the total, which keeps its whole width.
+TEST_F(CarrierBulkDialogTest, ARowEndsItsTitleLineWithTheOrdersTotalAsItsCarrierWritesIt) {
+  orders[0].total = quelva::Number(2500.5);
+  orders[0].customerName = QString(80, u'x');
+  for (const auto& [carrier, locale, total] :
+       {std::tuple{"ecotrack", AppLocale::en, u"2501 دج"}, std::tuple{"ecotrack", AppLocale::fr, u"2501 دج"},
+        std::tuple{"ecotrack", AppLocale::ar, u"2501 دج"}, std::tuple{"zrexpress", AppLocale::en, u"2501 DZD"},
+        std::tuple{"zrexpress", AppLocale::fr, u"2501 DZD"}, std::tuple{"zrexpress", AppLocale::ar, u"2501 دج"},
+        std::tuple{"maystro", AppLocale::en, u""}}) {
+    SCOPED_TRACE(std::string(carrier) + " " + std::to_string(static_cast<int>(locale)));
+    openWindow(locale, QSize(1400, 900));
+    QPointer<FormDialog> dialog = open(QString::fromLatin1(carrier));
+    ASSERT_TRUE(dialog);
+    auto* list = dialog->findChild<CarrierBulkView*>()->rowList();
+    ASSERT_GE(list->rows().rowCount(), 1);
+    const DispatchBulkRow painted = list->rows().recordAt(0);
+    const QString expected = QString::fromUtf16(total);
+    if (expected.isEmpty()) {
+      EXPECT_FALSE(painted.total);
+    } else {
+      EXPECT_EQ(painted.total.value_or(QString()), expected);
+      const DispatchBulkCardLayout layout = list->delegate().layoutFor(painted, 400);
+      QFont bold;
+      bold.setBold(true);
+      EXPECT_GE(layout.total.width(), QFontMetrics(bold).horizontalAdvance(expected));
+      EXPECT_FALSE(layout.total.intersects(layout.lines[0]));
+      EXPECT_EQ(layout.total.right(), layout.lines[1].right());
+    }
+    dialog->deleteLater();
+    ASSERT_TRUE(waitUntil([&] { return !dialog; }));
+  }
+}
+
 TEST_F(CarrierBulkDialogTest, AFailedRowOpensItsEditAndEditAndResendSendsItAloneOnceSaved) {
   orders[0].customerPhone = QString();
   QPointer<FormDialog> dialog = open(QStringLiteral("ecotrack"));

@@ -76,6 +76,19 @@ TEST_F(ZimouBulkDialogTest, RefusesBeforeAnyRequestAndDropsOrdersSentBefore) {
   EXPECT_EQ(counters(), QStringLiteral("2/2/0"));
 }
 
+// A row ends its title line with the order's total cut to whole dinars, in
+// every language.
+TEST_F(ZimouBulkDialogTest, ARowShowsTheTotalCutToWholeDinars) {
+  orders[0].total = quelva::Number(2500.75);
+  for (const AppLocale locale : {AppLocale::en, AppLocale::ar}) {
+    openWindow(locale, QSize(1400, 900));
+    ASSERT_TRUE(open());
+    EXPECT_EQ(view().pendingList()->rows().recordAt(0).total, QStringLiteral("2500 دج"));
+    dialog->deleteLater();
+    ASSERT_TRUE(waitUntil([&] { return !dialog; }));
+  }
+}
+
 TEST_F(ZimouBulkDialogTest, ASendMarksTheCreatedOrdersAndShowsTheFailedOneOnThePendingTab) {
   ASSERT_TRUE(open());
   EXPECT_EQ(counters(), QStringLiteral("3/3/0"));
