@@ -12,9 +12,10 @@
 // holder's new selection of every shown row and the state compared with the
 // last one, then every row's check looked up as the rows paint it; its floor
 // is a bare set of the ids and the same look-ups.
-// The keystroke as the merchant makes it is the last pair (see
+// The keystroke as the merchant makes it is the last three (see
 // BM_ProductsScreenKeystrokeUntilQuiet): the screen itself over the
-// platform, through its search field and its holder, until quiet.
+// platform, through its search field and its holder, until quiet, beside a
+// bare floor of names and a floor that paints the same rows.
 
 #include "bench/bench_platform.h"
 #include "bench/bench_quiet.h"
@@ -23,6 +24,9 @@
 #include "quelva_ravureda/src/products/list/bloc/products_bloc.h"
 #include "quelva_ravureda/src/products/list/bloc/products_state.h"
 #include "quelva_ravureda/src/products/list/models/product_list_rows.h"
+#include "quelva_ravureda/src/products/list/models/product_table_cells.h"
+#include "quelva_ravureda/src/products/list/views/product_row_delegate.h"
+#include "quelva_ravureda/src/pos/pos_pictures.h"
 #include "quelva_ravureda/src/widgets/record_list_effects.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
@@ -273,32 +277,29 @@ void BM_ProductsScreenKeystrokeUntilQuiet(benchmark::State& state) {
   state.counters["longest_event_ms"] = bench_support::LongestEvent::milliseconds();
 }
 
-void BM_ProductsScreenKeystrokeFloorFieldAndList(benchmark::State& state) {
-  QStringList names;
+// The texts of each product the screen's search reads, case-folded once.
+QStringList foldedSearchTexts(const ProductList& products) {
   QStringList texts;
-  for (const ProductRef& product : tenThousandProducts()) {
-    names.append(product->name);
+  for (const ProductRef& product : products) {
     QStringList fields{product->name, product->slug, product->id};
     if (product->sku) fields.append(*product->sku);
     if (product->description) fields.append(*product->description);
     texts.append(fields.join(QChar(u'\n')).toCaseFolded());
   }
+  return texts;
+}
+
+// A floor's keystrokes: a line edit above `list` in a window of the screen's
+// size, each edit handing its case-folded text to `narrow`; "prd_" typed
+// first, then the screen's keys, each until quiet.
+void floorKeystrokes(benchmark::State& state, QListView* list, const std::function<void(const QString&)>& narrow) {
   QWidget window;
   auto* column = new QVBoxLayout(&window);
   auto* field = new QLineEdit;
-  QStringListModel model(names);
-  auto* list = new QListView;
   list->setUniformItemSizes(true);
-  list->setModel(&model);
   column->addWidget(field);
   column->addWidget(list);
-  QObject::connect(field, &QLineEdit::textEdited, &model, [&](const QString& text) {
-    const QString search = text.toCaseFolded();
-    QStringList shown;
-    for (qsizetype i = 0; i < texts.size(); ++i)
-      if (texts[i].contains(search)) shown.append(names[i]);
-    model.setStringList(shown);
-  });
+  QObject::connect(field, &QLineEdit::textEdited, field, [&narrow](const QString& text) { narrow(text.toCaseFolded()); });
   window.resize(1400, 900);
   window.show();
   field->setFocus();
@@ -314,6 +315,49 @@ void BM_ProductsScreenKeystrokeFloorFieldAndList(benchmark::State& state) {
   state.counters["longest_event_ms"] = bench_support::LongestEvent::milliseconds();
 }
 
+void BM_ProductsScreenKeystrokeFloorFieldAndList(benchmark::State& state) {
+  const ProductList products = tenThousandProducts();
+  const QStringList texts = foldedSearchTexts(products);
+  QStringList names;
+  for (const ProductRef& product : products) names.append(product->name);
+  QStringListModel model(names);
+  auto* list = new QListView;
+  list->setModel(&model);
+  floorKeystrokes(state, list, [&](const QString& search) {
+    QStringList shown;
+    for (qsizetype i = 0; i < texts.size(); ++i)
+      if (texts[i].contains(search)) shown.append(names[i]);
+    model.setStringList(shown);
+  });
+}
+
+// The floor that paints the same rows: the list is of the screen's own row
+// model and row painter, its columns those of the same window, each edit
+// narrowing the products by the same texts and handing them to the model.
+// What the screen does beyond it (its holder and state, the filter area,
+// the tabs and counts, the scrolled column and its fade, the rows' effects)
+// is the screen's own cost. Its rows draw no order activity (no sparkline
+// holder): the floor is the lighter for it.
+void BM_ProductsScreenKeystrokeFloorSameRows(benchmark::State& state) {
+  const ProductList products = tenThousandProducts();
+  const QStringList texts = foldedSearchTexts(products);
+  std::unique_ptr<ProductListModel> model = makeProductListModel();
+  model->setUniqueRecords(products);
+  RecordListEffects effects;
+  PosPictures pictures;
+  auto* list = new QListView;
+  auto* delegate = new ProductRowDelegate(effects, pictures, list);
+  delegate->setColumns(activeProductColumns(1400));
+  list->setItemDelegate(delegate);
+  list->setModel(model.get());
+  floorKeystrokes(state, list, [&](const QString& search) {
+    ProductList shown;
+    for (qsizetype i = 0; i < texts.size(); ++i)
+      if (texts[i].contains(search)) shown.append(products[i]);
+    model->setUniqueRecords(std::move(shown));
+  });
+}
+
 BENCHMARK(BM_ProductsSearchKeystroke)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProductsSearchKeystrokeMatching)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProductsAnnouncedUpdate)->Unit(benchmark::kMillisecond);
@@ -322,5 +366,6 @@ BENCHMARK(BM_ProductsSelectAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProductsSelectAllFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProductsScreenKeystrokeUntilQuiet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProductsScreenKeystrokeFloorFieldAndList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProductsScreenKeystrokeFloorSameRows)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace quelva {
@@ -119,6 +120,10 @@ class JsonTreeBuilder {
     auto& members = object.get_ref<Raw::object_t&>();
     const std::size_t count = values_.size() - open.values;
     members.reserve(count);
+    if (count > kSievedMembers) {
+      placeIndexed(members, open, count);
+      return put(std::move(object));
+    }
     // A cheap sieve of the keys placed so far: a key none of whose bits is
     // set is new, and only the others are looked for among the members.
     std::uint64_t placed[4] = {0, 0, 0, 0};
@@ -172,6 +177,31 @@ class JsonTreeBuilder {
     std::size_t values;
     std::size_t keys;  // kList for a list
   };
+
+  // Beyond this many members the sieve's 256 bits are mostly set and each
+  // key would be looked for among all the members before it.
+  static constexpr std::size_t kSievedMembers = 64;
+
+  // The members of a large object (a map of days, of ids) through a hash of
+  // the keys placed; a repeated key keeps its first place and takes the last
+  // value, as with the sieve. The members are reserved: their keys stay put.
+  void placeIndexed(Raw::object_t& members, const Open& open, std::size_t count) {
+    std::unordered_map<std::string_view, std::size_t> placedAt;
+    placedAt.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      std::string& key = keys_[open.keys + i];
+      Raw& value = values_[open.values + i];
+      const auto same = placedAt.find(std::string_view(key));
+      if (same != placedAt.end()) {
+        (members.begin() + static_cast<std::ptrdiff_t>(same->second))->second = std::move(value);
+        continue;
+      }
+      members.emplace_back(std::move(key), std::move(value));
+      placedAt.emplace(std::string_view(members.back().first), members.size() - 1);
+    }
+    values_.resize(open.values);
+    keys_.resize(open.keys);
+  }
 
   bool put(Raw&& value) {
     if (open_.empty())

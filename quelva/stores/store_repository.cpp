@@ -1,14 +1,18 @@
 #include "quelva/stores/store_repository.h"
 
 #include "quelva/core/http_client.h"
+#include "quelva/core/json_raw.h"
 #include "quelva/core/quelva_log.h"
 #include "quelva/core/model_repository_impl.h"
 #include "quelva/core/record_codec.h"
 #include "quelva/core/validation_conversion.h"
+#include "quelva/core/worker_task.h"
 
 #include <QDebug>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 namespace quelva {
 
@@ -56,17 +60,25 @@ QCoro::Task<StoreSummary> StoreRepository::summary(QString storeId, std::optiona
   co_return StoreSummary::fromJson(reply.data());
 }
 
-QCoro::Task<QMap<DateTime, qint64>> StoreRepository::chart(QString storeId, std::optional<CancelToken> token) {
-  auto request = client().get(storePath(storeId, QStringLiteral("/chart")), {}, std::move(token));
-  const HttpResponse reply = co_await std::move(request);
+namespace {
+
+// A chart reply this long or longer is read on a worker: a store's whole
+// history is thousands of days, each a local day to place in time.
+constexpr qsizetype kWorkerChartBytes = 16 * 1024;
+
+QMap<DateTime, qint64> readChartReply(HttpResponse& reply) {
+  reply.decode();
   const Json orders = reply.data().value(QStringLiteral("orders"));
-  QUELVA_CO_DEBUG(lcQuelva).noquote() << orders.dumpString();
+  qCDebug(lcQuelva).noquote() << orders.dumpString();
   if (!orders.isObject())
     throw TypeError(QStringLiteral("A chart reply must hold an object under \"orders\", got %1").arg(orders.kindName()));
   QMap<DateTime, qint64> out;
-  for (const QString& key : orders.keys()) {
+  // Member by member: looking each day's key up again would read the
+  // object once a day.
+  for (const auto& [name, member] : orders.raw().items()) {
+    const QString key = QString::fromStdString(name);
     const DateTime day = DateTime::parse(key);
-    const Json count = orders.value(key);
+    const Json count(member);
     // Counts come as JSON integers or as texts of digits.
     const QString text = count.isString() ? count.toString() : count.dumpString();
     bool ok = false;
@@ -74,7 +86,27 @@ QCoro::Task<QMap<DateTime, qint64>> StoreRepository::chart(QString storeId, std:
     if (!ok) throw FormatException(QStringLiteral("A chart count is not a whole number: %1 (%2)").arg(text, key));
     out.insert(day, value);
   }
-  co_return out;
+  return out;
+}
+
+}  // namespace
+
+QCoro::Task<QMap<DateTime, qint64>> StoreRepository::chart(QString storeId, std::optional<CancelToken> token) {
+  HttpRequest get;
+  get.method = "GET";
+  get.path = storePath(storeId, QStringLiteral("/chart"));
+  get.cancelToken = std::move(token);
+  get.decodeResponse = false;
+  HttpResponse reply = co_await client().send(std::move(get));
+  if (reply.body().size() < kWorkerChartBytes) co_return readChartReply(reply);
+  // Named values, no temporaries inside the co_await (GCC 12 destroyed a
+  // captured reply there twice).
+  const std::function<QMap<DateTime, qint64>()> read = [reply = std::make_shared<HttpResponse>(std::move(reply))] {
+    return readChartReply(*reply);
+  };
+  QCoro::Task<QMap<DateTime, qint64>> reading = onWorker<QMap<DateTime, qint64>>(read);
+  QMap<DateTime, qint64> days = co_await std::move(reading);
+  co_return days;
 }
 
 QCoro::Task<LiteOrdersReport> StoreRepository::liteOrdersReport(QString storeId, std::optional<CancelToken> token) {

@@ -137,6 +137,26 @@ TEST_F(StoreRepositoryTest, ChartComesEarliestFirstWithCountsOfEitherSpelling) {
   EXPECT_FALSE(runTask(stores_.chart(kAtlas)).isEmpty());  // the sample orders
 }
 
+// A store's whole history, thousands of days newest first as the platform
+// sends them, is read on a worker: every day comes back in order, and a
+// count that is no whole number fails the request as a short reply does.
+TEST_F(StoreRepositoryTest, ALongChartIsReadWholeAndItsFaultsStillFailTheRequest) {
+  const QDate first(2016, 1, 1);
+  const int days = 4000;
+  fake_platform::Json orders = fake_platform::Json::object();
+  for (int day = days - 1; day >= 0; --day) orders[first.addDays(day).toString(Qt::ISODate).toStdString()] = day % 7;
+  server().overrideRoute("GET", "/v1/stores/:id/chart", Override::reply(200, fake_platform::Json{{"orders", orders}}));
+  const auto chart = runTask(stores_.chart(kAtlas));
+  ASSERT_EQ(chart.size(), days);
+  EXPECT_EQ(chart.firstKey(), quelva::DateTime::parse("2016-01-01"));
+  EXPECT_EQ(chart.lastKey(), quelva::DateTime::parse(first.addDays(days - 1).toString(Qt::ISODate)));
+  EXPECT_EQ(chart.values().mid(0, 8), (QList<qint64>{0, 1, 2, 3, 4, 5, 6, 0}));
+
+  orders["2016-06-01"] = 2.5;
+  server().overrideRoute("GET", "/v1/stores/:id/chart", Override::reply(200, fake_platform::Json{{"orders", orders}}));
+  EXPECT_THROW(runTask(stores_.chart(kAtlas)), quelva::FormatException);
+}
+
 TEST_F(StoreRepositoryTest, EditMemberSendsWhatWasGivenAndTurns422IntoValidation) {
   runTask(stores_.editMember(QStringLiteral("usr_confirmer01"), QStringLiteral("Amina K."), StoreMemberRole::viewer,
                              {}, std::nullopt, kAtlas));

@@ -172,6 +172,25 @@ TEST_F(StoreOverviewTest, ShowsTheSummaryOfTheServersDefaultPeriodWithItsCards) 
 }
 
 // The user may be known only after the page is built: the greeting follows.
+// The page is built on the turn after its store is known, once it stands in
+// its window: the changes of the stores' state before that turn build it
+// once, not once each.
+TEST_F(StoreOverviewTest, IsBuiltOnceOnTheTurnAfterItsStoreIsKnown) {
+  signIn(kSampleMerchantId);
+  StoreOverviewBloc holder(*services().stores, QStringLiteral("sto_atlas01"));
+  StoreOverview page(services(), holder, &window());
+  page.show();
+  QApplication::processEvents();
+  EXPECT_EQ(page.findChild<QLabel*>(QStringLiteral("overviewGreeting")), nullptr);
+  source().setCurrent(quelva::Store::fromJson(quelva::Json(server().record(QStringLiteral("stores"), QStringLiteral("sto_atlas01")))));
+  source().setUser(source().signedInUser());
+  source().setUser(source().signedInUser());
+  ASSERT_TRUE(waitUntil([&] { return page.findChild<QLabel*>(QStringLiteral("overviewGreeting")) != nullptr; }));
+  QApplication::processEvents();
+  EXPECT_EQ(page.findChildren<QLabel*>(QStringLiteral("overviewGreeting")).size(), 1);
+  EXPECT_EQ(page.findChildren<StoreOrdersCountLineChart*>().size(), 1);
+}
+
 TEST_F(StoreOverviewTest, TheGreetingNamesTheUserOnceKnown) {
   StoreOverview* page = open();
   auto* greeting = page->findChild<QLabel*>(QStringLiteral("overviewGreeting"));

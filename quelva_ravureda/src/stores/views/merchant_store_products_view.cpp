@@ -386,21 +386,22 @@ void MerchantStoreProductsView::render() {
   tabs.onChange = [this](const ProductListFilters& filters) { bloc_.add(products_event::UpdateFilters{filters}); };
   tabs.onBack = session_.back;
   tabs_->setInput(std::move(tabs));
-  filterArea_->render(state);
-  syncRows();
+  // The search over every loaded product runs once a state.
+  std::optional<ProductList> target = filteredProducts(state);
+  filterArea_->render(state, target ? std::optional<qsizetype>(target->size()) : std::nullopt);
+  syncRows(std::move(target));
   unreadable_->setRecords(state.unreadable);
   list_->viewport()->update();
   if (state.notice.serial != noticeShown_) showNotice();
 }
 
-void MerchantStoreProductsView::syncRows() {
+void MerchantStoreProductsView::syncRows(std::optional<ProductList> target) {
   const ProductsState& state = bloc_.state();
   if (refreshing_ && !state.isLoading()) {
     refreshing_ = false;
     rows_->forget();
     synced_.reset();
   }
-  std::optional<ProductList> target = filteredProducts(state);
   // An unchanged list asks the rows nothing: no sync, no repaint of rows.
   if (target.has_value() == synced_.has_value() && (!target || sameProducts(*target, *synced_))) return;
   synced_ = target;

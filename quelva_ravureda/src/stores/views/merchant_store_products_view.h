@@ -130,7 +130,8 @@ class MerchantStoreProductsView final : public QWidget {
   // The add button at the bottom of the end side.
   void placeAdd();
   void render();
-  void syncRows();
+  // `target`: the products the filters and the search leave.
+  void syncRows(std::optional<ProductList> target);
   void layoutColumns();
   void showNotice();
   void openAiTool(const quelva::Product& product, bool voiceOver);

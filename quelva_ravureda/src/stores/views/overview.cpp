@@ -18,6 +18,7 @@
 #include "quelva_ravureda/src/stores/views/widgets/analytics_summary_pie.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/for_screen.h"
+#include "quelva_ravureda/src/widgets/layout_kit.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/modal_overlay.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
@@ -36,6 +37,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -130,12 +132,11 @@ StoreOverview::StoreOverview(StoresViewServices services, StoreOverviewBloc& ove
   waiting->setFixedSize(UiScale::instance().size(40, 40));
   column->addWidget(waiting, 0, Qt::AlignCenter);
   connect(services_.source, &StoresViewSource::stateChanged, this, [this] {
-    if (!built_ && services_.source->currentStore()) build();
-    if (!built_) return;
+    if (!built_) return buildSoon();
     renderGreeting();
   });
   connect(&overview_, &BlocBase::stateChanged, this, &StoreOverview::onOverviewChanged);
-  if (services_.source->currentStore()) build();
+  buildSoon();
   // Every part of the page sets its texts as it is built: a new language
   // builds it again from the holders' state, and the cards that hold what
   // they read from the platform stay (no request is made).
@@ -154,6 +155,15 @@ void StoreOverview::onOverviewChanged() {
   summaryWaiting_ = waiting;
   if (built_) renderFigures();
   if (settled) emit summaryLoaded();
+}
+
+void StoreOverview::buildSoon() {
+  if (built_ || buildQueued_ || !services_.source->currentStore()) return;
+  buildQueued_ = true;
+  QTimer::singleShot(0, this, [this] {
+    buildQueued_ = false;
+    if (!built_ && services_.source->currentStore()) build();
+  });
 }
 
 void StoreOverview::build(bool keepCards) {
@@ -293,10 +303,12 @@ QWidget* StoreOverview::header() {
   backGap_->setFixedWidth(scale.px(16));
   layout->addWidget(backGap_);
   placeBackButton();
-  greeting_ = new QLabel;
+  // Its heights for a width are remembered: the page's layouts ask them over
+  // and over while it is built and shown, and each answer lays the greeting
+  // out again, its colour emoji read afresh from the font every time.
+  greeting_ = new WrappedLabel;
   greeting_->setObjectName(QStringLiteral("overviewGreeting"));
   greeting_->setTextFormat(Qt::RichText);
-  greeting_->setWordWrap(true);
   greeting_->setFont(scale.font(theme.textTheme.titleLarge));
   renderGreeting();
   // The greeting wraps in whatever the period button leaves: a button's

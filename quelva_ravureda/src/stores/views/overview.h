@@ -64,6 +64,11 @@ class StoreOverview final : public QWidget, public RoutedPage {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // The page is built on the next turn of the event loop, once the shell
+  // has taken it into its window, and only for a current store. Built at
+  // once, it was styled and measured again when the shell placed it, all in
+  // the one event that opened the store.
+  void buildSoon();
   // `keepCards`: the cards that read the platform themselves (the wilaya
   // counts, Ecotrack's figures) stay, each re-worded by itself.
   void build(bool keepCards = false);
@@ -97,6 +102,7 @@ class StoreOverview final : public QWidget, public RoutedPage {
   QList<QWidget*> endItems_;
   QList<QWidget*> singleItems_;
   bool built_ = false;
+  bool buildQueued_ = false;
 };
 
 }  // namespace ravureda

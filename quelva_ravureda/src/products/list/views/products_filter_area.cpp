@@ -379,12 +379,13 @@ void ProductsFilterArea::showBulkProgress() {
   stopBulk_->setEnabled(!progress.stopping);
 }
 
-void ProductsFilterArea::render(const ProductsState& state) {
+void ProductsFilterArea::render(const ProductsState& state, std::optional<qsizetype> shown) {
   const bool filtersChanged = state.filters != state_.filters || state.savedFilters != state_.savedFilters ||
                               state.categories != state_.categories;
   const bool countsChanged = state.selection.size() != state_.selection.size() || state.products != state_.products ||
                              state.searchText != state_.searchText;
   state_ = state;
+  shown_ = shown;
   stack_->setCurrentWidget(state.selection.isEmpty() ? filterRow_ : selectionBar_);
   selectionCount_->setText(fillTextMarkers(productsAreaTexts().productsView().bulkActions().selectedCount(),
                                            {{u"count", QString::number(state.selection.size())}}));
@@ -397,8 +398,7 @@ void ProductsFilterArea::render(const ProductsState& state) {
   if (filtersChanged) {
     pushBarParams();
   } else if (countsChanged) {
-    const auto shown = filteredProducts(state);
-    bar_->bar()->setCounts(shown ? std::optional<int>(int(shown->size())) : std::nullopt, int(state.selection.size()));
+    bar_->bar()->setCounts(shown ? std::optional<int>(int(*shown)) : std::nullopt, int(state.selection.size()));
   }
 }
 
@@ -415,8 +415,7 @@ void ProductsFilterArea::pushBarParams() {
     bloc_.add(products_event::SavedFiltersChanged{filters});
   };
   params.filterFields = productFilterFields();
-  const auto shown = filteredProducts(state_);
-  params.itemCount = shown ? std::optional<int>(int(shown->size())) : std::nullopt;
+  params.itemCount = shown_ ? std::optional<int>(int(*shown_)) : std::nullopt;
   params.selectedCount = int(state_.selection.size());
   params.onSelectionChanged = [this](bool all) { bloc_.add(products_event::SelectAll{all}); };
   params.onSavedFilterToggled = [this](const SavedFilter& filter, bool on) {

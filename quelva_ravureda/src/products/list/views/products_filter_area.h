@@ -62,7 +62,9 @@ class ProductsFilterArea final : public QWidget {
   ProductsFilterArea(ProductsBloc& bloc, PreferencesStore* preferences, QWidget* parent = nullptr);
   ~ProductsFilterArea() override;
 
-  void render(const ProductsState& state);
+  // `shown`: how many products the filters and the search leave (none
+  // before the first page), which the screen has counted already.
+  void render(const ProductsState& state, std::optional<qsizetype> shown);
 
   // ---- for tests and the screenshot tool ----
   [[nodiscard]] bool isCompact() const;
@@ -111,6 +113,7 @@ class ProductsFilterArea final : public QWidget {
   std::unique_ptr<QTemporaryDir> privateDir_;
   std::unique_ptr<PreferencesStore> privatePreferences_;
   ProductsState state_;
+  std::optional<qsizetype> shown_;
   bool searchOpen_ = false;
 
   QStackedLayout* stack_ = nullptr;

@@ -506,6 +506,18 @@ void AnalyticsSummaryPie::render() {
 SimpleModelViewChartLine::SimpleModelViewChartLine(QList<QPointF> points, QWidget* parent)
     : QWidget(parent), points_(std::move(points)) {
   setObjectName(QStringLiteral("ordersLineChart"));
+  // The bounds every point is placed by, read once: a store's whole history
+  // is thousands of days.
+  if (!points_.isEmpty()) {
+    minX_ = maxX_ = points_.front().x();
+    double maxY = 0;
+    for (const QPointF& point : points_) {
+      minX_ = std::min(minX_, point.x());
+      maxX_ = std::max(maxX_, point.x());
+      maxY = std::max(maxY, point.y());
+    }
+    top_ = std::max(5.0, std::ceil(maxY / 5) * 5);
+  }
   setMinimumHeight(UiScale::instance().px(200));
   setMouseTracking(true);
   // The tooltip's relative day follows the language.
@@ -540,21 +552,9 @@ QRectF SimpleModelViewChartLine::plot() const {
   return QRectF(rect()).adjusted(30 * z, 8 * z, -8 * z, -22 * z);
 }
 
-double SimpleModelViewChartLine::top() const {
-  double maxY = 0;
-  for (const QPointF& point : points_) maxY = std::max(maxY, point.y());
-  return std::max(5.0, std::ceil(maxY / 5) * 5);
-}
-
-QPointF SimpleModelViewChartLine::place(const QPointF& point) const {
-  const QRectF area = plot();
-  double minX = points_.front().x(), maxX = minX;
-  for (const QPointF& each : points_) {
-    minX = std::min(minX, each.x());
-    maxX = std::max(maxX, each.x());
-  }
-  const double x = maxX > minX ? (point.x() - minX) / (maxX - minX) : 0.5;
-  return QPointF(area.left() + x * area.width(), area.bottom() - point.y() / top() * area.height());
+QPointF SimpleModelViewChartLine::place(const QPointF& point, const QRectF& area) const {
+  const double x = maxX_ > minX_ ? (point.x() - minX_) / (maxX_ - minX_) : 0.5;
+  return QPointF(area.left() + x * area.width(), area.bottom() - point.y() / top_ * area.height());
 }
 
 int SimpleModelViewChartLine::pointNear(QPointF position) const {
@@ -562,8 +562,9 @@ int SimpleModelViewChartLine::pointNear(QPointF position) const {
   const double reach = 10 * UiScale::instance().zoom();
   int nearest = -1;
   double best = reach;
+  const QRectF area = plot();
   for (qsizetype index = 0; index < points_.size(); ++index) {
-    const double distance = std::abs(place(points_[index]).x() - position.x());
+    const double distance = std::abs(place(points_[index], area).x() - position.x());
     if (distance <= best) {
       best = distance;
       nearest = static_cast<int>(index);
@@ -595,7 +596,7 @@ void SimpleModelViewChartLine::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   const QRectF area = plot();
-  const double ceiling = top();
+  const double ceiling = top_;
   // Grid and labels.
   TextStyle left = theme.textTheme.bodySmall;
   left.weight = 700;
@@ -614,7 +615,7 @@ void SimpleModelViewChartLine::paintEvent(QPaintEvent*) {
   const double labelGap = 28 * z;
   double lastLabelX = -1e9;
   for (const QPointF& point : points_) {
-    const QPointF at = place(point);
+    const QPointF at = place(point, area);
     if (std::abs(at.x() - lastLabelX) < labelGap) continue;
     const QString label = bottomTitle(point.x());
     if (!label.isEmpty()) lastLabelX = at.x();
@@ -626,11 +627,11 @@ void SimpleModelViewChartLine::paintEvent(QPaintEvent*) {
   }
   // The line and the area under it.
   QPainterPath line;
-  line.moveTo(place(points_.front()));
-  for (qsizetype index = 1; index < points_.size(); ++index) line.lineTo(place(points_[index]));
+  line.moveTo(place(points_.front(), area));
+  for (qsizetype index = 1; index < points_.size(); ++index) line.lineTo(place(points_[index], area));
   QPainterPath under = line;
-  under.lineTo(place(points_.back()).x(), area.bottom());
-  under.lineTo(place(points_.front()).x(), area.bottom());
+  under.lineTo(place(points_.back(), area).x(), area.bottom());
+  under.lineTo(place(points_.front(), area).x(), area.bottom());
   under.closeSubpath();
   QLinearGradient below(0, area.top(), 0, area.bottom());
   below.setColorAt(0, withOpacity(theme.colorScheme.primary, 80));
@@ -646,7 +647,7 @@ void SimpleModelViewChartLine::paintTooltip(QPainter& painter) const {
   const Theme theme = currentTheme();
   const double z = UiScale::instance().zoom();
   const QRectF area = plot();
-  const QPointF at = place(points_[touched_]);
+  const QPointF at = place(points_[touched_], area);
   painter.setPen(QPen(theme.colorScheme.primary, 1));
   painter.drawLine(QPointF(at.x(), area.top()), QPointF(at.x(), area.bottom()));
   painter.setPen(Qt::NoPen);

@@ -156,11 +156,15 @@ class SimpleModelViewChartLine final : public QWidget {
 
  private:
   [[nodiscard]] QRectF plot() const;
-  [[nodiscard]] double top() const;
-  [[nodiscard]] QPointF place(const QPointF& point) const;
+  // Where `point` is drawn in the plot `area`.
+  [[nodiscard]] QPointF place(const QPointF& point, const QRectF& area) const;
   void paintTooltip(QPainter& painter) const;
 
   QList<QPointF> points_;
+  double minX_ = 0;
+  double maxX_ = 0;
+  // The top of the left axis: the greatest count rounded up to a multiple of 5.
+  double top_ = 5;
   int lastDay_ = 0;
   int touched_ = -1;
 };
