@@ -72,6 +72,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <time.h>
+
 namespace {
 
 constexpr int kStoreOrders = 50000;
@@ -88,9 +90,32 @@ class TimedApplication final : public QApplication {
 
   bool notify(QObject* receiver, QEvent* event) override {
     bool handled = false;
+    if (slowMs_ <= 0 || bench_support::LongestEvent::depth() > 0) {
+      bench_support::asOneEvent([&] { handled = QApplication::notify(receiver, event); });
+      return handled;
+    }
+    // Read before the event: handling it may delete the receiver.
+    const QByteArray what = QByteArray(receiver->metaObject()->className()) + ' ' + receiver->objectName().toUtf8() +
+                            " event " + QByteArray::number(static_cast<int>(event->type()));
+    const auto now = [] {
+      timespec at{};
+      clock_gettime(CLOCK_MONOTONIC, &at);
+      return static_cast<double>(at.tv_sec) + static_cast<double>(at.tv_nsec) / 1e9;
+    };
+    const double start = now();
     bench_support::asOneEvent([&] { handled = QApplication::notify(receiver, event); });
+    const double end = now();
+    // From and to in the monotonic clock's seconds (perf record -k
+    // CLOCK_MONOTONIC gives its samples the same times).
+    if ((end - start) * 1e3 >= slowMs_)
+      std::fprintf(stderr, "slow event %.1f ms (%.6f,%.6f): %s\n", (end - start) * 1e3, start, end, what.constData());
     return handled;
   }
+
+ private:
+  // With QUELVA_DAY_SLOW_MS set, each event that takes that long or longer
+  // is told on the error output, by its receiver and type.
+  double slowMs_ = qEnvironmentVariable("QUELVA_DAY_SLOW_MS").toDouble();
 };
 
 // The first visible widget of that object name in any window.
@@ -304,6 +329,7 @@ class DaySteps {
 
   void step(const std::string& name, const std::function<void()>& act, const std::function<bool()>& reached) {
     closeAnnouncements();
+    if (qEnvironmentVariableIsSet("QUELVA_DAY_SLOW_MS")) std::fprintf(stderr, "step %s\n", name.c_str());
     bench_support::LongestEvent::reset();
     QElapsedTimer clock;
     clock.start();

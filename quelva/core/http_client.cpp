@@ -375,6 +375,9 @@ struct HttpReceiveState {
   bool success = false;  // the head's status is from 200 to 299
   bool tooLarge = false;
   qint64 received = 0;
+  // The body read so far when no onReceive streams it: taken as it
+  // arrives, a long reply is never copied whole in one turn at its end.
+  QByteArray body;
 };
 
 namespace {
@@ -410,7 +413,21 @@ void watchReceiving(const std::shared_ptr<HttpReceiveState>& state, QNetworkRepl
     }
     if (state->success && state->onReceiveProgress) state->onReceiveProgress(received, total);
   });
-  if (!state->onReceive) return;
+  if (!state->onReceive) {
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [state, reply] {
+      if (state->tooLarge) return;
+      const qint64 available = reply->bytesAvailable();
+      if (available <= 0) return;
+      // Copied once, straight into the body, which grows by doubling.
+      QByteArray& body = state->body;
+      const qsizetype had = body.size();
+      if (body.capacity() < had + available) body.reserve(std::max<qsizetype>(had + available, 2 * body.capacity()));
+      body.resize(had + available);
+      const qint64 read = reply->read(body.data() + had, available);
+      body.resize(had + std::max<qint64>(read, 0));
+    });
+    return;
+  }
   QObject::connect(reply, &QNetworkReply::readyRead, reply, [state, reply] {
     takeResponseHead(*state, reply);
     if (!state->success || state->tooLarge) return;
@@ -549,7 +566,8 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
   // A reply whose status was fine but whose body broke off (lost connection,
   // cancellation, time-out) is a failed transfer, never a short success.
   if (status != 0 && !(success && isTransferFailure(reply->error()))) {
-    QByteArray body = reply->readAll();
+    QByteArray body = std::move(receiving->body);
+    body.append(reply->readAll());
     if (success && receiving->onReceive) {
       // What arrived after the last readyRead still belongs to the stream.
       receiving->received += body.size();

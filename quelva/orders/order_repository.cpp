@@ -121,10 +121,11 @@ QCoro::Task<OrderListPage> OrderRepository::list(OrderListQuery query, std::opti
   if (reply.body().size() < kWorkerReadBytes) co_return readOrderListReply(reply);
   // Named values, no temporaries inside the co_await (GCC 12 destroyed a
   // captured reply there twice).
-  const std::function<OrderListPage()> read = [reply = std::make_shared<HttpResponse>(std::move(reply))] {
+  // The work is moved to the worker, which releases the reply's bytes too.
+  std::function<OrderListPage()> read = [reply = std::make_shared<HttpResponse>(std::move(reply))] {
     return readOrderListReply(*reply);
   };
-  QCoro::Task<OrderListPage> reading = onWorker<OrderListPage>(read);
+  QCoro::Task<OrderListPage> reading = onWorker<OrderListPage>(std::move(read));
   OrderListPage page = co_await std::move(reading);
   co_return page;
 }

@@ -216,6 +216,11 @@ template <typename T>
 RecordListSync syncRecordList(RecordListModel<T>& model, const QList<T>& target,
                               const std::function<QString(const T&)>& keyOf, RecordListSyncLimits limits,
                               RecordListMotion* motion = nullptr) {
+  // Filled from nothing: one reset, no key compared.
+  if (model.rowCount() == 0 && !target.isEmpty()) {
+    model.setRecords(target);
+    return RecordListSync::replaced;
+  }
   QStringList targetKeys;
   targetKeys.reserve(target.size());
   for (const T& record : target) targetKeys.append(keyOf(record));

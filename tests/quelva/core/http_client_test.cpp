@@ -473,6 +473,36 @@ TEST_P(HttpLongBody, IsAbandonedPastTheLimit) {
   if (GetParam().streamed) { EXPECT_EQ(handed, 300000); }
 }
 
+// A body of megabytes comes in many pieces, read as they arrive: the reply
+// holds every byte, in order, for a success and for a refusal alike.
+TEST_F(HttpClientTest, AManyPieceBodyComesWholeAndInOrder) {
+  QByteArray text;
+  for (int i = 0; text.size() < 5 * 1024 * 1024; ++i) text += QByteArray::number(i) + ',';
+  const QByteArray body = "{\"data\":\"" + text + "\"}";
+  for (const int status : {200, 422}) {
+    const QString path = QStringLiteral("/long%1").arg(status);
+    server().addRoute("GET", QStringLiteral("/v1") + path,
+                      [&body, status](const fake_platform::Request&) {
+                        fake_platform::Reply reply;
+                        reply.status = status;
+                        reply.body = body;
+                        return reply;
+                      },
+                      fake_platform::Access::Public);
+    HttpRequest request;
+    request.path = path;
+    if (status == 200) {
+      const quelva::HttpResponse reply = runTask(client->send(request));
+      EXPECT_TRUE(reply.body() == body) << "got " << reply.body().size() << " of " << body.size() << " bytes";
+    } else {
+      const HttpError error = failure(client->send(request));
+      ASSERT_TRUE(error.response());
+      EXPECT_EQ(error.response()->statusCode(), 422);
+      EXPECT_TRUE(error.response()->body() == body) << "got " << error.response()->body().size() << " bytes";
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Bodies, HttpLongBody,
                          ::testing::Values(LongBody{"Buffered", false}, LongBody{"Streamed", true}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -436,8 +436,7 @@ QCoro::Task<void> ExportOrdersDialog::runExport(QPointer<ExportOrdersDialog> sel
                                             *self->token_);
       QList<quelva::Order> loaded = co_await std::move(loading);
       if (!self) co_return;
-      orders.reserve(loaded.size());
-      for (quelva::Order& order : loaded) orders.append(shareOrder(std::move(order)));
+      orders = shareOrders(std::move(loaded));
     } else {
       orders = self->localOrders();
     }

@@ -3,6 +3,7 @@
 #include "quelva/core/format_error.h"
 #include "quelva/core/http_client.h"
 #include "quelva/core/quelva.h"
+#include "quelva/core/worker_task.h"
 #include "quelva/integrations/delivery/delivery_service.h"
 #include "quelva/integrations/ecotrack/ecotrack_delivery_integration_api.h"
 #include "quelva/orders/order_repository.h"
@@ -15,6 +16,7 @@
 #include "quelva_ravureda/src/orders/tags/order_tag_edits.h"
 
 #include <QSet>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -258,6 +260,12 @@ void OrdersBloc::publish(const Run& run, OrdersState next) {
   // Without a search nothing reads the search texts: a store whose
   // merchant never searches never makes them.
   const bool searching = !wanted.isEmpty();
+  // The search texts are read once they are made for the loaded orders, but
+  // for a part's worth (an order or two the platform sent since, which the
+  // search makes then); until then (keys typed right after a store's list
+  // came) the fields are read where they lie, and the texts go on being
+  // made a part per turn.
+  const bool keyed = searching && orderKeys_.size() + kSearchKeysPerTurn >= next.orders->size();
   if (shorter != narrowedFrom_.cend()) {
     next.visible = shorter->visible;
     visibleKeys_ = shorter->keys;
@@ -265,17 +273,19 @@ void OrdersBloc::publish(const Run& run, OrdersState next) {
   } else if (sameOrders && wanted.contains(was)) {
     // A keystroke that lengthens the search keeps a part of the orders
     // shown: only those are read.
-    if (searching) {
+    if (keyed) {
       // The visible orders are the loaded ones, or some of them in their
       // order: their texts are those made for the loaded ones.
       orderKeys_.follow(*now.orders);
       visibleKeys_.follow(*now.visible, &orderKeys_);
+    } else {
+      visibleKeys_.clear();
     }
     if (wanted != was) {
       narrowedFrom_.append({was, *now.visible, visibleKeys_});
       narrowedOrders_ = *next.orders;
     }
-    if (searching) {
+    if (keyed) {
       OrderSearchKeys kept;
       next.visible = narrowOrders(*now.visible, next.filters, next.search, rule, visibleKeys_, kept);
       visibleKeys_ = std::move(kept);
@@ -284,13 +294,14 @@ void OrdersBloc::publish(const Run& run, OrdersState next) {
     }
   } else {
     narrowedFrom_.clear();
-    if (searching) {
+    if (keyed) {
       next.visible = narrowOrders(*next.orders, next.filters, next.search, rule, orderKeys_, visibleKeys_);
     } else {
       next.visible = narrowOrders(*next.orders, next.filters, next.search, rule);
       visibleKeys_.clear();
     }
   }
+  if (searching && !keyed) prepareSearchKeys();
   if (narrowedFrom_.isEmpty()) narrowedOrders_.clear();
   visibleConfirmer_ = rule;
   if (!now.visible || !next.visible->isSharedWith(*now.visible)) OrdersBlocPositions::of(*this).visible.clear();
@@ -428,15 +439,14 @@ void OrdersBloc::requestLoad(qint64 page) {
 }
 
 void OrdersBloc::prepareSearchKeys() {
-  if (preparingKeys_ || !searchFocused_) return;
   const OrdersState& now = state();
-  // A search running keeps the texts in step itself.
-  if (!now.orders || !now.search.trimmed().isEmpty() || orderKeys_.size() >= now.orders->size()) return;
+  if (preparingKeys_ || (!searchFocused_ && now.search.trimmed().isEmpty())) return;
+  if (!now.orders || orderKeys_.size() >= now.orders->size()) return;
   preparingKeys_ = true;
   QTimer::singleShot(0, this, [this] {
     preparingKeys_ = false;
     const OrdersState& current = state();
-    if (!current.orders || !current.search.trimmed().isEmpty()) return;
+    if (!current.orders) return;
     orderKeys_.followSome(*current.orders, kSearchKeysPerTurn);
     prepareSearchKeys();
   });
@@ -558,11 +568,22 @@ QCoro::Task<void> OrdersBloc::onLoad(orders_event::Load load, Run run) {
     if (reply.currentPage && (!reply.total || !reply.perPage))
       throw quelva::FormatException(QStringLiteral("A paged order list must give its total and page size"));
 
+    const bool large = reply.data.size() >= kLargeOrderPage;
     OrderList merged;
     qsizetype added = 0;
-    if (load.page == 1) {
-      merged.reserve(reply.data.size());
-      for (Order& order : reply.data) merged.append(shareOrder(std::move(order)));
+    if (load.page == 1 && large) {
+      // Tens of thousands of allocations, and the release of the orders
+      // they were moved from, on a worker: the window's thread takes the
+      // list ready to show. (Named values: see OrderRepository::list.)
+      std::function<OrderList()> share = [orders = std::make_shared<QList<Order>>(std::move(reply.data))] {
+        return shareOrders(std::move(*orders));
+      };
+      QCoro::Task<OrderList> sharing = quelva::onWorker<OrderList>(std::move(share));
+      merged = co_await std::move(sharing);
+      if (!run) co_return;
+      added = merged.size();
+    } else if (load.page == 1) {
+      merged = shareOrders(std::move(reply.data));
       added = merged.size();
     } else {
       merged = state().orders.value_or(OrderList{});
@@ -588,7 +609,6 @@ QCoro::Task<void> OrdersBloc::onLoad(orders_event::Load load, Run run) {
       page = load.page;
       hasMore = added > 0 || !reply.unreadable.isEmpty();
     }
-    const bool large = reply.data.size() >= kLargeOrderPage;
     // The texts held for the orders before are of orders no longer shown.
     orderKeys_.clear();
     visibleKeys_.clear();
@@ -606,9 +626,10 @@ QCoro::Task<void> OrdersBloc::onLoad(orders_event::Load load, Run run) {
     prepareSearchKeys();
 #if defined(__GLIBC__)
     // A large reply leaves its bytes and parse tree freed but resident (the
-    // allocator keeps freed pages for later): hand them back to the system.
-    // On a turn of its own: the list shows first.
-    if (large) QTimer::singleShot(0, this, [] { malloc_trim(0); });
+    // allocator keeps freed pages for later): hand them back to the system,
+    // on a worker (giving back a few hundred megabytes takes tens of
+    // milliseconds).
+    if (large) QThreadPool::globalInstance()->start([] { malloc_trim(0); });
 #endif
   } catch (const std::exception&) {
     if (!run) co_return;

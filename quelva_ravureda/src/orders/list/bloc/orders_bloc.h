@@ -170,7 +170,8 @@ class OrdersBloc final : public Bloc<OrdersState, OrdersEvent> {
   // The typing paused: page 1 of the text, unless that was asked for last.
   void searchSettled();
   // Makes the loaded orders' search texts a part per turn of the event
-  // loop, once the search box has had the focus and while no search runs.
+  // loop, once the search box has had the focus or a search runs; a search
+  // reads them once they are made for every order.
   void prepareSearchKeys();
   // Sets `next` with its visible orders made again.
   void publish(const Run& run, OrdersState next);

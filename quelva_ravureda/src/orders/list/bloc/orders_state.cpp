@@ -6,6 +6,13 @@ namespace ravureda {
 
 OrderRef shareOrder(quelva::Order order) { return std::make_shared<const quelva::Order>(std::move(order)); }
 
+OrderList shareOrders(QList<quelva::Order> orders) {
+  OrderList shared;
+  shared.reserve(orders.size());
+  for (quelva::Order& order : orders) shared.append(shareOrder(std::move(order)));
+  return shared;
+}
+
 bool sameOrders(const OrderList& a, const OrderList& b) {
   if (a.size() != b.size()) return false;
   if (a.isSharedWith(b)) return true;

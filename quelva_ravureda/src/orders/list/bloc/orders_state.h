@@ -27,6 +27,8 @@ using OrderRef = std::shared_ptr<const quelva::Order>;
 using OrderList = QList<OrderRef>;
 
 [[nodiscard]] OrderRef shareOrder(quelva::Order order);
+// Each order shared, in order; what `orders` held is released here.
+[[nodiscard]] OrderList shareOrders(QList<quelva::Order> orders);
 // Element by element, in order, by record equality (the same pointer is
 // equal without a look at the record).
 [[nodiscard]] bool sameOrders(const OrderList& a, const OrderList& b);

@@ -15,7 +15,14 @@ constexpr char16_t kOrderSearchKeyGap = 0xFFFF;
 // `text` with each UTF-16 unit case-folded as the toolkit's search without
 // case compares it (one to one; a surrogate stays as it is).
 void appendOrderSearchFolded(QString& out, QStringView text) {
-  for (const QChar c : text) out.append(c.toCaseFolded());
+  const qsizetype at = out.size();
+  out.resize(at + text.size());
+  QChar* to = out.data() + at;
+  // Letters A to Z fold to their lower case; the toolkit folds the rest.
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    *to++ = u < 0x80 ? QChar(u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u) : c.toCaseFolded();
+  }
 }
 
 }  // namespace
@@ -333,7 +340,12 @@ OrderSearchKeys::Entry OrderSearchKeys::entryOf(const std::shared_ptr<const Orde
   if (!order) return entry;
   const Order& o = *order;
   QString& text = entry.text;
-  text.reserve(o.id.size() + 160);
+  const auto length = [](const std::optional<QString>& field) { return field ? field->size() : 0; };
+  // Twelve fields, each closed by a gap: made in one allocation.
+  text.reserve(o.id.size() + length(o.customerName) + length(o.customerEmail) + length(o.customerNote) +
+               length(o.internalNote) + length(o.shippingNote) + length(o.shippingAddress) +
+               length(o.shippingCountry) + length(o.customerPhone) + length(o.customerIp) + length(o.shippingCity) +
+               length(o.shippingState) + 12);
   // The fields compared without case, as searchInOrder reads them.
   appendOrderSearchField(text, o.customerName, true);
   appendOrderSearchField(text, QStringView(o.id), true);

@@ -14,7 +14,12 @@ namespace {
 
 constexpr qint64 kDayMs = 24LL * 60 * 60 * 1000;
 
-qint64 localMidnightMs(QDate date) { return QDateTime(date, QTime(0, 0), Qt::LocalTime).toMSecsSinceEpoch(); }
+// Through the system's zone read once (`zone`), when it reads: the
+// toolkit's local time asks the system's zone files again for each day.
+qint64 localMidnightMs(QDate date, const QTimeZone& zone) {
+  if (zone.isValid()) return QDateTime(date, QTime(0, 0), zone).toMSecsSinceEpoch();
+  return QDateTime(date, QTime(0, 0), Qt::LocalTime).toMSecsSinceEpoch();
+}
 
 // Whole days between two local midnights, truncated toward zero as the
 // difference of instants (a day that changes clock time is shorter).
@@ -51,17 +56,22 @@ QString dateSeparatorLabel(qint64 daysAgo, const Translations& texts) {
 void OrderDayCache::prepare(QDate today, const Translations& texts) {
   const QByteArray zone = QTimeZone::systemTimeZoneId();
   if (today == today_ && zone == zone_ && &texts == texts_) return;
+  // A day's midnight depends on the zone alone: another language or a new
+  // day keeps them.
+  if (zone != zone_) {
+    days_.clear();
+    localZone_ = QTimeZone::systemTimeZone();
+  }
   today_ = today;
   zone_ = zone;
   texts_ = &texts;
-  days_.clear();
   labels_.clear();
 }
 
 const OrderDayCache::Day& OrderDayCache::day(QDate date) {
   auto it = days_.find(date.toJulianDay());
   if (it == days_.end()) {
-    const qint64 midnight = localMidnightMs(date);
+    const qint64 midnight = localMidnightMs(date, localZone_);
     it = days_.insert(date.toJulianDay(), Day{midnight});
   }
   return *it;

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QHash>
+#include <QTimeZone>
 #include <QList>
 
 #include <optional>
@@ -34,6 +35,7 @@ class OrderDayCache {
  private:
   QDate today_;
   QByteArray zone_;
+  QTimeZone localZone_;
   const Translations* texts_ = nullptr;
   QHash<qint64, Day> days_;
   QHash<qint64, QString> labels_;

@@ -30,6 +30,9 @@ struct OrderItem {
   mutable int measuredWidth = 0;
   mutable int measuredHeight = 0;
   mutable quint32 measuredGeneration = 0;
+  // Whether the order has a note, which a card's usual height tells; -1
+  // until it is looked up.
+  mutable qint8 hasNote = -1;
   // Equal orders, not the same pointer: the rows compare what they show.
   bool operator==(const OrderItem& other) const;
 };

@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/orders/list/models/order_list_sync.h"
 
+#include "quelva/core/worker_task.h"
 #include "quelva/orders/order.h"
 
 #include <QSet>
@@ -9,6 +10,13 @@
 #include <vector>
 
 namespace ravureda {
+
+namespace {
+
+// More spare rows than this go to a worker to be released.
+constexpr qsizetype kSpareRowsReleasedOnWorker = 2000;
+
+}  // namespace
 
 bool order_list::OrderItem::operator==(const OrderItem& other) const {
   if (order == other.order) return true;
@@ -231,6 +239,8 @@ void OrderListSpareRows::compact() {
 }
 
 void OrderListSpareRows::clear() {
+  // Rows kept from a whole store may hold the last share of its orders.
+  if (slotOf_.size() >= kSpareRowsReleasedOnWorker) quelva::releaseOnWorker(std::move(slots_));
   slots_.clear();
   slotOf_.clear();
   longest_ = 0;

@@ -1,5 +1,7 @@
 #include "quelva_ravureda/src/orders/list/views/order_card_list_view.h"
 
+#include "quelva_ravureda/src/orders/list/views/order_list_delegate.h"
+
 #include <QResizeEvent>
 
 namespace ravureda {
@@ -8,6 +10,13 @@ void OrderCardListView::dataChanged(const QModelIndex& topLeft, const QModelInde
                                     const QList<int>& roles) {
   // Past QListView's own step, which only schedules the layout of every row.
   QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+}
+
+void OrderCardListView::doItemsLayout() {
+  const auto* cards = dynamic_cast<const OrderListDelegate*>(itemDelegate());
+  if (cards) cards->layoutStarting();
+  QListView::doItemsLayout();
+  if (cards) cards->layoutEnded();
 }
 
 void OrderCardListView::resizeEvent(QResizeEvent* event) {

@@ -24,6 +24,7 @@ class OrderCardListView final : public QListView {
 
  protected:
   void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) override;
+  void doItemsLayout() override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:

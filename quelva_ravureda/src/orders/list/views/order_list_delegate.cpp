@@ -343,6 +343,11 @@ bool OrderListDelegate::keepsHeightsInTexts() const {
   return measureGeneration_ == before;
 }
 
+void OrderListDelegate::layoutStarting() const {
+  followMeasureContext();
+  inLayout_ = true;
+}
+
 void OrderListDelegate::followMeasureContext() const {
   const Translations* texts = &context_.texts();
   const int smallPx = UiScale::instance().px(12);
@@ -428,15 +433,17 @@ int OrderListDelegate::naturalHeight(const QModelIndex& index, int rowWidth) con
     return scale.px(orderCardContentHeight(order && orderNote(*order).has_value(), narrow) + 2 * kOrderCardPadding +
                     kOrderCardGap);
   }
-  followMeasureContext();
+  if (!inLayout_) followMeasureContext();
   // A row keeps its height while it lives, and a search's narrowed rows
   // come back as they were: an order is measured once per width, and
   // again once it changed (a new row).
   if (entry->measuredGeneration == measureGeneration_ && entry->measuredWidth == width) return entry->measuredHeight;
   if (!mayMeasure()) {
     if (entry->measuredWidth > 0) return entry->measuredHeight;
-    const bool narrow = context_.windowWidth && context_.windowWidth() < 500;
-    return scale.px(orderCardContentHeight(orderNote(*order).has_value(), narrow) + 2 * kOrderCardPadding + kOrderCardGap);
+    // The usual height, laid out again for each row while it waits: its
+    // note is looked up once.
+    if (entry->hasNote < 0) entry->hasNote = orderNote(*order).has_value() ? 1 : 0;
+    return scale.px(orderCardContentHeight(entry->hasNote > 0, measuredNarrow_) + 2 * kOrderCardPadding + kOrderCardGap);
   }
   entry->measuredWidth = width;
   entry->measuredHeight = measureHeight(*order, width);

@@ -140,6 +140,11 @@ class OrderListDelegate final : public RecordCardDelegate<OrderListItem> {
   // lays the rows out again on the next turn, until each is measured: the
   // rows laid out first, the ones on show, have their own heights at once.
   void setMeasuresPerTurn(int count) { measuresPerTurn_ = count; }
+  // A layout of every row runs between these: what the heights depend on
+  // besides the order (the language, the scale, the window's width) is
+  // read once for it, not once a row.
+  void layoutStarting() const;
+  void layoutEnded() const { inLayout_ = false; }
   // The row's card has its own height at the list's width (not one given
   // while it waits for its turn).
   [[nodiscard]] bool rowMeasured(const QModelIndex& index) const;
@@ -237,6 +242,7 @@ class OrderListDelegate final : public RecordCardDelegate<OrderListItem> {
   mutable const Translations* measuredTexts_ = nullptr;
   mutable int measuredSmallPx_ = 0;
   mutable bool measuredNarrow_ = false;
+  mutable bool inLayout_ = false;
   // Of the cards measured in this generation: the least room left at the
   // end of a one-line control line, and whether any control line wrapped
   // (shorter texts might unwrap it).

@@ -156,6 +156,52 @@ TEST_F(OrdersBlocTest, LaterPagesAppendOnlyNewOrdersAndPageOneReplaces) {
   EXPECT_EQ(ids(), (QStringList{"ord_d", "ord_d"}));
 }
 
+// A store's whole list (a thousand orders and more, read and shared away
+// from the window's thread) comes whole, in the platform's order.
+TEST_F(OrdersBlocTest, ALongFirstPageComesWholeInItsOrder) {
+  QStringList longList;
+  for (int i = 1200; i > 0; --i) longList.append(QStringLiteral("ord_%1").arg(i));
+  answerList(longList, std::array<int, 3>{1, 1200, 1200});
+  load(1);
+  EXPECT_EQ(bloc.state().status, FetchStatus::loaded);
+  EXPECT_EQ(ids(), longList);
+  ASSERT_TRUE(bloc.state().visible);
+  EXPECT_EQ(bloc.state().visible->size(), longList.size());
+}
+
+// Keys typed before the search texts of a long list are made find what
+// they find once the texts are made, whichever way the search changes.
+TEST_F(OrdersBlocTest, ASearchFindsTheSameBeforeAndAfterItsTextsAreMade) {
+  QStringList all;
+  for (int i = 2600; i > 0; --i) all.append(QStringLiteral("ord_%1").arg(i));
+  answerList(all, std::array<int, 3>{1, 2600, 2600});
+  load(1);
+  const auto shown = [&] {
+    QStringList out;
+    for (const OrderRef& o : bloc.state().visible.value_or(OrderList{})) out.append(o->id);
+    return out;
+  };
+  const auto holding = [&](const QString& text) {
+    QStringList out;
+    for (const QString& id : all)
+      if (id.contains(text, Qt::CaseInsensitive)) out.append(id);
+    return out;
+  };
+  bloc.add(orders_ev::PrepareSearch{});
+  // Typed at once, before any turn of the loop: the fields are read.
+  for (const QString& text : {QStringLiteral("ord_1"), QStringLiteral("ord_12"), QStringLiteral("ORD_25")}) {
+    bloc.add(orders_ev::SetSearch{text});
+    EXPECT_EQ(shown(), holding(text)) << text.toStdString();
+  }
+  test_support::drainEvents();
+  // The texts made: each kind of change once more.
+  for (const QString& text : {QStringLiteral("ORD_2"), QStringLiteral("ord_25"), QStringLiteral("ord_259"),
+                              QStringLiteral("ord_25"), QStringLiteral("ord_1")}) {
+    bloc.add(orders_ev::SetSearch{text});
+    EXPECT_EQ(shown(), holding(text)) << text.toStdString();
+  }
+}
+
 TEST_F(OrdersBlocTest, FailedLoadKeepsTheOrdersOnDisplay) {
   answerList({"ord_a", "ord_b"}, std::array<int, 3>{1, 2, 5});
   load(1);
