@@ -1,12 +1,12 @@
 #include "quelva/orders/order_repository.h"
 
 #include "quelva/core/http_client.h"
+#include "quelva/core/long_reply.h"
 #include "quelva/core/model_repository_impl.h"
 #include "quelva/core/quelva_log.h"
 #include "quelva/core/record_codec.h"
 #include "quelva/core/shared_texts.h"
 #include "quelva/core/validation_conversion.h"
-#include "quelva/core/worker_task.h"
 
 #include <QDebug>
 
@@ -118,14 +118,8 @@ OrderListPage readOrderListReply(HttpResponse& reply) {
 QCoro::Task<OrderListPage> OrderRepository::list(OrderListQuery query, std::optional<CancelToken> token) {
   ListOptions options{.page = query.page, .limit = query.limit, .params = query.toQuery()};
   HttpResponse reply = co_await listReply(std::move(options), std::move(token));
-  if (reply.body().size() < kWorkerReadBytes) co_return readOrderListReply(reply);
-  // Named values, no temporaries inside the co_await (GCC 12 destroyed a
-  // captured reply there twice).
-  // The work is moved to the worker, which releases the reply's bytes too.
-  std::function<OrderListPage()> read = [reply = std::make_shared<HttpResponse>(std::move(reply))] {
-    return readOrderListReply(*reply);
-  };
-  QCoro::Task<OrderListPage> reading = onWorker<OrderListPage>(std::move(read));
+  QCoro::Task<OrderListPage> reading =
+      readLongReplyOnWorker<OrderListPage>(std::move(reply), kWorkerReadBytes, &readOrderListReply);
   OrderListPage page = co_await std::move(reading);
   co_return page;
 }

@@ -2,11 +2,11 @@
 
 #include "quelva/core/http_client.h"
 #include "quelva/core/json_raw.h"
+#include "quelva/core/long_reply.h"
 #include "quelva/core/quelva_log.h"
 #include "quelva/core/model_repository_impl.h"
 #include "quelva/core/record_codec.h"
 #include "quelva/core/validation_conversion.h"
-#include "quelva/core/worker_task.h"
 
 #include <QDebug>
 
@@ -98,13 +98,8 @@ QCoro::Task<QMap<DateTime, qint64>> StoreRepository::chart(QString storeId, std:
   get.cancelToken = std::move(token);
   get.decodeResponse = false;
   HttpResponse reply = co_await client().send(std::move(get));
-  if (reply.body().size() < kWorkerChartBytes) co_return readChartReply(reply);
-  // Named values, no temporaries inside the co_await (GCC 12 destroyed a
-  // captured reply there twice).
-  const std::function<QMap<DateTime, qint64>()> read = [reply = std::make_shared<HttpResponse>(std::move(reply))] {
-    return readChartReply(*reply);
-  };
-  QCoro::Task<QMap<DateTime, qint64>> reading = onWorker<QMap<DateTime, qint64>>(read);
+  QCoro::Task<QMap<DateTime, qint64>> reading =
+      readLongReplyOnWorker<QMap<DateTime, qint64>>(std::move(reply), kWorkerChartBytes, &readChartReply);
   QMap<DateTime, qint64> days = co_await std::move(reading);
   co_return days;
 }
