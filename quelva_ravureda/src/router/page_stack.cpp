@@ -3,8 +3,10 @@
 #include "quelva_ravureda/src/widgets/animation_controller.h"
 #include "quelva_ravureda/src/widgets/overlay_layer.h"
 
+#include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
 #include <QResizeEvent>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -67,7 +69,7 @@ void PageStack::replacePage(qsizetype index, QWidget* page) {
   markPageRoot(page);
   page->setParent(this);
   page->setGeometry(rect());
-  page->setVisible(slot && slot->isVisible());
+  showPage(page, slot && slot->isVisible());
   delete slot.data();
   slot = page;
 }
@@ -75,9 +77,9 @@ void PageStack::replacePage(qsizetype index, QWidget* page) {
 void PageStack::animate(QWidget* page, bool entering, std::vector<QPointer<QWidget>> discard) {
   leaving_ = std::move(discard);
   for (auto& old : leaving_) {
-    if (old && old != page) old->show();
+    if (old && old != page) showPage(old, true);
   }
-  page->show();
+  showPage(page, true);
   page->raise();
 
   auto* effect = new QGraphicsOpacityEffect(page);
@@ -121,8 +123,47 @@ void PageStack::finishTransition() {
 
 void PageStack::showOnlyTop() {
   for (size_t i = 0; i < pages_.size(); ++i) {
-    if (pages_[i]) pages_[i]->setVisible(i + 1 == pages_.size());
+    if (pages_[i]) showPage(pages_[i], i + 1 == pages_.size());
   }
+}
+
+void PageStack::showPage(QWidget* page, bool shown) {
+  if (shown) releaseLanguageChange(page);
+  page->setVisible(shown);
+}
+
+bool PageStack::event(QEvent* event) {
+  if (event->type() != QEvent::LanguageChange) return QWidget::event(event);
+  // As QWidget hands the change on to its children, but for the pages
+  // beneath: each takes it on a later turn, or as it shows.
+  changeEvent(event);
+  const QObjectList parts = children();
+  for (QObject* child : parts) {
+    auto* page = qobject_cast<QWidget*>(child);
+    const bool beneath = page && page->isHidden() &&
+                         std::any_of(pages_.begin(), pages_.end(), [page](const QPointer<QWidget>& p) { return p == page; });
+    if (beneath)
+      holdLanguageChange(page);
+    else
+      QCoreApplication::sendEvent(child, event);
+  }
+  update();
+  return true;
+}
+
+void PageStack::holdLanguageChange(QWidget* page) {
+  if (std::find(languageHeld_.begin(), languageHeld_.end(), page) != languageHeld_.end()) return;
+  std::erase_if(languageHeld_, [](const QPointer<QWidget>& held) { return held.isNull(); });
+  languageHeld_.emplace_back(page);
+  QTimer::singleShot(0, page, [this, page] { releaseLanguageChange(page); });
+}
+
+void PageStack::releaseLanguageChange(QWidget* page) {
+  const auto held = std::find(languageHeld_.begin(), languageHeld_.end(), page);
+  if (held == languageHeld_.end()) return;
+  languageHeld_.erase(held);
+  QEvent change(QEvent::LanguageChange);
+  QCoreApplication::sendEvent(page, &change);
 }
 
 void PageStack::resizeEvent(QResizeEvent* event) {

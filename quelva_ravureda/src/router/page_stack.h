@@ -3,7 +3,10 @@
 // transition has ended. A page that enters fades in (opacity 0 to 1) while it
 // slides up from 30 % of its own height below its place, 300 ms, ease-out;
 // the page beneath does not move. A page that leaves plays the same backwards.
-// Pages beneath stay alive (and keep their state) while covered.
+// Pages beneath stay alive (and keep their state) while covered. A language
+// switch reaches the page on show at once; each page beneath takes it on a
+// later turn, in an event of its own, or as it shows if that comes first: the
+// switch does not wait for screens the user does not see.
 
 #include <QPointer>
 #include <QWidget>
@@ -44,9 +47,14 @@ class PageStack final : public QWidget {
   [[nodiscard]] bool isTransitioning() const { return transition_ != nullptr; }
 
  protected:
+  bool event(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void holdLanguageChange(QWidget* page);
+  // Hands a held language switch to the page, if it holds one.
+  void releaseLanguageChange(QWidget* page);
+  void showPage(QWidget* page, bool shown);
   void finishTransition();
   void showOnlyTop();
   void animate(QWidget* page, bool entering, std::vector<QPointer<QWidget>> discard);
@@ -56,6 +64,8 @@ class PageStack final : public QWidget {
   std::vector<QPointer<QWidget>> leaving_;
   AnimationController* transition_ = nullptr;
   bool animated_ = true;
+  // Pages beneath that have not taken the last language switch.
+  std::vector<QPointer<QWidget>> languageHeld_;
 };
 
 }  // namespace ravureda

@@ -6,6 +6,8 @@
 // screen reached through another one must not depend on where that one was
 // opened (a list kept beneath an editor, a product opened by its link).
 
+#include "quelva_ravureda/i18n/strings_app_dashboard.h"
+#include "quelva_ravureda/i18n/strings_app_date_filter.h"
 #include "quelva_ravureda/src/orders/actions/order_row_actions.h"
 #include "quelva_ravureda/src/orders/list/views/order_list_delegate.h"
 #include "quelva_ravureda/src/orders/list/bloc/orders_bloc.h"
@@ -29,6 +31,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QListView>
@@ -152,6 +155,34 @@ class MerchantWalkTest : public StoreWindowTest {
     clickOnWindow(input->edit());
     input->edit()->selectAll();
     QTest::keyClicks(input->edit(), text);
+  }
+
+  // A visible button of that name, in the window or in a popup (a window of
+  // its own).
+  static QAbstractButton* anywhere(const QString& name) {
+    for (QWidget* widget : QApplication::allWidgets())
+      if (widget->objectName() == name && widget->isVisible())
+        if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button;
+    return nullptr;
+  }
+
+  // The profile menu's language entry, until the window is in that language
+  // and the menu gone.
+  void switchLanguageInProfileMenu(AppLocale locale) {
+    clickOnWindow(shown<QAbstractButton>(QStringLiteral("profileAvatar")));
+    const QString entry = QStringLiteral("language_") + languageCode(locale);
+    QAbstractButton* language = nullptr;
+    ASSERT_TRUE(test_support::waitUntil([&] { return (language = anywhere(entry)); }));
+    clickOnWindow(language);
+    ASSERT_TRUE(test_support::waitUntil([&] {
+      return window->settings->state().localeCode() == languageCode(locale) &&
+             QGuiApplication::layoutDirection() == layoutDirection(locale) && !anywhere(entry) && settled();
+    }));
+    // The profile menu's layer leaves with the menu's closing.
+    ASSERT_TRUE(test_support::waitUntil([&] {
+      const auto* layer = window->root->findChild<QWidget*>(QStringLiteral("menuLayer"));
+      return !layer || !layer->isVisible();
+    }));
   }
 
   void SetUp() override {
@@ -373,13 +404,6 @@ TEST_F(MerchantWalkTest, TheStoresOrdersOpenAgainAfterTheLanguageChangedAndTheLi
     const OrdersState& orders = page->bloc().state();
     return orders.status == FetchStatus::loaded && orders.orders && orders.orders->size() == storeOrders;
   };
-  // Controls of the popups too, which are windows of their own.
-  const auto anywhere = [](const QString& name) -> QAbstractButton* {
-    for (QWidget* widget : QApplication::allWidgets())
-      if (widget->objectName() == name && widget->isVisible())
-        if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button;
-    return nullptr;
-  };
   const auto openStoresOrders = [&](int round) {
     SCOPED_TRACE(round);
     QWidget* card = nullptr;
@@ -456,19 +480,7 @@ TEST_F(MerchantWalkTest, TheStoresOrdersOpenAgainAfterTheLanguageChangedAndTheLi
   // The selection goes with the platform's answer.
   ASSERT_TRUE(test_support::waitUntil([&] { return orders.state().selected.isEmpty() && !orders.isBusy(); }, 20s));
 
-  clickOnWindow(shown<QAbstractButton>(QStringLiteral("profileAvatar")));
-  QAbstractButton* arabic = nullptr;
-  ASSERT_TRUE(test_support::waitUntil([&] { return (arabic = anywhere(QStringLiteral("language_ar"))); }));
-  clickOnWindow(arabic);
-  ASSERT_TRUE(test_support::waitUntil([&] {
-    return window->settings->state().localeCode() == u"ar" && QGuiApplication::layoutDirection() == Qt::RightToLeft &&
-           !anywhere(QStringLiteral("language_ar")) && settled();
-  }));
-  // The profile menu's layer leaves with the menu's closing.
-  ASSERT_TRUE(test_support::waitUntil([&] {
-    const auto* layer = window->root->findChild<QWidget*>(QStringLiteral("menuLayer"));
-    return !layer || !layer->isVisible();
-  }));
+  switchLanguageInProfileMenu(AppLocale::ar);
   // The products, then back to the page before the store's screens.
   clickSidebar(QStringLiteral("products"));
   expectAt(store + QStringLiteral("/products"));
@@ -480,6 +492,77 @@ TEST_F(MerchantWalkTest, TheStoresOrdersOpenAgainAfterTheLanguageChangedAndTheLi
   ASSERT_TRUE(test_support::waitUntil([&] { return location() == QStringLiteral("/stores") && settled(); }, 10s))
       << location().toStdString();
   openStoresOrders(2);
+}
+
+// The language switched on the orders screen reaches the overview beneath
+// them too: back on it, the same page shows the new language's texts, laid
+// out as a switch made while it shows lays it out, and the switch asked the
+// platform for nothing.
+TEST_F(MerchantWalkTest, TheOverviewBeneathTheOrdersTakesTheLanguageSwitchedOnThem) {
+  const QString store = storeLocation(kStore);
+  const auto overviewBuilt = [&] {
+    auto* page = shown<StoreOverview>();
+    return page && page->findChild<QWidget*>(QStringLiteral("overviewGreeting")) && settled() ? page : nullptr;
+  };
+  ASSERT_TRUE(test_support::waitUntil([&] { return overviewBuilt() != nullptr; }, 10s));
+  const QPointer<StoreOverview> overview = overviewBuilt();
+  clickSidebar(QStringLiteral("orders"));
+  expectAt(store + QStringLiteral("/orders"));
+  ASSERT_TRUE(test_support::waitUntil([&] { return settled() && !shown<StoreOverview>(); }, 10s));
+  test_support::drainEvents();
+  const qsizetype asked = server().requests().size();
+
+  switchLanguageInProfileMenu(AppLocale::ar);
+  clickSidebar(QStringLiteral("overview"));
+  expectAt(store);
+  ASSERT_TRUE(test_support::waitUntil([&] { return overviewBuilt() != nullptr; }, 10s));
+  test_support::drainEvents();
+  ASSERT_EQ(shown<StoreOverview>(), overview.data()) << "the overview was made again";
+  for (const fake_platform::Request& request : server().requests().mid(asked))
+    ADD_FAILURE() << "asked " << request.method.toStdString() << " " << request.path.toStdString();
+
+  // Its texts, in Arabic.
+  const Translations& arabic = LocaleSettings::instance().currentTranslations();
+  const auto visibleIn = [&](const QString& name) -> QWidget* {
+    for (QWidget* part : overview->findChildren<QWidget*>(name))
+      if (part->isVisible()) return part;
+    return nullptr;
+  };
+  auto* period = qobject_cast<QPushButton*>(visibleIn(QStringLiteral("overviewPeriod")));
+  ASSERT_NE(period, nullptr);
+  EXPECT_EQ(period->text(), arabic.app().dateFilter().custom());
+  auto* greeting = qobject_cast<QLabel*>(visibleIn(QStringLiteral("overviewGreeting")));
+  ASSERT_NE(greeting, nullptr);
+  EXPECT_TRUE(greeting->text().contains(arabic.app().dashboard().welcome().toHtmlEscaped())) << greeting->text().toStdString();
+  auto* addProduct = qobject_cast<QPushButton*>(visibleIn(QStringLiteral("quickAddProduct")));
+  ASSERT_NE(addProduct, nullptr);
+  EXPECT_TRUE(addProduct->text().contains(arabic.app().dashboard().sections().overview().quickLinks().addProduct()));
+
+  // Its layout: each part where a switch made on the overview itself puts it.
+  const QStringList parts = {QStringLiteral("overviewGreeting"), QStringLiteral("overviewPeriod"),
+                             QStringLiteral("overviewFigures"),  QStringLiteral("overviewStart"),
+                             QStringLiteral("overviewEnd"),      QStringLiteral("OrdersDistributionMap"),
+                             QStringLiteral("ecotrackSummaryCard"), QStringLiteral("quickAddProduct")};
+  const auto layoutOf = [&] {
+    QStringList places;
+    for (const QString& name : parts) {
+      QWidget* part = visibleIn(name);
+      const QRect place = part ? QRect(part->mapTo(overview.data(), QPoint(0, 0)), part->size()) : QRect();
+      places.append(QStringLiteral("%1 %2,%3 %4x%5")
+                        .arg(name)
+                        .arg(place.x())
+                        .arg(place.y())
+                        .arg(place.width())
+                        .arg(place.height()));
+    }
+    return places;
+  };
+  const QStringList afterBack = layoutOf();
+  EXPECT_EQ(overview->columnCount(), 2);
+  switchLanguageInProfileMenu(AppLocale::en);
+  switchLanguageInProfileMenu(AppLocale::ar);
+  test_support::drainEvents();
+  EXPECT_EQ(afterBack, layoutOf());
 }
 
 }  // namespace

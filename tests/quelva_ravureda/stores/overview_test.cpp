@@ -289,6 +289,60 @@ TEST_F(StoreOverviewTest, ALanguageSwitchKeepsTheWilayaCountsAndEcotracksFigures
   EXPECT_EQ(server().requests().size(), before);
 }
 
+// Narrowed below 500 the parts stand in one column, in its order; widened
+// again each is back where the first layout put it.
+TEST_F(StoreOverviewTest, APartMovesBetweenOneColumnAndTwoAndBackToItsPlace) {
+  StoreOverview* page = open({900, 640});
+  test_support::drainEvents();
+  const QStringList parts = {QStringLiteral("overviewFigures"),       QStringLiteral("OrdersDistributionMap"),
+                             QStringLiteral("ordersCountChart"),      QStringLiteral("ecotrackSummaryCard"),
+                             QStringLiteral("TiktokPixelIntegrationCard"), QStringLiteral("ImportToolsCard"),
+                             QStringLiteral("overviewTutorials"),     QStringLiteral("overviewQuickLinks")};
+  const auto part = [&](const QString& name) { return page->findChild<QWidget*>(name); };
+  const auto places = [&] {
+    QStringList out;
+    for (const QString& name : parts) {
+      QWidget* widget = part(name);
+      if (!widget || !widget->isVisible()) {
+        out.append(name + QStringLiteral(" hidden"));
+        continue;
+      }
+      const QPoint at = widget->mapTo(page, QPoint(0, 0));
+      out.append(QStringLiteral("%1 in %2 at %3,%4 %5x%6")
+                     .arg(name, widget->parentWidget()->objectName())
+                     .arg(at.x())
+                     .arg(at.y())
+                     .arg(widget->width())
+                     .arg(widget->height()));
+    }
+    return out;
+  };
+  ASSERT_EQ(page->columnCount(), 2);
+  const QStringList wide = places();
+  for (const QString& name : parts) ASSERT_NE(part(name), nullptr) << name.toStdString();
+
+  window().resize(450, 640);
+  test_support::drainEvents();
+  ASSERT_EQ(page->columnCount(), 1);
+  auto* start = page->findChild<QWidget*>(QStringLiteral("overviewStart"));
+  EXPECT_FALSE(page->findChild<QWidget*>(QStringLiteral("overviewEnd"))->isVisible());
+  int below = -1;
+  for (const QString& name : parts) {
+    QWidget* widget = part(name);
+    if (name == u"TiktokPixelIntegrationCard") {
+      EXPECT_FALSE(widget->isVisible());
+      continue;
+    }
+    EXPECT_TRUE(widget->isVisible() && widget->parentWidget() == start) << name.toStdString();
+    EXPECT_GT(widget->y(), below) << name.toStdString();
+    below = widget->y() + widget->height() - 1;
+  }
+
+  window().resize(900, 640);
+  test_support::drainEvents();
+  EXPECT_EQ(places(), wide);
+}
+
 TEST_F(StoreOverviewTest, TheBackButtonShowsOnlyBelowFiveHundredOfWindowWidth) {
   for (const int width : {499, 500}) {
     StoreOverview* page = open({width, 800});

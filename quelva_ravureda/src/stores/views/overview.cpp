@@ -169,19 +169,20 @@ void StoreOverview::buildSoon() {
 void StoreOverview::build(bool keepCards) {
   built_ = true;
   const std::optional<quelva::Store> store = services_.source->currentStore();
-  // Kept for the same store only; taken out before the page goes.
+  // Kept for the same store only: they stay in the page that goes (deleted
+  // later) until the new one takes them in.
   const bool keep = keepCards && store && store->id == builtFor_;
-  for (QPointer<QWidget>* card : {&distribution_, &ecotrack_}) {
-    if (*card && keep) {
-      (*card)->hide();
-      (*card)->setParent(nullptr);
-    } else {
-      card->clear();
-    }
+  if (!keep) {
+    distribution_.clear();
+    ecotrack_.clear();
   }
   builtFor_ = store ? store->id : QString();
   clearStoresLayout(this);
   const UiScale& scale = UiScale::instance();
+  // The frame goes into the page first, empty, and each part joins it once:
+  // a part that joins a parent is styled again with all it holds (the
+  // application has a style sheet), so parts put together outside and then
+  // moved in, level by level, were styled three and four times over.
   auto* scroll = new QScrollArea;
   scroll->setObjectName(QStringLiteral("overviewScroll"));
   scroll->setWidgetResizable(true);
@@ -191,12 +192,13 @@ void StoreOverview::build(bool keepCards) {
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(scale.margins(0, 8, 16, 16));
   column->setSpacing(scale.px(16));
+  scroll->setWidget(page);
+  layout()->addWidget(scroll);
   column->addWidget(header());
 
   figures_ = new QuelvaCard(nullptr);
   figures_->setObjectName(QStringLiteral("overviewFigures"));
   static_cast<QuelvaCard*>(figures_)->contentLayout()->setContentsMargins(scale.margins(8));
-  renderFigures();
 
   if (!distribution_ && services_.analytics && store) {
     auto* distribution = new OrdersDistributionMap(*services_.analytics, store->id);
@@ -219,6 +221,8 @@ void StoreOverview::build(bool keepCards) {
   endItems_ = {chart, tiktok, import, tutorials, quick};
   if (dz) endItems_.prepend(map);
 
+  items_ = {figures_, map, chart, ecotrack, tiktok, import, tutorials, quick};
+
   content_ = new QWidget;
   auto* row = new QHBoxLayout(content_);
   row->setContentsMargins(scale.margins(16, 0, 0, 0));
@@ -232,14 +236,13 @@ void StoreOverview::build(bool keepCards) {
     sideColumn->addStretch(1);
     row->addWidget(side, 1, Qt::AlignTop);
   }
-  for (QWidget* item : {figures_, map, chart, ecotrack, tiktok, import, tutorials, quick}) item->setParent(content_);
   column->addWidget(content_);
   column->addStretch(1);
-  scroll->setWidget(page);
-  layout()->addWidget(scroll);
   columns_ = 0;
   // The content's own width decides, not the window's.
   layOut(forScreen<int>(width() / UiScale::instance().zoom(), ScreenValues<int>{1, 2}).value_or(1));
+  // Once the card is in its column: its figures join it there.
+  renderFigures();
 }
 
 void StoreOverview::resizeEvent(QResizeEvent* event) {
@@ -254,15 +257,15 @@ void StoreOverview::layOut(int columns) {
   columns_ = columns;
   QWidget* start = content_->findChild<QWidget*>(QStringLiteral("overviewStart"));
   QWidget* end = content_->findChild<QWidget*>(QStringLiteral("overviewEnd"));
-  for (QWidget* item : content_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    if (item != start && item != end) item->hide();
-  }
-  for (QWidget* side : {start, end}) {
-    for (QWidget* item : side->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-      side->layout()->removeWidget(item);
-      item->setParent(content_);
-      item->hide();
-    }
+  const QList<QWidget*>& starting = columns == 1 ? singleItems_ : startItems_;
+  const QList<QWidget*> ending = columns == 1 ? QList<QWidget*>() : endItems_;
+  // Each part goes straight to its column (see build); one that no column
+  // shows waits, hidden, in the content.
+  for (QWidget* item : items_) {
+    if (QWidget* holder = item->parentWidget(); holder && holder->layout()) holder->layout()->removeWidget(item);
+    if (starting.contains(item) || ending.contains(item)) continue;
+    item->hide();
+    if (item->parentWidget() != content_) item->setParent(content_);
   }
   auto place = [](QWidget* side, const QList<QWidget*>& items) {
     auto* column = static_cast<QVBoxLayout*>(side->layout());
@@ -272,14 +275,9 @@ void StoreOverview::layOut(int columns) {
       item->show();
     }
   };
-  if (columns == 1) {
-    place(start, singleItems_);
-    end->hide();
-  } else {
-    place(start, startItems_);
-    place(end, endItems_);
-    end->show();
-  }
+  place(start, starting);
+  place(end, ending);
+  end->setVisible(columns != 1);
 }
 
 QWidget* StoreOverview::header() {

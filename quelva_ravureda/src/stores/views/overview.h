@@ -98,6 +98,8 @@ class StoreOverview final : public QWidget, public RoutedPage {
   QWidget* content_ = nullptr;
   QPointer<QWidget> distribution_;
   QPointer<QWidget> ecotrack_;
+  // Every part of the content, whichever column shows it.
+  QList<QWidget*> items_;
   QList<QWidget*> startItems_;
   QList<QWidget*> endItems_;
   QList<QWidget*> singleItems_;
