@@ -129,27 +129,20 @@ struct AuditLine {
   int lastOrder = 0;
 };
 
-// The runs of a right-to-left line in reading order, from right to left,
-// but those of a text isolated in its own direction (an amount or a name
-// from data) that starts left to right: they read from left to right.
-void auditReadIsolatesInTheirDirection(std::vector<const PaintedText*>& reading) {
-  for (std::size_t open = 0; open < reading.size(); ++open) {
-    if (!reading[open]->text.contains(kAuditIsolateOpen)) continue;
-    std::size_t close = open + 1;
-    while (close < reading.size() && !reading[close]->text.contains(kAuditIsolateClose)) ++close;
-    // The isolate's direction is that of its first strong letter.
-    bool leftToRight = false;
-    for (std::size_t i = open; i < close && i < reading.size(); ++i) {
-      const auto strong = std::find_if(reading[i]->text.begin(), reading[i]->text.end(), [](QChar c) {
-        const QChar::Direction d = c.direction();
-        return d == QChar::DirL || d == QChar::DirR || d == QChar::DirAL;
-      });
-      if (strong == reading[i]->text.end()) continue;
-      leftToRight = strong->direction() == QChar::DirL;
-      break;
-    }
-    if (leftToRight) std::reverse(reading.begin() + long(open) + 1, reading.begin() + long(std::min(close, reading.size())));
-    open = close;
+// The runs of a line in reading order: from side to side in the line's
+// direction, but a stretch of runs whose own letters read the other way (a
+// Latin name, an amount or a figure in a right-to-left line, an Arabic word
+// in a left-to-right one) reads the other way round inside it.
+void auditReadingOrder(std::vector<const PaintedText*>& reading, bool rightToLeft) {
+  std::stable_sort(reading.begin(), reading.end(), [&](const PaintedText* a, const PaintedText* b) {
+    return rightToLeft ? a->rect.center().x() > b->rect.center().x() : a->rect.center().x() < b->rect.center().x();
+  });
+  for (auto from = reading.begin(); from != reading.end();) {
+    const auto other = [&](const PaintedText* run) { return run->rightToLeftRun != rightToLeft; };
+    from = std::find_if(from, reading.end(), other);
+    const auto to = std::find_if_not(from, reading.end(), other);
+    std::reverse(from, to);
+    from = to;
   }
 }
 
@@ -175,11 +168,7 @@ std::vector<AuditLine> auditLines(const PaintRecord& record) {
   }
   for (AuditLine& line : lines) {
     std::vector<const PaintedText*> reading = line.runs;
-    const bool rightToLeft = line.runs.front()->direction == Qt::RightToLeft;
-    std::stable_sort(reading.begin(), reading.end(), [&](const PaintedText* a, const PaintedText* b) {
-      return rightToLeft ? a->rect.center().x() > b->rect.center().x() : a->rect.center().x() < b->rect.center().x();
-    });
-    if (rightToLeft) auditReadIsolatesInTheirDirection(reading);
+    auditReadingOrder(reading, line.runs.front()->direction == Qt::RightToLeft);
     // Words come as runs of their own, the blanks between them as gaps.
     QString text;
     const PaintedText* previous = nullptr;
