@@ -102,6 +102,22 @@ class FixturePaintedName final : public QWidget {
   Qt::Alignment side_;
 };
 
+// An amount painted as it comes, not isolated, in a right-to-left line:
+// "23000 DA" shows as "DA 23000", the blank between the figure and the sign
+// being of the line's direction, and reads from the right as it was written.
+class FixturePaintedAmount final : public QWidget {
+ public:
+  explicit FixturePaintedAmount(QString amount) : amount_(std::move(amount)) { setFixedHeight(24); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter(this).drawText(rect().adjusted(8, 0, -8, 0), Qt::AlignLeading | Qt::AlignVCenter, amount_);
+  }
+
+ private:
+  QString amount_;
+};
+
 QLabel* fixtureLabel(const QString& text, const char* name) {
   auto* label = new QLabel(text);
   label->setObjectName(QString::fromLatin1(name));
@@ -291,9 +307,13 @@ std::unique_ptr<QWidget> buildAuditFixture() {
   // Planted: a text of the English tables in the Arabic window.
   column->addWidget(fixtureLabel(ravureda::TranslationsEn().g().preview(), "fixtureOtherLanguage"));
 
-  // Planted: an amount with grouping. Right: one as received.
+  // Planted: an amount with grouping. Right: one as received, and one
+  // painted in a right-to-left line.
   column->addWidget(fixtureLabel(QStringLiteral("27,100 DA"), "fixtureAmount"));
   column->addWidget(fixtureLabel(QStringLiteral("27100 DA"), "fixtureAmountPlain"));
+  auto* paintedAmount = new FixturePaintedAmount(QStringLiteral("23000 DA"));
+  paintedAmount->setObjectName(QStringLiteral("fixturePaintedAmount"));
+  column->addWidget(paintedAmount);
   // Right: an amount isolated in a right-to-left row, and one below the
   // window's edge (it does not show).
   auto* isolated = new FixtureIsolatedAmount(QStringLiteral("3100"), QStringLiteral("DA"));

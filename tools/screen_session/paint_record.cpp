@@ -72,8 +72,12 @@ class RecordingPaintEngine final : public QPaintEngine, public ravureda::PaintPr
 
   void drawTextItem(const QPointF& at, const QTextItem& item) override {
     const QString text = item.text();
-    if (text.trimmed().isEmpty()) return;
     const QRectF logical(at.x(), at.y() - item.ascent(), item.width(), item.ascent() + item.descent());
+    const bool rightToLeftRun = item.renderFlags().testFlag(QTextItem::RightToLeft);
+    if (text.trimmed().isEmpty()) {
+      if (!text.isEmpty()) record_.blanks.push_back({widget_, transform().mapRect(logical), rightToLeftRun});
+      return;
+    }
     PaintedText painted;
     painted.widget = widget_;
     painted.order = order_++;
@@ -83,7 +87,7 @@ class RecordingPaintEngine final : public QPaintEngine, public ravureda::PaintPr
     painted.font = item.font();
     painted.color = penColor();
     painted.direction = lineDirection(text);
-    painted.rightToLeftRun = item.renderFlags().testFlag(QTextItem::RightToLeft);
+    painted.rightToLeftRun = rightToLeftRun;
     record_.texts.push_back(std::move(painted));
   }
 

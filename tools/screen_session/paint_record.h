@@ -62,8 +62,20 @@ struct PaintedInk {
   bool opaque = false;
 };
 
+// A blank between two words, as the line was laid out: its direction tells
+// whether it joins the runs on its two sides into one stretch of their own
+// direction, or parts them. In a right-to-left line "23000 DA" shows as
+// "DA 23000" and reads from the right, the figure first; "Caftan brodé"
+// shows and reads as one stretch from the left.
+struct PaintedBlank {
+  QPointer<QWidget> widget;
+  QRectF rect;
+  bool rightToLeft = false;
+};
+
 struct PaintRecord {
   std::vector<PaintedText> texts;
+  std::vector<PaintedBlank> blanks;
   std::vector<PaintedIcon> icons;
   std::vector<PaintedInk> ink;
 };
