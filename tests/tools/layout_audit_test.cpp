@@ -182,6 +182,17 @@ TEST(LayoutAudit, TheSheetsImportAndAnalyticsScreensHoldNothingInArabic) {
   expectNoFindings(runLayoutAudit(arguments, 600));
 }
 
+// The product screens in Arabic, then in English: the products screen's
+// status strip, built again for the new language while another page shows,
+// gives each chip its whole label ("Published" was cut by 5 pixels).
+TEST(LayoutAudit, TheProductScreensHoldNothingInArabicThenEnglish) {
+  expectNoFindings(runLayoutAudit({QStringLiteral("--report-only"), QStringLiteral("--languages"),
+                                   QStringLiteral("ar,en"), QStringLiteral("--widths"), QStringLiteral("420"),
+                                   QStringLiteral("--timeout"), QStringLiteral("60"), QStringLiteral("--only"),
+                                   QStringLiteral("*product*")},
+                                  600));
+}
+
 // The carriers' send panels, bulk dialogs, overview panels and settings
 // dialogs in the three languages, at a narrow window and a wide one: no text
 // cut, covered or facing the wrong way.
