@@ -129,6 +129,7 @@ TEST(LayoutAudit, FindsEachPlantedFaultOfTheFixtureAndNothingElse) {
       QStringLiteral("cut-text QLabel#fixtureCutLabel"),
       QStringLiteral("cut-text QListView#fixtureList/QWidget"),
       QStringLiteral("rtl-row-not-mirrored QWidget#fixtureLtrRow"),
+      QStringLiteral("rtl-alignment QWidget#fixturePaintedAtEnd"),
       QStringLiteral("rtl-icon-side QPushButton#fixtureTrailingIconLeads"),
       QStringLiteral("raw-key QLabel#fixtureRawKey"),
       QStringLiteral("other-language QLabel#fixtureOtherLanguage"),
@@ -145,7 +146,7 @@ TEST(LayoutAudit, FindsEachPlantedFaultOfTheFixtureAndNothingElse) {
   };
   EXPECT_EQ(findingsOf(run), expected) << run.lines.join(u'\n').toStdString();
   ASSERT_FALSE(run.lines.isEmpty());
-  EXPECT_EQ(run.lines.last(), QStringLiteral("16 findings"));
+  EXPECT_EQ(run.lines.last(), QStringLiteral("17 findings"));
 }
 
 TEST(LayoutAudit, LetsStandTheAllowListsFindingsAndRefusesALineWithoutItsReason) {
@@ -159,7 +160,7 @@ TEST(LayoutAudit, LetsStandTheAllowListsFindingsAndRefusesALineWithoutItsReason)
   EXPECT_FALSE(findingsOf(allowed).contains(QStringLiteral("raw-key QLabel#fixtureRawKey")));
   EXPECT_TRUE(allowed.lines.contains(QStringLiteral("1 allowed")));
   ASSERT_FALSE(allowed.lines.isEmpty());
-  EXPECT_EQ(allowed.lines.last(), QStringLiteral("15 findings"));
+  EXPECT_EQ(allowed.lines.last(), QStringLiteral("16 findings"));
 
   const AuditRun unfounded = runLayoutAudit(
       {QStringLiteral("--fixture"), QStringLiteral("--allow"),
@@ -179,6 +180,17 @@ TEST(LayoutAudit, TheSheetsImportAndAnalyticsScreensHoldNothingInArabic) {
                              "/stores/:storeId/analytics", "/stores/:storeId/tools/import"})
     arguments << QStringLiteral("--only") << QString::fromLatin1(screen);
   expectNoFindings(runLayoutAudit(arguments, 600));
+}
+
+// The product screens in Arabic, then in English: the products screen's
+// status strip, built again for the new language while another page shows,
+// gives each chip its whole label ("Published" was cut by 5 pixels).
+TEST(LayoutAudit, TheProductScreensHoldNothingInArabicThenEnglish) {
+  expectNoFindings(runLayoutAudit({QStringLiteral("--report-only"), QStringLiteral("--languages"),
+                                   QStringLiteral("ar,en"), QStringLiteral("--widths"), QStringLiteral("420"),
+                                   QStringLiteral("--timeout"), QStringLiteral("60"), QStringLiteral("--only"),
+                                   QStringLiteral("*product*")},
+                                  600));
 }
 
 // The carriers' send panels, bulk dialogs, overview panels and settings

@@ -129,31 +129,34 @@ struct AuditLine {
   int lastOrder = 0;
 };
 
-// The runs of a right-to-left line in reading order, from right to left,
-// but those of a text isolated in its own direction (an amount or a name
-// from data) that starts left to right: they read from left to right.
-void auditReadIsolatesInTheirDirection(std::vector<const PaintedText*>& reading) {
-  for (std::size_t open = 0; open < reading.size(); ++open) {
-    if (!reading[open]->text.contains(kAuditIsolateOpen)) continue;
-    std::size_t close = open + 1;
-    while (close < reading.size() && !reading[close]->text.contains(kAuditIsolateClose)) ++close;
-    // The isolate's direction is that of its first strong letter.
-    bool leftToRight = false;
-    for (std::size_t i = open; i < close && i < reading.size(); ++i) {
-      const auto strong = std::find_if(reading[i]->text.begin(), reading[i]->text.end(), [](QChar c) {
-        const QChar::Direction d = c.direction();
-        return d == QChar::DirL || d == QChar::DirR || d == QChar::DirAL;
-      });
-      if (strong == reading[i]->text.end()) continue;
-      leftToRight = strong->direction() == QChar::DirL;
-      break;
+// The runs of a line in reading order: from side to side in the line's
+// direction, but a stretch of runs whose own letters read the other way (a
+// Latin name, an amount or a figure in a right-to-left line, an Arabic word
+// in a left-to-right one) reads the other way round inside it. A blank of
+// the line's direction between two such runs parts them into two stretches
+// (`parted`).
+void auditReadingOrder(std::vector<const PaintedText*>& reading, bool rightToLeft,
+                       const std::function<bool(const PaintedText&, const PaintedText&)>& parted) {
+  std::stable_sort(reading.begin(), reading.end(), [&](const PaintedText* a, const PaintedText* b) {
+    return rightToLeft ? a->rect.center().x() > b->rect.center().x() : a->rect.center().x() < b->rect.center().x();
+  });
+  const auto other = [&](const PaintedText* run) { return run->rightToLeftRun != rightToLeft; };
+  for (std::size_t from = 0; from < reading.size();) {
+    if (!other(reading[from])) {
+      ++from;
+      continue;
     }
-    if (leftToRight) std::reverse(reading.begin() + long(open) + 1, reading.begin() + long(std::min(close, reading.size())));
-    open = close;
+    std::size_t to = from + 1;
+    while (to < reading.size() && other(reading[to]) && !parted(*reading[to - 1], *reading[to])) ++to;
+    std::reverse(reading.begin() + long(from), reading.begin() + long(to));
+    from = to;
   }
 }
 
 std::vector<AuditLine> auditLines(const PaintRecord& record) {
+  QHash<const QWidget*, std::vector<const screen_session::PaintedBlank*>> blanks;
+  for (const screen_session::PaintedBlank& blank : record.blanks)
+    if (blank.widget) blanks[blank.widget.data()].push_back(&blank);
   std::vector<AuditLine> lines;
   for (const PaintedText& run : record.texts) {
     if (!run.widget) continue;
@@ -176,10 +179,18 @@ std::vector<AuditLine> auditLines(const PaintRecord& record) {
   for (AuditLine& line : lines) {
     std::vector<const PaintedText*> reading = line.runs;
     const bool rightToLeft = line.runs.front()->direction == Qt::RightToLeft;
-    std::stable_sort(reading.begin(), reading.end(), [&](const PaintedText* a, const PaintedText* b) {
-      return rightToLeft ? a->rect.center().x() > b->rect.center().x() : a->rect.center().x() < b->rect.center().x();
-    });
-    if (rightToLeft) auditReadIsolatesInTheirDirection(reading);
+    const auto lineBlanks = blanks.constFind(line.widget);
+    const auto parted = [&](const PaintedText& a, const PaintedText& b) {
+      if (lineBlanks == blanks.constEnd()) return false;
+      const double left = std::min(a.rect.center().x(), b.rect.center().x());
+      const double right = std::max(a.rect.center().x(), b.rect.center().x());
+      return std::any_of(lineBlanks->begin(), lineBlanks->end(), [&](const screen_session::PaintedBlank* blank) {
+        const QPointF at = blank->rect.center();
+        return blank->rightToLeft == rightToLeft && at.x() > left && at.x() < right && at.y() > a.rect.top() &&
+               at.y() < a.rect.bottom();
+      });
+    };
+    auditReadingOrder(reading, rightToLeft, parted);
     // Words come as runs of their own, the blanks between them as gaps.
     QString text;
     const PaintedText* previous = nullptr;

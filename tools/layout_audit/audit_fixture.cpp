@@ -67,8 +67,9 @@ class FixtureIsolatedAmount final : public QWidget {
   QString sign_;
 };
 
-// A list's row as painted rows are: its text, and its menu ("⋮") at the
-// end, on the left in right to left.
+// A list's row as painted rows are: its text at the start (the painter
+// mirrors a leading alignment), and its menu ("⋮") at the end, on the left
+// in right to left.
 class FixtureMenuRow final : public QWidget {
  public:
   explicit FixtureMenuRow(QString text) : text_(std::move(text)) {}
@@ -76,12 +77,45 @@ class FixtureMenuRow final : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    painter.drawText(rect().adjusted(0, 0, -8, 0), Qt::AlignVCenter | Qt::AlignRight, text_);
+    painter.drawText(rect().adjusted(36, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeading, text_);
     ravureda::paintLineIcon(painter, QRectF(8, 2, 20, 20), ravureda::LineIcon::moreVertical, Qt::black);
   }
 
  private:
   QString text_;
+};
+
+// A name from data painted at a side given by the painter's direction (a
+// leading or trailing alignment), as a card paints its title.
+class FixturePaintedName final : public QWidget {
+ public:
+  FixturePaintedName(QString name, Qt::Alignment side) : name_(std::move(name)), side_(side) { setFixedHeight(24); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    ravureda::drawDataText(painter, rect().adjusted(8, 0, -8, 0), int(side_ | Qt::AlignVCenter), name_);
+  }
+
+ private:
+  QString name_;
+  Qt::Alignment side_;
+};
+
+// An amount painted as it comes, not isolated, in a right-to-left line:
+// "23000 DA" shows as "DA 23000", the blank between the figure and the sign
+// being of the line's direction, and reads from the right as it was written.
+class FixturePaintedAmount final : public QWidget {
+ public:
+  explicit FixturePaintedAmount(QString amount) : amount_(std::move(amount)) { setFixedHeight(24); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter(this).drawText(rect().adjusted(8, 0, -8, 0), Qt::AlignLeading | Qt::AlignVCenter, amount_);
+  }
+
+ private:
+  QString amount_;
 };
 
 QLabel* fixtureLabel(const QString& text, const char* name) {
@@ -255,6 +289,15 @@ std::unique_ptr<QWidget> buildAuditFixture() {
   items->addStretch();
   column->addWidget(row);
 
+  // Right: a name from data painted at the start, on the right. Planted:
+  // one painted at the end, on the left.
+  auto* leadingName = new FixturePaintedName(QStringLiteral("متجر الواحة"), Qt::AlignLeading);
+  leadingName->setObjectName(QStringLiteral("fixturePaintedAtStart"));
+  column->addWidget(leadingName);
+  auto* trailingName = new FixturePaintedName(QStringLiteral("متجر الواحة"), Qt::AlignTrailing);
+  trailingName->setObjectName(QStringLiteral("fixturePaintedAtEnd"));
+  column->addWidget(trailingName);
+
   // Planted: a wire name shown as it travels. Right: a name from data.
   column->addWidget(fixtureLabel(QStringLiteral("pending"), "fixtureRawKey"));
   auto* name = new ravureda::DataLabel(QStringLiteral("Caftan brodé"));
@@ -264,9 +307,13 @@ std::unique_ptr<QWidget> buildAuditFixture() {
   // Planted: a text of the English tables in the Arabic window.
   column->addWidget(fixtureLabel(ravureda::TranslationsEn().g().preview(), "fixtureOtherLanguage"));
 
-  // Planted: an amount with grouping. Right: one as received.
+  // Planted: an amount with grouping. Right: one as received, and one
+  // painted in a right-to-left line.
   column->addWidget(fixtureLabel(QStringLiteral("27,100 DA"), "fixtureAmount"));
   column->addWidget(fixtureLabel(QStringLiteral("27100 DA"), "fixtureAmountPlain"));
+  auto* paintedAmount = new FixturePaintedAmount(QStringLiteral("23000 DA"));
+  paintedAmount->setObjectName(QStringLiteral("fixturePaintedAmount"));
+  column->addWidget(paintedAmount);
   // Right: an amount isolated in a right-to-left row, and one below the
   // window's edge (it does not show).
   auto* isolated = new FixtureIsolatedAmount(QStringLiteral("3100"), QStringLiteral("DA"));

@@ -113,6 +113,8 @@ void auditFixture(const layout_audit::InterfaceTexts& texts, AuditReport& report
   bool loaded = false;
   [](bool& loaded) -> QCoro::Task<void> {
     co_await ravureda::LocaleSettings::instance().setLocale(ravureda::AppLocale::ar);
+    // As the application root gives the program the language's direction.
+    ravureda::applyLocaleToApplication(ravureda::AppLocale::ar);
     loaded = true;
   }(loaded);
   const QDeadlineTimer deadline(std::chrono::seconds(options.timeoutSeconds));

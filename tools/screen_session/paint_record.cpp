@@ -4,12 +4,17 @@
 
 #include <QAbstractScrollArea>
 #include <QGraphicsEffect>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextDocumentFragment>
+#include <QTextItem>
 
 #include <limits>
+#include <optional>
 
 namespace screen_session {
 
@@ -26,6 +31,13 @@ class RecordingPaintEngine final : public QPaintEngine, public ravureda::PaintPr
     viewport_ = isScrollViewport(*widget);
     widgetRect_ = QRectF(QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size()));
     firstUnclaimed_ = record_.texts.size();
+    labelDirection_.reset();
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+      const QString text = label->textFormat() == Qt::PlainText || !Qt::mightBeRichText(label->text())
+                               ? label->text()
+                               : QTextDocumentFragment::fromHtml(label->text()).toPlainText();
+      labelDirection_ = text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    }
   }
 
   bool begin(QPaintDevice*) override { return true; }
@@ -60,8 +72,12 @@ class RecordingPaintEngine final : public QPaintEngine, public ravureda::PaintPr
 
   void drawTextItem(const QPointF& at, const QTextItem& item) override {
     const QString text = item.text();
-    if (text.trimmed().isEmpty()) return;
     const QRectF logical(at.x(), at.y() - item.ascent(), item.width(), item.ascent() + item.descent());
+    const bool rightToLeftRun = item.renderFlags().testFlag(QTextItem::RightToLeft);
+    if (text.trimmed().isEmpty()) {
+      if (!text.isEmpty()) record_.blanks.push_back({widget_, transform().mapRect(logical), rightToLeftRun});
+      return;
+    }
     PaintedText painted;
     painted.widget = widget_;
     painted.order = order_++;
@@ -70,7 +86,8 @@ class RecordingPaintEngine final : public QPaintEngine, public ravureda::PaintPr
     painted.clip = clip();
     painted.font = item.font();
     painted.color = penColor();
-    painted.direction = painter()->layoutDirection();
+    painted.direction = lineDirection(text);
+    painted.rightToLeftRun = rightToLeftRun;
     record_.texts.push_back(std::move(painted));
   }
 
@@ -103,6 +120,16 @@ class RecordingPaintEngine final : public QPaintEngine, public ravureda::PaintPr
 
  private:
   [[nodiscard]] QTransform transform() const { return painter()->deviceTransform(); }
+
+  // The direction the run's line was laid out in: a label's text's own, or
+  // the painter's; a painter left to the text's own direction takes that of
+  // the run, the first of its line to come.
+  [[nodiscard]] Qt::LayoutDirection lineDirection(const QString& run) const {
+    if (labelDirection_) return *labelDirection_;
+    const Qt::LayoutDirection direction = painter()->layoutDirection();
+    if (direction != Qt::LayoutDirectionAuto) return direction;
+    return run.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+  }
 
   // A gradient pen reads as the mean of its stops.
   [[nodiscard]] QColor penColor() const {
@@ -152,6 +179,7 @@ class RecordingPaintEngine final : public QPaintEngine, public ravureda::PaintPr
   PaintRecord& record_;
   QWidget* widget_ = nullptr;
   bool viewport_ = false;
+  std::optional<Qt::LayoutDirection> labelDirection_;
   QRectF widgetRect_;
   std::size_t firstUnclaimed_ = 0;
   int order_ = 0;
@@ -187,13 +215,24 @@ class RecordingPaintDevice final : public QPaintDevice {
   QSize size_;
 };
 
+// Paints `widget` alone into the recorder at `at`, its painter in the
+// direction the window's own painting gives it: the application's, not the
+// widget's. Rendered straight onto the device, the painter would have none
+// and leave each line to its own text's direction: a leading alignment
+// would not be mirrored, nor a mixed line laid out as the screen shows it.
+void renderAsOnScreen(QWidget& widget, RecordingPaintDevice& device, QPoint at) {
+  QPainter painter(&device);
+  painter.setLayoutDirection(QGuiApplication::layoutDirection());
+  widget.render(&painter, at, QRegion(), QWidget::DrawWindowBackground);
+}
+
 void recordWidgetTree(QWidget& widget, QWidget& window, RecordingPaintEngine& engine, RecordingPaintDevice& device) {
   if (!widget.isVisible() || widget.width() <= 0 || widget.height() <= 0) return;
   QGraphicsEffect* effect = widget.graphicsEffect();
   const bool effectOn = effect && effect->isEnabled();
   if (effectOn) effect->setEnabled(false);
   engine.startWidget(&widget);
-  widget.render(&device, widget.mapTo(&window, QPoint(0, 0)), QRegion(), QWidget::DrawWindowBackground);
+  renderAsOnScreen(widget, device, widget.mapTo(&window, QPoint(0, 0)));
   if (effectOn) effect->setEnabled(true);
   for (QObject* child : widget.children()) {
     auto* childWidget = qobject_cast<QWidget*>(child);

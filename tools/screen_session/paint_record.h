@@ -30,7 +30,14 @@ struct PaintedText {
   QFont font;
   // The pen's colour, the painter's opacity folded into its alpha.
   QColor color;
+  // The direction of the line the run was laid out in, as the window paints
+  // it: the painter's, or a label's text's own (a label lays out its text in
+  // the direction of its first strong letter).
   Qt::LayoutDirection direction = Qt::LeftToRight;
+  // The run's own letters read from right to left (Arabic, or a figure's
+  // neighbour of Arabic): inside a line of the other direction, a stretch
+  // of such runs reads the other way.
+  bool rightToLeftRun = false;
   // Set when drawn by drawDataText: the whole text, the box it was given and
   // the alignment asked for.
   bool fromData = false;
@@ -55,8 +62,20 @@ struct PaintedInk {
   bool opaque = false;
 };
 
+// A blank between two words, as the line was laid out: its direction tells
+// whether it joins the runs on its two sides into one stretch of their own
+// direction, or parts them. In a right-to-left line "23000 DA" shows as
+// "DA 23000" and reads from the right, the figure first; "Caftan brodé"
+// shows and reads as one stretch from the left.
+struct PaintedBlank {
+  QPointer<QWidget> widget;
+  QRectF rect;
+  bool rightToLeft = false;
+};
+
 struct PaintRecord {
   std::vector<PaintedText> texts;
+  std::vector<PaintedBlank> blanks;
   std::vector<PaintedIcon> icons;
   std::vector<PaintedInk> ink;
 };

@@ -55,6 +55,14 @@ QString dataMenuText(const QString& text, const QFontMetrics& metrics, int maxWi
   return isolatedText(shown);
 }
 
+Qt::Alignment startSide(const QWidget& widget) {
+  return Qt::AlignAbsolute | (widget.layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+}
+
+Qt::Alignment endSide(const QWidget& widget) {
+  return Qt::AlignAbsolute | (widget.layoutDirection() == Qt::RightToLeft ? Qt::AlignLeft : Qt::AlignRight);
+}
+
 QRect drawDataText(QPainter& painter, const QRect& box, int flags, const QString& text, Qt::TextElideMode mode) {
   return drawCutDataText(painter, box, flags, text, elidedDataText(text, painter.fontMetrics(), box.width(), mode));
 }
@@ -207,8 +215,7 @@ void DataLabel::refit() {
 namespace {
 
 void alignAtStart(QLabel& label) {
-  const Qt::Alignment side = label.layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
-  label.setAlignment(side | Qt::AlignAbsolute | (label.alignment() & Qt::AlignVertical_Mask));
+  label.setAlignment(startSide(label) | (label.alignment() & Qt::AlignVertical_Mask));
 }
 
 // Sets the label at its start edge again when its direction changes: a label

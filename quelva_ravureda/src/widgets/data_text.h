@@ -34,6 +34,13 @@ void setDataToolTip(QWidget* widget, const QString& text);
 // of the menu's font, isolated.
 [[nodiscard]] QString dataMenuText(const QString& text, const QFontMetrics& metrics, int maxWidth);
 
+// The side of `widget` where its lines start, or end, as fixed alignment
+// flags (the right in right to left): a painter takes the application's
+// direction, not the widget's, and mirrors a plain left or right by it; a
+// text isolated in its own direction does not follow it either.
+[[nodiscard]] Qt::Alignment startSide(const QWidget& widget);
+[[nodiscard]] Qt::Alignment endSide(const QWidget& widget);
+
 // Draws `text` in `box` with the painter's font, on one line, cut to the box and
 // isolated; `flags` are alignment flags. Returns the rectangle drawn.
 QRect drawDataText(QPainter& painter, const QRect& box, int flags, const QString& text,

@@ -5,6 +5,7 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 
+#include <QCoreApplication>
 #include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QHash>
@@ -331,6 +332,21 @@ void TabChipRow::wheelEvent(QWheelEvent* event) {
   QScrollArea::wheelEvent(event);
 }
 
+void TabChipRow::showEvent(QShowEvent* event) {
+  QScrollArea::showEvent(event);
+  // Chips placed while the row's page was hidden (its strip built again for
+  // a change of language under another page) asked for no room then: the
+  // content kept the width of the chips before and squeezed the new ones
+  // below their text.
+  row_->layout()->invalidate();
+  refit();
+}
+
+void TabChipRow::refit() {
+  // The area fits its content to the content's least size on a layout request.
+  QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+}
+
 QList<TabChip*> TabChipRow::chips() const {
   QList<TabChip*> out;
   auto* layout = row_->layout();
@@ -399,6 +415,7 @@ void TabChipRow::setChips(const QList<TabChip*>& next) {
   }
   layout->setEnabled(true);
   layout->activate();
+  refit();
 
   // A new chip whose name was in the last build moves on from its look
   // there, a kept one goes on with its own move, any other shows its look

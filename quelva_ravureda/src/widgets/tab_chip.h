@@ -118,10 +118,13 @@ class TabChipRow final : public QScrollArea {
  protected:
   // An upright wheel moves the chips sideways.
   void wheelEvent(QWheelEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   // Moves the chips on, frame by frame, while one of them moves.
   void followMotion(bool moving);
+  // Gives the row's content the width its chips take now.
+  void refit();
 
   timing::Timer motionTicker_;
   QWidget* row_ = nullptr;

@@ -285,11 +285,9 @@ class LeaderboardCard final : public QWidget {
       paintLineIcon(painter, QRectF(QPointF(avatar.center()) - QPointF(glyph / 2, glyph / 2), QSizeF(glyph, glyph)),
                     LineIcon::person, style.muted);
     }
-    // The name at the start, XP at the end, on the card's sides: not left to
-    // the painter's direction, which a text isolated in its own (a name from
-    // data) may not follow.
-    const Qt::Alignment start = Qt::AlignAbsolute | (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft);
-    const Qt::Alignment end = Qt::AlignAbsolute | (isRightToLeft() ? Qt::AlignLeft : Qt::AlignRight);
+    // The name at the start, XP at the end, on the card's sides.
+    const Qt::Alignment start = startSide(*this);
+    const Qt::Alignment end = endSide(*this);
     painter.setFont(style.name);
     painter.setPen(palette().color(QPalette::WindowText));
     drawDataText(painter, mirrored(spots.name), int(start | Qt::AlignVCenter), name_);

@@ -221,7 +221,7 @@ void ModifierCard::paintEvent(QPaintEvent*) {
     if (rtl) box.moveLeft(width() - box.left() - box.width());
     return box;
   };
-  const Qt::Alignment start = Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft);
+  const Qt::Alignment start = Qt::AlignVCenter | startSide(*this);
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setLayoutDirection(layoutDirection());
@@ -274,14 +274,17 @@ void ModifierCard::paintEvent(QPaintEvent*) {
     painter.setFont(modifierCardFont(theme.textTheme.bodySmall, false));
     painter.setPen(theme.roles.mutedText);
     painter.drawText(mirrored(QRect(lines.textLeft, y, textWidth, lines.subtitleHeight)),
-                     Qt::TextWordWrap | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop,
+                     Qt::TextWordWrap | startSide(*this) | Qt::AlignTop,
                      isolatedText(*content_.subtitle));
     y += lines.subtitleHeight + gap;
   }
   painter.setFont(titleFont);
   painter.setPen(theme.colorScheme.primary);
   const int priceWidth = title.horizontalAdvance(content_.price);
-  painter.drawText(mirrored(QRect(lines.textLeft, y, priceWidth, lines.priceHeight)), start, content_.price);
+  // Isolated: a figure and a Latin sign in a right-to-left line would show
+  // the other way round ("DA 23000").
+  painter.drawText(mirrored(QRect(lines.textLeft, y, priceWidth, lines.priceHeight)), start,
+                   isolatedText(content_.price));
   if (content_.chip) {
     chip(*content_.chip, false, theme.roles.success, lines.textLeft + priceWidth + scale.px(8),
          y + (lines.priceHeight - modifierCardChipSize(*content_.chip, false).height()) / 2);

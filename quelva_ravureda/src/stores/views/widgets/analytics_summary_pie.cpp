@@ -110,7 +110,7 @@ class SummaryStatusCard final : public QWidget {
     painter.setPen(theme.colorScheme.onSurface);
     const QRectF countBox(rtl ? box.left() : glyphBox.right() + 12 * z, box.top() - 4 * z,
                           box.width() - glyph - 12 * z, glyph + 8 * z);
-    painter.drawText(countBox, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), chartNumber(status_.count));
+    painter.drawText(countBox, Qt::AlignVCenter | startSide(*this), chartNumber(status_.count));
 
     TextStyle small = theme.textTheme.bodySmall;
     small.size = 10;
@@ -129,7 +129,7 @@ class SummaryStatusCard final : public QWidget {
     painter.setPen(withOpacity(theme.colorScheme.onSurface, 70));
     const QRectF nameBox(rtl ? pillBox.right() + 4 * z : box.left(), pillBox.top(), box.width() - pillWidth - 4 * z,
                          pillBox.height());
-    painter.drawText(nameBox, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
+    painter.drawText(nameBox, Qt::AlignVCenter | startSide(*this),
                      painter.fontMetrics().elidedText(summaryStatusName(status_.name, look_), Qt::ElideRight,
                                                       int(nameBox.width())));
 

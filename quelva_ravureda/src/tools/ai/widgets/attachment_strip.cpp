@@ -185,7 +185,7 @@ void AttachmentChip::paintEvent(QPaintEvent*) {
 
   painter.setPen(s.onSurface);
   painter.setFont(font());
-  drawDataText(painter, labelRect(), Qt::AlignVCenter | (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft), label_);
+  drawDataText(painter, labelRect(), int(Qt::AlignVCenter | startSide(*this)), label_);
 
   const QRect close = removeRect();
   const int closeSide = close.width() * 2 / 3;

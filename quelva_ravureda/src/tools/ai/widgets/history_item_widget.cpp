@@ -97,7 +97,7 @@ void HistoryItemWidget::paintEvent(QPaintEvent*) {
       selected_ ? (s.onPrimaryContainer.isValid() ? s.onPrimaryContainer : s.onPrimary) : s.onSurface;
   painter.setPen(titleColor);
   painter.setFont(font());
-  drawDataText(painter, titleRect(), Qt::AlignVCenter | (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft), title_);
+  drawDataText(painter, titleRect(), int(Qt::AlignVCenter | startSide(*this)), title_);
   if (showsDot()) {
     const int dot = scale.px(kHistoryDot);
     const int pad = scale.px(kHistoryPadding);
