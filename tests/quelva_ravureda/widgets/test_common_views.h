@@ -91,7 +91,7 @@ inline void pressOnScreen(QWidget* control) {
   const QPointer<QWidget> window(control->window());
   ASSERT_TRUE(test_support::waitUntil([&] {
     return !kept || !window || (panelsEntered(*window) && kept->isVisible() && kept->isEnabled());
-  })) << name.toStdString();
+  })) << name.toStdString() << (kept && !kept->isVisible() ? " is not shown" : " is not enabled");
   ASSERT_TRUE(kept) << name.toStdString() << " went before it could be pressed";
   EXPECT_TRUE(test_support::clickReaches(kept)) << name.toStdString();
 }
