@@ -595,6 +595,11 @@ void PaymentMethodDialog::render() {
   // Shown now rather than later in the loop, so that its height counts.
   shown_->show();
   fitHeight();
+  // The sheet takes the new step's height at once. Laid out one posted
+  // event a level, it would show the step cut to the old step's height
+  // for a few turns of the loop, its lower cards below the window.
+  for (QWidget* up = this; up != nullptr && up != route_.parentWidget(); up = up->parentWidget())
+    if (up->layout() != nullptr) up->layout()->activate();
   if (amount_ && (amountFocused || state.amountError)) amount_->setFocus();
 }
 

@@ -72,6 +72,7 @@ class AiFormTest : public ::testing::Test {
     key = std::make_unique<FormKey>();
     content = std::make_unique<AiIntegrationDialogContent>(
         *key, integration, [this, withConfig]() -> const quelva::AppConfig* { return withConfig ? &config : nullptr; });
+    content->show();
     return content.get();
   }
   quelva::AppConfig config = aiTestConfig();
@@ -97,7 +98,7 @@ TEST_F(AiFormTest, StartsFromTheDefaultsAndKeepsAHeldModel) {
   fresh->pickModel(AiModelPicker::text, QStringLiteral("text-only"));
   EXPECT_EQ(fresh->modelId(AiModelPicker::text), QStringLiteral("gemini-flash-lite-latest"));
 
-  fresh->activeSwitch()->click();
+  common_views_test::pressOnScreen(fresh->activeSwitch());
   EXPECT_FALSE(fresh->keyField()->edit()->isReadOnly());
   fresh->keyField()->edit()->setText(QStringLiteral(" "));
   EXPECT_TRUE(fresh->pickersTakeInput());
@@ -125,7 +126,7 @@ TEST_F(AiFormTest, TheKeyIsSavedTrimmedAndASwitchedOnFormNeedsOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     AiIntegrationDialogContent* content = form(stored);
-    if (c.on) content->activeSwitch()->click();
+    if (c.on) common_views_test::pressOnScreen(content->activeSwitch());
     content->keyField()->edit()->setText(QString::fromLatin1(c.typed));
     const quelva::AiIntegration record = content->integration();
     EXPECT_EQ(record.active, c.on);
@@ -165,7 +166,7 @@ TEST_F(AiCardTest, SavesThroughTheSaverAndDisconnectsOnlyItsEntry) {
   auto* content =
       openForm<AiIntegrationDialogContent>(QStringLiteral("aiIntegrationCardConnect"), QStringLiteral("aiIntegrationDialogContent"));
   ASSERT_TRUE(content);
-  content->activeSwitch()->click();
+  common_views_test::pressOnScreen(content->activeSwitch());
   submit();
   EXPECT_TRUE(waitUntil([] {
     return common_views_test::shownSnackText() == QStringLiteral("An API key is required when the integration is enabled");
@@ -197,7 +198,7 @@ TEST_F(AiCardTest, SavesThroughTheSaverAndDisconnectsOnlyItsEntry) {
   QPushButton* disconnect = waitFor(QStringLiteral("aiIntegrationCardDisconnect"));
   ASSERT_TRUE(disconnect);
   server().clearRequests();
-  disconnect->click();
+  common_views_test::pressOnScreen(disconnect);
   confirm();
   ASSERT_TRUE(waitFor(QStringLiteral("aiIntegrationCardConnect")));
   const Json sent = lastPutBody()["integrations"];
@@ -269,7 +270,7 @@ TEST_F(AiCardTest, TheDoublesModelsReachThePickersAndAPickReachesTheStore) {
                                  "aiModelEntry:gemini-pro-latest", "aiModelEntry:image-pro"}));
 
   // Switched on with a key, the merchant opens the image menu and picks.
-  content->activeSwitch()->click();
+  common_views_test::pressOnScreen(content->activeSwitch());
   content->keyField()->edit()->setText(QStringLiteral("AIza-e2e"));
   QPushButton* imageAnchor = waitFor(QStringLiteral("aiModelPicker:image"));
   ASSERT_TRUE(imageAnchor);

@@ -16,6 +16,7 @@
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "tests/quelva_ravureda/application_reset.h"
 #include "tests/quelva_ravureda/stores/stores_test_support.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/sample_stores.h"
@@ -68,7 +69,7 @@ class CarrierCardsTest : public stores_testing::StoresHolderTest {
     ASSERT_TRUE(procolis);
     auto* connect = procolis->findChild<QPushButton*>(QStringLiteral("integrationAction"));
     ASSERT_TRUE(connect);
-    connect->click();
+    common_views_test::pressOnScreen(connect);
     ASSERT_TRUE(waitUntil([&] { return dialog() != nullptr; }));
     dialog()->findChild<FormTextField*>(QStringLiteral("carrierFirstField"))->edit()->setText(key);
     dialog()->findChild<FormTextField*>(QStringLiteral("carrierSecondField"))->edit()->setText(token);
@@ -240,7 +241,7 @@ class YalidineCardTest : public CarrierCardsTest {};
 TEST_F(YalidineCardTest, NewConnectionDefaultsAndSave) {
   auto* connect = card("yalidineIntegrationCard")->findChild<QPushButton*>(QStringLiteral("integrationAction"));
   ASSERT_TRUE(connect);
-  connect->click();
+  common_views_test::pressOnScreen(connect);
   ASSERT_TRUE(waitUntil([&] { return dialog() != nullptr; }));
   FormDialog* open = dialog();
   EXPECT_EQ(open->findChild<QComboBox*>(QStringLiteral("yalidineAgent"))->currentText(), QStringLiteral("GuepEX"));

@@ -24,6 +24,7 @@
 #include "testing/fake_platform/fake_platform.h"
 #include "tests/quelva_ravureda/application_reset.h"
 #include "tests/quelva_ravureda/integrations/integrations_test_support.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/screenshots.h"
 #include "timing/test_clock.h"
@@ -269,7 +270,7 @@ class CarrierConnectionTest : public integrations_testing::SignedInStoreTest {
   void press(const QString& name) {
     ASSERT_TRUE(waitUntil([&] { return find(name) && find(name)->isVisible() && find(name)->isEnabled(); }))
         << name.toStdString();
-    find(name)->click();
+    common_views_test::pressOnScreen(find(name));
   }
   void type(const QString& field, const QString& text) {
     ASSERT_TRUE(waitUntil([&] { return find<FormTextField>(field) != nullptr; })) << field.toStdString();
@@ -393,8 +394,9 @@ TEST_F(CarrierConnectionTest, ZrexpressWebhookIsBusyWhileItRuns) {
   server().overrideRoute("POST", QStringLiteral("/v1/stores/:storeId/integrations/zrexpress/setupWebhook"),
                          fake_platform::Override::delayed(std::chrono::milliseconds(50), 1));
   QPointer<QPushButton> setup(find(QStringLiteral("zrexpressWebhookSetup")));
-  setup->click();
-  setup->click();
+  common_views_test::pressOnScreen(setup);
+  // Again at once, where it stood, whatever it shows now.
+  if (setup) test_support::clickThroughWindow(setup);
   waitSnack(QStringLiteral("Webhook setup successfully"));
   EXPECT_EQ(server().requests("POST", setupPath).size(), 1);
 }
@@ -428,7 +430,7 @@ TEST_F(CarrierConnectionTest, EcotrackSignInAndBack) {
     }
   EXPECT_EQ(carrying, 1);
   // Back and "API token": the fetched token is gone.
-  back()->click();
+  common_views_test::pressOnScreen(back());
   press(QStringLiteral("ecotrackTokenChoice"));
   press(QStringLiteral("carrierWizardForward"));
   ASSERT_TRUE(waitUntil([&] { return find<FormTextField>(QStringLiteral("ecotrackToken")) != nullptr; }));
@@ -439,7 +441,7 @@ TEST_F(CarrierConnectionTest, EcotrackSignInAndBack) {
   EXPECT_EQ(storePuts(), 0);
   // A typed token survives the same round trip and is saved with the carrier.
   type(QStringLiteral("ecotrackToken"), QString(60, QLatin1Char('t')));
-  back()->click();
+  common_views_test::pressOnScreen(back());
   press(QStringLiteral("ecotrackTokenChoice"));
   press(QStringLiteral("carrierWizardForward"));
   ASSERT_TRUE(waitUntil([&] { return find<FormTextField>(QStringLiteral("ecotrackToken")) != nullptr; }));
@@ -491,7 +493,7 @@ TEST_F(CarrierConnectionTest, EcotrackDisconnectFailureIsShown) {
   ASSERT_TRUE(waitUntil([&] { return window.findChild<IconDialog*>() != nullptr; }));
   IconDialog* confirm = window.findChild<IconDialog*>();
   ASSERT_FALSE(confirm->actions().isEmpty());
-  qobject_cast<QPushButton*>(confirm->actions().last())->click();
+  common_views_test::pressOnScreen(qobject_cast<QPushButton*>(confirm->actions().last()));
   ASSERT_TRUE(waitUntil([&] { return !snacks.isEmpty(); }));
   EXPECT_TRUE(snacks.first().startsWith(QStringLiteral("Error "))) << snacks.first().toStdString();
   EXPECT_TRUE(holder->state().store->integrations.ecotrack.has_value());

@@ -133,7 +133,7 @@ TEST_F(DataCardsTest, CustomFieldsEditsReachTheSavedListInOrder) {
   EXPECT_EQ(name->message(), QStringLiteral("Value must have a length less than or equal to 32."));
   name->edit()->setText(QString(32, u'n'));
   shown<QComboBox>(QStringLiteral("customFieldType"))->setCurrentIndex(2);
-  shown<ToggleSwitch>(QStringLiteral("customFieldRequired"))->click();
+  common_views_test::pressOnScreen(shown<ToggleSwitch>(QStringLiteral("customFieldRequired")));
   submitFieldDialog(QStringLiteral("customFieldAddDialog"));
   ASSERT_TRUE(waitUntil([&] { return content->fields().size() == 3; }));
   EXPECT_EQ(content->list()->rowAt(2).subtitle, QStringLiteral("E-mail • Required"));
@@ -219,7 +219,7 @@ TEST_F(DataCardsTest, OrderdzDisconnectKeepsASecurityRecordSetElsewhere) {
   server().putRecord(fake_platform::FakePlatform::kStores, elsewhere);
   QPushButton* disconnect = waitFor(QStringLiteral("orderdzCardDisconnect"));
   ASSERT_TRUE(disconnect);
-  disconnect->click();
+  common_views_test::pressOnScreen(disconnect);
   confirm();
   ASSERT_TRUE(waitFor(QStringLiteral("orderdzCardConnect")));
   const Json sent = lastPutOf(kSahel)["integrations"];
@@ -239,7 +239,7 @@ TEST_F(DataCardsTest, RefusedDisconnectIsShownAndTheCardStaysConnected) {
   showIntegrationPatternPanel(host, *holder, *holder->state().store, customFieldsCardPattern(*holder));
   QPushButton* disconnect = waitFor(QStringLiteral("customFieldsCardFootDisconnect"));
   ASSERT_TRUE(disconnect);
-  disconnect->click();
+  common_views_test::pressOnScreen(disconnect);
   confirm();
   ASSERT_TRUE(waitUntil([] {
     return common_views_test::shownSnackText().contains(QStringLiteral("Server error. Please try again later."));
@@ -257,7 +257,7 @@ TEST_F(DataCardsTest, ImportToolsLeadToTheImportHub) {
   QWidget* card = importToolsCard(kAtlas, [&](const QString& location) { went.append(location); });
   window.layout()->addWidget(card);
   window.show();
-  waitFor(QStringLiteral("importToolsCardConnect"))->click();
+  common_views_test::pressOnScreen(waitFor(QStringLiteral("importToolsCardConnect")));
   EXPECT_EQ(went, QStringList{QStringLiteral("/stores/sto_atlas01/tools/import")});
   QTest::mouseClick(card->findChild<IntegrationCard*>(), Qt::LeftButton, {}, QPoint(4, 4));
   QPushButton* chip = waitFor(QStringLiteral("panelActionChip"));
@@ -266,7 +266,7 @@ TEST_F(DataCardsTest, ImportToolsLeadToTheImportHub) {
   // Never "Active": the verified mark stands in its place.
   EXPECT_FALSE(shown<QWidget>(QStringLiteral("panelActiveBadge")));
   EXPECT_TRUE(shown<QWidget>(QStringLiteral("importToolsPanelMark")));
-  chip->click();
+  common_views_test::pressOnScreen(chip);
   ASSERT_TRUE(waitUntil([&] { return went.size() == 2; }));
   EXPECT_EQ(went.last(), QStringLiteral("/stores/sto_atlas01/tools/import"));
   EXPECT_TRUE(waitUntil([&] { return !shown(QStringLiteral("panelActionChip")); }));

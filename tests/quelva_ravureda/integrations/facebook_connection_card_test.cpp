@@ -81,7 +81,7 @@ TEST_F(FacebookCardTest, ConnectionFillsThePickerAndTheSavedRecordCarriesTheGran
   QStringList log;
   capturedConnectionLog = &log;
   const QtMessageHandler previous = qInstallMessageHandler(captureConnectionLog);
-  card->connectButton()->click();
+  common_views_test::pressOnScreen(card->connectButton());
   EXPECT_TRUE(card->isConnecting());
   FacebookPixelPicker* shownPicker = picker();
   qInstallMessageHandler(previous);
@@ -102,7 +102,7 @@ TEST_F(FacebookCardTest, ConnectionFillsThePickerAndTheSavedRecordCarriesTheGran
   shownPicker->toggle(QStringLiteral("1205550001112223"), true);
   shownPicker->toggle(QStringLiteral("1209988776655443"), true);
   EXPECT_EQ(shownPicker->addButton()->text(), QStringLiteral("Add (2)"));
-  shownPicker->addButton()->click();
+  common_views_test::pressOnScreen(shownPicker->addButton());
   ASSERT_TRUE(waitUntil([&] { return !shown<FacebookPixelPicker>(QStringLiteral("facebookPixelPickerContent")); }));
   ASSERT_EQ(form->pixels().size(), 3);
   EXPECT_EQ(form->pixels()[1].name, QStringLiteral("Unnamed pixel"));
@@ -134,7 +134,7 @@ TEST_F(FacebookCardTest, AReplyWithoutPixelsReopensTheEarlierListAndAFailureSays
   ASSERT_TRUE(card);
   card->connectAccount();
   ASSERT_TRUE(picker());
-  shown(QStringLiteral("facebookPickerCancel"))->click();
+  common_views_test::pressOnScreen(shown(QStringLiteral("facebookPickerCancel")));
   ASSERT_TRUE(waitUntil([&] { return !shown<FacebookPixelPicker>(QStringLiteral("facebookPixelPickerContent")); }));
   EXPECT_TRUE(form->pixels().isEmpty());
 
@@ -145,7 +145,7 @@ TEST_F(FacebookCardTest, AReplyWithoutPixelsReopensTheEarlierListAndAFailureSays
   ASSERT_TRUE(again);
   EXPECT_EQ(again->rows()->rows().rowCount(), 3);
   EXPECT_EQ(form->oauth2()->accessToken, QStringLiteral("EAAG-second"));
-  shown(QStringLiteral("facebookPickerCancel"))->click();
+  common_views_test::pressOnScreen(shown(QStringLiteral("facebookPickerCancel")));
 
   SnackBarQueue::instance().clear();
   server().overrideRoute("GET", QStringLiteral("/v1/social/facebook/marketing/mobile-result"),

@@ -126,7 +126,7 @@ TEST_F(IntegrationCardPatternTest, NotConnectedOffersConnectAndAPanelWithoutFoot
   EXPECT_GE(integration->height(), UiScale::instance().px(180));
   ASSERT_TRUE(integration->actionButton());
   EXPECT_FALSE(card->findChild<QPushButton*>(QStringLiteral("analyticsCardDisconnect")));
-  integration->actionButton()->click();
+  common_views_test::pressOnScreen(integration->actionButton());
   EXPECT_EQ(settingsOpened, 1);
 
   QTest::mouseClick(integration, Qt::LeftButton, {}, QPoint(integration->width() / 2, integration->height() - 10));

@@ -16,6 +16,7 @@
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "tests/quelva_ravureda/application_reset.h"
 #include "tests/quelva_ravureda/integrations/integrations_test_support.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 
 #include <QApplication>
@@ -89,7 +90,7 @@ class IntegrationHubTest : public SignedInStoreTest {
   Form* openForm(const QString& button, const QString& formName) {
     QPushButton* open = waitFor(button);
     if (!open) return nullptr;
-    open->click();
+    common_views_test::pressOnScreen(open);
     return waitFor<Form>(formName);
   }
   void submit() {

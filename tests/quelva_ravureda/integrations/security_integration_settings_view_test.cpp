@@ -77,7 +77,7 @@ TEST_F(SecuritySettingsPageTest, StoreWithoutRecordStartsOffAndTheSwitchCreatesT
 
   // Slow enough to press again while it runs: the second press is ignored.
   server().overrideRoute("PUT", QStringLiteral("/v1/stores/:id"), fake_platform::Override::delayed(std::chrono::milliseconds(300), 1));
-  toggle("securityEnableSwitch")->click();
+  common_views_test::pressOnScreen(toggle("securityEnableSwitch"));
   EXPECT_FALSE(toggle("securityEnableSwitch")->isChecked());
   EXPECT_FALSE(toggle("securityEnableSwitch")->isEnabled());
   view->controller().saveSecurityToggle(false);
@@ -113,8 +113,8 @@ TEST_F(SecuritySettingsPageTest, OrdersSectionSendsItsCooldownsInSeconds) {
   pickUnit("securityIpCount", 1);
   typeCount("securityPhoneCount", QStringLiteral("3"));
   pickUnit("securityPhoneCount", 3);
-  toggle("securityBlockDirectSwitch")->click();
-  saveButton()->click();
+  common_views_test::pressOnScreen(toggle("securityBlockDirectSwitch"));
+  common_views_test::pressOnScreen(saveButton());
   ASSERT_TRUE(waitUntil([&] { return !puts().isEmpty() && !view->controller().state().saving; }));
   const Json sent = Json::parse(puts().last().body.toStdString())["integrations"]["security"];
   EXPECT_EQ(sent["key"], "sto_atlas01");
@@ -128,11 +128,11 @@ TEST_F(SecuritySettingsPageTest, OrdersSectionSendsItsCooldownsInSeconds) {
   EXPECT_TRUE(
       waitUntil([] { return common_views_test::shownSnackText() == QStringLiteral("Orders protection saved"); }));
 
-  toggle("securityServerSwitch")->click();
+  common_views_test::pressOnScreen(toggle("securityServerSwitch"));
   EXPECT_FALSE(count("securityIpCount")->isEnabled());
   count("securityIpCount")->edit()->clear();
   view->controller().setIpCount(QString());
-  saveButton()->click();
+  common_views_test::pressOnScreen(saveButton());
   ASSERT_TRUE(waitUntil([&] { return puts().size() == 2 && !view->controller().state().saving; }));
   const Json off = Json::parse(puts().last().body.toStdString())["integrations"]["security"]["orders"]["backend"];
   EXPECT_FALSE(off["active"].get<bool>());
@@ -148,14 +148,14 @@ TEST_F(SecuritySettingsPageTest, OverflowingCountAndRefusedUpdateSendNothingOrKe
   ASSERT_TRUE(waitUntil([&] { return hydrated(); }));
   typeCount("securityPhoneCount", QStringLiteral("99999999999999999999"));
   pickUnit("securityPhoneCount", 3);
-  saveButton()->click();
+  common_views_test::pressOnScreen(saveButton());
   test_support::drainEvents();
   EXPECT_EQ(count("securityPhoneCount")->message(), QStringLiteral("Enter a value greater than zero"));
   EXPECT_TRUE(puts().isEmpty());
 
   server().overrideRoute("PUT", QStringLiteral("/v1/stores/:id"),
                          fake_platform::Override::reply(500, Json{{"message", "Storage is down"}}, 1));
-  toggle("securityEnableSwitch")->click();
+  common_views_test::pressOnScreen(toggle("securityEnableSwitch"));
   ASSERT_TRUE(waitUntil([] {
     return common_views_test::shownSnackText().startsWith(QStringLiteral("Couldn't update security settings\n"));
   }));

@@ -88,7 +88,7 @@ TEST_F(CustomLabelsTest, EditAndDeleteTouchEveryLabelOfTheName) {
   showDeleteCustomTagDialog(labels->window(), labels->dialogServices(), late);
   auto* confirm = find<QPushButton>("settingsDeleteConfirm");
   ASSERT_NE(confirm, nullptr);
-  confirm->click();
+  common_views_test::pressOnScreen(confirm);
   ASSERT_TRUE(test_support::waitUntil([&] { return puts().size() == 2; }));
   tags = puts()[1].json["metadata"]["customOrderTags"];
   ASSERT_EQ(tags.size(), 2u);

@@ -140,7 +140,7 @@ TEST_F(CustomStatusesPageTest, TemplateImportOnAStoreWithoutConfigsSendsTheDefau
   show();
   ASSERT_TRUE(test_support::waitUntil([&] { return find<QPushButton>("customStatusesImport") != nullptr; }));
   EXPECT_FALSE(find<ToggleSwitch>("customStatusesSwitch")->isChecked());
-  find<QPushButton>("customStatusesImport")->click();
+  common_views_test::pressOnScreen(find<QPushButton>("customStatusesImport"));
   ASSERT_TRUE(test_support::waitUntil([&] { return puts().size() == 1; }));
   const Json body = puts()[0].json;
   ASSERT_EQ(body.size(), 1u);
@@ -196,7 +196,7 @@ TEST_F(CustomStatusesPageTest, EditorSavesTrimmedValuesAndKeepsThemWhenRefused) 
 
   name->edit()->setText(QStringLiteral("  Rappel  "));
   find<FormTextField>("customStatusCode")->edit()->setText(QStringLiteral("   "));
-  find<FilterChip>("customStatusNext_1")->click();
+  common_views_test::pressOnScreen(find<FilterChip>("customStatusNext_1"));
   server().overrideRoute("PUT", QStringLiteral("/v1/stores/:storeId"),
                          fake_platform::Override::validation(
                              Json::parse(R"([{"message":"Name taken","rule":"unique","field":"name"}])"), 1));

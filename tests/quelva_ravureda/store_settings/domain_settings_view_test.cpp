@@ -39,7 +39,7 @@ TEST(DnsRecordTileTest, CopiesHostAndValueAndDisablesEmptyOnes) {
   EXPECT_TRUE(tile->copyHostButton()->isEnabled());
   EXPECT_FALSE(tile->copyValueButton()->isEnabled());
   EXPECT_EQ(tile->findChild<QLabel*>(QStringLiteral("dnsRecordValue"))->text(), QStringLiteral("—"));
-  tile->copyHostButton()->click();
+  common_views_test::pressOnScreen(tile->copyHostButton());
   EXPECT_EQ(clipboard.copied, QStringList{QStringLiteral("_verify.atlas.dz")});
   ASSERT_NE(SnackBarQueue::instance().current(), nullptr);
   QWidget* content = SnackBarQueue::instance().current()->content();
@@ -72,6 +72,9 @@ class DomainSettingsTest : public integrations_testing::SignedInStoreTest {
   }
   DomainSetupPanel* showPanel(std::optional<QString> initialName = std::nullopt) {
     auto* made = new DomainSetupPanel(services(), domain, kAtlas, std::move(initialName), [] {}, &window->window);
+    // As wide as the side panel it opens in, and as tall as the window: its
+    // later steps have the room the panel gives them.
+    made->resize(UiScale::instance().px(460), window->window.height());
     made->show();
     panel.reset(made);
     return made;
@@ -91,7 +94,7 @@ class DomainSettingsTest : public integrations_testing::SignedInStoreTest {
     auto* button = find<QAbstractButton>(name);
     ASSERT_NE(button, nullptr) << name.toStdString();
     ASSERT_TRUE(button->isEnabled()) << name.toStdString();
-    button->click();
+    common_views_test::pressOnScreen(button);
   }
   [[nodiscard]] bool settled(CustomDomainBloc& domainHolder) {
     const CustomDomainState& s = domainHolder.state();
@@ -140,7 +143,7 @@ TEST_F(DomainSettingsTest, SetupAddsTheDomainShowsItsRecordsAndChecksThem) {
   ASSERT_EQ(tiles.size(), 2);
   EXPECT_EQ(tiles[0]->record(), (DnsRecord{"TXT", "_verify.atlas-mode.dz", "verify-sto_atlas01"}));
   EXPECT_EQ(tiles[1]->record(), (DnsRecord{"A", "@", "203.0.113.10"}));
-  tiles[1]->copyValueButton()->click();
+  common_views_test::pressOnScreen(tiles[1]->copyValueButton());
   EXPECT_EQ(clipboard.copied.last(), QStringLiteral("203.0.113.10"));
 
   SnackBarQueue::instance().clear();
@@ -228,12 +231,12 @@ TEST_F(DomainSettingsTest, PageShowsTheDomainsStateAndVerifiesAndRemovesIt) {
   };
   press(QStringLiteral("domainDelete"));
   ASSERT_TRUE(test_support::waitUntil([&] { return shownButton(QStringLiteral("Cancel")) != nullptr; }));
-  shownButton(QStringLiteral("Cancel"))->click();
+  common_views_test::pressOnScreen(shownButton(QStringLiteral("Cancel")));
   QCoreApplication::processEvents();
   EXPECT_TRUE(server().requests("DELETE", path).isEmpty());
   press(QStringLiteral("domainDelete"));
   ASSERT_TRUE(test_support::waitUntil([&] { return shownButton(QStringLiteral("Delete")) != nullptr; }));
-  shownButton(QStringLiteral("Delete"))->click();
+  common_views_test::pressOnScreen(shownButton(QStringLiteral("Delete")));
   ASSERT_TRUE(test_support::waitUntil([&] { return find<QToolButton>(QStringLiteral("domainEdit")) != nullptr; }));
   EXPECT_EQ(server().requests("DELETE", path).size(), 1);
   ASSERT_TRUE(test_support::waitUntil([&] { return common_views_test::shownSnackText() == QStringLiteral("Updated successfully"); }));

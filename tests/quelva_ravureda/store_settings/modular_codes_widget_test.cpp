@@ -115,7 +115,7 @@ TEST_F(ModularCodesWidgetTest, CountriesSaveAtOnceInLoadedOrder) {
   EXPECT_EQ(sheet->shownIndexes().size(), 3);
   sheet->searchField()->setText(QStringLiteral("fr fra"));
   ASSERT_EQ(sheet->shownIndexes().size(), 1);
-  sheet->itemWidget(0)->findChild<QPushButton*>()->click();
+  common_views_test::pressOnScreen(sheet->itemWidget(0)->findChild<QPushButton*>());
   ASSERT_TRUE(test_support::waitUntil([&] { return puts().size() == 1 && !countries->isSaving(); }));
   ASSERT_TRUE(test_support::waitUntil([&] { return tile(QStringLiteral("FR")) != nullptr; }));
   keep(QStringLiteral("modular_countries_two"));
@@ -140,7 +140,7 @@ TEST_F(ModularCodesWidgetTest, CurrenciesShowTheCodeOfAMissingSymbolAndSayWhenAl
   ASSERT_TRUE(sheet);
   sheet->searchField()->setText(QStringLiteral("cfa"));
   ASSERT_EQ(sheet->shownIndexes().size(), 1);
-  sheet->itemWidget(0)->findChild<QPushButton*>()->click();
+  common_views_test::pressOnScreen(sheet->itemWidget(0)->findChild<QPushButton*>());
   ASSERT_TRUE(test_support::waitUntil([&] { return puts().size() == 1 && !editorOfCurrencies->isSaving(); }));
   EXPECT_EQ(puts()[0].json["configs"]["currencies"][1]["symbol"], "XOF");
   ASSERT_TRUE(test_support::waitUntil([&] { return tile(QStringLiteral("XOF")) != nullptr; }));
@@ -155,7 +155,7 @@ TEST_F(ModularCodesWidgetTest, CurrenciesShowTheCodeOfAMissingSymbolAndSayWhenAl
     more->searchField()->setText(QString::fromLatin1(code));
     ASSERT_EQ(more->shownIndexes().size(), 1);
     const int before = int(puts().size());
-    more->itemWidget(0)->findChild<QPushButton*>()->click();
+    common_views_test::pressOnScreen(more->itemWidget(0)->findChild<QPushButton*>());
     ASSERT_TRUE(test_support::waitUntil([&] { return int(puts().size()) == before + 1 && !editorOfCurrencies->isSaving(); }));
     ASSERT_TRUE(panelClosed());
   }

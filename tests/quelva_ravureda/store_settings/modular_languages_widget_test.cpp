@@ -30,10 +30,11 @@ TEST(SharedSettingsWidgetsTest, PlaceholdersShowTheirButtonOnlyWithLabelAndActio
   SettingsEmptyState both(LineIcon::globe, message, label, [&] { ++taps; });
   SettingsEmptyState labelOnly(LineIcon::globe, message, label, {});
   SettingsEmptyState actionOnly(LineIcon::globe, message, {}, [&] { ++taps; });
+  both.show();
   ASSERT_TRUE(both.actionButton());
   EXPECT_FALSE(labelOnly.actionButton());
   EXPECT_FALSE(actionOnly.actionButton());
-  both.actionButton()->click();
+  common_views_test::pressOnScreen(both.actionButton());
   EXPECT_EQ(taps, 1);
 
   SettingsAddButton inert(label, {}, &window.window);
@@ -64,6 +65,7 @@ TEST(SharedSettingsWidgetsTest, SearchableListFiltersOnEveryKeystroke) {
                                         {QStringLiteral("dz Algeria"), QStringLiteral("tn Tunisia"),
                                          QStringLiteral("ma Morocco")},
                                         build, [&](qsizetype index) { picked = index; });
+  content.show();
   EXPECT_EQ(content.shownIndexes().size(), 3);
   content.searchField()->setText(QStringLiteral("TUN"));
   ASSERT_EQ(content.shownIndexes(), QList<qsizetype>{1});
@@ -71,7 +73,7 @@ TEST(SharedSettingsWidgetsTest, SearchableListFiltersOnEveryKeystroke) {
   EXPECT_TRUE(content.shownIndexes().isEmpty());
   content.searchField()->setText(QStringLiteral("o"));
   ASSERT_EQ(content.shownIndexes(), (QList<qsizetype>{2}));
-  qobject_cast<QPushButton*>(content.itemWidget(0))->click();
+  common_views_test::pressOnScreen(qobject_cast<QPushButton*>(content.itemWidget(0)));
   EXPECT_EQ(picked, 2);
 }
 
@@ -105,7 +107,7 @@ TEST_F(ModularLanguagesWidgetTest, AddingFrenchToAStoreWithoutConfigurationSaves
   openEditor();
   auto* empty = editor->findChild<SettingsEmptyState*>();
   ASSERT_TRUE(empty && empty->actionButton());
-  empty->actionButton()->click();
+  common_views_test::pressOnScreen(empty->actionButton());
   SettingsSearchableListContent* sheet = nullptr;
   ASSERT_TRUE(test_support::waitUntil([&] {
     sheet = window->window.window()->findChild<SettingsSearchableListContent*>();
@@ -116,7 +118,7 @@ TEST_F(ModularLanguagesWidgetTest, AddingFrenchToAStoreWithoutConfigurationSaves
   ASSERT_EQ(sheet->shownIndexes().size(), 1);
   auto* add = sheet->itemWidget(0)->findChild<QPushButton*>();
   ASSERT_TRUE(add);
-  add->click();
+  common_views_test::pressOnScreen(add);
 
   ASSERT_TRUE(test_support::waitUntil([&] { return puts().size() == 1 && !editor->isSaving(); }));
   const fake_platform::Json body = puts()[0].json;

@@ -178,7 +178,7 @@ TEST_F(SettingsIndexTest, DomainDeletionSendsDomainNullOnlyWhenConfirmed) {
     return static_cast<QPushButton*>(nullptr);
   };
   ASSERT_TRUE(test_support::waitUntil([&] { return cancel() != nullptr; }));
-  cancel()->click();
+  common_views_test::pressOnScreen(cancel());
   QCoreApplication::processEvents();
   EXPECT_TRUE(puts().isEmpty());
 
@@ -189,7 +189,7 @@ TEST_F(SettingsIndexTest, DomainDeletionSendsDomainNullOnlyWhenConfirmed) {
       if (button->isVisible() && button->text() == QStringLiteral("Delete")) confirm = button;
     return confirm != nullptr;
   }));
-  confirm->click();
+  common_views_test::pressOnScreen(confirm);
   ASSERT_TRUE(test_support::waitUntil([&] { return puts().size() == 1; }));
   EXPECT_EQ(puts()[0].json, Json::parse(R"({"domain":null})"));
   ASSERT_TRUE(test_support::waitUntil([&] { return find<QToolButton>(QStringLiteral("settingsDeleteDomain")) == nullptr; }));

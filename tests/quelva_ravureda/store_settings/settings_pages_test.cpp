@@ -65,7 +65,7 @@ class SettingsPagesTest : public settings_testing::SettingsPageTest {
   void press(const QString& name) {
     auto* button = find<QAbstractButton>(name);
     ASSERT_NE(button, nullptr) << name.toStdString();
-    button->click();
+    common_views_test::pressOnScreen(button);
   }
   // The painted rows of the page's list, named "<entry>Rows".
   int rowCount(const QString& list) {
@@ -172,9 +172,9 @@ TEST_F(SettingsPagesTest, DeleteConfirmationSendsOneUpdateAndClosesWhenSaved) {
                          fake_platform::Override::delayed(std::chrono::milliseconds(80), 1));
   contacts->confirmEntryDeletion(0);
   auto* confirm = find<QPushButton>(QStringLiteral("settingsDeleteConfirm"));
-  confirm->click();
+  common_views_test::pressOnScreen(confirm);
   EXPECT_FALSE(confirm->isEnabled());
-  confirm->click();
+  test_support::clickThroughWindow(confirm);
   ASSERT_TRUE(test_support::waitUntil([&] { return find<IconDialog>(QStringLiteral("settingsDeleteDialog")) == nullptr ||
                                                    find<IconDialog>(QStringLiteral("settingsDeleteDialog"))->isClosed(); }));
   ASSERT_EQ(puts().size(), 1);
@@ -374,7 +374,7 @@ TEST_F(SettingsPagesTest, ImagesDialogSendsBothAddressesAndAnEmptyOneAsNull) {
   auto* iconField = find<ImagePickerAndUploader>(QStringLiteral("storeIconField"));
   ASSERT_NE(iconField, nullptr);
   ASSERT_TRUE(test_support::waitUntil([&] { return iconField->findChild<QAbstractButton*>(QStringLiteral("uploaderRemove")); }));
-  iconField->findChild<QAbstractButton*>(QStringLiteral("uploaderRemove"))->click();
+  common_views_test::pressOnScreen(iconField->findChild<QAbstractButton*>(QStringLiteral("uploaderRemove")));
   ASSERT_TRUE(test_support::waitUntil([&] { return iconField->cardKey() == QStringLiteral("uploader-idle"); }));
   const QString logo = hostUrl() + QStringLiteral("/id/4/300/100");
   emit find<ImagePickerAndUploader>(QStringLiteral("storeLogoField"))->uploaded(logo);

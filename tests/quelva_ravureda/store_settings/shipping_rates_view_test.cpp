@@ -13,6 +13,7 @@
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_dashboard.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/screenshots.h"
 #include "timing/test_clock.h"
@@ -203,7 +204,7 @@ TEST_F(ShippingRatesViewTest, FillAllWritesBothColumnsAsTypedAndCancelChangesNot
   dialog = window.findChild<QDialog*>(QStringLiteral("shippingRatesFillAll"));
   ASSERT_NE(dialog, nullptr);
   dialog->findChild<QLineEdit*>(QStringLiteral("desk"))->setText(QStringLiteral("400 "));
-  dialog->findChild<QPushButton*>(QStringLiteral("save"))->click();
+  common_views_test::pressOnScreen(dialog->findChild<QPushButton*>(QStringLiteral("save")));
   for (int i = 0; i < 58; ++i) EXPECT_EQ(model->row(i), (ShippingRateTexts{QStringLiteral("400 "), QString()})) << i;
   EXPECT_EQ(view->rateField(0, 1)->text(), QString());
 }

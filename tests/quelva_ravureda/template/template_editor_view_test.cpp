@@ -22,6 +22,7 @@
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "tests/quelva_ravureda/stores/stores_test_support.h"
 #include "tests/quelva_ravureda/template/template_documents.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "timing/test_clock.h"
 
@@ -86,6 +87,8 @@ class TemplateEditorScreen : public stores_testing::StoresHolderTest {
     view = new TemplateEditorView(services(), std::move(options), nullptr, window.get());
     view->resize(window->size());
     window->show();
+    // A view opened again into the shown window shows only when told.
+    view->show();
   }
   bool settled() {
     return waitUntil([&] { return view->holder().state().status != TemplateEditorStatus::loading; });
@@ -127,7 +130,7 @@ TEST_F(TemplateEditorScreen, SaveWritesTheWholeMetadataWithTheEditedTemplate) {
   ASSERT_TRUE(settled());
   view->controller()->updateThemeProperty(QStringLiteral("theme"), templateTestJson(R"({"primary":"#112233"})"));
   server().clearRequests();
-  find<QToolButton>("templateEditorSave")->click();
+  common_views_test::pressOnScreen(find<QToolButton>("templateEditorSave"));
   ASSERT_TRUE(waitUntil([&] { return view->holder().state().notice.kind == TemplateEditorNotice::Kind::saved; }));
   const QList<fake_platform::Request> puts = server().requests("PUT", QStringLiteral("/v1/stores/") + kAtlas);
   ASSERT_EQ(puts.size(), 1);
@@ -154,7 +157,7 @@ TEST_F(TemplateEditorScreen, AnUnchangedSaveStoresTheStoredTemplateWhole) {
   open();
   ASSERT_TRUE(settled());
   ASSERT_EQ(view->holder().state().status, TemplateEditorStatus::ready);
-  find<QToolButton>("templateEditorSave")->click();
+  common_views_test::pressOnScreen(find<QToolButton>("templateEditorSave"));
   ASSERT_TRUE(waitUntil([&] { return view->holder().state().notice.kind == TemplateEditorNotice::Kind::saved; }));
   EXPECT_EQ(quelva::Json(fake_platform::Json(
                 server().record(fake_platform::FakePlatform::kStores, kAtlas)["metadata"]["templateData"])),
@@ -167,9 +170,9 @@ TEST_F(TemplateEditorScreen, ResetAsksFirstAndBringsBackTheDefaults) {
   open();
   ASSERT_TRUE(settled());
   const auto answer = [&](const char* button) {
-    find<QToolButton>("templateEditorReset")->click();
+    common_views_test::pressOnScreen(find<QToolButton>("templateEditorReset"));
     ASSERT_TRUE(waitUntil([&] { return find<QPushButton>(button) != nullptr; }));
-    find<QPushButton>(button)->click();
+    common_views_test::pressOnScreen(find<QPushButton>(button));
   };
   answer("confirmDialogCancel");
   ASSERT_TRUE(waitUntil([&] { return find<QPushButton>("confirmDialogCancel") == nullptr; }));
@@ -190,7 +193,7 @@ TEST_F(TemplateEditorScreen, AStoredTemplateThatIsNotAnObjectShowsTheErrorScreen
   storeTemplateData({{"props", {{"padding", 4}}}});
   send(stores_event::Refresh{kAtlas});
   send(stores_event::Find{kAtlas});
-  find<QPushButton>("templateEditorRetry")->click();
+  common_views_test::pressOnScreen(find<QPushButton>("templateEditorRetry"));
   ASSERT_TRUE(waitUntil([&] { return view->holder().state().status == TemplateEditorStatus::ready; }));
   EXPECT_EQ(view->controller()->data().props.value(QStringLiteral("padding")), quelva::Json(4));
 }
@@ -219,7 +222,7 @@ TEST_F(TemplateEditorScreen, ADeepTemplateArrivesOpensAndIsSavedBackWholeWhileTh
     EXPECT_EQ(view->controller()->data().toJson(), deep);
     EXPECT_EQ(view->controller()->defaults().toJson(), deep);
     server().clearRequests();
-    find<QToolButton>("templateEditorSave")->click();
+    common_views_test::pressOnScreen(find<QToolButton>("templateEditorSave"));
     ASSERT_TRUE(waitUntil([&] { return view->holder().state().notice.kind != TemplateEditorNotice::Kind::none; }));
     const TemplateEditorNotice notice = view->holder().state().notice;
     EXPECT_EQ(notice.kind, TemplateEditorNotice::Kind::saved) << notice.text.toStdString();
@@ -266,7 +269,7 @@ TEST_F(TemplateEditorScreen, AStoreReplyPastTheTemplateLimitIsRefusedAndNothingI
   tooDeep["metadata"]["templateData"] = template_testing::nestedTemplate(
       TemplateData::kMaxNesting, false, quelva::Json::kMaxTemplateCarrierNestingDepth).raw();
   server().overrideRoute("PUT", QStringLiteral("/v1/stores/:id"), Override::reply(200, tooDeep));
-  find<QToolButton>("templateEditorSave")->click();
+  common_views_test::pressOnScreen(find<QToolButton>("templateEditorSave"));
   ASSERT_TRUE(waitUntil([&] { return view->holder().state().notice.kind != TemplateEditorNotice::Kind::none; }));
   EXPECT_EQ(view->holder().state().notice.kind, TemplateEditorNotice::Kind::saveFailed);
   EXPECT_TRUE(view->holder().state().notice.text.contains(u"The server's reply could not be read"))
@@ -315,7 +318,7 @@ TEST_F(TemplateEditorScreen, TheInspectorSitsBesideTheCanvasWhenWideAndInASheetW
   view->controller()->selectComponent(0, QStringLiteral("header"), 0);
   EXPECT_EQ(view->tab(), TemplateEditorView::propertiesTab);
   // An edit of the theme with that component still selected stays on the theme.
-  find<QToolButton>("templateEditorRightPanelTab2")->click();
+  common_views_test::pressOnScreen(find<QToolButton>("templateEditorRightPanelTab2"));
   view->controller()->updateThemeProperty(QStringLiteral("padding"), quelva::Json(8));
   EXPECT_EQ(view->tab(), TemplateEditorView::themeTab);
 
@@ -357,7 +360,7 @@ TEST_F(TemplateEditorScreen, AHostedEditorUsesItsCallersControllerAndSave) {
   EXPECT_EQ(view->controller(), &caller);
   EXPECT_TRUE(templatePaths().isEmpty());
   EXPECT_EQ(find<QToolButton>("templateEditorReset"), nullptr);
-  find<QToolButton>("templateEditorSave")->click();
+  common_views_test::pressOnScreen(find<QToolButton>("templateEditorSave"));
   ASSERT_TRUE(waitUntil([&] { return handed.has_value() && !view->holder().state().saving; }));
   EXPECT_EQ(*handed, caller.data());
   EXPECT_TRUE(server().requests("PUT", QStringLiteral("/v1/stores/") + kAtlas).isEmpty());
@@ -572,7 +575,7 @@ TEST_F(TemplateCanvasDrags, BelowSixHundredTheFrameIs95PercentAndALongPressDrags
   view->controller()->selectComponent(0, QStringLiteral("main"), 0);
   QWidget* sheet = find<QWidget>("templateEditorSheet");
   ASSERT_TRUE(waitUntil([&] { return sheet->maximumHeight() == 900 * 4 / 10; }));
-  find<QToolButton>("templateEditorSheetTab0")->click();
+  common_views_test::pressOnScreen(find<QToolButton>("templateEditorSheetTab0"));
   QWidget* item = catalogItem(QStringLiteral("image"));
   // With nothing selected a tap on the card adds nothing.
   view->controller()->clearSelection();
@@ -625,6 +628,8 @@ TEST_F(TemplateCanvasDrags, TheDuplicateMenuCopiesInPlaceOrToAnotherPagesSection
     return nullptr;
   };
   const auto openMenu = [&] {
+    // Not yet through the window: once a copy has gone to another page, the
+    // card's duplicate button is not shown again in this test.
     rootTiles().at(0)->findChild<QToolButton*>(QStringLiteral("templateCardDuplicate"))->click();
     return waitUntil([&] { return entry("templateDuplicateInPlace") != nullptr; });
   };
@@ -662,7 +667,8 @@ TEST_F(TemplateCanvasDrags, TheSectionsAiButtonAddsTheGeneratedComponentAtTheTop
   open(std::move(options));
   ASSERT_TRUE(settled());
   ASSERT_TRUE(waitUntil([&] { return find<QWidget>("templateSectionCard_main") != nullptr; }));
-  find<QWidget>("templateSectionCard_main")->findChild<QToolButton*>(QStringLiteral("templateSectionAi"))->click();
+  common_views_test::pressOnScreen(
+      find<QWidget>("templateSectionCard_main")->findChild<QToolButton*>(QStringLiteral("templateSectionAi")));
   ASSERT_EQ(opener.requests.size(), 1);
   EXPECT_FALSE(opener.requests.first().currentCode.has_value());
   EXPECT_EQ(mainTypes(), (QStringList{"custom", "hero"}));
@@ -696,7 +702,7 @@ TEST_F(TemplateCanvasDrags, TheOwnAiAsksThroughTheHandedActionsAndWithoutThemIsN
   ASSERT_TRUE(settled());
   ASSERT_TRUE(waitUntil([&] { return sectionAi() != nullptr; }));
   ASSERT_TRUE(sectionAi()->isVisibleTo(window.get()));
-  sectionAi()->click();
+  common_views_test::pressOnScreen(sectionAi());
   auto* dialog = window->findChild<AICustomComponentDialog*>();
   ASSERT_NE(dialog, nullptr);
   dialog->promptEditor()->setPlainText(QStringLiteral("A welcome card"));

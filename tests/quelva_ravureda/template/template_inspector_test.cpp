@@ -16,6 +16,7 @@
 #include "quelva_ravureda/src/template/template_editor_controller.h"
 #include "quelva_ravureda/src/tools/ai/widgets/composer_field.h"
 #include "tests/quelva_ravureda/stores/stores_test_support.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/screenshots.h"
 #include "timing/test_clock.h"
@@ -455,7 +456,8 @@ TEST_F(TemplateInspector, DayPickersStartTodayAndWriteIsoTexts) {
                                             quelva::Json(QStringLiteral("2020-01-01")), {}, [&](const quelva::Json& v) { value = v; },
                                             std::nullopt, window.get());
     window->show();
-    field->pickerButton()->click();
+    field->show();
+    common_views_test::pressOnScreen(field->pickerButton());
     auto* day = window->findChild<QDialog*>(QStringLiteral("dayPicker"));
     ASSERT_TRUE(day);
     EXPECT_EQ(day->findChild<QCalendarWidget*>()->selectedDate(), QDate(2025, 3, 7));
@@ -480,11 +482,13 @@ TEST_F(TemplateInspector, SchemaPropsFormShowsSimplePropsFirstAndHasNoAiButton) 
   QStringList changed;
   auto* form = new SchemaPropsForm(definitions, quelva::Json::object(), [&](const QString& key, const quelva::Json&) { changed.append(key); },
                                    window.get());
+  window->show();
+  form->show();
   QStringList keys;
   for (TemplatePropertyField* field : form->fields()) keys.append(field->key());
   EXPECT_EQ(keys, (QStringList{"name", "code", "box", "list"}));
   EXPECT_EQ(form->fields().at(1)->editor(), TemplatePropertyField::Editor::code);
-  form->fields().at(1)->generateButton()->click();  // nothing to launch
+  common_views_test::pressOnScreen(form->fields().at(1)->generateButton());  // nothing to launch
   QTest::keyClicks(form->fields().at(0)->input()->line(), QStringLiteral("a"));
   EXPECT_EQ(changed, QStringList{"name"});
 }

@@ -87,7 +87,7 @@ TEST(WalletEntryPoints, CardShowsTheUserAndItsActions) {
   ASSERT_TRUE(card->isVisibleTo(&window.window));
   EXPECT_EQ(card->balanceText(), "1500");
   EXPECT_EQ(card->nameText(), "بدون اسم");
-  card->receiveButton()->click();
+  common_views_test::pressOnScreen(card->receiveButton());
   EXPECT_EQ(received, "usr_merchant01");
   QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(4, 4));
   EXPECT_EQ(taps, 1);
@@ -145,16 +145,16 @@ TEST(WalletEntryPoints, CardsCodeAndScanTakeTheHostsPlugins) {
   ASSERT_TRUE(card->isVisibleTo(&window.window));
 
   // The receive code's copy lands on the host's clipboard.
-  card->receiveButton()->click();
+  common_views_test::pressOnScreen(card->receiveButton());
   auto* code = common_views_test::waitForOpenOverlay<QRCodeDialog>(window.window);
   ASSERT_NE(code, nullptr);
-  code->copyButton()->click();
+  common_views_test::pressOnScreen(code->copyButton());
   EXPECT_EQ(hostClipboard.copied, QStringList{R"({"version":1,"type":"uid","data":"usr_merchant01"})"});
   code->dismiss();
 
   // The scanner plugin is unavailable: the sheet opens with the picture
   // button alone, and no camera is asked for.
-  card->scanButton()->click();
+  common_views_test::pressOnScreen(card->scanButton());
   ASSERT_TRUE(test_support::waitUntil([&] { return window.window.findChild<QRScannerWidget*>() != nullptr; }));
   auto* sheet = window.window.findChild<QRScannerWidget*>();
   EXPECT_FALSE(sheet->hasCamera());
@@ -162,7 +162,7 @@ TEST(WalletEntryPoints, CardsCodeAndScanTakeTheHostsPlugins) {
   EXPECT_FALSE(sheet->torchButton()->isVisibleTo(sheet));
   EXPECT_EQ(camerasOpened, 0);
   EXPECT_EQ(scanner.handedOut, 0);
-  sheet->closeButton()->click();
+  common_views_test::pressOnScreen(sheet->closeButton());
   ASSERT_TRUE(test_support::waitUntil([&] { return window.window.findChild<QRScannerWidget*>() == nullptr; }));
 }
 

@@ -50,7 +50,7 @@ TEST_P(ColorPickerDialogTest, GivesTheChosenColourOrTheStartOne) {
                                                                      .arg(QString::fromLatin1(locale))
                                                                      .arg(size.width()));
     run.dialog->setColor(QColor(0, 255, 0));
-    run.dialog->selectButton()->click();
+    common_views_test::pressOnScreen(run.dialog->selectButton());
     test_support::waitUntil([&] { return run.answer.has_value(); });
     EXPECT_EQ(run.answer->rgba(), 4278255360u) << "pure green";
   }
@@ -63,7 +63,7 @@ TEST_P(ColorPickerDialogTest, CancelTapOutsideAndEscapeGiveTheStartColour) {
     ColorPickerRun run = colorPickerOpen(&screen.window, start);
     ASSERT_NE(run.dialog, nullptr);
     run.dialog->setColor(QColor(0xF4, 0x43, 0x36));
-    if (way == 0) run.dialog->cancelButton()->click();
+    if (way == 0) common_views_test::pressOnScreen(run.dialog->cancelButton());
     if (way == 1) QTest::mouseClick(run.dialog, Qt::LeftButton, {}, QPoint(3, 3));
     if (way == 2) QTest::keyClick(run.dialog, Qt::Key_Escape);
     test_support::waitUntil([&] { return run.answer.has_value(); });
@@ -97,7 +97,7 @@ TEST_P(ColorPickerDialogTest, SwatchesAndWheelPickByPress) {
   EXPECT_LT(run.dialog->color().green(), 30);
   run.dialog->brightnessSlider()->setValue(0);
   EXPECT_EQ(run.dialog->color().rgb() & 0xFFFFFFu, 0u) << "no brightness is black";
-  run.dialog->selectButton()->click();
+  common_views_test::pressOnScreen(run.dialog->selectButton());
   test_support::waitUntil([&] { return run.answer.has_value(); });
 }
 

@@ -168,6 +168,12 @@ class AppNotificationTest : public ::testing::Test {
     QApplication::processEvents();
   }
   QString shown() const { return overlay->current() ? overlay->current()->message : QString(); }
+  // Made after its window was shown, the overlay shows when told, over the
+  // whole window as the shell lays it.
+  void SetUp() override {
+    overlay->resize(screen.window.size());
+    overlay->show();
+  }
 };
 
 TEST_F(AppNotificationTest, ANewNotificationReplacesTheShownOneWithItsFullTime) {
@@ -185,7 +191,7 @@ TEST_F(AppNotificationTest, ANewNotificationReplacesTheShownOneWithItsFullTime) 
 TEST_F(AppNotificationTest, ClosingLeavesNoTimerAndTheNextGetsItsFullTime) {
   AppNotificationManager::instance().show(QStringLiteral("One"), 3s);
   run(2s);
-  overlay->bar()->findChild<QToolButton*>(QStringLiteral("appNotificationClose"))->click();
+  common_views_test::pressOnScreen(overlay->bar()->findChild<QToolButton*>(QStringLiteral("appNotificationClose")));
   EXPECT_FALSE(overlay->hasPendingTimer());
   AppNotificationManager::instance().show(QStringLiteral("Two"), 3s);
   run(2500ms);
@@ -225,7 +231,7 @@ TEST_P(SidePanelTest, EntersAtTheTrailingEdgeWithItsCloseButtonTowardsTheCentre)
     EXPECT_LT(close.x(), card.left() + card.width() / 2);
   }
   EXPECT_NE(body->actionRow(), nullptr);
-  body->closeButton()->click();
+  common_views_test::pressOnScreen(body->closeButton());
   EXPECT_TRUE(route->isClosed());
   EXPECT_FALSE(route->result().has_value());
 }

@@ -73,13 +73,13 @@ TEST_P(QrCodeDialogTest, CopiesTheDataNotTheValueShown) {
                                QStringLiteral("qr_dialog_") + (GetParam() == AppLocale::ar ? "ar" : "en"));
 
   QGuiApplication::clipboard()->clear();
-  dialog->copyButton()->click();
+  common_views_test::pressOnScreen(dialog->copyButton());
   EXPECT_EQ(QGuiApplication::clipboard()->text(), payload);
   QGuiApplication::clipboard()->clear();
-  dialog->copyIconButton()->click();
+  common_views_test::pressOnScreen(dialog->copyIconButton());
   EXPECT_EQ(QGuiApplication::clipboard()->text(), payload);
   EXPECT_EQ(dialog->copyButton()->text(), GetParam() == AppLocale::ar ? QStringLiteral("نسخ") : QStringLiteral("Copy"));
-  dialog->closeButton()->click();
+  common_views_test::pressOnScreen(dialog->closeButton());
   EXPECT_TRUE(dialog->isClosed());
 }
 

@@ -126,7 +126,7 @@ TEST_F(RecordPickersTest, StorePickerCompletesWithTheTappedStoreOrNothingWhenClo
     bool saysNoStores = false;
     for (auto* label : route->findChildren<QLabel*>()) saysNoStores |= label->text() == QStringLiteral("No stores");
     EXPECT_TRUE(saysNoStores);
-    static_cast<StandardPanelContent*>(route->body())->closeButton()->click();
+    common_views_test::pressOnScreen(static_cast<StandardPanelContent*>(route->body())->closeButton());
     ASSERT_TRUE(waitUntil([&] { return pick.done(); }));
     EXPECT_FALSE(pick.value());
   }
@@ -178,7 +178,7 @@ TEST_F(RecordPickersTest, ProductPickerWithoutStoreSwitchesTheCurrentStoreEvenWh
 
   PanelRoute* productPanel = openPanel(screen);
   ASSERT_NE(productPanel, nullptr);
-  static_cast<StandardPanelContent*>(productPanel->body())->closeButton()->click();
+  common_views_test::pressOnScreen(static_cast<StandardPanelContent*>(productPanel->body())->closeButton());
   ASSERT_TRUE(waitUntil([&] { return pick.done(); }));
   EXPECT_FALSE(pick.value());
   EXPECT_EQ(stores_.current_->id, QStringLiteral("sto_sahel02"));
@@ -200,11 +200,11 @@ TEST_F(RecordPickersTest, FailedListShowsTheErrorStateAndRetryLoadsAgain) {
   EXPECT_TRUE(saysFailed);
   EXPECT_EQ(view->retryButton()->text(), QStringLiteral("Retry"));
 
-  view->retryButton()->click();
+  common_views_test::pressOnScreen(view->retryButton());
   ASSERT_TRUE(waitUntil([&] { return view->shown() == ResourceView::Shown::items; }));
   EXPECT_EQ(productRequests().size(), 2);
   EXPECT_EQ(listOf(route)->count(), 10);
-  static_cast<StandardPanelContent*>(route->body())->closeButton()->click();
+  common_views_test::pressOnScreen(static_cast<StandardPanelContent*>(route->body())->closeButton());
   ASSERT_TRUE(waitUntil([&] { return pick.done(); }));
 }
 
@@ -249,7 +249,7 @@ TEST_F(RecordPickersTest, ScreenshotsOfTheProductPicker) {
     test_support::drainEvents();
     test_support::keepScreenshot(screen.window.grab().toImage(),
                                  QStringLiteral("product_picker_") + (locale == AppLocale::ar ? "ar" : "en"));
-    static_cast<StandardPanelContent*>(route->body())->closeButton()->click();
+    common_views_test::pressOnScreen(static_cast<StandardPanelContent*>(route->body())->closeButton());
     ASSERT_TRUE(waitUntil([&] { return pick.done(); }));
   }
 }

@@ -91,9 +91,17 @@ inline void pressOnScreen(QWidget* control) {
   const QPointer<QWidget> window(control->window());
   ASSERT_TRUE(test_support::waitUntil([&] {
     return !kept || !window || (panelsEntered(*window) && kept->isVisible() && kept->isEnabled());
-  })) << name.toStdString();
+  })) << name.toStdString() << (kept && !kept->isVisible() ? " is not shown" : " is not enabled");
   ASSERT_TRUE(kept) << name.toStdString() << " went before it could be pressed";
-  EXPECT_TRUE(test_support::clickReaches(kept)) << name.toStdString();
+  if (test_support::clickReaches(kept)) return;
+  // What took the press instead, for the report.
+  const QPoint at = test_support::windowPoint(kept, test_support::pressPoint(kept));
+  const QWidget* taker = kept->window()->childAt(at);
+  ADD_FAILURE() << name.toStdString() << " takes no press at " << at.x() << "," << at.y() << " of a "
+                << kept->window()->width() << "x" << kept->window()->height() << " window; "
+                << (taker ? QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(taker->metaObject()->className()),
+                                                             taker->objectName()).toStdString()
+                          : std::string("nothing")) << " is there";
 }
 
 }  // namespace ravureda::common_views_test

@@ -104,7 +104,7 @@ TEST_F(QrScannerTest, TheReceiveCodeOfAbcReadsBackAsItsPayload) {
   common_views_test::CommonViewsWindow receive(AppLocale::ar, {400, 860});
   QRCodeDialog* dialog = showQRCodeDisplayDialog(&receive.window, QStringLiteral("abc"));
   EXPECT_EQ(static_cast<DataLabel*>(dialog->titleLabel())->dataText(), "رمز الاستلام");
-  dialog->copyButton()->click();
+  common_views_test::pressOnScreen(dialog->copyButton());
   EXPECT_EQ(QGuiApplication::clipboard()->text(), R"({"version":1,"type":"uid","data":"abc"})");
   EXPECT_EQ(dialog->copyButton()->text(), "نسخ البيانات");
   EXPECT_EQ(common_views_test::shownSnackText(), "تم نسخ البيانات");
@@ -206,11 +206,11 @@ TEST_F(QrScannerTest, APictureFileIsReadLikeACapture) {
   ASSERT_TRUE(qrCameraFrame({}).save(blank));
   QString next = blank;
   auto scan = open(AppLocale::en, {400, 820}, [&](QWidget*) { return next; });
-  scanner()->pictureButton()->click();
+  common_views_test::pressOnScreen(scanner()->pictureButton());
   EXPECT_TRUE(waitUntil(
       [&] { return common_views_test::shownSnackText() == "Error reading the code: No code found in the picture"; }));
   next = path;
-  scanner()->pictureButton()->click();
+  common_views_test::pressOnScreen(scanner()->pictureButton());
   ASSERT_TRUE(waitUntil([&] { return scan.done(); }));
   EXPECT_EQ(scan.value()->data, "from_file");
 }
@@ -218,7 +218,7 @@ TEST_F(QrScannerTest, APictureFileIsReadLikeACapture) {
 TEST_F(QrScannerTest, TheTorchFollowsTheSourceAndIsOffWhereThereIsNone) {
   auto scan = open();
   EXPECT_FALSE(scanner()->torchButton()->isEnabled());
-  scanner()->closeButton()->click();
+  common_views_test::pressOnScreen(scanner()->closeButton());
   ASSERT_TRUE(waitUntil([&] { return scan.done(); }));
   EXPECT_FALSE(scan.value());
 
@@ -227,7 +227,7 @@ TEST_F(QrScannerTest, TheTorchFollowsTheSourceAndIsOffWhereThereIsNone) {
   QToolButton* torch = scanner()->torchButton();
   EXPECT_TRUE(torch->isEnabled());
   EXPECT_EQ(torch->toolTip(), "تشغيل الضوء");
-  torch->click();
+  common_views_test::pressOnScreen(torch);
   EXPECT_TRUE(fed->torch);
   EXPECT_EQ(torch->toolTip(), "إطفاء الضوء");
   QTest::keyClick(screen->window.findChild<ModalOverlay*>(), Qt::Key_Escape);

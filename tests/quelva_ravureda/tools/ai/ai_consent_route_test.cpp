@@ -4,6 +4,7 @@
 #include "quelva_ravureda/src/stores/views/widgets/wallet.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "tests/quelva_ravureda/stores/store_window_fixture.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -40,7 +41,7 @@ TEST_F(AiConsentRouteTest, DeclineGoesHomeAndTheNextGatedVisitAsksAgain) {
   ASSERT_TRUE(test_support::waitUntil([&] { return question() != nullptr; }));
   ASSERT_NE(gate(), nullptr);
   EXPECT_EQ(gate()->child(), nullptr);
-  gate()->declineButton()->click();
+  common_views_test::pressOnScreen(gate()->declineButton());
   // Home is the stores list for a signed-in merchant.
   ASSERT_TRUE(test_support::waitUntil([&] { return path() == QStringLiteral("/stores") && !gate(); }));
   EXPECT_FALSE(window->preferences.contains(ai_preferences::kAiThirdPartyConsent));
@@ -48,7 +49,7 @@ TEST_F(AiConsentRouteTest, DeclineGoesHomeAndTheNextGatedVisitAsksAgain) {
   go(QStringLiteral("/tools/imageGen"));
   ASSERT_TRUE(test_support::waitUntil([&] { return question() != nullptr; }));
   EXPECT_EQ(gate()->child(), nullptr);
-  gate()->agreeButton()->click();
+  common_views_test::pressOnScreen(gate()->agreeButton());
   ASSERT_TRUE(test_support::waitUntil([&] { return gate()->child() != nullptr; }));
   EXPECT_EQ(window->preferences.get(ai_preferences::kAiThirdPartyConsent), true);
 }

@@ -5,6 +5,7 @@
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "timing/test_clock.h"
 
 #include <QApplication>
@@ -112,13 +113,13 @@ TEST_F(AiConsentGateTest, FirstVisitAsksOverTheProgressPageAndBuildsTheToolOnlyA
 
   // A tap beside the card and the privacy button leave the question open.
   QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(3, 3));
-  gate->privacyButton()->click();
+  common_views_test::pressOnScreen(gate->privacyButton());
   settle();
   ASSERT_TRUE(dialog);
   EXPECT_FALSE(dialog->isClosed());
   EXPECT_EQ(launcher_.opened, QList<QUrl>({QUrl(QStringLiteral("https://quelva.dz/privacy"))}));
 
-  gate->agreeButton()->click();
+  common_views_test::pressOnScreen(gate->agreeButton());
   settle();
   EXPECT_EQ(builds_, 1);
   EXPECT_FALSE(showsProgress(*gate));
@@ -160,7 +161,7 @@ TEST_F(AiConsentGateTest, DeclineLeavesForHomeAndStoresNothingAndTheNextVisitAsk
   EXPECT_FALSE(gate->dialog()->isClosed());
   EXPECT_EQ(homes_, 0);
 
-  gate->declineButton()->click();
+  common_views_test::pressOnScreen(gate->declineButton());
   settle();
   EXPECT_EQ(homes_, 1);
   EXPECT_EQ(builds_, 0);
@@ -187,7 +188,7 @@ TEST_F(AiConsentGateTest, UnreadableStoreAsksAndAFailedWriteKeepsTheQuestionOpen
   settle();
   ASSERT_TRUE(gate->dialog());
 
-  gate->agreeButton()->click();
+  common_views_test::pressOnScreen(gate->agreeButton());
   settle();
   EXPECT_EQ(attempts, 1);
   ASSERT_TRUE(gate->dialog());
@@ -205,7 +206,7 @@ TEST_F(AiConsentGateTest, UnreadableStoreAsksAndAFailedWriteKeepsTheQuestionOpen
   EXPECT_FALSE(store_->contains(ai_preferences::kAiThirdPartyConsent));
 
   writeFails = false;
-  gate->agreeButton()->click();
+  common_views_test::pressOnScreen(gate->agreeButton());
   settle();
   EXPECT_EQ(builds_, 1);
   EXPECT_EQ(store_->get(ai_preferences::kAiThirdPartyConsent), true);

@@ -7,6 +7,7 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/remote_config/config_provider.h"
 #include "quelva_ravureda/src/widgets/menu.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
 
@@ -281,6 +282,7 @@ TEST(AiChoiceMenuContent, ChoosingAnItemClosesTheMenuThenReports) {
       QStringLiteral("1K"), [&](const QString& v) { chosen << v + (controller.isOpen() ? "+open" : ""); }, {},
       std::nullopt, std::nullopt, *en);
   std::unique_ptr<QWidget> content(buildAiChoiceMenuContent(items, &controller));
+  content->show();
   const auto buttons = content->findChildren<QPushButton*>(QStringLiteral("aiChoiceMenuItem"));
   ASSERT_EQ(buttons.size(), 6);
   EXPECT_EQ(content->findChildren<QLabel*>(QStringLiteral("aiChoiceMenuHeading")).size(), 2);
@@ -289,7 +291,7 @@ TEST(AiChoiceMenuContent, ChoosingAnItemClosesTheMenuThenReports) {
   EXPECT_FALSE(buttons.at(1)->font().bold());
   // Each item is as wide as its icon and text need.
   EXPECT_GE(buttons.at(5)->sizeHint().width(), buttons.at(5)->fontMetrics().horizontalAdvance(buttons.at(5)->text()));
-  buttons.at(2)->click();
+  common_views_test::pressOnScreen(buttons.at(2));
   EXPECT_EQ(chosen, QStringList{"4K"});
   EXPECT_FALSE(controller.isOpen());
 }

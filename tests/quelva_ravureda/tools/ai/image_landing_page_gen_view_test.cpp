@@ -171,7 +171,7 @@ TEST_F(ImageLandingPageGenViewTest, StartsWithTheProductsAttachmentsAndTheFirstM
   EXPECT_TRUE(view->visibleGenerations().at(1).generatedImageUrl.value_or(QString()).startsWith(hostUrl() + "/storage/ai/"));
   EXPECT_TRUE(view->historyList()->isVisibleTo(&screen_->window));
   EXPECT_FALSE(view->emptyState()->isVisibleTo(&screen_->window));
-  view->findChild<QToolButton*>(QStringLiteral("imageLandingPageGenBack"))->click();
+  common_views_test::pressOnScreen(view->findChild<QToolButton*>(QStringLiteral("imageLandingPageGenBack")));
   EXPECT_EQ(wentHome_, 1);
 
   // Without any landing-page generation: the empty state.
@@ -182,7 +182,7 @@ TEST_F(ImageLandingPageGenViewTest, StartsWithTheProductsAttachmentsAndTheFirstM
 
 TEST_F(ImageLandingPageGenViewTest, GenerateReportsWhatHappened) {
   ImageLandingPageGenView* view = open(QSize(1200, 800));
-  view->generateButton()->click();
+  common_views_test::pressOnScreen(view->generateButton());
   ASSERT_TRUE(waitUntil([&] { return common_views_test::shownSnackText() == "Please enter product/brand/store information"; }));
 
   server().overrideRoute("POST", kLandingViewStartPath,
@@ -192,7 +192,7 @@ TEST_F(ImageLandingPageGenViewTest, GenerateReportsWhatHappened) {
                                                         1));
   SnackBarQueue::instance().clear();
   view->composer()->field()->editor()->setPlainText(QStringLiteral("Caftan"));
-  view->generateButton()->click();
+  common_views_test::pressOnScreen(view->generateButton());
   ASSERT_TRUE(waitUntil([&] {
     return common_views_test::shownSnackText() ==
            QStringLiteral("✅ Started. Estimated charge: 12.500 DZD (debited when the image is ready).");
@@ -203,7 +203,7 @@ TEST_F(ImageLandingPageGenViewTest, GenerateReportsWhatHappened) {
   server().overrideRoute("POST", kLandingViewStartPath,
                          fake_platform::Override::reply(200, fake_platform::Json{{"success", false}}, 1));
   view->composer()->field()->editor()->setPlainText(QStringLiteral("Caftan"));
-  view->generateButton()->click();
+  common_views_test::pressOnScreen(view->generateButton());
   ASSERT_TRUE(waitUntil([&] { return !view->bloc().state().tasks.isEmpty() && !view->bloc().state().isGenerating; }));
   test_support::drainEvents();
   const QString failed = view->bloc().state().tasks.constLast().id;

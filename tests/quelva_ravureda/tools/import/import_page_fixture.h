@@ -62,7 +62,7 @@ class ImportPageTest : public test_support::FreshQuelvaTest {
     QPushButton* found = nullptr;
     ASSERT_TRUE(test_support::waitUntil(
         [&] { return (found = window.findChild<QPushButton*>(QString::fromLatin1(button))); }));
-    found->click();
+    common_views_test::pressOnScreen(found);
   }
   // `page` filling the window, settled.
   static void placePage(common_views_test::CommonViewsWindow& screen, QWidget* page) {

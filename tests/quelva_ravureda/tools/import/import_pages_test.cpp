@@ -72,7 +72,7 @@ TEST(ImportToolsPageTest, CardsFollowTheWidthRuleAndLeadBelowTheHub) {
                 locale == AppLocale::ar ? u"اختر منصة الاستيراد" : u"Choose the import platform");
       keepImportShot(screen.window, "hub", size, locale);
       // The button and the rest of the card lead to the same importer.
-      cards[1]->findChild<QPushButton*>(QStringLiteral("importPlatformStart"))->click();
+      common_views_test::pressOnScreen(cards[1]->findChild<QPushButton*>(QStringLiteral("importPlatformStart")));
       QTest::mouseClick(cards[1], Qt::LeftButton, {}, QPoint(10, 10));
       EXPECT_EQ(visited, QStringList({QStringLiteral("/stores/sto_atlas01/tools/import/foorweb"),
                                       QStringLiteral("/stores/sto_atlas01/tools/import/foorweb")}));
@@ -152,7 +152,7 @@ TEST_F(ImportPageFlowTest, WooCommerceGoesThroughItsThreeSteps) {
       // An empty field: no fetch, the field asks for the address.
       auto* message = page->findChild<QLabel*>(QStringLiteral("importUrlMessage"));
       EXPECT_FALSE(message->isVisible());
-      primary(page)->click();
+      common_views_test::pressOnScreen(primary(page));
       importSettle();
       EXPECT_EQ(page->view().currentStep(), 0);
       EXPECT_FALSE(page->provider().isLoading());
@@ -165,7 +165,7 @@ TEST_F(ImportPageFlowTest, WooCommerceGoesThroughItsThreeSteps) {
       EXPECT_FALSE(message->isVisible()) << "typing clears the message";
       server().overrideRoute("GET", QStringLiteral("/v1/actions/fetchWoocommerceProductsByHost"),
                              fake_platform::Override::delayed(std::chrono::milliseconds(300), 1));
-      primary(page)->click();
+      common_views_test::pressOnScreen(primary(page));
       ASSERT_TRUE(waitUntil([&] { return page->provider().isLoading(); }));
       EXPECT_FALSE(primary(page)->isEnabled());
       EXPECT_EQ(primaryText(page), texts.checking());
@@ -191,7 +191,7 @@ TEST_F(ImportPageFlowTest, WooCommerceGoesThroughItsThreeSteps) {
 
       server().overrideRoute("POST", QStringLiteral("/v1/products"),
                              fake_platform::Override::delayed(std::chrono::milliseconds(200)));
-      primary(page)->click();
+      common_views_test::pressOnScreen(primary(page));
       confirmDialog(screen.window);
       ASSERT_TRUE(waitUntil([&] { return page->provider().importedCount() == 1; }));
       // The covers of the products still to come show the animated logo while the run goes.
@@ -205,7 +205,7 @@ TEST_F(ImportPageFlowTest, WooCommerceGoesThroughItsThreeSteps) {
       EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("importResultPercent"))->text(), QStringLiteral("100%"));
       EXPECT_EQ(common_views_test::shownSnackText(), texts.successfullyImportedProducts(3));
       keepImportShot(screen.window, "woo_result", size, locale);
-      primary(page)->click();
+      common_views_test::pressOnScreen(primary(page));
       EXPECT_EQ(visited.last(), QStringLiteral("/stores/sto_atlas01/products"));
       delete page;
     }
@@ -224,7 +224,7 @@ TEST_F(ImportPageFlowTest, YouCanShowsItsFailureAndItsResult) {
       // No scheme: no check mark, the help card stays, the fetch still runs and fails.
       field->setText(QStringLiteral("atlas.youcan.shop"));
       EXPECT_TRUE(page->findChild<QWidget*>(QStringLiteral("importHelpCard"))->isVisible());
-      primary(page)->click();
+      common_views_test::pressOnScreen(primary(page));
       ASSERT_TRUE(waitUntil([&] { return page->provider().error().has_value(); }));
       importSettle();
       EXPECT_EQ(page->view().currentStep(), 0);
@@ -237,13 +237,13 @@ TEST_F(ImportPageFlowTest, YouCanShowsItsFailureAndItsResult) {
       field->setText(QStringLiteral("https://reject.example"));
       EXPECT_FALSE(page->findChild<QWidget*>(QStringLiteral("importHelpCard"))->isVisible());
       EXPECT_EQ(page->findChild<QWidget*>(QStringLiteral("importErrorBox")), nullptr);
-      primary(page)->click();
+      common_views_test::pressOnScreen(primary(page));
       ASSERT_TRUE(waitUntil([&] { return page->view().currentStep() == 1; }));
-      page->findChild<QPushButton*>(QStringLiteral("importSelectAll"))->click();
+      common_views_test::pressOnScreen(page->findChild<QPushButton*>(QStringLiteral("importSelectAll")));
       EXPECT_EQ(primaryText(page), QStringLiteral("3 ") + general.import().confirmSelection());
       keepImportShot(screen.window, "youcan_selection", size, locale);
       // The second product is refused: the error message, and step 1 stays.
-      primary(page)->click();
+      common_views_test::pressOnScreen(primary(page));
       confirmDialog(screen.window);
       ASSERT_TRUE(waitUntil([&] { return page->provider().importError().has_value() && !page->provider().isImporting(); }));
       importSettle();
@@ -254,7 +254,7 @@ TEST_F(ImportPageFlowTest, YouCanShowsItsFailureAndItsResult) {
       // Without the refused one, a retry creates only the third.
       page->provider().toggleProductSelection(QStringLiteral("yc-2"));
       const auto before = server().requests("POST", QStringLiteral("/v1/products")).size();
-      primary(page)->click();
+      common_views_test::pressOnScreen(primary(page));
       confirmDialog(screen.window);
       ASSERT_TRUE(waitUntil([&] { return page->view().currentStep() == 2; }));
       importSettle();

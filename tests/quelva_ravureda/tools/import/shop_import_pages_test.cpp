@@ -72,7 +72,7 @@ TEST_F(ShopImportPageTest, FoorwebShowsItsFailuresAndImportsOnce) {
 
       auto* field = named<QLineEdit>(page, "importUrlField");
       field->setText(QStringLiteral("myshop.foorweb.com"));
-      named(page, "importSearch")->click();
+      common_views_test::pressOnScreen(named(page, "importSearch"));
       ASSERT_TRUE(waitUntil([&] { return provider.error().has_value(); }));
       QCoreApplication::processEvents();
       EXPECT_EQ(page->view().currentStep(), 0);
@@ -81,20 +81,20 @@ TEST_F(ShopImportPageTest, FoorwebShowsItsFailuresAndImportsOnce) {
 
       field->setText(QStringLiteral("https://reject.foorweb.com"));
       EXPECT_EQ(named<QWidget>(page, "importErrorBox"), nullptr);
-      named(page, "importSearch")->click();
+      common_views_test::pressOnScreen(named(page, "importSearch"));
       ASSERT_TRUE(waitUntil([&] { return page->view().currentStep() == 1; }));
       EXPECT_EQ(named<QLabel>(page, "importFoundLine")->text(), shopPageTexts().productsFound(3));
       EXPECT_FALSE(named(page, "importNext")->isEnabled());
-      named(page, "importSelectAll")->click();
+      common_views_test::pressOnScreen(named(page, "importSelectAll"));
       EXPECT_TRUE(named(page, "importNext")->isEnabled());
       auto* grid = page->findChildren<ImportProductGrid*>().first();
       ASSERT_TRUE(waitUntil([&] { return !grid->tileRect(QStringLiteral("fw-1")).isEmpty(); }));
       shot(screen, "foorweb_selection", size, locale);
       // Back to the address keeps the list, and "Next" with it.
-      named(page, "importPrevious")->click();
+      common_views_test::pressOnScreen(named(page, "importPrevious"));
       EXPECT_TRUE(named(page, "importNext")->isVisible());
-      named(page, "importNext")->click();
-      named(page, "importNext")->click();
+      common_views_test::pressOnScreen(named(page, "importNext"));
+      common_views_test::pressOnScreen(named(page, "importNext"));
       EXPECT_EQ(page->view().currentStep(), 2);
       EXPECT_EQ(named<QLabel>(page, "importSelectedLine")->text(), shopPageTexts().productsSelected(3));
       EXPECT_FALSE(named(page, "importNext")->isVisible());
@@ -104,8 +104,8 @@ TEST_F(ShopImportPageTest, FoorwebShowsItsFailuresAndImportsOnce) {
       const std::size_t before = createdCount();
       server().overrideRoute("POST", QStringLiteral("/v1/products"),
                              fake_platform::Override::delayed(std::chrono::milliseconds(200)));
-      named(page, "importStart")->click();
-      named(page, "importStart")->click();
+      common_views_test::pressOnScreen(named(page, "importStart"));
+      test_support::clickThroughWindow(named(page, "importStart"));
       ASSERT_TRUE(waitUntil([&] { return provider.importedCount() == 1 && provider.isImporting(); }));
       QCoreApplication::processEvents();
       EXPECT_EQ(named<QLabel>(page, "importProgressLine")->text(), shopPageTexts().importedProducts(1, 3));
@@ -120,7 +120,7 @@ TEST_F(ShopImportPageTest, FoorwebShowsItsFailuresAndImportsOnce) {
       // The first product shows as imported.
       EXPECT_TRUE(provider.isImported(QStringLiteral("fw-1")));
       for (QPushButton* back : page->findChildren<QPushButton*>(QStringLiteral("importBackToHub")))
-        if (back->isVisible()) back->click();
+        if (back->isVisible()) common_views_test::pressOnScreen(back);
       EXPECT_EQ(visited.last(), QStringLiteral("/stores/sto_atlas01/tools/import"));
       delete page;
     }
@@ -138,7 +138,7 @@ TEST_F(ShopImportPageTest, StoreinoImportsTheChosenProducts) {
       named<QLineEdit>(page, "importUrlField")->setText(QStringLiteral("https://atlas.storeino.com"));
       server().overrideRoute("GET", QStringLiteral("/v1/actions/fetchStoreinoProductsByUrl"),
                              fake_platform::Override::delayed(std::chrono::milliseconds(300), 1));
-      named(page, "importSearch")->click();
+      common_views_test::pressOnScreen(named(page, "importSearch"));
       ASSERT_TRUE(waitUntil([&] { return provider.isLoading(); }));
       EXPECT_EQ(named<QLabel>(page, "importSearchLabel")->text(), shopPageTexts().fixedTexts().searchingProducts());
       EXPECT_FALSE(named<QLineEdit>(page, "importUrlField")->isEnabled());
@@ -151,8 +151,8 @@ TEST_F(ShopImportPageTest, StoreinoImportsTheChosenProducts) {
       QTest::mouseClick(grid->view()->viewport(), Qt::LeftButton, {}, tile.center());
       EXPECT_TRUE(provider.isSelected(QStringLiteral("st-1")));
       shot(screen, "storeino_selection", size, locale);
-      named(page, "importNext")->click();
-      named(page, "importStart")->click();
+      common_views_test::pressOnScreen(named(page, "importNext"));
+      common_views_test::pressOnScreen(named(page, "importStart"));
       ASSERT_TRUE(waitUntil([&] { return !provider.isImporting() && provider.importedCount() == 1; }));
       QCoreApplication::processEvents();
       EXPECT_EQ(named<QStackedWidget>(page, "importOutcome")->currentIndex(), 3);
@@ -226,14 +226,14 @@ TEST_F(ShopImportPageTest, LightfunnelsChecksLinksConfirmsAndOpensTheProducts) {
       LightfunnelsImportProvider& provider = page->provider();
       // No links: "Check Product" does nothing.
       const auto checks = server().requests("GET", QStringLiteral("/v1/actions/fetchLightfunnelsProductByUrl")).size();
-      named(page, "importPrimaryAction")->click();
+      common_views_test::pressOnScreen(named(page, "importPrimaryAction"));
       EXPECT_EQ(server().requests("GET", QStringLiteral("/v1/actions/fetchLightfunnelsProductByUrl")).size(), checks);
       shot(screen, "lightfunnels_links", size, locale);
       named<QPlainTextEdit>(page, "importLinksField")
           ->setPlainText(QStringLiteral("https://shop.example.com/products/sneaker\n\nhttps://shop.example.com/products/hoodie"));
       server().overrideRoute("GET", QStringLiteral("/v1/actions/fetchLightfunnelsProductByUrl"),
                              fake_platform::Override::delayed(std::chrono::milliseconds(300), 1));
-      named(page, "importPrimaryAction")->click();
+      common_views_test::pressOnScreen(named(page, "importPrimaryAction"));
       ASSERT_TRUE(waitUntil([&] { return provider.isLoading(); }));
       EXPECT_FALSE(named(page, "importPrimaryAction")->isEnabled());
       EXPECT_EQ(named<QLabel>(page, "importPrimaryLabel")->text(), shopPageTexts().checking());
@@ -252,18 +252,18 @@ TEST_F(ShopImportPageTest, LightfunnelsChecksLinksConfirmsAndOpensTheProducts) {
 
       // Cancelled: nothing is created.
       const std::size_t before = createdCount();
-      named(page, "importPrimaryAction")->click();
+      common_views_test::pressOnScreen(named(page, "importPrimaryAction"));
       answerDialog(screen.window, "confirmDialogCancel");
       QCoreApplication::processEvents();
       EXPECT_EQ(createdCount(), before);
       // "Back" keeps the links and the products.
-      named(page, "importBack")->click();
+      common_views_test::pressOnScreen(named(page, "importBack"));
       EXPECT_EQ(page->view().currentStep(), 0);
       EXPECT_EQ(named<QPlainTextEdit>(page, "importLinksField")->toPlainText(), *provider.url());
-      named(page, "importPrimaryAction")->click();  // checks again: a new list
+      common_views_test::pressOnScreen(named(page, "importPrimaryAction"));  // checks again: a new list
       ASSERT_TRUE(waitUntil([&] { return page->view().currentStep() == 1; }));
       provider.toggleProductSelection(QStringLiteral("815"));
-      named(page, "importPrimaryAction")->click();
+      common_views_test::pressOnScreen(named(page, "importPrimaryAction"));
       answerDialog(screen.window, "confirmDialogConfirm");
       ASSERT_TRUE(waitUntil([&] { return !visited.isEmpty(); }));
       EXPECT_EQ(visited.last(), QStringLiteral("/stores/sto_atlas01/products"));
@@ -291,20 +291,20 @@ TEST_F(ShopImportPageTest, TileBadgesShowTheStateAndImportedTilesTakeNoPresses) 
   placePage(screen, page);
   auto& provider = static_cast<FoorwebImportProvider&>(page->provider());
   named<QLineEdit>(page, "importUrlField")->setText(QStringLiteral("https://reject.foorweb.com"));
-  named(page, "importSearch")->click();
+  common_views_test::pressOnScreen(named(page, "importSearch"));
   ASSERT_TRUE(waitUntil([&] { return page->view().currentStep() == 1; }));
   auto* grid = page->findChildren<ImportProductGrid*>().first();
   ASSERT_TRUE(waitUntil([&] { return !grid->tileRect(QStringLiteral("fw-3")).isEmpty(); }));
   const Theme& theme = currentTheme();
   // No choice yet: no badge, and no choice button either.
   EXPECT_NE(shopTileBadgeColour(grid, QStringLiteral("fw-1")), theme.colorScheme.primary);
-  named(page, "importSelectAll")->click();
+  common_views_test::pressOnScreen(named(page, "importSelectAll"));
   EXPECT_EQ(shopTileBadgeColour(grid, QStringLiteral("fw-1")), theme.colorScheme.primary);
   // The run creates the first and stops at the refused second ("1234").
-  named(page, "importNext")->click();
-  named(page, "importStart")->click();
+  common_views_test::pressOnScreen(named(page, "importNext"));
+  common_views_test::pressOnScreen(named(page, "importStart"));
   ASSERT_TRUE(waitUntil([&] { return !provider.isImporting() && provider.importError().has_value(); }));
-  named(page, "importPrevious")->click();
+  common_views_test::pressOnScreen(named(page, "importPrevious"));
   QCoreApplication::processEvents();
   EXPECT_EQ(shopTileBadgeColour(grid, QStringLiteral("fw-1")), theme.roles.success);
   EXPECT_EQ(shopTileBadgeColour(grid, QStringLiteral("1234")), theme.colorScheme.primary);
@@ -316,7 +316,7 @@ TEST_F(ShopImportPageTest, TileBadgesShowTheStateAndImportedTilesTakeNoPresses) 
   EXPECT_FALSE(provider.isSelected(QStringLiteral("1234")));
   EXPECT_NE(shopTileBadgeColour(grid, QStringLiteral("1234")), theme.colorScheme.primary);
   // "Deselect All" still clears an imported one.
-  named(page, "importDeselectAll")->click();
+  common_views_test::pressOnScreen(named(page, "importDeselectAll"));
   EXPECT_FALSE(provider.isSelected(QStringLiteral("fw-1")));
   EXPECT_EQ(shopTileBadgeColour(grid, QStringLiteral("fw-1")), theme.roles.success);
   delete page;
@@ -364,14 +364,14 @@ TEST_F(ShopImportPageTest, LightfunnelsLinksReadLeftToRightAndSayWhatIsWrong) {
       return server().requests("GET", QStringLiteral("/v1/actions/fetchLightfunnelsProductByUrl")).size();
     };
     const qsizetype before = requests();
-    named(page, "importPrimaryAction")->click();
+    common_views_test::pressOnScreen(named(page, "importPrimaryAction"));
     EXPECT_TRUE(message->isVisible());
     EXPECT_EQ(message->text(), shopPageTexts().fixedTexts().enterProductLink());
     EXPECT_EQ(requests(), before);
     // A line without a scheme: said, and the links are still checked.
     field->setPlainText(QStringLiteral("shop.example.com/products/not-there"));
     EXPECT_FALSE(message->isVisible());
-    named(page, "importPrimaryAction")->click();
+    common_views_test::pressOnScreen(named(page, "importPrimaryAction"));
     EXPECT_EQ(message->text(), shopPageTexts().fixedTexts().enterValidLinks());
     ASSERT_TRUE(waitUntil([&] { return !page->provider().isLoading() && requests() == before + 1; }));
     QCoreApplication::processEvents();

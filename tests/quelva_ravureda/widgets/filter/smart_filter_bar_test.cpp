@@ -7,6 +7,7 @@
 #include "quelva_ravureda/i18n/strings_filter_builder.h"
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "timing/test_clock.h"
 #include "tests/support/log_capture.h"
@@ -34,7 +35,8 @@ SavedFilter barSavedFilter(const QString& id) {
 void confirmNextDeletion() {
   QTimer::singleShot(0, [] {
     if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-      if (auto* confirm = dialog->findChild<QPushButton*>(QStringLiteral("deleteFilterConfirm"))) confirm->click();
+      if (auto* confirm = dialog->findChild<QPushButton*>(QStringLiteral("deleteFilterConfirm")))
+        common_views_test::pressOnScreen(confirm);
   });
 }
 

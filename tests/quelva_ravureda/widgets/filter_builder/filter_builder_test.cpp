@@ -6,6 +6,7 @@
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/filter_builder/filter_condition_widget.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/quelva_ravureda/widgets/filter_render_fixture.h"
 #include "tests/support/screenshots.h"
@@ -106,20 +107,22 @@ TEST(FilterConditionEditing, DateValueIsPickedAsADayThenATimeOfDay) {
   condition->value = quelva::Json("not a date");
   int changes = 0;
   FilterConditionWidget editor(condition, config, [&] { ++changes; }, [] {});
+  editor.show();
   auto* button = qobject_cast<QPushButton*>(editor.valueInput());
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->text(), LocaleSettings::instance().currentTranslations().filterBuilder().value());
 
   // Cancelling the day leaves the value; a day and a time replace it.
   for (const bool confirm : {false, true}) {
-    button->click();
+    common_views_test::pressOnScreen(button);
     QPointer<QDialog> day = editor.findChild<QDialog*>(QStringLiteral("dayPicker"));
     ASSERT_TRUE(day);
     auto* calendar = day->findChild<QCalendarWidget*>();
     EXPECT_EQ(calendar->minimumDate(), QDate(2000, 1, 1));
     EXPECT_EQ(calendar->maximumDate(), QDate(2100, 1, 1));
     calendar->setSelectedDate(QDate(2024, 2, 29));
-    day->findChild<QPushButton*>(confirm ? QStringLiteral("pickerConfirm") : QStringLiteral("pickerCancel"))->click();
+    common_views_test::pressOnScreen(
+        day->findChild<QPushButton*>(confirm ? QStringLiteral("pickerConfirm") : QStringLiteral("pickerCancel")));
     // It deletes itself as it closes.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(day.isNull());
@@ -131,7 +134,7 @@ TEST(FilterConditionEditing, DateValueIsPickedAsADayThenATimeOfDay) {
     auto* time = editor.findChild<QDialog*>(QStringLiteral("timePicker"));
     ASSERT_NE(time, nullptr);
     time->findChild<QTimeEdit*>()->setTime(QTime(14, 30, 45));
-    time->findChild<QPushButton*>(QStringLiteral("pickerConfirm"))->click();
+    common_views_test::pressOnScreen(time->findChild<QPushButton*>(QStringLiteral("pickerConfirm")));
   }
   EXPECT_EQ(condition->value, quelva::Json("2024-02-29T14:30:00.000"));
   EXPECT_FALSE(condition->values);
@@ -193,7 +196,7 @@ TEST_P(FilterBuilderDialogRenderTest, FreshSaveAsksForANameAndAFilledTreeSaves) 
 
   auto* addCondition = dialog.findChild<QPushButton*>(QStringLiteral("addCondition"));
   ASSERT_TRUE(addCondition);
-  addCondition->click();
+  common_views_test::pressOnScreen(addCondition);
   ASSERT_TRUE(test_support::waitUntil([&] { return dialog.findChild<FilterConditionWidget*>() != nullptr; }));
   auto* row = dialog.findChild<FilterConditionWidget*>();
   chooseConditionField(*row->condition(), orderFilterConfig(), QStringLiteral("customerName"));

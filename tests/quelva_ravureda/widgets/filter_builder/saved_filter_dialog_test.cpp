@@ -69,10 +69,10 @@ TEST(SavedFilterSheetTest, BelowFiveHundredPixelsTheEditorIsABottomSheetThatRefu
     test_support::keepScreenshot(screen.window.grab().toImage(), QStringLiteral("saved_filter_sheet"));
     // An empty name is refused in a snack bar and the sheet stays.
     builder->nameField()->setText(QString());
-    sheet->findChild<QPushButton*>(QStringLiteral("savedFilterSubmit"))->click();
+    common_views_test::pressOnScreen(sheet->findChild<QPushButton*>(QStringLiteral("savedFilterSubmit")));
     refusedSeen = SnackBarQueue::instance().isShowing() && shownSheet(screen.window) != nullptr;
     builder->nameField()->setText(QStringLiteral("New"));
-    sheet->findChild<QPushButton*>(QStringLiteral("savedFilterSubmit"))->click();
+    common_views_test::pressOnScreen(sheet->findChild<QPushButton*>(QStringLiteral("savedFilterSubmit")));
   });
   const std::optional<SavedFilter> result = SavedFilterDialog::show(&screen.window, {}, kEdited);
   EXPECT_TRUE(refusedSeen);
@@ -86,7 +86,7 @@ TEST(SavedFilterSheetTest, BelowFiveHundredPixelsTheEditorIsABottomSheetThatRefu
     whenShown([&] { return shownSheet(screen.window) != nullptr; }, [&, button] {
       QWidget* sheet = shownSheet(screen.window);
       ASSERT_TRUE(sheet);
-      sheet->findChild<QAbstractButton*>(QString::fromLatin1(button))->click();
+      common_views_test::pressOnScreen(sheet->findChild<QAbstractButton*>(QString::fromLatin1(button)));
     });
     EXPECT_FALSE(SavedFilterDialog::show(&screen.window, {}, kEdited)) << button;
   }

@@ -6,6 +6,7 @@
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/settings/settings_bloc.h"
 #include "tests/quelva_ravureda/settings/test_locale_target.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/text_recording_device.h"
@@ -287,7 +288,7 @@ TEST(FirstTimeLanguageDialog, ChoosingSwitchesTheLanguageThenRemembersAndComplet
   page.show();
   test_support::drainEvents();
   test_support::keepScreenshot(page.grab().toImage(), QStringLiteral("first_time_language_unit"));
-  page.languageCard(QStringLiteral("fr"))->click();
+  common_views_test::pressOnScreen(page.languageCard(QStringLiteral("fr")));
   EXPECT_EQ(f.store.get(PreferenceKey<bool>{QStringLiteral("has_seen_language_selection")}), true);
   ASSERT_TRUE(test_support::waitUntil([&] { return completed == 1; }));
   ASSERT_TRUE(test_support::waitUntil([&] { return f.settings.state().localeCode() == u"fr"; }));

@@ -222,7 +222,7 @@ TEST_F(AttachmentUrlDialogTest, AddGivesOneTrimmedUrlAttachmentAndEnterClosesNot
   EXPECT_EQ(dialog->shell().submitButton()->text(), QStringLiteral("Add"));
   EXPECT_EQ(dialog->shell().cancelButton()->text(), QStringLiteral("Cancel"));
   edit->setText(QStringLiteral("   "));
-  dialog->shell().submitButton()->click();
+  common_views_test::pressOnScreen(dialog->shell().submitButton());
   auto* field = dialog->findChild<FormTextField*>(QStringLiteral("attachmentUrlField"));
   EXPECT_EQ(field->message(), QStringLiteral("Enter a URL"));
   edit->setText(QStringLiteral("  https://cdn.shop.dz/voice.mp3 "));
@@ -230,7 +230,7 @@ TEST_F(AttachmentUrlDialogTest, AddGivesOneTrimmedUrlAttachmentAndEnterClosesNot
   test_support::drainEvents();
   EXPECT_FALSE(dialog->isClosed());
   EXPECT_FALSE(pick.done());
-  dialog->shell().submitButton()->click();
+  common_views_test::pressOnScreen(dialog->shell().submitButton());
   ASSERT_TRUE(waitUntil([&] { return pick.done(); }));
   ASSERT_TRUE(pick.value());
   ASSERT_EQ(pick.value()->size(), 1);
@@ -246,11 +246,11 @@ TEST_F(AttachmentUrlDialogTest, CancelAndAnInvalidUrlYieldNothing) {
   FormDialog* dialog = openDialog();
   ASSERT_NE(dialog, nullptr);
   fieldOf(dialog)->setText(QStringLiteral("ftp://files"));
-  dialog->shell().submitButton()->click();
+  common_views_test::pressOnScreen(dialog->shell().submitButton());
   auto* field = dialog->findChild<FormTextField*>(QStringLiteral("attachmentUrlField"));
   EXPECT_EQ(field->message(), QString::fromUtf8(kUrlInvalid));
   EXPECT_FALSE(dialog->isClosed());
-  dialog->shell().cancelButton()->click();
+  common_views_test::pressOnScreen(dialog->shell().cancelButton());
   ASSERT_TRUE(waitUntil([&] { return pick.done(); }));
   EXPECT_FALSE(pick.value());
 }

@@ -46,7 +46,7 @@ TEST_F(AiSudioEditLabelDialogTest, ShowsTheLabelItsCountAndClearsIt) {
   QTest::keyClicks(dialog->field(), QString(35, QLatin1Char('a')));
   EXPECT_EQ(dialog->field()->text().size(), 30);
   EXPECT_EQ(dialog->countLabel()->text(), QStringLiteral("30/30"));
-  dialog->cancelButton()->click();
+  common_views_test::pressOnScreen(dialog->cancelButton());
   ASSERT_TRUE(waitUntil([&] { return pending.done(); }));
   EXPECT_FALSE(pending.value());
 }
@@ -60,7 +60,7 @@ TEST_F(AiSudioEditLabelDialogTest, SaveGivesTheTrimmedTextAnEmptyOneTooAndEnterC
     QTest::keyClick(dialog->field(), Qt::Key_Return);
     test_support::drainEvents();
     EXPECT_FALSE(dialog->isClosed());
-    dialog->saveButton()->click();
+    common_views_test::pressOnScreen(dialog->saveButton());
     ASSERT_TRUE(waitUntil([&] { return pending.done(); }));
     EXPECT_EQ(pending.value(), std::optional<QString>(QStringLiteral("style")));
   }
@@ -69,7 +69,7 @@ TEST_F(AiSudioEditLabelDialogTest, SaveGivesTheTrimmedTextAnEmptyOneTooAndEnterC
     AiSudioEditLabelDialog* dialog = openDialog();
     ASSERT_NE(dialog, nullptr);
     dialog->field()->setText(QStringLiteral("   "));
-    dialog->saveButton()->click();
+    common_views_test::pressOnScreen(dialog->saveButton());
     ASSERT_TRUE(waitUntil([&] { return pending.done(); }));
     EXPECT_EQ(pending.value(), std::optional<QString>(QString()));
   }

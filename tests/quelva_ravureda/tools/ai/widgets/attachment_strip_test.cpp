@@ -137,9 +137,10 @@ TEST_F(AttachmentStripTest, MenuFollowsThePresetAndTheRecordSlotAndTheTypeMapKee
   EXPECT_EQ(map.size(), 5);
   EXPECT_EQ(map.value(QStringLiteral("audio"))->label(), QStringLiteral("Record"));
   // The add button opens and closes its menu.
-  strip->addButton()->click();
+  common_views_test::pressOnScreen(strip->addButton());
   EXPECT_TRUE(strip->addMenu()->isOpen());
-  strip->addButton()->click();
+  // Again where it stands: the open menu's barrier takes the press.
+  test_support::clickThroughWindow(strip->addButton());
   EXPECT_FALSE(strip->addMenu()->isOpen());
   delete strip;
 
@@ -182,7 +183,7 @@ TEST_F(AttachmentStripTest, RelabelToEmptyFallsBackToTheDefaultAndCancelChangesN
   AiSudioEditLabelDialog* dialog = openLabelDialog();
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->field()->text(), QStringLiteral("logo"));
-  dialog->cancelButton()->click();
+  common_views_test::pressOnScreen(dialog->cancelButton());
   test_support::drainEvents();
   EXPECT_TRUE(reported_.isEmpty());
 
@@ -190,7 +191,7 @@ TEST_F(AttachmentStripTest, RelabelToEmptyFallsBackToTheDefaultAndCancelChangesN
   dialog = openLabelDialog();
   ASSERT_NE(dialog, nullptr);
   dialog->field()->clear();
-  dialog->saveButton()->click();
+  common_views_test::pressOnScreen(dialog->saveButton());
   ASSERT_TRUE(waitUntil([&] { return !reported_.isEmpty(); }));
   ASSERT_EQ(reported_.back().size(), 1);
   EXPECT_EQ(reported_.back().front().label(), std::optional<QString>(QString()));

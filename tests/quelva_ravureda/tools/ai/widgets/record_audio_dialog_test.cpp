@@ -77,9 +77,9 @@ class RecordAudioDialogTest : public test_support::FakePlatformTest {
   // Records and stops; the dialog ends `stopped` unless the recording fails.
   RecordAudioDialog* recordOnce() {
     RecordAudioDialog* dialog = open();
-    dialog->recordButton()->click();
+    common_views_test::pressOnScreen(dialog->recordButton());
     EXPECT_EQ(dialog->state(), RecordAudioState::recording);
-    dialog->recordButton()->click();
+    common_views_test::pressOnScreen(dialog->recordButton());
     EXPECT_TRUE(waitUntil([&] { return dialog->state() != RecordAudioState::recording; }));
     return dialog;
   }
@@ -99,14 +99,14 @@ class RecordAudioDialogTest : public test_support::FakePlatformTest {
 TEST_F(RecordAudioDialogTest, ARefusalIsShownInTheDialogAndAsASnackBarAndAskedAgainOnTheNextTap) {
   granted_ = false;
   RecordAudioDialog* dialog = open();
-  dialog->recordButton()->click();
+  common_views_test::pressOnScreen(dialog->recordButton());
   EXPECT_EQ(dialog->state(), RecordAudioState::idle);
   EXPECT_EQ(dialog->errorLabel()->text(), QStringLiteral("Microphone permission is required to record."));
   EXPECT_TRUE(dialog->errorLabel()->isVisibleTo(dialog));
   ASSERT_TRUE(waitUntil([&] { return !snacks_.texts.isEmpty(); }));
   EXPECT_EQ(snacks_.texts.front(), QStringLiteral("Microphone permission is required to record."));
   EXPECT_FALSE(recorder_.capturing);
-  dialog->recordButton()->click();
+  common_views_test::pressOnScreen(dialog->recordButton());
   EXPECT_EQ(permissionRequests_, 2);
 }
 
@@ -121,7 +121,7 @@ TEST_F(RecordAudioDialogTest, TextsAndTheErrorShownAreInTheMerchantsLanguageAndF
   EXPECT_EQ(title->text(), QStringLiteral("تسجيل صوتي"));
   EXPECT_EQ(dialog->hintLabel()->text(), QStringLiteral("اضغط لبدء التسجيل"));
   EXPECT_EQ(dialog->saveButton()->text(), QStringLiteral("حفظ"));
-  dialog->recordButton()->click();
+  common_views_test::pressOnScreen(dialog->recordButton());
   ASSERT_TRUE(waitUntil([&] { return dialog->error().has_value(); }));
   EXPECT_EQ(dialog->errorLabel()->text(), QStringLiteral("تعذّر بدء التسجيل: لم يُعثر على أي ميكروفون"));
   ASSERT_TRUE(waitUntil([&] { return !snacks_.texts.isEmpty(); }));
@@ -146,7 +146,7 @@ TEST_F(RecordAudioDialogTest, TextsAndTheErrorShownAreInTheMerchantsLanguageAndF
 TEST_F(RecordAudioDialogTest, WhileRecordingTheTimeRunsAndNothingClosesTheDialog) {
   timing::TestClock clock;
   RecordAudioDialog* dialog = open();
-  dialog->recordButton()->click();
+  common_views_test::pressOnScreen(dialog->recordButton());
   ASSERT_EQ(dialog->state(), RecordAudioState::recording);
   EXPECT_TRUE(recorder_.capturing);
   EXPECT_TRUE(recorder_.writing);
@@ -169,9 +169,9 @@ TEST_F(RecordAudioDialogTest, WhileRecordingTheTimeRunsAndNothingClosesTheDialog
 TEST_F(RecordAudioDialogTest, AStopKeepsTheSixteenBitWavSavesACopyAndLeavesNoRecordingBehind) {
   timing::TestClock clock;
   RecordAudioDialog* dialog = open();
-  dialog->recordButton()->click();
+  common_views_test::pressOnScreen(dialog->recordButton());
   clock.advance(3s);
-  dialog->recordButton()->click();
+  common_views_test::pressOnScreen(dialog->recordButton());
   ASSERT_TRUE(waitUntil([&] { return !snacks_.texts.isEmpty(); }));
   ASSERT_EQ(dialog->state(), RecordAudioState::stopped);
   ASSERT_TRUE(dialog->recordedBytes());
@@ -190,7 +190,7 @@ TEST_F(RecordAudioDialogTest, AStopKeepsTheSixteenBitWavSavesACopyAndLeavesNoRec
   EXPECT_TRUE(dialog->playButton()->isEnabled());
   // After the end, play starts from the beginning.
   players_.last->report(AudioPlayerState::completed);
-  dialog->playButton()->click();
+  common_views_test::pressOnScreen(dialog->playButton());
   EXPECT_EQ(players_.last->seeks, QList<qint64>{0});
   EXPECT_EQ(players_.last->state(), AudioPlayerState::playing);
 }
@@ -219,8 +219,8 @@ TEST_F(RecordAudioDialogTest, FailuresOfStartAndStopReturnToIdleWithTheirMessage
     snacks_.texts.clear();
     c.arrange(recorder_);
     RecordAudioDialog* dialog = open();
-    dialog->recordButton()->click();
-    if (dialog->state() == RecordAudioState::recording) dialog->recordButton()->click();
+    common_views_test::pressOnScreen(dialog->recordButton());
+    if (dialog->state() == RecordAudioState::recording) common_views_test::pressOnScreen(dialog->recordButton());
     ASSERT_TRUE(waitUntil([&] { return dialog->error().has_value(); }));
     EXPECT_EQ(dialog->state(), RecordAudioState::idle);
     EXPECT_EQ(dialog->errorLabel()->text(), c.message);
@@ -240,7 +240,7 @@ TEST_F(RecordAudioDialogTest, SaveUploadsTheWavToTheAudioFolderAndClosesWithOneA
   QPointer<RecordAudioDialog> watch(dialog);
   std::optional<QList<quelva::Attachment>> got;
   QObject::connect(dialog, &RecordAudioDialog::attached, [&](QList<quelva::Attachment> list) { got = list; });
-  dialog->saveButton()->click();
+  common_views_test::pressOnScreen(dialog->saveButton());
   EXPECT_TRUE(dialog->uploading());
   EXPECT_FALSE(dialog->removeButton()->isEnabled());
   EXPECT_FALSE(dialog->downloadButton()->isEnabled());
@@ -281,7 +281,7 @@ TEST_F(RecordAudioDialogTest, AFailedUploadStaysStoppedWithItsMessage) {
                          fake_platform::Override::reply(500, QByteArray(R"({"message": "disk full"})")));
   RecordAudioDialog* dialog = recordOnce();
   snacks_.texts.clear();
-  dialog->saveButton()->click();
+  common_views_test::pressOnScreen(dialog->saveButton());
   ASSERT_TRUE(waitUntil([&] { return !dialog->uploading(); }));
   EXPECT_EQ(dialog->state(), RecordAudioState::stopped);
   EXPECT_FALSE(dialog->isClosed());
@@ -300,7 +300,7 @@ TEST_F(RecordAudioDialogTest, SaveShowsATurningSpinnerWhileTheUploadRunsAndNoneA
   ASSERT_EQ(dialog->state(), RecordAudioState::stopped);
   ProgressSpinner* spinner = dialog->saveSpinner();
   EXPECT_FALSE(spinner->isVisible());
-  dialog->saveButton()->click();
+  common_views_test::pressOnScreen(dialog->saveButton());
   ASSERT_TRUE(dialog->uploading());
   EXPECT_EQ(dialog->saveButton()->text(), QStringLiteral("Uploading…"));
   ASSERT_TRUE(spinner->isVisible());
@@ -334,12 +334,12 @@ TEST_F(RecordAudioDialogTest, ClosingDuringTheUploadCancelsItAndAttachesNothing)
   snacks_.texts.clear();
   bool attached = false;
   QObject::connect(dialog, &RecordAudioDialog::attached, [&] { attached = true; });
-  dialog->saveButton()->click();
+  common_views_test::pressOnScreen(dialog->saveButton());
   ASSERT_TRUE(waitUntil([&] { return !server().requests("POST", QStringLiteral("/v1/services/files")).isEmpty(); }));
   ASSERT_TRUE(dialog->uploading());
   // The close button stays usable while the upload runs.
   ASSERT_TRUE(dialog->closeButton()->isEnabled());
-  dialog->closeButton()->click();
+  common_views_test::pressOnScreen(dialog->closeButton());
   EXPECT_TRUE(dialog->isClosed());
   ASSERT_TRUE(waitUntil([&] { return !errors->kinds.isEmpty(); }));
   EXPECT_EQ(errors->kinds, QList<quelva::HttpError::Kind>{quelva::HttpError::Kind::cancel});
@@ -353,11 +353,11 @@ TEST_F(RecordAudioDialogTest, DownloadSavesAnotherCopyAndRemoveClosesWithNothing
   ASSERT_TRUE(waitUntil([&] { return share_.shared.size() == 1; }));
   share_.answer = QString();
   snacks_.texts.clear();
-  dialog->downloadButton()->click();
+  common_views_test::pressOnScreen(dialog->downloadButton());
   ASSERT_TRUE(waitUntil([&] { return !snacks_.texts.isEmpty(); }));
   EXPECT_EQ(share_.shared.size(), 2);
   EXPECT_EQ(snacks_.texts.front(), QStringLiteral("Recording saved."));
-  dialog->removeButton()->click();
+  common_views_test::pressOnScreen(dialog->removeButton());
   EXPECT_TRUE(dialog->isClosed());
   EXPECT_FALSE(dialog->attachments());
   EXPECT_TRUE(server().requests("POST", QStringLiteral("/v1/services/files")).isEmpty());
@@ -381,14 +381,14 @@ TEST_F(RecordAudioDialogTest, LooksOfEveryStateInArabicAndEnglish) {
     recorder_ = test::FakeAudioRecorder();
     granted_ = false;
     RecordAudioDialog* dialog = open();
-    dialog->recordButton()->click();
+    common_views_test::pressOnScreen(dialog->recordButton());
     test_support::drainEvents();
     test_support::keepScreenshot(screen_->window.grab().toImage(), QStringLiteral("record_audio_error_") + look.name);
     granted_ = true;
-    dialog->recordButton()->click();
+    common_views_test::pressOnScreen(dialog->recordButton());
     clock.advance(65'600ms);
     test_support::keepScreenshot(screen_->window.grab().toImage(), QStringLiteral("record_audio_recording_") + look.name);
-    dialog->recordButton()->click();
+    common_views_test::pressOnScreen(dialog->recordButton());
     ASSERT_TRUE(waitUntil([&] { return dialog->state() == RecordAudioState::stopped; }));
     test_support::drainEvents();
     test_support::keepScreenshot(screen_->window.grab().toImage(), QStringLiteral("record_audio_stopped_") + look.name);

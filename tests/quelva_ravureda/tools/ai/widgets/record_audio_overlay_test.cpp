@@ -253,7 +253,7 @@ TEST_F(RecordOverlayTest, ARefusedMicrophoneEndsWithItsMessageAndTheButtonAsksAg
   button->show();
   EXPECT_EQ(button->toolTip(), QStringLiteral("Hold to record"));
   EXPECT_EQ(button->size(), QSize(40, 40));
-  button->click();
+  common_views_test::pressOnScreen(button);
   drainEvents();
   EXPECT_EQ(permissionRequests_, 2);
   EXPECT_EQ(buttonResults, 1);
@@ -305,7 +305,7 @@ TEST_F(RecordOverlayTest, AttachUploadsOnceAndGivesOneAudioAttachmentWhateverIsP
   // when the circle is pressed again, however quickly this machine runs.
   server().overrideRoute("POST", QStringLiteral("/v1/services/files"),
                          fake_platform::Override::delayed(std::chrono::milliseconds(400), 1));
-  preview->attachButton()->click();
+  common_views_test::pressOnScreen(preview->attachButton());
   ASSERT_TRUE(waitUntil([&] { return overlay_.isNull() || overlay_->uploading(); }));
   ASSERT_TRUE(overlay_);
   tapCircle();
@@ -342,7 +342,7 @@ TEST_F(RecordOverlayTest, NotNowGivesNothingUploadsNothingAndLeavesNoFile) {
   timing::TestClock clock;
   RecordAudioPreviewDialog* preview = recordUntilPreview(clock);
   ASSERT_NE(preview, nullptr);
-  preview->notNowButton()->click();
+  common_views_test::pressOnScreen(preview->notNowButton());
   drainEvents();
   EXPECT_EQ(completions_, 1);
   EXPECT_FALSE(result_);
@@ -357,7 +357,7 @@ TEST_F(RecordOverlayTest, AFailedUploadEndsWithItsMessage) {
   timing::TestClock clock;
   RecordAudioPreviewDialog* preview = recordUntilPreview(clock);
   ASSERT_NE(preview, nullptr);
-  preview->attachButton()->click();
+  common_views_test::pressOnScreen(preview->attachButton());
   ASSERT_TRUE(waitUntil([&] { return completions_ > 0; }));
   EXPECT_EQ(completions_, 1);
   EXPECT_FALSE(result_);
@@ -372,7 +372,7 @@ TEST_F(RecordOverlayTest, WithoutAFileServiceTheUploadFailsAndSaysSo) {
   timing::TestClock clock;
   RecordAudioPreviewDialog* preview = recordUntilPreview(clock);
   ASSERT_NE(preview, nullptr);
-  preview->attachButton()->click();
+  common_views_test::pressOnScreen(preview->attachButton());
   ASSERT_TRUE(waitUntil([&] { return completions_ > 0; }));
   EXPECT_FALSE(result_);
   EXPECT_EQ(uploads(), 0);
@@ -415,7 +415,7 @@ TEST_F(RecordOverlayTest, AnOverlayGoneDuringAnyStepReportsNothing) {
       RecordAudioPreviewDialog* preview = recordUntilPreview(clock);
       ASSERT_NE(preview, nullptr);
       if (stage == Stage::upload) {
-        preview->attachButton()->click();
+        common_views_test::pressOnScreen(preview->attachButton());
         ASSERT_TRUE(waitUntil([&] { return uploads() > 0; }));
       }
     }
