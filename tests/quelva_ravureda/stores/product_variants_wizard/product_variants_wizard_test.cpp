@@ -321,6 +321,11 @@ TEST(ProductVariantsWizardView, SettingsDialogsScrollOnLowWindowsAndTheirSwitche
   auto* requiredLabel = level->requiredSwitch()->parentWidget()->findChild<QLabel*>();
   ASSERT_NE(requiredLabel, nullptr);
   EXPECT_EQ(requiredLabel->text(), u"Required");
+  // The row starts below the card's view: pressed where it stands, the press
+  // would fall outside the card and close the dialog; a person scrolls to it
+  // first, as the press does.
+  EXPECT_TRUE(requiredLabel->visibleRegion().isEmpty());
+  EXPECT_FALSE(level->card()->geometry().contains(requiredLabel->mapTo(level, requiredLabel->rect().center())));
   pressOnScreen(requiredLabel);
   EXPECT_NE(level->requiredSwitch()->isChecked(), required);
   pressOnScreen(level->saveButton());
