@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -69,8 +70,24 @@ class ClickWitness final : public QObject {
 // Scrolls every scroll area around `widget` so that it shows, as a person
 // scrolls to a control before pressing it.
 inline void scrollIntoView(QWidget* widget) {
-  for (QWidget* up = widget->parentWidget(); up != nullptr; up = up->parentWidget())
-    if (auto* area = qobject_cast<QScrollArea*>(up)) area->ensureWidgetVisible(widget, 0, 0);
+  for (QWidget* up = widget->parentWidget(); up != nullptr; up = up->parentWidget()) {
+    auto* area = qobject_cast<QScrollArea*>(up);
+    if (area == nullptr || area->widget() == nullptr) continue;
+    area->ensureWidgetVisible(widget, 0, 0);
+    // Right to left, Qt's ensureWidgetVisible sets the horizontal bar as if
+    // it ran left to right (its value 0 shows the right end there): the
+    // sideways part is made good from where the widget now stands.
+    if (area->isRightToLeft()) {
+      QWidget* body = area->widget();
+      const QRect shown(-body->pos(), area->viewport()->size());
+      const QRect place(widget->mapTo(body, QPoint(0, 0)), widget->size());
+      int shift = 0;
+      if (place.left() < shown.left()) shift = place.left() - shown.left();
+      else if (place.right() > shown.right()) shift = place.right() - shown.right();
+      // A higher value shows more of the left end.
+      if (shift != 0) area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->value() - shift);
+    }
+  }
   QCoreApplication::processEvents();
 }
 

@@ -22,6 +22,7 @@
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 #include "tests/quelva_ravureda/router/test_router_fixture.h"
 #include "tests/quelva_ravureda/settings/test_locale_target.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -36,6 +37,8 @@
 
 namespace ravureda {
 namespace {
+
+using common_views_test::pressOnScreen;
 
 using namespace std::chrono_literals;
 
@@ -117,14 +120,14 @@ TEST(AppRootTest, ALinkArrivingOverAPageWithUnsavedWorkAsksItsLeaveQuestion) {
 
   f.links.deliver(QUrl(QStringLiteral("quelva://app.quelva.test/stores/s1/products")));
   ASSERT_TRUE(test_support::waitUntil([&] { return button("confirmDialogCancel") != nullptr; }));
-  button("confirmDialogCancel")->click();
+  pressOnScreen(button("confirmDialogCancel"));
   ASSERT_TRUE(test_support::waitUntil([&] { return !f.router.isAskingLeaveGuard(); }));
   test_support::drainEvents();
   EXPECT_EQ(f.router.currentMatch().uri(), QStringLiteral("/stores/s1/orders"));
 
   f.links.deliver(QUrl(QStringLiteral("quelva://app.quelva.test/stores/s1/products")));
   ASSERT_TRUE(test_support::waitUntil([&] { return button("confirmDialogConfirm") != nullptr; }));
-  button("confirmDialogConfirm")->click();
+  pressOnScreen(button("confirmDialogConfirm"));
   EXPECT_TRUE(f.settlesOn(QStringLiteral("/stores/s1/products")));
 }
 
@@ -152,6 +155,7 @@ TEST(AppRootTest, TheLockPanelShowsOnlyWhileLocked) {
   EXPECT_FALSE(f.root->lockPanel()->isVisible());
   EXPECT_TRUE(f.root->routerView()->isEnabled());
 
+  // click(): the hidden panel's own button is the one way into the local check; its wiring is what is tested.
   f.root->lockPanel()->confirmButton()->click();
   ASSERT_TRUE(test_support::waitUntil([&] { return f.auth.requests == 1; }));
   EXPECT_TRUE(blur->isBlurEnabled());
@@ -216,7 +220,7 @@ TEST(AppRootTest, TheFirstStartAsksForTheLanguageOnceAndSwitchesToIt) {
   // Arabic at first start: right to left.
   EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::RightToLeft);
 
-  setup->languagePage()->languageCard(QStringLiteral("en"))->click();
+  pressOnScreen(setup->languagePage()->languageCard(QStringLiteral("en")));
   test_support::drainEvents();
   // The page fades out to the page colour and the content in.
   f.clock.advance(174ms);
@@ -291,7 +295,7 @@ TEST(AppRootTest, TheRoutedPageBehindTheLanguagePageIsBuiltWhenTheContentComesIn
   EXPECT_TRUE(built.isEmpty());
   EXPECT_EQ(f.root->routerView()->currentPage(), nullptr);
 
-  setup->languagePage()->languageCard(QStringLiteral("en"))->click();
+  pressOnScreen(setup->languagePage()->languageCard(QStringLiteral("en")));
   test_support::drainEvents();
   f.clock.advance(350ms);
   test_support::drainEvents();

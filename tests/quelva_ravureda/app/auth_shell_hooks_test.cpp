@@ -27,6 +27,8 @@
 namespace ravureda {
 namespace {
 
+using common_views_test::pressOnScreen;
+
 using fake_platform::Override;
 using test_support::runTask;
 using test_support::waitUntil;
@@ -105,7 +107,7 @@ TEST_F(AuthShellHooksTest, AnUnreachableServerAtTheCheckShowsTheOfflineBarAndIts
 
   server().clearOverrides();
   const qsizetype beforeRetry = checks();
-  retry->click();
+  pressOnScreen(retry);
   // The check runs beside the holder's queue: wait for its answer, not only for
   // its request (the holder is "loading", signed in or not, until then).
   ASSERT_TRUE(waitUntil([&] {
@@ -128,7 +130,7 @@ TEST_F(AuthShellHooksTest, NoSessionNoCheckAndTheShellsSignOutAsksFirst) {
   QPushButton* yes = nullptr;
   ASSERT_TRUE(waitUntil([&] { return (yes = window.window.findChild<QPushButton*>(QStringLiteral("confirmYes"))); }));
   EXPECT_FALSE(window.window.findChild<QWidget*>(QStringLiteral("logoutPage")));
-  yes->click();
+  pressOnScreen(yes);
   EXPECT_TRUE(waitUntil([&] { return window.window.findChild<QWidget*>(QStringLiteral("logoutPage")) != nullptr; }));
 }
 

@@ -33,6 +33,8 @@ using test_support::waitUntil;
 
 namespace {
 
+using ravureda::common_views_test::pressOnScreen;
+
 const QString kFormsEmail = QStringLiteral("merchant@example.dz");
 const QString kFormsPassword = QStringLiteral("sample-merchant-2026");
 
@@ -150,7 +152,7 @@ TEST_F(AuthFormsTest, ResetDialogSharesTheEmailAndSendsOnlyOnSubmit) {
   EXPECT_EQ(field->text(), kFormsEmail);
   field->edit()->setText(QStringLiteral("other@example.dz"));
   EXPECT_EQ(form.emailField()->text(), "other@example.dz");
-  dialog->shell().cancelButton()->click();
+  pressOnScreen(dialog->shell().cancelButton());
   QApplication::processEvents();
   EXPECT_EQ(requests("POST", "/v1/users/auth/reset-password"), 0);
 

@@ -13,6 +13,7 @@
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
+#include "tests/support/clock_steps.h"
 #include "tests/support/fake_platform_fixture.h"
 #include "tests/support/screenshots.h"
 #include "timing/test_clock.h"
@@ -32,6 +33,8 @@ using test_support::runTask;
 using test_support::waitUntil;
 
 namespace {
+
+using ravureda::common_views_test::pressOnScreen;
 
 class EmailVerificationBannerTest : public test_support::FakePlatformTest {
  protected:
@@ -76,7 +79,7 @@ class EmailVerificationBannerTest : public test_support::FakePlatformTest {
 TEST_F(EmailVerificationBannerTest, ResendBarsTheButtonForTenMinutesAcrossRestarts) {
   EmailVerificationGlobalBanner& banner = show();
   EXPECT_TRUE(banner.isVisibleTo(&screen_.window));
-  banner.resendButton()->click();
+  pressOnScreen(banner.resendButton());
   ASSERT_TRUE(waitUntil([&] { return banner.isCooldownActive(); }));
   EXPECT_FALSE(banner.resendButton()->isEnabled());
   tick(1s);
@@ -128,6 +131,9 @@ TEST_F(EmailVerificationBannerTest, AFailedResendTellsWhyInTheInterfaceLanguage)
 TEST_F(EmailVerificationBannerTest, CodeDialogKeepsLettersAndDigitsAndVerifies) {
   EmailVerificationGlobalBanner& banner = show();
   banner.openVerifyDialog();
+  // The dialog slides in on the test clock.
+  ASSERT_TRUE(test_support::advanceInSteps(clock_, [&] { return common_views_test::panelsEntered(screen_.window); },
+                                           std::chrono::milliseconds(16), 60));
   auto* code = screen_.window.findChild<QLineEdit*>(QStringLiteral("verificationCode"));
   auto* confirm = screen_.window.findChild<QPushButton*>(QStringLiteral("verifyConfirm"));
   ASSERT_TRUE(code && confirm);
@@ -140,12 +146,12 @@ TEST_F(EmailVerificationBannerTest, CodeDialogKeepsLettersAndDigitsAndVerifies) 
 
   // A wrong code keeps the dialog open with the code, both buttons back.
   code->setText(QStringLiteral("ABC123"));
-  confirm->click();
+  pressOnScreen(confirm);
   ASSERT_TRUE(waitUntil([&] { return server().requests("POST", QStringLiteral("/v1/users/auth/verify-email/confirm")).size() == 1 && confirm->isEnabled(); }));
   EXPECT_EQ(code->text(), "ABC123");
 
   code->setText(QStringLiteral("QV2026"));
-  confirm->click();
+  pressOnScreen(confirm);
   // The refreshed user carries the verification: the banner hides.
   ASSERT_TRUE(waitUntil([&] { return !banner.isVisibleTo(&screen_.window); }));
   EXPECT_TRUE(users_->auth()->user.emailVerifiedAt.has_value());

@@ -21,6 +21,8 @@ using test_support::waitUntil;
 
 namespace {
 
+using ravureda::common_views_test::pressOnScreen;
+
 const QStringList kSessionKeys = {QStringLiteral("services.auth.token"), QStringLiteral("services.auth.user"),
                                   QStringLiteral("services.auth.tokenData"), QStringLiteral("current_store_id"),
                                   QStringLiteral("last_route"), QStringLiteral("cached_storefront_list"),
@@ -113,7 +115,7 @@ TEST_F(LogoutViewTest, RunsTheThreeStepsThenSignsOutAndGoesHome) {
 TEST_F(LogoutViewTest, CancelDuringTheCacheStepKeepsTheMerchantSignedIn) {
   LogoutView& view = open();
   pass(800ms);
-  view.cancelButton()->click();
+  pressOnScreen(view.cancelButton());
   pass(800ms);  // the step under way still runs its action
   EXPECT_FALSE(has(QStringLiteral("services.auth.token")));
   EXPECT_EQ(view.steps()[1].status, LogoutStepStatus::inProgress);

@@ -43,6 +43,8 @@
 namespace ravureda {
 namespace {
 
+using common_views_test::pressOnScreen;
+
 using test_support::waitUntil;
 using namespace std::chrono_literals;
 
@@ -184,7 +186,7 @@ class POSViewTest : public test_support::FakePlatformTest {
     std::optional<quelva::Order> created;
     QObject::connect(view, &POSView::orderCreated, view, [&](const quelva::Order& o) { created = o; });
     const int printed = printing_.direct;
-    view->findChild<QPushButton*>(QStringLiteral("posCheckout"))->click();
+    pressOnScreen(view->findChild<QPushButton*>(QStringLiteral("posCheckout")));
     if (!waitUntil([&] { return printing_.direct == printed + 1; })) return std::nullopt;
     return created;
   }
@@ -395,7 +397,7 @@ TEST_F(POSViewTest, AFailedCalculationKeepsTheCartAndSaysSo) {
   EXPECT_EQ(pricingError->palette().color(QPalette::WindowText), currentTheme().roles.danger);
 
   SnackBarQueue::instance().clear();  // the added-to-cart note
-  view->findChild<QPushButton*>(QStringLiteral("posCheckout"))->click();
+  pressOnScreen(view->findChild<QPushButton*>(QStringLiteral("posCheckout")));
   ASSERT_TRUE(waitUntil([&] { return !view->state().processing; }));
   EXPECT_TRUE(waitUntil([] { return pos_test::shownSnackText().contains(QStringLiteral("Impossible de calculer les prix")); }));
   EXPECT_EQ(cartIds(view), QStringList{"prd_003x1"});
@@ -463,7 +465,7 @@ TEST_F(POSViewTest, AFailedCheckoutKeepsTheSaleReadyForAnotherTry) {
   QObject::connect(&view->bloc(), &BlocBase::stateChanged, checkout, [&] {
     if (view->state().processing && !whileProcessing) whileProcessing = {checkout->isEnabled(), checkout->text()};
   });
-  checkout->click();
+  pressOnScreen(checkout);
   ASSERT_TRUE(waitUntil([&] { return whileProcessing && !view->state().processing; }));
   EXPECT_FALSE(whileProcessing->first);
   EXPECT_EQ(whileProcessing->second, QStringLiteral("Processing..."));
@@ -479,7 +481,7 @@ TEST_F(POSViewTest, ACheckoutWithThePrintDialogPreviewsAndPrintsAsOftenAsAsked) 
   view->bloc().add(pos_event::Checkout{});  // as the cart sheet's button does with an emptied cart
   EXPECT_TRUE(waitUntil([] { return pos_test::shownSnackText().contains(QStringLiteral("Cart is empty")); }));
   scan(view, QStringLiteral("SKU-0002"));
-  view->findChild<QPushButton*>(QStringLiteral("posCheckout"))->click();
+  pressOnScreen(view->findChild<QPushButton*>(QStringLiteral("posCheckout")));
   QPushButton* print = nullptr;
   ASSERT_TRUE(waitUntil([&] {
     print = screen.window.findChild<QPushButton*>(QStringLiteral("posPreviewPrint"));
@@ -492,8 +494,8 @@ TEST_F(POSViewTest, ACheckoutWithThePrintDialogPreviewsAndPrintsAsOftenAsAsked) 
   EXPECT_GT(ticket->x(), 0);
   EXPECT_GT(ticket->y(), 0);
   EXPECT_LT(ticket->geometry().right(), ticket->parentWidget()->width() - 1);
-  print->click();
-  print->click();
+  pressOnScreen(print);
+  pressOnScreen(print);
   ASSERT_TRUE(waitUntil([&] { return printing_.dialogs == 2; }));
   EXPECT_EQ(printing_.direct, 0);
   EXPECT_NE(screen.window.findChild<QPushButton*>(QStringLiteral("posPreviewPrint")), nullptr);

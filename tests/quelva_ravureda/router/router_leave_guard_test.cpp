@@ -7,6 +7,7 @@
 
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 #include "tests/quelva_ravureda/router/test_router_fixture.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 
 #include <QPushButton>
 #include <QWidget>
@@ -16,6 +17,8 @@
 
 namespace ravureda {
 namespace {
+
+using common_views_test::pressOnScreen;
 
 using router_testing::RouterFixture;
 using test_support::waitUntil;
@@ -49,7 +52,7 @@ TEST(RouterLeaveGuard, AsksOnceAndGoesOnlyWhenConfirmed) {
   // A second link while the dialog shows is dropped, not asked again.
   f.fixture.router.go(QStringLiteral("/stores"));
   EXPECT_EQ(f.asks, 1);
-  f.button("confirmDialogCancel")->click();
+  pressOnScreen(f.button("confirmDialogCancel"));
   ASSERT_TRUE(waitUntil([&] { return !f.fixture.router.isAskingLeaveGuard(); }));
   test_support::drainEvents();
   EXPECT_EQ(f.at(), QStringLiteral("/stores/s1/orders"));
@@ -60,7 +63,7 @@ TEST(RouterLeaveGuard, AsksOnceAndGoesOnlyWhenConfirmed) {
 
   f.fixture.router.go(QStringLiteral("/stores/s1/products"));
   ASSERT_TRUE(waitUntil([&] { return f.button("confirmDialogConfirm") != nullptr; }));
-  f.button("confirmDialogConfirm")->click();
+  pressOnScreen(f.button("confirmDialogConfirm"));
   ASSERT_TRUE(waitUntil([&] { return f.at() == QStringLiteral("/stores/s1/products"); }));
   EXPECT_EQ(f.asks, 2);
 }
@@ -74,7 +77,7 @@ TEST(RouterLeaveGuard, ThePagesOwnNavigationAndAPopAfterConfirmPass) {
   // A pop asks too; refused, the page stays.
   f.fixture.router.pop();
   ASSERT_TRUE(waitUntil([&] { return f.button("confirmDialogCancel") != nullptr; }));
-  f.button("confirmDialogCancel")->click();
+  pressOnScreen(f.button("confirmDialogCancel"));
   ASSERT_TRUE(waitUntil([&] { return !f.fixture.router.isAskingLeaveGuard(); }));
   test_support::drainEvents();
   EXPECT_EQ(f.at(), QStringLiteral("/stores/s1/products"));
@@ -101,7 +104,7 @@ TEST(RouterLeaveGuard, ARouterGoneWhileAskingIsNotTouchedByTheAnswer) {
   router->go(QStringLiteral("/stores/s1/products"));
   ASSERT_TRUE(waitUntil([&] { return f.button("confirmDialogConfirm") != nullptr; }));
   router.reset();
-  f.button("confirmDialogConfirm")->click();
+  pressOnScreen(f.button("confirmDialogConfirm"));
   test_support::drainEvents();
   EXPECT_EQ(f.at(), QStringLiteral("/stores/s1/orders"));
 }

@@ -6,6 +6,7 @@
 #include "quelva_ravureda/src/router/page_stack.h"
 #include "quelva_ravureda/src/router/route_loading_overlay.h"
 #include "tests/quelva_ravureda/router/test_router_fixture.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 
 #include <QCoro/QCoroSignal>
 #include <QDir>
@@ -18,6 +19,8 @@
 
 namespace ravureda {
 namespace {
+
+using common_views_test::pressOnScreen;
 
 using namespace std::chrono_literals;
 using router_testing::RouterFixture;
@@ -87,14 +90,14 @@ TEST(RouterViewTest, PlaceholdersOutsideTheStoreShellLeadBack) {
   ASSERT_NE(back, nullptr);
   EXPECT_TRUE(back->isVisible());
   EXPECT_FALSE(back->text().isEmpty());
-  back->click();
+  pressOnScreen(back);
   test_support::drainEvents();
   EXPECT_EQ(fixture.router.currentMatch().uri(), QStringLiteral("/stores/s1/orders"));
 
   fixture.go(QStringLiteral("/profile"));
   back = fixture.view.currentPage()->findChild<QToolButton*>(QStringLiteral("placeholderBack"));
   ASSERT_NE(back, nullptr);
-  back->click();
+  pressOnScreen(back);
   ASSERT_TRUE(test_support::waitUntil([&] { return fixture.router.currentMatch().uri() == u"/stores"; }));
 }
 

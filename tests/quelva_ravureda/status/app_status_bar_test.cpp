@@ -24,10 +24,13 @@
 #include <QToolButton>
 #include <QScrollArea>
 #include "quelva_ravureda/i18n/strings_app_failures.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include <gtest/gtest.h>
 
 namespace ravureda {
 namespace {
+
+using common_views_test::pressOnScreen;
 
 using namespace std::chrono_literals;
 using test_support::runTask;
@@ -166,7 +169,7 @@ TEST_F(AppStatusBarTest, AClickShowsTheFiguresAndReconnectsOnlyAConnectionThatIs
   const auto streamsOpened = [&] { return server().requests("GET", QStringLiteral("/__transmit/events")).size(); };
 
   const auto opened = streamsOpened();
-  item->click();
+  pressOnScreen(item);
   EXPECT_EQ(shownSnackBarText(), u"Realtime: Connected • 1 subscription(s) • 0 events");
   test_support::drainEvents();
   EXPECT_EQ(streamsOpened(), opened);
@@ -175,7 +178,7 @@ TEST_F(AppStatusBarTest, AClickShowsTheFiguresAndReconnectsOnlyAConnectionThatIs
   ASSERT_TRUE(waitUntil([&] { return item->status() == transmit::TransmitStatus::Disconnected ||
                                      item->status() == transmit::TransmitStatus::Reconnecting; }));
   SnackBarQueue::instance().clear();
-  item->click();
+  pressOnScreen(item);
   EXPECT_TRUE(shownSnackBarText().startsWith(u"Realtime: ")) << shownSnackBarText().toStdString();
   // The clock moves at most 300 ms, below the first retry delay; the wait
   // itself is for the reconnection, however slow the machine.
@@ -200,7 +203,7 @@ TEST_F(AppStatusBarTest, VersionLoadsThenCopiesItsTwoLines) {
   EXPECT_EQ(bar.versionItem()->toolTip(), u"App Version: --\nBuild Number: --\nClick to copy version info");
   bar.resize(900, 24);
   bar.show();
-  bar.versionItem()->click();
+  pressOnScreen(bar.versionItem());
   EXPECT_EQ(QGuiApplication::clipboard()->text(), u"Version: --\nBuild: --");
 }
 

@@ -28,6 +28,8 @@
 namespace ravureda {
 namespace {
 
+using common_views_test::pressOnScreen;
+
 using fake_platform::FakePlatform;
 using fake_platform::Json;
 using test_support::waitUntil;
@@ -68,7 +70,7 @@ class CopyProductDialogTest : public test_support::FreshQuelvaTest {
   static void check(CopyProductDialog* dialog, const char* storeId) {
     QCheckBox* box = dialog->storeCheckBox(QString::fromLatin1(storeId));
     ASSERT_NE(box, nullptr) << storeId;
-    box->click();
+    pressOnScreen(box);
   }
 
   quelva::Product source;
@@ -82,12 +84,12 @@ TEST_F(CopyProductDialogTest, CopiesAPublishedProductAsDraftsIntoBothStoresInLis
   EXPECT_FALSE(dialog->pasteButton()->isEnabled());
   EXPECT_EQ(dialog->pasteButton()->text(), QStringLiteral("Paste"));
   EXPECT_FALSE(dialog->chip()->isVisibleTo(dialog));
-  dialog->selectAllButton()->click();
+  pressOnScreen(dialog->selectAllButton());
   ASSERT_TRUE(waitUntil([&] { return bloc()->state().selection.size() == 2; }));
   EXPECT_EQ(dialog->pasteButton()->text(), QStringLiteral("Paste (2)"));
   EXPECT_EQ(dialog->chip()->text(), QStringLiteral("2 store(s) selected"));
   EXPECT_TRUE(dialog->chip()->isVisibleTo(dialog));
-  dialog->pasteButton()->click();
+  pressOnScreen(dialog->pasteButton());
 
   ASSERT_TRUE(waitUntil([&] { return !dialogGuard || dialogGuard->isClosed(); }));
   ASSERT_TRUE(waitUntil([&] { return !snackText().isEmpty(); }));
@@ -114,7 +116,7 @@ TEST_F(CopyProductDialogTest, AFailedStoreIsCountedNamedAndTheRunGoesOn) {
   CopyProductDialog* dialog = open();
   ASSERT_TRUE(loaded());
   ASSERT_EQ(bloc()->state().stores.size(), 3);
-  dialog->selectAllButton()->click();
+  pressOnScreen(dialog->selectAllButton());
   ASSERT_TRUE(waitUntil([&] { return bloc()->state().selection.size() == 3; }));
 
   const QList<quelva::Store> listed = bloc()->state().stores;
@@ -130,7 +132,7 @@ TEST_F(CopyProductDialogTest, AFailedStoreIsCountedNamedAndTheRunGoesOn) {
                                  Json::array({fake_platform::violation(QStringLiteral("The slug is taken"))}), 1));
     }
   });
-  dialog->pasteButton()->click();
+  pressOnScreen(dialog->pasteButton());
   ASSERT_TRUE(waitUntil([&] { return !snackText().isEmpty(); }));
   EXPECT_EQ(creates().size(), 3);
   EXPECT_TRUE(panelTexts.contains(QStringLiteral("Copied to 2 of 3 store(s)"))) << panelTexts.join(u'|').toStdString();
@@ -145,9 +147,9 @@ TEST_F(CopyProductDialogTest, AllFailingEndsWithTheErrorNotice) {
   server().overrideRoute("POST", QStringLiteral("/v1/products"), fake_platform::Override::reply(500, Json::object()));
   CopyProductDialog* dialog = open();
   ASSERT_TRUE(loaded());
-  dialog->selectAllButton()->click();
+  pressOnScreen(dialog->selectAllButton());
   ASSERT_TRUE(waitUntil([&] { return bloc()->state().canPaste(); }));
-  dialog->pasteButton()->click();
+  pressOnScreen(dialog->pasteButton());
   ASSERT_TRUE(waitUntil([&] { return !snackText().isEmpty(); }));
   EXPECT_EQ(snackText(), QStringLiteral("Failed to copy product to all selected stores"));
   EXPECT_EQ(creates().size(), 2);
@@ -159,14 +161,14 @@ TEST_F(CopyProductDialogTest, ClosedDuringTheSecondOfThreeCreatesStopsThereAndTe
   server().setClock(clock);
   CopyProductDialog* dialog = open();
   ASSERT_TRUE(loaded());
-  dialog->selectAllButton()->click();
+  pressOnScreen(dialog->selectAllButton());
   ASSERT_TRUE(waitUntil([&] { return bloc()->state().canPaste(); }));
   // The first create answers at once, the second only when the clock moves.
   QObject::connect(bloc(), &CopyProductBloc::stateChanged, &window->window, [&] {
     if (creates().size() == 1 && bloc()->state().copiedCount == 1)
       server().overrideRoute("POST", QStringLiteral("/v1/products"), fake_platform::Override::delayed(std::chrono::seconds(5), 1));
   });
-  dialog->pasteButton()->click();
+  pressOnScreen(dialog->pasteButton());
   ASSERT_TRUE(waitUntil([&] { return creates().size() == 2; }));
   test_support::drainEvents();
   test_support::keepScreenshot(window->window.grab().toImage(), QStringLiteral("copy_product_dialog_progress_en"));
@@ -210,10 +212,10 @@ TEST_F(CopyProductDialogTest, SelectionChangesClearThePasteErrorAndSelectAllCome
   check(dialog, "sto_sahel02");
   ASSERT_TRUE(waitUntil([&] { return bloc()->state().selection.size() == 1; }));
   EXPECT_EQ(dialog->pasteButton()->text(), QStringLiteral("Paste (1)"));
-  dialog->deselectAllButton()->click();
+  pressOnScreen(dialog->deselectAllButton());
   ASSERT_TRUE(waitUntil([&] { return bloc()->state().selection.isEmpty(); }));
   EXPECT_FALSE(dialog->pasteButton()->isEnabled());
-  dialog->selectAllButton()->click();
+  pressOnScreen(dialog->selectAllButton());
   ASSERT_TRUE(waitUntil([&] { return bloc()->state().selection.size() == 2; }));
   EXPECT_TRUE(dialog->storeCheckBox(QStringLiteral("sto_atlas01"))->isChecked());
   EXPECT_TRUE(dialog->storeCheckBox(QStringLiteral("sto_sahel02"))->isChecked());

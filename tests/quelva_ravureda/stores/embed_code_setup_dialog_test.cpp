@@ -24,6 +24,8 @@
 namespace ravureda {
 namespace {
 
+using common_views_test::pressOnScreen;
+
 class RecordingClipboard final : public ClipboardService {
  public:
   void setText(const QString& text) override { texts.append(text); }
@@ -53,7 +55,7 @@ TEST_F(EmbedCodeSetupDialogTest, CopyAtOnceGivesTheHtmlFormWithTheDefaults) {
   EmbedCodeSetupDialog* dialog = open(&store);
   QPointer<EmbedCodeSetupDialog> guard(dialog);
   EXPECT_EQ(dialog->snippetView()->toPlainText(), htmlCode(EmbedCodeSettings{}, host(), QStringLiteral("prd_001")));
-  dialog->copyButton()->click();
+  pressOnScreen(dialog->copyButton());
   ASSERT_EQ(clipboard.texts.size(), 1);
   EXPECT_EQ(clipboard.texts.first(), htmlCode(EmbedCodeSettings{}, host(), QStringLiteral("prd_001")));
   EXPECT_TRUE(clipboard.texts.first().contains(QStringLiteral("https://") + host() + QStringLiteral("/embed.js")));
@@ -65,14 +67,14 @@ TEST_F(EmbedCodeSetupDialogTest, ChoicesReachBothFormsAsTheyAreSwitched) {
   EmbedCodeSetupDialog* dialog = open(&store);
   dialog->themeField()->setCurrentText(QStringLiteral("dark"));
   dialog->widthField()->setText(QStringLiteral("50%"));
-  dialog->scriptSegment()->click();
+  pressOnScreen(dialog->scriptSegment());
   EmbedCodeSettings expected;
   expected.theme = QStringLiteral("dark");
   expected.width = QStringLiteral("50%");
   expected.scriptForm = true;
   EXPECT_EQ(dialog->settings(), expected);
   EXPECT_EQ(dialog->snippetView()->toPlainText(), jsCode(expected, host(), QStringLiteral("prd_001")));
-  dialog->htmlSegment()->click();
+  pressOnScreen(dialog->htmlSegment());
   EXPECT_EQ(dialog->snippetView()->toPlainText(), htmlCode(expected, host(), QStringLiteral("prd_001")));
 }
 

@@ -12,6 +12,7 @@
 #include "quelva_ravureda/i18n/strings_leaderboard.h"
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/stores/bloc/leaderboard_bloc.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
 #include "tests/support/screenshots.h"
@@ -33,6 +34,8 @@
 
 namespace ravureda {
 namespace {
+
+using common_views_test::pressOnScreen;
 
 using namespace std::chrono_literals;
 
@@ -91,9 +94,9 @@ TEST_F(LeaderboardViewTest, AsksForThePeriodChosenAndNotAgainForTheSameChip) {
   EXPECT_TRUE(chip("all")->isChecked());
   test_support::keepScreenshot(view->grab().toImage(), QStringLiteral("leaderboard_one_en"));
 
-  chip("today")->click();
+  pressOnScreen(chip("today"));
   ASSERT_TRUE(settled());
-  chip("today")->click();
+  pressOnScreen(chip("today"));
   test_support::drainEvents();
   EXPECT_EQ(periodsAsked(), (QStringList{"all", "today"}));
   EXPECT_TRUE(chip("today")->isChecked());
@@ -111,7 +114,7 @@ TEST_F(LeaderboardViewTest, OnlyTheNewestPeriodsReplyIsShown) {
   ASSERT_TRUE(test_support::waitUntil([&] { return server().requests("GET", kLeaderboardPath).size() == 1; }));
   server().overrideRoute("GET", kLeaderboardRoute, fake_platform::Override::reply(
                                                        200, quelva::Json::Raw::array({leaderboardTestItem("u_today", "Today", 1, 3)})));
-  chip("today")->click();
+  pressOnScreen(chip("today"));
   ASSERT_TRUE(test_support::waitUntil([&] { return !holder->state().items.isEmpty(); }));
   EXPECT_EQ(holder->state().items.front().id, QStringLiteral("u_today"));
   clock.advance(800ms);
@@ -140,7 +143,7 @@ TEST_F(LeaderboardViewTest, BadRepliesShowTheErrorWithRetry) {
     ASSERT_NE(retry, nullptr) << name;
     EXPECT_EQ(retry->text(), LocaleSettings::instance().currentTranslations().app().general().retry());
     // Retry asks again for the same period; the double's own list comes.
-    retry->click();
+    pressOnScreen(retry);
     ASSERT_TRUE(settled()) << name;
     EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("leaderboardError")), nullptr) << name;
     view.reset();
@@ -270,7 +273,7 @@ TEST_F(LeaderboardViewTest, ChipLabelsKeepTheirWholeInkInArabic) {
   for (const char* period : {"today", "week", "month", "all"}) {
     for (const bool chosen : {false, true}) {
       if (chosen) {
-        chip(period)->click();
+        pressOnScreen(chip(period));
         ASSERT_TRUE(settled()) << period;
       }
       QPushButton* button = chip(period);

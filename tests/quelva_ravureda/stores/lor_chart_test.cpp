@@ -16,6 +16,8 @@
 namespace ravureda {
 namespace {
 
+using common_views_test::pressOnScreen;
+
 quelva::LiteOrdersReport lorTestReport(QList<quelva::LiteOrdersReport::Row> rows, qint64 total = 0,
                                        QString lastItemDate = {}) {
   quelva::LiteOrdersReport report;
@@ -138,10 +140,12 @@ TEST(LorAnalyticsPanel, RefreshesOnceAtATimeAndIgnoresAReplyAfterClosing) {
   auto* refresh = panel->findChild<QToolButton*>(QStringLiteral("lorPanelReload"));
   ASSERT_NE(refresh, nullptr);
   EXPECT_FALSE(refresh->isEnabled());
-  refresh->click();
+  // Pressed while its first load runs, the disabled button does nothing.
+  test_support::clickThroughWindow(refresh);
   EXPECT_EQ(calls, 1);
   EXPECT_NE(panel->findChild<QWidget*>(QStringLiteral("lorPanelBusy")), nullptr);
-  // Released while open: the figures come.
+  // Released while open: the figures come. (`release` is the loader's gate,
+  // on no window: its click() only lets the reply go.)
   release.click();
   ASSERT_TRUE(test_support::waitUntil([&] { return panel->findChild<QLabel*>(QStringLiteral("lorPanelPeak")) != nullptr; }));
   EXPECT_EQ(panel->findChild<QLabel*>(QStringLiteral("lorPanelPeak"))->text(), QStringLiteral("5"));
@@ -149,13 +153,13 @@ TEST(LorAnalyticsPanel, RefreshesOnceAtATimeAndIgnoresAReplyAfterClosing) {
 
   // Another refresh, then the panel closes before its reply.
   ASSERT_TRUE(refresh->isEnabled());
-  refresh->click();
+  pressOnScreen(refresh);
   ASSERT_TRUE(test_support::waitUntil([&] { return calls == 2; }));
   auto* content = screen.window.findChild<StandardPanelContent*>();
   ASSERT_NE(content, nullptr);
   ASSERT_NE(content->closeButton(), nullptr);
   QPointer<QWidget> body(panel);
-  content->closeButton()->click();
+  pressOnScreen(content->closeButton());
   test_support::waitUntil([&] { return body.isNull(); }, std::chrono::milliseconds(1000));
   release.click();
   test_support::drainEvents();

@@ -34,6 +34,8 @@
 namespace ravureda {
 namespace {
 
+using common_views_test::pressOnScreen;
+
 using namespace std::chrono_literals;
 using namespace stores_testing;
 using test_support::waitUntil;
@@ -197,7 +199,7 @@ TEST_F(StoreShellTest, AFailedOpeningShowsTheErrorViewWhoseRetryFindsAgain) {
   EXPECT_EQ(message->text(), u"Failed to load store. Please try again.");
   auto* retry = shell()->findChild<QPushButton*>(QStringLiteral("storeRetry"));
   ASSERT_NE(retry, nullptr);
-  retry->click();
+  pressOnScreen(retry);
   ASSERT_TRUE(waitUntil([&] { return showsStore(); }));
 }
 
@@ -210,7 +212,7 @@ TEST_F(StoreShellTest, AFailedRefreshShowsTheErrorViewNotAnEndlessLogo) {
                          fake_platform::Override::reply(500, quelva::Json::object().raw(), 1));
   send(stores_event::RefreshCurrentStore{});
   ASSERT_TRUE(waitUntil([&] { return shell()->shownContent() == u"error"; }));
-  shell()->findChild<QPushButton*>(QStringLiteral("storeRetry"))->click();
+  pressOnScreen(shell()->findChild<QPushButton*>(QStringLiteral("storeRetry")));
   ASSERT_TRUE(waitUntil([&] { return showsStore(); }));
 }
 
@@ -261,16 +263,16 @@ TEST_F(StoreShellTest, TheWideSidebarCollapsesAndTheMediumOneLeadsToTheStores) {
   ASSERT_TRUE(waitUntil([&] { return showsStore(); }));
   auto* collapse = shell()->sidebar()->findChild<QToolButton*>(QStringLiteral("sidebarCollapse"));
   ASSERT_NE(collapse, nullptr);
-  collapse->click();
+  pressOnScreen(collapse);
   ASSERT_TRUE(waitUntil([&] { return shell()->isCollapsed() && shell()->sidebar(); }));
   test_support::drainEvents();
   EXPECT_EQ(shell()->sidebar()->parentWidget()->width(), 68);
-  shell()->sidebar()->findChild<NavigationSidebarItem*>(QStringLiteral("sidebarHeader"))->click();
+  pressOnScreen(shell()->sidebar()->findChild<NavigationSidebarItem*>(QStringLiteral("sidebarHeader")));
   ASSERT_TRUE(waitUntil([&] { return !shell()->isCollapsed(); }));
 
   screen->window.resize(700, 760);
   test_support::drainEvents();
-  shell()->sidebar()->findChild<NavigationSidebarItem*>(QStringLiteral("sidebarHeader"))->click();
+  pressOnScreen(shell()->sidebar()->findChild<NavigationSidebarItem*>(QStringLiteral("sidebarHeader")));
   ASSERT_TRUE(waitUntil([&] { return path() == u"/stores"; }));
 }
 
@@ -331,7 +333,7 @@ TEST_F(StoreShellTest, AHostileStoreNameShowsAsTextInsideTheSwitcher) {
     // The open switcher shows the name again, cut inside its panel.
     auto* anchor = switcher->findChild<QAbstractButton*>(QStringLiteral("storeSwitcherAnchor"));
     ASSERT_NE(anchor, nullptr);
-    anchor->click();
+    pressOnScreen(anchor);
     DataLabel* inMenu = nullptr;
     ASSERT_TRUE(waitUntil([&] {
       inMenu = screen->window.findChild<DataLabel*>(QStringLiteral("storeSwitcherMenuName"));

@@ -15,6 +15,7 @@
 
 #include "quelva_ravureda/src/stores/views/widgets/analytics_summary_pie.h"
 #include "tests/quelva_ravureda/stores/stores_views_fixture.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/laid_line.h"
 #include "tests/support/screenshots.h"
 #include "timing/test_clock.h"
@@ -37,6 +38,8 @@
 
 namespace ravureda {
 namespace {
+
+using common_views_test::pressOnScreen;
 
 using namespace std::chrono_literals;
 
@@ -166,7 +169,7 @@ TEST_F(StoreOverviewTest, ShowsTheSummaryOfTheServersDefaultPeriodWithItsCards) 
   ASSERT_TRUE(strip->forwardArrow()->isVisible());
   EXPECT_FALSE(strip->backwardArrow()->isVisible());
   const int start = strip->horizontalScrollBar()->value();
-  strip->forwardArrow()->click();
+  pressOnScreen(strip->forwardArrow());
   EXPECT_GT(strip->horizontalScrollBar()->value(), start);
   EXPECT_TRUE(strip->backwardArrow()->isVisible());
 }

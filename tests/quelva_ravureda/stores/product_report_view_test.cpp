@@ -34,6 +34,8 @@
 namespace ravureda {
 namespace {
 
+using common_views_test::pressOnScreen;
+
 using namespace std::chrono_literals;
 
 const QString kReportPath = QStringLiteral("/v1/stores/:storeId/products/:id/report");
@@ -116,7 +118,7 @@ TEST_F(ProductReportViewTest, TitlesAndFormsOfLoadingFailureAndReport) {
   EXPECT_EQ(view->retryButton()->text(), QStringLiteral("Retry"));
 
   // "Retry" fetches again; this time the double's own figures come.
-  view->retryButton()->click();
+  pressOnScreen(view->retryButton());
   ASSERT_TRUE(test_support::waitUntil([&] { return view->bloc().state().report.has_value() && !view->bloc().state().loading; }));
   EXPECT_EQ(withoutIsolates(view->title()), QStringLiteral("تقرير المنتج prd_001"));
   EXPECT_TRUE(view->reloadButton()->isVisibleTo(view.get()));
@@ -125,7 +127,7 @@ TEST_F(ProductReportViewTest, TitlesAndFormsOfLoadingFailureAndReport) {
 
   // A failed reload shows the error form and keeps the report it had.
   server().overrideRoute("GET", kReportPath, fake_platform::Override::reply(404, quelva::Json::Raw::object(), 1));
-  view->reloadButton()->click();
+  pressOnScreen(view->reloadButton());
   ASSERT_TRUE(test_support::waitUntil([&] { return view->bloc().state().error.has_value(); }));
   EXPECT_EQ(view->title(), QStringLiteral("Product Report"));
   EXPECT_TRUE(view->bloc().state().report.has_value());
@@ -139,7 +141,9 @@ TEST_F(ProductReportViewTest, TheNewestFetchWins) {
   open();
   ASSERT_TRUE(test_support::waitUntil([&] { return server().requests("GET", "/v1/stores/sto_atlas01/products/prd_001/report").size() == 1; }));
   setReply(reportReply({222, 0, 0, 0}));
-  view->reloadButton()->click();
+  // The reload button is hidden while a fetch runs: the holder is asked as the button would ask it.
+  EXPECT_FALSE(view->reloadButton()->isVisible());
+  view->bloc().reload();
   ASSERT_TRUE(test_support::waitUntil([&] { return viewsToday() == 222; }));
   // The first reply goes out now; it must not replace the newer figures.
   clock.advance(1000ms);
@@ -156,7 +160,7 @@ TEST_F(ProductReportViewTest, PlaybackStepsEveryTwoSecondsAndStops) {
   const auto key = [&] { return reportPeriodKey(bloc.state().period); };
 
   // From "today": every period once, then it stops on "today".
-  view->timeline()->playButton()->click();
+  pressOnScreen(view->timeline()->playButton());
   bloc.startPlayback();  // a second start keeps the one timer
   ASSERT_TRUE(bloc.state().playing);
   QStringList shown;
@@ -181,7 +185,7 @@ TEST_F(ProductReportViewTest, PlaybackStepsEveryTwoSecondsAndStops) {
   bloc.startPlayback();
   clock.advance(4s);
   EXPECT_EQ(key(), QStringLiteral("week"));
-  view->timeline()->playButton()->click();
+  pressOnScreen(view->timeline()->playButton());
   EXPECT_FALSE(bloc.state().playing);
   clock.advance(10s);
   EXPECT_EQ(key(), QStringLiteral("week"));
@@ -291,7 +295,7 @@ TEST_F(ProductReportViewTest, DistributionRanksTheWilayas) {
   quelva::Json::Raw odd = quelva::Json::Raw::object();
   odd["month"] = quelva::Json::Raw::parse(R"({"99": 3, "Oran": 1})");
   setReply(reportReply({1, 1, 1, 1}, odd));
-  view->reloadButton()->click();
+  pressOnScreen(view->reloadButton());
   ASSERT_TRUE(test_support::waitUntil([&] {
     const auto& state = view->bloc().state();
     return !state.loading && state.report && state.report->totals.states.month.contains("99");

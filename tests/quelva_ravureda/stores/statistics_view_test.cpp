@@ -21,6 +21,8 @@
 namespace ravureda {
 namespace {
 
+using common_views_test::pressOnScreen;
+
 using common_views_test::CommonViewsWindow;
 
 AlgeriaStateModel statisticsAdrar() {
@@ -75,7 +77,7 @@ TEST(StatisticsView, ThePickedWilayaNamesTheHeadingAndShowsTheCards) {
       revenueTexts << statisticsPlain(label->text());
     EXPECT_TRUE(revenueTexts.contains(QString::fromUtf16(revenue))) << revenueTexts.join(u'|').toStdString();
     // Any chip, "custom" too, only marks itself.
-    view->findChild<QPushButton*>(QStringLiteral("statisticsChip_custom"))->click();
+    pressOnScreen(view->findChild<QPushButton*>(QStringLiteral("statisticsChip_custom")));
     EXPECT_EQ(view->selectedTimeRange(), QStringLiteral("custom"));
     EXPECT_TRUE(view->findChild<QPushButton*>(QStringLiteral("statisticsChip_custom"))->isChecked());
     EXPECT_FALSE(view->findChild<QPushButton*>(QStringLiteral("statisticsChip_today"))->isChecked());

@@ -44,6 +44,8 @@
 namespace ravureda {
 namespace {
 
+using common_views_test::pressOnScreen;
+
 using namespace stores_testing;
 
 // ---- who sees which entry ---------------------------------------------------
@@ -200,31 +202,38 @@ TEST_F(StoreViewsTest, ZoomButtonsSendTheSteppedValueAndFollowTheSettings) {
   SettingsBloc settings(QStringLiteral("en"), preferences, locales);
   ASSERT_TRUE(test_support::waitUntil([&] { return !settings.isBusy(); }));
   context->settings = &settings;
-  ProfileIconButton button(*context);
+  // In the app bar's corner of a window, its menu opened by a press on the avatar.
+  QWidget window;
+  window.resize(1000, 700);
+  auto* button = new ProfileIconButton(*context, &window);
+  button->adjustSize();
+  button->move(window.width() - button->width(), 0);
+  window.show();
+  pressOnScreen(button->findChild<QToolButton*>(QStringLiteral("profileAvatar")));
   const auto zoomTo = [&](double value) {
     settings.add(settings_event::ZoomChanged{value});
     ASSERT_TRUE(test_support::waitUntil([&] { return !settings.isBusy(); }));
   };
   zoomTo(0.65);
-  ASSERT_TRUE(button.zoomOutButton()->isEnabled());
-  button.zoomOutButton()->click();
+  ASSERT_TRUE(button->zoomOutButton()->isEnabled());
+  pressOnScreen(button->zoomOutButton());
   ASSERT_TRUE(test_support::waitUntil([&] { return !settings.isBusy(); }));
   EXPECT_DOUBLE_EQ(settings.state().zoom(), 0.6);
-  EXPECT_FALSE(button.zoomOutButton()->isEnabled());
-  EXPECT_EQ(button.zoomResetButton()->text(), u"60%");
+  EXPECT_FALSE(button->zoomOutButton()->isEnabled());
+  EXPECT_EQ(button->zoomResetButton()->text(), u"60%");
 
   zoomTo(1.0);
   for (int i = 0; i < 4; ++i) {
-    button.zoomOutButton()->click();
+    pressOnScreen(button->zoomOutButton());
     ASSERT_TRUE(test_support::waitUntil([&] { return !settings.isBusy(); }));
   }
-  EXPECT_FALSE(button.zoomOutButton()->isEnabled()) << settings.state().zoom();
-  button.zoomResetButton()->click();
+  EXPECT_FALSE(button->zoomOutButton()->isEnabled()) << settings.state().zoom();
+  pressOnScreen(button->zoomResetButton());
   ASSERT_TRUE(test_support::waitUntil([&] { return !settings.isBusy(); }));
   EXPECT_DOUBLE_EQ(settings.state().zoom(), 1.0);
-  button.zoomInButton()->click();
+  pressOnScreen(button->zoomInButton());
   ASSERT_TRUE(test_support::waitUntil([&] { return !settings.isBusy(); }));
-  EXPECT_EQ(button.zoomResetButton()->text(), u"110%");
+  EXPECT_EQ(button->zoomResetButton()->text(), u"110%");
 }
 
 // The menu is built once; a language switch alone renames its rows.
@@ -265,9 +274,11 @@ TEST_F(StoreViewsTest, ProfileMenuFollowsALanguageSwitch) {
 
 TEST_F(StoreViewsTest, RetrySendsAFindEachTime) {
   StoreErrorState view(*bloc, kSahel, std::nullopt);
+  view.resize(420, 640);
+  view.show();
   auto* message = view.findChild<QLabel*>(QStringLiteral("storeErrorMessage"));
   EXPECT_EQ(message->text(), u"Failed to load store");
-  view.findChild<QPushButton*>(QStringLiteral("storeRetry"))->click();
+  pressOnScreen(view.findChild<QPushButton*>(QStringLiteral("storeRetry")));
   settle();
   EXPECT_EQ(state().store->id, kSahel);
 }
@@ -331,6 +342,8 @@ TEST_F(StoreViewsTest, TheWalkSkipsSwitchedOffStepsAndRecordsItsEnd) {
   const quelva::Store store = *state().listed(kSahel);
   bool closed = false;
   StoreOnboardingView view(*context, store, [&] { closed = true; });
+  view.resize(420, 760);
+  view.show();
   EXPECT_EQ(view.currentStep(), OnboardingStep::country);
   EXPECT_TRUE(qobject_cast<ModularCountriesWidget*>(view.body())) << "the step is the settings' own editor";
   EXPECT_EQ(view.counterText(), u"1/5");
@@ -341,7 +354,7 @@ TEST_F(StoreViewsTest, TheWalkSkipsSwitchedOffStepsAndRecordsItsEnd) {
   EXPECT_EQ(view.currentStep(), OnboardingStep::deliveryService);
   const auto& texts = LocaleSettings::instance().currentTranslations().settingsView().onboarding();
   EXPECT_EQ(view.primaryButton()->text(), texts.done());
-  view.primaryButton()->click();
+  pressOnScreen(view.primaryButton());
   EXPECT_EQ(view.currentStep(), OnboardingStep::complete) << "shown before the write is answered";
   EXPECT_EQ(view.counterText(), u"5/5");
   EXPECT_TRUE(view.skipButton()->isHidden());
@@ -352,7 +365,7 @@ TEST_F(StoreViewsTest, TheWalkSkipsSwitchedOffStepsAndRecordsItsEnd) {
   EXPECT_EQ(put.json["metadata"]["onboardingPassed"], true);
   // The holder takes the flag from the repository's update stream.
   ASSERT_TRUE(test_support::waitUntil([&] { return onboardingFlag(*state().listed(kSahel), QStringLiteral("onboardingPassed")); }));
-  view.primaryButton()->click();
+  pressOnScreen(view.primaryButton());
   EXPECT_TRUE(closed);
 }
 
@@ -374,7 +387,7 @@ TEST_F(StoreViewsTest, PreviewStoreTellsWhenTheAddressDoesNotOpen) {
     (new QVBoxLayout(&window))->addWidget(view);
     window.show();
     for (int step = 0; step < 3; ++step) view->nextStep();
-    view->primaryButton()->click();
+    pressOnScreen(view->primaryButton());
     ASSERT_EQ(view->currentStep(), OnboardingStep::complete);
     QPushButton* preview = nullptr;
     for (auto* button : view->findChildren<QPushButton*>())
@@ -383,7 +396,7 @@ TEST_F(StoreViewsTest, PreviewStoreTellsWhenTheAddressDoesNotOpen) {
     ASSERT_TRUE(preview);
     SnackBarQueue::instance().clear();
     core_testing::OpenedUrls opened;
-    preview->click();
+    pressOnScreen(preview);
     EXPECT_EQ(closes, 1);
     const bool web = QLatin1String(domain) == QLatin1String("atlas.example.dz");
     EXPECT_EQ(opened.urls, web ? QList<QUrl>{QUrl(QStringLiteral("https://atlas.example.dz"))} : QList<QUrl>{});
@@ -414,8 +427,10 @@ TEST_F(StoreViewsTest, SkipClosesAfterTheWriteEvenWhenItFails) {
   server().overrideRoute("PUT", QStringLiteral("/v1/stores/:id"), fake_platform::Override::reply(500, quelva::Json::object().raw()));
   bool closed = false;
   StoreOnboardingView view(*context, *state().listed(kSahel), [&] { closed = true; });
+  view.resize(420, 760);
+  view.show();
   EXPECT_EQ(view.currentStep(), OnboardingStep::branding);
-  view.skipButton()->click();
+  pressOnScreen(view.skipButton());
   ASSERT_TRUE(test_support::waitUntil([&] { return closed; }));
   EXPECT_FALSE(onboardingFlag(*state().listed(kSahel), QStringLiteral("onboardingSkipped")));
 }
@@ -438,6 +453,8 @@ TEST_F(StoreViewsTest, TheLogoFieldUploadsAPickedPictureAndTheStepSavesIt) {
   context->files = &files;
   StoreOnboardingBloc holder(saver.get(), *state().listed(kSahel));
   BrandingStepContent step(holder, *context);
+  step.resize(420, 640);
+  step.show();
   const auto uploads = [&] { return server().requests("POST", QStringLiteral("/v1/services/files")); };
   const auto puts = [&] { return server().requests("PUT", QStringLiteral("/v1/stores/") + kSahel); };
 
@@ -458,7 +475,7 @@ TEST_F(StoreViewsTest, TheLogoFieldUploadsAPickedPictureAndTheStepSavesIt) {
 
   // Delete empties the field and the store loses the logo just saved,
   // although the panel was opened on a store without one.
-  step.field()->findChild<QPushButton*>(QStringLiteral("storeLogoRemove"))->click();
+  pressOnScreen(step.field()->findChild<QPushButton*>(QStringLiteral("storeLogoRemove")));
   ASSERT_TRUE(test_support::waitUntil([&] { return puts().size() == 2 && !step.isSaving(); }));
   EXPECT_TRUE(puts().last().json["logoUrl"].is_null());
 }

@@ -1,6 +1,7 @@
 #include "tests/quelva_ravureda/stores/store_window_fixture.h"
 
 #include "quelva_ravureda/src/widgets/first_start/languge_menu_button.h"
+#include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/stores/views/merchant_stores_dashboard_view.h"
 #include "quelva_ravureda/src/stores/views/widgets/app_bar_actions.h"
 #include "quelva_ravureda/src/stores/views/widgets/profile_icon_button.h"
@@ -14,6 +15,7 @@
 #include "quelva_ravureda/src/stores/views/widgets/navigation_sidebar.h"
 #include "quelva_ravureda/src/stores/views/widgets/wallet.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,6 +30,8 @@
 
 namespace ravureda::store_window_test {
 namespace {
+
+using common_views_test::pressOnScreen;
 
 // "GET /v1/stores/x?y" of every request but the event stream's.
 QStringList requestLines(const QList<fake_platform::Request>& requests) {
@@ -139,8 +143,16 @@ TEST_F(StoreWindowTest, WithoutAStoreTheStoresListStillSwitchesLanguageAndThemeA
     ASSERT_NE(controls, nullptr);
     auto* theme = controls->findChild<QToolButton*>(QStringLiteral("storesThemeToggle"));
     ASSERT_NE(theme, nullptr);
+    // Without a store the list offers the creation form at once, over the
+    // window: the merchant closes it before reaching the controls beneath.
+    auto* create = common_views_test::waitForOpenOverlay<FormDialog>(root);
+    ASSERT_NE(create, nullptr);
+    EXPECT_EQ(create->objectName(), u"createStoreDialog");
+    const QPointer<FormDialog> closing(create);
+    QTest::keyClick(create, Qt::Key_Escape);
+    ASSERT_TRUE(test_support::waitUntil([&] { return !closing || closing->isClosed(); }));
     const ThemeMode before = window->settings->state().themeMode();
-    theme->click();
+    pressOnScreen(theme);
     EXPECT_TRUE(test_support::waitUntil([&] { return window->settings->state().themeMode() != before; }));
 
     test_support::drainEvents();
@@ -148,7 +160,7 @@ TEST_F(StoreWindowTest, WithoutAStoreTheStoresListStillSwitchesLanguageAndThemeA
     ASSERT_NE(controls, nullptr);
     auto* profile = controls->findChild<ProfileIconButton*>();
     ASSERT_NE(profile, nullptr);
-    profile->findChild<QToolButton*>(QStringLiteral("profileAvatar"))->click();
+    pressOnScreen(profile->findChild<QToolButton*>(QStringLiteral("profileAvatar")));
     ASSERT_TRUE(test_support::waitUntil([&] { return profile->menu()->isOpen(); }));
     QToolButton* signOut = nullptr;
     ASSERT_TRUE(test_support::waitUntil([&] {
@@ -156,7 +168,7 @@ TEST_F(StoreWindowTest, WithoutAStoreTheStoresListStillSwitchesLanguageAndThemeA
         if (widget->objectName() == u"signOutEntry" && widget->isVisible()) signOut = qobject_cast<QToolButton*>(widget);
       return signOut != nullptr;
     }));
-    signOut->click();
+    pressOnScreen(signOut);
     QPushButton* yes = nullptr;
     ASSERT_TRUE(test_support::waitUntil([&] { return (yes = root.findChild<QPushButton*>(QStringLiteral("confirmYes"))); }));
     // Asked, not yet signed out.

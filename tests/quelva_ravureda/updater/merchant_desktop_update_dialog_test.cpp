@@ -11,6 +11,7 @@
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
 #include "testing/fake_platform/update_feed_control.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 
 #include <QFile>
 #include <QLabel>
@@ -21,6 +22,8 @@
 
 namespace ravureda {
 namespace {
+
+using common_views_test::pressOnScreen;
 
 using namespace std::chrono_literals;
 using test_support::runTask;
@@ -123,7 +126,7 @@ TEST_F(UpdateFlowTest, BelowForceGivesAMandatoryDialogThatCannotBeLeftAndUpdates
   runTask(dialog->runUpdate());
   ASSERT_FALSE(dialog->errorText().has_value()) << dialog->errorText()->toStdString();
   ASSERT_TRUE(dialog->isReadyToRestart());
-  dialog->findChild<QPushButton*>(QStringLiteral("updateMain"))->click();
+  pressOnScreen(dialog->findChild<QPushButton*>(QStringLiteral("updateMain")));
   EXPECT_EQ(restarts_, 1);
   EXPECT_EQ(InstalledProgram{install_.path()}.buildNumber(), QStringLiteral("125"));
 }
@@ -134,7 +137,7 @@ TEST_F(UpdateFlowTest, WithoutForceTheDialogIsOptionalAndLaterClosesItForTheRun)
   ASSERT_NE(dialog, nullptr);
   EXPECT_FALSE(dialog->isMandatory());
   QPointer<MerchantDesktopUpdateDialog> watched(dialog);
-  dialog->findChild<QPushButton*>(QStringLiteral("updateLater"))->click();
+  pressOnScreen(dialog->findChild<QPushButton*>(QStringLiteral("updateLater")));
   EXPECT_FALSE(handler_->updateDialogShowing());
   EXPECT_TRUE(handler_->updateCheckStarted());  // no second dialog in this run
   EXPECT_TRUE(waitUntil([&] { return watched.isNull(); }, 2s));
@@ -167,9 +170,10 @@ TEST_F(UpdateFlowTest, AMissingHashListShowsTheDownloadTextAndTheWebsite) {
   server().overrideRoute("GET", QStringLiteral("/ravureda/builds/125/hashes.json"),
                          fake_platform::Override::reply(404, fake_platform::Json{{"message", "Not found"}}));
   MerchantDesktopUpdateDialog dialog(&window_, {}, false, {}, services());
+  dialog.open();
   runTask(dialog.runUpdate());
   EXPECT_EQ(dialog.errorText(), LocaleSettings::instance().currentTranslations().app().desktopUpdate().couldNotDownloadUpdate());
-  dialog.findChild<QPushButton*>(QStringLiteral("updateOpenWebsite"))->click();
+  pressOnScreen(dialog.findChild<QPushButton*>(QStringLiteral("updateOpenWebsite")));
   EXPECT_EQ(opened_, QStringList{QStringLiteral("https://app.quelva.dz/")});
 }
 

@@ -19,6 +19,7 @@
 #include "tests/quelva_ravureda/application_reset.h"
 #include "tests/quelva_ravureda/integrations/integrations_test_support.h"
 #include "tests/quelva_ravureda/orders/order_samples.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "timing/test_clock.h"
 #include "transmit_client/transmit.h"
@@ -34,6 +35,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using ravureda::common_views_test::pressOnScreen;
 
 using namespace ravureda;
 using namespace ravureda::testing_orders;
@@ -110,11 +113,15 @@ class OrderRowActionsTest : public OrdersScreenTest {
 TEST_F(OrderRowActionsTest, CallCopyAndMenuEntries) {
   const quelva::Order order = sampleOrder(R"({"id": "ord_ab1", "customerPhone": "0555 12"})");
   OrderRowMenuButton menu(order, actions(), window());
+  // At a row's end, where its menu opens inside the window.
+  menu.adjustSize();
+  menu.move(window()->width() - menu.width() - 16, 16);
+  menu.show();
   auto click = [&](const char* name) {
     menu.controller().open();
     auto* button = menu.menuContent()->findChild<QPushButton*>(name);
     ASSERT_NE(button, nullptr) << name;
-    button->click();
+    pressOnScreen(button);
     EXPECT_FALSE(menu.controller().isOpen());
   };
   EXPECT_EQ(menu.menuContent()->findChild<QLabel*>("orderNumberMark")->text(), "ORD_AB1");
@@ -158,6 +165,10 @@ TEST_F(OrderRowActionsTest, MenuEntriesStartAtTheRightInArabic) {
   test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
   const quelva::Order order = sampleOrder(R"({"id": "ord_ab1", "customerPhone": "0555 12"})");
   OrderRowMenuButton menu(order, actions(), window());
+  // At a row's end, where its menu opens inside the window.
+  menu.adjustSize();
+  menu.move(window()->width() - menu.width() - 16, 16);
+  menu.show();
   menu.show();
   menu.controller().open();
   auto* edit = menu.menuContent()->findChild<QPushButton*>("edit");
@@ -213,7 +224,7 @@ TEST_F(OrderRowActionsTest, PaymentLinkRequestAndDialog) {
   auto* dialog = window()->findChild<IconDialog*>();
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->findChild<QLabel*>("paymentLinkAddress")->text(), "https://pay.quelva.test/checkout/ord_0117");
-  dialog->findChild<QPushButton*>("openPaymentLink")->click();
+  pressOnScreen(dialog->findChild<QPushButton*>("openPaymentLink"));
   EXPECT_EQ(launcher_.opened, (QList<QUrl>{QUrl("https://pay.quelva.test/checkout/ord_0117")}));
 }
 
@@ -348,7 +359,7 @@ TEST_F(PixelEventDialogTest, ListsTheEventsWithPurchaseChosenAndSendsTheExactBod
   const QPointer<FormDialog> dialog(showTiktokPixelEventDialog(&window, order, store, quelva::qv().actions()));
   EXPECT_TRUE(dialog->findChild<QRadioButton*>(QStringLiteral("pixelEvent_Purchase"))->isChecked());
   EXPECT_EQ(dialog->findChildren<QRadioButton*>().size(), 9);
-  dialog->findChild<QRadioButton*>(QStringLiteral("pixelEvent_PlaceAnOrder"))->click();
+  pressOnScreen(dialog->findChild<QRadioButton*>(QStringLiteral("pixelEvent_PlaceAnOrder")));
   // Two presses, one request.
   dialog->shell().submit();
   dialog->shell().submit();

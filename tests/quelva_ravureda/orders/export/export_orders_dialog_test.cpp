@@ -8,6 +8,7 @@
 #include "testing/fake_platform/order_generator.h"
 #include "tests/quelva_ravureda/core/helpers/chosen_path_dialog.h"
 #include "tests/quelva_ravureda/orders/order_samples.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/screenshots.h"
 #include "timing/test_clock.h"
@@ -28,6 +29,8 @@
 #include <QToolButton>
 
 namespace {
+
+using ravureda::common_views_test::pressOnScreen;
 
 using namespace ravureda;
 using namespace ravureda::testing_orders;
@@ -80,7 +83,7 @@ class ExportOrdersDialogTest : public OrdersScreenTest {
   ExportOrdersDialog* exportAllAfterFirstPage(ExportOrdersParams params = {}) {
     ExportOrdersDialog* dialog = open(std::move(params));
     dialog->setScope(ExportScope::all);
-    dialog->exportButton()->click();
+    pressOnScreen(dialog->exportButton());
     EXPECT_TRUE(waitUntil([&] { return dialog->loadedCount() == 100; }));
     return dialog;
   }
@@ -128,7 +131,7 @@ TEST_F(ExportOrdersDialogTest, StartsOnTheSelectionWhenThereIsOneAndDisablesEmpt
   EXPECT_FALSE(empty->isScopeEnabled(ExportScope::selection));
   empty->setScope(ExportScope::selection);
   EXPECT_EQ(empty->scope(), ExportScope::current);
-  empty->exportButton()->click();
+  pressOnScreen(empty->exportButton());
   ASSERT_TRUE(waitUntil([&] { return empty->exportError().has_value(); }));
   EXPECT_EQ(*empty->exportError(), QStringLiteral("لا توجد طلبات للتصدير"));
   EXPECT_EQ(empty->errorLabel()->text(), QStringLiteral("لا توجد طلبات للتصدير"));
@@ -155,7 +158,7 @@ TEST_F(ExportOrdersDialogTest, CurrentOrdersGoToAPrivateFileThatIsHandedOnAndRem
   ExportOrdersDialog* dialog = open(params);
   dialog->setFormat(ExportFormat::json);
   dialog->setFormat(ExportFormat::csv);
-  dialog->exportButton()->click();
+  pressOnScreen(dialog->exportButton());
   ASSERT_TRUE(waitUntil([&] { return dialog_.isNull() || dialog_->isClosed(); }));
   ASSERT_EQ(share_.shared.size(), 1);
   const SharedFile& file = share_.shared.front();
@@ -180,7 +183,7 @@ TEST_F(ExportOrdersDialogTest, AllMatchingOrdersArriveInPagesOfAHundredWithAPaus
   ExportOrdersParams params;
   ExportOrdersDialog* dialog = open(params);
   dialog->setScope(ExportScope::all);
-  dialog->exportButton()->click();
+  pressOnScreen(dialog->exportButton());
   EXPECT_TRUE(waitUntil([&] { return dialog->progressBar()->isVisibleTo(dialog); }));
   EXPECT_EQ(dialog->progressCountLabel()->text(), QStringLiteral("0 / ?"));
   for (const int loaded : {100, 200}) {
@@ -215,7 +218,7 @@ TEST_F(ExportOrdersDialogTest, AllOrdersSaysWhichUnreadableOrdersWereLeftOut) {
       "subtotal": 0, "total": 0, "calculatedTotal": 0, "storeId": "sto_atlas01", "status": "on_hold"})")).raw());
   ExportOrdersDialog* dialog = open({});
   dialog->setScope(ExportScope::all);
-  dialog->exportButton()->click();
+  pressOnScreen(dialog->exportButton());
   ASSERT_TRUE(waitUntil([&] { return !snacks_.texts.isEmpty(); }));
   EXPECT_EQ(share_.bytes.count("\r\n"), 3);
   EXPECT_EQ(snacks_.texts.front(), QStringLiteral("تم تصدير 3 طلب بنجاح\nOrders left out because they could not be read: 1"));
@@ -253,7 +256,7 @@ TEST_F(ExportOrdersDialogTest, CancelWhileLoadingStopsTheRequestsAndLeavesNoFile
   ExportOrdersDialog* dialog = exportAllAfterFirstPage();
   ASSERT_EQ(dialog->loadedCount(), 100);
   EXPECT_TRUE(dialog->cancelButton()->isEnabled());
-  dialog->cancelButton()->click();
+  pressOnScreen(dialog->cancelButton());
   clock.advance(100ms);
   ASSERT_TRUE(waitUntil([&] { return !dialog->exporting(); }));
   EXPECT_FALSE(dialog->isClosed());
@@ -265,7 +268,7 @@ TEST_F(ExportOrdersDialogTest, CancelWhileLoadingStopsTheRequestsAndLeavesNoFile
   // Closing the dialog while it loads stops it the same way.
   ExportOrdersDialog* again = open({});
   again->setScope(ExportScope::all);
-  again->exportButton()->click();
+  pressOnScreen(again->exportButton());
   ASSERT_TRUE(waitUntil([&] { return listRequests().size() == 2 && again->loadedCount() == 100; }));
   again->dismiss();
   ASSERT_TRUE(waitUntil([&] { return dialog_.isNull(); }));
@@ -296,7 +299,7 @@ TEST_F(ExportOrdersDialogTest, ABareListEndsTheLoadingWithoutPaging) {
     timing::TestClock clock;
     ExportOrdersDialog* dialog = open({});
     dialog->setScope(ExportScope::all);
-    dialog->exportButton()->click();
+    pressOnScreen(dialog->exportButton());
     // Each page, then the pause after it, until the file is handed on.
     qsizetype seen = -1;
     for (int step = 0; step < 5 && share_.shared.isEmpty(); ++step) {
@@ -385,14 +388,14 @@ TEST_F(ExportOrdersDialogLookTest, ReadsFromTheRightInEveryLanguageWhileItLoads)
 
     dialog->setScope(ExportScope::all);
     dialog->setFormat(ExportFormat::json);
-    dialog->exportButton()->click();
+    pressOnScreen(dialog->exportButton());
     ASSERT_TRUE(waitUntil([&] { return dialog->loadedCount() == 100; }));
     EXPECT_EQ(dialog->exportButton()->text(), QStringLiteral("جاري التصدير..."));
     EXPECT_FALSE(dialog->exportButton()->isEnabled());
     EXPECT_FALSE(dialog->scopeTile(ExportScope::current)->findChild<QRadioButton*>()->isEnabled());
     QApplication::processEvents();
     test_support::keepScreenshot(window()->grab().toImage(), QStringLiteral("export-dialog-loading-") + name);
-    dialog->cancelButton()->click();
+    pressOnScreen(dialog->cancelButton());
     clock.advance(100ms);
     ASSERT_TRUE(waitUntil([&] { return !dialog->exporting(); }));
     dialog->dismiss();
@@ -400,7 +403,7 @@ TEST_F(ExportOrdersDialogLookTest, ReadsFromTheRightInEveryLanguageWhileItLoads)
 
     window()->resize(420, 760);
     ExportOrdersDialog* sheet = open({});
-    sheet->exportButton()->click();
+    pressOnScreen(sheet->exportButton());
     ASSERT_TRUE(waitUntil([&] { return sheet->exportError().has_value(); }));
     // The sheet takes the height it needs: nothing to scroll once laid out.
     auto* scroll = sheet->findChild<QScrollArea*>();

@@ -11,6 +11,7 @@
 #include "quelva_ravureda/src/orders/list/views/orders_smart_filter_bar.h"
 #include "quelva_ravureda/src/widgets/menu.h"
 #include "tests/quelva_ravureda/application_reset.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "timing/test_clock.h"
 
@@ -23,6 +24,8 @@
 
 namespace ravureda {
 namespace {
+
+using common_views_test::pressOnScreen;
 
 
 quelva::Store filterControlsStore() {
@@ -120,7 +123,9 @@ TEST_F(OrderFilterControlsTest, EachChoiceChangesOnlyItsFieldsAndReloadsOnce) {
 
   // The chip's clear button resets the control's fields only.
   std::unique_ptr<QWidget> wilaya(buildOrderFilterControl(QStringLiteral("shippingState"), context()));
-  qobject_cast<FilterMenuButton*>(wilaya.get())->chip()->clearButton()->click();
+  wilaya->adjustSize();
+  wilaya->show();
+  pressOnScreen(qobject_cast<FilterMenuButton*>(wilaya.get())->chip()->clearButton());
   EXPECT_FALSE(filters.shippingState);
   EXPECT_FALSE(filters.shippingCity);
   EXPECT_EQ(filters.tags, QStringList{QStringLiteral("VIP")});
@@ -268,7 +273,7 @@ TEST_F(OrderFilterControlsTest, DateControlChipClearsWithoutOpeningAndTheCardApp
   window.show();
   ASSERT_TRUE(control->chip());
   EXPECT_EQ(control->chip()->label(), QStringLiteral("03/01 - 03/15"));
-  control->chip()->clearButton()->click();
+  pressOnScreen(control->chip()->clearButton());
   EXPECT_FALSE(control->menuController()->isOpen());
   EXPECT_FALSE(filters.createdAfter || filters.createdBefore);
   EXPECT_EQ(filters.status, quelva::OrderStatus::pending);
@@ -329,13 +334,13 @@ TEST_F(OrderFilterControlsTest, NarrowRowFoldsTheSearchAndClosingItClearsAndRelo
   ASSERT_TRUE(row.isNarrow());
   EXPECT_TRUE(row.searchButton()->isVisible());
   EXPECT_FALSE(row.searchField()->isVisible());
-  row.searchButton()->click();
+  pressOnScreen(row.searchButton());
   EXPECT_TRUE(row.searchField()->isVisible());
   EXPECT_FALSE(row.smartBar()->isVisible());
   row.searchField()->setText(QStringLiteral("0555"));
   EXPECT_EQ(searched, QStringLiteral("0555"));
   EXPECT_EQ(submits, 0) << "typing asks nothing of the platform";
-  row.searchCloseButton()->click();
+  pressOnScreen(row.searchCloseButton());
   EXPECT_EQ(searched, QString());
   EXPECT_EQ(submits, 1);
   EXPECT_TRUE(row.smartBar()->isVisible());

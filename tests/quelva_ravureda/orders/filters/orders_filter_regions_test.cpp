@@ -28,6 +28,7 @@
 #include "tests/support/async_helpers.h"
 #include "tests/support/fresh_quelva_fixture.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/screenshots.h"
 #include "timing/test_clock.h"
 
@@ -42,6 +43,8 @@
 
 namespace ravureda {
 namespace {
+
+using common_views_test::pressOnScreen;
 
 using quelva::qv;
 using test_support::waitUntil;
@@ -166,7 +169,7 @@ TEST_F(OrdersFilterRegionsTest, ControlsSayWhatTheyDoAndFollowTheLanguage) {
   ASSERT_NE(bar, nullptr);
   EXPECT_TRUE(bar->isVisibleTo(view.get()));
   EXPECT_FALSE(row().isVisibleTo(view.get()));
-  bar->findChild<QToolButton*>(QStringLiteral("ordersCancelSelection"))->click();
+  pressOnScreen(bar->findChild<QToolButton*>(QStringLiteral("ordersCancelSelection")));
   EXPECT_TRUE(bloc.state().selected.isEmpty());
   EXPECT_FALSE(bar->isVisibleTo(view.get()));
   EXPECT_TRUE(row().isVisibleTo(view.get()));

@@ -6,6 +6,7 @@
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/menu.h"
 #include "tests/quelva_ravureda/orders/order_samples.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "timing/test_clock.h"
 
@@ -17,6 +18,8 @@
 #include <QPushButton>
 
 namespace {
+
+using ravureda::common_views_test::pressOnScreen;
 
 using namespace ravureda;
 using namespace ravureda::testing_orders;
@@ -161,7 +164,7 @@ TEST_F(OrderTagWriterTest, OwnerSavesAndDeletesEveryEntryOfTheTag) {
 
   QPointer<FormDialog> dialog = editCustomOrderTagsHistories(window(), order, "vip", inputs);
   dialog->findChild<QLineEdit*>("tagNote")->clear();
-  dialog->findChild<QPushButton*>("saveTag")->click();
+  pressOnScreen(dialog->findChild<QPushButton*>("saveTag"));
   ASSERT_TRUE(waitUntil([&] { return dialog.isNull() || dialog->isClosed(); }));
   quelva::Order stored = quelva::Order::fromJson(quelva::Json(server().record("orders", "ord_tagged")));
   TagEntries entries = quelva::customOrderTagHistories(stored);
@@ -175,7 +178,7 @@ TEST_F(OrderTagWriterTest, OwnerSavesAndDeletesEveryEntryOfTheTag) {
 
   dialog = editCustomOrderTagsHistories(window(), stored, "vip", inputs);
   EXPECT_EQ(dialog->findChild<QLabel*>("tagAuthor")->text(), "Added by You");
-  dialog->findChild<QPushButton*>("deleteTag")->click();
+  pressOnScreen(dialog->findChild<QPushButton*>("deleteTag"));
   ASSERT_TRUE(waitUntil([&] { return dialog.isNull() || dialog->isClosed(); }));
   stored = quelva::Order::fromJson(quelva::Json(server().record("orders", "ord_tagged")));
   EXPECT_EQ(tagNamesOf(quelva::customOrderTagHistories(stored)), (QStringList{"late:-"}));
@@ -188,7 +191,7 @@ TEST_F(OrderTagWriterTest, FailedDeleteKeepsTheDialogOpen) {
   OrderTagInputs inputs{&writer_, [] { return nullptr; }, [] { return std::optional<QString>("usr_merchant01"); }, {}, {}};
   server().overrideRoute("PUT", "/v1/orders/:id", fake_platform::Override::reply(500, quelva::Json::Raw{{"message", "down"}}));
   QPointer<FormDialog> dialog = editCustomOrderTagsHistories(window(), order, "late", inputs);
-  dialog->findChild<QPushButton*>("deleteTag")->click();
+  pressOnScreen(dialog->findChild<QPushButton*>("deleteTag"));
   ASSERT_TRUE(waitUntil([&] { return !server().requests("PUT", "/v1/orders/ord_tagged").isEmpty(); }));
   ASSERT_TRUE(waitUntil([&] { return SnackBarQueue::instance().isShowing(); }));
   EXPECT_FALSE(dialog.isNull());

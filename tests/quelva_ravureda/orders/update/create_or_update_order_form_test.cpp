@@ -47,6 +47,8 @@
 namespace ravureda {
 namespace {
 
+using common_views_test::pressOnScreen;
+
 using namespace std::chrono_literals;
 using RawJson = fake_platform::Json;
 using test_support::waitUntil;
@@ -235,7 +237,7 @@ TEST_F(OrderFormTest, AnOlderCalculationReplyNeverReplacesANewerOne) {
   clock.advance(500ms);
   ASSERT_TRUE(waitUntil([&] { return server().requests("POST", kCalculate).size() == 1; }));
   send(form, order_form_event::SetShippingType{quelva::ShippingType::store});
-  form->findChild<QToolButton*>(QStringLiteral("recalculateButton"))->click();
+  pressOnScreen(form->findChild<QToolButton*>(QStringLiteral("recalculateButton")));
   ASSERT_TRUE(waitUntil([&] { return server().requests("POST", kCalculate).size() >= 2 && !form->isRecalculating(); }, 10s));
   QCoreApplication::processEvents();
   EXPECT_EQ(form->state().order->shippingPrice, quelva::Number(0)) << "the store pickup reply, not the slower home one";
@@ -249,7 +251,7 @@ TEST_F(OrderFormTest, TheRecalculateButtonTellsWhyItCouldNotPrice) {
     SnackBarView* shown = SnackBarQueue::instance().current();
     return shown ? shown->findChild<QLabel*>(QStringLiteral("snackBarText"))->text() : QString();
   };
-  button->click();
+  pressOnScreen(button);
   ASSERT_TRUE(waitUntil([&] { return !shownText().isEmpty(); }));
   EXPECT_EQ(shownText(), QStringLiteral("Please select the state first"));
   EXPECT_TRUE(server().requests("POST", kCalculate).isEmpty());
@@ -258,7 +260,7 @@ TEST_F(OrderFormTest, TheRecalculateButtonTellsWhyItCouldNotPrice) {
   SnackBarQueue::instance().clear();
   chooseWilaya(form, 16);
   server().overrideRoute("POST", kCalculate, fake_platform::Override::reply(502, QByteArray("<html>Bad gateway</html>")));
-  button->click();
+  pressOnScreen(button);
   ASSERT_TRUE(waitUntil([&] { return !shownText().isEmpty(); }));
   EXPECT_EQ(shownText(), LocaleSettings::instance().currentTranslations().app().failures().serverError());
 }
@@ -391,7 +393,7 @@ TEST_F(OrderFormTest, AFailedSaveKeepsEveryFieldShowsTheServerMessageUnderItsFie
     EXPECT_TRUE(form->findChild<QWidget*>(QStringLiteral("orderFormContent"))->isEnabled());
     EXPECT_FALSE(form->state().order.has_value()) << "the next save still creates";
 
-    form->findChild<QPushButton*>(QStringLiteral("saveOrderButton"))->click();
+    pressOnScreen(form->findChild<QPushButton*>(QStringLiteral("saveOrderButton")));
     ASSERT_TRUE(waitUntil([&] { return form->saveStatus() == FutureStatus::success; }))
         << form->state().saveErrorText().toStdString();
     EXPECT_EQ(server().requests("POST", QStringLiteral("/v1/orders")).size(), postsBefore + 2);
@@ -425,7 +427,7 @@ TEST_F(OrderFormTest, AServerMessageOnACustomFieldNeverBlocksTheNextSave) {
   RawJson record = server().record(QStringLiteral("stores"), QStringLiteral("sto_atlas01"));
   record["integrations"]["customFields"]["fields"][0]["required"] = false;
   server().putRecord(QStringLiteral("stores"), record);
-  form->findChild<QPushButton*>(QStringLiteral("saveOrderButton"))->click();
+  pressOnScreen(form->findChild<QPushButton*>(QStringLiteral("saveOrderButton")));
   ASSERT_TRUE(waitUntil([&] { return form->saveStatus() == FutureStatus::success; }))
       << form->state().saveErrorText().toStdString();
   EXPECT_EQ(server().requests("POST", QStringLiteral("/v1/orders")).size(), 2);
@@ -441,7 +443,7 @@ TEST_F(OrderFormTest, SavingAnOrderKeepsTheMetadataWrittenMeanwhileAndChangesOnl
   server().putRecord(QStringLiteral("orders"), record);
 
   type(form, QStringLiteral("note"), QStringLiteral("Call before noon"));
-  form->findChild<QPushButton*>(QStringLiteral("saveOrderButton"))->click();
+  pressOnScreen(form->findChild<QPushButton*>(QStringLiteral("saveOrderButton")));
   ASSERT_TRUE(waitUntil([&] { return saveDone(form); }));
   ASSERT_EQ(form->saveStatus(), FutureStatus::success) << form->state().saveErrorText().toStdString();
   const RawJson stored = server().record(QStringLiteral("orders"), QStringLiteral("ord_0120"))["metadata"];
@@ -531,20 +533,24 @@ TEST_F(OrderFormTest, TheLineEditorChangesOnlyTheBuyersChoices) {
   CreateOrUpdateOrderForm* form = showForm(screen);
   send(form, order_form_event::AddItem{line(QStringLiteral("prd_001"), 12500, 1)});
   QCoreApplication::processEvents();
-  form->findChild<QToolButton*>(QStringLiteral("itemEditChip"))->click();
+  pressOnScreen(form->findChild<QToolButton*>(QStringLiteral("itemEditChip")));
   QWidget* offers = nullptr;
   ASSERT_TRUE(waitUntil([&] { return (offers = screen.window.findChild<QWidget*>(QStringLiteral("productOfferSelector"))); }));
   auto chips = offers->findChildren<QPushButton*>(QStringLiteral("selectorChip"));
   ASSERT_EQ(chips.size(), 2);
-  chips.last()->click();
+  const QPointer<QWidget> shownOffers(offers);
+  pressOnScreen(chips.last());
+  // The selectors are built again for the chosen offer; the old ones go on
+  // the loop's next turn, which a test outside any loop has to give them.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QWidget* variant = nullptr;
   ASSERT_TRUE(waitUntil([&] {
     variant = screen.window.findChild<QWidget*>(QStringLiteral("productVariantSelector"));
-    return variant && screen.window.findChild<QWidget*>(QStringLiteral("productOfferSelector")) != offers;
+    return variant && shownOffers.isNull();
   }));
-  variant->findChildren<QPushButton*>(QStringLiteral("selectorChip")).first()->click();
+  pressOnScreen(variant->findChildren<QPushButton*>(QStringLiteral("selectorChip")).first());
   QCoreApplication::processEvents();
-  screen.window.findChild<QPushButton*>(QStringLiteral("itemEditorSave"))->click();
+  pressOnScreen(screen.window.findChild<QPushButton*>(QStringLiteral("itemEditorSave")));
   settle(form);
   ASSERT_EQ(form->state().items.size(), 1);
   const quelva::OrderItem& edited = form->state().items.first();
@@ -927,7 +933,7 @@ TEST_F(UpdateOrderPageTest, LoadsTheOrderEditsItAndThePlatformKeepsTheChange) {
   CreateOrUpdateOrderForm* form = page->view()->form();
   EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("orderFormTitle"))->text(), QStringLiteral("Update Order"));
   type(form, QStringLiteral("customerName"), QStringLiteral("Nadia Edited"));
-  form->findChild<QPushButton*>(QStringLiteral("saveOrderButton"))->click();
+  pressOnScreen(form->findChild<QPushButton*>(QStringLiteral("saveOrderButton")));
   ASSERT_TRUE(waitUntil([&] { return saveDone(form); }));
   ASSERT_EQ(form->saveStatus(), FutureStatus::success) << form->state().saveErrorText().toStdString();
   EXPECT_EQ(server().record(QStringLiteral("orders"), QStringLiteral("ord_0120"))["customerName"], "Nadia Edited");
@@ -972,7 +978,7 @@ TEST_F(UpdateOrderPageTest, AnOrderUnderReviewByAnotherMemberAsksBeforeTheForm) 
   EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("reviewWarningText"))->text(),
             QStringLiteral("This order is under review by \"Amina Khelifi\". Do you want to continue?"));
   EXPECT_EQ(page->view()->form(), nullptr);
-  page->findChild<QPushButton*>(QStringLiteral("reviewWarningNext"))->click();
+  pressOnScreen(page->findChild<QPushButton*>(QStringLiteral("reviewWarningNext")));
   ASSERT_NE(page->view()->form(), nullptr);
 }
 

@@ -59,6 +59,8 @@
 namespace ravureda {
 namespace {
 
+using common_views_test::pressOnScreen;
+
 using ProductsViewJson = fake_platform::Json;
 using test_support::waitUntil;
 
@@ -150,7 +152,7 @@ TEST_F(ProductsViewTest, LoadMoreAppendsRowsUntilTheBandAndARepeatedIdShowsOnce)
   page["data"] = data;
   page["meta"] = ProductsViewJson{{"total", 45}, {"currentPage", 2}, {"perPage", 20}};
   server().overrideRoute("GET", QStringLiteral("/v1/products"), fake_platform::Override::reply(200, page, 1));
-  view->loadMoreButton()->click();
+  pressOnScreen(view->loadMoreButton());
   ASSERT_TRUE(waitUntil([&] { return view->rowsSettled() && view->listModel().rowCount() == 39; }));
   // One sync per change of the list (the load's start, its reply): the rows
   // settle and ask for no more.
@@ -159,7 +161,7 @@ TEST_F(ProductsViewTest, LoadMoreAppendsRowsUntilTheBandAndARepeatedIdShowsOnce)
   QCoreApplication::processEvents();
   EXPECT_EQ(view->rows().syncCount(), syncsAfter);
 
-  view->loadMoreButton()->click();
+  pressOnScreen(view->loadMoreButton());
   // Page 3 of the double holds p41 to p45.
   ASSERT_TRUE(waitUntil([&] { return !bloc->state().isLoading() && view->listModel().rowCount() == 44; }));
   EXPECT_FALSE(view->loadMoreButton()->isVisible());
@@ -283,7 +285,7 @@ TEST_F(ProductsViewTest, TheSparklineLoadsItsReportOnceAndOpensItsPanel) {
   ASSERT_NE(reload, nullptr);
   // The panel asks once on opening and again on its refresh button.
   ASSERT_TRUE(waitUntil([&] { return server().requests("GET", lor).size() == 2 && reload->isEnabled(); }));
-  reload->click();
+  pressOnScreen(reload);
   ASSERT_TRUE(waitUntil([&] { return server().requests("GET", lor).size() == 3; }));
 }
 
@@ -345,16 +347,16 @@ TEST_F(ProductsViewTest, CancellingTheDeleteDuringItsWaitSendsNothing) {
   timing::TestClock clock;
   const quelva::Product product = *view->listModel().recordAt(0);
   FormDialog* dialog = view->openDeleteDialog(product);
-  dialog->shell().submitButton()->click();
+  pressOnScreen(dialog->shell().submitButton());
   clock.advance(std::chrono::milliseconds(500));
-  dialog->shell().cancelButton()->click();
+  pressOnScreen(dialog->shell().cancelButton());
   clock.advance(std::chrono::milliseconds(1500));
   QCoreApplication::processEvents();
   EXPECT_TRUE(server().requests("DELETE", QStringLiteral("/v1/products/prd_001")).isEmpty());
   EXPECT_EQ(view->listModel().recordAt(0)->id, QStringLiteral("prd_001"));
 
   FormDialog* again = view->openDeleteDialog(product);
-  again->shell().submitButton()->click();
+  pressOnScreen(again->shell().submitButton());
   clock.advance(std::chrono::milliseconds(1000));
   ASSERT_TRUE(waitUntil([&] { return snackText() == QStringLiteral("Product \"Caftan brodé\" deleted successfully"); }));
   EXPECT_EQ(server().requests("DELETE", QStringLiteral("/v1/products/prd_001")).size(), 1);
@@ -472,7 +474,7 @@ TEST_F(ProductsFilterAreaViewTest, ChoosingATypeReplacesTheSavedFilterAndItsChip
   for (QAction* action : entries(QStringLiteral("type")))
     if (action->data().toString() == u"digital") marked = action->isChecked();
   EXPECT_TRUE(marked);
-  view->filterArea().typeControl()->chip()->clearButton()->click();
+  pressOnScreen(view->filterArea().typeControl()->chip()->clearButton());
   EXPECT_TRUE(waitUntil([&] { return !bloc->state().filters.savedFilter(); }));
 }
 
@@ -524,7 +526,7 @@ TEST_F(ProductsFilterAreaViewTest, TheRowFoldsBelow500AndTheCompactSearchHidesTh
   EXPECT_EQ(area.searchField(), nullptr);
 
   const auto before = lists().size();
-  area.searchButton()->click();
+  pressOnScreen(area.searchButton());
   ASSERT_TRUE(area.searchField());
   EXPECT_FALSE(area.filterBar()->isVisible());
   // Typing narrows the loaded rows only.
@@ -532,7 +534,7 @@ TEST_F(ProductsFilterAreaViewTest, TheRowFoldsBelow500AndTheCompactSearchHidesTh
   emit area.searchField()->textEdited(QStringLiteral("Product 2"));
   ASSERT_TRUE(waitUntil([&] { return view->rowsSettled() && view->listModel().rowCount() == 1; }));
   EXPECT_EQ(lists().size(), before);
-  area.searchCloseButton()->click();
+  pressOnScreen(area.searchCloseButton());
   EXPECT_TRUE(area.filterBar()->isVisible());
   EXPECT_TRUE(waitUntil([&] {
     return bloc->state().searchText.isEmpty() && lists().size() == before + 1 && !bloc->state().isLoading();
@@ -551,7 +553,7 @@ TEST_F(ProductsFilterAreaViewTest, TheSelectionBarAsksBeforeABulkDeleteAndNamesA
   auto* text = dialog->findChild<QLabel*>(QStringLiteral("productsBulkDeleteText"));
   ASSERT_TRUE(text);
   EXPECT_TRUE(text->text().startsWith(QStringLiteral("Are you sure you want to delete 1 product(s)?")));
-  dialog->findChild<QPushButton*>(QStringLiteral("productsBulkDeleteCancel"))->click();
+  pressOnScreen(dialog->findChild<QPushButton*>(QStringLiteral("productsBulkDeleteCancel")));
   QCoreApplication::processEvents();
   EXPECT_TRUE(server().requests("DELETE", QStringLiteral("/v1/products/p01")).isEmpty());
   EXPECT_EQ(bloc->state().selection.size(), 1);
@@ -564,7 +566,7 @@ TEST_F(ProductsFilterAreaViewTest, TheSelectionBarAsksBeforeABulkDeleteAndNamesA
                          fake_platform::Override::reply(500, ProductsViewJson{{"message", "Down"}}, 1));
   dialog = view->filterArea().confirmBulkDelete();
   ASSERT_TRUE(dialog);
-  dialog->findChild<QPushButton*>(QStringLiteral("productsBulkDeleteConfirm"))->click();
+  pressOnScreen(dialog->findChild<QPushButton*>(QStringLiteral("productsBulkDeleteConfirm")));
   ASSERT_TRUE(waitUntil([&] { return bloc->state().notice.kind == ProductsNotice::Kind::bulkDeleteFailed; }));
   ASSERT_TRUE(waitUntil([&] { return view->rowsSettled(); }));
   EXPECT_EQ(view->listModel().rowCount(), 2);
@@ -637,6 +639,11 @@ TEST_F(ProductsFilterAreaViewTest, TheDateChooserIsACardFrom500AndCancelClosesOn
   EXPECT_TRUE(view->isVisible());
 
   window->window.resize(UiScale::instance().px(kListDateMenuFrom) - 1, 844);
+  view->resize(window->window.size());
+  test_support::drainEvents();
+  // The narrow filter row builds its controls anew.
+  date = view->filterArea().dateControl();
+  ASSERT_TRUE(date && date->chip());
   date->open();
   auto* sheet = window->window.findChild<DatePickerSheet*>();
   ASSERT_TRUE(sheet);
@@ -646,7 +653,7 @@ TEST_F(ProductsFilterAreaViewTest, TheDateChooserIsACardFrom500AndCancelClosesOn
   sheet->content()->cancel();
   EXPECT_FALSE(sheet->isVisible());
   EXPECT_TRUE(bloc->state().filters.createdAfter().has_value());
-  date->chip()->clearButton()->click();
+  pressOnScreen(date->chip()->clearButton());
   EXPECT_TRUE(waitUntil([&] { return !bloc->state().filters.createdAfter() && !bloc->state().isLoading(); }));
 }
 

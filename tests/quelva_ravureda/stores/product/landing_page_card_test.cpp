@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/stores/views/product/landing_page_card.h"
 
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -11,6 +12,8 @@
 
 namespace ravureda {
 namespace {
+
+using common_views_test::pressOnScreen;
 
 quelva::ProductLandingPage landingCardPage() {
   quelva::ProductLandingPage page;
@@ -65,13 +68,13 @@ TEST(LandingPageCard, ItsPartsReachTheOwnerThroughTheirOwnCallbacks) {
 
   QTest::mouseClick(&card, Qt::LeftButton, {}, QPoint(20, card.height() - 20));
   EXPECT_EQ(taps, 1);
-  card.checkBox()->click();
+  pressOnScreen(card.checkBox());
   ASSERT_EQ(boxes.size(), 1);
   EXPECT_EQ(boxes[0], std::optional<bool>(true));
   card.setSelected(true);
   EXPECT_TRUE(card.checkBox()->isChecked());
   EXPECT_EQ(boxes.size(), 1) << "the owner's own change is not reported back";
-  card.openButton()->click();
+  pressOnScreen(card.openButton());
   ASSERT_EQ(opened.size(), 1);
   EXPECT_TRUE(opened[0].endsWith(QStringLiteral("/plp/lpg_001")));
   (void)longPresses;

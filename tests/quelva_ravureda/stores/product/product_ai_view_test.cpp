@@ -42,6 +42,8 @@
 namespace ravureda {
 namespace {
 
+using common_views_test::pressOnScreen;
+
 using fake_platform::Json;
 using test_support::waitUntil;
 
@@ -159,7 +161,7 @@ TEST_F(ProductAiViewTest, TheAssistantBoxSendsTheUnsavedProductAndAppliesTheRepl
   card->setOpen(true);
   replyWith(R"({"name": "Silk caftan", "price": 3500, "status": "DRAFT"})");
   card->box()->editor()->setPlainText(QStringLiteral("  Add colors black and white  "));
-  card->box()->generateButton()->click();
+  pressOnScreen(card->box()->generateButton());
   const Json body = awaitRequest(1);
 
   EXPECT_EQ(body["mode"], "create");
@@ -399,7 +401,7 @@ TEST_F(ProductAiViewTest, ThePromptEditorSendsItsInstructionItsPicturesAndItsSwi
   dialog->strip()->remove(0);
   dialog->strip()->remove(0);
   EXPECT_TRUE(dialog->attachments().isEmpty());
-  dialog->searchSwitch()->click();
+  pressOnScreen(dialog->searchSwitch());
   dialog->editor()->setPlainText(QStringLiteral("  Shorter, please  "));
   replyWith(R"({"name": "Caftan"})");
   dialog->onGenerate();
@@ -477,7 +479,7 @@ TEST_F(ProductAiViewTest, TheBodyGenerationSendsTheProductAsItStandsWithTheReque
   type("name", QStringLiteral("Caftan"));
   auto* ai = find<QPushButton>("productBodyCreateAi");
   ASSERT_TRUE(ai);
-  ai->click();
+  pressOnScreen(ai);
   settle();
   EXPECT_EQ(shownCode, std::nullopt) << "an empty body opens the dialog without initial text";
   ASSERT_TRUE(builder);

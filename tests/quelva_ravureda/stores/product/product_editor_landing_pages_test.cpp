@@ -313,7 +313,7 @@ TEST_F(ProductEditorLandingPagesTest, ATabsMenuRenamesPreviewsAndDeletesItsPage)
   // Delete asks first.
   ASSERT_TRUE(pick(2));
   ASSERT_TRUE(waitUntil([&] { return find<QPushButton>("confirmDialogConfirm") != nullptr; }));
-  find<QPushButton>("confirmDialogConfirm")->click();
+  press(find<QPushButton>("confirmDialogConfirm"));
   ASSERT_TRUE(waitUntil([&] { return tabNames().size() == 2; }));
   EXPECT_EQ(server().requests("DELETE", kLandingPath + QStringLiteral("/lpg_001")).size(), 1);
 }

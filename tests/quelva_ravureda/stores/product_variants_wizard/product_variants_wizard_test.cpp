@@ -27,6 +27,8 @@
 namespace ravureda {
 namespace {
 
+using common_views_test::pressOnScreen;
+
 using quelva::Number;
 using quelva::ProductVariant;
 using quelva::VariantOptionType;
@@ -76,10 +78,10 @@ QPushButton* variantsShownButton(const QWidget& window, const QString& name) {
 TEST(ProductVariantsWizardView, ANewAttributeSavedAtOnce) {
   VariantsWizardScreen screen{ProductVariant{}};
   EXPECT_TRUE(screen.wizard->emptyState()->isVisible());
-  screen.wizard->emptyAddButton()->click();
+  pressOnScreen(screen.wizard->emptyAddButton());
   AttributePanel* panel = screen.panel();
   ASSERT_NE(panel, nullptr);
-  panel->saveButton()->click();
+  pressOnScreen(panel->saveButton());
   ASSERT_EQ(screen.received.size(), 1);
   const std::optional<ProductVariant>& tree = screen.received.first();
   ASSERT_TRUE(tree);
@@ -97,19 +99,19 @@ TEST(ProductVariantsWizardView, ANewAttributeSavedAtOnce) {
 
 TEST(ProductVariantsWizardView, BlankNameCancelOutsideAndEscapeChangeNothing) {
   VariantsWizardScreen screen{std::nullopt};
-  screen.wizard->emptyAddButton()->click();
+  pressOnScreen(screen.wizard->emptyAddButton());
   AttributePanel* panel = screen.panel();
   ASSERT_NE(panel, nullptr);
   panel->nameField()->setText(QStringLiteral("   "));
-  panel->saveButton()->click();
+  pressOnScreen(panel->saveButton());
   EXPECT_TRUE(screen.received.isEmpty());
   EXPECT_EQ(screen.panel(), panel) << "the panel stays open";
   for (int way = 0; way < 3; ++way) {
     QPointer<PanelRoute> route = way == 0 ? nullptr : screen.wizard->showAttributeDialog();
     if (way == 0) {
-      panel->cancelButton()->click();
+      pressOnScreen(panel->cancelButton());
     } else if (way == 1) {
-      QTest::mouseClick(route.data(), Qt::LeftButton, {}, QPoint(3, 3));
+      test_support::clickThroughWindow(route.data(), QPoint(3, 3));
     } else {
       QTest::keyClick(route.data(), Qt::Key_Escape);
     }
@@ -175,22 +177,22 @@ TEST(ProductVariantsWizardView, AnEditThreeLevelsDownReachesTheOwnerAsOneRoot) {
 
 TEST(ProductVariantsWizardView, RemovalAsksAndTheLastHandsNone) {
   VariantsWizardScreen screen{ProductVariant{}};
-  screen.wizard->emptyAddButton()->click();
-  screen.panel()->saveButton()->click();
+  pressOnScreen(screen.wizard->emptyAddButton());
+  pressOnScreen(screen.panel()->saveButton());
   test_support::waitUntil([&] { return screen.panel() == nullptr; });
   auto* card = screen.wizard->findChild<SimpleAttributeCard*>(QStringLiteral("attribute-0-Option"));
   ASSERT_NE(card, nullptr);
-  card->deleteButton()->click();
+  pressOnScreen(card->deleteButton());
   QPushButton* cancel = variantsShownButton(screen.screen.window, QStringLiteral("confirmDialogCancel"));
   ASSERT_NE(cancel, nullptr);
-  cancel->click();
+  pressOnScreen(cancel);
   test_support::drainEvents();
   EXPECT_EQ(screen.wizard->attributes().size(), 1);
   card = screen.wizard->findChild<SimpleAttributeCard*>(QStringLiteral("attribute-0-Option"));
-  card->deleteButton()->click();
+  pressOnScreen(card->deleteButton());
   QPushButton* confirm = variantsShownButton(screen.screen.window, QStringLiteral("confirmDialogConfirm"));
   ASSERT_NE(confirm, nullptr);
-  confirm->click();
+  pressOnScreen(confirm);
   test_support::waitUntil([&] { return screen.wizard->attributes().isEmpty(); });
   ASSERT_EQ(screen.received.size(), 2);
   EXPECT_FALSE(screen.received.last());
@@ -202,7 +204,7 @@ TEST(ProductVariantsWizardView, DraggingACardBelowAnotherReordersWithoutTellingT
   for (const char* name : {"A", "B", "C", "D"}) {
     screen.wizard->showAttributeDialog();
     screen.panel()->nameField()->setText(QString::fromLatin1(name));
-    screen.panel()->saveButton()->click();
+    pressOnScreen(screen.panel()->saveButton());
     test_support::waitUntil([&] { return screen.panel() == nullptr; });
   }
   const qsizetype told = screen.received.size();
@@ -245,7 +247,7 @@ TEST(ProductVariantsWizardView, PanelPicturesAndColoursChangeOnlyTheirValue) {
   ASSERT_NE(chooser, nullptr);
   const QList<VariantsMediaTile*> tiles = chooser->findChildren<VariantsMediaTile*>();
   ASSERT_EQ(tiles.size(), 2);
-  QTest::mouseClick(tiles[1], Qt::LeftButton);
+  pressOnScreen(tiles[1]);
   EXPECT_EQ(panel->values()[1], (VariantValue{QStringLiteral("Image 2"), std::nullopt, QStringLiteral("/media/back.png")}));
   EXPECT_EQ(second->input()->text(), u"Image 2") << "the card shows the new text at once";
   EXPECT_EQ(panel->values()[0].image, std::nullopt);
@@ -255,7 +257,7 @@ TEST(ProductVariantsWizardView, PanelPicturesAndColoursChangeOnlyTheirValue) {
   panel->selectColor(0);
   auto* picker = screen.screen.window.findChild<ColorPickerDialog*>();
   ASSERT_NE(picker, nullptr);
-  picker->cancelButton()->click();
+  pressOnScreen(picker->cancelButton());
   test_support::waitUntil([&] { return panel->values()[0].color.has_value(); });
   EXPECT_EQ(panel->values()[0].color, u"4280391411");
   panel->save();
@@ -266,16 +268,16 @@ TEST(ProductVariantsWizardView, PanelPicturesAndColoursChangeOnlyTheirValue) {
 
 TEST(ProductVariantsWizardView, TheRequiredChipTurnsTheAttributesFlag) {
   VariantsWizardScreen screen{ProductVariant{}};
-  screen.wizard->emptyAddButton()->click();
+  pressOnScreen(screen.wizard->emptyAddButton());
   AttributePanel* panel = screen.panel();
   ASSERT_NE(panel, nullptr);
   FilterChip* chip = panel->requiredChip();
   EXPECT_FALSE(chip->isChecked());
   const int offWidth = chip->sizeHint().width();
-  QTest::mouseClick(chip, Qt::LeftButton);
+  pressOnScreen(chip);
   EXPECT_TRUE(chip->isChecked());
   EXPECT_GT(chip->sizeHint().width(), offWidth) << "the check mark takes room while on";
-  panel->saveButton()->click();
+  pressOnScreen(panel->saveButton());
   ASSERT_EQ(screen.received.size(), 1);
   EXPECT_TRUE(screen.received.first()->required);
   EXPECT_TRUE(screen.wizard->attributes().first().required);
@@ -289,7 +291,7 @@ TEST(ProductVariantsWizardView, SettingsDialogsScrollOnLowWindowsAndTheirSwitche
   VariantsWizardScreen screen{sample, {480, 360}};
   VariantOptionTile* first = screen.wizard->tree()->root()->rows()[0];
   const quelva::ProductVariantOption shown = first->option();
-  first->editButton()->click();
+  pressOnScreen(first->editButton());
   auto* dialog = screen.screen.window.findChild<OptionSettingsDialog*>();
   ASSERT_NE(dialog, nullptr);
   test_support::drainEvents();
@@ -299,13 +301,11 @@ TEST(ProductVariantsWizardView, SettingsDialogsScrollOnLowWindowsAndTheirSwitche
   EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0) << "the content scrolls";
   const QRect save(dialog->saveButton()->mapTo(dialog, QPoint(0, 0)), dialog->saveButton()->size());
   EXPECT_TRUE(dialog->rect().contains(save)) << "Save stays in view";
-  scroll->ensureWidgetVisible(dialog->mustSelectChildSwitch());
-  test_support::drainEvents();
-  QTest::mouseClick(dialog->hiddenSwitch(), Qt::LeftButton);
+  pressOnScreen(dialog->hiddenSwitch());
   auto* forceLabel = dialog->mustSelectChildSwitch()->parentWidget()->findChild<QLabel*>();
   ASSERT_NE(forceLabel, nullptr);
-  QTest::mouseClick(forceLabel, Qt::LeftButton);
-  dialog->saveButton()->click();
+  pressOnScreen(forceLabel);
+  pressOnScreen(dialog->saveButton());
   test_support::drainEvents();
   ASSERT_FALSE(screen.received.isEmpty());
   const quelva::ProductVariantOption& saved = screen.received.last()->options[0];
@@ -313,7 +313,7 @@ TEST(ProductVariantsWizardView, SettingsDialogsScrollOnLowWindowsAndTheirSwitche
   EXPECT_EQ(saved.mustSelectChild, !shown.mustSelectChild);
 
   const bool required = screen.wizard->tree()->root()->variant().required;
-  screen.wizard->tree()->root()->settingsButton()->click();
+  pressOnScreen(screen.wizard->tree()->root()->settingsButton());
   auto* level = screen.screen.window.findChild<VariantSettingsDialog*>();
   ASSERT_NE(level, nullptr);
   test_support::drainEvents();
@@ -321,9 +321,14 @@ TEST(ProductVariantsWizardView, SettingsDialogsScrollOnLowWindowsAndTheirSwitche
   auto* requiredLabel = level->requiredSwitch()->parentWidget()->findChild<QLabel*>();
   ASSERT_NE(requiredLabel, nullptr);
   EXPECT_EQ(requiredLabel->text(), u"Required");
-  QTest::mouseClick(requiredLabel, Qt::LeftButton);
+  // The row starts below the card's view: pressed where it stands, the press
+  // would fall outside the card and close the dialog; a person scrolls to it
+  // first, as the press does.
+  EXPECT_TRUE(requiredLabel->visibleRegion().isEmpty());
+  EXPECT_FALSE(level->card()->geometry().contains(requiredLabel->mapTo(level, requiredLabel->rect().center())));
+  pressOnScreen(requiredLabel);
   EXPECT_NE(level->requiredSwitch()->isChecked(), required);
-  level->saveButton()->click();
+  pressOnScreen(level->saveButton());
   test_support::drainEvents();
   EXPECT_EQ(screen.received.last()->required, !required);
 }
@@ -380,13 +385,13 @@ TEST(ProductVariantsWizardView, Screenshots) {
       QApplication::processEvents();
       const QString suffix = QStringLiteral("%1_%2").arg(locale == AppLocale::ar ? "ar" : "en").arg(width);
       test_support::keepScreenshot(screen.screen.window.grab().toImage(), QStringLiteral("variants_wizard_") + suffix);
-      first->editButton()->click();
+      pressOnScreen(first->editButton());
       auto* dialog = screen.screen.window.findChild<OptionSettingsDialog*>();
       ASSERT_NE(dialog, nullptr);
       QApplication::processEvents();
       test_support::keepScreenshot(screen.screen.window.grab().toImage(),
                                    QStringLiteral("variants_option_settings_") + suffix);
-      dialog->cancelButton()->click();
+      pressOnScreen(dialog->cancelButton());
       screen.wizard->showAttributeDialog(0);
       QApplication::processEvents();
       // The side panel slides in: the picture shows it in place.

@@ -37,6 +37,7 @@
 #include "timing/test_clock.h"
 
 #include "quelva_ravureda/src/core/preferences_store.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -56,6 +57,8 @@
 
 namespace ravureda {
 namespace {
+
+using common_views_test::pressOnScreen;
 
 using quelva::qv;
 using test_support::waitUntil;
@@ -308,7 +311,7 @@ TEST_F(OrderCardTest, TagChosenFromTheCardsTagButtonSendsTheWholeMetadata) {
   for (QWidget* widget : QApplication::allWidgets())
     if (widget->objectName() == QStringLiteral("tag:VIP")) vip = qobject_cast<QPushButton*>(widget);
   ASSERT_TRUE(vip);
-  vip->click();
+  pressOnScreen(vip);
   const QString path = QStringLiteral("/v1/orders/") + id;
   ASSERT_TRUE(waitUntil([&] { return server().lastRequest("PUT", path).has_value(); }));
   const QString body = QString::fromUtf8(server().lastRequest("PUT", path)->body);
@@ -344,7 +347,7 @@ TEST_F(OrderCardTest, RowMenuFromItsButtonOrAContextClickCopiesTheOrderNumber) {
   ASSERT_TRUE(menu->controller().isOpen());
   auto* copy = menu->menuContent()->findChild<QPushButton*>(QStringLiteral("copyOrderNumber"));
   ASSERT_TRUE(copy);
-  copy->click();
+  pressOnScreen(copy);
   EXPECT_EQ(clipboard.copies, QStringList{id});
   test_support::drainEvents();
   EXPECT_EQ(view->cardMenu(), nullptr) << "the menu goes once an entry ran";
@@ -355,7 +358,7 @@ TEST_F(OrderCardTest, RowMenuFromItsButtonOrAContextClickCopiesTheOrderNumber) {
   QApplication::sendEvent(view->listView().viewport(), &event);
   menu = qobject_cast<OrderRowMenuButton*>(view->cardMenu());
   ASSERT_TRUE(menu);
-  menu->menuContent()->findChild<QPushButton*>(QStringLiteral("callCustomer"))->click();
+  pressOnScreen(menu->menuContent()->findChild<QPushButton*>(QStringLiteral("callCustomer")));
   ASSERT_EQ(launcher.opened.size(), 1);
   EXPECT_TRUE(launcher.opened[0].toString().startsWith(QStringLiteral("tel:")));
 }
@@ -380,7 +383,7 @@ TEST_F(OrderCardTest, RowMenuEditsAndChecksTheReturnRiskOfOrdersSentToEcotrack) 
   OrderRowMenuButton* menu = menuOf("ord_0117");
   ASSERT_TRUE(menu);
   EXPECT_FALSE(menu->menuContent()->findChild<QPushButton*>(QStringLiteral("returnRisk")));
-  menu->menuContent()->findChild<QPushButton*>(QStringLiteral("edit"))->click();
+  pressOnScreen(menu->menuContent()->findChild<QPushButton*>(QStringLiteral("edit")));
   EXPECT_EQ(edited, QStringList{"ord_0117"});
 
   // Its status menu names the carrier under the current status.
@@ -400,7 +403,7 @@ TEST_F(OrderCardTest, RowMenuEditsAndChecksTheReturnRiskOfOrdersSentToEcotrack) 
   ASSERT_TRUE(risk);
   testing_orders::SnackBarTexts snacks;
   ASSERT_FALSE(store.integrations.ecotrack && store.integrations.ecotrack->active);
-  risk->click();
+  pressOnScreen(risk);
   ASSERT_TRUE(waitUntil([&] { return !snacks.texts.isEmpty(); }));
   EXPECT_EQ(snacks.texts.first(),
             LocaleSettings::instance().currentTranslations().ordersView().deliveryServices().ecotrackNotAvailable());
@@ -442,7 +445,7 @@ TEST_F(OrderCardTest, LinkedOrdersListTheirCarrierEntriesAndCancelTheLinkThrough
     auto* noestMenu = qobject_cast<OrderRowMenuButton*>(view->cardMenu());
     ASSERT_TRUE(noestMenu);
     launcher.opened.clear();
-    noestMenu->menuContent()->findChild<QPushButton*>(QStringLiteral("openNoest"))->click();
+    pressOnScreen(noestMenu->menuContent()->findChild<QPushButton*>(QStringLiteral("openNoest")));
     ASSERT_EQ(launcher.opened.size(), 1);
     EXPECT_EQ(launcher.opened[0], noestValidationPage()) << "Noest's one validation page, the same for every store";
     EXPECT_TRUE(launcher.opened[0].toString().endsWith(QStringLiteral("/validation/orders")));
@@ -453,7 +456,7 @@ TEST_F(OrderCardTest, LinkedOrdersListTheirCarrierEntriesAndCancelTheLinkThrough
   testing_orders::SnackBarTexts snacks;
   ASSERT_FALSE(entriesOf("ord_0116").isEmpty());
   auto* menu = qobject_cast<OrderRowMenuButton*>(view->cardMenu());
-  menu->menuContent()->findChild<QPushButton*>(QStringLiteral("cancelLinkEcotrack"))->click();
+  pressOnScreen(menu->menuContent()->findChild<QPushButton*>(QStringLiteral("cancelLinkEcotrack")));
   FormDialog* dialog = nullptr;
   ASSERT_TRUE(waitUntil([&] {
     for (QWidget* widget : QApplication::allWidgets())
@@ -461,7 +464,7 @@ TEST_F(OrderCardTest, LinkedOrdersListTheirCarrierEntriesAndCancelTheLinkThrough
     return dialog != nullptr;
   }));
   QPointer<FormDialog> shown(dialog);
-  dialog->shell().submitButton()->click();
+  pressOnScreen(dialog->shell().submitButton());
   ASSERT_TRUE(waitUntil([&] { return !shown; })) << "the dialog closes once the holder has answered";
   EXPECT_TRUE(server().lastRequest("DELETE", QStringLiteral("/v1/stores/sto_atlas01/integrations/ecotrack/orders/ECO-1")));
   EXPECT_TRUE(server().lastRequest("PUT", QStringLiteral("/v1/orders/ord_0116")));

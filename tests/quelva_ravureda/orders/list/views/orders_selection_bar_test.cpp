@@ -9,6 +9,7 @@
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "tests/quelva_ravureda/orders/orders_screen_fixture.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 
 #include <algorithm>
@@ -22,6 +23,8 @@
 
 namespace ravureda {
 namespace {
+
+using common_views_test::pressOnScreen;
 
 using test_support::waitUntil;
 
@@ -73,11 +76,16 @@ TEST_F(OrdersSelectionBarTest, TheCarrierMenuPlacesTheCancelledLinksAndAFailedDe
   QMenu* more = view->selectionBar().openMenu();
   ASSERT_TRUE(more);
   ASSERT_TRUE(actionNames(more).contains(QStringLiteral("ordersDeleteSelected")));
-  more->findChild<QAction*>(QStringLiteral("ordersDeleteSelected"))->trigger();
+  // Chosen in the menu as a person does, which closes the menu: an open one
+  // would take the next press.
+  const QPointer<QMenu> shownMenu(more);
+  QAction* deleteSelected = more->findChild<QAction*>(QStringLiteral("ordersDeleteSelected"));
+  test_support::clickThroughWindow(more, more->actionGeometry(deleteSelected).center());
+  EXPECT_TRUE(!shownMenu || !shownMenu->isVisible());
   FormDialog* dialog = nullptr;
   ASSERT_TRUE(waitUntil([&] { return (dialog = shownNamed<FormDialog>(QStringLiteral("ordersDeleteSelectedDialog"))); }));
   QPointer<FormDialog> kept(dialog);
-  dialog->shell().submitButton()->click();
+  pressOnScreen(dialog->shell().submitButton());
   ASSERT_TRUE(waitUntil([&] { return kept && kept->shell().error().has_value(); }))
       << "the failure is shown in the dialog, which stays";
   EXPECT_TRUE(server().lastRequest("DELETE", QStringLiteral("/v1/orders/") + first->id));

@@ -46,6 +46,7 @@
 #include "testing/fake_platform/carrier_host_controls.h"
 #include "testing/fake_platform/noest_host.h"
 #include "tests/quelva_ravureda/orders/list/views/dialogs/carrier_send_fixture.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/clock_steps.h"
 #include "timing/test_clock.h"
 
@@ -58,6 +59,8 @@
 
 namespace ravureda {
 namespace {
+
+using common_views_test::pressOnScreen;
 
 using fake_platform::Override;
 using test_support::PendingTask;
@@ -230,7 +233,9 @@ class CarrierAnswerTest : public CarrierSendTest, public testing::WithParamInter
       cancel = screen->window.findChild<QPushButton*>(QStringLiteral("confirmDialogCancel"));
       return cancel != nullptr && cancel->isVisible();
     }));
-    cancel->click();
+    // The question covers the window; the send panel under it may still be
+    // sliding on the test clock of a late answer.
+    EXPECT_TRUE(test_support::clickReaches(cancel));
     ASSERT_TRUE(waitUntil([&] { return screen->window.findChild<QPushButton*>(QStringLiteral("confirmDialogCancel")) == nullptr; }));
   }
   void expectOutcomeUnknownOf(const QString& orderId) {
@@ -731,7 +736,7 @@ TEST_F(DispatchCheckTest, TheMerchantMaySendAgainOnceWarned) {
   ASSERT_TRUE(confirm);
   EXPECT_EQ(confirm->text(), QStringLiteral("Send again"));
   // Confirmed, the same Save sends.
-  confirm->click();
+  pressOnScreen(confirm);
   EXPECT_TRUE(waitUntil([&] { return !panel; }));
   EXPECT_EQ(parcels("ecotrack"), 2);
   EXPECT_TRUE(quelva::ecotrackTrackingId(stored()));
@@ -768,7 +773,7 @@ TEST_F(DispatchCheckTest, ABulkRowOfUnknownOutcomeIsCheckedBeforeItIsSentAgain) 
   PendingTask<DispatchCheck> second(checkUnknownDispatch(&screen->window, QStringLiteral("ord_0119")));
   QPushButton* confirm = confirmButton("confirmDialogConfirm");
   ASSERT_TRUE(confirm);
-  confirm->click();
+  pressOnScreen(confirm);
   ASSERT_TRUE(waitUntil([&] { return second.done(); }));
   EXPECT_EQ(second.value(), DispatchCheck::sendAgain);
   send->applyCheck(1, second.value());

@@ -12,6 +12,7 @@
 #include "quelva_ravureda/src/widgets/animation_controller.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "tests/quelva_ravureda/orders/list/views/dialogs/carrier_send_fixture.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "timing/test_clock.h"
 
 #include <QProgressBar>
@@ -22,6 +23,8 @@
 
 namespace ravureda {
 namespace {
+
+using common_views_test::pressOnScreen;
 
 using fake_platform::Override;
 using test_support::runTask;
@@ -61,7 +64,7 @@ class CarrierBulkDialogTest : public CarrierSendTest {
 
   // Sends from the button and waits until the run has ended.
   static CarrierBulkSend* sendFromButton(FormDialog* dialog) {
-    button(dialog, "carrierBulkSend")->click();
+    pressOnScreen(button(dialog, "carrierBulkSend"));
     auto* send = dialog->findChild<CarrierBulkSend*>();
     EXPECT_TRUE(waitUntil([&] { return send->processedCount() == send->rows().size() && !send->isProcessing(); }));
     return send;
@@ -253,7 +256,7 @@ TEST_F(CarrierBulkDialogTest, ASendFromTheButtonReportsOnTheOrdersScreen) {
     EXPECT_EQ(view->summaryCards().size(), counters.size());
     if (!counters.isEmpty()) { EXPECT_EQ(view->summaryCards().at(0)->count(), 3); }
     EXPECT_FALSE(view->sendingLabel()->isVisibleTo(dialog));
-    button(dialog, "carrierBulkSend")->click();
+    pressOnScreen(button(dialog, "carrierBulkSend"));
     auto* send = dialog->findChild<CarrierBulkSend*>();
     ASSERT_TRUE(waitUntil([&] { return send->processedCount() == 3 && !send->isProcessing(); }));
     EXPECT_EQ(view->countLabel()->text(), QString::fromLatin1(counts));

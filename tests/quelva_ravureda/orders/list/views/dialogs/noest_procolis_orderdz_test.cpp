@@ -13,12 +13,15 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/procolis_send.h"
 #include "testing/fake_platform/noest_host.h"
 #include "tests/quelva_ravureda/orders/list/views/dialogs/carrier_send_fixture.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 
 namespace ravureda {
 namespace {
+
+using common_views_test::pressOnScreen;
 
 using fake_platform::Override;
 using test_support::runTask;
@@ -102,11 +105,11 @@ TEST_F(NoestSendPanelTest, TheFormMovesTheStationAndTheOpeningChoice) {
 
   QCheckBox* canOpen = form().canOpenRow()->box();
   EXPECT_FALSE(session().request().canOpen);
-  canOpen->click();
+  pressOnScreen(canOpen);
   EXPECT_EQ(session().request().canOpen, 0);
-  canOpen->click();
+  pressOnScreen(canOpen);
   EXPECT_EQ(session().request().canOpen, 1);
-  canOpen->click();
+  pressOnScreen(canOpen);
   EXPECT_FALSE(session().request().canOpen);
 }
 

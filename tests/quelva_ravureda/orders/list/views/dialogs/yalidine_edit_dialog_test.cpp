@@ -25,6 +25,8 @@
 namespace ravureda {
 namespace {
 
+using common_views_test::pressOnScreen;
+
 using test_support::runTask;
 using test_support::waitUntil;
 
@@ -113,7 +115,7 @@ TEST_F(YalidineEditDialogTest, TheCallersRefusalStaysOnItsFieldsAfterACorrection
   EXPECT_TRUE(phone->showsErrorBorder());
   test_support::keepScreenshot(screen->window.grab().toImage(), QStringLiteral("yalidine_edit_1400_en"));
   // Cancel gives nothing back, whatever was edited.
-  dialog->findChild<QPushButton*>(QStringLiteral("formCancelButton"))->click();
+  pressOnScreen(dialog->findChild<QPushButton*>(QStringLiteral("formCancelButton")));
   EXPECT_FALSE(submitted);
 }
 

@@ -15,6 +15,7 @@
 #include "quelva_ravureda/src/widgets/resource_view.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
 #include "tests/support/screenshots.h"
@@ -30,6 +31,8 @@
 
 namespace ravureda {
 namespace {
+
+using common_views_test::pressOnScreen;
 
 using namespace std::chrono_literals;
 using test_support::waitUntil;
@@ -292,7 +295,7 @@ TEST_F(LandingPagesTest, TheGridFollowsTheWindowAndACardOpensTheEditorWithItsPag
   ASSERT_EQ(opened_.size(), 1);
   EXPECT_TRUE(opened_[0].endsWith(QStringLiteral("/plp/") + card->page().id));
   // The card's box selects it; the view's selection redraws the cards.
-  card->checkBox()->click();
+  pressOnScreen(card->checkBox());
   EXPECT_TRUE(page_->resourceView()->isSelected(card->page().id));
   EXPECT_TRUE(card->selected());
 }

@@ -44,6 +44,8 @@
 namespace ravureda {
 namespace {
 
+using common_views_test::pressOnScreen;
+
 using namespace std::chrono_literals;
 using test_support::waitUntil;
 namespace wzev = wizard_event;
@@ -201,7 +203,7 @@ TEST_F(LandingPageWizardViewTest, AConfigNameOfSpacesKeepsNextDisabledAndAProduc
   EXPECT_TRUE(primary(view)->isEnabled());
   config = qobject_cast<WizardConfigStep*>(view->stepView());
   ASSERT_TRUE(config->clearButton());
-  config->clearButton()->click();
+  pressOnScreen(config->clearButton());
   settle(view);
   config = qobject_cast<WizardConfigStep*>(view->stepView());
   EXPECT_FALSE(config->clearButton());
@@ -251,7 +253,7 @@ TEST_F(LandingPageWizardViewTest, ARouteOpenedImagePageOpensItsEditorOverTheWiza
   EXPECT_EQ(bloc.state().selectedImageTemplateIndex, 2);
   EXPECT_EQ(confirm->templateButton()->text(), "Ramadan Light (Spirituality & Day)");
 
-  primary(view)->click();
+  pressOnScreen(primary(view));
   ASSERT_TRUE(waitUntil([&] { return bloc.state().imageGenerationId.has_value(); }));
   const QString record = QStringLiteral("/v1/image_generations/") + *bloc.state().imageGenerationId;
   ASSERT_TRUE(waitUntil([&] { return server().requests("GET", record).size() == 1 && !bloc.isReadingImage(); }));
@@ -274,7 +276,7 @@ TEST_F(LandingPageWizardViewTest, ARouteOpenedImagePageOpensItsEditorOverTheWiza
   clock.advance(1s);
   test_support::keepScreenshot(screen_->window.grab().toImage(), QStringLiteral("landing_wizard_result_en"));
   ASSERT_TRUE(primary(view)->isEnabled());
-  primary(view)->click();
+  pressOnScreen(primary(view));
   ASSERT_TRUE(waitUntil([&] { return pushed_.size() == 1; }));
   // Above the wizard: nothing popped; the page travels with the route.
   EXPECT_EQ(pops_, 0);
@@ -285,7 +287,7 @@ TEST_F(LandingPageWizardViewTest, ARouteOpenedImagePageOpensItsEditorOverTheWiza
   EXPECT_FALSE(primary(view)->isEnabled());
   EXPECT_FALSE(view->bottomBar()->previousButton()->isEnabled());
   // Only the top-left button leaves.
-  view->closeButton()->click();
+  pressOnScreen(view->closeButton());
   EXPECT_EQ(pops_, 1);
 }
 
@@ -436,14 +438,14 @@ TEST_F(LandingPageWizardViewTest, EmbeddedCreationOnlyHandsThePageOverAndAFailur
   ASSERT_TRUE(primary(view)->isEnabled());
   server().overrideRoute("POST", QStringLiteral("/v1/product_landing_pages"),
                          fake_platform::Override::reply(500, fake_platform::Json{{"message", "Storage is down"}}, 1));
-  primary(view)->click();
+  pressOnScreen(primary(view));
   ASSERT_TRUE(waitUntil([&] { return common_views_test::shownSnackText().startsWith("Failed to create: "); }));
   settle(view);
   EXPECT_TRUE(primary(view)->isEnabled());
   EXPECT_TRUE(handed.isEmpty());
 
   SnackBarQueue::instance().clear();
-  primary(view)->click();
+  pressOnScreen(primary(view));
   ASSERT_TRUE(waitUntil([&] { return handed.size() == 1; }));
   EXPECT_EQ(handed.first().name, "Caftan brodé Landing Page");
   EXPECT_EQ(handed.first().productId, "prd_001");
