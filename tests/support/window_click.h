@@ -68,27 +68,39 @@ class ClickWitness final : public QObject {
 };
 
 // Scrolls every scroll area around `widget` so that it shows, as a person
-// scrolls to a control before pressing it.
+// scrolls to a control before pressing it. Layouts still waiting to run
+// would move it after the scroll, so they run first, as they do before the
+// frame a person sees; a control they move again (a list filled meanwhile)
+// is scrolled to where it stands then.
 inline void scrollIntoView(QWidget* widget) {
-  for (QWidget* up = widget->parentWidget(); up != nullptr; up = up->parentWidget()) {
-    auto* area = qobject_cast<QScrollArea*>(up);
-    if (area == nullptr || area->widget() == nullptr) continue;
-    area->ensureWidgetVisible(widget, 0, 0);
-    // Right to left, Qt's ensureWidgetVisible sets the horizontal bar as if
-    // it ran left to right (its value 0 shows the right end there): the
-    // sideways part is made good from where the widget now stands.
-    if (area->isRightToLeft()) {
-      QWidget* body = area->widget();
-      const QRect shown(-body->pos(), area->viewport()->size());
-      const QRect place(widget->mapTo(body, QPoint(0, 0)), widget->size());
-      int shift = 0;
-      if (place.left() < shown.left()) shift = place.left() - shown.left();
-      else if (place.right() > shown.right()) shift = place.right() - shown.right();
-      // A higher value shows more of the left end.
-      if (shift != 0) area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->value() - shift);
+  const QPointer<QWidget> kept(widget);
+  std::optional<QPoint> placed;
+  for (int tries = 0; tries < 4 && kept; ++tries) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (QWidget* up = kept->parentWidget(); up != nullptr; up = up->parentWidget()) {
+      auto* area = qobject_cast<QScrollArea*>(up);
+      if (area == nullptr || area->widget() == nullptr) continue;
+      area->ensureWidgetVisible(kept, 0, 0);
+      // Right to left, Qt's ensureWidgetVisible sets the horizontal bar as if
+      // it ran left to right (its value 0 shows the right end there): the
+      // sideways part is made good from where the widget now stands.
+      if (area->isRightToLeft()) {
+        QWidget* body = area->widget();
+        const QRect shown(-body->pos(), area->viewport()->size());
+        const QRect place(kept->mapTo(body, QPoint(0, 0)), kept->size());
+        int shift = 0;
+        if (place.left() < shown.left()) shift = place.left() - shown.left();
+        else if (place.right() > shown.right()) shift = place.right() - shown.right();
+        // A higher value shows more of the left end.
+        if (shift != 0) area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->value() - shift);
+      }
     }
+    QCoreApplication::processEvents();
+    if (!kept) return;
+    const QPoint at = kept->mapTo(kept->window(), QPoint(0, 0));
+    if (placed == at) return;
+    placed = at;
   }
-  QCoreApplication::processEvents();
 }
 
 // The place of `point` of `widget` (its centre when none is given) on its
