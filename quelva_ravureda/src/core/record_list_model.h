@@ -316,10 +316,25 @@ class RecordListModel : public RecordListModelBase {
     QStringList ids;
     ids.reserve(records.size());
     for (const T& record : std::as_const(records)) ids.append(key_(record));
+    const bool owned = records.isDetached();
+    if (insideReset && rowCount() == 0) {
+      // Filled from nothing: the index hashes each id once, which tells a
+      // repeated id too, and keeps that hash for the look-ups that follow.
+      const std::vector<int> rows = fillRowIds(std::move(ids));
+      records_.reserve(static_cast<size_t>(rowCount()));
+      for (qsizetype i = 0; i < records.size(); ++i) {
+        const auto row = static_cast<size_t>(rows[static_cast<size_t>(i)]);
+        if (row == records_.size()) records_.push_back(nullptr);
+        if (owned)
+          put(records_[row], std::move(records[i]));
+        else
+          put(records_[row], std::as_const(records)[i]);
+      }
+      return;
+    }
     QStringList newIds;
     const std::vector<int> places = placeIncoming(ids, newIds);
     std::vector<std::unique_ptr<T>> fresh(static_cast<size_t>(newIds.size()));
-    const bool owned = records.isDetached();
     for (qsizetype i = 0; i < records.size(); ++i) {
       const int place = places[static_cast<size_t>(i)];
       std::unique_ptr<T>& target =

@@ -51,6 +51,27 @@ void RecordRowIndex::clear() {
   freeSlots_.clear();
 }
 
+std::vector<int> RecordRowIndex::fill(QStringList ids) {
+  clear();
+  std::vector<int> rows;
+  rows.reserve(static_cast<size_t>(ids.size()));
+  reserve(static_cast<int>(ids.size()));
+  for (QString& id : ids) {
+    const qsizetype before = slotOfId_.size();
+    // One probe: the entry of an id met before, or a new one.
+    int& slot = slotOfId_[id];
+    if (slotOfId_.size() != before) {
+      slot = static_cast<int>(idOfSlot_.size());
+      idOfSlot_.push_back(std::move(id));
+      rowOfSlot_.push_back(slot);
+      slotOfRow_.push_back(slot);
+    }
+    rows.push_back(slot);
+  }
+  renumberFrom_ = size();
+  return rows;
+}
+
 void RecordRowIndex::reserve(int rows) {
   if (hashed_) slotOfId_.reserve(rows);
   idOfSlot_.reserve(static_cast<size_t>(rows));

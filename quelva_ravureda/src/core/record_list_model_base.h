@@ -40,6 +40,10 @@ class RecordRowIndex {
   }
 
   void clear();
+  // An empty index takes `ids` as its rows, in their order, each id hashed
+  // once: an id met again takes no row of its own. Each id's row (a
+  // repeated one's is the row of its first).
+  [[nodiscard]] std::vector<int> fill(QStringList ids);
   void reserve(int rows);
   // Hashes up to `count` more slots of a dropped hash: built a part per
   // idle turn before a look-up needs it whole. True once it is whole.
@@ -179,6 +183,8 @@ class RecordListModelBase : public QAbstractTableModel {
   void insertRowId(int row, const QString& id) { rows_.insert(row, id); }
   void insertRowIds(int row, QStringList ids) { rows_.insert(row, std::move(ids)); }
   void reserveRows(int rows) { rows_.reserve(rows); }
+  // Inside a reset, rows of an empty model: see RecordRowIndex::fill.
+  [[nodiscard]] std::vector<int> fillRowIds(QStringList ids) { return rows_.fill(std::move(ids)); }
   // Where each of the incoming `ids` goes: the row that has the id (>= 0),
   // or -1 - k for the k-th new row, the same k for an id repeated among the
   // new ones. `newIds` gets the new ids in their order.

@@ -213,12 +213,15 @@ std::optional<RecordListSync> editRecordList(RecordListModel<T>& model, const QL
 
 // Without `motion` rows that go leave the model at once.
 template <typename T>
-RecordListSync syncRecordList(RecordListModel<T>& model, const QList<T>& target,
+RecordListSync syncRecordList(RecordListModel<T>& model, QList<T> handed,
                               const std::function<QString(const T&)>& keyOf, RecordListSyncLimits limits,
                               RecordListMotion* motion = nullptr) {
-  // Filled from nothing: one reset, no key compared.
+  // Read through a const view: a writable access to a shared list copies it.
+  const QList<T>& target = handed;
+  // Filled from nothing: one reset, no key compared (a list handed over
+  // is taken as it is, none of its records copied).
   if (model.rowCount() == 0 && !target.isEmpty()) {
-    model.setRecords(target);
+    model.setRecords(std::move(handed));
     return RecordListSync::replaced;
   }
   QStringList targetKeys;
@@ -301,7 +304,7 @@ RecordListSync syncRecordList(RecordListModel<T>& model, const QList<T>& target,
   // again when the effect ends).
   if (model.rowCount() > 0 && !target.isEmpty() && !(motion && motion->hasLeaving()))
     if (const std::optional<RecordListSync> edited = editRecordList(model, target, targetKeys)) return *edited;
-  model.setRecords(target);
+  model.setRecords(std::move(handed));
   return RecordListSync::replaced;
 }
 

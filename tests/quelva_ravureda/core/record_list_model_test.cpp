@@ -730,13 +730,24 @@ TEST(RecordRowVectorTest, EditsAnywhereReadAsAPlainVector) {
 namespace ravureda {
 namespace {
 
-// The row index through rows inserted and removed one at a time and in
-// runs, with its hash made in parts between them: every id is found at its
-// row, as a reading of the rows finds it, and a gone one nowhere.
+// The row index filled from nothing (an id repeated in the list takes the
+// row of its first), then through rows inserted and removed one at a time
+// and in runs, with its hash made in parts between them: every id is found
+// at its row, as a reading of the rows finds it, and a gone one nowhere.
 RC_GTEST_PROP(RecordRowIndexParts, FindsEveryIdAtItsRow, ()) {
   RecordRowIndex index;
   QStringList rows;
-  int next = 0;
+  constexpr int kFilledIds = 8;
+  QStringList filled;
+  for (int i = *rc::gen::inRange(0, 12); i > 0; --i)
+    filled.append(QStringLiteral("r%1").arg(*rc::gen::inRange(0, kFilledIds)));
+  const std::vector<int> placed = index.fill(filled);
+  for (const QString& id : filled)
+    if (!rows.contains(id)) rows.append(id);
+  RC_ASSERT(index.size() == static_cast<int>(rows.size()));
+  for (qsizetype i = 0; i < filled.size(); ++i)
+    RC_ASSERT(placed[static_cast<size_t>(i)] == static_cast<int>(rows.indexOf(filled[i])));
+  int next = kFilledIds;
   const int steps = *rc::gen::inRange(1, 30);
   for (int step = 0; step < steps; ++step) {
     const int at = *rc::gen::inRange(0, static_cast<int>(rows.size()) + 1);

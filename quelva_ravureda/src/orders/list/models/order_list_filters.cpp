@@ -375,6 +375,18 @@ void OrderSearchKeys::follow(const QList<std::shared_ptr<const Order>>& orders, 
     while (row < n && entries[row].order == orders[row]) ++row;
     if (row == n) return;
   }
+  // Every order of `from`, in its order (a search that kept the whole
+  // store): its texts are these, shared, with no entry copied (and none
+  // to free when the search moves on).
+  if (from && from->entries_.size() == n) {
+    const QList<Entry>& given = from->entries_;
+    qsizetype row = 0;
+    while (row < n && given[row].order == orders[row]) ++row;
+    if (row == n) {
+      entries_ = given;
+      return;
+    }
+  }
   // One walk down both: the orders kept in their order keep their texts.
   QList<Entry> next;
   next.reserve(n);

@@ -147,9 +147,19 @@ std::optional<OrderListSync> editOrderListInRuns(OrderListModel& model, const QL
   std::vector<int> rowOfTarget(static_cast<size_t>(target.size()));
   std::vector<char> stays(static_cast<size_t>(rows), 0);
   bool removesOrInserts = target.size() != rows;
+  bool anotherList = false;
   if (!orderListMatchInOrder(model, target, rowOfTarget, stays)) {
-    // Not a keystroke's change: rows kept aside are of another list.
-    spares.clear();
+    // A search text replaced by another (pasted) shows orders of the list
+    // shown or narrowed away before, its first one among them. When it is
+    // neither (a new load, all its orders new), the rows kept aside and
+    // those that go now are of another list: none is kept.
+    const auto firstOrder = std::find_if(target.cbegin(), target.cend(),
+                                         [](const OrderListItem& item) { return orderListRowOrder(item) != nullptr; });
+    const quelva::Order* first = firstOrder == target.cend() ? nullptr : orderListRowOrder(*firstOrder);
+    const int firstRow = first ? model.rowOfId(first->id) : -1;
+    anotherList =
+        !first || !(spares.holds(first) || (firstRow >= 0 && orderListRowOrder(model.recordAt(firstRow)) == first));
+    if (anotherList) spares.clear();
     std::fill(stays.begin(), stays.end(), 0);
     int lastRow = -1;
     for (qsizetype i = 0; i < target.size(); ++i) {
@@ -166,6 +176,7 @@ std::optional<OrderListSync> editOrderListInRuns(OrderListModel& model, const QL
   }
   spares.reserve(std::count(stays.begin(), stays.end(), 0));
   if (forEachRunThatGoes(stays, [&](int first, int count) { spares.take(model, first, count); })) removesOrInserts = true;
+  if (anotherList) spares.clear();
   int at = 0;
   bool updated = false;
   for (qsizetype i = 0; i < target.size();) {
@@ -188,8 +199,9 @@ std::optional<OrderListSync> editOrderListInRuns(OrderListModel& model, const QL
 
 }  // namespace
 
-OrderListSync syncOrderList(OrderListModel& model, const QList<OrderListItem>& target, OrderListMotion* motion) {
-  return syncRecordList<OrderListItem>(model, target, &orderListItemKey, {kMaxAnimatedChanges, kMaxAnimatedRows}, motion);
+OrderListSync syncOrderList(OrderListModel& model, QList<OrderListItem> target, OrderListMotion* motion) {
+  return syncRecordList<OrderListItem>(model, std::move(target), &orderListItemKey,
+                                       {kMaxAnimatedChanges, kMaxAnimatedRows}, motion);
 }
 
 void OrderListSpareRows::take(OrderListModel& model, int first, int count) {
@@ -212,6 +224,8 @@ void OrderListSpareRows::reserve(qsizetype more) {
   slotOf_.reserve(slotOf_.size() + more);
   slots_.reserve(slots_.size() + static_cast<size_t>(more));
 }
+
+bool OrderListSpareRows::holds(const quelva::Order* order) const { return order && slotOf_.contains(order); }
 
 std::unique_ptr<OrderListItem> OrderListSpareRows::give(const OrderListItem& item) {
   const quelva::Order* order = slotOf_.isEmpty() ? nullptr : orderListRowOrder(item);
@@ -311,12 +325,12 @@ void OrderListRows::forget() {
 OrderListSync OrderListRows::rebuild(const OrderList& orders) {
   shown_ = orders;
   known_ = true;
-  const QList<OrderListItem> target = buildOrdersWithDateSeparators(orders, today_, *texts_, days_);
+  QList<OrderListItem> target = buildOrdersWithDateSeparators(orders, today_, *texts_, days_);
   // Emptied or filled from nothing, a reset says it at once.
   if (model_.rowCount() > 0 && !target.isEmpty())
     if (const std::optional<OrderListSync> edited = editOrderListInRuns(model_, target, spares_)) return *edited;
   spares_.clear();
-  return syncOrderList(model_, target);
+  return syncOrderList(model_, std::move(target));
 }
 
 OrderListSync OrderListRows::show(const OrderList& orders, QDate today, const Translations& texts) {

@@ -30,7 +30,7 @@ inline constexpr int kMaxAnimatedChanges = 20;
 inline constexpr int kMaxAnimatedRows = 100;
 
 // Without `motion` rows that go leave the model at once.
-OrderListSync syncOrderList(OrderListModel& model, const QList<OrderListItem>& target,
+OrderListSync syncOrderList(OrderListModel& model, QList<OrderListItem> target,
                             OrderListMotion* motion = nullptr);
 
 // Order rows a search narrowed away, kept for the keystroke that widens it
@@ -47,6 +47,8 @@ class OrderListSpareRows {
   void reserve(qsizetype more);
   // The kept row of `item`'s order, else a new row of `item`.
   [[nodiscard]] std::unique_ptr<OrderListItem> give(const OrderListItem& item);
+  // Whether a row of that order is kept.
+  [[nodiscard]] bool holds(const quelva::Order* order) const;
   void clear();
   [[nodiscard]] qsizetype size() const { return slotOf_.size(); }
 

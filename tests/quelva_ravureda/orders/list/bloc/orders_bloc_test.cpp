@@ -189,14 +189,16 @@ TEST_F(OrdersBlocTest, ASearchFindsTheSameBeforeAndAfterItsTextsAreMade) {
   };
   bloc.add(orders_ev::PrepareSearch{});
   // Typed at once, before any turn of the loop: the fields are read.
-  for (const QString& text : {QStringLiteral("ord_1"), QStringLiteral("ord_12"), QStringLiteral("ORD_25")}) {
+  for (const QString& text :
+       {QStringLiteral("ord_1"), QStringLiteral("ord_12"), QStringLiteral("ORD_25"), QStringLiteral("ord")}) {
     bloc.add(orders_ev::SetSearch{text});
     EXPECT_EQ(shown(), holding(text)) << text.toStdString();
   }
   test_support::drainEvents();
-  // The texts made: each kind of change once more.
-  for (const QString& text : {QStringLiteral("ORD_2"), QStringLiteral("ord_25"), QStringLiteral("ord_259"),
-                              QStringLiteral("ord_25"), QStringLiteral("ord_1")}) {
+  // The texts made: each kind of change once more, the first narrowing
+  // the whole store.
+  for (const QString& text : {QStringLiteral("ord_2"), QStringLiteral("ORD_2"), QStringLiteral("ord_25"),
+                              QStringLiteral("ord_259"), QStringLiteral("ord_25"), QStringLiteral("ord_1")}) {
     bloc.add(orders_ev::SetSearch{text});
     EXPECT_EQ(shown(), holding(text)) << text.toStdString();
   }

@@ -234,17 +234,18 @@ TEST(OrderListRowsTest, ManyChangesToALongListAreRunsOfRemovalsAndInsertions) {
   EXPECT_EQ(resets.count(), 1);
 }
 
-// Rows a search narrowed away come back with the keystroke that widens it
-// as they were, with the heights the list measured in them; the row of a
-// changed order is measured again, from the height its row had.
+// Rows a search narrowed away come back as they were, with the heights the
+// list measured in them, with the keystroke that widens it and with a text
+// pasted over it that shows others; the row of a changed order is measured
+// again, from the height its row had.
 TEST(OrderListRowsTest, RowsNarrowedAwayComeBackWithTheirHeights) {
   static const TranslationsEn texts;
   const QDateTime now(QDate(2026, 3, 18), QTime(15, 0), Qt::UTC);
   const QDate today = now.date();
   const OrderList all = rowsTestOrders(300, now);
-  const auto everyThird = [](const OrderList& orders) {
+  const auto everyThird = [](const OrderList& orders, qsizetype from = 0) {
     OrderList kept;
-    for (qsizetype i = 0; i < orders.size(); i += 3) kept.append(orders[i]);
+    for (qsizetype i = from; i < orders.size(); i += 3) kept.append(orders[i]);
     return kept;
   };
   const auto model = makeOrderListModel();
@@ -260,17 +261,28 @@ TEST(OrderListRowsTest, RowsNarrowedAwayComeBackWithTheirHeights) {
       noted.insert(entry->order->id, entry->measuredHeight);
     }
   }
+  const auto expectNoted = [&](const OrderList& shown, const char* step) {
+    const QList<OrderListItem> whole = buildOrdersWithDateSeparators(shown, today, texts);
+    ASSERT_EQ(model->rowCount(), whole.size()) << step;
+    int orderRows = 0;
+    for (int row = 0; row < model->rowCount(); ++row) {
+      EXPECT_EQ(model->idAt(row), orderListItemKey(whole[row])) << step << " row " << row;
+      const order_list::OrderItem* entry = orderRowAt(row);
+      if (!entry) continue;
+      ++orderRows;
+      EXPECT_EQ(entry->measuredHeight, noted.value(entry->order->id)) << step << " row " << row;
+      EXPECT_EQ(entry->measuredGeneration, 7u) << step << " row " << row;
+    }
+    EXPECT_EQ(orderRows, shown.size()) << step;
+  };
   EXPECT_EQ(rows.show(everyThird(all), today, texts), OrderListSync::edited);
   EXPECT_EQ(rows.show(all, today, texts), OrderListSync::edited);
-  int orderRows = 0;
-  for (int row = 0; row < model->rowCount(); ++row) {
-    const order_list::OrderItem* entry = orderRowAt(row);
-    if (!entry) continue;
-    ++orderRows;
-    EXPECT_EQ(entry->measuredHeight, noted.value(entry->order->id)) << "row " << row;
-    EXPECT_EQ(entry->measuredGeneration, 7u) << "row " << row;
-  }
-  EXPECT_EQ(orderRows, all.size());
+  expectNoted(all, "widened");
+  EXPECT_EQ(rows.show(everyThird(all), today, texts), OrderListSync::edited);
+  EXPECT_EQ(rows.show(everyThird(all, 1), today, texts), OrderListSync::edited);
+  expectNoted(everyThird(all, 1), "replaced");
+  EXPECT_EQ(rows.show(all, today, texts), OrderListSync::edited);
+  expectNoted(all, "widened again");
 
   OrderList changed;
   for (const OrderRef& order : all) {
