@@ -13,10 +13,10 @@
 
 namespace test_support {
 
-// The leftmost and rightmost inked columns of `widget` as it paints now;
-// none when it paints nothing but its background.
-inline std::optional<std::pair<int, int>> inkColumns(QWidget& widget) {
-  const QImage image = widget.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+// The leftmost and rightmost inked columns of `picture`; none when it holds
+// nothing but its background.
+inline std::optional<std::pair<int, int>> inkColumns(const QImage& picture) {
+  const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
   QHash<QRgb, int> counts;
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x) ++counts[image.pixel(x, y)];
@@ -39,6 +39,9 @@ inline std::optional<std::pair<int, int>> inkColumns(QWidget& widget) {
   if (right < 0) return std::nullopt;
   return std::pair{left, right};
 }
+
+// The same of `widget` as it paints now.
+inline std::optional<std::pair<int, int>> inkColumns(QWidget& widget) { return inkColumns(widget.grab().toImage()); }
 
 // Whether `widget`'s ink stands against its right edge (within `slack`
 // pixels) with more room left at its left: a text set at the reading side

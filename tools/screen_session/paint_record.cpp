@@ -1,10 +1,10 @@
 #include "tools/screen_session/paint_record.h"
 
 #include "quelva_ravureda/src/core/paint_probe.h"
+#include "quelva_ravureda/src/widgets/shown_picture.h"
 
 #include <QAbstractScrollArea>
 #include <QGraphicsEffect>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -215,24 +215,14 @@ class RecordingPaintDevice final : public QPaintDevice {
   QSize size_;
 };
 
-// Paints `widget` alone into the recorder at `at`, its painter in the
-// direction the window's own painting gives it: the application's, not the
-// widget's. Rendered straight onto the device, the painter would have none
-// and leave each line to its own text's direction: a leading alignment
-// would not be mirrored, nor a mixed line laid out as the screen shows it.
-void renderAsOnScreen(QWidget& widget, RecordingPaintDevice& device, QPoint at) {
-  QPainter painter(&device);
-  painter.setLayoutDirection(QGuiApplication::layoutDirection());
-  widget.render(&painter, at, QRegion(), QWidget::DrawWindowBackground);
-}
-
 void recordWidgetTree(QWidget& widget, QWidget& window, RecordingPaintEngine& engine, RecordingPaintDevice& device) {
   if (!widget.isVisible() || widget.width() <= 0 || widget.height() <= 0) return;
   QGraphicsEffect* effect = widget.graphicsEffect();
   const bool effectOn = effect && effect->isEnabled();
   if (effectOn) effect->setEnabled(false);
   engine.startWidget(&widget);
-  renderAsOnScreen(widget, device, widget.mapTo(&window, QPoint(0, 0)));
+  // Painted alone, as the window shows it (a leading alignment mirrored).
+  ravureda::renderAsShown(widget, device, widget.mapTo(&window, QPoint(0, 0)), QRegion(), QWidget::DrawWindowBackground);
   if (effectOn) effect->setEnabled(true);
   for (QObject* child : widget.children()) {
     auto* childWidget = qobject_cast<QWidget*>(child);

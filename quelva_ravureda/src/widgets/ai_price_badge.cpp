@@ -4,6 +4,7 @@
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 
 #include <QFontMetrics>
@@ -90,7 +91,7 @@ void AiPriceBadge::paintEvent(QPaintEvent*) {
   painter.setPen(ink);
   const QString shown = QFontMetrics(painter.font()).elidedText(text_, Qt::ElideRight, int(textBox.width()));
   // A number reads left to right in either language.
-  painter.drawText(textBox, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), shown);
+  painter.drawText(textBox, Qt::AlignVCenter | startSide(*this), shown);
   paintLineIcon(painter, iconBox, LineIcon::sparkle, ink);
 }
 

@@ -1,4 +1,5 @@
 #include "quelva_ravureda/src/stores/views/widgets/financial_analytics_card.h"
+#include "quelva_ravureda/src/widgets/shown_picture.h"
 
 #include "quelva/analytics/analytics.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
@@ -57,7 +58,7 @@ TEST(FinancialChart, TheLastDayLabelStaysInsideTheChart) {
     chart.resize(380, 240);
     QImage shot(chart.size(), QImage::Format_ARGB32_Premultiplied);
     shot.fill(Qt::white);
-    chart.render(&shot);
+    renderAsShown(chart, shot);
     // The labels' band, below the plot.
     int last = -1;
     for (int y = chart.height() - 40 + 4; y < chart.height(); ++y)

@@ -13,6 +13,7 @@
 #include "quelva_ravureda/src/stores/views/widgets/store_error_state.h"
 #include "quelva_ravureda/src/stores/views/widgets/store_header.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
+#include "quelva_ravureda/src/widgets/shown_picture.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
 #include "tests/quelva_ravureda/router/test_router_session.h"
@@ -375,7 +376,7 @@ std::pair<int, int> sidebarLabelInk(const QString& label, Qt::LayoutDirection di
   item.resize(width, 44);
   QImage shot(item.size(), QImage::Format_ARGB32_Premultiplied);
   shot.fill(Qt::white);
-  item.render(&shot);
+  renderAsShown(item, shot);
   const bool rtl = direction == Qt::RightToLeft;
   int first = shot.width();
   int last = -1;

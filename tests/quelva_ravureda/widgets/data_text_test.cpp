@@ -3,6 +3,7 @@
 // leave the order of the text around them alone.
 
 #include "quelva_ravureda/src/widgets/data_text.h"
+#include "quelva_ravureda/src/widgets/shown_picture.h"
 
 #include "tests/support/laid_line.h"
 
@@ -264,7 +265,7 @@ TEST(DataText, ALabelStartsItsTextAtTheInterfacesReadingSide) {
 std::pair<int, int> dataLabelInkSpan(QLabel& label) {
   QImage image(label.size(), QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
-  label.render(&image, {}, {}, QWidget::DrawChildren);
+  renderAsShown(label, image, {}, {}, QWidget::DrawChildren);
   int first = image.width();
   int last = -1;
   for (int x = 0; x < image.width(); ++x)

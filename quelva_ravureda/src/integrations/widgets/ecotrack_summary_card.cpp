@@ -245,7 +245,7 @@ class EcotrackSummarySegment final : public QPushButton {
     paintLineIcon(painter, iconBox, icon_, ink);
     const QRect textBox(rtl ? start : start + iconSize + gap, 0, used - iconSize - gap, height());
     painter.setPen(ink);
-    painter.drawText(textBox, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::TextSingleLine, label);
+    painter.drawText(textBox, Qt::AlignVCenter | startSide(*this) | Qt::TextSingleLine, label);
   }
 
  private:

@@ -11,6 +11,7 @@
 #include "quelva_ravureda/src/stores/views/product/body_markdown_reader.h"
 #include "quelva_ravureda/src/stores/views/product/product_body_editor/product_body_card.h"
 #include "quelva_ravureda/src/stores/views/product/product_markdown_preview.h"
+#include "quelva_ravureda/src/widgets/shown_picture.h"
 #include "tests/quelva_ravureda/application_reset.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
@@ -300,7 +301,7 @@ TEST(ProductBodyEditor, ScreenshotsOfTheSheetAndTheCard) {
         EXPECT_TRUE(sheet->editor()->toolbar()->isVisible());
         // The failed picture says so in the interface's language.
         test_support::TextRecordingDevice drawn(window.size());
-        window.render(&drawn);
+        renderAsShown(window, drawn);
         EXPECT_TRUE(drawn.engine.texts.join(QString()).contains(arabic ? QStringLiteral("تعذّر تحميل الصورة")
                                                                        : QStringLiteral("Image failed to load")))
             << drawn.engine.texts.join(u'|').toStdString();

@@ -5,6 +5,7 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/settings/settings_bloc.h"
+#include "quelva_ravureda/src/widgets/shown_picture.h"
 #include "tests/quelva_ravureda/settings/test_locale_target.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
@@ -98,7 +99,7 @@ TEST(TypingGreeting, EachTypedFrameOfAnArabicGreetingIsDrawnAsOneShapedRun) {
       clock.advance(120ms);
       ASSERT_EQ(greeting.shownText(), text.left(typed));
       recorder.engine.clear();
-      greeting.render(&recorder);
+      renderAsShown(greeting, recorder);
       ASSERT_EQ(recorder.engine.texts.size(), 1) << "frame " << typed;
       EXPECT_EQ(recorder.engine.texts.front(), text.left(typed)) << "frame " << typed;
       EXPECT_TRUE(recorder.engine.rightToLeft.front()) << "frame " << typed;
@@ -160,7 +161,7 @@ TEST(TypingGreeting, KeptTextDrawsWhatDrawingTheTextAnewDraws) {
     // Twice: the second frame draws from what the first laid out.
     for (int frame = 0; frame < 2; ++frame) {
       drawn.fill(Qt::transparent);
-      greeting.render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+      renderAsShown(greeting, drawn, QPoint(), QRegion(), QWidget::DrawChildren);
     }
     QImage expected(greeting.size(), QImage::Format_ARGB32_Premultiplied);
     expected.fill(Qt::transparent);

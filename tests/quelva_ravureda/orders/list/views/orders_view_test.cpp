@@ -12,6 +12,7 @@
 #include "quelva_ravureda/src/orders/list/views/order_list_delegate.h"
 #include "quelva_ravureda/src/widgets/record_list_effects.h"
 #include "quelva_ravureda/src/orders/filters/orders_status_tab_bar.h"
+#include "quelva_ravureda/src/widgets/shown_picture.h"
 #include "quelva_ravureda/src/widgets/tab_chip.h"
 #include "quelva_ravureda/src/orders/list/views/order_swipe_row.h"
 #include "quelva_ravureda/src/orders/list/views/orders_page.h"
@@ -261,7 +262,7 @@ TEST_F(OrdersViewTest, CardsFollowAResizeInPlaceAsAScreenOpenedAtThatWidth) {
     test_support::drainEvents();
     QWidget* viewport = shown.listView().viewport();
     test_support::TextRecordingDevice device(viewport->size());
-    viewport->render(&device);
+    renderAsShown(*viewport, device);
     QStringList runs;
     for (qsizetype i = 0; i < device.engine.texts.size(); ++i)
       runs.append(QStringLiteral("%1,%2 %3")
