@@ -252,9 +252,16 @@ void reachPodium(screen_session::ScreenSession& session, QWidget& leaderboard) {
   auto* refresh = leaderboard.findChild<QWidget*>(QStringLiteral("leaderboardRefresh"));
   if (!refresh) throw screen_session::SessionFailure("the leaderboard has no refresh");
   tap(refresh);
+  // The refreshed list comes back from the platform when it does: on a busy
+  // machine later than a quiet moment of the window.
+  const QPointer<QWidget> still(&leaderboard);
+  const auto shown = [&] {
+    const auto* podium = still ? still->findChild<QWidget*>(QStringLiteral("leaderboardPodium")) : nullptr;
+    return podium && podium->isVisible();
+  };
+  if (!session.settler().runUntil(shown, session.deadline()))
+    throw screen_session::SessionFailure("the leaderboard shows no podium");
   session.settle();
-  const auto* podium = leaderboard.findChild<QWidget*>(QStringLiteral("leaderboardPodium"));
-  if (!podium || !podium->isVisible()) throw screen_session::SessionFailure("the leaderboard shows no podium");
 }
 
 // The top-up's road to `step`: the road chosen on step 1, its first card and
