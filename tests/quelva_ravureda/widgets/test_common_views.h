@@ -97,7 +97,9 @@ inline void pressOnScreen(QWidget* control) {
   // What took the press instead, for the report.
   const QPoint at = test_support::windowPoint(kept, test_support::pressPoint(kept));
   const QWidget* taker = kept->window()->childAt(at);
-  ADD_FAILURE() << name.toStdString() << " takes no press at " << at.x() << "," << at.y() << " of a "
+  // A fatal failure: the caller's ASSERT_NO_FATAL_FAILURE stops the test
+  // before it reads what the press would have opened.
+  FAIL() << name.toStdString() << " takes no press at " << at.x() << "," << at.y() << " of a "
                 << kept->window()->width() << "x" << kept->window()->height() << " window; "
                 << (taker ? QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(taker->metaObject()->className()),
                                                              taker->objectName()).toStdString()
