@@ -193,11 +193,7 @@ TEST_F(PixelCardsTest, TiktokFormKeepsItsEditsAndSavesTheDefaultIdAndTheStoredMe
     ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(form->findChild<QPushButton*>(name.section(u':', 0, 0))));
     // The open menu's entries stand on the window's overlay layer.
     ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(form->window()->findChild<QPushButton*>(name)));
-    // The chosen entry closes the menu; its layer goes once it has faded.
-    ASSERT_TRUE(waitUntil([&] {
-      const auto* layer = form->window()->findChild<QWidget*>(QStringLiteral("menuLayer"));
-      return !layer || !layer->isVisible();
-    }));
+    ASSERT_TRUE(waitUntil([&] { return common_views_test::menuLayersGone(*form->window()); }));
   }
   test_support::drainEvents();
   EXPECT_TRUE(anchorText(form, QStringLiteral("pixelReportMode")).contains(QStringLiteral("Both (server + client)")));

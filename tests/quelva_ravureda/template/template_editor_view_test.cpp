@@ -647,10 +647,8 @@ TEST_F(TemplateCanvasDrags, TheDuplicateMenuCopiesInPlaceOrToAnotherPagesSection
   const TemplatePage* landing = view->controller()->data().pages.find(QStringLiteral("landing_page"));
   EXPECT_EQ(landing->sections.find(QStringLiteral("main"))->components.last().type, u"hero");
   EXPECT_EQ(mainTypes(), (QStringList{"hero"}));
-  // The menu closes: its layer stays over the canvas until it has faded.
   ASSERT_TRUE(waitUntil([&] {
-    const auto* layer = window->findChild<QWidget*>(QStringLiteral("menuLayer"));
-    return entry("templateDuplicateInPlace") == nullptr && (!layer || !layer->isVisible());
+    return entry("templateDuplicateInPlace") == nullptr && common_views_test::menuLayersGone(*window);
   }));
   ASSERT_TRUE(openMenu());
   ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(entry("templateDuplicateInPlace")));

@@ -81,6 +81,14 @@ T* waitForOpenOverlay(QWidget& window) {
                      [](const PanelRoute* route) { return route->isClosed() || route->entryOffset() <= 0.0; });
 }
 
+// Whether no menu's layer stands over `window`: a chosen entry closes its
+// menu, whose layer stays over the window, taking presses, until it has
+// faded out.
+[[nodiscard]] inline bool menuLayersGone(const QWidget& window) {
+  const QList<QWidget*> layers = window.findChildren<QWidget*>(QStringLiteral("menuLayer"));
+  return std::none_of(layers.begin(), layers.end(), [](const QWidget* layer) { return layer->isVisible(); });
+}
+
 // Presses `control` as a person does, once the panels over its window have
 // come in and it takes presses: at its place on the window, which must hand
 // the press to it.
