@@ -111,20 +111,21 @@ QPushButton* topUpChoiceCard(const QString& name, LineIcon icon, const QString& 
   row->addWidget(new LineIconWidget(icon, theme.colorScheme.primary, 28), 0, Qt::AlignVCenter);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(scale.px(2));
-  texts->addWidget(topUpBold(title, theme.textTheme.titleSmall));
+  QLabel* heading = topUpBold(title, theme.textTheme.titleSmall);
+  texts->addWidget(heading);
   QLabel* sub = nullptr;
   if (elideSubtitle) {
     // One line, cut with an ellipsis where the card is narrow.
     sub = new DataLabel(subtitle, 1);
-    // Under its title, at the reading side: an isolated line would otherwise
-    // take the left edge even when it is Arabic.
-    placeDataTextAtStart(*sub);
     sub->setFont(UiScale::instance().font(theme.textTheme.bodySmall));
     sub->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;")
                            .arg(cssColor(withOpacity(theme.colorScheme.onSurface, 70))));
   } else {
     sub = topUpSmall(subtitle);
   }
+  // Both lines at the reading side, beside the icon: a gateway's Latin name
+  // and instructions, isolated, would otherwise take the left edge in Arabic.
+  for (QLabel* line : {heading, sub}) placeDataTextAtStart(*line);
   texts->addWidget(sub);
   row->addLayout(texts, 1);
   auto* radio = new QRadioButton;

@@ -33,6 +33,7 @@
 #include "tests/quelva_ravureda/integrations/integration_hub_fixture.h"
 #include "tests/quelva_ravureda/integrations/integrations_test_support.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
+#include "tests/support/window_click.h"
 #include "tests/support/async_helpers.h"
 
 #include <QApplication>
@@ -75,7 +76,7 @@ TEST_F(IntegrationHubTest, GoogleAnalyticsSavesTheTrimmedIdAndTheCardTurnsConnec
   EXPECT_EQ(server().requests("PUT", QStringLiteral("/v1/stores/") + kAtlas).size(), 0);
 
   form->idField()->edit()->setText(QStringLiteral("  G-1  "));
-  form->activeSwitch()->click();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(form->activeSwitch()));
   submit();
   ASSERT_TRUE(waitUntil([&] { return shown<FormPanel>(QStringLiteral("formPanel")) == nullptr; }));
   const fake_platform::Json body = lastPutBody();
@@ -133,7 +134,7 @@ TEST_F(IntegrationHubTest, GoogleAnalyticsDisconnectKeepsTheOtherIntegrations) {
                          fake_platform::Override::reply(500, fake_platform::Json{{"message", "down"}}, 1));
   QPushButton* disconnect = waitFor(QStringLiteral("googleAnalyticsCardDisconnect"));
   ASSERT_TRUE(disconnect);
-  disconnect->click();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(disconnect));
   confirm();
   ASSERT_TRUE(waitUntil([&] { return !common_views_test::shownSnackText().isEmpty(); }));
   EXPECT_FALSE(common_views_test::shownSnackText().contains(QStringLiteral("HttpError")));
@@ -142,7 +143,7 @@ TEST_F(IntegrationHubTest, GoogleAnalyticsDisconnectKeepsTheOtherIntegrations) {
 
   SnackBarQueue::instance().clear();
   server().clearRequests();
-  shown(QStringLiteral("googleAnalyticsCardDisconnect"))->click();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(shown(QStringLiteral("googleAnalyticsCardDisconnect"))));
   confirm();
   ASSERT_TRUE(waitFor(QStringLiteral("googleAnalyticsCardConnect")));
   const fake_platform::Json sent = lastPutBody()["integrations"];
@@ -258,7 +259,9 @@ class PaymentCardTest : public IntegrationHubTest {
   PaymentMethodsDialogContent* openPaymentSettings() {
     QPushButton* open = waitFor(QStringLiteral("paymentIntegrationCardConnect"));
     if (!open) return nullptr;
-    open->click();
+    common_views_test::pressOnScreen(open);
+    // A press that missed gives no settings: the caller's check of the result stops it.
+    if (::testing::Test::HasFatalFailure()) return nullptr;
     return waitFor<PaymentMethodsDialogContent>(QStringLiteral("paymentMethodsDialogContent"));
   }
 };
@@ -310,11 +313,22 @@ TEST_F(PaymentCardTest, TheWebhookCopySaysCopiedOnlyWhenTheClipboardHoldsTheLink
   showPage();
   QPushButton* settings = waitFor(QStringLiteral("paymentIntegrationCardSettings"));
   ASSERT_TRUE(settings);
-  settings->click();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(settings));
   auto* form = waitFor<PaymentMethodsDialogContent>(QStringLiteral("paymentMethodsDialogContent"));
   ASSERT_TRUE(form);
   auto* copy = form->findChild<QPushButton*>(QStringLiteral("paymentWebhookCopy"));
   ASSERT_TRUE(copy);
+  // The link is in the method's details, which its head unfolds.
+  auto* details = form->findChild<QWidget*>(QStringLiteral("paymentMethodDetails"));
+  ASSERT_TRUE(details && details->isAncestorOf(copy));
+  QLabel* head = nullptr;
+  for (QLabel* label : details->parentWidget()->findChildren<QLabel*>())
+    if (!head && !details->isAncestorOf(label)) head = label;
+  ASSERT_TRUE(head);
+  // Pressed once the panel has come in: it slides from past the window's edge.
+  ASSERT_TRUE(waitUntil([&] { return common_views_test::panelsEntered(*head->window()); }));
+  test_support::clickThroughWindow(head);
+  ASSERT_TRUE(waitUntil([&] { return details->isVisible(); }));
   const auto& texts = LocaleSettings::instance().currentTranslations();
   PaymentTestClipboard keeping(true), dropping(false);
   struct Row {
@@ -332,7 +346,7 @@ TEST_F(PaymentCardTest, TheWebhookCopySaysCopiedOnlyWhenTheClipboardHoldsTheLink
     NativeFacilities facilities = before;
     facilities.clipboard = row.clipboard;
     setNativeFacilities(facilities);
-    copy->click();
+    ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(copy));
     SnackBarView* view = SnackBarQueue::instance().current();
     ASSERT_TRUE(view && view->content());
     auto* label = qobject_cast<QLabel*>(view->content());
@@ -367,7 +381,7 @@ TEST_F(PaymentCardTest, ARefusedSaveLogsNoKeyAndKeepsTheMethods) {
   EXPECT_EQ(key->text(), QStringLiteral("  sk_live_ABCDEFGH1234  "));
   QPushButton* confirmButton = shown(QStringLiteral("paymentMethodConfirm"));
   ASSERT_TRUE(confirmButton);
-  confirmButton->click();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(confirmButton));
   ASSERT_TRUE(waitUntil([&] { return form->integration().methods.size() == 1; }));
   const PaymentMethodConfig added = form->integration().methods.first();
   EXPECT_EQ(added.id, QStringLiteral("stripe"));

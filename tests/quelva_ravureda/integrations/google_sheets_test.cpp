@@ -350,7 +350,7 @@ TEST_F(GoogleSheetsTest, ManualEntriesAndTheOpenAddress) {
   EXPECT_EQ(reports.size(), 5) << "every keystroke";
   EXPECT_EQ(reports.last(), (Report{QStringLiteral("a/b?c"), std::nullopt}));
   EXPECT_TRUE(s->openButton()->isVisible());
-  s->openButton()->click();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(s->openButton()));
   ASSERT_EQ(launcher.opened.size(), 1);
   EXPECT_EQ(launcher.opened.first().toString(QUrl::FullyEncoded),
             QStringLiteral("https://docs.google.com/spreadsheets/d/a%2Fb%3Fc"));
@@ -442,12 +442,14 @@ TEST_F(GoogleSheetsProductDialogTest, EmptyColumnsStayEmptyAndEmptyTextsCanSync)
   run.dialog->columnsEditor()->toggleAddMenu();
   QList<QPushButton*> entries = run.dialog->columnsEditor()->addMenuEntries();
   ASSERT_EQ(entries.size(), 22);
-  entries.at(15)->click();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(entries.at(15)));
   EXPECT_EQ(columnFields(run.dialog->columnsEditor()->columns()), QStringList{QStringLiteral("status")});
   EXPECT_TRUE(run.dialog->canSync()) << "empty texts count as set";
   EXPECT_TRUE(run.dialog->syncButton()->isVisible());
 
-  run.dialog->saveButton()->click();
+  // Save is pressed once the closed menu's layer has gone from over it.
+  ASSERT_TRUE(waitUntil([&] { return common_views_test::menuLayersGone(*run.dialog->window()); }));
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(run.dialog->saveButton()));
   ASSERT_TRUE(waitUntil([&] { return run.result->has_value(); }));
   ASSERT_TRUE(**run.result);
   const quelva::GoogleSheetsData saved = ***run.result;
@@ -497,7 +499,7 @@ TEST_F(GoogleSheetsProductDialogTest, TheFootKeepsEveryLabelWholeInsideThePanel)
     } else {
       EXPECT_LT(syncY, saveY);
     }
-    run.dialog->cancelButton()->click();
+    ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(run.dialog->cancelButton()));
     ASSERT_TRUE(waitUntil([&] { return run.result->has_value(); }));
   }
 }
@@ -530,7 +532,7 @@ TEST_F(GoogleSheetsTest, ARecordWithoutTheGrantShowsTheLinkingStepWhichOpensOnly
   fake_platform::Json record = stored(kSahel);
   record["integrations"]["googleSheet"]["oauth2"] = fake_platform::Json{{"access_token", "granted"}};
   server().putRecord(fake_platform::FakePlatform::kStores, record);
-  p->linkView()->refreshButton()->click();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(p->linkView()->refreshButton()));
   ASSERT_TRUE(waitUntil([&] { return p->settings() != nullptr; }));
 }
 
@@ -615,10 +617,10 @@ TEST_F(GoogleSheetsTest, TheCardLeadsToThePageAndItsDisconnectSendsTheOtherInteg
   EXPECT_FALSE(window.findChild<QPushButton*>(QStringLiteral("googleSheetsCardConnect"))) << "connected without the grant";
   auto* settingsButton = card->findChild<QAbstractButton*>(QStringLiteral("googleSheetsCardSettings"));
   ASSERT_TRUE(settingsButton);
-  settingsButton->click();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(settingsButton));
   EXPECT_EQ(went, QStringList{QStringLiteral("/stores/sto_sahel02/integrations/google-sheets")});
 
-  card->findChild<QAbstractButton*>(QStringLiteral("googleSheetsCardDisconnect"))->click();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(card->findChild<QAbstractButton*>(QStringLiteral("googleSheetsCardDisconnect"))));
   QPushButton* confirm = nullptr;
   ASSERT_TRUE(waitUntil([&] {
     for (QWidget* top : QApplication::topLevelWidgets())
@@ -626,7 +628,7 @@ TEST_F(GoogleSheetsTest, TheCardLeadsToThePageAndItsDisconnectSendsTheOtherInteg
         if (b->isVisible()) confirm = b;
     return confirm != nullptr;
   }));
-  confirm->click();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(confirm));
   ASSERT_TRUE(waitUntil([&] { return !server().requests("PUT", QStringLiteral("/v1/stores/") + kSahel).isEmpty(); }));
   const fake_platform::Json body = lastBody("PUT", QStringLiteral("/v1/stores/") + kSahel);
   EXPECT_FALSE(body["integrations"].contains("googleSheet"));

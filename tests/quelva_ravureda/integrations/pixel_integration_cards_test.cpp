@@ -163,7 +163,7 @@ TEST_F(PixelCardsTest, TiktokFormKeepsItsEditsAndSavesTheDefaultIdAndTheStoredMe
       namesId = namesId || (label->isVisible() && label->text().startsWith(QStringLiteral("Are you sure")) &&
                             label->text().contains(QStringLiteral("CQ2")));
   EXPECT_TRUE(namesId);
-  shown(QStringLiteral("confirmDialogCancel"))->click();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(shown(QStringLiteral("confirmDialogCancel"))));
   test_support::drainEvents();
   EXPECT_EQ(form->pixels().size(), 3);
 
@@ -187,8 +187,14 @@ TEST_F(PixelCardsTest, TiktokFormKeepsItsEditsAndSavesTheDefaultIdAndTheStoredMe
   EXPECT_EQ(list->titleAt(0), QStringLiteral("Shop 2"));
   EXPECT_EQ(list->rows().rowCount(), 3);
 
-  form->findChild<QPushButton*>(QStringLiteral("pixelOrderEvent:0"))->click();
-  form->findChild<QPushButton*>(QStringLiteral("pixelReportMode:both"))->click();
+  // Each entry is chosen from its menu, opened from its field first.
+  for (const char* entry : {"pixelOrderEvent:0", "pixelReportMode:both"}) {
+    const QString name = QString::fromLatin1(entry);
+    ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(form->findChild<QPushButton*>(name.section(u':', 0, 0))));
+    // The open menu's entries stand on the window's overlay layer.
+    ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(form->window()->findChild<QPushButton*>(name)));
+    ASSERT_TRUE(waitUntil([&] { return common_views_test::menuLayersGone(*form->window()); }));
+  }
   test_support::drainEvents();
   EXPECT_TRUE(anchorText(form, QStringLiteral("pixelReportMode")).contains(QStringLiteral("Both (server + client)")));
   submit();
@@ -311,7 +317,7 @@ TEST_F(PixelCardsTest, CatalogTileAsksThePlatformThroughThePage) {
   QPushButton* generate = waitFor(QStringLiteral("catalogGenerate"));
   ASSERT_TRUE(generate);
   EXPECT_TRUE(generate->isEnabled());
-  generate->click();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(generate));
   const QString path = QStringLiteral("/v1/actions/generateCatalogCsv");
   ASSERT_TRUE(waitUntil([&] { return server().lastRequest("POST", path).has_value(); }));
   EXPECT_EQ(server().lastRequest("POST", path)->body, R"({"storeId":"sto_atlas01","platform":"facebook"})");
@@ -331,7 +337,7 @@ TEST_F(PixelCardsTest, TestEventSendsTheFirstPixelAndTheCodeAsTyped) {
 
   server().overrideRoute("POST", QStringLiteral("/v1/actions/sendMetaPixelTestEvent"),
                          fake_platform::Override::reply(500, Json{{"message", "down"}}, 1));
-  test->click();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(test));
   auto* code = waitFor<FormTextField>(QStringLiteral("pixelTestCode"));
   ASSERT_TRUE(code);
   EXPECT_EQ(code->text(), QStringLiteral("GWCIEV_FLBB_SPIA"));
@@ -412,7 +418,7 @@ TEST_F(PixelCardsTest, MetaDisconnectKeepsATiktokEntrySetElsewhere) {
   server().putRecord(fake_platform::FakePlatform::kStores, elsewhere);
   QPushButton* disconnect = waitFor(QStringLiteral("metaPixelCardDisconnect"));
   ASSERT_TRUE(disconnect);
-  disconnect->click();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(disconnect));
   confirm();
   ASSERT_TRUE(waitFor(QStringLiteral("metaPixelCardConnect")));
   const Json sent = lastPutBody()["integrations"];

@@ -1,11 +1,13 @@
 #include "quelva_ravureda/src/store_settings/member_scope_area_picker.h"
 
 #include "quelva_ravureda/src/widgets/toggle_controls.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QTest>
 
 namespace ravureda {
 namespace {
@@ -96,6 +98,7 @@ TEST(MemberAreas, PickerReportsNextValuesAndShowsOnlyWhatItIsHanded) {
         picker->setAreaState(kept);
       });
   picker->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(picker.get()));
   EXPECT_TRUE(picker->viewOnlySwitch("orders")->isChecked());
   EXPECT_TRUE(picker->viewOnlySwitch("orders")->isVisible());
   EXPECT_FALSE(picker->viewOnlySwitch("products")->isVisible());
@@ -104,27 +107,29 @@ TEST(MemberAreas, PickerReportsNextValuesAndShowsOnlyWhatItIsHanded) {
   EXPECT_EQ(picker->viewOnlySwitch("integrations"), nullptr);
 
   // Unticked and ticked again: full access (the flag went with it).
-  picker->areaCheck("orders")->click();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(picker->areaCheck("orders")));
   EXPECT_TRUE(kept.selectedAreas.isEmpty());
-  picker->areaCheck("orders")->click();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(picker->areaCheck("orders")));
   EXPECT_EQ(memberScopesFromAreaSelection(kept.selectedAreas, kept.readOnlyAreas), QStringList{"orders"});
 
   // The switch reports the flags alone.
   const int before = selectionCalls;
-  picker->viewOnlySwitch("orders")->click();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(picker->viewOnlySwitch("orders")));
   EXPECT_EQ(memberScopesFromAreaSelection(kept.selectedAreas, kept.readOnlyAreas), QStringList{"orders.read"});
   EXPECT_EQ(selectionCalls, before);
 
-  picker->selectAllButton()->click();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(picker->selectAllButton()));
   EXPECT_EQ(memberScopesFromAreaSelection(kept.selectedAreas, kept.readOnlyAreas), kNineFullScopes);
   EXPECT_FALSE(picker->viewOnlySwitch("orders")->isChecked());
-  picker->clearAllButton()->click();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(picker->clearAllButton()));
   EXPECT_TRUE(memberScopesFromAreaSelection(kept.selectedAreas, kept.readOnlyAreas).isEmpty());
   EXPECT_FALSE(picker->areaCheck("orders")->isChecked());
 
   // An owner that keeps nothing: the picker goes back to what it shows.
   MemberScopeAreaPicker still(memberAreaStateFromScopes({"products"}), {}, {});
-  still.areaCheck("orders")->click();
+  still.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&still));
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(still.areaCheck("orders")));
   EXPECT_FALSE(still.areaCheck("orders")->isChecked());
 }
 

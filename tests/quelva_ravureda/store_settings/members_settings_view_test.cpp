@@ -103,6 +103,8 @@ class MembersSettingsTest : public settings_testing::SettingsPageTest {
 // Unchanged areas write back the same scopes; no area gives an empty list;
 // a viewer gets no "scopes"; an emptied name sends no "name". Each edit
 // reaches the page through the stores holder.
+// click() still: pressed through the window, these presses crash at times in
+// the window-point lookup after the press; the cause is not found yet.
 TEST_F(MembersSettingsTest, EditMemberSendsTheScopesOfTheChosenRoleAndAreas) {
   openStore(kAtlas, membersTestStore);
   MembersSettingsView* members = show();

@@ -627,21 +627,31 @@ TEST_F(TemplateCanvasDrags, TheDuplicateMenuCopiesInPlaceOrToAnotherPagesSection
       if (button->isVisible()) return button;
     return nullptr;
   };
+  // The card's shown duplicate button: a redrawn card hides its old one until
+  // it is deleted.
   const auto openMenu = [&] {
-    // Not yet through the window: once a copy has gone to another page, the
-    // card's duplicate button is not shown again in this test.
-    rootTiles().at(0)->findChild<QToolButton*>(QStringLiteral("templateCardDuplicate"))->click();
-    return waitUntil([&] { return entry("templateDuplicateInPlace") != nullptr; });
+    QToolButton* button = nullptr;
+    if (!waitUntil([&] {
+          for (QToolButton* shown : rootTiles().at(0)->findChildren<QToolButton*>(QStringLiteral("templateCardDuplicate")))
+            if (shown->isVisible()) button = shown;
+          return button != nullptr;
+        }))
+      return false;
+    common_views_test::pressOnScreen(button);
+    return !::testing::Test::HasFatalFailure() &&
+           waitUntil([&] { return entry("templateDuplicateInPlace") != nullptr; });
   };
   ASSERT_TRUE(openMenu());
   ASSERT_NE(entry("templateDuplicateTo_landing_page_main"), nullptr);
-  entry("templateDuplicateTo_landing_page_main")->click();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(entry("templateDuplicateTo_landing_page_main")));
   const TemplatePage* landing = view->controller()->data().pages.find(QStringLiteral("landing_page"));
   EXPECT_EQ(landing->sections.find(QStringLiteral("main"))->components.last().type, u"hero");
   EXPECT_EQ(mainTypes(), (QStringList{"hero"}));
-  ASSERT_TRUE(waitUntil([&] { return entry("templateDuplicateInPlace") == nullptr; }));
+  ASSERT_TRUE(waitUntil([&] {
+    return entry("templateDuplicateInPlace") == nullptr && common_views_test::menuLayersGone(*window);
+  }));
   ASSERT_TRUE(openMenu());
-  entry("templateDuplicateInPlace")->click();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(entry("templateDuplicateInPlace")));
   EXPECT_EQ(mainTypes(), (QStringList{"hero", "hero"}));
 }
 

@@ -10,16 +10,19 @@
 #include "quelva/core/quelva.h"
 #include "quelva/users/user_repository.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "testing/fake_platform/slickpay_host.h"
 #include "tests/quelva_ravureda/app/test_native_plugins.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fresh_quelva_fixture.h"
+#include "tests/support/ink_span.h"
 #include "tests/support/screenshots.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -459,6 +462,22 @@ TEST_F(PaymentMethodDialogTest, StepsOnScreenFromChoiceToSuccess) {
       ASSERT_TRUE(waitUntil([&] { return dialog->step() == PaymentStep::two; }));
       ASSERT_NE(dialog->button(QStringLiteral("topUpGateway:stripe")), nullptr);
       EXPECT_EQ(dialog->button(QStringLiteral("topUpGateway:edahabia")), nullptr) << "not one of the five";
+      // A gateway's Latin name and instructions start at the reading side,
+      // on their icon's side of the card, in Arabic as in English.
+      for (const char* key : {"stripe", "paypal"}) {
+        QPushButton* card = dialog->button(QStringLiteral("topUpGateway:") + QLatin1String(key));
+        const auto* icon = card->findChild<LineIconWidget*>();
+        ASSERT_NE(icon, nullptr);
+        for (QLabel* line : card->findChildren<QLabel*>()) {
+          const auto ink = test_support::inkColumns(*line);
+          ASSERT_TRUE(ink) << key;
+          const bool iconRight = icon->mapTo(card, QPoint()).x() > line->mapTo(card, QPoint()).x();
+          EXPECT_EQ(iconRight, locale == AppLocale::ar) << key;
+          const int reading = locale == AppLocale::ar ? line->width() - 1 - ink->second : ink->first;
+          EXPECT_LE(reading, 6) << key << " " << line->text().toStdString() << " ink " << ink->first << "-"
+                                << ink->second << " of " << line->width();
+        }
+      }
       // The longer step makes the sheet taller: it scrolls only once it takes
       // most of the window.
       QApplication::processEvents();

@@ -6,6 +6,7 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/filter/filter_preferences.h"
 #include "quelva_ravureda/src/widgets/filter_builder/filter_builder.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/quelva_ravureda/core/resource/landing_page_controller_fixture.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/log_capture.h"
@@ -85,7 +86,7 @@ TEST_F(ResourceViewFilterTest, SelectAllTakesTheLoadedRecordsAndTheBarShowsTheFl
   ASSERT_NE(bar->selectAllBox(), nullptr);
   EXPECT_EQ(bar->selectAllBox()->text(), QString::number(loadedIds().size()));
 
-  bar->selectAllBox()->click();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(bar->selectAllBox()));
   EXPECT_TRUE(view_->allSelected());
   const QStringList ids = loadedIds();
   EXPECT_EQ(view_->selectedIds(), QSet<QString>(ids.begin(), ids.end()));
@@ -95,12 +96,16 @@ TEST_F(ResourceViewFilterTest, SelectAllTakesTheLoadedRecordsAndTheBarShowsTheFl
   QApplication::processEvents();
   test_support::keepScreenshot(window->grab().toImage(), QStringLiteral("resource_view_filter_row_en"));
 
-  bar->selectAllBox()->click();
+  // While records are selected the selection bar stands in the filter row's
+  // place: its cancel ends the selection and brings the row back.
+  EXPECT_FALSE(bar->selectAllBox()->isVisible());
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(
+      view_->findChild<QToolButton*>(QStringLiteral("resourceCancelSelection"))));
   EXPECT_FALSE(view_->allSelected());
   EXPECT_TRUE(view_->selectedIds().isEmpty());
 
   // Another filter shows other records: the selection goes with the old ones.
-  view_->filterBar()->selectAllBox()->click();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(view_->filterBar()->selectAllBox()));
   ASSERT_TRUE(view_->allSelected());
   view_->filterBar()->applyFilter(QStringLiteral("created_at"), QStringLiteral("2026-12-01T00:00:00.000"));
   ASSERT_TRUE(waitUntil([&] { return !view_->allSelected(); }));
@@ -140,13 +145,13 @@ TEST_F(ResourceViewFilterTest, TheFilterRowIsWideFrom600AndTheNarrowSearchOpensO
   EXPECT_TRUE(view_->narrowRow());
   EXPECT_TRUE(view_->filterBar()->isVisible());
   EXPECT_FALSE(view_->searchField()->isVisible());
-  view_->searchButton()->click();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(view_->searchButton()));
   EXPECT_TRUE(view_->searchExpanded());
   EXPECT_FALSE(view_->filterBar()->isVisible());
   EXPECT_TRUE(view_->searchField()->isVisible());
   QTest::keyClicks(view_->searchField(), QStringLiteral("robe"));
   ASSERT_TRUE(waitUntil([&] { return settled() && controller_->state().filters.searchQuery().value_or(QString()) == QStringLiteral("robe"); }));
-  view_->searchCloseButton()->click();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(view_->searchCloseButton()));
   EXPECT_TRUE(view_->searchField()->text().isEmpty());
   ASSERT_TRUE(waitUntil([&] { return settled() && controller_->state().filters.searchQuery().value_or(QString()).isEmpty(); }));
   EXPECT_TRUE(view_->filterBar()->isVisible());
@@ -184,7 +189,7 @@ TEST_F(ResourceViewFilterTest, ASelectionActionGetsTheSelectedLoadedRecordsOnly)
   // The plain list: one checked box per selected row.
   auto* box = view_->findChild<QCheckBox*>(QStringLiteral("resourceRowCheck_lpg_003"));
   ASSERT_NE(box, nullptr);
-  box->click();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(box));
   view_->toggleSelection(QStringLiteral("lpg_001"));
   view_->toggleSelection(QStringLiteral("lpg_elsewhere"), true);
   EXPECT_EQ(view_->selectionCount()->text(), QStringLiteral("3 selected"));
@@ -192,7 +197,7 @@ TEST_F(ResourceViewFilterTest, ASelectionActionGetsTheSelectedLoadedRecordsOnly)
   EXPECT_FALSE(view_->filterBar()->isVisible());
   ASSERT_EQ(view_->selectionActionButtons().size(), 1);
   EXPECT_EQ(view_->selectionActionButtons()[0]->toolTip(), QStringLiteral("Archive"));
-  view_->selectionActionButtons()[0]->click();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(view_->selectionActionButtons()[0]));
   ASSERT_EQ(handed.size(), 1);
   EXPECT_EQ(handed[0], (QStringList{QStringLiteral("lpg_001"), QStringLiteral("lpg_003")}));
 
@@ -209,7 +214,7 @@ TEST_F(ResourceViewFilterTest, RetryStartsOverAtTheFirstPage) {
   auto window = openList();
   ASSERT_TRUE(waitUntil([&] { return settled() && view_->shown() == ResourceView::Shown::error; }));
   EXPECT_EQ(view_->retryButton()->text(), QStringLiteral("Retry"));
-  view_->retryButton()->click();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(view_->retryButton()));
   ASSERT_TRUE(waitUntil([&] { return settled() && view_->shown() == ResourceView::Shown::items; }));
   EXPECT_TRUE(server().lastRequest("GET", QStringLiteral("/v1/product_landing_pages"))->rawQuery.startsWith("page=1&"));
 }
@@ -241,7 +246,7 @@ TEST_F(ResourceViewFilterTest, SavedFiltersAndPinsSurviveAReopenThroughThePrefer
     ASSERT_TRUE(waitUntil([&] {
       return (yes = bar->findChild<QPushButton*>(QStringLiteral("resourceFilterYes"))) && yes->isVisible();
     }));
-    yes->click();
+    ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(yes));
     ASSERT_EQ(view_->savedFilters().size(), 1);
     ASSERT_TRUE(waitUntil([&] { return settled(); }));
   }

@@ -7,7 +7,9 @@
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 #include "tests/quelva_ravureda/application_reset.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
+#include "tests/support/window_click.h"
 #include "timing/test_clock.h"
 
 #include <QLabel>
@@ -142,10 +144,11 @@ TEST_F(SnackBarTest, AnActionReplacesTheCloseButtonAndLeavesAtOnceWhenPressed) {
   EXPECT_EQ(view->actionButton()->text(), u"Undo");
   EXPECT_EQ(view->closeButton(), nullptr);
   clock.advance(SnackBarQueue::kEnterDuration);
-  view->actionButton()->click();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(view->actionButton()));
   EXPECT_EQ(pressed, 1);
   EXPECT_TRUE(view->isExiting());
-  view->actionButton()->click();  // a second press while leaving runs nothing
+  // A second press while leaving reaches the button and runs nothing.
+  EXPECT_TRUE(test_support::clickReaches(view->actionButton()));
   EXPECT_EQ(pressed, 1);
   clock.advance(SnackBarQueue::kExitDuration);
   EXPECT_FALSE(SnackBarQueue::instance().isShowing());
@@ -157,7 +160,7 @@ TEST_F(SnackBarTest, APlainSnackBarShowsTheCloseButtonAndItEndsIt) {
   ASSERT_NE(view->closeButton(), nullptr);
   EXPECT_EQ(view->actionButton(), nullptr);
   clock.advance(SnackBarQueue::kEnterDuration);
-  view->closeButton()->click();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(view->closeButton()));
   clock.advance(SnackBarQueue::kExitDuration - 1ms);
   EXPECT_TRUE(SnackBarQueue::instance().isShowing());
   clock.advance(1ms);
@@ -269,14 +272,15 @@ TEST_F(DialogTest, TheConfirmDialogInFrenchRunsTheCallbackOnlyAfterConfirming) {
   auto* confirm = dialog->findChild<QPushButton*>(QStringLiteral("confirmDialogConfirm"));
   EXPECT_EQ(cancel->text(), u"Annuler");
   EXPECT_EQ(confirm->text(), u"Confirmer");
-  cancel->click();
-  EXPECT_TRUE(dialog->isClosed());
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(cancel));
+  // A closed dialog goes on the next turn.
+  EXPECT_TRUE(dialog.isNull() || dialog->isClosed());
   EXPECT_EQ(confirmed, 0);
 
   dialog = showConfirmDialog(&window, QStringLiteral("Supprimer ?"), [&] { ++confirmed; });
-  dialog->findChild<QPushButton*>(QStringLiteral("confirmDialogConfirm"))->click();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(dialog->findChild<QPushButton*>(QStringLiteral("confirmDialogConfirm"))));
   EXPECT_EQ(confirmed, 1);
-  EXPECT_TRUE(dialog->isClosed());
+  EXPECT_TRUE(dialog.isNull() || dialog->isClosed());
 
   // Tapping outside runs nothing.
   dialog = showConfirmDialog(&window, QStringLiteral("Supprimer ?"), [&] { ++confirmed; });
@@ -308,7 +312,7 @@ TEST_F(DialogTest, TextsFromTheTablesFollowALanguageSwitchWhileTheSnackBarShows)
   EXPECT_EQ(TranslationsEn().app().general().undo(), u"Undo") << "the switch above did change the text";
   // The next one was fixed when asked for and stays so.
   clock.advance(SnackBarQueue::kEnterDuration);
-  view->actionButton()->click();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(view->actionButton()));
   clock.advance(SnackBarQueue::kExitDuration);
   test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
   applyLocaleToApplication(AppLocale::en);

@@ -81,6 +81,14 @@ T* waitForOpenOverlay(QWidget& window) {
                      [](const PanelRoute* route) { return route->isClosed() || route->entryOffset() <= 0.0; });
 }
 
+// Whether no menu's layer stands over `window`: a chosen entry closes its
+// menu, whose layer stays over the window, taking presses, until it has
+// faded out.
+[[nodiscard]] inline bool menuLayersGone(const QWidget& window) {
+  const QList<QWidget*> layers = window.findChildren<QWidget*>(QStringLiteral("menuLayer"));
+  return std::none_of(layers.begin(), layers.end(), [](const QWidget* layer) { return layer->isVisible(); });
+}
+
 // Presses `control` as a person does, once the panels over its window have
 // come in and it takes presses: at its place on the window, which must hand
 // the press to it.
@@ -94,10 +102,15 @@ inline void pressOnScreen(QWidget* control) {
   })) << name.toStdString() << (kept && !kept->isVisible() ? " is not shown" : " is not enabled");
   ASSERT_TRUE(kept) << name.toStdString() << " went before it could be pressed";
   if (test_support::clickReaches(kept)) return;
+  // A control its own press took away (a row rebuilt by it) cannot be told
+  // from here; there is nothing left to read its place from.
+  if (!kept) return;
   // What took the press instead, for the report.
   const QPoint at = test_support::windowPoint(kept, test_support::pressPoint(kept));
   const QWidget* taker = kept->window()->childAt(at);
-  ADD_FAILURE() << name.toStdString() << " takes no press at " << at.x() << "," << at.y() << " of a "
+  // A fatal failure: the caller's ASSERT_NO_FATAL_FAILURE stops the test
+  // before it reads what the press would have opened.
+  FAIL() << name.toStdString() << " takes no press at " << at.x() << "," << at.y() << " of a "
                 << kept->window()->width() << "x" << kept->window()->height() << " window; "
                 << (taker ? QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(taker->metaObject()->className()),
                                                              taker->objectName()).toStdString()

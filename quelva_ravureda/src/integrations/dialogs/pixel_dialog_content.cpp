@@ -623,6 +623,8 @@ PixelMenuField pixelMenuField(const QString& label, const QString& glyph, const 
   entries->setContentsMargins(scale.margins(4));
   entries->setSpacing(0);
   column->addWidget(new Menu(anchor, content, controller));
+  // The field opens its menu, and closes it when pressed again.
+  QObject::connect(anchor, &QPushButton::clicked, controller, &MenuController::toggle);
   return {field, entries, anchor};
 }
 

@@ -3,6 +3,7 @@
 #include "quelva_ravureda/src/widgets/filter/date_picker_sheet.h"
 #include "quelva_ravureda/src/widgets/filter_builder/filter_builder.h"
 #include "tests/quelva_ravureda/widgets/filter_render_fixture.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/quelva_ravureda/core/resource/landing_page_controller_fixture.h"
 #include "tests/support/screenshots.h"
@@ -12,6 +13,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -132,7 +134,7 @@ TEST_F(ResourceFilterTest, SecondValueOfAFieldReplacesItsChipInPlaceAndRequeries
   chooseFromMenu(*bar, {"Active"});
   auto* no = dialog<QPushButton>("resourceFilterBool_false");
   ASSERT_NE(no, nullptr);
-  no->click();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(no));
   chooseFromMenu(*bar, {"Status", "Live"});
   EXPECT_EQ(values(), (QStringList{"filterator_status=live", "filterator_active=false"}));
   EXPECT_EQ(queries.last(),
@@ -146,15 +148,16 @@ TEST_F(ResourceFilterTest, TextDialogTrimsAndIgnoresBlanks) {
   for (const auto& [typed, expected] : {std::pair{QStringLiteral("   "), QStringList{}},
                                         std::pair{QStringLiteral("  robe "), QStringList{"filterator_name=robe"}}}) {
     chooseFromMenu(*bar, {"Name"});
-    auto* dialogBox = dialog<QDialog>("resourceFilterTextDialog");
-    ASSERT_NE(dialogBox, nullptr);
+    // The dialog deletes itself once it has closed.
+    QPointer<QDialog> dialogBox = dialog<QDialog>("resourceFilterTextDialog");
+    ASSERT_TRUE(dialogBox);
     auto* input = dialogBox->findChild<QLineEdit*>();
     EXPECT_EQ(input->placeholderText(), QStringLiteral("Enter name"));
     input->setText(typed);
-    dialogBox->findChild<QPushButton*>(QStringLiteral("resourceFilterApply"))->click();
-    EXPECT_FALSE(dialogBox->isVisible());
+    ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(dialogBox->findChild<QPushButton*>(QStringLiteral("resourceFilterApply"))));
+    EXPECT_TRUE(!dialogBox || !dialogBox->isVisible());
     EXPECT_EQ(values(), expected);
-    delete dialogBox;
+    delete dialogBox.data();
   }
   EXPECT_EQ(queries, QStringList{equalsQuery("name", "robe")});
 }
@@ -171,8 +174,8 @@ TEST_F(ResourceFilterTest, EditingASelectChipOffersItsOptionsWithTheCurrentOneCh
   EXPECT_EQ(options[0]->text(), QStringLiteral("Draft"));
   EXPECT_TRUE(options[0]->isChecked());
   EXPECT_FALSE(options[1]->isChecked());
-  options[1]->click();
-  EXPECT_FALSE(edit->isVisible());
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(options[1]));
+  EXPECT_TRUE(!edit || !edit->isVisible());
   EXPECT_EQ(values(), QStringList{"filterator_status=live"});
   EXPECT_EQ(queries.last(), equalsQuery("status", "live"));
   // It deletes itself as it closes.
@@ -185,8 +188,8 @@ TEST_F(ResourceFilterTest, EditingASelectChipOffersItsOptionsWithTheCurrentOneCh
   ASSERT_TRUE(edit);
   EXPECT_TRUE(edit->findChildren<QRadioButton*>()[1]->isChecked());
   const qsizetype sent = queries.size();
-  edit->findChild<QPushButton*>(QStringLiteral("resourceFilterCancel"))->click();
-  EXPECT_FALSE(edit->isVisible());
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(edit->findChild<QPushButton*>(QStringLiteral("resourceFilterCancel"))));
+  EXPECT_TRUE(!edit || !edit->isVisible());
   EXPECT_EQ(values(), QStringList{"filterator_status=live"});
   EXPECT_EQ(queries.size(), sent);
 }
@@ -260,11 +263,14 @@ TEST_F(ResourceFilterTest, SelectAllShowsTheLoadedCountAndReportsTheTick) {
   bar = std::make_unique<ResourceFilter>(p);
   ASSERT_NE(bar->selectAllBox(), nullptr);
   EXPECT_EQ(bar->selectAllBox()->text(), QStringLiteral("3"));
-  bar->selectAllBox()->click();
+  bar->resize(UiScale::instance().px(900), UiScale::instance().px(56));
+  bar->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(bar.get()));
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(bar->selectAllBox()));
   p.allSelected = true;
   bar->setParams(p);
   EXPECT_TRUE(bar->selectAllBox()->isChecked());
-  bar->selectAllBox()->click();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(bar->selectAllBox()));
   EXPECT_EQ(reports, (QList<bool>{true, false}));
 
   p.showSelectAll = false;
@@ -291,7 +297,7 @@ TEST_F(ResourceFilterTest, AdvancedFilterSendsItsQueryAndIsSavedOnYes) {
   EXPECT_EQ(bar->activeFilters()[0]->label, QStringLiteral("Live pages"));
   auto* yes = dialog<QPushButton>("resourceFilterYes");
   ASSERT_NE(yes, nullptr);
-  yes->click();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(yes));
   ASSERT_EQ(savedReports.size(), 1);
   ASSERT_EQ(savedReports[0].size(), 1);
   EXPECT_EQ(savedReports[0][0].name(), QStringLiteral("Live pages"));

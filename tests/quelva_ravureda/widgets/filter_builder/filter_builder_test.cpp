@@ -196,14 +196,22 @@ TEST_P(FilterBuilderDialogRenderTest, FreshSaveAsksForANameAndAFilledTreeSaves) 
 
   auto* addCondition = dialog.findChild<QPushButton*>(QStringLiteral("addCondition"));
   ASSERT_TRUE(addCondition);
-  common_views_test::pressOnScreen(addCondition);
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(addCondition));
   ASSERT_TRUE(test_support::waitUntil([&] { return dialog.findChild<FilterConditionWidget*>() != nullptr; }));
   auto* row = dialog.findChild<FilterConditionWidget*>();
   chooseConditionField(*row->condition(), orderFilterConfig(), QStringLiteral("customerName"));
   chooseConditionOperation(*row->condition(), QueryOperation::contains);
   row->condition()->value = quelva::Json("Amine");
   dialog.builder()->nameField()->setText(QStringLiteral("Amine"));
-  dialog.findChild<QPushButton*>(QStringLiteral("addGroup"))->click();
+  // The row rebuilt with the new condition: the old buttons are hidden until
+  // they are deleted, the shown one is pressed.
+  QPushButton* addGroup = nullptr;
+  ASSERT_TRUE(test_support::waitUntil([&] {
+    for (QPushButton* button : dialog.findChildren<QPushButton*>(QStringLiteral("addGroup")))
+      if (button->isVisible()) addGroup = button;
+    return addGroup != nullptr;
+  }));
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(addGroup));
   ASSERT_TRUE(test_support::waitUntil([&] { return dialog.findChild<QWidget*>(QStringLiteral("nestedFilterGroup")) != nullptr; }));
   QApplication::processEvents();
   test_support::keepScreenshot(dialog.grab().toImage(), shotName("filter_builder_dialog"));

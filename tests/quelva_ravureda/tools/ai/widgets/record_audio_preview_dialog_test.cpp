@@ -7,6 +7,7 @@
 #include "tests/quelva_ravureda/orders/order_samples.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
+#include "tests/support/window_click.h"
 #include "tests/support/screenshots.h"
 
 #include <QFile>
@@ -86,9 +87,9 @@ TEST_F(RecordAudioPreviewDialogTest, PlaysATemporaryCopyThatGoesWithTheDialog) {
   QCoreApplication::sendEvent(dialog, &press);
   EXPECT_FALSE(dialog->isClosed());
 
-  dialog->attachButton()->click();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(dialog->attachButton()));
   EXPECT_EQ(dialog->answer(), std::optional<bool>(true));
-  delete dialog;
+  delete dialog_.data();
   EXPECT_FALSE(QFile::exists(path));
 }
 
@@ -101,17 +102,17 @@ TEST_F(RecordAudioPreviewDialogTest, PlayStartsAgainFromTheBeginningAfterTheEndO
   EXPECT_EQ(dialog->timeLabel()->text(), QStringLiteral("00:00 / 00:02"));
   EXPECT_FALSE(dialog->progressBar()->isHidden());
   EXPECT_EQ(dialog->progressBar()->value(), 250);
-  dialog->playButton()->click();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(dialog->playButton()));
   EXPECT_TRUE(player.seeks.isEmpty());
   EXPECT_EQ(dialog->statusLabel()->text(), QStringLiteral("Playing"));
-  dialog->playButton()->click();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(dialog->playButton()));
   EXPECT_EQ(player.state(), AudioPlayerState::paused);
 
   player.reportPosition(1900);
-  dialog->playButton()->click();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(dialog->playButton()));
   EXPECT_EQ(player.seeks, QList<qint64>{0});
   player.report(AudioPlayerState::completed);
-  dialog->playButton()->click();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(dialog->playButton()));
   EXPECT_EQ(player.seeks, (QList<qint64>{0, 0}));
 }
 
@@ -143,34 +144,35 @@ TEST_F(RecordAudioPreviewDialogTest, ASourceThePlayerRefusesLeavesAttachAndSaveW
     EXPECT_EQ(dialog->hint()->isVisibleTo(dialog), !c.ready);
     if (!c.ready) {
       EXPECT_EQ(dialog->statusLabel()->text(), QStringLiteral("Preview can't play on this device"));
-      dialog->playButton()->click();
+      // Pressed where it stands: a disabled button takes the press and does nothing.
+      test_support::clickThroughWindow(dialog->playButton());
       EXPECT_EQ(players_.last->resumes, 0);
     }
     EXPECT_TRUE(dialog->saveCopyButton()->isEnabled());
     EXPECT_TRUE(dialog->attachButton()->isEnabled());
-    dialog->notNowButton()->click();
+    ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(dialog->notNowButton()));
     EXPECT_EQ(dialog->answer(), std::optional<bool>(false));
-    delete dialog;
+    delete dialog_.data();
   }
 }
 
 TEST_F(RecordAudioPreviewDialogTest, SaveCopyGoesOutWithoutTheExtensionAndSaysWhereInTheCurrentLanguage) {
   RecordAudioPreviewDialog* dialog = open();
-  dialog->saveCopyButton()->click();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(dialog->saveCopyButton()));
   ASSERT_TRUE(waitUntil([&] { return !snacks_.texts.isEmpty(); }));
   ASSERT_EQ(share_.shared.size(), 1);
   EXPECT_EQ(share_.shared.front().subject, QStringLiteral("audio_1700"));
   EXPECT_EQ(QFileInfo(share_.shared.front().path).fileName(), QStringLiteral("audio_1700.wav"));
   EXPECT_EQ(share_.shared.front().mimeType, QStringLiteral("audio/wav"));
   EXPECT_EQ(snacks_.texts.front(), QStringLiteral("Saved to ") + isolatedText(QStringLiteral("/home/merchant/audio_1700.wav")));
-  delete dialog;
+  delete dialog_.data();
 
   screen_.reset();
   screen_ = std::make_unique<common_views_test::CommonViewsWindow>(AppLocale::ar);
   snacks_.texts.clear();
   share_.fail = true;
   dialog = open(QStringLiteral("voice"));
-  dialog->saveCopyButton()->click();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(dialog->saveCopyButton()));
   ASSERT_TRUE(waitUntil([&] { return !snacks_.texts.isEmpty(); }));
   EXPECT_EQ(share_.shared.back().subject, QStringLiteral("voice"));
   EXPECT_TRUE(snacks_.texts.front().startsWith(QStringLiteral("تعذّر الحفظ: "))) << snacks_.texts.front().toStdString();
@@ -188,7 +190,7 @@ TEST_F(RecordAudioPreviewDialogTest, LooksReadyAndUnavailableInArabicAndEnglish)
     screen_ = std::make_unique<common_views_test::CommonViewsWindow>(look.locale, QSize(look.width, 760));
     for (const bool refused : {false, true}) {
       players_.fileError = refused ? std::optional<QString>(QStringLiteral("FormatError")) : std::nullopt;
-      RecordAudioPreviewDialog* dialog = open();
+      open();
       test_support::drainEvents();
       if (!refused) {
         players_.last->reportDuration(3000);
@@ -198,7 +200,7 @@ TEST_F(RecordAudioPreviewDialogTest, LooksReadyAndUnavailableInArabicAndEnglish)
       test_support::keepScreenshot(screen_->window.grab().toImage(),
                                    QStringLiteral("record_audio_preview_") + (refused ? "unavailable_" : "ready_") +
                                        look.name);
-      delete dialog;
+      delete dialog_.data();
     }
   }
 }
