@@ -518,8 +518,11 @@ TEST_F(MerchantWalkTest, TheOverviewBeneathTheOrdersTakesTheLanguageSwitchedOnTh
   ASSERT_TRUE(test_support::waitUntil([&] { return overviewBuilt() != nullptr; }, 10s));
   test_support::drainEvents();
   ASSERT_EQ(shown<StoreOverview>(), overview.data()) << "the overview was made again";
+  // Leaving the orders ends their realtime subscription, whenever its request
+  // goes: that one is the way back's, not the switch's.
   for (const fake_platform::Request& request : server().requests().mid(asked))
-    ADD_FAILURE() << "asked " << request.method.toStdString() << " " << request.path.toStdString();
+    if (request.path != u"/__transmit/unsubscribe")
+      ADD_FAILURE() << "asked " << request.method.toStdString() << " " << request.path.toStdString();
 
   // Its texts, in Arabic.
   const Translations& arabic = LocaleSettings::instance().currentTranslations();
