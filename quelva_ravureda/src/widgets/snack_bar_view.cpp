@@ -19,13 +19,49 @@
 
 namespace ravureda {
 
+// The soft shadow around a snack bar's surface, a widget of its own beneath
+// it: presses on it reach what lies below, as on any shadow, and only the
+// surface itself takes them.
+class SnackBarShadow final : public QWidget {
+ public:
+  SnackBarShadow(QWidget* overlay, const SnackBarView& snack) : QWidget(overlay), snack_(snack) {
+    setObjectName(QStringLiteral("snackBarShadow"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_TranslucentBackground);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    const double elevation = snack_.item().elevation;
+    if (elevation <= 0) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(std::clamp(snack_.presence(), 0.0, 1.0));
+    painter.setPen(Qt::NoPen);
+    const int margin = (width() - snack_.width()) / 2;
+    const QRectF surface = QRectF(rect()).adjusted(margin, margin, -margin, -margin);
+    const RoundedShape shape = snack_.zoomedShape();
+    // A little below the surface, deeper with the elevation.
+    const int layers = std::max(1, margin);
+    for (int i = layers; i >= 1; --i) {
+      const double spread = i;
+      painter.setBrush(QColor(0, 0, 0, static_cast<int>(std::lround(30.0 / layers))));
+      painter.drawPath(shape.path(surface.adjusted(-spread / 2, -spread / 4, spread / 2, spread * 0.75)));
+    }
+  }
+
+ private:
+  const SnackBarView& snack_;
+};
+
 SnackBarView::SnackBarView(QWidget* overlay, SnackBarItem item, const Theme& theme,
                            std::function<void(SnackBarView*)> onLeft)
     : QWidget(overlay),
       item_(std::move(item)),
       onLeft_(std::move(onLeft)),
       controller_(new AnimationController(SnackBarQueue::kEnterDuration, this)),
-      fade_(new QGraphicsOpacityEffect(this)) {
+      fade_(new QGraphicsOpacityEffect(this)),
+      shadow_(new SnackBarShadow(overlay, *this)) {
   setObjectName(QStringLiteral("snackBar"));
   setAttribute(Qt::WA_TranslucentBackground);
   const UiScale& scale = UiScale::instance();
@@ -87,6 +123,7 @@ SnackBarView::SnackBarView(QWidget* overlay, SnackBarItem item, const Theme& the
   relayout();
   show();
   raise();
+  shadow_->stackUnder(this);
   controller_->forward();
   stay_ = timing::clock().singleShot(item_.duration, this, [this] {
     if (!exiting_) startExit();
@@ -95,6 +132,7 @@ SnackBarView::SnackBarView(QWidget* overlay, SnackBarItem item, const Theme& the
 
 SnackBarView::~SnackBarView() {
   if (parentWidget() != nullptr) parentWidget()->removeEventFilter(this);
+  delete shadow_.data();
 }
 
 int SnackBarView::shadowMargin() const { return UiScale::instance().px(std::max(0.0, item_.elevation) * 1.5); }
@@ -111,6 +149,20 @@ void SnackBarView::startExit() {
   controller_->reverse();
 }
 
+// The shadow shows and hides with its surface.
+void SnackBarView::showEvent(QShowEvent* event) {
+  if (shadow_) {
+    shadow_->show();
+    shadow_->stackUnder(this);
+  }
+  QWidget::showEvent(event);
+}
+
+void SnackBarView::hideEvent(QHideEvent* event) {
+  if (shadow_) shadow_->hide();
+  QWidget::hideEvent(event);
+}
+
 bool SnackBarView::eventFilter(QObject* watched, QEvent* event) {
   if (watched == parentWidget() && event->type() == QEvent::Resize) relayout();
   return QWidget::eventFilter(watched, event);
@@ -123,54 +175,48 @@ void SnackBarView::relayout() {
   const QMarginsF inset = item_.insetPadding.value_or(QMarginsF(16, 16, 16, 16));
   const int margin = shadowMargin();
   const int padding = scale.px(8);
-  row_->setContentsMargins(margin + padding, margin + padding, margin + padding, margin + padding);
+  row_->setContentsMargins(padding, padding, padding, padding);
 
   const int available =
       std::max(0, overlay->width() - scale.px(inset.left()) - scale.px(inset.right()));
   const int maxWidth = std::min(available, scale.px(item_.maxWidth.value_or(400)));
   // The surface hugs its content up to the maximum width.
-  const int natural = row_->sizeHint().width() - 2 * margin;
+  const int natural = row_->sizeHint().width();
   const int width = std::clamp(natural, std::min(maxWidth, scale.px(48)), maxWidth);
-  const int outerWidth = width + 2 * margin;
-  const int outerHeight = row_->hasHeightForWidth() ? row_->heightForWidth(outerWidth) : row_->sizeHint().height();
-  const int height = outerHeight - 2 * margin;
+  const int height = row_->hasHeightForWidth() ? row_->heightForWidth(width) : row_->sizeHint().height();
 
   const int left = scale.px(inset.left()) + (available - width) / 2;
   const int bottom = overlay->height() - scale.px(inset.bottom());
   resting_ = QRect(left, bottom - height, width, height);
   const double v = presence();
   const int slide = static_cast<int>(std::lround((1 - v) * height));
-  setGeometry(resting_.adjusted(-margin, -margin, margin, margin).translated(0, slide));
+  setGeometry(resting_.translated(0, slide));
   fade_->setOpacity(std::clamp(v, 0.0, 1.0));
+  if (shadow_) {
+    shadow_->setGeometry(geometry().adjusted(-margin, -margin, margin, margin));
+    shadow_->update();
+  }
+}
+
+RoundedShape SnackBarView::zoomedShape() const {
+  const double zoom = UiScale::instance().zoom();
+  RoundedShape shape = item_.shape;
+  shape.radii = {shape.radii.topLeft * zoom, shape.radii.topRight * zoom, shape.radii.bottomRight * zoom,
+                 shape.radii.bottomLeft * zoom};
+  return shape;
 }
 
 void SnackBarView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  const int margin = shadowMargin();
-  const QRectF surface = QRectF(rect()).adjusted(margin, margin, -margin, -margin);
-  const double zoom = UiScale::instance().zoom();
-  RoundedShape shape = item_.shape;
-  shape.radii = {shape.radii.topLeft * zoom, shape.radii.topRight * zoom, shape.radii.bottomRight * zoom,
-                 shape.radii.bottomLeft * zoom};
-  // A soft shadow a little below the surface, deeper with the elevation.
-  if (item_.elevation > 0) {
-    painter.setPen(Qt::NoPen);
-    const int layers = std::max(1, margin);
-    for (int i = layers; i >= 1; --i) {
-      const double spread = i;
-      QColor shadow(0, 0, 0, static_cast<int>(std::lround(30.0 / layers)));
-      painter.setBrush(shadow);
-      painter.drawPath(shape.path(surface.adjusted(-spread / 2, -spread / 4, spread / 2, spread * 0.75)));
-    }
-  }
+  const RoundedShape shape = zoomedShape();
   painter.setBrush(item_.background);
   if (shape.side) {
-    painter.setPen(QPen(shape.side->color, shape.side->width * zoom));
+    painter.setPen(QPen(shape.side->color, shape.side->width * UiScale::instance().zoom()));
   } else {
     painter.setPen(Qt::NoPen);
   }
-  painter.drawPath(shape.path(surface));
+  painter.drawPath(shape.path(QRectF(rect())));
 }
 
 }  // namespace ravureda

@@ -6,6 +6,7 @@
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "timing/clock.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -38,11 +39,16 @@ class SnackBarView final : public QWidget {
   // 0 while below its place and invisible, 1 at rest.
   [[nodiscard]] double presence() const;
 
+  // The item's shape at the interface's zoom.
+  [[nodiscard]] RoundedShape zoomedShape() const;
+
   // Slides out; nothing when already leaving.
   void startExit();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -54,6 +60,8 @@ class SnackBarView final : public QWidget {
   bool exiting_ = false;
   AnimationController* controller_;
   QGraphicsOpacityEffect* fade_;
+  // Beneath the surface, in the same overlay.
+  QPointer<QWidget> shadow_;
   // The item's duration on screen; it starts with the entry.
   timing::Timer stay_;
   QWidget* content_ = nullptr;

@@ -135,6 +135,42 @@ TEST_F(SnackBarTest, ItSlidesInAndOutAlongItsCurve) {
   EXPECT_LT(view->presence(), 1);
 }
 
+// Only the surface takes presses: a control under its shadow, beside it, is
+// pressed as if the snack bar were not there; one under the surface is not.
+TEST_F(SnackBarTest, APressOnTheShadowReachesTheControlBeneath) {
+  auto* beside = new QPushButton(QStringLiteral("beside"), &window);
+  auto* beneath = new QPushButton(QStringLiteral("beneath"), &window);
+  int besidePressed = 0;
+  int beneathPressed = 0;
+  QObject::connect(beside, &QPushButton::clicked, [&] { ++besidePressed; });
+  QObject::connect(beneath, &QPushButton::clicked, [&] { ++beneathPressed; });
+  showSnackBar(&window, QStringLiteral("over the buttons"));
+  clock.advance(SnackBarQueue::kEnterDuration);
+  SnackBarView* view = SnackBarQueue::instance().current();
+  ASSERT_NE(view, nullptr);
+  const QRect surface = view->restingRect();
+  ASSERT_GT(view->item().elevation, 0);
+  // Ending two pixels short of the surface's left edge, under its shadow.
+  beside->setGeometry(surface.left() - 60, surface.top(), 58, surface.height());
+  beneath->setGeometry(surface.center().x() - 30, surface.top(), 60, surface.height());
+  beside->show();
+  beneath->show();
+  view->raise();
+  QApplication::processEvents();
+  const auto* shadow = window.findChild<QWidget*>(QStringLiteral("snackBarShadow"));
+  ASSERT_NE(shadow, nullptr);
+  ASSERT_TRUE(shadow->geometry().contains(QPoint(surface.left() - 4, surface.center().y())));
+
+  QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(surface.left() - 4, surface.center().y()));
+  EXPECT_EQ(besidePressed, 1);
+  QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, surface.center());
+  EXPECT_EQ(beneathPressed, 0);
+  // The shadow leaves with its surface.
+  SnackBarQueue::instance().clear();
+  QApplication::processEvents();
+  EXPECT_TRUE(window.findChildren<QWidget*>(QStringLiteral("snackBarShadow")).isEmpty() || !shadow->isVisible());
+}
+
 TEST_F(SnackBarTest, AnActionReplacesTheCloseButtonAndLeavesAtOnceWhenPressed) {
   int pressed = 0;
   showSuccessSnackBar(&window, QStringLiteral("Saved"), SnackBarAction{QStringLiteral("Undo"), [&] { ++pressed; }});
