@@ -340,10 +340,12 @@ TEST_F(MerchantWalkTest, AnOrdersRowOpensItsEditorAndBackReturnsToTheListWhereIt
   clickSidebar(QStringLiteral("orders"));
   expectAt(store + QStringLiteral("/orders"));
   QPointer<OrdersView> view;
+  // The rows laid out: the list scrolls (it measures its cards over a few
+  // turns once filled).
   ASSERT_TRUE(test_support::waitUntil([&] {
     view = shown<OrdersView>();
     return view && view->visibleOrders() && view->visibleOrders()->size() > 10 && !view->listEffects().isRunning() &&
-           settled();
+           view->listView().verticalScrollBar()->maximum() > 0 && settled();
   }, 10s));
   QListView& list = view->listView();
   // Some rows down, as a merchant scrolls to an order further on.
