@@ -6,6 +6,7 @@
 
 #include "quelva_ravureda/src/orders/list/views/orders_view.h"
 #include "quelva_ravureda/src/settings/settings_event.h"
+#include "quelva_ravureda/src/stores/views/merchant_store_products_view.h"
 #include "quelva_ravureda/src/status/app_status_bar.h"
 #include "quelva_ravureda/src/widgets/record_list_effects.h"
 #include "tests/quelva_ravureda/stores/store_window_fixture.h"
@@ -72,8 +73,12 @@ class SwitchesFollowTest : public StoreWindowTest {
     EXPECT_TRUE(test_support::waitUntil([&] {
       if (!settled()) return false;
       const QList<OrdersView*> orders = window->root->findChildren<OrdersView*>();
+      const QList<MerchantStoreProductsView*> products = window->root->findChildren<MerchantStoreProductsView*>();
+      // The lists hold their rows and no row still slides in.
       return std::none_of(orders.begin(), orders.end(),
-                          [](const OrdersView* view) { return view->isVisible() && view->listEffects().isRunning(); });
+                          [](const OrdersView* view) { return view->isVisible() && view->listEffects().isRunning(); }) &&
+             std::none_of(products.begin(), products.end(),
+                          [](const MerchantStoreProductsView* view) { return view->isVisible() && !view->rowsSettled(); });
     }, 10s));
     QImage last;
     QImage now;
