@@ -82,6 +82,14 @@ void PageStack::animate(QWidget* page, bool entering, std::vector<QPointer<QWidg
   showPage(page, true);
   page->raise();
 
+  // The toolkit cannot draw an effect inside another: the page's own rest
+  // while its fade runs, and their widgets draw as themselves.
+  for (QWidget* part : page->findChildren<QWidget*>()) {
+    QGraphicsEffect* inner = part->graphicsEffect();
+    if (inner == nullptr || !inner->isEnabled()) continue;
+    inner->setEnabled(false);
+    resting_.emplace_back(inner);
+  }
   auto* effect = new QGraphicsOpacityEffect(page);
   page->setGraphicsEffect(effect);
   const QPoint below(0, static_cast<int>(rect().height() * kSlideFraction));
@@ -118,6 +126,8 @@ void PageStack::finishTransition() {
     page->setGraphicsEffect(nullptr);
     page->setGeometry(rect());
   }
+  for (auto& inner : std::exchange(resting_, {}))
+    if (inner) inner->setEnabled(true);
   showOnlyTop();
 }
 

@@ -15,6 +15,8 @@
 #include <vector>
 
 
+class QGraphicsEffect;
+
 namespace ravureda {
 
 class AnimationController;
@@ -63,6 +65,8 @@ class PageStack final : public QWidget {
   // Removed pages still shown while the running transition plays.
   std::vector<QPointer<QWidget>> leaving_;
   AnimationController* transition_ = nullptr;
+  // The entering or leaving page's own effects, off while its fade runs.
+  std::vector<QPointer<QGraphicsEffect>> resting_;
   bool animated_ = true;
   // Pages beneath that have not taken the last language switch.
   std::vector<QPointer<QWidget>> languageHeld_;

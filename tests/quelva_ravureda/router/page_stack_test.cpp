@@ -8,11 +8,16 @@
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/src/router/page_stack.h"
 #include "quelva_ravureda/src/widgets/modal_overlay.h"
+#include "quelva_ravureda/src/widgets/effects.h"
 #include "quelva_ravureda/src/widgets/overlay_layer.h"
 #include "tests/support/async_helpers.h"
+#include "tests/support/log_capture.h"
+#include "timing/test_clock.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGraphicsEffect>
+#include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -20,6 +25,51 @@
 
 namespace ravureda {
 namespace {
+
+// A page holding an effect of its own (the gradient text of its AI button)
+// slides in and out painted whole: its effect rests while the page's fade
+// runs, as the toolkit cannot draw one effect inside another, and takes over
+// again once the page is in place.
+TEST(PageStackTransition, APagesOwnEffectsRestWhileItsFadeRuns) {
+  using namespace std::chrono_literals;
+  timing::TestClock clock;
+  QWidget window;
+  window.resize(800, 600);
+  auto* column = new QVBoxLayout(&window);
+  auto* stack = new PageStack;
+  column->addWidget(stack);
+  stack->sync(0, {new QWidget});
+  window.show();
+  test_support::drainEvents();
+
+  auto* page = new QWidget;
+  auto* gradient = new NiceMask(new QLabel(QStringLiteral("Generate with AI")), page);
+  gradient->move(40, 40);
+  QGraphicsEffect* own = gradient->findChild<QLabel*>()->graphicsEffect();
+  ASSERT_NE(own, nullptr);
+  test_support::LogCapture log;
+  for (const bool entering : {true, false}) {
+    SCOPED_TRACE(entering ? "entering" : "leaving");
+    if (entering)
+      stack->sync(1, {page});
+    else
+      stack->sync(1, {});
+    ASSERT_TRUE(stack->isTransitioning());
+    for (auto at = 0ms; at < PageStack::kTransition; at += 60ms) {
+      window.repaint();
+      EXPECT_FALSE(own->isEnabled());
+      clock.advance(60ms);
+    }
+    clock.advance(PageStack::kTransition);
+    test_support::drainEvents();
+    ASSERT_FALSE(stack->isTransitioning());
+    if (entering) {
+      EXPECT_TRUE(own->isEnabled());
+      window.repaint();
+    }
+  }
+  for (const QString& line : log.texts()) EXPECT_FALSE(line.contains(QStringLiteral("QPainter"))) << line.toStdString();
+}
 
 TEST(PageStackOverlays, OverlaysOpenedFromAPageCloseWhenItGoesAndOthersStay) {
   QWidget window;
