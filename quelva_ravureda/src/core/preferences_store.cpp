@@ -7,10 +7,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFuture>
+#include <QFutureWatcher>
+#include <QHash>
+#include <QPromise>
 #include <QSaveFile>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QThreadPool>
+
+#include <condition_variable>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 namespace ravureda {
 
@@ -62,7 +72,152 @@ void warnUnreadable(const QString& name, const QVariant& raw) {
   qCWarning(lcApp).noquote() << "[PreferencesStore] ignoring unreadable value of" << name << ":" << raw.toString();
 }
 
+// A change of one key: its new value, or none when it is removed.
+using Changes = QHash<QString, std::optional<QVariant>>;
+
+// Puts `changes` into the INI file at `path`, beside what the file holds;
+// the reason when the file cannot take them, empty when it did.
+QString writeToFile(const QString& path, const Changes& changes) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QSettings file(path, QSettings::IniFormat);
+  for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
+    if (it.value())
+      file.setValue(it.key(), *it.value());
+    else
+      file.remove(it.key());
+  }
+  file.sync();
+  if (file.status() == QSettings::NoError) return {};
+  return QStringLiteral("Cannot write the preferences file %1 (%2)")
+      .arg(path, QString::fromLatin1(statusText(file.status())));
+}
+
+QFuture<void> finishedFuture() {
+  QPromise<void> promise;
+  promise.start();
+  promise.finish();
+  return promise.future();
+}
+
 }  // namespace
+
+namespace preferences_detail {
+
+// One preferences file of this program. `values` is what every store open on
+// it reads and changes, on their one thread; the changes on their way to the
+// file wait in `pending_`, which a worker of the global pool writes, one batch
+// after another, taking every change made while the one before was written.
+// The worker holds the file's state while it writes.
+class SharedFile final : public std::enable_shared_from_this<SharedFile> {
+ public:
+  explicit SharedFile(QString path) : path_(std::move(path)) {}
+  SharedFile(const SharedFile&) = delete;
+  SharedFile& operator=(const SharedFile&) = delete;
+
+  [[nodiscard]] const QString& path() const { return path_; }
+
+  void change(const QString& key, std::optional<QVariant> value) {
+    const std::lock_guard lock(mutex_);
+    pending_.insert(key, std::move(value));
+    ++changes_;
+    if (!writing_) startWriting();
+  }
+
+  QFuture<void> written() {
+    const std::lock_guard lock(mutex_);
+    if (pending_.isEmpty() && !writing_) return finishedFuture();
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    waiting_.emplace_back(changes_, promise);
+    // Changes an earlier write could not take are tried again.
+    if (!writing_) startWriting();
+    return promise->future();
+  }
+
+  // Until no write is under way.
+  void waitForWrites() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return !writing_; });
+  }
+
+  QHash<QString, QVariant> values;
+
+ private:
+  // With the lock held.
+  void startWriting() {
+    writing_ = true;
+    QThreadPool::globalInstance()->start([self = shared_from_this()] { self->writeBatches(); });
+  }
+
+  // On the worker.
+  void writeBatches() {
+    std::unique_lock lock(mutex_);
+    while (!pending_.isEmpty()) {
+      const Changes batch = std::exchange(pending_, {});
+      const quint64 upTo = changes_;
+      lock.unlock();
+      const QString failure = writeToFile(path_, batch);
+      lock.lock();
+      if (!failure.isEmpty()) {
+        // Kept for the next write, behind any newer value of the same key.
+        for (auto it = batch.cbegin(); it != batch.cend(); ++it)
+          if (!pending_.contains(it.key())) pending_.insert(it.key(), it.value());
+      }
+      std::vector<std::shared_ptr<QPromise<void>>> answered;
+      std::erase_if(waiting_, [&](const auto& waiter) {
+        if (waiter.first > upTo) return false;
+        answered.push_back(waiter.second);
+        return true;
+      });
+      lock.unlock();
+      if (!failure.isEmpty()) qCWarning(lcApp).noquote() << "[PreferencesStore]" << failure;
+      for (const auto& promise : answered) {
+        if (!failure.isEmpty())
+          promise->setException(std::make_exception_ptr(PreferencesException(failure.toStdString())));
+        promise->finish();
+      }
+      lock.lock();
+      // A failed write is tried again with the next change, not at once.
+      if (!failure.isEmpty() && changes_ == upTo) break;
+    }
+    writing_ = false;
+    lock.unlock();
+    idle_.notify_all();
+  }
+
+  const QString path_;
+  std::mutex mutex_;
+  std::condition_variable idle_;
+  Changes pending_;
+  // Changes made so far; a waiter is answered by the first write that
+  // takes every change up to its count.
+  quint64 changes_ = 0;
+  bool writing_ = false;
+  std::vector<std::pair<quint64, std::shared_ptr<QPromise<void>>>> waiting_;
+};
+
+namespace {
+
+// The file's shared state while a store is open on it.
+std::shared_ptr<SharedFile> openFile(const QString& iniPath, bool& opened) {
+  static std::mutex mutex;
+  static QHash<QString, std::weak_ptr<SharedFile>> files;
+  const std::lock_guard lock(mutex);
+  files.removeIf([](const auto& entry) { return entry.value().expired(); });
+  std::weak_ptr<SharedFile>& slot = files[QFileInfo(iniPath).absoluteFilePath()];
+  if (std::shared_ptr<SharedFile> file = slot.lock()) {
+    opened = false;
+    return file;
+  }
+  auto file = std::make_shared<SharedFile>(iniPath);
+  slot = file;
+  opened = true;
+  return file;
+}
+
+}  // namespace
+
+}  // namespace preferences_detail
 
 std::unique_ptr<PreferencesStore> PreferencesStore::openDefault() {
   const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
@@ -74,54 +229,80 @@ std::unique_ptr<PreferencesStore> PreferencesStore::openDefault() {
                                             application + QStringLiteral(".ini"));
 }
 
-PreferencesStore::PreferencesStore(const QString& iniPath)
-    : settings_(std::make_unique<QSettings>(iniPath, QSettings::IniFormat)) {
-  const QFileInfo file(iniPath);
-  if (file.exists() && (!file.isFile() || !file.isReadable())) {
-    throw PreferencesException(
-        QStringLiteral("Cannot read the preferences file %1").arg(iniPath).toStdString());
-  }
-  if (settings_->status() != QSettings::NoError) {
-    throw PreferencesException(QStringLiteral("Cannot read the preferences file %1 (%2)")
-                                   .arg(iniPath, QString::fromLatin1(statusText(settings_->status())))
-                                   .toStdString());
-  }
+PreferencesStore::PreferencesStore(const QString& iniPath) : file_([&iniPath] {
+      bool opened = false;
+      auto file = preferences_detail::openFile(iniPath, opened);
+      if (!opened) return file;
+      const QFileInfo info(iniPath);
+      if (info.exists() && (!info.isFile() || !info.isReadable())) {
+        throw PreferencesException(
+            QStringLiteral("Cannot read the preferences file %1").arg(iniPath).toStdString());
+      }
+      const QSettings settings(iniPath, QSettings::IniFormat);
+      if (settings.status() != QSettings::NoError) {
+        throw PreferencesException(QStringLiteral("Cannot read the preferences file %1 (%2)")
+                                       .arg(iniPath, QString::fromLatin1(statusText(settings.status())))
+                                       .toStdString());
+      }
+      for (const QString& key : settings.allKeys()) file->values.insert(key, settings.value(key));
+      return file;
+    }()) {}
+
+PreferencesStore::~PreferencesStore() { file_->waitForWrites(); }
+
+QString PreferencesStore::filePath() const { return file_->path(); }
+
+QFuture<void> PreferencesStore::written() const { return file_->written(); }
+
+void PreferencesStore::onWriteFailure(QObject* context, std::function<void(const QString& reason)> failed) const {
+  const QFuture<void> outcome = written();
+  if (outcome.isFinished()) return;
+  // A watcher of the context's own, which goes with it (a continuation with
+  // a context would outlive a context deleted meanwhile).
+  auto* watcher = new QFutureWatcher<void>(context);
+  QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, failed = std::move(failed)] {
+    watcher->deleteLater();
+    try {
+      watcher->future().waitForFinished();
+    } catch (const PreferencesException& error) {
+      failed(QString::fromUtf8(error.what()));
+    }
+  });
+  watcher->setFuture(outcome);
 }
 
-PreferencesStore::~PreferencesStore() = default;
-
-QString PreferencesStore::filePath() const { return settings_->fileName(); }
-
 std::optional<QVariant> PreferencesStore::read(const QString& name) const {
-  const QString key = storageKey(name);
-  if (!settings_->contains(key)) return std::nullopt;
-  return settings_->value(key);
+  const auto found = file_->values.constFind(storageKey(name));
+  if (found == file_->values.cend()) return std::nullopt;
+  return *found;
 }
 
 QStringList PreferencesStore::suffixes(const QString& prefix) const {
   QStringList found;
-  for (const QString& key : settings_->allKeys()) {
-    const QString name = nameOfStorageKey(key);
+  for (auto it = file_->values.cbegin(); it != file_->values.cend(); ++it) {
+    const QString name = nameOfStorageKey(it.key());
     if (name.startsWith(prefix)) found.append(name.mid(prefix.size()));
   }
   return found;
 }
 
 void PreferencesStore::write(const QString& name, const QVariant& value) {
-  settings_->setValue(storageKey(name), value);
-  flush("write");
+  const QString key = storageKey(name);
+  file_->values.insert(key, value);
+  file_->change(key, value);
 }
 
 void PreferencesStore::erase(const QString& name) {
-  settings_->remove(storageKey(name));
-  flush("remove");
+  const QString key = storageKey(name);
+  file_->values.remove(key);
+  file_->change(key, std::nullopt);
 }
 
 QString PreferencesStore::documentPath(const PreferenceDocument& document) const {
   static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_.-]+$"));
   if (!plainName.match(document.name).hasMatch() || document.name.startsWith(u'.'))
     throw PreferencesException(QStringLiteral("Not a document name: %1").arg(document.name).toStdString());
-  const QFileInfo ini(settings_->fileName());
+  const QFileInfo ini(file_->path());
   return ini.absolutePath() + QLatin1Char('/') + ini.completeBaseName() + QStringLiteral("_documents/") +
          document.name + QStringLiteral(".txt");
 }
@@ -170,23 +351,12 @@ std::optional<QString> PreferencesStore::get(const PreferenceDocument& document)
 
 void PreferencesStore::set(const PreferenceDocument& document, const QString& text) {
   writeDocumentFile(documentPath(document), text.toUtf8());
-  if (settings_->contains(storageKey(document.name))) erase(document.name);
+  if (file_->values.contains(storageKey(document.name))) erase(document.name);
 }
 
 void PreferencesStore::remove(const PreferenceDocument& document) {
   removeDocumentFile(documentPath(document));
-  if (settings_->contains(storageKey(document.name))) erase(document.name);
-}
-
-void PreferencesStore::flush(const char* action) {
-  QDir().mkpath(QFileInfo(settings_->fileName()).absolutePath());
-  settings_->sync();
-  if (settings_->status() != QSettings::NoError) {
-    throw PreferencesException(QStringLiteral("Cannot %1 the preferences file %2 (%3)")
-                                   .arg(QString::fromLatin1(action), settings_->fileName(),
-                                        QString::fromLatin1(statusText(settings_->status())))
-                                   .toStdString());
-  }
+  if (file_->values.contains(storageKey(document.name))) erase(document.name);
 }
 
 template <>

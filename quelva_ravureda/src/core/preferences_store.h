@@ -4,6 +4,13 @@
 // keys once, in its `<feature>_preferences.h`, and reaches the file only
 // through this store, so no key string is spelled twice.
 //
+// A choice is the store's at once: a read right after a set sees it. The
+// file takes it on a worker thread, so no window waits for the disk; changes
+// made while a write is under way go to the file together in the next one,
+// the latest value of each key the one written. written() tells when the
+// file holds them, or why it could not; a store destroyed waits for its
+// writes, so a choice made just before the program ends is on disk.
+//
 // A long text that grows with use (a history of thousands of entries) is a
 // document: it lives in a file of its own beside the INI file, so writing
 // it does not rewrite every other choice, and writing a choice does not
@@ -14,13 +21,20 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 
-class QSettings;
+class QObject;
+template <typename T>
+class QFuture;
 
 namespace ravureda {
+
+namespace preferences_detail {
+class SharedFile;
+}
 
 // A key and the type of its value. Keys that carry a variable part (for
 // example a popup's address) are made from a PreferenceKeyPrefix.
@@ -71,8 +85,8 @@ class PreferencesStore final {
     return convert<T>(key.name, *raw);
   }
 
-  // Writes at once, replacing an earlier value; throws PreferencesException
-  // when the file cannot be written.
+  // Replaces an earlier value at once and hands the change to the file (see
+  // written() for its outcome).
   template <typename T>
   void set(const PreferenceKey<T>& key, const T& value) {
     write(key.name, QVariant::fromValue(value));
@@ -87,6 +101,17 @@ class PreferencesStore final {
   [[nodiscard]] bool contains(const PreferenceKey<T>& key) const {
     return read(key.name).has_value();
   }
+
+  // Finishes once the file holds every change made so far, or with a
+  // PreferencesException saying why it cannot (the changes it could not take
+  // stay in the store for this run, and go with the next write). Completes
+  // on a worker thread: attach continuations with a context object, or await
+  // it in a coroutine.
+  [[nodiscard]] QFuture<void> written() const;
+  // Calls `failed` with the reason, on `context`'s thread, when the file
+  // cannot take the changes made so far; nothing when it does, or when
+  // `context` is gone by then.
+  void onWriteFailure(QObject* context, std::function<void(const QString& reason)> failed) const;
 
   // A document's text, or none when it was never written. A text an earlier
   // version kept in the INI file under the same name is read from there
@@ -125,12 +150,13 @@ class PreferencesStore final {
   [[nodiscard]] QStringList suffixes(const QString& prefix) const;
   void write(const QString& name, const QVariant& value);
   void erase(const QString& name);
-  void flush(const char* action);
 
   template <typename T>
   static std::optional<T> convert(const QString& name, const QVariant& raw);
 
-  const std::unique_ptr<QSettings> settings_;
+  // The file's values and its writer, shared by every store open on the
+  // same file in this program.
+  const std::shared_ptr<preferences_detail::SharedFile> file_;
 };
 
 template <>

@@ -27,9 +27,6 @@
 namespace ravureda {
 namespace {
 
-void warnUnsaved(const char* what, const std::exception& error) {
-  qCWarning(lcApp).noquote() << "ConfigHandler: could not save the popup" << what << ":" << error.what();
-}
 
 }  // namespace
 
@@ -158,19 +155,11 @@ QCoro::Task<void> ConfigHandler::showPopups(QList<quelva::PopupConfig> popups, Q
 
     // Recorded only now that the dialog surely opens.
     shownThisRun_.insert(popup.imageUrl);
-    try {
-      history_->markShown(popup.imageUrl, quelva::DateTime::now().millisecondsSinceEpoch());
-    } catch (const PreferencesException& error) {
-      warnUnsaved("showing", error);
-    }
+    history_->markShown(popup.imageUrl, quelva::DateTime::now().millisecondsSinceEpoch());
     const QString id = popup.imageUrl;
     auto* dialog = new PopupDialog(navigator, popup, parameters, env_.popupActions, [self, id] {
       if (!self) return;
-      try {
-        self->history_->markInteracted(id);
-      } catch (const PreferencesException& error) {
-        warnUnsaved("interaction", error);
-      }
+      self->history_->markInteracted(id);
     });
     popup_ = dialog;
     dialog->open();

@@ -3,6 +3,11 @@
 #include "quelva_ravureda/src/core/preferences_store.h"
 #include "quelva_ravureda/src/remote_config/remote_config_preferences.h"
 
+#include "quelva_ravureda/src/core/app_log.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+
 namespace ravureda {
 
 using remote_config_preferences::kPopupInteracted;
@@ -22,14 +27,24 @@ PopupRecord PopupHistory::record(const QString& popupId) const {
   return record;
 }
 
+namespace {
+void warnUnsaved(const PreferencesStore& store, const char* what) {
+  store.onWriteFailure(QCoreApplication::instance(), [what](const QString& reason) {
+    qCWarning(lcApp).noquote() << "ConfigHandler: could not save the popup" << what << ":" << reason;
+  });
+}
+}  // namespace
+
 void PopupHistory::markShown(const QString& popupId, qint64 nowMs) {
   lastShown_.insert(popupId, nowMs);
   store_.set(kPopupLastShown.with(popupId), nowMs);
+  warnUnsaved(store_, "showing");
 }
 
 void PopupHistory::markInteracted(const QString& popupId) {
   interacted_.insert(popupId, true);
   store_.set(kPopupInteracted.with(popupId), true);
+  warnUnsaved(store_, "interaction");
 }
 
 }  // namespace ravureda

@@ -20,9 +20,9 @@ class PopupHistory final {
 
   [[nodiscard]] PopupRecord record(const QString& popupId) const;
 
-  // Both change memory, then the store, and throw PreferencesException
-  // when the store cannot be written; the change stays in memory, so the
-  // rest of the run still honours it.
+  // Both change memory, then the store; a file that cannot take the change
+  // is logged, and the change stays in memory, so the rest of the run still
+  // honours it.
   void markShown(const QString& popupId, qint64 nowMs);
   void markInteracted(const QString& popupId);
 

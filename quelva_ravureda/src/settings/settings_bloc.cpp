@@ -5,7 +5,9 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/settings/settings_preferences.h"
 
+#include <QCoro/QCoroFuture>
 #include <QDebug>
+#include <QFuture>
 
 #include <cmath>
 #include <exception>
@@ -58,7 +60,7 @@ QCoro::Task<void> SettingsBloc::handle(SettingsEvent event, Run run) {
   } else if (const auto* locale = std::get_if<SetLocale>(&event)) {
     co_await onSetLocale(run, locale->code);
   } else if (const auto* zoom = std::get_if<ZoomChanged>(&event)) {
-    onZoom(run, zoom->value);
+    co_await onZoom(run, zoom->value);
   }
 }
 
@@ -85,7 +87,12 @@ QCoro::Task<void> SettingsBloc::onStarted(Run run) {
 
 void SettingsBloc::onTheme(const Run& run, ThemeMode mode) {
   run.setState(SettingsState::theme(mode, state().localeCode(), state().zoom()));
+  // Not waited for; a failure still reaches the start-up guard.
   store_.set(keys::kThemeMode, themeModeName(mode));
+  store_.onWriteFailure(this, [this](const QString& reason) {
+    qCWarning(lcApp).noquote() << "[SettingsBloc] the theme mode was not stored:" << reason;
+    emit errorOccurred(reason);
+  });
 }
 
 QCoro::Task<void> SettingsBloc::onSetLocale(Run run, QString code) {
@@ -96,14 +103,17 @@ QCoro::Task<void> SettingsBloc::onSetLocale(Run run, QString code) {
   run.setState(SettingsState::locale(state().themeMode(), canonical, state().zoom()));
   co_await locales_.switchFormatting(textLocale);
   if (!run) co_return;
+  // The file is written on a worker; a failure ends the handler here.
   store_.set(keys::kLocale, canonical);
+  co_await store_.written();
 }
 
-void SettingsBloc::onZoom(const Run& run, double value) {
+QCoro::Task<void> SettingsBloc::onZoom(Run run, double value) {
   const double zoom = clampZoom(value);
-  if (std::abs(zoom - state().zoom()) < kZoomTolerance) return;
+  if (std::abs(zoom - state().zoom()) < kZoomTolerance) co_return;
   run.setState(state().withZoom(zoom));
   store_.set(keys::kZoom, zoom);
+  co_await store_.written();
 }
 
 }  // namespace ravureda

@@ -59,7 +59,7 @@ class SettingsBloc final : public Bloc<SettingsState, SettingsEvent> {
   QCoro::Task<void> onStarted(Run run);
   void onTheme(const Run& run, ThemeMode mode);
   QCoro::Task<void> onSetLocale(Run run, QString code);
-  void onZoom(const Run& run, double value);
+  QCoro::Task<void> onZoom(Run run, double value);
 
   PreferencesStore& store_;
   SettingsLocaleTarget& locales_;

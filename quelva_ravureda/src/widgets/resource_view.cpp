@@ -367,11 +367,10 @@ void ResourceView::onSavedFiltersChanged(const QList<SavedFilter>& filters) {
   savedFilters_ = filters;
   filterBar_->setParams(filterParams());
   if (!filters_->preferences) return;
-  try {
-    storeSavedFilters(*filters_->preferences, filter_preferences::kResourceSavedFilters, filters);
-  } catch (const PreferencesException& error) {
-    qWarning().noquote() << QStringLiteral("❌ Failed to save saved filters: ") + QString::fromUtf8(error.what());
-  }
+  storeSavedFilters(*filters_->preferences, filter_preferences::kResourceSavedFilters, filters);
+  filters_->preferences->onWriteFailure(this, [](const QString& reason) {
+    qWarning().noquote() << QStringLiteral("❌ Failed to save saved filters: ") + reason;
+  });
 }
 
 void ResourceView::onPinnedFiltersChanged(const QList<quelva::Json>& entries) {
@@ -380,11 +379,10 @@ void ResourceView::onPinnedFiltersChanged(const QList<quelva::Json>& entries) {
   if (!filters_->preferences) return;
   quelva::Json array = quelva::Json::array();
   for (const auto& entry : entries) array.append(entry);
-  try {
-    filters_->preferences->set(filter_preferences::kResourcePinnedFilters, array.dumpString());
-  } catch (const PreferencesException& error) {
-    qWarning().noquote() << QStringLiteral("❌ Failed to save pinned filters: ") + QString::fromUtf8(error.what());
-  }
+  filters_->preferences->set(filter_preferences::kResourcePinnedFilters, array.dumpString());
+  filters_->preferences->onWriteFailure(this, [](const QString& reason) {
+    qWarning().noquote() << QStringLiteral("❌ Failed to save pinned filters: ") + reason;
+  });
 }
 
 void ResourceView::loadPinnedFilters() {
@@ -392,12 +390,11 @@ void ResourceView::loadPinnedFilters() {
   const std::optional<QString> text = store.get(filter_preferences::kResourcePinnedFilters);
   if (!text || text->trimmed().isEmpty()) return;
   // A removal that fails too leaves the text for the next start to try again.
-  const auto forget = [&store] {
-    try {
-      store.remove(filter_preferences::kResourcePinnedFilters);
-    } catch (const PreferencesException& error) {
-      qWarning().noquote() << QStringLiteral("❌ Failed to load pinned filters: ") + QString::fromUtf8(error.what());
-    }
+  const auto forget = [this, &store] {
+    store.remove(filter_preferences::kResourcePinnedFilters);
+    store.onWriteFailure(this, [](const QString& reason) {
+      qWarning().noquote() << QStringLiteral("❌ Failed to load pinned filters: ") + reason;
+    });
   };
   try {
     const quelva::Json array = quelva::Json::parse(*text);

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFuture>
+#include <QObject>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -12,8 +14,92 @@ namespace {
 class PreferencesStoreTest : public ::testing::Test {
  protected:
   QString path() const { return dir_.filePath(QStringLiteral("prefs.ini")); }
+  // What the file itself holds under `key`, read past every store.
+  static QString onDisk(const QString& file, const QString& key) {
+    return QSettings(file, QSettings::IniFormat).value(key).toString();
+  }
   QTemporaryDir dir_;
 };
+
+const PreferenceKey<QString> kLocale{QStringLiteral("locale")};
+const PreferenceKey<int> kCount{QStringLiteral("count")};
+
+// A change is the store's at once, and any store open on the same file sees
+// it; the file has it once written() finishes, and a store closed right after
+// a change leaves it on disk.
+TEST_F(PreferencesStoreTest, AChangeIsReadAtOnceAndOnDiskWhenWrittenOrClosed) {
+  {
+    PreferencesStore store(path());
+    store.set(kLocale, QStringLiteral("ar"));
+    EXPECT_EQ(store.get(kLocale), QStringLiteral("ar"));
+    EXPECT_EQ(PreferencesStore(path()).get(kLocale), QStringLiteral("ar"));
+    store.written().waitForFinished();
+    EXPECT_EQ(onDisk(path(), QStringLiteral("locale")), QStringLiteral("ar"));
+    store.set(kLocale, QStringLiteral("fr"));
+    store.remove(kCount);
+  }
+  EXPECT_EQ(onDisk(path(), QStringLiteral("locale")), QStringLiteral("fr"));
+}
+
+// Changes in a row, faster than the disk, end with the last one in the file,
+// beside what another program put there meanwhile.
+TEST_F(PreferencesStoreTest, ManyChangesInARowEndWithTheLastOnDisk) {
+  PreferencesStore store(path());
+  {
+    QSettings other(path(), QSettings::IniFormat);
+    other.setValue(QStringLiteral("theirs"), QStringLiteral("kept"));
+  }
+  for (int i = 1; i <= 300; ++i) {
+    store.set(kCount, i);
+    store.set(kLocale, i % 2 ? QStringLiteral("ar") : QStringLiteral("en"));
+  }
+  store.remove(kLocale);
+  store.written().waitForFinished();
+  EXPECT_EQ(onDisk(path(), QStringLiteral("count")), QStringLiteral("300"));
+  EXPECT_FALSE(QSettings(path(), QSettings::IniFormat).contains(QStringLiteral("locale")));
+  EXPECT_EQ(onDisk(path(), QStringLiteral("theirs")), QStringLiteral("kept"));
+  EXPECT_EQ(store.get(kCount), 300);
+}
+
+// A file that cannot be written: the change holds for this run, written()
+// says why, and the change goes to the file with the next write once it can.
+TEST_F(PreferencesStoreTest, AFailedWriteIsReportedAndTriedAgainWithTheNextChange) {
+  // A plain file where the store's folder should be: no one can make it.
+  const QString blocker = dir_.filePath(QStringLiteral("blocked"));
+  {
+    QFile file(blocker);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  const QString inside = blocker + QStringLiteral("/prefs.ini");
+  PreferencesStore store(inside);
+  store.set(kLocale, QStringLiteral("fr"));
+  EXPECT_EQ(store.get(kLocale), QStringLiteral("fr"));
+  try {
+    store.written().waitForFinished();
+    ADD_FAILURE() << "the write did not fail";
+  } catch (const PreferencesException& error) {
+    EXPECT_TRUE(QString::fromUtf8(error.what()).contains(inside)) << error.what();
+  }
+  // Told on the thread of a context that is still there; a context gone
+  // by then hears nothing.
+  QObject kept;
+  auto* gone = new QObject;
+  QStringList told;
+  store.set(kLocale, QStringLiteral("ar"));
+  store.onWriteFailure(&kept, [&told](const QString& reason) { told << reason; });
+  store.onWriteFailure(gone, [&told](const QString&) { told << QStringLiteral("gone"); });
+  delete gone;
+  ASSERT_TRUE(test_support::waitUntil([&] { return !told.isEmpty(); }));
+  test_support::drainEvents();
+  EXPECT_EQ(told.size(), 1);
+  EXPECT_TRUE(told.value(0).contains(inside)) << told.value(0).toStdString();
+
+  ASSERT_TRUE(QFile::remove(blocker));
+  store.set(kCount, 7);
+  store.written().waitForFinished();
+  EXPECT_EQ(onDisk(inside, QStringLiteral("locale")), QStringLiteral("ar"));
+  EXPECT_EQ(onDisk(inside, QStringLiteral("count")), QStringLiteral("7"));
+}
 
 TEST_F(PreferencesStoreTest, ValuesOfEveryTypeSurviveReopening) {
   {
@@ -90,6 +176,7 @@ TEST_F(PreferencesStoreTest, WriteIntoMissingFolderCreatesIt) {
   const QString nested = dir_.filePath(QStringLiteral("a/b/prefs.ini"));
   PreferencesStore store(nested);
   store.set(PreferenceKey<QString>{QStringLiteral("theme_mode")}, QStringLiteral("dark"));
+  store.written().waitForFinished();
   EXPECT_TRUE(QFile::exists(nested));
 }
 

@@ -201,10 +201,13 @@ TEST_F(SettingsBlocTest, StoreFailureIsReportedAndTheEmittedStateStays) {
   ASSERT_TRUE(QDir().mkpath(store_.filePath()));
   bloc->add(settings_event::ThemeEvent{ThemeMode::dark});
   bloc->add(settings_event::ZoomChanged{1.2});
+  bloc->add(settings_event::SetLocale{QStringLiteral("fr")});
   settle(*bloc);
-  EXPECT_EQ(errors.count(), 2);
+  ASSERT_TRUE(test_support::waitUntil([&] { return errors.count() >= 3; }));
+  EXPECT_EQ(errors.count(), 3);
   EXPECT_EQ(bloc->state().themeMode(), ThemeMode::dark);
   EXPECT_EQ(bloc->state().zoom(), 1.2);
+  EXPECT_EQ(bloc->state().localeCode(), QStringLiteral("fr"));
 }
 
 TEST_F(SettingsBlocTest, DestroyedWhileTextsLoadDoesNotTouchTheStore) {

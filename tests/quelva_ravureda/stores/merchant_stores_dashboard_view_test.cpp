@@ -4,6 +4,7 @@
 #include "quelva/core/json_raw.h"
 #include "quelva/realtime/platform_request_sender.h"
 #include "quelva/realtime/realtime.h"
+#include "quelva_ravureda/i18n/strings_app_stores.h"
 #include "quelva_ravureda/src/router/page_registry.h"
 #include "quelva_ravureda/src/router/route_groups.h"
 #include "quelva_ravureda/src/router/router.h"
@@ -289,6 +290,31 @@ TEST_F(StoreShellTest, TheSidebarsNewBadgeShowsItsWholeWord) {
       return badge && badge->isVisible() && badge->width() > 0;
     })) << int(locale);
     EXPECT_GE(badge->width(), badge->sizeHint().width()) << int(locale) << " " << badge->text().toStdString();
+  }
+}
+
+// A language switch builds the wide sidebar again with its store switcher
+// once, in the new language: neither the bar on its way out nor the new one
+// builds a switcher a second time for the same change.
+TEST_F(StoreShellTest, ALanguageSwitchBuildsTheSidebarsStoreSwitcherOnce) {
+  open(QStringLiteral("/stores/") + kAtlas, 1400);
+  ASSERT_TRUE(waitUntil([&] { return showsStore() && shell()->sidebar(); }));
+  test_support::drainEvents();
+  // Deleted later, a switcher's earlier parts still count until then.
+  const auto switchers = [&] {
+    return shell()->sidebar()->findChildren<QAbstractButton*>(QStringLiteral("storeSwitcherAnchor")).size();
+  };
+  ASSERT_EQ(switchers(), 1);
+  for (const AppLocale locale : {AppLocale::fr, AppLocale::ar}) {
+    test_support::runTask(LocaleSettings::instance().setLocale(locale));
+    applyLocaleToApplication(locale);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    EXPECT_EQ(switchers(), 1) << int(locale);
+    test_support::drainEvents();
+    auto* copy = shell()->sidebar()->findChild<QPushButton*>(QStringLiteral("copyStoreLink"));
+    ASSERT_NE(copy, nullptr) << int(locale);
+    EXPECT_EQ(copy->text(),
+              LocaleSettings::instance().currentTranslations().app().stores().views().storeSwitcher().copyLink());
   }
 }
 

@@ -269,11 +269,8 @@ void OrdersFilterRow::pushBarParams() {
   params.activeSavedFilterId = state_.filters.savedFilter ? std::optional<QString>(state_.filters.savedFilter->id()) : std::nullopt;
   params.onSavedFiltersChanged = [this](const QList<SavedFilter>& filters) {
     savedFilters_ = filters;
-    try {
-      storeSavedFilters(preferences(), filter_preferences::kOrdersSavedFilters, savedFilters_);
-    } catch (const std::exception&) {
-      // A failed write keeps the list in memory as it is.
-    }
+    // A failed write keeps the list in memory as it is (the store logs it).
+    storeSavedFilters(preferences(), filter_preferences::kOrdersSavedFilters, savedFilters_);
     // A removed saved filter stops applying.
     if (state_.filters.savedFilter &&
         std::none_of(filters.begin(), filters.end(), [&](const SavedFilter& f) { return f.id() == state_.filters.savedFilter->id(); }))

@@ -279,12 +279,11 @@ OrdersColumnChooser::OrdersColumnChooser(PreferencesStore& preferences, const QS
       QStringList now = hiddenColumns(preferences_);
       now.removeAll(key);
       if (!shown) now.append(key);
-      try {
-        preferences_.set(orders_table_preferences::kHiddenColumns, now);
-      } catch (const PreferencesException& e) {
-        // The choice still applies for this visit; the file could not keep it.
-        qWarning().noquote() << "The column choice could not be saved:" << e.what();
-      }
+      preferences_.set(orders_table_preferences::kHiddenColumns, now);
+      // The choice still applies for this visit; the file could not keep it.
+      preferences_.onWriteFailure(this, [](const QString& reason) {
+        qWarning().noquote() << "The column choice could not be saved:" << reason;
+      });
       emit hiddenColumnsChanged(now);
     });
     rows->addWidget(box);

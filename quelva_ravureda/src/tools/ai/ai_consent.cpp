@@ -16,6 +16,8 @@
 #include "quelva_ravureda/src/widgets/progress_spinner.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
+#include <QCoro/QCoroFuture>
+#include <QFuture>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -92,7 +94,7 @@ QCoro::Task<bool> hasAiThirdPartyConsent(PreferencesStore& store) {
 
 QCoro::Task<void> setAiThirdPartyConsent(PreferencesStore& store) {
   store.set(ai_preferences::kAiThirdPartyConsent, true);
-  co_return;
+  co_await store.written();
 }
 
 QString aiPrivacyPolicyUrl() { return aiPrivacyPolicyAddress(); }

@@ -4,6 +4,7 @@
 #include "quelva_ravureda/src/widgets/filter/filter_preferences.h"
 #include "quelva_ravureda/src/widgets/filter_builder/filter_models.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 
 #include <exception>
@@ -29,13 +30,13 @@ QSet<QString> loadPinSet(const PreferencesStore& store, const PreferenceKey<QStr
 
 void savePinSet(PreferencesStore& store, const PreferenceKey<QString>& key, const QSet<QString>& pins,
                 const char* failureText) {
-  try {
-    quelva::Json list = quelva::Json::array();
-    for (const auto& pin : pins) list.append(pin);
-    store.set(key, list.dumpString());
-  } catch (const std::exception& error) {
-    qWarning().noquote() << QString::fromUtf8(failureText) + QString::fromUtf8(error.what());
-  }
+  quelva::Json list = quelva::Json::array();
+  for (const auto& pin : pins) list.append(pin);
+  store.set(key, list.dumpString());
+  // The service has no widget of its own: the application stands for it.
+  store.onWriteFailure(QCoreApplication::instance(), [failureText](const QString& reason) {
+    qWarning().noquote() << QString::fromUtf8(failureText) + reason;
+  });
 }
 
 }  // namespace

@@ -288,12 +288,12 @@ QAbstractButton* FirstTimeLanguageDialog::languageCard(const QString& code) cons
 
 void FirstTimeLanguageDialog::choose(const QString& code) {
   settings_.add(settings_event::SetLocale{code});
-  try {
-    preferences_.set(first_time_setup_preferences::kHasSeenLanguageSelection, true);
-  } catch (const PreferencesException& e) {
-    // The language is switched all the same; the page comes again next start.
-    qCWarning(lcApp).noquote() << QStringLiteral("[ERROR] ") + QString::fromUtf8(e.what());
-  }
+  preferences_.set(first_time_setup_preferences::kHasSeenLanguageSelection, true);
+  // The language is switched all the same; the page comes again next start.
+  // The application outlives this page, which the completion may delete.
+  preferences_.onWriteFailure(QCoreApplication::instance(), [](const QString& reason) {
+    qCWarning(lcApp).noquote() << QStringLiteral("[ERROR] ") + reason;
+  });
   // Later, so that the completion may delete this page.
   QTimer::singleShot(0, this, [this] {
     if (onCompleted_) onCompleted_();

@@ -9,6 +9,7 @@
 #include "timing/test_clock.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -120,8 +121,8 @@ TEST_F(AiConsentGateTest, FirstVisitAsksOverTheProgressPageAndBuildsTheToolOnlyA
   EXPECT_EQ(launcher_.opened, QList<QUrl>({QUrl(QStringLiteral("https://quelva.dz/privacy"))}));
 
   common_views_test::pressOnScreen(gate->agreeButton());
-  settle();
-  EXPECT_EQ(builds_, 1);
+  // The file takes the agreement on a worker; the tool follows its answer.
+  ASSERT_TRUE(test_support::waitUntil([&] { return builds_ == 1; }));
   EXPECT_FALSE(showsProgress(*gate));
   EXPECT_TRUE(!dialog || dialog->isClosed());
   EXPECT_EQ(store_->get(ai_preferences::kAiThirdPartyConsent), true);
@@ -207,9 +208,31 @@ TEST_F(AiConsentGateTest, UnreadableStoreAsksAndAFailedWriteKeepsTheQuestionOpen
 
   writeFails = false;
   common_views_test::pressOnScreen(gate->agreeButton());
-  settle();
-  EXPECT_EQ(builds_, 1);
+  ASSERT_TRUE(test_support::waitUntil([&] { return builds_ == 1; }));
   EXPECT_EQ(store_->get(ai_preferences::kAiThirdPartyConsent), true);
+}
+
+// The preferences file cannot take the agreement: the merchant reads so in
+// the window, in the interface's language, and is asked again.
+TEST_F(AiConsentGateTest, AnAgreementTheFileCannotKeepIsReportedOnScreen) {
+  // A plain file where the store's folder should be.
+  const QString blocker = folder_.filePath(QStringLiteral("blocked"));
+  {
+    QFile file(blocker);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  PreferencesStore blocked(blocker + QStringLiteral("/preferences.ini"));
+  AiConsentGate* gate = open(AiConsentStorage::over(blocked));
+  settle();
+  ASSERT_TRUE(gate->dialog());
+  common_views_test::pressOnScreen(gate->agreeButton());
+  ASSERT_TRUE(test_support::waitUntil([&] { return !snackTexts().isEmpty(); }));
+  const QString what = LocaleSettings::instance().currentTranslations().app().aiThirdPartyConsent().notSaved(QString());
+  EXPECT_TRUE(snackTexts().value(0).startsWith(what)) << snackTexts().value(0).toStdString();
+  EXPECT_EQ(gate->bloc().state().phase, AiConsentState::Phase::asking);
+  EXPECT_TRUE(gate->agreeButton()->isEnabled());
+  EXPECT_EQ(builds_, 0);
+  delete gate;
 }
 
 TEST_F(AiConsentGateTest, GateThatLeavesWhilePendingChangesNothing) {

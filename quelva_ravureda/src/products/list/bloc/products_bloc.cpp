@@ -472,12 +472,11 @@ void ProductsBloc::saveSavedFilters(const QList<SavedFilter>& filters) {
     qWarning().noquote() << "[ProductsBloc] saved filters not stored: the stored list could not be read";
     return;
   }
-  try {
-    services_.preferences->set(filter_preferences::kProductsSavedFilters, SavedFilter::listToJsonText(filters));
-  } catch (const std::exception& e) {
-    // The list stays in the state for this visit.
-    qWarning().noquote() << "[ProductsBloc] saved filters not stored:" << QString::fromUtf8(e.what());
-  }
+  services_.preferences->set(filter_preferences::kProductsSavedFilters, SavedFilter::listToJsonText(filters));
+  // The list stays in the state for this visit.
+  services_.preferences->onWriteFailure(this, [](const QString& reason) {
+    qWarning().noquote() << "[ProductsBloc] saved filters not stored:" << reason;
+  });
 }
 
 void ProductsBloc::setNotice(ProductsState& next, ProductsNotice::Kind kind, QString text, std::exception_ptr error) {

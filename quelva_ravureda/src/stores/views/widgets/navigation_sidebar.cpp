@@ -379,7 +379,10 @@ QStringList NavigationSidebar::selectedKeys() const {
 }
 
 void NavigationSidebar::rebuild() {
-  if (body_) body_->deleteLater();
+  // At once, not later: the language change that builds the bar again goes
+  // on to the bar's children, and the old body would build its parts (the
+  // store switcher among them) in the new language only to be dropped.
+  delete body_;
   shownKeys_.clear();
   const auto& store = context_.stores.state().store;
   if (!store) {

@@ -82,13 +82,19 @@ StoreSwitcher::StoreSwitcher(StoreShellContext& context, NavigationSidebarItemMo
   // The address's colour, the icons and the menu's texts are set as they are
   // built: a new theme or language builds them again.
   onThemeChanged(this, [this] { render(); });
-  onLanguageChange(this, [this] { render(); });
+  // A switcher built while a language change goes through (its sidebar
+  // builds itself again then) is already in the new language when that
+  // change reaches it.
+  onLanguageChange(this, [this] {
+    if (builtWith_ != &headerTexts()) render();
+  });
   render();
 }
 
 void StoreSwitcher::render() {
   controller_->close();
   if (body_) body_->deleteLater();
+  builtWith_ = &headerTexts();
   const auto& store = context_.stores.state().store;
   if (!store || store->id.isEmpty()) {
     auto* busy = new QProgressBar;

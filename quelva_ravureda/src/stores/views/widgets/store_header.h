@@ -12,6 +12,7 @@ namespace ravureda {
 
 class Menu;
 class MenuController;
+class Translations;
 struct StoreShellContext;
 
 // "https://..." without its scheme, as the switcher shows a shop's address.
@@ -46,6 +47,8 @@ class StoreSwitcher final : public QWidget {
   MenuController* controller_;
   QWidget* body_ = nullptr;
   QStringList offered_;
+  // The texts the body was built with.
+  const Translations* builtWith_ = nullptr;
 };
 
 class StoreHeader final : public QWidget {
