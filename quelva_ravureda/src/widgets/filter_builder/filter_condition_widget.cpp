@@ -11,6 +11,7 @@
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -22,6 +23,8 @@
 #include <QRegularExpressionValidator>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ravureda {
 
@@ -58,6 +61,36 @@ std::optional<QDateTime> conditionDateTimeValue(const QString& text) {
 }
 
 }  // namespace
+
+namespace {
+
+// The widgets of `roots` named `name`: each root, then its descendants.
+QList<QWidget*> filterNamedWidgets(const QList<QWidget*>& roots, const QString& name) {
+  QList<QWidget*> named;
+  for (QWidget* root : roots) {
+    if (!root) continue;
+    if (root->objectName() == name) named.append(root);
+    named.append(root->findChildren<QWidget*>(name));
+  }
+  return named;
+}
+
+}  // namespace
+
+FilterFocusPlace filterFocusPlace(const QList<QWidget*>& roots) {
+  QWidget* focused = QApplication::focusWidget();
+  if (!focused || focused->objectName().isEmpty()) return {};
+  const qsizetype index = filterNamedWidgets(roots, focused->objectName()).indexOf(focused);
+  if (index < 0) return {};
+  return {focused->objectName(), index};
+}
+
+void giveFilterFocusBack(const FilterFocusPlace& place, const QList<QWidget*>& roots) {
+  if (place.index < 0) return;
+  const QList<QWidget*> named = filterNamedWidgets(roots, place.name);
+  if (named.isEmpty()) return;
+  named.at(std::min(place.index, named.size() - 1))->setFocus(Qt::OtherFocusReason);
+}
 
 std::optional<QString> filterDateTimeCaption(const QString& value, AppLocale locale) {
   const std::optional<QDateTime> read = conditionDateTimeValue(value);
@@ -162,6 +195,13 @@ void FilterConditionWidget::rebuild() {
   const auto& t = conditionTexts();
   const Theme theme = currentTheme();
   const UiScale& scale = UiScale::instance();
+  // A choice made with the keys rebuilds the row under the control that made
+  // it: the same control of the new row takes the focus back.
+  QList<QWidget*> built;
+  for (QBoxLayout* layout : {row_, below_})
+    for (int i = 0; i < layout->count(); ++i)
+      if (QWidget* widget = layout->itemAt(i)->widget()) built.append(widget);
+  const FilterFocusPlace focus = filterFocusPlace(built);
   for (QBoxLayout* layout : {row_, below_}) {
     while (QLayoutItem* item = layout->takeAt(0)) {
       if (QWidget* gone = item->widget()) {
@@ -225,6 +265,7 @@ void FilterConditionWidget::rebuild() {
   warn.setColor(QPalette::WindowText, currentTheme().roles.warning);
   hint_->setPalette(warn);
   hint_->setVisible(!condition_->isValid() && condition_->field && condition_->operation);
+  giveFilterFocusBack(focus, {fieldButton_, operationButton_, valueInput_, remove});
 }
 
 void FilterConditionWidget::placeValueInput() {
@@ -309,6 +350,7 @@ QWidget* FilterConditionWidget::buildValueInput() {
     bool all = true;
     for (const auto& option : *field->options) all = all && selected.contains(option.value);
     auto* toggleAll = new QPushButton(all ? QStringLiteral("Clear") : QStringLiteral("All"), chips);
+    toggleAll->setObjectName(QStringLiteral("conditionChipsAll"));
     setThemeRole(toggleAll, ThemeRole::textButton);
     connect(toggleAll, &QPushButton::clicked, this, [write, all, options = *field->options] {
       QStringList members;
@@ -320,6 +362,7 @@ QWidget* FilterConditionWidget::buildValueInput() {
     if (!selected.isEmpty()) chipRow->addWidget(new QLabel(QStringLiteral("(%1)").arg(selected.size()), chips));
     for (const auto& option : *field->options) {
       auto* chip = new QCheckBox(option.label, chips);
+      chip->setObjectName(QStringLiteral("conditionChip"));
       chip->setChecked(selected.contains(option.value));
       connect(chip, &QCheckBox::toggled, this, [write, selected, value = option.value](bool on) {
         QStringList members = selected;
@@ -333,6 +376,7 @@ QWidget* FilterConditionWidget::buildValueInput() {
   }
   if (!list && field && field->type == FilterFieldType::select && hasOptions) {
     auto* button = conditionMenuButton(t.value(), this);
+    button->setObjectName(QStringLiteral("conditionSelect"));
     const QString current = condition_->value ? filterValueText(*condition_->value) : QString();
     auto* menu = new QMenu(button);
     for (const auto& option : *field->options) {
