@@ -190,7 +190,23 @@ TEST_F(PixelCardsTest, TiktokFormKeepsItsEditsAndSavesTheDefaultIdAndTheStoredMe
   // Each entry is chosen from its menu, opened from its field first.
   for (const char* entry : {"pixelOrderEvent:0", "pixelReportMode:both"}) {
     const QString name = QString::fromLatin1(entry);
-    ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(form->findChild<QPushButton*>(name.section(u':', 0, 0))));
+    auto* field = form->findChild<QPushButton*>(name.section(u':', 0, 0));
+    ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(field));
+    // The menu hangs from its field, as wide as it, below or above it (a
+    // long list scrolls): it covers a field beside it whole, not a part of it
+    // beside a stub of its text, and never its own.
+    QWidget* card = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      for (QWidget* open : form->window()->findChildren<QWidget*>(QStringLiteral("menuCard")))
+        if (open->isVisible()) card = open;
+      return card != nullptr;
+    }));
+    const QRect fieldBox(field->mapTo(form->window(), QPoint(0, 0)), field->size());
+    const QRect cardBox(card->mapTo(form->window(), QPoint(0, 0)), card->size());
+    EXPECT_EQ(cardBox.left(), fieldBox.left()) << entry;
+    EXPECT_EQ(cardBox.width(), fieldBox.width()) << entry;
+    EXPECT_FALSE(cardBox.intersects(fieldBox)) << entry << ": card " << cardBox.top() << ".." << cardBox.bottom()
+                                            << ", field " << fieldBox.top() << ".." << fieldBox.bottom();
     // The open menu's entries stand on the window's overlay layer.
     ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(form->window()->findChild<QPushButton*>(name)));
     ASSERT_TRUE(waitUntil([&] { return common_views_test::menuLayersGone(*form->window()); }));

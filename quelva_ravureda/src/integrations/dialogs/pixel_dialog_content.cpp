@@ -36,6 +36,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QToolTip>
@@ -622,9 +623,26 @@ PixelMenuField pixelMenuField(const QString& label, const QString& glyph, const 
   auto* entries = new QVBoxLayout(content);
   entries->setContentsMargins(scale.margins(4));
   entries->setSpacing(0);
-  column->addWidget(new Menu(anchor, content, controller));
-  // The field opens its menu, and closes it when pressed again.
-  QObject::connect(anchor, &QPushButton::clicked, controller, &MenuController::toggle);
+  // TikTok's ten events are taller than the room a small window leaves above
+  // or below the field: the list scrolls rather than being lifted over its
+  // own field.
+  auto* list = new QScrollArea;
+  list->setFrameShape(QFrame::NoFrame);
+  list->setWidgetResizable(true);
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list->setWidget(content);
+  list->setMaximumHeight(scale.px(360));
+  // The card paints the ground.
+  list->viewport()->setAutoFillBackground(false);
+  content->setAutoFillBackground(false);
+  column->addWidget(new Menu(anchor, list, controller));
+  // The field opens its menu, as wide as itself and hanging from it over the
+  // form (as the other integration forms' lists do), and closes it when
+  // pressed again.
+  QObject::connect(anchor, &QPushButton::clicked, controller, [controller, anchor, list] {
+    if (!controller->isOpen()) list->setFixedWidth(anchor->width());
+    controller->toggle();
+  });
   return {field, entries, anchor};
 }
 
