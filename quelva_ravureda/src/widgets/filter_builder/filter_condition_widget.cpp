@@ -75,6 +75,19 @@ QList<QWidget*> filterNamedWidgets(const QList<QWidget*>& roots, const QString& 
   return named;
 }
 
+// Gives `control` of a row just built the focus. Its layout shows it a turn
+// later; it shows now, so that a window that is not active (a picker open
+// over it) keeps it as the control to give the focus to when it is again.
+void focusBuiltControl(QWidget* control) {
+  QWidget* pending = nullptr;
+  for (QWidget* widget = control; widget && !widget->isVisible() && !widget->isWindow() &&
+                                  !widget->testAttribute(Qt::WA_WState_ExplicitShowHide);
+       widget = widget->parentWidget())
+    pending = widget;
+  if (pending && pending->parentWidget() && pending->parentWidget()->isVisible()) pending->show();
+  control->setFocus(Qt::OtherFocusReason);
+}
+
 }  // namespace
 
 FilterFocusPlace filterFocusPlace(const QList<QWidget*>& roots) {
@@ -89,7 +102,7 @@ void giveFilterFocusBack(const FilterFocusPlace& place, const QList<QWidget*>& r
   if (place.index < 0) return;
   const QList<QWidget*> named = filterNamedWidgets(roots, place.name);
   if (named.isEmpty()) return;
-  named.at(std::min(place.index, named.size() - 1))->setFocus(Qt::OtherFocusReason);
+  focusBuiltControl(named.at(std::min(place.index, named.size() - 1)));
 }
 
 std::optional<QString> filterDateTimeCaption(const QString& value, AppLocale locale) {
@@ -302,6 +315,9 @@ void FilterConditionWidget::setPickedValue(const QString& value) {
   valueText_ = value;
   if (onChanged_) onChanged_();
   rebuild();
+  // The pickers were opened from the value's button and give the focus back
+  // to the row's new one as they close.
+  if (valueInput_) focusBuiltControl(valueInput_);
 }
 
 void FilterConditionWidget::pickDateTime() {

@@ -115,8 +115,11 @@ TEST(FilterConditionEditing, DateValueIsPickedAsADayThenATimeOfDay) {
   int changes = 0;
   FilterConditionWidget editor(condition, config, [&] { ++changes; }, [] {});
   editor.show();
+  editor.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
   auto* button = qobject_cast<QPushButton*>(editor.valueInput());
   ASSERT_NE(button, nullptr);
+  const QPointer<QPushButton> first(button);
   EXPECT_EQ(button->text(), LocaleSettings::instance().currentTranslations().filterBuilder().value());
 
   // Cancelling the day leaves the value; a day and a time replace it.
@@ -146,6 +149,12 @@ TEST(FilterConditionEditing, DateValueIsPickedAsADayThenATimeOfDay) {
   EXPECT_EQ(condition->value, quelva::Json("2024-02-29T14:30:00.000"));
   EXPECT_FALSE(condition->values);
   EXPECT_EQ(changes, 1);
+  // The row was built again with the picked value; its new date button is
+  // the control the window gives the focus back to once the pickers have gone.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_NE(editor.valueInput(), nullptr);
+  EXPECT_TRUE(first.isNull());
+  EXPECT_EQ(editor.focusWidget(), editor.valueInput());
 }
 
 TEST(FilterConditionEditing, NarrowWindowsPutTheValueUnderTheMenus) {
