@@ -11,7 +11,6 @@
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -91,7 +90,14 @@ void focusBuiltControl(QWidget* control) {
 }  // namespace
 
 FilterFocusPlace filterFocusPlace(const QList<QWidget*>& roots) {
-  QWidget* focused = QApplication::focusWidget();
+  // The window's own focus, also while a menu or a picker over it is the
+  // active window for a moment.
+  QWidget* focused = nullptr;
+  for (QWidget* root : roots)
+    if (root) {
+      focused = root->window()->focusWidget();
+      break;
+    }
   if (!focused || focused->objectName().isEmpty()) return {};
   const qsizetype index = filterNamedWidgets(roots, focused->objectName()).indexOf(focused);
   if (index < 0) return {};

@@ -42,7 +42,8 @@ void chooseConditionOperation(FilterCondition& condition, QueryOperation operati
 // as an ISO 8601 date-time.
 [[nodiscard]] std::optional<QString> filterDateTimeCaption(const QString& value, AppLocale locale);
 
-// Where the keyboard focus stands among `roots` and their descendants: the
+// Where the keyboard focus of the window stands among `roots` and their
+// descendants: the
 // focused control's object name and its place among the controls of that
 // name, in the order they were made. A row or a card built again from the
 // same tree makes its controls in the same order, so the place names the

@@ -268,11 +268,14 @@ TEST(FilterBuilderKeys, AChoiceMadeWithTheKeysKeepsTheFocusOnItsControl) {
     ASSERT_GT(named.size(), step.index);
     QPointer<QWidget> before = named.at(step.index);
     before->setFocus(Qt::TabFocusReason);
-    ASSERT_EQ(QApplication::focusWidget(), before.data());
+    ASSERT_EQ(screen.window.focusWidget(), before.data());
     step.keys(before);
     ASSERT_TRUE(test_support::waitUntil([&] { return before.isNull(); })) << "the control was not built again";
     QApplication::processEvents();
-    QWidget* focused = QApplication::focusWidget();
+    // The window's focus: the menu, a window of its own here, may have taken
+    // the activation for a moment, and the offscreen platform gives it back
+    // to no window.
+    QWidget* focused = screen.window.focusWidget();
     ASSERT_NE(focused, nullptr);
     EXPECT_EQ(focused->objectName().toStdString(), step.control);
     EXPECT_TRUE(focused->isVisible());
