@@ -37,6 +37,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QToolTip>
@@ -636,11 +637,15 @@ PixelMenuField pixelMenuField(const QString& label, const QString& glyph, const 
   list->viewport()->setAutoFillBackground(false);
   content->setAutoFillBackground(false);
   column->addWidget(new Menu(anchor, list, controller));
-  // The field opens its menu, as wide as itself and hanging from it over the
-  // form (as the other integration forms' lists do), and closes it when
-  // pressed again.
-  QObject::connect(anchor, &QPushButton::clicked, controller, [controller, anchor, list] {
-    if (!controller->isOpen()) list->setFixedWidth(anchor->width());
+  // The field opens its menu, hanging from it over the form at least as wide
+  // as itself (as the other integration forms' lists do) and wider where an
+  // entry needs it, and closes it when pressed again.
+  QObject::connect(anchor, &QPushButton::clicked, controller, [controller, anchor, list, content] {
+    if (!controller->isOpen()) {
+      const QSize natural = content->sizeHint();
+      const int bar = natural.height() > list->maximumHeight() ? list->verticalScrollBar()->sizeHint().width() : 0;
+      list->setFixedWidth(std::max(anchor->width(), natural.width() + bar));
+    }
     controller->toggle();
   });
   return {field, entries, anchor};
