@@ -59,10 +59,6 @@ std::optional<QDateTime> conditionDateTimeValue(const QString& text) {
   return read.toLocalTime();
 }
 
-}  // namespace
-
-namespace {
-
 // The widgets of `roots` named `name`: each root, then its descendants.
 QList<QWidget*> filterNamedWidgets(const QList<QWidget*>& roots, const QString& name) {
   QList<QWidget*> named;
