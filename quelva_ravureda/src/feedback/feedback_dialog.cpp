@@ -8,6 +8,7 @@
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/feedback/feedback_bloc.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
@@ -231,7 +232,7 @@ FeedbackDialog::FeedbackDialog(QWidget* context, FeedbackBloc& bloc) : ModalOver
   const Qt::LayoutDirection direction = QGuiApplication::layoutDirection();
   QTextOption paragraphs = description_->document()->defaultTextOption();
   paragraphs.setTextDirection(direction);
-  paragraphs.setAlignment((direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
+  paragraphs.setAlignment(startSide(direction));
   description_->document()->setDefaultTextOption(paragraphs);
   column->addWidget(description_);
   auto* underField = new QHBoxLayout;

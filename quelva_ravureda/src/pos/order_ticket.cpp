@@ -16,6 +16,7 @@
 #include "quelva_ravureda/src/core/on_demand_module.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
@@ -167,8 +168,7 @@ OrderTicket::OrderTicket(const Order& order, const Store& store, const TicketLin
     product->setFont(body);
     product->setWordWrap(true);
     // At the start of the line whatever the script of the name.
-    product->setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter |
-                          (QGuiApplication::isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft));
+    product->setAlignment(startSide(QGuiApplication::layoutDirection()) | Qt::AlignVCenter);
     column->addWidget(product);
     column->addLayout(ticketRow(item.quantity.toText() + QStringLiteral(" x ") +
                                     moneyText(MoneyForm::ticketAmount, item.price, symbol),
@@ -284,8 +284,8 @@ class TicketPainter {
 
  private:
   // The page reads from the right in Arabic, from the left otherwise.
-  [[nodiscard]] Qt::Alignment startEdge() const { return rightToLeft_ ? Qt::AlignRight : Qt::AlignLeft; }
-  [[nodiscard]] Qt::Alignment endEdge() const { return rightToLeft_ ? Qt::AlignLeft : Qt::AlignRight; }
+  [[nodiscard]] Qt::Alignment startEdge() const { return startSide(rightToLeft_ ? Qt::RightToLeft : Qt::LeftToRight); }
+  [[nodiscard]] Qt::Alignment endEdge() const { return endSide(rightToLeft_ ? Qt::RightToLeft : Qt::LeftToRight); }
   // The cell `offset` points from the starting edge, `width` wide, on the
   // current line.
   [[nodiscard]] QRectF cell(double offset, double width, double height) const {

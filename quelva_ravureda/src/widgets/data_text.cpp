@@ -55,13 +55,17 @@ QString dataMenuText(const QString& text, const QFontMetrics& metrics, int maxWi
   return isolatedText(shown);
 }
 
-Qt::Alignment startSide(const QWidget& widget) {
-  return Qt::AlignAbsolute | (widget.layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+Qt::Alignment startSide(Qt::LayoutDirection direction) {
+  return Qt::AlignAbsolute | (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
 }
 
-Qt::Alignment endSide(const QWidget& widget) {
-  return Qt::AlignAbsolute | (widget.layoutDirection() == Qt::RightToLeft ? Qt::AlignLeft : Qt::AlignRight);
+Qt::Alignment endSide(Qt::LayoutDirection direction) {
+  return Qt::AlignAbsolute | (direction == Qt::RightToLeft ? Qt::AlignLeft : Qt::AlignRight);
 }
+
+Qt::Alignment startSide(const QWidget& widget) { return startSide(widget.layoutDirection()); }
+
+Qt::Alignment endSide(const QWidget& widget) { return endSide(widget.layoutDirection()); }
 
 QRect drawDataText(QPainter& painter, const QRect& box, int flags, const QString& text, Qt::TextElideMode mode) {
   return drawCutDataText(painter, box, flags, text, elidedDataText(text, painter.fontMetrics(), box.width(), mode));

@@ -40,6 +40,10 @@ void setDataToolTip(QWidget* widget, const QString& text);
 // text isolated in its own direction does not follow it either.
 [[nodiscard]] Qt::Alignment startSide(const QWidget& widget);
 [[nodiscard]] Qt::Alignment endSide(const QWidget& widget);
+// The same for lines laid out in `direction` where no widget holds them (a
+// delegate's card, a document's paragraphs).
+[[nodiscard]] Qt::Alignment startSide(Qt::LayoutDirection direction);
+[[nodiscard]] Qt::Alignment endSide(Qt::LayoutDirection direction);
 
 // Draws `text` in `box` with the painter's font, on one line, cut to the box and
 // isolated; `flags` are alignment flags. Returns the rectangle drawn.

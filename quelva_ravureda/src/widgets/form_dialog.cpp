@@ -67,8 +67,7 @@ class FormTitleLabel final : public WrappedLabel {
 
  private:
   void alignToReadingSide() {
-    setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter |
-                 (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+    setAlignment(startSide(*this) | Qt::AlignVCenter);
   }
 };
 

@@ -3,6 +3,7 @@
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/layout_kit.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
@@ -29,20 +30,19 @@ QColor templateCardSurface(const Theme& theme) {
   return highest.isValid() ? highest : theme.colorScheme.surface;
 }
 
-// `text` in at most two lines of `width`, the second cut with an ellipsis;
-// drawn centred or from the leading edge, in the text's own direction.
-void paintTwoLines(QPainter& painter, const QString& text, const QFont& font, const QRectF& box, bool centred) {
+// `text` in at most two lines of `width`, the second cut with an ellipsis,
+// each line at `side` of the box (fixed sides: the painter would mirror a
+// plain one by the window's direction) and in the text's own direction.
+void paintTwoLines(QPainter& painter, const QString& text, const QFont& font, const QRectF& box, Qt::Alignment side) {
   const QFontMetricsF metrics(font);
   const QStringList lines = linesWithin(text, font, box.width(), 2);
   painter.setFont(font);
   const double height = metrics.lineSpacing();
   double y = box.top() + std::max(0.0, (box.height() - height * lines.size()) / 2);
-  const Qt::LayoutDirection direction = text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
   for (const QString& line : lines) {
     const QRectF row(box.left(), y, box.width(), height);
-    Qt::Alignment align = Qt::AlignVCenter;
-    align |= centred ? Qt::AlignHCenter : (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
-    painter.drawText(row, int(align), line);
+    const Qt::Alignment align = Qt::AlignVCenter | side;
+    drawCutDataText(painter, row.toRect(), int(align), line, isolatedText(line));
     y += height;
   }
 }
@@ -105,7 +105,7 @@ void LandingPageTemplateCard::paintPlaceholder(QPainter& painter, const QRectF& 
   const double inset = scale.px(8);
   paintTwoLines(painter, options_.name, font,
                 QRectF(box.left() + inset, top + icon + scale.px(8), box.width() - 2 * inset, lines - scale.px(8)),
-                true);
+                Qt::AlignHCenter);
 }
 
 void LandingPageTemplateCard::paintEvent(QPaintEvent*) {
@@ -152,7 +152,7 @@ void LandingPageTemplateCard::paintEvent(QPaintEvent*) {
     paintTwoLines(painter, options_.name, nameFont,
                   QRectF(strip.left() + pad, strip.bottom() - pad - QFontMetricsF(nameFont).lineSpacing() * 2,
                          strip.width() - 2 * pad, QFontMetricsF(nameFont).lineSpacing() * 2),
-                  false);
+                  startSide(*this));
   }
 
   if (options_.selected) {

@@ -8,6 +8,7 @@
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/animation_controller.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/flow_layout.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/overlay_layer.h"
@@ -314,8 +315,7 @@ PanelContent::PanelContent(PanelRoute& route, QWidget* leading, const QString& t
   // On the reading side whatever script the name is written in: a label
   // aligns by its text's own direction, which would put a Latin name at the
   // left of an Arabic panel.
-  name->setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter |
-                     (route.layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+  name->setAlignment(startSide(route) | Qt::AlignVCenter);
   name->setTextFormat(Qt::PlainText);
   TextStyle headline = theme.textTheme.headlineSmall;
   headline.weight = 600;

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -190,7 +191,27 @@ TEST_F(PixelCardsTest, TiktokFormKeepsItsEditsAndSavesTheDefaultIdAndTheStoredMe
   // Each entry is chosen from its menu, opened from its field first.
   for (const char* entry : {"pixelOrderEvent:0", "pixelReportMode:both"}) {
     const QString name = QString::fromLatin1(entry);
-    ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(form->findChild<QPushButton*>(name.section(u':', 0, 0))));
+    auto* field = form->findChild<QPushButton*>(name.section(u':', 0, 0));
+    ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(field));
+    // The menu hangs from its field, at least as wide as it, below or above
+    // it (a long list scrolls): it covers a field beside it whole, not a part
+    // of it beside a stub of its text, and never its own; each entry has the
+    // room its text needs.
+    QWidget* card = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      for (QWidget* open : form->window()->findChildren<QWidget*>(QStringLiteral("menuCard")))
+        if (open->isVisible()) card = open;
+      return card != nullptr;
+    }));
+    const QRect fieldBox(field->mapTo(form->window(), QPoint(0, 0)), field->size());
+    const QRect cardBox(card->mapTo(form->window(), QPoint(0, 0)), card->size());
+    EXPECT_TRUE(cardBox.left() <= fieldBox.left() && cardBox.right() >= fieldBox.right())
+        << entry << ": card " << cardBox.left() << "+" << cardBox.width() << ", field " << fieldBox.left() << "+"
+        << fieldBox.width();
+    for (QPushButton* choice : card->findChildren<QPushButton*>())
+      EXPECT_GE(choice->width(), choice->sizeHint().width()) << choice->objectName().toStdString();
+    EXPECT_FALSE(cardBox.intersects(fieldBox)) << entry << ": card " << cardBox.top() << ".." << cardBox.bottom()
+                                            << ", field " << fieldBox.top() << ".." << fieldBox.bottom();
     // The open menu's entries stand on the window's overlay layer.
     ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(form->window()->findChild<QPushButton*>(name)));
     ASSERT_TRUE(waitUntil([&] { return common_views_test::menuLayersGone(*form->window()); }));
@@ -229,6 +250,37 @@ TEST_F(PixelCardsTest, TiktokFormKeepsItsEditsAndSavesTheDefaultIdAndTheStoredMe
   form->setMode(std::nullopt);
   EXPECT_EQ(form->tiktokIntegration().mode, std::nullopt);
   EXPECT_TRUE(form->tiktokIntegration().pixels.isEmpty());
+}
+
+// In a narrow French window the event menu is wider than its field where an
+// entry needs it ("Consultation du contenu"), and a long list (TikTok's ten)
+// scrolls beside its bar without cutting an entry.
+TEST_F(PixelCardsTest, ANarrowMenuGivesEachEntryTheRoomOfItsText) {
+  common_views_test::CommonViewsWindow screen(AppLocale::fr, {420, 820});
+  auto* column = new QVBoxLayout(&screen.window);
+  auto* meta = new PixelDialogContent(std::optional<quelva::MetaPixelIntegration>());
+  auto* tiktok = new PixelDialogContent(std::optional<quelva::TiktokPixelIntegration>());
+  column->addWidget(meta);
+  column->addWidget(tiktok);
+  for (PixelDialogContent* form : {meta, tiktok}) {
+    SCOPED_TRACE(form->objectName().toStdString());
+    auto* field = form->findChild<QPushButton*>(QStringLiteral("pixelOrderEvent"));
+    ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(field));
+    QWidget* card = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      for (QWidget* open : screen.window.findChildren<QWidget*>(QStringLiteral("menuCard")))
+        if (open->isVisible()) card = open;
+      return card != nullptr;
+    }));
+    EXPECT_GE(card->width(), field->width());
+    const QList<QPushButton*> choices = card->findChildren<QPushButton*>();
+    ASSERT_FALSE(choices.isEmpty());
+    for (QPushButton* choice : choices)
+      EXPECT_GE(choice->width(), choice->sizeHint().width()) << choice->text().toStdString();
+    // An entry chosen closes it.
+    ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(choices.first()));
+    ASSERT_TRUE(waitUntil([&] { return common_views_test::menuLayersGone(screen.window); }));
+  }
 }
 
 // The event menus name the events in the current language (the fixture's is

@@ -394,16 +394,22 @@ TEST_F(StoreShellTest, Screenshots) {
 
 // The first and last columns of a sidebar row's label ink: where it differs
 // from the white ground, beyond the 48 px of the glyph at the row's start.
-std::pair<int, int> sidebarLabelInk(const QString& label, Qt::LayoutDirection direction, int width) {
+// The row stands in a window of the application set to `locale`, as the
+// program sets it, and takes its direction from there.
+std::pair<int, int> sidebarLabelInk(const QString& label, AppLocale locale, int width) {
+  common_views_test::CommonViewsWindow screen(locale, QSize(width, 44));
   NavigationSidebarItem::Options options;
   options.label = label;
-  NavigationSidebarItem item(options);
-  item.setLayoutDirection(direction);
-  item.resize(width, 44);
-  QImage shot(item.size(), QImage::Format_ARGB32_Premultiplied);
+  auto* item = new NavigationSidebarItem(options);
+  auto* layout = new QVBoxLayout(&screen.window);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(item);
+  EXPECT_TRUE(waitUntil([&] { return item->isVisible() && item->width() == width; }));
+  QImage shot(item->size(), QImage::Format_ARGB32_Premultiplied);
   shot.fill(Qt::white);
-  renderAsShown(item, shot);
-  const bool rtl = direction == Qt::RightToLeft;
+  renderAsShown(*item, shot);
+  const bool rtl = item->layoutDirection() == Qt::RightToLeft;
+  EXPECT_EQ(rtl, locale == AppLocale::ar);
   int first = shot.width();
   int last = -1;
   for (int x = 0; x < shot.width(); ++x) {
@@ -420,25 +426,24 @@ std::pair<int, int> sidebarLabelInk(const QString& label, Qt::LayoutDirection di
 // A long label has the whole row up to the end when no badge stands there
 // ("Pages de destination" was cut in French), in both directions.
 TEST(NavigationSidebarItemTest, ALabelWithoutBadgeUsesTheRowUpToItsEnd) {
-  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+  for (const AppLocale locale : {AppLocale::en, AppLocale::ar}) {
     const QString label = QStringLiteral("Pages de destination");
-    const auto [first, last] = sidebarLabelInk(label, direction, 234);
-    const bool rtl = direction == Qt::RightToLeft;
+    const auto [first, last] = sidebarLabelInk(label, locale, 234);
     ASSERT_GE(last, 0);
     const int advance = QFontMetrics(storeViewFont(14, 600)).horizontalAdvance(label);
-    EXPECT_GE(last - first + 1, advance - 6) << (rtl ? "rtl" : "ltr") << " ink " << first << ".." << last;
+    EXPECT_GE(last - first + 1, advance - 6) << languageCode(locale).toStdString() << " ink " << first << ".." << last;
   }
 }
 
 // A short label in a wide row (the narrow window's "More" sheet) sits beside
 // its glyph in both directions: in Arabic it was drawn at the far left.
 TEST(NavigationSidebarItemTest, AShortLabelSitsBesideItsGlyph) {
-  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+  for (const AppLocale locale : {AppLocale::en, AppLocale::ar}) {
     const int width = 400;
-    const auto [first, last] = sidebarLabelInk(QStringLiteral("Analytics"), direction, width);
-    const bool rtl = direction == Qt::RightToLeft;
+    const QString label = locale == AppLocale::ar ? QStringLiteral("التحليلات") : QStringLiteral("Analytics");
+    const auto [first, last] = sidebarLabelInk(label, locale, width);
     ASSERT_GE(last, 0);
-    if (rtl) {
+    if (locale == AppLocale::ar) {
       EXPECT_GT(last, width - 48 - 16) << "ink " << first << ".." << last;
     } else {
       EXPECT_LT(first, 48 + 16) << "ink " << first << ".." << last;

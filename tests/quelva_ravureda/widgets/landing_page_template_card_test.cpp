@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace ravureda {
 namespace {
 
@@ -83,6 +85,38 @@ TEST_F(TemplateCardTest, SelectionTintsTheCardAndAPressInsideTaps) {
   QTest::mousePress(plain, Qt::LeftButton, {}, plain->rect().center());
   QTest::mouseRelease(plain, Qt::LeftButton, {}, QPoint(plain->width() + 20, 5));
   EXPECT_EQ(taps, 1);
+}
+
+// The name strip starts at the window's reading side whatever the script of
+// the name: an Arabic name stood at the left of an Arabic window.
+TEST(TemplateCardNameTest, TheNameStartsAtTheReadingSide) {
+  for (const AppLocale locale : {AppLocale::ar, AppLocale::en}) {
+    common_views_test::CommonViewsWindow screen(locale, {420, 420});
+    for (const QString& name : {QStringLiteral("قفطان"), QStringLiteral("Studio")}) {
+      auto* made = new LandingPageTemplateCard({.name = name}, &screen.window);
+      made->setGeometry(10, 10, 180, made->heightForWidth(180));
+      made->show();
+      ASSERT_TRUE(waitUntil([&] { return made->isVisible(); }));
+      const QImage shot = made->grab().toImage();
+      // The name's ink: much darker than the strip, in the card's last 48 px.
+      int first = shot.width();
+      int last = -1;
+      for (int y = shot.height() - 48; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+          if (qGray(shot.pixel(x, y)) < 110) {
+            first = std::min(first, x);
+            last = std::max(last, x);
+          }
+      SCOPED_TRACE(languageCode(locale).toStdString() + " " + name.toStdString());
+      ASSERT_GE(last, 0);
+      if (locale == AppLocale::ar) {
+        EXPECT_GT(last, shot.width() - 20) << "ink " << first << ".." << last;
+      } else {
+        EXPECT_LT(first, 20) << "ink " << first << ".." << last;
+      }
+      delete made;
+    }
+  }
 }
 
 TEST(NotificationProviderTest, TheViewsBelowFindTheNearestProviderAndItStartsEmpty) {

@@ -36,6 +36,8 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QToolTip>
@@ -622,9 +624,30 @@ PixelMenuField pixelMenuField(const QString& label, const QString& glyph, const 
   auto* entries = new QVBoxLayout(content);
   entries->setContentsMargins(scale.margins(4));
   entries->setSpacing(0);
-  column->addWidget(new Menu(anchor, content, controller));
-  // The field opens its menu, and closes it when pressed again.
-  QObject::connect(anchor, &QPushButton::clicked, controller, &MenuController::toggle);
+  // TikTok's ten events are taller than the room a small window leaves above
+  // or below the field: the list scrolls rather than being lifted over its
+  // own field.
+  auto* list = new QScrollArea;
+  list->setFrameShape(QFrame::NoFrame);
+  list->setWidgetResizable(true);
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list->setWidget(content);
+  list->setMaximumHeight(scale.px(360));
+  // The card paints the ground.
+  list->viewport()->setAutoFillBackground(false);
+  content->setAutoFillBackground(false);
+  column->addWidget(new Menu(anchor, list, controller));
+  // The field opens its menu, hanging from it over the form at least as wide
+  // as itself (as the other integration forms' lists do) and wider where an
+  // entry needs it, and closes it when pressed again.
+  QObject::connect(anchor, &QPushButton::clicked, controller, [controller, anchor, list, content] {
+    if (!controller->isOpen()) {
+      const QSize natural = content->sizeHint();
+      const int bar = natural.height() > list->maximumHeight() ? list->verticalScrollBar()->sizeHint().width() : 0;
+      list->setFixedWidth(std::max(anchor->width(), natural.width() + bar));
+    }
+    controller->toggle();
+  });
   return {field, entries, anchor};
 }
 

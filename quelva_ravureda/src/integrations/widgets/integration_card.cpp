@@ -77,8 +77,7 @@ class IntegrationLabel final : public WrappedLabel {
       setAlignment(Qt::AlignCenter);
       return;
     }
-    const Qt::Alignment edge = layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
-    setAlignment(edge | Qt::AlignAbsolute | Qt::AlignVCenter);
+    setAlignment(startSide(*this) | Qt::AlignVCenter);
   }
   bool centred_ = false;
   QString full_;

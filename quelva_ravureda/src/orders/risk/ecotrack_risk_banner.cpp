@@ -5,6 +5,7 @@
 #include "quelva_ravureda/i18n/strings_orders_view.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 
 #include <QFontMetrics>
@@ -102,7 +103,7 @@ void paintEcotrackRiskBanner(QPainter& painter, const QRect& box, const Ecotrack
   paintLineIcon(painter, iconBox, glyph, color);
   const QRect textBox(rtl ? left : left + icon + gap, box.top(), width - icon - gap, box.height());
   painter.setPen(color);
-  painter.drawText(textBox, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
+  painter.drawText(textBox, Qt::AlignVCenter | startSide(painter.layoutDirection()),
                    metrics.elidedText(text, Qt::ElideRight, textBox.width()));
   painter.restore();
 }

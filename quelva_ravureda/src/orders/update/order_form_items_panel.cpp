@@ -178,8 +178,7 @@ void OrderFormItemsPanel::renderPricing(const OrderFormState& state) {
   // The amount reads left to right, and a label places such text by its own
   // direction: it is put at the start of the form's direction, under its
   // caption's edge.
-  const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
-  finalAmountLabel_->setAlignment(Qt::AlignAbsolute | (rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+  finalAmountLabel_->setAlignment(startSide(*this) | Qt::AlignVCenter);
   finalCaptionLabel_->setText(texts.app().orders().fields().total().label() +
                               (state.manualTotal.isEmpty()
                                    ? QString()

@@ -403,8 +403,7 @@ QWidget* DomainSetupPanel::verifyStep() {
     text->setObjectName(QStringLiteral("domainCheckLine"));
     // The record's name sets the text's own direction; the line still starts
     // on the window's side.
-    text->setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter |
-                       (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+    text->setAlignment(startSide(*this) | Qt::AlignVCenter);
     line->addWidget(text, 1);
     QLabel* word = domainPlainLabel(check.found ? setup.found() : setup.missing());
     word->setObjectName(QStringLiteral("domainCheckStatus"));

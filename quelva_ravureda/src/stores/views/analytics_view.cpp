@@ -185,8 +185,7 @@ void showAnalyticsPicker(QWidget* context, const QString& title, int height, con
     words->setSpacing(0);
     // Set on the row's side; a name from data keeps its own direction inside.
     QLabel* name = storesLabel(isolatedText(row.title), theme.textTheme.bodyLarge);
-    name->setAlignment((context->layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) |
-                       Qt::AlignAbsolute | Qt::AlignVCenter);
+    name->setAlignment(startSide(*context) | Qt::AlignVCenter);
     name->setObjectName(QStringLiteral("analyticsPickerRowTitle"));
     words->addWidget(name);
     if (!row.subtitle.isEmpty()) words->addWidget(storesLabel(row.subtitle, theme.textTheme.bodySmall, 0, 0, 0.7));

@@ -54,8 +54,7 @@ QLabel* copyDialogLabel(const QString& text, const TextStyle& style, const QColo
 // name would sit at the far edge of a right-to-left row. This puts it at the
 // leading edge of the interface instead.
 void alignCopyDialogDataLabel(QLabel* label) {
-  const Qt::Alignment edge = QGuiApplication::isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft;
-  label->setAlignment(edge | Qt::AlignAbsolute | Qt::AlignVCenter);
+  label->setAlignment(startSide(QGuiApplication::layoutDirection()) | Qt::AlignVCenter);
 }
 
 // A tinted box with rounded corners around a row.

@@ -179,6 +179,13 @@ FilterBuilder::FilterBuilder(FilterBuilderConfig config, const FilterGroup* init
 }
 
 void FilterBuilder::rebuild() {
+  // A choice made with the keys (AND or OR, a row added or removed) rebuilds
+  // the cards under the control that made it: the same control of the new
+  // cards takes the focus back.
+  QList<QWidget*> built;
+  for (int i = 0; i < treeLayout_->count(); ++i)
+    if (QWidget* widget = treeLayout_->itemAt(i)->widget()) built.append(widget);
+  const FilterFocusPlace focus = filterFocusPlace(built);
   while (QLayoutItem* item = treeLayout_->takeAt(0)) {
     if (QWidget* widget = item->widget()) {
       widget->hide();  // gone from the screen now, deleted once the event loop turns
@@ -212,6 +219,7 @@ void FilterBuilder::rebuild() {
   };
   addGroupBody(*root_, config_, 0, onChanged, onEdit, content, column);
   treeLayout_->addWidget(content);
+  giveFilterFocusBack(focus, {content});
 }
 
 std::optional<QString> FilterBuilder::validate() const {

@@ -23,6 +23,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace ravureda {
 
 using quelva::Json;
@@ -57,7 +59,53 @@ std::optional<QDateTime> conditionDateTimeValue(const QString& text) {
   return read.toLocalTime();
 }
 
+// The widgets of `roots` named `name`: each root, then its descendants.
+QList<QWidget*> filterNamedWidgets(const QList<QWidget*>& roots, const QString& name) {
+  QList<QWidget*> named;
+  for (QWidget* root : roots) {
+    if (!root) continue;
+    if (root->objectName() == name) named.append(root);
+    named.append(root->findChildren<QWidget*>(name));
+  }
+  return named;
+}
+
+// Gives `control` of a row just built the focus. Its layout shows it a turn
+// later; it shows now, so that a window that is not active (a picker open
+// over it) keeps it as the control to give the focus to when it is again.
+void focusBuiltControl(QWidget* control) {
+  QWidget* pending = nullptr;
+  for (QWidget* widget = control; widget && !widget->isVisible() && !widget->isWindow() &&
+                                  !widget->testAttribute(Qt::WA_WState_ExplicitShowHide);
+       widget = widget->parentWidget())
+    pending = widget;
+  if (pending && pending->parentWidget() && pending->parentWidget()->isVisible()) pending->show();
+  control->setFocus(Qt::OtherFocusReason);
+}
+
 }  // namespace
+
+FilterFocusPlace filterFocusPlace(const QList<QWidget*>& roots) {
+  // The window's own focus, also while a menu or a picker over it is the
+  // active window for a moment.
+  QWidget* focused = nullptr;
+  for (QWidget* root : roots)
+    if (root) {
+      focused = root->window()->focusWidget();
+      break;
+    }
+  if (!focused || focused->objectName().isEmpty()) return {};
+  const qsizetype index = filterNamedWidgets(roots, focused->objectName()).indexOf(focused);
+  if (index < 0) return {};
+  return {focused->objectName(), index};
+}
+
+void giveFilterFocusBack(const FilterFocusPlace& place, const QList<QWidget*>& roots) {
+  if (place.index < 0) return;
+  const QList<QWidget*> named = filterNamedWidgets(roots, place.name);
+  if (named.isEmpty()) return;
+  focusBuiltControl(named.at(std::min(place.index, named.size() - 1)));
+}
 
 std::optional<QString> filterDateTimeCaption(const QString& value, AppLocale locale) {
   const std::optional<QDateTime> read = conditionDateTimeValue(value);
@@ -162,6 +210,13 @@ void FilterConditionWidget::rebuild() {
   const auto& t = conditionTexts();
   const Theme theme = currentTheme();
   const UiScale& scale = UiScale::instance();
+  // A choice made with the keys rebuilds the row under the control that made
+  // it: the same control of the new row takes the focus back.
+  QList<QWidget*> built;
+  for (QBoxLayout* layout : {row_, below_})
+    for (int i = 0; i < layout->count(); ++i)
+      if (QWidget* widget = layout->itemAt(i)->widget()) built.append(widget);
+  const FilterFocusPlace focus = filterFocusPlace(built);
   for (QBoxLayout* layout : {row_, below_}) {
     while (QLayoutItem* item = layout->takeAt(0)) {
       if (QWidget* gone = item->widget()) {
@@ -225,6 +280,7 @@ void FilterConditionWidget::rebuild() {
   warn.setColor(QPalette::WindowText, currentTheme().roles.warning);
   hint_->setPalette(warn);
   hint_->setVisible(!condition_->isValid() && condition_->field && condition_->operation);
+  giveFilterFocusBack(focus, {fieldButton_, operationButton_, valueInput_, remove});
 }
 
 void FilterConditionWidget::placeValueInput() {
@@ -261,6 +317,9 @@ void FilterConditionWidget::setPickedValue(const QString& value) {
   valueText_ = value;
   if (onChanged_) onChanged_();
   rebuild();
+  // The pickers were opened from the value's button and give the focus back
+  // to the row's new one as they close.
+  if (valueInput_) focusBuiltControl(valueInput_);
 }
 
 void FilterConditionWidget::pickDateTime() {
@@ -309,6 +368,7 @@ QWidget* FilterConditionWidget::buildValueInput() {
     bool all = true;
     for (const auto& option : *field->options) all = all && selected.contains(option.value);
     auto* toggleAll = new QPushButton(all ? QStringLiteral("Clear") : QStringLiteral("All"), chips);
+    toggleAll->setObjectName(QStringLiteral("conditionChipsAll"));
     setThemeRole(toggleAll, ThemeRole::textButton);
     connect(toggleAll, &QPushButton::clicked, this, [write, all, options = *field->options] {
       QStringList members;
@@ -320,6 +380,7 @@ QWidget* FilterConditionWidget::buildValueInput() {
     if (!selected.isEmpty()) chipRow->addWidget(new QLabel(QStringLiteral("(%1)").arg(selected.size()), chips));
     for (const auto& option : *field->options) {
       auto* chip = new QCheckBox(option.label, chips);
+      chip->setObjectName(QStringLiteral("conditionChip"));
       chip->setChecked(selected.contains(option.value));
       connect(chip, &QCheckBox::toggled, this, [write, selected, value = option.value](bool on) {
         QStringList members = selected;
@@ -333,6 +394,7 @@ QWidget* FilterConditionWidget::buildValueInput() {
   }
   if (!list && field && field->type == FilterFieldType::select && hasOptions) {
     auto* button = conditionMenuButton(t.value(), this);
+    button->setObjectName(QStringLiteral("conditionSelect"));
     const QString current = condition_->value ? filterValueText(*condition_->value) : QString();
     auto* menu = new QMenu(button);
     for (const auto& option : *field->options) {

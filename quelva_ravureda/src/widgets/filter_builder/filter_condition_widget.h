@@ -42,6 +42,21 @@ void chooseConditionOperation(FilterCondition& condition, QueryOperation operati
 // as an ISO 8601 date-time.
 [[nodiscard]] std::optional<QString> filterDateTimeCaption(const QString& value, AppLocale locale);
 
+// Where the keyboard focus of the window stands among `roots` and their
+// descendants: the
+// focused control's object name and its place among the controls of that
+// name, in the order they were made. A row or a card built again from the
+// same tree makes its controls in the same order, so the place names the
+// same control of the new one; none (index -1) when the focus is elsewhere.
+struct FilterFocusPlace {
+  QString name;
+  qsizetype index = -1;
+};
+[[nodiscard]] FilterFocusPlace filterFocusPlace(const QList<QWidget*>& roots);
+// Gives the focus to the control at `place` among `roots`, or to the last of
+// that name when fewer are left (a row was removed); nothing when none is.
+void giveFilterFocusBack(const FilterFocusPlace& place, const QList<QWidget*>& roots);
+
 class FilterConditionWidget final : public QWidget {
   Q_OBJECT
 

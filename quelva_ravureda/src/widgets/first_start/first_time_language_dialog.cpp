@@ -8,6 +8,7 @@
 #include "quelva_ravureda/src/settings/settings_bloc.h"
 #include "quelva_ravureda/src/widgets/animation_controller.h"
 #include "quelva_ravureda/src/widgets/line_bands.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -186,8 +187,7 @@ class LanguageOptionCard final : public QAbstractButton {
   // Both names at the start of the row, whatever the script of each: a
   // Latin name would otherwise sit on the left of a right-to-left page.
   void alignNames() {
-    const Qt::Alignment start = layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
-    for (QLabel* label : names_) label->setAlignment(start | Qt::AlignVCenter | Qt::AlignAbsolute);
+    for (QLabel* label : names_) label->setAlignment(startSide(*this) | Qt::AlignVCenter);
   }
 
   std::array<QLabel*, 2> names_{};

@@ -4,7 +4,12 @@
 #include "tests/quelva_ravureda/orders/order_samples.h"
 #include "tests/support/async_helpers.h"
 
+#include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
 
 namespace ravureda {
 namespace {
@@ -46,6 +51,47 @@ TEST(EcotrackRiskBannerTest, AnOrderShowsItOnlyWithBothValuesInItsOwnWords) {
   const auto texts = test_support::runTask(buildTranslations(AppLocale::en));
   EXPECT_EQ(ecotrackRiskBannerText(*banner, *texts), QStringLiteral("Very high return risk, 9 of 10 orders returned"));
   EXPECT_FALSE(ecotrackRiskBannerOf(testing_orders::sampleOrder(R"({"metadata": {"riskOfReturnScoreInEcotrack": 0.1}})")));
+}
+
+// The first and last columns of the banner's ink (icon and text) painted in
+// `direction` on white, as the window's painter gives it.
+std::pair<int, int> bannerInk(Qt::LayoutDirection direction, const QRect& box) {
+  const auto texts = test_support::runTask(buildTranslations(AppLocale::en));
+  QImage shot(box.width() + 2 * box.left(), box.height() + 2 * box.top(), QImage::Format_ARGB32_Premultiplied);
+  shot.fill(Qt::white);
+  {
+    QPainter painter(&shot);
+    painter.setLayoutDirection(direction);
+    EcotrackRiskBanner banner;
+    banner.level = Level::high;
+    banner.returned = 3;
+    banner.total = 10;
+    paintEcotrackRiskBanner(painter, box, banner, *texts);
+  }
+  // The ground behind is a 10 % tint: ink is much darker than it.
+  const int ground = qGray(shot.pixel(box.left() + 1, box.top() + 1));
+  int first = shot.width();
+  int last = -1;
+  for (int x = box.left(); x <= box.right(); ++x)
+    for (int y = box.top(); y <= box.bottom(); ++y)
+      if (qGray(shot.pixel(x, y)) < ground - 60) {
+        first = std::min(first, x);
+        last = std::max(last, x);
+      }
+  return {first, last};
+}
+
+// In right to left the icon and the text change sides and nothing else:
+// the same text in the same box takes the mirrored place.
+TEST(EcotrackRiskBannerTest, RightToLeftMirrorsTheIconAndTheText) {
+  const QRect box(10, 4, 600, 24);
+  const auto [ltrFirst, ltrLast] = bannerInk(Qt::LeftToRight, box);
+  const auto [rtlFirst, rtlLast] = bannerInk(Qt::RightToLeft, box);
+  ASSERT_GE(ltrLast, 0);
+  ASSERT_GE(rtlLast, 0);
+  EXPECT_NEAR(rtlLast - rtlFirst, ltrLast - ltrFirst, 1) << "rtl " << rtlFirst << ".." << rtlLast << ", ltr "
+                                                         << ltrFirst << ".." << ltrLast;
+  EXPECT_NEAR(box.right() - rtlLast, ltrFirst - box.left(), 1);
 }
 
 }  // namespace

@@ -16,10 +16,17 @@
 #include <QDialog>
 #include <QPointer>
 #include <QTimeEdit>
+#include <QTimer>
+#include <QMenu>
+#include <QVBoxLayout>
+#include <QtTest/QTest>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string_view>
 
 namespace ravureda {
 namespace {
@@ -108,8 +115,11 @@ TEST(FilterConditionEditing, DateValueIsPickedAsADayThenATimeOfDay) {
   int changes = 0;
   FilterConditionWidget editor(condition, config, [&] { ++changes; }, [] {});
   editor.show();
+  editor.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
   auto* button = qobject_cast<QPushButton*>(editor.valueInput());
   ASSERT_NE(button, nullptr);
+  const QPointer<QPushButton> first(button);
   EXPECT_EQ(button->text(), LocaleSettings::instance().currentTranslations().filterBuilder().value());
 
   // Cancelling the day leaves the value; a day and a time replace it.
@@ -139,6 +149,12 @@ TEST(FilterConditionEditing, DateValueIsPickedAsADayThenATimeOfDay) {
   EXPECT_EQ(condition->value, quelva::Json("2024-02-29T14:30:00.000"));
   EXPECT_FALSE(condition->values);
   EXPECT_EQ(changes, 1);
+  // The row was built again with the picked value; its new date button is
+  // the control the window gives the focus back to once the pickers have gone.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_NE(editor.valueInput(), nullptr);
+  EXPECT_TRUE(first.isNull());
+  EXPECT_EQ(editor.focusWidget(), editor.valueInput());
 }
 
 TEST(FilterConditionEditing, NarrowWindowsPutTheValueUnderTheMenus) {
@@ -182,6 +198,89 @@ TEST(FilterBuilderChecks, NameFirstThenConditionsAndTheGivenTreeStaysAsItWas) {
   builder.rootGroup()->groups.clear();
   EXPECT_EQ(builder.validate(), LocaleSettings::instance().currentTranslations().filterBuilder().conditionRequired());
   EXPECT_EQ(given.toJson().dumpString(), before);
+}
+
+// Chooses the `downs`-th entry of the menu that a key is about to open, with
+// the keys, once it shows (the menu runs its own loop until closed).
+void chooseInNextMenu(int downs) {
+  auto* poll = new QTimer;
+  poll->setInterval(5);
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, downs] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu || !menu->isVisible()) return;
+    poll->stop();
+    poll->deleteLater();
+    for (int i = 0; i < downs; ++i) QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+  });
+  poll->start();
+}
+
+// A choice made with the keys rebuilds the row or the cards it was made in;
+// the same control of the new ones keeps the focus, so the next key goes on
+// from there.
+TEST(FilterBuilderKeys, AChoiceMadeWithTheKeysKeepsTheFocusOnItsControl) {
+  struct Case {
+    const char* control;
+    qsizetype index;  // among the controls of that name, in the tree's order
+    std::function<void(QWidget*)> keys;
+  };
+  const auto openAndChoose = [](int downs) {
+    return [downs](QWidget* focused) {
+      chooseInNextMenu(downs);
+      QTest::keyClick(focused, Qt::Key_Space);
+    };
+  };
+  const auto press = [](Qt::Key key) { return [key](QWidget* focused) { QTest::keyClick(focused, key); }; };
+  const Case cases[] = {
+      {"conditionField", 0, openAndChoose(2)},
+      {"conditionOperation", 0, openAndChoose(2)},
+      {"conditionSelect", 0, openAndChoose(2)},
+      {"conditionChip", 1, press(Qt::Key_Space)},
+      {"conditionChipsAll", 0, press(Qt::Key_Space)},
+      {"groupOr", 1, press(Qt::Key_Right)},
+  };
+  for (const Case& step : cases) {
+    SCOPED_TRACE(step.control);
+    common_views_test::CommonViewsWindow screen(AppLocale::en, {900, 640});
+    FilterGroup given;
+    auto single = std::make_shared<FilterCondition>();
+    single->field = QStringLiteral("status");
+    single->operation = QueryOperation::equals;
+    single->value = quelva::Json("pending");
+    given.filters.append(single);
+    auto several = std::make_shared<FilterCondition>();
+    several->field = QStringLiteral("status");
+    several->operation = QueryOperation::inList;
+    several->values = QList<quelva::Json>{quelva::Json("pending")};
+    given.filters.append(several);
+    given.groups.append(std::make_shared<FilterGroup>(true));
+    auto* builder = new FilterBuilder(orderFilterConfig(), &given, QStringLiteral("Mine"));
+    auto* layout = new QVBoxLayout(&screen.window);
+    layout->addWidget(builder);
+    screen.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen.window));
+
+    // groupOr is reached from its card's groupAnd, as the arrow moves along.
+    const QString start = step.control == std::string_view("groupOr") ? QStringLiteral("groupAnd")
+                                                                      : QString::fromLatin1(step.control);
+    const QList<QWidget*> named = builder->findChildren<QWidget*>(start);
+    ASSERT_GT(named.size(), step.index);
+    QPointer<QWidget> before = named.at(step.index);
+    before->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(screen.window.focusWidget(), before.data());
+    step.keys(before);
+    ASSERT_TRUE(test_support::waitUntil([&] { return before.isNull(); })) << "the control was not built again";
+    QApplication::processEvents();
+    // The window's focus: the menu, a window of its own here, may have taken
+    // the activation for a moment, and the offscreen platform gives it back
+    // to no window.
+    QWidget* focused = screen.window.focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->objectName().toStdString(), step.control);
+    EXPECT_TRUE(focused->isVisible());
+    EXPECT_EQ(builder->findChildren<QWidget*>(QString::fromLatin1(step.control)).indexOf(focused), step.index);
+  }
 }
 
 using FilterBuilderDialogRenderTest = FilterRenderTest;

@@ -4,6 +4,7 @@
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 
 #include <QFont>
 #include <QFrame>
@@ -38,8 +39,7 @@ QFrame* productEditorCard() {
 // Text at the reading start of the layout, whatever the direction of the
 // text itself (an Arabic caption in an English layout stays on the left).
 Qt::Alignment productEditorStart(const QWidget* widget) {
-  return Qt::AlignAbsolute | Qt::AlignVCenter |
-         (widget->layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+  return startSide(*widget) | Qt::AlignVCenter;
 }
 
 void productEditorStartButton(QPushButton* button, const QString& objectName, bool framed) {

@@ -116,8 +116,7 @@ void digitsOnlyModifierField(QLineEdit* edit) {
 // A caption at the reading start of the layout whatever the direction of its
 // own text: the fixed Arabic captions stay on the left in an English form.
 void modifierStartAligned(QLabel* label) {
-  const bool rtl = QGuiApplication::layoutDirection() == Qt::RightToLeft;
-  label->setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft));
+  label->setAlignment(startSide(QGuiApplication::layoutDirection()) | Qt::AlignVCenter);
 }
 
 FormTextField* modifierField(FormKey& key, const QString& label, const QString& name, QList<FieldCheck> checks,

@@ -344,9 +344,8 @@ void NavigationSidebarItem::paintEvent(QPaintEvent*) {
     const double end = trailingBox ? std::max(40, trailingBox->width()) + 4 : 8;
     const QRectF text = rtl ? QRectF(area.left() + end, area.top(), area.width() - 48 - end, area.height())
                             : QRectF(area.left() + 48, area.top(), area.width() - 48 - end, area.height());
-    // Absolute: the painter would mirror the right edge back to the left, away from the icon.
-    drawDataText(painter, text.toRect(), Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft),
-                 options_.label);
+    // A fixed side: the painter would mirror the right edge back to the left, away from the icon.
+    drawDataText(painter, text.toRect(), int(Qt::AlignVCenter | startSide(*this)), options_.label);
   }
 }
 

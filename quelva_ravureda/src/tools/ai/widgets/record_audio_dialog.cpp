@@ -367,7 +367,7 @@ void RecordAudioDialog::render() {
   durationLabel_->setText(recordAudioClockText(recordedDuration_));
   // The time is left-to-right text; it still stands at the leading edge,
   // under its label.
-  durationLabel_->setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter | (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft));
+  durationLabel_->setAlignment(startSide(*this) | Qt::AlignVCenter);
   removeButton_->setEnabled(!uploading_);
   downloadButton_->setEnabled(!uploading_);
   saveButton_->setEnabled(!uploading_);
