@@ -45,12 +45,14 @@ QString fill(const QString& text, Fill&& valueOf) {
 }  // namespace
 
 TranslationNode::TranslationNode(const TranslationTable& table, int childCount)
-    : root_(static_cast<const Translations*>(this)), table_(&table), children_(childCount) {}
+    : root_(this), table_(&table), children_(childCount) {}
 
 TranslationNode::TranslationNode(const Translations* root, int childCount)
-    : root_(root), table_(static_cast<const TranslationNode*>(root)->table_), children_(childCount) {}
+    : root_(root), table_(root_->table_), children_(childCount) {}
 
 TranslationNode::~TranslationNode() = default;
+
+const Translations& TranslationNode::root() const { return static_cast<const Translations&>(*root_); }
 
 int TranslationNode::createdGroupCount() const {
   int n = 0;
@@ -60,7 +62,7 @@ int TranslationNode::createdGroupCount() const {
 
 const TranslationNode& TranslationNode::child(int slot, int group) const {
   auto& held = children_[slot];
-  if (!held) held.reset(table_->createGroup(group, root_));
+  if (!held) held.reset(table_->createGroup(group, &root()));
   return *held;
 }
 

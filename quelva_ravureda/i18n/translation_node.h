@@ -74,7 +74,7 @@ class TranslationNode {
 
   // Sub-groups created on this node so far (they are created on first read).
   [[nodiscard]] int createdGroupCount() const;
-  [[nodiscard]] const Translations& root() const { return *root_; }
+  [[nodiscard]] const Translations& root() const;
   [[nodiscard]] const TranslationTable& table() const { return *table_; }
 
  protected:
@@ -93,7 +93,9 @@ class TranslationNode {
   [[nodiscard]] QStringList list(int member) const;
   [[nodiscard]] QList<QStringList> listOfLists(int member) const;
 
-  const Translations* root_;
+  // Held as the base: a root is not yet its derived self while this
+  // constructor runs.
+  const TranslationNode* root_;
   const TranslationTable* table_;
 
  private:
