@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTest>
 #include <QTextBlock>
@@ -266,29 +267,37 @@ TEST(KeyboardEditingToolbar, BlockButtonsAndTheRuleButtonChangeTheNode) {
 }
 
 // At a phone's width the last buttons start beyond the bar's end; the
-// wheel, a mouse's only way sideways there, brings them into view.
+// wheel, a mouse's only way sideways there, brings them into view, towards
+// the end side in either direction of text.
 TEST(KeyboardEditingToolbar, AtAPhoneWidthTheWheelBringsTheButtonsBeyondTheEnd) {
-  BodyEditorFixture fixture({bodyEditorTestParagraph({})});
-  fixture.editor->resize(420, 700);
-  fixture.caretAt(0, 0);
-  test_support::drainEvents();
-  QToolButton* rule = fixture.editor->toolbar()->button(KeyboardToolbarButton::HorizontalRule);
-  QScrollArea* strip = nullptr;
-  for (QWidget* up = rule->parentWidget(); up != nullptr && strip == nullptr; up = up->parentWidget())
-    strip = qobject_cast<QScrollArea*>(up);
-  ASSERT_NE(strip, nullptr);
-  QWidget* viewport = strip->viewport();
-  const auto shown = [&] { return viewport->rect().contains(QRect(rule->mapTo(viewport, QPoint(0, 0)), rule->size())); };
-  ASSERT_FALSE(shown()) << "the buttons are wider than a phone";
-  for (int notch = 0; notch < 12 && !shown(); ++notch) {
-    QWheelEvent down(QPointF(20, 20), viewport->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, -120), Qt::NoButton,
-                     Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(viewport, &down);
+  const auto restore = qScopeGuard([] { QApplication::setLayoutDirection(Qt::LeftToRight); });
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    SCOPED_TRACE(direction == Qt::LeftToRight ? "left to right" : "right to left");
+    QApplication::setLayoutDirection(direction);
+    BodyEditorFixture fixture({bodyEditorTestParagraph({})});
+    fixture.editor->resize(420, 700);
+    fixture.caretAt(0, 0);
+    test_support::drainEvents();
+    QToolButton* rule = fixture.editor->toolbar()->button(KeyboardToolbarButton::HorizontalRule);
+    QScrollArea* strip = nullptr;
+    for (QWidget* up = rule->parentWidget(); up != nullptr && strip == nullptr; up = up->parentWidget())
+      strip = qobject_cast<QScrollArea*>(up);
+    ASSERT_NE(strip, nullptr);
+    QWidget* viewport = strip->viewport();
+    const auto shown = [&] {
+      return viewport->rect().contains(QRect(rule->mapTo(viewport, QPoint(0, 0)), rule->size()));
+    };
+    ASSERT_FALSE(shown()) << "the buttons are wider than a phone";
+    for (int notch = 0; notch < 12 && !shown(); ++notch) {
+      QWheelEvent down(QPointF(20, 20), viewport->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, -120),
+                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(viewport, &down);
+    }
+    ASSERT_TRUE(shown());
+    ASSERT_TRUE(test_support::clickReaches(rule));
+    ASSERT_GE(fixture.document.size(), 1);
+    EXPECT_TRUE(std::holds_alternative<BodyHorizontalRule>(fixture.document.nodes()[0].content));
   }
-  ASSERT_TRUE(shown());
-  ASSERT_TRUE(test_support::clickReaches(rule));
-  ASSERT_GE(fixture.document.size(), 1);
-  EXPECT_TRUE(std::holds_alternative<BodyHorizontalRule>(fixture.document.nodes()[0].content));
 }
 
 TEST(KeyboardEditingToolbar, LibraryImagesEndTheDocumentOnLinesOfTheirOwn) {
