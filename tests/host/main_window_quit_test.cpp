@@ -71,7 +71,7 @@ class MainWindowQuitTest : public ravureda::test_support_product::ProductEditorV
   // Answers the leave question that shows, and waits until it has gone.
   void answer(const char* button) {
     ASSERT_TRUE(waitUntil([&] { return question(button) != nullptr; }));
-    question(button)->click();
+    ASSERT_NO_FATAL_FAILURE(press(question(button)));
     ASSERT_TRUE(waitUntil([&] { return !routes.router.isAskingLeaveGuard() && !guard->isAsking(); }));
     test_support::drainEvents();
   }
@@ -131,7 +131,7 @@ TEST_F(MainWindowQuitTest, TheUpdateRestartAsksFirstAndCancelKeepsTheEditAndTheU
   ASSERT_TRUE(dialog->isReadyToRestart());
   QPushButton* restart = dialog->findChild<QPushButton*>(QStringLiteral("updateMain"));
 
-  restart->click();
+  ASSERT_NO_FATAL_FAILURE(press(restart));
   ASSERT_TRUE(waitUntil([&] { return question("confirmDialogCancel") != nullptr; }));
   // The dialog steps aside for the question.
   EXPECT_FALSE(dialog->isVisible());
@@ -143,7 +143,7 @@ TEST_F(MainWindowQuitTest, TheUpdateRestartAsksFirstAndCancelKeepsTheEditAndTheU
   EXPECT_TRUE(mainWindow->isVisible());
   EXPECT_EQ(nameEdit()->text(), QStringLiteral("Blue Shirt"));
 
-  restart->click();
+  ASSERT_NO_FATAL_FAILURE(press(restart));
   answer("confirmDialogConfirm");
   EXPECT_EQ(restarts, 1);
   EXPECT_EQ(program.buildNumber(), QStringLiteral("125"));

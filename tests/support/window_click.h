@@ -133,8 +133,12 @@ inline QPoint pressPoint(QWidget* widget) {
 // Scrolls `widget` into view and presses it through the window where a
 // person would (pressPoint); true when the press and the release both
 // reached `widget` itself.
+// A control that goes while it is scrolled to (a list rebuilt meanwhile) is
+// not pressed.
 inline bool clickReaches(QWidget* widget) {
+  const QPointer<QWidget> kept(widget);
   scrollIntoView(widget);
+  if (!kept) return false;
   ClickWitness witness(widget);
   clickThroughWindow(widget, pressPoint(widget));
   return witness.clickedOnce();

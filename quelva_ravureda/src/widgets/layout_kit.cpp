@@ -22,6 +22,7 @@
 #include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -385,6 +386,26 @@ void ScrollableArea::refresh() {
 void ScrollableArea::resizeEvent(QResizeEvent* event) {
   QScrollArea::resizeEvent(event);
   refresh();
+}
+
+SidewaysScrollArea::SidewaysScrollArea(double notchStep, QWidget* parent) : QScrollArea(parent), notchStep_(notchStep) {
+  setFrameShape(QFrame::NoFrame);
+  setWidgetResizable(true);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void SidewaysScrollArea::wheelEvent(QWheelEvent* event) {
+  QScrollBar* bar = horizontalScrollBar();
+  const QPoint delta = event->angleDelta();
+  if (bar->maximum() > bar->minimum() && delta.y() != 0 && std::abs(delta.y()) > std::abs(delta.x())) {
+    // Down moves on towards the end side (the bar's value grows in both
+    // directions of text).
+    bar->setValue(bar->value() - delta.y() * UiScale::instance().px(notchStep_) / 120);
+    event->accept();
+    return;
+  }
+  QScrollArea::wheelEvent(event);
 }
 
 FittingScrollArea::FittingScrollArea(QWidget* parent) : QScrollArea(parent) {

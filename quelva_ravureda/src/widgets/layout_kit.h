@@ -29,6 +29,7 @@ class QToolButton;
 class QHBoxLayout;
 class QMargins;
 class QVBoxLayout;
+class QWheelEvent;
 
 namespace ravureda {
 
@@ -224,6 +225,22 @@ class ScrollableArea final : public QScrollArea {
   Qt::Orientation axis_;
   QToolButton* backward_;
   QToolButton* forward_;
+};
+
+// A row that scrolls sideways when its content does not fit, with no scroll
+// bar to take room under it: by a swipe, or by an upright wheel, a notch
+// (120) of which moves it by `notchStep` pixels at the interface's scale.
+class SidewaysScrollArea : public QScrollArea {
+  Q_OBJECT
+
+ public:
+  explicit SidewaysScrollArea(double notchStep, QWidget* parent = nullptr);
+
+ protected:
+  void wheelEvent(QWheelEvent* event) override;
+
+ private:
+  double notchStep_;
 };
 
 // A vertical scroll area as tall as its content allows: the box around it

@@ -300,12 +300,10 @@ void TabChip::mouseReleaseEvent(QMouseEvent* event) {
   QWidget::mouseReleaseEvent(event);
 }
 
-TabChipRow::TabChipRow(QWidget* parent) : QScrollArea(parent) {
+// A notch of the wheel moves the chips by a chip's height or so, as a list
+// scrolls by its lines.
+TabChipRow::TabChipRow(QWidget* parent) : SidewaysScrollArea(kTabBoxHeight, parent) {
   const UiScale& scale = UiScale::instance();
-  setFrameShape(QFrame::NoFrame);
-  setWidgetResizable(true);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setFixedHeight(scale.px(kTabBoxHeight + kIndicatorHeight + 2));
   setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
   row_ = new QWidget;
@@ -315,21 +313,6 @@ TabChipRow::TabChipRow(QWidget* parent) : QScrollArea(parent) {
   tabs->setAlignment(Qt::AlignTop | Qt::AlignLeading);
   tabs->addStretch(1);
   setWidget(row_);
-}
-
-void TabChipRow::wheelEvent(QWheelEvent* event) {
-  QScrollBar* bar = horizontalScrollBar();
-  const QPoint delta = event->angleDelta();
-  if (bar->maximum() > bar->minimum() && delta.y() != 0 && std::abs(delta.y()) > std::abs(delta.x())) {
-    // A notch (120) moves by a chip's height or so, as a list scrolls by its
-    // lines; down moves on towards the end side (the bar's value grows in
-    // both directions of text).
-    const int step = delta.y() * UiScale::instance().px(kTabBoxHeight) / 120;
-    bar->setValue(bar->value() - step);
-    event->accept();
-    return;
-  }
-  QScrollArea::wheelEvent(event);
 }
 
 void TabChipRow::showEvent(QShowEvent* event) {

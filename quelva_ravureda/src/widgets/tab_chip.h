@@ -2,6 +2,7 @@
 // The tab element of the list screens' status strips (orders, products) and
 // of the product editor.
 
+#include "quelva_ravureda/src/widgets/layout_kit.h"
 #include "timing/clock.h"
 
 #include <QColor>
@@ -101,7 +102,7 @@ class TabChip final : public QWidget {
 // when they do not fit (by the wheel or a swipe, with no scroll bar to take
 // room under them). A chip whose name was in the last build carries on its
 // move from there.
-class TabChipRow final : public QScrollArea {
+class TabChipRow final : public SidewaysScrollArea {
   Q_OBJECT
 
  public:
@@ -116,8 +117,6 @@ class TabChipRow final : public QScrollArea {
   void setChips(const QList<TabChip*>& next);
 
  protected:
-  // An upright wheel moves the chips sideways.
-  void wheelEvent(QWheelEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
  private:

@@ -12,6 +12,7 @@
 #include "tests/quelva_ravureda/core/test_opened_urls.h"
 #include "tests/quelva_ravureda/router/test_router_session.h"
 #include "tests/quelva_ravureda/stores/stores_test_support.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 
 #include <QPushButton>
 #include <QUrl>
@@ -76,9 +77,11 @@ TEST_F(StoreAddressOpening, AHostileDomainNeverOpensAnythingButAWebPage) {
     named.name = QString::fromLatin1(domain);
     store.domain = named;
     StoreHeader header(context, store, false);
+    header.resize(420, 56);
+    header.show();
     auto* button = header.findChild<QPushButton*>(QStringLiteral("openMyStore"));
     ASSERT_TRUE(button);
-    button->click();
+    ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(button));
   }
   // The plain domain opened its page, so the button does open addresses.
   ASSERT_FALSE(opened.urls.isEmpty());

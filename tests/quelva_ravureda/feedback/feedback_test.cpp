@@ -13,6 +13,7 @@
 #include "quelva_ravureda/src/settings/settings_state.h"
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
 #include "tests/quelva_ravureda/application_reset.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
 #include "tests/support/png_bytes.h"
@@ -273,7 +274,11 @@ TEST_F(FeedbackTest, AFailedCreateIsReportedAndKeepsTheDialogWithEverythingInIt)
   opened.dialog->descriptionField()->setPlainText(QStringLiteral("The export button does nothing"));
   // A second press while the first is on its way sends nothing more.
   opened.dialog->submit();
-  opened.dialog->submitButton()->click();
+  QPushButton* send = opened.dialog->submitButton();
+  test_support::scrollIntoView(send);
+  const QWidget* under = window.childAt(test_support::windowPoint(send));
+  ASSERT_TRUE(under == send || send->isAncestorOf(under));
+  test_support::clickThroughWindow(send);
   settle(opened.bloc);
   ASSERT_FALSE(opened.dialog.isNull());
   EXPECT_EQ(feedbackPosts(), 1);
@@ -460,7 +465,7 @@ TEST_F(FeedbackTest, TheStatusStripOpensTheDialogWithAScreenshotOfTheWholeArea) 
   ASSERT_TRUE(shot.loadFromData(*dialog->screenshot()));
   EXPECT_EQ(shot.size(), wrapper->content()->size());
   EXPECT_FALSE(done);
-  dialog->cancelButton()->click();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(dialog->cancelButton()));
   EXPECT_TRUE(waitUntil([&] { return done; }, 2s));
   EXPECT_EQ(server().lastRequest("POST", QStringLiteral("/v1/feedbacks")), std::nullopt);
 

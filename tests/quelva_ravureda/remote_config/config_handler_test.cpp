@@ -6,6 +6,7 @@
 #include "quelva_ravureda/src/remote_config/popup_history.h"
 #include "quelva_ravureda/src/remote_config/remote_config_preferences.h"
 #include "tests/quelva_ravureda/router/test_router_fixture.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 
 #include <QPushButton>
@@ -80,7 +81,7 @@ struct HandlerFixture : router_testing::RouterFixture {
     clock.advance(ConfigHandler::kCheckRetryDelay * (ConfigHandler::kCheckRetries + 1));
     return handler->currentPopup() == nullptr;
   }
-  void closeWithoutAction(PopupDialog* dialog) { dialog->closeButton()->click(); }
+  void closeWithoutAction(PopupDialog* dialog) { common_views_test::pressOnScreen(dialog->closeButton()); }
 };
 
 TEST(ConfigHandlerTest, AlwaysShowsOncePerRunAndRecordsTheShowing) {
@@ -90,7 +91,7 @@ TEST(ConfigHandlerTest, AlwaysShowsOncePerRunAndRecordsTheShowing) {
   PopupDialog* dialog = f.waitForPopup();
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(f.store->get(kPopupLastShown.with(QStringLiteral("https://cdn.dz/a.webp"))), kNow);
-  f.closeWithoutAction(dialog);
+  ASSERT_NO_FATAL_FAILURE(f.closeWithoutAction(dialog));
   EXPECT_FALSE(f.store->contains(kPopupInteracted.with(QStringLiteral("https://cdn.dz/a.webp"))));
 
   f.go(QStringLiteral("/stores/s1/orders"));
@@ -133,7 +134,7 @@ TEST(ConfigHandlerTest, NextPopupFollowsACloseButNotATapWhoseRouteActionNavigate
     f.start({popup("https://cdn.dz/1.webp", PopupStrategy::always), popup("https://cdn.dz/2.webp", PopupStrategy::always)});
     PopupDialog* first = f.waitForPopup();
     ASSERT_NE(first, nullptr);
-    f.closeWithoutAction(first);
+    ASSERT_NO_FATAL_FAILURE(f.closeWithoutAction(first));
     f.clock.advance(ConfigHandler::kNextPopupDelay - 1ms);
     EXPECT_EQ(f.handler->currentPopup(), nullptr);
     f.clock.advance(1ms);

@@ -8,6 +8,7 @@
 #include "quelva_ravureda/rich_text_editor/editor_configs/toolbar/keyboard_height_builder.h"
 #include "quelva_ravureda/rich_text_editor/editor_configs/toolbar/quelva_keyboard_editing_toolbar.h"
 #include "quelva_ravureda/src/stores/views/product/body_markdown_writer.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 
 #include <gtest/gtest.h>
@@ -15,9 +16,12 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QScrollArea>
 #include <QTest>
 #include <QTextBlock>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace ravureda {
 namespace {
@@ -42,6 +46,8 @@ class BodyEditorTestPicker final : public ProductMediaPicker {
  private:
   std::optional<QStringList> urls_;
 };
+
+using common_views_test::pressOnScreen;
 
 struct BodyEditorFixture {
   explicit BodyEditorFixture(QList<BodyNode> nodes) : document(std::move(nodes)) {
@@ -111,13 +117,14 @@ TEST(QuelvaProductBodyEditor, EveryEditReachesTheDocumentWithFreshIdsForNewBlock
   QTextCursor cursor = fixture.editor->textEdit()->textCursor();
   cursor.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
   fixture.editor->textEdit()->setTextCursor(cursor);
-  fixture.editor->toolbar()->button(KeyboardToolbarButton::Bold)->click();
+  ASSERT_NO_FATAL_FAILURE(pressOnScreen(fixture.editor->toolbar()->button(KeyboardToolbarButton::Bold)));
   EXPECT_EQ(fixture.markdown(), QStringLiteral("ab\n\n**cd**"));
   EXPECT_GT(fixture.changes, before);
   EXPECT_TRUE(fixture.editor->toolbar()->operations().isBoldActive());
 
   // The hide button clears the selection and with it the toolbar.
-  fixture.editor->toolbar()->findChild<QToolButton*>(QStringLiteral("keyboardToolbar_closeKeyboard"))->click();
+  ASSERT_NO_FATAL_FAILURE(
+      pressOnScreen(fixture.editor->toolbar()->findChild<QToolButton*>(QStringLiteral("keyboardToolbar_closeKeyboard"))));
   EXPECT_FALSE(fixture.editor->selection().has_value());
   EXPECT_FALSE(fixture.editor->toolbar()->isVisible());
 }
@@ -136,7 +143,7 @@ TEST(KeyboardEditingToolbar, ButtonsAreIconsAndTheOnStylesDrawFilled) {
   QToolButton* bold = toolbar.button(KeyboardToolbarButton::Bold);
   auto picture = [bold] { return bold->icon().pixmap(QSize(22, 22), 1.0).toImage(); };
   const QImage thin = picture();
-  bold->click();
+  ASSERT_NO_FATAL_FAILURE(pressOnScreen(bold));
   ASSERT_TRUE(toolbar.operations().isBoldActive());
   const QImage filled = picture();
   EXPECT_NE(filled, thin);
@@ -149,7 +156,7 @@ TEST(KeyboardEditingToolbar, ButtonsAreIconsAndTheOnStylesDrawFilled) {
       tinted = ink.alpha() == 255 && ink.saturation() > 60;
     }
   EXPECT_TRUE(tinted);
-  bold->click();
+  ASSERT_NO_FATAL_FAILURE(pressOnScreen(bold));
   EXPECT_EQ(picture(), thin) << "off again, thin again";
 }
 
@@ -241,22 +248,56 @@ TEST(KeyboardEditingToolbar, BlockButtonsAndTheRuleButtonChangeTheNode) {
   BodyEditorFixture fixture({bodyEditorTestParagraph(QStringLiteral("a")), bodyEditorTestParagraph({})});
   QuelvaKeyboardEditingToolbar& toolbar = *fixture.editor->toolbar();
   fixture.caretAt(0, 1);
-  toolbar.button(KeyboardToolbarButton::Header1)->click();
+  ASSERT_NO_FATAL_FAILURE(pressOnScreen(toolbar.button(KeyboardToolbarButton::Header1)));
   EXPECT_FALSE(toolbar.button(KeyboardToolbarButton::Header1)->isEnabled());
   EXPECT_TRUE(toolbar.button(KeyboardToolbarButton::Header2)->isEnabled());
-  toolbar.button(KeyboardToolbarButton::OrderedList)->click();
+  ASSERT_NO_FATAL_FAILURE(pressOnScreen(toolbar.button(KeyboardToolbarButton::OrderedList)));
   EXPECT_EQ(fixture.markdown().trimmed(), QStringLiteral("1. a"));
-  toolbar.button(KeyboardToolbarButton::Header2)->click();
-  toolbar.button(KeyboardToolbarButton::Blockquote)->click();
+  ASSERT_NO_FATAL_FAILURE(pressOnScreen(toolbar.button(KeyboardToolbarButton::Header2)));
+  ASSERT_NO_FATAL_FAILURE(pressOnScreen(toolbar.button(KeyboardToolbarButton::Blockquote)));
   EXPECT_EQ(fixture.markdown().trimmed(), QStringLiteral("> a"));
-  toolbar.button(KeyboardToolbarButton::Paragraph)->click();
+  ASSERT_NO_FATAL_FAILURE(pressOnScreen(toolbar.button(KeyboardToolbarButton::Paragraph)));
   EXPECT_EQ(fixture.markdown().trimmed(), QStringLiteral("a"));
 
   fixture.caretAt(1, 0);
   ASSERT_TRUE(toolbar.button(KeyboardToolbarButton::HorizontalRule)->isEnabled());
-  toolbar.button(KeyboardToolbarButton::HorizontalRule)->click();
+  ASSERT_NO_FATAL_FAILURE(pressOnScreen(toolbar.button(KeyboardToolbarButton::HorizontalRule)));
   ASSERT_GE(fixture.document.size(), 2);
   EXPECT_TRUE(std::holds_alternative<BodyHorizontalRule>(fixture.document.nodes()[1].content));
+}
+
+// At a phone's width the last buttons start beyond the bar's end; the
+// wheel, a mouse's only way sideways there, brings them into view, towards
+// the end side in either direction of text.
+TEST(KeyboardEditingToolbar, AtAPhoneWidthTheWheelBringsTheButtonsBeyondTheEnd) {
+  const auto restore = qScopeGuard([] { QApplication::setLayoutDirection(Qt::LeftToRight); });
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    SCOPED_TRACE(direction == Qt::LeftToRight ? "left to right" : "right to left");
+    QApplication::setLayoutDirection(direction);
+    BodyEditorFixture fixture({bodyEditorTestParagraph({})});
+    fixture.editor->resize(420, 700);
+    fixture.caretAt(0, 0);
+    test_support::drainEvents();
+    QToolButton* rule = fixture.editor->toolbar()->button(KeyboardToolbarButton::HorizontalRule);
+    QScrollArea* strip = nullptr;
+    for (QWidget* up = rule->parentWidget(); up != nullptr && strip == nullptr; up = up->parentWidget())
+      strip = qobject_cast<QScrollArea*>(up);
+    ASSERT_NE(strip, nullptr);
+    QWidget* viewport = strip->viewport();
+    const auto shown = [&] {
+      return viewport->rect().contains(QRect(rule->mapTo(viewport, QPoint(0, 0)), rule->size()));
+    };
+    ASSERT_FALSE(shown()) << "the buttons are wider than a phone";
+    for (int notch = 0; notch < 12 && !shown(); ++notch) {
+      QWheelEvent down(QPointF(20, 20), viewport->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, -120),
+                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(viewport, &down);
+    }
+    ASSERT_TRUE(shown());
+    ASSERT_TRUE(test_support::clickReaches(rule));
+    ASSERT_GE(fixture.document.size(), 1);
+    EXPECT_TRUE(std::holds_alternative<BodyHorizontalRule>(fixture.document.nodes()[0].content));
+  }
 }
 
 TEST(KeyboardEditingToolbar, LibraryImagesEndTheDocumentOnLinesOfTheirOwn) {
@@ -334,7 +375,7 @@ TEST(QuelvaProductBodyEditor, ImageButtonsEditTheDocumentWithANotice) {
     if (button->isVisibleTo(fixture.editor.get())) remove = button;
   ASSERT_NE(remove, nullptr);
   changes = fixture.changes;
-  remove->click();
+  ASSERT_NO_FATAL_FAILURE(pressOnScreen(remove));
   ASSERT_TRUE(test_support::waitUntil([&] { return fixture.document.node(second) == nullptr; }));
   EXPECT_GT(fixture.changes, changes);
   EXPECT_FALSE(fixture.markdown().contains(QStringLiteral("two.png")));

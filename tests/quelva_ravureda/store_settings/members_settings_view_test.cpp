@@ -103,8 +103,6 @@ class MembersSettingsTest : public settings_testing::SettingsPageTest {
 // Unchanged areas write back the same scopes; no area gives an empty list;
 // a viewer gets no "scopes"; an emptied name sends no "name". Each edit
 // reaches the page through the stores holder.
-// click() still: pressed through the window, these presses crash at times in
-// the window-point lookup after the press; the cause is not found yet.
 TEST_F(MembersSettingsTest, EditMemberSendsTheScopesOfTheChosenRoleAndAreas) {
   openStore(kAtlas, membersTestStore);
   MembersSettingsView* members = show();
@@ -124,7 +122,8 @@ TEST_F(MembersSettingsTest, EditMemberSendsTheScopesOfTheChosenRoleAndAreas) {
   EXPECT_EQ(body["role"], "editor");
 
   dialog = members->openEditDialog(kMembersTestEditor);
-  dialog->findChild<MemberScopeAreaPicker*>()->clearAllButton()->click();
+  ASSERT_NO_FATAL_FAILURE(
+      common_views_test::pressOnScreen(dialog->findChild<MemberScopeAreaPicker*>()->clearAllButton()));
   dialog->findChild<FormTextField*>("memberName")->edit()->setText(QStringLiteral("  Yacine  "));
   ASSERT_TRUE(submit(dialog, "PUT", editPath()));
   body = memberPuts(kMembersTestEditor).last().json;
@@ -202,7 +201,8 @@ TEST_F(MembersSettingsTest, InvitationsSendOnlyWhatTheRoleNeedsAndShowTheRefusal
   dialog = members->openAddDialog();
   dialog->findChild<FormTextField*>("memberEmail")->edit()->setText(QStringLiteral("amina@example.dz"));
   dialog->findChild<SettingsChoiceField*>("memberRole")->combo()->setCurrentIndex(0);
-  dialog->findChild<MemberScopeAreaPicker*>()->selectAllButton()->click();
+  ASSERT_NO_FATAL_FAILURE(
+      common_views_test::pressOnScreen(dialog->findChild<MemberScopeAreaPicker*>()->selectAllButton()));
   ASSERT_TRUE(submit(dialog, "POST", invites));
   const Json sent = server().requests("POST", invites).last().json;
   EXPECT_EQ(sent["scopes"].size(), 9u);
@@ -226,14 +226,14 @@ TEST_F(MembersSettingsTest, InvitationsShowTheirStatusAndOnlyLiveOnesCanBeRevoke
   EXPECT_NE(find<QPushButton>("inviteRevoke_0"), nullptr);
   EXPECT_EQ(find<QPushButton>("inviteRevoke_1"), nullptr);
 
-  find<QPushButton>("inviteRevoke_0")->click();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(find<QPushButton>("inviteRevoke_0")));
   auto* confirmDialog = common_views_test::waitForOpenOverlay<IconDialog>(window->window);
   ASSERT_NE(confirmDialog, nullptr);
   QPushButton* yes = nullptr;
   for (QPushButton* button : confirmDialog->findChildren<QPushButton*>())
     if (button->text() == QStringLiteral("Revoke invite")) yes = button;
   ASSERT_NE(yes, nullptr);
-  yes->click();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(yes));
   ASSERT_TRUE(test_support::waitUntil([&] {
     return !server().requests("DELETE", QStringLiteral("/v1/stores/") + kAtlas + QStringLiteral("/invites/inv_liv"))
                 .isEmpty() &&

@@ -161,7 +161,7 @@ TEST(LorAnalyticsPanel, RefreshesOnceAtATimeAndIgnoresAReplyAfterClosing) {
   QPointer<QWidget> body(panel);
   pressOnScreen(content->closeButton());
   test_support::waitUntil([&] { return body.isNull(); }, std::chrono::milliseconds(1000));
-  release.click();
+  release.click();  // the loader's gate again, on no window
   test_support::drainEvents();
   EXPECT_EQ(calls, 2);
   if (body) { EXPECT_EQ(body->findChild<QLabel*>(QStringLiteral("lorPanelPeak"))->text(), QStringLiteral("5")); }

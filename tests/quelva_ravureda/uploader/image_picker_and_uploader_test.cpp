@@ -146,7 +146,7 @@ TEST_F(ImagePickerAndUploaderTest, WithoutAPickerOfItsOwnTheLibraryListsTheHande
   EXPECT_EQ(listings().first().header("Authorization"), bearer_);
   auto* cancel = picker->findChild<QAbstractButton*>(QStringLiteral("mediaPickerCancel"));
   ASSERT_NE(cancel, nullptr);
-  cancel->click();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(cancel));
   ASSERT_TRUE(waitUntil([&] { return screen_->window.findChild<MediaPickerDialog*>() == nullptr; }));
   EXPECT_EQ(field_->cardKey(), u"uploader-idle");
 }

@@ -102,9 +102,9 @@ inline void pressOnScreen(QWidget* control) {
   })) << name.toStdString() << (kept && !kept->isVisible() ? " is not shown" : " is not enabled");
   ASSERT_TRUE(kept) << name.toStdString() << " went before it could be pressed";
   if (test_support::clickReaches(kept)) return;
-  // A control its own press took away (a row rebuilt by it) cannot be told
-  // from here; there is nothing left to read its place from.
-  if (!kept) return;
+  // Taken away before the press reached it (its page drawn again meanwhile):
+  // the test holds a control a person no longer sees.
+  ASSERT_TRUE(kept) << name.toStdString() << " went before the press reached it";
   // What took the press instead, for the report.
   const QPoint at = test_support::windowPoint(kept, test_support::pressPoint(kept));
   const QWidget* taker = kept->window()->childAt(at);

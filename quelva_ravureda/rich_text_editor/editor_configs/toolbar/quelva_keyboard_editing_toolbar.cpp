@@ -6,6 +6,7 @@
 #include "quelva_ravureda/rich_text_editor/editor_configs/toolbar/keyboard_height_builder.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/media/utils/show_media_picker.h"
+#include "quelva_ravureda/src/widgets/layout_kit.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
@@ -22,6 +23,7 @@
 namespace ravureda {
 namespace {
 
+constexpr int kToolbarButtonSide = 40;
 constexpr double kKeyboardToolbarThinStroke = 1.7;
 constexpr double kKeyboardToolbarFilledStroke = 2.8;
 
@@ -151,11 +153,13 @@ QWidget* QuelvaKeyboardEditingToolbar::buildToolbar() {
   auto* row = new QHBoxLayout(bar);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
-  auto* scroll = new QScrollArea;
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The buttons that do not fit come by a swipe or the wheel, a button
+  // a notch.
+  auto* scroll = new SidewaysScrollArea(kToolbarButtonSide);
+  // The bar never holds the focus: its buttons take none, and a focused
+  // strip would hand the focus back to the text as the bar hides, which
+  // places the caret again and brings the bar straight back.
+  scroll->setFocusPolicy(Qt::NoFocus);
   auto* buttons = new QWidget;
   buttons->setObjectName(QStringLiteral("keyboardToolbarButtons"));
   auto* buttonRow = new QHBoxLayout(buttons);
@@ -185,7 +189,7 @@ QWidget* QuelvaKeyboardEditingToolbar::buildToolbar() {
     auto* button = new QToolButton;
     button->setObjectName(QStringLiteral("keyboardToolbar_") + QLatin1String(spec.name));
     button->setAutoRaise(true);
-    button->setFixedSize(40, 40);
+    button->setFixedSize(kToolbarButtonSide, kToolbarButtonSide);
     button->setFocusPolicy(Qt::NoFocus);
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     connect(button, &QToolButton::clicked, this, spec.run);
