@@ -1,7 +1,7 @@
 #include "quelva_ravureda/src/orders/list/models/order_list_sync.h"
 
-#include "quelva/core/worker_task.h"
 #include "quelva/orders/order.h"
+#include "quelva_ravureda/src/core/sliced_release.h"
 
 #include <QSet>
 
@@ -10,13 +10,6 @@
 #include <vector>
 
 namespace ravureda {
-
-namespace {
-
-// More spare rows than this go to a worker to be released.
-constexpr qsizetype kSpareRowsReleasedOnWorker = 2000;
-
-}  // namespace
 
 bool order_list::OrderItem::operator==(const OrderItem& other) const {
   if (order == other.order) return true;
@@ -253,8 +246,9 @@ void OrderListSpareRows::compact() {
 }
 
 void OrderListSpareRows::clear() {
-  // Rows kept from a whole store may hold the last share of its orders.
-  if (slotOf_.size() >= kSpareRowsReleasedOnWorker) quelva::releaseOnWorker(std::move(slots_));
+  // Rows kept from a whole store may hold the last share of its orders:
+  // more than a turn's worth go a part per turn.
+  if (static_cast<size_t>(slotOf_.size()) > kReleasedPerTurn) releaseInSlices(std::move(slots_));
   slots_.clear();
   slotOf_.clear();
   longest_ = 0;
