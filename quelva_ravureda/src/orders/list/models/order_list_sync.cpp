@@ -128,6 +128,18 @@ bool orderListMatchInOrder(const OrderListModel& model, const QList<OrderListIte
   return true;
 }
 
+// A row that shows what `target` shows but holds another record of the
+// order (a new load brought it again, unchanged) takes the target's: the
+// rows go on sharing the holder's orders, which the next keystroke walks by
+// pointer. Nothing the row shows changes, so no view is told. (The model's
+// rows are its own objects; only their constness is cast away.)
+void shareOrderOfRow(const OrderListItem& shown, const OrderListItem& target) {
+  const auto* held = std::get_if<order_list::OrderItem>(&shown);
+  const auto* wanted = std::get_if<order_list::OrderItem>(&target);
+  if (held && wanted && held->order != wanted->order)
+    const_cast<order_list::OrderItem*>(held)->order = wanted->order;
+}
+
 // The model brought to `target` by removing the rows it lacks (runs from
 // the bottom up, so each run renumbers only the rows below it that stay),
 // inserting its new rows (runs from the top down) and updating the rows
@@ -175,7 +187,10 @@ std::optional<OrderListSync> editOrderListInRuns(OrderListModel& model, const QL
   for (qsizetype i = 0; i < target.size();) {
     if (rowOfTarget[static_cast<size_t>(i)] >= 0) {
       const OrderListItem& shown = model.recordAt(at);
-      if (!(shown == target[i])) updated = model.update(orderListReplacement(shown, target[i])) || updated;
+      if (!(shown == target[i]))
+        updated = model.update(orderListReplacement(shown, target[i])) || updated;
+      else
+        shareOrderOfRow(shown, target[i]);
       ++at;
       ++i;
       continue;

@@ -303,6 +303,50 @@ TEST(OrderListRowsTest, RowsNarrowedAwayComeBackWithTheirHeights) {
   }
 }
 
+// A new load brings the shown orders again, unchanged: the rows take the
+// new records without telling the view, so that the next keystroke finds
+// them by pointer and a text pasted over it gets back the rows it put aside,
+// with their heights.
+TEST(OrderListRowsTest, RowsOfOrdersLoadedAgainUnchangedTakeTheNewRecords) {
+  static const TranslationsEn texts;
+  const QDateTime now(QDate(2026, 3, 18), QTime(15, 0), Qt::UTC);
+  const QDate today = now.date();
+  const auto everyThird = [](const OrderList& orders, qsizetype from) {
+    OrderList kept;
+    for (qsizetype i = from; i < orders.size(); i += 3) kept.append(orders[i]);
+    return kept;
+  };
+  const auto model = makeOrderListModel();
+  OrderListRows rows(*model);
+  rows.show(rowsTestOrders(30, now), today, texts);
+  OrderList again;
+  for (const OrderRef& order : rowsTestOrders(300, now)) again.append(shareOrder(*order));
+  QSignalSpy changed(model.get(), &QAbstractItemModel::dataChanged);
+  rows.show(again, today, texts);
+  EXPECT_EQ(changed.count(), 0);
+  QHash<QString, int> noted;
+  for (int row = 0; row < model->rowCount(); ++row) {
+    const auto* entry = std::get_if<order_list::OrderItem>(&model->recordAt(row));
+    if (!entry) continue;
+    ASSERT_TRUE(again.contains(entry->order)) << "row " << row;
+    entry->measuredWidth = 500;
+    entry->measuredHeight = 100 + row;
+    entry->measuredGeneration = 7;
+    noted.insert(entry->order->id, entry->measuredHeight);
+  }
+  rows.show(everyThird(again, 0), today, texts);
+  rows.show(everyThird(again, 1), today, texts);
+  int orderRows = 0;
+  for (int row = 0; row < model->rowCount(); ++row) {
+    const auto* entry = std::get_if<order_list::OrderItem>(&model->recordAt(row));
+    if (!entry) continue;
+    ++orderRows;
+    EXPECT_EQ(entry->measuredHeight, noted.value(entry->order->id)) << "row " << row;
+    EXPECT_EQ(entry->measuredGeneration, 7u) << "row " << row;
+  }
+  EXPECT_EQ(orderRows, 100);
+}
+
 // The rows a whole store's narrowing kept aside, and the orders they hold,
 // go a part per turn once a new list replaces the store's: until then they
 // are held whole, and the new list narrows and widens meanwhile as a whole
