@@ -54,14 +54,4 @@ QCoro::Task<T> onWorker(std::function<T()> work) {
   co_return std::move(*outcome->value);
 }
 
-// Hands `value`, the last hold on many records (a whole store's orders a
-// new list replaced), to a worker of the global thread pool, which drops
-// it: tens of thousands of releases stay off the calling thread. Nothing
-// else may reach what it holds.
-template <typename T>
-void releaseOnWorker(T value) {
-  auto held = std::make_shared<T>(std::move(value));
-  QThreadPool::globalInstance()->start([held = std::move(held)]() mutable { held.reset(); });
-}
-
 }  // namespace quelva

@@ -6,9 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <functional>
-#include <vector>
 #include <memory>
 
 namespace {
@@ -40,25 +38,6 @@ TEST(WorkerTaskTest, WhatTheWorkThrowsIsThrownToTheAwaitingCoroutine) {
   } catch (const quelva::FormatException& error) {
     EXPECT_EQ(error.message(), QStringLiteral("bad list"));
   }
-}
-
-// What a worker is handed to release is released there, not on the
-// thread that let it go.
-TEST(WorkerTaskTest, AReleasedValueIsDroppedOnAWorker) {
-  struct Noted {
-    std::shared_ptr<std::atomic<QThread*>> where;
-    ~Noted() {
-      if (where) where->store(QThread::currentThread());
-    }
-    explicit Noted(std::shared_ptr<std::atomic<QThread*>> at) : where(std::move(at)) {}
-    Noted(Noted&& other) noexcept : where(std::move(other.where)) {}
-  };
-  auto where = std::make_shared<std::atomic<QThread*>>(nullptr);
-  std::vector<Noted> held;
-  held.emplace_back(where);
-  quelva::releaseOnWorker(std::move(held));
-  ASSERT_TRUE(test_support::waitUntil([&] { return where->load() != nullptr; }));
-  EXPECT_NE(where->load(), QThread::currentThread());
 }
 
 }  // namespace

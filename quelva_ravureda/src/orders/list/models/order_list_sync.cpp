@@ -1,7 +1,7 @@
 #include "quelva_ravureda/src/orders/list/models/order_list_sync.h"
 
-#include "quelva/core/worker_task.h"
 #include "quelva/orders/order.h"
+#include "quelva_ravureda/src/core/sliced_release.h"
 
 #include <QSet>
 
@@ -10,13 +10,6 @@
 #include <vector>
 
 namespace ravureda {
-
-namespace {
-
-// More spare rows than this go to a worker to be released.
-constexpr qsizetype kSpareRowsReleasedOnWorker = 2000;
-
-}  // namespace
 
 bool order_list::OrderItem::operator==(const OrderItem& other) const {
   if (order == other.order) return true;
@@ -135,6 +128,18 @@ bool orderListMatchInOrder(const OrderListModel& model, const QList<OrderListIte
   return true;
 }
 
+// A row that shows what `target` shows but holds another record of the
+// order (a new load brought it again, unchanged) takes the target's: the
+// rows go on sharing the holder's orders, which the next keystroke walks by
+// pointer. Nothing the row shows changes, so no view is told. (The model's
+// rows are its own objects; only their constness is cast away.)
+void shareOrderOfRow(const OrderListItem& shown, const OrderListItem& target) {
+  const auto* held = std::get_if<order_list::OrderItem>(&shown);
+  const auto* wanted = std::get_if<order_list::OrderItem>(&target);
+  if (held && wanted && held->order != wanted->order)
+    const_cast<order_list::OrderItem*>(held)->order = wanted->order;
+}
+
 // The model brought to `target` by removing the rows it lacks (runs from
 // the bottom up, so each run renumbers only the rows below it that stay),
 // inserting its new rows (runs from the top down) and updating the rows
@@ -182,7 +187,10 @@ std::optional<OrderListSync> editOrderListInRuns(OrderListModel& model, const QL
   for (qsizetype i = 0; i < target.size();) {
     if (rowOfTarget[static_cast<size_t>(i)] >= 0) {
       const OrderListItem& shown = model.recordAt(at);
-      if (!(shown == target[i])) updated = model.update(orderListReplacement(shown, target[i])) || updated;
+      if (!(shown == target[i]))
+        updated = model.update(orderListReplacement(shown, target[i])) || updated;
+      else
+        shareOrderOfRow(shown, target[i]);
       ++at;
       ++i;
       continue;
@@ -253,8 +261,9 @@ void OrderListSpareRows::compact() {
 }
 
 void OrderListSpareRows::clear() {
-  // Rows kept from a whole store may hold the last share of its orders.
-  if (slotOf_.size() >= kSpareRowsReleasedOnWorker) quelva::releaseOnWorker(std::move(slots_));
+  // Rows kept from a whole store may hold the last share of its orders:
+  // more than a turn's worth go a part per turn.
+  if (static_cast<size_t>(slotOf_.size()) > kReleasedPerTurn) releaseInSlices(std::move(slots_));
   slots_.clear();
   slotOf_.clear();
   longest_ = 0;

@@ -2,6 +2,9 @@
 
 #include "quelva/orders/order.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/core/sliced_release.h"
+
+#include <QCoreApplication>
 
 #include <QSignalSpy>
 #include <algorithm>
@@ -298,6 +301,101 @@ TEST(OrderListRowsTest, RowsNarrowedAwayComeBackWithTheirHeights) {
     EXPECT_EQ(entry->measuredHeight, noted.value(entry->order->id)) << "row " << row;
     EXPECT_EQ(entry->measuredGeneration, 0u) << "row " << row;
   }
+}
+
+// A new load brings the shown orders again, unchanged: the rows take the
+// new records without telling the view, so that the next keystroke finds
+// them by pointer and a text pasted over it gets back the rows it put aside,
+// with their heights.
+TEST(OrderListRowsTest, RowsOfOrdersLoadedAgainUnchangedTakeTheNewRecords) {
+  static const TranslationsEn texts;
+  const QDateTime now(QDate(2026, 3, 18), QTime(15, 0), Qt::UTC);
+  const QDate today = now.date();
+  const auto everyThird = [](const OrderList& orders, qsizetype from) {
+    OrderList kept;
+    for (qsizetype i = from; i < orders.size(); i += 3) kept.append(orders[i]);
+    return kept;
+  };
+  const auto model = makeOrderListModel();
+  OrderListRows rows(*model);
+  rows.show(rowsTestOrders(30, now), today, texts);
+  OrderList again;
+  for (const OrderRef& order : rowsTestOrders(300, now)) again.append(shareOrder(*order));
+  QSignalSpy changed(model.get(), &QAbstractItemModel::dataChanged);
+  rows.show(again, today, texts);
+  EXPECT_EQ(changed.count(), 0);
+  QHash<QString, int> noted;
+  for (int row = 0; row < model->rowCount(); ++row) {
+    const auto* entry = std::get_if<order_list::OrderItem>(&model->recordAt(row));
+    if (!entry) continue;
+    ASSERT_TRUE(again.contains(entry->order)) << "row " << row;
+    entry->measuredWidth = 500;
+    entry->measuredHeight = 100 + row;
+    entry->measuredGeneration = 7;
+    noted.insert(entry->order->id, entry->measuredHeight);
+  }
+  rows.show(everyThird(again, 0), today, texts);
+  rows.show(everyThird(again, 1), today, texts);
+  int orderRows = 0;
+  for (int row = 0; row < model->rowCount(); ++row) {
+    const auto* entry = std::get_if<order_list::OrderItem>(&model->recordAt(row));
+    if (!entry) continue;
+    ++orderRows;
+    EXPECT_EQ(entry->measuredHeight, noted.value(entry->order->id)) << "row " << row;
+    EXPECT_EQ(entry->measuredGeneration, 7u) << "row " << row;
+  }
+  EXPECT_EQ(orderRows, 100);
+}
+
+// The rows a whole store's narrowing kept aside, and the orders they hold,
+// go a part per turn once a new list replaces the store's: until then they
+// are held whole, and the new list narrows and widens meanwhile as a whole
+// build shows it, none of the rows going out taken for its own.
+TEST(OrderListRowsTest, RowsOfAReplacedListGoAPartPerTurnWhileTheNewOneIsSearched) {
+  static const TranslationsEn texts;
+  const QDateTime now(QDate(2026, 3, 18), QTime(15, 0), Qt::UTC);
+  const QDate today = now.date();
+  const auto everyThird = [](const OrderList& orders) {
+    OrderList kept;
+    for (qsizetype i = 0; i < orders.size(); i += 3) kept.append(orders[i]);
+    return kept;
+  };
+  std::vector<std::weak_ptr<const quelva::Order>> replaced;
+  const auto model = makeOrderListModel();
+  OrderListRows rows(*model);
+  {
+    const OrderList store = rowsTestOrders(4500, now);
+    for (const OrderRef& order : store) replaced.push_back(order);
+    rows.show(store, today, texts);
+    rows.show(everyThird(store), today, texts);
+  }
+  // The same orders as the platform sends them again: other records.
+  OrderList reloaded;
+  for (const OrderRef& order : rowsTestOrders(4500, now)) reloaded.append(rowsTestCopy(order));
+  const auto expectWhole = [&](const OrderList& shown, const char* step) {
+    const QList<OrderListItem> whole = buildOrdersWithDateSeparators(shown, today, texts);
+    ASSERT_EQ(model->rowCount(), whole.size()) << step;
+    for (int row = 0; row < model->rowCount(); ++row) {
+      ASSERT_EQ(model->idAt(row), orderListItemKey(whole[row])) << step << " row " << row;
+      const auto* entry = std::get_if<order_list::OrderItem>(&model->recordAt(row));
+      if (entry) ASSERT_EQ(entry->order, std::get<order_list::OrderItem>(whole[row]).order) << step << " row " << row;
+    }
+  };
+  rows.show(reloaded, today, texts);
+  expectWhole(reloaded, "reloaded");
+  const auto stillHeld = [&] {
+    return std::count_if(replaced.begin(), replaced.end(), [](const auto& order) { return !order.expired(); });
+  };
+  EXPECT_GT(recordsAwaitingRelease(), 0u);
+  EXPECT_EQ(stillHeld(), 3000);
+  rows.show(everyThird(reloaded), today, texts);
+  expectWhole(everyThird(reloaded), "narrowed");
+  rows.show(reloaded, today, texts);
+  expectWhole(reloaded, "widened");
+  for (int turn = 0; turn < 100 && recordsAwaitingRelease() > 0; ++turn) QCoreApplication::processEvents();
+  EXPECT_EQ(recordsAwaitingRelease(), 0u);
+  EXPECT_EQ(stillHeld(), 0);
+  expectWhole(reloaded, "released");
 }
 
 // The positions follow the holder's own steps on one list (an order
