@@ -592,7 +592,7 @@ bool MerchantStoreProductsView::eventFilter(QObject* watched, QEvent* event) {
   }
   // A turn of the wheel over the band, the header row or the footer.
   if (watched == scroll_->viewport()) {
-    if (event->type() == QEvent::Wheel) pull_->handleViewportEvent(event);
+    if (event->type() == QEvent::Wheel && pull_) pull_->handleViewportEvent(event);
     if (event->type() == QEvent::Resize) {
       // The placeholders fill what shows under the header row.
       const int row = UiScale::instance().px(ProductRowDelegate::kRowHeight);
@@ -602,6 +602,8 @@ bool MerchantStoreProductsView::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
   }
   if (watched != list_->viewport()) return QWidget::eventFilter(watched, event);
+  // The rows' viewport is watched before the pull to refresh is made.
+  if (pull_ == nullptr) return false;
   if (event->type() == QEvent::Wheel) {
     // The rows cannot scroll by themselves: the column scrolls.
     pull_->handleViewportEvent(event);
