@@ -56,7 +56,9 @@ TEST(SlicedReleaseTest, RecordsGoAPartPerTurnAndStayWholeUntilThen) {
       releaseInSlices(std::move(second.values), 1000);
       secondQueued = true;
     }
-    if (secondQueued && alive > 0) EXPECT_EQ(stillHeld(second.seen).first, 700u) << "turn " << turns;
+    if (secondQueued && alive > 0) {
+      EXPECT_EQ(stillHeld(second.seen).first, 700u) << "turn " << turns;
+    }
   }
   EXPECT_TRUE(secondQueued);
   EXPECT_EQ(recordsAwaitingRelease(), 0u);

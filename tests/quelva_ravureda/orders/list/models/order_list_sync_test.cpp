@@ -378,7 +378,9 @@ TEST(OrderListRowsTest, RowsOfAReplacedListGoAPartPerTurnWhileTheNewOneIsSearche
     for (int row = 0; row < model->rowCount(); ++row) {
       ASSERT_EQ(model->idAt(row), orderListItemKey(whole[row])) << step << " row " << row;
       const auto* entry = std::get_if<order_list::OrderItem>(&model->recordAt(row));
-      if (entry) ASSERT_EQ(entry->order, std::get<order_list::OrderItem>(whole[row]).order) << step << " row " << row;
+      if (entry) {
+        ASSERT_EQ(entry->order, std::get<order_list::OrderItem>(whole[row]).order) << step << " row " << row;
+      }
     }
   };
   rows.show(reloaded, today, texts);
