@@ -339,8 +339,12 @@ TEST_F(RecordAudioDialogTest, ClosingDuringTheUploadCancelsItAndAttachesNothing)
   ASSERT_TRUE(dialog->uploading());
   // The close button stays usable while the upload runs.
   ASSERT_TRUE(dialog->closeButton()->isEnabled());
+  const QPointer<RecordAudioDialog> shown(dialog);
   common_views_test::pressOnScreen(dialog->closeButton());
-  EXPECT_TRUE(dialog->isClosed());
+  // Closed once the press has gone through (once in a busy CI run it was
+  // not yet at the first look, and closed a moment later); a closed dialog
+  // goes on a later turn.
+  EXPECT_TRUE(waitUntil([&] { return !shown || shown->isClosed(); }));
   ASSERT_TRUE(waitUntil([&] { return !errors->kinds.isEmpty(); }));
   EXPECT_EQ(errors->kinds, QList<quelva::HttpError::Kind>{quelva::HttpError::Kind::cancel});
   test_support::drainEvents();
