@@ -179,10 +179,18 @@ class MerchantWalkTest : public StoreWindowTest {
              QGuiApplication::layoutDirection() == layoutDirection(locale) && !anywhere(entry) && settled();
     }));
     // The profile menu's layer leaves with the menu's closing.
-    ASSERT_TRUE(test_support::waitUntil([&] {
+    const bool layerGone = test_support::waitUntil([&] {
       const auto* layer = window->root->findChild<QWidget*>(QStringLiteral("menuLayer"));
       return !layer || !layer->isVisible();
-    }));
+    });
+    if (!layerGone) {
+      // Which menu still stands over the window, for the report.
+      std::string menus;
+      for (const Menu* menu : window->root->findChildren<Menu*>())
+        if (menu->layer() && menu->layer()->isVisible())
+          menus += " " + menu->anchor()->objectName().toStdString() + (menu->isVisible() ? " (shown)" : " (hidden)");
+      FAIL() << "a menu layer stays over the window:" << menus;
+    }
   }
 
   void SetUp() override {
