@@ -261,6 +261,9 @@ void Menu::removeLayer() {
   watchAnchorChain(false);
   content_->hide();
   content_->setParent(this);
+  // Off the window at once: until it is deleted (on a later turn) it would
+  // still take the presses meant for what lies beneath.
+  layer_->hide();
   layer_->deleteLater();
   layer_ = nullptr;
   // Open again in the meantime: a new layer now.
