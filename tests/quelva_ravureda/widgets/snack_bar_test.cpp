@@ -272,7 +272,11 @@ TEST_F(SnackBarTest, EveryKindsTextReadsOnItsSurfaceInBothThemes) {
   for (const QRgb seed : {kBrandSeedColor, QRgb(0xFF101040)}) {
     for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
       controller.apply(getTheme(brightness, QColor::fromRgba(seed)));
-      window.setStyleSheet(QStringLiteral("background: %1;").arg(cssColor(currentTheme().scaffoldBackgroundColor)));
+      // The page behind, in the theme's colour (a see-through surface shows it).
+      QPalette page = window.palette();
+      page.setColor(QPalette::Window, currentTheme().scaffoldBackgroundColor);
+      window.setPalette(page);
+      window.setAutoFillBackground(true);
       for (const Kind& kind : kinds) {
         SCOPED_TRACE(QStringLiteral("%1 %2 %3")
                          .arg(QString::fromLatin1(kind.name), QColor::fromRgba(seed).name(),
