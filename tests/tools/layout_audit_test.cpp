@@ -141,12 +141,13 @@ TEST(LayoutAudit, FindsEachPlantedFaultOfTheFixtureAndNothingElse) {
       QStringLiteral("low-contrast QLabel#fixtureAboveScrolled"),
       QStringLiteral("low-contrast QPushButton#fixtureDisabledLowContrast"),
       QStringLiteral("low-contrast QWidget/QScrollArea#fixtureEdgeFaint/QLabel#fixtureEdgeRow"),
+      QStringLiteral("low-contrast SnackBarView#snackBar/QLabel#fixtureSnackLowContrast"),
       QStringLiteral("squeezed-control QPushButton#fixtureSqueezedButton"),
       QStringLiteral("unpainted-shape QWidget#fixtureUnpaintedShape"),
   };
   EXPECT_EQ(findingsOf(run), expected) << run.lines.join(u'\n').toStdString();
   ASSERT_FALSE(run.lines.isEmpty());
-  EXPECT_EQ(run.lines.last(), QStringLiteral("17 findings"));
+  EXPECT_EQ(run.lines.last(), QStringLiteral("18 findings"));
 }
 
 TEST(LayoutAudit, LetsStandTheAllowListsFindingsAndRefusesALineWithoutItsReason) {
@@ -160,7 +161,7 @@ TEST(LayoutAudit, LetsStandTheAllowListsFindingsAndRefusesALineWithoutItsReason)
   EXPECT_FALSE(findingsOf(allowed).contains(QStringLiteral("raw-key QLabel#fixtureRawKey")));
   EXPECT_TRUE(allowed.lines.contains(QStringLiteral("1 allowed")));
   ASSERT_FALSE(allowed.lines.isEmpty());
-  EXPECT_EQ(allowed.lines.last(), QStringLiteral("16 findings"));
+  EXPECT_EQ(allowed.lines.last(), QStringLiteral("17 findings"));
 
   const AuditRun unfounded = runLayoutAudit(
       {QStringLiteral("--fixture"), QStringLiteral("--allow"),

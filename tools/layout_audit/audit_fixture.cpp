@@ -5,6 +5,7 @@
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/painted_shape.h"
+#include "quelva_ravureda/src/widgets/snackbar_context.h"
 #include "quelva_ravureda/src/widgets/trailing_icon.h"
 
 #include <QAbstractItemDelegate>
@@ -451,6 +452,19 @@ std::unique_ptr<QWidget> buildAuditFixture() {
   column->addLayout(pedestals);
   column->addStretch();
   return window;
+}
+
+void showFixtureSnackBar(QWidget& fixture) {
+  const QString text = ravureda::LocaleSettings::instance().currentTranslations().g().preview();
+  ravureda::SnackbarContextX::showSnackBar(
+      &fixture,
+      [text](const ravureda::SnackBarLook&) -> QWidget* {
+        auto* label = new QLabel(text);
+        label->setObjectName(QStringLiteral("fixtureSnackLowContrast"));
+        label->setStyleSheet(QStringLiteral("color: #ffffff;"));
+        return label;
+      },
+      std::nullopt, QColor::fromRgb(0x69b867));
 }
 
 }  // namespace layout_audit

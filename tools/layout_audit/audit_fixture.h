@@ -3,7 +3,7 @@
 // audit's first run: a cut label, a row that is not mirrored, a raw key, a
 // text cut by the delegate that paints it, an amount in a wrong form, rows
 // under a band or a floating button, faint labels enabled and disabled, a
-// squeezed button and a shape left unpainted, beside widgets of the same
+// squeezed button, a shape left unpainted and a faint snack bar, beside widgets of the same
 // kinds that are right. Built in the current language, which is to be Arabic.
 
 #include <memory>
@@ -13,5 +13,8 @@ class QWidget;
 namespace layout_audit {
 
 [[nodiscard]] std::unique_ptr<QWidget> buildAuditFixture();
+// Planted once the fixture shows: a snack bar whose white text stands 2.4 to
+// 1 on its green, seen at rest like any other text of the window.
+void showFixtureSnackBar(QWidget& fixture);
 
 }  // namespace layout_audit

@@ -121,6 +121,7 @@ void auditFixture(const layout_audit::InterfaceTexts& texts, AuditReport& report
   if (!settle.runUntil([&] { return loaded; }, deadline)) throw std::runtime_error("the Arabic texts did not load");
   const std::unique_ptr<QWidget> fixture = layout_audit::buildAuditFixture();
   fixture->show();
+  layout_audit::showFixtureSnackBar(*fixture);
   settle.settle(*fixture, deadline);
   report.add(layout_audit::auditWindow(*fixture, {QStringLiteral("fixture"), QStringLiteral("ar"), fixture->width(), &texts}));
 }

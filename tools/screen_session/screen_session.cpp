@@ -52,6 +52,7 @@
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/modal_overlay.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "testing/fake_platform/fake_platform.h"
 #include "testing/fake_platform/held_replies.h"
 #include "tools/screen_session/attachment_dialogs.h"
@@ -762,6 +763,9 @@ void ScreenSession::show(const QString& name) {
 void ScreenSession::closeOverlays() {
   Parts& p = *parts_;
   for (QMenu* menu : sessionOpenMenus()) menu->close();
+  // A message a screen raised goes with it, and so do those waiting behind
+  // it: the next screen shows its own as it raises them.
+  SnackBarQueue::instance().clear();
   for (QObject* child : p.root->children()) {
     auto* widget = qobject_cast<QWidget*>(child);
     if (!widget || p.rootChildren.contains(child)) continue;

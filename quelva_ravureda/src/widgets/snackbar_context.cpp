@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QVariant>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -95,17 +96,35 @@ QWidget* titleRow(LineIcon icon, const QColor& color, const QString& text) {
 }  // namespace
 
 QColor getContrastColor(const QColor& background) {
-  return relativeLuminance(background) > 0.5 ? QColor(0, 0, 0, static_cast<int>(std::lround(0.87 * 255)))
-                                             : QColor(Qt::white);
+  const QColor ground(background.red(), background.green(), background.blue());
+  const QColor black87(0, 0, 0, static_cast<int>(std::lround(0.87 * 255)));
+  const QColor white(Qt::white);
+  // The luminance rule alone leaves white on mid greens and oranges (the
+  // success green reads 2.4 to 1 in white): the one that reads more wins,
+  // and where neither reaches body-text contrast, full black does.
+  const double onBlack = contrastRatio(laidOver(black87, ground), ground);
+  const double onWhite = contrastRatio(white, ground);
+  if (std::max(onBlack, onWhite) < kTextContrast) return QColor(Qt::black);
+  return onBlack > onWhite ? black87 : white;
 }
 
-QColor successBackground(const Theme& theme) {
-  return blend30(theme.roles.successSnackBar, theme.colorScheme.primaryContainer);
+namespace {
+
+// A kind's shade blended towards the primary container, laid on the surface
+// where the container is see-through (the white accents of a very dark
+// brand colour): the snack bar shows one ground whatever lies beneath it.
+QColor kindBackground(const QColor& shade, const Theme& theme) {
+  const QColor blended = blend30(shade, theme.colorScheme.primaryContainer);
+  if (blended.alpha() == 255) return blended;
+  const QColor opaque = laidOver(blended, theme.colorScheme.surface).toRgb();
+  return QColor(opaque.red(), opaque.green(), opaque.blue());
 }
 
-QColor warningBackground(const Theme& theme) {
-  return blend30(theme.roles.warningSnackBar, theme.colorScheme.primaryContainer);
-}
+}  // namespace
+
+QColor successBackground(const Theme& theme) { return kindBackground(theme.roles.successSnackBar, theme); }
+
+QColor warningBackground(const Theme& theme) { return kindBackground(theme.roles.warningSnackBar, theme); }
 
 SnackBarItem snackBarItem(QWidget* context, SnackBarContent content, std::optional<SnackBarAction> action,
                           std::optional<QColor> background, std::chrono::milliseconds duration) {

@@ -29,8 +29,9 @@ namespace SnackbarContextX {
 
 using namespace std::chrono_literals;
 
-// Black at 87 % opacity on a background whose relative luminance is above
-// 0.5, otherwise white.
+// The text colour on a snack bar's background: black at 87 % opacity or
+// white, whichever stands more against it (its opaque value); full black
+// where neither reaches body-text contrast (4.5 to 1).
 [[nodiscard]] QColor getContrastColor(const QColor& background);
 
 // The item that showSnackBar queues, with every default resolved against the
@@ -65,7 +66,7 @@ void showWarningSnackBar(QWidget* context, SnackBarTextSource text, std::chrono:
 // (SnackBarQueue::close).
 SnackBarId showLoadingSnackBar(QWidget* context, const QString& text);
 
-// The kind backgrounds, for a theme.
+// The kind backgrounds, for a theme; always opaque.
 [[nodiscard]] QColor successBackground(const Theme& theme);
 [[nodiscard]] QColor warningBackground(const Theme& theme);
 

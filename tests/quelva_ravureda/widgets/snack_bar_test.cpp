@@ -1,7 +1,11 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/i18n/strings_app_pos.h"
+#include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/config/theme/color_scheme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/config/theme/theme_controller.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/for_screen.h"
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
@@ -9,6 +13,7 @@
 #include "tests/quelva_ravureda/application_reset.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
+#include "tests/support/screenshots.h"
 #include "tests/support/window_click.h"
 #include "timing/test_clock.h"
 
@@ -18,6 +23,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -245,18 +251,87 @@ TEST_F(SnackBarTest, KindsHaveTheirDurationsAndBackgrounds) {
   EXPECT_EQ(successBackground(theme).red(), std::lround(0x43 + (container.red() - 0x43) * 0.3));
 }
 
-TEST(ContrastColor, BlackAt87PercentOnlyAboveHalfLuminance) {
-  const QColor black87(0, 0, 0, 222);
-  EXPECT_EQ(getContrastColor(Qt::white), black87);
-  EXPECT_EQ(getContrastColor(Qt::black), QColor(Qt::white));
-  // Exactly 0.5 is not above it.
-  QColor half;
-  for (int g = 0; g < 256; ++g) {
-    if (relativeLuminance(QColor(g, g, g)) > 0.5) break;
-    half = QColor(g, g, g);
+// Each kind as the window shows it, in both appearances of the brand colour
+// and of a very dark one (whose dark accents turn white and its container
+// see-through): the text's own pixels stand at least 4.5 to 1 against the
+// surface painted round them.
+TEST_F(SnackBarTest, EveryKindsTextReadsOnItsSurfaceInBothThemes) {
+  UiScale scale;
+  ThemeController controller{scale};
+  struct Kind {
+    const char* name;
+    std::function<void(QWidget*)> show;
+  };
+  const std::vector<Kind> kinds{
+      {"error", [](QWidget* w) { showErrorSnackBar(w, QStringLiteral("Connection failed")); }},
+      {"success", [](QWidget* w) { showSuccessSnackBar(w, QStringLiteral("The direct download link is ready")); }},
+      {"info", [](QWidget* w) { showInfoSnackBar(w, QStringLiteral("Copied to the clipboard")); }},
+      {"warning", [](QWidget* w) { showWarningSnackBar(w, QStringLiteral("Some rows were left out")); }},
+      {"plain", [](QWidget* w) { showSnackBar(w, QStringLiteral("Saved")); }},
+  };
+  for (const QRgb seed : {kBrandSeedColor, QRgb(0xFF101040)}) {
+    for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+      controller.apply(getTheme(brightness, QColor::fromRgba(seed)));
+      // The page behind, in the theme's colour (a see-through surface shows it).
+      QPalette page = window.palette();
+      page.setColor(QPalette::Window, currentTheme().scaffoldBackgroundColor);
+      window.setPalette(page);
+      window.setAutoFillBackground(true);
+      for (const Kind& kind : kinds) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3")
+                         .arg(QString::fromLatin1(kind.name), QColor::fromRgba(seed).name(),
+                              brightness == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"))
+                         .toStdString());
+        SnackBarQueue::instance().clear();
+        kind.show(&window);
+        clock.advance(SnackBarQueue::kEnterDuration);
+        SnackBarView* snack = SnackBarQueue::instance().current();
+        ASSERT_NE(snack, nullptr);
+        ASSERT_EQ(snack->presence(), 1.0);
+        auto* label = snack->findChild<QLabel*>(QStringLiteral("snackBarText"));
+        ASSERT_NE(label, nullptr);
+        const QImage shot = window.grab().toImage();
+        // The surface just inside its top edge, clear of the rounded corners.
+        const QColor ground = shot.pixelColor(snack->mapTo(&window, QPoint(snack->width() / 2, 2)));
+        const QRect text(label->mapTo(&window, QPoint(0, 0)), label->size());
+        double best = 1;
+        for (int y = text.top(); y <= text.bottom(); ++y)
+          for (int x = text.left(); x <= text.right(); ++x)
+            best = std::max(best, contrastRatio(shot.pixelColor(x, y), ground));
+        EXPECT_GE(best, kTextContrast) << ground.name().toStdString();
+        test_support::keepScreenshot(shot.copy(snack->geometry().adjusted(-4, -4, 4, 4)),
+                                     QStringLiteral("snack_bar_%1_%2_%3")
+                                         .arg(QString::fromLatin1(kind.name), QColor::fromRgba(seed).name().mid(1),
+                                              brightness == Brightness::dark ? QStringLiteral("dark")
+                                                                             : QStringLiteral("light")));
+      }
+    }
   }
-  EXPECT_LE(relativeLuminance(half), 0.5);
-  EXPECT_EQ(getContrastColor(half), QColor(Qt::white));
+}
+
+// Black at 87 % or white, whichever reads more; full black where neither
+// reaches 4.5 to 1.
+TEST(ContrastColor, TheColourThatReadsMoreOnTheGround) {
+  const QColor black87(0, 0, 0, 222);
+  const struct {
+    QRgb ground;
+    QColor expected;
+  } rows[]{
+      {0xFFFFFFFF, black87},
+      {0xFF000000, QColor(Qt::white)},
+      // The success green of the light brand theme: luminance under 0.5, yet
+      // white stands only 2.4 to 1 on it.
+      {0xFF69B867, black87},
+      {0xFFBA1A1A, QColor(Qt::white)},
+      // A grey where neither reaches 4.5 to 1.
+      {0xFF797979, QColor(Qt::black)},
+  };
+  for (const auto& row : rows) {
+    const QColor ground = QColor::fromRgba(row.ground);
+    EXPECT_EQ(getContrastColor(ground), row.expected) << ground.name().toStdString();
+    EXPECT_GE(contrastRatio(laidOver(getContrastColor(ground), ground), ground), kTextContrast)
+        << ground.name().toStdString();
+  }
 }
 
 struct ForScreenRow {
