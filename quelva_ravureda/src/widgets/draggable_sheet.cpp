@@ -101,18 +101,19 @@ void DraggableSheetRoute::endDrag(int travel) {
 
 bool DraggableSheetRoute::eventFilter(QObject* watched, QEvent* event) {
   if (watched == handle_) {
-    const auto* mouse = static_cast<QMouseEvent*>(event);
+    // Read as a mouse event only in the cases of a mouse event's types.
+    const auto y = [event] { return int(static_cast<QMouseEvent*>(event)->globalPosition().y()); };
     switch (event->type()) {
       case QEvent::MouseButtonPress:
-        pressY_ = int(mouse->globalPosition().y());
+        pressY_ = y();
         dragFrom_ = extent_;
         return true;
       case QEvent::MouseMove:
-        if (pressY_) dragBy(int(mouse->globalPosition().y()) - *pressY_);
+        if (pressY_) dragBy(y() - *pressY_);
         return pressY_.has_value();
       case QEvent::MouseButtonRelease:
         if (pressY_) {
-          const int travel = int(mouse->globalPosition().y()) - *pressY_;
+          const int travel = y() - *pressY_;
           pressY_.reset();
           endDrag(travel);
         }
