@@ -16,6 +16,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <condition_variable>
 #include <mutex>
@@ -177,11 +178,20 @@ class SharedFile final : public std::enable_shared_from_this<SharedFile> {
         promise->finish();
       }
       lock.lock();
-      // A failed write is tried again with the next change, not at once.
-      if (!failure.isEmpty() && changes_ == upTo) break;
+      // A failed write is tried again with the next change, not at once;
+      // at once only for a waiter that came while this one was answered,
+      // which would otherwise hear nothing.
+      if (!failure.isEmpty() && changes_ == upTo && waiting_.empty()) break;
     }
+    // Nothing pending: the last write took every change, and a waiter that
+    // came after its answer is answered now, as the writer stops under the
+    // same lock (a later one starts a write of its own).
+    std::vector<std::shared_ptr<QPromise<void>>> late;
+    if (pending_.isEmpty())
+      for (const auto& waiter : std::exchange(waiting_, {})) late.push_back(waiter.second);
     writing_ = false;
     lock.unlock();
+    for (const auto& promise : late) promise->finish();
     idle_.notify_all();
   }
 
@@ -255,8 +265,19 @@ QString PreferencesStore::filePath() const { return file_->path(); }
 QFuture<void> PreferencesStore::written() const { return file_->written(); }
 
 void PreferencesStore::onWriteFailure(QObject* context, std::function<void(const QString& reason)> failed) const {
-  const QFuture<void> outcome = written();
-  if (outcome.isFinished()) return;
+  QFuture<void> outcome = written();
+  if (outcome.isFinished()) {
+    // Ended already (a write that failed at once): told on a later turn of
+    // the context's thread all the same, as a write still running is.
+    try {
+      outcome.waitForFinished();
+    } catch (const PreferencesException& error) {
+      QTimer::singleShot(0, context, [failed = std::move(failed), reason = QString::fromUtf8(error.what())] {
+        failed(reason);
+      });
+    }
+    return;
+  }
   // A watcher of the context's own, which goes with it (a continuation with
   // a context would outlive a context deleted meanwhile).
   auto* watcher = new QFutureWatcher<void>(context);
