@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -72,10 +73,17 @@ class RegionalSettingsPagesTest : public integrations_testing::SignedInStoreTest
     return nullptr;
   }
   void pressOnRow(const QString& code, const QString& button) {
-    QWidget* found = row(code);
-    ASSERT_TRUE(found) << code.toStdString();
-    auto* press = found->findChild<QAbstractButton*>(button);
-    ASSERT_TRUE(press) << button.toStdString();
+    // The page draws its rows again when the store it shows changes (a
+    // save's answer, then its echo): the button a merchant presses is the
+    // one that stays once the page has taken what came.
+    QPointer<QAbstractButton> press;
+    ASSERT_TRUE(test_support::waitUntil([&] {
+      QWidget* found = row(code);
+      press = found ? found->findChild<QAbstractButton*>(button) : nullptr;
+      if (!press) return false;
+      test_support::drainEvents();
+      return !press.isNull() && press->isVisible();
+    })) << code.toStdString() << " " << button.toStdString();
     common_views_test::pressOnScreen(press);
   }
   [[nodiscard]] DraggableSheetRoute* sheet() const {
