@@ -6,8 +6,8 @@
 #include "tests/support/screenshots.h"
 
 #include <QCoro/QCoroSignal>
+#include <QAction>
 #include <QPointer>
-#include <QPushButton>
 #include <QSizeF>
 #include <QToolButton>
 
@@ -124,11 +124,12 @@ namespace {
 // panel closed changes nothing.
 TEST(LorAnalyticsPanel, RefreshesOnceAtATimeAndIgnoresAReplyAfterClosing) {
   common_views_test::CommonViewsWindow screen(AppLocale::en, {1280, 800});
-  QPushButton release;
+  // The loader's gate, no control of the screen: each trigger lets a reply go.
+  QAction release;
   int calls = 0;
   LorReportLoader loader = [&release, &calls]() -> QCoro::Task<quelva::LiteOrdersReport> {
     ++calls;
-    co_await qCoro(&release, &QPushButton::clicked);
+    co_await qCoro(&release, &QAction::triggered);
     co_return lorTestReport({{5, 0, 0}}, 5);
   };
   showLorAnalyticsPanel(&screen.window, std::nullopt, loader, QStringLiteral("Atlas"));
@@ -144,9 +145,8 @@ TEST(LorAnalyticsPanel, RefreshesOnceAtATimeAndIgnoresAReplyAfterClosing) {
   test_support::clickThroughWindow(refresh);
   EXPECT_EQ(calls, 1);
   EXPECT_NE(panel->findChild<QWidget*>(QStringLiteral("lorPanelBusy")), nullptr);
-  // Released while open: the figures come. (`release` is the loader's gate,
-  // on no window: its click() only lets the reply go.)
-  release.click();
+  // Released while open: the figures come.
+  release.trigger();
   ASSERT_TRUE(test_support::waitUntil([&] { return panel->findChild<QLabel*>(QStringLiteral("lorPanelPeak")) != nullptr; }));
   EXPECT_EQ(panel->findChild<QLabel*>(QStringLiteral("lorPanelPeak"))->text(), QStringLiteral("5"));
   test_support::keepScreenshot(screen.window.grab().toImage(), QStringLiteral("lor_panel_1280_en"));
@@ -161,7 +161,7 @@ TEST(LorAnalyticsPanel, RefreshesOnceAtATimeAndIgnoresAReplyAfterClosing) {
   QPointer<QWidget> body(panel);
   pressOnScreen(content->closeButton());
   test_support::waitUntil([&] { return body.isNull(); }, std::chrono::milliseconds(1000));
-  release.click();  // the loader's gate again, on no window
+  release.trigger();
   test_support::drainEvents();
   EXPECT_EQ(calls, 2);
   if (body) { EXPECT_EQ(body->findChild<QLabel*>(QStringLiteral("lorPanelPeak"))->text(), QStringLiteral("5")); }
