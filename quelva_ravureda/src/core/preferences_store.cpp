@@ -16,7 +16,6 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QThreadPool>
-#include <QTimer>
 
 #include <condition_variable>
 #include <mutex>
@@ -265,21 +264,11 @@ QString PreferencesStore::filePath() const { return file_->path(); }
 QFuture<void> PreferencesStore::written() const { return file_->written(); }
 
 void PreferencesStore::onWriteFailure(QObject* context, std::function<void(const QString& reason)> failed) const {
-  QFuture<void> outcome = written();
-  if (outcome.isFinished()) {
-    // Ended already (a write that failed at once): told on a later turn of
-    // the context's thread all the same, as a write still running is.
-    try {
-      outcome.waitForFinished();
-    } catch (const PreferencesException& error) {
-      QTimer::singleShot(0, context, [failed = std::move(failed), reason = QString::fromUtf8(error.what())] {
-        failed(reason);
-      });
-    }
-    return;
-  }
+  const QFuture<void> outcome = written();
   // A watcher of the context's own, which goes with it (a continuation with
-  // a context would outlive a context deleted meanwhile).
+  // a context would outlive a context deleted meanwhile). One set on a
+  // future that has ended already hears its end on a later turn all the
+  // same, so a write that failed at once is told too.
   auto* watcher = new QFutureWatcher<void>(context);
   QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, failed = std::move(failed)] {
     watcher->deleteLater();
