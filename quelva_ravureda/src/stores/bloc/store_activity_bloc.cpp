@@ -71,12 +71,11 @@ QCoro::Task<void> StoreActivityBloc::fetch(Run run, QString storeId) {
     QCoro::Task<quelva::LiteOrdersReport> pending = fetch_(storeId, token);
     const quelva::LiteOrdersReport fetched = co_await std::move(pending);
     report = fetched;
-  } catch (const quelva::HttpError& error) {
-    // A fetch given up (its screen left) failed nothing worth a line.
-    if (error.kind() != quelva::HttpError::Kind::cancel)
-      qInfo() << "The order activity of a store could not be loaded:" << error.what();
   } catch (const std::exception& error) {
-    qInfo() << "The order activity of a store could not be loaded:" << error.what();
+    // A fetch given up (its screen left) failed nothing worth a line.
+    const auto* http = dynamic_cast<const quelva::HttpError*>(&error);
+    if (!http || http->kind() != quelva::HttpError::Kind::cancel)
+      qInfo() << "The order activity of a store could not be loaded:" << error.what();
   }
   if (!run || !asked_.contains(storeId)) co_return;
   StoreActivityState next = state();
