@@ -238,7 +238,7 @@ std::array<int, 3> scrollFadeAlphas(double intensity) {
 }
 
 ScrollGradientOverlay::ScrollGradientOverlay(QAbstractScrollArea* area, double intensity, QWidget* parent)
-    : QWidget(parent ? parent : area->parentWidget()), area_(area), intensity_(intensity) {
+    : QWidget(parent ? parent : area->parentWidget()), area_(area), watched_(area), intensity_(intensity) {
   setObjectName(QStringLiteral("scrollGradientOverlay"));
   setAttribute(Qt::WA_TransparentForMouseEvents);
   area->installEventFilter(this);
@@ -259,7 +259,7 @@ void ScrollGradientOverlay::measure() {
 }
 
 bool ScrollGradientOverlay::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == area_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+  if (watched == watched_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
     setGeometry(area_->geometry());
     measure();
   }

@@ -196,6 +196,10 @@ class ScrollGradientOverlay final : public QWidget {
   void measure();
 
   QPointer<QAbstractScrollArea> area_;
+  // The area as the object whose events come through the filter: its own
+  // destructor sends it some once it is no longer a scroll area, so they are
+  // told apart by this pointer, never by reading the area.
+  const QObject* watched_;
   double intensity_;
   ScrollFades fades_{1, 1};
 };

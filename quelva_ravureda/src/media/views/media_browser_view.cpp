@@ -385,6 +385,10 @@ MediaBrowserView::~MediaBrowserView() {
   // The holder may outlive the view or go with it as a child: either way it
   // no longer reaches the view, and the list goes before its model and delegates.
   disconnect(&controller_, nullptr, this, nullptr);
+  // The list's own destructor sends its viewport events: by then it is no
+  // longer a list, and this filter must not ask it for its viewport.
+  entries_->viewport()->removeEventFilter(this);
+  disconnect(entries_->verticalScrollBar(), nullptr, this, nullptr);
   delete entries_;
 }
 

@@ -40,25 +40,25 @@ constexpr double kAiConsentDialogWidth = 440;
 
 const Translations& aiConsentTexts() { return LocaleSettings::instance().currentTranslations(); }
 
-// Sizes the question's scrolling part to its text, up to the room the window
-// leaves beside the title and the answers, so a short window scrolls the
-// text instead of cutting it.
 void logAiConsentFailure(const char* what) {
   qCWarning(lcApp).noquote() << "[AiConsent]" << what << errorLogText(std::current_exception());
 }
 
+// Sizes the question's scrolling part to its text, up to the room the window
+// leaves beside the title and the answers, so a short window scrolls the
+// text instead of cutting it.
 class AiConsentScrollFit final : public QObject {
  public:
   AiConsentScrollFit(IconDialog* dialog, QScrollArea* scroll, QWidget* title, QWidget* answer)
-      : QObject(dialog), dialog_(dialog), scroll_(scroll), title_(title), answer_(answer) {
+      : QObject(dialog), dialog_(dialog), scroll_(scroll), text_(scroll->widget()), title_(title), answer_(answer) {
     dialog->installEventFilter(this);
-    scroll->widget()->installEventFilter(this);
+    text_->installEventFilter(this);
   }
 
   void fit() {
     const UiScale& scale = UiScale::instance();
     const int width = std::max(scale.px(160), std::min(scale.px(kAiConsentDialogWidth), dialog_->width() - scale.px(128)));
-    QWidget* text = scroll_->widget();
+    QWidget* text = text_;
     const int wanted = text->hasHeightForWidth() ? text->heightForWidth(width) : text->sizeHint().height();
     const int titleHeight = title_->hasHeightForWidth() ? title_->heightForWidth(width) : title_->sizeHint().height();
     // The window's margin and the card's padding twice, the gap above the answers.
@@ -73,7 +73,9 @@ class AiConsentScrollFit final : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     const bool resized = watched == dialog_ && event->type() == QEvent::Resize;
-    const bool relaid = watched == scroll_->widget() && event->type() == QEvent::LayoutRequest;
+    // The text is told by its pointer: it is watched while the dialog's
+    // parts are destroyed, when the scroll area is no longer one to ask.
+    const bool relaid = watched == text_ && event->type() == QEvent::LayoutRequest;
     if (resized || relaid) fit();
     return false;
   }
@@ -81,6 +83,7 @@ class AiConsentScrollFit final : public QObject {
  private:
   IconDialog* dialog_;
   QScrollArea* scroll_;
+  QWidget* text_;
   QWidget* title_;
   QWidget* answer_;
 };

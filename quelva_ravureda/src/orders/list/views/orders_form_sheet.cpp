@@ -103,6 +103,7 @@ void OrdersFormSheet::childEvent(QChildEvent* event) {
   if (!area || area == content_) return;
   if (content_) content_->viewport()->removeEventFilter(this);
   content_ = area;
+  contentViewport_ = area->viewport();
   area->viewport()->installEventFilter(this);
 }
 
@@ -122,7 +123,9 @@ bool OrdersFormSheet::moveWithContent(const QWheelEvent& wheel) {
 
 bool OrdersFormSheet::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
-  if (content_ && watched == content_->viewport()) {
+  // Told by pointers alone: the viewport's events keep coming while the
+  // area is destroyed, when it is no longer a scroll area to read.
+  if (!content_.isNull() && watched == contentViewport_) {
     return type == QEvent::Wheel && moveWithContent(*static_cast<QWheelEvent*>(event));
   }
   if (type == QEvent::MouseMove) {

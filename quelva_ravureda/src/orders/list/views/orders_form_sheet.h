@@ -66,6 +66,7 @@ class OrdersFormSheet final : public QFrame {
   double to_ = 0;
   // The scrolled content of the widget the sheet holds.
   QPointer<QAbstractScrollArea> content_;
+  const QObject* contentViewport_ = nullptr;
 };
 
 }  // namespace ravureda

@@ -298,7 +298,8 @@ DemoBuildStickers::DemoBuildStickers(std::function<void(EditorLayer)> onStickerL
   categories_ = demoStickerCategories(stickerPhotoServiceUrl().toString());
   build();
   if (sheet_) {
-    sheet_->viewport()->installEventFilter(this);
+    sheetViewport_ = sheet_->viewport();
+    sheetViewport_->installEventFilter(this);
     // The category bar stands fixed over the foot of the sheet; the
     // content ends with room for it.
     bar_->setParent(sheet_);
@@ -525,8 +526,10 @@ void DemoBuildStickers::resizeEvent(QResizeEvent* event) {
 }
 
 bool DemoBuildStickers::eventFilter(QObject* watched, QEvent* event) {
-  if (sheet_ && watched == sheet_->viewport() && event->type() == QEvent::Resize) {
-    const QRect viewport = sheet_->viewport()->geometry();
+  // The viewport is told by its pointer: its events keep coming while the
+  // sheet is destroyed, when the sheet is no longer a scroll area to read.
+  if (event->type() == QEvent::Resize && watched == sheetViewport_ && !sheet_.isNull()) {
+    const QRect viewport = sheetViewport_->geometry();
     const int height = bar_->sizeHint().height();
     bar_->setGeometry(viewport.x(), viewport.bottom() + 1 - height, viewport.width(), height);
     bar_->raise();

@@ -121,6 +121,7 @@ class DemoBuildStickers final : public QWidget {
 
   std::function<void(EditorLayer)> onStickerLayer_;
   QPointer<QScrollArea> sheet_;
+  QWidget* sheetViewport_ = nullptr;
   StickerLibrarySources sources_;
   std::vector<StickerCategory> categories_;
   QList<QWidget*> sectionHeaders_;
