@@ -47,6 +47,15 @@ Json tokenObject(const Json& reply) {
   rethrowAsValidation(error, ValidationPolicy::clientErrorsWithMessage());
 }
 
+// A request may outlive the repository that sent it (the client and the
+// caller's task stay): once the repository has gone, a reading or a sign-in
+// that comes back ends as cancelled, as the client ends those it still has
+// when it goes, and reads nothing of the repository. A change the server has
+// made is still given to its caller.
+void endIfGone(const std::shared_ptr<bool>& alive) {
+  if (!*alive) throw HttpError(HttpError::Kind::cancel, {}, {}, QStringLiteral("Request cancelled"));
+}
+
 }  // namespace
 
 template class ModelRepository<User, JsonPayload, UserUpdateMe>;
@@ -175,6 +184,7 @@ QCoro::Task<void> UserRepository::save(std::optional<AuthResponse> value) {
   if (!storage_) co_return;
   // Keeps the storage alive if the repository goes first.
   const std::shared_ptr<QuelvaStorage> storage = storage_;
+  const std::shared_ptr<bool> alive = alive_;
   try {
     if (!value) {
       co_await storage->remove(QString::fromLatin1(kUserKey));
@@ -187,18 +197,21 @@ QCoro::Task<void> UserRepository::save(std::optional<AuthResponse> value) {
     if (!value->token.token) throw FormatException(QStringLiteral("the session's token has no bearer text"));
     co_await storage->set(QString::fromLatin1(kTokenKey), *value->token.token);
   } catch (const std::exception& error) {
-    log_(QStringLiteral("Error saving user data: ") + QString::fromUtf8(error.what()));
+    if (*alive) log_(QStringLiteral("Error saving user data: ") + QString::fromUtf8(error.what()));
   }
 }
 
 QCoro::Task<void> UserRepository::init() {
   if (!storage_) co_return;
-  const std::optional<QString> token = co_await storage_->get(QString::fromLatin1(kTokenKey));
-  if (!token || token->isEmpty()) co_return;
+  const std::shared_ptr<bool> alive = alive_;
+  const std::shared_ptr<QuelvaStorage> storage = storage_;
+  const std::optional<QString> token = co_await storage->get(QString::fromLatin1(kTokenKey));
+  if (!*alive || !token || token->isEmpty()) co_return;
   client_->setHeader(kAuthorization, bearerHeader(*token));
   try {
-    const auto user = co_await storage_->get(QString::fromLatin1(kUserKey));
-    const auto tokenData = co_await storage_->get(QString::fromLatin1(kTokenDataKey));
+    const auto user = co_await storage->get(QString::fromLatin1(kUserKey));
+    const auto tokenData = co_await storage->get(QString::fromLatin1(kTokenDataKey));
+    if (!*alive) co_return;
     if (user && tokenData) {
       auth_ = AuthResponse{User::fromJson(Json::parse(*user)), AuthToken::fromJson(Json::parse(*tokenData))};
       listenToUserChannel();
@@ -206,6 +219,7 @@ QCoro::Task<void> UserRepository::init() {
       log_(QStringLiteral("Loaded cached user data for offline mode"));
     }
   } catch (const std::exception& error) {
+    if (!*alive) co_return;
     log_(QStringLiteral("Error loading cached user data: ") + QString::fromUtf8(error.what()));
   }
   try {
@@ -213,6 +227,7 @@ QCoro::Task<void> UserRepository::init() {
     listenToUserChannel();
     log_(QStringLiteral("Server verification successful"));
   } catch (const std::exception& error) {
+    if (!*alive) co_return;
     log_(QStringLiteral("Server verification failed, but keeping cached data: ") + QString::fromUtf8(error.what()));
   }
 }
@@ -225,12 +240,14 @@ AuthResponse UserRepository::readAuthReply(const Json& reply, const QString& bea
 }
 
 QCoro::Task<User> UserRepository::me(std::optional<CancelToken> token) {
+  const std::shared_ptr<bool> alive = alive_;
   log_(QStringLiteral("Verifying authentication with server..."));
   std::optional<HttpResponse> response;
   try {
     auto request = client_->get(QStringLiteral("/users/auth"), {}, std::move(token));
     response = co_await std::move(request);
   } catch (const HttpError& error) {
+    if (!*alive) throw;
     const int status = error.statusCode();
     log_(QStringLiteral("HTTP error during verification: %1").arg(QString::fromUtf8(error.what())));
     log_(QStringLiteral("Status code: ") + (error.response() ? QString::number(status) : QStringLiteral("null")));
@@ -243,6 +260,7 @@ QCoro::Task<User> UserRepository::me(std::optional<CancelToken> token) {
     log_(QStringLiteral("Network error during verification, keeping cached data"));
     throw NetworkException(QStringLiteral("Network error during authentication verification"));
   }
+  endIfGone(alive);
   log_(QStringLiteral("Server verification successful"));
   try {
     AuthResponse session = readAuthReply(response->data(), currentBearer());
@@ -257,9 +275,11 @@ QCoro::Task<User> UserRepository::me(std::optional<CancelToken> token) {
 
 QCoro::Task<std::optional<QString>> UserRepository::pushToken() {
   if (!pushTokenGetter_) co_return std::nullopt;
+  const std::shared_ptr<bool> alive = alive_;
   try {
     co_return co_await pushTokenGetter_();
   } catch (const std::exception& error) {
+    endIfGone(alive);
     log_(QStringLiteral("Failed to get FCM token: ") + QString::fromUtf8(error.what()));
     co_return std::nullopt;
   }
@@ -274,6 +294,7 @@ AuthResponse UserRepository::startSession(const Json& reply) {
 }
 
 QCoro::Task<AuthResponse> UserRepository::post(QString path, Json body, std::optional<CancelToken> token) {
+  const std::shared_ptr<bool> alive = alive_;
   auto request = client_->post(path, std::move(body), std::move(token));
   std::optional<HttpResponse> response;
   try {
@@ -281,11 +302,14 @@ QCoro::Task<AuthResponse> UserRepository::post(QString path, Json body, std::opt
   } catch (...) {
     rethrowSessionFailure(std::current_exception());
   }
+  endIfGone(alive);
   co_return startSession(response->data());
 }
 
 QCoro::Task<AuthResponse> UserRepository::signin(QString email, QString password, std::optional<CancelToken> token) {
+  const std::shared_ptr<bool> alive = alive_;
   const std::optional<QString> fcm = co_await pushToken();
+  endIfGone(alive);
   Json body = Json::object();
   body.set(QStringLiteral("email"), email);
   body.set(QStringLiteral("password"), password);
@@ -296,7 +320,9 @@ QCoro::Task<AuthResponse> UserRepository::signin(QString email, QString password
 QCoro::Task<AuthResponse> UserRepository::signup(QString email, QString name, QString password,
                                                  std::optional<QString> phone, std::optional<QString> referral,
                                                  std::optional<CancelToken> token) {
+  const std::shared_ptr<bool> alive = alive_;
   const std::optional<QString> fcm = co_await pushToken();
+  endIfGone(alive);
   const std::function orNull = [](const std::optional<QString>& v) { return v ? Json(*v) : Json(); };
   Json body = Json::object();
   body.set(QStringLiteral("referral"), orNull(referral));
@@ -310,7 +336,9 @@ QCoro::Task<AuthResponse> UserRepository::signup(QString email, QString name, QS
 
 QCoro::Task<AuthResponse> UserRepository::socialSignin(QString provider, QString code,
                                                        std::optional<CancelToken> token) {
+  const std::shared_ptr<bool> alive = alive_;
   const std::optional<QString> fcm = co_await pushToken();
+  endIfGone(alive);
   Json body = Json::object();
   body.set(QStringLiteral("code"), code);
   if (fcm) body.set(QStringLiteral("fcmToken"), *fcm);
@@ -329,8 +357,10 @@ QCoro::Task<AuthResponse> UserRepository::signinWithFacebook(QString code, std::
 }
 
 QCoro::Task<AuthResponse> UserRepository::signinWithToken(QString token, std::optional<CancelToken> cancelToken) {
+  const std::shared_ptr<bool> alive = alive_;
   log_(QStringLiteral("Attempting to sign in with token"));
   const std::optional<QString> fcm = co_await pushToken();
+  endIfGone(alive);
   if (fcm) log_(QStringLiteral("FCM token obtained"));
   client_->setHeader(kAuthorization, bearerHeader(token));
   log_(QStringLiteral("Set Authorization header with token"));
@@ -340,6 +370,7 @@ QCoro::Task<AuthResponse> UserRepository::signinWithToken(QString token, std::op
     try {
       auto request = client_->get(QStringLiteral("/users/auth"), {}, cancelToken);
       const HttpResponse response = co_await std::move(request);
+      endIfGone(alive);
       log_(QStringLiteral("Auth response received: %1").arg(response.statusCode()));
       log_(QStringLiteral("User data: ") + response.data().value(QStringLiteral("user")).value(QStringLiteral("id")).dumpString());
       log_(QStringLiteral("Token data available: ") +
@@ -349,10 +380,12 @@ QCoro::Task<AuthResponse> UserRepository::signinWithToken(QString token, std::op
       listenToUserChannel();
       log_(QStringLiteral("Auth response created successfully"));
     } catch (...) {
+      if (!*alive) throw;
       client_->removeHeader(kAuthorization);
       rethrowSessionFailure(std::current_exception());
     }
   } catch (const QuelvaValidationException& error) {
+    if (!*alive) throw;
     log_(QStringLiteral("Validation errors: ") + error.messages().join(QStringLiteral(", ")));
     throw;
   }
@@ -361,8 +394,10 @@ QCoro::Task<AuthResponse> UserRepository::signinWithToken(QString token, std::op
       Json body = Json::object();
       body.set(QStringLiteral("fcmToken"), *fcm);
       co_await client_->post(QStringLiteral("/users/auth/fcm-token"), std::move(body), cancelToken);
+      endIfGone(alive);
       log_(QStringLiteral("FCM token updated successfully"));
     } catch (const std::exception& error) {
+      endIfGone(alive);
       log_(QStringLiteral("Failed to update FCM token: ") + QString::fromUtf8(error.what()));
     }
   }
@@ -441,13 +476,17 @@ QCoro::Task<void> UserRepository::deletePasskey(QString id, std::optional<Cancel
 }
 
 QCoro::Task<User> UserRepository::updateMe(UserUpdateMe update, std::optional<CancelToken> token) {
+  const std::shared_ptr<bool> alive = alive_;
   Json body = update.toUpdateJson();
   // An empty metadata is no change: the body carries only what the caller set.
   if (update.metadata.size() == 0 && !update.setToNull.contains(QStringLiteral("metadata")))
     body.remove(QStringLiteral("metadata"));
   const HttpResponse reply = co_await accountRequest(
       accountHttpRequest("PUT", QStringLiteral("/users/auth"), std::move(token), std::move(body)));
-  replaceUser(User::fromJson(reply.data()));
+  User user = User::fromJson(reply.data());
+  // The change is made: a repository gone meanwhile has no session to take it.
+  if (!*alive) co_return user;
+  replaceUser(std::move(user));
   listenToUserChannel();
   co_return auth_->user;
 }
@@ -467,12 +506,13 @@ QCoro::Task<void> UserRepository::confirmEmailVerification(QString code, std::op
 }
 
 QCoro::Task<User> UserRepository::unlinkSocialAccount(QString provider, std::optional<CancelToken> token) {
+  const std::shared_ptr<bool> alive = alive_;
   Json body = Json::object();
   body.set(QStringLiteral("provider"), provider);
   const HttpResponse reply = co_await accountRequest(
       accountHttpRequest("POST", QStringLiteral("/social/unlink"), std::move(token), std::move(body)));
   User user = User::fromJson(objectMember(reply.data(), "user", "An unlink reply"));
-  if (auth_ && auth_->user.id == user.id) replaceUser(user);
+  if (*alive && auth_ && auth_->user.id == user.id) replaceUser(user);
   co_return user;
 }
 
@@ -481,6 +521,7 @@ QCoro::Task<Json> UserRepository::transferMoney(double amount, std::optional<QSt
                                                 std::optional<QString> recipientEmail,
                                                 std::optional<QString> recipientPhone,
                                                 std::optional<CancelToken> token) {
+  const std::shared_ptr<bool> alive = alive_;
   Json body = Json::object();
   body.set(QStringLiteral("amount"), amount);
   if (note) body.set(QStringLiteral("note"), *note);
@@ -498,7 +539,7 @@ QCoro::Task<Json> UserRepository::transferMoney(double amount, std::optional<QSt
   // The money has moved by now; a reply without a sender only leaves the
   // wallet for the next refresh.
   const Json sender = data.value(QStringLiteral("sender"));
-  if (sender.isObject() && auth_ && sender.value(QStringLiteral("id")) == Json(auth_->user.id))
+  if (*alive && sender.isObject() && auth_ && sender.value(QStringLiteral("id")) == Json(auth_->user.id))
     replaceUser(User::fromJson(sender));
   co_return data;
 }

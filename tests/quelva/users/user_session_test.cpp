@@ -140,4 +140,57 @@ TEST_F(UserSessionTest, RefusedTokenSigninRemovesHeaderAgain) {
   EXPECT_FALSE(repo->auth());
 }
 
+// A request can outlive the repository that sent it: the client and the
+// caller's task stay. It takes nothing into the gone session: a reading or a
+// sign-in ends as cancelled, a change the server made is still told.
+TEST_F(UserSessionTest, ARequestOfAGoneRepositoryTakesNothingIntoIt) {
+  using Request = QCoro::Task<void> (*)(UserRepository&);
+  struct Case {
+    const char* name;
+    Request request;
+    bool madeOnTheServer;
+  };
+  const Case cases[] = {
+      {"me", [](UserRepository& r) -> QCoro::Task<void> { co_await r.me(); }, false},
+      {"signin",
+       [](UserRepository& r) -> QCoro::Task<void> {
+         co_await r.signin(QStringLiteral("merchant@example.dz"), QStringLiteral("sample-merchant-2026"));
+       },
+       false},
+      {"updateMe",
+       [](UserRepository& r) -> QCoro::Task<void> {
+         quelva::UserUpdateMe update;
+         update.name = QStringLiteral("Nadia");
+         const quelva::User user = co_await r.updateMe(update);
+         if (user.name != QStringLiteral("Nadia")) throw std::runtime_error("the reply's user was not given");
+       },
+       true},
+  };
+  for (const auto& [name, request, madeOnTheServer] : cases) {
+    for (const bool clientGoes : {false, true}) {
+      SCOPED_TRACE(std::string(name) + (clientGoes ? ", the client goes" : ", the reply comes"));
+      auto client = std::make_unique<HttpClient>(apiBaseUrl());
+      auto repo = std::make_unique<UserRepository>(*client);
+      runTask(repo->signin(QStringLiteral("merchant@example.dz"), QStringLiteral("sample-merchant-2026")));
+      test_support::PendingTask<void> out(request(*repo));
+      ASSERT_FALSE(out.done());
+      repo.reset();
+      if (clientGoes) client.reset();
+      ASSERT_TRUE(test_support::waitUntil([&] { return out.done(); }));
+      if (madeOnTheServer && !clientGoes) {
+        EXPECT_FALSE(out.error());
+        continue;
+      }
+      ASSERT_TRUE(out.error()) << "the request ended as if its session still stood";
+      try {
+        std::rethrow_exception(out.error());
+      } catch (const quelva::HttpError& error) {
+        EXPECT_EQ(error.kind(), quelva::HttpError::Kind::cancel) << error.what();
+      } catch (const std::exception& error) {
+        ADD_FAILURE() << "ended with " << error.what();
+      }
+    }
+  }
+}
+
 }  // namespace
