@@ -20,7 +20,7 @@
 #include <QLabel>
 #include <QCoro/QCoroTask>
 #include <QPushButton>
-#include <QTimer>
+#include <QAction>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -45,7 +45,6 @@ class PartnerPortalTest : public test_support::FreshQuelvaTest {
  protected:
   void SetUp() override {
     FreshQuelvaTest::SetUp();
-    gate.setSingleShot(true);
   }
   void TearDown() override {
     window.reset();
@@ -77,7 +76,7 @@ class PartnerPortalTest : public test_support::FreshQuelvaTest {
     if (!hostLauncher) s.launcher = &launcher;
     s.topUp = [this](QWidget*) -> QCoro::Task<void> {
       ++topUps;
-      co_await qCoro(&gate, &QTimer::timeout);
+      co_await qCoro(&gate, &QAction::triggered);
     };
     s.sendMoney = [this](QWidget*) -> QCoro::Task<bool> {
       ++sends;
@@ -118,7 +117,7 @@ class PartnerPortalTest : public test_support::FreshQuelvaTest {
   // The launcher of the installed host plugins rather than the fixture's.
   bool hostLauncher = false;
   QStringList went;
-  QTimer gate;
+  QAction gate;  // triggered when the held top-up may end
   int topUps = 0;
   int sends = 0;
 };
@@ -274,7 +273,7 @@ TEST_F(PartnerPortalTest, DepositIsBusyUntilTheDialogClosedAndTheUserIsReadAgain
   test_support::clickThroughWindow(view->depositButton());
   EXPECT_EQ(topUps, 1);
   EXPECT_EQ(userReads(), readsBefore);
-  gate.start(0);
+  gate.trigger();
   ASSERT_TRUE(waitUntil([&] { return !view->isBusy(); }));
   EXPECT_EQ(userReads(), readsBefore + 1);
   EXPECT_TRUE(view->depositButton()->isEnabled());

@@ -23,6 +23,7 @@
 #include "tests/quelva_ravureda/integrations/integrations_test_support.h"
 #include "tests/support/screenshots.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -31,7 +32,6 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QTimer>
 #include <QtTest/QTest>
 #include <QCoro/QCoroSignal>
 
@@ -320,8 +320,7 @@ TEST_F(ProductIntegrationDialogsTest, TiktokEventsAndUnnamedPixel) {
 // dialog open with every reason, any other failure with the general one.
 TEST_F(ProductIntegrationDialogsTest, SaveRunsOnceAndFailuresStayInTheDialog) {
   int calls = 0;
-  QTimer release;  // started when the held save may end
-  release.setSingleShot(true);
+  QAction release;  // triggered when the held save may end
   int failWith = 0;  // 1: refused with two reasons, 2: anything else
   auto started = launch(showPaymentMethodIntegrationDataEditDialog(
       &window, *holder, quelva::qv().configs(), quelva::PaymentMethodData{true, {}},
@@ -329,7 +328,7 @@ TEST_F(ProductIntegrationDialogsTest, SaveRunsOnceAndFailuresStayInTheDialog) {
         ++calls;
         const int mode = failWith;
         if (mode == 0) {
-          co_await qCoro(&release, &QTimer::timeout);
+          co_await qCoro(&release, &QAction::triggered);
           co_return;
         }
         if (mode == 1)
@@ -363,7 +362,7 @@ TEST_F(ProductIntegrationDialogsTest, SaveRunsOnceAndFailuresStayInTheDialog) {
   common_views_test::pressOnScreen(dialog->saveButton());
   EXPECT_EQ(calls, 3);
   EXPECT_TRUE(dialog->errorMessages().isEmpty());
-  release.start(0);
+  release.trigger();
   ASSERT_TRUE(waitUntil([&] { return started.outcome->done; }));
   EXPECT_EQ(calls, 3);
   ASSERT_TRUE(started.outcome->value && *started.outcome->value);

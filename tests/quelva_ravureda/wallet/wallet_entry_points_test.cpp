@@ -23,6 +23,8 @@
 namespace ravureda {
 namespace {
 
+// Declared before the window: the entry points read it until they go with the
+// window, whose theme and language are undone while they still stand.
 struct WalletEntryFixture {
   bool active = true;
   std::optional<quelva::User> user;
@@ -45,8 +47,8 @@ struct WalletEntryFixture {
 };
 
 TEST(WalletEntryPoints, BadgeFollowsTheSessionAndTakesNoRoomWhenOff) {
-  common_views_test::CommonViewsWindow window(AppLocale::ar);
   WalletEntryFixture fixture;
+  common_views_test::CommonViewsWindow window(AppLocale::ar);
   int taps = 0;
   auto* badge = new WalletBadge([&](QWidget*) { ++taps; }, fixture.source(), &window.window);
   badge->show();
@@ -75,8 +77,8 @@ TEST(WalletEntryPoints, BadgeFollowsTheSessionAndTakesNoRoomWhenOff) {
 }
 
 TEST(WalletEntryPoints, CardShowsTheUserAndItsActions) {
-  common_views_test::CommonViewsWindow window(AppLocale::ar);
   WalletEntryFixture fixture;
+  common_views_test::CommonViewsWindow window(AppLocale::ar);
   int taps = 0;
   QString received;
   WalletCardActions actions;
@@ -100,8 +102,8 @@ TEST(WalletEntryPoints, CardShowsTheUserAndItsActions) {
 // caption and beside the avatar; in an English one at the left.
 TEST(WalletEntryPoints, CardTextsStartAtTheReadingSide) {
   for (const AppLocale locale : {AppLocale::ar, AppLocale::en}) {
-    common_views_test::CommonViewsWindow window(locale, {420, 860});
     WalletEntryFixture fixture;
+    common_views_test::CommonViewsWindow window(locale, {420, 860});
     auto* card = new WalletCard({}, {}, fixture.source(), &window.window);
     fixture.setBalance(1500);
     fixture.user->name = QStringLiteral("Amina Haddad");
@@ -138,8 +140,8 @@ TEST(WalletEntryPoints, CardsCodeAndScanTakeTheHostsPlugins) {
   plugins.registerPlugin(QStringLiteral("ScannerPlugin"), std::move(scannerPlugin));
   app_testing::ScopedNativeFacilities installed(&plugins);
 
-  common_views_test::CommonViewsWindow window(AppLocale::en, {420, 860});
   WalletEntryFixture fixture;
+  common_views_test::CommonViewsWindow window(AppLocale::en, {420, 860});
   auto* card = new WalletCard({}, {}, fixture.source(), &window.window);
   fixture.setBalance(1500);
   ASSERT_TRUE(card->isVisibleTo(&window.window));

@@ -10,6 +10,7 @@
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
 
+#include <QAction>
 #include <QCoro/QCoroSignal>
 #include <QDir>
 #include <QFileInfo>
@@ -34,15 +35,15 @@ class HeldAttachmentType final : public AttachmentType {
       : AttachmentType(std::move(id), LineIcon::image, QStringLiteral("Held")) {}
   QCoro::Task<AttachmentPick> onPick(QWidget*, AttachmentPickServices) const override {
     ++picks;
-    while (!answer) co_await qCoro(gate.get(), &QObject::objectNameChanged);
+    while (!answer) co_await qCoro(gate.get(), &QAction::triggered);
     AttachmentPick result = *answer;
     co_return result;
   }
   void complete(AttachmentPick pick) {
     answer = std::move(pick);
-    gate->setObjectName(QStringLiteral("done"));
+    gate->trigger();
   }
-  std::unique_ptr<QObject> gate = std::make_unique<QObject>();
+  std::unique_ptr<QAction> gate = std::make_unique<QAction>();
   std::optional<AttachmentPick> answer;
   mutable int picks = 0;
 };
