@@ -5,6 +5,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QObject>
 #include <QElapsedTimer>
@@ -91,6 +92,10 @@ class PendingTask {
 // nothing when the condition comes, and a loaded two-core machine can take
 // seconds for a step that takes milliseconds here. A test that expects the
 // condition not to come passes a short bound of its own.
+// Objects given to deleteLater() go at each turn, as in Qt's own wait: one
+// deleted from inside an event the test sent itself (a press, a key) would
+// otherwise stay until the test runs the events at its own level, standing
+// where the program has long removed it.
 template <typename Predicate>
 bool waitUntil(Predicate predicate, std::chrono::milliseconds bound = 20s) {
   QElapsedTimer clock;
@@ -100,6 +105,7 @@ bool waitUntil(Predicate predicate, std::chrono::milliseconds bound = 20s) {
     QEventLoop loop;
     QTimer::singleShot(5, &loop, &QEventLoop::quit);
     loop.exec();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   return true;
 }

@@ -86,7 +86,11 @@ void ModalOverlay::dismiss() {
   parentWidget()->removeEventFilter(this);
   hide();
   emit closed();
-  deleteLater();
+  // Deleted only once what closed() queued has run: a caller awaiting it
+  // resumes on a later turn through a call queued on this overlay, which the
+  // deletion would drop, leaving the caller waiting for ever, whenever the
+  // deferred deletions are run ahead of the other posted events.
+  QMetaObject::invokeMethod(this, &QObject::deleteLater, Qt::QueuedConnection);
 }
 
 void ModalOverlay::paintEvent(QPaintEvent*) {

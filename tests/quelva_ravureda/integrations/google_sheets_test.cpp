@@ -401,8 +401,10 @@ class GoogleSheetsProductDialogTest : public GoogleSheetsTest {
         &window, std::move(data), [saves](quelva::GoogleSheetsData d) { return recordSheetsSave(saves, std::move(d)); },
         kAtlas, services);
     awaitSheetsDialog(std::move(task), run.result);
-    run.dialog = waitForOpenOverlay<PanelRoute>(window) ? window.findChild<GoogleSheetsIntegrationDataEditDialog*>()
-                                                        : nullptr;
+    // Inside the open panel: one closed before stays, hidden, until it is
+    // deleted on a later turn.
+    run.route = waitForOpenOverlay<PanelRoute>(window);
+    run.dialog = run.route ? run.route->findChild<GoogleSheetsIntegrationDataEditDialog*>() : nullptr;
     // The panel shows its content on the next turn of the event loop.
     if (run.dialog) waitUntil([&] { return run.dialog->isVisible(); });
     return run;

@@ -149,10 +149,16 @@ class ProductIntegrationDialogsTest : public integrations_testing::SignedInStore
     resetApplicationLook();
     SignedInStoreTest::TearDown();
   }
+  // The dialog of that name on screen: one closed before stays, hidden with
+  // its panel, until it is deleted on a later turn.
   template <typename Dialog>
   Dialog* dialogNamed(const char* name) {
     Dialog* found = nullptr;
-    EXPECT_TRUE(waitUntil([&] { return (found = window.findChild<Dialog*>(QString::fromLatin1(name))) != nullptr; }));
+    EXPECT_TRUE(waitUntil([&] {
+      for (Dialog* dialog : window.findChildren<Dialog*>(QString::fromLatin1(name)))
+        if (dialog->isVisible()) found = dialog;
+      return found != nullptr;
+    }));
     return found;
   }
   QCheckBox* row(QWidget* dialog, const QString& name) {

@@ -2,18 +2,23 @@
 #include "quelva_ravureda/src/widgets/app_notification_overlay.h"
 #include "quelva_ravureda/src/widgets/layout_kit.h"
 #include "quelva_ravureda/src/widgets/menu.h"
+#include "quelva_ravureda/src/widgets/modal_overlay.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "timing/test_clock.h"
 
+#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTask>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 namespace ravureda {
@@ -231,9 +236,14 @@ TEST_P(SidePanelTest, EntersAtTheTrailingEdgeWithItsCloseButtonTowardsTheCentre)
     EXPECT_LT(close.x(), card.left() + card.width() / 2);
   }
   EXPECT_NE(body->actionRow(), nullptr);
+  // What it closes with, read as it closes: a closed panel goes soon after.
+  std::optional<std::optional<QVariant>> closedWith;
+  QObject::connect(route, &ModalOverlay::closed, [&] { closedWith = route->result(); });
+  const QPointer<PanelRoute> open(route);
   common_views_test::pressOnScreen(body->closeButton());
-  EXPECT_TRUE(route->isClosed());
-  EXPECT_FALSE(route->result().has_value());
+  ASSERT_TRUE(closedWith.has_value()) << "the close button closes the panel";
+  EXPECT_FALSE(closedWith->has_value());
+  EXPECT_TRUE(test_support::waitUntil([&] { return !open; }));
 }
 
 // The screen behind a panel never shows through it (the onboarding panel
@@ -293,6 +303,28 @@ TEST(AnimationControllerRun, AShortRunReportsOnlyItsEnd) {
   run.forward();
   ASSERT_TRUE(test_support::waitUntil([&] { return run.status() == AnimationController::Status::completed; }));
   EXPECT_EQ(values, std::vector<double>{1.0});
+}
+
+// What a caller of an overlay does: waits for it to close, then reads what
+// it closed with.
+QCoro::Task<std::optional<QVariant>> closedResult(QPointer<ModalOverlay> overlay) {
+  co_await qCoro(overlay.data(), &ModalOverlay::closed);
+  std::optional<QVariant> result = overlay ? overlay->result() : std::nullopt;
+  co_return result;
+}
+
+// The caller resumes on a later turn through a call queued on the overlay:
+// the overlay goes only after it, even when the deferred deletions are run
+// ahead of the other posted events, as Qt's own test wait runs them.
+TEST(CommonViewsOverlay, TheCallerWaitingForTheCloseReadsTheResultBeforeTheOverlayGoes) {
+  common_views_test::CommonViewsWindow screen(AppLocale::en);
+  const QPointer<ModalOverlay> overlay = new ModalOverlay(&screen.window);
+  test_support::PendingTask<std::optional<QVariant>> waiting(closedResult(overlay));
+  overlay->dismissWith(QStringLiteral("chosen"));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(test_support::waitUntil([&] { return waiting.done(); })) << "the caller never heard of the close";
+  EXPECT_EQ(waiting.value(), std::optional<QVariant>(QStringLiteral("chosen")));
+  EXPECT_TRUE(test_support::waitUntil([&] { return !overlay; }));
 }
 
 TEST(CommonViewsSheet, NarrowWindowsGetASheetWithoutCloseButtonThatDragsClosed) {

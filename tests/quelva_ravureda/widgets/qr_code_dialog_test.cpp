@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -65,7 +66,7 @@ TEST_P(QrCodeDialogTest, CopiesTheDataNotTheValueShown) {
   options.title = GetParam() == AppLocale::ar ? QStringLiteral("رمز الاستلام") : QStringLiteral("Receive code");
   options.subtitle = GetParam() == AppLocale::ar ? QStringLiteral("امسح الرمز لإرسال الرصيد")
                                                  : QStringLiteral("Scan to send balance");
-  QRCodeDialog* dialog = showQRCodeDialog(&screen.window, options);
+  const QPointer<QRCodeDialog> dialog = showQRCodeDialog(&screen.window, options);
   EXPECT_EQ(dialog->preInfoBox(), nullptr);
   EXPECT_EQ(decodeQr(dialog->code()).text, payload);
   QApplication::processEvents();
@@ -80,7 +81,7 @@ TEST_P(QrCodeDialogTest, CopiesTheDataNotTheValueShown) {
   EXPECT_EQ(QGuiApplication::clipboard()->text(), payload);
   EXPECT_EQ(dialog->copyButton()->text(), GetParam() == AppLocale::ar ? QStringLiteral("نسخ") : QStringLiteral("Copy"));
   common_views_test::pressOnScreen(dialog->closeButton());
-  EXPECT_TRUE(dialog->isClosed());
+  EXPECT_TRUE(test_support::waitUntil([&] { return !dialog; })) << "a closed dialog goes";
 }
 
 INSTANTIATE_TEST_SUITE_P(CommonViews, QrCodeDialogTest, ::testing::Values(AppLocale::ar, AppLocale::en),

@@ -297,13 +297,15 @@ TEST_F(ExportOrdersDialogTest, ABareListEndsTheLoadingWithoutPaging) {
     share_.shared.clear();
     const qsizetype before = listRequests().size();
     timing::TestClock clock;
-    ExportOrdersDialog* dialog = open({});
+    const QPointer<ExportOrdersDialog> dialog = open({});
     dialog->setScope(ExportScope::all);
     pressOnScreen(dialog->exportButton());
-    // Each page, then the pause after it, until the file is handed on.
+    // Each page, then the pause after it, until the file is handed on (and
+    // the dialog, done, goes).
     qsizetype seen = -1;
     for (int step = 0; step < 5 && share_.shared.isEmpty(); ++step) {
-      ASSERT_TRUE(waitUntil([&] { return !share_.shared.isEmpty() || dialog->loadedCount() != seen; }));
+      ASSERT_TRUE(waitUntil([&] { return !share_.shared.isEmpty() || !dialog || dialog->loadedCount() != seen; }));
+      if (!dialog) break;
       seen = dialog->loadedCount();
       clock.advance(100ms);
     }

@@ -116,7 +116,8 @@ TEST(AttachmentPresetsTest, MediaAndUrlKindsCarryTheirFoldersTypesAndDialogTexts
   EXPECT_EQ(audioUrl->dialogTitle(), QStringLiteral("Add audio URL"));
   EXPECT_EQ(audioUrl->hintText(), QStringLiteral("https://.../audio.mp3"));
   EXPECT_EQ(url->dialogTitle(), QStringLiteral("Add URL"));
-  const auto* website = dynamic_cast<const UrlAttachmentType*>(AttachmentPresets::landingPage().at(1).get());
+  const AttachmentTypes landing = AttachmentPresets::landingPage();
+  const auto* website = dynamic_cast<const UrlAttachmentType*>(landing.at(1).get());
   ASSERT_TRUE(website);
   EXPECT_EQ(website->dialogTitle(), QStringLiteral("Add Website"));
   EXPECT_EQ(website->icon(), LineIcon::globe);

@@ -361,9 +361,14 @@ TEST_F(RecordAudioDialogTest, DownloadSavesAnotherCopyAndRemoveClosesWithNothing
   ASSERT_TRUE(waitUntil([&] { return !snacks_.texts.isEmpty(); }));
   EXPECT_EQ(share_.shared.size(), 2);
   EXPECT_EQ(snacks_.texts.front(), QStringLiteral("Recording saved."));
+  // What it closes with, read as it closes: a closed dialog goes soon after.
+  std::optional<std::optional<QList<quelva::Attachment>>> closedWith;
+  QObject::connect(dialog, &ModalOverlay::closed, [&] { closedWith = dialog->attachments(); });
+  const QPointer<RecordAudioDialog> shown(dialog);
   common_views_test::pressOnScreen(dialog->removeButton());
-  EXPECT_TRUE(dialog->isClosed());
-  EXPECT_FALSE(dialog->attachments());
+  ASSERT_TRUE(closedWith.has_value()) << "remove closes the dialog";
+  EXPECT_FALSE(closedWith->has_value());
+  EXPECT_TRUE(waitUntil([&] { return !shown; }));
   EXPECT_TRUE(server().requests("POST", QStringLiteral("/v1/services/files")).isEmpty());
 }
 

@@ -13,11 +13,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace ravureda {
 namespace {
@@ -47,14 +50,21 @@ class RecordAudioPreviewDialogTest : public ::testing::Test {
   }
   RecordAudioPreviewDialog* open(QString name = QStringLiteral("audio_1700.wav")) {
     const QByteArray wav = buildWavPcm16FromF32lePcm(test::floatWavOf(4410).mid(44));
-    dialog_ = openRecordAudioPreviewDialog(&screen_->window, {name, wav.size(), wav}, {players_.factory(), &share_});
-    return dialog_;
+    RecordAudioPreviewDialog* dialog =
+        openRecordAudioPreviewDialog(&screen_->window, {name, wav.size(), wav}, {players_.factory(), &share_});
+    dialog_ = dialog;
+    closedWith_.reset();
+    // Read as it closes: a closed dialog goes soon after.
+    QObject::connect(dialog, &ModalOverlay::closed, [this, dialog] { closedWith_ = dialog->answer(); });
+    return dialog;
   }
 
   std::unique_ptr<common_views_test::CommonViewsWindow> screen_;
   test::FakeAudioPlayers players_;
   PreviewShare share_;
   QPointer<RecordAudioPreviewDialog> dialog_;
+  // The answer of the last dialog opened, once it has closed.
+  std::optional<std::optional<bool>> closedWith_;
   testing_orders::SnackBarTexts snacks_;
 };
 
@@ -88,8 +98,8 @@ TEST_F(RecordAudioPreviewDialogTest, PlaysATemporaryCopyThatGoesWithTheDialog) {
   EXPECT_FALSE(dialog->isClosed());
 
   ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(dialog->attachButton()));
-  EXPECT_EQ(dialog->answer(), std::optional<bool>(true));
-  delete dialog_.data();
+  EXPECT_EQ(closedWith_, std::optional<std::optional<bool>>(true));
+  ASSERT_TRUE(waitUntil([&] { return !dialog_; }));
   EXPECT_FALSE(QFile::exists(path));
 }
 
@@ -151,8 +161,8 @@ TEST_F(RecordAudioPreviewDialogTest, ASourceThePlayerRefusesLeavesAttachAndSaveW
     EXPECT_TRUE(dialog->saveCopyButton()->isEnabled());
     EXPECT_TRUE(dialog->attachButton()->isEnabled());
     ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(dialog->notNowButton()));
-    EXPECT_EQ(dialog->answer(), std::optional<bool>(false));
-    delete dialog_.data();
+    EXPECT_EQ(closedWith_, std::optional<std::optional<bool>>(false));
+    ASSERT_TRUE(waitUntil([&] { return !dialog_; }));
   }
 }
 

@@ -28,11 +28,13 @@ class EcomanagerDispatchTest : public CarrierSendTest {
   [[nodiscard]] static EcomanagerEditForm* editForm(FormDialog* dialog) {
     return dialog ? dialog->findChild<EcomanagerEditForm*>() : nullptr;
   }
+  // Until the send has ended: the button is idle again, or gone with a
+  // dialog the send closed.
   static void press(FormDialog* dialog) {
-    auto* button = dialog->findChild<DispatchSubmitButton*>();
+    const QPointer<DispatchSubmitButton> button = dialog->findChild<DispatchSubmitButton*>();
     ASSERT_TRUE(button);
     button->press();
-    ASSERT_TRUE(waitUntil([&] { return !button->isBusy(); }));
+    ASSERT_TRUE(waitUntil([&] { return !button || !button->isBusy(); }));
   }
   [[nodiscard]] quelva::Order orderNamed(const char* id, double total, bool phone = true) const {
     quelva::Order made = order;
