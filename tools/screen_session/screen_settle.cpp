@@ -113,6 +113,11 @@ void ScreenSettle::awaitOnly(const QUrl& origin) { parts_->origin = origin; }
 
 timing::Clock& ScreenSettle::clock() { return parts_->clock; }
 
+void ScreenSettle::pause(timing::Duration span) {
+  parts_->clock.advance(span);
+  drain();
+}
+
 void ScreenSettle::setHeldReplies(std::function<int()> held) { parts_->held = std::move(held); }
 
 QStringList ScreenSettle::repliesAwaitedNames() const {
