@@ -107,9 +107,13 @@ std::optional<Duration> TestClock::nextDue() const {
 }
 
 std::optional<Duration> TestClock::nextSingleShotDue() const {
+  return nextSingleShotDue([](const QObject*) { return true; });
+}
+
+std::optional<Duration> TestClock::nextSingleShotDue(const std::function<bool(const QObject*)>& counts) const {
   std::optional<SteadyTime> earliest;
   for (const auto& slot : timers_) {
-    if (!slot->repeating && (!earliest || slot->due < *earliest)) earliest = slot->due;
+    if (!slot->repeating && (!earliest || slot->due < *earliest) && counts(slot->context.data())) earliest = slot->due;
   }
   if (!earliest) return std::nullopt;
   return std::chrono::duration_cast<Duration>(*earliest - now_);

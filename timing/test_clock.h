@@ -20,6 +20,7 @@
 #include "timing/clock.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -52,6 +53,10 @@ class TestClock final : public Clock {
   // The same for single-shot timers alone: what is left once only repeating
   // ones (frame tickers, polls) are pending is none.
   [[nodiscard]] std::optional<Duration> nextSingleShotDue() const;
+  // The same among the single shots whose object (null for none) `counts`
+  // takes: those of an animation that loops for as long as it shows, say,
+  // may be left out.
+  [[nodiscard]] std::optional<Duration> nextSingleShotDue(const std::function<bool(const QObject*)>& counts) const;
   [[nodiscard]] bool hasRepeatingTimers() const;
   [[nodiscard]] std::size_t pendingTimers() const { return timers_.size(); }
 

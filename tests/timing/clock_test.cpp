@@ -51,6 +51,23 @@ TEST(TestClock, FiresDueTimersInOrderEachAtItsOwnTime) {
   EXPECT_FALSE(clock.hasRepeatingTimers());
 }
 
+TEST(TestClock, TheNextSingleShotCanLeaveOutTheTimersOfSomeObjects) {
+  TestClock clock;
+  QObject looping;
+  QObject other;
+  Timer frame = clock.singleShot(16ms, &looping, [] {});
+  Timer unowned = clock.singleShot(40ms, nullptr, [] {});
+  Timer owned = clock.singleShot(900ms, &other, [] {});
+  Timer ticks = clock.repeating(5ms, &other, [] {});
+  const auto notLooping = [&](const QObject* context) { return context != &looping; };
+  EXPECT_EQ(clock.nextSingleShotDue(notLooping), 40ms);
+  unowned.cancel();
+  EXPECT_EQ(clock.nextSingleShotDue(notLooping), 900ms) << "a repeating timer is never a single shot";
+  owned.cancel();
+  EXPECT_EQ(clock.nextSingleShotDue(notLooping), std::nullopt);
+  EXPECT_EQ(clock.nextSingleShotDue(), 16ms);
+}
+
 TEST(TestClock, ATimerStartedByATimerFiresWithinTheSameStep) {
   TestClock clock;
   std::vector<Duration> at;

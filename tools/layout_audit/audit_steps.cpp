@@ -21,6 +21,7 @@
 #include <QScrollBar>
 #include <QWidget>
 
+#include <chrono>
 #include <map>
 #include <stdexcept>
 #include <utility>
@@ -297,7 +298,8 @@ void reachTopUpStep(screen_session::ScreenSession& session, ravureda::TopUpBloc&
 std::vector<std::pair<QPointer<QScrollBar>, int>> barsAtRest;
 
 // Every shown page and list of the window scrolled to its end; again while
-// what comes at the end moves the end on.
+// what comes at the end moves the end on, after a look at what came (a list
+// that loads its next page at its end takes a pause between two loads).
 void scrollEveryListToItsEnd(screen_session::ScreenSession& session) {
   barsAtRest.clear();
   for (QAbstractScrollArea* area : session.window().findChildren<QAbstractScrollArea*>())
@@ -312,6 +314,7 @@ void scrollEveryListToItsEnd(screen_session::ScreenSession& session) {
     }
     session.settle();
     if (!moved) return;
+    session.settler().pause(std::chrono::seconds(2));
   }
 }
 

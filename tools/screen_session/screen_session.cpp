@@ -763,9 +763,6 @@ void ScreenSession::show(const QString& name) {
 void ScreenSession::closeOverlays() {
   Parts& p = *parts_;
   for (QMenu* menu : sessionOpenMenus()) menu->close();
-  // A message a screen raised goes with it, and so do those waiting behind
-  // it: the next screen shows its own as it raises them.
-  SnackBarQueue::instance().clear();
   for (QObject* child : p.root->children()) {
     auto* widget = qobject_cast<QWidget*>(child);
     if (!widget || p.rootChildren.contains(child)) continue;
@@ -782,6 +779,11 @@ void ScreenSession::closeOverlays() {
   // A reply the double holds back for a loading state would keep one of the
   // few connections to it busy for good.
   p.settle.abortOpenReplies();
+  // A message a screen raised goes with it, and so do those waiting behind
+  // it, also what its dialogs and its ended replies raised as they went (a
+  // held upload reports its failure): the next screen shows its own as it
+  // raises them.
+  SnackBarQueue::instance().clear();
   if (p.stores->state().store) p.stores->add(stores_event::RefreshCurrentStore{});
   p.settleWindow();
 }

@@ -7,6 +7,7 @@
 #include "quelva_ravureda/src/orders/list/views/product_landing_page/wizard/product_landing_page_wizard_steps.h"
 #include "quelva_ravureda/src/router/page_stack.h"
 #include "quelva_ravureda/src/stores/views/merchant_store_products_view.h"
+#include "quelva_ravureda/src/stores/views/widgets/navigation_sidebar.h"
 #include "quelva_ravureda/src/widgets/animation_controller.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/record_list_effects.h"
@@ -45,6 +46,22 @@ constexpr timing::Duration kSettleBudget = 8000ms;
 constexpr int kSettleWakeMs = 10;
 // Waits of an idle loop before a timer due later than soon may fire.
 constexpr int kSettleIdleWakes = 5;
+
+// The brand mark on the bottom bar's create button loops for as long as the
+// bar shows: an ornament that never ends, not a load under way. Its frames
+// are no part of showing a screen, and the screen stands still around it.
+bool loopsForGood(const QObject* object) {
+  for (; object; object = object->parent()) {
+    if (qobject_cast<const ravureda::QuelvaAnimatedLogo*>(object))
+      return qobject_cast<const ravureda::NavigationSidebarItem*>(object->parent()) != nullptr;
+  }
+  return false;
+}
+
+// The next single shot that belongs to showing the screen.
+std::optional<timing::Duration> nextShowingShot(const timing::TestClock& clock) {
+  return clock.nextSingleShotDue([](const QObject* context) { return !loopsForGood(context); });
+}
 
 // Blocks until some event comes, for a short while at most.
 void settleWaitForEvents() {
@@ -95,6 +112,11 @@ void ScreenSettle::watch(quelva::HttpClient& client) {
 void ScreenSettle::awaitOnly(const QUrl& origin) { parts_->origin = origin; }
 
 timing::Clock& ScreenSettle::clock() { return parts_->clock; }
+
+void ScreenSettle::pause(timing::Duration span) {
+  parts_->clock.advance(span);
+  drain();
+}
 
 void ScreenSettle::setHeldReplies(std::function<int()> held) { parts_->held = std::move(held); }
 
@@ -186,7 +208,7 @@ bool ScreenSettle::settle(QWidget& window, const QDeadlineTimer& deadline, const
     }
     const auto spent = std::chrono::duration_cast<timing::Duration>(clock.steadyNow() - start);
     const auto sinceEvent = std::chrono::duration_cast<timing::Duration>(clock.steadyNow() - lastEvent);
-    const std::optional<timing::Duration> single = clock.nextSingleShotDue();
+    const std::optional<timing::Duration> single = nextShowingShot(clock);
     if (single && *single <= kSettleSoon && spent < kSettleBudget) {
       clock.advance(*single);
       lastEvent = clock.steadyNow();
@@ -200,7 +222,7 @@ bool ScreenSettle::settle(QWidget& window, const QDeadlineTimer& deadline, const
     if (screenStill(window) && (!ready || ready())) {
       paintNow();
       drain();
-      const std::optional<timing::Duration> next = clock.nextSingleShotDue();
+      const std::optional<timing::Duration> next = nextShowingShot(clock);
       if (repliesAwaited() == 0 && !(next && *next <= kSettleSoon && spent < kSettleBudget)) return true;
       window.setUpdatesEnabled(false);
       continue;
@@ -226,7 +248,8 @@ bool ScreenSettle::settle(QWidget& window, const QDeadlineTimer& deadline, const
 bool screenStill(const QWidget& window) {
   using namespace ravureda;
   const auto none = [](const auto& list, auto moving) { return std::none_of(list.begin(), list.end(), moving); };
-  return none(window.findChildren<QuelvaAnimatedLogo*>(), [](const QuelvaAnimatedLogo* logo) { return logo->isVisible(); }) &&
+  return none(window.findChildren<QuelvaAnimatedLogo*>(),
+              [](const QuelvaAnimatedLogo* logo) { return logo->isVisible() && !loopsForGood(logo); }) &&
          none(window.findChildren<PanelRoute*>(), [](const PanelRoute* panel) { return panel->entryOffset() > 0; }) &&
          none(window.findChildren<SnackBarView*>(),
               [](const SnackBarView* snack) { return !snack->isExiting() && snack->presence() < 1.0; }) &&

@@ -6,6 +6,8 @@
 // deferred load is over at once and no wait is a fixed delay. Replies come
 // in real time from the double, which keeps the system clock.
 
+#include "timing/clock.h"
+
 #include <QDeadlineTimer>
 #include <QUrl>
 
@@ -16,10 +18,6 @@ class QWidget;
 
 namespace quelva {
 class HttpClient;
-}
-
-namespace timing {
-class Clock;
 }
 
 namespace screen_session {
@@ -56,10 +54,15 @@ class ScreenSettle {
 
   // Runs until the screen in `window` has settled: no reply is awaited, the
   // loop is idle, no timer falls due soon, nothing slides, turns or fades on
-  // it, and `ready` holds when given. A screen that keeps moving (a spinner
-  // of a load that never ends) is left as it stands once the clock has run a
-  // few seconds for it: false then, or when `deadline` ran out.
+  // it, and `ready` holds when given. The brand mark that the bottom bar's
+  // create button loops for as long as it shows is no motion to wait for.
+  // A screen that keeps moving (a spinner of a load that never ends) is left
+  // as it stands once the clock has run a few seconds for it: false then, or
+  // when `deadline` ran out.
   bool settle(QWidget& window, const QDeadlineTimer& deadline, const std::function<bool()>& ready = {});
+  // Lets `span` of the program's time go by, as a person who stops to look
+  // at a screen does: the timers due within it fire.
+  void pause(timing::Duration span);
   // The program's clock while the settle lives; a double that should keep
   // its time (its keep-alives, its delays) runs on it as well.
   [[nodiscard]] timing::Clock& clock();
