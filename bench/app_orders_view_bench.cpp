@@ -18,7 +18,9 @@
 //     widens (the backspace from "055" to "05") and a text pasted over
 //     another ("055" to "066"), which reads every loaded order; the list
 //     model changes by rows removed and inserted, never by a reset
-//     (model_resets must stay 0, at every size);
+//     (model_resets must stay 0, at every size); list_paints counts the
+//     list's paints in the step and window_repaints the window's passes
+//     over its widgets (a change drawn in two paints shows there);
 //   - one realtime "updated" event of an order on screen (the newest) and
 //     of one far below it (the middle order), pushed by the double through
 //     the client's event stream until its row shows it; the floor takes the
@@ -433,6 +435,25 @@ BenchLists& benchLists(int orders) {
   return *lists;
 }
 
+// The paints of the widget it watches.
+struct PaintCount final : QObject {
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return QObject::eventFilter(watched, event);
+  }
+  int paints = 0;
+};
+
+// The repaints of a window: each pass of its widgets' paints onto the
+// window's surface.
+struct RepaintCount final : QObject {
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::UpdateRequest) ++repaints;
+    return QObject::eventFilter(watched, event);
+  }
+  int repaints = 0;
+};
+
 // The keystrokes, each timed apart; every phone starts with "05", "055"
 // keeps about one in nine.
 enum class Keystroke { narrows, widens, replaces };
@@ -454,9 +475,15 @@ KeystrokeSteps keystrokeSteps(Keystroke kind) {
 
 // Types the steps into `field` and times the last, for as long as the
 // benchmark runs; the field is cleared at the end.
-void timeKeystrokes(benchmark::State& state, Keystroke kind, QLineEdit& field, const std::function<int()>& rows,
-                    const OrdersBloc* settled) {
+void timeKeystrokes(benchmark::State& state, Keystroke kind, QLineEdit& field, QAbstractItemView& list,
+                    const std::function<int()>& rows, const OrdersBloc* settled) {
   const KeystrokeSteps steps = keystrokeSteps(kind);
+  PaintCount listPainted;
+  RepaintCount windowRepainted;
+  list.viewport()->installEventFilter(&listPainted);
+  list.window()->installEventFilter(&windowRepainted);
+  int listPaints = 0;
+  int windowRepaints = 0;
   int passes = 0;
   int shown = 0;
   int loadsDuring = 0;
@@ -471,12 +498,16 @@ void timeKeystrokes(benchmark::State& state, Keystroke kind, QLineEdit& field, c
       runUntilQuiet();
     }
     const bool loading = settled && settled->state().status == FetchStatus::loading;
+    listPainted.paints = 0;
+    windowRepainted.repaints = 0;
     longest.begin();
     state.ResumeTiming();
     bench_support::asOneEvent([&] { field.setText(steps.timed); });
     passes += runUntilQuiet();
     state.PauseTiming();
     longest.end();
+    listPaints += listPainted.paints;
+    windowRepaints += windowRepainted.repaints;
     shown = rows();
     // A page the typing before asked for must not land in the timed step.
     if (loading || (settled && settled->state().status == FetchStatus::loading)) ++loadsDuring;
@@ -486,7 +517,11 @@ void timeKeystrokes(benchmark::State& state, Keystroke kind, QLineEdit& field, c
   field.clear();
   runUntilQuiet();
   if (settled) settleSearch(*settled);
+  list.viewport()->removeEventFilter(&listPainted);
+  list.window()->removeEventFilter(&windowRepainted);
   state.counters["loop_passes"] = benchmark::Counter(passes, benchmark::Counter::kAvgIterations);
+  state.counters["list_paints"] = benchmark::Counter(listPaints, benchmark::Counter::kAvgIterations);
+  state.counters["window_repaints"] = benchmark::Counter(windowRepaints, benchmark::Counter::kAvgIterations);
   state.counters["rows"] = shown;
   state.counters["loads_during_step"] = loadsDuring;
   longest.report(state);
@@ -498,8 +533,8 @@ void searchKeystroke(benchmark::State& state, Keystroke kind) {
   int resets = 0;
   const QMetaObject::Connection reset =
       QObject::connect(&s.view->listModel(), &QAbstractItemModel::modelReset, [&] { ++resets; });
-  timeKeystrokes(state, kind, *s.search, [&] { return static_cast<int>(s.bloc->state().visible->size()); },
-                 s.bloc.get());
+  timeKeystrokes(state, kind, *s.search, s.view->listView(),
+                 [&] { return static_cast<int>(s.bloc->state().visible->size()); }, s.bloc.get());
   QObject::disconnect(reset);
   state.counters["model_resets"] = resets;
   if (resets > 0) state.SkipWithError("a search keystroke reset the orders model");
@@ -507,7 +542,7 @@ void searchKeystroke(benchmark::State& state, Keystroke kind) {
 
 void floorSearchKeystroke(benchmark::State& state, Keystroke kind) {
   FloorList& f = *benchLists(static_cast<int>(state.range(0))).floor;
-  timeKeystrokes(state, kind, *f.search, [&] { return f.proxy.rowCount(); }, nullptr);
+  timeKeystrokes(state, kind, *f.search, *f.view, [&] { return f.proxy.rowCount(); }, nullptr);
 }
 
 // The realtime benchmarks' order: the newest, on screen, or the middle one.
@@ -849,14 +884,6 @@ void floorFirstSelection(benchmark::State& state) {
 // orders' statuses: the screen sends one request an order, and each answer
 // comes back as such an event). With the cards the list painted.
 constexpr int kBulkOrders = 1'000;
-
-struct PaintCount final : QObject {
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++paints;
-    return QObject::eventFilter(watched, event);
-  }
-  int paints = 0;
-};
 
 void bulkStatusEchoes(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));

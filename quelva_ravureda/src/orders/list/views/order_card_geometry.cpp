@@ -2,7 +2,6 @@
 
 #include "quelva_ravureda/src/core/ui_scale.h"
 
-#include <QFontMetrics>
 
 #include <algorithm>
 
@@ -31,12 +30,6 @@ double orderCellsHeight(bool hasNote, bool narrowSummary) {
 
 double orderCardContentHeight(bool hasNote, bool narrowSummary) {
   return orderCellsHeight(hasNote, narrowSummary) + kCardControlGap + kCardControlHeight;
-}
-
-OrderCardGeometry layoutOrderCard(const OrderCardShape& shape, int contentWidth, const QFontMetrics& small,
-                                  const UiScale& scale) {
-  return layoutOrderCard(shape, contentWidth, [&small](const QString& text) { return small.horizontalAdvance(text); },
-                         scale);
 }
 
 OrderCardGeometry layoutOrderCard(const OrderCardShape& shape, int contentWidth, const OrderCardAdvance& advance,

@@ -15,8 +15,6 @@
 
 #include <functional>
 
-class QFontMetrics;
-
 namespace ravureda {
 
 class UiScale;
@@ -74,8 +72,5 @@ using OrderCardAdvance = std::function<int(const QString&)>;
 
 [[nodiscard]] OrderCardGeometry layoutOrderCard(const OrderCardShape& shape, int contentWidth,
                                                 const OrderCardAdvance& advance, const UiScale& scale);
-// `small` measures the control line's texts.
-[[nodiscard]] OrderCardGeometry layoutOrderCard(const OrderCardShape& shape, int contentWidth, const QFontMetrics& small,
-                                                const UiScale& scale);
 
 }  // namespace ravureda

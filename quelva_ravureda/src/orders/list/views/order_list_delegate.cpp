@@ -264,6 +264,17 @@ void OrderCardTexts::draw(QPainter& painter, const QRect& box, int flags, const 
   if (activePaintProbe) activePaintProbe->dataText(painter, box, flags, text, cut.shown);
 }
 
+int OrderCardTexts::advance(const QFont& font, const QString& text) {
+  AdvanceKey key{text, font};
+  const auto known = advances_.constFind(key);
+  if (known != advances_.cend()) return *known;
+  // As many as the laid out lines: a bound, not a policy.
+  if (advances_.size() >= 4096) advances_.clear();
+  const int measured = QFontMetrics(font).horizontalAdvance(text);
+  advances_.insert(std::move(key), measured);
+  return measured;
+}
+
 QRect OrderCardTexts::drawPlain(QPainter& painter, const QRect& box, int flags, const QString& text) {
   const Kept& laid = kept(painter, text, box.width(), true);
   if (!laid.line || (flags & ~kOrderCardLineFlags)) {
@@ -303,7 +314,6 @@ void OrderListDelegate::setMotionSources(const RecordListEffects* effects, const
 }
 
 void OrderListDelegate::forgetRowHeights() {
-  advances_.clear();
   ++measureGeneration_;
   leastControlRoom_ = std::numeric_limits<int>::max();
   controlWrapped_ = false;
@@ -376,7 +386,6 @@ void OrderListDelegate::followMeasureContext() const {
       return;
     }
   } else {
-    advances_.clear();
     measuredWidths_ = controlTextWidths(*texts);
   }
   ++measureGeneration_;
@@ -385,13 +394,9 @@ void OrderListDelegate::followMeasureContext() const {
 }
 
 int OrderListDelegate::smallAdvance(const QString& text) const {
-  const auto known = advances_.constFind(text);
-  if (known != advances_.constEnd()) return *known;
   QFont small;
   small.setPixelSize(measuredSmallPx_);
-  const int advance = QFontMetrics(small).horizontalAdvance(text);
-  advances_.insert(text, advance);
-  return advance;
+  return cardTexts_.advance(small, text);
 }
 
 int OrderListDelegate::measureHeight(const quelva::Order& order, int width) const {
@@ -602,7 +607,8 @@ QRect OrderListDelegate::partRect(const QRect& rowRect, OrderCardPart part, Qt::
   QFont small = font;
   small.setPixelSize(scale.px(12));
   const quelva::Store* store = context_.store ? context_.store() : nullptr;
-  const OrderCardGeometry g = layoutOrderCard(shapeOf(order, store), content.width(), QFontMetrics(small), scale);
+  const OrderCardGeometry g = layoutOrderCard(
+      shapeOf(order, store), content.width(), [&](const QString& text) { return cardTexts_.advance(small, text); }, scale);
   QRect logical;
   switch (part) {
     case OrderCardPart::checkbox: logical = g.checkbox; break;
@@ -633,7 +639,8 @@ QRect OrderListDelegate::dispatchMarkRect(const QRect& rowRect, Qt::LayoutDirect
   const QRect content = card.adjusted(padding, padding + orderRiskBannerHeight(order, scale), -padding, -padding);
   QFont small = font;
   small.setPixelSize(scale.px(12));
-  const OrderCardGeometry g = layoutOrderCard(shape, content.width(), QFontMetrics(small), scale);
+  const OrderCardGeometry g = layoutOrderCard(
+      shape, content.width(), [&](const QString& text) { return cardTexts_.advance(small, text); }, scale);
   const QRect mark = statusMarksOf(g.status, shape.carrierMark, true, scale).dispatch;
   return QStyle::visualRect(direction, content, mark.translated(content.topLeft()));
 }
@@ -686,9 +693,8 @@ void OrderListDelegate::paintSeparator(QPainter* painter, const RecordCardPaint&
   QFont font = card.font;
   font.setWeight(QFont::Medium);
   painter->setFont(font);
-  const QFontMetrics metrics(font);
-  const int pillWidth = metrics.horizontalAdvance(label) + card.px(16);
-  const int pillHeight = metrics.height() + card.px(6);
+  const int pillWidth = cardTexts_.advance(font, label) + card.px(16);
+  const int pillHeight = QFontMetrics(font).height() + card.px(6);
   const QRect row = card.card.adjusted(card.px(16), 0, -card.px(16), 0);
   const QRect pill(row.center().x() - pillWidth / 2, row.center().y() - pillHeight / 2, pillWidth, pillHeight);
   QColor transparent = line;
@@ -745,7 +751,8 @@ void OrderListDelegate::paintOrder(QPainter* painter, const RecordCardPaint& who
   const auto shown = [&](const QRect& logical) { return card.visual(logical.translated(content.topLeft())); };
   const QFont small = pixelFont(card, 12);
   const OrderCardShape shape = shapeOf(order, store);
-  const OrderCardGeometry g = layoutOrderCard(shape, content.width(), QFontMetrics(small), *card.scale);
+  const OrderCardGeometry g = layoutOrderCard(
+      shape, content.width(), [&](const QString& text) { return cardTexts_.advance(small, text); }, *card.scale);
   paintCells(painter, card, order, g, store);
 
   // The row menu's button ends the cells.
@@ -871,15 +878,16 @@ void OrderListDelegate::paintCells(QPainter* painter, const RecordCardPaint& car
     painter->setClipRect(shown(box), Qt::IntersectClip);
     const QFont chipFont = pixelFont(card, 10);
     painter->setFont(chipFont);
-    const QFontMetrics metrics(chipFont);
     int x = box.left();
     const int height = std::min(box.height(), card.px(22));
     for (const quelva::OrderItem& item : order.items) {
       const QString label = cartChipText(item);
       const int room = box.right() + 1 - x;
-      const int natural = metrics.horizontalAdvance(label) + card.px(12);
+      const int natural = cardTexts_.advance(chipFont, label) + card.px(12);
       const int width = std::min(natural, room);
-      if (room <= 0 || (width < natural && width < card.px(12) + 2 * metrics.horizontalAdvance(QChar(0x2026)))) break;
+      if (room <= 0 ||
+          (width < natural && width < card.px(12) + 2 * cardTexts_.advance(chipFont, QString(QChar(0x2026)))))
+        break;
       drawChip(painter, shown(QRect(x, box.center().y() - height / 2, width, height)), withAlpha(text, 0.05), muted, label,
                card.px(11), cardTexts_);
       x += width + card.px(8);
@@ -910,11 +918,10 @@ void OrderListDelegate::paintCells(QPainter* painter, const RecordCardPaint& car
       }
       // The name line: the name takes what the wilaya label and the phone leave.
       const QFont tiny = pixelFont(card, 10);
-      const QFontMetrics tinyMetrics(tiny);
       const QString phone = order.customerPhone.value_or(QString());
       int right = inner.right() + 1;
       if (!phone.isEmpty()) {
-        const int width = std::min(inner.width() / 2, tinyMetrics.horizontalAdvance(phone) + card.px(12));
+        const int width = std::min(inner.width() / 2, cardTexts_.advance(tiny, phone) + card.px(12));
         const QRect pill(right - width, y + card.px(3), width, card.px(16));
         painter->setPen(Qt::NoPen);
         painter->setBrush(withAlpha(text, 0.05));
@@ -927,7 +934,7 @@ void OrderListDelegate::paintCells(QPainter* painter, const RecordCardPaint& car
       const double firstWidth = context_.firstWidth ? context_.firstWidth() : 1000;
       if (firstWidth < 500 && order.shippingState) {
         const QString label = wilayaLabel(order, store, placeNames(texts).wilayas);
-        const int width = std::min(inner.width() / 3, tinyMetrics.horizontalAdvance(label) + card.px(2));
+        const int width = std::min(inner.width() / 3, cardTexts_.advance(tiny, label) + card.px(2));
         painter->setFont(tiny);
         painter->setPen(muted);
         drawLine(painter, card, QRect(right - width, y, width, card.px(22)).translated(card.content.topLeft()), label);
@@ -950,7 +957,7 @@ void OrderListDelegate::paintCells(QPainter* painter, const RecordCardPaint& car
         const QFont chipFont = pixelFont(card, 10, QFont::Medium);
         painter->setFont(chipFont);
         const QString label = QStringLiteral("\u263A ") + name;
-        const int width = std::min(inner.width() / 2, QFontMetrics(chipFont).horizontalAdvance(label) + card.px(12));
+        const int width = std::min(inner.width() / 2, cardTexts_.advance(chipFont, label) + card.px(12));
         const QColor secondary = card.palette.color(QPalette::Link);
         drawChip(painter, shown(QRect(x, y + card.px(1), width, card.px(16))), withAlpha(secondary, 0.1), secondary, label,
                  card.px(8), cardTexts_);
@@ -967,7 +974,7 @@ void OrderListDelegate::paintCells(QPainter* painter, const RecordCardPaint& car
         const QRect row(cell.left() + card.px(8), cell.bottom() + 1 - card.px(30), cell.width() - card.px(16), card.px(30));
         const QString total = moneyText(MoneyForm::ordersTableAmount, order.total, symbol);
         const QFont bold = pixelFont(card, 12, QFont::Bold);
-        const int totalWidth = QFontMetrics(bold).horizontalAdvance(total) + card.px(4);
+        const int totalWidth = cardTexts_.advance(bold, total) + card.px(4);
         paintCartChips(QRect(row.left(), row.top(), std::max(0, row.width() - totalWidth - card.px(8)), row.height()));
         painter->setFont(bold);
         painter->setPen(text);

@@ -84,7 +84,13 @@ class OrderCardTexts {
   void draw(QPainter& painter, const QRect& box, int flags, const QString& text);
   // `text` of the interface (a mark, a button's word), as drawText draws it.
   QRect drawPlain(QPainter& painter, const QRect& box, int flags, const QString& text);
-  void clear() { kept_.clear(); }
+  // QFontMetrics(font).horizontalAdvance(text), kept: the cards measure the
+  // same chips, pills and labels at every paint.
+  [[nodiscard]] int advance(const QFont& font, const QString& text);
+  void clear() {
+    kept_.clear();
+    advances_.clear();
+  }
   [[nodiscard]] qsizetype size() const { return kept_.size(); }
 
  private:
@@ -108,7 +114,15 @@ class OrderCardTexts {
   };
   const Kept& kept(QPainter& painter, const QString& text, int width, bool plain);
 
+  struct AdvanceKey {
+    QString text;
+    QFont font;
+    bool operator==(const AdvanceKey&) const = default;
+    friend size_t qHash(const AdvanceKey& key, size_t seed = 0) { return qHashMulti(seed, key.text, key.font); }
+  };
+
   QHash<Key, Kept> kept_;
+  QHash<AdvanceKey, int> advances_;
 };
 
 // A rounded rectangle of a card (a chip, a button's outline) with the
@@ -235,7 +249,6 @@ class OrderListDelegate final : public RecordCardDelegate<OrderListItem> {
   mutable int measuredInTurn_ = 0;
   mutable bool measuresLeft_ = false;
   // The rows keep their own heights (order_list::OrderItem).
-  mutable QHash<QString, int> advances_;
   // Changes whenever the heights are dropped: the heights kept in the rows
   // of an older generation are measured again.
   mutable quint32 measureGeneration_ = 1;

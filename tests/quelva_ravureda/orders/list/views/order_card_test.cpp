@@ -857,6 +857,30 @@ TEST(OrderCardTexts, KeptLinesDrawWhatDrawTextDraws) {
   EXPECT_GT(kept.size(), 0);
 }
 
+// The kept advances are the font's own, for each font apart: a text asked
+// in one size and then in another, or in another weight, gets the other's.
+TEST(OrderCardTexts, KeptAdvancesAreEachFontsOwn) {
+  resetApplicationLook();
+  const QStringList texts = {QStringLiteral("0733761361"), QStringLiteral("وليد براهيمي"),
+                             QStringLiteral("Écouteurs × 2"), QStringLiteral("\u2026"), QString()};
+  QList<QFont> fonts;
+  for (const int pixels : {10, 12, 18})
+    for (const QFont::Weight weight : {QFont::Normal, QFont::Bold}) {
+      QFont font = QApplication::font();
+      font.setPixelSize(pixels);
+      font.setWeight(weight);
+      fonts.append(font);
+    }
+  OrderCardTexts kept;
+  for (int round = 0; round < 2; ++round)
+    for (const QString& text : texts)
+      for (const QFont& font : fonts)
+        ASSERT_EQ(kept.advance(font, text), QFontMetrics(font).horizontalAdvance(text))
+            << text.toStdString() << " " << font.pixelSize() << "px weight " << font.weight() << " round " << round;
+  EXPECT_GT(QFontMetrics(fonts.last()).horizontalAdvance(texts.first()),
+            QFontMetrics(fonts.first()).horizontalAdvance(texts.first()));
+}
+
 // The cards' rounded shapes drawn in bands of lines are the pixels of one
 // drawing: filled, outlined or both, at whole and half pixels, inside a
 // clip of two rectangles, and under a painter moved by whole pixels.
