@@ -48,6 +48,8 @@ class RecordRowIndex {
   // Hashes up to `count` more slots of a dropped hash: built a part per
   // idle turn before a look-up needs it whole. True once it is whole.
   bool hashSome(int count) const;
+  // Whether a look-up by id finds the hash whole (else it hashes first).
+  [[nodiscard]] bool hashed() const { return hashed_; }
   // The id must not be in the index yet.
   void insert(int row, const QString& id);
   void remove(int row);
@@ -113,6 +115,8 @@ class RecordListModelBase : public QAbstractTableModel {
   // at once: a part per idle turn, so that the next look-up finds it made.
   // True once it is whole.
   bool prepareRowLookups(int count) const { return rows_.hashSome(count); }
+  // Whether rowOfId() finds what it reads made (else it makes it whole).
+  [[nodiscard]] bool rowLookupsReady() const { return rows_.hashed(); }
   [[nodiscard]] const QString& idAt(int row) const { return rows_.idAt(row); }
   [[nodiscard]] bool contains(const QString& id) const { return rows_.rowOf(id) >= 0; }
 

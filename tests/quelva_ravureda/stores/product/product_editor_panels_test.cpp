@@ -461,11 +461,12 @@ TEST_F(ProductEditorPanelsTest, TheShippingMethodPanelChoosesAmongTheStoresMetho
   press(entry(QStringLiteral("shm_atlas_2"))->findChild<QToolButton*>(QStringLiteral("productShippingDelete")));
   ASSERT_TRUE(waitUntil([&] { return window.findChild<QPushButton*>(QStringLiteral("confirmDialogConfirm")); }));
   press(window.findChild<QPushButton*>(QStringLiteral("confirmDialogConfirm")));
+  // The list is drawn anew without it: its new rows show on a later turn
+  // than the old ones hide.
   ASSERT_TRUE(waitUntil([&] {
     return !server().requests("DELETE", QStringLiteral("/v1/shipping_methods/shm_atlas_2")).isEmpty() &&
-           entry(QStringLiteral("shm_atlas_2")) == nullptr;
+           entry(QStringLiteral("shm_atlas_2")) == nullptr && entry(QStringLiteral("shm_atlas_1")) != nullptr;
   }));
-  EXPECT_TRUE(entry(QStringLiteral("shm_atlas_1")));
   EXPECT_EQ(editor->state().values.shippingMethodId, QStringLiteral("shm_atlas_2"));
 }
 

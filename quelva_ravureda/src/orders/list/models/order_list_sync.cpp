@@ -140,6 +140,30 @@ void shareOrderOfRow(const OrderListItem& shown, const OrderListItem& target) {
     const_cast<order_list::OrderItem*>(held)->order = wanted->order;
 }
 
+// The model's row of each target row by key, -1 for none. While the
+// model's id look-ups are not made (many rows left it at once), a target
+// much shorter than the model (a pasted text that shows a few orders of
+// many) is found by one walk down the model's ids against the target's
+// keys: a few keys hashed instead of every row's id.
+void modelRowsOfTarget(const OrderListModel& model, const QList<OrderListItem>& target, std::vector<int>& rowOfTarget) {
+  rowOfTarget.assign(static_cast<size_t>(target.size()), -1);
+  const int rows = model.rowCount();
+  const auto byLookUps = [&] {
+    for (qsizetype i = 0; i < target.size(); ++i)
+      rowOfTarget[static_cast<size_t>(i)] = model.rowOfId(orderListItemKey(target[i]));
+  };
+  if (model.rowLookupsReady() || 4 * target.size() > rows) return byLookUps();
+  QHash<QString, qsizetype> targetOfKey;
+  targetOfKey.reserve(target.size());
+  for (qsizetype i = 0; i < target.size(); ++i) targetOfKey.insert(orderListItemKey(target[i]), i);
+  // A key twice in the target: each takes the one row, as a look-up gives.
+  if (targetOfKey.size() != target.size()) return byLookUps();
+  for (int row = 0; row < rows; ++row) {
+    const auto found = targetOfKey.constFind(model.idAt(row));
+    if (found != targetOfKey.cend()) rowOfTarget[static_cast<size_t>(*found)] = row;
+  }
+}
+
 // The model brought to `target` by removing the rows it lacks (runs from
 // the bottom up, so each run renumbers only the rows below it that stay),
 // inserting its new rows (runs from the top down) and updating the rows
@@ -158,18 +182,18 @@ std::optional<OrderListSync> editOrderListInRuns(OrderListModel& model, const QL
     // shown or narrowed away before, its first one among them. When it is
     // neither (a new load, all its orders new), the rows kept aside and
     // those that go now are of another list: none is kept.
+    modelRowsOfTarget(model, target, rowOfTarget);
     const auto firstOrder = std::find_if(target.cbegin(), target.cend(),
                                          [](const OrderListItem& item) { return orderListRowOrder(item) != nullptr; });
     const quelva::Order* first = firstOrder == target.cend() ? nullptr : orderListRowOrder(*firstOrder);
-    const int firstRow = first ? model.rowOfId(first->id) : -1;
+    const int firstRow = first ? rowOfTarget[static_cast<size_t>(firstOrder - target.cbegin())] : -1;
     anotherList =
         !first || !(spares.holds(first) || (firstRow >= 0 && orderListRowOrder(model.recordAt(firstRow)) == first));
     if (anotherList) spares.clear();
     std::fill(stays.begin(), stays.end(), 0);
     int lastRow = -1;
     for (qsizetype i = 0; i < target.size(); ++i) {
-      const int row = model.rowOfId(orderListItemKey(target[i]));
-      rowOfTarget[static_cast<size_t>(i)] = row;
+      const int row = rowOfTarget[static_cast<size_t>(i)];
       if (row < 0) {
         removesOrInserts = true;
         continue;

@@ -237,6 +237,65 @@ TEST(OrderListRowsTest, ManyChangesToALongListAreRunsOfRemovalsAndInsertions) {
   EXPECT_EQ(resets.count(), 1);
 }
 
+// A text pasted over a search shows a few orders of a long list: kept aside
+// by the narrowing, shown now, changed since (the same id in a new record),
+// or a mix. The rows are those of a whole build, each order's row once and
+// holding its newest record, without a reset, and every order's row is the
+// one it had, with the height the list measured in it.
+TEST(OrderListRowsTest, AShortListPastedOverALongOneIsTheWholeBuildsRows) {
+  static const TranslationsEn texts;
+  const QDateTime now(QDate(2026, 3, 18), QTime(15, 0), Qt::UTC);
+  const QDate today = now.date();
+  const OrderList all = rowsTestOrders(600, now);
+  const auto every = [](const OrderList& orders, qsizetype step, qsizetype from, bool changed = false) {
+    OrderList kept;
+    for (qsizetype i = from; i < orders.size(); i += step) kept.append(changed ? rowsTestCopy(orders[i]) : orders[i]);
+    return kept;
+  };
+  const auto newestFirst = [](OrderList orders) {
+    std::sort(orders.begin(), orders.end(), [](const OrderRef& a, const OrderRef& b) {
+      return a->createdAt.microsecondsSinceEpoch() > b->createdAt.microsecondsSinceEpoch();
+    });
+    return orders;
+  };
+  const OrderList shown = every(all, 2, 0);
+  struct Paste {
+    const char* name;
+    OrderList orders;
+  };
+  const QList<Paste> pastes{
+      {"kept aside", every(all, 30, 1)},
+      {"shown, changed", every(shown, 15, 3, true)},
+      {"kept aside and shown, some changed",
+       newestFirst(every(all, 40, 1) + every(shown, 25, 0) + every(shown, 25, 7, true))},
+  };
+  for (const Paste& paste : pastes) {
+    const auto model = makeOrderListModel();
+    OrderListRows rows(*model);
+    rows.show(all, today, texts);
+    for (int row = 0; row < model->rowCount(); ++row)
+      if (const auto* entry = std::get_if<order_list::OrderItem>(&model->recordAt(row))) {
+        entry->measuredWidth = 500;
+        entry->measuredHeight = 100;
+      }
+    rows.show(shown, today, texts);
+    ASSERT_FALSE(model->rowLookupsReady()) << paste.name;
+    QSignalSpy resets(model.get(), &QAbstractItemModel::modelReset);
+    EXPECT_EQ(rows.show(paste.orders, today, texts), OrderListSync::edited) << paste.name;
+    const QList<OrderListItem> whole = buildOrdersWithDateSeparators(paste.orders, today, texts);
+    ASSERT_EQ(model->rowCount(), whole.size()) << paste.name;
+    for (int row = 0; row < model->rowCount(); ++row) {
+      ASSERT_EQ(model->idAt(row), orderListItemKey(whole[row])) << paste.name << " row " << row;
+      ASSERT_EQ(model->rowOfId(orderListItemKey(whole[row])), row) << paste.name << " row " << row;
+      if (const auto* entry = std::get_if<order_list::OrderItem>(&model->recordAt(row))) {
+        EXPECT_EQ(entry->order, std::get<order_list::OrderItem>(whole[row]).order) << paste.name << " row " << row;
+        EXPECT_EQ(entry->measuredHeight, 100) << paste.name << " row " << row;
+      }
+    }
+    EXPECT_EQ(resets.count(), 0) << paste.name;
+  }
+}
+
 // Rows a search narrowed away come back as they were, with the heights the
 // list measured in them, with the keystroke that widens it and with a text
 // pasted over it that shows others; the row of a changed order is measured
