@@ -225,7 +225,12 @@ inline void pressMenuEntry(QMenu* menu, QAction* entry) {
   test_support::ClickWitness witness(target);
   test_support::clickThroughWindow(kept, place.center());
   ASSERT_EQ(witness.presses, 1) << "\"" << text.toStdString() << "\" took no press";
-  if (triggered || (pressedOn && !chosen && submenu == nullptr)) return;
+  // An open menu takes every press, also one beside it: the press must have
+  // made this entry the current one.
+  ASSERT_TRUE(pressedOn || triggered || target != kept.data())
+      << "the press meant for \"" << text.toStdString() << "\" landed "
+      << (kept && kept->rect().contains(witness.pressedAt) ? "on another entry" : "off the menu");
+  if (triggered || (!chosen && submenu == nullptr)) return;
   if (submenu != nullptr) {
     ASSERT_TRUE(test_support::waitUntil([&] { return shownMenu() == submenu; }))
         << "\"" << text.toStdString() << "\" does not open its submenu";
@@ -233,8 +238,7 @@ inline void pressMenuEntry(QMenu* menu, QAction* entry) {
   }
   // An entry of its own widget does what its widget does with the press.
   if (target != kept.data()) return;
-  const bool elsewhere = kept && chosen && kept->actionAt(witness.pressedAt) != chosen.data();
-  FAIL() << "\"" << text.toStdString() << (elsewhere ? "\": the press landed on another entry" : "\" was pressed but not chosen");
+  FAIL() << "\"" << text.toStdString() << "\" was pressed but not chosen";
 }
 
 // Presses each entry of `path` in turn in the menu on top, the first in the

@@ -119,6 +119,7 @@ TEST_F(OrderFilterControlsTest, EachChoiceChangesOnlyItsFieldsAndReloadsOnce) {
   EXPECT_FALSE(filters.customStatus);
 
   choose(QStringLiteral("member"), QStringLiteral("[ADMIN]"));
+  ASSERT_TRUE(filters.member);
   EXPECT_EQ(filters.member->userId, QStringLiteral("usr_owner"));
   EXPECT_EQ(chipLabel(QStringLiteral("member")), QStringLiteral("[Admin]"));
   choose(QStringLiteral("tag"), QStringLiteral("VIP"));

@@ -80,6 +80,7 @@ TEST_F(OrdersSmartFilterBarTest, TheMenuOffersTheControlsEntriesAndChangesOnlyTh
   OrdersSmartFilterBar bar(params(), PinnedFiltersService(store));
   choose(bar, QStringLiteral("tag"), QStringLiteral("vip"));
   choose(bar, QStringLiteral("tag"), QStringLiteral("late"));
+  ASSERT_TRUE(filters.tag);
   EXPECT_EQ(filters.tag->name, QStringLiteral("late"));
   EXPECT_EQ(filters.tags, QStringList{QStringLiteral("late")});
   choose(bar, QStringLiteral("member"), QStringLiteral("[ADMIN]"));
