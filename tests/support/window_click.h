@@ -131,16 +131,16 @@ inline QPoint pressPoint(QWidget* widget) {
 }
 
 // Scrolls `widget` into view and presses it through the window where a
-// person would (pressPoint); true when the press and the release both
-// reached `widget` itself.
+// person would (pressPoint, or `point` of it when given); true when the
+// press and the release both reached `widget` itself.
 // A control that goes while it is scrolled to (a list rebuilt meanwhile) is
 // not pressed.
-inline bool clickReaches(QWidget* widget) {
+inline bool clickReaches(QWidget* widget, std::optional<QPoint> point = std::nullopt) {
   const QPointer<QWidget> kept(widget);
   scrollIntoView(widget);
   if (!kept) return false;
   ClickWitness witness(widget);
-  clickThroughWindow(widget, pressPoint(widget));
+  clickThroughWindow(widget, point.value_or(pressPoint(widget)));
   return witness.clickedOnce();
 }
 

@@ -47,6 +47,7 @@
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "tests/quelva_ravureda/i18n/visible_texts.h"
 #include "tests/quelva_ravureda/stores/store_window_fixture.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/clock_steps.h"
 #include "tests/support/screenshots.h"
 #include "timing/test_clock.h"
@@ -656,7 +657,7 @@ class WalkTest : public StoreWindowTest {
     check(QStringLiteral("7c_orders_status_menu_") + languageCode(locale), locale);
     QAction* chosen = statuses->actions().last();
     const QString status = chosen->text();
-    QTest::mouseClick(statuses, Qt::LeftButton, {}, statuses->actionGeometry(chosen).center());
+    ASSERT_NO_FATAL_FAILURE(common_views_test::pressMenuEntry(statuses, chosen));
     const QString path = QStringLiteral("/v1/orders/") + first->id;
     ASSERT_TRUE(test_support::waitUntil([&] { return server().lastRequest("PUT", path).has_value(); }, 10s));
     EXPECT_EQ(server().lastRequest("PUT", path)->json["customStatus"], status.toStdString());

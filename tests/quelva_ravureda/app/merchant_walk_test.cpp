@@ -28,6 +28,7 @@
 #include "quelva_ravureda/src/widgets/record_list_effects.h"
 #include "testing/fake_platform/order_generator.h"
 #include "tests/quelva_ravureda/stores/store_window_fixture.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -462,20 +463,12 @@ TEST_F(MerchantWalkTest, TheStoresOrdersOpenAgainAfterTheLanguageChangedAndTheLi
   clickOnWindow(shown<QWidget>(QStringLiteral("selectAll")));
   ASSERT_TRUE(test_support::waitUntil([&] { return orders.state().selected.size() == found; }))
       << orders.state().selected.size() << " of " << found;
-  const auto popup = [](const QString& name) -> QMenu* {
-    for (QWidget* top : QApplication::topLevelWidgets())
-      if (top->isVisible() && top->objectName() == name) return qobject_cast<QMenu*>(top);
-    return nullptr;
-  };
   const auto clickEntry = [&](const QString& menuName, const QString& entry) {
-    QMenu* menu = nullptr;
-    ASSERT_TRUE(test_support::waitUntil([&] { return (menu = popup(menuName)); })) << menuName.toStdString();
-    for (QAction* action : menu->actions())
-      if (action->objectName() == entry) {
-        QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(action).center());
-        return;
-      }
-    FAIL() << "no entry " << entry.toStdString();
+    ASSERT_TRUE(test_support::waitUntil([&] {
+      const QMenu* menu = common_views_test::shownMenu();
+      return menu != nullptr && menu->objectName() == menuName;
+    })) << menuName.toStdString();
+    common_views_test::pressMenuPath({common_views_test::entryNamed(entry)});
   };
   clickOnWindow(shown<QWidget>(QStringLiteral("ordersMoreButton")));
   clickEntry(QStringLiteral("ordersMoreMenu"), QStringLiteral("ordersChangeStatus"));

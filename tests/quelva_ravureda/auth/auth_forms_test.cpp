@@ -33,6 +33,7 @@ using test_support::waitUntil;
 
 namespace {
 
+using ravureda::common_views_test::pressActionButton;
 using ravureda::common_views_test::pressOnScreen;
 
 const QString kFormsEmail = QStringLiteral("merchant@example.dz");
@@ -178,7 +179,7 @@ TEST_F(AuthFormsTest, TokenDialogMasksTheTokenAndClosesAtOnce) {
   EXPECT_FALSE(dialog->isClosed());
 
   QGuiApplication::clipboard()->setText(sampleMerchantToken());
-  dialog->findChild<QAction*>(QStringLiteral("pasteToken"))->trigger();
+  ASSERT_NO_FATAL_FAILURE(pressActionButton(dialog->findChild<QAction*>(QStringLiteral("pasteToken"))));
   dialog->shell().submit();
   ASSERT_TRUE(waitUntil([&] { return !dialog || dialog->isClosed(); }));
   ASSERT_TRUE(waitUntil([&] { return auth_->state().isSignedIn(); }));

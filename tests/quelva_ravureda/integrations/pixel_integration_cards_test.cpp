@@ -177,9 +177,9 @@ TEST_F(PixelCardsTest, TiktokFormKeepsItsEditsAndSavesTheDefaultIdAndTheStoredMe
   // The access token is a secret: hidden until its eye shows it.
   EXPECT_EQ(token->edit()->echoMode(), QLineEdit::Password);
   ASSERT_TRUE(token->revealAction());
-  token->revealAction()->trigger();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressActionButton(token->revealAction()));
   EXPECT_EQ(token->edit()->echoMode(), QLineEdit::Normal);
-  token->revealAction()->trigger();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressActionButton(token->revealAction()));
   EXPECT_EQ(token->edit()->echoMode(), QLineEdit::Password);
   fillPixelDialog(QStringLiteral("Shop 2"), QStringLiteral("CQ1"), QString());
   ASSERT_TRUE(waitUntil([&] { return form->pixels().first().name == QStringLiteral("Shop 2"); }));

@@ -58,16 +58,17 @@ class ModularCodesWidgetTest : public integrations_testing::SignedInStoreTest {
       if (widget->property("regionalCode").toString() == code && widget->isVisible()) return widget;
     return nullptr;
   }
-  // Runs the tile's menu entry with that value; false when it has none.
+  // Presses the tile's menu button, then its entry with that value; false
+  // when the menu has none.
   bool choose(const QString& code, const QString& value) {
     QWidget* found = tile(code);
     if (!found) return false;
-    for (QAction* action : found->findChild<QToolButton*>(QStringLiteral("regionalMenuButton"))->menu()->actions())
-      if (action->data().toString() == value) {
-        action->trigger();
-        return true;
-      }
-    return false;
+    auto* more = found->findChild<QToolButton*>(QStringLiteral("regionalMenuButton"));
+    const QList<QAction*> entries = more->menu()->actions();
+    if (std::none_of(entries.begin(), entries.end(), [&](const QAction* entry) { return entry->data().toString() == value; }))
+      return false;
+    common_views_test::chooseInMenuOf(more, common_views_test::entryWithData(value));
+    return !HasFatalFailure();
   }
   // The add button shown now: a render replaces the content, and the one it
   // replaced lingers hidden until it is deleted.

@@ -15,6 +15,7 @@
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "tests/quelva_ravureda/stores/stores_views_fixture.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/png_bytes.h"
 #include "tests/support/screenshots.h"
 #include "quelva/core/json_raw.h"
@@ -234,7 +235,7 @@ TEST_F(StoresListTest, LeavingAStoreAsksFirstAndTakesItOffTheList) {
     auto* more = card->findChild<QToolButton*>(QStringLiteral("storeMore"));
     ASSERT_NE(more, nullptr);
     ASSERT_TRUE(more->isEnabled());
-    more->menu()->actions().first()->trigger();
+    ASSERT_NO_FATAL_FAILURE(common_views_test::chooseInMenuOf(more, common_views_test::entryAt(0)));
   };
   const auto confirmButton = [&](const char* name) { return button(&window(), name); };
 

@@ -133,8 +133,7 @@ TEST_F(StoreWindowTest, WithoutAStoreTheStoresListStillSwitchesLanguageAndThemeA
 
     auto* language = controls->findChild<LangugeMenuButton*>();
     ASSERT_NE(language, nullptr);
-    for (QAction* action : language->languageMenu()->actions())
-      if (action->data().toString() == u"fr") action->trigger();
+    ASSERT_NO_FATAL_FAILURE(common_views_test::chooseInMenuOf(language, common_views_test::entryWithData(QStringLiteral("fr"))));
     EXPECT_TRUE(test_support::waitUntil([&] { return window->settings->state().localeCode() == u"fr"; }));
 
     test_support::drainEvents();

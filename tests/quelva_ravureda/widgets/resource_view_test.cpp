@@ -158,7 +158,7 @@ TEST_F(ResourceViewFilterTest, TheFilterRowIsWideFrom600AndTheNarrowSearchOpensO
 
   // "Refresh" of the more menu starts over at page 1.
   const qsizetype before = server().requests("GET", QStringLiteral("/v1/product_landing_pages")).size();
-  view_->moreButton()->menu()->actions()[0]->trigger();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::chooseInMenuOf(view_->moreButton(), common_views_test::entryNamed(QStringLiteral("resourceRefresh"))));
   ASSERT_TRUE(waitUntil([&] { return settled(); }));
   EXPECT_EQ(server().requests("GET", QStringLiteral("/v1/product_landing_pages")).size(), before + 1);
 }
@@ -227,12 +227,8 @@ TEST_F(ResourceViewFilterTest, SavedFiltersAndPinsSurviveAReopenThroughThePrefer
     bar->togglePin(bar->activeFilters()[0]);
 
     // An advanced filter kept on "Yes".
-    std::unique_ptr<QMenu> menu(bar->buildMenu(nullptr));
-    QAction* advanced = nullptr;
-    for (QAction* action : menu->actions())
-      if (action->text() == QStringLiteral("Advanced Filter")) advanced = action;
-    ASSERT_NE(advanced, nullptr);
-    advanced->trigger();
+    ASSERT_NO_FATAL_FAILURE(
+        common_views_test::chooseInMenuOf(bar->menuButton(), common_views_test::entryWithText(QStringLiteral("Advanced Filter"))));
     FilterBuilderDialog* builder = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (builder = bar->findChild<FilterBuilderDialog*>()) && builder->isVisible(); }));
     builder->builder()->nameField()->setText(QStringLiteral("December"));

@@ -534,9 +534,33 @@ QList<DynamicFilterChip*> ResourceFilter::chips() const {
   return out;
 }
 
+void ResourceFilter::refreshMenu() {
+  QMenu* shown = menuButton_->menu();
+  if (shown != nullptr && shown->isVisible()) {
+    if (menuRefreshWaits_) return;
+    menuRefreshWaits_ = true;
+    // After the entry chosen has run: the menu is not made again under it.
+    connect(
+        shown, &QMenu::aboutToHide, this,
+        [this] {
+          QMetaObject::invokeMethod(
+              this,
+              [this] {
+                menuRefreshWaits_ = false;
+                refreshMenu();
+              },
+              Qt::QueuedConnection);
+        },
+        Qt::SingleShotConnection);
+    return;
+  }
+  menuButton_->setMenu(buildMenu(menuButton_));
+  if (shown != nullptr) shown->deleteLater();
+}
+
 void ResourceFilter::rebuild() {
   while (QLayoutItem* item = row_->takeAt(0)) {
-    if (QWidget* widget = item->widget()) {
+    if (QWidget* widget = item->widget(); widget != nullptr && widget != menuButton_) {
       widget->hide();  // off the screen now, deleted once the event loop turns
       widget->deleteLater();
     }
@@ -558,13 +582,15 @@ void ResourceFilter::rebuild() {
     row_->addWidget(selectAll_);
   }
 
-  menuButton_ = new QToolButton(content);
-  menuButton_->setObjectName(QStringLiteral("resourceFilterMenuButton"));
-  setThemeRole(menuButton_, ThemeRole::textButton);
+  if (menuButton_ == nullptr) {
+    menuButton_ = new QToolButton(content);
+    menuButton_->setObjectName(QStringLiteral("resourceFilterMenuButton"));
+    setThemeRole(menuButton_, ThemeRole::textButton);
+    menuButton_->setPopupMode(QToolButton::InstantPopup);
+  }
   menuButton_->setText(t.filters());
   menuButton_->setToolTip(t.filters());
-  menuButton_->setPopupMode(QToolButton::InstantPopup);
-  menuButton_->setMenu(buildMenu(menuButton_));
+  refreshMenu();
   row_->addWidget(menuButton_);
 
   struct Shown {

@@ -130,6 +130,9 @@ class ResourceFilter final : public QWidget {
   void openBuilder(std::function<void(const FilterBuilderResult&)> onResult);
   void askToSave(const FilterBuilderResult& result);
   void rebuild();
+  // Puts the "Filters" menu as it opens now on its button; an open menu is
+  // left as it is and made again once it closes.
+  void refreshMenu();
 
   ResourceFilterParams params_;
   // The manager's query action stays the one of the start.
@@ -139,7 +142,10 @@ class ResourceFilter final : public QWidget {
   QMetaObject::Connection controllerConnection_;
   QHBoxLayout* row_ = nullptr;
   QCheckBox* selectAll_ = nullptr;
+  // Kept across the row's rebuilds, so that the list's changes (a page that
+  // arrives, a refresh) leave an open menu open.
   QToolButton* menuButton_ = nullptr;
+  bool menuRefreshWaits_ = false;
 };
 
 }  // namespace ravureda

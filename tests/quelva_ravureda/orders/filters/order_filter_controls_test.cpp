@@ -19,8 +19,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace ravureda {
 namespace {
@@ -69,15 +72,17 @@ class OrderFilterControlsTest : public ::testing::Test {
     };
     return c;
   }
-  // Chooses the entry `text` of `key`'s menu, as the merchant would.
+  // Presses `key`'s control, on screen, then its entry `text` in the menu it
+  // opens, as the merchant does.
   void choose(const QString& key, const QString& text) {
-    QMenu menu;
-    const QList<QAction*> entries = orderFilterMenuEntries(key, context(), &menu);
-    QAction* entry = nullptr;
-    for (QAction* candidate : entries)
-      if (candidate->text() == text) entry = candidate;
-    ASSERT_TRUE(entry) << text.toStdString();
-    entry->trigger();
+    std::unique_ptr<QWidget> control(buildOrderFilterControl(key, context()));
+    auto* button = qobject_cast<FilterMenuButton*>(control.get());
+    ASSERT_TRUE(button);
+    control->adjustSize();
+    control->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(control.get()));
+    QWidget* anchor = button->chip() != nullptr ? static_cast<QWidget*>(button->chip()) : button->button();
+    common_views_test::chooseInMenuOf(anchor, common_views_test::entryWithText(text));
   }
   [[nodiscard]] QString chipLabel(const QString& key) {
     std::unique_ptr<QWidget> control(buildOrderFilterControl(key, context()));
@@ -114,6 +119,7 @@ TEST_F(OrderFilterControlsTest, EachChoiceChangesOnlyItsFieldsAndReloadsOnce) {
   EXPECT_FALSE(filters.customStatus);
 
   choose(QStringLiteral("member"), QStringLiteral("[ADMIN]"));
+  ASSERT_TRUE(filters.member);
   EXPECT_EQ(filters.member->userId, QStringLiteral("usr_owner"));
   EXPECT_EQ(chipLabel(QStringLiteral("member")), QStringLiteral("[Admin]"));
   choose(QStringLiteral("tag"), QStringLiteral("VIP"));

@@ -157,10 +157,11 @@ TEST_F(OrdersFilterRegionsTest, ControlsSayWhatTheyDoAndFollowTheLanguage) {
 
   // A store without Ecotrack has nothing to sync: the sync ends at once
   // and reloads nothing.
-  auto* sync = row().findChild<QAction*>(QStringLiteral("ordersSyncAction"));
-  ASSERT_NE(sync, nullptr);
+  auto* menuButton = row().findChild<QToolButton*>(QStringLiteral("ordersRowMenuButton"));
+  ASSERT_NE(menuButton, nullptr);
   const qsizetype lists = server().requests("GET", QStringLiteral("/v1/orders")).size();
-  sync->trigger();
+  ASSERT_NO_FATAL_FAILURE(
+      common_views_test::chooseInMenuOf(menuButton, common_views_test::entryNamed(QStringLiteral("ordersSyncAction"))));
   ASSERT_TRUE(waitUntil([&] { return !bloc.state().syncing; }));
   EXPECT_EQ(server().requests("GET", QStringLiteral("/v1/orders")).size(), lists);
   // A selection puts the selection bar in the filter row's place.
@@ -269,14 +270,14 @@ TEST_F(OrdersFilterRegionsTest, AWilayaFromItsMenuAndADateRangeGoToTheListReques
     wilaya = view->findChild<FilterMenuButton*>(QStringLiteral("orderFilter_shippingState"));
   }
   ASSERT_TRUE(wilaya);
-  wilaya->toggleMenu();
-  test_support::drainEvents();
+  ASSERT_NO_FATAL_FAILURE(pressOnScreen(wilaya->chip() ? static_cast<QWidget*>(wilaya->chip()) : wilaya->button()));
+  ASSERT_TRUE(waitUntil([&] { return common_views_test::shownMenu() == wilaya->menu(); }));
   test_support::keepScreenshot(wilaya->menu()->grab().toImage(), QStringLiteral("orders_filters_menu_en"));
   QAction* oran = nullptr;
   for (QAction* entry : wilaya->menu()->actions())
     if (entry->text() == QStringLiteral("Oran")) oran = entry;
   ASSERT_TRUE(oran);
-  const QUrlQuery query = reloadAfter([&] { oran->trigger(); });
+  const QUrlQuery query = reloadAfter([&] { common_views_test::pressMenuEntry(wilaya->menu(), oran); });
   EXPECT_EQ(query.queryItemValue(QStringLiteral("shippingState")), QStringLiteral("31"));
   for (const QString& state : visibleField("shippingState")) EXPECT_EQ(state.toInt(), 31);
 

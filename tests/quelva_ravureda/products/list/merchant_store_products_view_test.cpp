@@ -125,6 +125,22 @@ class ProductsViewTest : public test_support::FreshQuelvaTest {
       if (action->data().toString() == key) return action;
     return nullptr;
   }
+  // Presses the cell `column` of the row `row` at its place on the window.
+  void pressCell(int row, ProductColumn column) {
+    const QRect place = view->list()->visualRect(view->listModel().index(row, 0));
+    pressOnScreen(view->list()->viewport(), view->delegate().cellRect(place, column, view->layoutDirection()).center());
+  }
+  // The menu that a press on the cell opens, shown.
+  QMenu* openCellMenu(int row, ProductColumn column) {
+    pressCell(row, column);
+    QMenu* menu = nullptr;
+    if (HasFatalFailure() || !waitUntil([&] { return (menu = common_views_test::shownMenu()) != nullptr; })) return nullptr;
+    return menu;
+  }
+  // Opens the cell's menu by a press and presses its entry `key` in it.
+  void chooseInCell(int row, ProductColumn column, const QString& key) {
+    common_views_test::chooseInMenu([&] { pressCell(row, column); }, common_views_test::entryWithData(key));
+  }
 
   AppLocale locale = AppLocale::en;
   quelva::Store store;
@@ -292,7 +308,8 @@ TEST_F(ProductsViewTest, TheSparklineLoadsItsReportOnceAndOpensItsPanel) {
 TEST_F(ProductsViewTest, TheRowMenuOffersItsEntriesInOrderAndEachLeadsWhereItSays) {
   open();
   const quelva::Product product = *view->listModel().recordAt(0);
-  QMenu* menu = view->openRowMenu(product, QPoint(10, 10));
+  QMenu* menu = openCellMenu(0, ProductColumn::actions);
+  ASSERT_TRUE(menu);
   QStringList keys;
   for (QAction* action : menu->actions()) keys.append(action->isSeparator() ? QStringLiteral("-") : action->data().toString());
   EXPECT_EQ(keys, (QStringList{"openProductPage", "copyProductLink", "-", "copyProduct", "copyEmbedCode", "-",
@@ -305,18 +322,17 @@ TEST_F(ProductsViewTest, TheRowMenuOffersItsEntriesInOrderAndEachLeadsWhereItSay
   auto* landing = qobject_cast<QWidgetAction*>(entry(menu, QStringLiteral("createImageLandingPage")));
   ASSERT_NE(landing, nullptr);
   ASSERT_NE(landing->defaultWidget()->findChild<NiceMask*>(), nullptr);
-  QTest::mouseClick(landing->defaultWidget(), Qt::LeftButton);
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressMenuEntry(menu, landing));
   ASSERT_EQ(went.size(), 1);
   EXPECT_EQ(went.takeFirst().first, QStringLiteral("/tools/imageLandingPageGen"));
 
-  menu = view->openRowMenu(product, QPoint(10, 10));
-  entry(menu, QStringLiteral("copyProductLink"))->trigger();
+  ASSERT_NO_FATAL_FAILURE(chooseInCell(0, ProductColumn::actions, QStringLiteral("copyProductLink")));
   EXPECT_EQ(clipboard.text(), productPageUrl(store, product));
   EXPECT_TRUE(clipboard.text().endsWith(QStringLiteral("/p/") + product.slug));
   EXPECT_EQ(snackText(), QStringLiteral("Product link copied"));
 
-  entry(menu, QStringLiteral("createVoiceOver"))->trigger();
-  entry(menu, QStringLiteral("edit"))->trigger();
+  ASSERT_NO_FATAL_FAILURE(chooseInCell(0, ProductColumn::actions, QStringLiteral("createVoiceOver")));
+  ASSERT_NO_FATAL_FAILURE(chooseInCell(0, ProductColumn::actions, QStringLiteral("edit")));
   ASSERT_EQ(went.size(), 2);
   EXPECT_EQ(went[0].first, QStringLiteral("/tools/voiceGen"));
   EXPECT_EQ(went[0].second.toMap().value(QStringLiteral("initialPrompt")).toString(), productVoiceOverPrompt());
@@ -335,9 +351,10 @@ TEST_F(ProductsViewTest, OpenedAsAPickerATapReturnsTheProduct) {
 TEST_F(ProductsViewTest, AStatusChangeSaysItsNewStatusWhenTheRowHasIt) {
   open();
   const quelva::Product product = *view->listModel().recordAt(1);
-  QMenu* menu = view->openStatusMenu(product, QPoint(10, 10));
+  QMenu* menu = openCellMenu(1, ProductColumn::status);
+  ASSERT_TRUE(menu);
   ASSERT_EQ(menu->actions().size(), 4);
-  entry(menu, QStringLiteral("archived"))->trigger();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressMenuEntry(menu, entry(menu, QStringLiteral("archived"))));
   ASSERT_TRUE(waitUntil([&] { return snackText() == QStringLiteral("Status updated to archived"); }));
   ASSERT_TRUE(waitUntil([&] { return view->listModel().recordAt(1)->status == quelva::ProductStatus::archived; }));
 }
@@ -453,11 +470,14 @@ TEST_F(ProductsFilterAreaViewTest, ChoosingATypeReplacesTheSavedFilterAndItsChip
   change.statuses = QList{quelva::ProductStatus::draft};
   change.categoryId = QStringLiteral("cat_robes");
   filterBy(change);
-  QAction* digital = nullptr;
-  for (QAction* action : entries(QStringLiteral("type")))
-    if (action->data().toString() == u"digital") digital = action;
-  ASSERT_TRUE(digital);
-  digital->trigger();
+  // Through the bar's filters menu and its type submenu.
+  QToolButton* filters = nullptr;
+  for (auto* button : view->findChildren<QToolButton*>(QStringLiteral("smartFilterMenuButton")))
+    if (button->isVisible()) filters = button;
+  ASSERT_TRUE(filters);
+  ASSERT_NO_FATAL_FAILURE(common_views_test::chooseInMenuOf(
+      filters, {common_views_test::entryOpening(QStringLiteral("submenu_type")),
+                common_views_test::entryWithData(QStringLiteral("digital"))}));
   ASSERT_TRUE(waitUntil([&] {
     return bloc->state().filters.savedFilter() && bloc->state().filters.savedFilter()->id() == u"temp_type_digital" &&
            !bloc->state().isLoading();

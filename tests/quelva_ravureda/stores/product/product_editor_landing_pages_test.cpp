@@ -75,22 +75,22 @@ class ProductEditorLandingPagesTest : public test_support_product::ProductEditor
     return server().requests("PUT", kLandingPath + u'/' + id);
   }
 
-  // Opens the menu of the first page's tab and runs its entry `index`.
+  // Opens the menu of the first page's tab by its mark and presses its
+  // entry `index`.
   bool runTabMenuEntry(int index) {
     auto* tab = find<TabChip>("productEditorTab_lpg_001");
     if (!tab || !tab->hasMenuMark()) return false;
-    tab->openMenu();
+    // The menu opens without a loop of its own: it is read before its entry
+    // is pressed.
+    common_views_test::pressOnScreen(tab, tab->menuMarkRect().center());
     QMenu* menu = nullptr;
-    for (QMenu* shown : tab->findChildren<QMenu*>(QStringLiteral("landingPageTabMenuList")))
-      if (shown->isVisible()) menu = shown;
-    if (!menu) return false;
+    if (HasFatalFailure() || !waitUntil([&] { return (menu = common_views_test::shownMenu()) != nullptr; })) return false;
     QStringList names;
     for (QAction* action : menu->actions()) names.append(action->text());
     const Translations& texts = LocaleSettings::instance().currentTranslations();
     EXPECT_EQ(names, (QStringList{texts.productLandingPage().stepper().rename(), texts.g().preview(), texts.g().delete_()}));
-    menu->actions().at(index)->trigger();
-    menu->close();
-    return true;
+    common_views_test::pressMenuPath({common_views_test::entryAt(index)});
+    return !HasFatalFailure();
   }
 
   bool withOpener = true;

@@ -479,19 +479,19 @@ TEST_F(ProductEditorPanelsTest, PanelsLeftOpenGoWithTheEditorBeforeItsHolders) {
   withoutSelectedCountry();
   QPointer<PanelRoute> closedEarlier = view->showAdvancedSettingsPanel();
   closedEarlier->dismiss();  // closed, its deletion still to come
-  const QList<QPointer<PanelRoute>> open{view->showModifiersPanel(), view->showAdvancedSettingsPanel(),
-                                         view->shippingCard()->openPanel(), view->panels().showIntegrations(view)};
+  // The template editor over the advanced settings, opened by its button.
+  const QPointer<PanelRoute> advancedRoute = view->showAdvancedSettingsPanel();
+  ASSERT_TRUE(advancedRoute);
+  ProductAdvancedSettingsPanel* advanced = advancedRoute->findChild<ProductAdvancedSettingsPanel*>();
+  ASSERT_TRUE(advanced);
+  ASSERT_NO_FATAL_FAILURE(press(advanced->templateEdit()));
+  ASSERT_TRUE(waitUntil([&] { return view->panels().pageTemplate().editorView() != nullptr; }));
+  QPointer<ModalOverlay> templateDialog = view->panels().pageTemplate().editorDialog();
+  const QList<QPointer<PanelRoute>> open{view->showModifiersPanel(), advancedRoute, view->shippingCard()->openPanel(),
+                                         view->panels().showIntegrations(view)};
   for (const QPointer<PanelRoute>& route : open) ASSERT_TRUE(route);
   EXPECT_EQ(view->panels().openPanels(), 3) << "the shipping card keeps its own";
   ASSERT_TRUE(window.findChild<ProductShippingMethodPanel*>());
-  // The template editor over the advanced settings.
-  ProductAdvancedSettingsPanel* advanced = open[1]->findChild<ProductAdvancedSettingsPanel*>();
-  ASSERT_TRUE(advanced);
-  // Under the panels opened after it: the call stands for the press made
-  // before they were opened.
-  advanced->templateEdit()->click();
-  ASSERT_TRUE(waitUntil([&] { return view->panels().pageTemplate().editorView() != nullptr; }));
-  QPointer<ModalOverlay> templateDialog = view->panels().pageTemplate().editorDialog();
 
   // As the page goes: the view, then its holders.
   delete view;

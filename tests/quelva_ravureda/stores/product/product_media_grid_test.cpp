@@ -103,13 +103,8 @@ class ProductMediaGridTest : public test_support_product::ProductEditorViewFixtu
   void runTileEntry(int index, const char* entry) {
     auto* more = grid->cell(index + 1)->findChild<QToolButton*>(QStringLiteral("mediaTileMore"));
     ASSERT_TRUE(more);
-    press(more);
-    ASSERT_TRUE(grid->openMenu());
-    QAction* action = grid->openMenu()->findChild<QAction*>(QString::fromLatin1(entry));
-    ASSERT_TRUE(action);
-    ASSERT_TRUE(action->isEnabled());
-    action->trigger();
-    grid->openMenu()->close();
+    ASSERT_NO_FATAL_FAILURE(common_views_test::chooseInMenu(
+        [&] { press(more); }, common_views_test::entryNamed(QString::fromLatin1(entry))));
     settle();
   }
   [[nodiscard]] const QStringList& media() const { return editor->state().values.media; }
@@ -379,11 +374,8 @@ TEST_F(ProductMediaGridTest, ANewCategoryTakesThePictureChosenInItsDialogOrNoneO
   open(std::nullopt);
   for (const bool removed : {false, true}) {
     SCOPED_TRACE(removed ? "removed" : "kept");
-    press(find<QPushButton>("productCategoryField"));
-    auto* menu = find<QMenu>("productCategoryMenu");
-    ASSERT_TRUE(menu);
-    menu->actions().first()->trigger();
-    menu->close();
+    ASSERT_NO_FATAL_FAILURE(common_views_test::chooseInMenu([&] { press(find<QPushButton>("productCategoryField")); },
+                                                            common_views_test::entryAt(0)));
     FormDialog* dialog = nullptr;
     for (FormDialog* shown : window.findChildren<FormDialog*>(QStringLiteral("createCategoryDialog")))
       if (!shown->isClosed()) dialog = shown;

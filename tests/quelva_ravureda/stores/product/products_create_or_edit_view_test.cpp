@@ -215,11 +215,8 @@ TEST_F(ProductsCreateOrEditViewTest, PicturesFromTheLibraryJoinTheGridAndADismis
 TEST_F(ProductsCreateOrEditViewTest, AFailedCategoryCreationKeepsTheDialogOpenWithTheInputAndTheFailure) {
   open(std::nullopt);
   server().overrideRoute("POST", QStringLiteral("/v1/categories"), fake_platform::Override::reply(500, Json::object(), 1));
-  press(find<QPushButton>("productCategoryField"));
-  auto* menu = find<QMenu>("productCategoryMenu");
-  ASSERT_TRUE(menu);
-  menu->actions().first()->trigger();
-  menu->close();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::chooseInMenu([&] { press(find<QPushButton>("productCategoryField")); },
+                                                          common_views_test::entryAt(0)));
   auto* dialog = find<FormDialog>("createCategoryDialog");
   ASSERT_TRUE(dialog);
   auto* name = dialog->findChild<FormTextField*>(QStringLiteral("categoryNameField"));

@@ -293,9 +293,8 @@ TEST_F(ImageLandingPageScreenTest, TheHistoryListsWhatCanBeShownAndTapsFollowThe
   QStringList entries;
   for (QAction* entry : menu->actions()) entries.append(entry->data().toString());
   EXPECT_EQ(entries, (QStringList{"preview", "edit", "download", "share", "open"}));
-  menu->actions().at(1)->trigger();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressMenuEntry(menu, menu->actions().at(1)));
   EXPECT_EQ(went_, (QStringList{"/tools/imageGen?generationId=lp_22"}));
-  menu->close();
   went_.clear();
 
   // 601: the tap fills the preview and puts the title into the prompt.

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/widgets/filter/dynamic_filter_manager.h"
 
 #include "quelva/core/json.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 
 #include <QAction>
 #include <QDialog>
@@ -8,6 +9,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace ravureda {
@@ -129,9 +131,10 @@ TEST(DynamicFilterChip, ChildValueSelectorOutlivesARedrawOfItsChipAndReportsTheC
   filter->action.label = QStringLiteral("Status");
   filter->action.children = QList<DynamicFilterAction>{child};
   auto* chip = new DynamicFilterChip(filter, [] {}, [] {}, [] {}, {}, &bar);
-  std::unique_ptr<QMenu> menu(chip->buildMenu(nullptr));
-  ASSERT_EQ(menuTexts(*menu).first(), QStringLiteral("Choose"));
-  menu->actions().first()->trigger();
+  bar.resize(400, 120);
+  bar.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+  ASSERT_NO_FATAL_FAILURE(common_views_test::chooseInMenuOf(chip, common_views_test::entryWithText(QStringLiteral("Choose"))));
 
   QPointer<QDialog> selector = bar.findChild<QDialog*>(QStringLiteral("dynamicValueSelector"));
   ASSERT_TRUE(selector);

@@ -50,20 +50,18 @@ QString rangeQuery(const QString& field, const QString& from, const QString& bef
       .arg(field, from, before);
 }
 
-// Runs the menu entry found by following `path` through the bar's "Filters"
-// menu and its submenus.
+// Presses the bar's "Filters" button, then the entries of `path`, by their
+// texts, in the menu and the submenus it opens. A bar not yet on screen is
+// shown first.
 void chooseFromMenu(ResourceFilter& bar, const QStringList& path) {
-  std::unique_ptr<QMenu> root(bar.buildMenu(nullptr));
-  QMenu* menu = root.get();
-  for (qsizetype i = 0; i < path.size(); ++i) {
-    QAction* found = nullptr;
-    for (QAction* action : menu->actions())
-      if (action->text() == path[i]) found = action;
-    ASSERT_NE(found, nullptr) << path[i].toStdString();
-    if (i + 1 == path.size()) return found->trigger();
-    ASSERT_NE(found->menu(), nullptr);
-    menu = found->menu();
+  if (!bar.isVisible()) {
+    bar.resize(UiScale::instance().px(900), UiScale::instance().px(56));
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
   }
+  QList<common_views_test::EntryPick> picks;
+  for (const QString& text : path) picks.append(common_views_test::entryWithText(text));
+  common_views_test::chooseInMenuOf(bar.menuButton(), picks);
 }
 
 // The menus are walked by their English texts.

@@ -274,8 +274,14 @@ TEST(LangugeMenuButton, LabelsFollowTheInterfaceLanguageAndMarkTheCurrentOne) {
   EXPECT_EQ(menuRows(button), (QStringList{QStringLiteral("العربية"), QStringLiteral("English"), QStringLiteral("Français")}));
 
   // Choosing a row sends the language after the menu closed.
-  button.languageMenu()->actions().at(1)->trigger();
-  EXPECT_EQ(f.settings.state().localeCode(), u"de");
+  button.show();
+  bool sentWhileOpen = false;
+  const QMetaObject::Connection watch = QObject::connect(button.languageMenu()->actions().at(1), &QAction::triggered, [&] {
+    sentWhileOpen = f.settings.state().localeCode() != u"de";
+  });
+  ASSERT_NO_FATAL_FAILURE(common_views_test::chooseInMenuOf(&button, common_views_test::entryAt(1)));
+  QObject::disconnect(watch);
+  EXPECT_FALSE(sentWhileOpen);
   ASSERT_TRUE(test_support::waitUntil([&] { return f.settings.state().localeCode() == u"en"; }));
   EXPECT_EQ(button.text(), QStringLiteral("🇺🇸"));
   EXPECT_EQ(menuRows(button).at(1), QStringLiteral("English *"));

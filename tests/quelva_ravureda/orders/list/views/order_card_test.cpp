@@ -286,7 +286,7 @@ TEST_F(OrderCardTest, StatusChosenOnTheCardsButtonReachesTheList) {
   for (QAction* action : menu->actions())
     if (action->text() == confirmed) accept = action;
   ASSERT_TRUE(accept);
-  accept->trigger();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressMenuEntry(menu, accept));
   const QString path = QStringLiteral("/v1/orders/") + id;
   ASSERT_TRUE(waitUntil([&] { return server().lastRequest("PUT", path).has_value(); }));
   EXPECT_EQ(QString::fromUtf8(server().lastRequest("PUT", path)->body),

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -72,16 +73,12 @@ TEST_F(OrdersSelectionBarTest, TheCarrierMenuPlacesTheCancelledLinksAndAFailedDe
 
   server().overrideRoute("DELETE", QStringLiteral("/v1/orders/") + second->id,
                          fake_platform::Override::reply(500, QByteArrayLiteral("{\"message\":\"down\"}"), 1));
-  view->selectionBar().showMoreMenu();
-  QMenu* more = view->selectionBar().openMenu();
-  ASSERT_TRUE(more);
-  ASSERT_TRUE(actionNames(more).contains(QStringLiteral("ordersDeleteSelected")));
   // Chosen in the menu as a person does, which closes the menu: an open one
   // would take the next press.
-  const QPointer<QMenu> shownMenu(more);
-  QAction* deleteSelected = more->findChild<QAction*>(QStringLiteral("ordersDeleteSelected"));
-  test_support::clickThroughWindow(more, more->actionGeometry(deleteSelected).center());
-  EXPECT_TRUE(!shownMenu || !shownMenu->isVisible());
+  ASSERT_NO_FATAL_FAILURE(common_views_test::chooseInMenuOf(
+      view->selectionBar().findChild<QToolButton*>(QStringLiteral("ordersMoreButton")),
+      common_views_test::entryNamed(QStringLiteral("ordersDeleteSelected"))));
+  EXPECT_EQ(common_views_test::shownMenu(), nullptr);
   FormDialog* dialog = nullptr;
   ASSERT_TRUE(waitUntil([&] { return (dialog = shownNamed<FormDialog>(QStringLiteral("ordersDeleteSelectedDialog"))); }));
   QPointer<FormDialog> kept(dialog);

@@ -4,6 +4,8 @@
 #include "quelva_ravureda/src/widgets/filter_builder/saved_filter_dialog.h"
 #include "quelva_ravureda/src/widgets/filter_builder/filter_builder.h"
 #include "tests/quelva_ravureda/widgets/filter_render_fixture.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
+#include "tests/support/async_helpers.h"
 #include "tests/support/screenshots.h"
 #include "quelva_ravureda/i18n/strings_filter_builder.h"
 #include "quelva_ravureda/i18n/strings_orders_view.h"
@@ -12,6 +14,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -32,11 +36,6 @@ quelva::Store sampleBarStore() {
   return store;
 }
 
-QAction* entryNamed(const QList<QAction*>& entries, const QString& text) {
-  for (QAction* entry : entries)
-    if (entry->text() == text) return entry;
-  return nullptr;
-}
 
 class OrdersSmartFilterBarTest : public ::testing::Test {
  protected:
@@ -50,13 +49,24 @@ class OrdersSmartFilterBarTest : public ::testing::Test {
     p.store = sampleBarStore();
     return p;
   }
-  // Chooses the entry `text` of `key`'s submenu, as the merchant would.
+  // Presses the bar's filters button, then `key`'s submenu and its entry
+  // `text`, as the merchant does.
   void choose(OrdersSmartFilterBar& bar, const QString& key, const QString& text) {
     bar.setParams(params());
-    QMenu menu;
-    QAction* entry = entryNamed(bar.submenuItems(key, &menu), text);
-    ASSERT_TRUE(entry) << text.toStdString();
-    entry->trigger();
+    if (!bar.isVisible()) {
+      bar.resize(1000, 80);
+      bar.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    }
+    QToolButton* filtersButton = nullptr;
+    ASSERT_TRUE(test_support::waitUntil([&] {
+      filtersButton = nullptr;
+      for (auto* button : bar.findChildren<QToolButton*>(QStringLiteral("smartFilterMenuButton")))
+        if (button->isVisible()) filtersButton = button;
+      return filtersButton != nullptr;
+    }));
+    common_views_test::chooseInMenuOf(filtersButton, {common_views_test::entryOpening(QStringLiteral("submenu_") + key),
+                                                      common_views_test::entryWithText(text)});
   }
 
   QTemporaryDir dir;
@@ -70,6 +80,7 @@ TEST_F(OrdersSmartFilterBarTest, TheMenuOffersTheControlsEntriesAndChangesOnlyTh
   OrdersSmartFilterBar bar(params(), PinnedFiltersService(store));
   choose(bar, QStringLiteral("tag"), QStringLiteral("vip"));
   choose(bar, QStringLiteral("tag"), QStringLiteral("late"));
+  ASSERT_TRUE(filters.tag);
   EXPECT_EQ(filters.tag->name, QStringLiteral("late"));
   EXPECT_EQ(filters.tags, QStringList{QStringLiteral("late")});
   choose(bar, QStringLiteral("member"), QStringLiteral("[ADMIN]"));

@@ -23,6 +23,7 @@
 #include "tests/quelva_ravureda/application_reset.h"
 #include "tests/quelva_ravureda/orders/order_samples.h"
 #include "tests/quelva_ravureda/orders/orders_screen_fixture.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fresh_quelva_fixture.h"
 #include "tests/support/screenshots.h"
@@ -819,7 +820,7 @@ TEST_F(OrdersViewTest, StatusMenuOffersTheOtherStatusesOrTheStoresCustomOnesAndS
   QStringList names;
   for (QAction* action : menu->actions()) names.append(action->text());
   EXPECT_EQ(names, (QStringList{QStringLiteral("Injoignable"), QStringLiteral("Confirmée")}));
-  menu->actions().first()->trigger();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressMenuEntry(menu, menu->actions().first()));
   const QString path = QStringLiteral("/v1/orders/") + order->id;
   ASSERT_TRUE(waitUntil([&] { return server().lastRequest("PUT", path).has_value(); }));
   EXPECT_EQ(server().lastRequest("PUT", path)->json["customStatus"], "Injoignable");
@@ -903,7 +904,7 @@ TEST_F(OrdersViewTest, AnUnreadableOrderAFailedFurtherPageAndAFailedStatusChange
   const QList<QAction*> actions = menu->actions();
   const auto enabledAction = std::find_if(actions.begin(), actions.end(), [](QAction* a) { return a->isEnabled(); });
   ASSERT_NE(enabledAction, actions.end());
-  (*enabledAction)->trigger();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressMenuEntry(menu, *enabledAction));
   ASSERT_TRUE(waitUntil([&] {
     return std::any_of(snacks.texts.begin(), snacks.texts.end(),
                        [](const QString& text) { return text.startsWith("The order's status could not be changed: "); });

@@ -38,7 +38,7 @@ TEST_F(AiSudioEditLabelDialogTest, ShowsTheLabelItsCountAndClearsIt) {
   EXPECT_EQ(dialog->clearAction()->toolTip(), QStringLiteral("Clear"));
   EXPECT_EQ(dialog->countLabel()->text(), QStringLiteral("4/30"));
   EXPECT_EQ(dialog->field()->placeholderText(), QStringLiteral("Example: Company logo"));
-  dialog->clearAction()->trigger();
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressActionButton(dialog->clearAction()));
   EXPECT_EQ(dialog->field()->text(), QString());
   EXPECT_FALSE(dialog->clearAction()->isVisible());
   EXPECT_EQ(dialog->countLabel()->text(), QStringLiteral("0/30"));
