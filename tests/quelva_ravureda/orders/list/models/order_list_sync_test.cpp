@@ -8,6 +8,8 @@
 
 #include <QSignalSpy>
 #include <algorithm>
+#include <functional>
+#include <string>
 #include <gtest/gtest.h>
 #include <rapidcheck/gtest.h>
 
@@ -92,6 +94,21 @@ OrderRef rowsTestCopy(const OrderRef& order, qint64 shiftHours = 0, const QStrin
   copy.createdAt = quelva::DateTime((order->createdAt.millisecondsSinceEpoch() + shiftHours * 3'600'000) * 1000,
                                    quelva::DateTime::Zone::Utc);
   return shareOrder(copy);
+}
+
+// The model holds the rows a whole build of `orders` gives, each found by its
+// id; `each` looks further at every row beside the row built.
+void expectRowsOfWholeBuild(const OrderListModel& model, const OrderList& orders, QDate today,
+                            const Translations& texts, const char* step,
+                            const std::function<void(const OrderListItem&, const OrderListItem&)>& each) {
+  const QList<OrderListItem> whole = buildOrdersWithDateSeparators(orders, today, texts);
+  ASSERT_EQ(model.rowCount(), whole.size()) << step;
+  for (int row = 0; row < model.rowCount(); ++row) {
+    ASSERT_EQ(model.idAt(row), orderListItemKey(whole[row])) << step << " row " << row;
+    ASSERT_EQ(model.rowOfId(orderListItemKey(whole[row])), row) << step << " row " << row;
+    SCOPED_TRACE(std::string(step) + " row " + std::to_string(row));
+    each(model.recordAt(row), whole[row]);
+  }
 }
 
 // One change at a time, against the rows a whole build gives: the same rows,
@@ -221,13 +238,8 @@ TEST(OrderListRowsTest, ManyChangesToALongListAreRunsOfRemovalsAndInsertions) {
   QSignalSpy resets(model.get(), &QAbstractItemModel::modelReset);
   for (const Step& step : steps) {
     EXPECT_EQ(rows.show(step.orders, today, texts), OrderListSync::edited) << step.name;
-    const QList<OrderListItem> whole = buildOrdersWithDateSeparators(step.orders, today, texts);
-    ASSERT_EQ(model->rowCount(), whole.size()) << step.name;
-    for (int row = 0; row < model->rowCount(); ++row) {
-      ASSERT_EQ(model->idAt(row), orderListItemKey(whole[row])) << step.name << " row " << row;
-      ASSERT_EQ(model->rowOfId(orderListItemKey(whole[row])), row) << step.name << " row " << row;
-      EXPECT_TRUE(model->recordAt(row) == whole[row]) << step.name << " row " << row;
-    }
+    expectRowsOfWholeBuild(*model, step.orders, today, texts, step.name,
+                           [](const OrderListItem& row, const OrderListItem& built) { EXPECT_TRUE(row == built); });
   }
   EXPECT_EQ(resets.count(), 0);
 
@@ -282,16 +294,13 @@ TEST(OrderListRowsTest, AShortListPastedOverALongOneIsTheWholeBuildsRows) {
     ASSERT_FALSE(model->rowLookupsReady()) << paste.name;
     QSignalSpy resets(model.get(), &QAbstractItemModel::modelReset);
     EXPECT_EQ(rows.show(paste.orders, today, texts), OrderListSync::edited) << paste.name;
-    const QList<OrderListItem> whole = buildOrdersWithDateSeparators(paste.orders, today, texts);
-    ASSERT_EQ(model->rowCount(), whole.size()) << paste.name;
-    for (int row = 0; row < model->rowCount(); ++row) {
-      ASSERT_EQ(model->idAt(row), orderListItemKey(whole[row])) << paste.name << " row " << row;
-      ASSERT_EQ(model->rowOfId(orderListItemKey(whole[row])), row) << paste.name << " row " << row;
-      if (const auto* entry = std::get_if<order_list::OrderItem>(&model->recordAt(row))) {
-        EXPECT_EQ(entry->order, std::get<order_list::OrderItem>(whole[row]).order) << paste.name << " row " << row;
-        EXPECT_EQ(entry->measuredHeight, 100) << paste.name << " row " << row;
-      }
-    }
+    expectRowsOfWholeBuild(*model, paste.orders, today, texts, paste.name,
+                           [](const OrderListItem& row, const OrderListItem& built) {
+                             const auto* entry = std::get_if<order_list::OrderItem>(&row);
+                             if (!entry) return;
+                             EXPECT_EQ(entry->order, std::get<order_list::OrderItem>(built).order);
+                             EXPECT_EQ(entry->measuredHeight, 100);
+                           });
     EXPECT_EQ(resets.count(), 0) << paste.name;
   }
 }
