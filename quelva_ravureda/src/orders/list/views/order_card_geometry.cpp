@@ -2,7 +2,6 @@
 
 #include "quelva_ravureda/src/core/ui_scale.h"
 
-
 #include <algorithm>
 
 namespace ravureda {
