@@ -9,23 +9,29 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+
 namespace ravureda {
 namespace {
 
-// Opens the picker the way a screen does and keeps its answer.
+// Opens the picker the way a screen does and keeps its answer (held apart
+// from the run, which the caller gets as a copy).
 struct ColorPickerRun {
-  std::optional<QColor> answer;
+  std::shared_ptr<std::optional<QColor>> answer = std::make_shared<std::optional<QColor>>();
   ColorPickerDialog* dialog = nullptr;
 };
 
-QCoro::Task<void> colorPickerAwait(QWidget* context, QColor start, ColorPickerRun* run) {
-  run->answer = co_await pickColor(context, start);
+QCoro::Task<void> colorPickerAwait(QWidget* context, QColor start, std::shared_ptr<std::optional<QColor>> answer) {
+  *answer = co_await pickColor(context, start);
 }
 
 ColorPickerRun colorPickerOpen(QWidget* context, const QColor& start) {
   ColorPickerRun run;
-  colorPickerAwait(context, start, &run);
-  run.dialog = context->findChild<ColorPickerDialog*>();
+  colorPickerAwait(context, start, run.answer);
+  // The one just opened: a picker closed before it may not have gone yet.
+  for (ColorPickerDialog* dialog : context->findChildren<ColorPickerDialog*>())
+    if (!dialog->isClosed()) run.dialog = dialog;
   return run;
 }
 
@@ -51,8 +57,8 @@ TEST_P(ColorPickerDialogTest, GivesTheChosenColourOrTheStartOne) {
                                                                      .arg(size.width()));
     run.dialog->setColor(QColor(0, 255, 0));
     common_views_test::pressOnScreen(run.dialog->selectButton());
-    test_support::waitUntil([&] { return run.answer.has_value(); });
-    EXPECT_EQ(run.answer->rgba(), 4278255360u) << "pure green";
+    ASSERT_TRUE(test_support::waitUntil([&] { return run.answer->has_value(); }));
+    EXPECT_EQ((*run.answer)->rgba(), 4278255360u) << "pure green";
   }
 }
 
@@ -66,8 +72,8 @@ TEST_P(ColorPickerDialogTest, CancelTapOutsideAndEscapeGiveTheStartColour) {
     if (way == 0) common_views_test::pressOnScreen(run.dialog->cancelButton());
     if (way == 1) QTest::mouseClick(run.dialog, Qt::LeftButton, {}, QPoint(3, 3));
     if (way == 2) QTest::keyClick(run.dialog, Qt::Key_Escape);
-    test_support::waitUntil([&] { return run.answer.has_value(); });
-    EXPECT_EQ(run.answer->rgba(), 4280391411u) << "way " << way;
+    ASSERT_TRUE(test_support::waitUntil([&] { return run.answer->has_value(); }));
+    EXPECT_EQ((*run.answer)->rgba(), 4280391411u) << "way " << way;
   }
 }
 
@@ -98,7 +104,7 @@ TEST_P(ColorPickerDialogTest, SwatchesAndWheelPickByPress) {
   run.dialog->brightnessSlider()->setValue(0);
   EXPECT_EQ(run.dialog->color().rgb() & 0xFFFFFFu, 0u) << "no brightness is black";
   common_views_test::pressOnScreen(run.dialog->selectButton());
-  test_support::waitUntil([&] { return run.answer.has_value(); });
+  ASSERT_TRUE(test_support::waitUntil([&] { return run.answer->has_value(); }));
 }
 
 // On a telephone the card stays inside the window on every page, in every
@@ -124,7 +130,7 @@ TEST(ColorPickerDialogLayout, EveryPageFitsANarrowWindow) {
     test_support::keepScreenshot(screen.window.grab().toImage(),
                                  QStringLiteral("color_picker_narrow_%1").arg(int(locale)));
     test_support::clickThroughWindow(run.dialog->cancelButton());
-    EXPECT_TRUE(test_support::waitUntil([&] { return run.answer.has_value(); }));
+    EXPECT_TRUE(test_support::waitUntil([&] { return run.answer->has_value(); }));
   }
 }
 
