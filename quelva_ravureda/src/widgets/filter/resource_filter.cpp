@@ -13,6 +13,7 @@
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 #include "quelva/core/json_raw.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDialog>
@@ -534,31 +535,47 @@ QList<DynamicFilterChip*> ResourceFilter::chips() const {
   return out;
 }
 
+void ResourceFilter::againOnceClosed(QMenu* menu, bool& waiting, void (ResourceFilter::*again)()) {
+  if (waiting) return;
+  waiting = true;
+  // After the entry chosen has run: nothing is made again under it.
+  connect(
+      menu, &QMenu::aboutToHide, this,
+      [this, &waiting, again] {
+        QMetaObject::invokeMethod(
+            this,
+            [this, &waiting, again] {
+              waiting = false;
+              (this->*again)();
+            },
+            Qt::QueuedConnection);
+      },
+      Qt::SingleShotConnection);
+}
+
 void ResourceFilter::refreshMenu() {
   QMenu* shown = menuButton_->menu();
-  if (shown != nullptr && shown->isVisible()) {
-    if (menuRefreshWaits_) return;
-    menuRefreshWaits_ = true;
-    // After the entry chosen has run: the menu is not made again under it.
-    connect(
-        shown, &QMenu::aboutToHide, this,
-        [this] {
-          QMetaObject::invokeMethod(
-              this,
-              [this] {
-                menuRefreshWaits_ = false;
-                refreshMenu();
-              },
-              Qt::QueuedConnection);
-        },
-        Qt::SingleShotConnection);
-    return;
-  }
+  if (shown != nullptr && shown->isVisible()) return againOnceClosed(shown, menuRefreshWaits_, &ResourceFilter::refreshMenu);
   menuButton_->setMenu(buildMenu(menuButton_));
   if (shown != nullptr) shown->deleteLater();
 }
 
+bool ResourceFilter::holdRebuildForChipMenu() {
+  auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  QWidget* chip = open;
+  while (chip != nullptr && qobject_cast<DynamicFilterChip*>(chip) == nullptr) chip = chip->parentWidget();
+  if (chip == nullptr || !isAncestorOf(chip)) return false;
+  // The chip's own menu, above any submenu of it: once it closes the row is
+  // drawn as it then is.
+  QMenu* menu = open;
+  while (auto* up = qobject_cast<QMenu*>(menu->parentWidget())) menu = up;
+  againOnceClosed(menu, rebuildWaits_, &ResourceFilter::rebuild);
+  return true;
+}
+
 void ResourceFilter::rebuild() {
+  // A chip's open menu goes with its chip: the row is not drawn again under it.
+  if (holdRebuildForChipMenu()) return;
   while (QLayoutItem* item = row_->takeAt(0)) {
     if (QWidget* widget = item->widget(); widget != nullptr && widget != menuButton_) {
       widget->hide();  // off the screen now, deleted once the event loop turns

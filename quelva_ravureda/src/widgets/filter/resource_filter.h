@@ -133,6 +133,12 @@ class ResourceFilter final : public QWidget {
   // Puts the "Filters" menu as it opens now on its button; an open menu is
   // left as it is and made again once it closes.
   void refreshMenu();
+  // True while a menu of one of the row's chips is open: the row is drawn
+  // again once it closes.
+  bool holdRebuildForChipMenu();
+  // Calls `again` once `menu` has closed and what was chosen in it has run;
+  // `waiting` is true until then.
+  void againOnceClosed(QMenu* menu, bool& waiting, void (ResourceFilter::*again)());
 
   ResourceFilterParams params_;
   // The manager's query action stays the one of the start.
@@ -146,6 +152,7 @@ class ResourceFilter final : public QWidget {
   // arrives, a refresh) leave an open menu open.
   QToolButton* menuButton_ = nullptr;
   bool menuRefreshWaits_ = false;
+  bool rebuildWaits_ = false;
 };
 
 }  // namespace ravureda

@@ -192,6 +192,31 @@ TEST_F(ResourceFilterTest, EditingASelectChipOffersItsOptionsWithTheCurrentOneCh
   EXPECT_EQ(queries.size(), sent);
 }
 
+// Each change of the list (a page that arrives, a refresh) draws the row
+// again: a chip's menu open meanwhile stays under the pointer, and what is
+// chosen in it is done.
+TEST_F(ResourceFilterTest, AChipsOpenMenuStaysWhileTheListChanges) {
+  makeBar();
+  bar->applyFilter(QStringLiteral("status"), QStringLiteral("draft"));
+  bar->resize(UiScale::instance().px(900), UiScale::instance().px(56));
+  bar->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(bar.get()));
+  ASSERT_EQ(bar->chips().size(), 1);
+  const QPointer<DynamicFilterChip> chip = bar->chips()[0];
+  ASSERT_NO_FATAL_FAILURE(common_views_test::chooseInMenu(
+      [&] {
+        ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(chip));
+        ASSERT_TRUE(waitUntil([] { return common_views_test::shownMenu() != nullptr; }));
+        bar->setParams(params());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_NE(common_views_test::shownMenu(), nullptr) << "the chip's menu closed as the row was drawn again";
+      },
+      common_views_test::entryWithText(QStringLiteral("Remove"))));
+  ASSERT_TRUE(waitUntil([&] { return bar->chips().isEmpty(); }));
+  EXPECT_TRUE(bar->activeFilters().isEmpty());
+  EXPECT_EQ(common_views_test::shownMenu(), nullptr);
+}
+
 TEST_F(ResourceFilterTest, SavedFilterAppliesItsOwnGroupAndItsChipGoesWithClearAll) {
   saved = {SavedFilter(QStringLiteral("s1"), QStringLiteral("Drafts or live"),
                        quelva::Json::parse(QStringLiteral(R"({"filtering":{"condition":"or","filters":[)"
