@@ -363,20 +363,28 @@ void FeedbackDialog::showNotice(const FeedbackNotice& notice) {
   const auto& texts = feedbackTexts();
   switch (notice.kind) {
     case FeedbackNotice::Kind::none: return;
-    case FeedbackNotice::Kind::attachmentAddFailed: return showErrorSnackBar(this, texts.addAttachmentFailed(notice.detail));
-    case FeedbackNotice::Kind::imageEditFailed: return showErrorSnackBar(this, texts.editImageFailed(notice.detail));
+    case FeedbackNotice::Kind::attachmentAddFailed:
+      showErrorSnackBar(this, texts.addAttachmentFailed(notice.detail));
+      return;
+    case FeedbackNotice::Kind::imageEditFailed:
+      showErrorSnackBar(this, texts.editImageFailed(notice.detail));
+      return;
     case FeedbackNotice::Kind::editedImageUploadFailed:
-      return showErrorSnackBar(this, texts.uploadEditedImageFailed(notice.detail));
+      showErrorSnackBar(this, texts.uploadEditedImageFailed(notice.detail));
+      return;
     case FeedbackNotice::Kind::imageEdited: return showSuccessSnackBar(this, texts.imageEditedAndUploaded());
     case FeedbackNotice::Kind::attachmentRemoved: return showSuccessSnackBar(this, texts.attachmentDeleted());
     case FeedbackNotice::Kind::screenshotEdited: return showSuccessSnackBar(this, texts.screenshotEdited());
     case FeedbackNotice::Kind::screenshotEditFailed:
-      return showErrorSnackBar(this, texts.editScreenshotFailed(notice.detail));
+      showErrorSnackBar(this, texts.editScreenshotFailed(notice.detail));
+      return;
     case FeedbackNotice::Kind::screenshotDeleted: return showSuccessSnackBar(this, texts.screenshotDeleted());
     case FeedbackNotice::Kind::sending:
       showLoadingSnackBar(this, texts.sending());
       return;
-    case FeedbackNotice::Kind::sendFailed: return showErrorSnackBar(this, texts.sendFailedWithError(notice.detail));
+    case FeedbackNotice::Kind::sendFailed:
+      showErrorSnackBar(this, texts.sendFailedWithError(notice.detail));
+      return;
     case FeedbackNotice::Kind::sent: return showSuccessSnackBar(this, texts.thanks());
   }
 }

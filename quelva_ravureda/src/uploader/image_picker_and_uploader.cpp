@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 
 namespace ravureda {
 
@@ -221,11 +222,20 @@ void ImagePickerAndUploader::react() {
       return;
     case UploaderState::Kind::error: {
       wasEmpty_ = false;
-      const SnackBarView* before = SnackBarQueue::instance().current();
-      SnackbarContextX::showErrorSnackBar(this, state.message());
-      // The failure card says it too: the snack bar must not lie over it.
-      if (SnackBarView* shown = SnackBarQueue::instance().current(); shown != nullptr && shown != before)
+      const SnackBarId message = SnackbarContextX::showErrorSnackBar(this, state.message());
+      // The failure card says it too: the snack bar must not lie over it,
+      // whether it shows now or after those waiting before it.
+      SnackBarQueue& queue = SnackBarQueue::instance();
+      if (SnackBarView* shown = queue.current(); shown != nullptr && shown->item().id == message) {
         new SnackClearance(this, shown);
+        return;
+      }
+      auto follow = std::make_shared<QMetaObject::Connection>();
+      *follow = connect(&queue, &SnackBarQueue::snackBarShown, this, [this, message, follow](SnackBarView* shown) {
+        if (shown->item().id != message) return;
+        disconnect(*follow);
+        new SnackClearance(this, shown);
+      });
       return;
     }
     case UploaderState::Kind::initial:

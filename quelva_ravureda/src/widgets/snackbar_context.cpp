@@ -156,12 +156,14 @@ void showSnackBar(QWidget* context, const QString& text, std::optional<SnackBarA
   showSnackBar(context, textContent(text), std::move(action), background, duration);
 }
 
-void showErrorSnackBar(QWidget* context, SnackBarTextSource text) {
+SnackBarId showErrorSnackBar(QWidget* context, SnackBarTextSource text) {
   const QColor background = currentTheme().colorScheme.error;
-  showSnackBar(context, iconRow(LineIcon::errorOutline, background, std::move(text)), std::nullopt, background, 10s);
+  return showSnackBar(context, iconRow(LineIcon::errorOutline, background, std::move(text)), std::nullopt, background, 10s);
 }
 
-void showErrorSnackBar(QWidget* context, const QString& text) { showErrorSnackBar(context, fixedSnackText(text)); }
+SnackBarId showErrorSnackBar(QWidget* context, const QString& text) {
+  return showErrorSnackBar(context, fixedSnackText(text));
+}
 
 void showSuccessSnackBar(QWidget* context, SnackBarTextSource text, std::optional<SnackBarAction> action) {
   const QColor background = successBackground(currentTheme());

@@ -50,9 +50,10 @@ void showSnackBar(QWidget* context, const QString& text, std::optional<SnackBarA
 
 // The kinds take a fixed text (one from data, or already composed) or a text
 // source, read again on every language change while the snack bar shows.
-// Error colour, 10 s.
-void showErrorSnackBar(QWidget* context, const QString& text);
-void showErrorSnackBar(QWidget* context, SnackBarTextSource text);
+// Error colour, 10 s. The id is the queue's, for a caller that follows its
+// message until it shows.
+SnackBarId showErrorSnackBar(QWidget* context, const QString& text);
+SnackBarId showErrorSnackBar(QWidget* context, SnackBarTextSource text);
 // Green towards the primary container, 3 s.
 void showSuccessSnackBar(QWidget* context, const QString& text, std::optional<SnackBarAction> action = std::nullopt);
 void showSuccessSnackBar(QWidget* context, SnackBarTextSource text, std::optional<SnackBarAction> action = std::nullopt);

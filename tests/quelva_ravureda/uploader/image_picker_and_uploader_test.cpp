@@ -10,6 +10,7 @@
 #include "quelva_ravureda/src/uploader/cubit/uploader_cubit.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
+#include "quelva_ravureda/src/widgets/snackbar_context.h"
 #include "quelva_ravureda/src/widgets/upload_zone.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/screenshots.h"
@@ -204,21 +205,39 @@ TEST_F(ImagePickerAndUploaderTest, AFileThatIsNoPictureWarnsAndChangesNothing) {
 }
 
 // A failed upload's snack bar does not lie over the failure card that says
-// the same: a field low on a scrolling page is scrolled up clear of it.
+// the same: a field low on a scrolling page is scrolled up clear of it, when
+// the message shows at once and when it waits behind another one.
 TEST_F(ImagePickerAndUploaderTest, TheFailureSnackBarLeavesTheFailureCardInSight) {
-  spaceAbove_ = 560;
-  ImagePickerAndUploader* field = make(AppLocale::fr);
-  test_support::drainEvents();
-  field->holder().uploadImageByte(QByteArrayLiteral("not a picture"));
-  ASSERT_TRUE(waitUntil([&] { return field->cardKey().startsWith(QStringLiteral("uploader-error-")); }));
-  SnackBarView* snack = SnackBarQueue::instance().current();
-  ASSERT_TRUE(snack);
-  const QRect rest(snack->parentWidget()->mapTo(&screen_->window, snack->restingRect().topLeft()), snack->restingRect().size());
-  const auto card = [&] { return QRect(field->mapTo(&screen_->window, QPoint()), field->size()); };
-  // The card grows into its size as the snack bar comes in.
-  EXPECT_TRUE(waitUntil([&] { return !card().intersects(rest) && screen_->window.rect().contains(card()); }))
-      << card().bottom() << " " << rest.top();
-  test_support::keepScreenshot(screen_->window.grab().toImage(), QStringLiteral("image_field_failure_snack_fr"));
+  for (const bool behindAnother : {false, true}) {
+    SCOPED_TRACE(behindAnother ? "behind another message" : "shown at once");
+    spaceAbove_ = 560;
+    ImagePickerAndUploader* field = make(AppLocale::fr);
+    test_support::drainEvents();
+    SnackBarQueue& queue = SnackBarQueue::instance();
+    queue.clear();
+    SnackBarView* before = nullptr;
+    if (behindAnother) {
+      SnackbarContextX::showInfoSnackBar(field, QStringLiteral("Un autre message"));
+      before = queue.current();
+      ASSERT_TRUE(before);
+    }
+    field->holder().uploadImageByte(QByteArrayLiteral("not a picture"));
+    ASSERT_TRUE(waitUntil([&] { return field->cardKey().startsWith(QStringLiteral("uploader-error-")); }));
+    if (behindAnother) {
+      ASSERT_EQ(queue.current(), before);
+      queue.close(before->item().id);
+    }
+    SnackBarView* snack = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (snack = queue.current()) != nullptr && snack != before; }));
+    const QRect rest(snack->parentWidget()->mapTo(&screen_->window, snack->restingRect().topLeft()),
+                     snack->restingRect().size());
+    const auto card = [&] { return QRect(field->mapTo(&screen_->window, QPoint()), field->size()); };
+    // The card grows into its size as the snack bar comes in.
+    EXPECT_TRUE(waitUntil([&] { return !card().intersects(rest) && screen_->window.rect().contains(card()); }))
+        << card().bottom() << " " << rest.top();
+    if (!behindAnother)
+      test_support::keepScreenshot(screen_->window.grab().toImage(), QStringLiteral("image_field_failure_snack_fr"));
+  }
 }
 
 TEST_F(ImagePickerAndUploaderTest, WithoutAStoreTheEditorDoesNotOpen) {
