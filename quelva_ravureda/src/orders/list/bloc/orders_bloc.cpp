@@ -301,11 +301,12 @@ void OrdersBloc::publish(const Run& run, OrdersState next) {
       visibleKeys_.clear();
     }
   }
-  if (searching && !keyed) prepareSearchKeys();
   if (narrowedFrom_.isEmpty()) narrowedOrders_.clear();
   visibleConfirmer_ = rule;
   if (!now.visible || !next.visible->isSharedWith(*now.visible)) OrdersBlocPositions::of(*this).visible.clear();
   run.setState(std::move(next));
+  // Made for the search just set (the state before may have none).
+  if (searching && !keyed) prepareSearchKeys();
 }
 
 

@@ -136,6 +136,8 @@ class OrdersBloc final : public Bloc<OrdersState, OrdersEvent> {
   [[nodiscard]] QCoro::Task<QUrl> zrexpressLabelsUrl(QStringList trackingNumbers) const;
   // The store's order changes; null before Open.
   [[nodiscard]] quelva::StoreOrderEvents* orderEvents() const { return events_.get(); }
+  // How many of the loaded orders have their search texts made.
+  [[nodiscard]] qsizetype searchTextsMade() const { return orderKeys_.size(); }
 
  protected:
   QCoro::Task<void> handle(OrdersEvent event, Run run) override;

@@ -204,6 +204,20 @@ TEST_F(OrdersBlocTest, ASearchFindsTheSameBeforeAndAfterItsTextsAreMade) {
   }
 }
 
+// The search texts are made once a search runs, also when the box never
+// had the focus, and not before.
+TEST_F(OrdersBlocTest, TheSearchTextsAreMadeOnceASearchRuns) {
+  QStringList all;
+  for (int i = 2600; i > 0; --i) all.append(QStringLiteral("ord_%1").arg(i));
+  answerList(all, std::array<int, 3>{1, 2600, 2600});
+  load(1);
+  test_support::drainEvents();
+  EXPECT_EQ(bloc.searchTextsMade(), 0);
+  bloc.add(orders_ev::SetSearch{QStringLiteral("ord_1")});
+  test_support::drainEvents();
+  EXPECT_EQ(bloc.searchTextsMade(), all.size());
+}
+
 TEST_F(OrdersBlocTest, FailedLoadKeepsTheOrdersOnDisplay) {
   answerList({"ord_a", "ord_b"}, std::array<int, 3>{1, 2, 5});
   load(1);
