@@ -199,6 +199,16 @@ std::shared_ptr<const QTextLayout> layOutOrderCardLine(const QString& text, cons
   return layout;
 }
 
+// Whether `text` may be tried whole before it is cut: one line as it stands
+// (the cut puts line breaks on one line first), at least two characters
+// (a cut never shortens one).
+bool fitsWhole(const QString& text) {
+  if (text.size() < 2) return false;
+  for (const QChar c : text)
+    if (c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029)) return false;
+  return true;
+}
+
 // The kept line drawn in `box` where drawText places it: aligned in the
 // painter's direction, clipped to the box when it does not fit, and the
 // rectangle drawText gives back.
@@ -248,6 +258,17 @@ const OrderCardTexts::Kept& OrderCardTexts::kept(QPainter& painter, const QStrin
   // A few screens of cards in a few fonts: a bound, not a policy.
   if (kept_.size() >= 4096) kept_.clear();
   Kept made;
+  if (!plain && fitsWhole(text)) {
+    // A text that fits is shown whole: laid out once, not shaped a first
+    // time only to find that nothing is cut.
+    QString whole = isolatedText(text);
+    auto line = layOutOrderCardLine(whole, painter.font(), painter.layoutDirection());
+    if (line && line->lineAt(0).naturalTextWidth() <= std::max(width, 1)) {
+      made.shown = std::move(whole);
+      made.line = std::move(line);
+      return *kept_.insert(std::move(key), std::move(made));
+    }
+  }
   made.shown = plain ? text : elidedDataText(text, painter.fontMetrics(), width);
   made.line = layOutOrderCardLine(made.shown, painter.font(), painter.layoutDirection());
   return *kept_.insert(std::move(key), std::move(made));

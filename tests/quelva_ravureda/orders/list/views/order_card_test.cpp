@@ -41,6 +41,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QIdentityProxyModel>
 #include <QTemporaryDir>
 #include <QListView>
@@ -53,6 +54,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <limits>
 
 namespace ravureda {
@@ -855,6 +858,45 @@ TEST(OrderCardTexts, KeptLinesDrawWhatDrawTextDraws) {
   }
   EXPECT_EQ(compared, 2 * 4 * 13 * 6 * 4 * 2 * 2);
   EXPECT_GT(kept.size(), 0);
+}
+
+// At the edge of its box: a data text exactly as wide as the box is drawn
+// whole, and one pixel narrower cut, as drawDataText draws them.
+TEST(OrderCardTexts, KeptLinesAtTheirBoxesEdgeAreCutAsDrawTextCuts) {
+  resetApplicationLook();
+  const QStringList texts = {QStringLiteral("Walid Brahimi"), QStringLiteral("وليد براهيمي"),
+                             QStringLiteral("0733761361"), QStringLiteral("Écouteurs × 2")};
+  OrderCardTexts kept;
+  int cut = 0;
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    for (const int pixels : {10, 13}) {
+      QFont font = QApplication::font();
+      font.setPixelSize(pixels);
+      for (const QString& text : texts) {
+        const int whole = static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
+        for (const int width : {whole + 1, whole, whole - 1}) {
+          const QRect box(4, 6, width, 20);
+          const auto paint = [&](const std::function<void(QPainter&)>& draw) {
+            QImage image(whole + 12, 32, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setLayoutDirection(direction);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            draw(painter);
+            return image;
+          };
+          const QImage expected = paint([&](QPainter& painter) { drawDataText(painter, box, Qt::AlignLeading | Qt::AlignVCenter, text); });
+          const QImage drawn = paint([&](QPainter& painter) { kept.draw(painter, box, Qt::AlignLeading | Qt::AlignVCenter, text); });
+          ASSERT_EQ(drawn, expected) << text.toStdString() << " " << pixels << "px width " << width
+                                     << (direction == Qt::RightToLeft ? " rtl" : " ltr");
+          if (elidedDataText(text, QFontMetrics(font), width) != isolatedText(text)) ++cut;
+        }
+      }
+    }
+  }
+  // Some were cut at their edge: the cases above are not all whole.
+  EXPECT_GT(cut, 0);
 }
 
 // The kept advances are the font's own, for each font apart: a text asked
