@@ -4,7 +4,9 @@
 // QSortFilterProxyModel::setFilterFixedString (without case) over a
 // QStringListModel of the same twelve fields the screen searches, shown in a
 // QListView of rows of their own heights whose delegate paints one line at
-// the cards' 106 px.
+// the cards' 106 px. The search keystrokes have a second floor that paints
+// the same cards the bare way (QPainter's own calls, each text laid out as
+// it is drawn) in a list as high as the screen's.
 //
 // Every step is timed from the merchant's action until the event loop is
 // quiet: until two passes over it in a row find nothing to do (no posted
@@ -16,7 +18,8 @@
 //   - search keystrokes typed into the screen's search field, each timed
 //     apart from the others: one that narrows ("05" to "055"), one that
 //     widens (the backspace from "055" to "05") and a text pasted over
-//     another ("055" to "066"), which reads every loaded order; the list
+//     another ("055" to a number of three digits not pasted before in the
+//     run, "600" on), which reads every loaded order; the list
 //     model changes by rows removed and inserted, never by a reset
 //     (model_resets must stay 0, at every size); list_paints counts the
 //     list's paints in the step and window_repaints the window's passes
@@ -64,6 +67,9 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPainter>
+#include <QPainterPath>
+#include <QDateTime>
+#include <QLocale>
 #include <QSortFilterProxyModel>
 #include <QStringListModel>
 #include <QStyledItemDelegate>
@@ -352,20 +358,250 @@ class FloorRowDelegate final : public QStyledItemDelegate {
   }
 };
 
+// What a card shows of one order, read from its bare parse tree: the
+// texts as they came, formatted where they are drawn.
+struct FloorCard {
+  QString name;
+  QString phone;
+  QString note;
+  QString status;
+  QString place;
+  QDateTime created;
+  double total = 0;
+  double shipping = 0;
+  QStringList items;
+};
+
+QString floorText(const Json& order, const char* field) {
+  const auto value = order.find(field);
+  return value != order.end() && value->is_string() ? QString::fromStdString(value->get_ref<const std::string&>())
+                                                    : QString();
+}
+
+double floorNumber(const Json& order, const char* field) {
+  const auto value = order.find(field);
+  return value != order.end() && value->is_number() ? value->get<double>() : 0;
+}
+
+FloorCard floorCard(const Json& order) {
+  FloorCard card;
+  card.name = floorText(order, "customerName");
+  card.phone = floorText(order, "customerPhone");
+  // The screen's note: the internal one, else the one the storefront kept.
+  card.note = floorText(order, "internalNote");
+  const auto metadata = order.find("metadata");
+  if (card.note.isEmpty() && metadata != order.end() && metadata->is_object()) card.note = floorText(*metadata, "note");
+  card.status = floorText(order, "status");
+  card.place = floorText(order, "shippingState") + QStringLiteral(" - ") + floorText(order, "shippingCity");
+  card.created = QDateTime::fromString(floorText(order, "createdAt"), Qt::ISODateWithMs);
+  card.total = floorNumber(order, "total");
+  card.shipping = floorNumber(order, "shippingPrice");
+  const auto items = order.find("items");
+  if (items != order.end() && items->is_array())
+    for (const Json& item : *items)
+      card.items.append(floorText(item, "productName") + QStringLiteral(" \u00D7") +
+                        QString::number(static_cast<int>(floorNumber(item, "quantity"))));
+  return card;
+}
+
+// The card drawn the bare way, at the screen's places and sizes: its ground
+// and outline, the status wash, the name, the phone pill with the search's
+// match marked, the note, the age, the cart's chips, the total, the shipping
+// and date columns, the row menu and the control line (selection box, status
+// button, tag button), each text laid out by QPainter as it is drawn.
+class FloorCardDelegate final : public QStyledItemDelegate {
+ public:
+  FloorCardDelegate(const QList<FloorCard>& cards, const QSortFilterProxyModel& proxy, const QLineEdit*& search)
+      : cards_(cards), proxy_(proxy), search_(search) {}
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
+    return {option.rect.width(), kFloorRowHeight};
+  }
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const int row = proxy_.mapToSource(index).row();
+    if (row < 0 || row >= cards_.size()) return;
+    const FloorCard& c = cards_[row];
+    const QLocale locale;
+    const QPalette& palette = option.palette;
+    const QColor text = palette.color(QPalette::Text);
+    QColor muted = text;
+    muted.setAlphaF(0.6);
+    const QColor status(0x1E, 0x88, 0xE5);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setRenderHint(QPainter::TextAntialiasing);
+    const QRect card = option.rect.adjusted(0, 0, 0, -8);
+    QPainterPath ground;
+    ground.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+    painter->fillPath(ground, palette.color(QPalette::Base));
+    painter->setPen(QPen(palette.color(QPalette::Midlight), 1));
+    painter->drawPath(ground);
+    QLinearGradient wash(card.left(), card.center().y(), card.right(), card.top());
+    QColor clear = status;
+    clear.setAlphaF(0);
+    QColor strong = status;
+    strong.setAlphaF(0.5);
+    wash.setColorAt(0, clear);
+    wash.setColorAt(0.66, clear);
+    wash.setColorAt(1, strong);
+    painter->fillPath(ground, wash);
+    painter->setClipRect(card, Qt::IntersectClip);
+
+    const QRect content = card.adjusted(12, 12, -12, -12);
+    const int menu = 32;
+    const int data = content.width() - menu;
+    const int widths[] = {data * 30 / 97, data * 20 / 97, data * 12 / 97, data * 20 / 97};
+    int x = content.left();
+    const QRect orderCell(x, content.top(), widths[0], 56);
+    const QRect cartCell(x += widths[0], content.top(), widths[1], 56);
+    const QRect totalCell(x += widths[1], content.top(), widths[2], 56);
+    const QRect shippingCell(x += widths[2], content.top(), widths[3], 56);
+    const QRect dateCell(x += widths[3], content.top(), content.left() + data - x, 56);
+
+    const QString query = search_ ? search_->text().trimmed() : QString();
+    const auto marked = [&](const QRect& box, const QString& line) {
+      const QFontMetrics metrics(painter->font());
+      const qsizetype at = query.isEmpty() ? -1 : line.indexOf(query, 0, Qt::CaseInsensitive);
+      if (at >= 0) {
+        const int start = metrics.horizontalAdvance(line.left(at));
+        const int width = metrics.horizontalAdvance(line.mid(at, query.size()));
+        painter->fillRect(QRect(box.left() + start, box.top(), width, box.height()), QColor(0xFF, 0xEB, 0x3B));
+      }
+      painter->drawText(box, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(line, Qt::ElideRight, box.width()));
+    };
+    QFont font = option.font;
+    const auto sized = [&](int pixels, QFont::Weight weight) {
+      font.setPixelSize(pixels);
+      font.setWeight(weight);
+      painter->setFont(font);
+    };
+
+    int y = orderCell.top();
+    if (!c.note.isEmpty()) {
+      sized(10, QFont::Normal);
+      painter->setPen(QColor(0xF5, 0x7C, 0x00));
+      marked(QRect(orderCell.left() + 4, y, orderCell.width() - 8, 14), c.note);
+      y += 14;
+    }
+    sized(10, QFont::Normal);
+    const int phoneWidth = std::min(orderCell.width() / 2, painter->fontMetrics().horizontalAdvance(c.phone) + 12);
+    const QRect pill(orderCell.right() - 4 - phoneWidth, y + 3, phoneWidth, 16);
+    painter->setPen(Qt::NoPen);
+    QColor faint = text;
+    faint.setAlphaF(0.05);
+    painter->setBrush(faint);
+    painter->drawRoundedRect(pill, 8, 8);
+    painter->setPen(muted);
+    marked(pill.adjusted(6, 0, -4, 0), c.phone);
+    sized(13, QFont::Bold);
+    painter->setPen(text);
+    const QRect nameBox(orderCell.left() + 4, y, pill.left() - 8 - orderCell.left() - 4, 22);
+    painter->drawText(nameBox, Qt::AlignLeft | Qt::AlignVCenter,
+                      painter->fontMetrics().elidedText(c.name, Qt::ElideRight, nameBox.width()));
+    sized(11, QFont::Normal);
+    painter->setPen(muted);
+    painter->drawText(QRect(orderCell.left() + 4, y + 22, orderCell.width() - 8, 18), Qt::AlignLeft | Qt::AlignVCenter,
+                      locale.toString(c.created, QLocale::ShortFormat));
+
+    sized(10, QFont::Normal);
+    painter->save();
+    const QRect chips(cartCell.left() + 4, cartCell.top(), std::min(cartCell.width() - 8, 100), 30);
+    painter->setClipRect(chips, Qt::IntersectClip);
+    int chipX = chips.left();
+    for (const QString& item : c.items) {
+      const int width = std::min(painter->fontMetrics().horizontalAdvance(item) + 12, chips.right() + 1 - chipX);
+      if (width <= 12) break;
+      const QRect chip(chipX, chips.top() + 4, width, 22);
+      painter->setPen(Qt::NoPen);
+      painter->setBrush(faint);
+      painter->drawRoundedRect(chip, 11, 11);
+      painter->setPen(muted);
+      painter->drawText(chip.adjusted(2, 0, -2, 0), Qt::AlignCenter,
+                        painter->fontMetrics().elidedText(item, Qt::ElideRight, chip.width() - 4));
+      chipX += width + 8;
+    }
+    painter->restore();
+
+    sized(13, QFont::Bold);
+    painter->setPen(text);
+    painter->drawText(totalCell.adjusted(8, 0, -8, -34), Qt::AlignLeft | Qt::AlignVCenter,
+                      locale.toString(c.total, 'f', 0) + QStringLiteral(" DA"));
+    const auto twoLines = [&](const QRect& cell, const QString& first, const QString& second) {
+      sized(13, QFont::Normal);
+      painter->setPen(text);
+      painter->drawText(QRect(cell.left() + 4, cell.top(), cell.width() - 8, 22), Qt::AlignLeft | Qt::AlignVCenter, first);
+      sized(12, QFont::Normal);
+      painter->setPen(muted);
+      painter->drawText(QRect(cell.left() + 4, cell.top() + 22, cell.width() - 8, 18), Qt::AlignLeft | Qt::AlignVCenter,
+                        painter->fontMetrics().elidedText(second, Qt::ElideRight, cell.width() - 8));
+    };
+    twoLines(shippingCell, locale.toString(c.shipping, 'f', 0) + QStringLiteral(" DA"), c.place);
+    twoLines(dateCell, locale.toString(c.created.date(), QLocale::ShortFormat),
+             locale.toString(c.created.time(), QLocale::ShortFormat));
+
+    sized(18, QFont::Bold);
+    painter->setPen(muted);
+    painter->drawText(QRect(content.right() + 1 - menu, content.top(), menu, menu), Qt::AlignCenter,
+                      QStringLiteral("\u22EE"));
+
+    const int line = content.top() + 56 + 6;
+    painter->setPen(QPen(palette.color(QPalette::Mid), 1.5));
+    painter->setBrush(Qt::transparent);
+    painter->drawRoundedRect(QRect(content.left() + 6, line + 6, 16, 16), 3, 3);
+    sized(12, QFont::Normal);
+    const int statusWidth = std::min(painter->fontMetrics().horizontalAdvance(c.status) + 20, 160);
+    const QRect button(content.left() + 28 + 6, line, statusWidth, 28);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(status);
+    painter->drawRoundedRect(button, 14, 14);
+    painter->setPen(Qt::white);
+    painter->drawText(button.adjusted(2, 0, -2, 0), Qt::AlignCenter, c.status);
+    const QRect tag(button.right() + 7, line, 70, 28);
+    painter->setPen(QPen(status, 1));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRoundedRect(QRectF(tag).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+    painter->drawText(QRect(tag.left() + 5, tag.top(), 18, 28), Qt::AlignCenter, QStringLiteral("#"));
+    painter->drawText(tag.adjusted(27, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Tag"));
+    painter->restore();
+  }
+
+ private:
+  const QList<FloorCard>& cards_;
+  const QSortFilterProxyModel& proxy_;
+  const QLineEdit*& search_;
+};
+
 // The floor: the same orders' twelve fields in a string list, narrowed by a
-// sort-filter proxy from a line edit, in a list of rows of their own heights.
+// sort-filter proxy from a line edit, in a list of rows of their own heights,
+// each painted as one line or as the same card drawn the bare way.
 struct FloorList {
   QWidget window;
   QLineEdit* search = nullptr;
+  const QLineEdit* searched = nullptr;
   QStringListModel texts;
   QSortFilterProxyModel proxy;
   QListView* view = nullptr;
   FloorRowDelegate delegate;
+  QList<FloorCard> cards;
+  FloorCardDelegate cardDelegate{cards, proxy, searched};
   QHash<QString, int> rowOfId;
+
+  // The reply last shown, read again for the cards when they are drawn.
+  QByteArray shown;
+
+  // Paints each row as the same card, or as one line.
+  void drawCards(bool drawn) {
+    if (drawn && cards.isEmpty()) {
+      const Json reply = Json::parse(shown.constBegin(), shown.constEnd());
+      for (const Json& order : reply.at("data")) cards.append(floorCard(order));
+    }
+    view->setItemDelegate(drawn ? static_cast<QAbstractItemDelegate*>(&cardDelegate) : &delegate);
+    view->doItemsLayout();
+  }
 
   FloorList() {
     auto* column = new QVBoxLayout(&window);
     search = new QLineEdit(&window);
+    searched = search;
     view = new QListView(&window);
     column->addWidget(search);
     column->addWidget(view, 1);
@@ -394,6 +630,7 @@ struct FloorList {
         rowOfId.insert(QString::fromStdString(id->get_ref<const std::string&>()), static_cast<int>(lines.size()));
       lines.append(floorLine(order));
     }
+    shown = body;
     texts.setStringList(lines);
     window.show();
   }
@@ -464,20 +701,22 @@ struct KeystrokeSteps {
   QString timed;
 };
 
-KeystrokeSteps keystrokeSteps(Keystroke kind) {
+// The `pass`th steps of a kind: a pasted text is one never pasted before in
+// the run (up to 400 passes), so that neither side draws cards it drew for
+// it already.
+KeystrokeSteps keystrokeSteps(Keystroke kind, int pass) {
   switch (kind) {
     case Keystroke::narrows: return {{QStringLiteral("05")}, QStringLiteral("055")};
     case Keystroke::widens: return {{QStringLiteral("05"), QStringLiteral("055")}, QStringLiteral("05")};
     case Keystroke::replaces: break;
   }
-  return {{QStringLiteral("05"), QStringLiteral("055")}, QStringLiteral("066")};
+  return {{QStringLiteral("05"), QStringLiteral("055")}, QString::number(600 + pass % 400)};
 }
 
 // Types the steps into `field` and times the last, for as long as the
 // benchmark runs; the field is cleared at the end.
 void timeKeystrokes(benchmark::State& state, Keystroke kind, QLineEdit& field, QAbstractItemView& list,
                     const std::function<int()>& rows, const OrdersBloc* settled) {
-  const KeystrokeSteps steps = keystrokeSteps(kind);
   PaintCount listPainted;
   RepaintCount windowRepainted;
   list.viewport()->installEventFilter(&listPainted);
@@ -485,11 +724,13 @@ void timeKeystrokes(benchmark::State& state, Keystroke kind, QLineEdit& field, Q
   int listPaints = 0;
   int windowRepaints = 0;
   int passes = 0;
-  int shown = 0;
+  double shown = 0;
   int loadsDuring = 0;
   LongestOfSteps longest;
+  int pass = 0;
   for (auto _ : state) {
     state.PauseTiming();
+    const KeystrokeSteps steps = keystrokeSteps(kind, pass++);
     field.clear();
     runUntilQuiet();
     if (settled) settleSearch(*settled);
@@ -508,7 +749,7 @@ void timeKeystrokes(benchmark::State& state, Keystroke kind, QLineEdit& field, Q
     longest.end();
     listPaints += listPainted.paints;
     windowRepaints += windowRepainted.repaints;
-    shown = rows();
+    shown += rows();
     // A page the typing before asked for must not land in the timed step.
     if (loading || (settled && settled->state().status == FetchStatus::loading)) ++loadsDuring;
     if (settled) settleSearch(*settled);
@@ -522,7 +763,7 @@ void timeKeystrokes(benchmark::State& state, Keystroke kind, QLineEdit& field, Q
   state.counters["loop_passes"] = benchmark::Counter(passes, benchmark::Counter::kAvgIterations);
   state.counters["list_paints"] = benchmark::Counter(listPaints, benchmark::Counter::kAvgIterations);
   state.counters["window_repaints"] = benchmark::Counter(windowRepaints, benchmark::Counter::kAvgIterations);
-  state.counters["rows"] = shown;
+  state.counters["rows"] = benchmark::Counter(shown, benchmark::Counter::kAvgIterations);
   state.counters["loads_during_step"] = loadsDuring;
   longest.report(state);
 }
@@ -540,9 +781,19 @@ void searchKeystroke(benchmark::State& state, Keystroke kind) {
   if (resets > 0) state.SkipWithError("a search keystroke reset the orders model");
 }
 
-void floorSearchKeystroke(benchmark::State& state, Keystroke kind) {
-  FloorList& f = *benchLists(static_cast<int>(state.range(0))).floor;
+void floorSearchKeystroke(benchmark::State& state, Keystroke kind, bool cards) {
+  BenchLists& lists = benchLists(static_cast<int>(state.range(0)));
+  FloorList& f = *lists.floor;
+  // As many cards in sight as on the screen: its list's height.
+  const QWidget* shown = lists.screen->view->listView().viewport();
+  if (cards) f.view->setFixedHeight(shown->height() + f.view->height() - f.view->viewport()->height());
+  f.drawCards(cards);
+  runUntilQuiet();
   timeKeystrokes(state, kind, *f.search, *f.view, [&] { return f.proxy.rowCount(); }, nullptr);
+  f.drawCards(false);
+  f.view->setMinimumHeight(0);
+  f.view->setMaximumHeight(QWIDGETSIZE_MAX);
+  runUntilQuiet();
 }
 
 // The realtime benchmarks' order: the newest, on screen, or the middle one.
@@ -1052,7 +1303,11 @@ void registerOrdersViewBenchmarks() {
   for (const int orders : {kTinyStoreOrders, kSmallStoreOrders, kLargeStoreOrders}) {
     for (const auto& [kind, name] : {std::pair{Keystroke::narrows, "Narrows"}, std::pair{Keystroke::widens, "Widens"},
                                      std::pair{Keystroke::replaces, "Replaced"}}) {
-      benchmark::RegisterBenchmark((std::string("BM_FloorSearch") + name).c_str(), floorSearchKeystroke, kind)
+      benchmark::RegisterBenchmark((std::string("BM_FloorSearch") + name).c_str(), floorSearchKeystroke, kind, false)
+          ->ArgNames({"orders"})
+          ->Arg(orders)
+          ->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark((std::string("BM_FloorCardsSearch") + name).c_str(), floorSearchKeystroke, kind, true)
           ->ArgNames({"orders"})
           ->Arg(orders)
           ->Unit(benchmark::kMillisecond);
