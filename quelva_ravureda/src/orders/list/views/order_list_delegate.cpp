@@ -202,7 +202,7 @@ std::shared_ptr<const QTextLayout> layOutOrderCardLine(const QString& text, cons
 // Whether `text` may be tried whole before it is cut: one line as it stands
 // (the cut puts line breaks on one line first), at least two characters
 // (a cut never shortens one).
-bool fitsWhole(const QString& text) {
+bool mayBeShownWhole(const QString& text) {
   if (text.size() < 2) return false;
   for (const QChar c : text)
     if (c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029)) return false;
@@ -258,7 +258,7 @@ const OrderCardTexts::Kept& OrderCardTexts::kept(QPainter& painter, const QStrin
   // A few screens of cards in a few fonts: a bound, not a policy.
   if (kept_.size() >= 4096) kept_.clear();
   Kept made;
-  if (!plain && fitsWhole(text)) {
+  if (!plain && mayBeShownWhole(text)) {
     // A text that fits is shown whole: laid out once, not shaped a first
     // time only to find that nothing is cut.
     QString whole = isolatedText(text);
