@@ -727,10 +727,13 @@ void timeKeystrokes(benchmark::State& state, Keystroke kind, QLineEdit& field, Q
   double shown = 0;
   int loadsDuring = 0;
   LongestOfSteps longest;
-  int pass = 0;
+  // Counted over the whole run, each field apart: the repetitions go on
+  // with texts of their own too.
+  static QHash<const QLineEdit*, int> pasted;
+  int& pass = pasted[&field];
   for (auto _ : state) {
     state.PauseTiming();
-    const KeystrokeSteps steps = keystrokeSteps(kind, pass++);
+    const KeystrokeSteps steps = keystrokeSteps(kind, kind == Keystroke::replaces ? pass++ : 0);
     field.clear();
     runUntilQuiet();
     if (settled) settleSearch(*settled);
