@@ -691,6 +691,8 @@ struct RepaintCount final : QObject {
   int repaints = 0;
 };
 
+constexpr int kKeystrokesPerRepetition = 10;
+
 // The keystrokes, each timed apart; every phone starts with "05", "055"
 // keeps about one in nine.
 enum class Keystroke { narrows, widens, replaces };
@@ -1306,17 +1308,23 @@ void registerOrdersViewBenchmarks() {
   for (const int orders : {kTinyStoreOrders, kSmallStoreOrders, kLargeStoreOrders}) {
     for (const auto& [kind, name] : {std::pair{Keystroke::narrows, "Narrows"}, std::pair{Keystroke::widens, "Widens"},
                                      std::pair{Keystroke::replaces, "Replaced"}}) {
+      // Ten keystrokes a repetition: each is followed by a reload of the
+      // whole store, untimed but seconds long, and the library, which sees
+      // only the timed part, would ask for hundreds.
       benchmark::RegisterBenchmark((std::string("BM_FloorSearch") + name).c_str(), floorSearchKeystroke, kind, false)
           ->ArgNames({"orders"})
           ->Arg(orders)
+          ->Iterations(kKeystrokesPerRepetition)
           ->Unit(benchmark::kMillisecond);
       benchmark::RegisterBenchmark((std::string("BM_FloorCardsSearch") + name).c_str(), floorSearchKeystroke, kind, true)
           ->ArgNames({"orders"})
           ->Arg(orders)
+          ->Iterations(kKeystrokesPerRepetition)
           ->Unit(benchmark::kMillisecond);
       benchmark::RegisterBenchmark((std::string("BM_OrdersSearch") + name).c_str(), searchKeystroke, kind)
           ->ArgNames({"orders"})
           ->Arg(orders)
+          ->Iterations(kKeystrokesPerRepetition)
           ->Unit(benchmark::kMillisecond);
     }
     if (orders == kTinyStoreOrders) continue;
