@@ -56,6 +56,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -63,13 +64,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPainter>
 #include <QPainterPath>
-#include <QDateTime>
-#include <QLocale>
 #include <QSortFilterProxyModel>
 #include <QStringListModel>
 #include <QStyledItemDelegate>
@@ -450,12 +450,11 @@ class FloorCardDelegate final : public QStyledItemDelegate {
     const int menu = 32;
     const int data = content.width() - menu;
     const int widths[] = {data * 30 / 97, data * 20 / 97, data * 12 / 97, data * 20 / 97};
-    int x = content.left();
-    const QRect orderCell(x, content.top(), widths[0], 56);
-    const QRect cartCell(x += widths[0], content.top(), widths[1], 56);
-    const QRect totalCell(x += widths[1], content.top(), widths[2], 56);
-    const QRect shippingCell(x += widths[2], content.top(), widths[3], 56);
-    const QRect dateCell(x += widths[3], content.top(), content.left() + data - x, 56);
+    const QRect orderCell(content.left(), content.top(), widths[0], 56);
+    const QRect cartCell(orderCell.right() + 1, content.top(), widths[1], 56);
+    const QRect totalCell(cartCell.right() + 1, content.top(), widths[2], 56);
+    const QRect shippingCell(totalCell.right() + 1, content.top(), widths[3], 56);
+    const QRect dateCell(shippingCell.right() + 1, content.top(), content.left() + data - shippingCell.right() - 1, 56);
 
     const QString query = search_ ? search_->text().trimmed() : QString();
     const auto marked = [&](const QRect& box, const QString& line) {
