@@ -285,14 +285,19 @@ constexpr const char* kFloorFields[] = {"customerName", "id",           "custome
                                         "customerIp",   "customerNote", "internalNote",    "shippingNote",
                                         "shippingAddress", "shippingCity", "shippingState", "shippingCountry"};
 
+// A text field of the bare parse tree of one order; empty when missing.
+QString floorText(const Json& order, const char* field) {
+  const auto value = order.find(field);
+  return value != order.end() && value->is_string() ? QString::fromStdString(value->get_ref<const std::string&>())
+                                                    : QString();
+}
+
 // The same line from the bare parse tree of one order.
 QString floorLine(const Json& order) {
   QString line;
   for (const char* field : kFloorFields) {
     if (!line.isEmpty()) line.append(kFloorFieldGap);
-    const auto value = order.find(field);
-    if (value != order.end() && value->is_string())
-      line.append(QString::fromStdString(value->get_ref<const std::string&>()));
+    line.append(floorText(order, field));
   }
   return line;
 }
@@ -371,12 +376,6 @@ struct FloorCard {
   double shipping = 0;
   QStringList items;
 };
-
-QString floorText(const Json& order, const char* field) {
-  const auto value = order.find(field);
-  return value != order.end() && value->is_string() ? QString::fromStdString(value->get_ref<const std::string&>())
-                                                    : QString();
-}
 
 double floorNumber(const Json& order, const char* field) {
   const auto value = order.find(field);
