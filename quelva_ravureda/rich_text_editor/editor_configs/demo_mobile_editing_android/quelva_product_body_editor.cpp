@@ -9,6 +9,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -33,6 +35,9 @@ constexpr int kBodyImageUrlProperty = QTextFormat::UserProperty + 44;
 constexpr int kBodyImageAltProperty = QTextFormat::UserProperty + 45;
 constexpr int kBodyImageWidthProperty = QTextFormat::UserProperty + 46;
 constexpr int kBodyImageHeightProperty = QTextFormat::UserProperty + 47;
+// Set on the U+2028 of a soft break (kBodySoftBreak); a U+2028 without it is
+// a hard break.
+constexpr int kBodySoftBreakProperty = QTextFormat::UserProperty + 48;
 constexpr int kBodyImageObjectType = QTextFormat::UserObject + 40;
 constexpr int kBodyRuleObjectType = QTextFormat::UserObject + 41;
 constexpr int kBodyImageMinHeight = 200;
@@ -90,22 +95,34 @@ QTextCharFormat bodyEditorCharFormat(const QList<BodySpan>& spans, int position,
   return format;
 }
 
-// Inserts `text` at the cursor in runs of equal formats.
+// Inserts `text` at the cursor in runs of equal formats, each line break as
+// a U+2028 inside the block (a soft one marked), never a new block.
 void bodyEditorInsertText(QTextCursor& cursor, const AttributedText& text, BodyBlockType blockType) {
   const QString& chars = text.text();
   int start = 0;
   while (start < chars.size()) {
-    const QTextCharFormat format = bodyEditorCharFormat(text.spans(), start, blockType);
+    QTextCharFormat format = bodyEditorCharFormat(text.spans(), start, blockType);
+    if (isBodyLineBreak(chars[start])) {
+      if (chars[start] == kBodySoftBreak) format.setProperty(kBodySoftBreakProperty, true);
+      cursor.insertText(QString(QChar(kBodyHardBreak)), format);
+      ++start;
+      continue;
+    }
     int end = start + 1;
-    while (end < chars.size() && bodyEditorCharFormat(text.spans(), end, blockType) == format) ++end;
+    while (end < chars.size() && !isBodyLineBreak(chars[end]) &&
+           bodyEditorCharFormat(text.spans(), end, blockType) == format)
+      ++end;
     cursor.insertText(chars.mid(start, end - start), format);
     start = end;
   }
   cursor.setCharFormat(bodyEditorCharFormat({}, 0, blockType));
 }
 
-AttributedText bodyEditorReadText(const QTextBlock& block) {
+// A block's text as the node's: its U+2028 back into the two kinds of line
+// break (in code, every line break is a line end).
+AttributedText bodyEditorReadText(const QTextBlock& block, bool code) {
   QList<BodySpan> spans;
+  QString text = block.text();
   const int base = block.position();
   for (auto it = block.begin(); !it.atEnd(); ++it) {
     const QTextFragment fragment = it.fragment();
@@ -113,6 +130,11 @@ AttributedText bodyEditorReadText(const QTextBlock& block) {
     const QTextCharFormat format = fragment.charFormat();
     const int start = fragment.position() - base;
     const int end = start + fragment.length();
+    const bool soft = code || format.boolProperty(kBodySoftBreakProperty);
+    for (int i = start; i < end && i < text.size(); ++i) {
+      if (text[i] == QChar::LineSeparator || text[i] == QChar::ParagraphSeparator || text[i] == u'\n')
+        text[i] = soft ? QChar(kBodySoftBreak) : QChar(kBodyHardBreak);
+    }
     if (format.fontWeight() >= QFont::Bold) spans.append({BodyAttribution::Bold, start, end, {}});
     if (format.fontItalic()) spans.append({BodyAttribution::Italics, start, end, {}});
     if (format.fontUnderline()) spans.append({BodyAttribution::Underline, start, end, {}});
@@ -121,7 +143,7 @@ AttributedText bodyEditorReadText(const QTextBlock& block) {
     if (format.isAnchor() && !format.anchorHref().isEmpty())
       spans.append({BodyAttribution::Link, start, end, format.anchorHref()});
   }
-  return AttributedText(block.text(), std::move(spans));
+  return AttributedText(std::move(text), std::move(spans));
 }
 
 QTextBlockFormat bodyEditorBlockFormat(const BodyNode& node) {
@@ -224,6 +246,41 @@ void BodyTextEdit::mousePressEvent(QMouseEvent* event) {
   emit focusedIn();
 }
 
+void BodyTextEdit::insertInBlock(const QString& text) {
+  QString inBlock;
+  inBlock.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') continue;
+    const bool lineBreak = c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+    inBlock += lineBreak ? QChar(kBodyHardBreak) : c;
+  }
+  if (inBlock.isEmpty()) return;
+  // Typed beside a soft break, the text takes its neighbour's format but not
+  // the mark: what is typed or pasted is a hard break.
+  QTextCharFormat format = currentCharFormat();
+  format.clearProperty(kBodySoftBreakProperty);
+  QTextCursor cursor = textCursor();
+  cursor.insertText(inBlock, format);
+  setTextCursor(cursor);
+  ensureCursorVisible();
+}
+
+void BodyTextEdit::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::InsertLineSeparator) && !isReadOnly()) {
+    insertInBlock(QString(QChar(kBodyHardBreak)));
+    event->accept();
+    return;
+  }
+  QTextEdit::keyPressEvent(event);
+}
+
+bool BodyTextEdit::canInsertFromMimeData(const QMimeData* source) const { return source->hasText(); }
+
+void BodyTextEdit::insertFromMimeData(const QMimeData* source) {
+  if (source->hasText()) insertInBlock(source->text());
+}
+
 QuelvaProductBodyEditor::QuelvaProductBodyEditor(BodyDocument* document, ChangeCallback onChange, QWidget* parent)
     : QWidget(parent), document_(document), onChange_(std::move(onChange)) {
   setObjectName(QStringLiteral("quelvaProductBodyEditor"));
@@ -269,6 +326,15 @@ QuelvaProductBodyEditor::QuelvaProductBodyEditor(BodyDocument* document, ChangeC
 
 QuelvaProductBodyEditor::~QuelvaProductBodyEditor() {
   if (document_) disconnect(document_, nullptr, this, nullptr);
+  // The text goes first, while the images it draws are still here: closing
+  // the window, or the focus leaving the text, lays it out once more.
+  text_->viewport()->removeEventFilter(this);
+  disconnect(text_, nullptr, this, nullptr);
+  disconnect(text_->document(), nullptr, this, nullptr);
+  disconnect(text_->document()->documentLayout(), nullptr, this, nullptr);
+  disconnect(text_->verticalScrollBar(), nullptr, this, nullptr);
+  imageButtons_.clear();
+  delete text_;
 }
 
 void QuelvaProductBodyEditor::setMediaPicker(ProductMediaPicker* picker) { mediaPicker_ = picker; }
@@ -409,11 +475,11 @@ BodyNode QuelvaProductBodyEditor::readBlock(const QTextBlock& block, QSet<QUuid>
   if (QTextList* list = block.textList()) {
     const BodyListType type =
         list->format().style() == QTextListFormat::ListDecimal ? BodyListType::Ordered : BodyListType::Unordered;
-    return BodyNode{id, BodyListItem{type, bodyEditorReadText(block), std::max(0, list->format().indent() - 1)}};
+    return BodyNode{id, BodyListItem{type, bodyEditorReadText(block, false), std::max(0, list->format().indent() - 1)}};
   }
   BodyParagraph paragraph;
-  paragraph.text = bodyEditorReadText(block);
   paragraph.blockType = static_cast<BodyBlockType>(format.intProperty(kBodyBlockTypeProperty));
+  paragraph.text = bodyEditorReadText(block, paragraph.blockType == BodyBlockType::Code);
   paragraph.textAlign = format.stringProperty(kBodyTextAlignProperty);
   return BodyNode{id, std::move(paragraph)};
 }

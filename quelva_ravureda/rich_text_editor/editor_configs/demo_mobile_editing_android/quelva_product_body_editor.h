@@ -1,8 +1,14 @@
 #pragma once
-// The product body editor: a text edit over a body document. Each node of
-// the document is one block of the text (its id in the block format), the
-// attributions are character formats, list items are list blocks, and images
-// and rules are objects drawn by their own painters. The document stays the
+// The product body editor: a text edit over a body document. One node, one
+// block: each node of the document is one block of the text (its id in the
+// block format) and each block is one node. A line break inside a node's text
+// (either kind, see kBodySoftBreak and kBodyHardBreak) is a line break inside
+// its block, QTextDocument's U+2028, the soft ones marked in their character
+// format, and never a new block; Shift+Enter and pasted text put hard breaks
+// there too, and only Enter splits a block, the new one becoming a new node.
+// A changed block is read back into the node it came from. The attributions
+// are character formats, list items are list blocks, and images and rules
+// are objects drawn by their own painters. The document stays the
 // truth: typing, the toolbar's actions and the image buttons all end in one
 // write of the document's nodes, which raises its change notice, and the
 // change callback then gets that same document.
@@ -68,6 +74,15 @@ class BodyTextEdit final : public QTextEdit {
  protected:
   void focusInEvent(QFocusEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  // Shift+Enter: a hard break inside the block.
+  void keyPressEvent(QKeyEvent* event) override;
+  // Pasted and dropped text is plain text of the block it lands in: its line
+  // breaks become hard breaks there (one node, one block).
+  [[nodiscard]] bool canInsertFromMimeData(const QMimeData* source) const override;
+  void insertFromMimeData(const QMimeData* source) override;
+
+ private:
+  void insertInBlock(const QString& text);
 
  private:
   Qt::EnterKeyType enterKeyType_ = Qt::EnterKeyReturn;

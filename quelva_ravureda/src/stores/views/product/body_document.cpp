@@ -68,7 +68,7 @@ void AttributedText::normalize() {
     }
     int from = span.start;
     for (int i = span.start; i <= span.end; ++i) {
-      if (i < span.end && text_[i] != u'\n') continue;
+      if (i < span.end && !isBodyLineBreak(text_[i])) continue;
       if (from < i) split.append(BodySpan{span.attribution, from, i, {}});
       from = i + 1;
     }

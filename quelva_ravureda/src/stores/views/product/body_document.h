@@ -16,6 +16,25 @@
 
 namespace ravureda {
 
+// Line breaks inside a node's text. Markdown has two kinds, and a text keeps
+// them apart in two characters, whatever way it came (read, typed, pasted,
+// imported); this is the one place that says how each is read and written:
+// - kBodySoftBreak ("\n"): a line end of the Markdown inside a paragraph (a
+//   soft break), which the storefront shows as a space. Read from a soft
+//   break, written as a line end; where a line end would end the paragraph
+//   (before an empty line, at the text's ends) as the reference "&#10;".
+// - kBodyHardBreak (U+2028, the line separator): a line break the storefront
+//   shows. Typed with Shift+Enter, pasted, imported from "<br>", read from a
+//   hard break (two spaces or a backslash before a line end), written as a
+//   backslash and a line end; where Markdown holds no hard break (a heading,
+//   the text's end) as the reference "&#8232;", which reads back as itself.
+// - In code blocks a line is a line: both are written as a line end and read
+//   back as kBodySoftBreak. Code spans hold neither (see AttributedText).
+// No other line break (carriage return, paragraph separator) stays in a text.
+inline constexpr char16_t kBodySoftBreak = u'\n';
+inline constexpr char16_t kBodyHardBreak = 0x2028;
+[[nodiscard]] inline bool isBodyLineBreak(QChar c) { return c == kBodySoftBreak || c == kBodyHardBreak; }
+
 enum class BodyAttribution : std::uint8_t { Bold, Italics, Underline, Strikethrough, Code, Link };
 
 // One attribution over the characters [start, end) of a text; `url` only for links.
@@ -30,7 +49,7 @@ struct BodySpan {
 // Text with spans of attributions. The spans are kept in one canonical form
 // (inside the text, none empty, overlapping or touching spans of the same
 // attribution and URL merged, bold and italics without white space at their
-// ends, code without line breaks, sorted), so two texts that look the same compare equal however their
+// ends, code without line breaks of either kind, sorted), so two texts that look the same compare equal however their
 // spans were added.
 class AttributedText {
  public:
