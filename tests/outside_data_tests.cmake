@@ -18,6 +18,7 @@ quelva_add_test(outside_data_tests "" NO_PCH
     ${app}/tools/import/services/html_to_markdown.cpp
     ${app}/tools/import/services/import_values.cpp
     ${import_models}
+    ${tests}/stores/product/body_markdown_corpus_test.cpp
     ${tests}/stores/product/body_markdown_property_test.cpp
     ${tests}/stores/product/body_markdown_reader_test.cpp
     ${tests}/stores/product/body_markdown_writer_test.cpp

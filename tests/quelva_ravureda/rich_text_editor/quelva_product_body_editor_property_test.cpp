@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QToolButton>
 
 #include <array>
 #include <bitset>
@@ -40,7 +41,6 @@ using common_views_test::pressOnScreen;
 struct ModelCharStyle {
   std::bitset<6> on;
   QString url;
-  friend bool operator==(const ModelCharStyle&, const ModelCharStyle&) = default;
 };
 
 std::vector<ModelCharStyle> modelStyles(const AttributedText& text) {
@@ -412,6 +412,7 @@ TEST(QuelvaProductBodyEditorProperty, OneKeystrokeChangesOneCharacter) {
   const QList<Row> rows{
       {QStringLiteral("Livraison vers les 58 wilayas\nPaiement à la livraison\n\nTailles S à XL"),
        QStringLiteral("Livraison vers les 58 wilayas\nPaiement à la livraison\n\nTailles S à XL!")},
+      {QStringLiteral("Ligne 1  \nLigne 2"), QStringLiteral("Ligne 1\\\nLigne 2!")},
       {QStringLiteral("> a\n> b\n\n```\nx\ny\n```"), QStringLiteral("> a\n> b\n\n```\nx\ny!\n```")},
   };
   for (const Row& row : rows) {

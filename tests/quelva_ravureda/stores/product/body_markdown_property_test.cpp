@@ -58,7 +58,7 @@ const QStringList& bodyPropertyPieces() {
       "Robe", "kabyle", "brodée", "prix", "100", "DA", "منتج", "جديد", "قفطان", "تطريز", "x", "é",
       "[", "]", "[x]", "](", ")", "(", "*", "**", "_", "__", "\\", "`", "``", "~", "~~", "\u00AC", "<b>", "&amp;",
       "&", "&#32;", "<", ">", "\"", "#", "1.", "2)", "-", "+", "=", "!", "![", ".", ",", "،", ":", "|", "'", "😀",
-      "\u00A0", "\u200F", "\t"};
+      "\u00A0", "\u200F", "\t", "\uFEFF"};
   return pieces;
 }
 
@@ -66,8 +66,10 @@ QString bodyPropertyText(bool lines) {
   const auto count = *rc::gen::inRange(0, 9);
   QString out;
   for (int w = 0; w < count; ++w) {
-    const int join = *rc::gen::inRange(0, 10);
-    if (w > 0 || join == 0) out += join < 3 ? QString() : join < 9 || !lines ? QStringLiteral(" ") : QStringLiteral("\n");
+    // Both kinds of line break: a soft one ("\n") and a hard one (U+2028).
+    const int join = *rc::gen::inRange(0, 11);
+    if (w > 0 || join == 0)
+      out += join < 3 ? QString() : join < 9 || !lines ? QStringLiteral(" ") : join == 9 ? QStringLiteral("\n") : QStringLiteral("\u2028");
     out += bodyPropertyPieces()[*rc::gen::inRange(0, static_cast<int>(bodyPropertyPieces().size()))];
   }
   if (*rc::gen::inRange(0, 8) == 0) out += lines && *rc::gen::inRange(0, 2) == 0 ? QStringLiteral("\n") : QStringLiteral(" ");
@@ -109,7 +111,8 @@ QList<BodyNode> bodyPropertyDocument() {
     const int kind = *rc::gen::inRange(0, 12);
     if (kind < 5) {
       const auto type = static_cast<BodyBlockType>(*rc::gen::inRange(0, 9));
-      AttributedText text = type == BodyBlockType::Code ? AttributedText(bodyPropertyText(true))
+      // In code a line is a line: its breaks are line ends.
+      AttributedText text = type == BodyBlockType::Code ? AttributedText(bodyPropertyText(true).replace(QChar(kBodyHardBreak), u'\n'))
                                                         : bodyPropertyAttributed(true);
       // An empty plain paragraph is written as nothing, as the storefront expects.
       if (type == BodyBlockType::Paragraph && text.isEmpty()) text = AttributedText(QStringLiteral("x"));
@@ -155,7 +158,7 @@ QString bodyPropertyShown(const QString& markdown) {
   QString shown = QString::fromUtf8(html);
   std::free(html);
   static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
-  shown.replace(QStringLiteral("<br />\n"), QStringLiteral("\n")).remove(tag);
+  shown.replace(QStringLiteral("<br />\n"), QStringLiteral("\u2028")).remove(tag);
   shown.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
   shown.replace(QStringLiteral("&quot;"), QStringLiteral("\"")).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
   while (shown.endsWith(u'\n')) shown.chop(1);

@@ -3,7 +3,13 @@
 
 #include "quelva_ravureda/src/stores/views/product/body_markdown_writer.h"
 
+#include "quelva_ravureda/src/stores/views/product/body_markdown_reader.h"
+
 #include <gtest/gtest.h>
+
+#include <cmark.h>
+
+#include <cstdlib>
 
 namespace ravureda {
 namespace {
@@ -116,6 +122,49 @@ TEST(BodyDocumentModel, KeepsSpansCanonicalAndTellsEveryChange) {
   EXPECT_EQ(changes, 5);
   ASSERT_EQ(document.size(), 1);
   EXPECT_EQ(document.nodes().front().id, first.id);
+}
+
+// The two kinds of line break, where each can stand: what is written, how
+// many line breaks the storefront shows, and the same text read back.
+TEST(BodyMarkdownWriter, WritesEachKindOfLineBreakAsTheStorefrontShowsIt) {
+  struct Row {
+    const char* name;
+    BodyNode node;
+    QString markdown;
+    int shownBreaks;
+  };
+  const QChar hard(kBodyHardBreak);
+  const QList<Row> rows{
+      {"soft break", bodyWriterParagraph("a\nb"), "a\nb", 0},
+      {"hard break", bodyWriterParagraph(QStringLiteral("a%1b").arg(hard)), "a\\\nb", 1},
+      {"two hard breaks", bodyWriterParagraph(QStringLiteral("a%1%1b").arg(hard)), "a\\\n\\\nb", 2},
+      {"hard break first", bodyWriterParagraph(QStringLiteral("%1b").arg(hard)), "\\\nb", 1},
+      {"hard break at the end", bodyWriterParagraph(QStringLiteral("a%1").arg(hard)), "a&#8232;", 0},
+      {"hard then soft", bodyWriterParagraph(QStringLiteral("a%1\nb").arg(hard)), "a\\\n&#10;b", 1},
+      {"space after a hard break", bodyWriterParagraph(QStringLiteral("a%1 b").arg(hard)), "a\\\n&#32;b", 1},
+      {"in a quote", bodyWriterParagraph(QStringLiteral("a%1b").arg(hard), BodyBlockType::Blockquote), "> a\\\n> b", 1},
+      {"in a list item", bodyWriterItem(QStringLiteral("a%1b").arg(hard), 0), "  * a\\\n    b", 1},
+      {"in a heading, where Markdown has none", bodyWriterParagraph(QStringLiteral("a%1b\nc").arg(hard), BodyBlockType::Header2),
+       "## a&#8232;b&#10;c", 0},
+      {"in code, a line", bodyWriterParagraph(QStringLiteral("a%1b\nc").arg(hard), BodyBlockType::Code), "```\na\nb\nc\n```", 0},
+      {"a byte order mark", bodyWriterParagraph(QStringLiteral("\uFEFFa")), "&#65279;a", 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const QString written = serializeBodyDocumentToMarkdown({row.node});
+    EXPECT_EQ(written, row.markdown);
+    const QByteArray utf8 = written.toUtf8();
+    char* html = cmark_markdown_to_html(utf8.constData(), size_t(utf8.size()), CMARK_OPT_DEFAULT);
+    EXPECT_EQ(QString::fromUtf8(html).count(QStringLiteral("<br />")), row.shownBreaks) << html;
+    std::free(html);
+    const QList<BodyNode> read = readMarkdownBodyNodes(written);
+    ASSERT_EQ(read.size(), 1);
+    if (const auto* paragraph = std::get_if<BodyParagraph>(&row.node.content); paragraph && paragraph->blockType == BodyBlockType::Code) {
+      EXPECT_EQ(std::get<BodyParagraph>(read.front().content).text.text(), QString(paragraph->text.text()).replace(hard, u'\n'));
+    } else {
+      EXPECT_EQ(read.front().content, row.node.content);
+    }
+  }
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 
 #include <QHashFunctions>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QStringList>
 
 #include <cmark.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <array>
 #include <string>
 #include <vector>
@@ -98,10 +100,15 @@ QString bodyReaderRestoreDecoded(QString text) {
   return text;
 }
 
-QString bodyReaderLiteral(cmark_node* node) {
-  const char* literal = cmark_node_get_literal(node);
-  return literal == nullptr ? QString() : QString::fromUtf8(literal);
+// The parser's UTF-8 as text, a U+FEFF at its start kept: in a run of text
+// it is a character like any other.
+QString bodyReaderUtf8(const char* utf8, qsizetype size = -1) {
+  if (utf8 == nullptr) return {};
+  QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+  return decoder(QByteArrayView(utf8, size < 0 ? qsizetype(std::strlen(utf8)) : size));
 }
+
+QString bodyReaderLiteral(cmark_node* node) { return bodyReaderUtf8(cmark_node_get_literal(node)); }
 
 struct CmarkDocument {
   explicit CmarkDocument(const QByteArray& utf8)
@@ -142,8 +149,8 @@ class BodyInlineBuilder {
       const bool enter = event == CMARK_EVENT_ENTER;
       switch (type) {
         case CMARK_NODE_TEXT: addText(bodyReaderLiteral(node)); break;
-        case CMARK_NODE_SOFTBREAK:
-        case CMARK_NODE_LINEBREAK: text_ += u'\n'; break;
+        case CMARK_NODE_SOFTBREAK: text_ += kBodySoftBreak; break;
+        case CMARK_NODE_LINEBREAK: text_ += kBodyHardBreak; break;
         case CMARK_NODE_CODE: {
           const int start = static_cast<int>(text_.size());
           text_ += bodyReaderRestoreWritten(bodyReaderLiteral(node));
@@ -155,8 +162,14 @@ class BodyInlineBuilder {
         }
         case CMARK_NODE_HTML_INLINE: text_ += bodyReaderRestoreWritten(bodyReaderLiteral(node)); break;
         case CMARK_NODE_IMAGE:
-          // An image inside running text is dropped, its description too.
-          if (enter) cmark_iter_reset(walk.iter, node, CMARK_EVENT_EXIT);
+          // An image inside running text is kept as a block image after its
+          // block, its description as its alt text: no picture is lost.
+          if (enter) {
+            const char* url = cmark_node_get_url(node);
+            images_.push_back(BodyImage{url == nullptr ? QString() : bodyReaderRestoreDecoded(bodyReaderUtf8(url)),
+                                        plainTextOf(node), {}});
+            cmark_iter_reset(walk.iter, node, CMARK_EVENT_EXIT);
+          }
           break;
         case CMARK_NODE_EMPH:
         case CMARK_NODE_STRONG:
@@ -178,7 +191,7 @@ class BodyInlineBuilder {
                                                                             : BodyAttribution::Link;
             const char* url = type == CMARK_NODE_LINK ? cmark_node_get_url(node) : nullptr;
             spans_.append(BodySpan{attribution, starts.back(), static_cast<int>(text_.size()),
-                                   url == nullptr ? QString() : bodyReaderRestoreDecoded(QString::fromUtf8(url))});
+                                   url == nullptr ? QString() : bodyReaderRestoreDecoded(bodyReaderUtf8(url))});
             starts.pop_back();
           }
           break;
@@ -189,6 +202,29 @@ class BodyInlineBuilder {
 
   // Text taken as it is (code of a code block inside a list).
   void addPlain(const QString& text) { text_ += text; }
+
+  // The images met in the running text, in order.
+  [[nodiscard]] std::vector<BodyImage> takeImages() { return std::exchange(images_, {}); }
+
+  // The text of an inline node's children, as the storefront writes an
+  // image's description: no notation, line breaks as spaces.
+  static QString plainTextOf(cmark_node* inlineNode) {
+    QString out;
+    CmarkIter walk(inlineNode);
+    cmark_event_type event;
+    while ((event = cmark_iter_next(walk.iter)) != CMARK_EVENT_DONE) {
+      cmark_node* node = cmark_iter_get_node(walk.iter);
+      if (event != CMARK_EVENT_ENTER || node == inlineNode) continue;
+      switch (cmark_node_get_type(node)) {
+        case CMARK_NODE_TEXT: out += bodyReaderRestoreDecoded(bodyReaderLiteral(node)); break;
+        case CMARK_NODE_CODE: out += bodyReaderRestoreWritten(bodyReaderLiteral(node)); break;
+        case CMARK_NODE_SOFTBREAK:
+        case CMARK_NODE_LINEBREAK: out += u' '; break;
+        default: break;
+      }
+    }
+    return out;
+  }
 
   void addText(const QString& literal) {
     for (const QChar c : literal) {
@@ -265,6 +301,7 @@ class BodyInlineBuilder {
   std::vector<int> markers_;
   // White space that does not stop a marker: written as a reference, or in code.
   std::vector<int> solidSpaces_;
+  std::vector<BodyImage> images_;
 };
 
 bool bodyReaderIsBlank(const QString& line) {
@@ -329,28 +366,36 @@ class BodyMarkdownVisitor {
     switch (type) {
       case CMARK_NODE_HEADING: {
         const int level = cmark_node_get_heading_level(node);
-        nodes_.append(BodyNode::make(BodyParagraph{inlineOf(node), bodyHeaderType(level), {}}));
+        append(BodyParagraph{inlineOf(node), bodyHeaderType(level), {}});
         return true;
       }
       case CMARK_NODE_PARAGRAPH: {
         const QString raw = rawText(node);
         if (raw.startsWith(QStringLiteral("![")))
-          if (const auto image = MarkdownBlockImageParser::maybeParseBlockImage(bodyReaderRestoreWritten(raw))) {
-            addImage(*image);
+          if (QList<MarkdownImage> images = MarkdownBlockImageParser::parseBlockImages(bodyReaderRestoreWritten(raw));
+              !images.isEmpty()) {
+            // Where the parser reads the same images (no size), their
+            // descriptions are what the storefront shows: without notation.
+            std::vector<cmark_node*> parsed;
+            for (cmark_node* child = cmark_node_first_child(node); child != nullptr; child = cmark_node_next(child))
+              if (cmark_node_get_type(child) == CMARK_NODE_IMAGE) parsed.push_back(child);
+            if (parsed.size() == static_cast<size_t>(images.size()))
+              for (qsizetype i = 0; i < images.size(); ++i) images[i].alt = BodyInlineBuilder::plainTextOf(parsed[static_cast<size_t>(i)]);
+            for (const MarkdownImage& image : images) addImage(image);
             return true;
           }
-        nodes_.append(BodyNode::make(BodyParagraph{inlineOf(node), BodyBlockType::Paragraph, {}}));
+        append(BodyParagraph{inlineOf(node), BodyBlockType::Paragraph, {}});
         return true;
       }
       case CMARK_NODE_BLOCK_QUOTE:
-        nodes_.append(BodyNode::make(BodyParagraph{inlineOf(node), BodyBlockType::Blockquote, {}}));
+        append(BodyParagraph{inlineOf(node), BodyBlockType::Blockquote, {}});
         return true;
       case CMARK_NODE_CODE_BLOCK: {
         // Kept as written, without the line break before the closing fence,
         // so that saving again changes nothing.
         QString code = bodyReaderRestoreWritten(bodyReaderLiteral(node));
         if (code.endsWith(u'\n')) code.chop(1);
-        nodes_.append(BodyNode::make(BodyParagraph{AttributedText(code), BodyBlockType::Code, {}}));
+        append(BodyParagraph{AttributedText(code), BodyBlockType::Code, {}});
         return true;
       }
       case CMARK_NODE_LIST:
@@ -376,7 +421,7 @@ class BodyMarkdownVisitor {
         return false;
       }
       case CMARK_NODE_THEMATIC_BREAK:
-        nodes_.append(BodyNode::make(BodyHorizontalRule{}));
+        append(BodyHorizontalRule{});
         return true;
       case CMARK_NODE_HTML_BLOCK:
         return true;
@@ -390,7 +435,14 @@ class BodyMarkdownVisitor {
     // read as a bullet rather than losing the body.
     const BodyListType type = lists_.empty() ? BodyListType::Unordered : lists_.back();
     const int indent = std::max(0, static_cast<int>(lists_.size()) - 1);
-    nodes_.append(BodyNode::make(BodyListItem{type, std::move(text), indent}));
+    append(BodyListItem{type, std::move(text), indent});
+  }
+
+  // A node, then the images met in its running text.
+  void append(BodyNodeContent content) {
+    nodes_.append(BodyNode::make(std::move(content)));
+    for (BodyImage& image : pendingImages_) nodes_.append(BodyNode::make(std::move(image)));
+    pendingImages_.clear();
   }
 
   void addImage(const MarkdownImage& image) {
@@ -403,11 +455,12 @@ class BodyMarkdownVisitor {
       size = BodyImageSize{widthOk ? std::optional<int>(width) : std::nullopt,
                            heightOk ? std::optional<int>(height) : std::nullopt};
     }
-    nodes_.append(BodyNode::make(BodyImage{image.src, image.alt, size}));
+    append(BodyImage{image.src, image.alt, size});
   }
 
-  // The inline text of a block: its own inline nodes, or for a quote the raw
-  // text of its parts joined and read alone.
+  // The inline text of a block: its own inline nodes, or for a quote the
+  // text of each of its parts as parsed, the parts joined by a hard break
+  // (the storefront shows them on lines of their own).
   AttributedText inlineOf(cmark_node* node) {
     BodyInlineBuilder builder;
     const cmark_node_type type = cmark_node_get_type(node);
@@ -418,11 +471,9 @@ class BodyMarkdownVisitor {
       if (code.endsWith(u'\n')) code.chop(1);
       builder.addPlain(code);
     } else if (type == CMARK_NODE_BLOCK_QUOTE) {
-      const QString joined = quoteRawText(node);
-      const CmarkDocument alone(joined.toUtf8());
-      CmarkIter walk(alone.root);
+      CmarkIter walk(node);
       cmark_event_type event;
-      bool firstBlock = true;
+      bool firstPart = true;
       while ((event = cmark_iter_next(walk.iter)) != CMARK_EVENT_DONE) {
         cmark_node* part = cmark_iter_get_node(walk.iter);
         const cmark_node_type partType = cmark_node_get_type(part);
@@ -430,52 +481,20 @@ class BodyMarkdownVisitor {
         const bool leaf = partType == CMARK_NODE_PARAGRAPH || partType == CMARK_NODE_HEADING ||
                           partType == CMARK_NODE_CODE_BLOCK || partType == CMARK_NODE_HTML_BLOCK;
         if (!leaf) continue;
-        if (!firstBlock) builder.addPlain(QStringLiteral("\n"));
-        firstBlock = false;
+        if (!firstPart) builder.addPlain(QString(QChar(kBodyHardBreak)));
+        firstPart = false;
         if (partType == CMARK_NODE_PARAGRAPH || partType == CMARK_NODE_HEADING) {
           builder.addInlines(part);
         } else {
-          builder.addPlain(bodyReaderTrimEnd(bodyReaderRestoreWritten(bodyReaderLiteral(part))));
+          // Lines of code stay lines.
+          QString literal = bodyReaderTrimEnd(bodyReaderRestoreWritten(bodyReaderLiteral(part)));
+          builder.addPlain(literal.replace(u'\n', QChar(kBodyHardBreak)));
         }
         cmark_iter_reset(walk.iter, part, CMARK_EVENT_EXIT);
       }
     }
+    for (BodyImage& image : builder.takeImages()) pendingImages_.push_back(std::move(image));
     return builder.take();
-  }
-
-  QString quoteRawText(cmark_node* quote) {
-    QString joined;
-    CmarkIter walk(quote);
-    cmark_event_type event;
-    while ((event = cmark_iter_next(walk.iter)) != CMARK_EVENT_DONE) {
-      cmark_node* part = cmark_iter_get_node(walk.iter);
-      if (event != CMARK_EVENT_ENTER || part == quote) continue;
-      switch (cmark_node_get_type(part)) {
-        case CMARK_NODE_PARAGRAPH: joined += rawText(part); break;
-        case CMARK_NODE_HEADING: {
-          // The heading's text, without its number signs or underline.
-          QStringList lines = rawText(part).split(u'\n');
-          static const QRegularExpression atxOpen(QStringLiteral("^#{1,6}(?:[ \\t]+|$)"));
-          static const QRegularExpression atxClose(QStringLiteral("(?:^|[ \\t]+)#+[ \\t]*$"));
-          if (lines.size() > 1) {
-            lines.removeLast();
-            joined += lines.join(u'\n');
-          } else {
-            joined += lines.front().remove(atxOpen).remove(atxClose);
-          }
-          break;
-        }
-        case CMARK_NODE_CODE_BLOCK:
-        case CMARK_NODE_HTML_BLOCK: {
-          QString literal = bodyReaderLiteral(part);
-          joined += bodyReaderTrimEnd(literal);
-          break;
-        }
-        default: continue;
-      }
-      cmark_iter_reset(walk.iter, part, CMARK_EVENT_EXIT);
-    }
-    return joined;
   }
 
   // A leaf block's text cut from the source lines by its positions, its
@@ -519,7 +538,7 @@ class BodyMarkdownVisitor {
         }
       }
       begin = std::min(begin, end);
-      parts.append(bodyReaderTrimStart(QString::fromUtf8(line.constData() + begin, end - begin)));
+      parts.append(bodyReaderTrimStart(bodyReaderUtf8(line.constData() + begin, end - begin)));
     }
     return bodyReaderTrimEnd(parts.join(u'\n'));
   }
@@ -529,6 +548,7 @@ class BodyMarkdownVisitor {
   std::vector<BodyListType> lists_;
   int itemDepth_ = 0;
   cmark_node* consumed_ = nullptr;
+  std::vector<BodyImage> pendingImages_;
 };
 
 // ---- the block image scanner ----
@@ -540,22 +560,24 @@ QString bodyReaderDecodeDestination(const QString& written) {
   cmark_node* paragraph = link.root == nullptr ? nullptr : cmark_node_first_child(link.root);
   cmark_node* node = paragraph == nullptr ? nullptr : cmark_node_first_child(paragraph);
   if (node == nullptr || cmark_node_get_type(node) != CMARK_NODE_LINK) return {};
-  const char* url = cmark_node_get_url(node);
-  return url == nullptr ? QString() : QString::fromUtf8(url);
+  return bodyReaderUtf8(cmark_node_get_url(node));
 }
 
 class BodyImageScanner {
  public:
   explicit BodyImageScanner(const QString& text) : text_(text) {}
 
-  std::optional<MarkdownImage> scan() {
-    std::optional<MarkdownImage> last;
+  // Every image of a paragraph that holds images and nothing else; none
+  // when it holds anything else.
+  QList<MarkdownImage> scan() {
+    QList<MarkdownImage> images;
     while (pos_ < text_.size()) {
       std::optional<MarkdownImage> image = one();
-      if (!image) return std::nullopt;
-      last = std::move(image);
+      if (!image) return {};
+      images.append(std::move(*image));
+      skipSpaces();
     }
-    return last;
+    return images;
   }
 
  private:
@@ -652,9 +674,15 @@ size_t qHash(const MarkdownImage& image, size_t seed) noexcept {
   return qHashMulti(seed, image.src, image.alt, image.width, image.height);
 }
 
-std::optional<MarkdownImage> MarkdownBlockImageParser::maybeParseBlockImage(const QString& rawText) {
-  if (!rawText.startsWith(QStringLiteral("!["))) return std::nullopt;
+QList<MarkdownImage> MarkdownBlockImageParser::parseBlockImages(const QString& rawText) {
+  if (!rawText.startsWith(QStringLiteral("!["))) return {};
   return BodyImageScanner(rawText).scan();
+}
+
+std::optional<MarkdownImage> MarkdownBlockImageParser::maybeParseBlockImage(const QString& rawText) {
+  const QList<MarkdownImage> images = parseBlockImages(rawText);
+  if (images.isEmpty()) return std::nullopt;
+  return images.last();
 }
 
 QList<BodyNode> readMarkdownBodyNodes(const QString& markdown) {

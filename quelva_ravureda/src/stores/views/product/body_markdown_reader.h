@@ -31,9 +31,13 @@ struct MarkdownImage {
 
 // The block image scanner: Markdown reads "![alt](url =WxH)" as plain text, so
 // the sized form is read here. A paragraph is a block image when it holds
-// image links and nothing else (the last one counts).
+// image links and nothing else; each of them becomes an image node, so that
+// no picture is lost.
 class MarkdownBlockImageParser {
  public:
+  // Every image of the paragraph, none when it is not made of images alone.
+  [[nodiscard]] static QList<MarkdownImage> parseBlockImages(const QString& rawText);
+  // The last of them.
   [[nodiscard]] static std::optional<MarkdownImage> maybeParseBlockImage(const QString& rawText);
 };
 

@@ -73,6 +73,7 @@ QString bodyWriterReference(char32_t codePoint) {
     case U' ': return QStringLiteral("&#32;");
     case U'\t': return QStringLiteral("&#9;");
     case U'\n': return QStringLiteral("&#10;");
+    case kBodyHardBreak: return QStringLiteral("&#8232;");
     default: return QStringLiteral("&#%1;").arg(static_cast<quint32>(codePoint));
   }
 }
@@ -91,7 +92,7 @@ struct BodyWriterToken {
 class BodyInlineWriter {
  public:
   struct Options {
-    bool singleLine = false;  // headings: every line break as a reference
+    bool singleLine = false;  // headings: every line break as a reference (kBodyHardBreak)
     bool taskBox = false;     // list items: a leading "[ ]" box stays a box
   };
 
@@ -245,8 +246,8 @@ class BodyInlineWriter {
     italicsUnderscore_ = std::move(underscore);
   }
 
-  [[nodiscard]] bool atLineStart(qsizetype i) const { return i == 0 || text_[i - 1] == u'\n'; }
-  [[nodiscard]] bool atLineEnd(qsizetype to) const { return to >= text_.size() || text_[to] == u'\n'; }
+  [[nodiscard]] bool atLineStart(qsizetype i) const { return i == 0 || isBodyLineBreak(text_[i - 1]); }
+  [[nodiscard]] bool atLineEnd(qsizetype to) const { return to >= text_.size() || isBodyLineBreak(text_[to]); }
   [[nodiscard]] bool isTaskBox(qsizetype i) const {
     if (!options_.taskBox || !plainStart_ || (i != 0 && i != 2) || text_.size() < 3) return false;
     const QChar mark = text_[1];
@@ -286,6 +287,9 @@ class BodyInlineWriter {
       case u'>': out += QStringLiteral("&gt;"); return;
       case u'"': out += QStringLiteral("&quot;"); return;
       case u'\r': out += bodyWriterReference(c.unicode()); return;
+      // The parser drops a byte order mark at the start of a text: as a
+      // reference it stays.
+      case 0xFEFF: out += QStringLiteral("&#65279;"); return;
       case u'[': case u']':
         if (isTaskBox(from)) out += c;
         else escape();
@@ -375,6 +379,14 @@ class BodyInlineWriter {
               continue;
             }
             piece = bodyWriterReference(U'\n');
+          } else if (text_[from] == kBodyHardBreak) {
+            // A hard break, but at the text's end, where Markdown has none.
+            if (!reference[t] && !options_.singleLine && from + 1 < text_.size()) {
+              out += QStringLiteral("\\\n");
+              lineHasContent = false;
+              continue;
+            }
+            piece = bodyWriterReference(kBodyHardBreak);
           } else if (reference[t] && text_[from] == QChar(0x00AC)) {
             // The reader takes this spelling as the sign itself, not a marker.
             piece = QStringLiteral("&#xAC;");
@@ -457,7 +469,8 @@ QString serializeBodyDocumentToMarkdown(const QList<BodyNode>& nodes) {
         for (QString& line : lines) line.prepend(QStringLiteral("> "));
         chunk = lines.join(u'\n');
       } else if (paragraph->blockType == BodyBlockType::Code) {
-        const QString& code = paragraph->text.text();
+        // In code a line is a line, whichever kind of break ends it.
+        const QString code = QString(paragraph->text.text()).replace(QChar(kBodyHardBreak), QChar(kBodySoftBreak));
         const QString fence(std::max(3, bodyWriterLongestRun(code, u'`') + 1), u'`');
         chunk = fence + u'\n' + code + u'\n' + fence;
       } else {
@@ -496,7 +509,7 @@ QString serializeBodyDocumentToMarkdown(const QList<BodyNode>& nodes) {
         // The storefront reads the description as Markdown: every ASCII
         // punctuation character is escaped, so it shows as typed.
         if (c.unicode() < 128 && std::ispunct(c.unicode()) != 0) alt += u'\\';
-        alt += c == u'\n' ? u' ' : c;
+        alt += isBodyLineBreak(c) ? QChar(u' ') : c;
       }
       // Each image stays a paragraph of its own.
       chunk = QStringLiteral("\n![") + alt + QStringLiteral("](") + bodyWriterDestination(image->url) + QStringLiteral(")\n");

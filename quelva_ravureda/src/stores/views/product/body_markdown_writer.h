@@ -2,7 +2,8 @@
 // Writes a body document as the Markdown the storefront shows and the body
 // reader reads back: the reader's round trip gives the same document again,
 // node ids aside, and but for what Markdown cannot hold: empty paragraphs
-// (kept only after the last list item) and the sizes of images.
+// (kept only after the last list item) and the sizes of images. Line breaks
+// are written as body_document.h says (kBodySoftBreak, kBodyHardBreak).
 
 #include "quelva_ravureda/src/stores/views/product/body_document.h"
 

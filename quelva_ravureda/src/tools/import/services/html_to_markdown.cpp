@@ -278,8 +278,9 @@ class HtmlBodyBuilder {
         if (pre_ > 0) {
           text_ += u'\n';
         } else if (!text_.isEmpty()) {
+          // A line break the storefront shows, as "<br>" was.
           if (text_.endsWith(u' ')) text_.chop(1);
-          text_ += u'\n';
+          text_ += kBodyHardBreak;
         }
         return;
       case HtmlImportRole::Image:
@@ -347,7 +348,7 @@ class HtmlBodyBuilder {
   };
 
   void space() {
-    if (!text_.isEmpty() && !text_.endsWith(u' ') && !text_.endsWith(u'\n')) text_ += u' ';
+    if (!text_.isEmpty() && !text_.endsWith(u' ') && !isBodyLineBreak(text_.back())) text_ += u' ';
   }
 
   void image(const HtmlImportElement& element) {
@@ -448,7 +449,7 @@ class HtmlBodyBuilder {
       if (view.startsWith(u'\n')) view = view.mid(1);
       while (view.endsWith(u'\n')) view.chop(1);
     } else {
-      while (!view.isEmpty() && (view.endsWith(u' ') || view.endsWith(u'\n'))) view.chop(1);
+      while (!view.isEmpty() && (view.endsWith(u' ') || isBodyLineBreak(view.back()))) view.chop(1);
     }
     const int length = static_cast<int>(view.size());
     for (OpenSpan& open : spans_) {
@@ -483,7 +484,7 @@ class HtmlBodyBuilder {
           span.end += shift;
           joined.append(span);
         }
-        quote.text = AttributedText(quote.text.text() + u'\n' + content, std::move(joined));
+        quote.text = AttributedText(quote.text.text() + QChar(kBodyHardBreak) + content, std::move(joined));
         return;
       }
       node = BodyParagraph{AttributedText(std::move(content), std::move(spans)), BodyBlockType::Blockquote, {}};
