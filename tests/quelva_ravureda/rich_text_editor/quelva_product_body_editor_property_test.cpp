@@ -2,8 +2,8 @@
 // generated document (every kind of node, nested styles, both kinds of line
 // break, Arabic and Latin, emoji, text that looks like Markdown, U+FEFF) is
 // loaded into the editor, typed into, pasted into and deleted from with key
-// events at random places, styled and converted with the toolbar's buttons
-// pressed on the window; the body it saves is the body of the same edits
+// events at random places, edits undone with Ctrl+Z, styled and converted
+// with the toolbar's buttons pressed on the window; the body it saves is the body of the same edits
 // made on the model, and opened again the editor shows that body, one block
 // a node.
 
@@ -274,7 +274,7 @@ RC_GTEST_PROP(QuelvaProductBodyEditorProperty, EditsThroughTheWindowSaveWhatTheM
     BodyNode& node = model[index];
     const QString chars = modelTextOf(node)->text();
     const QUuid id = node.id;
-    const int action = editorPropertyPick(0, 8);
+    const int action = editorPropertyPick(0, 9);
     if (action == 0) {
       // A key typed: Latin, Arabic, Markdown's own signs (a space would be a
       // typing shortcut).
@@ -345,6 +345,24 @@ RC_GTEST_PROP(QuelvaProductBodyEditorProperty, EditsThroughTheWindowSaveWhatTheM
       pressOnScreen(under.editor->toolbar()->button(button));
       modelStyle(shown, node, from, to, attribution, on);
       done.append(QStringLiteral("style %1 %2 over %3:%4-%5").arg(int(attribution)).arg(on).arg(index).arg(from).arg(to));
+    } else if (action == 8) {
+      // An edit and Ctrl+Z: the node is as it was.
+      under.text()->document()->clearUndoRedoStacks();
+      const int kind = editorPropertyPick(0, chars.isEmpty() ? 3 : 4);
+      const int at = editorPropertyOffset(chars, kind == 3 ? 1 : 0);
+      under.editor->setSelection(BodySelection::collapsed({id, at}));
+      if (kind == 0) {
+        editorPropertyKey(under.text(), Qt::Key_unknown, QStringLiteral("ب"));
+      } else if (kind == 1) {
+        editorPropertyKey(under.text(), Qt::Key_Return, {}, Qt::ShiftModifier);
+      } else if (kind == 2) {
+        QGuiApplication::clipboard()->setText(QStringLiteral("x\ny"));
+        editorPropertyKey(under.text(), Qt::Key_V, {}, Qt::ControlModifier);
+      } else {
+        editorPropertyKey(under.text(), Qt::Key_Backspace);
+      }
+      editorPropertyKey(under.text(), Qt::Key_Z, {}, Qt::ControlModifier);
+      done.append(QStringLiteral("undo %1 at %2:%3").arg(kind).arg(index).arg(at));
     } else {
       // A block button with the caret in the node, when it is enabled.
       static constexpr std::array<KeyboardToolbarButton, 7> blocks{
