@@ -133,7 +133,7 @@ AttributedText bodyEditorReadText(const QTextBlock& block, bool code) {
     const bool soft = code || format.boolProperty(kBodySoftBreakProperty);
     for (int i = start; i < end && i < text.size(); ++i) {
       if (text[i] == QChar::LineSeparator || text[i] == QChar::ParagraphSeparator || text[i] == u'\n')
-        text[i] = soft ? QChar(kBodySoftBreak) : QChar(kBodyHardBreak);
+        text[i] = bodyLineBreakRead(!soft);
     }
     if (format.fontWeight() >= QFont::Bold) spans.append({BodyAttribution::Bold, start, end, {}});
     if (format.fontItalic()) spans.append({BodyAttribution::Italics, start, end, {}});

@@ -30,10 +30,25 @@ namespace ravureda {
 //   the text's end) as the reference "&#8232;", which reads back as itself.
 // - In code blocks a line is a line: both are written as a line end and read
 //   back as kBodySoftBreak. Code spans hold neither (see AttributedText).
-// No other line break (carriage return, paragraph separator) stays in a text.
+// The editor shows both inside the node's block (see the body editor).
 inline constexpr char16_t kBodySoftBreak = u'\n';
 inline constexpr char16_t kBodyHardBreak = 0x2028;
 [[nodiscard]] inline bool isBodyLineBreak(QChar c) { return c == kBodySoftBreak || c == kBodyHardBreak; }
+// The line break a Markdown break is read as.
+[[nodiscard]] inline QChar bodyLineBreakRead(bool hardBreak) { return QChar(hardBreak ? kBodyHardBreak : kBodySoftBreak); }
+// Where a line break of a text is written: between two lines of a paragraph,
+// where a line end would not stand (see above), or in a code block.
+enum class BodyLineBreakPlace : std::uint8_t { BetweenLines, Reference, Code };
+// How the line break `lineBreak` is written at `place`.
+[[nodiscard]] inline QString bodyLineBreakMarkdown(QChar lineBreak, BodyLineBreakPlace place) {
+  const bool hard = lineBreak == kBodyHardBreak;
+  switch (place) {
+    case BodyLineBreakPlace::BetweenLines: return hard ? QStringLiteral("\\\n") : QStringLiteral("\n");
+    case BodyLineBreakPlace::Reference: return hard ? QStringLiteral("&#8232;") : QStringLiteral("&#10;");
+    case BodyLineBreakPlace::Code: break;
+  }
+  return QStringLiteral("\n");
+}
 
 enum class BodyAttribution : std::uint8_t { Bold, Italics, Underline, Strikethrough, Code, Link };
 

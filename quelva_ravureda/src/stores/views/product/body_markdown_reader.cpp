@@ -149,8 +149,8 @@ class BodyInlineBuilder {
       const bool enter = event == CMARK_EVENT_ENTER;
       switch (type) {
         case CMARK_NODE_TEXT: addText(bodyReaderLiteral(node)); break;
-        case CMARK_NODE_SOFTBREAK: text_ += kBodySoftBreak; break;
-        case CMARK_NODE_LINEBREAK: text_ += kBodyHardBreak; break;
+        case CMARK_NODE_SOFTBREAK:
+        case CMARK_NODE_LINEBREAK: text_ += bodyLineBreakRead(type == CMARK_NODE_LINEBREAK); break;
         case CMARK_NODE_CODE: {
           const int start = static_cast<int>(text_.size());
           text_ += bodyReaderRestoreWritten(bodyReaderLiteral(node));

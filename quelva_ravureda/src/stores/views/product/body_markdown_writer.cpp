@@ -72,8 +72,8 @@ QString bodyWriterReference(char32_t codePoint) {
   switch (codePoint) {
     case U' ': return QStringLiteral("&#32;");
     case U'\t': return QStringLiteral("&#9;");
-    case U'\n': return QStringLiteral("&#10;");
-    case kBodyHardBreak: return QStringLiteral("&#8232;");
+    case U'\n':
+    case kBodyHardBreak: return bodyLineBreakMarkdown(QChar(static_cast<char16_t>(codePoint)), BodyLineBreakPlace::Reference);
     default: return QStringLiteral("&#%1;").arg(static_cast<quint32>(codePoint));
   }
 }
@@ -369,24 +369,16 @@ class BodyInlineWriter {
       switch (token.kind) {
         case BodyWriterToken::Kind::Char: {
           const qsizetype from = token.from;
-          if (text_[from] == u'\n') {
-            // A line break stays one where both lines keep some text; an
-            // empty line would end the paragraph.
-            const bool literal = !reference[t] && !options_.singleLine && lineHasContent && !atLineEnd(from + 1);
-            if (literal) {
-              out += u'\n';
-              lineHasContent = false;
-              continue;
-            }
-            piece = bodyWriterReference(U'\n');
-          } else if (text_[from] == kBodyHardBreak) {
-            // A hard break, but at the text's end, where Markdown has none.
-            if (!reference[t] && !options_.singleLine && from + 1 < text_.size()) {
-              out += QStringLiteral("\\\n");
-              lineHasContent = false;
-              continue;
-            }
-            piece = bodyWriterReference(kBodyHardBreak);
+          if (isBodyLineBreak(text_[from])) {
+            // A soft break stays a line end where both lines keep some text
+            // (an empty line would end the paragraph); a hard one wherever
+            // a line follows.
+            const bool hard = text_[from] == kBodyHardBreak;
+            const bool betweenLines = !reference[t] && !options_.singleLine &&
+                                      (hard ? from + 1 < text_.size() : lineHasContent && !atLineEnd(from + 1));
+            out += bodyLineBreakMarkdown(text_[from], betweenLines ? BodyLineBreakPlace::BetweenLines : BodyLineBreakPlace::Reference);
+            lineHasContent = !betweenLines;
+            continue;
           } else if (reference[t] && text_[from] == QChar(0x00AC)) {
             // The reader takes this spelling as the sign itself, not a marker.
             piece = QStringLiteral("&#xAC;");
@@ -470,7 +462,8 @@ QString serializeBodyDocumentToMarkdown(const QList<BodyNode>& nodes) {
         chunk = lines.join(u'\n');
       } else if (paragraph->blockType == BodyBlockType::Code) {
         // In code a line is a line, whichever kind of break ends it.
-        const QString code = QString(paragraph->text.text()).replace(QChar(kBodyHardBreak), QChar(kBodySoftBreak));
+        const QString code = QString(paragraph->text.text())
+                                 .replace(QChar(kBodyHardBreak), bodyLineBreakMarkdown(kBodyHardBreak, BodyLineBreakPlace::Code));
         const QString fence(std::max(3, bodyWriterLongestRun(code, u'`') + 1), u'`');
         chunk = fence + u'\n' + code + u'\n' + fence;
       } else {
