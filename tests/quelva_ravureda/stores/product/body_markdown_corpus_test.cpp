@@ -23,7 +23,7 @@ struct CorpusExample {
 };
 
 QList<CorpusExample> corpusExamples() {
-  QFile file(QStringLiteral(QUELVA_SOURCE_DIR "/tests/quelva_ravureda/stores/product/data/commonmark/spec.txt"));
+  QFile file(QStringLiteral(QUELVA_SOURCE_DIR "/tests/quelva_ravureda/stores/product/data/commonmark/commonmark-0.31.2.md"));
   if (!file.open(QIODevice::ReadOnly)) return {};
   const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
   const QString fence(32, u'`');
