@@ -598,17 +598,20 @@ qsizetype htmlImportLargest(qsizetype low, qsizetype high, Fits fits) {
 // the last one that fits only in part keeping the start of its text, so that
 // every block the writer opens (a fence, a list, a quote) it also closes.
 QString htmlImportStoredBody(const QList<BodyNode>& nodes) {
-  const QString whole = serializeBodyDocumentToMarkdown(nodes);
-  if (whole.size() <= kHtmlImportBodyLength) return whole;
   const auto written = [&](qsizetype count, const std::optional<BodyNode>& last) {
     QList<BodyNode> part = nodes.mid(0, count);
     if (last) part.append(*last);
     return serializeBodyDocumentToMarkdown(part);
   };
-  // Written alone, the nodes before the cut add up to no more than the body.
+  // Written alone, the nodes before the cut add up to no more than the
+  // body: a long description is never written whole.
   qsizetype high = 0;
   for (qsizetype sum = 0; high < nodes.size() && sum <= kHtmlImportBodyLength; ++high)
     sum += serializeBodyDocumentToMarkdown(nodes.mid(high, 1)).size();
+  if (high >= nodes.size()) {
+    const QString whole = written(nodes.size(), std::nullopt);
+    if (whole.size() <= kHtmlImportBodyLength) return whole;
+  }
   const qsizetype count = htmlImportLargest(0, high, [&](qsizetype n) {
     return n == 0 || written(n, std::nullopt).size() <= kHtmlImportBodyLength;
   });
