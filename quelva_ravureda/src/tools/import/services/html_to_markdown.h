@@ -1,7 +1,8 @@
 #pragma once
 // The Markdown body of a product from the HTML description of a source shop.
 // The HTML is parsed as a browser parses it (the HTML5 tree builder, with the
-// whole table of named references), and the tree is cleaned by one allow-list
+// whole table of named references) in the HTML reader's program
+// (html_reader_process.h), and the tree is cleaned by one allow-list
 // for every importer: elements that could run, load or submit something go
 // with their content, unknown elements give only their content, and of the
 // attributes only a link's address and an image's address and alt text are
