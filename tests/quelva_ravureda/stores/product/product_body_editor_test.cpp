@@ -10,6 +10,7 @@
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva/products/product.h"
+#include "quelva_ravureda/src/products/list/models/product_copy.h"
 #include "quelva_ravureda/src/stores/views/product/body_markdown_reader.h"
 #include "quelva_ravureda/src/stores/views/product/body_write_rule.h"
 #include "quelva_ravureda/src/stores/views/product/product_ai_edits.h"
@@ -417,6 +418,7 @@ TEST(BodyWriteRule, EveryWayInSavesOnlyAllowedAddressesAndNoRawHtml) {
   quelva::Product stored;
   stored.body = kHostileBody;
   ways.push_back({"stored body saved untouched", bodyRuleSent(productEditorValuesFrom(stored), stored.body)});
+  ways.push_back({"a stored product's copy", productCopy(stored, QStringLiteral("sto_2")).body.value_or(QString())});
   ways.push_back({"typed", bodyRuleSent({}, bodyRuleSheet(QStringLiteral("Robe"), [](BodySheetFixture& f) {
                     f.typeAtEnd(QStringLiteral(" [x](javascript:alert(1)) <script>alert(2)</script>"));
                   }))});
@@ -454,7 +456,7 @@ TEST(BodyWriteRule, EveryWayInSavesOnlyAllowedAddressesAndNoRawHtml) {
       EXPECT_EQ(rendered.find(banned), std::string::npos) << way.name << ": " << banned << " in " << rendered;
   }
   // What the merchant reads stays: the links' words, the allowed mail link and picture.
-  for (const WayIn& way : {ways[0], ways[1], ways[4], ways[5]}) {
+  for (const WayIn& way : {ways[0], ways[1], ways[2], ways[5], ways[6]}) {
     for (const char* kept : {"le guide", "ici", "mailto:vente@shop.dz", "https://cdn.shop.dz/robe.jpg", "fin"})
       EXPECT_TRUE(way.sent.contains(QLatin1String(kept))) << way.name << ": " << kept << " in " << way.sent.toStdString();
   }
