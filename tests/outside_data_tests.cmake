@@ -14,7 +14,9 @@ quelva_add_test(outside_data_tests "" NO_PCH
     ${app}/stores/views/product/body_document.cpp
     ${app}/stores/views/product/body_markdown_reader.cpp
     ${app}/stores/views/product/body_markdown_writer.cpp
+    ${app}/stores/views/product/body_write_rule.cpp
     ${app}/tools/import/services/html_nesting_bound.cpp
+    ${app}/tools/import/services/html_reader_process.cpp
     ${app}/tools/import/services/html_to_markdown.cpp
     ${app}/tools/import/services/import_values.cpp
     ${import_models}
@@ -23,12 +25,16 @@ quelva_add_test(outside_data_tests "" NO_PCH
     ${tests}/stores/product/body_markdown_reader_test.cpp
     ${tests}/stores/product/body_markdown_writer_test.cpp
     ${tests}/tools/import/html_nesting_bound_test.cpp
+    ${tests}/tools/import/html_reader_test.cpp
     ${tests}/tools/import/html_to_markdown_test.cpp
     ${tests}/tools/import/import_values_test.cpp
     ${tests}/tools/import/source_records_test.cpp
     ${tests}/tools/import/woo_commerce_product_test.cpp
     ${tests}/tools/import/you_can_product_test.cpp
   LINKS quelva PkgConfig::CMARK rapidcheck)
-# The importers read HTML through the HTML5 parser.
+# The importers read HTML through the HTML5 parser, in the HTML reader's
+# program (modules/html_reader); the tests' own checks read the rendered
+# bodies with the parser itself.
 pkg_check_modules(OUTSIDE_DATA_GUMBO REQUIRED IMPORTED_TARGET gumbo)
 target_link_libraries(outside_data_tests PRIVATE PkgConfig::OUTSIDE_DATA_GUMBO)
+add_dependencies(outside_data_tests quelva_html_reader)

@@ -228,7 +228,9 @@ FAKE_PLATFORM_ROUTES(actions) {
   // (a host, or a host and path for WooCommerce): the sample replies of
   // data/import/. The host "empty.example" has no products; "broken.example"
   // answers one product that lacks required keys; "reject.example" names its
-  // second product "REJECT-ME", which product creation refuses.
+  // second product "REJECT-ME", which product creation refuses;
+  // "hostile.example" describes every product with a document on which the
+  // HTML5 parser's assertions end the process that parses it.
   for (const auto& [path, file, slug] : {std::tuple{"fetchWoocommerceProductsByHost", "woocommerce.json", "sku"},
                                          std::tuple{"fetchYoucanProductsByHost", "youcan.json", "thumbnail"}}) {
     p->addRoute("GET", QStringLiteral("/v1/actions/") + QLatin1String(path),
@@ -240,6 +242,9 @@ FAKE_PLATFORM_ROUTES(actions) {
                   // The second product bears the name that product creation refuses.
                   if (host == QLatin1String("reject.example") && products.size() > 1)
                     products[1]["name"] = "REJECT-ME";
+                  if (host == QLatin1String("hostile.example"))
+                    for (Json& product : products)
+                      product["description"] = "<p>Robe</p><template><td><tr ><math><mtext><![CDATA[)]]>;";
                   if (host == QLatin1String("broken.example")) {
                     Json broken = products.empty() ? Json::object() : products.front();
                     broken.erase(lacking);

@@ -1,6 +1,7 @@
 // The body editor sheet: what it returns on "Update" and on closing, the
-// discard question, images deleted in it and AI text applied to it; and the
-// detailed-information card that opens it.
+// discard question, images deleted in it and AI text applied to it; the
+// detailed-information card that opens it; and the body's write rule on
+// every way a body reaches the product's save.
 
 #include "quelva_ravureda/src/stores/views/product/product_body_editor/product_body_editor.h"
 
@@ -8,7 +9,12 @@
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva/products/product.h"
+#include "quelva_ravureda/src/products/list/models/product_copy.h"
 #include "quelva_ravureda/src/stores/views/product/body_markdown_reader.h"
+#include "quelva_ravureda/src/stores/views/product/body_write_rule.h"
+#include "quelva_ravureda/src/stores/views/product/product_ai_edits.h"
+#include "quelva_ravureda/src/stores/views/product/product_editor_values.h"
 #include "quelva_ravureda/src/stores/views/product/product_body_editor/product_body_card.h"
 #include "quelva_ravureda/src/stores/views/product/product_markdown_preview.h"
 #include "quelva_ravureda/src/widgets/shown_picture.h"
@@ -21,7 +27,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmark.h>
+
+#include <cstdlib>
+
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -326,6 +338,140 @@ TEST(ProductBodyEditor, ScreenshotsOfTheSheetAndTheCard) {
   }
   resetApplicationLook();
   resetApplicationLocale();
+}
+
+// ---- the body's write rule on every way in ----
+
+// A body with every kind of address and markup the rule refuses, and the
+// words that must stay.
+const QString kHostileBody = QStringLiteral(
+    "Voir [le guide](javascript:alert(1)) et [ici](JaVaScRiPt:alert(2)), [v](vbscript:msgbox(1)) "
+    "<javascript:alert(3)> ![photo](data:image/png;base64,AAAA) [mail](mailto:vente@shop.dz)\n\n"
+    "<script>alert(4)</script>\n\n"
+    "Texte <img src=x onerror=alert(5)> fin\n\n"
+    "![taille](javascript:alert(6) =10x10)\n\n"
+    "[r]\n\n[r]: data:text/html,x\n\n"
+    "![ok](https://cdn.shop.dz/robe.jpg)\n\n"
+    "Fin de la description");
+
+// What in the stored body breaks the rule, as the storefront (CommonMark)
+// and as the body editor read it: empty when nothing.
+std::string bodyRuleFault(const QString& body) {
+  const auto allowed = [](const QString& url, bool link) {
+    const QString lower = url.trimmed().toLower();
+    return lower.startsWith(QLatin1String("https://")) || lower.startsWith(QLatin1String("http://")) ||
+           (link && lower.startsWith(QLatin1String("mailto:")));
+  };
+  const QByteArray utf8 = body.toUtf8();
+  cmark_node* root = cmark_parse_document(utf8.constData(), static_cast<size_t>(utf8.size()), CMARK_OPT_DEFAULT);
+  std::string fault;
+  cmark_iter* iter = cmark_iter_new(root);
+  for (cmark_event_type event; fault.empty() && (event = cmark_iter_next(iter)) != CMARK_EVENT_DONE;) {
+    cmark_node* node = cmark_iter_get_node(iter);
+    const cmark_node_type type = cmark_node_get_type(node);
+    if (event != CMARK_EVENT_ENTER) continue;
+    if (type == CMARK_NODE_HTML_BLOCK || type == CMARK_NODE_HTML_INLINE)
+      fault = std::string("raw HTML ") + cmark_node_get_literal(node);
+    if ((type == CMARK_NODE_LINK || type == CMARK_NODE_IMAGE) &&
+        !allowed(QString::fromUtf8(cmark_node_get_url(node)), type == CMARK_NODE_LINK))
+      fault = std::string("the address ") + cmark_node_get_url(node);
+  }
+  cmark_iter_free(iter);
+  cmark_node_free(root);
+  for (const BodyNode& node : readMarkdownBodyNodes(body)) {
+    if (const auto* image = std::get_if<BodyImage>(&node.content); image && !allowed(image->url, false))
+      fault = "the picture " + image->url.toStdString();
+    const AttributedText* text = nullptr;
+    if (const auto* paragraph = std::get_if<BodyParagraph>(&node.content)) text = &paragraph->text;
+    if (const auto* item = std::get_if<BodyListItem>(&node.content)) text = &item->text;
+    for (const BodySpan& span : text ? text->spans() : QList<BodySpan>())
+      if (span.attribution == BodyAttribution::Link && !allowed(span.url, true)) fault = "the link " + span.url.toStdString();
+  }
+  return fault;
+}
+
+// The body the product's save sends for the editor's values.
+QString bodyRuleSent(ProductEditorValues values, std::optional<QString> body) {
+  values.body = std::move(body);
+  return productUpdateFrom(values, QStringLiteral("sto_1")).body.value_or(QString());
+}
+
+// The text the body sheet gives back on "Update" after `act`.
+template <typename Act>
+QString bodyRuleSheet(const QString& body, Act act, ProductBodyEditorServices services = {}) {
+  BodySheetFixture fixture(body, std::move(services));
+  act(fixture);
+  EXPECT_TRUE(test_support::clickReaches(fixture.find<QPushButton>("productBodyEditorUpdate")));
+  return fixture.finish().value_or(QString());
+}
+
+TEST(BodyWriteRule, EveryWayInSavesOnlyAllowedAddressesAndNoRawHtml) {
+  struct WayIn {
+    const char* name;
+    QString sent;
+  };
+  std::vector<WayIn> ways;
+  // A body another client stored, reopened, one character typed.
+  ways.push_back({"stored body reopened and typed in",
+                  bodyRuleSent({}, bodyRuleSheet(kHostileBody, [](BodySheetFixture& f) { f.typeAtEnd(QStringLiteral(".")); }))});
+  // The same body saved with the product while the merchant changed the price only.
+  quelva::Product stored;
+  stored.body = kHostileBody;
+  ways.push_back({"stored body saved untouched", bodyRuleSent(productEditorValuesFrom(stored), stored.body)});
+  ways.push_back({"a stored product's copy", productCopy(stored, QStringLiteral("sto_2")).body.value_or(QString())});
+  ways.push_back({"typed", bodyRuleSent({}, bodyRuleSheet(QStringLiteral("Robe"), [](BodySheetFixture& f) {
+                    f.typeAtEnd(QStringLiteral(" [x](javascript:alert(1)) <script>alert(2)</script>"));
+                  }))});
+  ways.push_back({"pasted", bodyRuleSent({}, bodyRuleSheet(QStringLiteral("Robe"), [](BodySheetFixture& f) {
+                    auto* mime = new QMimeData;
+                    mime->setHtml(QStringLiteral("<a href=\"javascript:alert(1)\">le guide</a><script>alert(2)</script>"));
+                    mime->setText(QStringLiteral(" [le guide](javascript:alert(1)) <img src=x onerror=alert(3)>"));
+                    QApplication::clipboard()->setMimeData(mime);
+                    f.typeAtEnd(QString());
+                    QTest::keyClick(f.sheet->editor()->textEdit(), Qt::Key_V, Qt::ControlModifier);
+                  }))});
+  ProductBodyEditorServices ai;
+  std::function<void(QString)> apply;
+  ai.aiDialog = [&apply](QWidget*, QString, std::optional<QString>, std::function<void(QString)> done, BodyAiPromptBuilder) {
+    apply = std::move(done);
+  };
+  ways.push_back({"AI text applied in the sheet", bodyRuleSent({}, bodyRuleSheet(QString(), [&apply](BodySheetFixture& f) {
+                    common_views_test::pressOnScreen(f.find<QToolButton>("productBodyEditorAi"));
+                    ASSERT_TRUE(apply);
+                    apply(kHostileBody);
+                  }, ai))});
+  ProductEditorValues assisted;
+  quelva::Json reply = quelva::Json::object();
+  reply.set(QStringLiteral("body"), quelva::Json(kHostileBody));
+  EXPECT_EQ(applyAiProductReply(ProductAiTarget::whole, assisted, reply), std::nullopt);
+  ways.push_back({"the assistant's reply", bodyRuleSent(assisted, assisted.body)});
+  for (const WayIn& way : ways) {
+    EXPECT_EQ(bodyRuleFault(way.sent), "") << way.name << ": " << way.sent.toStdString();
+    // Refused markup stays as the characters it was written with, shown as text.
+    const QByteArray utf8 = way.sent.toUtf8();
+    char* html = cmark_markdown_to_html(utf8.constData(), static_cast<size_t>(utf8.size()), CMARK_OPT_UNSAFE);
+    const std::string rendered(html);
+    std::free(html);
+    for (const char* banned : {"<script", "<img src=x", "href=\"javascript", "href=\"vbscript", "src=\"data"})
+      EXPECT_EQ(rendered.find(banned), std::string::npos) << way.name << ": " << banned << " in " << rendered;
+  }
+  // What the merchant reads stays: the links' words, the allowed mail link and picture.
+  for (const WayIn& way : {ways[0], ways[1], ways[2], ways[5], ways[6]}) {
+    for (const char* kept : {"le guide", "ici", "mailto:vente@shop.dz", "https://cdn.shop.dz/robe.jpg", "fin"})
+      EXPECT_TRUE(way.sent.contains(QLatin1String(kept))) << way.name << ": " << kept << " in " << way.sent.toStdString();
+  }
+}
+
+// A body that keeps the rule is saved exactly as another client wrote it,
+// its own spelling and all.
+TEST(BodyWriteRule, ABodyThatKeepsTheRuleIsSavedAsItStands) {
+  for (const char* body : {"# Robe\n\nSoie *brodée*  \nà la main\n\n- [guide](https://shop.dz/g \"t\")\n- <https://shop.dz>",
+                           "![a](https://cdn.shop.dz/a.jpg =300x200)\n\n[mail](mailto:a@shop.dz) \\<b\\> &lt;i&gt;",
+                           "", "Robe ¬kabyle¬ ~1500~ `<script>`\n\n```\n<script>alert(1)</script>\n```"}) {
+    EXPECT_EQ(bodyRuleSent({}, QString::fromUtf8(body)), QString::fromUtf8(body));
+    EXPECT_TRUE(bodyKeepsWriteRule(QString::fromUtf8(body))) << body;
+  }
+  EXPECT_EQ(bodyRuleSent({}, std::nullopt), QString());
 }
 
 }  // namespace

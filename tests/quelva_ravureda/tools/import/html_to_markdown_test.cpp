@@ -86,29 +86,11 @@ TEST(HtmlToMarkdownSafety, HostileMarkupNeverReachesTheBody) {
       "<img src=\"x\" onerror=\"alert(3)\"><img src=\"javascript:alert(4)\"><p onclick=\"alert(5)\">After</p>"
       "<SCRIPT>upper case</SCRIPT ><script>never closed");
   const QString markdown = htmlToMarkdown(html);
-  // The body kept as HTML is read by the same rules.
-  const QString sanitized = sanitizeImportHtml(html);
-  for (const QString& body : {markdown, sanitized}) {
-    for (const char* banned : {"script", "alert", "javascript", "JAVASCRIPT", "onerror", "onclick", "frame text",
-                               "object text", "form text", "form words", "color:red", "data:", "evil", "upper case",
-                               "never closed", "iframe", "style"})
-      EXPECT_FALSE(body.contains(QLatin1String(banned))) << banned << " in " << body.toStdString();
-  }
+  for (const char* banned : {"script", "alert", "javascript", "JAVASCRIPT", "onerror", "onclick", "frame text",
+                             "object text", "form text", "form words", "color:red", "data:", "evil", "upper case",
+                             "never closed", "iframe", "style"})
+    EXPECT_FALSE(markdown.contains(QLatin1String(banned))) << banned << " in " << markdown.toStdString();
   EXPECT_EQ(commonMarkHtml(markdown), "<p>Before</p>\n<p>click againdata</p>\n<p>After</p>\n");
-  EXPECT_EQ(sanitized, QStringLiteral("<p>Before</p><p><a>click</a> <a>again</a><a>data</a></p><img><img><p>After</p>"));
-}
-
-// The sanitised HTML keeps the markup, web links and pictures as written,
-// on one line (a blank line in it would end the HTML in a CommonMark body).
-TEST(HtmlToMarkdownSafety, SanitizedHtmlKeepsTheMarkup) {
-  EXPECT_EQ(sanitizeImportHtml(QStringLiteral(
-                "<!-- note --><h2 class=\"t\">Robe</h2><p style=\"x\">Robe <strong>brod&eacute;e</strong> "
-                "<a href=\"https://shop.example/x\" target=\"_blank\">lien</a><br/>"
-                "<img src=\"https://cdn.example/a.jpg\" alt='Robe\n\n \"rouge\"'></p><ul><li>Un</li></ul>"
-                "<base href=\"https://evil.example/\"><meta http-equiv=\"refresh\"><img\"onerror=x>")),
-            QStringLiteral("<h2>Robe</h2><p>Robe <strong>brod\u00e9e</strong> <a href=\"https://shop.example/x\">lien</a>"
-                           "<br><img src=\"https://cdn.example/a.jpg\" alt=\"Robe &quot;rouge&quot;\"></p>"
-                           "<ul><li>Un</li></ul>"));
 }
 
 // Every address comes out as the parser of addresses writes it (hosts
@@ -254,32 +236,34 @@ TEST(HtmlToMarkdownSafety, MarkdownInsideTextNeverBecomesALink) {
   EXPECT_NE(html.find("pour le guide"), std::string::npos);
 }
 
-// The body kept as HTML: text that reads as Markdown is written as
-// character references, and what could load or play has gone.
-TEST(HtmlToMarkdownSafety, HtmlBodyHoldsNoMarkdownLinks) {
-  EXPECT_EQ(importedBodyHtml(QStringLiteral(
-                "<p>[x](javascript:alert(1)) ![y](javascript:alert(2))</p>\n\n<p>[r]: javascript:alert(3)</p><p>[r]</p>"
-                "<portal src=\"https://evil.dz/\">p</portal><video src=\"https://evil.dz/v.mp4\">v</video>"
-                "<pre>a\n\n[r]: javascript:alert(5)</pre>")),
-            QStringLiteral("<p>&#91;x&#93;&#40;javascript:alert&#40;1&#41;&#41; &#33;&#91;y&#93;&#40;javascript:alert&#40;2&#41;&#41;</p> "
-                           "<p>&#91;r&#93;: javascript:alert&#40;3&#41;</p><p>&#91;r&#93;</p>p"
-                           "<pre>a&#10;&#10;&#91;r&#93;: javascript:alert&#40;5&#41;</pre>"));
-  // Text at the very start could open a Markdown block.
-  EXPECT_EQ(importedBodyHtml(QStringLiteral("# 1. [x]")), QStringLiteral("&#35; 1. &#91;x&#93;"));
-}
-
-// The body kept as HTML ends between two tags, its elements closed: cleaned
-// again, it comes back unchanged.
-TEST(HtmlToMarkdownSafety, TheHtmlBodyIsCutBetweenTags) {
-  for (const int padding : {0, 1, 5, 17}) {
-    QString html = QStringLiteral("<p>") + QString(padding, u'a');
-    while (html.size() < 12000)
-      html += QStringLiteral("<b>Robe [x]</b> <a href=\"https://shop.dz/p?a=1&amp;b=2\">lien <i>ici</i></a> ");
-    const QString body = importedBodyHtml(html + QStringLiteral("</p>"));
-    EXPECT_LE(body.size(), 10000) << padding;
-    EXPECT_GT(body.size(), 9900) << padding;
-    EXPECT_TRUE(body.endsWith(QLatin1String("</p>"))) << padding;
-    EXPECT_EQ(sanitizeImportHtml(body), body) << padding;
+// The cut at 10,000 falls between the body's blocks, or inside the text of
+// the last one: every fence, list and quote it cuts stays closed, and the
+// text before the cut is kept.
+TEST(HtmlToMarkdownSafety, TheCutClosesWhatItCuts) {
+  struct CutCase {
+    const char* name;
+    const char* open;
+    const char* close;
+    const char* kind;  // what cmark must read around the cut text
+  };
+  for (const CutCase& c : {CutCase{"fence", "<pre>", "</pre>", "<pre><code>"},
+                           CutCase{"list", "<ul><li>", "</li></ul>", "<li>"},
+                           CutCase{"quote", "<blockquote>", "</blockquote>", "<blockquote>"}}) {
+    for (const int padding : {9990, 9999, 10500}) {
+      const QString html = QStringLiteral("<p>Robe</p>%1%2 fin%3<p>after</p>")
+                               .arg(QLatin1String(c.open), QString(padding, u'a'), QLatin1String(c.close));
+      const QString body = importedBodyMarkdown(html);
+      EXPECT_LE(body.size(), 10000) << c.name << padding;
+      EXPECT_GT(body.size(), 9900) << c.name << padding;
+      const std::string rendered = commonMarkHtml(body);
+      EXPECT_EQ(rendered.rfind("<p>Robe</p>\n", 0), 0U) << c.name << padding;
+      EXPECT_NE(rendered.find(c.kind), std::string::npos) << c.name << padding;
+      // The cut text reads back as one run of the letter inside its block.
+      const size_t run = rendered.find(std::string(9000, 'a'));
+      ASSERT_NE(run, std::string::npos) << c.name << padding;
+      EXPECT_EQ(importNodesText(readMarkdownBodyNodes(body)).rfind("p: Robe\n", 0), 0U) << c.name << padding;
+      EXPECT_EQ(readMarkdownBodyNodes(body).size(), 2) << c.name << padding << body.right(80).toStdString();
+    }
   }
 }
 

@@ -234,10 +234,81 @@ RC_GTEST_PROP(ImportBodySafetyProperty, NoStoredBodyRunsOrLoadsAnything, ()) {
     const std::string rendered = bodySafetyRendered(body);
     const std::string fault = bodySafetyFault(rendered);
     if (!fault.empty()) RC_FAIL(std::string(importer) + " stores " + fault + ": " + body.right(400).toStdString());
-    if (std::string(importer) == "Storeino") continue;  // its body stays HTML
     const std::string read = bodySafetyReadFault(body);
     if (!read.empty()) RC_FAIL(std::string(importer) + " stores " + read + ": " + body.right(400).toStdString());
   }
+}
+
+// The picture addresses of a source product that the rule refuses, in the
+// order of the product's pictures, between two it allows.
+const QStringList kPictureAddresses = {
+    QStringLiteral("javascript:alert(1)"), QStringLiteral("https://cdn.shop.dz/a.jpg"),
+    QStringLiteral("data:text/html,<script>alert(2)</script>"), QStringLiteral("/relative.jpg"),
+    QStringLiteral("vbscript:msgbox(3)"), QStringLiteral("http://cdn.shop.dz/b.jpg"), QStringLiteral("mailto:a@shop.dz"),
+    QStringLiteral("https:javascript:alert(4)")};
+const QStringList kKeptPictures = {QStringLiteral("https://cdn.shop.dz/a.jpg"), QStringLiteral("http://cdn.shop.dz/b.jpg")};
+
+TEST(ImportPictureAddresses, EveryImporterKeepsOnlyWebPictures) {
+  struct PictureCase {
+    const char* importer;
+    quelva::ProductCreate create;
+    std::optional<QString> photo;  // the main picture expected
+  };
+  std::vector<PictureCase> cases;
+  FoorwebProduct foorweb;
+  foorweb.image = kPictureAddresses.first();
+  foorweb.gallery = kPictureAddresses;
+  cases.push_back({"Foorweb", foorwebProductCreate(foorweb, kBodySafetyStore), std::nullopt});
+  StoreinoProduct storeino;
+  for (const QString& address : kPictureAddresses) storeino.images.append(StoreinoImage{address, {}, 0, 0, address});
+  // Variant pictures name the product's images by id.
+  StoreinoOption option;
+  option.name = QStringLiteral("Couleur");
+  option.style = QStringLiteral("IMAGE");
+  storeino.options = {option};
+  for (const QString& address : kPictureAddresses) {
+    StoreinoVariant variant;
+    variant.name = address;
+    variant.imageId = address;
+    storeino.variants.append(variant);
+  }
+  cases.push_back({"Storeino", storeinoProductCreate(storeino, kBodySafetyStore), kKeptPictures.first()});
+  WooCommerceProduct woo;
+  for (const QString& address : kPictureAddresses) {
+    WooCommerceProductImage image;
+    image.src = address;
+    woo.images.append(image);
+  }
+  cases.push_back({"WooCommerce", wooCommerceProductCreate(woo, kBodySafetyStore), kKeptPictures.first()});
+  YouCanProduct youCan;
+  youCan.thumbnail = kPictureAddresses.first();
+  for (const QString& address : kPictureAddresses) {
+    YouCanProductImage image;
+    image.url = address;
+    youCan.images.append(image);
+  }
+  cases.push_back({"YouCan", youCanProductCreate(youCan, kBodySafetyStore), std::nullopt});
+  LightfunnelsProduct lightfunnels;
+  lightfunnels.thumbnail = kPictureAddresses.first();
+  lightfunnels.images = kPictureAddresses;
+  cases.push_back({"Lightfunnels", lightfunnelsProductCreate(lightfunnels, kBodySafetyStore), std::nullopt});
+  for (const PictureCase& c : cases) {
+    EXPECT_EQ(c.create.media, kKeptPictures) << c.importer;
+    EXPECT_EQ(c.create.photoUrl, c.photo) << c.importer;
+  }
+  // An allowed main picture stays as the shop wrote it.
+  foorweb.image = kKeptPictures.last();
+  youCan.thumbnail = kKeptPictures.last();
+  lightfunnels.thumbnail = kKeptPictures.last();
+  EXPECT_EQ(foorwebProductCreate(foorweb, kBodySafetyStore).photoUrl, kKeptPictures.last());
+  EXPECT_EQ(youCanProductCreate(youCan, kBodySafetyStore).photoUrl, kKeptPictures.last());
+  EXPECT_EQ(lightfunnelsProductCreate(lightfunnels, kBodySafetyStore).photoUrl, kKeptPictures.last());
+  const std::optional<quelva::ProductVariant>& variant = cases[1].create.variant;
+  ASSERT_TRUE(variant.has_value());
+  QStringList values;
+  for (const quelva::ProductVariantOption& o : variant->options)
+    if (o.value.isString()) values.append(o.value.toString());
+  EXPECT_EQ(values, kKeptPictures);
 }
 
 }  // namespace

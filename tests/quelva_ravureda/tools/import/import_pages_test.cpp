@@ -212,6 +212,31 @@ TEST_F(ImportPageFlowTest, WooCommerceGoesThroughItsThreeSteps) {
   }
 }
 
+// Every description of the shop ends the HTML5 parser's process: Confirm
+// imports every product all the same, each body the description's plain
+// text after the note to the merchant, and this program goes on.
+TEST_F(ImportPageFlowTest, ADescriptionThatEndsTheParserIsImportedAsPlainText) {
+  CommonViewsWindow screen(AppLocale::en, QSize(1400, 860));
+  auto* page = new WooCommerceImportPage(quelva::qv().actions(), quelva::qv().products(), services());
+  placePage(screen, page);
+  page->findChild<QLineEdit*>(QStringLiteral("importUrlField"))->setText(QStringLiteral("https://hostile.example/"));
+  common_views_test::pressOnScreen(primary(page));
+  ASSERT_TRUE(waitUntil([&] { return page->view().currentStep() == 1; }));
+  common_views_test::pressOnScreen(page->findChild<QPushButton*>(QStringLiteral("importSelectAll")));
+  common_views_test::pressOnScreen(primary(page));
+  confirmDialog(screen.window);
+  ASSERT_TRUE(waitUntil([&] { return page->view().currentStep() == 2; }));
+  const auto requests = server().requests("POST", QStringLiteral("/v1/products"));
+  ASSERT_EQ(requests.size(), 4);
+  const QString note = LocaleSettings::instance().currentTranslations().app().general().import().fixedTexts()
+                           .descriptionImportedAsPlainText();
+  for (const auto& request : requests) {
+    const fake_platform::Json created = fake_platform::Json::parse(request.body.toStdString());
+    EXPECT_EQ(QString::fromStdString(created["body"].get<std::string>()), note + QStringLiteral("\n\nRobe ;"));
+  }
+  delete page;
+}
+
 TEST_F(ImportPageFlowTest, YouCanShowsItsFailureAndItsResult) {
   for (const AppLocale locale : {AppLocale::ar, AppLocale::en}) {
     for (const QSize size : {QSize(420, 860), QSize(1400, 860)}) {

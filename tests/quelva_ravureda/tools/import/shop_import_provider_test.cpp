@@ -90,14 +90,14 @@ TEST(StoreinoConversion, VariantsTakeTheirStyleAndPictures) {
   StoreinoVariant blank;
   blank.name = QStringLiteral("  ");
   blank.price = StoreinoPrice{0, 0.9, 0};
-  StoreinoImage one{QStringLiteral("a.jpg"), std::nullopt, 0, 0, QStringLiteral("img-2")};
-  StoreinoImage two{QStringLiteral("b.jpg"), std::nullopt, 0, 0, QStringLiteral("img-2")};
+  StoreinoImage one{QStringLiteral("https://cdn.example/a.jpg"), std::nullopt, 0, 0, QStringLiteral("img-2")};
+  StoreinoImage two{QStringLiteral("https://cdn.example/b.jpg"), std::nullopt, 0, 0, QStringLiteral("img-2")};
   const auto variant = storeinoConvertVariants({option}, {red, blank}, {one, two});
   ASSERT_TRUE(variant);
   EXPECT_EQ(variant->name, QStringLiteral("Couleur"));
   EXPECT_EQ(variant->view, quelva::ProductVariantView::chips);
   EXPECT_EQ(variant->options[0].type, quelva::VariantOptionType::image);
-  EXPECT_EQ(variant->options[0].value, quelva::Json(QStringLiteral("b.jpg")));  // the later image of the id
+  EXPECT_EQ(variant->options[0].value, quelva::Json(QStringLiteral("https://cdn.example/b.jpg")));  // the later image of the id
   EXPECT_EQ(variant->options[0].price, quelva::Number(qint64{1300}));
   EXPECT_EQ(variant->options[0].stock, quelva::Number(qint64{3}));
   EXPECT_EQ(variant->options[1].name, *variant->options[1].sku);
@@ -120,10 +120,9 @@ TEST(StoreinoConversion, LongTextsAreCutAndSlugsSuffixed) {
   product.seo = StoreinoSeo{QString(), QString(300, u's'), {}, false};
   const quelva::ProductCreate create = storeinoProductCreate(product, kShopStore);
   EXPECT_EQ(create.body->size(), 10000);
-  // The body stays HTML, without what could run in the storefront.
+  // The body is converted as every importer's is, without what could run in the storefront.
   product.description = QStringLiteral("<p>Sac <b>cuir</b></p><script>steal()</script><img src=x onerror=steal()>");
-  EXPECT_EQ(storeinoProductCreate(product, kShopStore).body,
-            QStringLiteral("<p>Sac <b>cuir</b></p><img>"));
+  EXPECT_EQ(storeinoProductCreate(product, kShopStore).body, QStringLiteral("Sac **cuir**"));
   EXPECT_EQ(create.description->size(), 255);
   EXPECT_EQ(create.title, QStringLiteral("Bag"));  // an empty SEO title falls back
   EXPECT_TRUE(create.slug->startsWith(QStringLiteral("bag")));
@@ -249,7 +248,7 @@ TEST_F(ShopImportProviderTest, StoreinoSendsTheAddressAsTypedAndConvertsTheSampl
   EXPECT_EQ(caftan["type"], "physical");
   EXPECT_EQ(caftan["title"], "Caftan brodé");
   EXPECT_EQ(caftan["description"], "Caftan brodé à la main");
-  EXPECT_EQ(caftan["body"], "<p>Caftan <b>brodé</b></p>");  // as the shop wrote it
+  EXPECT_EQ(caftan["body"], "Caftan **brodé**");  // converted as every importer's body
   EXPECT_EQ(caftan["sku"], "CF-1");
   EXPECT_EQ(caftan["slug"].get<std::string>().rfind("caftan", 0), 0u);
   EXPECT_EQ(caftan["photoUrl"], "http://127.0.0.1:9/images/caftan.jpg");

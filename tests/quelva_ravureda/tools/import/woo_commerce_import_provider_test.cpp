@@ -190,7 +190,9 @@ TEST_F(WooCommerceImportProviderTest, LongTextsAreCutToTheirLengths) {
   const QString description = QString::fromStdString(bodies[0]["description"].get<std::string>());
   EXPECT_EQ(description, QString(254, u'a'));
   const QString body = QString::fromStdString(bodies[0]["body"].get<std::string>());
-  EXPECT_EQ(body.size(), 10000);
+  // Cut inside the last paragraph that fits, within a few characters of the length.
+  EXPECT_LE(body.size(), 10000);
+  EXPECT_GE(body.size(), 9990);
   EXPECT_TRUE(body.startsWith(QStringLiteral("A paragraph of forty characters, more.")));
 }
 

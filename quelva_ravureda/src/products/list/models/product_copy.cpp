@@ -2,6 +2,7 @@
 
 #include "quelva/core/date_time.h"
 #include "quelva/products/product.h"
+#include "quelva_ravureda/src/stores/views/product/body_write_rule.h"
 
 #include <QRandomGenerator>
 
@@ -20,7 +21,7 @@ quelva::ProductCreate productCopy(const quelva::Product& source, const QString& 
   copy.category = source.category;
   copy.title = source.title;
   copy.description = source.description;
-  copy.body = source.body;
+  copy.body = bodyMarkdownForWrite(source.body);
   copy.sku = source.sku;
   copy.barcode = source.barcode;
   copy.price = source.price;

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/stores/views/product/product_editor_values.h"
 
 #include "quelva/core/slugify.h"
+#include "quelva_ravureda/src/stores/views/product/body_write_rule.h"
 
 namespace ravureda {
 
@@ -99,7 +100,8 @@ void fillProductEditorRequest(Request& request, const ProductEditorValues& value
   request.categoryId = values.categoryId;
   request.title = values.title;
   request.description = values.description;
-  request.body = values.body;
+  // However the body came, it is written by the one rule of bodies.
+  request.body = bodyMarkdownForWrite(values.body);
   request.sku = values.sku;
   request.barcode = values.barcode;
   request.price = values.price;

@@ -6,7 +6,7 @@
 #include "quelva/products/product.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
-#include "quelva_ravureda/src/tools/import/services/html_to_markdown.h"
+#include "quelva_ravureda/src/tools/import/services/imported_product_body.h"
 #include "quelva_ravureda/src/tools/import/services/import_fetch.h"
 #include "quelva_ravureda/src/tools/import/services/import_values.h"
 
@@ -83,10 +83,10 @@ quelva::ProductCreate foorwebProductCreate(const FoorwebProduct& product, const 
   create.title = create.name;
   create.slug = quelva::makeClientId(24);
   create.storeId = storeId;
-  create.photoUrl = product.image;
-  create.media = product.gallery;
+  create.photoUrl = importedPictureUrl(product.image);
+  create.media = importedPictureUrls(product.gallery);
   if (product.short_) create.description = cutUtf16(*product.short_, 255);
-  if (product.textEditor) create.body = importedBodyMarkdown(*product.textEditor);
+  if (product.textEditor) create.body = importedProductBody(*product.textEditor);
   create.sku = product.sku + u'-' + quelva::makeClientId(8);
   const quelva::Number price = parseImportNumber(product.price);
   const quelva::Number oldPrice = parseImportNumber(product.oldPrice.value_or(QStringLiteral("0")));

@@ -2,18 +2,16 @@
 
 #include "quelva_ravureda/src/stores/views/product/body_document.h"
 #include "quelva_ravureda/src/stores/views/product/body_markdown_writer.h"
+#include "quelva_ravureda/src/stores/views/product/body_write_rule.h"
+#include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/tools/import/services/html_nesting_bound.h"
+#include "quelva_ravureda/src/tools/import/services/html_reader_process.h"
 #include "quelva_ravureda/src/tools/import/services/import_values.h"
 
-#include <QUrl>
-
-#include <cmark.h>
 #include <gumbo.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <limits>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -30,21 +28,6 @@ constexpr qsizetype kHtmlImportBodyLength = 10000;
 constexpr int kHtmlImportMaxLists = 8;
 
 // ---- addresses ----
-
-enum class HtmlImportAddressUse : std::uint8_t { Link, Image };
-
-// The address of a link or picture as the parser of addresses writes it
-// (percent-encoded, host normalised); none unless it is an http or https
-// address with a host, or, for a link, a mailto address.
-std::optional<QString> htmlImportAddress(const QString& address, HtmlImportAddressUse use) {
-  const QUrl url(address.trimmed(), QUrl::TolerantMode);
-  if (!url.isValid()) return std::nullopt;
-  const QString scheme = url.scheme().toLower();
-  const bool web = (scheme == "http"_L1 || scheme == "https"_L1) && !url.host().isEmpty();
-  const bool mail = use == HtmlImportAddressUse::Link && scheme == "mailto"_L1 && !url.path().isEmpty();
-  if (!web && !mail) return std::nullopt;
-  return QString::fromUtf8(url.toEncoded(QUrl::FullyEncoded));
-}
 
 // The first address of a "srcset" list ("a.jpg 1x, b.jpg 2x").
 QString htmlImportFirstSrcset(const QString& srcset) {
@@ -125,98 +108,155 @@ struct HtmlImportElement {
   QString alt;
 };
 
-QString htmlImportAttribute(const GumboElement& element, const char* name) {
-  const GumboAttribute* attribute = gumbo_get_attribute(&element.attributes, name);
-  return attribute == nullptr ? QString() : QString::fromUtf8(attribute->value);
-}
+// One element start as the HTML reader writes it: its name, namespace and
+// the attributes the import reads.
+struct HtmlImportStart {
+  GumboTag tag = GUMBO_TAG_UNKNOWN;
+  GumboNamespaceEnum tagNamespace = GUMBO_NAMESPACE_HTML;
+  QList<std::pair<QByteArray, QString>> attributes;
 
-HtmlImportElement htmlImportElement(const GumboElement& element) {
+  [[nodiscard]] QString attribute(const char* name) const {
+    for (const auto& [key, value] : attributes)
+      if (key == name) return value;
+    return {};
+  }
+};
+
+HtmlImportElement htmlImportElement(const HtmlImportStart& element) {
   HtmlImportElement out;
   out.tag = element.tag;
   // Elements of SVG and MathML carry their own scripts and links.
-  out.role = element.tag_namespace == GUMBO_NAMESPACE_HTML ? htmlImportRole(element.tag) : HtmlImportRole::Dropped;
+  out.role = element.tagNamespace == GUMBO_NAMESPACE_HTML ? htmlImportRole(element.tag) : HtmlImportRole::Dropped;
   if (out.role == HtmlImportRole::Heading) out.heading = static_cast<int>(element.tag - GUMBO_TAG_H1) + 1;
   if (out.role == HtmlImportRole::Link) {
-    if (auto href = htmlImportAddress(htmlImportAttribute(element, "href"), HtmlImportAddressUse::Link)) out.href = *href;
+    if (auto href = bodyAllowedAddress(element.attribute("href"), BodyAddressUse::Link)) out.href = *href;
   } else if (out.role == HtmlImportRole::Image) {
     // Pictures loaded late name their address in data-src or a srcset; their
     // src is then often a placeholder.
     for (const QString& candidate :
-         {htmlImportAttribute(element, "src"), htmlImportAttribute(element, "data-src"),
-          htmlImportFirstSrcset(htmlImportAttribute(element, "srcset")),
-          htmlImportFirstSrcset(htmlImportAttribute(element, "data-srcset"))}) {
-      if (auto src = htmlImportAddress(candidate, HtmlImportAddressUse::Image)) {
+         {element.attribute("src"), element.attribute("data-src"), htmlImportFirstSrcset(element.attribute("srcset")),
+          htmlImportFirstSrcset(element.attribute("data-srcset"))}) {
+      if (auto src = bodyAllowedAddress(candidate, BodyAddressUse::Image)) {
         out.src = *src;
         break;
       }
     }
-    out.alt = htmlImportAttribute(element, "alt").simplified();
+    out.alt = element.attribute("alt").simplified();
   }
   return out;
 }
 
-struct GumboParse {
-  explicit GumboParse(const QString& html) : utf8(boundHtmlNesting(html.toUtf8())) {
-    output = gumbo_parse_with_options(&kGumboDefaultOptions, utf8.constData(), static_cast<size_t>(utf8.size()));
-  }
-  ~GumboParse() { gumbo_destroy_output(&kGumboDefaultOptions, output); }
-  GumboParse(const GumboParse&) = delete;
-  GumboParse& operator=(const GumboParse&) = delete;
+// Reads the records of the HTML reader in order; any record cut short or
+// unknown makes the whole reply unreadable.
+class HtmlImportRecords {
+ public:
+  explicit HtmlImportRecords(const QByteArray& records) : data_(records) {}
 
-  [[nodiscard]] const GumboNode* body() const {
-    const GumboVector& children = output->root->v.element.children;
-    for (unsigned i = 0; i < children.length; ++i) {
-      const auto* child = static_cast<const GumboNode*>(children.data[i]);
-      if (child->type == GUMBO_NODE_ELEMENT && child->v.element.tag == GUMBO_TAG_BODY) return child;
+  [[nodiscard]] bool atEnd() const { return at_ >= data_.size(); }
+  [[nodiscard]] bool failed() const { return failed_; }
+
+  char kind() { return take(1) ? data_[at_ - 1] : '\0'; }
+
+  std::uint32_t number(int bytes) {
+    if (!take(bytes)) return 0;
+    std::uint32_t value = 0;
+    for (int i = 0; i < bytes; ++i)
+      value |= static_cast<std::uint32_t>(static_cast<unsigned char>(data_[at_ - bytes + i])) << (8 * i);
+    return value;
+  }
+
+  QByteArray bytes() {
+    const std::uint32_t size = number(4);
+    if (failed_ || !take(size)) return {};
+    return data_.mid(at_ - static_cast<qsizetype>(size), static_cast<qsizetype>(size));
+  }
+
+  HtmlImportStart start() {
+    HtmlImportStart element;
+    element.tag = static_cast<GumboTag>(number(2));
+    element.tagNamespace = static_cast<GumboNamespaceEnum>(number(1));
+    if (element.tag > GUMBO_TAG_UNKNOWN) failed_ = true;
+    const std::uint32_t count = number(1);
+    for (std::uint32_t i = 0; i < count && !failed_; ++i) {
+      QByteArray name = bytes();
+      element.attributes.append({std::move(name), QString::fromUtf8(bytes())});
     }
-    return nullptr;
+    return element;
   }
 
-  QByteArray utf8;  // the parse's strings point into it
-  GumboOutput* output = nullptr;
+  void fail() { failed_ = true; }
+
+ private:
+  bool take(qint64 size) {
+    if (failed_ || size > data_.size() - at_) {
+      failed_ = true;
+      return false;
+    }
+    at_ += static_cast<qsizetype>(size);
+    return true;
+  }
+
+  const QByteArray& data_;
+  qsizetype at_ = 0;
+  bool failed_ = false;
 };
 
 // Walks the clean tree of the description's body: `sink` is given the
 // text (decoded), each element that is not dropped as it starts and as it
-// ends, in document order. The walk keeps its own stack.
+// ends, in document order. The HTML is parsed in the HTML reader; false
+// (and nothing given to `sink`) when it could not be read there.
 template <typename Sink>
-void htmlImportWalk(const QString& html, Sink& sink) {
-  const GumboParse parse(html);
-  const GumboNode* body = parse.body();
-  if (body == nullptr) return;
-  struct Frame {
-    const GumboNode* node;
-    unsigned next;
-    HtmlImportElement element;
-  };
-  std::vector<Frame> stack;
-  stack.push_back(Frame{body, 0, {}});
-  while (!stack.empty()) {
-    Frame& frame = stack.back();
-    const GumboVector& children = frame.node->v.element.children;
-    if (frame.next >= children.length) {
-      if (stack.size() > 1) sink.end(frame.element);
-      stack.pop_back();
-      continue;
-    }
-    const auto* child = static_cast<const GumboNode*>(children.data[frame.next++]);
-    switch (child->type) {
-      case GUMBO_NODE_TEXT:
-      case GUMBO_NODE_WHITESPACE:
-      case GUMBO_NODE_CDATA:
-        sink.text(QString::fromUtf8(child->v.text.text));
-        break;
-      case GUMBO_NODE_ELEMENT: {
-        HtmlImportElement element = htmlImportElement(child->v.element);
-        if (element.role == HtmlImportRole::Dropped) break;
-        sink.start(element);
-        stack.push_back(Frame{child, 0, std::move(element)});
-        break;
+bool htmlImportWalk(const QString& html, Sink& sink) {
+  const std::optional<QByteArray> reply = readHtmlInReader(boundHtmlNesting(html.toUtf8()));
+  if (!reply) return false;
+  // The reply is checked whole before anything reaches the sink.
+  for (const bool replay : {false, true}) {
+    HtmlImportRecords records(*reply);
+    std::vector<HtmlImportElement> open;
+    qsizetype dropped = 0;  // the depth inside a dropped element
+    while (!records.atEnd() && !records.failed()) {
+      switch (records.kind()) {
+        case 'T': {
+          const QByteArray text = records.bytes();
+          if (replay && dropped == 0) sink.text(QString::fromUtf8(text));
+          break;
+        }
+        case 'E': {
+          const HtmlImportStart start = records.start();
+          if (dropped > 0) {
+            ++dropped;
+            break;
+          }
+          HtmlImportElement element = htmlImportElement(start);
+          if (element.role == HtmlImportRole::Dropped) {
+            dropped = 1;
+            break;
+          }
+          if (replay) sink.start(element);
+          open.push_back(std::move(element));
+          break;
+        }
+        case 'X':
+          if (dropped > 0) {
+            --dropped;
+          } else if (open.empty()) {
+            records.fail();
+          } else {
+            if (replay) sink.end(open.back());
+            open.pop_back();
+          }
+          break;
+        default:
+          records.fail();
+          break;
       }
-      default:  // comments, and the content of templates
-        break;
+    }
+    if (records.failed() || !open.empty() || dropped > 0) {
+      qCWarning(lcApp).noquote() << "The HTML reader's reply is not whole";
+      return false;
     }
   }
+  return true;
 }
 
 // ---- the body nodes ----
@@ -510,246 +550,148 @@ class HtmlBodyBuilder {
   int heading_ = 0;
 };
 
-// ---- the clean tree as HTML ----
-
-// Text and attribute values for HTML that sits inside a CommonMark body: the
-// markup characters and every character that Markdown reads as syntax are
-// written as character references, which both read as the character itself.
-void htmlImportReference(QString& out, QChar c) {
-  out += "&#"_L1;
-  out += QString::number(c.unicode());
-  out += u';';
-}
-
-void htmlImportEscape(QString& out, QStringView text) {
-  for (const QChar c : text) {
-    switch (c.unicode()) {
-      case u'&': out += "&amp;"_L1; break;
-      case u'<': out += "&lt;"_L1; break;
-      case u'>': out += "&gt;"_L1; break;
-      case u'"': out += "&quot;"_L1; break;
-      case u'\'': case u'[': case u']': case u'(': case u')': case u'*': case u'_': case u'`': case u'~':
-      case u'!': case u'\\': case u'|': case 0x00AC:
-        htmlImportReference(out, c);
-        break;
-      default: out += c; break;
-    }
-  }
-}
-
-// Writes the clean tree as HTML within `budget` UTF-16 code units: what
-// would not fit, with everything after it, is left out, and the elements
-// still open are closed, so the HTML stays whole (no tag or reference cut in
-// two) however long the description.
-class HtmlImportHtmlWriter {
- public:
-  explicit HtmlImportHtmlWriter(qsizetype budget = std::numeric_limits<qsizetype>::max()) : budget_(budget) {}
-
-  void text(const QString& text) {
-    QString piece;
-    for (const QChar c : text) {
-      if (full_) return;
-      if (c == u'\r') continue;
-      piece.resize(0);
-      // The body stays on one line: a blank line would end the HTML and
-      // start Markdown.
-      if (pre_ > 0 && c == u'\n') {
-        piece = "&#10;"_L1;
-      } else if (htmlImportIsSpace(c)) {
-        if (pre_ > 0) piece = c;
-        else if (!out_.isEmpty() && !out_.endsWith(u' ')) piece = u' ';
-      } else if (out_.isEmpty() && !c.isLetter()) {
-        // What the body starts with could open a Markdown block.
-        htmlImportReference(piece, c);
-      } else {
-        htmlImportEscape(piece, QStringView(&c, 1));
-      }
-      append(piece, 0);
-    }
-  }
-
-  void start(const HtmlImportElement& element) {
-    if (element.role == HtmlImportRole::Pre) ++pre_;
-    QString closer;
-    if (element.role != HtmlImportRole::Unwrapped && !full_) {
-      const QLatin1StringView name(gumbo_normalized_tagname(element.tag));
-      QString tag = QString(u'<') + name;
-      if (!element.href.isEmpty()) attribute(tag, "href"_L1, element.href);
-      if (!element.src.isEmpty()) attribute(tag, "src"_L1, element.src);
-      if (!element.alt.isEmpty()) attribute(tag, "alt"_L1, element.alt);
-      tag += u'>';
-      const bool empty = element.role == HtmlImportRole::Rule || element.role == HtmlImportRole::LineBreak ||
-                         element.role == HtmlImportRole::Image || element.tag == GUMBO_TAG_WBR;
-      if (!empty) closer = QString("</"_L1) + name + u'>';
-      if (!append(tag, closer.size())) closer.clear();
-    }
-    closing_ += closer.size();
-    closers_.push_back(std::move(closer));
-  }
-
-  void end(const HtmlImportElement& element) {
-    if (element.role == HtmlImportRole::Pre) --pre_;
-    if (closers_.empty()) return;
-    const QString closer = std::move(closers_.back());
-    closers_.pop_back();
-    closing_ -= closer.size();
-    out_ += closer;
-  }
-
-  [[nodiscard]] QString take() {
-    while (!closers_.empty()) {
-      out_ += closers_.back();
-      closers_.pop_back();
-    }
-    closing_ = 0;
-    return std::move(out_);
-  }
-
- private:
-  static void attribute(QString& tag, QLatin1StringView name, const QString& value) {
-    tag += u' ';
-    tag += name;
-    tag += "=\""_L1;
-    htmlImportEscape(tag, value);
-    tag += u'"';
-  }
-
-  // Appends `piece` when it fits with the end tags still to come (and
-  // `closer` more); once something does not fit, nothing more is written.
-  bool append(const QString& piece, qsizetype closer) {
-    if (full_) return false;
-    if (out_.size() + piece.size() + closing_ + closer > budget_) {
-      full_ = true;
-      return false;
-    }
-    out_ += piece;
-    return true;
-  }
-
-  qsizetype budget_;
-  QString out_;
-  std::vector<QString> closers_;  // the end tag of each open element, empty when none was written
-  qsizetype closing_ = 0;         // the length of those end tags
-  bool full_ = false;
-  int pre_ = 0;
-};
-
 // ---- the stored body ----
 
-enum class HtmlImportBodyForm : std::uint8_t { Markdown, Html };
-
-struct HtmlImportCmark {
-  explicit HtmlImportCmark(const QString& text) {
-    const QByteArray utf8 = text.toUtf8();
-    root = cmark_parse_document(utf8.constData(), static_cast<size_t>(utf8.size()), CMARK_OPT_DEFAULT);
+// The text of a paragraph or list item cut to its first `units` code units
+// (never between the halves of a surrogate pair), its spans with it.
+AttributedText htmlImportCutText(const AttributedText& text, qsizetype units) {
+  const QString cut = cutUtf16(text.text(), units);
+  QList<BodySpan> spans;
+  for (BodySpan span : text.spans()) {
+    span.end = std::min(span.end, static_cast<int>(cut.size()));
+    if (span.start < span.end) spans.append(span);
   }
-  ~HtmlImportCmark() { cmark_node_free(root); }
-  HtmlImportCmark(const HtmlImportCmark&) = delete;
-  HtmlImportCmark& operator=(const HtmlImportCmark&) = delete;
-
-  [[nodiscard]] QString render() const {
-    char* written = cmark_render_commonmark(root, CMARK_OPT_DEFAULT, 0);
-    QString out = QString::fromUtf8(written);
-    std::free(written);
-    return out;
-  }
-
-  cmark_node* root;
-};
-
-// Makes every link and image of the parsed body keep to the address rule
-// (one that does not gives its text in its place) and, in a Markdown body,
-// every piece of raw HTML plain text; whether anything had to change.
-bool htmlImportNeutralize(cmark_node* root, HtmlImportBodyForm form) {
-  std::vector<cmark_node*> unsafe;
-  cmark_iter* iter = cmark_iter_new(root);
-  for (cmark_event_type event; (event = cmark_iter_next(iter)) != CMARK_EVENT_DONE;) {
-    if (event != CMARK_EVENT_ENTER) continue;
-    cmark_node* node = cmark_iter_get_node(iter);
-    switch (cmark_node_get_type(node)) {
-      case CMARK_NODE_LINK:
-      case CMARK_NODE_IMAGE: {
-        const bool link = cmark_node_get_type(node) == CMARK_NODE_LINK;
-        const char* url = cmark_node_get_url(node);
-        if (!htmlImportAddress(QString::fromUtf8(url == nullptr ? "" : url),
-                               link ? HtmlImportAddressUse::Link : HtmlImportAddressUse::Image))
-          unsafe.push_back(node);
-        break;
-      }
-      case CMARK_NODE_HTML_INLINE:
-      case CMARK_NODE_HTML_BLOCK:
-        if (form == HtmlImportBodyForm::Markdown) unsafe.push_back(node);
-        break;
-      default: break;
-    }
-  }
-  cmark_iter_free(iter);
-  // Innermost last: a node is mended before the nodes around it.
-  for (auto it = unsafe.rbegin(); it != unsafe.rend(); ++it) {
-    cmark_node* node = *it;
-    const cmark_node_type type = cmark_node_get_type(node);
-    if (type == CMARK_NODE_LINK || type == CMARK_NODE_IMAGE) {
-      while (cmark_node* child = cmark_node_first_child(node)) cmark_node_insert_before(node, child);
-    } else {
-      cmark_node* text = cmark_node_new(CMARK_NODE_TEXT);
-      cmark_node_set_literal(text, cmark_node_get_literal(node));
-      if (type == CMARK_NODE_HTML_BLOCK) {
-        cmark_node* paragraph = cmark_node_new(CMARK_NODE_PARAGRAPH);
-        cmark_node_append_child(paragraph, text);
-        text = paragraph;
-      }
-      cmark_node_insert_before(node, text);
-    }
-    cmark_node_free(node);
-  }
-  return !unsafe.empty();
+  return AttributedText(cut, std::move(spans));
 }
 
-QString htmlImportStoredBody(const QString& body, HtmlImportBodyForm form) {
-  QString stored = cutUtf16(body, kHtmlImportBodyLength);
-  // The written body keeps to the rule by itself; what breaks it (a cut that
-  // leaves a code span open, say) is mended, written again and cut again.
-  for (int round = 0; round < 3; ++round) {
-    const HtmlImportCmark parsed(stored);
-    if (!htmlImportNeutralize(parsed.root, form)) return stored;
-    stored = cutUtf16(parsed.render(), kHtmlImportBodyLength);
+// The node with its text cut to `units`, none for a node without text.
+std::optional<BodyNode> htmlImportCutNode(const BodyNode& node, qsizetype units) {
+  BodyNode cut = node;
+  if (auto* paragraph = std::get_if<BodyParagraph>(&cut.content)) {
+    paragraph->text = htmlImportCutText(paragraph->text, units);
+    return cut;
   }
-  // Whole blocks go from the end until the mended body fits and keeps to the rule.
-  const HtmlImportCmark parsed(stored);
-  htmlImportNeutralize(parsed.root, form);
-  while (cmark_node* last = cmark_node_last_child(parsed.root)) {
-    const QString written = parsed.render();
-    if (written.size() <= kHtmlImportBodyLength && !htmlImportNeutralize(HtmlImportCmark(written).root, form))
-      return written;
-    cmark_node_free(last);
+  if (auto* item = std::get_if<BodyListItem>(&cut.content)) {
+    item->text = htmlImportCutText(item->text, units);
+    return cut;
   }
-  return {};
+  return std::nullopt;
+}
+
+qsizetype htmlImportNodeTextSize(const BodyNode& node) {
+  if (const auto* paragraph = std::get_if<BodyParagraph>(&node.content)) return paragraph->text.text().size();
+  if (const auto* item = std::get_if<BodyListItem>(&node.content)) return item->text.text().size();
+  return 0;
+}
+
+// The largest n in [low, high] for which `fits(n)` holds, `fits(low)` holding.
+template <typename Fits>
+qsizetype htmlImportLargest(qsizetype low, qsizetype high, Fits fits) {
+  while (low < high) {
+    const qsizetype middle = low + (high - low + 1) / 2;
+    if (fits(middle)) low = middle;
+    else high = middle - 1;
+  }
+  return low;
+}
+
+// The nodes written within the body's length: the body is cut between nodes,
+// the last one that fits only in part keeping the start of its text, so that
+// every block the writer opens (a fence, a list, a quote) it also closes.
+QString htmlImportStoredBody(const QList<BodyNode>& nodes) {
+  const auto written = [&](qsizetype count, const std::optional<BodyNode>& last) {
+    QList<BodyNode> part = nodes.mid(0, count);
+    if (last) part.append(*last);
+    return serializeBodyDocumentToMarkdown(part);
+  };
+  // Written alone, the nodes before the cut add up to no more than the
+  // body: a long description is never written whole.
+  qsizetype high = 0;
+  for (qsizetype sum = 0; high < nodes.size() && sum <= kHtmlImportBodyLength; ++high)
+    sum += serializeBodyDocumentToMarkdown(nodes.mid(high, 1)).size();
+  if (high >= nodes.size()) {
+    const QString whole = written(nodes.size(), std::nullopt);
+    if (whole.size() <= kHtmlImportBodyLength) return whole;
+  }
+  const qsizetype count = htmlImportLargest(0, high, [&](qsizetype n) {
+    return n == 0 || written(n, std::nullopt).size() <= kHtmlImportBodyLength;
+  });
+  if (count >= nodes.size()) return written(count, std::nullopt);
+  const BodyNode& next = nodes[count];
+  const qsizetype units = htmlImportLargest(0, htmlImportNodeTextSize(next), [&](qsizetype n) {
+    return n == 0 || written(count, htmlImportCutNode(next, n)).size() <= kHtmlImportBodyLength;
+  });
+  return units > 0 ? written(count, htmlImportCutNode(next, units)) : written(count, std::nullopt);
+}
+
+// The text of a description the HTML reader could not read: what stands
+// outside its tags, the references of markup characters decoded, each run of
+// white space one space.
+QString htmlImportPlainText(const QString& html) {
+  static const std::pair<QLatin1StringView, QChar> kReferences[] = {
+      {"&amp;"_L1, u'&'}, {"&lt;"_L1, u'<'}, {"&gt;"_L1, u'>'}, {"&quot;"_L1, u'"'}, {"&#39;"_L1, u'\''},
+      {"&apos;"_L1, u'\''}, {"&nbsp;"_L1, QChar(0x00A0)}};
+  QString text;
+  for (qsizetype i = 0; i < html.size(); ++i) {
+    const QChar c = html[i];
+    if (c == u'<' && i + 1 < html.size() &&
+        (html[i + 1].isLetter() || html[i + 1] == u'/' || html[i + 1] == u'!' || html[i + 1] == u'?')) {
+      const qsizetype close = html.indexOf(u'>', i);
+      if (close < 0) break;
+      text += u' ';
+      i = close;
+      continue;
+    }
+    if (c == u'&') {
+      const auto known = std::find_if(std::begin(kReferences), std::end(kReferences), [&](const auto& reference) {
+        return QStringView(html).mid(i).startsWith(reference.first, Qt::CaseInsensitive);
+      });
+      if (known != std::end(kReferences)) {
+        text += known->second;
+        i += known->first.size() - 1;
+        continue;
+      }
+    }
+    text += c;
+  }
+  return text.simplified();
+}
+
+QList<BodyNode> htmlImportPlainNodes(const QString& html) {
+  const QString text = htmlImportPlainText(html);
+  if (text.isEmpty()) return {};
+  return {BodyNode::make(BodyParagraph{AttributedText(text), BodyBlockType::Paragraph, {}})};
+}
+
+std::optional<QList<BodyNode>> htmlImportRead(const QString& html) {
+  HtmlBodyBuilder builder;
+  if (!htmlImportWalk(html, builder)) return std::nullopt;
+  return builder.finish();
 }
 
 }  // namespace
 
 QList<BodyNode> htmlToBodyNodes(const QString& html) {
-  HtmlBodyBuilder builder;
-  htmlImportWalk(html, builder);
-  return builder.finish();
-}
-
-QString sanitizeImportHtml(const QString& html) {
-  HtmlImportHtmlWriter writer;
-  htmlImportWalk(html, writer);
-  return writer.take();
+  if (std::optional<QList<BodyNode>> nodes = htmlImportRead(html)) return std::move(*nodes);
+  return htmlImportPlainNodes(html);
 }
 
 QString htmlToMarkdown(const QString& html) { return serializeBodyDocumentToMarkdown(htmlToBodyNodes(html)); }
 
-QString importedBodyMarkdown(const QString& html) {
-  return htmlImportStoredBody(htmlToMarkdown(html), HtmlImportBodyForm::Markdown);
-}
-
-QString importedBodyHtml(const QString& html) {
-  HtmlImportHtmlWriter writer(kHtmlImportBodyLength);
-  htmlImportWalk(html, writer);
-  return htmlImportStoredBody(writer.take(), HtmlImportBodyForm::Html);
+QString importedBodyMarkdown(const QString& html, const QString& plainTextNote) {
+  std::optional<QList<BodyNode>> nodes = htmlImportRead(html);
+  if (!nodes) {
+    nodes = htmlImportPlainNodes(html);
+    if (!plainTextNote.isEmpty() && !nodes->isEmpty())
+      nodes->prepend(BodyNode::make(BodyParagraph{AttributedText(plainTextNote), BodyBlockType::Paragraph, {}}));
+  }
+  const QString stored = htmlImportStoredBody(*nodes);
+  QString body = bodyMarkdownForWrite(stored);
+  // The converted nodes keep the rule already; should mending ever lengthen
+  // the body, it is cut shorter and mended again.
+  for (qsizetype units = kHtmlImportBodyLength; body.size() > kHtmlImportBodyLength; units -= 500)
+    body = bodyMarkdownForWrite(cutUtf16(stored, std::max<qsizetype>(0, units)));
+  return body;
 }
 
 }  // namespace ravureda

@@ -1,11 +1,13 @@
 #pragma once
 // The Markdown body of a product from the HTML description of a source shop.
 // The HTML is parsed as a browser parses it (the HTML5 tree builder, with the
-// whole table of named references), and the tree is cleaned by one allow-list
+// whole table of named references) in the HTML reader's program
+// (html_reader_process.h), and the tree is cleaned by one allow-list
 // for every importer: elements that could run, load or submit something go
 // with their content, unknown elements give only their content, and of the
 // attributes only a link's address and an image's address and alt text are
-// read, the addresses only when they are http or https (links also mailto).
+// read, the addresses only as the body's write rule allows them
+// (body_write_rule.h).
 //
 // The clean tree becomes the body editor's nodes (paragraphs, headings,
 // quotes, code, nested list items, pictures, rules, with bold, italics,
@@ -19,22 +21,17 @@ namespace ravureda {
 
 struct BodyNode;
 
+// A description the HTML reader cannot read (html_reader_process.h) gives
+// its plain text, in one paragraph.
 [[nodiscard]] QList<BodyNode> htmlToBodyNodes(const QString& html);
 [[nodiscard]] QString htmlToMarkdown(const QString& html);
-// The clean tree written back as HTML on one line, its text and attribute
-// values with every character that Markdown reads as syntax written as a
-// character reference: kept inside a CommonMark body, nothing in it becomes
-// a Markdown link, image or reference definition.
-[[nodiscard]] QString sanitizeImportHtml(const QString& html);
-
-// The body an importer stores, within the body's 10,000 UTF-16 code units:
-// the description converted and cut, or, for shops whose bodies stay HTML,
-// the clean tree written as far as it fits, no tag or reference cut in two
-// and every element closed. It is then read as CommonMark once more, so that every link and
-// image of the stored text, whichever syntax wrote it and wherever the cut
-// fell, has an http or https address (links also mailto), and a Markdown
-// body holds no raw HTML.
-[[nodiscard]] QString importedBodyMarkdown(const QString& html);
-[[nodiscard]] QString importedBodyHtml(const QString& html);
+// The body an importer stores: the description converted, within the body's
+// 10,000 UTF-16 code units, cut between the body's blocks (the last one that
+// fits only in part keeps the start of its text, and every fence, list and
+// quote is closed), then passed through the body's write rule
+// (body_write_rule.h). A description the HTML reader cannot read is stored
+// as its plain text, after `plainTextNote` (the merchant's note that its
+// formatting was lost) when one is given.
+[[nodiscard]] QString importedBodyMarkdown(const QString& html, const QString& plainTextNote = {});
 
 }  // namespace ravureda

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/tools/import/services/import_values.h"
 
 #include "quelva_ravureda/src/core/app_log.h"
+#include "quelva_ravureda/src/stores/views/product/body_write_rule.h"
 
 #include <QRegularExpression>
 
@@ -14,6 +15,22 @@ QString cutUtf16(const QString& text, qsizetype units) {
   qsizetype end = units;
   if (text.at(end - 1).isHighSurrogate() && text.at(end).isLowSurrogate()) --end;
   return text.left(end);
+}
+
+std::optional<QString> importedPictureUrl(const QString& address) {
+  if (!bodyAllowedAddress(address, BodyAddressUse::Image)) return std::nullopt;
+  return address;
+}
+
+std::optional<QString> importedPictureUrl(const std::optional<QString>& address) {
+  return address ? importedPictureUrl(*address) : std::nullopt;
+}
+
+QStringList importedPictureUrls(const QStringList& addresses) {
+  QStringList kept;
+  for (const QString& address : addresses)
+    if (importedPictureUrl(address)) kept.append(address);
+  return kept;
 }
 
 quelva::Number parseImportNumber(const QString& text) {

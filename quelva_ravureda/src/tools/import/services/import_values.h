@@ -4,6 +4,7 @@
 #include "quelva/core/number.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -21,6 +22,15 @@ namespace ravureda {
 [[nodiscard]] quelva::Number parseImportNumber(const QString& text);
 // The same reading, none where parseImportNumber gives 0 for want of a number.
 [[nodiscard]] std::optional<quelva::Number> tryParseImportNumber(const QString& text);
+
+// A picture address of a source shop as the product keeps it (its main
+// picture, its media, a variant's picture): as written when the body's rule
+// for pictures allows it (http or https with a host, body_write_rule.h),
+// else none.
+[[nodiscard]] std::optional<QString> importedPictureUrl(const QString& address);
+[[nodiscard]] std::optional<QString> importedPictureUrl(const std::optional<QString>& address);
+// The allowed ones of `addresses`, in order.
+[[nodiscard]] QStringList importedPictureUrls(const QStringList& addresses);
 
 // a - b, whole when both are whole.
 [[nodiscard]] quelva::Number importNumberDifference(const quelva::Number& a, const quelva::Number& b);

@@ -8,7 +8,7 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/src/core/error_text.h"
-#include "quelva_ravureda/src/tools/import/services/html_to_markdown.h"
+#include "quelva_ravureda/src/tools/import/services/imported_product_body.h"
 #include "quelva_ravureda/src/tools/import/services/import_values.h"
 
 #include <QRegularExpression>
@@ -159,11 +159,11 @@ quelva::ProductCreate lightfunnelsProductCreate(const LightfunnelsProduct& produ
   create.name = product.title.isEmpty() ? QString::number(product.id) : product.title;
   create.title = create.name;
   create.slug = quelva::makeClientId(24);
-  create.photoUrl = product.thumbnail;
-  create.media = product.images;
+  create.photoUrl = importedPictureUrl(product.thumbnail);
+  create.media = importedPictureUrls(product.images);
   create.storeId = storeId;
   if (product.seo_description) create.description = cutUtf16(*product.seo_description, 255);
-  if (!product.description.isEmpty()) create.body = importedBodyMarkdown(product.description);
+  if (!product.description.isEmpty()) create.body = importedProductBody(product.description);
   create.sku = product.sku.isEmpty() ? quelva::makeUpperClientId(10) : product.sku;
   const quelva::Number compare = product.compare_at_price.value_or(product.price);
   if (compare.toDouble() > product.price.toDouble()) {

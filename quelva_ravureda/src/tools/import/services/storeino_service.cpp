@@ -4,7 +4,7 @@
 #include "quelva/core/client_id.h"
 #include "quelva/core/json_raw.h"
 #include "quelva/products/product.h"
-#include "quelva_ravureda/src/tools/import/services/html_to_markdown.h"
+#include "quelva_ravureda/src/tools/import/services/imported_product_body.h"
 #include "quelva_ravureda/src/tools/import/services/import_fetch.h"
 #include "quelva_ravureda/src/tools/import/services/import_values.h"
 
@@ -45,7 +45,7 @@ std::optional<quelva::ProductVariant> storeinoConvertVariants(const QList<Storei
     option.type = type;
     if (type == quelva::VariantOptionType::image) {
       const auto picture = pictures.constFind(source.imageId);
-      if (picture != pictures.constEnd()) option.value = quelva::Json(*picture);
+      if (picture != pictures.constEnd() && importedPictureUrl(*picture)) option.value = quelva::Json(*picture);
     }
     option.sku = code;
     if (source.price) {
@@ -66,13 +66,15 @@ quelva::ProductCreate storeinoProductCreate(const StoreinoProduct& product, cons
   quelva::ProductCreate create;
   create.name = name;
   create.slug = product.slug.value_or(quelva::makeClientId(24)) + quelva::makeClientId(6);
-  if (!product.images.isEmpty()) create.photoUrl = product.images.first().src;
-  for (const StoreinoImage& image : product.images) create.media.append(image.src);
+  QStringList pictures;
+  for (const StoreinoImage& image : product.images) pictures.append(image.src);
+  create.media = importedPictureUrls(pictures);
+  if (!create.media.isEmpty()) create.photoUrl = create.media.first();
   create.storeId = storeId;
   QString title = product.seo && product.seo->title ? *product.seo->title : product.name;
   create.title = title.isEmpty() ? name : title;
   if (product.seo && product.seo->description) create.description = cutUtf16(*product.seo->description, 255);
-  if (product.description) create.body = importedBodyHtml(*product.description);
+  if (product.description) create.body = importedProductBody(*product.description);
   if (product.sku && !product.sku->isEmpty()) create.sku = product.sku;
   create.price = quelva::Number(std::max(sale, compare));
   if (compare > sale) create.discount = quelva::Number(compare - sale);

@@ -3,7 +3,7 @@
 #include "quelva/actions/actions.h"
 #include "quelva/core/client_id.h"
 #include "quelva/products/product.h"
-#include "quelva_ravureda/src/tools/import/services/html_to_markdown.h"
+#include "quelva_ravureda/src/tools/import/services/imported_product_body.h"
 #include "quelva_ravureda/src/tools/import/services/import_fetch.h"
 #include "quelva_ravureda/src/tools/import/services/import_values.h"
 
@@ -80,10 +80,12 @@ quelva::ProductCreate wooCommerceProductCreate(const WooCommerceProduct& product
   create.title = create.name;
   create.slug = quelva::makeClientId(24);
   create.storeId = storeId;
-  if (!product.images.isEmpty()) create.photoUrl = product.images.first().src;
-  for (const WooCommerceProductImage& image : product.images) create.media.append(image.src);
+  QStringList pictures;
+  for (const WooCommerceProductImage& image : product.images) pictures.append(image.src);
+  create.media = importedPictureUrls(pictures);
+  if (!create.media.isEmpty()) create.photoUrl = create.media.first();
   create.description = cutUtf16(product.short_description, 255);
-  if (!product.description.isEmpty()) create.body = importedBodyMarkdown(product.description);
+  if (!product.description.isEmpty()) create.body = importedProductBody(product.description);
   create.sku = product.sku;
   const quelva::Number sale = parseImportNumber(product.prices.price);
   const quelva::Number regular = parseImportNumber(product.prices.regular_price);

@@ -3,7 +3,7 @@
 #include "quelva/actions/actions.h"
 #include "quelva/core/client_id.h"
 #include "quelva/products/product.h"
-#include "quelva_ravureda/src/tools/import/services/html_to_markdown.h"
+#include "quelva_ravureda/src/tools/import/services/imported_product_body.h"
 #include "quelva_ravureda/src/tools/import/services/import_fetch.h"
 #include "quelva_ravureda/src/tools/import/services/import_values.h"
 
@@ -61,11 +61,13 @@ quelva::ProductCreate youCanProductCreate(const YouCanProduct& product, const QS
   create.slug = quelva::makeClientId(24);
   create.sku = quelva::makeUpperClientId(10);
   create.storeId = storeId;
-  create.photoUrl = product.thumbnail;
-  for (const YouCanProductImage& image : product.images) create.media.append(image.url);
+  create.photoUrl = importedPictureUrl(product.thumbnail);
+  QStringList pictures;
+  for (const YouCanProductImage& image : product.images) pictures.append(image.url);
+  create.media = importedPictureUrls(pictures);
   create.description = cutUtf16(product.meta.description, 255);
   if (product.description && !product.description->isEmpty())
-    create.body = importedBodyMarkdown(*product.description);
+    create.body = importedProductBody(*product.description);
   const double price = product.price.toDouble();
   if (product.compareAtPrice && product.compareAtPrice->toDouble() > price) {
     const quelva::Number& compare = *product.compareAtPrice;
