@@ -3,6 +3,7 @@
 
 #include "quelva/actions/actions.h"
 #include "quelva/core/http_client.h"
+#include "quelva/product_landing_pages/landing_page_defaults.h"
 #include "quelva/product_landing_pages/product_landing_page_repository.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_state.h"
@@ -10,7 +11,6 @@
 #include "quelva_ravureda/src/stores/views/template_editor_view.h"
 #include "quelva_ravureda/src/template/models/template_data.h"
 #include "quelva_ravureda/src/template/models/template_schema.h"
-#include "quelva_ravureda/src/template/services/template_service.h"
 #include "quelva_ravureda/src/template/template_editor_controller.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
@@ -137,8 +137,9 @@ TEST_F(LandingPageEditorTest, APageWithAnEmptyOwnSchemaPlanOpensOnLandingPageAtS
 }
 
 // The AI job ends with a page of empty content, as the platform makes it:
-// the editor opens it with the template's defaults, ready to edit.
-TEST_F(LandingPageEditorTest, AnAiPageWithEmptyContentOpensWithTheTemplatesDefaults) {
+// the editor opens it as an empty landing page, never as the storefront,
+// and a Save of it unchanged writes that landing page alone.
+TEST_F(LandingPageEditorTest, AnAiPageWithEmptyContentOpensAsAnEmptyLandingPage) {
   quelva::Actions actions(*client_);
   const quelva::AiLandingPageStartResult started = test_support::runTask(actions.generateAiLandingPage(
       std::nullopt, QStringLiteral("Page IA"), QStringLiteral("prd_001"), QStringLiteral("Une page"), store_.id));
@@ -154,8 +155,26 @@ TEST_F(LandingPageEditorTest, AnAiPageWithEmptyContentOpensWithTheTemplatesDefau
                         std::chrono::seconds(10)));
   ASSERT_EQ(status(), LandingPageEditorStatus::ready) << screen_->holder().state().error.toStdString();
   ASSERT_TRUE(screen_->editor());
-  const TemplateFetchResult fetched = test_support::runTask(TemplateService(QUrl(hostUrl())).fetchTemplateData());
-  EXPECT_EQ(screen_->holder().controller()->data().toJson(), TemplateData::fromJson(fetched.defaults).toJson());
+  TemplateEditorController* controller = screen_->holder().controller();
+  EXPECT_EQ(controller->currentPage(), QStringLiteral("landing_page"));
+  EXPECT_EQ(controller->data().toJson(),
+            TemplateData::fromJson(quelva::Json(quelva::emptyLandingPageDefaults())).toJson());
+  EXPECT_FALSE(screen_->hasUnsavedEdits());
+
+  QToolButton* save = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    save = screen_->findChild<QToolButton*>(QStringLiteral("templateEditorSave"));
+    return save && save->isVisible();
+  }));
+  ASSERT_TRUE(test_support::clickReaches(save));
+  ASSERT_TRUE(waitUntil([&] { return screen_->holder().state().notice.kind == LandingPageEditorNotice::Kind::saved; }));
+  const auto put = server().lastRequest("PUT", QStringLiteral("/v1/product_landing_pages/") + *ended.landingPageId);
+  ASSERT_TRUE(put);
+  const Raw body = Raw::parse(put->body.toStdString());
+  QStringList written;
+  for (auto it = body["defaults"]["pages"].begin(); it != body["defaults"]["pages"].end(); ++it)
+    written.append(QString::fromStdString(it.key()));
+  EXPECT_EQ(written, QStringList{QStringLiteral("landing_page")});
 }
 
 TEST_F(LandingPageEditorTest, SaveWritesTheContentAloneAndSaysHowItWent) {
