@@ -92,7 +92,8 @@ TEST(ProductCopyTest, TheCopyCarriesWhatAnotherClientStoredOnTheProduct) {
     "variant": {"name": "Couleur", "options": [{"name": "Bordeaux", "webSwatch": "#7a1f3d"}]},
     "offers": [{"code": "2x", "title": "Deux pièces", "webBadge": "Best"}],
     "seoScore": 71, "translations": {"ar": {"name": "قفطان مطرز"}}, "webUnknownKey": [1, 2]})")));
-  const quelva::Json::Raw copy =
+  // Not const: a member missing reads as null and fails the check.
+  quelva::Json::Raw copy =
       productCopy(source, QStringLiteral("sto_sahel02"), QStringLiteral("k3x9a0bq"), quelva::DateTime::now())
           .toJson()
           .raw();
