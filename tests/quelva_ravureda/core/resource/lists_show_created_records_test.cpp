@@ -5,6 +5,7 @@
 // echo of it (as the list's realtime handling takes it) leaves it listed
 // once. A list of records that some path creates gets a row here.
 
+#include "quelva/categories/category_repository.h"
 #include "quelva/core/quelva.h"
 #include "quelva/orders/order_repository.h"
 #include "quelva/product_landing_pages/landing_page_defaults.h"
@@ -147,6 +148,27 @@ class ProductsList final : public CreatedList {
   ProductsBloc holder_;
 };
 
+// The products screen's category menu.
+class ProductCategoriesList final : public CreatedList {
+ public:
+  ProductCategoriesList() { holder_.add(products_event::Open{kCreatedStore}); }
+  bool loaded() override { return !holder_.isBusy() && holder_.state().categories.has_value(); }
+  QStringList ids() override {
+    return holder_.state().categories ? listedIds(*holder_.state().categories) : QStringList();
+  }
+  QString create() override {
+    // What the product editor's category field and the categories page send.
+    quelva::CategoryCreate create;
+    create.name = QStringLiteral("Burnous");
+    create.storeId = kCreatedStore;
+    return test_support::runTask(quelva::qv().categories().create(create)).id;
+  }
+  bool echo(const QString&) override { return false; }
+
+ private:
+  ProductsBloc holder_;
+};
+
 class ShippingPricesList final : public CreatedList {
  public:
   ShippingPricesList() : holder_(kCreatedStore) { holder_.load(); }
@@ -202,6 +224,8 @@ INSTANTIATE_TEST_SUITE_P(EveryList, ListsShowCreatedRecordsTest,
                          ::testing::Values(CreatedListRow{"LandingPages", [] { return std::unique_ptr<CreatedList>(new LandingPagesList); }},
                                            CreatedListRow{"Orders", [] { return std::unique_ptr<CreatedList>(new OrdersList); }},
                                            CreatedListRow{"Products", [] { return std::unique_ptr<CreatedList>(new ProductsList); }},
+                                           CreatedListRow{"ProductCategories",
+                                                          [] { return std::unique_ptr<CreatedList>(new ProductCategoriesList); }},
                                            CreatedListRow{"ShippingPrices",
                                                           [] { return std::unique_ptr<CreatedList>(new ShippingPricesList); }}),
                          [](const ::testing::TestParamInfo<CreatedListRow>& info) { return std::string(info.param.name); });

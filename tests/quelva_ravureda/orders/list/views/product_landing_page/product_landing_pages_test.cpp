@@ -179,8 +179,30 @@ TEST_F(LandingPagesTest, TheListAsksForTheStoresPagesWithTheirActivityAndDuplica
   EXPECT_EQ(body["defaults"], server().record(QStringLiteral("product_landing_pages"), QStringLiteral("lpg_001"))["defaults"]);
   EXPECT_EQ(body["productId"], "prd_001");
   EXPECT_EQ(body["storeId"], "sto_atlas01");
-  // The reload after it brings the copy once.
+  // Listed from the create's answer, once.
   EXPECT_EQ(listedIds().size(), 5);
+  EXPECT_EQ(listedIds().count(listedIds().first()), 1);
+  EXPECT_EQ(list().state().items->first().name, QStringLiteral("Caftan brodé (Copy)"));
+}
+
+// The page as another client left it: the duplicate sends what it stored
+// (members this program does not model), but the page's own id and times.
+TEST_F(LandingPagesTest, ADuplicateCarriesWhatAnotherClientStoredOnThePage) {
+  Raw stored = server().record(QStringLiteral("product_landing_pages"), QStringLiteral("lpg_001"));
+  stored["seoScore"] = 58;
+  stored["translations"] = Raw::parse(R"({"ar": {"name": "قفطان مطرز"}})");
+  stored["webPublishedBy"] = "agency";
+  server().putRecord(QStringLiteral("product_landing_pages"), stored);
+  makeHolder();
+  holder_->add(landing_pages_event::Duplicate{samplePage(QStringLiteral("lpg_001"))});
+  ASSERT_TRUE(waitUntil([&] { return holder_->state().notice.kind == LandingPagesNotice::Kind::duplicated; }));
+  const auto post = server().lastRequest("POST", kLandingListPath);
+  ASSERT_TRUE(post);
+  Raw body = Raw::parse(post->body.toStdString());
+  EXPECT_EQ(body["seoScore"], 58);
+  EXPECT_EQ(body["translations"], stored["translations"]);
+  EXPECT_EQ(body["webPublishedBy"], "agency");
+  for (const char* own : {"id", "createdAt", "updatedAt"}) EXPECT_FALSE(body.contains(own)) << own;
 }
 
 TEST_F(LandingPagesTest, ChannelChangesReachTheListOnceAndUnknownOnesChangeNothing) {

@@ -91,6 +91,16 @@ class LandingPageEditorTest : public test_support::FakePlatformTest {
     window_->show();
   }
   [[nodiscard]] LandingPageEditorStatus status() { return screen_->holder().state().status; }
+  // The editor's Save pressed where it shows, and its answer.
+  void saveThroughTheWindow() {
+    QToolButton* save = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      save = screen_->findChild<QToolButton*>(QStringLiteral("templateEditorSave"));
+      return save && save->isVisible();
+    }));
+    ASSERT_TRUE(test_support::clickReaches(save));
+    ASSERT_TRUE(waitUntil([&] { return screen_->holder().state().notice.kind == LandingPageEditorNotice::Kind::saved; }));
+  }
   quelva::ProductLandingPage samplePage(const QString& id) {
     return quelva::ProductLandingPage::fromJson(quelva::Json(server().record(QStringLiteral("product_landing_pages"), id)));
   }
@@ -161,13 +171,7 @@ TEST_F(LandingPageEditorTest, AnAiPageWithEmptyContentOpensAsAnEmptyLandingPage)
             TemplateData::fromJson(quelva::Json(quelva::emptyLandingPageDefaults())).toJson());
   EXPECT_FALSE(screen_->hasUnsavedEdits());
 
-  QToolButton* save = nullptr;
-  ASSERT_TRUE(waitUntil([&] {
-    save = screen_->findChild<QToolButton*>(QStringLiteral("templateEditorSave"));
-    return save && save->isVisible();
-  }));
-  ASSERT_TRUE(test_support::clickReaches(save));
-  ASSERT_TRUE(waitUntil([&] { return screen_->holder().state().notice.kind == LandingPageEditorNotice::Kind::saved; }));
+  ASSERT_NO_FATAL_FAILURE(saveThroughTheWindow());
   const auto put = server().lastRequest("PUT", QStringLiteral("/v1/product_landing_pages/") + *ended.landingPageId);
   ASSERT_TRUE(put);
   const Raw body = Raw::parse(put->body.toStdString());
@@ -223,13 +227,7 @@ TEST_F(LandingPageEditorTest, ASaveStoresTheContentWholeButForTheEdit) {
       EXPECT_TRUE(screen_->hasUnsavedEdits());
       page["defaults"]["props"]["theme"]["primary"] = "#7A1F3D";
     }
-    QToolButton* save = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-      save = screen_->findChild<QToolButton*>(QStringLiteral("templateEditorSave"));
-      return save && save->isVisible();
-    }));
-    ASSERT_TRUE(test_support::clickReaches(save));
-    ASSERT_TRUE(waitUntil([&] { return screen_->holder().state().notice.kind == LandingPageEditorNotice::Kind::saved; }));
+    ASSERT_NO_FATAL_FAILURE(saveThroughTheWindow());
     EXPECT_FALSE(screen_->hasUnsavedEdits());
     Raw after = server().record(QStringLiteral("product_landing_pages"), QStringLiteral("lpg_001"));
     after.erase("updatedAt");
