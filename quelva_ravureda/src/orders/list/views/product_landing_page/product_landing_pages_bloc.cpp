@@ -111,8 +111,10 @@ QCoro::Task<void> ProductLandingPagesBloc::duplicate(quelva::ProductLandingPage 
     finish(run, LandingPagesNotice::Kind::duplicateFailed, errorText(failure));
     co_return;
   }
-  // The list has taken the copy from the repository's create.
+  // The list has taken the copy from the repository's create already; the
+  // reload brings it once more, in its place, by id.
   finish(run, LandingPagesNotice::Kind::duplicated, name);
+  list_->refresh();
 }
 
 QCoro::Task<void> ProductLandingPagesBloc::remove(QList<quelva::ProductLandingPage> pages, bool many, Run run) {

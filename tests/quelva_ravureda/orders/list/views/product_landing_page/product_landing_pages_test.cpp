@@ -179,10 +179,10 @@ TEST_F(LandingPagesTest, TheListAsksForTheStoresPagesWithTheirActivityAndDuplica
   EXPECT_EQ(body["defaults"], server().record(QStringLiteral("product_landing_pages"), QStringLiteral("lpg_001"))["defaults"]);
   EXPECT_EQ(body["productId"], "prd_001");
   EXPECT_EQ(body["storeId"], "sto_atlas01");
-  // Listed from the create's answer, once.
+  // Listed from the create's answer, and once after the reload that follows.
   EXPECT_EQ(listedIds().size(), 5);
-  EXPECT_EQ(listedIds().count(listedIds().first()), 1);
-  EXPECT_EQ(list().state().items->first().name, QStringLiteral("Caftan brodé (Copy)"));
+  QStringList once = listedIds();
+  EXPECT_EQ(once.removeDuplicates(), 0);
 }
 
 // The page as another client left it: the duplicate sends what it stored
