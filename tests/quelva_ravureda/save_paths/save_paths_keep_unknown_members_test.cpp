@@ -6,9 +6,14 @@
 // them. Each path saves once unchanged and, where its row names an edit, once
 // with one field edited; the platform must then hold the record as before,
 // but for the edited member and the members a path writes anew on purpose,
-// which each row names with its reason.
+// which each row names with its reason. A path that makes a new record from
+// one read (a copy) is held to the same: what it sends, as the double's
+// request log has it, is the record read but for what a copy changes.
 
+#include "quelva/actions/actions.h"
 #include "quelva/core/quelva.h"
+#include "quelva/product_landing_pages/landing_page_defaults.h"
+#include "quelva/product_landing_pages/product_landing_page_repository.h"
 #include "quelva/products/product_repository.h"
 #include "quelva_ravureda/src/integrations/google_sheets/google_sheet_file_and_tab_selector.h"
 #include "quelva_ravureda/src/integrations/google_sheets/google_sheets_columns_editor.h"
@@ -17,6 +22,9 @@
 #include "quelva_ravureda/src/integrations/security/security_integration_settings_controller.h"
 #include "quelva_ravureda/src/integrations/security/security_integration_settings_view.h"
 #include "quelva_ravureda/src/integrations/webhooks/webhooks_settings_view.h"
+#include "quelva_ravureda/src/orders/list/views/product_landing_page/editor/product_landing_page_editor_bloc.h"
+#include "quelva_ravureda/src/orders/list/views/product_landing_page/editor/product_landing_page_editor_screen.h"
+#include "quelva_ravureda/src/products/copy/copy_product_bloc.h"
 #include "quelva_ravureda/src/store_settings/categories_settings_cubit.h"
 #include "quelva_ravureda/src/store_settings/sections/branches_settings_view.h"
 #include "quelva_ravureda/src/store_settings/sections/categories_settings_view.h"
@@ -32,6 +40,7 @@
 #include "quelva_ravureda/src/store_settings/sections/subdomain_settings_view.h"
 #include "quelva_ravureda/src/store_settings/settings_index_view.h"
 #include "quelva_ravureda/src/store_settings/store_settings_edits.h"
+#include "quelva_ravureda/src/stores/views/copy_product_dialog.h"
 #include "quelva_ravureda/src/stores/views/dialogs/google_sheets_integration_data_edit_dialog.h"
 #include "quelva_ravureda/src/stores/views/dialogs/product_integration_dialogs.h"
 #include "quelva_ravureda/src/stores/views/product/product_editor_bloc.h"
@@ -43,6 +52,7 @@
 #include "quelva_ravureda/src/widgets/quelva_card.h"
 #include "quelva_ravureda/src/widgets/toggle_controls.h"
 #include "tests/quelva_ravureda/integrations/integration_hub_fixture.h"
+#include "tests/quelva_ravureda/template/template_documents.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/window_click.h"
 
@@ -50,6 +60,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest/QTest>
 
 #include <nlohmann/json.hpp>
@@ -71,6 +82,8 @@ using integrations_testing::kAtlas;
 using test_support::waitUntil;
 
 const QString kProduct = QStringLiteral("prd_001");
+const QString kSahel = QStringLiteral("sto_sahel02");
+const QString kLandingPages = QStringLiteral("product_landing_pages");
 const QString kCategory = QStringLiteral("cat_robes");
 
 // The store's integrations as another client left them. Every entry holds
@@ -164,6 +177,8 @@ Json integrationsWithUnknownMembers() {
 // top of its integrations data, each entry of it and the records inside.
 void addProductUnknownMembers(Json& product) {
   product["webSeoScore"] = 71;
+  product["seoScore"] = 64;
+  product["translations"] = Json::parse(R"({"ar": {"name": "قفطان مطرز"}, "fr": {"name": "Caftan brodé"}})");
   product["variant"]["webExtraLevel"] = {{"name", "Tissu"}};
   product["variant"]["options"][0]["webPhotoUrl"] = "https://cdn.example.dz/bordeaux.webp";
   product["variant"]["options"][0]["child"]["options"][0]["webBadge"] = "new";
@@ -233,16 +248,19 @@ void addStoreUnknownMembers(Json& store) {
       "theme": {"radius": 8}, "webGradient": true})");
 }
 
-// Which stored record a path writes.
-enum class SavedRecord { storeIntegrations, product, store, category };
+// Which stored record a path writes. A product copy is the new product the
+// copy dialog sends, compared with the product it was made from.
+enum class SavedRecord { storeIntegrations, product, store, category, productCopy, landingPage };
 
 // A member the path's save writes anew on purpose (or the one member its
 // edit changes): its JSON pointer under the record, what the save writes
-// there, and why.
+// there, and why. `fresh`: a value the save makes up (an id, a time), taken
+// as written; the member must still be there.
 struct SavePathRewrite {
   const char* pointer;
   Json value;
   const char* why;
+  bool fresh = false;
 };
 
 // Opens the path's editor as the merchant does, edits one field when `edit`
@@ -256,6 +274,9 @@ struct SavePathRow {
   std::vector<SavePathRewrite> rewritten;
   // The member the edit run changes; none: the row saves unchanged only.
   std::optional<SavePathRewrite> edited;
+  // Puts the stored record as another client left it, before the run reads
+  // it; none: the record's kind does (see the test).
+  std::function<void(SavePathTest& test)> prepare;
 };
 
 struct SavePathCase {
@@ -407,6 +428,57 @@ class SavePathTest : public integrations_testing::IntegrationHubTest,
     ASSERT_TRUE(waitUntil([&] { return !editor->isBusy(); }));
     editor->add(product_editor_event::Save{});
   }
+  // ---- the copy and the landing page ----
+
+  // The copy dialog over the product as the platform gives it, the other
+  // store ticked, Paste.
+  void copyProduct() {
+    const quelva::Product source = test_support::runTask(quelva::qv().products().find(kProduct));
+    CopyProductDialog* dialog = showCopyProductDialog(&window, source);
+    copyDialog = dialog;
+    window.show();
+    ASSERT_TRUE(waitUntil([&] {
+      auto* bloc = window.findChild<CopyProductBloc*>();
+      return bloc && !bloc->state().loading && dialog->storeCheckBox(kSahel);
+    }));
+    ASSERT_TRUE(test_support::clickReaches(dialog->storeCheckBox(kSahel)));
+    ASSERT_TRUE(waitUntil([&] { return dialog->pasteButton()->isEnabled(); }));
+    ASSERT_TRUE(test_support::clickReaches(dialog->pasteButton()));
+  }
+  // A page the AI job made for the product, as the platform makes it
+  // (empty content), then changed by `edit` as another client left it.
+  template <typename Edit>
+  void makeAiLandingPage(Edit edit) {
+    const quelva::AiLandingPageStartResult started = test_support::runTask(quelva::qv().actions().generateAiLandingPage(
+        std::nullopt, QStringLiteral("Page IA"), kProduct, QStringLiteral("Une page"), kAtlas));
+    ASSERT_TRUE(started.success && started.jobId);
+    const quelva::AiLandingPageJobStatus ended =
+        test_support::runTask(quelva::qv().actions().getAiLandingPageJobStatus(*started.jobId));
+    ASSERT_TRUE(ended.landingPageId);
+    landingPageId = *ended.landingPageId;
+    Json page = server().record(kLandingPages, landingPageId);
+    page["seoScore"] = 58;
+    page["translations"] = Json::parse(R"({"fr": {"name": "Page IA"}})");
+    page["webPublishedBy"] = "agency";
+    edit(page);
+    server().putRecord(kLandingPages, page);
+  }
+  // The landing-page editor reached by the page's address, saved as it opened.
+  void saveLandingPage() {
+    LandingPageEditorScreenServices services;
+    services.repository = &quelva::qv().productLandingPages();
+    services.currentStore = [this] { return holder->state().store; };
+    services.templateServiceUrl = QUrl(hostUrl());
+    auto* screen = showView(new ProductLandingPageEditorScreen(std::move(services), landingPageId));
+    ASSERT_TRUE(waitUntil([&] { return screen->editor() && screen->holder().controller(); }, std::chrono::seconds(10)));
+    QToolButton* save = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      save = screen->findChild<QToolButton*>(QStringLiteral("templateEditorSave"));
+      return save && save->isVisible();
+    }));
+    ASSERT_TRUE(test_support::clickReaches(save));
+  }
+
   // Picks the entry of the order event menu of the open pixel dialog.
   void pickOrderEvent(ProductPixelDataDialog* dialog, const char* entry) {
     dialog->eventMenu(false).open();
@@ -431,6 +503,16 @@ class SavePathTest : public integrations_testing::IntegrationHubTest,
   }
   // The platform has answered the path's one update.
   [[nodiscard]] bool savedOnce(SavedRecord record) {
+    if (record == SavedRecord::productCopy) {
+      auto* bloc = window.findChild<CopyProductBloc*>();
+      return !server().requests("POST", QStringLiteral("/v1/products")).isEmpty() &&
+             (!copyDialog || !copyDialog->isVisible() || (bloc && !bloc->state().copying));
+    }
+    if (record == SavedRecord::landingPage) {
+      auto* screen = qobject_cast<ProductLandingPageEditorScreen*>(settingsView.data());
+      return !server().requests("PUT", QStringLiteral("/v1/product_landing_pages/") + landingPageId).isEmpty() &&
+             screen && screen->holder().state().notice.kind == LandingPageEditorNotice::Kind::saved;
+    }
     if (record == SavedRecord::category) {
       auto* page = qobject_cast<CategoriesSettingsView*>(settingsView.data());
       return !server().requests("PUT", QStringLiteral("/v1/categories/") + kCategory).isEmpty() && page &&
@@ -443,18 +525,29 @@ class SavePathTest : public integrations_testing::IntegrationHubTest,
            !IntegrationSaver::of(*holder).isSaving(kAtlas);
   }
   [[nodiscard]] Json storedRecord(SavedRecord record) {
-    if (record == SavedRecord::product) return server().record(QStringLiteral("products"), kProduct);
+    if (record == SavedRecord::product || record == SavedRecord::productCopy)
+      return server().record(QStringLiteral("products"), kProduct);
+    if (record == SavedRecord::landingPage) return server().record(kLandingPages, landingPageId);
     if (record == SavedRecord::store) return stored(kAtlas);
     if (record == SavedRecord::category) return server().record(QStringLiteral("categories"), kCategory);
     return stored(kAtlas)["integrations"];
   }
+  // What the path wrote: the stored record, or, for a copy, the new product
+  // as the double's request log holds it.
+  [[nodiscard]] Json savedRecord(SavedRecord record) {
+    if (record != SavedRecord::productCopy) return storedRecord(record);
+    const auto posted = server().lastRequest("POST", QStringLiteral("/v1/products"));
+    return posted ? posted->json : Json();
+  }
 
   QPointer<QWidget> settingsView;
+  QPointer<CopyProductDialog> copyDialog;
   std::unique_ptr<StoreProductIntegrationDialogs> productDialogs;
 
  public:
   std::unique_ptr<ProductEditorBloc> editor;
   std::optional<QCoro::Task<void>> modifierEdit;
+  QString landingPageId;
 };
 
 TEST_P(SavePathTest, LeavesTheStoredRecordAsItWasButForTheEdit) {
@@ -463,7 +556,9 @@ TEST_P(SavePathTest, LeavesTheStoredRecordAsItWasButForTheEdit) {
     store["integrations"] = integrationsWithUnknownMembers();
     addStoreUnknownMembers(store);
   });
-  if (row.record == SavedRecord::product) {
+  if (row.prepare) row.prepare(*this);
+  if (HasFatalFailure()) return;
+  if (row.record == SavedRecord::product || row.record == SavedRecord::productCopy) {
     Json product = server().record(QStringLiteral("products"), kProduct);
     addProductUnknownMembers(product);
     server().putRecord(QStringLiteral("products"), product);
@@ -485,8 +580,14 @@ TEST_P(SavePathTest, LeavesTheStoredRecordAsItWasButForTheEdit) {
   Json expected = before;
   std::vector<SavePathRewrite> rewritten = row.rewritten;
   if (GetParam().edit) rewritten.push_back(*row.edited);
+  const Json saved = savedRecord(row.record);
   for (const SavePathRewrite& member : rewritten) {
     const Json::json_pointer at(member.pointer);
+    if (member.fresh) {
+      ASSERT_TRUE(saved.contains(at)) << member.pointer << " (" << member.why << ") is not written";
+      expected[at] = saved.at(at);
+      continue;
+    }
     // A member the record already holds so would hide a lost one.
     if (before.contains(at)) {
       EXPECT_NE(before.at(at), member.value) << member.pointer << " (" << member.why << ") is already "
@@ -494,10 +595,10 @@ TEST_P(SavePathTest, LeavesTheStoredRecordAsItWasButForTheEdit) {
     }
     expected[at] = member.value;
   }
-  const bool product = row.record == SavedRecord::product;
+  const bool product = row.record == SavedRecord::product || row.record == SavedRecord::productCopy;
   // Key order aside, as the platform compares records.
   const nlohmann::json want = nlohmann::json::parse(comparable(expected, product).dump());
-  const nlohmann::json held = nlohmann::json::parse(comparable(storedRecord(row.record), product).dump());
+  const nlohmann::json held = nlohmann::json::parse(comparable(saved, product).dump());
   // Empty when the platform holds what was expected; else what the save changed.
   EXPECT_EQ(nlohmann::json::diff(want, held).dump(), "[]");
 }
@@ -666,6 +767,22 @@ const std::vector<SavePathRewrite> kSheetsDialogRewrites{
     {"/integrationsData/googleSheetsData/nextRow", nullptr,
      "the platform finds the next row again for the sheet saved"}};
 
+// What a copy changes of the product it is made from: the rest, what
+// another client stored included, goes out as it was read.
+const std::vector<SavePathRewrite> kProductCopyRewrites{
+    {"/id", nullptr, "the copy is a new product: the platform gives its id"},
+    {"/slug", nullptr, "the source's slug and a new suffix", true},
+    {"/status", "draft", "every copy starts as a draft"},
+    {"/storeId", "sto_sahel02", "the store ticked"},
+    {"/categoryId", nullptr, "the target store's own categories apply"},
+    {"/metadata/copiedFrom", "prd_001", "the copy remembers its source"},
+    {"/metadata/copiedAt", nullptr, "the time of the copy", true},
+    {"/createdAt", nullptr, "the product's own time"},
+    {"/sold", nullptr, "the product's own counter"},
+    {"/views", nullptr, "the product's own counter"},
+    {"/likes", nullptr, "the product's own counter"},
+    {"/dislikes", nullptr, "the product's own counter"}};
+
 // An offer's or an add-on's form opened from the product's list, confirmed
 // (its one edit the title), then the editor's save.
 SavePathDrive productOfferSave() {
@@ -795,6 +912,19 @@ const std::vector<SavePathRow>& savePathRows() {
                                   "the edit: Chargily unticked"}},
       SavePathRow{"ProductGoogleSheets", SavedRecord::product, productGoogleSheetsSave(), kSheetsDialogRewrites,
                   SavePathRewrite{"/integrationsData/googleSheetsData/enabled", false, "the edit: export off"}},
+      SavePathRow{"ProductCopy", SavedRecord::productCopy, [](SavePathTest& t, bool) { t.copyProduct(); },
+                  kProductCopyRewrites},
+      SavePathRow{"AiLandingPage", SavedRecord::landingPage, [](SavePathTest& t, bool) { t.saveLandingPage(); }, {},
+                  std::nullopt,
+                  [](SavePathTest& t) {
+                    // Its content written since by another client.
+                    t.makeAiLandingPage(
+                        [](Json& page) { page["defaults"] = template_testing::templateWithUnknownMembers().raw(); });
+                  }},
+      SavePathRow{"AiLandingPageEmpty", SavedRecord::landingPage, [](SavePathTest& t, bool) { t.saveLandingPage(); },
+                  {{"/defaults", Json(quelva::emptyLandingPageDefaults().raw()),
+                    "empty content opens as the empty landing page a new page starts with, and is saved so"}},
+                  std::nullopt, [](SavePathTest& t) { t.makeAiLandingPage([](Json&) {}); }},
       SavePathRow{"StoreLanguages", SavedRecord::store, storeLanguagesSave(), {},
                   SavePathRewrite{"/configs/defaultLanguage", "fr", "the edit: French the default"}},
       SavePathRow{"StoreContact", SavedRecord::store, storeListEntrySave(true), {},

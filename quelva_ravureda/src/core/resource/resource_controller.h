@@ -4,6 +4,13 @@
 // and a load status. Views render state(); screens keep it current with
 // realtime changes through addItem, replaceItem and removeItemById.
 //
+// One list, one truth: a record is listed once, by its id. A list that
+// follows its repository's creates (followCreates) shows a record created
+// anywhere in the program (a wizard, a dialog, the screen's own duplicate) as
+// soon as the platform has answered the create, without waiting for the
+// realtime echo; the echo, through addItem, then replaces the listed record
+// instead of adding it a second time.
+//
 // Latest wins: a load, a next page or a start-over (new filters, a search,
 // a refresh) supersedes the one under way; the superseded request is
 // cancelled and nothing it still brings reaches the list, so a late reply of
@@ -29,6 +36,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <variant>
 
@@ -99,8 +107,15 @@ class ResourceController final : public Bloc<ResourceListState<T>, ResourceEvent
   void setSearch(std::optional<QString> search);
   void clearFilters() { setFilters(ResourceFilters()); }
 
+  // Records the repository creates from now on join the list at once when
+  // `belongs` takes them (the list's store, its product); none: every one.
+  // A later call replaces the earlier filter.
+  void followCreates(std::function<bool(const T&)> belongs)
+    requires requires(Repo& repository) { repository.modelCreateStream(); };
+
   // Local changes, for realtime events and for the screen's own edits.
-  // addItem puts the record first and counts it; replaceItem and
+  // addItem puts a record not listed first and counts it; a record whose id
+  // is listed replaces that one where it stands. replaceItem and
   // removeItemById change only a loaded record of that id.
   void addItem(const T& record);
   void replaceItem(const T& record);
@@ -119,6 +134,7 @@ class ResourceController final : public Bloc<ResourceListState<T>, ResourceEvent
 
   Repo* repository_;
   quelva::Json params_;
+  QMetaObject::Connection createdListener_;
   // The filters of the newest start-over asked for, which setSearch compares
   // against before the state has caught up.
   ResourceFilters wanted_;

@@ -34,7 +34,25 @@ void ResourceController<Repo, T, C, U>::setSearch(std::optional<QString> search)
 }
 
 template <typename Repo, typename T, typename C, typename U>
+void ResourceController<Repo, T, C, U>::followCreates(std::function<bool(const T&)> belongs)
+  requires requires(Repo& repository) { repository.modelCreateStream(); }
+{
+  QObject::disconnect(createdListener_);
+  createdListener_ = repository_->modelCreateStream().listen(this, [this, belongs = std::move(belongs)](const T& record) {
+    if (!belongs || belongs(record)) addItem(record);
+  });
+}
+
+template <typename Repo, typename T, typename C, typename U>
 void ResourceController<Repo, T, C, U>::addItem(const T& record) {
+  const auto& items = this->state().items;
+  if (items) {
+    for (qsizetype i = 0; i < items->size(); ++i)
+      if ((*items)[i].id == record.id) {
+        replaceItem(record);
+        return;
+      }
+  }
   auto next = this->state();
   if (!next.items) next.items.emplace();
   next.items->prepend(record);

@@ -200,6 +200,7 @@ OrdersBloc::OrdersBloc(OrdersServices services, QObject* parent)
 OrdersBloc::~OrdersBloc() {
   searchPause_.cancel();
   QObject::disconnect(eventsListener_);
+  QObject::disconnect(createdListener_);
   close();
 }
 
@@ -415,6 +416,10 @@ void OrdersBloc::openStore(const QString& storeId) {
     events_ = realtime->storeOrderEvents(storeId);
     eventsListener_ = connect(events_.get(), &quelva::StoreOrderEvents::changed, this, &OrdersBloc::onOrderChange);
   }
+  if (!createdListener_ && (services_.repository || quelva::qv().isInitialized()))
+    createdListener_ = repository().modelCreateStream().listen(this, [this](const quelva::Order& order) {
+      if (order.storeId == state().storeId) putOrder(shareOrder(order));
+    });
   requestLoad(1);
 }
 

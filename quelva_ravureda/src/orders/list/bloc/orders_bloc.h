@@ -8,6 +8,10 @@
 // - Loads are latest-wins: a load started while another runs (a filter or
 //   search change during a page load) cancels the older one, whose reply is
 //   never shown.
+// - An order created anywhere in the program (the order form, the point of
+//   sale) through the orders repository is listed as soon as the platform
+//   has answered its create; the realtime echo then changes it where it
+//   stands (orders are keyed by id), never listing it twice.
 // - Add, edit and delete change the list as they arrive (inside add()), on
 //   the state of that moment, and never supersede a running load: a
 //   realtime event during a page load must not cost the page. So do the
@@ -214,6 +218,7 @@ class OrdersBloc final : public Bloc<OrdersState, OrdersEvent> {
   QSet<QString> zimouSent_;
   std::shared_ptr<quelva::StoreOrderEvents> events_;
   QMetaObject::Connection eventsListener_;
+  QMetaObject::Connection createdListener_;
 };
 
 }  // namespace ravureda

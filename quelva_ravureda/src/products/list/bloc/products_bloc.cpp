@@ -78,11 +78,24 @@ ProductsBloc::ProductsBloc(ProductsServices services, QObject* parent)
       this, [this](const quelva::ModelUpdateEvent<quelva::ProductUpdate>& update) {
         onUpdated(update.id, quelva::updateBodyOf(update.data));
       });
+  // A category made while this list lies under the product editor is in
+  // its category menu on return, once.
+  categoryCreatedListener_ = services_.categories->modelCreateStream().listen(
+      this, [this](const quelva::Category& category) {
+        const ProductsState& current = state();
+        if (isClosed() || !current.categories || category.storeId != current.storeId) return;
+        for (const quelva::Category& listed : *current.categories)
+          if (listed.id == category.id) return;
+        ProductsState next = current;
+        next.categories->append(category);
+        guard().setState(std::move(next));
+      });
 }
 
 ProductsBloc::~ProductsBloc() {
   disconnect(createdListener_);
   disconnect(updatedListener_);
+  disconnect(categoryCreatedListener_);
   close();
 }
 

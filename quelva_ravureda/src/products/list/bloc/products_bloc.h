@@ -2,7 +2,8 @@
 // The holder of the products screen: one store's products loaded page by
 // page with the screen's filters and search text, the store's categories,
 // the products the repository announces (created, updated) anywhere in the
-// application, the status change of one row and the deletion of one.
+// application, the categories created anywhere in it (the product editor's
+// category field), the status change of one row and the deletion of one.
 //
 // Ordering:
 // - Loads are numbered. A full load (start, filters, search, refresh) makes
@@ -154,6 +155,7 @@ class ProductsBloc final : public Bloc<ProductsState, ProductsEvent> {
   std::shared_ptr<ProductsBulkRun> bulk_;
   QMetaObject::Connection createdListener_;
   QMetaObject::Connection updatedListener_;
+  QMetaObject::Connection categoryCreatedListener_;
 };
 
 }  // namespace ravureda

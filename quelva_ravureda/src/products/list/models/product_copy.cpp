@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/products/list/models/product_copy.h"
 
+#include "quelva/core/create_from_read.h"
 #include "quelva/core/date_time.h"
 #include "quelva/products/product.h"
 #include "quelva_ravureda/src/stores/views/product/body_write_rule.h"
@@ -10,31 +11,19 @@ namespace ravureda {
 
 quelva::ProductCreate productCopy(const quelva::Product& source, const QString& targetStoreId, const QString& suffix,
                                   const quelva::DateTime& copiedAt) {
-  quelva::ProductCreate copy;
-  copy.name = source.name;
+  // From the product as read, so that what another client stored on it
+  // reaches the copy too; the product's own times, counters, checks and the
+  // category it joins by id stay with it.
+  quelva::ProductCreate copy = quelva::record::createFromRead<quelva::ProductCreate>(
+      source, {"createdAt", "updatedAt", "sold", "views", "likes", "dislikes", "verifiedAt", "blockedAt",
+               "categoryRelation"});
+  copy.id.reset();
+  copy.shippingPriceId.reset();
+  copy.categoryId.reset();
   copy.slug = source.slug + QLatin1Char('-') + suffix;
-  copy.decoration = source.decoration;
-  copy.photoUrl = source.photoUrl;
-  copy.media = source.media;
   copy.storeId = targetStoreId;
-  copy.shippingMethodId = source.shippingMethodId;
-  copy.category = source.category;
-  copy.title = source.title;
-  copy.description = source.description;
   copy.body = bodyMarkdownForWrite(source.body);
-  copy.sku = source.sku;
-  copy.barcode = source.barcode;
-  copy.price = source.price;
-  copy.cost = source.cost;
-  copy.discount = source.discount;
-  copy.stock = source.stock;
-  copy.variant = source.variant;
-  copy.offers = source.offers;
-  copy.addons = source.addons;
-  copy.integrationsData = source.integrationsData;
   copy.status = quelva::ProductStatus::draft;
-  copy.type = source.type;
-  copy.metadata = source.metadata;
   copy.metadata.set(QStringLiteral("copiedFrom"), quelva::Json(source.id));
   copy.metadata.set(QStringLiteral("copiedAt"), quelva::Json(copiedAt.toLocal().toIso8601()));
   return copy;

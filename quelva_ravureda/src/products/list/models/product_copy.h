@@ -15,11 +15,13 @@ namespace ravureda {
 // The length of the part that a copy's slug gets after the source's slug and "-".
 inline constexpr int kCopySlugSuffixLength = 8;
 
-// The copy of `source` for the store `targetStoreId`: every content field as
-// the source has it, status draft, the slug `source.slug + "-" + suffix`, the
-// metadata with "copiedFrom" (the source's id) and "copiedAt" (`copiedAt` as
-// local ISO 8601 without a zone); id, shipping price and category id unset so
-// that the target store's own ones apply.
+// The copy of `source` for the store `targetStoreId`, made from the product
+// as read: every member the source holds, those this program does not model
+// included (another client stored them), but for the product's own times,
+// counters and checks; then status draft, the slug `source.slug + "-" +
+// suffix`, the metadata with "copiedFrom" (the source's id) and "copiedAt"
+// (`copiedAt` as local ISO 8601 without a zone); id, shipping price and
+// category id unset so that the target store's own ones apply.
 [[nodiscard]] quelva::ProductCreate productCopy(const quelva::Product& source, const QString& targetStoreId,
                                                 const QString& suffix, const quelva::DateTime& copiedAt);
 

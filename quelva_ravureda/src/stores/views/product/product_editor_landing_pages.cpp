@@ -510,7 +510,7 @@ void ProductLandingPagesBody::render() {
       const TemplateFetchResult& fetched = *fetch->result;
       const QString pageKey = ProductLandingPageEditorBloc::chooseTemplatePage(fetched.schema, {});
       const QString breakpoint = ProductLandingPageEditorBloc::chooseBreakpoint(fetched.schema, pageKey);
-      const TemplateData data = ProductLandingPageEditorBloc::pageContent(page->defaults, fetched.defaults);
+      const TemplateData data = ProductLandingPageEditorBloc::pageContent(page->defaults);
       controller = std::make_unique<TemplateEditorController>(breakpoint, pageKey, data, data, fetched.rawSchema,
                                                               fetched.schema);
     } catch (...) {

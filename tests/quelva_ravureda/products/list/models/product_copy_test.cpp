@@ -81,6 +81,50 @@ TEST(ProductCopyTest, OffersAndAddonsComeAlongWhenTheSourceHasThem) {
   EXPECT_TRUE(copy.addons->isEmpty());
 }
 
+// The product as the platform gave it, with what another client stored on
+// it: members of its own at the top and inside its parts.
+TEST(ProductCopyTest, TheCopyCarriesWhatAnotherClientStoredOnTheProduct) {
+  const quelva::Product source = quelva::Product::fromJson(quelva::Json(quelva::Json::Raw::parse(R"({
+    "id": "prd_001", "createdAt": "2026-11-02T10:00:00.000Z", "updatedAt": "2026-12-01T10:00:00.000Z",
+    "slug": "caftan-brode", "name": "Caftan brodé", "storeId": "sto_atlas01", "price": 12500, "sold": 14, "media": [],
+    "views": 320, "likes": 9, "dislikes": 1, "verifiedAt": "2026-11-03T10:00:00.000Z",
+    "status": "published", "metadata": {"initialStock": 12},
+    "variant": {"name": "Couleur", "options": [{"name": "Bordeaux", "webSwatch": "#7a1f3d"}]},
+    "offers": [{"code": "2x", "title": "Deux pièces", "webBadge": "Best"}],
+    "seoScore": 71, "translations": {"ar": {"name": "قفطان مطرز"}}, "webUnknownKey": [1, 2]})")));
+  // Not const: a member missing reads as null and fails the check.
+  quelva::Json::Raw copy =
+      productCopy(source, QStringLiteral("sto_sahel02"), QStringLiteral("k3x9a0bq"), quelva::DateTime::now())
+          .toJson()
+          .raw();
+
+  EXPECT_EQ(copy["seoScore"], 71);
+  EXPECT_EQ(copy["translations"]["ar"]["name"], "قفطان مطرز");
+  EXPECT_EQ(copy["webUnknownKey"], quelva::Json::Raw::parse("[1, 2]"));
+  EXPECT_EQ(copy["variant"]["options"][0]["webSwatch"], "#7a1f3d");
+  EXPECT_EQ(copy["offers"][0]["webBadge"], "Best");
+  // The product's own times, counters and checks stay with it.
+  for (const char* own : {"createdAt", "updatedAt", "sold", "views", "likes", "dislikes", "verifiedAt"})
+    EXPECT_FALSE(copy.contains(own)) << own;
+  EXPECT_EQ(copy["status"], "draft");
+  EXPECT_EQ(copy["storeId"], "sto_sahel02");
+  EXPECT_TRUE(copy["id"].is_null());
+}
+
+// Every member a product has is either one the copy's record takes or one
+// the copy leaves on purpose: a member added to the product must be sorted.
+TEST(ProductCopyTest, EveryMemberOfAProductIsCopiedOrLeftOnPurpose) {
+  quelva::Product source = publishedSource();
+  const quelva::Json::Raw product = source.toJson().raw();
+  const quelva::Json::Raw create = productCopy(source, QStringLiteral("sto_sahel02")).toJson().raw();
+  QStringList left;
+  for (auto it = product.begin(); it != product.end(); ++it)
+    if (!create.contains(it.key())) left.append(QString::fromStdString(it.key()));
+  left.sort();
+  EXPECT_EQ(left, QStringList({"blockedAt", "categoryRelation", "createdAt", "dislikes", "likes", "sold", "updatedAt",
+                               "verifiedAt", "views"}));
+}
+
 TEST(ProductCopyTest, SuffixesAreLowerCaseLettersAndDigitsBeginningWithALetter) {
   const QRegularExpression form(QStringLiteral("^[a-z][a-z0-9]{7}$"));
   QSet<QString> seen;

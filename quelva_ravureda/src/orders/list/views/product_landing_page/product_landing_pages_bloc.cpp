@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/orders/list/views/product_landing_page/product_landing_pages_bloc.h"
 
+#include "quelva/core/create_from_read.h"
 #include "quelva/realtime/landing_page_events.h"
 #include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/core/error_text.h"
@@ -27,6 +28,11 @@ ProductLandingPagesBloc::ProductLandingPagesBloc(quelva::ProductLandingPageRepos
       storeId_(std::move(storeId)),
       list_(std::make_unique<ProductLandingPageResourceController>(repository, landingPagesListParams(storeId_, productId))),
       events_(std::move(events)) {
+  // Made here or anywhere else in the program (the wizard, a duplicate):
+  // listed at once, the channel's echo then replacing it.
+  list_->followCreates([storeId = storeId_, productId](const quelva::ProductLandingPage& page) {
+    return page.storeId == storeId && (!productId || page.productId == *productId);
+  });
   if (events_)
     connect(events_.get(), &quelva::StoreLandingPageEvents::changed, this,
             [this](const quelva::LandingPageChange& change) { applyChange(change); });
@@ -46,28 +52,19 @@ void ProductLandingPagesBloc::applyChange(const quelva::LandingPageChange& chang
     case quelva::LandingPageChangeKind::updated:
       if (change.page) list_->replaceItem(*change.page);
       return;
-    case quelva::LandingPageChangeKind::created: {
-      if (!change.page) return;
-      // The page this screen duplicated also comes with the reload after it.
-      const auto& items = list_->state().items;
-      if (items)
-        for (const auto& listed : *items)
-          if (listed.id == change.pageId) return;
-      list_->addItem(*change.page);
+    case quelva::LandingPageChangeKind::created:
+      // The echo of a page this program made is listed already: it replaces it.
+      if (change.page) list_->addItem(*change.page);
       return;
-    }
   }
 }
 
 quelva::ProductLandingPageCreate ProductLandingPagesBloc::duplicateOf(const quelva::ProductLandingPage& page) {
-  quelva::ProductLandingPageCreate copy;
+  // From the page as read, so that what another client stored on it reaches
+  // the copy too; its id, times and the records embedded in it stay with it.
+  quelva::ProductLandingPageCreate copy = quelva::record::createFromRead<quelva::ProductLandingPageCreate>(
+      page, {"id", "createdAt", "updatedAt", "template", "product", "store"});
   copy.name = page.name + QStringLiteral(" (Copy)");
-  copy.description = page.description;
-  copy.templateId = page.templateId;
-  copy.schema = page.schema;
-  copy.defaults = page.defaults;
-  copy.productId = page.productId;
-  copy.storeId = page.storeId;
   return copy;
 }
 
@@ -114,6 +111,8 @@ QCoro::Task<void> ProductLandingPagesBloc::duplicate(quelva::ProductLandingPage 
     finish(run, LandingPagesNotice::Kind::duplicateFailed, errorText(failure));
     co_return;
   }
+  // The list has taken the copy from the repository's create already; the
+  // reload brings it once more, in its place, by id.
   finish(run, LandingPagesNotice::Kind::duplicated, name);
   list_->refresh();
 }

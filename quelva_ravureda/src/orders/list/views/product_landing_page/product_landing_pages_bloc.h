@@ -4,9 +4,10 @@
 // they arrive, and the list's own actions: duplicate, delete one, delete
 // several.
 //
-// Changes made here reach the list at once: a deleted page leaves the list
-// when its delete succeeds (not only when the channel tells), a duplicate
-// shows once even when both the channel and the reload bring it, and the
+// Changes reach the list at once: a page created anywhere in the program
+// (the wizard, a duplicate) is listed when the platform has answered its
+// create and the channel's echo replaces it, a deleted page leaves the list
+// when its delete succeeds (not only when the channel tells), and the
 // pages a bulk delete removed leave the selection through pagesRemoved, so
 // that a retry of the rest never sends their delete again.
 
@@ -76,9 +77,9 @@ class ProductLandingPagesBloc final : public Bloc<ProductLandingPagesState, Prod
   [[nodiscard]] ProductLandingPageResourceController& list() { return *list_; }
   [[nodiscard]] const QString& storeId() const { return storeId_; }
 
-  // A change of the store's channel: a created page goes first unless it is
-  // already listed, an updated one replaces the listed one (a page not
-  // listed is not added), a deleted one leaves the list.
+  // A change of the store's channel: a created page goes first, or replaces
+  // the listed one of its id, an updated one replaces the listed one (a page
+  // not listed is not added), a deleted one leaves the list.
   void applyChange(const quelva::LandingPageChange& change);
 
   // The copy a duplicate creates: the same page under the name + " (Copy)".

@@ -1,5 +1,7 @@
 #include "quelva_ravureda/src/orders/list/views/product_landing_page/product_landing_pages_bloc.h"
 #include "quelva_ravureda/src/orders/list/views/product_landing_page/product_landing_pages_resource_page.h"
+#include "quelva_ravureda/src/orders/list/views/product_landing_page/wizard/product_landing_page_wizard_steps.h"
+#include "quelva_ravureda/src/orders/list/views/product_landing_page/wizard/product_landing_page_wizard_view.h"
 
 #include "quelva/core/http_client.h"
 #include "quelva/product_landing_pages/product_landing_page_repository.h"
@@ -27,6 +29,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace ravureda {
@@ -176,8 +179,30 @@ TEST_F(LandingPagesTest, TheListAsksForTheStoresPagesWithTheirActivityAndDuplica
   EXPECT_EQ(body["defaults"], server().record(QStringLiteral("product_landing_pages"), QStringLiteral("lpg_001"))["defaults"]);
   EXPECT_EQ(body["productId"], "prd_001");
   EXPECT_EQ(body["storeId"], "sto_atlas01");
-  // The reload after it brings the copy once.
+  // Listed from the create's answer, and once after the reload that follows.
   EXPECT_EQ(listedIds().size(), 5);
+  QStringList once = listedIds();
+  EXPECT_EQ(once.removeDuplicates(), 0);
+}
+
+// The page as another client left it: the duplicate sends what it stored
+// (members this program does not model), but the page's own id and times.
+TEST_F(LandingPagesTest, ADuplicateCarriesWhatAnotherClientStoredOnThePage) {
+  Raw stored = server().record(QStringLiteral("product_landing_pages"), QStringLiteral("lpg_001"));
+  stored["seoScore"] = 58;
+  stored["translations"] = Raw::parse(R"({"ar": {"name": "قفطان مطرز"}})");
+  stored["webPublishedBy"] = "agency";
+  server().putRecord(QStringLiteral("product_landing_pages"), stored);
+  makeHolder();
+  holder_->add(landing_pages_event::Duplicate{samplePage(QStringLiteral("lpg_001"))});
+  ASSERT_TRUE(waitUntil([&] { return holder_->state().notice.kind == LandingPagesNotice::Kind::duplicated; }));
+  const auto post = server().lastRequest("POST", kLandingListPath);
+  ASSERT_TRUE(post);
+  Raw body = Raw::parse(post->body.toStdString());
+  EXPECT_EQ(body["seoScore"], 58);
+  EXPECT_EQ(body["translations"], stored["translations"]);
+  EXPECT_EQ(body["webPublishedBy"], "agency");
+  for (const char* own : {"id", "createdAt", "updatedAt"}) EXPECT_FALSE(body.contains(own)) << own;
 }
 
 TEST_F(LandingPagesTest, ChannelChangesReachTheListOnceAndUnknownOnesChangeNothing) {
@@ -221,6 +246,63 @@ TEST_F(LandingPagesTest, ChannelChangesReachTheListOnceAndUnknownOnesChangeNothi
     if (page.id == u"lpg_002") { EXPECT_EQ(page.name, QStringLiteral("Djellaba brodée")); }
   EXPECT_EQ(list().state().total, 4);
   (void)before;
+}
+
+// A page made in the wizard while the list lies under it (the wizard's
+// route above the list's): listed as soon as the platform has answered the
+// create, before any word of the channel, and still once when the
+// channel's echo of it comes.
+TEST_F(LandingPagesTest, APageMadeInTheWizardIsListedAtOnceAndOnceWhenItsEchoComes) {
+  joinChannel();
+  openPage();
+  ASSERT_TRUE(waitUntil([&] { return pageSettled() && page_->cards().size() == 4; }));
+
+  common_views_test::CommonViewsWindow wizardWindow(AppLocale::en, QSize(900, 800));
+  auto* column = new QVBoxLayout(&wizardWindow.window);
+  column->setContentsMargins(0, 0, 0, 0);
+  ProductLandingPageWizardViewServices services;
+  services.wizard.pages = repository_.get();
+  services.wizard.currentStore = [this] { return std::optional<quelva::Store>(store_); };
+  int pops = 0;
+  services.pop = [&pops] { ++pops; };
+  services.push = [this](const QString& location, const QVariant& extra) { went_.append({location, extra}); };
+  quelva::Product product;
+  product.id = QStringLiteral("prd_001");
+  product.name = QStringLiteral("Caftan brodé");
+  product.storeId = store_.id;
+  auto* wizard = new ProductLandingPageWizardView(std::move(services), {product, {}, {}});
+  column->addWidget(wizard);
+  wizardWindow.window.show();
+  QPushButton* create = wizard->bottomBar()->primaryButton();
+  ASSERT_TRUE(waitUntil([&] { return create->isVisible() && create->isEnabled(); }));
+  pressOnScreen(create);
+  ASSERT_TRUE(waitUntil([&] { return pops == 1 && !went_.isEmpty(); }));
+  const auto made = went_.last().second.value<quelva::ProductLandingPage>();
+  ASSERT_FALSE(made.id.isEmpty());
+
+  const auto shownIds = [&] {
+    QStringList ids;
+    for (LandingPageCard* card : page_->cards()) ids.append(card->page().id);
+    return ids;
+  };
+  ASSERT_TRUE(waitUntil([&] { return shownIds().size() == 5; })) << shownIds().join(u',').toStdString();
+  EXPECT_EQ(shownIds().count(made.id), 1);
+  EXPECT_EQ(page_->holder().list().state().total, 5);
+
+  // The echo, a moment later on the platform.
+  Raw echo = server().record(QStringLiteral("product_landing_pages"), made.id);
+  echo["updatedAt"] = "2027-01-01T08:00:00.000Z";
+  push("created", echo);
+  const quelva::ProductLandingPage echoed = quelva::ProductLandingPage::fromJson(quelva::Json(echo));
+  ASSERT_TRUE(waitUntil([&] {
+    for (const auto& listed : page_->holder().list().state().items.value_or(QList<quelva::ProductLandingPage>{}))
+      if (listed.id == made.id) return listed == echoed;
+    return false;
+  }));
+  test_support::drainEvents();
+  EXPECT_EQ(shownIds().size(), 5);
+  EXPECT_EQ(shownIds().count(made.id), 1);
+  EXPECT_EQ(page_->holder().list().state().total, 5);
 }
 
 // A bulk delete that fails on the second page: the first is gone at once

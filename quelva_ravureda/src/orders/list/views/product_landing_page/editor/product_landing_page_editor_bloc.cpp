@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/orders/list/views/product_landing_page/editor/product_landing_page_editor_bloc.h"
 
+#include "quelva/product_landing_pages/landing_page_defaults.h"
 #include "quelva/product_landing_pages/product_landing_page_repository.h"
 #include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/core/error_text.h"
@@ -48,12 +49,12 @@ QString ProductLandingPageEditorBloc::chooseBreakpoint(const TemplateSchema& sch
   return page->layout.entryAt(0).first;
 }
 
-TemplateData ProductLandingPageEditorBloc::pageContent(const quelva::JsonObject& page,
-                                                       const quelva::Json& templateDefaults) {
-  // Empty content has nothing of its own to keep: the page starts from
-  // what its template shows.
+TemplateData ProductLandingPageEditorBloc::pageContent(const quelva::JsonObject& page) {
+  // The platform creates an AI page with empty content: it is an empty
+  // landing page, never the storefront's template (whose home and product
+  // pages a save would then write into the page).
   const bool empty = !page.isObject() || page.size() == 0;
-  return TemplateData::fromJson(empty ? templateDefaults : quelva::Json(page));
+  return TemplateData::fromJson(empty ? quelva::Json(quelva::emptyLandingPageDefaults()) : quelva::Json(page));
 }
 
 QCoro::Task<void> ProductLandingPageEditorBloc::handle(LandingPageEditorEvent, Run run) {
@@ -97,7 +98,7 @@ QCoro::Task<void> ProductLandingPageEditorBloc::prepare(Run run) {
       const bool ownSchema = page.schema && page.schema->isObject() && page.schema->size() > 0;
       const quelva::Json schemaMap = ownSchema ? quelva::Json(*page.schema) : fetched.rawSchema;
       const TemplateSchema schema = TemplateSchema::fromMap(schemaMap);
-      const TemplateData data = pageContent(page.defaults, fetched.defaults);
+      const TemplateData data = pageContent(page.defaults);
       const QString pageKey = chooseTemplatePage(schema, data.pages.keys());
       const QString breakpoint = chooseBreakpoint(schema, pageKey);
       made = std::make_unique<TemplateEditorController>(breakpoint, pageKey, data, data, schemaMap, schema);

@@ -73,9 +73,11 @@ class ProductLandingPageEditorBloc final : public Bloc<LandingPageEditorState, L
   [[nodiscard]] static QString chooseTemplatePage(const TemplateSchema& schema, const QStringList& dataPages);
   // The first breakpoint of that schema page's layout; "sm" without one.
   [[nodiscard]] static QString chooseBreakpoint(const TemplateSchema& schema, const QString& pageKey);
-  // The content the editor opens: the page's own, or its template's
-  // defaults while the page's is empty (the platform creates an AI page so).
-  [[nodiscard]] static TemplateData pageContent(const quelva::JsonObject& page, const quelva::Json& templateDefaults);
+  // The content the editor opens: the page's own; an empty one (the
+  // platform creates an AI page so) is the empty landing page a new page
+  // starts with. The template service's defaults are the storefront's and
+  // never a landing page's content.
+  [[nodiscard]] static TemplateData pageContent(const quelva::JsonObject& page);
 
  protected:
   QCoro::Task<void> handle(LandingPageEditorEvent event, Run run) override;

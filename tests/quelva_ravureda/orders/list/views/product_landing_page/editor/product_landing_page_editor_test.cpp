@@ -3,6 +3,7 @@
 
 #include "quelva/actions/actions.h"
 #include "quelva/core/http_client.h"
+#include "quelva/product_landing_pages/landing_page_defaults.h"
 #include "quelva/product_landing_pages/product_landing_page_repository.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_state.h"
@@ -10,7 +11,6 @@
 #include "quelva_ravureda/src/stores/views/template_editor_view.h"
 #include "quelva_ravureda/src/template/models/template_data.h"
 #include "quelva_ravureda/src/template/models/template_schema.h"
-#include "quelva_ravureda/src/template/services/template_service.h"
 #include "quelva_ravureda/src/template/template_editor_controller.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
@@ -91,6 +91,16 @@ class LandingPageEditorTest : public test_support::FakePlatformTest {
     window_->show();
   }
   [[nodiscard]] LandingPageEditorStatus status() { return screen_->holder().state().status; }
+  // The editor's Save pressed where it shows, and its answer.
+  void saveThroughTheWindow() {
+    QToolButton* save = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      save = screen_->findChild<QToolButton*>(QStringLiteral("templateEditorSave"));
+      return save && save->isVisible();
+    }));
+    ASSERT_TRUE(test_support::clickReaches(save));
+    ASSERT_TRUE(waitUntil([&] { return screen_->holder().state().notice.kind == LandingPageEditorNotice::Kind::saved; }));
+  }
   quelva::ProductLandingPage samplePage(const QString& id) {
     return quelva::ProductLandingPage::fromJson(quelva::Json(server().record(QStringLiteral("product_landing_pages"), id)));
   }
@@ -137,8 +147,9 @@ TEST_F(LandingPageEditorTest, APageWithAnEmptyOwnSchemaPlanOpensOnLandingPageAtS
 }
 
 // The AI job ends with a page of empty content, as the platform makes it:
-// the editor opens it with the template's defaults, ready to edit.
-TEST_F(LandingPageEditorTest, AnAiPageWithEmptyContentOpensWithTheTemplatesDefaults) {
+// the editor opens it as an empty landing page, never as the storefront,
+// and a Save of it unchanged writes that landing page alone.
+TEST_F(LandingPageEditorTest, AnAiPageWithEmptyContentOpensAsAnEmptyLandingPage) {
   quelva::Actions actions(*client_);
   const quelva::AiLandingPageStartResult started = test_support::runTask(actions.generateAiLandingPage(
       std::nullopt, QStringLiteral("Page IA"), QStringLiteral("prd_001"), QStringLiteral("Une page"), store_.id));
@@ -154,8 +165,20 @@ TEST_F(LandingPageEditorTest, AnAiPageWithEmptyContentOpensWithTheTemplatesDefau
                         std::chrono::seconds(10)));
   ASSERT_EQ(status(), LandingPageEditorStatus::ready) << screen_->holder().state().error.toStdString();
   ASSERT_TRUE(screen_->editor());
-  const TemplateFetchResult fetched = test_support::runTask(TemplateService(QUrl(hostUrl())).fetchTemplateData());
-  EXPECT_EQ(screen_->holder().controller()->data().toJson(), TemplateData::fromJson(fetched.defaults).toJson());
+  TemplateEditorController* controller = screen_->holder().controller();
+  EXPECT_EQ(controller->currentPage(), QStringLiteral("landing_page"));
+  EXPECT_EQ(controller->data().toJson(),
+            TemplateData::fromJson(quelva::Json(quelva::emptyLandingPageDefaults())).toJson());
+  EXPECT_FALSE(screen_->hasUnsavedEdits());
+
+  ASSERT_NO_FATAL_FAILURE(saveThroughTheWindow());
+  const auto put = server().lastRequest("PUT", QStringLiteral("/v1/product_landing_pages/") + *ended.landingPageId);
+  ASSERT_TRUE(put);
+  const Raw body = Raw::parse(put->body.toStdString());
+  QStringList written;
+  for (auto it = body["defaults"]["pages"].begin(); it != body["defaults"]["pages"].end(); ++it)
+    written.append(QString::fromStdString(it.key()));
+  EXPECT_EQ(written, QStringList{QStringLiteral("landing_page")});
 }
 
 TEST_F(LandingPageEditorTest, SaveWritesTheContentAloneAndSaysHowItWent) {
@@ -204,13 +227,7 @@ TEST_F(LandingPageEditorTest, ASaveStoresTheContentWholeButForTheEdit) {
       EXPECT_TRUE(screen_->hasUnsavedEdits());
       page["defaults"]["props"]["theme"]["primary"] = "#7A1F3D";
     }
-    QToolButton* save = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-      save = screen_->findChild<QToolButton*>(QStringLiteral("templateEditorSave"));
-      return save && save->isVisible();
-    }));
-    ASSERT_TRUE(test_support::clickReaches(save));
-    ASSERT_TRUE(waitUntil([&] { return screen_->holder().state().notice.kind == LandingPageEditorNotice::Kind::saved; }));
+    ASSERT_NO_FATAL_FAILURE(saveThroughTheWindow());
     EXPECT_FALSE(screen_->hasUnsavedEdits());
     Raw after = server().record(QStringLiteral("product_landing_pages"), QStringLiteral("lpg_001"));
     after.erase("updatedAt");
