@@ -20,6 +20,7 @@
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_bulk_summary.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_rows.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_view.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_bulk_send.h"
@@ -206,8 +207,10 @@ QPointer<FormDialog> openCarrierBulkDialog(QWidget* context, std::unique_ptr<Car
       if (!target) return;
       const auto& bulk = carrierBulkDialogTexts().zrexpress().bulkSend();
       cancel->setText(retries && target->isProcessing() ? bulk.cancel() : carrierBulkDialogTexts().app().general().close());
-      retry->setText(bulk.retryFailed(QString::number(target->count(CarrierBulkStatus::failed))));
-      retry->setVisible(retries && !target->isProcessing() && target->hasRetryableOrders());
+      // Only refused rows are sent again; the rows to check are not.
+      const int refused = carrierBulkOutcomesOf(*target).refused;
+      retry->setText(bulk.retryFailed(QString::number(refused)));
+      retry->setVisible(retries && !target->isProcessing() && refused > 0);
       sendButton->setText(sendLabel(*target));
       sendButton->setVisible(!hidesSend || target->canSend());
       sendButton->setEnabled(target->canSend());
@@ -331,7 +334,8 @@ CarrierBulkView::CarrierBulkView(CarrierBulkSend& send, Parts parts, QWidget* pa
     const std::pair<LineIcon, QColor> kinds[] = {{LineIcon::infoOutline, theme.roles.neutral},
                                                  {LineIcon::checkCircleOutline, theme.roles.success},
                                                  {LineIcon::errorOutline, theme.roles.danger},
-                                                 {LineIcon::redo, theme.roles.warning}};
+                                                 {LineIcon::redo, theme.roles.warning},
+                                                 {LineIcon::infoOutline, theme.roles.warning}};
     for (const auto& [icon, color] : kinds) {
       auto* card = new CarrierBulkSummaryCard(icon, color);
       cards->addWidget(card, 1);
@@ -362,15 +366,21 @@ void CarrierBulkView::render() {
   sendingRow_->setVisible(running && parts_.sendingLine);
   if (parts_.sendingLine) sending_->setText(parts_.sendingLine(send_));
   if (!summary_.isEmpty()) {
+    // Failed counts the refused rows; the rows to check have their own
+    // counter, shown while there are any.
     const auto& labels = carrierBulkDialogTexts().zrexpress().summary();
-    const std::pair<CarrierBulkStatus, QString> counters[] = {{CarrierBulkStatus::pending, labels.pending()},
-                                                              {CarrierBulkStatus::success, labels.sent()},
-                                                              {CarrierBulkStatus::failed, labels.failed()},
-                                                              {CarrierBulkStatus::skipped, labels.skipped()}};
+    const CarrierBulkOutcomes outcomes = carrierBulkOutcomesOf(send_);
+    const std::pair<int, QString> counters[] = {
+        {send_.count(CarrierBulkStatus::pending), labels.pending()},
+        {send_.count(CarrierBulkStatus::success), labels.sent()},
+        {outcomes.refused, labels.failed()},
+        {send_.count(CarrierBulkStatus::skipped), labels.skipped()},
+        {outcomes.toCheck, carrierBulkDialogTexts().ordersView().dialogs().bulk().toCheck()}};
     for (int i = 0; i < summary_.size(); ++i) {
-      summary_.at(i)->setCount(send_.count(counters[i].first));
+      summary_.at(i)->setCount(counters[i].first);
       summary_.at(i)->setLabel(counters[i].second);
     }
+    summary_.last()->setVisible(outcomes.toCheck > 0);
   }
   // The bar moves to each new share over the same time, from wherever it
   // stands.
@@ -518,9 +528,12 @@ QCoro::Task<QPointer<FormDialog>> openBulkSendToMaystroDialog(QWidget* context, 
   CarrierBulkDialogSpec spec;
   spec.title = [] { return carrierBulkDialogTexts().app().orders().dialogs().maystro().bulkSendMaystro(); };
   spec.parts.countLine = [](const CarrierBulkSend& send) {
-    return carrierBulkDialogTexts().app().orders().dialogs().maystro().countLine(
-        QString::number(send.count(CarrierBulkStatus::success)), QString::number(send.count(CarrierBulkStatus::failed)),
-        QString::number(send.count(CarrierBulkStatus::skipped)));
+    const CarrierBulkOutcomes outcomes = carrierBulkOutcomesOf(send);
+    return carrierBulkLineWithToCheck(
+        carrierBulkDialogTexts().app().orders().dialogs().maystro().countLine(
+            QString::number(send.count(CarrierBulkStatus::success)), QString::number(outcomes.refused),
+            QString::number(send.count(CarrierBulkStatus::skipped))),
+        outcomes);
   };
   spec.sendLabel = [](const CarrierBulkSend&) {
     return carrierBulkDialogTexts().app().orders().dialogs().maystro().sendMaystro();
