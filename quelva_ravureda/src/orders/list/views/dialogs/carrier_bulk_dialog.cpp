@@ -58,8 +58,8 @@ struct CarrierBulkDialogSpec {
   CarrierBulkView::Parts parts;
   // The send button's line: the pending count, or the running count.
   std::function<QString(const CarrierBulkSend&)> sendLabel;
-  // Maystro's send button goes once nothing is pending; the others' stays,
-  // disabled.
+  // Maystro's send button goes once a run has ended with nothing pending
+  // (its room stays); the others' stays, disabled.
   bool hidesSendWhenDone = false;
   // None: rows are not edited.
   CarrierBulkRowEdit edit;
@@ -187,6 +187,11 @@ QPointer<FormDialog> openCarrierBulkDialog(QWidget* context, std::unique_ptr<Car
     row->addWidget(cancel);
     row->addWidget(retry);
     row->addWidget(sendButton);
+    // Once gone, the send button keeps its room, so that nothing slides
+    // under the pointer that pressed it.
+    QSizePolicy keepsRoom = sendButton->sizePolicy();
+    keepsRoom.setRetainSizeWhenHidden(true);
+    sendButton->setSizePolicy(keepsRoom);
     const QPointer<CarrierBulkSend> target(send);
     const bool retries = spec.retries;
     // Cancel while a run is out, else Close; Maystro's only closes.
@@ -212,7 +217,9 @@ QPointer<FormDialog> openCarrierBulkDialog(QWidget* context, std::unique_ptr<Car
       retry->setText(bulk.retryFailed(QString::number(refused)));
       retry->setVisible(retries && !target->isProcessing() && refused > 0);
       sendButton->setText(sendLabel(*target));
-      sendButton->setVisible(!hidesSend || target->canSend());
+      // A run holds the button in place, disabled: a second press lands on
+      // it, never on Close beside it.
+      sendButton->setVisible(!hidesSend || target->canSend() || target->isProcessing());
       sendButton->setEnabled(target->canSend());
     };
     QObject::connect(send, &CarrierBulkSend::changed, buttons, follow);

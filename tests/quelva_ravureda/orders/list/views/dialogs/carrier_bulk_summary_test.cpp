@@ -3,7 +3,8 @@
 // gave no clear answer, or made a parcel the order does not show), each
 // counted apart and never the last called failed. The six dialogs are each
 // driven from their Send button; the list of them is checked against the
-// sources, so that a new bulk dialog must be added here.
+// sources, so that a new bulk dialog must be added here. Then Maystro's
+// dialog under a double press: the second press never lands on Close.
 
 #include "quelva/integrations/delivery/dispatch_ledger.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_bulk_dialog.h"
@@ -236,6 +237,48 @@ TEST_F(CarrierBulkSummaryTest, ARunWithTheThreeOutcomesCountsEachInEveryLanguage
     ASSERT_TRUE(waitUntil([&] { return !dialog; }));
     server().clearOverrides();
     for (const quelva::Order& sent : std::as_const(orders)) quelva::DispatchLedger::current().clear(sent.id);
+  }
+}
+
+// Maystro's Send pressed twice at the same place: the second press lands
+// while the run is out, and after it, on the send button or on its empty
+// room, never on Close; the dialog stays open with the run's result.
+TEST_F(CarrierBulkSummaryTest, AMaystroDoublePressNeverClosesTheDialog) {
+  for (const auto& [locale, size] :
+       {std::pair{AppLocale::en, QSize(1400, 900)}, std::pair{AppLocale::ar, QSize(420, 900)}}) {
+    SCOPED_TRACE(int(locale));
+    openWindow(locale, size);
+    server().overrideRoute("POST", QStringLiteral("/v1/stores/:storeId/integrations/maystroDelivery/sendMany"),
+                           Override::delayed(std::chrono::milliseconds(300), 1));
+    QPointer<FormDialog> dialog = runTask(openBulkSendToMaystroDialog(&screen->window, orders, store, quelva::qv().client()));
+    ASSERT_TRUE(dialog);
+    dialogs << dialog;
+    auto* send = dialog->findChild<CarrierBulkSend*>();
+    auto* sendButton = dialog->findChild<QPushButton*>(QStringLiteral("carrierBulkSend"));
+    ASSERT_NO_FATAL_FAILURE(common_views_test::waitUntilPressable(sendButton));
+    QWidget* window = sendButton->window();
+    const QPoint at = sendButton->mapTo(window, sendButton->rect().center());
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(send->isProcessing());
+    // The second press of a double press, while the run is out.
+    QWidget* under = window->childAt(at);
+    EXPECT_NE(under ? under->objectName() : QString(), QStringLiteral("carrierBulkCancel"));
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+    EXPECT_TRUE(dialog && !dialog->isClosed());
+    ASSERT_TRUE(waitUntil([&] { return !dialog || !send->isProcessing(); }));
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(send->count(CarrierBulkStatus::success), 2);
+    // Once the run has ended its button is gone, and its room is empty.
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+    test_support::drainEvents();
+    EXPECT_TRUE(dialog && !dialog->isClosed());
+    under = window->childAt(at);
+    EXPECT_NE(under ? under->objectName() : QString(), QStringLiteral("carrierBulkCancel"));
+    test_support::keepScreenshot(window->grab().toImage(),
+                                 QStringLiteral("maystro_bulk_after_double_press_%1").arg(size.width()));
+    dialog->dismiss();
+    ASSERT_TRUE(waitUntil([&] { return !dialog; }));
+    server().clearOverrides();
   }
 }
 
