@@ -12,6 +12,7 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_orders_view.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/actions/order_row_actions.h"
 #include "quelva_ravureda/src/orders/list/bloc/orders_bloc.h"
@@ -246,9 +247,9 @@ class OrderDispatchMarkTest : public test_support::FreshQuelvaTest {
     EXPECT_TRUE(statusRect(kOrder).contains(mark));
     const QImage shot = view->listView().viewport()->grab().toImage();
     const QRect button = statusRect(kOrder);
-    // Inside the badge, above its sign: the badge's colour, which is not
-    // the button's.
-    const QPoint inBadge(mark.center().x(), mark.top() + UiScale::instance().px(3));
+    // Inside the badge, above and beside its sign: the badge's colour,
+    // which is not the button's.
+    const QPoint inBadge(mark.left() + UiScale::instance().px(3), mark.top() + UiScale::instance().px(5));
     const QPoint buttonEnd(view->layoutDirection() == Qt::RightToLeft ? button.left() + 3 : button.right() - 3,
                            button.center().y());
     EXPECT_NE(shot.pixelColor(inBadge).rgb(), shot.pixelColor(buttonEnd).rgb());
@@ -443,6 +444,55 @@ TEST_F(OrderDispatchMarkTest, ALedgerChangeRepaintsItsCardAloneAndMeasuresItAgai
     }
   }
   EXPECT_TRUE(wrapped);
+}
+
+// The mark's sign reads without its tooltip: the question mark of an
+// unknown outcome and the exclamation mark of a parcel not recorded are at
+// least as tall as the body text's, in each direction.
+TEST_F(OrderDispatchMarkTest, TheMarksSignIsAtLeastAsTallAsTheBodyText) {
+  QFont body = currentTheme().textTheme.bodyMedium.font();
+  body.setPixelSize(UiScale::instance().px(currentTheme().textTheme.bodyMedium.size));
+  for (const AppLocale locale : {AppLocale::en, AppLocale::ar}) {
+    SCOPED_TRACE(int(locale));
+    setLocale(locale);
+    open();
+    for (const auto& [standing, sign] : {std::pair{DispatchStanding::outcomeUnknown, u'?'},
+                                         std::pair{DispatchStanding::unrecorded, u'!'}}) {
+      if (standing == DispatchStanding::outcomeUnknown)
+        quelva::DispatchLedger::current().noteOutcomeUnknown({kOrder});
+      else
+        quelva::DispatchLedger::current().noteUnrecorded({kOrder, quelva::Json::object(), QStringLiteral("500")});
+      test_support::drainEvents();
+      const QRect mark = markRect(kOrder);
+      ASSERT_FALSE(mark.isNull());
+      const QImage shot = view->listView().viewport()->grab().toImage();
+      // The badge's colour beside the sign, and the rows where the sign
+      // (the button's colour, cut out of the badge) shows.
+      const QColor badge = shot.pixelColor(mark.left() + 2, mark.center().y());
+      const QPointF centre = QRectF(mark).center();
+      const double inside = mark.width() / 2.0 - 2;
+      int top = -1;
+      int bottom = -1;
+      for (int y = mark.top(); y <= mark.bottom(); ++y)
+        for (int x = mark.left(); x <= mark.right(); ++x) {
+          if (QLineF(centre, QPointF(x + 0.5, y + 0.5)).length() > inside) continue;
+          const QColor at = shot.pixelColor(x, y);
+          const int apart = std::abs(at.red() - badge.red()) + std::abs(at.green() - badge.green()) +
+                            std::abs(at.blue() - badge.blue());
+          if (apart < 120) continue;
+          if (top < 0) top = y;
+          bottom = y;
+        }
+      ASSERT_GE(top, 0) << "no sign in the badge";
+      const int bodyHeight = QFontMetrics(body).tightBoundingRect(QString(sign)).height();
+      EXPECT_GE(bottom - top + 1, bodyHeight - 1) << QString(sign).toStdString();
+      quelva::DispatchLedger::current().clear(kOrder);
+      test_support::drainEvents();
+    }
+    test_support::keepScreenshot(view->grab().toImage(),
+                                 QStringLiteral("order_card_dispatch_mark_sign_%1").arg(locale == AppLocale::ar ? "ar" : "en"));
+    view.reset();
+  }
 }
 
 }  // namespace
