@@ -495,5 +495,82 @@ TEST_F(OrderDispatchMarkTest, TheMarksSignIsAtLeastAsTallAsTheBodyText) {
   }
 }
 
+// The row menu's carrier entries start at their icons as every other entry
+// does, at the menu's start in each direction: for an order no carrier
+// holds (the sends) and for one a carrier holds (its label, page and
+// cancelled link).
+TEST_F(OrderDispatchMarkTest, TheRowMenusCarrierEntriesStartAtTheirIconsLikeTheOthers) {
+  // Where the entry's ink starts, from the menu's start, in the menu's
+  // coordinates.
+  const auto inkStart = [](QWidget* entry, QWidget* menu, bool rightToLeft) {
+    // As the window shows it: the entries draw on the menu's card.
+    QWidget* window = entry->window();
+    const QImage shot = window->grab().toImage();
+    const QRect box(entry->mapTo(window, QPoint(0, 0)), entry->size());
+    const QColor ground = shot.pixelColor(rightToLeft ? box.right() - 1 : box.left() + 1, box.center().y());
+    for (int step = 0; step < box.width(); ++step) {
+      const int x = rightToLeft ? box.right() - step : box.left() + step;
+      for (int y = box.top(); y <= box.bottom(); ++y) {
+        const QColor at = shot.pixelColor(x, y);
+        if (std::abs(at.red() - ground.red()) + std::abs(at.green() - ground.green()) +
+                std::abs(at.blue() - ground.blue()) >
+            90) {
+          const int inMenu = menu->mapFrom(window, QPoint(x, y)).x();
+          return rightToLeft ? menu->width() - 1 - inMenu : inMenu;
+        }
+      }
+    }
+    return -1;
+  };
+  const auto openMenu = [&](const QString& id) -> QWidget* {
+    clickOnList(view->delegate()
+                    .partRect(rowRect(id), OrderCardPart::rowMenu, view->layoutDirection(), orderOf(id),
+                              view->listView().font())
+                    .center());
+    QWidget* content = nullptr;
+    EXPECT_TRUE(waitUntil([&] {
+      auto* menu = qobject_cast<OrderRowMenuButton*>(view->cardMenu());
+      if (!menu || !menu->controller().isOpen() || !menu->menuContent() || !menu->menuContent()->isVisible())
+        return false;
+      content = menu->menuContent();
+      return true;
+    }));
+    return content;
+  };
+  // An order a carrier holds shows that carrier's entries instead.
+  fake_platform::Json linked = server().record(QStringLiteral("orders"), QStringLiteral("ord_0119"));
+  linked["metadata"]["delivery"] = {{"service", "ecotrack"}, {"payload", {{"tracking", "E-1"}}}};
+  server().putRecord(QStringLiteral("orders"), linked);
+  store.integrations.ecotrack = quelva::Store::fromJson(quelva::Json(server().record(
+                                                            fake_platform::FakePlatform::kStores,
+                                                            QStringLiteral("sto_sahel02"))))
+                                    .integrations.ecotrack;
+  for (const AppLocale locale : {AppLocale::en, AppLocale::ar}) {
+    SCOPED_TRACE(int(locale));
+    setLocale(locale);
+    const bool rightToLeft = locale == AppLocale::ar;
+    for (const auto& [id, carrierEntry] :
+         {std::pair{kOrder, "sendToMaystro"}, std::pair{QStringLiteral("ord_0119"), "printLabelEcotrack"}}) {
+      SCOPED_TRACE(carrierEntry);
+      open();
+      ASSERT_TRUE(waitUntil([&] { return rowOf(id) >= 0; }));
+      QWidget* menu = openMenu(id);
+      ASSERT_TRUE(menu);
+      test_support::drainEvents();
+      auto* carrier = menu->findChild<QPushButton*>(QString::fromLatin1(carrierEntry));
+      auto* edit = menu->findChild<QPushButton*>(QStringLiteral("edit"));
+      ASSERT_TRUE(carrier && edit);
+      const int editStart = inkStart(edit, menu, rightToLeft);
+      ASSERT_GE(editStart, 0);
+      // The icons' own drawings start a pixel or two apart in their box.
+      EXPECT_NEAR(inkStart(carrier, menu, rightToLeft), editStart, 3);
+      test_support::keepScreenshot(view->grab().toImage(),
+                                   QStringLiteral("order_row_menu_%1_%2").arg(QString::fromLatin1(carrierEntry),
+                                                                             rightToLeft ? "ar" : "en"));
+      view.reset();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ravureda
