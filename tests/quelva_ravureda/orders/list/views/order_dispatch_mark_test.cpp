@@ -484,13 +484,14 @@ TEST_F(OrderDispatchMarkTest, TheMarksSignIsAtLeastAsTallAsTheBodyText) {
           bottom = y;
         }
       ASSERT_GE(top, 0) << "no sign in the badge";
+      test_support::keepScreenshot(shot, QStringLiteral("order_card_dispatch_mark_%1_%2")
+                                             .arg(standing == DispatchStanding::outcomeUnknown ? "unknown" : "unrecorded",
+                                                  locale == AppLocale::ar ? "ar" : "en"));
       const int bodyHeight = QFontMetrics(body).tightBoundingRect(QString(sign)).height();
       EXPECT_GE(bottom - top + 1, bodyHeight - 1) << QString(sign).toStdString();
       quelva::DispatchLedger::current().clear(kOrder);
       test_support::drainEvents();
     }
-    test_support::keepScreenshot(view->grab().toImage(),
-                                 QStringLiteral("order_card_dispatch_mark_sign_%1").arg(locale == AppLocale::ar ? "ar" : "en"));
     view.reset();
   }
 }

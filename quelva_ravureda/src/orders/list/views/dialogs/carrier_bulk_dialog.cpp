@@ -307,6 +307,9 @@ CarrierBulkView::CarrierBulkView(CarrierBulkSend& send, Parts parts, QWidget* pa
   counts_ = new QLabel;
   counts_->setObjectName(QStringLiteral("carrierBulkCounts"));
   counts_->setTextFormat(Qt::PlainText);
+  // Maystro's line grows with the orders to check: it wraps, never widens
+  // the dialog.
+  counts_->setWordWrap(true);
   QPalette muted = counts_->palette();
   muted.setColor(QPalette::WindowText, theme.roles.mutedText);
   counts_->setPalette(muted);

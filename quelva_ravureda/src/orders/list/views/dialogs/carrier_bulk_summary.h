@@ -9,6 +9,9 @@
 // the carrier holds one that the order does not show yet. An order to check
 // is never counted as failed, since sending it again could make a second
 // parcel; whenever one is left, the line says how many, in the words below.
+// Every bulk send derives from CarrierBulkSend, whose run ends here: a
+// carrier gives only its own words (summaryWords), and its dialog's lines
+// and counters read carrierBulkOutcomesOf.
 
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_rows.h"
 
@@ -55,7 +58,8 @@ struct CarrierBulkSummaryWords {
   Counts counts = Counts::rows;
   // Every order counted was sent.
   std::function<QString(const CarrierBulkOutcomes&)> allSent;
-  // Some were refused (or, where `allRowsCount`, not sent).
+  // Some were refused (or, where `allRowsCount`, not sent); also the line
+  // the orders to check follow.
   std::function<QString(const CarrierBulkOutcomes&)> withRefusals;
   // How a run with refusals is told; a run with orders to check is an error.
   DispatchBulkNotice::Kind refusalsKind = DispatchBulkNotice::Kind::error;

@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QSet>
 #include <QTest>
 
@@ -190,6 +191,10 @@ TEST_F(CarrierBulkSummaryTest, EveryBulkDialogCountsTheOrdersToCheckApartFromThe
       }
       if (dialogCase.inDialog) {
         EXPECT_EQ(dialogCase.inDialog(dialog).toStdString(), std::string(inside));
+      }
+      // The longer lines wrap: nothing widens the dialog past its window.
+      if (auto* scroll = dialog->findChild<QScrollArea*>(QStringLiteral("formScroll"))) {
+        EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width());
       }
     }
     test_support::keepScreenshot(screen->window.grab().toImage(),
