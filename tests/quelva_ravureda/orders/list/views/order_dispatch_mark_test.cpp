@@ -458,10 +458,14 @@ TEST_F(OrderDispatchMarkTest, TheMarksSignIsAtLeastAsTallAsTheBodyText) {
     open();
     for (const auto& [standing, sign] : {std::pair{DispatchStanding::outcomeUnknown, u'?'},
                                          std::pair{DispatchStanding::unrecorded, u'!'}}) {
-      if (standing == DispatchStanding::outcomeUnknown)
+      if (standing == DispatchStanding::outcomeUnknown) {
         quelva::DispatchLedger::current().noteOutcomeUnknown({kOrder});
-      else
-        quelva::DispatchLedger::current().noteUnrecorded({kOrder, quelva::Json::object(), QStringLiteral("500")});
+      } else {
+        quelva::UnrecordedParcel parcel;
+        parcel.orderId = kOrder;
+        parcel.error = QStringLiteral("500");
+        quelva::DispatchLedger::current().noteUnrecorded(parcel);
+      }
       test_support::drainEvents();
       const QRect mark = markRect(kOrder);
       ASSERT_FALSE(mark.isNull());
