@@ -11,6 +11,7 @@
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
 #include "quelva_ravureda/src/stores/views/stores_view_kit.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
+#include "quelva_ravureda/src/widgets/layout_kit.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
@@ -226,7 +227,12 @@ PanelRoute* showIntegrationPatternPanel(QWidget* context, ReravuzaStoresBloc& ho
         options.actions = {settings, disconnect};
       }
     }
-    return new StandardPanelContent(route, body, options);
+    // The column scrolls where the window is too short for it (a narrow
+    // window's sheet), so that its header is never cut.
+    auto* scroll = new FittingScrollArea;
+    scroll->setObjectName(patternPart(pattern, "PanelScroll"));
+    scroll->setBody(body);
+    return new StandardPanelContent(route, scroll, options);
   });
 }
 

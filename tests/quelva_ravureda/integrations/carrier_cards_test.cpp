@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -207,6 +208,65 @@ TEST_P(CarrierPanelsFitTest, EveryActionFitsItsButton) {
     route->dismiss();
     test_support::drainEvents();
   }
+}
+
+// At 420 wide the Ecotrack overview's column, taller than the sheet, scrolls:
+// its header keeps the height of its lines (the title, the description
+// wrapped whole), and scrolling brings its last tile into view.
+TEST_P(CarrierPanelsFitTest, TheEcotrackOverviewScrollsAndKeepsItsHeaderWholeAt420) {
+  // A phone-sized window whose cards scroll: the sheet is bounded by its
+  // height.
+  QWidget phone;
+  phone.setLayoutDirection(window.layoutDirection());
+  phone.resize(420, 640);
+  auto* cards = new QScrollArea;
+  cards->setWidgetResizable(true);
+  cards->setWidget(deliveryServiceCards(*bloc, quelva::qv().client().baseUrl().toString()));
+  auto* column = new QVBoxLayout(&phone);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(cards);
+  phone.show();
+  test_support::drainEvents();
+  QWidget* host = cards->widget()->findChild<QWidget*>(QStringLiteral("ecotrackIntegrationCard"));
+  ASSERT_TRUE(host);
+  auto* card = host->findChild<IntegrationCard*>();
+  ASSERT_TRUE(card);
+  cards->ensureWidgetVisible(card, 0, 0);
+  test_support::drainEvents();
+  common_views_test::pressOnScreen(card, QPoint(card->width() / 2, card->height() - 4));
+  QPointer<PanelRoute> route;
+  ASSERT_TRUE(waitUntil([&] {
+    for (PanelRoute* open : phone.findChildren<PanelRoute*>())
+      if (!open->isClosed()) route = open;
+    return route != nullptr && route->entryOffset() == 0;
+  }));
+  test_support::drainEvents();
+  auto* header = route->findChild<IntegrationHeader*>();
+  ASSERT_TRUE(header);
+  for (QLabel* line : header->findChildren<QLabel*>()) {
+    if (!line->isVisibleTo(route) || line->text().isEmpty()) continue;
+    SCOPED_TRACE(line->text().toStdString());
+    const int needed = line->wordWrap() ? line->heightForWidth(line->width()) : line->sizeHint().height();
+    EXPECT_GE(line->height(), needed) << "the header's line is cut";
+    EXPECT_GE(line->width(), line->wordWrap() ? 0 : line->sizeHint().width()) << "the header's line is cut";
+  }
+  QScrollArea* scroll = nullptr;
+  for (QWidget* up = header->parentWidget(); up && !scroll; up = up->parentWidget()) scroll = qobject_cast<QScrollArea*>(up);
+  ASSERT_TRUE(scroll) << "the column has no scroll area";
+  QList<IntegrationActionTile*> tiles = route->findChildren<IntegrationActionTile*>();
+  ASSERT_FALSE(tiles.isEmpty());
+  IntegrationActionTile* last = tiles.last();
+  for (IntegrationActionTile* tile : tiles)
+    if (tile->mapTo(scroll->widget(), QPoint()).y() > last->mapTo(scroll->widget(), QPoint()).y()) last = tile;
+  scroll->ensureWidgetVisible(last, 0, 0);
+  test_support::drainEvents();
+  const QRect shown(last->mapTo(scroll->viewport(), QPoint()), last->size());
+  EXPECT_TRUE(scroll->viewport()->rect().contains(shown)) << "the last tile cannot be scrolled to";
+  test_support::keepScreenshot(phone.grab().toImage(),
+                               QStringLiteral("ecotrack_overview_420_%1")
+                                   .arg(GetParam() == AppLocale::ar ? "ar" : GetParam() == AppLocale::en ? "en" : "fr"));
+  route->dismiss();
+  test_support::drainEvents();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLanguage, CarrierPanelsFitTest,

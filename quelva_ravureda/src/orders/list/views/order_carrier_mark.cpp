@@ -5,6 +5,8 @@
 #include "quelva/orders/order.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_orders_view.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
 
 #include <QColor>
 #include <QFont>
@@ -35,20 +37,37 @@ std::optional<QString> carrierMarkOf(const quelva::Order& order) {
   return std::nullopt;
 }
 
-void paintCarrierMark(QPainter& painter, const QRectF& box, const QString& initials, const QColor& foreground,
-                      const QColor& background) {
+namespace {
+
+void paintRoundMark(QPainter& painter, const QRectF& box, const QString& sign, const QColor& foreground,
+                    const QColor& background, int signPixels) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
   painter.setBrush(foreground);
   painter.drawEllipse(box);
   QFont font = painter.font();
-  font.setPixelSize(std::max(6, static_cast<int>(box.height() * 0.45)));
+  font.setPixelSize(std::max(6, signPixels));
   font.setBold(true);
   painter.setFont(font);
   painter.setPen(background);
-  painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, initials);
+  painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, sign);
   painter.restore();
+}
+
+// The dispatch marks' one sign is set at the body text's size, so that it
+// reads at a glance and not only through the tooltip; it still fits the
+// badge, whose side is the carrier mark's.
+int dispatchSignPixels(const QRectF& box) {
+  const int body = UiScale::instance().px(currentTheme().textTheme.bodyMedium.size);
+  return std::max(body, static_cast<int>(box.height() * 0.45));
+}
+
+}  // namespace
+
+void paintCarrierMark(QPainter& painter, const QRectF& box, const QString& initials, const QColor& foreground,
+                      const QColor& background) {
+  paintRoundMark(painter, box, initials, foreground, background, static_cast<int>(box.height() * 0.45));
 }
 
 std::optional<quelva::DispatchStanding> dispatchMarkOf(const quelva::Order& order, quelva::DispatchStanding standing) {
@@ -82,10 +101,10 @@ void paintDispatchMark(QPainter& painter, const QRectF& box, quelva::DispatchSta
                        const QColor& foreground, const QColor& background) {
   switch (standing) {
     case quelva::DispatchStanding::outcomeUnknown:
-      paintCarrierMark(painter, box, QStringLiteral("?"), foreground, background);
+      paintRoundMark(painter, box, QStringLiteral("?"), foreground, background, dispatchSignPixels(box));
       return;
     case quelva::DispatchStanding::unrecorded:
-      paintCarrierMark(painter, box, QStringLiteral("!"), foreground, background);
+      paintRoundMark(painter, box, QStringLiteral("!"), foreground, background, dispatchSignPixels(box));
       return;
     case quelva::DispatchStanding::sending: {
       paintCarrierMark(painter, box, QString(), foreground, background);

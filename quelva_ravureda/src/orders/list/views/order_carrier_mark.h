@@ -45,7 +45,8 @@ void paintCarrierMark(QPainter& painter, const QRectF& box, const QString& initi
 // The mark of `standing` in `box` (a square), drawn as the carrier mark is:
 // a round badge in `foreground` with its sign cut out in `background`, a
 // question mark for an unknown outcome, an exclamation mark for a parcel
-// not recorded, three dots for a send under way.
+// not recorded (each at least at the body text's size), three dots for a
+// send under way.
 void paintDispatchMark(QPainter& painter, const QRectF& box, quelva::DispatchStanding standing,
                        const QColor& foreground, const QColor& background);
 

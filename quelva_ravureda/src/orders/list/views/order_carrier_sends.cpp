@@ -4,6 +4,7 @@
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/orders/actions/order_menu_card.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zimou_dispatch.h"
 #include "quelva_ravureda/src/orders/list/views/order_carrier_dispatch.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
@@ -33,9 +34,9 @@ QList<QWidget*> carrierSendEntries(const CarrierDispatchContext& dispatchContext
   QList<QWidget*> entries;
   // `open` runs by itself: the panel sends and closes on its own.
   const auto add = [&](const QString& name, const QString& text, std::function<void()> open) {
-    auto* entry = new QPushButton(lineIcon(LineIcon::upload, currentTheme().roles.info, 18), text);
+    // A line of the row menu, its icon at the start as every entry's.
+    auto* entry = new OrderMenuLine(lineIcon(LineIcon::upload, currentTheme().roles.info, 18), text);
     entry->setObjectName(name);
-    entry->setFlat(true);
     QObject::connect(entry, &QPushButton::clicked, entry, [closeMenu, open, target] {
       if (closeMenu) closeMenu();
       if (target) open();

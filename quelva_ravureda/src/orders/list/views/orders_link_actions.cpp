@@ -8,6 +8,7 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_orders.h"
 #include "quelva_ravureda/i18n/strings_orders_view.h"
+#include "quelva_ravureda/src/orders/actions/order_menu_card.h"
 #include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/i18n/translation_node.h"
@@ -182,9 +183,9 @@ QList<QWidget*> orderLinkEntries(const quelva::Order& order, const OrderLinkEntr
   QList<QWidget*> entries;
   const auto add = [&](const char* name, LineIcon icon, const QColor& color, const QString& text,
                        std::function<void()> run) {
-    auto* entry = new QPushButton(lineIcon(icon, color, 18), text);
+    // A line of the row menu, its icon at the start as every entry's.
+    auto* entry = new OrderMenuLine(lineIcon(icon, color, 18), text);
     entry->setObjectName(QString::fromLatin1(name));
-    entry->setFlat(true);
     QObject::connect(entry, &QPushButton::clicked, entry, [close = inputs.closeMenu, run, context] {
       if (close) close();
       if (context) run();
@@ -216,10 +217,9 @@ QList<QWidget*> orderLinkEntries(const quelva::Order& order, const OrderLinkEntr
     label("printLabelEcotrack", view.printLabelEcotrack(), service);
     const QString base = store && store->integrations.ecotrack ? store->integrations.ecotrack->baseUrl : QString();
     open("openEcotrack", view.openEcotrack(), QUrl(base + QStringLiteral("/validation/orders")));
-    auto* risk = new QPushButton(lineIcon(LineIcon::infoOutline, currentTheme().roles.warning, 18),
-                                 view.returnRisk().returnRisk());
+    auto* risk = new OrderMenuLine(lineIcon(LineIcon::infoOutline, currentTheme().roles.warning, 18),
+                                   view.returnRisk().returnRisk());
     risk->setObjectName(QStringLiteral("returnRisk"));
-    risk->setFlat(true);
     QObject::connect(risk, &QPushButton::clicked, risk, [close = inputs.closeMenu, run = inputs.returnRisk, order] {
       if (close) close();
       if (run) run(order);

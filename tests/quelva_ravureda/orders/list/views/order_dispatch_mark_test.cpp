@@ -12,6 +12,7 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_orders_view.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/actions/order_row_actions.h"
 #include "quelva_ravureda/src/orders/list/bloc/orders_bloc.h"
@@ -246,9 +247,9 @@ class OrderDispatchMarkTest : public test_support::FreshQuelvaTest {
     EXPECT_TRUE(statusRect(kOrder).contains(mark));
     const QImage shot = view->listView().viewport()->grab().toImage();
     const QRect button = statusRect(kOrder);
-    // Inside the badge, above its sign: the badge's colour, which is not
-    // the button's.
-    const QPoint inBadge(mark.center().x(), mark.top() + UiScale::instance().px(3));
+    // Inside the badge, above and beside its sign: the badge's colour,
+    // which is not the button's.
+    const QPoint inBadge(mark.left() + UiScale::instance().px(3), mark.top() + UiScale::instance().px(5));
     const QPoint buttonEnd(view->layoutDirection() == Qt::RightToLeft ? button.left() + 3 : button.right() - 3,
                            button.center().y());
     EXPECT_NE(shot.pixelColor(inBadge).rgb(), shot.pixelColor(buttonEnd).rgb());
@@ -443,6 +444,137 @@ TEST_F(OrderDispatchMarkTest, ALedgerChangeRepaintsItsCardAloneAndMeasuresItAgai
     }
   }
   EXPECT_TRUE(wrapped);
+}
+
+// The mark's sign reads without its tooltip: the question mark of an
+// unknown outcome and the exclamation mark of a parcel not recorded are at
+// least as tall as the body text's, in each direction.
+TEST_F(OrderDispatchMarkTest, TheMarksSignIsAtLeastAsTallAsTheBodyText) {
+  QFont body = currentTheme().textTheme.bodyMedium.font();
+  body.setPixelSize(UiScale::instance().px(currentTheme().textTheme.bodyMedium.size));
+  for (const AppLocale locale : {AppLocale::en, AppLocale::ar}) {
+    SCOPED_TRACE(int(locale));
+    setLocale(locale);
+    open();
+    for (const auto& [standing, sign] : {std::pair{DispatchStanding::outcomeUnknown, u'?'},
+                                         std::pair{DispatchStanding::unrecorded, u'!'}}) {
+      if (standing == DispatchStanding::outcomeUnknown) {
+        quelva::DispatchLedger::current().noteOutcomeUnknown({kOrder});
+      } else {
+        quelva::UnrecordedParcel parcel;
+        parcel.orderId = kOrder;
+        parcel.error = QStringLiteral("500");
+        quelva::DispatchLedger::current().noteUnrecorded(parcel);
+      }
+      test_support::drainEvents();
+      const QRect mark = markRect(kOrder);
+      ASSERT_FALSE(mark.isNull());
+      const QImage shot = view->listView().viewport()->grab().toImage();
+      // The badge's colour beside the sign, and the rows where the sign
+      // (the button's colour, cut out of the badge) shows.
+      const QColor badge = shot.pixelColor(mark.left() + 2, mark.center().y());
+      const QPointF centre = QRectF(mark).center();
+      const double inside = mark.width() / 2.0 - 2;
+      int top = -1;
+      int bottom = -1;
+      for (int y = mark.top(); y <= mark.bottom(); ++y)
+        for (int x = mark.left(); x <= mark.right(); ++x) {
+          if (QLineF(centre, QPointF(x + 0.5, y + 0.5)).length() > inside) continue;
+          const QColor at = shot.pixelColor(x, y);
+          const int apart = std::abs(at.red() - badge.red()) + std::abs(at.green() - badge.green()) +
+                            std::abs(at.blue() - badge.blue());
+          if (apart < 120) continue;
+          if (top < 0) top = y;
+          bottom = y;
+        }
+      ASSERT_GE(top, 0) << "no sign in the badge";
+      test_support::keepScreenshot(shot, QStringLiteral("order_card_dispatch_mark_%1_%2")
+                                             .arg(standing == DispatchStanding::outcomeUnknown ? "unknown" : "unrecorded",
+                                                  locale == AppLocale::ar ? "ar" : "en"));
+      const int bodyHeight = QFontMetrics(body).tightBoundingRect(QString(sign)).height();
+      EXPECT_GE(bottom - top + 1, bodyHeight - 1) << QString(sign).toStdString();
+      quelva::DispatchLedger::current().clear(kOrder);
+      test_support::drainEvents();
+    }
+    view.reset();
+  }
+}
+
+// The row menu's carrier entries start at their icons as every other entry
+// does, at the menu's start in each direction: for an order no carrier
+// holds (the sends) and for one a carrier holds (its label, page and
+// cancelled link).
+TEST_F(OrderDispatchMarkTest, TheRowMenusCarrierEntriesStartAtTheirIconsLikeTheOthers) {
+  // Where the entry's ink starts, from the menu's start, in the menu's
+  // coordinates.
+  const auto inkStart = [](QWidget* entry, QWidget* menu, bool rightToLeft) {
+    // As the window shows it: the entries draw on the menu's card.
+    QWidget* window = entry->window();
+    const QImage shot = window->grab().toImage();
+    const QRect box(entry->mapTo(window, QPoint(0, 0)), entry->size());
+    const QColor ground = shot.pixelColor(rightToLeft ? box.right() - 1 : box.left() + 1, box.center().y());
+    for (int step = 0; step < box.width(); ++step) {
+      const int x = rightToLeft ? box.right() - step : box.left() + step;
+      for (int y = box.top(); y <= box.bottom(); ++y) {
+        const QColor at = shot.pixelColor(x, y);
+        if (std::abs(at.red() - ground.red()) + std::abs(at.green() - ground.green()) +
+                std::abs(at.blue() - ground.blue()) >
+            90) {
+          const int inMenu = menu->mapFrom(window, QPoint(x, y)).x();
+          return rightToLeft ? menu->width() - 1 - inMenu : inMenu;
+        }
+      }
+    }
+    return -1;
+  };
+  const auto openMenu = [&](const QString& id) -> QWidget* {
+    clickOnList(view->delegate()
+                    .partRect(rowRect(id), OrderCardPart::rowMenu, view->layoutDirection(), orderOf(id),
+                              view->listView().font())
+                    .center());
+    QWidget* content = nullptr;
+    EXPECT_TRUE(waitUntil([&] {
+      auto* menu = qobject_cast<OrderRowMenuButton*>(view->cardMenu());
+      if (!menu || !menu->controller().isOpen() || !menu->menuContent() || !menu->menuContent()->isVisible())
+        return false;
+      content = menu->menuContent();
+      return true;
+    }));
+    return content;
+  };
+  // An order a carrier holds shows that carrier's entries instead.
+  fake_platform::Json linked = server().record(QStringLiteral("orders"), QStringLiteral("ord_0119"));
+  linked["metadata"]["delivery"] = {{"service", "ecotrack"}, {"payload", {{"tracking", "E-1"}}}};
+  server().putRecord(QStringLiteral("orders"), linked);
+  store.integrations.ecotrack = quelva::Store::fromJson(quelva::Json(server().record(
+                                                            fake_platform::FakePlatform::kStores,
+                                                            QStringLiteral("sto_sahel02"))))
+                                    .integrations.ecotrack;
+  for (const AppLocale locale : {AppLocale::en, AppLocale::ar}) {
+    SCOPED_TRACE(int(locale));
+    setLocale(locale);
+    const bool rightToLeft = locale == AppLocale::ar;
+    for (const auto& [id, carrierEntry] :
+         {std::pair{kOrder, "sendToMaystro"}, std::pair{QStringLiteral("ord_0119"), "printLabelEcotrack"}}) {
+      SCOPED_TRACE(carrierEntry);
+      open();
+      ASSERT_TRUE(waitUntil([&] { return rowOf(id) >= 0; }));
+      QWidget* menu = openMenu(id);
+      ASSERT_TRUE(menu);
+      test_support::drainEvents();
+      auto* carrier = menu->findChild<QPushButton*>(QString::fromLatin1(carrierEntry));
+      auto* edit = menu->findChild<QPushButton*>(QStringLiteral("edit"));
+      ASSERT_TRUE(carrier && edit);
+      const int editStart = inkStart(edit, menu, rightToLeft);
+      ASSERT_GE(editStart, 0);
+      // The icons' own drawings start a pixel or two apart in their box.
+      EXPECT_NEAR(inkStart(carrier, menu, rightToLeft), editStart, 3);
+      test_support::keepScreenshot(view->grab().toImage(),
+                                   QStringLiteral("order_row_menu_%1_%2").arg(QString::fromLatin1(carrierEntry),
+                                                                             rightToLeft ? "ar" : "en"));
+      view.reset();
+    }
+  }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_bulk_summary.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_rows.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_view.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_bulk_send.h"
@@ -57,8 +58,8 @@ struct CarrierBulkDialogSpec {
   CarrierBulkView::Parts parts;
   // The send button's line: the pending count, or the running count.
   std::function<QString(const CarrierBulkSend&)> sendLabel;
-  // Maystro's send button goes once nothing is pending; the others' stays,
-  // disabled.
+  // Maystro's send button goes once a run has ended with nothing pending
+  // (its room stays); the others' stays, disabled.
   bool hidesSendWhenDone = false;
   // None: rows are not edited.
   CarrierBulkRowEdit edit;
@@ -186,6 +187,11 @@ QPointer<FormDialog> openCarrierBulkDialog(QWidget* context, std::unique_ptr<Car
     row->addWidget(cancel);
     row->addWidget(retry);
     row->addWidget(sendButton);
+    // Once gone, the send button keeps its room, so that nothing slides
+    // under the pointer that pressed it.
+    QSizePolicy keepsRoom = sendButton->sizePolicy();
+    keepsRoom.setRetainSizeWhenHidden(true);
+    sendButton->setSizePolicy(keepsRoom);
     const QPointer<CarrierBulkSend> target(send);
     const bool retries = spec.retries;
     // Cancel while a run is out, else Close; Maystro's only closes.
@@ -206,10 +212,14 @@ QPointer<FormDialog> openCarrierBulkDialog(QWidget* context, std::unique_ptr<Car
       if (!target) return;
       const auto& bulk = carrierBulkDialogTexts().zrexpress().bulkSend();
       cancel->setText(retries && target->isProcessing() ? bulk.cancel() : carrierBulkDialogTexts().app().general().close());
-      retry->setText(bulk.retryFailed(QString::number(target->count(CarrierBulkStatus::failed))));
-      retry->setVisible(retries && !target->isProcessing() && target->hasRetryableOrders());
+      // Only refused rows are sent again; the rows to check are not.
+      const int refused = carrierBulkOutcomesOf(*target).refused;
+      retry->setText(bulk.retryFailed(QString::number(refused)));
+      retry->setVisible(retries && !target->isProcessing() && refused > 0);
       sendButton->setText(sendLabel(*target));
-      sendButton->setVisible(!hidesSend || target->canSend());
+      // A run holds the button in place, disabled: a second press lands on
+      // it, never on Close beside it.
+      sendButton->setVisible(!hidesSend || target->canSend() || target->isProcessing());
       sendButton->setEnabled(target->canSend());
     };
     QObject::connect(send, &CarrierBulkSend::changed, buttons, follow);
@@ -297,6 +307,9 @@ CarrierBulkView::CarrierBulkView(CarrierBulkSend& send, Parts parts, QWidget* pa
   counts_ = new QLabel;
   counts_->setObjectName(QStringLiteral("carrierBulkCounts"));
   counts_->setTextFormat(Qt::PlainText);
+  // Maystro's line grows with the orders to check: it wraps, never widens
+  // the dialog.
+  counts_->setWordWrap(true);
   QPalette muted = counts_->palette();
   muted.setColor(QPalette::WindowText, theme.roles.mutedText);
   counts_->setPalette(muted);
@@ -331,7 +344,8 @@ CarrierBulkView::CarrierBulkView(CarrierBulkSend& send, Parts parts, QWidget* pa
     const std::pair<LineIcon, QColor> kinds[] = {{LineIcon::infoOutline, theme.roles.neutral},
                                                  {LineIcon::checkCircleOutline, theme.roles.success},
                                                  {LineIcon::errorOutline, theme.roles.danger},
-                                                 {LineIcon::redo, theme.roles.warning}};
+                                                 {LineIcon::redo, theme.roles.warning},
+                                                 {LineIcon::infoOutline, theme.roles.warning}};
     for (const auto& [icon, color] : kinds) {
       auto* card = new CarrierBulkSummaryCard(icon, color);
       cards->addWidget(card, 1);
@@ -362,15 +376,21 @@ void CarrierBulkView::render() {
   sendingRow_->setVisible(running && parts_.sendingLine);
   if (parts_.sendingLine) sending_->setText(parts_.sendingLine(send_));
   if (!summary_.isEmpty()) {
+    // Failed counts the refused rows; the rows to check have their own
+    // counter, shown while there are any.
     const auto& labels = carrierBulkDialogTexts().zrexpress().summary();
-    const std::pair<CarrierBulkStatus, QString> counters[] = {{CarrierBulkStatus::pending, labels.pending()},
-                                                              {CarrierBulkStatus::success, labels.sent()},
-                                                              {CarrierBulkStatus::failed, labels.failed()},
-                                                              {CarrierBulkStatus::skipped, labels.skipped()}};
+    const CarrierBulkOutcomes outcomes = carrierBulkOutcomesOf(send_);
+    const std::pair<int, QString> counters[] = {
+        {send_.count(CarrierBulkStatus::pending), labels.pending()},
+        {send_.count(CarrierBulkStatus::success), labels.sent()},
+        {outcomes.refused, labels.failed()},
+        {send_.count(CarrierBulkStatus::skipped), labels.skipped()},
+        {outcomes.toCheck, carrierBulkDialogTexts().ordersView().dialogs().bulk().toCheck()}};
     for (int i = 0; i < summary_.size(); ++i) {
-      summary_.at(i)->setCount(send_.count(counters[i].first));
+      summary_.at(i)->setCount(counters[i].first);
       summary_.at(i)->setLabel(counters[i].second);
     }
+    summary_.last()->setVisible(outcomes.toCheck > 0);
   }
   // The bar moves to each new share over the same time, from wherever it
   // stands.
@@ -518,9 +538,12 @@ QCoro::Task<QPointer<FormDialog>> openBulkSendToMaystroDialog(QWidget* context, 
   CarrierBulkDialogSpec spec;
   spec.title = [] { return carrierBulkDialogTexts().app().orders().dialogs().maystro().bulkSendMaystro(); };
   spec.parts.countLine = [](const CarrierBulkSend& send) {
-    return carrierBulkDialogTexts().app().orders().dialogs().maystro().countLine(
-        QString::number(send.count(CarrierBulkStatus::success)), QString::number(send.count(CarrierBulkStatus::failed)),
-        QString::number(send.count(CarrierBulkStatus::skipped)));
+    const CarrierBulkOutcomes outcomes = carrierBulkOutcomesOf(send);
+    return carrierBulkLineWithToCheck(
+        carrierBulkDialogTexts().app().orders().dialogs().maystro().countLine(
+            QString::number(send.count(CarrierBulkStatus::success)), QString::number(outcomes.refused),
+            QString::number(send.count(CarrierBulkStatus::skipped))),
+        outcomes);
   };
   spec.sendLabel = [](const CarrierBulkSend&) {
     return carrierBulkDialogTexts().app().orders().dialogs().maystro().sendMaystro();

@@ -33,7 +33,7 @@ class DispatchBulkRowList;
 class FormDialog;
 enum class LineIcon;
 
-// One of the four counters over the rows: a tinted card with its icon, the
+// One of the counters over the rows: a tinted card with its icon, the
 // count in bold and the label under it, all in the counter's colour.
 class CarrierBulkSummaryCard final : public QWidget {
   Q_OBJECT
@@ -70,7 +70,8 @@ class CarrierBulkView final : public QWidget {
     // Beside the spinner under the bar while a run is out; none: no line.
     std::function<QString(const CarrierBulkSend&)> sendingLine;
     bool showsProgress = true;
-    // The four counters: pending, sent, failed, skipped.
+    // The counters: pending, sent, failed, skipped, and to check while any
+    // row is.
     bool showsSummary = false;
   };
   explicit CarrierBulkView(CarrierBulkSend& send, Parts parts, QWidget* parent = nullptr);
@@ -80,7 +81,8 @@ class CarrierBulkView final : public QWidget {
   [[nodiscard]] QLabel* countLabel() const { return counts_; }
   [[nodiscard]] QLabel* sendingLabel() const { return sending_; }
   [[nodiscard]] QProgressBar* progressBar() const { return progress_; }
-  // Pending, sent, failed and skipped; empty when the dialog shows none.
+  // Pending, sent, failed, skipped and to check; empty when the dialog
+  // shows none.
   [[nodiscard]] const QList<CarrierBulkSummaryCard*>& summaryCards() const { return summary_; }
   [[nodiscard]] AnimationController& progressAnimation() const { return *progressAnimation_; }
   static constexpr std::chrono::milliseconds kProgressDuration{300};

@@ -84,6 +84,10 @@ int CarrierBulkSend::sentCount() const {
   return count(CarrierBulkStatus::success) + count(CarrierBulkStatus::skipped);
 }
 
+int CarrierBulkSend::toCheckCount() const {
+  return static_cast<int>(std::count_if(rows_.cbegin(), rows_.cend(), carrierBulkRowToCheck));
+}
+
 int CarrierBulkSend::sendableCount() const {
   const bool retries = runRetriesFailed();
   const bool records = runRecordsKept();
@@ -308,11 +312,11 @@ QCoro::Task<DispatchBulkNotice> CarrierBulkSend::sendOrders() {
   if (const std::optional<QString> stop = selectionCheck()) co_return DispatchBulkNotice{DispatchBulkNotice::Kind::error, *stop};
   if (oneRunPastCheck()) runSpent_ = true;
   // Read now: the message is still given once the dialog has closed.
-  const RunNotice notice = runNotice();
+  const CarrierBulkSummaryWords words = summaryWords();
   const auto plan = std::make_shared<RunPlan>();
   co_await runBatch(plan);
   if (plan->told) co_return *plan->told;
-  co_return notice ? notice(plan->tally) : DispatchBulkNotice{};
+  co_return carrierBulkSummary(words, plan->tally);
 }
 
 QCoro::Task<void> CarrierBulkSend::recordKept(std::shared_ptr<RunPlan> plan) {
@@ -338,6 +342,7 @@ QCoro::Task<void> CarrierBulkSend::recordKept(std::shared_ptr<RunPlan> plan) {
     }
     settleOne(index, tracking, failure, parcel);
     ++(rows_.at(index).status == CarrierBulkStatus::success ? plan->tally.created : plan->tally.failed);
+    if (carrierBulkRowToCheck(rows_.at(index))) ++plan->tally.unknown;
   }
 }
 
@@ -369,6 +374,7 @@ QCoro::Task<void> CarrierBulkSend::runBatch(std::shared_ptr<RunPlan> plan) {
     plan->tally.sent = count(CarrierBulkStatus::success);
     plan->tally.skipped = count(CarrierBulkStatus::skipped);
     plan->tally.failedRows = failedCount();
+    plan->tally.toCheckRows = toCheckCount();
     co_return;
   }
   log(QStringLiteral("Starting bulk send for %1 orders").arg(batch.size()));
@@ -418,6 +424,7 @@ QCoro::Task<void> CarrierBulkSend::runBatch(std::shared_ptr<RunPlan> plan) {
     const int sentElsewhere = count(CarrierBulkStatus::success);
     const int skippedElsewhere = count(CarrierBulkStatus::skipped);
     const int failedElsewhere = failedCount();
+    const int toCheckElsewhere = toCheckCount();
     quelva::DeliveryBulkSendApiResult reply;
     std::exception_ptr failure;
     try {
@@ -431,15 +438,20 @@ QCoro::Task<void> CarrierBulkSend::runBatch(std::shared_ptr<RunPlan> plan) {
       CarrierBulkRunTally& tally = plan->tally;
       int created = 0;
       int failed = 0;
+      int unknown = 0;
+      int unrecorded = 0;
       if (failure) {
         const RunFailure read = readFailure(failure);
         plan->told = read.notice;
         if (read.rows || isDispatchOutcomeUnknown(failure)) failed = static_cast<int>(ids.size());
+        if (isDispatchOutcomeUnknown(failure)) unknown = failed;
       } else {
         QSet<QString> named;
         for (const quelva::JsonObject& entry : reply.created)
           if (const std::optional<QString> key = carrierBulkReplyKey(entry); key && ids.contains(*key)) named << *key;
         created = static_cast<int>(named.size());
+        for (const quelva::UnrecordedParcel& parcel : reply.unrecorded)
+          if (named.contains(parcel.orderId)) ++unrecorded;
         for (const quelva::JsonObject& entry : reply.failed)
           if (const std::optional<QString> key = carrierBulkReplyKey(entry); key && ids.contains(*key) && !named.contains(*key)) {
             named << *key;
@@ -449,9 +461,12 @@ QCoro::Task<void> CarrierBulkSend::runBatch(std::shared_ptr<RunPlan> plan) {
       }
       tally.created += created;
       tally.failed += failed;
-      tally.sent = sentElsewhere + created;
+      tally.unknown += unknown;
+      tally.unrecorded += unrecorded;
+      tally.sent = sentElsewhere + created - unrecorded;
       tally.skipped = skippedElsewhere;
-      tally.failedRows = failedElsewhere + failed;
+      tally.failedRows = failedElsewhere + failed + unrecorded;
+      tally.toCheckRows = toCheckElsewhere + unknown + unrecorded;
       co_return;
     }
     if (failure)
@@ -463,6 +478,7 @@ QCoro::Task<void> CarrierBulkSend::runBatch(std::shared_ptr<RunPlan> plan) {
   plan->tally.sent = count(CarrierBulkStatus::success);
   plan->tally.skipped = count(CarrierBulkStatus::skipped);
   plan->tally.failedRows = failedCount();
+  plan->tally.toCheckRows = toCheckCount();
   runEnded(plan->tally);
   log(QStringLiteral("Bulk send completed. Success: %1, Failed: %2, Skipped: %3")
           .arg(count(CarrierBulkStatus::success))
@@ -485,6 +501,7 @@ void CarrierBulkSend::applyRunFailure(const QList<int>& batch, const std::except
     if (unknown) {
       fail(index, RowFailure{dispatchRowOutcomeUnknownText(), std::nullopt});
       rows_[index].outcomeUnknown = true;
+      ++plan.tally.unknown;
     } else if (read.rows) {
       fail(index, *read.rows);
       rows_[index].failedWithRun = read.asWhole;
@@ -522,6 +539,7 @@ void CarrierBulkSend::applyReply(const QList<int>& batch, const quelva::Delivery
         row.fieldErrors.reset();
         row.unrecorded = *parcel;
         ++plan.tally.created;
+        ++plan.tally.unrecorded;
         log(QStringLiteral("Order %1 created but not recorded: %2").arg(id, parcel->error));
         continue;
       }
@@ -713,29 +731,27 @@ QCoro::Task<DispatchBulkNotice> resendCarrierBulkRow(QPointer<CarrierBulkSend> s
   co_return DispatchBulkNotice{};
 }
 
-CarrierBulkRunNotice carrierBulkSelectionNotice(
+CarrierBulkSummaryWords carrierBulkSelectionWords(
     std::function<QString(const QString&)> allSent,
     std::function<QString(const QString&, const QString&, const QString&)> partial) {
-  return [allSent, partial](const CarrierBulkRunTally& run) {
-    const int sent = run.sent + run.skipped;
-    // Only rows the reply named as sent count: a reply that names nothing
-    // is no success.
-    if (run.failedRows > 0 || sent < run.rows)
-      return DispatchBulkNotice{DispatchBulkNotice::Kind::error,
-                                partial(QString::number(sent), QString::number(run.failedRows), QString::number(run.rows))};
-    return DispatchBulkNotice{DispatchBulkNotice::Kind::success, allSent(QString::number(run.rows))};
+  CarrierBulkSummaryWords words;
+  words.allRowsCount = true;
+  words.allSent = [allSent](const CarrierBulkOutcomes& counted) { return allSent(QString::number(counted.total)); };
+  words.withRefusals = [partial](const CarrierBulkOutcomes& counted) {
+    return partial(QString::number(counted.sent), QString::number(counted.refused), QString::number(counted.total));
   };
+  return words;
 }
 
-CarrierBulkRunNotice carrierBulkCountNotice(std::function<QString(const QString&)> allSent,
-                                                  std::function<QString(const QString&, const QString&)> withFailures) {
-  return [allSent, withFailures](const CarrierBulkRunTally& run) {
-    if (run.sent == 0 && run.failedRows == 0) return DispatchBulkNotice{};
-    const QString sent = QString::number(run.sent);
-    if (run.failedRows > 0)
-      return DispatchBulkNotice{DispatchBulkNotice::Kind::info, withFailures(sent, QString::number(run.failedRows))};
-    return DispatchBulkNotice{DispatchBulkNotice::Kind::success, allSent(sent)};
+CarrierBulkSummaryWords carrierBulkCountWords(std::function<QString(const QString&)> allSent,
+                                              std::function<QString(const QString&, const QString&)> withFailures) {
+  CarrierBulkSummaryWords words;
+  words.refusalsKind = DispatchBulkNotice::Kind::info;
+  words.allSent = [allSent](const CarrierBulkOutcomes& counted) { return allSent(QString::number(counted.sent)); };
+  words.withRefusals = [withFailures](const CarrierBulkOutcomes& counted) {
+    return withFailures(QString::number(counted.sent), QString::number(counted.refused));
   };
+  return words;
 }
 
 }  // namespace ravureda

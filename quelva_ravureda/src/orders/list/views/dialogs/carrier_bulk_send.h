@@ -18,6 +18,7 @@
 #include "quelva/integrations/delivery/bulk_send_result.h"
 #include "quelva/orders/order.h"
 #include "quelva/stores/store.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_bulk_summary.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_failure.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_rows.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_check.h"
@@ -109,6 +110,9 @@ template <typename StatusTexts>
 // What one run did, for the message after it: the rows it sent (a parcel
 // only recorded counts), those of them the carrier created (its recording
 // failed or not) and those that failed, and every row's counts after it.
+// Of the run's created ones, `unrecorded` are not recorded on their orders;
+// of its failed ones, `unknown` had no clear answer; of the failed rows,
+// `toCheckRows` are either (carrier_bulk_summary.h counts them apart).
 struct CarrierBulkRunTally {
   int rows = 0;
   int packages = 0;
@@ -117,10 +121,10 @@ struct CarrierBulkRunTally {
   int sent = 0;
   int skipped = 0;
   int failedRows = 0;
+  int unrecorded = 0;
+  int unknown = 0;
+  int toCheckRows = 0;
 };
-
-// The message after a run, from its tally.
-using CarrierBulkRunNotice = std::function<DispatchBulkNotice(const CarrierBulkRunTally&)>;
 
 class CarrierBulkSend : public QObject {
   Q_OBJECT
@@ -152,6 +156,8 @@ class CarrierBulkSend : public QObject {
   // Sent and skipped rows; failed rows.
   [[nodiscard]] int sentCount() const;
   [[nodiscard]] int failedCount() const { return count(CarrierBulkStatus::failed); }
+  // Failed rows whose parcel may exist or exists unrecorded.
+  [[nodiscard]] int toCheckCount() const;
   // "{orderId}: {text}" of each failed row in row order; a refusal of a
   // run's whole request once, without an order id.
   [[nodiscard]] QStringList errorLines() const;
@@ -258,10 +264,9 @@ class CarrierBulkSend : public QObject {
   // list, every row failed with it (with `unexpected` for a failure none of
   // the rules read, where they have one).
   [[nodiscard]] virtual RunFailureReader runFailureReader() const;
-  // The message after a run, from its tally; none by default. Read without
-  // the send, as above.
-  using RunNotice = CarrierBulkRunNotice;
-  [[nodiscard]] virtual RunNotice runNotice() const { return {}; }
+  // What the carrier says after a run, summed up by carrierBulkSummary;
+  // none (no allSent) by default. Read without the send, as above.
+  [[nodiscard]] virtual CarrierBulkSummaryWords summaryWords() const { return {}; }
   // A run ended with the send still open, just before it is drawn again.
   virtual void runEnded(const CarrierBulkRunTally& run) { (void)run; }
 
@@ -327,18 +332,17 @@ class CarrierBulkSend : public QObject {
 // successfully" or "Resend failed: …" for the orders screen.
 QCoro::Task<DispatchBulkNotice> resendCarrierBulkRow(QPointer<CarrierBulkSend> send, int row);
 
-// The message after a run that counts every row of the dialog: `allSent`
-// (all rows) when every row is sent and none failed, else `partial` (sent,
-// failed, all rows) as an error.
-[[nodiscard]] CarrierBulkRunNotice carrierBulkSelectionNotice(
+// The words of a dialog that counts all its rows: `allSent` (all rows) when
+// every row is sent, else `partial` (sent, refused, all rows) as an error.
+[[nodiscard]] CarrierBulkSummaryWords carrierBulkSelectionWords(
     std::function<QString(const QString& rows)> allSent,
-    std::function<QString(const QString& sent, const QString& failed, const QString& rows)> partial);
+    std::function<QString(const QString& sent, const QString& refused, const QString& rows)> partial);
 
-// The message after a run of a dialog that counts its rows: none when no
-// row is sent or failed, `withFailures` (sent, failed) when some failed,
-// else `allSent` (sent).
-[[nodiscard]] CarrierBulkRunNotice carrierBulkCountNotice(
+// The words of a dialog that counts its rows: nothing when no row is sent
+// or refused, `withFailures` (sent, refused) when some were refused, else
+// `allSent` (sent).
+[[nodiscard]] CarrierBulkSummaryWords carrierBulkCountWords(
     std::function<QString(const QString& sent)> allSent,
-    std::function<QString(const QString& sent, const QString& failed)> withFailures);
+    std::function<QString(const QString& sent, const QString& refused)> withFailures);
 
 }  // namespace ravureda

@@ -8,6 +8,7 @@
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_bulk_summary.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_rows.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_bulk_send.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_form_kit.h"
@@ -151,8 +152,9 @@ void DispatchBulkView::render() {
   const auto& common = texts.ordersView().dialogs();
   const auto& ecotrack = common.ecotrack();
   const int total = static_cast<int>(send_.rows().size());
-  const int sent = send_.sentCount();
-  const int failed = send_.failedCount();
+  const CarrierBulkOutcomes outcomes = carrierBulkOutcomesOf(send_);
+  const int sent = outcomes.sent;
+  const int failed = outcomes.refused + outcomes.toCheck;
 
   double amount = 0;
   for (const CarrierBulkRow& row : send_.rows()) amount += row.order->total.toDouble();
@@ -161,7 +163,8 @@ void DispatchBulkView::render() {
                           moneyText(MoneyForm::carrierDialogTotal, amount, quelva::getCurrencySymbol(send_.store()))};
   if (sent > 0 || failed > 0) {
     summary << common.sentSuccessfullyLabel() + u' ' + QString::number(sent);
-    summary << common.sendFailedLabel() + u' ' + QString::number(failed);
+    summary << common.sendFailedLabel() + u' ' + QString::number(outcomes.refused);
+    if (outcomes.toCheck > 0) summary << common.bulk().toCheckLabel() + u' ' + QString::number(outcomes.toCheck);
   }
   summary_->setText(summary.join(u'\n'));
 

@@ -201,8 +201,8 @@ CarrierBulkSend::RunFailureReader EcomanagerBulkSession::runFailureReader() cons
   };
 }
 
-CarrierBulkSend::RunNotice EcomanagerBulkSession::runNotice() const {
-  return carrierBulkSelectionNotice(
+CarrierBulkSummaryWords EcomanagerBulkSession::summaryWords() const {
+  return carrierBulkSelectionWords(
       [](const QString& rows) { return ecomanagerBulkTexts().ecomanager().allSent(rows); },
       [](const QString& sent, const QString&, const QString& rows) {
         return ecomanagerBulkTexts().ecomanager().partiallySent(sent, rows);

@@ -57,7 +57,7 @@ class EcomanagerBulkSession : public CarrierBulkSend {
   [[nodiscard]] QString unrecordedText(const quelva::UnrecordedParcel& parcel) const override;
   [[nodiscard]] CarrierFailureRules failureRules(FailureOf failure) const override;
   [[nodiscard]] RunFailureReader runFailureReader() const override;
-  [[nodiscard]] RunNotice runNotice() const override;
+  [[nodiscard]] CarrierBulkSummaryWords summaryWords() const override;
 
  private:
   QList<quelva::Json> payloads_;

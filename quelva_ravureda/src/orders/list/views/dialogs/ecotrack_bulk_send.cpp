@@ -184,8 +184,8 @@ CarrierFailureRules ecotrackBulkFailureRules() {
 
 CarrierFailureRules EcotrackBulkSend::failureRules(FailureOf) const { return ecotrackBulkFailureRules(); }
 
-CarrierBulkSend::RunNotice EcotrackBulkSend::runNotice() const {
-  return carrierBulkCountNotice([](const QString& sent) { return ecotrackBulkTexts().ordersView().dialogs().ecotrack().allSent(sent); },
+CarrierBulkSummaryWords EcotrackBulkSend::summaryWords() const {
+  return carrierBulkCountWords([](const QString& sent) { return ecotrackBulkTexts().ordersView().dialogs().ecotrack().allSent(sent); },
                                 [](const QString& sent, const QString& failed) {
                                   return ecotrackBulkTexts().ordersView().dialogs().ecotrack().sentWithFailures(sent, failed);
                                 });

@@ -6,6 +6,7 @@
 #include "quelva_ravureda/i18n/strings_integrations.h"
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/services/wilaya_lookup.h"
+#include "quelva_ravureda/src/core/helpers/validators.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_form_kit.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/noest_send_session.h"
@@ -20,6 +21,9 @@ namespace ravureda {
 namespace {
 
 const Translations& noestPanelTexts() { return LocaleSettings::instance().currentTranslations(); }
+
+// The largest weight Noest's integer field holds.
+constexpr qint64 kNoestMaxWeight = 2147483647;
 
 // The next value of "can open" for a tap: unset, then no, then yes, then
 // unset again.
@@ -75,12 +79,21 @@ NoestSendForm::NoestSendForm(FormKey& key, NoestSendSession& session, QWidget* p
   });
   column->addLayout(dispatchSideBySide({wilaya_, commune_}));
 
-  // Noest takes the weight as a whole number: a text that is not one (2.5
-  // among them) is refused here, never sent rounded.
+  // Noest takes the weight as a whole number of kilograms, at least 1 and
+  // within the carrier's integers: a text that is not one (2.5 among them),
+  // 0, a negative or one too large to be read is refused here, never sent
+  // rounded or replaced.
+  const FieldMessage belowOne = [](const Translations& now) {
+    return now.app().orders().dialogs().noest().weightAtLeastOne();
+  };
+  const FieldMessage tooLarge = [](const Translations& now) {
+    return now.app().orders().dialogs().noest().weightTooLarge();
+  };
   column->addLayout(dispatchSideBySide(
       {addField({.label = noest.weightKg(),
                  .serverKey = QStringLiteral("poids"),
-                 .checks = {requiredCheck(), integerCheck()},
+                 .checks = {requiredCheck(), integerCheck(), withMessage(minCheck(1), belowOne),
+                            withMessage(maxCheck(kNoestMaxWeight), tooLarge)},
                  .numeric = true,
                  .initial = QString::number(request.poids)},
                 [](auto& r, const QString& t) { r.poids = quelva::NoestOrderCreateRequest::weightFromText(t); }),

@@ -260,8 +260,8 @@ CarrierBulkSend::RunFailureReader YalidineBulkSession::runFailureReader() const 
   };
 }
 
-CarrierBulkSend::RunNotice YalidineBulkSession::runNotice() const {
-  return carrierBulkSelectionNotice(
+CarrierBulkSummaryWords YalidineBulkSession::summaryWords() const {
+  return carrierBulkSelectionWords(
       [](const QString& rows) { return yalidineBulkTexts().yalidine().results().allSent(rows); },
       [](const QString& sent, const QString& failed, const QString&) {
         return yalidineBulkTexts().yalidine().results().sentWithFailures(sent, failed);

@@ -65,7 +65,7 @@ class YalidineBulkSession final : public CarrierBulkSend {
   [[nodiscard]] QString unrecordedText(const quelva::UnrecordedParcel& parcel) const override;
   [[nodiscard]] CarrierFailureRules failureRules(FailureOf failure) const override;
   [[nodiscard]] RunFailureReader runFailureReader() const override;
-  [[nodiscard]] RunNotice runNotice() const override;
+  [[nodiscard]] CarrierBulkSummaryWords summaryWords() const override;
 
  private:
   [[nodiscard]] quelva::YalidineOrderCreateRequest outgoing(const quelva::YalidineOrderCreateRequest& request) const;

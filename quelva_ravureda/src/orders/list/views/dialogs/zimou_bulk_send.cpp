@@ -143,16 +143,19 @@ CarrierBulkSend::RunFailureReader ZimouBulkSend::runFailureReader() const {
   };
 }
 
-CarrierBulkSend::RunNotice ZimouBulkSend::runNotice() const {
-  return [](const CarrierBulkRunTally& run) {
-    const auto& texts = zimouBulkTexts().ordersView().dialogs();
-    if (run.packages == 0) return DispatchBulkNotice{DispatchBulkNotice::Kind::info, texts.bulk().noOrdersRemaining()};
-    if (run.failed > 0)
-      return DispatchBulkNotice{DispatchBulkNotice::Kind::info,
-                                texts.zimou().partiallySent(QString::number(run.created), QString::number(run.packages),
-                                                            QString::number(run.failed))};
-    return DispatchBulkNotice{DispatchBulkNotice::Kind::success, texts.zimou().allSent(QString::number(run.created))};
+CarrierBulkSummaryWords ZimouBulkSend::summaryWords() const {
+  CarrierBulkSummaryWords words;
+  words.counts = CarrierBulkSummaryWords::Counts::run;
+  words.refusalsKind = DispatchBulkNotice::Kind::info;
+  words.nothingSent = [] { return zimouBulkTexts().ordersView().dialogs().bulk().noOrdersRemaining(); };
+  words.allSent = [](const CarrierBulkOutcomes& run) {
+    return zimouBulkTexts().ordersView().dialogs().zimou().allSent(QString::number(run.sent));
   };
+  words.withRefusals = [](const CarrierBulkOutcomes& run) {
+    return zimouBulkTexts().ordersView().dialogs().zimou().partiallySent(
+        QString::number(run.sent), QString::number(run.total), QString::number(run.refused));
+  };
+  return words;
 }
 
 void ZimouBulkSend::runEnded(const CarrierBulkRunTally& run) {

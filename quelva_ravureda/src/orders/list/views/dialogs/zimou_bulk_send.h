@@ -55,7 +55,7 @@ class ZimouBulkSend final : public CarrierBulkSend {
   [[nodiscard]] QString unrecordedText(const quelva::UnrecordedParcel& parcel) const override;
   [[nodiscard]] CarrierFailureRules failureRules(FailureOf failure) const override;
   [[nodiscard]] RunFailureReader runFailureReader() const override;
-  [[nodiscard]] RunNotice runNotice() const override;
+  [[nodiscard]] CarrierBulkSummaryWords summaryWords() const override;
   void runEnded(const CarrierBulkRunTally& run) override;
 
  private:

@@ -164,8 +164,8 @@ CarrierFailureRules ZrexpressBulkSend::failureRules(FailureOf failure) const {
   return failure == FailureOf::run ? zrexpressBulkRunFailureRules() : zrexpressFailureRules(zrexpressBulkTexts());
 }
 
-CarrierBulkSend::RunNotice ZrexpressBulkSend::runNotice() const {
-  return carrierBulkCountNotice([](const QString& sent) { return zrexpressBulkTexts().zrexpress().results().allSent(sent); },
+CarrierBulkSummaryWords ZrexpressBulkSend::summaryWords() const {
+  return carrierBulkCountWords([](const QString& sent) { return zrexpressBulkTexts().zrexpress().results().allSent(sent); },
                                 [](const QString& sent, const QString& failed) {
                                   return zrexpressBulkTexts().zrexpress().results().sentWithFailures(sent, failed);
                                 });

@@ -41,7 +41,7 @@ class ZrexpressBulkSend final : public CarrierBulkSend {
   [[nodiscard]] QString noReplyText() const override;
   [[nodiscard]] QString unrecordedText(const quelva::UnrecordedParcel& parcel) const override;
   [[nodiscard]] CarrierFailureRules failureRules(FailureOf failure) const override;
-  [[nodiscard]] RunNotice runNotice() const override;
+  [[nodiscard]] CarrierBulkSummaryWords summaryWords() const override;
 
  private:
   ZrexpressBulkSend(const QList<quelva::Order>& orders, quelva::Store store, quelva::HttpClient& http,

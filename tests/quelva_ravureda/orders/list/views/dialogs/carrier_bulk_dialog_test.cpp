@@ -240,12 +240,12 @@ TEST_F(CarrierBulkDialogTest, TheProgressBarMovesToEachNewShareOver300Millisecon
 
 TEST_F(CarrierBulkDialogTest, ASendFromTheButtonReportsOnTheOrdersScreen) {
   orders[1].customerPhone = QString();
-  // The counters after the run: pending, sent, failed, skipped (none for
-  // Maystro, whose count line says it all).
+  // The counters after the run: pending, sent, failed, skipped and to
+  // check (none for Maystro, whose count line says it all).
   using Counters = QList<int>;
   for (const auto& [carrier, notice, counts, counters] :
-       {std::tuple{"ecotrack", "2 sent, 1 failed", "3 orders", Counters{0, 2, 1, 0}},
-        std::tuple{"zrexpress", "", "3 orders", Counters{0, 2, 1, 0}},
+       {std::tuple{"ecotrack", "2 sent, 1 failed", "3 orders", Counters{0, 2, 1, 0, 0}},
+        std::tuple{"zrexpress", "", "3 orders", Counters{0, 2, 1, 0, 0}},
         std::tuple{"maystro", "", "2 sent, 1 failed, 0 skipped", Counters{}}}) {
     SCOPED_TRACE(carrier);
     SnackBarQueue::instance().clear();
@@ -326,8 +326,8 @@ TEST_F(CarrierBulkDialogTest, ASelectionSentBeforeOffersNoSendAndReportsNothing)
     counts << card->count();
   }
   EXPECT_EQ(labels, (QStringList{QStringLiteral("في الانتظار"), QStringLiteral("تم الإرسال"), QStringLiteral("فشل"),
-                                 QStringLiteral("تخطي")}));
-  EXPECT_EQ(counts, (QList<int>{0, 0, 0, 3}));
+                                 QStringLiteral("تخطي"), QStringLiteral("للتحقق")}));
+  EXPECT_EQ(counts, (QList<int>{0, 0, 0, 3, 0}));
   dialog->deleteLater();
   ASSERT_TRUE(waitUntil([&] { return !dialog; }));
 }

@@ -146,6 +146,41 @@ TEST_F(NoestSendPanelTest, AWilayaWithoutStationsSendsNothingAndAFractionalWeigh
   EXPECT_EQ(noestParcels(), 1u);
 }
 
+// A weight of 0, a negative one and one past the carrier's integers are
+// refused under the field in the interface's language, never sent as 1 or
+// cut; a whole weight from 1 up is sent as typed.
+TEST_F(NoestSendPanelTest, AWeightOfZeroANegativeOneOrOnePastTheCarriersIntegersIsRefused) {
+  for (const auto& [locale, belowOne, tooLarge] :
+       {std::tuple{AppLocale::en, "The weight must be at least 1 kg", "The weight is too large"},
+        std::tuple{AppLocale::fr, "Le poids doit être d'au moins 1 kg", "Le poids est trop élevé"},
+        std::tuple{AppLocale::ar, "الوزن يجب أن يكون 1 كغ على الأقل", "الوزن كبير جدًا"}}) {
+    SCOPED_TRACE(int(locale));
+    openWindow(locale, QSize(locale == AppLocale::ar ? 420 : 1400, 900));
+    ASSERT_TRUE(open(noestOrderOf(order, "16", quelva::ShippingType::home)));
+    form().communeField()->choose(1);
+    for (const auto& [typed, refused] : {std::pair{"0", belowOne}, std::pair{"-3", belowOne},
+                                         std::pair{"2147483648", tooLarge}, std::pair{"99999999999999999999", tooLarge}}) {
+      SCOPED_TRACE(typed);
+      form().field(QStringLiteral("poids"))->typeText(QString::fromLatin1(typed));
+      ASSERT_NO_FATAL_FAILURE(pressOnScreen(panel->saveButton()));
+      ASSERT_TRUE(waitUntil([&] { return !panel || !panel->saveButton()->isBusy(); }));
+      ASSERT_TRUE(panel);
+      EXPECT_EQ(form().field(QStringLiteral("poids"))->message().toStdString(), std::string(refused));
+      EXPECT_EQ(noestPosts(), 0);
+    }
+    grab(QStringLiteral("noest_weight_refused_%1").arg(locale == AppLocale::ar ? "420_ar" : locale == AppLocale::fr ? "1400_fr" : "1400_en"));
+  }
+  openWindow(AppLocale::en, QSize(1400, 900));
+  ASSERT_TRUE(open(noestOrderOf(order, "16", quelva::ShippingType::home)));
+  form().communeField()->choose(1);
+  form().field(QStringLiteral("poids"))->typeText(QStringLiteral("12"));
+  ASSERT_NO_FATAL_FAILURE(pressOnScreen(panel->saveButton()));
+  ASSERT_TRUE(waitUntil([&] { return !panel; }));
+  const QList<fake_platform::Request> sends = noestHost.requests("POST", QStringLiteral("/api/public/create/order"));
+  ASSERT_EQ(sends.size(), 1);
+  EXPECT_EQ(sends.first().json["poids"], 12);
+}
+
 // The wilayas 01 to 09, which the request keeps as numbers, show as chosen.
 TEST_F(NoestSendPanelTest, AWilayaBelowTenShowsAsChosen) {
   for (const char* state : {"06", "9", "16"}) {

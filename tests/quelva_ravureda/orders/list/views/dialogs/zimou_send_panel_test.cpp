@@ -147,8 +147,10 @@ TEST_F(ZimouSendPanelTest, ABulkSendMarksEachCreatedOrderAndKeepsAFailedMarkOnIt
   ZimouBulkSend send(orders, {}, store, quelva::qv().client());
   server().overrideRoute("PATCH", kZimouMarkRoute, Override::reply(500, QByteArray("{}"), 1));
   const DispatchBulkNotice partial = runTask(send.sendOrders());
-  // Created at the carrier are two of three packages, the mark of one failed.
-  EXPECT_EQ(partial.text, QStringLiteral("2 of 3 order(s) sent. 1 order(s) failed."));
+  // Created at the carrier are two of three packages, the mark of one
+  // failed: that one is to check, not sent.
+  EXPECT_EQ(partial.text.toStdString(),
+            "1 of 3 order(s) sent. 1 order(s) failed. · 1 to check (outcome unknown or parcel not recorded)");
   ASSERT_EQ(send.rows().size(), 3);
   EXPECT_TRUE(send.rows()[0].status == CarrierBulkStatus::failed && send.rows()[0].unrecorded);
   EXPECT_EQ(send.rows()[1].status, CarrierBulkStatus::success);
