@@ -89,8 +89,8 @@ class BenchBulkSession final : public ravureda::CarrierBulkSend {
   [[nodiscard]] QString noReplyText() const override { return QStringLiteral("Order not found in response"); }
   [[nodiscard]] QString unrecordedText(const quelva::UnrecordedParcel&) const override { return QStringLiteral("Not recorded"); }
   [[nodiscard]] ravureda::CarrierFailureRules failureRules(FailureOf) const override { return {}; }
-  [[nodiscard]] RunNotice runNotice() const override {
-    return ravureda::carrierBulkSelectionNotice(
+  [[nodiscard]] ravureda::CarrierBulkSummaryWords summaryWords() const override {
+    return ravureda::carrierBulkSelectionWords(
         [](const QString& rows) { return QStringLiteral("Sent ") + rows; },
         [](const QString& sent, const QString& failed, const QString&) {
           return QStringLiteral("Sent %1 orders, %2 orders failed").arg(sent, failed);
