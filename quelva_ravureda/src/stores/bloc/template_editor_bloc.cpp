@@ -53,9 +53,9 @@ TemplateEditorController* TemplateEditorBloc::controller() const {
 
 bool TemplateEditorBloc::admit(const TemplateEditorEvent& event) {
   // A save writes only what a load read: never the service's defaults over a
-  // template that was not read, nor one read for another store.
+  // template that was not read. A caller's controller is the caller's read.
   if (std::holds_alternative<template_editor_event::Save>(event))
-    return !state().saving && state().status == TemplateEditorStatus::ready && controller();
+    return !state().saving && (hosted_ || state().status == TemplateEditorStatus::ready) && controller();
   if (std::holds_alternative<template_editor_event::Reset>(event)) return !state().resetting && controller();
   return true;
 }

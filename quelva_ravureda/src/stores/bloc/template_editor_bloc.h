@@ -5,7 +5,8 @@
 //
 // It writes only what it read: its load needs the current store (as read
 // from the platform) and fails without one, showing the error rather than
-// the defaults; a save is taken only after a load succeeded and goes to the
+// the defaults; a save is taken only after a load succeeded (or on the
+// caller's own controller, which the caller read) and goes to the
 // store that load read.
 
 #include "quelva_ravureda/src/core/bloc.h"
