@@ -4,7 +4,9 @@
 // platform holds the store's reply back the page shows the loading logo and
 // nothing of the page is built; once the store is the current one the page
 // stands in its place, and its Save, where it has one, pressed unchanged,
-// leaves what the platform stores for the store as it was.
+// leaves what the platform stores for the store as it was. The pages whose
+// Save shows only once something changed (the settings pages, the sheets
+// integration) or that have none (lists, reports) are checked for the wait.
 
 #include "quelva_ravureda/src/app/deep_links.h"
 #include "quelva_ravureda/src/router/route_table.h"
@@ -255,16 +257,8 @@ TEST_P(StoreRoutesAtStart, WaitsForItsStoreThenAnUnchangedSaveKeepsTheStored) {
     ASSERT_TRUE(test_support::waitUntil([&] {
       save = currentPage()->findChild<QAbstractButton*>(QString::fromLatin1(saving->save));
       return save && save->isVisible() && save->isEnabled() && settled();
-    }, 10s)) << location.toStdString() << " shows no Save" << [&] {
-      std::string why = save ? (save->isVisible() ? " visible" : " hidden") : " none";
-      if (save) why += save->isEnabled() ? " enabled" : " disabled";
-      for (QuelvaAnimatedLogo* logo : window->root->findChildren<QuelvaAnimatedLogo*>())
-        if (logo->isVisible()) why += " logo:" + logo->objectName().toStdString() + "/" + logo->parentWidget()->metaObject()->className();
-      why += std::string(" page:") + currentPage()->metaObject()->className();
-      for (QWidget* w = save; w; w = w->parentWidget())
-        if (w->isHidden()) why += std::string(" hidden:") + w->metaObject()->className() + "/" + w->objectName().toStdString();
-      return why;
-    }();
+    }, 10s)) << location.toStdString() << " shows no Save"
+             << (!save ? "" : !save->isVisible() ? " (hidden)" : !save->isEnabled() ? " (disabled)" : " (moving)");
     const qsizetype logged = server().requests().size();
     const auto wrote = [&] {
       const QList<fake_platform::Request> requests = server().requests();
