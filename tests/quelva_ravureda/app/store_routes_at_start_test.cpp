@@ -69,11 +69,13 @@ struct SavingPage {
   const char* page;
   const char* save;      // the Save button's object name
   const char* argument;  // the record's argument; none: the page edits the store
+  const char* shows = nullptr;  // what the page shows once it has read the store
 };
 const SavingPage kSavingPages[] = {
     {"TemplateEditorView", "templateEditorSave", nullptr},
     {"ProductLandingPageEditorScreen", "templateEditorSave", "pageId"},
-    {"ProductsCreateOrEditView", "productEditorSave", "productId"},
+    // The sample product's landing page, listed for the store read.
+    {"ProductsCreateOrEditView", "productEditorSave", "productId", "productEditorTab_lpg_001"},
     {"UpdateOrderPage", "saveOrderButton", "orderId"},
     {"ShippingPriceCreateView", "submit", "shippingPriceId"},
 };
@@ -259,6 +261,11 @@ TEST_P(StoreRoutesAtStart, WaitsForItsStoreThenAnUnchangedSaveKeepsTheStored) {
       return save && save->isVisible() && save->isEnabled() && settled();
     }, 10s)) << location.toStdString() << " shows no Save"
              << (!save ? "" : !save->isVisible() ? " (hidden)" : !save->isEnabled() ? " (disabled)" : " (moving)");
+    if (saving->shows) {
+      EXPECT_TRUE(test_support::waitUntil(
+          [&] { return currentPage()->findChild<QWidget*>(QString::fromLatin1(saving->shows)) != nullptr; }, 10s))
+          << location.toStdString() << " shows no " << saving->shows;
+    }
     const qsizetype logged = server().requests().size();
     const auto wrote = [&] {
       const QList<fake_platform::Request> requests = server().requests();
