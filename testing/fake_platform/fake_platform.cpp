@@ -195,6 +195,13 @@ Override Override::delayed(std::chrono::milliseconds delay, int times) {
   return o;
 }
 
+Override Override::hold(int times) {
+  Override o;
+  o.held = true;
+  o.times = times;
+  return o;
+}
+
 Override Override::drop(int times) {
   Override o;
   o.dropConnection = true;
@@ -260,6 +267,8 @@ void FakePlatform::placeHost() {
 void FakePlatform::stop() {
   keepAliveTimer_.cancel();
   laterTimers_.clear();
+  fakePlatformHeldReplies()[this] -= static_cast<int>(heldAnswers_.size());
+  heldAnswers_.clear();
   if (server_) server_->close();
   const auto connections = connections_;
   connections_.clear();
@@ -671,14 +680,31 @@ void FakePlatform::dispatch(Connection& connection, Request request, bool keepAl
     sendReply(socket, reply, keepAlive);
     finishRequest(socket, keepAlive);
   };
-  if (override && override->delay.count() > 0) {
-    QPointer<FakePlatform> self(this);
-    ++fakePlatformHeldReplies()[this];
-    later(override->delay, [self, answer]() mutable {
-      if (self) --fakePlatformHeldReplies()[self.data()];
+  auto answerInTime = [this, override, answer]() mutable {
+    if (override && override->delay.count() > 0) {
+      QPointer<FakePlatform> self(this);
+      ++fakePlatformHeldReplies()[this];
+      later(override->delay, [self, answer]() mutable {
+        if (self) --fakePlatformHeldReplies()[self.data()];
+        answer();
+      });
+    } else {
       answer();
-    });
+    }
+  };
+  if (override && override->held) {
+    ++fakePlatformHeldReplies()[this];
+    heldAnswers_.push_back(answerInTime);
   } else {
+    answerInTime();
+  }
+}
+
+void FakePlatform::releaseHeldReplies() {
+  std::vector<std::function<void()>> answers = std::move(heldAnswers_);
+  heldAnswers_.clear();
+  for (std::function<void()>& answer : answers) {
+    --fakePlatformHeldReplies()[this];
     answer();
   }
 }

@@ -51,6 +51,9 @@ struct Override {
   // idempotent request again once when a reused connection closes that way,
   // so a client test usually wants `times` of 2 or more (or no limit).
   bool dropConnection = false;
+  // Held until releaseHeldReplies() (the delay counts from then): a test
+  // keeps the client waiting for as long as it needs, on no clock.
+  bool held = false;
   // How many requests it applies to; negative means until cleared.
   int times = -1;
 
@@ -58,6 +61,7 @@ struct Override {
   static Override reply(int status, const QByteArray& body, int times = -1);
   static Override validation(const Json& errors, int times = -1);
   static Override delayed(std::chrono::milliseconds delay, int times = -1);
+  static Override hold(int times = -1);
   static Override drop(int times = -1);
 };
 
@@ -181,6 +185,8 @@ class FakePlatform : public QObject {
   void overrideRoute(const QByteArray& method, const QString& pattern, Override override);
   void clearOverride(const QByteArray& method, const QString& pattern);
   void clearOverrides();
+  // Answers every request a held override holds back, in the order they came.
+  void releaseHeldReplies();
 
   // ---- realtime ------------------------------------------------------------
   // Sends {"channel","payload"} as one event to every open stream whose uid
@@ -268,6 +274,7 @@ class FakePlatform : public QObject {
   std::chrono::milliseconds keepAliveInterval_{std::chrono::seconds(10)};
   timing::Timer keepAliveTimer_;
   std::vector<timing::Timer> laterTimers_;
+  std::vector<std::function<void()>> heldAnswers_;
 
   QMap<QString, Json> collections_;
   QSet<QString> bareLists_;

@@ -69,7 +69,9 @@ void PageStack::replacePage(qsizetype index, QWidget* page) {
   markPageRoot(page);
   page->setParent(this);
   page->setGeometry(rect());
-  showPage(page, slot && slot->isVisible());
+  // Shown as the page it replaces was, by its own flag: a stack that is not
+  // on screen yet (a dashboard still loading its store) shows it when it is.
+  showPage(page, slot && !slot->isHidden());
   delete slot.data();
   slot = page;
 }

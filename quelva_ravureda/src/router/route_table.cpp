@@ -187,7 +187,6 @@ PageChoice templatesPage(const RouterSession& session, const RouteMatch&) {
 }
 
 PageChoice shippingRatesPage(const RouterSession& session, const RouteMatch& match) {
-  if (!session.currentStoreId()) return {QStringLiteral("QuelvaAnimatedLogo"), {}};
   if (!session.currentStoreHasShippingCountry()) return {QStringLiteral("StoreShippingRatesPage"), {}};
   return {QStringLiteral("ShippingSettingsView"), {{kStoreId, match.pathParameter(kStoreId)}}};
 }

@@ -7,6 +7,7 @@
 #include "quelva_ravureda/src/router/route_table.h"
 #include "quelva_ravureda/src/router/router.h"
 #include "quelva_ravureda/src/router/router_session.h"
+#include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 
 #include <QEvent>
 #include <QVBoxLayout>
@@ -36,10 +37,38 @@ QWidget* errorPage(const PageRegistry& pages, const RouteMatch& match, const Rou
        router});
 }
 
+// Whether the page of `match` may be built: a page outside the store shell
+// always; a page inside it once the location's store is the current one.
+bool storeIsReady(const RouterSession& session, const RouteMatch& match) {
+  return !match.shellStoreId || session.currentStoreId() == match.shellStoreId;
+}
+
+// What a store page shows while its store is not the current one: the
+// loading logo, centred, as the store shell shows it. It keeps the match, so
+// that the router view builds the page in its place once the store is current.
+class StoreWaitPage final : public QWidget {
+ public:
+  explicit StoreWaitPage(RouteMatch match) : match_(std::move(match)) {
+    setObjectName(QStringLiteral("storeWaitPage"));
+    auto* logo = new QuelvaAnimatedLogo;
+    logo->setObjectName(QStringLiteral("storeWaitLogo"));
+    logo->setFixedSize(64, 64);
+    logo->setColor(QColor::fromRgba(0x496D6D6D));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(logo, 0, Qt::AlignCenter);
+  }
+
+  [[nodiscard]] const RouteMatch& match() const { return match_; }
+
+ private:
+  const RouteMatch match_;
+};
+
 // The page of a route that follows the stores holder: the route chooses its
 // page anew on every stores state, and the page is built again only when the
 // choice changed, so a state that changes nothing here keeps what the user has
-// on screen.
+// on screen. While the location's store is not the current one it shows the
+// loading logo.
 class StoresFollowerPage final : public QWidget {
  public:
   StoresFollowerPage(const RouterSession& session, const PageRegistry& pages, RouteMatch match, Router* router)
@@ -53,6 +82,13 @@ class StoresFollowerPage final : public QWidget {
 
  private:
   void choose() {
+    if (!storeIsReady(session_, match_)) {
+      if (!dynamic_cast<StoreWaitPage*>(child_.data())) {
+        current_ = {};
+        replace(new StoreWaitPage(match_));
+      }
+      return;
+    }
     PageChoice choice;
     try {
       choice = match_.route->page(session_, match_);
@@ -60,7 +96,9 @@ class StoresFollowerPage final : public QWidget {
       replace(buildError());
       return;
     }
-    if (child_ && choice.page == current_.page && choice.arguments == current_.arguments) return;
+    if (child_ && !dynamic_cast<StoreWaitPage*>(child_.data()) && choice.page == current_.page &&
+        choice.arguments == current_.arguments)
+      return;
     current_ = choice;
     try {
       replace(pages_.buildPage({choice.page, choice.arguments, match_, router_}));
@@ -98,6 +136,7 @@ RouterView::RouterView(Router& router, const PageRegistry& pages, QWidget* paren
   root_ = new PageStack(this);
   layout->addWidget(root_);
   connect(&router_, &Router::locationChanged, this, &RouterView::render);
+  connect(&router_.session(), &RouterSession::storesStateChanged, this, &RouterView::buildWaitingPages);
   router_.groups().setOverlayHost([view = QPointer<RouterView>(this)]() -> QWidget* {
     return view ? view->window() : nullptr;
   });
@@ -289,12 +328,30 @@ QWidget* RouterView::buildRoot(const Shown& entry) const {
                               first});
 }
 
+void RouterView::buildWaitingPages() {
+  QList<QPointer<PageStack>> stacks{root_};
+  for (PageStack* stack : root_->findChildren<PageStack*>()) stacks.append(stack);
+  for (const QPointer<PageStack>& stack : stacks) {
+    if (!stack) continue;
+    for (qsizetype index = 0; index < stack->count(); ++index) {
+      auto* waiting = dynamic_cast<StoreWaitPage*>(stack->page(index));
+      if (!waiting || !storeIsReady(router_.session(), waiting->match())) continue;
+      // Built from a copy: the waiting page goes as the page takes its place.
+      const RouteMatch match = waiting->match();
+      stack->replacePage(index, buildPage(match));
+    }
+  }
+}
+
 QWidget* RouterView::buildPage(const RouteMatch& match) const {
   if (match.error) return errorPage(pages_, match, *match.error, &router_);
   if (!match.route || !match.route->page) {
     return errorPage(pages_, match, {RouterError::Kind::NoRoute, QStringLiteral("no page at ") + match.uri()},
                      &router_);
   }
+  // No store page before its store (see route_table.h); a route that follows
+  // the stores holder waits inside its own page, which stays.
+  if (!match.route->followsStores && !storeIsReady(router_.session(), match)) return new StoreWaitPage(match);
   // A route group's pages exist only once the group has loaded; the guards
   // load it before a match of the group is ever shown.
   if (match.group && !router_.groups().isLoaded(*match.group)) {

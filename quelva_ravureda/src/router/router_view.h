@@ -4,6 +4,11 @@
 // to another store builds a new dashboard, moving between pages of one store
 // keeps it and changes only its content. The view also becomes the window the
 // route-group loading overlay covers.
+//
+// A store page is built only once its store is the current one (the rule is
+// the route table's, see route_table.h): until then the view shows the
+// loading logo in its place and, on the state of the stores holder that makes
+// the store current, builds the page there.
 
 #include "quelva_ravureda/src/router/route.h"
 
@@ -51,6 +56,8 @@ class RouterView final : public QWidget {
   };
 
   void render();
+  // Builds the store pages that waited for a store now current.
+  void buildWaitingPages();
   [[nodiscard]] QWidget* buildPage(const RouteMatch& match) const;
   [[nodiscard]] QWidget* buildRoot(const Shown& entry) const;
   // The page at `index` stays under its key; a new query or extra object

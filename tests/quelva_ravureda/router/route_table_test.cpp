@@ -139,11 +139,8 @@ TEST(RouteTableTest, TemplatesPreviewUrlIsTheCurrentStoresWhenBuilt) {
 TEST(RouteTableTest, ShippingRatesPageFollowsTheCurrentStore) {
   RouterFixture fixture;
   fixture.signInAsOwner();
-  fixture.session.current.reset();
   const RouteMatch match = fixture.resolve(QStringLiteral("/stores/s1/shipping_rates"));
   EXPECT_TRUE(match.route->followsStores);
-  EXPECT_EQ(match.route->page(fixture.session, match).page, QStringLiteral("QuelvaAnimatedLogo"));
-  fixture.session.current = QStringLiteral("s1");
   EXPECT_EQ(match.route->page(fixture.session, match).page, QStringLiteral("StoreShippingRatesPage"));
   fixture.session.shippingCountry = true;
   EXPECT_EQ(describe(match.route->page(fixture.session, match).arguments), QStringLiteral("storeId=s1"));

@@ -270,12 +270,45 @@ TEST(RouterViewTest, EnteringPageFadesAndSlidesUpForThreeHundredMilliseconds) {
   EXPECT_EQ(stack->topPage()->graphicsEffect(), nullptr);
 }
 
-TEST(RouterViewTest, ShippingRatesFollowsTheStoresState) {
+// Every page inside the store shell waits for its store: the loading logo
+// stands in its place (on the overview beneath too) until the location's store
+// is the current one, also while another store is current. A page built once
+// stays when the store goes again (a reload); the page that follows the stores
+// holder shows the logo again.
+TEST(RouterViewTest, StorePagesWaitForTheirStoreToBeCurrent) {
   ViewFixture fixture;
   fixture.session.current.reset();
-  fixture.go(QStringLiteral("/stores/s1/shipping_rates"));
-  EXPECT_EQ(fixture.currentTitle(), QStringLiteral("QuelvaAnimatedLogo — /stores/s1/shipping_rates"));
+  const auto waiting = [&](QWidget* page) { return page && page->objectName() == QStringLiteral("storeWaitPage"); };
 
+  fixture.go(QStringLiteral("/stores/s1/orders?status=new"));
+  PageStack* content = fixture.view.currentDashboard()->findChild<PageStack*>(QStringLiteral("storeShellContent"));
+  ASSERT_NE(content, nullptr);
+  ASSERT_EQ(content->count(), 2);
+  EXPECT_TRUE(waiting(content->page(0)));
+  EXPECT_TRUE(waiting(fixture.view.currentPage()));
+  // Waiting pages follow their location like any other.
+  fixture.go(QStringLiteral("/stores/s1/orders?status=done"));
+  EXPECT_TRUE(waiting(fixture.view.currentPage()));
+
+  fixture.session.current = QStringLiteral("s2");
+  fixture.session.emitStoresState();
+  EXPECT_TRUE(waiting(fixture.view.currentPage()));
+
+  fixture.session.current = QStringLiteral("s1");
+  fixture.session.emitStoresState();
+  EXPECT_EQ(fixture.currentTitle(), QStringLiteral("OrdersPage — /stores/s1/orders?status=done"));
+  EXPECT_EQ(ViewFixture::titleOf(content->page(0)), QStringLiteral("StoreOverview — /stores/s1"));
+  QPointer<QWidget> built = fixture.view.currentPage();
+  // The built page is the screen itself: a change of query reaches it in place.
+  fixture.go(QStringLiteral("/stores/s1/orders?status=new"));
+  EXPECT_EQ(fixture.view.currentPage(), built.data());
+  EXPECT_EQ(fixture.currentTitle(), QStringLiteral("OrdersPage — /stores/s1/orders?status=new"));
+  fixture.session.current.reset();
+  fixture.session.emitStoresState();
+  EXPECT_EQ(fixture.view.currentPage(), built.data());
+
+  fixture.go(QStringLiteral("/stores/s1/shipping_rates"));
+  EXPECT_TRUE(waiting(fixture.view.currentPage()->findChild<QWidget*>(QStringLiteral("storeWaitPage"))));
   fixture.session.current = QStringLiteral("s1");
   fixture.session.emitStoresState();
   EXPECT_EQ(fixture.currentTitle(), QStringLiteral("StoreShippingRatesPage — /stores/s1/shipping_rates"));
@@ -286,6 +319,15 @@ TEST(RouterViewTest, ShippingRatesFollowsTheStoresState) {
   fixture.session.shippingCountry = true;
   fixture.session.emitStoresState();
   EXPECT_EQ(fixture.currentTitle(), QStringLiteral("ShippingSettingsView — /stores/s1/shipping_rates"));
+  fixture.session.current = QStringLiteral("s2");
+  fixture.session.emitStoresState();
+  EXPECT_NE(fixture.view.currentPage()->findChild<QWidget*>(QStringLiteral("storeWaitPage")), nullptr);
+  EXPECT_EQ(fixture.currentTitle(), QString());
+
+  // Outside the store shell nothing waits.
+  fixture.session.current.reset();
+  fixture.go(QStringLiteral("/profile"));
+  EXPECT_EQ(fixture.currentTitle(), QStringLiteral("ProfileView — /profile"));
 }
 
 TEST(RouterViewTest, FailuresShowTheErrorPage) {

@@ -82,8 +82,10 @@ class TemplateEditorScreen : public stores_testing::StoresHolderTest {
   [[nodiscard]] TemplateEditorServices services() {
     return TemplateEditorServices{[this] { return bloc->state().store; }, saver.get(), QUrl(hostUrl())};
   }
+  // As the router opens it: once the store is the current one.
   void open(TemplateEditorOptions options = {.showReset = true}) {
     send(stores_event::Find{kAtlas});
+    ASSERT_TRUE(waitUntil([&] { return bloc->state().isCurrent(kAtlas); }));
     view = new TemplateEditorView(services(), std::move(options), nullptr, window.get());
     view->resize(window->size());
     window->show();
@@ -293,6 +295,35 @@ TEST_F(TemplateEditorScreen, ATemplateNestedPastTheLimitIsRefusedWithItsOwnTextA
             u"The template nests its components more than 200 levels deep");
   EXPECT_TRUE(server().requests("PUT", QStringLiteral("/v1/stores/") + kAtlas).isEmpty());
   EXPECT_EQ(server().record(fake_platform::FakePlatform::kStores, kAtlas)["metadata"]["templateData"], storedBefore);
+}
+
+// Without the store read there is no stored template to lay over the
+// defaults: the editor shows the error, not the defaults, and a Save (pressed,
+// or sent to its holder) writes nothing.
+TEST_F(TemplateEditorScreen, WithoutTheStoreReadTheEditorShowsTheErrorAndSavesNothing) {
+  const fake_platform::Json storedBefore = server().record(fake_platform::FakePlatform::kStores, kAtlas);
+  view = new TemplateEditorView(services(), {.showReset = true}, nullptr, window.get());
+  view->resize(window->size());
+  window->show();
+  view->show();
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(view->holder().state().status, TemplateEditorStatus::failed);
+  EXPECT_EQ(find<QLabel>("templateEditorErrorText")->text(), u"No store is open");
+  EXPECT_TRUE(find<QWidget>("templateEditorFailed")->isVisible());
+  EXPECT_EQ(view->controller(), nullptr);
+  view->holder().add(template_editor_event::Save{});
+  test_support::drainEvents();
+  EXPECT_FALSE(view->holder().state().saving);
+  EXPECT_TRUE(server().requests("PUT", QStringLiteral("/v1/stores/") + kAtlas).isEmpty());
+  EXPECT_EQ(server().record(fake_platform::FakePlatform::kStores, kAtlas), storedBefore);
+
+  // The store read, the retry opens the stored template.
+  storeTemplateData({{"props", {{"padding", 4}}}});
+  send(stores_event::Find{kAtlas});
+  ASSERT_TRUE(waitUntil([&] { return bloc->state().isCurrent(kAtlas); }));
+  common_views_test::pressOnScreen(find<QPushButton>("templateEditorRetry"));
+  ASSERT_TRUE(waitUntil([&] { return view->holder().state().status == TemplateEditorStatus::ready; }));
+  EXPECT_EQ(view->controller()->data().props.value(QStringLiteral("padding")), quelva::Json(4));
 }
 
 TEST_F(TemplateEditorScreen, AReplyAfterTheScreenWentChangesNothing) {

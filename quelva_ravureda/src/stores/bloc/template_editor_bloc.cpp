@@ -52,7 +52,10 @@ TemplateEditorController* TemplateEditorBloc::controller() const {
 }
 
 bool TemplateEditorBloc::admit(const TemplateEditorEvent& event) {
-  if (std::holds_alternative<template_editor_event::Save>(event)) return !state().saving && controller();
+  // A save writes only what a load read: never the service's defaults over a
+  // template that was not read. A caller's controller is the caller's read.
+  if (std::holds_alternative<template_editor_event::Save>(event))
+    return !state().saving && (hosted_ || state().status == TemplateEditorStatus::ready) && controller();
   if (std::holds_alternative<template_editor_event::Reset>(event)) return !state().resetting && controller();
   return true;
 }
@@ -84,6 +87,7 @@ QCoro::Task<void> TemplateEditorBloc::load(Run run) {
   }
   std::exception_ptr failure;
   std::unique_ptr<TemplateEditorController> made;
+  QString storeId;
   try {
     const TemplateService service = services_.templateServiceUrl.isEmpty()
                                         ? TemplateService()
@@ -92,10 +96,13 @@ QCoro::Task<void> TemplateEditorBloc::load(Run run) {
     TemplateFetchResult fetched = co_await std::move(fetching);
     // The screen went while the service answered: nothing more happens.
     if (!run) co_return;
-    std::optional<quelva::Json> stored;
-    if (services_.currentStore) {
-      if (const std::optional<quelva::Store> store = services_.currentStore()) stored = storedTemplateOf(*store);
-    }
+    // The stored template is the store's as read from the platform; without a
+    // store read there is nothing to edit (the defaults alone would replace
+    // the stored template at the first save).
+    const std::optional<quelva::Store> store = services_.currentStore ? services_.currentStore() : std::nullopt;
+    if (!store) throw LocalizedFailure(LocaleSettings::instance().currentTranslations().templateEditor().noStore());
+    const std::optional<quelva::Json> stored = storedTemplateOf(*store);
+    storeId = store->id;
     const quelva::Json merged = mergeTemplateData(stored, fetched.defaults);
     TemplateData data = TemplateData::fromJson(merged);
     TemplateData defaults = TemplateData::fromJson(fetched.defaults);
@@ -113,6 +120,7 @@ QCoro::Task<void> TemplateEditorBloc::load(Run run) {
     next.error = errorText(failure);
   } else {
     owned_ = std::move(made);
+    loadedStoreId_ = storeId;
     next.status = TemplateEditorStatus::ready;
     next.controllerGeneration += 1;
   }
@@ -140,8 +148,8 @@ QCoro::Task<void> TemplateEditorBloc::save(Run run) {
       QCoro::Task<void> hostSave = onSave_(data);
       co_await std::move(hostSave);
     } else {
-      const std::optional<quelva::Store> store = services_.currentStore ? services_.currentStore() : std::nullopt;
-      if (!store || !services_.saver)
+      // Into the store whose template the load read, whichever is current now.
+      if (loadedStoreId_.isEmpty() || !services_.saver)
         throw LocalizedFailure(LocaleSettings::instance().currentTranslations().templateEditor().noStore());
       const quelva::Json templateJson = data.toJson();
       // Built from the store as the platform holds it at the save, so that
@@ -153,8 +161,7 @@ QCoro::Task<void> TemplateEditorBloc::save(Run run) {
         update.metadata = std::move(metadata);
         return update;
       };
-      const QString storeId = store->id;
-      QCoro::Task<quelva::Store> storing = services_.saver->saveStore(storeId, std::move(build));
+      QCoro::Task<quelva::Store> storing = services_.saver->saveStore(loadedStoreId_, std::move(build));
       const quelva::Store saved = co_await std::move(storing);
       (void)saved;
     }

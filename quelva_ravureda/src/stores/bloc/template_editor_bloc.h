@@ -2,6 +2,12 @@
 // The holder of the template editor screen: where the template comes from
 // (the template service's defaults with the store's saved template laid
 // over them, or the caller's own controller), its save and its reset.
+//
+// It writes only what it read: its load needs the current store (as read
+// from the platform) and fails without one, showing the error rather than
+// the defaults; a save is taken only after a load succeeded (or on the
+// caller's own controller, which the caller read) and goes to the
+// store that load read.
 
 #include "quelva_ravureda/src/core/bloc.h"
 #include "quelva_ravureda/src/template/models/template_data.h"
@@ -95,6 +101,7 @@ class TemplateEditorBloc final : public Bloc<TemplateEditorState, TemplateEditor
   QPointer<TemplateEditorController> hostedController_;
   std::function<QCoro::Task<void>(TemplateData)> onSave_;
   std::unique_ptr<TemplateEditorController> owned_;
+  QString loadedStoreId_;  // the store whose template the last good load read
   quint64 noticeSerial_ = 0;
 };
 

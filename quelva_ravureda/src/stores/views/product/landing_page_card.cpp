@@ -76,9 +76,6 @@ LandingPageCard::LandingPageCard(LandingPageCardOptions options, QWidget* parent
     box->setContentsMargins(landingCardPx(3), landingCardPx(3), landingCardPx(3), landingCardPx(3));
     options_.badge->setParent(badgeBox_);
     box->addWidget(options_.badge);
-    badgeBox_->setStyleSheet(QStringLiteral("#landingPageCardBadge{background:%1;border-radius:%2px;}")
-                                 .arg(landingCardAlpha(scheme.surface, 0.82).name(QColor::HexArgb))
-                                 .arg(landingCardPx(6)));
   }
 
   name_ = new DataLabel(options_.page.name, 1, this);
@@ -94,18 +91,15 @@ LandingPageCard::LandingPageCard(LandingPageCardOptions options, QWidget* parent
     QFont small = description_->font();
     small.setPixelSize(landingCardPx(12));
     description_->setFont(small);
-    description_->setStyleSheet(QStringLiteral("color:%1;").arg(scheme.onSurfaceVariant.name()));
   }
   updated_ = new QLabel(this);
   updated_->setObjectName(QStringLiteral("landingPageCardUpdated"));
   QFont tiny = updated_->font();
   tiny.setPixelSize(landingCardPx(11));
   updated_->setFont(tiny);
-  updated_->setStyleSheet(QStringLiteral("color:%1;").arg(scheme.onSurfaceVariant.name()));
   open_ = new QToolButton(this);
   open_->setObjectName(QStringLiteral("landingPageCardOpen"));
   open_->setAutoRaise(true);
-  open_->setIcon(lineIcon(LineIcon::openInNew, scheme.primary, landingCardPx(18)));
   connect(open_, &QToolButton::clicked, this, [this] { openPage(); });
 
   auto* column = new QVBoxLayout(this);
@@ -121,12 +115,27 @@ LandingPageCard::LandingPageCard(LandingPageCardOptions options, QWidget* parent
   texts->addStretch(1);
   auto* time = new QHBoxLayout;
   time->setSpacing(landingCardPx(4));
-  time->addWidget(new LineIconWidget(LineIcon::calendar, scheme.onSurfaceVariant, 12, this));
+  auto* calendar = new LineIconWidget(LineIcon::calendar, scheme.onSurfaceVariant, 12, this);
+  time->addWidget(calendar);
   time->addWidget(updated_, 1);
   texts->addLayout(time);
   bottom->addLayout(texts, 1);
   bottom->addWidget(open_, 0, Qt::AlignVCenter);
   column->addLayout(bottom);
+  // The colours follow the theme: a card built before a switch looks as one
+  // built after it.
+  bindTheme(this, [this, calendar] {
+    const ColorScheme& colours = currentTheme().colorScheme;
+    if (badgeBox_)
+      badgeBox_->setStyleSheet(QStringLiteral("#landingPageCardBadge{background:%1;border-radius:%2px;}")
+                                   .arg(landingCardAlpha(colours.surface, 0.82).name(QColor::HexArgb))
+                                   .arg(landingCardPx(6)));
+    const QString muted = QStringLiteral("color:%1;").arg(colours.onSurfaceVariant.name());
+    if (description_) description_->setStyleSheet(muted);
+    updated_->setStyleSheet(muted);
+    open_->setIcon(lineIcon(LineIcon::openInNew, colours.primary, landingCardPx(18)));
+    calendar->setColor(colours.onSurfaceVariant);
+  });
 
   bindTexts(this, [this] {
     const auto& texts = LocaleSettings::instance().currentTranslations().productLandingPage().card();

@@ -220,7 +220,9 @@ QWidget* ProductLandingPagesResourcePage::buildGrid(const SharedRecordList<quelv
       auto* button = new QToolButton(parent);
       button->setObjectName(QStringLiteral("landingPageCardMenu"));
       button->setAutoRaise(true);
-      button->setIcon(lineIcon(LineIcon::moreVertical, currentTheme().colorScheme.onSurface, landingListPx(18)));
+      bindTheme(button, [button] {
+        button->setIcon(lineIcon(LineIcon::moreVertical, currentTheme().colorScheme.onSurface, landingListPx(18)));
+      });
       button->setToolTip(landingListTexts().menu());
       button->setPopupMode(QToolButton::InstantPopup);
       button->setMenu(buildCardMenu(shown, button));
