@@ -84,6 +84,25 @@ class NoAddonPhotos final : public AddonPhotoOpener {
   QCoro::Task<std::optional<QString>> pickPhoto(QWidget*, QString) override { co_return std::nullopt; }
 };
 
+// The questions showing over `window` (quitting's, leaving's), the first of
+// them, and its words.
+QList<IconDialog*> questionsOver(const QWidget& window) {
+  QList<IconDialog*> shown;
+  for (IconDialog* dialog : window.findChildren<IconDialog*>())
+    if (!dialog->isClosed() && dialog->findChild<QPushButton*>(QStringLiteral("confirmDialogConfirm"))) shown.append(dialog);
+  return shown;
+}
+IconDialog* questionOver(const QWidget& window) {
+  const QList<IconDialog*> shown = questionsOver(window);
+  return shown.isEmpty() ? nullptr : shown.first();
+}
+QString questionTextOver(const QWidget& window) {
+  QString text;
+  if (IconDialog* dialog = questionOver(window))
+    for (const QLabel* label : dialog->findChildren<QLabel*>()) text += label->text() + u'\n';
+  return text;
+}
+
 class ProgramQuitGuardTest : public integrations_testing::SignedInStoreTest {
  public:
   using SignedInStoreTest::holder;
@@ -210,17 +229,8 @@ class ProgramQuitGuardTest : public integrations_testing::SignedInStoreTest {
   }
 
   // The question over the window, if one shows.
-  [[nodiscard]] IconDialog* question() {
-    for (IconDialog* dialog : window().findChildren<IconDialog*>())
-      if (!dialog->isClosed() && dialog->findChild<QPushButton*>(QStringLiteral("confirmDialogConfirm"))) return dialog;
-    return nullptr;
-  }
-  [[nodiscard]] QString questionText() {
-    QString text;
-    if (IconDialog* dialog = question())
-      for (const QLabel* label : dialog->findChildren<QLabel*>()) text += label->text() + u'\n';
-    return text;
-  }
+  [[nodiscard]] IconDialog* question() { return questionOver(window()); }
+  [[nodiscard]] QString questionText() { return questionTextOver(window()); }
   // Presses the question's button and waits until it has gone.
   void answer(const char* button) {
     ASSERT_TRUE(waitUntil([&] { return question() != nullptr; }));
@@ -462,10 +472,7 @@ TEST_P(QuitDraftTest, ClosingAsksNamingTheDraftAndCancelKeepsIt) {
   // A second close while the question shows asks nothing more.
   EXPECT_FALSE(window().close());
   test_support::drainEvents();
-  int questions = 0;
-  for (IconDialog* dialog : window().findChildren<IconDialog*>())
-    if (!dialog->isClosed() && dialog->findChild<QPushButton*>(QStringLiteral("confirmDialogConfirm"))) ++questions;
-  EXPECT_EQ(questions, 1);
+  EXPECT_EQ(questionsOver(window()).size(), 1);
   answer("confirmDialogCancel");
   EXPECT_TRUE(window().isVisible());
   EXPECT_TRUE(GetParam().draftKept(*this));
@@ -671,6 +678,18 @@ class EditorWindowTest : public store_window_test::StoreWindowTest {
     ASSERT_NE(controller.data(), before);
     edited = controller.data();
   }
+  // Types `text` at the end of the form field `name`, once it shows.
+  void typeIntoField(const QString& name, const QString& text) {
+    FormTextField* field = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (field = shown<FormTextField>(name)) != nullptr; }, std::chrono::seconds(10)))
+        << shownNames().toStdString();
+    typeAtEnd(field->edit(), text);
+  }
+  // The field `name` still holds what was typed.
+  [[nodiscard]] bool fieldKept(const QString& name) const {
+    auto* field = shown<FormTextField>(name);
+    return field && field->text() == typed;
+  }
   void typeAtEnd(QLineEdit* edit, const QString& text) {
     ASSERT_TRUE(edit);
     edit->setFocus();
@@ -722,23 +741,9 @@ class EditorWindowTest : public store_window_test::StoreWindowTest {
     StoreWindowTest::TearDown();
   }
 
-  [[nodiscard]] IconDialog* question() const {
-    for (IconDialog* dialog : window->root->findChildren<IconDialog*>())
-      if (!dialog->isClosed() && dialog->findChild<QPushButton*>(QStringLiteral("confirmDialogConfirm"))) return dialog;
-    return nullptr;
-  }
-  [[nodiscard]] int questions() const {
-    int count = 0;
-    for (IconDialog* dialog : window->root->findChildren<IconDialog*>())
-      if (!dialog->isClosed() && dialog->findChild<QPushButton*>(QStringLiteral("confirmDialogConfirm"))) ++count;
-    return count;
-  }
-  [[nodiscard]] QString questionText() const {
-    QString text;
-    if (IconDialog* dialog = question())
-      for (const QLabel* label : dialog->findChildren<QLabel*>()) text += label->text() + u'\n';
-    return text;
-  }
+  [[nodiscard]] IconDialog* question() const { return questionOver(*window->root); }
+  [[nodiscard]] qsizetype questions() const { return questionsOver(*window->root).size(); }
+  [[nodiscard]] QString questionText() const { return questionTextOver(*window->root); }
   void answer(const char* button) {
     ASSERT_TRUE(waitUntil([&] { return question() != nullptr; }));
     auto* pressed = question()->findChild<QPushButton*>(QString::fromLatin1(button));
@@ -818,15 +823,26 @@ void typeCustomerName(EditorWindowTest& t) {
     return section != nullptr;
   }, std::chrono::seconds(10))) << t.shownNames().toStdString();
   if (!section->isOpen()) common_views_test::pressOnScreen(section->findChild<QToolButton*>(QStringLiteral("sectionToggle")));
-  FormTextField* name = nullptr;
-  ASSERT_TRUE(waitUntil([&] { return (name = t.shown<FormTextField>(QStringLiteral("formField_customerName"))) != nullptr; },
+  t.typeIntoField(QStringLiteral("formField_customerName"), QStringLiteral(" Benali"));
+}
+bool customerNameKept(EditorWindowTest& t) { return t.fieldKept(QStringLiteral("formField_customerName")); }
+
+// Types into the product's name once the form shows (after the read, for a
+// stored product: the form is hidden while it is read).
+void typeProductName(EditorWindowTest& t) { t.typeIntoField(QStringLiteral("formField_name"), QStringLiteral(" brode")); }
+bool productNameKept(EditorWindowTest& t) { return t.fieldKept(QStringLiteral("formField_name")); }
+
+// A copy of a component of the store's template, once the editor has it.
+void editStoreTemplate(EditorWindowTest& t) {
+  TemplateEditorView* editor = nullptr;
+  ASSERT_TRUE(waitUntil([&] { return (editor = t.shown<TemplateEditorView>()) && editor->controller(); },
                         std::chrono::seconds(10)))
       << t.shownNames().toStdString();
-  t.typeAtEnd(name->edit(), QStringLiteral(" Benali"));
+  t.duplicateAComponent(*editor->controller());
 }
-bool customerNameKept(EditorWindowTest& t) {
-  auto* name = t.shown<FormTextField>(QStringLiteral("formField_customerName"));
-  return name && name->text() == t.typed;
+bool storeTemplateKept(EditorWindowTest& t) {
+  auto* editor = t.shown<TemplateEditorView>();
+  return editor && t.edited && editor->controller()->data() == *t.edited;
 }
 
 const EditorRouteRow kEditorRouteRows[] = {
@@ -844,31 +860,10 @@ const EditorRouteRow kEditorRouteRows[] = {
      "The order you are editing"},
     {"/stores/:storeId/orders/:orderId", "/stores/sto_atlas01/orders/ord_0120", typeCustomerName, customerNameKept,
      "The order you are editing"},
-    {"/stores/:storeId/products/create", "/stores/sto_atlas01/products/create",
-     [](EditorWindowTest& t) {
-       FormTextField* name = nullptr;
-       ASSERT_TRUE(waitUntil([&] { return (name = t.shown<FormTextField>(QStringLiteral("formField_name"))) != nullptr; }));
-       t.typeAtEnd(name->edit(), QStringLiteral("Caftan brode"));
-     },
-     [](EditorWindowTest& t) {
-       auto* name = t.shown<FormTextField>(QStringLiteral("formField_name"));
-       return name && name->text() == t.typed;
-     },
+    {"/stores/:storeId/products/create", "/stores/sto_atlas01/products/create", typeProductName, productNameKept,
      "Your changes to the product"},
-    {"/stores/:storeId/products/:productId", "/stores/sto_atlas01/products/prd_001",
-     [](EditorWindowTest& t) {
-       FormTextField* name = nullptr;
-       ASSERT_TRUE(waitUntil([&] {
-         name = t.shown<FormTextField>(QStringLiteral("formField_name"));
-         return name && !name->text().isEmpty();
-       }));
-       t.typeAtEnd(name->edit(), QStringLiteral(" brode"));
-     },
-     [](EditorWindowTest& t) {
-       auto* name = t.shown<FormTextField>(QStringLiteral("formField_name"));
-       return name && name->text() == t.typed;
-     },
-     "Your changes to the product"},
+    {"/stores/:storeId/products/:productId", "/stores/sto_atlas01/products/prd_001", typeProductName,
+     productNameKept, "Your changes to the product"},
     {"/stores/:storeId/productLandingPages/:pageId", "/stores/sto_atlas01/productLandingPages/lpg_001",
      [](EditorWindowTest& t) {
        ProductLandingPageEditorScreen* screen = nullptr;
@@ -884,31 +879,9 @@ const EditorRouteRow kEditorRouteRows[] = {
      },
      "The landing page you are editing"},
     {"/stores/:storeId/template", "/stores/sto_atlas01/template",
-     [](EditorWindowTest& t) {
-       TemplateEditorView* editor = nullptr;
-       ASSERT_TRUE(waitUntil([&] { return (editor = t.shown<TemplateEditorView>()) && editor->controller(); },
-                             std::chrono::seconds(10)))
-           << t.shownNames().toStdString();
-       t.duplicateAComponent(*editor->controller());
-     },
-     [](EditorWindowTest& t) {
-       auto* editor = t.shown<TemplateEditorView>();
-       return editor && t.edited && editor->controller()->data() == *t.edited;
-     },
-     "The store template you are editing"},
+     editStoreTemplate, storeTemplateKept, "The store template you are editing"},
     {"/stores/:storeId/templates", "/stores/sto_atlas01/templates",
-     [](EditorWindowTest& t) {
-       TemplateEditorView* editor = nullptr;
-       ASSERT_TRUE(waitUntil([&] { return (editor = t.shown<TemplateEditorView>()) && editor->controller(); },
-                             std::chrono::seconds(10)))
-           << t.shownNames().toStdString();
-       t.duplicateAComponent(*editor->controller());
-     },
-     [](EditorWindowTest& t) {
-       auto* editor = t.shown<TemplateEditorView>();
-       return editor && t.edited && editor->controller()->data() == *t.edited;
-     },
-     "The store template you are editing"},
+     editStoreTemplate, storeTemplateKept, "The store template you are editing"},
     {"/stores/:storeId/shipping-prices/:shippingPriceId", "/stores/sto_atlas01/shipping-prices/shp_atlas",
      [](EditorWindowTest& t) {
        QLineEdit* home = nullptr;
@@ -983,7 +956,7 @@ TEST_P(EditorRouteGuardTest, EachWayOfLeavingAsksNamingTheDraftAndCancelKeepsIt)
     // Asking again while the question shows asks nothing more.
     leave(way, true);
     test_support::drainEvents();
-    EXPECT_EQ(questions(), 1);
+    EXPECT_EQ(questions(), qsizetype{1});
     answer("confirmDialogCancel");
     if (HasFatalFailure()) return;
     EXPECT_EQ(at(), location);

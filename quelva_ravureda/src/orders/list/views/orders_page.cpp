@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace ravureda {
 
 namespace {
@@ -43,7 +45,9 @@ QCoro::Task<bool> OrdersPage::mayDropForm() {
   const QString line = unsavedDraft();
   if (line.isEmpty() || !form_->state().order) co_return true;
   QPointer<OrdersPage> self(this);
-  const bool dropped = co_await askToDropDrafts(this, {line});
+  // Built before the await: g++ 12 has miscompiled temporaries made inside one.
+  QStringList lost{line};
+  const bool dropped = co_await askToDropDrafts(this, std::move(lost));
   co_return dropped && self;
 }
 
