@@ -61,13 +61,14 @@ QCoro::Task<bool> ProgramQuitGuard::quitWhenAllowed(std::function<void()> quit) 
 }
 
 bool ProgramQuitGuard::mayLoseWork() const {
-  return router_.hasLeaveGuard() || !OpenDrafts::instance().lost().isEmpty();
+  return !OpenDrafts::instance().lost().isEmpty();
 }
 
 QCoro::Task<bool> ProgramQuitGuard::askToQuit() {
   const QStringList lost = OpenDrafts::instance().lost();
-  if (lost.isEmpty()) co_return co_await router_.askLeaveGuard();
-  // A second close while the question shows asks nothing more.
+  if (lost.isEmpty()) co_return true;
+  // A second close while this question or the leave question shows asks
+  // nothing more.
   if (asking_ || router_.isAskingLeaveGuard()) co_return false;
   QPointer<ProgramQuitGuard> self(this);
   asking_ = true;

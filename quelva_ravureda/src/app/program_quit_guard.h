@@ -1,12 +1,18 @@
 #pragma once
-// Quitting keeps unsaved edits: a close of the main window (its close
-// button, and Qt's quit, which closes every window first) asks once about
-// every open editor that holds a draft (a page, a sheet, a form dialog: see
-// OpenDrafts), naming what would be lost; with none it asks the router's
-// leave guard, the question a page asks before it is left. An answer of no
-// keeps the window and every draft as they were. A quit that the program
-// starts itself (the self-update's restart) asks first, through
-// quitWhenAllowed, and then closes without a second question.
+// Quitting keeps unsaved edits. Every editor of the program (a page, a
+// sheet, a wizard, a form dialog or panel) answers one contract, DraftHolder
+// of open_drafts.h (form dialogs and panels get it from their base, and a
+// route the route table marks as an editor shows only a page that answers
+// it), so no editor can be added that quitting or leaving would pass by.
+//
+// A close of the main window (its close button, and Qt's quit, which closes
+// every window first) asks once about every open editor that holds a draft,
+// naming what would be lost; leaving a page (the sidebar, back, a link,
+// another store, signing out) asks the router's one leave question about the
+// same drafts. An answer of no keeps the window and every draft as they
+// were. A quit that the program starts itself (the self-update's restart)
+// asks first, through quitWhenAllowed, and then closes without a second
+// question.
 
 #include <QCoro/QCoroTask>
 #include <QObject>

@@ -16,12 +16,23 @@
 #include "quelva_ravureda/src/router/router.h"
 #include "quelva_ravureda/src/widgets/modal_overlay.h"
 
+#include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QVBoxLayout>
 
 namespace ravureda {
 
-void openLogoutPage(QWidget* context, const AuthPagesContext& services) {
+namespace {
+
+// Signing out leaves every page: an editor's draft is asked about first, as
+// any way of leaving asks.
+QCoro::Task<void> openLogoutPageWhenLeft(QPointer<QWidget> asked, AuthPagesContext services) {
+  if (services.router) {
+    const bool allowed = co_await services.router->askLeaveGuard();
+    if (!allowed) co_return;
+  }
+  if (!asked) co_return;
+  QWidget* context = asked.data();
   auto* overlay = new ModalOverlay(context, false);
   overlay->setObjectName(QStringLiteral("logoutPage"));
   overlay->setPlacement(ModalOverlay::Placement::fill);
@@ -34,10 +45,17 @@ void openLogoutPage(QWidget* context, const AuthPagesContext& services) {
   };
   hooks.navigateHome = [page, router] {
     if (page) page->dismiss();
-    router->go(QStringLiteral("/"));
+    // The merchant let the drafts go before signing out.
+    router->goPastLeaveGuard(QStringLiteral("/"));
   };
   auto* layout = new QVBoxLayout(overlay->card());
   layout->addWidget(new LogoutView(*services.auth, *services.preferences, std::move(hooks)));
+}
+
+}  // namespace
+
+void openLogoutPage(QWidget* context, const AuthPagesContext& services) {
+  openLogoutPageWhenLeft(QPointer<QWidget>(context), services);
 }
 
 void registerAuthPages(PageRegistry& pages, AuthPagesContext context) {

@@ -44,7 +44,8 @@ struct AuthPagesContext {
 // Every member of `context` outlives the registry's pages.
 void registerAuthPages(PageRegistry& pages, AuthPagesContext context);
 
-// Shows the logout page over the whole window of `context`.
+// Shows the logout page over the whole window of `context`, once the
+// router's leave question (when an editor holds a draft) let it.
 void openLogoutPage(QWidget* context, const AuthPagesContext& services);
 
 }  // namespace ravureda

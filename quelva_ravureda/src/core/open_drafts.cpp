@@ -36,4 +36,20 @@ QStringList OpenDrafts::lost() const {
   return lines;
 }
 
+QObject* OpenDrafts::firstHolding() const {
+  for (const Entry& entry : entries_) {
+    if (entry.editor.isNull() || !entry.describe) continue;
+    if (!entry.describe().isEmpty()) return entry.editor.data();
+  }
+  return nullptr;
+}
+
+DraftHolder::DraftHolder(QObject* self) : self_(self) {
+  // Asked only once the editor is whole: never during its construction.
+  OpenDrafts::instance().add(self, [this] { return unsavedDraft(); });
+}
+
+// Before the editor's own members go, while this object still answers.
+DraftHolder::~DraftHolder() { OpenDrafts::instance().remove(self_); }
+
 }  // namespace ravureda

@@ -3,7 +3,9 @@
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
+#include "quelva_ravureda/src/core/open_drafts.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/router/route_table.h"
 #include "quelva_ravureda/src/router/router.h"
 
 #include <QFrame>
@@ -13,6 +15,8 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ravureda {
 
@@ -167,10 +171,31 @@ void PageRegistry::registerGate(const QString& name, GateBuilder builder) { gate
 
 bool PageRegistry::hasPage(const QString& name) const { return pages_.count(name) > 0; }
 
+namespace {
+
+// The page is an editor, or holds its editor view (a page that owns the
+// view's holders) from the start.
+bool answersForDrafts(QWidget& page) {
+  if (dynamic_cast<DraftHolder*>(&page)) return true;
+  const QList<QWidget*> inside = page.findChildren<QWidget*>();
+  return std::any_of(inside.begin(), inside.end(), [](QWidget* widget) { return dynamic_cast<DraftHolder*>(widget); });
+}
+
+}  // namespace
+
 QWidget* PageRegistry::buildPage(const PageRequest& request) const {
   const auto it = pages_.find(request.page);
-  if (it != pages_.end()) return it->second(request);
-  return new PlaceholderPage(request);
+  if (it == pages_.end()) return new PlaceholderPage(request);
+  QWidget* page = it->second(request);
+  // An editor route's page answers for its drafts, or is not shown: an
+  // editor that could lose work without a question is a fault of the build.
+  const bool editor =
+      request.match.route && request.match.route->editor && request.page != QLatin1String(kRouteErrorPage);
+  if (editor && page && !answersForDrafts(*page)) {
+    delete page;
+    throw PageArgumentError((request.page + QStringLiteral(" edits but is not a DraftHolder")).toStdString());
+  }
+  return page;
 }
 
 QWidget* PageRegistry::buildWrapper(const QString& name, QWidget* content, const PageRequest& request) const {

@@ -24,6 +24,12 @@
 // of its location changes and told of the new match; any other page is
 // built again.
 //
+// The page of a route marked `editor` must derive from DraftHolder
+// (open_drafts.h), or hold from its building the editor view that does (a
+// page owning the view's holders): a registered builder that returns
+// anything else is refused and the route's error page shows, so that no
+// editor reaches the merchant without the question that keeps its drafts.
+//
 // "RouteErrorPage" shows a failed resolution (arguments "kind", "message").
 
 #include "quelva_ravureda/src/router/route.h"

@@ -120,6 +120,10 @@ struct Route {
   QString gate;    // a wrapper shown around the page ("AiConsentGate"), or empty
   // The page is built again on every state of the stores holder.
   bool followsStores = false;
+  // The page edits: it must be a DraftHolder (open_drafts.h), so that
+  // leaving it and quitting ask before its unsaved changes are lost. The
+  // page registry refuses a registered page of such a route that is not one.
+  bool editor = false;
   std::vector<Route> children;
 };
 

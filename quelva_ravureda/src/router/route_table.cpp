@@ -48,6 +48,12 @@ Route gated(Route inner) {
   return inner;
 }
 
+// A route whose page edits: leaving it and quitting ask about its drafts.
+Route editor(Route inner) {
+  inner.editor = true;
+  return inner;
+}
+
 // A page without arguments.
 RoutePage page(const char* name) {
   return [page = QString::fromLatin1(name)](const RouterSession&, const RouteMatch&) {
@@ -220,31 +226,32 @@ std::vector<Route> storeRoutes() {
 
   return {
       route("products", signIn, page("MerchantStoreProductsView"),
-            {route("create", signIn, page("ProductsCreateOrEditView")),
-             route(":productId", signIn, pageWith("ProductsCreateOrEditView", "productId"),
-                   {route("report", signIn, storePageWith("ProductReportView", "productId"))})}),
+            {editor(route("create", signIn, page("ProductsCreateOrEditView"))),
+             editor(route(":productId", signIn, pageWith("ProductsCreateOrEditView", "productId"),
+                          {route("report", signIn, storePageWith("ProductReportView", "productId"))}))}),
       groupRoute(G::ProductLandingPages, "productLandingPages", signIn, page("ProductLandingPagesResourcePage"),
                  {route("create/wizard", signIn, page("ProductLandingPageWizardView")),
-                  route(":pageId", signIn, landingPageEditorPage)}),
-      route("orders", signIn, page("OrdersPage"),
-            {route("create", signIn, page("UpdateOrderPage")),
-             route(":orderId", signIn, pageWith("UpdateOrderPage", "orderId"))}),
+                  editor(route(":pageId", signIn, landingPageEditorPage))}),
+      editor(route("orders", signIn, page("OrdersPage"),
+                   {editor(route("create", signIn, page("UpdateOrderPage"))),
+                    editor(route(":orderId", signIn, pageWith("UpdateOrderPage", "orderId")))})),
       groupRoute(G::Store, "leaderboard", signIn, storePage("LeaderboardView")),
       groupRoute(G::Store, "analytics", signIn, page("AnalyticsView")),
       groupRoute(G::Pos, "pos", signIn, page("POSView")),
-      groupRoute(G::Store, "template", signIn,
-                 [](const RouterSession&, const RouteMatch&) {
-                   return PageChoice{QStringLiteral("TemplateEditorView"), {{QStringLiteral("showReset"), true}}};
-                 }),
-      groupRoute(G::Store, "templates", signIn, templatesPage),
+      editor(groupRoute(G::Store, "template", signIn,
+                        [](const RouterSession&, const RouteMatch&) {
+                          return PageChoice{QStringLiteral("TemplateEditorView"),
+                                            {{QStringLiteral("showReset"), true}}};
+                        })),
+      editor(groupRoute(G::Store, "templates", signIn, templatesPage)),
       groupRoute(G::Store, "templates_old", signIn, storePage("TemplatesView")),
       shippingRates,
       groupRoute(G::Shipping, "shipping_methods", signIn, storePage("ShippingMethodsListPage"),
                  {route("create", signIn, storePage("ShippingMethodsFindPage")),
                   route(":shippingMethodId", signIn, storePageWith("ShippingMethodsFindPage", "shippingMethodId"))}),
-      groupRoute(G::Shipping, "shipping-prices/:shippingPriceId", signIn, shippingPricePage),
+      editor(groupRoute(G::Shipping, "shipping-prices/:shippingPriceId", signIn, shippingPricePage)),
       groupRoute(G::Integration, "integrations", signIn, page("IntegrationsPage"),
-                 {route("google-sheets", signIn, page("GoogleSheetsIntegrationSettingsPage")),
+                 {editor(route("google-sheets", signIn, page("GoogleSheetsIntegrationSettingsPage"))),
                   route("security", signIn, storePage("SecurityIntegrationSettingsView")),
                   route("webhooks", signIn, storePage("WebhooksSettingsView"))}),
       groupRoute(G::Settings, "settings", signIn, page("StoreSettingsIndexPage"),
@@ -257,9 +264,9 @@ std::vector<Route> storeRoutes() {
                      route("branches", signIn, storePage("BranchesSettingsView")),
                      route("contacts", signIn, storePage("ContactsSettingsView")),
                      route("shipping", signIn, storePage("ShippingSettingsView")),
-                     route("currencies", signIn, storePage("CurrenciesSettingsPage")),
-                     route("countries", signIn, storePage("CountriesSettingsPage")),
-                     route("languages", signIn, storePage("LanguagesSettingsPage")),
+                     editor(route("currencies", signIn, storePage("CurrenciesSettingsPage"))),
+                     editor(route("countries", signIn, storePage("CountriesSettingsPage"))),
+                     editor(route("languages", signIn, storePage("LanguagesSettingsPage"))),
                      route("custom-labels", signIn, storePage("CustomLabelsSettingsView")),
                      route("custom-statuses", signIn, storePage("CustomStatusesSettingsView")),
                      route("categories", signIn, storePage("CategoriesSettingsView")),

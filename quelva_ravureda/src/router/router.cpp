@@ -1,10 +1,17 @@
 #include "quelva_ravureda/src/router/router.h"
 
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_merchant_store_products_create_view.h"
 #include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/core/open_drafts.h"
 #include "quelva_ravureda/src/router/route_groups.h"
 #include "quelva_ravureda/src/router/route_matcher.h"
 #include "quelva_ravureda/src/router/route_table.h"
 #include "quelva_ravureda/src/router/router_session.h"
+#include "quelva_ravureda/src/widgets/snackbar_context.h"
+
+#include <QApplication>
+#include <QWidget>
 
 #include <exception>
 #include <utility>
@@ -49,16 +56,7 @@ void Router::releaseWaitersFrom(size_t depth, const QVariant& result) {
   for (const auto& answer : answered) answer(result);
 }
 
-void Router::setLeaveGuard(QObject* owner, LeaveGuard guard) {
-  leaveGuardOwner_ = owner;
-  leaveGuard_ = owner ? std::move(guard) : LeaveGuard();
-}
-
-void Router::clearLeaveGuard(QObject* owner) {
-  if (leaveGuardOwner_ != owner) return;
-  leaveGuardOwner_ = nullptr;
-  leaveGuard_ = {};
-}
+bool Router::hasLeaveGuard() const { return !OpenDrafts::instance().lost().isEmpty(); }
 
 void Router::goPastLeaveGuard(const QString& location, const QVariant& extra) {
   passLeaveGuard_ = true;
@@ -79,18 +77,31 @@ QCoro::Task<bool> Router::mayLeave(std::optional<QString> location) {
   co_return allowed;
 }
 
-QCoro::Task<bool> Router::askLeaveGuard() {
-  if (!hasLeaveGuard()) co_return true;
-  if (askingLeaveGuard_) co_return false;
-  QPointer<Router> self(this);
-  askingLeaveGuard_ = true;
-  const LeaveGuard guard = leaveGuard_;
+QCoro::Task<bool> askToDropDrafts(QWidget* over, QStringList lost) {
+  QPointer<QWidget> shownOver(over ? over : QApplication::activeWindow());
+  const auto& dialog =
+      LocaleSettings::instance().currentTranslations().merchantStoreProductsCreateView().confirmDialog();
+  QString text = dialog.changesMadeCancelled();
+  for (const QString& line : lost) text += QStringLiteral("\n• ") + line;
+  SnackbarContextX::ConfirmTexts asked{dialog.sure(), text, dialog.cancel(), dialog.confirm()};
   bool allowed = false;
   try {
-    allowed = co_await guard();
+    allowed = co_await SnackbarContextX::confirm(shownOver, std::move(asked));
   } catch (...) {
     allowed = false;
   }
+  co_return allowed;
+}
+
+QCoro::Task<bool> Router::askLeaveGuard() {
+  const QStringList lost = OpenDrafts::instance().lost();
+  if (lost.isEmpty()) co_return true;
+  if (askingLeaveGuard_) co_return false;
+  QPointer<Router> self(this);
+  askingLeaveGuard_ = true;
+  // Over the editor that holds the first draft; its window shows it.
+  QWidget* over = qobject_cast<QWidget*>(OpenDrafts::instance().firstHolding());
+  const bool allowed = co_await askToDropDrafts(over, lost);
   if (!self) co_return false;
   askingLeaveGuard_ = false;
   co_return allowed;

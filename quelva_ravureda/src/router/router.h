@@ -8,29 +8,40 @@
 // settles. The guards of the current location run again whenever the session
 // reports another signed-in user.
 //
-// Leave guard: a page with work that leaving would discard (an editor)
-// registers one. Every navigation that would change the location, and every
-// pop, awaits it before the stack changes and is dropped when it answers no;
-// one asked for while the guard is still answering is dropped without asking
-// again. The page's own navigations go past it (goPastLeaveGuard,
-// popPastLeaveGuard). Leaving the program asks it too (askLeaveGuard). The
-// guard ends with its owner.
+// Leave guard: while an open editor holds a draft (OpenDrafts: every page,
+// sheet, wizard and dialog that edits answers there), every navigation that
+// would change the location, and every pop, asks the one leave question
+// before the stack changes, naming each draft: "Cancel" (or the question
+// dismissed) drops the navigation and keeps every draft as it was,
+// "Confirm" goes on. One asked for while the question shows is dropped
+// without asking again. An editor's own navigations after a save go past it
+// (goPastLeaveGuard, popPastLeaveGuard). Signing out asks it first
+// (askLeaveGuard); quitting asks its own question about the same drafts.
 
 #include "quelva_ravureda/src/router/route.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
 #include <utility>
 #include <vector>
 
+class QWidget;
+
 namespace ravureda {
 
 class RouteGroups;
 class RouterSession;
+
+// The one question before drafts are dropped (leaving, or an editor's own
+// close that drops what it holds): "Are you sure?", the changes cancelled,
+// each of `lost` named; true only for "Confirm" ("Cancel" and a dismissed
+// question keep everything as it was). Shown over `over`'s window.
+QCoro::Task<bool> askToDropDrafts(QWidget* over, QStringList lost);
 
 class Router final : public QObject {
   Q_OBJECT
@@ -70,20 +81,14 @@ class Router final : public QObject {
   // guard).
   QCoro::Task<void> navigate(Mode mode, QString location, QVariant extra = {});
 
-  // True lets the navigation go on.
-  using LeaveGuard = std::function<QCoro::Task<bool>()>;
-  // Replaces any earlier guard; `owner` going removes it.
-  void setLeaveGuard(QObject* owner, LeaveGuard guard);
-  // Removes the guard when `owner` registered it.
-  void clearLeaveGuard(QObject* owner);
-  [[nodiscard]] bool hasLeaveGuard() const { return !leaveGuardOwner_.isNull() && static_cast<bool>(leaveGuard_); }
-  // True while the guard is being asked.
+  // An open editor holds a draft that leaving would lose.
+  [[nodiscard]] bool hasLeaveGuard() const;
+  // True while the leave question shows.
   [[nodiscard]] bool isAskingLeaveGuard() const { return askingLeaveGuard_; }
   void goPastLeaveGuard(const QString& location, const QVariant& extra = {});
   void popPastLeaveGuard();
-  // The guard's question outside a navigation (the program about to quit):
-  // true at once without a guard; false, without asking again, while it is
-  // being asked already.
+  // The leave question outside a navigation (signing out): true at once
+  // without a draft; false, without asking again, while it shows already.
   QCoro::Task<bool> askLeaveGuard();
 
   // Resolves without touching the stack. Never throws: a failure is put in
@@ -122,8 +127,6 @@ class Router final : public QObject {
   quint64 generation_ = 0;
   // The openers waiting for an answer, by the stack position of their page.
   std::vector<std::pair<size_t, std::function<void(const QVariant&)>>> waiters_;
-  QPointer<QObject> leaveGuardOwner_;
-  LeaveGuard leaveGuard_;
   bool askingLeaveGuard_ = false;
   // The next navigation goes past the guard (set only by the past-guard calls).
   bool passLeaveGuard_ = false;

@@ -114,8 +114,7 @@ TEST(AppRootTest, ALinkArrivingOverAPageWithUnsavedWorkAsksItsLeaveQuestion) {
   ASSERT_TRUE(f.settlesOn(QStringLiteral("/stores")));
   f.links.deliver(QUrl(QStringLiteral("quelva://app.quelva.test/stores/s1/orders")));
   ASSERT_TRUE(f.settlesOn(QStringLiteral("/stores/s1/orders")));
-  auto* page = new QWidget(f.root.get());
-  f.router.setLeaveGuard(page, [page] { return SnackbarContextX::confirm(page, {}); });
+  new router_testing::DraftPage(f.root.get());
   const auto button = [&](const char* name) { return f.root->findChild<QPushButton*>(QString::fromLatin1(name)); };
 
   f.links.deliver(QUrl(QStringLiteral("quelva://app.quelva.test/stores/s1/products")));

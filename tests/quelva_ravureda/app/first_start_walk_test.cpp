@@ -744,8 +744,17 @@ TEST_F(AppWalkTest, FirstStartStoresStoreOrdersPanelFormCounterSaleProductProfil
   orderFormWithAProduct(QStringLiteral("8_order_form_en"), AppLocale::en);
   if (HasFatalFailure()) return;
 
+  // The new order's form holds what was chosen and not saved: leaving asks
+  // first, and the merchant lets it go.
+  window->router.go(QStringLiteral("/stores/sto_atlas01/pos"));
+  QPushButton* discard = nullptr;
+  ASSERT_TRUE(test_support::waitUntil(
+      [&] { return (discard = visibleChild<QPushButton>(QStringLiteral("confirmDialogConfirm"))) != nullptr; }));
+  common_views_test::pressOnScreen(discard);
+  ASSERT_TRUE(test_support::waitUntil(
+      [&] { return window->router.currentMatch().uri() == u"/stores/sto_atlas01/pos" && settled(); }, 10s));
+
   // The point of sale sells in the interface's language and follows a switch.
-  go(QStringLiteral("/stores/sto_atlas01/pos"));
   POSView* pos = sellOneProduct(QStringLiteral("9_pos_en"), AppLocale::en);
   ASSERT_NE(pos, nullptr);
   switchLanguage(QStringLiteral("fr"));

@@ -4,6 +4,13 @@
 // a category's), the landing-page editor. Closing the window asks once,
 // naming what would be lost; Cancel keeps the window and the draft, Quit lets
 // the program go. An editor opened and left untouched asks nothing.
+//
+// Then every editor route of the route table in the real window: edited,
+// then left each way a merchant leaves it (a press in the sidebar through
+// the window, back, a link, another store, signing out) and quit; each way
+// asks one question naming the draft, Cancel keeps the editor and its edit,
+// Confirm leaves. The table is checked against the route table, so a route
+// marked as an editor without a row here fails.
 
 #include "quelva_ravureda/src/app/program_quit_guard.h"
 
@@ -23,9 +30,23 @@
 #include "quelva_ravureda/src/stores/views/product/product_modifier_forms.h"
 #include "quelva_ravureda/src/stores/views/template_editor_view.h"
 #include "quelva_ravureda/src/template/models/template_data.h"
+#include "quelva_ravureda/src/template/services/template_service.h"
 #include "quelva_ravureda/src/template/template_editor_controller.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
+#include "quelva_ravureda/services/app_links_service.h"
+#include "quelva_ravureda/src/auth/auth_pages.h"
+#include "quelva_ravureda/src/integrations/google_sheets/google_sheets_integration_settings_page.h"
+#include "quelva_ravureda/src/orders/list/views/orders_page.h"
+#include "quelva_ravureda/src/orders/update/order_form_widgets.h"
+#include "quelva_ravureda/src/router/route_table.h"
+#include "quelva_ravureda/src/shipping_prices/create/shipping_price_create_view.h"
+#include "quelva_ravureda/src/stores/views/product/products_create_or_edit_view.h"
+#include "quelva_ravureda/src/stores/views/product/widgets/product_image_prompt_wizard/product_image_prompt_wizard_view.h"
+#include "quelva_ravureda/src/stores/views/widgets/navigation_sidebar.h"
+#include "quelva_ravureda/src/stores/views/widgets/store_header.h"
+#include "quelva_ravureda/src/widgets/landing_page_template_card.h"
+#include "tests/quelva_ravureda/stores/store_window_fixture.h"
 #include "tests/quelva_ravureda/integrations/integrations_test_support.h"
 #include "tests/quelva_ravureda/router/test_router_fixture.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
@@ -35,6 +56,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
@@ -44,6 +66,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -59,6 +83,25 @@ class NoAddonPhotos final : public AddonPhotoOpener {
  public:
   QCoro::Task<std::optional<QString>> pickPhoto(QWidget*, QString) override { co_return std::nullopt; }
 };
+
+// The questions showing over `window` (quitting's, leaving's), the first of
+// them, and its words.
+QList<IconDialog*> questionsOver(const QWidget& window) {
+  QList<IconDialog*> shown;
+  for (IconDialog* dialog : window.findChildren<IconDialog*>())
+    if (!dialog->isClosed() && dialog->findChild<QPushButton*>(QStringLiteral("confirmDialogConfirm"))) shown.append(dialog);
+  return shown;
+}
+IconDialog* questionOver(const QWidget& window) {
+  const QList<IconDialog*> shown = questionsOver(window);
+  return shown.isEmpty() ? nullptr : shown.first();
+}
+QString questionTextOver(const QWidget& window) {
+  QString text;
+  if (IconDialog* dialog = questionOver(window))
+    for (const QLabel* label : dialog->findChildren<QLabel*>()) text += label->text() + u'\n';
+  return text;
+}
 
 class ProgramQuitGuardTest : public integrations_testing::SignedInStoreTest {
  public:
@@ -79,6 +122,8 @@ class ProgramQuitGuardTest : public integrations_testing::SignedInStoreTest {
   NoAddonPhotos noAddonPhotos;
   QPointer<FormDialog> openDialog;
   QPointer<ProductLandingPageEditorScreen> openLanding;
+  QPointer<ProductImagePromptWizardView> openWizard;
+  std::optional<QCoro::Task<std::optional<ProductImagePromptWizardResult>>> wizardTask;
   std::optional<TemplateData> landingEdited;
 
   // Shows `view` in the window, as the router shows a page.
@@ -179,21 +224,13 @@ class ProgramQuitGuardTest : public integrations_testing::SignedInStoreTest {
     offerTask.reset();
     addonTask.reset();
     pixelsTask.reset();
+    wizardTask.reset();
     SignedInStoreTest::TearDown();
   }
 
   // The question over the window, if one shows.
-  [[nodiscard]] IconDialog* question() {
-    for (IconDialog* dialog : window().findChildren<IconDialog*>())
-      if (!dialog->isClosed() && dialog->findChild<QPushButton*>(QStringLiteral("confirmDialogConfirm"))) return dialog;
-    return nullptr;
-  }
-  [[nodiscard]] QString questionText() {
-    QString text;
-    if (IconDialog* dialog = question())
-      for (const QLabel* label : dialog->findChildren<QLabel*>()) text += label->text() + u'\n';
-    return text;
-  }
+  [[nodiscard]] IconDialog* question() { return questionOver(window()); }
+  [[nodiscard]] QString questionText() { return questionTextOver(window()); }
   // Presses the question's button and waits until it has gone.
   void answer(const char* button) {
     ASSERT_TRUE(waitUntil([&] { return question() != nullptr; }));
@@ -389,6 +426,39 @@ const QuitDraftRow kQuitDraftRows[] = {
        return t.openLanding && t.landingEdited && t.openLanding->holder().controller()->data() == *t.landingEdited;
      },
      "The landing page you are editing"},
+    {"ImagePromptWizard",
+     [](ProgramQuitGuardTest& t, bool edit) {
+       ProductImagePromptWizardServices services;
+       services.holder.generations = &quelva::qv().imageGenerations();
+       services.templates = &quelva::qv().imagePromptTemplates();
+       t.wizardTask.emplace(showProductImagePromptWizard(&t.window(), QStringLiteral("https://cdn.example/a.png"), {},
+                                                         QStringLiteral("prd_001"), kAtlas, std::nullopt, services));
+       LandingPageTemplateCard* card = nullptr;
+       ASSERT_TRUE(waitUntil([&] {
+         t.openWizard = t.window().findChild<ProductImagePromptWizardView*>();
+         card = t.openWizard ? t.openWizard->findChild<LandingPageTemplateCard*>() : nullptr;
+         return card && card->isVisible();
+       }));
+       if (!edit) return;
+       // A template, Next, and the custom prompt typed in the customize step.
+       QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(8, 8));
+       ASSERT_TRUE(waitUntil([&] { return t.openWizard->nextButton()->isEnabled(); }));
+       QTest::mouseClick(t.openWizard->nextButton(), Qt::LeftButton);
+       // The custom prompt is among the generation settings.
+       ASSERT_TRUE(waitUntil([&] { return t.openWizard->settingsButton()->isVisible(); }));
+       QTest::mouseClick(t.openWizard->settingsButton(), Qt::LeftButton);
+       QPlainTextEdit* prompt = nullptr;
+       ASSERT_TRUE(waitUntil([&] {
+         prompt = t.window().findChild<QPlainTextEdit*>(QStringLiteral("promptWizardCustomPrompt"));
+         return prompt && prompt->isVisible();
+       }));
+       prompt->setFocus();
+       QTest::keyClicks(prompt, QStringLiteral("Fond de marbre"));
+     },
+     [](ProgramQuitGuardTest& t) {
+       return t.openWizard && t.openWizard->bloc().state().customPrompt == QStringLiteral("Fond de marbre");
+     },
+     "The custom prompt you are writing for the image"},
 };
 
 TEST_P(QuitDraftTest, ClosingAsksNamingTheDraftAndCancelKeepsIt) {
@@ -402,10 +472,7 @@ TEST_P(QuitDraftTest, ClosingAsksNamingTheDraftAndCancelKeepsIt) {
   // A second close while the question shows asks nothing more.
   EXPECT_FALSE(window().close());
   test_support::drainEvents();
-  int questions = 0;
-  for (IconDialog* dialog : window().findChildren<IconDialog*>())
-    if (!dialog->isClosed() && dialog->findChild<QPushButton*>(QStringLiteral("confirmDialogConfirm"))) ++questions;
-  EXPECT_EQ(questions, 1);
+  EXPECT_EQ(questionsOver(window()).size(), 1);
   answer("confirmDialogCancel");
   EXPECT_TRUE(window().isVisible());
   EXPECT_TRUE(GetParam().draftKept(*this));
@@ -515,6 +582,454 @@ TEST_F(ProgramQuitGuardTest, AFormDialogSavedOrCancelledLeavesNoDraft) {
   ASSERT_TRUE(waitUntil([&] { return !server().requests("PUT", QStringLiteral("/v1/categories/cat_robes")).isEmpty(); }));
   EXPECT_TRUE(window().close());
   EXPECT_FALSE(question());
+}
+
+
+// ---- every editor route of the route table, in the real window -------------
+
+// The full patterns of the routes the route table marks as editors.
+void collectEditorRoutes(const std::vector<Route>& routes, const QString& above, QStringList& found) {
+  for (const Route& route : routes) {
+    QString path = above;
+    if (route.path.startsWith(u'/'))
+      path = route.path;
+    else if (!route.path.isEmpty())
+      path = above + u'/' + route.path;
+    if (route.editor) found.append(path);
+    collectEditorRoutes(route.children, path, found);
+  }
+}
+
+const QString kWindowStore = QStringLiteral("sto_atlas01");
+
+class EditorWindowTest;
+
+// One editor route: where it opens, the edit a merchant makes there, and
+// the line the questions name it by.
+struct EditorRouteRow {
+  const char* pattern;
+  const char* location;
+  std::function<void(EditorWindowTest& test)> edit;
+  std::function<bool(EditorWindowTest& test)> kept;
+  const char* lost;
+};
+
+void PrintTo(const EditorRouteRow& row, std::ostream* out) { *out << row.pattern; }
+
+// The ways of leaving an editor, and quitting.
+enum class Leaving { sidebar, back, link, storeSwitch, quit, signOut };
+
+const char* leavingName(Leaving way) {
+  switch (way) {
+    case Leaving::sidebar: return "sidebar";
+    case Leaving::back: return "back";
+    case Leaving::link: return "link";
+    case Leaving::storeSwitch: return "store switch";
+    case Leaving::quit: return "quit";
+    case Leaving::signOut: return "sign-out";
+  }
+  return "";
+}
+
+// The program's window with the quit guard over it.
+class EditorWindowTest : public store_window_test::StoreWindowTest {
+ public:
+  using StoreWindowTest::window;
+  [[nodiscard]] QString stackText() const {
+    QStringList uris;
+    for (const RouteMatch& match : window->router.stack()) uris.append(match.uri());
+    return uris.join(QStringLiteral(" > "));
+  }
+  template <typename W>
+  W* shown(const QString& name = {}) const {
+    for (W* widget : window->root->findChildren<W*>(name))
+      if (widget->isVisible()) return widget;
+    return nullptr;
+  }
+  [[nodiscard]] QString at() const { return window->router.currentMatch().uri(); }
+  // For a failure's message: the fields shown, and the page.
+  [[nodiscard]] QString shownNames() const {
+    QStringList names;
+    for (FormTextField* field : window->root->findChildren<FormTextField*>())
+      names.append(field->objectName() + (field->isVisible() ? QString() : QStringLiteral("(hidden)")));
+    if (auto* field = window->root->findChild<FormTextField*>(QStringLiteral("formField_customerName")))
+      for (QWidget* at = field; at; at = at->parentWidget())
+        if (at->isHidden()) {
+          names.append(QStringLiteral("hidden at %1 %2").arg(QString::fromLatin1(at->metaObject()->className()), at->objectName()));
+          break;
+        }
+    QWidget* page = window->root->routerView() ? window->root->routerView()->currentPage() : nullptr;
+    if (auto* editor = window->root->findChild<TemplateEditorView*>())
+      names.append(QStringLiteral("template editor %1 %2").arg(int(editor->holder().state().status)).arg(editor->holder().state().error));
+    return names.join(u' ') + QStringLiteral(" page ") + (page ? QString::fromLatin1(page->metaObject()->className()) : QString());
+  }
+
+  // The template an edit left in a template editor's controller.
+  std::optional<TemplateData> edited;
+  QString typed;
+
+  // A copy of the first component of the page that can be copied.
+  void duplicateAComponent(TemplateEditorController& controller) {
+    const TemplateData before = controller.data();
+    for (const TemplateSectionTarget& target : controller.sectionTargetsForPage(controller.currentPage())) {
+      controller.duplicateComponent(target.layoutIndex, target.sectionKey, 0);
+      if (controller.data() != before) break;
+    }
+    ASSERT_NE(controller.data(), before);
+    edited = controller.data();
+  }
+  // Types `text` at the end of the form field `name`, once it shows.
+  void typeIntoField(const QString& name, const QString& text) {
+    FormTextField* field = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (field = shown<FormTextField>(name)) != nullptr; }, std::chrono::seconds(10)))
+        << shownNames().toStdString();
+    typeAtEnd(field->edit(), text);
+  }
+  // The field `name` still holds what was typed.
+  [[nodiscard]] bool fieldKept(const QString& name) const {
+    auto* field = shown<FormTextField>(name);
+    return field && field->text() == typed;
+  }
+  void typeAtEnd(QLineEdit* edit, const QString& text) {
+    ASSERT_TRUE(edit);
+    edit->setFocus();
+    edit->end(false);
+    QTest::keyClicks(edit, text);
+    typed = edit->text();
+  }
+  // Replaces what a field holds, as a merchant selecting it all and typing.
+  void typeOver(QLineEdit* edit, const QString& text) {
+    ASSERT_TRUE(edit);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    typed = edit->text();
+  }
+  void setDefaultOfRegionalPage(const QString& code) {
+    RegionalCodesSettingsView* page = nullptr;
+    LanguagesSettingsView* languages = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      page = shown<RegionalCodesSettingsView>();
+      languages = shown<LanguagesSettingsView>();
+      return page || languages;
+    }));
+    setDefaultOnPage(page ? static_cast<QWidget*>(page) : languages, code);
+  }
+  [[nodiscard]] QString shownDefaultCode() const {
+    if (auto* page = shown<RegionalCodesSettingsView>()) return page->working().defaultCode.value_or(QString());
+    if (auto* page = shown<LanguagesSettingsView>()) return page->working().defaultCode.value_or(QString());
+    return QString();
+  }
+
+ protected:
+  void SetUp() override {
+    StoreWindowTest::SetUp();
+    // A second country and currency for the store's settings to choose.
+    fake_platform::Json store = server().record(fake_platform::FakePlatform::kStores, kWindowStore);
+    store["configs"]["countries"].push_back({{"code", "FR"}, {"name", "France"}, {"nativeName", "France"}});
+    store["configs"]["currencies"].push_back({{"code", "EUR"}, {"symbol", "EUR"}, {"precision", 2}, {"rate", 1}});
+    server().putRecord(fake_platform::FakePlatform::kStores, store);
+    // The template editors read the schema and defaults from the double.
+    templateService = TemplateService::templateServiceUrl();
+    TemplateService::setTemplateServiceUrl(QUrl(hostUrl()));
+    open(QSize(1400, 900));
+    quit = std::make_unique<ProgramQuitGuard>(*window->root, window->router);
+  }
+  void TearDown() override {
+    quit.reset();
+    TemplateService::setTemplateServiceUrl(templateService);
+    StoreWindowTest::TearDown();
+  }
+
+  [[nodiscard]] IconDialog* question() const { return questionOver(*window->root); }
+  [[nodiscard]] qsizetype questions() const { return questionsOver(*window->root).size(); }
+  [[nodiscard]] QString questionText() const { return questionTextOver(*window->root); }
+  void answer(const char* button) {
+    ASSERT_TRUE(waitUntil([&] { return question() != nullptr; }));
+    auto* pressed = question()->findChild<QPushButton*>(QString::fromLatin1(button));
+    ASSERT_TRUE(pressed);
+    common_views_test::pressOnScreen(pressed);
+    ASSERT_TRUE(waitUntil([&] { return question() == nullptr && !window->router.isAskingLeaveGuard(); }));
+    test_support::drainEvents();
+  }
+
+  // Opens the row's editor and makes its edit.
+  void openEdited(const EditorRouteRow& row) {
+    // The editor of the last way has gone; the store is the current one
+    // before its screen opens.
+    ASSERT_TRUE(waitUntil([] { return OpenDrafts::instance().lost().isEmpty(); }))
+        << OpenDrafts::instance().lost().join(u'|').toStdString() << " at " << stackText().toStdString();
+    go(QStringLiteral("/stores/") + kWindowStore);
+    ASSERT_TRUE(waitUntil([&] {
+      const auto& store = window->stores.state().store;
+      return store && store->id == kWindowStore && !window->stores.isBusy();
+    }));
+    go(QString::fromLatin1(row.location));
+    ASSERT_EQ(at(), QString::fromLatin1(row.location));
+    ASSERT_FALSE(window->router.currentMatch().error.has_value());
+    row.edit(*this);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(row.kept(*this));
+    ASSERT_TRUE(waitUntil([&] { return OpenDrafts::instance().lost().contains(QString::fromUtf8(row.lost)); }))
+        << OpenDrafts::instance().lost().join(u'|').toStdString() << " / " << typed.toStdString();
+  }
+
+  // `again`: while the question shows, over the sidebar too.
+  void leave(Leaving way, bool again = false) {
+    switch (way) {
+      case Leaving::sidebar: {
+        NavigationSidebarItem* products = nullptr;
+        for (NavigationSidebarItem* item : window->root->findChildren<NavigationSidebarItem*>())
+          if (item->isVisible() && item->property("entryKey").toString() == QStringLiteral("products")) products = item;
+        ASSERT_TRUE(products) << "no sidebar at " << at().toStdString();
+        // The question lies over the sidebar while it shows (a press there
+        // dismisses it, which answers Cancel).
+        if (!again) common_views_test::pressOnScreen(products);
+        break;
+      }
+      case Leaving::back: window->router.pop(); break;
+      case Leaving::link:
+        AppLinksService::instance().deliver(QUrl(QStringLiteral("quelva://app.quelva.dz/stores/sto_atlas01/products")));
+        break;
+      case Leaving::storeSwitch:
+        window->router.go(switchedStoreLocation(window->router.currentMatch().pattern, QStringLiteral("sto_sahel02")));
+        break;
+      case Leaving::quit: EXPECT_FALSE(window->root->close()); break;
+      case Leaving::signOut: {
+        AuthPagesContext pages;
+        pages.auth = &window->signIn;
+        pages.router = &window->router;
+        pages.users = &quelva::qv().users();
+        pages.preferences = &window->preferences;
+        openLogoutPage(window->root.get(), pages);
+        break;
+      }
+    }
+  }
+
+  std::unique_ptr<ProgramQuitGuard> quit;
+  QUrl templateService;
+};
+
+class EditorRouteGuardTest : public EditorWindowTest, public ::testing::WithParamInterface<EditorRouteRow> {};
+
+// Types into the order form's customer name, once the form shows.
+void typeCustomerName(EditorWindowTest& t) {
+  // The customer's section opened first when it is closed, by its button.
+  OrderFormSection* section = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    for (OrderFormSection* shown : t.window->root->findChildren<OrderFormSection*>())
+      if (shown->isVisible() && shown->findChild<FormTextField*>(QStringLiteral("formField_customerName"))) section = shown;
+    return section != nullptr;
+  }, std::chrono::seconds(10))) << t.shownNames().toStdString();
+  if (!section->isOpen()) common_views_test::pressOnScreen(section->findChild<QToolButton*>(QStringLiteral("sectionToggle")));
+  t.typeIntoField(QStringLiteral("formField_customerName"), QStringLiteral(" Benali"));
+}
+bool customerNameKept(EditorWindowTest& t) { return t.fieldKept(QStringLiteral("formField_customerName")); }
+
+// Types into the product's name once the form shows (after the read, for a
+// stored product: the form is hidden while it is read).
+void typeProductName(EditorWindowTest& t) { t.typeIntoField(QStringLiteral("formField_name"), QStringLiteral(" brode")); }
+bool productNameKept(EditorWindowTest& t) { return t.fieldKept(QStringLiteral("formField_name")); }
+
+// A copy of a component of the store's template, once the editor has it.
+void editStoreTemplate(EditorWindowTest& t) {
+  TemplateEditorView* editor = nullptr;
+  ASSERT_TRUE(waitUntil([&] { return (editor = t.shown<TemplateEditorView>()) && editor->controller(); },
+                        std::chrono::seconds(10)))
+      << t.shownNames().toStdString();
+  t.duplicateAComponent(*editor->controller());
+}
+bool storeTemplateKept(EditorWindowTest& t) {
+  auto* editor = t.shown<TemplateEditorView>();
+  return editor && t.edited && editor->controller()->data() == *t.edited;
+}
+
+const EditorRouteRow kEditorRouteRows[] = {
+    {"/stores/:storeId/orders", "/stores/sto_atlas01/orders",
+     [](EditorWindowTest& t) {
+       // The panel's form for a new order, as the add button opens it.
+       QToolButton* add = nullptr;
+       ASSERT_TRUE(waitUntil([&] { return (add = t.shown<QToolButton>(QStringLiteral("ordersAddButton"))) != nullptr; },
+                             std::chrono::seconds(10)));
+       common_views_test::pressOnScreen(add);
+       typeCustomerName(t);
+     },
+     customerNameKept, "The order you are editing"},
+    {"/stores/:storeId/orders/create", "/stores/sto_atlas01/orders/create", typeCustomerName, customerNameKept,
+     "The order you are editing"},
+    {"/stores/:storeId/orders/:orderId", "/stores/sto_atlas01/orders/ord_0120", typeCustomerName, customerNameKept,
+     "The order you are editing"},
+    {"/stores/:storeId/products/create", "/stores/sto_atlas01/products/create", typeProductName, productNameKept,
+     "Your changes to the product"},
+    {"/stores/:storeId/products/:productId", "/stores/sto_atlas01/products/prd_001", typeProductName,
+     productNameKept, "Your changes to the product"},
+    {"/stores/:storeId/productLandingPages/:pageId", "/stores/sto_atlas01/productLandingPages/lpg_001",
+     [](EditorWindowTest& t) {
+       ProductLandingPageEditorScreen* screen = nullptr;
+       ASSERT_TRUE(waitUntil([&] {
+         screen = t.shown<ProductLandingPageEditorScreen>();
+         return screen && screen->editor() && screen->editor()->controller();
+       }, std::chrono::seconds(10)));
+       t.duplicateAComponent(*screen->holder().controller());
+     },
+     [](EditorWindowTest& t) {
+       auto* screen = t.shown<ProductLandingPageEditorScreen>();
+       return screen && t.edited && screen->holder().controller()->data() == *t.edited;
+     },
+     "The landing page you are editing"},
+    {"/stores/:storeId/template", "/stores/sto_atlas01/template",
+     editStoreTemplate, storeTemplateKept, "The store template you are editing"},
+    {"/stores/:storeId/templates", "/stores/sto_atlas01/templates",
+     editStoreTemplate, storeTemplateKept, "The store template you are editing"},
+    {"/stores/:storeId/shipping-prices/:shippingPriceId", "/stores/sto_atlas01/shipping-prices/shp_atlas",
+     [](EditorWindowTest& t) {
+       QLineEdit* home = nullptr;
+       ASSERT_TRUE(waitUntil([&] {
+         auto* view = t.shown<ShippingPriceCreateView>();
+         home = view ? view->rateField(QStringLiteral("DZ"), QStringLiteral("01"), QStringLiteral("home")) : nullptr;
+         return home && home->text() == QStringLiteral("1400");
+       }));
+       t.typeOver(home, QStringLiteral("1700"));
+     },
+     [](EditorWindowTest& t) {
+       auto* view = t.shown<ShippingPriceCreateView>();
+       QLineEdit* home = view ? view->rateField(QStringLiteral("DZ"), QStringLiteral("01"), QStringLiteral("home")) : nullptr;
+       return home && home->text() == QStringLiteral("1700");
+     },
+     "The shipping price you are editing"},
+    {"/stores/:storeId/integrations/google-sheets", "/stores/sto_atlas01/integrations/google-sheets",
+     [](EditorWindowTest& t) {
+       QWidget* active = nullptr;
+       ASSERT_TRUE(waitUntil([&] { return (active = t.shown<QWidget>(QStringLiteral("googleSheetsActive"))) != nullptr; }));
+       common_views_test::pressOnScreen(active);
+       auto* page = t.shown<GoogleSheetsIntegrationSettingsPage>();
+       ASSERT_TRUE(page && page->settings() && page->settings()->hasChanges());
+     },
+     [](EditorWindowTest& t) {
+       auto* page = t.shown<GoogleSheetsIntegrationSettingsPage>();
+       return page && page->settings() && page->settings()->hasChanges();
+     },
+     "The Google Sheets settings"},
+    {"/stores/:storeId/settings/currencies", "/stores/sto_atlas01/settings/currencies",
+     [](EditorWindowTest& t) { t.setDefaultOfRegionalPage(QStringLiteral("EUR")); },
+     [](EditorWindowTest& t) { return t.shownDefaultCode() == QStringLiteral("EUR"); },
+     "The store's currencies"},
+    {"/stores/:storeId/settings/countries", "/stores/sto_atlas01/settings/countries",
+     [](EditorWindowTest& t) { t.setDefaultOfRegionalPage(QStringLiteral("FR")); },
+     [](EditorWindowTest& t) { return t.shownDefaultCode() == QStringLiteral("FR"); },
+     "The store's countries"},
+    {"/stores/:storeId/settings/languages", "/stores/sto_atlas01/settings/languages",
+     [](EditorWindowTest& t) { t.setDefaultOfRegionalPage(QStringLiteral("fr")); },
+     [](EditorWindowTest& t) { return t.shownDefaultCode() == QStringLiteral("fr"); },
+     "The store's languages"},
+};
+
+// The table holds every editor route of the route table, and only those: a
+// route marked as an editor without a row fails here.
+TEST(EditorRouteTable, EveryEditorRouteHasItsRowInTheLeaveTable) {
+  QStringList editors;
+  collectEditorRoutes(buildRouteTable(), QString(), editors);
+  QStringList rows;
+  for (const EditorRouteRow& row : kEditorRouteRows) rows.append(QString::fromLatin1(row.pattern));
+  editors.sort();
+  rows.sort();
+  EXPECT_EQ(rows, editors);
+}
+
+// Edited, then left each way: one question naming the draft, Cancel keeps the
+// editor with its edit, Confirm leaves (quitting is only refused here: the
+// quit table above lets the program go).
+TEST_P(EditorRouteGuardTest, EachWayOfLeavingAsksNamingTheDraftAndCancelKeepsIt) {
+  const EditorRouteRow& row = GetParam();
+  const QString location = QString::fromLatin1(row.location);
+  for (Leaving way : {Leaving::sidebar, Leaving::back, Leaving::link, Leaving::storeSwitch, Leaving::quit,
+                      Leaving::signOut}) {
+    SCOPED_TRACE(leavingName(way));
+    openEdited(row);
+    if (HasFatalFailure()) return;
+
+    leave(way);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(waitUntil([&] { return question() != nullptr; }));
+    EXPECT_TRUE(questionText().contains(QString::fromUtf8(row.lost))) << questionText().toStdString();
+    // Asking again while the question shows asks nothing more.
+    leave(way, true);
+    test_support::drainEvents();
+    EXPECT_EQ(questions(), qsizetype{1});
+    answer("confirmDialogCancel");
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(at(), location);
+    EXPECT_TRUE(row.kept(*this));
+    EXPECT_TRUE(window->root->isVisible());
+    EXPECT_FALSE(window->root->findChild<QWidget*>(QStringLiteral("logoutPage")));
+    if (way == Leaving::quit) {
+      // Dropped past the question: the next way opens the editor afresh.
+      window->router.goPastLeaveGuard(QStringLiteral("/stores/") + kWindowStore);
+      continue;
+    }
+
+    leave(way);
+    answer("confirmDialogConfirm");
+    if (HasFatalFailure()) return;
+    if (way == Leaving::signOut) {
+      EXPECT_TRUE(waitUntil([&] { return window->root->findChild<QWidget*>(QStringLiteral("logoutPage")) != nullptr; }));
+    } else {
+      EXPECT_TRUE(waitUntil([&] { return at() != location && settled(); })) << at().toStdString();
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryEditorRoute, EditorRouteGuardTest, ::testing::ValuesIn(kEditorRouteRows),
+                         [](const ::testing::TestParamInfo<EditorRouteRow>& info) {
+                           std::string name;
+                           for (const char c : std::string(info.param.pattern))
+                             if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                           return name;
+                         });
+
+
+// The order sheet's close button drops the form of the order it shows: with
+// an edit, it asks first, as leaving asks; Cancel keeps the sheet and the
+// edit, Confirm closes it and drops the edit.
+TEST_F(EditorWindowTest, TheOrderSheetsCloseAsksBeforeItDropsAnEditedOrder) {
+  window->root->resize(QSize(420, 900));
+  // Narrow, a loading mark of the dashboard stays in view: the screen is
+  // waited for by what it shows.
+  test_support::runTask(window->router.navigate(Router::Mode::Go, QStringLiteral("/stores/sto_atlas01")));
+  ASSERT_TRUE(waitUntil([&] {
+    const auto& store = window->stores.state().store;
+    return store && store->id == kWindowStore && !window->stores.isBusy();
+  }));
+  test_support::runTask(window->router.navigate(Router::Mode::Go, QStringLiteral("/stores/sto_atlas01/orders")));
+  OrdersPage* page = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    page = shown<OrdersPage>();
+    return page && page->view().visibleOrders() && !page->view().visibleOrders()->isEmpty();
+  }, std::chrono::seconds(10)));
+  // As a press on the first card does.
+  page->view().toggleFocus(page->view().visibleOrders()->first());
+  typeCustomerName(*this);
+  ASSERT_FALSE(HasFatalFailure());
+  QToolButton* close = nullptr;
+  ASSERT_TRUE(waitUntil([&] { return (close = shown<QToolButton>(QStringLiteral("ordersSheetClose"))) != nullptr; }));
+  // Once the sheet stands where it opened to.
+  ASSERT_TRUE(waitUntil([&] { return std::abs(page->view().sheetSize() - 0.27) < 1e-6; }));
+  test_support::drainEvents();
+
+  common_views_test::pressOnScreen(close);
+  ASSERT_TRUE(waitUntil([&] { return question() != nullptr; }));
+  EXPECT_TRUE(questionText().contains(QStringLiteral("The order you are editing"))) << questionText().toStdString();
+  answer("confirmDialogCancel");
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_TRUE(customerNameKept(*this));
+  EXPECT_TRUE(page->view().focusedOrder());
+
+  common_views_test::pressOnScreen(close);
+  answer("confirmDialogConfirm");
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_TRUE(waitUntil([&] { return !page->view().focusedOrder() && OpenDrafts::instance().lost().isEmpty(); }))
+      << OpenDrafts::instance().lost().join(u'|').toStdString();
 }
 
 }  // namespace

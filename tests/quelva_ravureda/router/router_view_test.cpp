@@ -2,6 +2,7 @@
 
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
+#include "quelva_ravureda/src/core/open_drafts.h"
 #include "quelva_ravureda/src/router/page_registry.h"
 #include "quelva_ravureda/src/router/page_stack.h"
 #include "quelva_ravureda/src/router/route_loading_overlay.h"
@@ -101,14 +102,16 @@ TEST(RouterViewTest, PlaceholdersOutsideTheStoreShellLeadBack) {
   ASSERT_TRUE(test_support::waitUntil([&] { return fixture.router.currentMatch().uri() == u"/stores"; }));
 }
 
-// A registered page that counts how it is built and told of new queries.
-class CountingPage final : public QWidget, public RoutedPage {
+// A registered page that counts how it is built and told of new queries;
+// an order's page edits, so it answers for its drafts (it holds none).
+class CountingPage final : public QWidget, public RoutedPage, public DraftHolder {
  public:
-  explicit CountingPage(int& builds, QStringList& seen, const PageRequest& request) : seen_(seen) {
+  explicit CountingPage(int& builds, QStringList& seen, const PageRequest& request) : DraftHolder(this), seen_(seen) {
     ++builds;
     seen_.append(request.arguments.value(QStringLiteral("orderId")).toString() + QLatin1Char('|') + request.match.uri());
   }
   void routeChanged(const PageRequest& request) override { seen_.append(QStringLiteral("update|") + request.match.uri()); }
+  [[nodiscard]] QString unsavedDraft() const override { return QString(); }
 
  private:
   QStringList& seen_;

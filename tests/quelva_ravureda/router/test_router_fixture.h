@@ -2,6 +2,7 @@
 // A router over the program's route table with an in-memory session, route
 // groups that load at once and keep their log lines, and a test clock.
 
+#include "quelva_ravureda/src/core/open_drafts.h"
 #include "quelva_ravureda/src/router/route_groups.h"
 #include "quelva_ravureda/src/router/router.h"
 #include "tests/quelva_ravureda/router/test_router_session.h"
@@ -11,6 +12,7 @@
 #include <QCoro/QCoroSignal>
 #include <QObject>
 #include <QStringList>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -31,6 +33,15 @@ class Gate final : public QObject {
 
  signals:
   void opened();
+};
+
+// A page holding the draft it is given: what leaving asks about.
+class DraftPage final : public QWidget, public DraftHolder {
+ public:
+  explicit DraftPage(QWidget* parent = nullptr, QString draft = QStringLiteral("A draft"))
+      : QWidget(parent), DraftHolder(this), draft(std::move(draft)) {}
+  [[nodiscard]] QString unsavedDraft() const override { return draft; }
+  QString draft;
 };
 
 struct RouterFixture {

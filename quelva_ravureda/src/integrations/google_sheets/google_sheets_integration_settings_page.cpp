@@ -317,11 +317,11 @@ GoogleSheetsIntegrationSettings::GoogleSheetsIntegrationSettings(GoogleSheetsPag
     save_->setText(sheetsPageTexts().app().general().save());
   });
   renderSave();
-  // A change to stored settings not yet saved is the page's draft.
-  OpenDrafts::instance().add(this, [this] {
-    const bool lost = store_.integrations.googleSheet && !saving_ && hasChanges();
-    return lost ? sheetsPageTexts().app().desktopUpdate().unsavedOnQuit().googleSheets() : QString();
-  });
+}
+
+QString GoogleSheetsIntegrationSettings::unsavedDraft() const {
+  const bool lost = store_.integrations.googleSheet && !saving_ && hasChanges();
+  return lost ? sheetsPageTexts().app().desktopUpdate().unsavedOnQuit().googleSheets() : QString();
 }
 
 GoogleSheetsIntegrationSettings::~GoogleSheetsIntegrationSettings() = default;
@@ -507,7 +507,7 @@ QCoro::Task<void> GoogleSheetsLinkView::runLink(QPointer<GoogleSheetsLinkView> s
 
 GoogleSheetsIntegrationSettingsPage::GoogleSheetsIntegrationSettingsPage(GoogleSheetsPageServices services,
                                                                          QWidget* parent)
-    : QWidget(parent), services_(std::move(services)), layout_(new QVBoxLayout(this)) {
+    : QWidget(parent), DraftHolder(this), services_(std::move(services)), layout_(new QVBoxLayout(this)) {
   setObjectName(QStringLiteral("GoogleSheetsIntegrationSettingsPage"));
   layout_->setContentsMargins(0, 0, 0, 0);
   connect(services_.stores, &ReravuzaStoresBloc::stateChanged, this, [this] { render(); });
@@ -515,6 +515,10 @@ GoogleSheetsIntegrationSettingsPage::GoogleSheetsIntegrationSettingsPage(GoogleS
 }
 
 GoogleSheetsIntegrationSettingsPage::~GoogleSheetsIntegrationSettingsPage() = default;
+
+QString GoogleSheetsIntegrationSettingsPage::unsavedDraft() const {
+  return settings_ ? settings_->unsavedDraft() : QString();
+}
 
 void GoogleSheetsIntegrationSettingsPage::render() {
   const std::optional<quelva::Store>& store = services_.stores->state().store;

@@ -14,6 +14,7 @@
 
 #include "quelva/integrations/google_sheets_integration.h"
 #include "quelva/stores/store.h"
+#include "quelva_ravureda/src/core/open_drafts.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -69,6 +70,8 @@ class GoogleSheetsIntegrationSettings final : public QWidget {
   [[nodiscard]] const QString& storeId() const { return store_.id; }
   [[nodiscard]] const quelva::GoogleSheetsIntegration& edited() const { return googleSheets_; }
   [[nodiscard]] bool hasChanges() const;
+  // A change to stored settings not yet saved, named; empty without one.
+  [[nodiscard]] QString unsavedDraft() const;
   [[nodiscard]] bool isSaving() const { return saving_; }
   [[nodiscard]] QPushButton* saveButton() const { return save_; }
   [[nodiscard]] GoogleSheetFileAndTabSelector* selector() const { return selector_; }
@@ -125,12 +128,15 @@ class GoogleSheetsLinkView final : public QWidget {
   QPushButton* refresh_;
 };
 
-class GoogleSheetsIntegrationSettingsPage final : public QWidget {
+class GoogleSheetsIntegrationSettingsPage final : public QWidget, public DraftHolder {
   Q_OBJECT
 
  public:
   explicit GoogleSheetsIntegrationSettingsPage(GoogleSheetsPageServices services, QWidget* parent = nullptr);
   ~GoogleSheetsIntegrationSettingsPage() override;
+
+  // The settings' draft, while they show.
+  [[nodiscard]] QString unsavedDraft() const override;
 
   // The view shown now (one of them is null).
   [[nodiscard]] GoogleSheetsIntegrationSettings* settings() const { return settings_; }

@@ -3,6 +3,7 @@
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_desktop_update.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/i18n/strings_app_orders.h"
 #include "quelva_ravureda/i18n/strings_create_or_update_order_form.h"
@@ -38,11 +39,13 @@ CreateOrUpdateOrderForm::CreateOrUpdateOrderForm(OrderFormBloc& bloc, Options op
     : QWidget(parent), bloc_(&bloc), key_(new FormKey(this)) {
   setObjectName(QStringLiteral("createOrUpdateOrderForm"));
   build(options.leading, options.trailing);
+  saved_ = bloc.state();
   connect(&bloc, &BlocBase::stateChanged, this, [this] {
     render();
     emit stateChanged();
   });
   connect(&bloc, &OrderFormBloc::saved, this, [this](const quelva::Order& order, bool created) {
+    if (bloc_) saved_ = bloc_->state();
     SnackbarContextX::showSuccessSnackBar(this, SnackBarTextSource([created] {
                                             const auto& success = orderFormTexts().createOrUpdateOrderForm().success();
                                             return created ? success.orderCreated() : success.orderUpdated();
@@ -143,6 +146,32 @@ void CreateOrUpdateOrderForm::save() {
   if (!bloc_ || saveStatus() == FutureStatus::inProgress) return;
   if (!key_->validate()) return;
   bloc_->add(order_form_event::Save{});
+}
+
+namespace {
+
+// Whether the merchant's fields of `now` differ from those of `then`; the
+// platform's figures, the lists offered and the save's progress are not
+// the merchant's.
+bool typedDiffers(const OrderFormState& now, const OrderFormState& then) {
+  const auto texts = [](const OrderFormState& s) {
+    return QStringList{s.customerName,  s.customerPhone, s.customerEmail, s.customerNote,
+                       s.shippingAddress, s.shippingCity, s.shippingState, s.shippingCountry,
+                       s.shippingNote,  s.internalNote,  s.manualTotal};
+  };
+  return texts(now) != texts(then) || now.orderStatus != then.orderStatus || now.paymentStatus != then.paymentStatus ||
+         now.deliveryStatus != then.deliveryStatus || now.shippingType != then.shippingType ||
+         now.items != then.items || now.customFields != then.customFields;
+}
+
+}  // namespace
+
+bool CreateOrUpdateOrderForm::hasUnsavedEdits() const {
+  return bloc_ && bloc_->state().saveStatus != FutureStatus::inProgress && typedDiffers(bloc_->state(), saved_);
+}
+
+QString CreateOrUpdateOrderForm::unsavedDraft() const {
+  return hasUnsavedEdits() ? orderFormTexts().app().desktopUpdate().unsavedOnQuit().order() : QString();
 }
 
 void CreateOrUpdateOrderForm::render() {

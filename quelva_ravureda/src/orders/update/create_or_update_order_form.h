@@ -47,6 +47,11 @@ class CreateOrUpdateOrderForm final : public QWidget {
 
   // Checks the fields and, when they pass, asks the holder to save.
   void save();
+  // What the merchant typed or chose differs from the order as opened or
+  // last saved. The form's host answers for it as an editor (DraftHolder).
+  [[nodiscard]] bool hasUnsavedEdits() const;
+  // The line naming that draft; empty without one.
+  [[nodiscard]] QString unsavedDraft() const;
 
  signals:
   // After each successful save: the saved order, and whether it was created.
@@ -72,6 +77,8 @@ class CreateOrUpdateOrderForm final : public QWidget {
   OrderFormDetailsPanel* details_ = nullptr;
   // What the alert and the fields' server messages were last drawn from.
   std::optional<OrderFormSaveError> shownError_;
+  // The merchant's part of the state as opened or last saved.
+  OrderFormState saved_;
   bool busy_ = false;
 };
 

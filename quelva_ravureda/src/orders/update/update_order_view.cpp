@@ -69,9 +69,12 @@ QToolButton* orderEditorBackButton(const std::function<void()>& leave) {
 
 }  // namespace
 
+QString UpdateOrderView::unsavedDraft() const { return form_ ? form_->unsavedDraft() : QString(); }
+
 UpdateOrderView::UpdateOrderView(UpdateOrderBloc& bloc, OrderFormServices services, std::optional<QString> orderId,
                                  std::function<void()> onLeave, QWidget* parent)
     : QWidget(parent),
+      DraftHolder(this),
       bloc_(bloc),
       services_(std::move(services)),
       onLeave_(std::move(onLeave)),
@@ -219,12 +222,23 @@ OrderFormServices orderFormServicesOf(quelva::Quelva& qv, quelva::Store store, s
   return services;
 }
 
+namespace {
+
+// The editor's place while it has nothing to edit: it holds no draft.
+class NothingToEditYet final : public QLabel, public DraftHolder {
+ public:
+  explicit NothingToEditYet(const QString& text) : QLabel(text), DraftHolder(this) {}
+  [[nodiscard]] QString unsavedDraft() const override { return QString(); }
+};
+
+}  // namespace
+
 void registerUpdateOrderPage(PageRegistry& pages, std::function<std::optional<OrderFormServices>()> servicesFor,
                              std::function<void()> goBack) {
   pages.registerPage(QStringLiteral("UpdateOrderPage"), [servicesFor, goBack](const PageRequest& request) -> QWidget* {
     const std::optional<OrderFormServices> services = servicesFor ? servicesFor() : std::nullopt;
     if (!services || services->orders == nullptr) {
-      auto* text = new QLabel(updateOrderTexts().createOrUpdateOrderForm().errors().errorWithMessage(
+      auto* text = new NothingToEditYet(updateOrderTexts().createOrUpdateOrderForm().errors().errorWithMessage(
           QStringLiteral("Exception: no current store")));
       text->setAlignment(Qt::AlignCenter);
       return text;

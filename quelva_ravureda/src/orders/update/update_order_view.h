@@ -3,6 +3,7 @@
 // an order or filled with the order it first fetches by id, behind a warning
 // when another member is reviewing that order.
 
+#include "quelva_ravureda/src/core/open_drafts.h"
 #include "quelva_ravureda/src/orders/update/order_form_services.h"
 
 #include <QWidget>
@@ -20,7 +21,7 @@ class CreateOrUpdateOrderForm;
 class PageRegistry;
 class UpdateOrderBloc;
 
-class UpdateOrderView final : public QWidget {
+class UpdateOrderView final : public QWidget, public DraftHolder {
   Q_OBJECT
 
  public:
@@ -29,6 +30,8 @@ class UpdateOrderView final : public QWidget {
                   std::function<void()> onLeave, QWidget* parent = nullptr);
 
   [[nodiscard]] CreateOrUpdateOrderForm* form() const { return form_; }
+  // The order form's draft.
+  [[nodiscard]] QString unsavedDraft() const override;
   [[nodiscard]] bool reviewWarningPassed() const { return reviewWarningPassed_; }
 
  private:

@@ -2,6 +2,7 @@
 
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_desktop_update.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/i18n/strings_shipping_prices.h"
 #include "quelva_ravureda/i18n/strings_state.h"
@@ -148,6 +149,7 @@ QString shippingPlaceLocalizedName(const QString& name, const std::optional<QMap
 ShippingPriceCreateView::ShippingPriceCreateView(QString storeId, std::optional<QString> shippingPriceId,
                                                  std::function<void()> leave, QWidget* parent)
     : QWidget(parent),
+      DraftHolder(this),
       storeId_(storeId),
       leave_(std::move(leave)),
       bloc_(std::make_unique<ShippingPriceEditorBloc>(storeId, shippingPriceId)) {
@@ -234,16 +236,34 @@ ShippingPriceCreateView::ShippingPriceCreateView(QString storeId, std::optional<
   bindTheme(this, [this] {
     error_->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(currentTheme().roles.danger.name(QColor::HexArgb)));
   });
+  savedTyped_ = typed();
   render();
 }
 
 ShippingPriceCreateView::~ShippingPriceCreateView() = default;
+
+QString ShippingPriceCreateView::typed() const {
+  QStringList parts{name_->text()};
+  for (const ShippingPriceCountryTexts& country : countryTexts()) {
+    parts.append(country.countryCode);
+    for (const auto& [state, rates] : country.states) parts += QStringList{state, rates.home, rates.desk, rates.pickup};
+  }
+  return parts.join(QChar(0x1F));
+}
+
+bool ShippingPriceCreateView::hasUnsavedEdits() const { return typed() != savedTyped_; }
+
+QString ShippingPriceCreateView::unsavedDraft() const {
+  if (!hasUnsavedEdits()) return QString();
+  return LocaleSettings::instance().currentTranslations().app().desktopUpdate().unsavedOnQuit().shippingPrice();
+}
 
 void ShippingPriceCreateView::render() {
   const ShippingPriceEditorState& state = bloc_->state();
   if (state.record && !initialized_) {
     initialized_ = true;
     initializeFrom(*state.record);
+    savedTyped_ = typed();
   }
   if (state.countries != shownCountries_ || state.countriesError != shownCountriesError_) {
     shownCountries_ = state.countries;
@@ -275,6 +295,7 @@ void ShippingPriceCreateView::render() {
   }
   if (state.outcome != ShippingPriceEditorState::Outcome::none && !handledOutcome_) {
     handledOutcome_ = true;
+    savedTyped_ = typed();
     SnackbarContextX::showSuccessSnackBar(
         this, state.outcome == ShippingPriceEditorState::Outcome::created ? texts.created() : texts.updated());
     if (leave_) leave_();

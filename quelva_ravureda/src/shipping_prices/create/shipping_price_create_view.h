@@ -6,6 +6,7 @@
 #include "quelva/places/country.h"
 #include "quelva/places/state.h"
 #include "quelva/shipping/shipping_price.h"
+#include "quelva_ravureda/src/core/open_drafts.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -49,7 +50,7 @@ template <typename Place>
   return code;
 }
 
-class ShippingPriceCreateView final : public QWidget {
+class ShippingPriceCreateView final : public QWidget, public DraftHolder {
   Q_OBJECT
 
  public:
@@ -71,6 +72,10 @@ class ShippingPriceCreateView final : public QWidget {
   // The rate field of a chosen state: "home", "desk" or "pickup".
   [[nodiscard]] QLineEdit* rateField(const QString& countryCode, const QString& stateCode, const QString& kind) const;
   void submit();
+  // The name or a rate typed, a country or state added or removed, since
+  // the table was read (or, for a new one, since the screen opened) or saved.
+  [[nodiscard]] bool hasUnsavedEdits() const;
+  [[nodiscard]] QString unsavedDraft() const override;
 
  private:
   struct StateInputs {
@@ -86,6 +91,8 @@ class ShippingPriceCreateView final : public QWidget {
 
   void render();
   void rebuildRegions();
+  // Everything the merchant typed and chose, as one text to compare.
+  [[nodiscard]] QString typed() const;
   void initializeFrom(const quelva::ShippingPrice& price);
   // Asks the holder for the country's states not chosen yet; the sheet
   // opens with its answer.
@@ -113,6 +120,8 @@ class ShippingPriceCreateView final : public QWidget {
   std::exception_ptr shownCountriesError_;
   int handledOffer_ = 0;
   bool initialized_ = false;
+  // typed() as last read or saved.
+  QString savedTyped_;
   bool handledOutcome_ = false;
   // A failure after a press of Save is a save's; the one before it, the read's.
   bool submitted_ = false;

@@ -60,7 +60,7 @@ QLineEdit* languagesPageField(QVBoxLayout* column, const QString& label, const Q
 }  // namespace
 
 LanguagesSettingsView::LanguagesSettingsView(ReravuzaStoresBloc& stores, QString storeId, QWidget* parent)
-    : QWidget(parent), stores_(stores), storeId_(std::move(storeId)) {
+    : QWidget(parent), DraftHolder(this), stores_(stores), storeId_(std::move(storeId)) {
   setObjectName(QStringLiteral("languagesSettingsView"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -70,21 +70,22 @@ LanguagesSettingsView::LanguagesSettingsView(ReravuzaStoresBloc& stores, QString
   connect(&stores_, &BlocBase::stateChanged, this, &LanguagesSettingsView::onStoresChanged);
   onLanguageChange(this, [this] { render(); });
   onStoresChanged();
-  // A choice not yet saved (a language added or removed, another default)
-  // is the page's draft.
-  OpenDrafts::instance().add(this, [this] {
-    const auto& store = stores_.state().store;
-    const bool changed = initialised_ && store && working_ != languageSelectionOf(store->configs);
-    return changed ? languagesPageTexts().app().desktopUpdate().unsavedOnQuit().storeLanguages() : QString();
-  });
+}
+
+QString LanguagesSettingsView::unsavedDraft() const {
+  const auto& store = stores_.state().store;
+  const bool changed =
+      initialised_ && store && store->id == storeId_ && working_ != languageSelectionOf(store->configs);
+  return changed ? languagesPageTexts().app().desktopUpdate().unsavedOnQuit().storeLanguages() : QString();
 }
 
 LanguagesSettingsView::~LanguagesSettingsView() = default;
 
 void LanguagesSettingsView::onStoresChanged() {
-  // The working copy is taken once; later changes of the store leave it.
+  // The working copy is taken once, from the page's own store; later
+  // changes of the store leave it.
   const auto& store = stores_.state().store;
-  if (!initialised_ && store && store->configs) {
+  if (!initialised_ && store && store->id == storeId_ && store->configs) {
     working_ = languageSelectionOf(store->configs);
     initialised_ = true;
   }

@@ -3,6 +3,7 @@
 // languages and default one, edited through the add sheet, the custom
 // language dialog and the rows, and written only on "Save".
 
+#include "quelva_ravureda/src/core/open_drafts.h"
 #include "quelva_ravureda/src/store_settings/regional_settings.h"
 
 #include <QString>
@@ -19,13 +20,16 @@ class DraggableSheetRoute;
 class RegionalPageFrame;
 class ReravuzaStoresBloc;
 
-class LanguagesSettingsView final : public QWidget {
+class LanguagesSettingsView final : public QWidget, public DraftHolder {
   Q_OBJECT
 
  public:
   // `stores` outlives the view; saves go to `storeId` (the route's).
   LanguagesSettingsView(ReravuzaStoresBloc& stores, QString storeId, QWidget* parent = nullptr);
   ~LanguagesSettingsView() override;
+
+  // A choice not yet saved (a language added or removed, another default).
+  [[nodiscard]] QString unsavedDraft() const override;
 
   [[nodiscard]] const LanguageSelection& working() const { return working_; }
   [[nodiscard]] bool isSaving() const { return saving_; }

@@ -47,6 +47,7 @@ QString regionalCodesRemovalText(RegionalKind kind, const QString& name) {
 RegionalCodesSettingsView::RegionalCodesSettingsView(RegionalKind kind, ReravuzaStoresBloc& stores, QString storeId,
                                                      QWidget* parent)
     : QWidget(parent),
+      DraftHolder(this),
       kind_(kind),
       stores_(stores),
       storeId_(std::move(storeId)),
@@ -67,22 +68,23 @@ RegionalCodesSettingsView::RegionalCodesSettingsView(RegionalKind kind, Reravuza
   });
   onLanguageChange(this, [this] { render(); });
   onStoresChanged();
-  // A choice not yet saved (a code added or removed, another default) is
-  // the page's draft.
-  OpenDrafts::instance().add(this, [this] {
-    const auto& store = stores_.state().store;
-    if (!initialised_ || !store || working_ == regionalSelectionOf(kind_, store->configs)) return QString();
-    const auto& lost = regionalCodesPageTexts().app().desktopUpdate().unsavedOnQuit();
-    return kind_ == RegionalKind::countries ? lost.storeCountries() : lost.storeCurrencies();
-  });
+}
+
+QString RegionalCodesSettingsView::unsavedDraft() const {
+  const auto& store = stores_.state().store;
+  if (!initialised_ || !store || store->id != storeId_ || working_ == regionalSelectionOf(kind_, store->configs))
+    return QString();
+  const auto& lost = regionalCodesPageTexts().app().desktopUpdate().unsavedOnQuit();
+  return kind_ == RegionalKind::countries ? lost.storeCountries() : lost.storeCurrencies();
 }
 
 RegionalCodesSettingsView::~RegionalCodesSettingsView() = default;
 
 void RegionalCodesSettingsView::onStoresChanged() {
-  // The working selection is taken once; later changes of the store leave it.
+  // The working selection is taken once, from the page's own store; later
+  // changes of the store leave it.
   const auto& store = stores_.state().store;
-  if (!initialised_ && store && store->configs) {
+  if (!initialised_ && store && store->id == storeId_ && store->configs) {
     working_ = regionalSelectionOf(kind_, store->configs);
     initialised_ = true;
   }

@@ -3,6 +3,7 @@
 // selection out of the platform's list with its default, written on "Save"
 // and at once after a removal. One save runs at a time.
 
+#include "quelva_ravureda/src/core/open_drafts.h"
 #include "quelva_ravureda/src/store_settings/regional_reference_list.h"
 
 #include <QString>
@@ -13,13 +14,16 @@ namespace ravureda {
 class RegionalPageFrame;
 class ReravuzaStoresBloc;
 
-class RegionalCodesSettingsView : public QWidget {
+class RegionalCodesSettingsView : public QWidget, public DraftHolder {
   Q_OBJECT
 
  public:
   // `stores` outlives the view; saves go to `storeId` (the route's).
   RegionalCodesSettingsView(RegionalKind kind, ReravuzaStoresBloc& stores, QString storeId, QWidget* parent = nullptr);
   ~RegionalCodesSettingsView() override;
+
+  // A choice not yet saved (a code added or removed, another default).
+  [[nodiscard]] QString unsavedDraft() const override;
 
   [[nodiscard]] const RegionalSelection& working() const { return working_; }
   [[nodiscard]] bool isSaving() const { return saving_; }

@@ -3,6 +3,7 @@
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_desktop_update.h"
 #include "quelva_ravureda/i18n/strings_g.h"
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/i18n/strings_template_editor.h"
@@ -89,6 +90,7 @@ QString templatePageTitle(const QString& pageId) {
 TemplateEditorView::TemplateEditorView(TemplateEditorServices services, TemplateEditorOptions options, Router* router,
                                        QWidget* parent)
     : QWidget(parent),
+      DraftHolder(this),
       holder_(services, options.hosting),
       options_(std::move(options)),
       router_(router),
@@ -173,6 +175,16 @@ void TemplateEditorView::load() { holder_.add(template_editor_event::Load{}); }
 
 void TemplateEditorView::save() { holder_.add(template_editor_event::Save{}); }
 
+bool TemplateEditorView::hasUnsavedEdits() const {
+  const TemplateEditorController* editor = controller();
+  return !holder_.hosted() && editor && savedData_ && editor->data() != *savedData_;
+}
+
+QString TemplateEditorView::unsavedDraft() const {
+  if (!hasUnsavedEdits()) return QString();
+  return LocaleSettings::instance().currentTranslations().app().desktopUpdate().unsavedOnQuit().storeTemplate();
+}
+
 QCoro::Task<void> TemplateEditorView::reset() {
   QPointer<TemplateEditorView> self(this);
   const auto& texts = templateEditorTexts();
@@ -196,16 +208,23 @@ void TemplateEditorView::render() {
     case TemplateEditorStatus::ready:
       if (state.controllerGeneration != shownGeneration_ && controller()) {
         shownGeneration_ = state.controllerGeneration;
+        savedData_ = controller()->data();
         buildReady();
       }
       if (scope_) pages_->setCurrentWidget(scope_);
       break;
   }
   renderButtons();
+  // What a save sends is the template at its start; edits made meanwhile
+  // stay a draft.
+  if (state.saving && !savingData_ && controller()) savingData_ = controller()->data();
   if (state.notice.serial != shownNotice_) {
     shownNotice_ = state.notice.serial;
+    if (state.notice.kind == TemplateEditorNotice::Kind::saved && controller())
+      savedData_ = savingData_ ? *savingData_ : controller()->data();
     showNotice(state.notice);
   }
+  if (!state.saving) savingData_.reset();
 }
 
 void TemplateEditorView::renderButtons() {

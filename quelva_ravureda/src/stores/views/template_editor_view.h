@@ -4,7 +4,9 @@
 // sections, and the inspector with its three tabs, beside the canvas on a
 // wide window and in a bottom sheet below 600 pixels.
 
+#include "quelva_ravureda/src/core/open_drafts.h"
 #include "quelva_ravureda/src/stores/bloc/template_editor_bloc.h"
+#include "quelva_ravureda/src/template/models/template_data.h"
 
 #include <QPointer>
 #include <QString>
@@ -63,7 +65,7 @@ struct TemplateEditorOptions {
   std::function<void()> onClose;
 };
 
-class TemplateEditorView final : public QWidget {
+class TemplateEditorView final : public QWidget, public DraftHolder {
   Q_OBJECT
 
  public:
@@ -87,6 +89,11 @@ class TemplateEditorView final : public QWidget {
   // sheet's when `sheet`.
   [[nodiscard]] TemplatePropertyPanel* propertyPanel(bool sheet = false) const;
   [[nodiscard]] TemplateThemePanel* themePanel(bool sheet = false) const;
+
+  // The store's template differs from the one last read or saved (a reset
+  // not saved yet included). A hosted editor leaves this to its host.
+  [[nodiscard]] bool hasUnsavedEdits() const;
+  [[nodiscard]] QString unsavedDraft() const override;
 
   void load();
   void save();
@@ -126,6 +133,9 @@ class TemplateEditorView final : public QWidget {
   int tab_ = componentsTab;
   quint64 shownGeneration_ = 0;
   quint64 shownNotice_ = 0;
+  // The template as last read or saved, and as the save running now sent it.
+  std::optional<TemplateData> savedData_;
+  std::optional<TemplateData> savingData_;
   std::optional<bool> arrangedNarrow_;
   std::optional<TemplateSelection> lastSelection_;
 

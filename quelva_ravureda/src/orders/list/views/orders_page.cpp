@@ -2,9 +2,13 @@
 
 #include "quelva_ravureda/src/orders/list/bloc/orders_bloc.h"
 #include "quelva_ravureda/src/orders/update/create_or_update_order_form.h"
+#include "quelva_ravureda/src/router/router.h"
 
 #include <QEvent>
+#include <QPointer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace ravureda {
 
@@ -19,14 +23,32 @@ QVariantMap ordersRouteQuery(const PageRequest& request) {
 }  // namespace
 
 OrdersPage::OrdersPage(OrdersSession session, FormServices formServices, const PageRequest& request, QWidget* parent)
-    : QWidget(parent), bloc_(std::make_unique<OrdersBloc>()), formServices_(std::move(formServices)) {
+    : QWidget(parent),
+      DraftHolder(this),
+      bloc_(std::make_unique<OrdersBloc>()),
+      formServices_(std::move(formServices)) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   view_ = new OrdersView(*bloc_, std::move(session), request.match.pathParameters.value(QStringLiteral("storeId")),
                          ordersRouteQuery(request), this);
   layout->addWidget(view_);
   connect(view_, &OrdersView::formOrderChanged, this, &OrdersPage::showForm);
+  view_->setFormCloseCheck([this] { return mayDropForm(); });
   view_->installEventFilter(this);
+}
+
+QString OrdersPage::unsavedDraft() const { return form_ ? form_->unsavedDraft() : QString(); }
+
+QCoro::Task<bool> OrdersPage::mayDropForm() {
+  // A new order's form stays for the next opening (showForm); the form of
+  // an order goes with the close.
+  const QString line = unsavedDraft();
+  if (line.isEmpty() || !form_->state().order) co_return true;
+  QPointer<OrdersPage> self(this);
+  // Built before the await: g++ 12 has miscompiled temporaries made inside one.
+  QStringList lost{line};
+  const bool dropped = co_await askToDropDrafts(this, std::move(lost));
+  co_return dropped && self;
 }
 
 void OrdersPage::showForm(const OrderRef& order) {

@@ -4,6 +4,7 @@
 // list (in the panel of wide windows, in the sheet of narrow ones) for a new
 // order or the focused one. A saved order goes into the list at once.
 
+#include "quelva_ravureda/src/core/open_drafts.h"
 #include "quelva_ravureda/src/orders/list/views/orders_view.h"
 #include "quelva_ravureda/src/orders/update/order_form_services.h"
 #include "quelva_ravureda/src/router/page_registry.h"
@@ -17,7 +18,7 @@ namespace ravureda {
 class CreateOrUpdateOrderForm;
 class OrdersBloc;
 
-class OrdersPage final : public QWidget, public RoutedPage {
+class OrdersPage final : public QWidget, public RoutedPage, public DraftHolder {
   Q_OBJECT
 
  public:
@@ -28,6 +29,8 @@ class OrdersPage final : public QWidget, public RoutedPage {
   ~OrdersPage() override;
 
   void routeChanged(const PageRequest& request) override;
+  // The order form's draft.
+  [[nodiscard]] QString unsavedDraft() const override;
 
   [[nodiscard]] OrdersBloc& bloc() const { return *bloc_; }
   [[nodiscard]] OrdersView& view() const { return *view_; }
@@ -41,6 +44,8 @@ class OrdersPage final : public QWidget, public RoutedPage {
   void showForm(const OrderRef& order);
   // Into the panel or the sheet, whichever the view's width shows.
   void placeForm();
+  // The editor's question before the sheet's close drops an edited form.
+  QCoro::Task<bool> mayDropForm();
 
   std::unique_ptr<OrdersBloc> bloc_;
   OrdersView* view_ = nullptr;

@@ -258,6 +258,20 @@ QHBoxLayout* OrdersView::filterRowWithColumnChooser() {
   return filterRow;
 }
 
+QCoro::Task<void> OrdersView::closeSheetWhenAllowed() {
+  QPointer<OrdersView> self(this);
+  if (formCloseCheck_) {
+    QCoro::Task<bool> asking = formCloseCheck_();
+    const bool allowed = co_await std::move(asking);
+    if (!self || !allowed) co_return;
+  }
+  focusedOrder_.reset();
+  emit formOrderChanged(focusedOrder_);
+  render();
+  list_->viewport()->update();
+  animateSheetTo(0);
+}
+
 void OrdersView::setUpFormRegions(QHBoxLayout& outer) {
   divider_ = new QFrame(this);
   static_cast<QFrame*>(divider_)->setFrameShape(QFrame::VLine);
@@ -272,13 +286,7 @@ void OrdersView::setUpFormRegions(QHBoxLayout& outer) {
   connect(sheet_, &OrdersFormSheet::sizeChanged, this, &OrdersView::renderLayout);
   connect(sheet_, &OrdersFormSheet::toggleRequested, this,
           [this] { animateSheetTo(sheetSize() >= OrdersFormSheet::kExpandedFrom ? 0 : 1); });
-  connect(sheet_, &OrdersFormSheet::closeRequested, this, [this] {
-    focusedOrder_.reset();
-    emit formOrderChanged(focusedOrder_);
-    render();
-    list_->viewport()->update();
-    animateSheetTo(0);
-  });
+  connect(sheet_, &OrdersFormSheet::closeRequested, this, [this] { closeSheetWhenAllowed(); });
   connect(sheet_, &OrdersFormSheet::gripDragged, this, [this](int y) {
     if (height() > 0) setSheetSize(static_cast<double>(height() - y) / height());
   });

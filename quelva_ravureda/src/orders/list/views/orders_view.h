@@ -15,6 +15,7 @@
 #include "quelva_ravureda/src/orders/list/models/order_list_item.h"
 #include "quelva_ravureda/src/orders/list/views/order_card_geometry.h"
 
+#include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QWidget>
 
@@ -138,6 +139,9 @@ class OrdersView final : public QWidget {
   [[nodiscard]] QWidget& filterBarSlot() const { return *filterSlot_; }
   [[nodiscard]] QWidget& formPanelSlot() const { return *formPanel_; }
   [[nodiscard]] QWidget& formSheetSlot() const;
+  // Asked before the sheet's close button drops the form it holds (true
+  // lets it go): the form's host asks the editor's question there.
+  void setFormCloseCheck(std::function<QCoro::Task<bool>()> check) { formCloseCheck_ = std::move(check); }
   // "Export orders" (also Ctrl+E): the filter row's menu lists it.
   [[nodiscard]] QAction* exportAction() const { return exportAction_; }
 
@@ -155,6 +159,8 @@ class OrdersView final : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  QCoro::Task<void> closeSheetWhenAllowed();
+  std::function<QCoro::Task<bool>()> formCloseCheck_;
   // The constructor's parts: what the cards read of the screen, the list,
   // the filter bar's row and the form's panel and sheet with the add button.
   [[nodiscard]] OrderRowContext rowContext();

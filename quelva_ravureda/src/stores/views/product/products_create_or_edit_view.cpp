@@ -81,7 +81,8 @@ QStringList reorderProductMedia(const QStringList& media, int from, int to) {
 
 ProductsCreateOrEditView::ProductsCreateOrEditView(ProductEditorBloc& editor, ProductCategoriesBloc& categories,
                                                    ProductEditorSession session, Router* router, QWidget* parent)
-    : QWidget(parent), editor_(editor), categories_(categories), session_(std::move(session)), router_(router) {
+    : QWidget(parent),
+      DraftHolder(this), editor_(editor), categories_(categories), session_(std::move(session)), router_(router) {
   setObjectName(QStringLiteral("productsCreateOrEditView"));
   formKey_ = new FormKey(this);
   if (session_.actions) {
@@ -162,17 +163,10 @@ ProductsCreateOrEditView::ProductsCreateOrEditView(ProductEditorBloc& editor, Pr
     renderCategories();
   });
 
-  if (router_) {
-    router_->setLeaveGuard(this, [this] { return askToLeave(); });
-  }
-  OpenDrafts::instance().add(this, [this] {
-    return hasUnsavedEdits() ? productEditorTexts().app().desktopUpdate().unsavedOnQuit().product() : QString();
-  });
   syncFieldsFromValues();
 }
 
 ProductsCreateOrEditView::~ProductsCreateOrEditView() {
-  if (router_) router_->clearLeaveGuard(this);
   // The panels lie over the window, not in the view: they go before the
   // view's own holders and the AI buttons they hold.
   panels_->closePanels();
@@ -180,13 +174,8 @@ ProductsCreateOrEditView::~ProductsCreateOrEditView() {
 
 bool ProductsCreateOrEditView::hasUnsavedEdits() const { return editor_.state().values != savedValues_; }
 
-QCoro::Task<bool> ProductsCreateOrEditView::askToLeave() {
-  // Nothing of this view is touched after the question: it may be gone.
-  if (!hasUnsavedEdits()) co_return true;
-  const auto& dialog = productEditorTexts().merchantStoreProductsCreateView().confirmDialog();
-  SnackbarContextX::ConfirmTexts texts{dialog.sure(), dialog.changesMadeCancelled(), dialog.cancel(), dialog.confirm()};
-  const bool confirmed = co_await SnackbarContextX::confirm(this, std::move(texts));
-  co_return confirmed;
+QString ProductsCreateOrEditView::unsavedDraft() const {
+  return hasUnsavedEdits() ? productEditorTexts().app().desktopUpdate().unsavedOnQuit().product() : QString();
 }
 
 PanelRoute* ProductsCreateOrEditView::showModifiersPanel() {

@@ -15,6 +15,7 @@
 // an action until their panels exist.
 
 #include "quelva/stores/store.h"
+#include "quelva_ravureda/src/core/open_drafts.h"
 #include "quelva_ravureda/src/router/page_registry.h"
 #include "quelva_ravureda/src/stores/views/product/product_ai_edits.h"
 #include "quelva_ravureda/src/stores/views/product/product_ai_widgets.h"
@@ -112,7 +113,7 @@ struct ProductEditorSession {
 // move from or to it changes nothing.
 [[nodiscard]] QStringList reorderProductMedia(const QStringList& media, int from, int to);
 
-class ProductsCreateOrEditView final : public QWidget {
+class ProductsCreateOrEditView final : public QWidget, public DraftHolder {
   Q_OBJECT
 
  public:
@@ -123,6 +124,7 @@ class ProductsCreateOrEditView final : public QWidget {
 
   // Whether the values differ from those last read or saved.
   [[nodiscard]] bool hasUnsavedEdits() const;
+  [[nodiscard]] QString unsavedDraft() const override;
   // The main column and the side column stand side by side.
   [[nodiscard]] bool isWide() const { return wide_; }
   [[nodiscard]] int mediaColumns() const { return mediaColumns_; }
@@ -186,7 +188,6 @@ class ProductsCreateOrEditView final : public QWidget {
   void addFromLibrary();
   void showCategoryMenu();
   void showCreateCategoryDialog();
-  QCoro::Task<bool> askToLeave();
   static QCoro::Task<void> pickMedia(QPointer<ProductsCreateOrEditView> self, ProductMediaPicker* picker);
   // The drop zone around both columns, when the session uploads files.
   QWidget* wrapInDropZone(QWidget* form);

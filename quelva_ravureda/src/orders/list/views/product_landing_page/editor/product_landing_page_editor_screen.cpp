@@ -37,7 +37,7 @@ int landingEditorPx(double logical) { return UiScale::instance().px(logical); }
 ProductLandingPageEditorScreen::ProductLandingPageEditorScreen(LandingPageEditorScreenServices services, QString pageId,
                                                                std::optional<quelva::ProductLandingPage> page,
                                                                QWidget* parent)
-    : QWidget(parent), services_(std::move(services)) {
+    : QWidget(parent), DraftHolder(this), services_(std::move(services)) {
   setObjectName(QStringLiteral("ProductLandingPageEditorScreen"));
   holder_ = std::make_unique<ProductLandingPageEditorBloc>(*services_.repository, std::move(pageId), std::move(page),
                                                            services_.templateServiceUrl);
@@ -96,13 +96,14 @@ ProductLandingPageEditorScreen::ProductLandingPageEditorScreen(LandingPageEditor
     backArrow_->setToolTip(landingEditorTexts().back());
     render();
   });
-  OpenDrafts::instance().add(this, [this] {
-    return hasUnsavedEdits()
-               ? LocaleSettings::instance().currentTranslations().app().desktopUpdate().unsavedOnQuit().landingPage()
-               : QString();
-  });
   holder_->add(landing_page_editor_event::Start{});
   render();
+}
+
+QString ProductLandingPageEditorScreen::unsavedDraft() const {
+  return hasUnsavedEdits()
+             ? LocaleSettings::instance().currentTranslations().app().desktopUpdate().unsavedOnQuit().landingPage()
+             : QString();
 }
 
 bool ProductLandingPageEditorScreen::hasUnsavedEdits() const {

@@ -6,6 +6,7 @@
 
 #include "quelva/product_landing_pages/product_landing_page.h"
 #include "quelva/stores/store.h"
+#include "quelva_ravureda/src/core/open_drafts.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -44,7 +45,7 @@ struct LandingPageEditorScreenServices {
   quelva::Actions* aiActions = nullptr;
 };
 
-class ProductLandingPageEditorScreen final : public QWidget {
+class ProductLandingPageEditorScreen final : public QWidget, public DraftHolder {
   Q_OBJECT
 
  public:
@@ -61,6 +62,7 @@ class ProductLandingPageEditorScreen final : public QWidget {
   [[nodiscard]] QPushButton* backButton() const { return back_; }
   // The content in the editor differs from the page's as last saved or opened.
   [[nodiscard]] bool hasUnsavedEdits() const;
+  [[nodiscard]] QString unsavedDraft() const override;
 
  private:
   void render();

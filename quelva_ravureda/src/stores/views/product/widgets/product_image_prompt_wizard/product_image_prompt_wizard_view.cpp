@@ -2,6 +2,7 @@
 
 #include "quelva/files/file_object.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_desktop_update.h"
 #include "quelva_ravureda/i18n/strings_app_wallet.h"
 #include "quelva_ravureda/i18n/strings_image_prompt_wizard.h"
 #include "quelva_ravureda/i18n/strings_state.h"
@@ -62,7 +63,7 @@ QuelvaCard* promptWizardFrosted(QWidget* child, double radius, QWidget* parent) 
 ProductImagePromptWizardView::ProductImagePromptWizardView(ProductImagePromptWizardInputs inputs,
                                                            ProductImagePromptWizardServices services, Exit onExit,
                                                            QWidget* parent)
-    : QWidget(parent), services_(std::move(services)), onExit_(std::move(onExit)) {
+    : QWidget(parent), DraftHolder(this), services_(std::move(services)), onExit_(std::move(onExit)) {
   setObjectName(QStringLiteral("productImagePromptWizard"));
   bloc_ = new ProductImagePromptWizardBloc(std::move(inputs), services_.holder, this);
   if (services_.templates) {
@@ -166,6 +167,11 @@ QSize ProductImagePromptWizardView::sizeHint() const { return {promptWizardPx(72
 int ProductImagePromptWizardView::contentWidth() const {
   const int available = scroll_->viewport()->width() - 2 * promptWizardPx(kPromptWizardPadding);
   return std::max(promptWizardPx(200), available);
+}
+
+QString ProductImagePromptWizardView::unsavedDraft() const {
+  if (left_ || bloc_->state().customPrompt.trimmed().isEmpty()) return QString();
+  return promptWizardViewTexts().app().desktopUpdate().unsavedOnQuit().imagePrompt();
 }
 
 void ProductImagePromptWizardView::leave(std::optional<ProductImagePromptWizardResult> result) {

@@ -5,6 +5,7 @@
 // estimated price in the customize step). The view draws its holder's state
 // and turns presses into its calls; it closes through `onExit`.
 
+#include "quelva_ravureda/src/core/open_drafts.h"
 #include "quelva_ravureda/src/stores/views/product/widgets/product_image_prompt_wizard/product_image_prompt_wizard_bloc.h"
 
 #include <QCoro/QCoroTask>
@@ -49,7 +50,7 @@ struct ProductImagePromptWizardServices {
   std::function<qint64()> nowMs;
 };
 
-class ProductImagePromptWizardView final : public QWidget {
+class ProductImagePromptWizardView final : public QWidget, public DraftHolder {
   Q_OBJECT
 
  public:
@@ -77,6 +78,9 @@ class ProductImagePromptWizardView final : public QWidget {
   QCoro::Task<void> pickSourceFromLibrary();
   // The label dialog of one card.
   QCoro::Task<void> openSetLabelDialog(QString sourceId);
+
+  // The custom prompt typed, while the wizard shows.
+  [[nodiscard]] QString unsavedDraft() const override;
 
   // Tall whatever the step: as a sheet the wizard takes the most height the
   // sheet allows, and keeps it from step to step.
