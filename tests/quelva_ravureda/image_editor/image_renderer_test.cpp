@@ -361,7 +361,7 @@ TEST(ImageEditorOpen, ReadsAPictureOnceAndRefusesWhatIsNoPicture) {
       (void)openImageDocument(bad, *en);
       ADD_FAILURE() << "bytes that are no picture opened";
     } catch (const LocalizedFailure& failure) {
-      EXPECT_EQ(failure.text(), "Failed to open image editor: the file is not a picture that can be read");
+      EXPECT_EQ(failure.text(), "Failed to open image editor: this file is not a picture we can read");
     }
   }
 }

@@ -2,17 +2,21 @@
 
 #include "quelva/core/http_client.h"
 #include "quelva/files/storage_service.h"
+#include "quelva_ravureda/src/core/picture_decoder.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
+#include "tests/support/picture_files.h"
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace ravureda {
 namespace {
@@ -204,6 +208,49 @@ TEST_F(UploaderCubitTest, AFailedUploadShowsItsError) {
   cubit->uploadImageByte(uploaderPng());
   ASSERT_TRUE(waitUntil([&] { return cubit->state().kind() == UploaderState::Kind::error; }));
   EXPECT_FALSE(cubit->state().message().isEmpty());
+}
+
+// The image field's chosen file, as phones, cameras and mistakes make them:
+// a picture goes up under its name, the rest is refused with the text and
+// nothing reaches the storage route.
+TEST_F(UploaderCubitTest, AChosenFileThatIsNoReadablePictureIsRefusedUnsent) {
+  const QByteArray png = test_support::pictureBytes(test_support::quarteredPicture(QSize(64, 64)), "PNG");
+  const QByteArray phone =
+      test_support::withExifOrientation(test_support::pictureBytes(test_support::quarteredPicture(QSize(60, 30)), "JPEG"), 6);
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    bool taken;
+  };
+  const std::vector<Case> cases{
+      {"phone.jpg", phone, true},
+      {"shop.webp", test_support::pictureBytes(test_support::quarteredPicture(QSize(40, 20)), "WEBP"), true},
+      {"spin.gif", test_support::quarteredGif(), true},
+      {"fake.png", QByteArray("This is a note, not a picture.\n"), false},
+      {"cut.png", png.left(png.size() / 2), false},
+      {"huge.png", test_support::hugeBlankPng(16000), false},
+  };
+  QTemporaryDir dir;
+  for (const Case& c : cases) {
+    const QString path = dir.filePath(QString::fromLatin1(c.name));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(c.bytes);
+    file.close();
+    const int before = uploads();
+    auto cubit = holder(path);
+    cubit->upload();
+    ASSERT_TRUE(waitUntil([&] { return !cubit->isBusy() && cubit->state().kind() != UploaderState::Kind::uploading; }))
+        << c.name;
+    if (c.taken) {
+      EXPECT_EQ(cubit->state().kind(), UploaderState::Kind::uploaded) << c.name;
+      EXPECT_EQ(uploads(), before + 1) << c.name;
+    } else {
+      EXPECT_EQ(cubit->state().kind(), UploaderState::Kind::error) << c.name;
+      EXPECT_EQ(cubit->state().message(), pictureUnreadableText()) << c.name;
+      EXPECT_EQ(uploads(), before) << c.name;
+    }
+  }
 }
 
 }  // namespace
