@@ -590,7 +590,7 @@ TEST_F(MediaPickerDialogTest, DropsAreCheckedByExtensionAndAWebAddressIsNotUploa
   gif.setData("image/gif", "GIF89a");
   EXPECT_FALSE(dialog->dragEntered(gif));
   QMimeData jpeg;
-  jpeg.setData("image/jpeg", "jpeg-bytes");
+  jpeg.setData("image/jpeg", test_support::pictureBytes(test_support::quarteredPicture(QSize(8, 8)), "JPEG"));
   EXPECT_TRUE(dialog->dragEntered(jpeg));
   EXPECT_TRUE(dialog->isDragOver());
   dialog->dropped(jpeg);
@@ -608,6 +608,15 @@ TEST_F(MediaPickerDialogTest, DropsAreCheckedByExtensionAndAWebAddressIsNotUploa
   dialog->dropped(link);
   ASSERT_TRUE(waitUntil([&] { return snacks.size() == 2; }));
   EXPECT_EQ(snacks.last(), "URL upload not implemented yet");
+  EXPECT_EQ(server().requests("POST", QStringLiteral("/v1/services/files")).size(), 1);
+  SnackBarQueue::instance().clear();
+
+  // Bytes that call themselves a JPEG but are none: told, and not sent.
+  QMimeData fake;
+  fake.setData("image/jpeg", "jpeg-bytes");
+  dialog->dropped(fake);
+  ASSERT_TRUE(waitUntil([&] { return snacks.size() == 3; }));
+  EXPECT_TRUE(snacks.last().endsWith(pictureUnreadableText())) << snacks.last().toStdString();
   EXPECT_EQ(server().requests("POST", QStringLiteral("/v1/services/files")).size(), 1);
 }
 
