@@ -9,11 +9,14 @@
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
+#include <QPoint>
 #include <QSize>
+#include <QString>
 #include <QtEndian>
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 
 namespace test_support {
 
@@ -33,6 +36,27 @@ inline QImage quarteredPicture(QSize size, QImage::Format format = QImage::Forma
     for (int x = 0; x < size.width(); ++x) image.setPixelColor(x, y, q[(y < h ? 0 : 2) + (x < w ? 0 : 1)]);
   }
   return image;
+}
+
+// What differs between `image` and the quarters it should show, seen at the
+// centre of each quarter: `expected[i]` is the stored quarter (an index into
+// pictureQuarters()) wanted at top-left, top-right, bottom-left, bottom-right,
+// within what JPEG and WebP change. Empty when all four match.
+inline QString quartersMismatch(const QImage& image, const std::array<int, 4>& expected) {
+  if (image.isNull()) return QStringLiteral("no picture");
+  const int w = image.width();
+  const int h = image.height();
+  const std::array<QPoint, 4> centres{QPoint(w / 4, h / 4), QPoint(3 * w / 4, h / 4), QPoint(w / 4, 3 * h / 4),
+                                      QPoint(3 * w / 4, 3 * h / 4)};
+  QString mismatch;
+  for (int i = 0; i < 4; ++i) {
+    const QColor seen = image.pixelColor(centres[i]);
+    const QColor wanted = pictureQuarters()[expected[i]];
+    const int distance = std::abs(seen.red() - wanted.red()) + std::abs(seen.green() - wanted.green()) +
+                         std::abs(seen.blue() - wanted.blue());
+    if (distance >= 60) mismatch += QStringLiteral("quarter %1 is %2, wanted %3; ").arg(i).arg(seen.name(), wanted.name());
+  }
+  return mismatch;
 }
 
 // Bytes of `image` in `format` written by the toolkit.

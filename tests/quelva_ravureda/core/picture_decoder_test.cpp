@@ -9,31 +9,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
 
 namespace ravureda {
 namespace {
 
 using test_support::pictureBytes;
-using test_support::pictureQuarters;
 using test_support::quarteredPicture;
 
-// The colour near the centre of each quarter matches, within what JPEG and
-// WebP change, the stored quarter `expected[i]` (indices into pictureQuarters()).
 void expectQuarters(const QImage& image, std::array<int, 4> expected, const std::string& what) {
-  ASSERT_FALSE(image.isNull()) << what;
-  const int w = image.width();
-  const int h = image.height();
-  const std::array<QPoint, 4> centres{QPoint(w / 4, h / 4), QPoint(3 * w / 4, h / 4), QPoint(w / 4, 3 * h / 4),
-                                      QPoint(3 * w / 4, 3 * h / 4)};
-  for (int i = 0; i < 4; ++i) {
-    const QColor seen = image.pixelColor(centres[i]);
-    const QColor wanted = pictureQuarters()[expected[i]];
-    const int distance = std::abs(seen.red() - wanted.red()) + std::abs(seen.green() - wanted.green()) +
-                         std::abs(seen.blue() - wanted.blue());
-    EXPECT_LT(distance, 60) << what << ": quarter " << i << " is " << seen.name().toStdString() << ", wanted "
-                            << wanted.name().toStdString();
-  }
+  EXPECT_EQ(test_support::quartersMismatch(image, expected), QString()) << what;
 }
 
 struct Orientation {

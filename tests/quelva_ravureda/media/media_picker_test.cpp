@@ -28,7 +28,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -294,18 +293,7 @@ TEST_F(MediaPickerTest, PickedFilesThatAreNoReadablePictureAreRefusedUnsentAndPi
     // What the picker's tile and the field show: the stored file by its address.
     const QImage shown = runTask(NetworkImageCache::instance().load(QUrl(record.url())));
     ASSERT_EQ(shown.size(), c.shown) << c.name;
-    const std::array<QPoint, 4> centres{QPoint(c.shown.width() / 4, c.shown.height() / 4),
-                                        QPoint(3 * c.shown.width() / 4, c.shown.height() / 4),
-                                        QPoint(c.shown.width() / 4, 3 * c.shown.height() / 4),
-                                        QPoint(3 * c.shown.width() / 4, 3 * c.shown.height() / 4)};
-    for (int i = 0; i < 4; ++i) {
-      const QColor seen = shown.pixelColor(centres[i]);
-      const QColor wanted = test_support::pictureQuarters()[c.quarters[i]];
-      EXPECT_LT(std::abs(seen.red() - wanted.red()) + std::abs(seen.green() - wanted.green()) +
-                    std::abs(seen.blue() - wanted.blue()),
-                60)
-          << c.name << " quarter " << i;
-    }
+    EXPECT_EQ(test_support::quartersMismatch(shown, c.quarters), QString()) << c.name;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "quelva/core/http_client.h"
 #include "quelva/files/storage_service.h"
+#include "quelva_ravureda/src/core/network_image_cache.h"
 #include "quelva_ravureda/src/core/picture_decoder.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
@@ -14,6 +15,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -211,8 +213,9 @@ TEST_F(UploaderCubitTest, AFailedUploadShowsItsError) {
 }
 
 // The image field's chosen file, as phones, cameras and mistakes make them:
-// a picture goes up under its name, the rest is refused with the text and
-// nothing reaches the storage route.
+// a picture goes up under its name and its stored address shows it upright
+// at its size; the rest is refused with the text and nothing reaches the
+// storage route.
 TEST_F(UploaderCubitTest, AChosenFileThatIsNoReadablePictureIsRefusedUnsent) {
   const QByteArray png = test_support::pictureBytes(test_support::quarteredPicture(QSize(64, 64)), "PNG");
   const QByteArray phone =
@@ -220,15 +223,17 @@ TEST_F(UploaderCubitTest, AChosenFileThatIsNoReadablePictureIsRefusedUnsent) {
   struct Case {
     const char* name;
     QByteArray bytes;
-    bool taken;
+    QSize shown;  // invalid: refused
+    std::array<int, 4> quarters;
   };
   const std::vector<Case> cases{
-      {"phone.jpg", phone, true},
-      {"shop.webp", test_support::pictureBytes(test_support::quarteredPicture(QSize(40, 20)), "WEBP"), true},
-      {"spin.gif", test_support::quarteredGif(), true},
-      {"fake.png", QByteArray("This is a note, not a picture.\n"), false},
-      {"cut.png", png.left(png.size() / 2), false},
-      {"huge.png", test_support::hugeBlankPng(16000), false},
+      {"phone.jpg", phone, {30, 60}, {2, 0, 3, 1}},
+      {"shop.webp", test_support::pictureBytes(test_support::quarteredPicture(QSize(40, 20)), "WEBP", 100), {40, 20},
+       {0, 1, 2, 3}},
+      {"spin.gif", test_support::quarteredGif(), {2, 2}, {0, 1, 2, 3}},
+      {"fake.png", QByteArray("This is a note, not a picture.\n"), {}, {}},
+      {"cut.png", png.left(png.size() / 2), {}, {}},
+      {"huge.png", test_support::hugeBlankPng(16000), {}, {}},
   };
   QTemporaryDir dir;
   for (const Case& c : cases) {
@@ -242,9 +247,13 @@ TEST_F(UploaderCubitTest, AChosenFileThatIsNoReadablePictureIsRefusedUnsent) {
     cubit->upload();
     ASSERT_TRUE(waitUntil([&] { return !cubit->isBusy() && cubit->state().kind() != UploaderState::Kind::uploading; }))
         << c.name;
-    if (c.taken) {
-      EXPECT_EQ(cubit->state().kind(), UploaderState::Kind::uploaded) << c.name;
+    if (c.shown.isValid()) {
+      ASSERT_EQ(cubit->state().kind(), UploaderState::Kind::uploaded) << c.name;
       EXPECT_EQ(uploads(), before + 1) << c.name;
+      // What the field shows: the stored address, through the shared cache.
+      const QImage shown = test_support::runTask(NetworkImageCache::instance().load(QUrl(cubit->state().urls().value(0))));
+      EXPECT_EQ(shown.size(), c.shown) << c.name;
+      EXPECT_EQ(test_support::quartersMismatch(shown, c.quarters), QString()) << c.name;
     } else {
       EXPECT_EQ(cubit->state().kind(), UploaderState::Kind::error) << c.name;
       EXPECT_EQ(cubit->state().message(), pictureUnreadableText()) << c.name;
