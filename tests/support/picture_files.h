@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 namespace test_support {
 
@@ -153,6 +154,31 @@ inline QByteArray quarteredGif() {
   gif += char(0);
   gif += char(0x3b);
   return gif;
+}
+
+// The files a merchant may choose, each with how it must be shown from its
+// stored address (its upright size and quarters), or refused (no size).
+struct PictureFileCase {
+  const char* name;
+  QByteArray bytes;
+  QSize shown;  // invalid: refused
+  std::array<int, 4> quarters;
+};
+
+inline std::vector<PictureFileCase> pictureFileCases() {
+  const QByteArray stored = pictureBytes(quarteredPicture(QSize(60, 30)), "JPEG");
+  const QByteArray png = pictureBytes(quarteredPicture(QSize(64, 64)), "PNG");
+  return {
+      {"upright.jpg", withExifOrientation(stored, 1), {60, 30}, {0, 1, 2, 3}},
+      {"phone.jpg", withExifOrientation(stored, 6), {30, 60}, {2, 0, 3, 1}},
+      {"turned.jpg", withExifOrientation(stored, 3), {60, 30}, {3, 2, 1, 0}},
+      {"left.jpg", withExifOrientation(stored, 8), {30, 60}, {1, 3, 0, 2}},
+      {"shop.webp", pictureBytes(quarteredPicture(QSize(40, 20)), "WEBP", 100), {40, 20}, {0, 1, 2, 3}},
+      {"spin.gif", quarteredGif(), {2, 2}, {0, 1, 2, 3}},
+      {"fake.png", QByteArray("This is a note, not a picture.\n"), {}, {}},
+      {"cut.png", png.left(png.size() / 2), {}, {}},
+      {"huge.png", hugeBlankPng(16000), {}, {}},
+  };
 }
 
 }  // namespace test_support

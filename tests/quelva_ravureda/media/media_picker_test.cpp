@@ -249,30 +249,10 @@ TEST_F(MediaPickerTest, PickedFilesThatAreNoReadablePictureAreRefusedUnsentAndPi
   const QString storageBefore = quelva::storagePublicBaseUrl();
   quelva::setStoragePublicBaseUrl(hostUrl() + QStringLiteral("/storage/"));
   const auto restore = qScopeGuard([&] { quelva::setStoragePublicBaseUrl(storageBefore); });
-  const QByteArray png = test_support::pictureBytes(test_support::quarteredPicture(QSize(64, 64)), "PNG");
-  const QByteArray stored = test_support::pictureBytes(test_support::quarteredPicture(QSize(60, 30)), "JPEG");
-  struct Case {
-    const char* name;
-    QByteArray bytes;
-    QSize shown;  // invalid: refused
-    std::array<int, 4> quarters;
-  };
-  const std::vector<Case> cases{
-      {"upright.jpg", test_support::withExifOrientation(stored, 1), {60, 30}, {0, 1, 2, 3}},
-      {"phone.jpg", test_support::withExifOrientation(stored, 6), {30, 60}, {2, 0, 3, 1}},
-      {"mirror.jpg", test_support::withExifOrientation(stored, 3), {60, 30}, {3, 2, 1, 0}},
-      {"left.jpg", test_support::withExifOrientation(stored, 8), {30, 60}, {1, 3, 0, 2}},
-      {"shop.webp", test_support::pictureBytes(test_support::quarteredPicture(QSize(40, 20)), "WEBP", 100), {40, 20},
-       {0, 1, 2, 3}},
-      {"spin.gif", test_support::quarteredGif(), {2, 2}, {0, 1, 2, 3}},
-      {"fake.png", QByteArray("This is a note, not a picture.\n"), {}, {}},
-      {"cut.png", png.left(png.size() / 2), {}, {}},
-      {"huge.png", test_support::hugeBlankPng(16000), {}, {}},
-  };
   MediaPickerOptions options;
   options.allowedFileTypes = QStringList{"jpg", "jpeg", "png", "gif", "webp"};
   MediaPickerController& holder = open(options);
-  for (const Case& c : cases) {
+  for (const test_support::PictureFileCase& c : test_support::pictureFileCases()) {
     const QString name = QString::fromLatin1(c.name);
     const qsizetype sent = server().requests("POST", QStringLiteral("/v1/services/files")).size();
     notices.clear();

@@ -217,26 +217,8 @@ TEST_F(UploaderCubitTest, AFailedUploadShowsItsError) {
 // at its size; the rest is refused with the text and nothing reaches the
 // storage route.
 TEST_F(UploaderCubitTest, AChosenFileThatIsNoReadablePictureIsRefusedUnsent) {
-  const QByteArray png = test_support::pictureBytes(test_support::quarteredPicture(QSize(64, 64)), "PNG");
-  const QByteArray phone =
-      test_support::withExifOrientation(test_support::pictureBytes(test_support::quarteredPicture(QSize(60, 30)), "JPEG"), 6);
-  struct Case {
-    const char* name;
-    QByteArray bytes;
-    QSize shown;  // invalid: refused
-    std::array<int, 4> quarters;
-  };
-  const std::vector<Case> cases{
-      {"phone.jpg", phone, {30, 60}, {2, 0, 3, 1}},
-      {"shop.webp", test_support::pictureBytes(test_support::quarteredPicture(QSize(40, 20)), "WEBP", 100), {40, 20},
-       {0, 1, 2, 3}},
-      {"spin.gif", test_support::quarteredGif(), {2, 2}, {0, 1, 2, 3}},
-      {"fake.png", QByteArray("This is a note, not a picture.\n"), {}, {}},
-      {"cut.png", png.left(png.size() / 2), {}, {}},
-      {"huge.png", test_support::hugeBlankPng(16000), {}, {}},
-  };
   QTemporaryDir dir;
-  for (const Case& c : cases) {
+  for (const test_support::PictureFileCase& c : test_support::pictureFileCases()) {
     const QString path = dir.filePath(QString::fromLatin1(c.name));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
