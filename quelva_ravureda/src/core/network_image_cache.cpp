@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/core/network_image_cache.h"
 
 #include "quelva/core/http_client.h"
+#include "quelva_ravureda/src/core/picture_decoder.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -23,6 +24,7 @@ QCoro::Task<QImage> NetworkImageCache::load(QUrl url) {
   if (const auto it = images_.constFind(url); it != images_.constEnd()) co_return it.value();
   const QString scheme = url.scheme().toLower();
   if (!url.isValid() || (scheme != u"http" && scheme != u"https")) co_return QImage();
+  unreadable_.remove(url);
   QPointer<NetworkImageCache> self(this);
   quelva::HttpRequest request;
   request.path = url.toString(QUrl::FullyEncoded);
@@ -37,8 +39,13 @@ QCoro::Task<QImage> NetworkImageCache::load(QUrl url) {
     co_return QImage();
   }
   if (!self) co_return QImage();
-  QImage image = QImage::fromData(bytes);
-  if (!image.isNull()) images_.insert(url, image);
+  QImage image = decodePicture(bytes).image;
+  if (image.isNull()) {
+    unreadable_.insert(url);
+  } else {
+    unreadable_.remove(url);
+    images_.insert(url, image);
+  }
   co_return image;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Images named by address in the remote configuration (popup pictures),
-// fetched once per run and kept in memory. They come from a content host, so
+// Pictures named by address (stored files, popup pictures of the remote
+// configuration), fetched once per run and kept in memory; their bytes are
+// read by the one picture decoder (picture_decoder.h). They come from a content host, so
 // they go through a plain client that carries none of the platform's headers
 // or credentials.
 
@@ -33,14 +34,17 @@ class NetworkImageCache final : public QObject {
   [[nodiscard]] static NetworkImageCache& instance();
 
   // The decoded image, or a null image when the address is not http(s), the
-  // host does not answer 200, or the bytes are not an image. Failures are
-  // not kept, so a later call tries again.
+  // host does not answer 200, or the bytes are not a picture that can be
+  // read. Failures are not kept, so a later call tries again.
   QCoro::Task<QImage> load(QUrl url);
   // Loads `url` and hands a picture that came to `shown`, unless `receiver`
   // has gone by then; a failure calls nothing.
   void loadFor(QObject* receiver, QUrl url, std::function<void(const QImage&)> shown);
   // Whether a load of `url` has already kept its picture.
   [[nodiscard]] bool holds(const QUrl& url) const { return images_.contains(url); }
+  // Whether the last load of `url` received bytes that are not a picture
+  // that can be read (rather than no bytes at all).
+  [[nodiscard]] bool unreadable(const QUrl& url) const { return unreadable_.contains(url); }
   // The kept picture of `url`; null when none is kept.
   [[nodiscard]] QImage held(const QUrl& url) const { return images_.value(url); }
   // Starts loads of the addresses neither kept nor already being fetched
@@ -60,6 +64,7 @@ class NetworkImageCache final : public QObject {
   quelva::HttpClient* client_;
   QHash<QUrl, QImage> images_;
   QSet<QUrl> prefetching_;
+  QSet<QUrl> unreadable_;
 };
 
 }  // namespace ravureda

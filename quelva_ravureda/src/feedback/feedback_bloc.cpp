@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/feedback/feedback_bloc.h"
 
 #include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/core/picture_decoder.h"
 
 #include <QImage>
 #include <QWidget>
@@ -181,7 +182,7 @@ QCoro::Task<void> FeedbackBloc::loadThumbnail(Run guard, QString url) {
     // The grey box stays.
     co_return;
   }
-  if (!guard || QImage::fromData(bytes).isNull()) co_return;
+  if (!guard || decodePicture(bytes).image.isNull()) co_return;
   FeedbackState next = state();
   next.thumbnails.insert(url, bytes);
   guard.setState(next);

@@ -6,6 +6,7 @@
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/picture_decoder.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/feedback/feedback_bloc.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
@@ -72,7 +73,7 @@ QToolButton* cardIconButton(LineIcon icon, const QString& tooltip, const QColor&
 class ScreenshotPreview final : public QWidget {
  public:
   explicit ScreenshotPreview(const QByteArray& png) {
-    image_.loadFromData(png);
+    image_ = decodePicture(png).image;
     setObjectName(QStringLiteral("screenshotPreview"));
     setMinimumHeight(UiScale::instance().px(60));
   }
@@ -144,7 +145,7 @@ class FeedbackDialog::Thumbnail final : public QWidget {
   }
   void setImage(const QByteArray& bytes) {
     if (!image_.isNull()) return;
-    image_.loadFromData(bytes);
+    image_ = decodePicture(bytes).image;
     update();
   }
 

@@ -837,6 +837,11 @@ QCoro::Task<void> ImageEditorPage::loadAddress(QPointer<ImageEditorPage> page, Q
   if (!page || page->isClosed() || page->finishing_) co_return;
   const Translations& texts = LocaleSettings::instance().currentTranslations();
   try {
+    // Bytes that came but are no picture are not a failed download.
+    if (picture.isNull() && NetworkImageCache::instance().unreadable(address)) {
+      const auto& editorTexts = texts.app().imageEditor();
+      throw LocalizedFailure(editorTexts.failedToOpen(editorTexts.pictureUnreadable()));
+    }
     ImageDocument document = imageDocumentFromPicture(picture, texts);
     page->setDocument(std::move(document));
   } catch (const LocalizedFailure& failure) {

@@ -3,12 +3,12 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_image_editor.h"
 #include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/core/picture_decoder.h"
 #include "quelva_ravureda/src/image_editor/emoji_catalogue.h"
 
 #include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QPaintDevice>
 #include <QPainter>
@@ -440,26 +440,15 @@ QByteArray exportImagePng(const ImageDocument& document, const Translations& tex
 
 ImageDocument openImageDocument(const QByteArray& bytes, const Translations& texts) {
   const auto& editorTexts = texts.app().imageEditor();
-  QBuffer buffer;
-  buffer.setData(bytes);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer);
-  reader.setAutoTransform(true);
-  // The header's size comes before any pixel: a small file may declare a picture of gigabytes.
-  const QSize declared = reader.size();
-  if (!reader.canRead() || !declared.isValid()) {
-    throw LocalizedFailure(editorTexts.failedToOpen(editorTexts.pictureUnreadable()));
-  }
-  if (qint64(declared.width()) * declared.height() * 4 > kImageEditorMaxPictureBytes) {
+  DecodedPicture decoded = decodePicture(bytes);
+  const QSize declared = decoded.fullSize;
+  if (decoded.image.isNull() && declared.isValid() &&
+      qint64(declared.width()) * declared.height() * 4 > kImageEditorMaxPictureBytes) {
     qWarning() << "Image editor: refused a picture declaring" << declared;
     throw LocalizedFailure(editorTexts.failedToOpen(editorTexts.pictureTooLarge()));
   }
-  QImage image = reader.read();
-  if (image.isNull()) {
-    qWarning() << "Image editor: the picture could not be decoded:" << reader.errorString();
-    throw LocalizedFailure(editorTexts.failedToOpen(editorTexts.pictureUnreadable()));
-  }
-  return imageDocumentFromPicture(std::move(image), texts);
+  if (decoded.image.isNull()) throw LocalizedFailure(editorTexts.failedToOpen(editorTexts.pictureUnreadable()));
+  return imageDocumentFromPicture(std::move(decoded.image), texts);
 }
 
 ImageDocument imageDocumentFromPicture(QImage picture, const Translations& texts) {

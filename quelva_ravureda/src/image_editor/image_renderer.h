@@ -11,6 +11,7 @@
 // at the screen's size are kept too, until the document's revision (or
 // anything they are drawn over) changes.
 
+#include "quelva_ravureda/src/core/picture_decoder.h"
 #include "quelva_ravureda/src/image_editor/image_document.h"
 
 #include <QByteArray>
@@ -84,13 +85,14 @@ inline constexpr int kImageEditorExportMaxSide = 2000;
 // encoded: a failed export never hands over empty bytes.
 [[nodiscard]] QByteArray exportImagePng(const ImageDocument& document, const Translations& texts);
 
-// The largest picture the editor decodes, in bytes of decoded pixels; the
-// toolkit's own default allocation limit.
-inline constexpr qint64 kImageEditorMaxPictureBytes = 128LL * 1024 * 1024;
+// The largest picture the editor works on, in bytes of decoded pixels: the
+// picture decoder's limit, beyond which it decodes at the export's size.
+inline constexpr qint64 kImageEditorMaxPictureBytes = kPictureMaxDecodedBytes;
 
-// Decodes a picture from outside (storage, AI host, a drop) once, under the
-// limit above, read from its declared size before any pixel is allocated.
-// Throws LocalizedFailure with "Failed to open image editor: {error}".
+// Decodes a picture from outside (storage, AI host, a drop) once, through the
+// picture decoder: upright, and beyond the limit above at 2000 px at most.
+// Throws LocalizedFailure with "Failed to open image editor: {error}", the
+// error telling that the file is not a picture we can read.
 [[nodiscard]] ImageDocument openImageDocument(const QByteArray& bytes, const Translations& texts);
 // The same for a picture decoded elsewhere (the shared image cache): a null
 // picture is one that did not arrive, "Failed to open image editor: the

@@ -2,6 +2,7 @@
 
 #include "quelva/files/file_object.h"
 #include "quelva/files/file_service.h"
+#include "quelva_ravureda/src/core/picture_decoder.h"
 #include "quelva_ravureda/src/widgets/upload_zone.h"
 #include "timing/clock.h"
 
@@ -49,6 +50,7 @@ QCoro::Task<QStringList> UploadBloc::upload(QList<DroppedFile> files, UploadSett
       payload.name = uploadFileName(file, nowMs);
       payload.size = file.bytes.size();
       payload.bytes = file.bytes;
+      requirePictureUpload(payload.name, payload.bytes, file.mimeType.startsWith(u"image/"));
       quelva::FileService::UploadOptions options;
       options.width = settings.maxWidth;
       options.height = settings.maxHeight;

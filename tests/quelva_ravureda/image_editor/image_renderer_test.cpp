@@ -4,6 +4,7 @@
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/image_editor/image_editor_model.h"
 #include "tests/support/async_helpers.h"
+#include "tests/support/picture_files.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -361,9 +362,23 @@ TEST(ImageEditorOpen, ReadsAPictureOnceAndRefusesWhatIsNoPicture) {
       (void)openImageDocument(bad, *en);
       ADD_FAILURE() << "bytes that are no picture opened";
     } catch (const LocalizedFailure& failure) {
-      EXPECT_EQ(failure.text(), "Failed to open image editor: the file is not a picture that can be read");
+      EXPECT_EQ(failure.text(), "Failed to open image editor: this file is not a picture we can read");
     }
   }
+}
+
+// A phone's photo opens as it was taken, not at its stored 60 x 30, so that
+// Done exports it upright.
+TEST(ImageEditorOpen, APhonePhotoOpensUprightAndExportsUpright) {
+  const auto en = test_support::runTask(buildTranslations(AppLocale::en));
+  const QByteArray phone = test_support::withExifOrientation(
+      test_support::pictureBytes(test_support::quarteredPicture(QSize(60, 30)), "JPEG"), 6);
+  const ImageDocument document = openImageDocument(phone, *en);
+  ASSERT_EQ(document.picture->size(), QSize(30, 60));
+  EXPECT_EQ(test_support::quartersMismatch(*document.picture, {2, 0, 3, 1}), QString());
+  const QImage exported = decodePng(exportImagePng(document, *en));
+  EXPECT_EQ(exported.size(), QSize(30, 60));
+  EXPECT_EQ(test_support::quartersMismatch(exported, {2, 0, 3, 1}), QString());
 }
 
 }  // namespace

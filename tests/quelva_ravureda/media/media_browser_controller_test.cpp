@@ -4,6 +4,7 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "tests/quelva_ravureda/media/media_test_fixture.h"
+#include "tests/support/png_bytes.h"
 #include "timing/test_clock.h"
 
 #include <QSignalSpy>
@@ -264,7 +265,9 @@ TEST_F(MediaBrowserControllerTest, UploadsOneAfterAnotherIntoTheCurrentPathThenR
   ASSERT_TRUE(settled());
   QList<std::pair<QString, double>> firstRows;
   browser.setFilePicker([]() -> QCoro::Task<QList<quelva::QuelvaUploadFile>> {
-    QList<quelva::QuelvaUploadFile> picked{{"a.png", 3, "abc"}, {"a.png", 3, "def"}, {"b.png", 0, {}}};
+    const QByteArray red = test_support::pngBytes(Qt::red);
+    const QByteArray blue = test_support::pngBytes(Qt::blue);
+    QList<quelva::QuelvaUploadFile> picked{{"a.png", red.size(), red}, {"a.png", blue.size(), blue}, {"b.png", 0, {}}};
     co_return picked;
   });
   QObject::connect(&browser, &MediaBrowserController::stateChanged, [&] {
@@ -284,7 +287,9 @@ TEST_F(MediaBrowserControllerTest, AFailedUploadStopsTheBatchAndDropsItsRows) {
   MediaBrowserController& browser = open();
   ASSERT_TRUE(settled());
   browser.setFilePicker([]() -> QCoro::Task<QList<quelva::QuelvaUploadFile>> {
-    QList<quelva::QuelvaUploadFile> picked{{"a.png", 3, "abc"}, {"b.png", 3, "def"}};
+    const QByteArray red = test_support::pngBytes(Qt::red);
+    const QByteArray blue = test_support::pngBytes(Qt::blue);
+    QList<quelva::QuelvaUploadFile> picked{{"a.png", red.size(), red}, {"b.png", blue.size(), blue}};
     co_return picked;
   });
   server().overrideRoute("POST", QStringLiteral("/v1/services/files"),
@@ -298,4 +303,26 @@ TEST_F(MediaBrowserControllerTest, AFailedUploadStopsTheBatchAndDropsItsRows) {
 }
 
 }  // namespace
+// The library takes other files than pictures, but a file offered as a
+// picture that is none is refused before it is sent, with the refusal's text.
+TEST_F(MediaBrowserControllerTest, AFileNamedAsAPictureThatIsNoneIsRefusedUnsent) {
+  storeObjects({});
+  MediaBrowserController& browser = open();
+  ASSERT_TRUE(settled());
+  browser.setFilePicker([]() -> QCoro::Task<QList<quelva::QuelvaUploadFile>> {
+    const QByteArray pdf("%PDF-1.4\n% a price list\n");
+    const QByteArray png = test_support::pngBytes(Qt::red);
+    const QByteArray text("This is a note, not a picture.\n");
+    QList<quelva::QuelvaUploadFile> picked{
+        {"prices.pdf", pdf.size(), pdf}, {"shoe.png", png.size(), png}, {"fake.png", text.size(), text}};
+    co_return picked;
+  });
+  runTask(browser.uploadFiles());
+  const auto uploads = server().requests("POST", QStringLiteral("/v1/services/files"));
+  ASSERT_EQ(uploads.size(), 2);
+  EXPECT_FALSE(uploads[1].body.contains("fake.png"));
+  ASSERT_TRUE(browser.state().error);
+  EXPECT_EQ(*browser.state().error, QStringLiteral("Failed to upload fake.png: This file is not a picture we can read"));
+}
+
 }  // namespace ravureda

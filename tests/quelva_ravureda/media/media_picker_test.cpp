@@ -2,6 +2,8 @@
 
 #include "quelva/files/file_service.h"
 #include "quelva_ravureda/src/core/native_facilities.h"
+#include "quelva_ravureda/src/core/network_image_cache.h"
+#include "quelva_ravureda/src/core/picture_decoder.h"
 #include "quelva_ravureda/src/media/controllers/media_browser_controller.h"
 #include "quelva_ravureda/src/media/controllers/media_picker_controller.h"
 #include "quelva_ravureda/src/media/views/media_browser_view.h"
@@ -10,6 +12,7 @@
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/quelva_ravureda/media/media_test_fixture.h"
+#include "tests/support/picture_files.h"
 #include "tests/support/png_bytes.h"
 #include "tests/support/screenshots.h"
 #include "timing/test_clock.h"
@@ -24,8 +27,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace ravureda {
 namespace {
@@ -171,8 +176,8 @@ TEST_F(MediaPickerTest, TwoDropsInOneMillisecondKeepTwoFiles) {
   MediaPickerOptions options;
   options.allowMultiSelect = true;
   MediaPickerController& holder = open(options);
-  auto first = holder.uploadDropped("one", QStringLiteral("png"));
-  auto second = holder.uploadDropped("two", QStringLiteral("png"));
+  auto first = holder.uploadDropped(test_support::pngBytes(Qt::red), QStringLiteral("png"));
+  auto second = holder.uploadDropped(test_support::pngBytes(Qt::blue), QStringLiteral("png"));
   EXPECT_EQ(holder.state().uploadsRunning, 2);
   ASSERT_TRUE(waitUntil([&] { return first.isReady() && second.isReady(); }));
   ASSERT_EQ(holder.state().uploadedFiles.size(), 2);
@@ -187,30 +192,32 @@ TEST_F(MediaPickerTest, TwoDropsInOneMillisecondKeepTwoFiles) {
 
 TEST_F(MediaPickerTest, ReplacingTheOriginalUploadsFirstAndAFailureKeepsIt) {
   MediaPickerController& holder = open({});
-  runTask(holder.uploadPicked({{"shoe.png", 3, "old"}}));
+  const QByteArray old = test_support::pngBytes(Qt::red);
+  const QByteArray edited = test_support::pngBytes(Qt::green, {6, 6});
+  runTask(holder.uploadPicked({{"shoe.png", old.size(), old}}));
   ASSERT_EQ(holder.state().uploadedFiles.size(), 1);
   const FileObject original = holder.state().uploadedFiles[0];
   server().overrideRoute("POST", QStringLiteral("/v1/services/files"),
                          fake_platform::Override::reply(500, fake_platform::Json{{"message", "down"}}, 1));
-  runTask(holder.saveEdited(original, "new", true));
+  runTask(holder.saveEdited(original, edited, true));
   EXPECT_TRUE(server().requests("DELETE", QStringLiteral("/v1/services/files")).isEmpty());
   EXPECT_EQ(holder.state().uploadedFiles, QList<FileObject>{original});
   EXPECT_TRUE(notices.last().startsWith("error: Failed to save edited image: ")) << notices.last().toStdString();
   EXPECT_EQ(server().collection(QStringLiteral("storage_objects")).size(), 23u);  // 22 samples and the shoe
 
   // Stored under the same path, the new file has taken the old one's place.
-  runTask(holder.saveEdited(original, "new", true));
+  runTask(holder.saveEdited(original, edited, true));
   EXPECT_TRUE(server().requests("DELETE", QStringLiteral("/v1/services/files")).isEmpty());
   EXPECT_EQ(holder.state().uploadedFiles.size(), 1);
-  EXPECT_EQ(holder.state().uploadedFiles[0].size, 3);
+  EXPECT_EQ(holder.state().uploadedFiles[0].size, edited.size());
   EXPECT_EQ(paths(holder.state().selectedFiles), QStringList{"uploads/shoe.png"});
   EXPECT_EQ(notices.last(), "ok: Image replaced successfully");
 
   // From another folder, the old file goes once the new one is stored.
-  runTask(holder.uploadPicked({{"b.png", 3, "abc"}}));
+  runTask(holder.uploadPicked({{"b.png", old.size(), old}}));
   FileObject elsewhere = named("avatars/b.png");
   server().putRecord(QStringLiteral("storage_objects"), {{"id", "avatars/b.png"}, {"path", "avatars/b.png"}, {"contentType", "image/png"}});
-  runTask(holder.saveEdited(elsewhere, "new", true));
+  runTask(holder.saveEdited(elsewhere, edited, true));
   EXPECT_EQ(server().lastRequest("DELETE", QStringLiteral("/v1/services/files"))->rawQuery, "path=avatars%2Fb.png");
 }
 
@@ -221,7 +228,9 @@ TEST_F(MediaPickerTest, PickedFilesGoOneAfterAnotherAndAFailureTellsAndGoesOn) {
   MediaPickerController& holder = open(options);
   server().overrideRoute("POST", QStringLiteral("/v1/services/files"),
                          fake_platform::Override::reply(500, fake_platform::Json{{"message", "down"}}, 1));
-  runTask(holder.uploadPicked({{"a.png", 3, "abc"}, {"empty.png", 0, {}}, {"b.png", 3, "def"}}));
+  const QByteArray a = test_support::pngBytes(Qt::red);
+  const QByteArray b = test_support::pngBytes(Qt::blue);
+  runTask(holder.uploadPicked({{"a.png", a.size(), a}, {"empty.png", 0, {}}, {"b.png", b.size(), b}}));
   EXPECT_EQ(paths(holder.state().uploadedFiles), QStringList{"uploads/b.png"});
   EXPECT_EQ(paths(holder.state().selectedFiles), QStringList{"uploads/b.png"});
   EXPECT_TRUE(holder.state().uploadProgress.isEmpty());
@@ -231,6 +240,41 @@ TEST_F(MediaPickerTest, PickedFilesGoOneAfterAnotherAndAFailureTellsAndGoesOn) {
   const QByteArray body = server().lastRequest("POST", QStringLiteral("/v1/services/files"))->body;
   EXPECT_TRUE(body.contains("name=\"width\"\r\n\r\n800\r\n"));
   EXPECT_TRUE(body.contains("name=\"quality\"\r\n\r\n80\r\n"));
+}
+
+// Files as phones, cameras and mistakes make them, picked for an image field:
+// a picture is stored and shown upright at its size from its address; the
+// rest is told with the refusal's text and nothing reaches the upload route.
+TEST_F(MediaPickerTest, PickedFilesThatAreNoReadablePictureAreRefusedUnsentAndPicturesShowUpright) {
+  const QString storageBefore = quelva::storagePublicBaseUrl();
+  quelva::setStoragePublicBaseUrl(hostUrl() + QStringLiteral("/storage/"));
+  const auto restore = qScopeGuard([&] { quelva::setStoragePublicBaseUrl(storageBefore); });
+  MediaPickerOptions options;
+  options.allowedFileTypes = QStringList{"jpg", "jpeg", "png", "gif", "webp"};
+  MediaPickerController& holder = open(options);
+  for (const test_support::PictureFileCase& c : test_support::pictureFileCases()) {
+    const QString name = QString::fromLatin1(c.name);
+    const qsizetype sent = server().requests("POST", QStringLiteral("/v1/services/files")).size();
+    notices.clear();
+    runTask(holder.uploadPicked({{name, c.bytes.size(), c.bytes}}));
+    const qsizetype after = server().requests("POST", QStringLiteral("/v1/services/files")).size();
+    if (!c.shown.isValid()) {
+      EXPECT_EQ(after, sent) << c.name;
+      ASSERT_EQ(notices.size(), 1) << c.name;
+      EXPECT_TRUE(notices[0].startsWith("error: ")) << c.name;
+      EXPECT_TRUE(notices[0].contains(pictureUnreadableText())) << notices[0].toStdString();
+      continue;
+    }
+    EXPECT_EQ(after, sent + 1) << c.name;
+    EXPECT_TRUE(notices.isEmpty()) << c.name;
+    ASSERT_FALSE(holder.state().selectedFiles.isEmpty()) << c.name;
+    const FileObject record = holder.state().selectedFiles.last();
+    ASSERT_EQ(record.name, name);
+    // What the picker's tile and the field show: the stored file by its address.
+    const QImage shown = runTask(NetworkImageCache::instance().load(QUrl(record.url())));
+    ASSERT_EQ(shown.size(), c.shown) << c.name;
+    EXPECT_EQ(test_support::quartersMismatch(shown, c.quarters), QString()) << c.name;
+  }
 }
 
 // The picture inside the first upload request's body of these bytes' kind.
@@ -514,7 +558,7 @@ TEST_F(MediaPickerDialogTest, DropsAreCheckedByExtensionAndAWebAddressIsNotUploa
   gif.setData("image/gif", "GIF89a");
   EXPECT_FALSE(dialog->dragEntered(gif));
   QMimeData jpeg;
-  jpeg.setData("image/jpeg", "jpeg-bytes");
+  jpeg.setData("image/jpeg", test_support::pictureBytes(test_support::quarteredPicture(QSize(8, 8)), "JPEG"));
   EXPECT_TRUE(dialog->dragEntered(jpeg));
   EXPECT_TRUE(dialog->isDragOver());
   dialog->dropped(jpeg);
@@ -532,6 +576,15 @@ TEST_F(MediaPickerDialogTest, DropsAreCheckedByExtensionAndAWebAddressIsNotUploa
   dialog->dropped(link);
   ASSERT_TRUE(waitUntil([&] { return snacks.size() == 2; }));
   EXPECT_EQ(snacks.last(), "URL upload not implemented yet");
+  EXPECT_EQ(server().requests("POST", QStringLiteral("/v1/services/files")).size(), 1);
+  SnackBarQueue::instance().clear();
+
+  // Bytes that call themselves a JPEG but are none: told, and not sent.
+  QMimeData fake;
+  fake.setData("image/jpeg", "jpeg-bytes");
+  dialog->dropped(fake);
+  ASSERT_TRUE(waitUntil([&] { return snacks.size() == 3; }));
+  EXPECT_TRUE(snacks.last().endsWith(pictureUnreadableText())) << snacks.last().toStdString();
   EXPECT_EQ(server().requests("POST", QStringLiteral("/v1/services/files")).size(), 1);
 }
 

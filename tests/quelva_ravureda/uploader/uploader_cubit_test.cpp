@@ -2,17 +2,23 @@
 
 #include "quelva/core/http_client.h"
 #include "quelva/files/storage_service.h"
+#include "quelva_ravureda/src/core/network_image_cache.h"
+#include "quelva_ravureda/src/core/picture_decoder.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
+#include "tests/support/picture_files.h"
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <array>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace ravureda {
 namespace {
@@ -204,6 +210,38 @@ TEST_F(UploaderCubitTest, AFailedUploadShowsItsError) {
   cubit->uploadImageByte(uploaderPng());
   ASSERT_TRUE(waitUntil([&] { return cubit->state().kind() == UploaderState::Kind::error; }));
   EXPECT_FALSE(cubit->state().message().isEmpty());
+}
+
+// The image field's chosen file, as phones, cameras and mistakes make them:
+// a picture goes up under its name and its stored address shows it upright
+// at its size; the rest is refused with the text and nothing reaches the
+// storage route.
+TEST_F(UploaderCubitTest, AChosenFileThatIsNoReadablePictureIsRefusedUnsent) {
+  QTemporaryDir dir;
+  for (const test_support::PictureFileCase& c : test_support::pictureFileCases()) {
+    const QString path = dir.filePath(QString::fromLatin1(c.name));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(c.bytes);
+    file.close();
+    const int before = uploads();
+    auto cubit = holder(path);
+    cubit->upload();
+    ASSERT_TRUE(waitUntil([&] { return !cubit->isBusy() && cubit->state().kind() != UploaderState::Kind::uploading; }))
+        << c.name;
+    if (c.shown.isValid()) {
+      ASSERT_EQ(cubit->state().kind(), UploaderState::Kind::uploaded) << c.name;
+      EXPECT_EQ(uploads(), before + 1) << c.name;
+      // What the field shows: the stored address, through the shared cache.
+      const QImage shown = test_support::runTask(NetworkImageCache::instance().load(QUrl(cubit->state().urls().value(0))));
+      EXPECT_EQ(shown.size(), c.shown) << c.name;
+      EXPECT_EQ(test_support::quartersMismatch(shown, c.quarters), QString()) << c.name;
+    } else {
+      EXPECT_EQ(cubit->state().kind(), UploaderState::Kind::error) << c.name;
+      EXPECT_EQ(cubit->state().message(), pictureUnreadableText()) << c.name;
+      EXPECT_EQ(uploads(), before) << c.name;
+    }
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "quelva/files/file_service.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"
+#include "quelva_ravureda/src/core/picture_decoder.h"
 #include "timing/clock.h"
 
 #include <QCoro/QCoroCore>
@@ -299,6 +300,7 @@ QCoro::Task<void> MediaBrowserController::uploadFiles() {
     };
     std::exception_ptr failure;
     try {
+      requirePictureUpload(name, file.bytes, false);
       auto sending = service_.upload(std::move(file), folder, std::move(options));
       co_await std::move(sending);
     } catch (...) {

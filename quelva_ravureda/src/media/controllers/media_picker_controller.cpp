@@ -5,12 +5,12 @@
 #include "quelva_ravureda/i18n/strings_app_media.h"
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/core/picture_decoder.h"
 #include "quelva_ravureda/src/media/controllers/media_browser_controller.h"
 #include "timing/clock.h"
 
 #include <QBuffer>
 #include <QImage>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QPointer>
 
@@ -39,14 +39,10 @@ QString mediaPickerCanonicalExtension(QString extension) {
 
 QByteArray mediaGalleryImage(const QByteArray& bytes, std::optional<double> maxWidth, std::optional<double> maxHeight,
                              std::optional<int> quality) {
-  QBuffer source;
-  source.setData(bytes);
-  source.open(QIODevice::ReadOnly);
-  QImageReader reader(&source);
-  // As a camera's pictures are seen.
-  reader.setAutoTransform(true);
-  const QByteArray format = reader.format();
-  QImage image = reader.read();
+  // Upright, as a camera's pictures are seen.
+  DecodedPicture decoded = decodePicture(bytes);
+  const QByteArray format = decoded.kind;
+  QImage image = std::move(decoded.image);
   if (image.isNull()) return bytes;
   double scale = 1;
   if (maxWidth && *maxWidth > 0 && image.width() > *maxWidth) scale = std::min(scale, *maxWidth / image.width());
@@ -172,6 +168,11 @@ void MediaPickerController::uploadsChanged(int delta) {
 }
 
 QCoro::Task<FileObject> MediaPickerController::send(QString name, QByteArray bytes) {
+  const std::optional<QStringList>& allowed = options_.allowedFileTypes;
+  const bool picturesOnly = allowed && !allowed->isEmpty() && std::all_of(allowed->cbegin(), allowed->cend(), [](const QString& type) {
+    return namedAsPicture(u'.' + type);
+  });
+  requirePictureUpload(name, bytes, picturesOnly);
   quelva::QuelvaUploadFile file;
   file.name = name;
   file.size = bytes.size();

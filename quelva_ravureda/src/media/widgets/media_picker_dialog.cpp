@@ -12,6 +12,7 @@
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"
+#include "quelva_ravureda/src/core/picture_decoder.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/image_editor/image_editor_page.h"
 #include "quelva_ravureda/src/media/controllers/media_browser_controller.h"
@@ -617,7 +618,9 @@ void MediaPickerDialog::editUploaded(const FileObject& file) {
     const QImage picture = co_await NetworkImageCache::instance().load(QUrl(source.url()));
     if (!self) co_return;
     if (picture.isNull() || !self->services_.editImage) {
-      SnackbarContextX::showErrorSnackBar(self, mediaPickerTexts().upload().editorFailed(mediaPickerGeneral().error()));
+      const bool unreadable = picture.isNull() && NetworkImageCache::instance().unreadable(QUrl(source.url()));
+      SnackbarContextX::showErrorSnackBar(
+          self, mediaPickerTexts().upload().editorFailed(unreadable ? pictureUnreadableText() : mediaPickerGeneral().error()));
       co_return;
     }
     QByteArray bytes;

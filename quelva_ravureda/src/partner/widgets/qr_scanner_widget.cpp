@@ -14,6 +14,7 @@
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/on_demand_module.h"
+#include "quelva_ravureda/src/core/picture_decoder.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/animation_controller.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
@@ -26,7 +27,6 @@
 #include <QFileDialog>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -457,15 +457,10 @@ void QRScannerWidget::pickPicture() {
 
 void QRScannerWidget::readPictureFile(const QString& path) {
   if (processing_) return;
-  QImageReader file(path);
-  file.setAutoTransform(true);
-  const QSize size = file.size();
-  if (size.isValid() && std::max(size.width(), size.height()) > kScannerPictureSide)
-    file.setScaledSize(size.scaled(kScannerPictureSide, kScannerPictureSide, Qt::KeepAspectRatio));
-  const QImage picture = file.read();
+  const QImage picture = decodePictureFile(path, kScannerPictureSide).image;
   const QStringList codes = picture.isNull() ? QStringList() : readQRCodes(picture);
   if (codes.isEmpty()) {
-    handleError(picture.isNull() ? file.errorString() : scannerTexts().noCodeInPicture());
+    handleError(picture.isNull() ? pictureUnreadableText() : scannerTexts().noCodeInPicture());
     return;
   }
   handleDetect(codes);

@@ -69,7 +69,7 @@ std::optional<DroppedFile> storeLogoFile(const QString& path) {
 }
 
 QCoro::Task<void> uploadStoreLogo(QPointer<StoreLogoField> field, UploadBloc* holder, DroppedFile file,
-                                  std::function<void(std::optional<QString>, bool)> done) {
+                                  std::function<void(std::optional<QString>, std::optional<QString>)> done) {
   QPointer<UploadBloc> upload(holder);
   UploadSettings settings;
   settings.maxWidth = 300;
@@ -77,18 +77,20 @@ QCoro::Task<void> uploadStoreLogo(QPointer<StoreLogoField> field, UploadBloc* ho
   settings.compress = true;
   settings.quality = 80;
   std::optional<QString> url;
-  bool failed = false;
+  std::optional<QString> failure;
   try {
     QList<DroppedFile> files{std::move(file)};
     auto sending = upload->upload(std::move(files), settings);
     const QStringList urls = co_await std::move(sending);
     if (!urls.isEmpty()) url = urls.front();
   } catch (const UploadCancelled&) {
+  } catch (const LocalizedFailure& refusal) {
+    failure = refusal.text();
   } catch (...) {
     qInfo().noquote() << QStringLiteral("The store logo could not be uploaded:") << errorLogText(std::current_exception());
-    failed = true;
+    failure = logoFieldTexts().app().media().browser().upload().uploadFailed();
   }
-  if (field) done(url, failed);
+  if (field) done(url, failure);
 }
 
 }  // namespace
@@ -133,12 +135,12 @@ void StoreLogoField::choose() {
   if (path.isEmpty()) return;
   std::optional<DroppedFile> file = storeLogoFile(path);
   if (!file) {
-    finishUpload(std::nullopt, true);
+    finishUpload(std::nullopt, logoFieldTexts().app().media().browser().upload().uploadFailed());
     return;
   }
   QPointer<StoreLogoField> self(this);
-  uploadStoreLogo(self, upload_, std::move(*file), [self](std::optional<QString> url, bool failed) {
-    if (self) self->finishUpload(std::move(url), failed);
+  uploadStoreLogo(self, upload_, std::move(*file), [self](std::optional<QString> url, std::optional<QString> failure) {
+    if (self) self->finishUpload(std::move(url), std::move(failure));
   });
 }
 
@@ -149,9 +151,8 @@ void StoreLogoField::clear() {
   emit changed(url_);
 }
 
-void StoreLogoField::finishUpload(std::optional<QString> url, bool failed) {
-  if (failed)
-    SnackbarContextX::showErrorSnackBar(this, logoFieldTexts().app().media().browser().upload().uploadFailed());
+void StoreLogoField::finishUpload(std::optional<QString> url, std::optional<QString> failure) {
+  if (failure) SnackbarContextX::showErrorSnackBar(this, *failure);
   if (!url) return;
   url_ = std::move(url);
   render();

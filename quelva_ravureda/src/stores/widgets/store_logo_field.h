@@ -45,7 +45,7 @@ class StoreLogoField final : public QWidget {
 
  private:
   void render();
-  void finishUpload(std::optional<QString> url, bool failed);
+  void finishUpload(std::optional<QString> url, std::optional<QString> failure);
 
   std::optional<QString> url_;
   std::function<QString(QWidget*)> pickImage_;

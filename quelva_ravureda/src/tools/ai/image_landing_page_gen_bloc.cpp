@@ -11,6 +11,7 @@
 #include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/core/picture_decoder.h"
 #include "quelva_ravureda/src/tools/ai/landing_page_templates.h"
 
 #include <algorithm>
@@ -49,6 +50,7 @@ QCoro::Task<QString> uploadPastedLandingReference(quelva::FileService& files, QB
   quelva::QuelvaUploadFile file;
   file.name = QStringLiteral("pasted_") + QString::number(nowMs) + QStringLiteral(".png");
   file.size = bytes.size();
+  requirePictureUpload(file.name, bytes, true);
   file.bytes = std::move(bytes);
   quelva::FileService::UploadOptions options;
   options.width = 1600;

@@ -5,6 +5,7 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_media.h"
 #include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/core/picture_decoder.h"
 
 #include <QDebug>
 #include <QFile>
@@ -109,6 +110,7 @@ QCoro::Task<void> UploaderCubit::uploadPicked(Run run, quelva::CancelToken token
     options.cancelToken = token;
     options.onProgress = progressReporter(run);
     try {
+      requirePictureUpload(upload.name, upload.bytes, true);
       quelva::StorageService& storage = storage_ ? *storage_ : quelva::qv().storage();
       auto sending = storage.upload(std::move(upload), std::move(options));
       const QString stored = co_await std::move(sending);
@@ -125,9 +127,9 @@ QCoro::Task<void> UploaderCubit::uploadBytes(QByteArray bytes, std::optional<QSt
                                              quelva::CancelToken token) {
   run.setState(UploaderState::uploading(0));
   const std::optional<QString> mime = imageMimeTypeFromBytes(bytes);
-  if (!mime) {
+  if (!mime || !isUploadablePicture(bytes)) {
     // Nothing is sent for bytes that are no picture.
-    run.setState(UploaderState::error(uploaderFailureText()));
+    run.setState(UploaderState::error(pictureUnreadableText()));
     co_return;
   }
   const QString fileName = QStringLiteral("image.") + mime->section(QLatin1Char('/'), 1);

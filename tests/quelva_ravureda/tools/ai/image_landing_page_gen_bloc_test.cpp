@@ -13,6 +13,7 @@
 #include "testing/fake_platform/image_generation_control.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
+#include "tests/support/png_bytes.h"
 #include "timing/test_clock.h"
 #include "transmit_client/transmit.h"
 
@@ -367,7 +368,7 @@ TEST_F(ImageLandingPageGenBlocTest, TwoQuickPressesSendOneRequestAndAGoneScreenC
 
 TEST_F(ImageLandingPageGenBlocTest, APastedPictureUploadsIntoItsPlaceholderAndAFailureTakesItAway) {
   bloc_ = makeBloc();
-  QCoro::Task<void> uploading = bloc_->uploadReferenceBytes(QByteArray("\x89PNG\r\n\x1a\n", 8));
+  QCoro::Task<void> uploading = bloc_->uploadReferenceBytes(test_support::pngBytes(Qt::red));
   ASSERT_EQ(state().attachments.size(), 1);
   EXPECT_TRUE(isPendingReferenceUrl(state().attachments.at(0).value()));
   test_support::runTask(std::move(uploading));
@@ -385,7 +386,7 @@ TEST_F(ImageLandingPageGenBlocTest, APastedPictureUploadsIntoItsPlaceholderAndAF
                          fake_platform::Override::reply(500, fake_platform::Json{{"message", "full"}}));
   bool threw = false;
   try {
-    test_support::runTask(bloc_->uploadReferenceBytes(QByteArray("\x89PNG\r\n\x1a\n", 8)));
+    test_support::runTask(bloc_->uploadReferenceBytes(test_support::pngBytes(Qt::red)));
   } catch (...) {
     threw = true;
   }

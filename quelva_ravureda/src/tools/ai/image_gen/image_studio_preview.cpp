@@ -4,6 +4,7 @@
 #include "quelva_ravureda/i18n/strings_app_ai_image_studio.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"
+#include "quelva_ravureda/src/core/picture_decoder.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/tools/ai/image_gen/image_studio_state.h"
 #include "quelva_ravureda/src/widgets/effects.h"
@@ -99,9 +100,7 @@ QFuture<QImage> decodeStudioImageOffThread(QByteArray bytes) {
   QFuture<QImage> future = promise->future();
   promise->start();
   QThreadPool::globalInstance()->start([promise, bytes = std::move(bytes)] {
-    QImage image;
-    image.loadFromData(bytes);
-    promise->addResult(std::move(image));
+    promise->addResult(decodePicture(bytes).image);
     promise->finish();
   });
   return future;

@@ -19,6 +19,7 @@
 #include "testing/fake_platform/landing_page_job_control.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
+#include "tests/support/png_bytes.h"
 #include "timing/test_clock.h"
 #include "transmit_client/transmit.h"
 
@@ -542,12 +543,12 @@ TEST_F(LandingPageWizardBlocTest, PagesAreMadeFromTheChosenStartAndAFailureFrees
 
 TEST_F(LandingPageWizardBlocTest, AFailedPasteUploadTakesItsPlaceholderAway) {
   makeBloc();
-  test_support::runTask(bloc_->uploadReferenceBytes(QByteArray("\x89PNG\r\n\x1a\n", 8)));
+  test_support::runTask(bloc_->uploadReferenceBytes(test_support::pngBytes(Qt::red)));
   ASSERT_EQ(state().attachments.size(), 1);
   EXPECT_FALSE(isPendingReferenceUrl(state().attachments.at(0).value()));
   server().overrideRoute("POST", QStringLiteral("/v1/services/files"),
                          fake_platform::Override::reply(500, fake_platform::Json{{"message", "full"}}));
-  QCoro::Task<void> uploading = bloc_->uploadReferenceBytes(QByteArray("\x89PNG\r\n\x1a\n", 8));
+  QCoro::Task<void> uploading = bloc_->uploadReferenceBytes(test_support::pngBytes(Qt::blue));
   EXPECT_EQ(state().attachments.size(), 2);
   EXPECT_THROW(test_support::runTask(std::move(uploading)), std::exception);
   EXPECT_EQ(state().attachments.size(), 1);
