@@ -3,6 +3,7 @@
 #include "quelva/core/json_raw.h"
 #include "quelva/core/quelva.h"
 #include "quelva/orders/order.h"
+#include "quelva/orders/order_repository.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_orders_view.h"
 #include "quelva_ravureda/i18n/strings_state.h"
@@ -42,6 +43,7 @@
 #include <cmath>
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QLabel>
 #include <QPushButton>
 #include <QLineEdit>
@@ -1167,6 +1169,161 @@ TEST_F(OrdersViewTest, TheSheetsButtonCollapsesItFromNinetyPercentAndOpensItInFu
   clock.advance(std::chrono::milliseconds(300));
   EXPECT_DOUBLE_EQ(view->sheetSize(), 0.0);
   EXPECT_FALSE(view->focusedOrder());
+}
+
+// The search as the merchant types it, with spaces about it, and changes
+// of orders made by another client while it is open: the rows and the "All"
+// count are always what the platform gives for the query (the double's own
+// filter over its store). The text is trimmed once, so the narrowing at once
+// and the platform's "q" agree; a created, updated or deleted order moves
+// the count only when it enters or leaves the search.
+TEST_F(OrdersViewTest, TheSearchTrimmedOnceAndTheChangesOfOtherClientsKeepTheRowsAndCountThePlatforms) {
+  timing::TestClock clock;
+  open(1000, 800, /*settle=*/false);
+  ASSERT_TRUE(waitUntil([&] { return bloc.state().status == FetchStatus::loaded; }));
+  auto* tabs = view->findChild<OrdersStatusTabBar*>();
+  ASSERT_NE(tabs, nullptr);
+  const auto allCount = [&]() -> std::optional<qint64> {
+    const QList<OrderStatusTab*> shown = tabs->tabs();
+    if (shown.isEmpty()) return std::nullopt;
+    return shown.first()->count();
+  };
+  const auto shownIds = [&] {
+    QStringList ids;
+    for (const OrderRef& order : view->visibleOrders().value_or(OrderList{})) ids.append(order->id);
+    return ids;
+  };
+  // What the platform holds for the search, in one page.
+  struct Held {
+    QStringList ids;
+    qint64 total = 0;
+  };
+  const auto platform = [&](const QString& q) {
+    quelva::OrderListQuery query = ordersListQuery(orders_event::Load{kViewStore, {}, 1, q});
+    query.limit = 500;
+    const quelva::OrderListPage page = test_support::runTask(qv().orders().list(query));
+    Held held;
+    for (const quelva::Order& order : page.data) held.ids.append(order.id);
+    held.total = page.total.value_or(-1);
+    return held;
+  };
+  const auto matchesPlatform = [&](const char* step) {
+    const Held held = platform(QStringLiteral("Sara"));
+    EXPECT_EQ(shownIds(), held.ids) << step;
+    EXPECT_EQ(allCount(), held.total) << step;
+  };
+  const auto listRequests = [&] { return server().requests("GET", QStringLiteral("/v1/orders")); };
+
+  auto* search = view->findChild<QLineEdit*>(QStringLiteral("ordersSearch"));
+  ASSERT_NE(search, nullptr);
+  test_support::drainEvents();
+  const qsizetype before = listRequests().size();
+  QTest::keyClicks(search, QStringLiteral(" Sara "));
+  const QStringList narrowed = shownIds();
+  clock.advance(std::chrono::seconds(1));
+  ASSERT_TRUE(waitUntil([&] { return listRequests().size() == before + 1 && bloc.state().status == FetchStatus::loaded; }));
+  EXPECT_EQ(listRequests().back().queryValue(QStringLiteral("q")), QStringLiteral("Sara"));
+  const Held saras = platform(QStringLiteral("Sara"));
+  ASSERT_EQ(saras.total, 4);
+  EXPECT_TRUE(waitUntil([&] { return allCount() == 4; }));
+  matchesPlatform("the typed search");
+  for (const QString& id : narrowed) EXPECT_TRUE(saras.ids.contains(id)) << "shown at once: " << id.toStdString();
+  // Enter asks again with the same text (the double was asked meanwhile).
+  const qsizetype beforeEnter = listRequests().size();
+  QTest::keyClick(search, Qt::Key_Return);
+  ASSERT_TRUE(waitUntil([&] { return listRequests().size() == beforeEnter + 1 && bloc.state().status == FetchStatus::loaded; }));
+  EXPECT_EQ(listRequests().back().queryValue(QStringLiteral("q")), QStringLiteral("Sara"));
+  matchesPlatform("the submitted search");
+
+  // Another client's changes: stored by the platform, then told on the
+  // store's channel.
+  auto& stored = server().mutableCollection(QStringLiteral("orders"));
+  const auto keep = [&](const fake_platform::Json& order) {
+    for (auto& held : stored)
+      if (held["id"] == order["id"]) return void(held = order);
+    stored.push_back(order);
+  };
+  const auto drop = [&](const fake_platform::Json& order) {
+    for (auto it = stored.begin(); it != stored.end(); ++it)
+      if ((*it)["id"] == order["id"]) return void(stored.erase(it));
+  };
+  const auto tell = [&](const char* event, const fake_platform::Json& order) {
+    fake_platform::pushOrderEvent(server(), event, order);
+  };
+  // A change of a shown order, waited for: every message before it has
+  // been taken.
+  int marks = 0;
+  const auto settle = [&] {
+    fake_platform::Json marked = server().record(QStringLiteral("orders"), saras.ids.first());
+    const std::string note = "mark " + std::to_string(++marks);
+    marked["internalNote"] = note;
+    keep(marked);
+    tell("updated", marked);
+    return waitUntil([&] {
+      for (const OrderRef& order : view->visibleOrders().value_or(OrderList{}))
+        if (order->id == saras.ids.first()) return order->internalNote == QString::fromStdString(note);
+      return false;
+    });
+  };
+  const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+  fake_platform::Json sara = server().record(QStringLiteral("orders"), QStringLiteral("ord_0117"));
+  sara["id"] = "ord_live_first";
+  sara["customerName"] = "Sara Live";
+  sara["createdAt"] = QDateTime::currentDateTimeUtc().addSecs(-120).toString(Qt::ISODateWithMs).toStdString();
+  fake_platform::Json other = sara;
+  other["id"] = "ord_live_second";
+  other["customerName"] = "Walid Brahimi";
+  other["customerPhone"] = "0771000000";
+  other["createdAt"] = now.toStdString();
+
+  // A created order of the search: told until the screen listens.
+  keep(sara);
+  ASSERT_TRUE(waitUntil([&] {
+    tell("created", sara);
+    return shownIds().contains(QStringLiteral("ord_live_first"));
+  }));
+  ASSERT_TRUE(settle());
+  matchesPlatform("created, of the search");
+  EXPECT_EQ(allCount(), 5);
+
+  keep(other);
+  tell("created", other);
+  ASSERT_TRUE(settle());
+  matchesPlatform("created, for another customer");
+  EXPECT_EQ(allCount(), 5) << "an order the search does not find is not counted";
+
+  fake_platform::Json unloaded = server().record(QStringLiteral("orders"), QStringLiteral("ord_0120"));
+  unloaded["customerNote"] = "Changed elsewhere";
+  keep(unloaded);
+  tell("updated", unloaded);
+  ASSERT_TRUE(settle());
+  matchesPlatform("updated, outside the search and staying out");
+
+  sara["customerName"] = "Nadia Left";
+  keep(sara);
+  tell("updated", sara);
+  ASSERT_TRUE(settle());
+  matchesPlatform("updated, leaving the search");
+  EXPECT_EQ(allCount(), 4);
+
+  other["customerName"] = "Sara Entered";
+  keep(other);
+  tell("updated", other);
+  ASSERT_TRUE(settle());
+  matchesPlatform("updated, entering the search");
+  EXPECT_EQ(allCount(), 5);
+
+  drop(sara);
+  tell("deleted", sara);
+  ASSERT_TRUE(settle());
+  matchesPlatform("deleted, outside the search");
+  EXPECT_EQ(allCount(), 5);
+
+  drop(other);
+  tell("deleted", other);
+  ASSERT_TRUE(settle());
+  matchesPlatform("deleted, of the search");
+  EXPECT_EQ(allCount(), 4);
 }
 
 TEST(OrdersNarrowingTest, AConfirmerSeesOnlyFreeOrdersAndTheirOwn) {
