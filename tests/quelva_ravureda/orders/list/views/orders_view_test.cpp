@@ -17,6 +17,7 @@
 #include "quelva_ravureda/src/widgets/tab_chip.h"
 #include "quelva_ravureda/src/orders/list/views/order_swipe_row.h"
 #include "quelva_ravureda/src/orders/list/views/orders_page.h"
+#include "quelva_ravureda/src/orders/list/views/orders_selection_bar.h"
 #include "quelva_ravureda/src/orders/update/create_or_update_order_form.h"
 #include "quelva_ravureda/src/orders/update/order_form_details_panel.h"
 #include "quelva_ravureda/src/orders/update/order_form_widgets.h"
@@ -1276,9 +1277,11 @@ TEST_F(OrdersViewTest, TheSearchTrimmedOnceAndTheChangesOfOtherClientsKeepTheRow
   other["customerPhone"] = "0771000000";
   other["createdAt"] = now.toStdString();
 
-  // A created order of the search: told until the screen listens.
+  // A created order of the search: told until the screen listens (the
+  // channel's join runs on the clock).
   keep(sara);
   ASSERT_TRUE(waitUntil([&] {
+    clock.advance(std::chrono::milliseconds(100));
     tell("created", sara);
     return shownIds().contains(QStringLiteral("ord_live_first"));
   }));
@@ -1324,6 +1327,50 @@ TEST_F(OrdersViewTest, TheSearchTrimmedOnceAndTheChangesOfOtherClientsKeepTheRow
   ASSERT_TRUE(settle());
   matchesPlatform("deleted, of the search");
   EXPECT_EQ(allCount(), 4);
+}
+
+// The selection bar stands where the filter row stood, at its height: the
+// list under them stays where it is when the first order is ticked (a press
+// at its box) and when the last is unticked, narrow and wide, in both
+// directions.
+TEST_F(OrdersViewTest, TickingTheFirstOrderAndUntickingTheLastMoveNothingUnderTheRow) {
+  for (const AppLocale locale : {AppLocale::en, AppLocale::ar}) {
+    setLocale(locale);
+    for (const int width : {420, 1400}) {
+      SCOPED_TRACE(QStringLiteral("%1 px, %2").arg(width).arg(locale == AppLocale::ar ? "ar" : "en").toStdString());
+      open(width, 800);
+      QListView& list = view->listView();
+      QWidget* window = view->window();
+      const auto listTop = [&] { return list.mapTo(window, QPoint(0, 0)); };
+      const auto pressBox = [&] {
+        const OrderListModel& model = view->listModel();
+        for (int row = 0; row < model.rowCount(); ++row) {
+          const auto* entry = std::get_if<order_list::OrderItem>(&model.recordAt(row));
+          if (!entry) continue;
+          const QRect box = view->delegate().partRect(list.visualRect(model.index(row, 0)), OrderCardPart::checkbox,
+                                                      view->layoutDirection(), *entry->order, list.font());
+          EXPECT_TRUE(box.isValid());
+          QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                            list.viewport()->mapTo(window, box.center()));
+          return;
+        }
+        ADD_FAILURE() << "no order row";
+      };
+      test_support::drainEvents();
+      const QPoint before = listTop();
+      pressBox();
+      ASSERT_TRUE(waitUntil([&] { return bloc.state().selected.size() == 1; }));
+      test_support::drainEvents();
+      ASSERT_TRUE(view->selectionBar().isVisible());
+      EXPECT_EQ(listTop(), before) << "while the selection bar shows";
+      pressBox();
+      ASSERT_TRUE(waitUntil([&] { return bloc.state().selected.isEmpty(); }));
+      test_support::drainEvents();
+      EXPECT_FALSE(view->selectionBar().isVisible());
+      EXPECT_EQ(listTop(), before) << "once the filter row is back";
+      view.reset();
+    }
+  }
 }
 
 TEST(OrdersNarrowingTest, AConfirmerSeesOnlyFreeOrdersAndTheirOwn) {
