@@ -89,6 +89,20 @@ class OrdersViewTest : public testing_orders::OrdersScreenFixture {
     return ids;
   }
 
+  // The ids of the orders the holder shows, in order.
+  [[nodiscard]] QStringList shownIds() const {
+    QStringList ids;
+    for (const OrderRef& order : view->visibleOrders().value_or(OrderList{})) ids.append(order->id);
+    return ids;
+  }
+
+  // The "All" tab's badge; the tabs are built anew as their counts change.
+  [[nodiscard]] std::optional<qint64> allCount() const {
+    const auto* tabs = view->findChild<OrdersStatusTabBar*>();
+    if (!tabs || tabs->tabs().isEmpty()) return std::nullopt;
+    return tabs->tabs().first()->count();
+  }
+
   [[nodiscard]] quelva::Json orderJson(const QString& id, const QString& createdAt) {
     fake_platform::Json json = server().collection(QStringLiteral("orders"))[0];
     json["id"] = id.toStdString();
@@ -672,21 +686,8 @@ TEST_F(OrdersViewTest, ASearchAsksForItsOwnPagesAndCountsAndClearingItRestoresTh
     for (const auto& [created, id] : found) saras.append(QString::fromStdString(id));
   }
   ASSERT_GE(saras.size(), 4);
-  const auto shownIds = [&] {
-    QStringList ids;
-    for (const OrderRef& order : view->visibleOrders().value_or(OrderList{})) ids.append(order->id);
-    return ids;
-  };
   ASSERT_EQ(shownIds().size(), 3);
   ASSERT_EQ(shownIds().count(saras.first()), 1) << "the first page holds the newest of them";
-  // The "All" tab's badge; the tabs are built anew as their counts change.
-  auto* tabs = view->findChild<OrdersStatusTabBar*>();
-  ASSERT_NE(tabs, nullptr);
-  const auto allCount = [&]() -> std::optional<qint64> {
-    const QList<OrderStatusTab*> shown = tabs->tabs();
-    if (shown.isEmpty()) return std::nullopt;
-    return shown.first()->count();
-  };
   ASSERT_TRUE(waitUntil([&] { return allCount() == storeOrders; }));
   const auto listRequests = [&] { return server().requests("GET", QStringLiteral("/v1/orders")); };
   const qsizetype before = listRequests().size();
@@ -1182,18 +1183,6 @@ TEST_F(OrdersViewTest, TheSearchTrimmedOnceAndTheChangesOfOtherClientsKeepTheRow
   timing::TestClock clock;
   open(1000, 800, /*settle=*/false);
   ASSERT_TRUE(waitUntil([&] { return bloc.state().status == FetchStatus::loaded; }));
-  auto* tabs = view->findChild<OrdersStatusTabBar*>();
-  ASSERT_NE(tabs, nullptr);
-  const auto allCount = [&]() -> std::optional<qint64> {
-    const QList<OrderStatusTab*> shown = tabs->tabs();
-    if (shown.isEmpty()) return std::nullopt;
-    return shown.first()->count();
-  };
-  const auto shownIds = [&] {
-    QStringList ids;
-    for (const OrderRef& order : view->visibleOrders().value_or(OrderList{})) ids.append(order->id);
-    return ids;
-  };
   // What the platform holds for the search, in one page.
   struct Held {
     QStringList ids;
@@ -1289,44 +1278,37 @@ TEST_F(OrdersViewTest, TheSearchTrimmedOnceAndTheChangesOfOtherClientsKeepTheRow
   matchesPlatform("created, of the search");
   EXPECT_EQ(allCount(), 5);
 
-  keep(other);
-  tell("created", other);
-  ASSERT_TRUE(settle());
-  matchesPlatform("created, for another customer");
-  EXPECT_EQ(allCount(), 5) << "an order the search does not find is not counted";
-
   fake_platform::Json unloaded = server().record(QStringLiteral("orders"), QStringLiteral("ord_0120"));
   unloaded["customerNote"] = "Changed elsewhere";
-  keep(unloaded);
-  tell("updated", unloaded);
-  ASSERT_TRUE(settle());
-  matchesPlatform("updated, outside the search and staying out");
-
-  sara["customerName"] = "Nadia Left";
-  keep(sara);
-  tell("updated", sara);
-  ASSERT_TRUE(settle());
-  matchesPlatform("updated, leaving the search");
-  EXPECT_EQ(allCount(), 4);
-
-  other["customerName"] = "Sara Entered";
-  keep(other);
-  tell("updated", other);
-  ASSERT_TRUE(settle());
-  matchesPlatform("updated, entering the search");
-  EXPECT_EQ(allCount(), 5);
-
-  drop(sara);
-  tell("deleted", sara);
-  ASSERT_TRUE(settle());
-  matchesPlatform("deleted, outside the search");
-  EXPECT_EQ(allCount(), 5);
-
-  drop(other);
-  tell("deleted", other);
-  ASSERT_TRUE(settle());
-  matchesPlatform("deleted, of the search");
-  EXPECT_EQ(allCount(), 4);
+  // Each change as the other client makes it: the record the platform
+  // keeps (none: deleted), then the message.
+  struct Change {
+    const char* step;
+    fake_platform::Json* order;
+    const char* event;
+    const char* newName;
+    qint64 all;
+  };
+  const Change changes[] = {
+      {"created, for another customer", &other, "created", nullptr, 5},
+      {"updated, outside the search and staying out", &unloaded, "updated", nullptr, 5},
+      {"updated, leaving the search", &sara, "updated", "Nadia Left", 4},
+      {"updated, entering the search", &other, "updated", "Sara Entered", 5},
+      {"deleted, outside the search", &sara, "deleted", nullptr, 5},
+      {"deleted, of the search", &other, "deleted", nullptr, 4},
+  };
+  for (const Change& change : changes) {
+    fake_platform::Json& order = *change.order;
+    if (change.newName) order["customerName"] = change.newName;
+    if (std::string(change.event) == "deleted")
+      drop(order);
+    else
+      keep(order);
+    tell(change.event, order);
+    ASSERT_TRUE(settle()) << change.step;
+    matchesPlatform(change.step);
+    EXPECT_EQ(allCount(), change.all) << change.step;
+  }
 }
 
 // The selection bar stands where the filter row stood, at its height: the
