@@ -15,7 +15,11 @@
 // - A search narrows the loaded orders at once; once the typing pauses it
 //   asks the platform for page 1 with the text, whose total the counts
 //   show, and further pages continue that search. A cleared search asks
-//   for the list without it.
+//   for the list without it. The text is trimmed once, as it comes
+//   (ordersSearchText); nothing reads it otherwise.
+// - One question decides where a changed order goes, inOrdersQuery (the
+//   filters with the search): the rows show the orders it keeps, and a
+//   change of one order moves the total only when its answer changes.
 // - Status changes run beside the loads and are not cancelled by them; they
 //   leave the list's fetch status alone, so paging goes on, and end in a
 //   notice (the new status, or the failure).
