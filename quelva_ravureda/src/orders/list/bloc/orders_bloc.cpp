@@ -151,12 +151,19 @@ std::optional<QString> storeConfirmer(const std::optional<quelva::Store>& store,
   return *userId;
 }
 
+QString ordersSearchText(const QString& typed) { return typed.trimmed(); }
+
 namespace {
+
+// The filters of the query: the kept search text as their "q".
+OrderListFilters ordersQueryFilters(OrderListFilters filters, const QString& search) {
+  filters.q = search.isEmpty() ? std::nullopt : std::optional<QString>(search);
+  return filters;
+}
 
 OrderList narrowOrdersWith(const OrderList& orders, OrderListFilters filters, const QString& search,
                            const std::optional<QString>& confirmer, OrderSearchKeys* keys, OrderSearchKeys* keptKeys) {
-  const QString trimmed = search.trimmed();
-  filters.q = trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
+  filters = ordersQueryFilters(std::move(filters), search);
   const QList<qsizetype> rows = keys ? filters.matchingRows(orders, *keys) : filters.matchingRows(orders);
   // Every order kept: the list itself, shared, not a copy of it.
   if (rows.size() == orders.size() && !confirmer) {
@@ -182,6 +189,10 @@ OrderList narrowOrdersWith(const OrderList& orders, OrderListFilters filters, co
 }
 
 }  // namespace
+
+bool inOrdersQuery(const Order& order, const OrderListFilters& filters, const QString& search) {
+  return ordersQueryFilters(filters, search).matches(order, search.toLower());
+}
 
 OrderList narrowOrders(const OrderList& orders, OrderListFilters filters, const QString& search,
                        const std::optional<QString>& confirmer) {
@@ -253,8 +264,8 @@ void OrdersBloc::publish(const Run& run, OrdersState next) {
   const bool changedInPlace = std::exchange(OrdersBlocPositions::of(*this).ordersChangedInPlace, false);
   const bool sameOrders = now.visible && now.orders && now.orders->isSharedWith(*next.orders) &&
                           now.filters == next.filters && rule == visibleConfirmer_ && !changedInPlace;
-  const QString was = now.search.trimmed();
-  const QString wanted = next.search.trimmed();
+  const QString& was = now.search;
+  const QString& wanted = next.search;
   if (!sameOrders || !narrowedOrders_.isSharedWith(*next.orders)) narrowedFrom_.clear();
   const auto shorter = std::find_if(narrowedFrom_.cbegin(), narrowedFrom_.cend(),
                                     [&](const NarrowedSearch& step) { return step.search == wanted; });
@@ -340,9 +351,9 @@ bool OrdersBloc::admit(const OrdersEvent& event) {
     searchFocused_ = true;
     prepareSearchKeys();
   } else if (const auto* search = std::get_if<ev::SetSearch>(&event)) {
-    if (search->text != state().search) {
+    if (QString text = ordersSearchText(search->text); text != state().search) {
       OrdersState next = state();
-      next.search = search->text;
+      next.search = std::move(text);
       publish(guard(), std::move(next));
       searchPause_ = timing::clock().singleShot(kOrdersSearchPause, this, [this] { searchSettled(); });
     }
@@ -427,7 +438,7 @@ void OrdersBloc::onOrderChange(const quelva::OrderChange& change) {
   switch (change.kind) {
     case quelva::OrderChangeKind::created:
     case quelva::OrderChangeKind::updated: putOrder(change.order); break;
-    case quelva::OrderChangeKind::deleted: deleteOrder(change.orderId); break;
+    case quelva::OrderChangeKind::deleted: deleteOrder(change.orderId, change.order); break;
   }
 }
 
@@ -446,7 +457,7 @@ void OrdersBloc::requestLoad(qint64 page) {
 
 void OrdersBloc::prepareSearchKeys() {
   const OrdersState& now = state();
-  if (preparingKeys_ || (!searchFocused_ && now.search.trimmed().isEmpty())) return;
+  if (preparingKeys_ || (!searchFocused_ && now.search.isEmpty())) return;
   if (!now.orders || orderKeys_.size() >= now.orders->size()) return;
   preparingKeys_ = true;
   QTimer::singleShot(0, this, [this] {
@@ -487,6 +498,13 @@ void OrdersBloc::putOrder(const OrderRef& order) {
   const bool visibleIsOrders = next.visible && next.visible->isSharedWith(*next.orders);
   const qsizetype inOrders = orderPositions.find(*now.orders, order->id);
   const bool found = inOrders >= 0;
+  // Counted for the query of the total (taken before the order is changed
+  // where it stands); shown for the search as it stands.
+  const QString counted = countedSearch();
+  const bool wasCounted = heldInQuery(found ? now.orders->at(inOrders) : OrderRef(), *order, counted);
+  const bool isCounted = inOrdersQuery(*order, next.filters, counted);
+  countQueryChange(next, wasCounted, isCounted);
+  const bool inQuery = counted == next.search ? isCounted : inOrdersQuery(*order, next.filters, next.search);
   // A search's earlier lists would give the order back as it was.
   narrowedFrom_.clear();
   narrowedOrders_.clear();
@@ -497,8 +515,6 @@ void OrdersBloc::putOrder(const OrderRef& order) {
   } else {
     next.orders->prepend(order);
     orderPositions.prepended(*now.orders, *next.orders, order->id);
-    // A new order of the list the filters load: the total counts it.
-    if (next.total && !narrowOrders({order}, next.filters, QString(), std::nullopt).isEmpty()) ++*next.total;
   }
   // A selected order changes in the selection's storage too: the echo of
   // each order of a bulk change, a thousand selected, reads no other one.
@@ -517,7 +533,7 @@ void OrdersBloc::putOrder(const OrderRef& order) {
   if (!next.visible) return publish(guard(), std::move(next));
   // The visible list changes at that order alone: narrowing thousands of
   // orders again for one of them would cost each event a whole pass.
-  const bool shown = !narrowOrders({order}, next.filters, next.search, confirmer()).isEmpty();
+  const bool shown = inQuery && !isCovered(*order);
   qsizetype at = visibleIsOrders ? inOrders : visiblePositions.find(*now.visible, order->id);
   const bool wasShown = at >= 0;
   if (shown && wasShown) {
@@ -549,14 +565,37 @@ void OrdersBloc::putOrder(const OrderRef& order) {
   guard().setState(std::move(next));
 }
 
-void OrdersBloc::deleteOrder(const QString& orderId) {
+QString OrdersBloc::countedSearch() const { return pagedSearch_.value_or(QString()); }
+
+bool OrdersBloc::heldInQuery(const OrderRef& held, const Order& order, const QString& search) const {
+  const OrdersState& now = state();
+  if (held) return inOrdersQuery(*held, now.filters, search);
+  // The pages read hold every order of the query created after the last
+  // of them (newest first): one newer than that was outside it.
+  const bool pagesCover = !now.hasMore || (now.orders && !now.orders->isEmpty() && now.orders->last() &&
+                                           order.createdAt > now.orders->last()->createdAt);
+  return !pagesCover && inOrdersQuery(order, now.filters, search);
+}
+
+void OrdersBloc::countQueryChange(OrdersState& next, bool wasInQuery, bool inQuery) {
+  if (!next.total || wasInQuery == inQuery) return;
+  *next.total = std::max<qint64>(0, *next.total + (inQuery ? 1 : -1));
+}
+
+void OrdersBloc::deleteOrder(const QString& orderId, const OrderRef& last) {
   if (!state().orders) return;
   OrdersState next = state();
   const auto sameId = [&](const OrderRef& entry) { return entry && entry->id == orderId; };
+  const auto held = std::find_if(next.orders->cbegin(), next.orders->cend(), sameId);
+  // Without the order or its last state, nothing tells that it was counted.
+  if (held != next.orders->cend() || last)
+    countQueryChange(next,
+                     heldInQuery(held != next.orders->cend() ? *held : OrderRef(), last ? *last : **held, countedSearch()),
+                     false);
   OrdersBlocPositions& positions = OrdersBlocPositions::of(*this);
   positions.orders.clear();
   positions.visible.clear();
-  if (next.orders->removeIf(sameId) > 0 && next.total && *next.total > 0) --*next.total;
+  next.orders->removeIf(sameId);
   next.selected.removeIf(sameId);
   if (next.visible && next.visible->removeIf(sameId) > 0)
     next.rowChange = OrdersRowChange{next.rowChange.serial + 1, orderId, OrderRef()};
@@ -653,20 +692,18 @@ QCoro::Task<void> OrdersBloc::onUpdate(orders_event::Update update, QString stat
     auto request = repository().update(update.order, update.orderId, {}, guard.token());
     const Order updated = co_await std::move(request);
     if (!guard) co_return;
-    OrdersState next = state();
-    if (next.orders) {
-      const OrderRef shared = shareOrder(updated);
-      for (OrderRef& entry : *next.orders)
-        if (entry && entry->id == updated.id) entry = shared;
-    }
+    // Changed as any change of one order is, its row and the total with it
+    // (an order moved off the open tab leaves both); one the list no longer
+    // holds is not put back.
+    const auto sameId = [&](const OrderRef& entry) { return entry && entry->id == updated.id; };
+    if (const auto& held = state().orders; held && std::any_of(held->cbegin(), held->cend(), sameId))
+      putOrder(shareOrder(updated));
     if (!statusName.isEmpty()) {
       OrdersNotice notice;
-      notice.serial = state().notice.serial + 1;
       notice.kind = OrdersNotice::Kind::statusChanged;
       notice.statusName = statusName;
-      next.notice = std::move(notice);
+      notify(guard, std::move(notice));
     }
-    publish(guard, std::move(next));
     co_return;
   } catch (const quelva::QuelvaValidationException& validation) {
     failure = validation;

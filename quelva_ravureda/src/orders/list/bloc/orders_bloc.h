@@ -19,7 +19,11 @@
 // - A search narrows the loaded orders at once; once the typing pauses it
 //   asks the platform for page 1 with the text, whose total the counts
 //   show, and further pages continue that search. A cleared search asks
-//   for the list without it.
+//   for the list without it. The text is trimmed once, as it comes
+//   (ordersSearchText); nothing reads it otherwise.
+// - One question decides where a changed order goes, inOrdersQuery (the
+//   filters with the search): the rows show the orders it keeps, and a
+//   change of one order moves the total only when its answer changes.
 // - Status changes run beside the loads and are not cancelled by them; they
 //   leave the list's fetch status alone, so paging goes on, and end in a
 //   notice (the new status, or the failure).
@@ -67,8 +71,21 @@ class OrderTagWriter;
 // "shippingCity" and "source"; an unknown status or carrier is no filter.
 [[nodiscard]] OrderListFilters ordersRouteFilters(const QVariantMap& query);
 
-// Client-side narrowing: the filters with the trimmed search text, then,
-// with a confirmer, only orders without a confirmer or confirmed by them.
+// The search text as the holder keeps it (OrdersState::search): the box's
+// text trimmed, here and nowhere else. The narrowing of the loaded orders
+// and the platform's request both read the kept text as it stands, so the
+// rows a search shows at once are those the platform then gives.
+[[nodiscard]] QString ordersSearchText(const QString& typed);
+
+// Whether `order` belongs to the list the platform is asked for: the
+// filters (tab included) with the kept search text as "q". The platform's
+// total counts exactly these; the rows are these under the confirmer rule.
+// A change of one order moves the total only when this answer changes.
+[[nodiscard]] bool inOrdersQuery(const quelva::Order& order, const OrderListFilters& filters, const QString& search);
+
+// Client-side narrowing: the orders of the query (the filters with the kept
+// search text), then, with a confirmer, only orders without a confirmer or
+// confirmed by them.
 [[nodiscard]] OrderList narrowOrders(const OrderList& orders, OrderListFilters filters, const QString& search,
                                      const std::optional<QString>& confirmer);
 // The same, reading the search texts of `keys` (made to follow `orders`),
@@ -164,10 +181,25 @@ class OrdersBloc final : public Bloc<OrdersState, OrdersEvent> {
   [[nodiscard]] std::optional<quelva::Store> currentStore() const;
   void clearSelection(const Run& run);
   void notify(const Run& run, OrdersNotice notice);
-  // Add and edit: the order replaces those of its id in place, or comes
-  // first when the list has none.
+  // Every change of one order, wherever it was made (realtime, the order
+  // form, a status change here), goes through these two: the order replaces
+  // those of its id in place, or comes first when the list has none (put),
+  // or leaves the list (delete, with its last state when the change gives
+  // it); the rows show it when it belongs to the query (inOrdersQuery) under
+  // the confirmer rule, and the total moves by one only when it enters or
+  // leaves the query.
   void putOrder(const OrderRef& order);
-  void deleteOrder(const QString& orderId);
+  void deleteOrder(const QString& orderId, const OrderRef& last = nullptr);
+  // The search text the total counts for: the one the last page 1 was
+  // asked with (the box's may be ahead of it until the platform answers).
+  [[nodiscard]] QString countedSearch() const;
+  // Whether the order belonged to the query (with `search`) before the
+  // change: as the list holds it (`held`); one the list does not hold was
+  // outside it when the pages read cover the query (no further page, or it
+  // is newer than their last order), and is taken as it is now (`order`)
+  // otherwise, since it may stand on a page not read yet.
+  [[nodiscard]] bool heldInQuery(const OrderRef& held, const quelva::Order& order, const QString& search) const;
+  static void countQueryChange(OrdersState& next, bool wasInQuery, bool inQuery);
   void onOrderChange(const quelva::OrderChange& change);
   void openStore(const QString& storeId);
   // Page 1 asks with the search box's text; a later page continues the

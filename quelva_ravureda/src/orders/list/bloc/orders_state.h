@@ -111,11 +111,12 @@ struct OrdersState {
   // ---- the screen's own state, kept by the holder ----
   QString storeId;
   OrderListFilters filters;
-  // The search box's text, as typed.
+  // The search box's text, trimmed once as it comes (ordersSearchText):
+  // the narrowing and the platform's "q" read it as it stands.
   QString search;
   // In the order selected.
   OrderList selected;
-  // The orders narrowed by the filters, the trimmed search text and the
+  // The orders narrowed by the filters, the search text and the
   // confirmer rule, in display order; absent until a list is loaded.
   std::optional<OrderList> visible;
   // Orders of the loaded pages that the reader refused.

@@ -40,6 +40,7 @@
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QProgressBar>
+#include <QStackedLayout>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -96,6 +97,12 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
   progress_->setFixedHeight(2);
   filterSlot_ = ordersSlot("ordersFilterBarSlot", 4, main_);
   filterSlot_->setMinimumHeight(48);
+  // A stack's size is that of its tallest face, shown or not.
+  auto* faces = new QWidget(filterSlot_);
+  faces->setObjectName(QStringLiteral("ordersFilterFaces"));
+  filterFaces_ = new QStackedLayout(faces);
+  filterFaces_->setContentsMargins(0, 0, 0, 0);
+  filterSlot_->layout()->addWidget(faces);
   setUpList();
   tail_ = new OrdersListTail(main_);
   connect(tail_, &OrdersListTail::loadMoreRequested, this, &OrdersView::loadMore);
@@ -124,12 +131,13 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
   // The route's presets; the holder's first load reads them.
   bloc_.setViewer({session_.currentStore, session_.signedInUserId});
   bloc_.add(orders_event::SetFilters{ordersRouteFilters(query)});
-  installOrderFilterRegions(*tabsSlot_, *filterSlot_, bloc_, session_, [this] { exportAction_->trigger(); });
-  // While orders are selected the selection bar stands in for the filter bar.
+  installOrderFilterRegions(*tabsSlot_, *faces, bloc_, session_, [this] { exportAction_->trigger(); });
+  // While orders are selected the selection bar stands in for the filter
+  // bar, in its place and at its height.
   selectionBar_ = new OrdersSelectionBar(bloc_, session_.currentStore, session_.signedInUserId,
-                                         launcherOrNative(session_.launcher), filterSlot_);
-  selectionBar_->hide();
-  filterSlot_->layout()->addWidget(selectionBar_);
+                                         launcherOrNative(session_.launcher), faces);
+  filterFaces_->addWidget(selectionBar_);
+  filterFaces_->setCurrentIndex(0);
   // A change of the store (its statuses, tags, members) redraws the cards
   // and may change the confirmer rule.
   if (session_.watchStores) {
@@ -392,12 +400,8 @@ bool OrdersView::sameMembers(const OrderList& a, const OrderList& b) {
 
 void OrdersView::showSelectionBar(bool shown) {
   if (!selectionBar_) return;
-  for (QObject* child : filterSlot_->children()) {
-    auto* region = qobject_cast<QWidget*>(child);
-    if (!region || region == selectionBar_) continue;
-    region->setVisible(!shown);
-  }
-  selectionBar_->setVisible(shown);
+  // The filter row is the first face.
+  filterFaces_->setCurrentIndex(shown ? filterFaces_->indexOf(selectionBar_) : 0);
   if (shown) selectionBar_->render();
 }
 

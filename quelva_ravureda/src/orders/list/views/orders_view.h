@@ -29,6 +29,7 @@ class QLabel;
 class QListView;
 class QProgressBar;
 class QPushButton;
+class QStackedLayout;
 class QToolButton;
 class QVBoxLayout;
 
@@ -222,6 +223,10 @@ class OrdersView final : public QWidget {
   QWidget* tabsSlot_ = nullptr;
   QProgressBar* progress_ = nullptr;
   QWidget* filterSlot_ = nullptr;
+  // The filter row and the selection bar, one shown at a time in one place
+  // as tall as the taller of them: ticking the first order or unticking the
+  // last moves nothing under them.
+  QStackedLayout* filterFaces_ = nullptr;
   OrdersSelectionBar* selectionBar_ = nullptr;
   QListView* list_ = nullptr;
   OrdersListTail* tail_ = nullptr;

@@ -3,6 +3,7 @@
 #include "quelva/core/json_raw.h"
 #include "quelva/core/quelva.h"
 #include "quelva/orders/order.h"
+#include "quelva/orders/order_repository.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_orders_view.h"
 #include "quelva_ravureda/i18n/strings_state.h"
@@ -16,6 +17,7 @@
 #include "quelva_ravureda/src/widgets/tab_chip.h"
 #include "quelva_ravureda/src/orders/list/views/order_swipe_row.h"
 #include "quelva_ravureda/src/orders/list/views/orders_page.h"
+#include "quelva_ravureda/src/orders/list/views/orders_selection_bar.h"
 #include "quelva_ravureda/src/orders/update/create_or_update_order_form.h"
 #include "quelva_ravureda/src/orders/update/order_form_details_panel.h"
 #include "quelva_ravureda/src/orders/update/order_form_widgets.h"
@@ -42,6 +44,7 @@
 #include <cmath>
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QLabel>
 #include <QPushButton>
 #include <QLineEdit>
@@ -84,6 +87,20 @@ class OrdersViewTest : public testing_orders::OrdersScreenFixture {
     }
     if (separators) *separators = count;
     return ids;
+  }
+
+  // The ids of the orders the holder shows, in order.
+  [[nodiscard]] QStringList shownIds() const {
+    QStringList ids;
+    for (const OrderRef& order : view->visibleOrders().value_or(OrderList{})) ids.append(order->id);
+    return ids;
+  }
+
+  // The "All" tab's badge; the tabs are built anew as their counts change.
+  [[nodiscard]] std::optional<qint64> allCount() const {
+    const auto* tabs = view->findChild<OrdersStatusTabBar*>();
+    if (!tabs || tabs->tabs().isEmpty()) return std::nullopt;
+    return tabs->tabs().first()->count();
   }
 
   [[nodiscard]] quelva::Json orderJson(const QString& id, const QString& createdAt) {
@@ -669,21 +686,8 @@ TEST_F(OrdersViewTest, ASearchAsksForItsOwnPagesAndCountsAndClearingItRestoresTh
     for (const auto& [created, id] : found) saras.append(QString::fromStdString(id));
   }
   ASSERT_GE(saras.size(), 4);
-  const auto shownIds = [&] {
-    QStringList ids;
-    for (const OrderRef& order : view->visibleOrders().value_or(OrderList{})) ids.append(order->id);
-    return ids;
-  };
   ASSERT_EQ(shownIds().size(), 3);
   ASSERT_EQ(shownIds().count(saras.first()), 1) << "the first page holds the newest of them";
-  // The "All" tab's badge; the tabs are built anew as their counts change.
-  auto* tabs = view->findChild<OrdersStatusTabBar*>();
-  ASSERT_NE(tabs, nullptr);
-  const auto allCount = [&]() -> std::optional<qint64> {
-    const QList<OrderStatusTab*> shown = tabs->tabs();
-    if (shown.isEmpty()) return std::nullopt;
-    return shown.first()->count();
-  };
   ASSERT_TRUE(waitUntil([&] { return allCount() == storeOrders; }));
   const auto listRequests = [&] { return server().requests("GET", QStringLiteral("/v1/orders")); };
   const qsizetype before = listRequests().size();
@@ -1167,6 +1171,188 @@ TEST_F(OrdersViewTest, TheSheetsButtonCollapsesItFromNinetyPercentAndOpensItInFu
   clock.advance(std::chrono::milliseconds(300));
   EXPECT_DOUBLE_EQ(view->sheetSize(), 0.0);
   EXPECT_FALSE(view->focusedOrder());
+}
+
+// The search as the merchant types it, with spaces about it, and changes
+// of orders made by another client while it is open: the rows and the "All"
+// count are always what the platform gives for the query (the double's own
+// filter over its store). The text is trimmed once, so the narrowing at once
+// and the platform's "q" agree; a created, updated or deleted order moves
+// the count only when it enters or leaves the search.
+TEST_F(OrdersViewTest, TheSearchTrimmedOnceAndTheChangesOfOtherClientsKeepTheRowsAndCountThePlatforms) {
+  timing::TestClock clock;
+  open(1000, 800, /*settle=*/false);
+  ASSERT_TRUE(waitUntil([&] { return bloc.state().status == FetchStatus::loaded; }));
+  // What the platform holds for the search, in one page.
+  struct Held {
+    QStringList ids;
+    qint64 total = 0;
+  };
+  const auto platform = [&](const QString& q) {
+    quelva::OrderListQuery query = ordersListQuery(orders_event::Load{kViewStore, {}, 1, q});
+    query.limit = 500;
+    const quelva::OrderListPage page = test_support::runTask(qv().orders().list(query));
+    Held held;
+    for (const quelva::Order& order : page.data) held.ids.append(order.id);
+    held.total = page.total.value_or(-1);
+    return held;
+  };
+  const auto matchesPlatform = [&](const char* step) {
+    const Held held = platform(QStringLiteral("Sara"));
+    EXPECT_EQ(shownIds(), held.ids) << step;
+    EXPECT_EQ(allCount(), held.total) << step;
+  };
+  const auto listRequests = [&] { return server().requests("GET", QStringLiteral("/v1/orders")); };
+
+  auto* search = view->findChild<QLineEdit*>(QStringLiteral("ordersSearch"));
+  ASSERT_NE(search, nullptr);
+  test_support::drainEvents();
+  const qsizetype before = listRequests().size();
+  QTest::keyClicks(search, QStringLiteral(" Sara "));
+  const QStringList narrowed = shownIds();
+  clock.advance(std::chrono::seconds(1));
+  ASSERT_TRUE(waitUntil([&] { return listRequests().size() == before + 1 && bloc.state().status == FetchStatus::loaded; }));
+  EXPECT_EQ(listRequests().back().queryValue(QStringLiteral("q")), QStringLiteral("Sara"));
+  const Held saras = platform(QStringLiteral("Sara"));
+  ASSERT_EQ(saras.total, 4);
+  EXPECT_TRUE(waitUntil([&] { return allCount() == 4; }));
+  matchesPlatform("the typed search");
+  for (const QString& id : narrowed) EXPECT_TRUE(saras.ids.contains(id)) << "shown at once: " << id.toStdString();
+  // Enter asks again with the same text (the double was asked meanwhile).
+  const qsizetype beforeEnter = listRequests().size();
+  QTest::keyClick(search, Qt::Key_Return);
+  ASSERT_TRUE(waitUntil([&] { return listRequests().size() == beforeEnter + 1 && bloc.state().status == FetchStatus::loaded; }));
+  EXPECT_EQ(listRequests().back().queryValue(QStringLiteral("q")), QStringLiteral("Sara"));
+  matchesPlatform("the submitted search");
+
+  // Another client's changes: stored by the platform, then told on the
+  // store's channel.
+  auto& stored = server().mutableCollection(QStringLiteral("orders"));
+  const auto keep = [&](const fake_platform::Json& order) {
+    for (auto& held : stored)
+      if (held["id"] == order["id"]) return void(held = order);
+    stored.push_back(order);
+  };
+  const auto drop = [&](const fake_platform::Json& order) {
+    for (auto it = stored.begin(); it != stored.end(); ++it)
+      if ((*it)["id"] == order["id"]) return void(stored.erase(it));
+  };
+  const auto tell = [&](const char* event, const fake_platform::Json& order) {
+    fake_platform::pushOrderEvent(server(), event, order);
+  };
+  // A change of a shown order, waited for: every message before it has
+  // been taken.
+  int marks = 0;
+  const auto settle = [&] {
+    fake_platform::Json marked = server().record(QStringLiteral("orders"), saras.ids.first());
+    const std::string note = "mark " + std::to_string(++marks);
+    marked["internalNote"] = note;
+    keep(marked);
+    tell("updated", marked);
+    return waitUntil([&] {
+      for (const OrderRef& order : view->visibleOrders().value_or(OrderList{}))
+        if (order->id == saras.ids.first()) return order->internalNote == QString::fromStdString(note);
+      return false;
+    });
+  };
+  const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+  fake_platform::Json sara = server().record(QStringLiteral("orders"), QStringLiteral("ord_0117"));
+  sara["id"] = "ord_live_first";
+  sara["customerName"] = "Sara Live";
+  sara["createdAt"] = QDateTime::currentDateTimeUtc().addSecs(-120).toString(Qt::ISODateWithMs).toStdString();
+  fake_platform::Json other = sara;
+  other["id"] = "ord_live_second";
+  other["customerName"] = "Walid Brahimi";
+  other["customerPhone"] = "0771000000";
+  other["createdAt"] = now.toStdString();
+
+  // A created order of the search: told until the screen listens (the
+  // channel's join runs on the clock).
+  keep(sara);
+  ASSERT_TRUE(waitUntil([&] {
+    clock.advance(std::chrono::milliseconds(100));
+    tell("created", sara);
+    return shownIds().contains(QStringLiteral("ord_live_first"));
+  }));
+  ASSERT_TRUE(settle());
+  matchesPlatform("created, of the search");
+  EXPECT_EQ(allCount(), 5);
+
+  fake_platform::Json unloaded = server().record(QStringLiteral("orders"), QStringLiteral("ord_0120"));
+  unloaded["customerNote"] = "Changed elsewhere";
+  // Each change as the other client makes it: the record the platform
+  // keeps (none: deleted), then the message.
+  struct Change {
+    const char* step;
+    fake_platform::Json* order;
+    const char* event;
+    const char* newName;
+    qint64 all;
+  };
+  const Change changes[] = {
+      {"created, for another customer", &other, "created", nullptr, 5},
+      {"updated, outside the search and staying out", &unloaded, "updated", nullptr, 5},
+      {"updated, leaving the search", &sara, "updated", "Nadia Left", 4},
+      {"updated, entering the search", &other, "updated", "Sara Entered", 5},
+      {"deleted, outside the search", &sara, "deleted", nullptr, 5},
+      {"deleted, of the search", &other, "deleted", nullptr, 4},
+  };
+  for (const Change& change : changes) {
+    fake_platform::Json& order = *change.order;
+    if (change.newName) order["customerName"] = change.newName;
+    if (std::string(change.event) == "deleted")
+      drop(order);
+    else
+      keep(order);
+    tell(change.event, order);
+    ASSERT_TRUE(settle()) << change.step;
+    matchesPlatform(change.step);
+    EXPECT_EQ(allCount(), change.all) << change.step;
+  }
+}
+
+// The selection bar stands where the filter row stood, at its height: the
+// list under them stays where it is when the first order is ticked (a press
+// at its box) and when the last is unticked, narrow and wide, in both
+// directions.
+TEST_F(OrdersViewTest, TickingTheFirstOrderAndUntickingTheLastMoveNothingUnderTheRow) {
+  for (const AppLocale locale : {AppLocale::en, AppLocale::ar}) {
+    setLocale(locale);
+    for (const int width : {420, 1400}) {
+      SCOPED_TRACE(QStringLiteral("%1 px, %2").arg(width).arg(locale == AppLocale::ar ? "ar" : "en").toStdString());
+      open(width, 800);
+      QListView& list = view->listView();
+      QWidget* window = view->window();
+      const auto listTop = [&] { return list.mapTo(window, QPoint(0, 0)); };
+      const auto pressBox = [&] {
+        const OrderListModel& model = view->listModel();
+        for (int row = 0; row < model.rowCount(); ++row) {
+          const auto* entry = std::get_if<order_list::OrderItem>(&model.recordAt(row));
+          if (!entry) continue;
+          const QRect box = view->delegate().partRect(list.visualRect(model.index(row, 0)), OrderCardPart::checkbox,
+                                                      view->layoutDirection(), *entry->order, list.font());
+          EXPECT_TRUE(box.isValid());
+          QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                            list.viewport()->mapTo(window, box.center()));
+          return;
+        }
+        ADD_FAILURE() << "no order row";
+      };
+      test_support::drainEvents();
+      const QPoint before = listTop();
+      pressBox();
+      ASSERT_TRUE(waitUntil([&] { return bloc.state().selected.size() == 1; }));
+      test_support::drainEvents();
+      ASSERT_TRUE(view->selectionBar().isVisible());
+      EXPECT_EQ(listTop(), before) << "while the selection bar shows";
+      pressBox();
+      ASSERT_TRUE(waitUntil([&] { return bloc.state().selected.isEmpty(); }));
+      test_support::drainEvents();
+      EXPECT_FALSE(view->selectionBar().isVisible());
+      EXPECT_EQ(listTop(), before) << "once the filter row is back";
+      view.reset();
+    }
+  }
 }
 
 TEST(OrdersNarrowingTest, AConfirmerSeesOnlyFreeOrdersAndTheirOwn) {
