@@ -6,6 +6,7 @@
 #include "quelva/integrations/delivery/delivery_errors.h"
 #include "quelva/integrations/delivery/delivery_service.h"
 #include "quelva/integrations/delivery/dispatch_ledger.h"
+#include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva_ravureda/src/core/error_text.h"
 
 #include <QHash>
