@@ -364,9 +364,9 @@ QCoro::Task<void> OrdersBloc::onSendToZimou(OrderRef order, QString noName, Run 
       };
       const QStringList sentIds{order->id};
       const quelva::CarrierParcelReader parcelReader = zimouParcelOf(order->id);
+      const QString path = quelva::storeIntegrationPath(storeId, QStringLiteral("zimou/send"));
       const quelva::HttpResponse reply =
-          co_await quelva::postCarrierSend(http(), storeId, QString::fromLatin1(quelva::carrier_names::kZimou),
-                                           quelva::storeIntegrationPath(storeId, QStringLiteral("zimou/send")),
+          co_await quelva::postCarrierSend(http(), storeId, QString::fromLatin1(quelva::carrier_names::kZimou), path,
                                            zimouDirectSendBody(*order, noName), sentIds, shape, parcelReader);
       entry = zimouEntryOf(reply.data());
     }
