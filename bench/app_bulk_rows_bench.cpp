@@ -7,6 +7,7 @@
 // is not measured. The floor beside it is Qt's own list over a standard
 // item model, its 1,000 texts changed and repainted.
 #include "quelva/core/quelva.h"
+#include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva/orders/order.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_bulk_dialog.h"
@@ -86,6 +87,7 @@ class BenchBulkSession final : public ravureda::CarrierBulkSend {
   QCoro::Task<std::optional<QString>> sendOne(int) override { co_return std::nullopt; }
   QCoro::Task<std::optional<QString>> recordOne(int, quelva::UnrecordedParcel) override { co_return std::nullopt; }
   [[nodiscard]] QString skippedText(const quelva::JsonObject&) const override { return {}; }
+  [[nodiscard]] QString carrier() const override { return QString::fromLatin1(quelva::carrier_names::kYalidine); }
   [[nodiscard]] QString noReplyText() const override { return QStringLiteral("Order not found in response"); }
   [[nodiscard]] QString unrecordedText(const quelva::UnrecordedParcel&) const override { return QStringLiteral("Not recorded"); }
   [[nodiscard]] ravureda::CarrierFailureRules failureRules(FailureOf) const override { return {}; }
@@ -237,6 +239,7 @@ class CarrierBulkBenchSend final : public ravureda::CarrierBulkSend {
   QCoro::Task<std::optional<QString>> sendOne(int) override { co_return std::nullopt; }
   QCoro::Task<std::optional<QString>> recordOne(int, quelva::UnrecordedParcel) override { co_return std::nullopt; }
   [[nodiscard]] QString skippedText(const quelva::JsonObject&) const override { return QStringLiteral("Skipped"); }
+  [[nodiscard]] QString carrier() const override { return QString::fromLatin1(quelva::carrier_names::kYalidine); }
   [[nodiscard]] QString noReplyText() const override { return QStringLiteral("No reply"); }
   [[nodiscard]] QString unrecordedText(const quelva::UnrecordedParcel&) const override { return QStringLiteral("Not recorded"); }
   [[nodiscard]] ravureda::CarrierFailureRules failureRules(FailureOf) const override { return {}; }

@@ -31,6 +31,9 @@ void answerCarrierSendsWith(FakePlatform& host, const QString& carrier, CarrierF
     case CarrierFault::otherShape: name = "otherShape"; break;
     case CarrierFault::closeUnanswered: name = "closeUnanswered"; break;
     case CarrierFault::silent: name = "silent"; break;
+    case CarrierFault::serverError: name = "serverError"; break;
+    case CarrierFault::gatewayPage: name = "gatewayPage"; break;
+    case CarrierFault::redirect: name = "redirect"; break;
   }
   carrierControlOf(host, carrier)["fault"] = name;
 }
@@ -60,6 +63,18 @@ Reply controlledCarrierReply(const FakePlatform& host, const QString& carrier, R
       reply.closeUnanswered = true;
     } else if (fault == "silent") {
       reply.neverAnswered = true;
+    } else if (fault == "serverError") {
+      reply = Reply::error(500, QStringLiteral("Server Error"));
+    } else if (fault == "gatewayPage") {
+      reply.status = 502;
+      reply.headers.clear();
+      reply.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("text/html")));
+      reply.body = "<html><head><title>502 Bad Gateway</title></head><body><h1>502 Bad Gateway</h1></body></html>";
+    } else if (fault == "redirect") {
+      reply.status = 302;
+      reply.headers.clear();
+      reply.headers.append(qMakePair(QByteArray("Location"), QByteArray("/maintenance")));
+      reply.body.clear();
     }
     if (control.value("hold", false)) {
       // A length one byte past the body: the client waits for a byte that

@@ -8,6 +8,8 @@
 //   never does, so the client's time-out passes while the carrier holds the
 //   parcels (a late answer, as a slow carrier gives one);
 // - a fault of a real network or a careless carrier (CarrierFault).
+// A fault before the request is read (no parcel made) is an override of the
+// route that drops the connection (Override::drop).
 // The controls of a host are its "carrier_controls" collection
 // {carrier, status, hold, fault}; the carrier names are those of the parcels'
 // "carrier" ("ecotrack", "yalidine", "zrexpress", "maystroDelivery",
@@ -36,6 +38,13 @@ enum class CarrierFault {
   // No answer at all, and the connection stays open: the client's own
   // time-out ends the wait.
   silent,
+  // A server error of the carrier or the platform once the parcels exist:
+  // 500 with {"message": "Server Error"}.
+  serverError,
+  // A gateway's own page: 502 with an HTML body.
+  gatewayPage,
+  // A redirect elsewhere: 302 with a Location and no body.
+  redirect,
 };
 // Created parcels of `carrier` are answered with `fault` from now on.
 void answerCarrierSendsWith(FakePlatform& host, const QString& carrier, CarrierFault fault);

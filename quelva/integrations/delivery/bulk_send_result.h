@@ -26,6 +26,8 @@ struct UnrecordedParcel {
   Json reply;
   // The recording's failure, for the developer log and the merchant.
   QString error;
+  // The carrier that holds the parcel (its word, as a dispatch's "service").
+  QString carrier;
 
   bool operator==(const UnrecordedParcel&) const = default;
 };

@@ -86,18 +86,33 @@ QCoro::Task<void> DeliveryServiceBase::clearDispatch(Order order) {
   co_await qv().orders().update(std::move(update), id);
 }
 
+namespace {
+
+// Before a recording: the journal keeps what is about to be recorded, so
+// that a process ended during the recording records the same thing after.
+void noteRecording(const QString& orderId, const Json& payload, const QString& carrier) {
+  DispatchLedger& ledger = DispatchLedger::current();
+  const std::optional<UnrecordedParcel> kept = ledger.unrecorded(orderId);
+  if (kept && kept->reply == payload && kept->carrier == carrier) return;
+  ledger.noteUnrecorded(UnrecordedParcel{orderId, payload, kept ? kept->error : QString(), carrier});
+}
+
+}  // namespace
+
 QCoro::Task<void> DeliveryServiceBase::attachToBatchOrder(const QList<Order>& batch, QString orderId, Json payload,
                                                           QList<UnrecordedParcel>* unrecorded) {
   const auto match =
       std::find_if(batch.cbegin(), batch.cend(), [&](const Order& order) { return order.id == orderId; });
   if (match == batch.cend()) co_return;
   const Json kept = payload;
+  const QString carrier = name();
+  noteRecording(orderId, kept, carrier);
   try {
     co_await attach(*match, std::move(payload));
   } catch (const std::exception& error) {
     const QString text = QString::fromUtf8(error.what());
     deliveryLog(QStringLiteral("Error attaching order to delivery service: ") + text);
-    const UnrecordedParcel parcel{orderId, kept, text};
+    const UnrecordedParcel parcel{orderId, kept, text, carrier};
     DispatchLedger::current().noteUnrecorded(parcel);
     if (unrecorded) unrecorded->append(parcel);
     co_return;
@@ -108,6 +123,8 @@ QCoro::Task<void> DeliveryServiceBase::attachToBatchOrder(const QList<Order>& ba
 QCoro::Task<Order> DeliveryServiceBase::recordParcel(Order order, Json payload) {
   const QString orderId = order.id;
   const Json kept = payload;
+  const QString carrier = name();
+  noteRecording(orderId, kept, carrier);
   std::exception_ptr failure;
   QString text;
   try {
@@ -119,7 +136,7 @@ QCoro::Task<Order> DeliveryServiceBase::recordParcel(Order order, Json payload) 
     text = QString::fromUtf8(error.what());
   }
   deliveryLog(QStringLiteral("Error attaching order to delivery service: ") + text);
-  UnrecordedParcel parcel{orderId, kept, text};
+  UnrecordedParcel parcel{orderId, kept, text, carrier};
   DispatchLedger::current().noteUnrecorded(parcel);
   throw ParcelRecordingError(std::move(parcel), failure);
 }
@@ -173,19 +190,24 @@ struct CarrierSendWatch {
   }
 };
 
-QCoro::Task<HttpResponse> postCarrierSend(HttpClient& client, QString path, Json body, QStringList orderIds,
-                                          CarrierReplyShape shape) {
-  DispatchLedger& ledger = DispatchLedger::current();
-  for (const QString& id : orderIds)
-    if (!ledger.maySend(id)) throw DispatchBlockedError(id);
+QCoro::Task<HttpResponse> postCarrierSend(HttpClient& client, CarrierSend send) {
+  const QStringList orderIds = send.orderIds;
+  {
+    DispatchLedger& ledger = DispatchLedger::current();
+    for (const QString& id : orderIds)
+      if (!ledger.maySend(id)) throw DispatchBlockedError(id);
+  }
 
   auto watch = std::make_shared<CarrierSendWatch>();
   watch->limit = carrierSendTimeout(orderIds.size());
   HttpRequest request;
   request.method = "POST";
-  request.path = std::move(path);
-  request.body = std::move(body);
+  request.path = std::move(send.path);
+  request.body = std::move(send.body);
   request.cancelToken = watch->token;
+  // A redirect is no answer of the carrier: followed, the POST would be
+  // sent on as another request.
+  request.followRedirects = false;
   const std::weak_ptr<CarrierSendWatch> weak = watch;
   request.onSendProgress = [weak](qint64 sent, qint64 total) {
     const std::shared_ptr<CarrierSendWatch> held = weak.lock();
@@ -203,8 +225,10 @@ QCoro::Task<HttpResponse> postCarrierSend(HttpClient& client, QString path, Json
     const std::shared_ptr<CarrierSendWatch> held = weak.lock();
     if (held) held->arm(held);
   };
+  // Written ahead: the entries are on disk before the request leaves.
+  if (!DispatchLedger::current().noteSending(send.storeId, send.carrier, orderIds))
+    throw DispatchBlockedError(orderIds.value(0));
   watch->arm(watch);
-  ledger.noteSending(orderIds);
 
   std::optional<HttpResponse> reply;
   std::optional<HttpError> failure;
@@ -213,11 +237,11 @@ QCoro::Task<HttpResponse> postCarrierSend(HttpClient& client, QString path, Json
   } catch (const HttpError& error) {
     failure = error;
   } catch (...) {
-    DispatchLedger::current().noteAnswered(orderIds);
+    DispatchLedger::current().noteOutcomeUnknown(orderIds);
     throw;
   }
   watch->timer.cancel();
-  // The ledger again: a test's fresh client may have replaced the old one.
+  // The journal again: a test's fresh client may have replaced the old one.
   DispatchLedger& now = DispatchLedger::current();
   if (reply) {
     // The one reading of a success for every carrier: the parcels exist
@@ -230,8 +254,8 @@ QCoro::Task<HttpResponse> postCarrierSend(HttpClient& client, QString path, Json
     } catch (const std::exception&) {
       readable = false;
     }
-    if (readable && !decoded.isNull() && shape && shape(decoded)) {
-      now.noteAnswered(orderIds);
+    if (readable && !decoded.isNull() && send.shape && send.shape(decoded)) {
+      now.noteAnswered(orderIds, send.parcels ? send.parcels(decoded) : QHash<QString, Json>());
       HttpResponse answered = std::move(*reply);
       co_return answered;
     }
@@ -250,16 +274,73 @@ QCoro::Task<HttpResponse> postCarrierSend(HttpClient& client, QString path, Json
                       QStringLiteral("No answer within %1 s")
                           .arg(std::chrono::duration_cast<std::chrono::seconds>(watch->limit).count()));
   }
-  const bool noAnswer = error.kind() == HttpError::Kind::timeout || error.kind() == HttpError::Kind::connectionError;
-  // A gateway that gave up waiting for the carrier knows no more than we do.
-  const bool gatewayGaveUp = error.statusCode() == 504;
-  if ((noAnswer && watch->sentWhole) || gatewayGaveUp) {
-    now.noteOutcomeUnknown(orderIds);
-    deliveryLog(QStringLiteral("Carrier send without an answer, outcome unknown for: ") + orderIds.join(QStringLiteral(", ")));
-    throw DispatchOutcomeUnknown(error, orderIds);
+  const int status = error.statusCode();
+  // Only a refusal is a refusal: a 4xx in the carrier's (or the platform's)
+  // words. A request that never went out whole reached no carrier.
+  const bool refused = status >= 400 && status <= 499 && isCarrierRefusalBody(error.body());
+  const bool neverSent = status == 0 && !watch->sentWhole;
+  if (refused || neverSent) {
+    now.noteAnswered(orderIds);
+    throw error;
   }
-  now.noteAnswered(orderIds);
-  throw error;
+  now.noteOutcomeUnknown(orderIds);
+  deliveryLog(QStringLiteral("Carrier send without a clear answer (%1), outcome unknown for: %2")
+                  .arg(status == 0 ? error.toString() : QString::number(status), orderIds.join(QStringLiteral(", "))));
+  throw DispatchOutcomeUnknown(error, orderIds);
+}
+
+QCoro::Task<HttpResponse> postCarrierSend(HttpClient& client, QString storeId, QString carrier, QString path, Json body,
+                                          QStringList orderIds, CarrierReplyShape shape, CarrierParcelReader parcels) {
+  CarrierSend send;
+  send.storeId = std::move(storeId);
+  send.carrier = std::move(carrier);
+  send.path = std::move(path);
+  send.body = std::move(body);
+  send.orderIds = std::move(orderIds);
+  send.shape = std::move(shape);
+  send.parcels = std::move(parcels);
+  return postCarrierSend(client, std::move(send));
+}
+
+bool isCarrierRefusalBody(const Json& body) {
+  if (!body.isObject()) return false;
+  const Json errors = body.value(QStringLiteral("errors"));
+  return body.value(QStringLiteral("message")).isString() || body.value(QStringLiteral("error")).isString() ||
+         errors.isObject() || errors.isArray() || body.value(QStringLiteral("success")) == Json(false);
+}
+
+CarrierParcelReader carrierSingleParcel(const QString& orderId) {
+  return [orderId](const Json& reply) {
+    QHash<QString, Json> parcels;
+    if (!isCarrierRefusalReply(reply)) parcels.insert(orderId, reply);
+    return parcels;
+  };
+}
+
+CarrierParcelReader carrierBulkParcels(QStringList keys, CarrierRowPayload payload) {
+  return [keys = std::move(keys), payload = std::move(payload)](const Json& reply) {
+    QHash<QString, Json> parcels;
+    const Json inner = reply.value(QStringLiteral("data"));
+    const Json rows = inner.isObject() ? inner : reply;
+    for (const JsonObject& row : objectRows(rows.value(QStringLiteral("created")))) {
+      QString orderId;
+      for (const QString& key : keys) {
+        const Json value = row.value(key);
+        if (value.isString() && !value.toString().isEmpty()) {
+          orderId = value.toString();
+          break;
+        }
+      }
+      if (orderId.isEmpty()) continue;
+      std::optional<Json> recorded = payload ? payload(row, orderId) : std::optional<Json>(Json(row));
+      if (recorded) parcels.insert(orderId, std::move(*recorded));
+    }
+    return parcels;
+  };
+}
+
+CarrierParcelReader platformRecordedParcels() {
+  return [](const Json&) { return QHash<QString, Json>(); };
 }
 
 CarrierReplyShape carrierReplyWithText(const char* key) {

@@ -12,6 +12,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -20,6 +21,7 @@
 #include <chrono>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace quelva {
@@ -110,12 +112,14 @@ class DeliveryService : public DeliveryServiceBase {
 // the store id percent-encoded as one segment.
 [[nodiscard]] QString storeIntegrationPath(const QString& storeId, const QString& operation);
 
-// A carrier send that went out whole and got no answer: its time-out passed
-// while the carrier had it, the connection broke then, or a gateway gave up
-// waiting for the carrier (504). The carrier may have created the parcels,
-// so the orders are "outcome unknown" in the dispatch ledger until someone
-// checks. Still an HttpError of its kind (timeout, connectionError,
-// badResponse) for the readers of the client's failures.
+// A carrier send that went out and got no answer the carrier understood:
+// its time-out passed while the carrier had it, the connection broke then,
+// or the answer was not the carrier's own (any 5xx such as a gateway's
+// page, a redirect, a 4xx whose body is no refusal, a success whose body
+// cannot be read). The carrier may have created the parcels, so the orders
+// are "outcome unknown" in the send journal until someone checks. Still an
+// HttpError of its kind (timeout, connectionError, badResponse) for the
+// readers of the client's failures.
 class DispatchOutcomeUnknown : public HttpError {
  public:
   DispatchOutcomeUnknown(const HttpError& cause, QStringList orderIds)
@@ -127,7 +131,9 @@ class DispatchOutcomeUnknown : public HttpError {
 };
 
 // A carrier send refused before it went out: an order of it is being sent,
-// has an unknown outcome or an unrecorded parcel (DispatchLedger).
+// has an unknown outcome or an unrecorded parcel (at this carrier or
+// another), or the journal is damaged and the merchant has not confirmed
+// the order (DispatchLedger).
 class DispatchBlockedError : public std::logic_error {
  public:
   explicit DispatchBlockedError(QString orderId)
@@ -157,18 +163,65 @@ class DispatchReplyUnreadable : public DispatchOutcomeUnknown {
   using DispatchOutcomeUnknown::DispatchOutcomeUnknown;
 };
 
-// The one way a carrier send goes out: a POST of `body` for the orders
-// `orderIds` (one parcel each), bounded by carrierSendTimeout on the
-// process clock, restarted by every exchange of bytes. Refuses with
-// DispatchBlockedError, before any request, an order that the dispatch
-// ledger does not let send; notes the orders as sending meanwhile, then as
-// answered, or as of unknown outcome (DispatchOutcomeUnknown) when the
-// request went out whole and no answer came, or a success status came with
-// a body that `shape` does not take (DispatchReplyUnreadable). The reply
-// given back is one `shape` takes, so its data() reads. `path` is the
-// platform API's or an absolute address (a carrier's own host).
-QCoro::Task<HttpResponse> postCarrierSend(HttpClient& client, QString path, Json body, QStringList orderIds,
-                                          CarrierReplyShape shape);
+// What a carrier's reply (already taken by its shape) says was created:
+// for each order whose parcel exists, what its order records of it (the
+// value its carrier service passes to recordParcel). The orders it leaves
+// out were refused, or are recorded by the platform itself.
+using CarrierParcelReader = std::function<QHash<QString, Json>(const Json& reply)>;
+
+// One parcel-creating request of a carrier.
+struct CarrierSend {
+  QString storeId;
+  // The carrier's word (DeliveryServiceBase::name).
+  QString carrier;
+  // The platform API's or an absolute address (a carrier's own host).
+  QString path;
+  Json body;
+  // One parcel each.
+  QStringList orderIds;
+  CarrierReplyShape shape;
+  CarrierParcelReader parcels;
+};
+
+// The one way a parcel-creating request goes out to a carrier, and the
+// only place that reads its outcome; no other code posts to a carrier. A
+// POST of `send.body`, bounded by carrierSendTimeout on the process clock
+// (restarted by every exchange of bytes), never redirected. In the send
+// journal (DispatchLedger):
+// - before any request, refuses with DispatchBlockedError an order the
+//   journal does not let send, and writes the orders' entries (sending);
+//   a step that cannot be written refuses too, unless the merchant
+//   confirmed the order on the damaged journal;
+// - a reply that `shape` takes: the orders `parcels` names move to
+//   answered, with what their orders will record; the others end;
+// - a 4xx whose body is a refusal (isCarrierRefusalBody): the entries end
+//   and the client's error passes on;
+// - a request that never went out whole: the entries end, the error passes;
+// - anything else is an unknown outcome (DispatchOutcomeUnknown; a success
+//   whose body `shape` does not take is DispatchReplyUnreadable).
+// The reply given back is one `shape` takes, so its data() reads.
+QCoro::Task<HttpResponse> postCarrierSend(HttpClient& client, CarrierSend send);
+// The same, from the send's parts in CarrierSend's order.
+QCoro::Task<HttpResponse> postCarrierSend(HttpClient& client, QString storeId, QString carrier, QString path, Json body,
+                                          QStringList orderIds, CarrierReplyShape shape, CarrierParcelReader parcels);
+
+// Whether a refused request's body is a refusal in a carrier's or the
+// platform's words: a JSON object with a text "message" or "error", an
+// "errors" object or list, or "success" false.
+[[nodiscard]] bool isCarrierRefusalBody(const Json& body);
+
+// The parcel reader of a single send whose reply is what its order records,
+// unless it is a refusal ({"success": false}).
+[[nodiscard]] CarrierParcelReader carrierSingleParcel(const QString& orderId);
+// The parcel reader of a bulk send: each "created" row (in the reply's
+// "data" object or in itself) that names an order under the first of
+// `keys` it has, and what `payload` makes of it (the row itself without
+// one; none leaves the order out).
+using CarrierRowPayload = std::function<std::optional<Json>(const JsonObject& row, const QString& orderId)>;
+[[nodiscard]] CarrierParcelReader carrierBulkParcels(QStringList keys, CarrierRowPayload payload = {});
+// The reader of a send whose dispatch the platform records itself: no
+// parcel is left to record.
+[[nodiscard]] CarrierParcelReader platformRecordedParcels();
 
 // The usual shapes: an object with a text under `key`; an object whose
 // `key` holds an object.

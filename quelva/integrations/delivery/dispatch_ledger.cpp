@@ -1,6 +1,7 @@
 #include "quelva/integrations/delivery/dispatch_ledger.h"
 
 #include "quelva/core/http_client.h"
+#include "quelva/core/json_raw.h"
 #include "quelva/core/quelva.h"
 #include "quelva/core/quelva_log.h"
 #include "quelva/integrations/delivery/order_delivery.h"
@@ -24,9 +25,19 @@ std::shared_ptr<DispatchLedgerKeeper>& processKeeper() {
   return keeper;
 }
 
-const QString kStanding = QStringLiteral("standing");
-const QString kUnknownWord = QStringLiteral("outcomeUnknown");
-const QString kUnrecordedWord = QStringLiteral("unrecorded");
+const QString kVersion = QStringLiteral("version");
+const QString kEntries = QStringLiteral("entries");
+const QString kStore = QStringLiteral("store");
+const QString kCarrier = QStringLiteral("carrier");
+const QString kStep = QStringLiteral("step");
+const QString kReply = QStringLiteral("reply");
+const QString kError = QStringLiteral("error");
+const QString kSendingWord = QStringLiteral("sending");
+const QString kAnsweredWord = QStringLiteral("answered");
+const QString kDamaged = QStringLiteral("damaged");
+const QString kConfirmed = QStringLiteral("confirmed");
+
+QString textOf(const Json& value) { return value.isString() ? value.toString() : QString(); }
 
 }  // namespace
 
@@ -37,36 +48,58 @@ DispatchLedger::DispatchLedger(QObject* parent) : QObject(parent), keeper_(proce
 
 void DispatchLedger::setKeeper(std::shared_ptr<DispatchLedgerKeeper> keeper) { processKeeper() = std::move(keeper); }
 
-// {"orders": {id: {"standing": "outcomeUnknown"} | {"standing": "unrecorded",
-// "reply": ..., "error": ...}}}. A send under way is kept as of unknown
-// outcome: if the program ends before its answer, nobody knows.
-void DispatchLedger::keep() const {
-  if (!keeper_) return;
-  Json orders = Json::object();
-  for (const QString& id : sending_) {
+void DispatchLedger::markDamaged(const QString& why) {
+  qCWarning(lcQuelva).noquote() << "The carrier send journal is damaged:" << why;
+  if (damaged_) return;
+  damaged_ = true;
+  emit damagedChanged();
+}
+
+bool DispatchLedger::takeDamageNotice() {
+  if (!damaged_ || damageTold_) return false;
+  damageTold_ = true;
+  return true;
+}
+
+bool DispatchLedger::asksBeforeSending(const QString& orderId) const {
+  return damaged_ && !confirmed_.contains(orderId);
+}
+
+// {"version": 2, "entries": {order id: {"store", "carrier", "step":
+// "sending" | "answered", "reply", "error"}}, "damaged", "confirmed": [order
+// ids]}. A send under way is kept as sending: if the program ends before its
+// answer, nobody knows. A damaged journal stays damaged in the next run,
+// with the orders the merchant confirmed since.
+bool DispatchLedger::keep() {
+  if (!keeper_) return true;
+  Json entries = Json::object();
+  for (auto it = entries_.cbegin(); it != entries_.cend(); ++it) {
     Json entry = Json::object();
-    entry.set(kStanding, kUnknownWord);
-    orders.set(id, std::move(entry));
-  }
-  for (const QString& id : unknown_) {
-    Json entry = Json::object();
-    entry.set(kStanding, kUnknownWord);
-    orders.set(id, std::move(entry));
-  }
-  for (auto it = unrecorded_.cbegin(); it != unrecorded_.cend(); ++it) {
-    Json entry = Json::object();
-    entry.set(kStanding, kUnrecordedWord);
-    entry.set(QStringLiteral("reply"), it->reply);
-    entry.set(QStringLiteral("error"), it->error);
-    orders.set(it.key(), std::move(entry));
+    entry.set(kStore, it->storeId);
+    entry.set(kCarrier, it->carrier);
+    entry.set(kStep, it->step == Step::answered ? kAnsweredWord : kSendingWord);
+    if (it->step == Step::answered) {
+      entry.set(kReply, it->reply);
+      entry.set(kError, it->error);
+    }
+    entries.set(it.key(), std::move(entry));
   }
   Json document = Json::object();
-  document.set(QStringLiteral("orders"), std::move(orders));
+  document.set(kVersion, kDocumentVersion);
+  document.set(kEntries, std::move(entries));
+  if (damaged_) {
+    document.set(kDamaged, true);
+    Json confirmed = Json::array();
+    for (const QString& id : std::as_const(confirmed_)) confirmed.append(id);
+    document.set(kConfirmed, std::move(confirmed));
+  }
   try {
     keeper_->write(document.dump());
   } catch (const std::exception& error) {
-    qCWarning(lcQuelva).noquote() << "The dispatch ledger could not be kept:" << error.what();
+    markDamaged(QStringLiteral("it cannot be written: ") + QString::fromUtf8(error.what()));
+    return false;
   }
+  return true;
 }
 
 void DispatchLedger::restore() {
@@ -78,21 +111,40 @@ void DispatchLedger::restore() {
     if (!bytes) return;
     document = Json::parse(*bytes);
   } catch (const std::exception& error) {
-    qCWarning(lcQuelva).noquote() << "The kept dispatch ledger could not be read:" << error.what();
+    markDamaged(QStringLiteral("it cannot be read: ") + QString::fromUtf8(error.what()));
     return;
   }
-  const Json orders = document.value(QStringLiteral("orders"));
-  if (!orders.isObject()) return;
-  for (const QString& id : orders.keys()) {
-    const Json entry = orders.value(id);
-    const Json standing = entry.value(kStanding);
-    if (standing == Json(kUnrecordedWord)) {
-      const Json error = entry.value(QStringLiteral("error"));
-      unrecorded_.insert(id, UnrecordedParcel{id, entry.value(QStringLiteral("reply")),
-                                              error.isString() ? error.toString() : QString()});
-    } else if (standing == Json(kUnknownWord)) {
-      unknown_.insert(id);
+  const Json version = document.value(kVersion);
+  const Json entries = document.value(kEntries);
+  if (!document.isObject() || !version.isNumber() || version.toInt() != kDocumentVersion || !entries.isObject()) {
+    markDamaged(QStringLiteral("its document is of another version or shape"));
+    return;
+  }
+  if (document.value(kDamaged) == Json(true)) {
+    markDamaged(QStringLiteral("it was damaged in an earlier run"));
+    const Json confirmed = document.value(kConfirmed);
+    if (confirmed.isArray())
+      for (const auto& id : confirmed.raw())
+        if (Json(id).isString()) confirmed_.insert(Json(id).toString());
+  }
+  for (const QString& id : entries.keys()) {
+    const Json kept = entries.value(id);
+    const Json step = kept.value(kStep);
+    Entry entry;
+    entry.storeId = textOf(kept.value(kStore));
+    entry.carrier = textOf(kept.value(kCarrier));
+    if (step == Json(kAnsweredWord)) {
+      entry.step = Step::answered;
+      entry.reply = kept.value(kReply);
+      entry.error = textOf(kept.value(kError));
+    } else if (step == Json(kSendingWord)) {
+      // Whatever was under way when the program ended has no known outcome.
+      entry.step = Step::sending;
+    } else {
+      markDamaged(QStringLiteral("an entry has no step it knows"));
+      continue;
     }
+    entries_.insert(id, std::move(entry));
   }
 }
 
@@ -104,66 +156,102 @@ DispatchLedger& DispatchLedger::current() {
 }
 
 DispatchStanding DispatchLedger::standing(const QString& orderId) const {
-  if (unrecorded_.contains(orderId)) return DispatchStanding::unrecorded;
-  if (sending_.contains(orderId)) return DispatchStanding::sending;
-  if (unknown_.contains(orderId)) return DispatchStanding::outcomeUnknown;
-  return DispatchStanding::clear;
+  const auto found = entries_.constFind(orderId);
+  if (found == entries_.cend()) return DispatchStanding::clear;
+  if (found->step == Step::answered) return DispatchStanding::unrecorded;
+  return found->underWay ? DispatchStanding::sending : DispatchStanding::outcomeUnknown;
 }
 
 std::optional<UnrecordedParcel> DispatchLedger::unrecorded(const QString& orderId) const {
-  const auto found = unrecorded_.constFind(orderId);
-  if (found == unrecorded_.cend()) return std::nullopt;
-  return *found;
+  const auto found = entries_.constFind(orderId);
+  if (found == entries_.cend() || found->step != Step::answered) return std::nullopt;
+  return UnrecordedParcel{orderId, found->reply, found->error, found->carrier};
 }
 
-void DispatchLedger::noteSending(const QStringList& orderIds) {
-  for (const QString& id : orderIds) {
-    sending_.insert(id);
-    emit changed(id);
-  }
-  // Every change is kept at once, before the request goes out: the program
-  // may end at any moment after a parcel was created.
-  keep();
+std::optional<QString> DispatchLedger::carrierOf(const QString& orderId) const {
+  const auto found = entries_.constFind(orderId);
+  if (found == entries_.cend()) return std::nullopt;
+  return found->carrier;
 }
 
-void DispatchLedger::noteAnswered(const QStringList& orderIds) {
+bool DispatchLedger::noteSending(const QString& storeId, const QString& carrier, const QStringList& orderIds) {
   for (const QString& id : orderIds) {
-    sending_.remove(id);
-    unknown_.remove(id);
-    emit changed(id);
+    Entry entry;
+    entry.storeId = storeId;
+    entry.carrier = carrier;
+    entry.underWay = true;
+    entries_.insert(id, std::move(entry));
+  }
+  // On disk before the request goes out: the program may end at any moment
+  // after a parcel was created.
+  const bool kept = keep();
+  bool may = true;
+  if (!kept) {
+    for (const QString& id : orderIds)
+      if (asksBeforeSending(id)) may = false;
+    // Nothing leaves: the entries go as they came.
+    if (!may)
+      for (const QString& id : orderIds) entries_.remove(id);
+  }
+  for (const QString& id : orderIds) emit changed(id);
+  return may;
+}
+
+void DispatchLedger::noteAnswered(const QStringList& orderIds, const QHash<QString, Json>& parcels) {
+  for (const QString& id : orderIds) {
+    const auto parcel = parcels.constFind(id);
+    if (parcel == parcels.cend()) {
+      entries_.remove(id);
+      continue;
+    }
+    Entry& entry = entries_[id];
+    entry.step = Step::answered;
+    entry.underWay = false;
+    entry.reply = *parcel;
+    entry.error.clear();
   }
   keep();
+  for (const QString& id : orderIds) emit changed(id);
 }
 
 void DispatchLedger::noteOutcomeUnknown(const QStringList& orderIds) {
   for (const QString& id : orderIds) {
-    sending_.remove(id);
-    unknown_.insert(id);
-    emit changed(id);
+    Entry& entry = entries_[id];
+    entry.step = Step::sending;
+    entry.underWay = false;
   }
   keep();
+  for (const QString& id : orderIds) emit changed(id);
 }
 
 void DispatchLedger::noteUnrecorded(UnrecordedParcel parcel) {
   const QString id = parcel.orderId;
-  sending_.remove(id);
-  unknown_.remove(id);
-  unrecorded_.insert(id, std::move(parcel));
+  Entry& entry = entries_[id];
+  entry.step = Step::answered;
+  entry.underWay = false;
+  entry.reply = std::move(parcel.reply);
+  entry.error = std::move(parcel.error);
+  if (!parcel.carrier.isEmpty()) entry.carrier = std::move(parcel.carrier);
   keep();
   emit changed(id);
 }
 
 void DispatchLedger::clear(const QString& orderId) {
-  const bool inSending = sending_.remove(orderId);
-  const bool inUnknown = unknown_.remove(orderId);
-  const bool inUnrecorded = unrecorded_.remove(orderId) > 0;
-  if (!inSending && !inUnknown && !inUnrecorded) return;
+  if (entries_.remove(orderId) == 0) return;
+  keep();
+  emit changed(orderId);
+}
+
+void DispatchLedger::confirmSendAgain(const QString& orderId) {
+  confirmed_.insert(orderId);
+  entries_.remove(orderId);
   keep();
   emit changed(orderId);
 }
 
 bool DispatchLedger::settleFrom(const Order& order) {
-  if (standing(order.id) == DispatchStanding::clear || standing(order.id) == DispatchStanding::sending) return false;
+  const DispatchStanding now = standing(order.id);
+  if (now == DispatchStanding::clear || now == DispatchStanding::sending) return false;
   if (!orderShowsDispatch(order)) return false;
   clear(order.id);
   return true;

@@ -22,6 +22,8 @@ inline constexpr const char* kMaystro = "maystroDelivery";
 inline constexpr const char* kNoest = "noest";
 inline constexpr const char* kProcolis = "procolis";
 inline constexpr const char* kZimou = "zimou";
+inline constexpr const char* kOrderdz = "orderdz";
+inline constexpr const char* kEcomanager = "ecomanager";
 }  // namespace carrier_names
 
 // The "delivery" object whatever its service; none when absent or null, a

@@ -48,7 +48,10 @@ QCoro::Task<EcotrackSendResult> EcotrackDeliveryService::send(Order order, Ecotr
   const CarrierReplyShape ecotrackReply = [](const Json& answer) {
     return isCarrierRefusalReply(answer) || carrierReplyWithText("tracking")(answer);
   };
-  const HttpResponse reply = co_await postCarrierSend(client(), path, request.toJson(), sentIds, ecotrackReply);
+  const CarrierParcelReader parcelReader = carrierSingleParcel(order.id);
+  const HttpResponse reply =
+      co_await postCarrierSend(client(), storeId_, name(), path, request.toJson(), sentIds, ecotrackReply,
+                               parcelReader);
   const Json data = ecotrackReplyObject(reply, QStringLiteral("Unexpected reply from Ecotrack: "));
   const Json tracking = data.value(QStringLiteral("tracking"));
   if (!tracking.isString())
@@ -109,8 +112,10 @@ QCoro::Task<DeliveryBulkSendApiResult> EcotrackDeliveryService::sendMany(QList<O
   const QString path = storeIntegrationPath(storeId_, QStringLiteral("ecotrack/sendMany"));
   QStringList ids;
   for (const Order& sent : toSend) ids << sent.id;
+  const CarrierReplyShape replyShape = carrierBulkReplyShape();
+  const CarrierParcelReader parcelReader = carrierBulkParcels({QStringLiteral("reference")});
   const HttpResponse reply =
-      co_await postCarrierSend(client(), path, std::move(payload), ids, carrierBulkReplyShape());
+      co_await postCarrierSend(client(), storeId_, name(), path, std::move(payload), ids, replyShape, parcelReader);
 
   const QString lead = QStringLiteral("Failed to send orders to Ecotrack: ");
   const Json object = ecotrackReplyObject(reply, lead);

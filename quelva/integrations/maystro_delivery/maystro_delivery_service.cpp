@@ -122,8 +122,10 @@ QCoro::Task<MaystroCreateOrderResponse> MaystroDeliveryService::send(Order order
   const CarrierReplyShape maystroReply = [](const Json& answer) {
     return carrierReplyWithText("orderId")(answer) || carrierReplyWithText("id")(answer);
   };
+  const CarrierParcelReader parcelReader = carrierSingleParcel(order.id);
   const HttpResponse reply =
-      co_await postCarrierSend(client(), path, maystroParcelBody(request), sentIds, maystroReply);
+      co_await postCarrierSend(client(), storeId_, name(), path, maystroParcelBody(request), sentIds, maystroReply,
+                               parcelReader);
   // A reply of another kind would record a dispatch without the carrier's
   // id, and the order could then be sent a second time.
   const Json data = maystroReplyObject(reply, QStringLiteral("send"));
@@ -176,7 +178,9 @@ QCoro::Task<DeliveryBulkSendApiResult> MaystroDeliveryService::sendMany(QList<Or
   HttpResponse reply;
   std::optional<QString> refusal;
   try {
-    reply = co_await postCarrierSend(client(), path, std::move(body), ids, carrierBulkReplyShape());
+    const CarrierReplyShape replyShape = carrierBulkReplyShape();
+    const CarrierParcelReader parcelReader = carrierBulkParcels({QStringLiteral("reference"), QStringLiteral("externalId")});
+    reply = co_await postCarrierSend(client(), storeId_, name(), path, std::move(body), ids, replyShape, parcelReader);
   } catch (const DispatchOutcomeUnknown&) {
     // No answer to read: the caller tells the merchant so.
     throw;

@@ -52,6 +52,10 @@ Json NoestDeliveryService::maskedReply(const HttpResponse& reply) const {
   } catch (const std::exception&) {
     throw DeliveryException(QStringLiteral("Error!: unreadable reply from Noest"));
   }
+  return masked(std::move(data));
+}
+
+Json NoestDeliveryService::masked(Json data) const {
   const QString token = integration().token;
   if (token.isEmpty()) return data;
   // Masked in the written form, so that a repeat inside any text of the
@@ -76,8 +80,16 @@ QCoro::Task<NoestOrderResponse> NoestDeliveryService::send(Order order, NoestOrd
     return isCarrierRefusalReply(answer) ||
            (answer.value(QStringLiteral("success")) == Json(true) && carrierReplyWithText("tracking")(answer));
   };
+  // Kept masked, as the order records it: the journal's file never holds
+  // the token.
+  const CarrierParcelReader parcels = [this, id = order.id](const Json& answer) {
+    QHash<QString, Json> made;
+    if (answer.value(QStringLiteral("success")) == Json(true)) made.insert(id, masked(answer));
+    return made;
+  };
   const HttpResponse reply =
-      co_await postCarrierSend(client(), endpoint("/api/public/create/order"), std::move(body), sentIds, noestReply);
+      co_await postCarrierSend(client(), order.storeId, name(), endpoint("/api/public/create/order"), std::move(body),
+                               sentIds, noestReply, parcels);
   const Json data = maskedReply(reply);
   refuseUnlessNoestSuccess(data);
   if (!data.value(QStringLiteral("tracking")).isString())

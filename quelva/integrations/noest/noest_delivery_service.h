@@ -72,6 +72,8 @@ class NoestDeliveryService final : public DeliveryService<NoestDeliveryIntegrati
   // carrier repeated it: the reply is logged, shown in errors and kept in the
   // order's dispatch record.
   [[nodiscard]] Json maskedReply(const HttpResponse& reply) const;
+  // `data` with the token masked wherever it appears.
+  [[nodiscard]] Json masked(Json data) const;
 
   QUrl host_;
 };

@@ -26,7 +26,10 @@ QCoro::Task<ProcolisSendResult> ProcolisDeliveryService::send(Order order) {
     const Json parcels = answer.value(QStringLiteral("Colis"));
     return parcels.isArray() && parcels.size() > 0;
   };
-  const HttpResponse reply = co_await postCarrierSend(client(), path, std::move(body), sentIds, procolisReply);
+  const CarrierParcelReader parcelReader = carrierSingleParcel(order.id);
+  const HttpResponse reply =
+      co_await postCarrierSend(client(), order.storeId, name(), path, std::move(body), sentIds, procolisReply,
+                               parcelReader);
   Json data;
   try {
     data = reply.data();

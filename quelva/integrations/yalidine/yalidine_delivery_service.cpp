@@ -66,7 +66,16 @@ QCoro::Task<YalidineSendResult> YalidineDeliveryService::send(Order order, Yalid
       const std::optional<Json> parcel = yalidineParcelMap(answer, id);
       return parcel && (isCarrierRefusalReply(*parcel) || carrierReplyWithText("tracking")(*parcel));
     };
-    reply = co_await postCarrierSend(client(), path, std::move(body), sentIds, yalidineReply);
+    const CarrierParcelReader parcels = [id = order.id](const Json& answer) {
+      QHash<QString, Json> made;
+      if (isCarrierRefusalReply(answer)) return made;
+      const std::optional<Json> parcel = yalidineParcelMap(answer, id);
+      if (parcel && parcel->isObject() && !isCarrierRefusalReply(*parcel)) made.insert(id, *parcel);
+      return made;
+    };
+    reply =
+        co_await postCarrierSend(client(), order.storeId, name(), path, std::move(body), sentIds, yalidineReply,
+                                 parcels);
   } catch (const HttpError& error) {
     const Json refusal = error.body();
     if (error.statusCode() != 422 || !refusal.isObject()) throw;
@@ -128,7 +137,11 @@ QCoro::Task<YalidineBulkSendResult> YalidineDeliveryService::sendMany(QList<Orde
   for (const Order& sent : toSend) ids << sent.id;
   HttpResponse reply;
   try {
-    reply = co_await postCarrierSend(client(), path, std::move(body), ids, carrierBulkReplyShape());
+    const CarrierReplyShape replyShape = carrierBulkReplyShape();
+    const CarrierParcelReader parcelReader = carrierBulkParcels({QStringLiteral("order_id")});
+    reply =
+        co_await postCarrierSend(client(), orders.first().storeId, name(), path, std::move(body), ids, replyShape,
+                                 parcelReader);
   } catch (const HttpError& error) {
     const Json refusal = error.body();
     if (error.statusCode() != 422 || !refusal.isObject()) throw;

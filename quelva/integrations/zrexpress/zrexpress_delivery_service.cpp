@@ -225,8 +225,10 @@ QCoro::Task<ZrexpressParcelCreateResponse> ZrexpressDeliveryService::send(Order 
   const CarrierReplyShape zrexpressReply = [](const Json& answer) {
     return carrierReplyWithText("parcelId")(answer) || carrierReplyWithText("id")(answer);
   };
+  const CarrierParcelReader parcelReader = carrierSingleParcel(order.id);
   const HttpResponse reply =
-      co_await postCarrierSend(client(), path, zrexpressParcelBody(request, false), sentIds, zrexpressReply);
+      co_await postCarrierSend(client(), storeId_, name(), path, zrexpressParcelBody(request, false), sentIds,
+                               zrexpressReply, parcelReader);
   Json data;
   try {
     data = reply.data();
@@ -282,7 +284,16 @@ QCoro::Task<DeliveryBulkSendApiResult> ZrexpressDeliveryService::sendMany(
   HttpResponse reply;
   std::optional<HttpError> refusal;
   try {
-    reply = co_await postCarrierSend(client(), path, std::move(body), ids, carrierBulkReplyShape());
+    // What each created row records: the payload ZR Express's rows give.
+    const CarrierRowPayload payload = [toSend](const JsonObject& row, const QString& orderId) -> std::optional<Json> {
+      for (const Order& order : toSend)
+        if (order.id == orderId) return zrexpressBulkCreatedRowToAttachPayload(row, order);
+      return std::nullopt;
+    };
+    const CarrierParcelReader created =
+        carrierBulkParcels({QStringLiteral("reference"), QStringLiteral("externalId")}, payload);
+    const CarrierReplyShape replyShape = carrierBulkReplyShape();
+    reply = co_await postCarrierSend(client(), storeId_, name(), path, std::move(body), ids, replyShape, created);
   } catch (const DispatchOutcomeUnknown&) {
     // No answer to read: the caller tells the merchant so.
     throw;

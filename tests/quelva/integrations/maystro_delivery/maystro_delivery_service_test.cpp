@@ -128,12 +128,11 @@ TEST_F(MaystroService, BulkSendSkipsSentOrdersAndRecordsTheCreatedOnes) {
   const auto route = QStringLiteral("/v1/stores/:storeId/integrations/maystroDelivery/sendMany");
   server().overrideRoute("POST", route, fake_platform::Override::reply(503, fake_platform::Json{{"message", "Maystro indisponible"}}, 1));
   const Order fresh = sampleOrder(QStringLiteral("ord_0115"));
-  try {
-    runTask(service().sendMany({fresh}, {requestFor(fresh)}));
-    FAIL();
-  } catch (const DeliveryException& error) {
-    EXPECT_EQ(error.message(), QStringLiteral("Maystro indisponible"));
-  }
+  // A 5xx is no refusal: the carrier may have made the parcel.
+  EXPECT_THROW(runTask(service().sendMany({fresh}, {requestFor(fresh)})), DispatchOutcomeUnknown);
+  EXPECT_EQ(DispatchLedger::current().standing(fresh.id), DispatchStanding::outcomeUnknown);
+  // Checked with the carrier: nothing there.
+  DispatchLedger::current().confirmSendAgain(fresh.id);
   server().overrideRoute("POST", route, fake_platform::Override::reply(200, QByteArray("accepted"), 1));
   EXPECT_THROW(runTask(service().sendMany({fresh}, {requestFor(fresh)})), DispatchOutcomeUnknown);
   EXPECT_FALSE(maystroData(storedOrder(fresh.id)));

@@ -128,13 +128,11 @@ TEST_F(ZrexpressService, OtherRefusalsOfTheBatch) {
   EXPECT_EQ(result.failed[0].value("message"), Json("Quota exceeded"));
   EXPECT_EQ(result.failed[0].value("details").value("code"), Json(12));
 
+  // A 5xx is no refusal: the carrier may have made the parcels.
   answerBulk(500, R"({"detail": "Carrier down"})");
-  try {
-    runTask(service().sendMany(orders, requestsFor(orders)));
-    FAIL();
-  } catch (const DeliveryException& error) {
-    EXPECT_EQ(error.message(), QStringLiteral("Carrier down"));
-  }
+  EXPECT_THROW(runTask(service().sendMany(orders, requestsFor(orders))), DispatchOutcomeUnknown);
+  for (const Order& order : orders)
+    EXPECT_EQ(DispatchLedger::current().standing(order.id), DispatchStanding::outcomeUnknown);
 }
 
 TEST_F(ZrexpressService, BulkRepliesUnderDataOrAtTheTopAreReadAlikeAndRecorded) {

@@ -15,6 +15,7 @@
 #include "quelva/core/quelva_validation_exception.h"
 #include "quelva/integrations/delivery/delivery_errors.h"
 #include "quelva/integrations/delivery/delivery_service.h"
+#include "quelva/integrations/delivery/dispatch_ledger.h"
 #include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva/integrations/ecotrack/ecotrack_delivery_service.h"
 #include "quelva/integrations/maystro_delivery/maystro_delivery_service.h"
@@ -26,6 +27,7 @@
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/src/integrations/legacy_rates_helper.h"
 #include "quelva_ravureda/src/orders/list/models/order_carrier_selection.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_check.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zimou_dispatch.h"
 
 #include <cmath>
@@ -345,14 +347,33 @@ QCoro::Task<void> OrdersBloc::onSendToZimou(OrderRef order, QString noName, Run 
   const std::optional<quelva::Store> store = currentStore();
   const QString storeId = store ? store->id : state().storeId;
   try {
-    const QString path = quelva::storeIntegrationPath(storeId, QStringLiteral("zimou/send"));
-    quelva::Json body = zimouDirectSendBody(*order, noName);
-    const quelva::HttpResponse reply = co_await http().post(path, std::move(body));
+    // Through the send journal, as every carrier send: a parcel of this
+    // order that exists unrecorded is recorded, never sent again; one of
+    // unknown outcome, at another carrier or on a damaged journal makes the
+    // send refuse (DispatchBlockedError) so that the screen asks first.
+    const std::optional<quelva::UnrecordedParcel> kept =
+        dispatchIsElsewhere(order->id, QString::fromLatin1(quelva::carrier_names::kZimou))
+            ? std::nullopt
+            : quelva::DispatchLedger::current().unrecorded(order->id);
+    quelva::Json entry;
+    if (kept) {
+      entry = kept->reply;
+    } else {
+      const quelva::CarrierReplyShape shape = [](const quelva::Json& answer) {
+        return quelva::carrierReplyWithObject("data")(answer) || quelva::carrierReplyWithText("tracking_code")(answer);
+      };
+      const QStringList sentIds{order->id};
+      const quelva::CarrierParcelReader parcelReader = zimouParcelOf(order->id);
+      const QString path = quelva::storeIntegrationPath(storeId, QStringLiteral("zimou/send"));
+      const quelva::HttpResponse reply =
+          co_await quelva::postCarrierSend(http(), storeId, QString::fromLatin1(quelva::carrier_names::kZimou), path,
+                                           zimouDirectSendBody(*order, noName), sentIds, shape, parcelReader);
+      entry = zimouEntryOf(reply.data());
+    }
     if (!guard) co_return;
-    const std::optional<QString> tracking = zimouTrackingOf(reply.data().value(QStringLiteral("data")));
     try {
       const quelva::Order sent = *order;
-      co_await markZimouSent(storeId, sent, tracking, http());
+      co_await recordZimouParcel(storeId, sent, entry, http());
     } catch (const std::exception&) {
       // The parcel exists: the send succeeded, the mark's failure is told.
       if (!guard) co_return;

@@ -15,6 +15,7 @@
 #include "quelva_ravureda/src/orders/list/bloc/orders_bloc.h"
 #include "quelva_ravureda/src/orders/list/models/order_list_item.h"
 #include "quelva_ravureda/src/orders/list/models/order_status_presentation.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_check.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/order_pixel_event_dialogs.h"
 #include "quelva_ravureda/src/orders/list/views/order_carrier_dispatch.h"
 #include "quelva_ravureda/src/orders/list/views/order_carrier_sends.h"
@@ -38,6 +39,18 @@ namespace ravureda {
 namespace {
 
 const Translations& cardMenuTexts() { return LocaleSettings::instance().currentTranslations(); }
+
+// The direct send of an order to Zimou Express: asked first, as every send
+// is, when the send journal does not let it go without a question.
+QCoro::Task<void> sendToZimouSilently(QPointer<QWidget> context, QString orderId, std::function<void()> send) {
+  if (dispatchAsksFirst(orderId, QString::fromLatin1(quelva::carrier_names::kZimou))) {
+    const DispatchCheck check = co_await checkUnknownDispatch(context, orderId);
+    if (check != DispatchCheck::sendAgain) co_return;
+  }
+  if (!context) co_return;
+  SnackbarContextX::showInfoSnackBar(context, cardMenuTexts().ordersView().deliveryServices().sending());
+  send();
+}
 
 }  // namespace
 
@@ -130,9 +143,10 @@ OrderRowActionInputs OrdersCardMenus::rowActionInputs() {
     if (!store) return {};
     const auto silently = [self](const quelva::Order& unsent) {
       if (!self) return;
-      const auto& texts = cardMenuTexts().ordersView();
-      SnackbarContextX::showInfoSnackBar(self->context_, texts.deliveryServices().sending());
-      self->bloc_.add(orders_event::SendToZimou{shareOrder(unsent), texts.ui().noName()});
+      std::function<void()> send = [self, shared = shareOrder(unsent)] {
+        if (self) self->bloc_.add(orders_event::SendToZimou{shared, cardMenuTexts().ordersView().ui().noName()});
+      };
+      (void)sendToZimouSilently(self->context_, unsent.id, std::move(send));
     };
     const CarrierDispatchContext dispatch{self->context_, *store, self->session_.signedInUserId, self->bloc_.http(),
                                           self->bloc_.plainHttp()};

@@ -26,6 +26,7 @@
 #include "quelva_ravureda/src/orders/list/views/orders_form_sheet.h"
 #include "quelva_ravureda/src/orders/list/views/orders_list_feed.h"
 #include "quelva_ravureda/src/orders/list/views/orders_list_tail.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_check.h"
 #include "quelva_ravureda/src/orders/list/views/orders_bulk_dialogs.h"
 #include "quelva_ravureda/src/orders/list/views/orders_link_actions.h"
 #include "quelva_ravureda/src/orders/list/views/orders_selection_bar.h"
@@ -75,6 +76,10 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
     : QWidget(parent), bloc_(bloc), session_(std::move(session)), model_(makeOrderListModel()) {
   setObjectName(QStringLiteral("OrdersView"));
   ledger_ = &quelva::DispatchLedger::current();
+  // A damaged send journal is told once, when the orders show, or when it
+  // becomes damaged while they do; every send asks first from then on.
+  connect(ledger_, &quelva::DispatchLedger::damagedChanged, this, &OrdersView::tellDamagedJournal);
+  QMetaObject::invokeMethod(this, &OrdersView::tellDamagedJournal, Qt::QueuedConnection);
   delegate_ = std::make_unique<OrderListDelegate>(rowContext());
   effects_ = std::make_unique<RecordListEffects>();
   feed_ = std::make_unique<OrdersListFeed>(*model_, *effects_, [this]() -> const std::optional<OrderList>& {
@@ -484,6 +489,10 @@ void OrdersView::animateSheetTo(double size) { sheet_->animateTo(size); }
 
 void OrdersView::toggleSelection(const OrderRef& order) { bloc_.add(orders_event::ToggleSelection{order}); }
 
+void OrdersView::tellDamagedJournal() {
+  if (ledger_ && ledger_->takeDamageNotice()) SnackbarContextX::showErrorSnackBar(this, dispatchJournalDamagedText());
+}
+
 void OrdersView::showNotice(const OrdersNotice& notice) {
   noticeShown_ = notice.serial;
   const auto& view = ordersTexts().ordersView();
@@ -508,8 +517,13 @@ void OrdersView::showNotice(const OrdersNotice& notice) {
         SnackbarContextX::showErrorSnackBar(this, view.dialogs().zimou().markFailed(errorText(notice.error)));
       break;
     case Kind::zimouSendFailed:
-      SnackbarContextX::showErrorSnackBar(
-          this, fillTextMarkers(view.deliveryServices().errorWithMessage(), {{u"error", errorText(notice.error)}}));
+      // A send of unknown outcome, or one the journal held back, says so in
+      // the journal's words; a refusal gives its text.
+      if (const std::optional<QString> held = dispatchFailureText(notice.error))
+        SnackbarContextX::showErrorSnackBar(this, *held);
+      else
+        SnackbarContextX::showErrorSnackBar(
+            this, fillTextMarkers(view.deliveryServices().errorWithMessage(), {{u"error", errorText(notice.error)}}));
       break;
     case Kind::zimouAlreadySent: SnackbarContextX::showErrorSnackBar(this, view.dialogs().zimou().alreadySent()); break;
     case Kind::none: break;

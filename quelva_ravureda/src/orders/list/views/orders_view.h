@@ -180,6 +180,8 @@ class OrdersView final : public QWidget {
   void onScrolled();
   // The holder's notice, once per serial, as a snack bar.
   void showNotice(const OrdersNotice& notice);
+  // The damaged send journal, told once.
+  void tellDamagedJournal();
   // The active columns, once the window's width is known, and again when
   // the merchant changes the column choice.
   void chooseColumns();

@@ -232,10 +232,10 @@ void CarrierBulkSend::startFromLedger() {
   for (CarrierBulkRow& row : rows_) {
     if (row.status != CarrierBulkStatus::pending) continue;
     const QString& id = row.order->id;
-    if (ledger.standing(id) == quelva::DispatchStanding::outcomeUnknown) {
+    if (dispatchAsksFirst(id, carrier())) {
       row.status = CarrierBulkStatus::failed;
       row.outcomeUnknown = true;
-      row.errorMessage = dispatchRowOutcomeUnknownText();
+      row.errorMessage = dispatchRowCheckFirstText(id);
     } else if (const std::optional<quelva::UnrecordedParcel> kept = ledger.unrecorded(id)) {
       row.status = CarrierBulkStatus::failed;
       row.errorMessage = unrecordedText(*kept);
@@ -367,7 +367,16 @@ QCoro::Task<void> CarrierBulkSend::runBatch(std::shared_ptr<RunPlan> plan) {
     const CarrierBulkRow& row = rows_.at(i);
     const bool takes = row.status == CarrierBulkStatus::pending ||
                        (retries && row.status == CarrierBulkStatus::failed && !row.unrecorded && !row.outcomeUnknown);
-    if (takes && ledger.maySend(row.order->id)) batch << i;
+    if (!takes) continue;
+    const QString id = row.order->id;
+    if (dispatchAsksFirst(id, carrier())) {
+      // Never sent without a question: the row asks to be checked.
+      rows_[i].status = CarrierBulkStatus::failed;
+      rows_[i].outcomeUnknown = true;
+      rows_[i].errorMessage = dispatchRowCheckFirstText(id);
+      continue;
+    }
+    if (ledger.maySend(id)) batch << i;
   }
   if (batch.isEmpty()) {
     log(QStringLiteral("No pending orders to send"));
@@ -492,8 +501,13 @@ void CarrierBulkSend::applyRunFailure(const QList<int>& batch, const std::except
   log(QStringLiteral("Error calling sendMany service: ") + errorLogText(failure));
   globalError_ = read.line;
   plan.told = read.notice;
-  // No answer in time: the carrier may hold any of the parcels.
+  // No clear answer: the carrier may hold any of the parcels.
   const bool unknown = isDispatchOutcomeUnknown(failure);
+  // An answer that was not the carrier's (a 5xx, a gateway's page, a
+  // redirect, an unreadable body) says so in the interface's words, never
+  // in the HTTP layer's; a lost connection or a time-out keeps the
+  // carrier's own line.
+  if (unknown && dispatchAnsweredUnclearly(failure)) globalError_ = dispatchOutcomeUnknownText();
   // Rows settled meanwhile (an edit, a single send) keep their result.
   for (const int index : batch) {
     const CarrierBulkStatus status = rows_.at(index).status;
@@ -598,6 +612,15 @@ QCoro::Task<void> CarrierBulkSend::sendSingle(int index) {
   const QString id = orderOf(index).id;
   const quelva::DispatchLedger& ledger = quelva::DispatchLedger::current();
   if (ledger.standing(id) == quelva::DispatchStanding::sending) co_return;
+  // Another window, or a failed step of the journal, may ask for a check
+  // since this row was shown.
+  if (dispatchAsksFirst(id, carrier())) {
+    rows_[index].status = CarrierBulkStatus::failed;
+    rows_[index].outcomeUnknown = true;
+    rows_[index].errorMessage = dispatchRowCheckFirstText(id);
+    emit changed();
+    co_return;
+  }
   log(QStringLiteral("Sending single order ") + id);
   // The ledger's parcel: another window may have left one since this row
   // was shown.

@@ -168,6 +168,8 @@ class CarrierBulkSend : public QObject {
   [[nodiscard]] double progress() const;
   // The row's status line in the carrier's texts.
   [[nodiscard]] virtual QString statusMessage(const CarrierBulkRow& row) const = 0;
+  // The carrier's word (as a dispatch's "service").
+  [[nodiscard]] virtual QString carrier() const = 0;
   // The row as the shared painted list draws it.
   [[nodiscard]] DispatchBulkRow paintedRow(int row) const;
   // What the row's edit opens with: its failure and field messages when it
@@ -300,8 +302,10 @@ class CarrierBulkSend : public QObject {
   [[nodiscard]] const quelva::Order& orderOf(int row) const { return *rows_.at(row).order; }
   // A row that starts skipped.
   void startSkipped(int row, QString reason);
-  // The rows as the dispatch ledger knows their orders: of unknown outcome,
-  // or with a parcel to record. Called once the carrier's texts can be read.
+  // The rows as the send journal knows their orders: to be checked first (of
+  // unknown outcome, with a parcel at another carrier, or on a damaged
+  // journal), or with a parcel of this carrier to record. Called once the
+  // carrier's texts can be read.
   void startFromLedger();
 
  private:

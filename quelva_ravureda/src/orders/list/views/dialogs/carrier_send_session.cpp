@@ -13,11 +13,15 @@
 
 namespace ravureda {
 
-DispatchGate dispatchGateOf(const QString& orderId, bool panelSent) {
+DispatchGate dispatchGateOf(const QString& orderId, const QString& carrier, bool panelSent) {
   const quelva::DispatchLedger& ledger = quelva::DispatchLedger::current();
   DispatchGate gate;
   if (panelSent) {
     gate.stop = DispatchSendResult{DispatchOutcome::stayOpen, {}};
+    return gate;
+  }
+  if (dispatchAsksFirst(orderId, carrier)) {
+    gate.stop = DispatchSendResult{DispatchOutcome::checkFirst, {}};
     return gate;
   }
   switch (ledger.standing(orderId)) {
@@ -67,10 +71,15 @@ CarrierSendSession::CarrierSendSession(quelva::Order order, QObject* parent)
 CarrierSendSession::~CarrierSendSession() = default;
 
 bool CarrierSendSession::hasUnrecordedParcel() const {
-  return quelva::DispatchLedger::current().standing(order_.id) == quelva::DispatchStanding::unrecorded;
+  return quelva::DispatchLedger::current().standing(order_.id) == quelva::DispatchStanding::unrecorded &&
+         !dispatchIsElsewhere(order_.id, carrier());
 }
 
 void CarrierSendSession::showDispatchStanding() {
+  if (dispatchAsksFirst(order_.id, carrier())) {
+    setValidationError(LaravelValidationError(dispatchCheckFirstText(order_.id), {}));
+    return;
+  }
   switch (quelva::DispatchLedger::current().standing(order_.id)) {
     case quelva::DispatchStanding::outcomeUnknown:
       setValidationError(LaravelValidationError(dispatchOutcomeUnknownText(), {}));
@@ -90,7 +99,7 @@ void CarrierSendSession::setValidationError(std::optional<LaravelValidationError
 }
 
 QCoro::Task<DispatchSendResult> CarrierSendSession::send() {
-  const DispatchGate gate = dispatchGateOf(order_.id, sent_);
+  const DispatchGate gate = dispatchGateOf(order_.id, carrier(), sent_);
   if (gate.stop) {
     const DispatchSendResult stopped = *gate.stop;
     co_return stopped;
@@ -119,7 +128,7 @@ QCoro::Task<DispatchSendResult> CarrierSendSession::send() {
     std::rethrow_exception(failure);
   } catch (const quelva::DispatchBlockedError&) {
     // Another panel began a send of the order meanwhile.
-    const DispatchGate now = dispatchGateOf(order_.id);
+    const DispatchGate now = dispatchGateOf(order_.id, carrier());
     if (now.stop) {
       const DispatchSendResult stopped = *now.stop;
       co_return stopped;

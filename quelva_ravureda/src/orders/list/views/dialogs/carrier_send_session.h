@@ -32,9 +32,10 @@ struct DispatchSendResult {
   QString snackText;
 };
 
-// What the dispatch ledger lets a Save do for an order before it posts:
-// stop with `stop` (a send of it under way, or one of unknown outcome), or
-// go on, recording `kept` instead of sending when the carrier's parcel
+// What the send journal lets a Save to `carrier` (its word) do for an order
+// before it posts: stop with `stop` (a send of it under way; or check first:
+// one of unknown outcome, a parcel at another carrier, a damaged journal),
+// or go on, recording `kept` instead of sending when this carrier's parcel
 // exists already.
 struct DispatchGate {
   std::optional<DispatchSendResult> stop;
@@ -42,7 +43,7 @@ struct DispatchGate {
 };
 // A panel whose send succeeded (`panelSent`) is on its way out: it sends
 // nothing more, whatever is pressed while it goes.
-[[nodiscard]] DispatchGate dispatchGateOf(const QString& orderId, bool panelSent = false);
+[[nodiscard]] DispatchGate dispatchGateOf(const QString& orderId, const QString& carrier, bool panelSent = false);
 // The snack bar text of a failed send of the carriers whose send ends in a
 // snack bar whatever happened: `errorLabel` + ": " + the platform's
 // validation messages joined by ", "; a refusal's messages one a line; the
@@ -93,6 +94,8 @@ class CarrierSendSession : public QObject {
  protected:
   CarrierSendSession(quelva::Order order, QObject* parent);
 
+  // The carrier's word (as a dispatch's "service").
+  [[nodiscard]] virtual QString carrier() const = 0;
   // The carrier's send of the current request.
   virtual QCoro::Task<void> sendParcel() = 0;
   // The recording alone of a reply the carrier already gave.

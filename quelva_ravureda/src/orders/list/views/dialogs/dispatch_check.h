@@ -1,8 +1,10 @@
 #pragma once
-// The merchant's check of an order whose last carrier send had no answer in
-// time (its outcome is unknown: the carrier may hold a parcel that the order
-// does not show). The send panels and the bulk dialogs offer it instead of
-// sending such an order again.
+// The merchant's check of an order that the send journal does not let send
+// without a question: its last carrier send had no clear answer (the
+// carrier may hold a parcel that the order does not show), its parcel at
+// another carrier is not recorded yet, or the journal is damaged. The send
+// panels, the bulk dialogs and the orders list's direct sends offer it
+// instead of sending such an order again.
 
 #include <qcorotask.h>
 
@@ -10,6 +12,7 @@
 #include <QString>
 
 #include <exception>
+#include <optional>
 
 class QWidget;
 
@@ -27,13 +30,35 @@ enum class DispatchCheck {
 
 // Reads the order again; shows "already sent" when it shows the dispatch,
 // else asks over `context` whether to send it again (with the warning that
-// a parcel at the carrier would then be doubled). A failed read is told in
-// an error snack bar. Nothing is shown once `context` is gone.
+// a parcel at the carrier would then be doubled, in the words of what the
+// journal knows). A failed read is told in an error snack bar. Nothing is
+// shown once `context` is gone.
 QCoro::Task<DispatchCheck> checkUnknownDispatch(QPointer<QWidget> context, QString orderId);
+
+// Whether the journal's entry of the order is at another carrier than
+// `carrier` (the carrier's word): its parcel is recorded only there.
+[[nodiscard]] bool dispatchIsElsewhere(const QString& orderId, const QString& carrier);
+// Whether a send of the order to `carrier` must ask first: an unknown
+// outcome, a parcel at another carrier, or a damaged journal.
+[[nodiscard]] bool dispatchAsksFirst(const QString& orderId, const QString& carrier);
+// The carrier's name as the merchant reads it, from its word.
+[[nodiscard]] QString carrierDisplayName(const QString& carrier);
+// What a panel or a bulk row says of an order that must be checked first.
+[[nodiscard]] QString dispatchCheckFirstText(const QString& orderId);
+[[nodiscard]] QString dispatchRowCheckFirstText(const QString& orderId);
+// The text of a send's failure that the journal tells: an unknown outcome,
+// or a send it held back (DispatchBlockedError); none for any other.
+[[nodiscard]] std::optional<QString> dispatchFailureText(const std::exception_ptr& failure);
+// The text of the damaged journal, told once.
+[[nodiscard]] QString dispatchJournalDamagedText();
 
 // Whether a send's failure leaves its outcome unknown (no answer in time
 // after it went out whole).
 [[nodiscard]] bool isDispatchOutcomeUnknown(const std::exception_ptr& failure);
+
+// Whether a send of unknown outcome got an answer that was not the
+// carrier's (a status or a body it does not give), as against none at all.
+[[nodiscard]] bool dispatchAnsweredUnclearly(const std::exception_ptr& failure);
 
 // The text of a send that went out whole and got no answer in time.
 [[nodiscard]] QString dispatchOutcomeUnknownText();

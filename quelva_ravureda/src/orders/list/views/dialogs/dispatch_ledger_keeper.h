@@ -1,8 +1,10 @@
 #pragma once
-// The dispatch ledger kept on this machine between runs: a document of its
-// own beside the preferences file, so that a parcel whose outcome is
-// unknown, or created and not recorded, is never sent again after a
-// restart.
+// The carrier send journal kept on this machine between runs: a document of
+// its own beside the preferences file, written whole at every step through
+// QSaveFile (flushed to disk, then renamed over the last one), so that a
+// send is found where it stood after the program ends at any moment, and a
+// parcel whose outcome is unknown, or created and not recorded, is never
+// sent again silently.
 
 #include "quelva/integrations/delivery/dispatch_ledger.h"
 

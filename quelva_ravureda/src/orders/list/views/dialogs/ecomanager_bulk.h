@@ -5,6 +5,7 @@
 // alone. A run sends the rows not sent yet, the failed ones again, so a
 // second run never sends an accepted order twice.
 
+#include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_bulk_send.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_payload.h"
 
@@ -31,6 +32,7 @@ class EcomanagerBulkSession : public CarrierBulkSend {
 
   [[nodiscard]] const quelva::Json& payload(int row) const { return payloads_.at(row); }
   [[nodiscard]] QString statusMessage(const CarrierBulkRow& row) const override;
+  [[nodiscard]] QString carrier() const override { return QString::fromLatin1(quelva::carrier_names::kEcomanager); }
   // The edit form saved the row's package without sending it.
   DispatchBulkNotice saveEdit(int row, const EcomanagerOrder& edited);
   // "Edit and resend": the row's new package sent alone.

@@ -126,8 +126,11 @@ std::optional<LaravelValidationError> ecomanagerRefusalOf(const std::exception_p
 QCoro::Task<quelva::Json> postEcomanagerOrders(QString storeId, quelva::Json body, QStringList orderIds,
                                                quelva::HttpClient& http) {
   const QString path = quelva::storeIntegrationPath(storeId, QStringLiteral("ecomanager/send"));
+  const quelva::CarrierReplyShape replyShape = quelva::carrierReplyWithObject("results");
+  const quelva::CarrierParcelReader parcelReader = quelva::platformRecordedParcels();
   const quelva::HttpResponse reply =
-      co_await quelva::postCarrierSend(http, path, body, orderIds, quelva::carrierReplyWithObject("results"));
+      co_await quelva::postCarrierSend(http, storeId, QString::fromLatin1(quelva::carrier_names::kEcomanager), path,
+                                       body, orderIds, replyShape, parcelReader);
   quelva::Json data = reply.data();
   co_return data;
 }
@@ -136,12 +139,12 @@ QCoro::Task<bool> sendEcomanagerOrder(QPointer<QWidget> screen, QString storeId,
                                       std::function<void(std::optional<LaravelValidationError>)> sync,
                                       quelva::HttpClient& http) {
   const auto& texts = ecomanagerSendTexts();
-  DispatchGate gate = dispatchGateOf(orderId);
+  DispatchGate gate = dispatchGateOf(orderId, QString::fromLatin1(quelva::carrier_names::kEcomanager));
   if (gate.stop && gate.stop->outcome == DispatchOutcome::checkFirst) {
     const DispatchCheck check = co_await checkUnknownDispatch(screen, orderId);
     if (check == DispatchCheck::sent) co_return true;
     if (check == DispatchCheck::keep) co_return false;
-    gate = dispatchGateOf(orderId);
+    gate = dispatchGateOf(orderId, QString::fromLatin1(quelva::carrier_names::kEcomanager));
   }
   if (gate.stop) {
     if (screen) SnackbarContextX::showErrorSnackBar(screen, gate.stop->snackText);

@@ -3,6 +3,7 @@
 // row, the carrier's checks, the sender's tag on the note of what goes out,
 // and the carrier's status and error lines.
 
+#include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva/integrations/delivery/parcel.h"
 #include "quelva/integrations/ecotrack/ecotrack_order_create_request.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_bulk_send.h"
@@ -21,6 +22,7 @@ class EcotrackBulkSend final : public CarrierBulkSend {
 
   [[nodiscard]] const quelva::ParcelCreate& request(int row) const { return requests_.at(row); }
   [[nodiscard]] QString statusMessage(const CarrierBulkRow& row) const override;
+  [[nodiscard]] QString carrier() const override { return QString::fromLatin1(quelva::carrier_names::kEcotrack); }
   // The edit dialog saved: the row takes the parcel and is pending again,
   // unless it is settled.
   void updateOrderRequest(int row, quelva::ParcelCreate request);

@@ -4,6 +4,7 @@
 // built-in table for Algeria, else from the platform's cities), and the
 // send with the sender's tag on the note.
 
+#include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva/integrations/ecotrack/ecotrack_order_create_request.h"
 #include "quelva/places/state.h"
 #include "quelva/stores/store.h"
@@ -47,6 +48,7 @@ class EcotrackSendSession final : public CarrierSendSession {
   void pickCommune(const QString& name);
 
  protected:
+  [[nodiscard]] QString carrier() const override { return QString::fromLatin1(quelva::carrier_names::kEcotrack); }
   QCoro::Task<void> sendParcel() override;
   QCoro::Task<void> recordKeptParcel(quelva::Json reply) override;
   [[nodiscard]] DispatchSendTexts sendTexts() const override;

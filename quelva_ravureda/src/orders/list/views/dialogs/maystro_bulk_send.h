@@ -2,6 +2,7 @@
 // The Maystro member of the carrier bulk send: the default request of each
 // row, no local checks, and the carrier's texts in the current language.
 
+#include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva/integrations/maystro_delivery/maystro_records.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_bulk_send.h"
 
@@ -18,6 +19,7 @@ class MaystroBulkSend final : public CarrierBulkSend {
 
   [[nodiscard]] const quelva::MaystroCreateOrderRequest& request(int row) const { return requests_.at(row); }
   [[nodiscard]] QString statusMessage(const CarrierBulkRow& row) const override;
+  [[nodiscard]] QString carrier() const override { return QString::fromLatin1(quelva::carrier_names::kMaystro); }
 
  protected:
   [[nodiscard]] bool checksRows() const override { return false; }

@@ -4,6 +4,7 @@
 // and the send. Communes are read once per wilaya choice (the panel's
 // first one included); a failed read waits for the next choice.
 
+#include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva/integrations/maystro_delivery/maystro_records.h"
 #include "quelva/places/state.h"
 #include "quelva/stores/store.h"
@@ -46,6 +47,7 @@ class MaystroSendSession final : public CarrierSendSession {
   void pickCommune(const QString& name);
 
  protected:
+  [[nodiscard]] QString carrier() const override { return QString::fromLatin1(quelva::carrier_names::kMaystro); }
   QCoro::Task<void> sendParcel() override;
   QCoro::Task<void> recordKeptParcel(quelva::Json reply) override;
   [[nodiscard]] DispatchSendTexts sendTexts() const override;

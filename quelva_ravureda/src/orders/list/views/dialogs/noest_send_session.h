@@ -5,6 +5,7 @@
 // parcel Noest created whose recording on the order failed is kept (in the
 // dispatch ledger): the next panel's Save records that reply alone.
 
+#include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva/integrations/noest/noest_delivery_service.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_session.h"
@@ -61,6 +62,7 @@ class NoestSendSession final : public CarrierSendSession {
   void setStopDesk(qint64 stopDesk);
 
  protected:
+  [[nodiscard]] QString carrier() const override { return QString::fromLatin1(quelva::carrier_names::kNoest); }
   QCoro::Task<void> sendParcel() override;
   QCoro::Task<void> recordKeptParcel(quelva::Json reply) override;
   [[nodiscard]] DispatchSendTexts sendTexts() const override;

@@ -1,6 +1,8 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/orderdz_send_session.h"
 
 #include "quelva/core/http_client.h"
+#include "quelva/integrations/delivery/delivery_service.h"
+#include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva/stores/store_extensions.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_orders_view.h"
@@ -28,7 +30,10 @@ QCoro::Task<void> OrderdzSendSession::sendParcel() {
   const quelva::CarrierReplyShape accepted = [](const quelva::Json& answer) {
     return answer.value(QStringLiteral("success")) == quelva::Json(true);
   };
-  const quelva::HttpResponse reply = co_await quelva::postCarrierSend(http_, path, body, sentIds, accepted);
+  const quelva::CarrierParcelReader parcelReader = quelva::platformRecordedParcels();
+  const quelva::HttpResponse reply =
+      co_await quelva::postCarrierSend(http_, store_.id, QString::fromLatin1(quelva::carrier_names::kOrderdz), path,
+                                       body, sentIds, accepted, parcelReader);
   (void)reply;
 }
 

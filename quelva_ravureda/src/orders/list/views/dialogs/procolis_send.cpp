@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/procolis_send.h"
 
+#include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva/core/http_client.h"
 #include "quelva/integrations/procolis/procolis_delivery_service.h"
 #include "quelva_ravureda/i18n/strings.h"
@@ -23,12 +24,12 @@ QCoro::Task<void> showSendToProcolisDialog(QWidget* context, quelva::Order order
     if (guard) SnackbarContextX::showErrorSnackBar(guard, texts.storeNotConnectedProcolis());
     co_return;
   }
-  DispatchGate gate = dispatchGateOf(order.id);
+  DispatchGate gate = dispatchGateOf(order.id, QString::fromLatin1(quelva::carrier_names::kProcolis));
   if (gate.stop && gate.stop->outcome == DispatchOutcome::checkFirst) {
     const QString orderId = order.id;
     const DispatchCheck check = co_await checkUnknownDispatch(guard, orderId);
     if (check != DispatchCheck::sendAgain) co_return;
-    gate = dispatchGateOf(order.id);
+    gate = dispatchGateOf(order.id, QString::fromLatin1(quelva::carrier_names::kProcolis));
   }
   if (gate.stop) {
     if (guard) SnackbarContextX::showErrorSnackBar(guard, gate.stop->snackText);

@@ -5,6 +5,7 @@
 // carrier's reply read into the rows, and its texts. The dialog draws it and
 // opens the edit dialog; nothing of it outlives the dialog.
 
+#include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva/integrations/yalidine/yalidine_order_create_request.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_bulk_send.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_default_request.h"
@@ -34,6 +35,7 @@ class YalidineBulkSession final : public CarrierBulkSend {
   // opens no edit dialog, since editing cannot change a parcel that exists.
   [[nodiscard]] bool resendRecordsOnly(int row) const;
   [[nodiscard]] QString statusMessage(const CarrierBulkRow& row) const override;
+  [[nodiscard]] QString carrier() const override { return QString::fromLatin1(quelva::carrier_names::kYalidine); }
 
   // Prepares the rows once more in the background, at most kRematchLimit;
   // rows whose commune it finds take its request unless the merchant saved

@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_send_session.h"
 
+#include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva/core/http_error.h"
 #include "quelva/core/quelva_validation_exception.h"
 #include "quelva/integrations/delivery/dispatch_ledger.h"
@@ -16,6 +17,12 @@
 #include <QPointer>
 
 namespace ravureda {
+
+namespace {
+
+const QString kYalidineWord = QString::fromLatin1(quelva::carrier_names::kYalidine);
+
+}  // namespace
 
 YalidineSendSession::YalidineSendSession(quelva::Order order, quelva::Store store,
                                          quelva::YalidineOrderCreateRequest request, quelva::HttpClient& http,
@@ -37,8 +44,8 @@ YalidineSendSession::YalidineSendSession(quelva::Order order, quelva::Store stor
   connect(matcher_, &YalidineAddressMatcher::changed, this, &YalidineSendSession::changed);
   // What an earlier panel left of the order's send.
   const quelva::DispatchStanding standing = quelva::DispatchLedger::current().standing(order_.id);
-  if (standing == quelva::DispatchStanding::outcomeUnknown)
-    validationError_ = LaravelValidationError(dispatchOutcomeUnknownText(), {});
+  if (dispatchAsksFirst(order_.id, kYalidineWord))
+    validationError_ = LaravelValidationError(dispatchCheckFirstText(order_.id), {});
   else if (standing == quelva::DispatchStanding::unrecorded)
     validationError_ =
         LaravelValidationError(LocaleSettings::instance().currentTranslations().yalidine().dialog().parcelNotRecorded(), {});
@@ -47,7 +54,8 @@ YalidineSendSession::YalidineSendSession(quelva::Order order, quelva::Store stor
 YalidineSendSession::~YalidineSendSession() = default;
 
 bool YalidineSendSession::hasUnrecordedParcel() const {
-  return quelva::DispatchLedger::current().standing(order_.id) == quelva::DispatchStanding::unrecorded;
+  return quelva::DispatchLedger::current().standing(order_.id) == quelva::DispatchStanding::unrecorded &&
+         !dispatchIsElsewhere(order_.id, kYalidineWord);
 }
 
 void YalidineSendSession::edit(const quelva::YalidineRequestChanges& changes) {
@@ -162,7 +170,7 @@ QCoro::Task<YalidineSendSession::SendResult> YalidineSendSession::send() {
     setValidationError(missing);
     co_return SendResult{Outcome::stayOpen, {}};
   }
-  const DispatchGate gate = dispatchGateOf(order_.id, sent_);
+  const DispatchGate gate = dispatchGateOf(order_.id, kYalidineWord, sent_);
   if (gate.stop) {
     const SendResult stopped = *gate.stop;
     co_return stopped;

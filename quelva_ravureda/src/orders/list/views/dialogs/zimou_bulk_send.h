@@ -5,6 +5,7 @@
 // sent yet (the failed ones again) and first marks the parcels created
 // earlier whose mark failed; rows the reply leaves out keep their state.
 
+#include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva/places/state.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_bulk_send.h"
 
@@ -25,6 +26,7 @@ class ZimouBulkSend final : public CarrierBulkSend {
   // The rows of one tab, by their place among all rows.
   [[nodiscard]] QList<int> rowsOf(bool pending) const;
   [[nodiscard]] QString statusMessage(const CarrierBulkRow& row) const override;
+  [[nodiscard]] QString carrier() const override { return QString::fromLatin1(quelva::carrier_names::kZimou); }
 
   void chooseTab(int tab);
   // The single send panel of a pending row was opened: its package is built

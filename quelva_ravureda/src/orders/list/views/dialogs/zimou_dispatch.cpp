@@ -6,6 +6,7 @@
 #include "quelva/integrations/delivery/delivery_errors.h"
 #include "quelva/integrations/delivery/delivery_service.h"
 #include "quelva/integrations/delivery/dispatch_ledger.h"
+#include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva_ravureda/src/core/error_text.h"
 
 #include <QHash>
@@ -175,6 +176,7 @@ QCoro::Task<void> recordZimouParcel(QString storeId, quelva::Order order, quelva
   parcel.orderId = order.id;
   parcel.reply = entry;
   parcel.error = errorLogText(markFailure);
+  parcel.carrier = QString::fromLatin1(quelva::carrier_names::kZimou);
   ledger.noteUnrecorded(parcel);
   throw quelva::ParcelRecordingError(parcel, markFailure);
 }
@@ -249,6 +251,19 @@ quelva::Json zimouSendBody(const ZimouSendDraft& draft, const QList<quelva::plac
   return body;
 }
 
+quelva::Json zimouEntryOf(const quelva::Json& reply) {
+  return reply.isObject() && reply.value(QStringLiteral("data")).isObject() ? reply.value(QStringLiteral("data"))
+                                                                             : reply;
+}
+
+quelva::CarrierParcelReader zimouParcelOf(const QString& orderId) {
+  return [orderId](const quelva::Json& reply) {
+    QHash<QString, quelva::Json> parcels;
+    parcels.insert(orderId, zimouEntryOf(reply));
+    return parcels;
+  };
+}
+
 quelva::DeliveryBulkSendApiResult readZimouBulkReply(const quelva::Json& body, const QSet<QString>& sent,
                                                      const QString& sendFailed) {
   quelva::DeliveryBulkSendApiResult read;
@@ -298,8 +313,17 @@ QCoro::Task<quelva::DeliveryBulkSendApiResult> sendZimouPackages(QString storeId
   const QString path = zimouPath(storeId, QStringLiteral("sendMany"));
   // Every success status carries the rows' fates; one that cannot be read
   // leaves them all of unknown outcome.
+  const quelva::CarrierReplyShape shape = quelva::carrierBulkReplyShape();
+  const QSet<QString> sentIds(ids.cbegin(), ids.cend());
+  const quelva::CarrierParcelReader parcels = [sentIds, sendFailed](const quelva::Json& answer) {
+    QHash<QString, quelva::Json> made;
+    for (const quelva::JsonObject& row : readZimouBulkReply(answer, sentIds, sendFailed).created)
+      made.insert(row.value(QStringLiteral("reference")).toString(), quelva::Json(row));
+    return made;
+  };
   quelva::HttpResponse reply =
-      co_await quelva::postCarrierSend(http, path, body, ids, quelva::carrierBulkReplyShape());
+      co_await quelva::postCarrierSend(http, storeId, QString::fromLatin1(quelva::carrier_names::kZimou), path, body,
+                                       ids, shape, parcels);
   quelva::Json data = reply.takeData();
   quelva::DeliveryBulkSendApiResult read = readZimouBulkReply(data, QSet<QString>(ids.cbegin(), ids.cend()), sendFailed);
   // Each created parcel gets its mark, one after another, each awaited.

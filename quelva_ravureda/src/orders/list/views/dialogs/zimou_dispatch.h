@@ -7,6 +7,7 @@
 
 #include "quelva/core/json.h"
 #include "quelva/integrations/delivery/bulk_send_result.h"
+#include "quelva/integrations/delivery/delivery_service.h"
 #include "quelva/orders/order.h"
 #include "quelva/places/state.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/laravel_validation_error.h"
@@ -63,6 +64,10 @@ struct ZimouNames {
 // The tracking of a reply entry: "tracking_id", else "id", else
 // "tracking_code", as text; none without any.
 [[nodiscard]] std::optional<QString> zimouTrackingOf(const quelva::Json& entry);
+// What an order records of a single send's reply: its "data" object, else
+// the reply itself; and the send journal's reader of it.
+[[nodiscard]] quelva::Json zimouEntryOf(const quelva::Json& reply);
+[[nodiscard]] quelva::CarrierParcelReader zimouParcelOf(const QString& orderId);
 // The order's metadata with "zimou" = {"status": "sent", "tracking_id",
 // "tracking_code" (the tracking, or null), "sent_at" (local time)}.
 [[nodiscard]] quelva::JsonObject zimouSentMetadata(const quelva::Order& order, const std::optional<QString>& tracking);

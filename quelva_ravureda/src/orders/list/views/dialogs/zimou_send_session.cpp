@@ -2,6 +2,7 @@
 
 #include "quelva/core/http_client.h"
 #include "quelva/integrations/delivery/delivery_errors.h"
+#include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_orders.h"
 #include "quelva_ravureda/i18n/strings_orders_view.h"
@@ -70,7 +71,10 @@ QCoro::Task<void> ZimouSendSession::sendParcel() {
   const quelva::CarrierReplyShape zimouReply = [](const quelva::Json& answer) {
     return quelva::carrierReplyWithObject("data")(answer) || quelva::carrierReplyWithText("tracking_code")(answer);
   };
-  const quelva::HttpResponse reply = co_await quelva::postCarrierSend(http_, path, body, sentIds, zimouReply);
+  const quelva::CarrierParcelReader parcelReader = zimouParcelOf(order().id);
+  const quelva::HttpResponse reply =
+      co_await quelva::postCarrierSend(http_, store_.id, QString::fromLatin1(quelva::carrier_names::kZimou), path, body,
+                                       sentIds, zimouReply, parcelReader);
   lastStatus_ = reply.statusCode();
   quelva::Json data;
   try {
@@ -78,9 +82,7 @@ QCoro::Task<void> ZimouSendSession::sendParcel() {
   } catch (const std::exception&) {
     // A body that is no JSON still leaves a parcel to mark.
   }
-  const quelva::Json entry = data.isObject() && data.value(QStringLiteral("data")).isObject()
-                                 ? data.value(QStringLiteral("data"))
-                                 : data;
+  const quelva::Json entry = zimouEntryOf(data);
   const quelva::Order order = this->order();
   const QString storeId = store_.id;
   co_await recordZimouParcel(storeId, order, entry, http_);

@@ -3,6 +3,7 @@
 // Zimou's wilayas (read once, before the panel opens) and the communes of
 // the wilaya picked, and the send, after which the order is marked sent.
 
+#include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_session.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zimou_dispatch.h"
@@ -34,6 +35,7 @@ class ZimouSendSession final : public CarrierSendSession {
   [[nodiscard]] QString sendingText() const override;
 
  protected:
+  [[nodiscard]] QString carrier() const override { return QString::fromLatin1(quelva::carrier_names::kZimou); }
   QCoro::Task<void> sendParcel() override;
   QCoro::Task<void> recordKeptParcel(quelva::Json reply) override;
   [[nodiscard]] DispatchSendTexts sendTexts() const override;

@@ -2,6 +2,7 @@
 // The ZR Express member of the carrier bulk send: the parcel request of
 // each row, the carrier's checks, and its texts in the current language.
 
+#include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva/integrations/zrexpress/zrexpress_records.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_bulk_send.h"
 
@@ -19,6 +20,7 @@ class ZrexpressBulkSend final : public CarrierBulkSend {
 
   [[nodiscard]] const quelva::ZrexpressParcelCreateRequest& request(int row) const { return requests_.at(row); }
   [[nodiscard]] QString statusMessage(const CarrierBulkRow& row) const override;
+  [[nodiscard]] QString carrier() const override { return QString::fromLatin1(quelva::carrier_names::kZrexpress); }
   void updateOrderRequest(int row, quelva::ZrexpressParcelCreateRequest request);
   // The carrier's checks of one request, by field path, in rule order.
   [[nodiscard]] LaravelValidationError::FieldErrors checkRequest(const quelva::ZrexpressParcelCreateRequest& request,

@@ -7,6 +7,7 @@
 // once per wilaya choice (the form's first one included), the newest read
 // winning, and a failed read waits for the next choice.
 
+#include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva/integrations/zrexpress/zrexpress_records.h"
 #include "quelva/places/state.h"
 #include "quelva/stores/store.h"
@@ -64,6 +65,7 @@ class ZrexpressRequestSession : public CarrierSendSession {
   // The chosen wilaya is a new one: no communes read for it yet.
   void startWilaya(qint64 code);
 
+  [[nodiscard]] QString carrier() const override { return QString::fromLatin1(quelva::carrier_names::kZrexpress); }
   QCoro::Task<void> sendParcel() override;
   QCoro::Task<void> recordKeptParcel(quelva::Json reply) override;
   [[nodiscard]] DispatchSendTexts sendTexts() const override;

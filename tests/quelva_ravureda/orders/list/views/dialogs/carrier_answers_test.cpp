@@ -6,11 +6,15 @@
 // carrier's host holds exactly one parcel per order, and a recording that
 // failed is made without a second parcel. The faults of a real network and
 // of a careless carrier (204, an empty 200, a body of another shape, a
-// connection closed once the parcel exists) leave an unknown outcome, told
-// as such. Each round runs also with a restart of the program between the
-// first send and the next (a new client over the same kept ledger). Last,
-// the check of a send of unknown outcome: found sent, or sent again once
-// the merchant confirms.
+// connection closed once the parcel exists), a 500, a gateway's 502 page, a
+// redirect and a connection dropped before the request is read leave an
+// unknown outcome, told as such in the interface's words. Each round runs
+// also with a restart of the program between the first send and the next
+// (a new client over the same kept journal), and the single sends also with
+// the program ended while the platform records the parcel on the order.
+// Every parcel-creating request finds its journal entry on disk when it
+// reaches the carrier. Last, the check of a send of unknown outcome: found
+// sent, or sent again once the merchant confirms.
 
 #include "quelva/integrations/delivery/dispatch_ledger.h"
 #include "quelva/integrations/delivery/order_delivery.h"
@@ -50,6 +54,7 @@
 #include "tests/support/clock_steps.h"
 #include "timing/test_clock.h"
 
+#include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -78,7 +83,13 @@ enum class Answer {
   noContent,
   emptyBody,
   otherShape,
-  closeUnanswered
+  closeUnanswered,
+  serverError,
+  gatewayPage,
+  redirect,
+  beforeReading,
+  // The program ends while the platform records the parcel on the order.
+  killedWhileRecording
 };
 // A round as it runs, or with a restart of the program after the first send.
 enum class Restart { none, afterFirstSend };
@@ -98,6 +109,11 @@ std::string answerName(const testing::TestParamInfo<Round>& info) {
     case Answer::emptyBody: return std::string("EmptyBody") + run;
     case Answer::otherShape: return std::string("OtherShape") + run;
     case Answer::closeUnanswered: return std::string("CloseUnanswered") + run;
+    case Answer::serverError: return std::string("ServerError500") + run;
+    case Answer::gatewayPage: return std::string("GatewayPage502") + run;
+    case Answer::redirect: return std::string("Redirect302") + run;
+    case Answer::beforeReading: return std::string("DroppedBeforeReading") + run;
+    case Answer::killedWhileRecording: return std::string("KilledWhileRecording") + run;
   }
   return "Unknown";
 }
@@ -118,6 +134,9 @@ class CarrierAnswerTest : public CarrierSendTest, public testing::WithParamInter
     store.integrations.yalidine = sahel.integrations.yalidine;
     store.integrations.procolis = sahel.integrations.procolis;
     store.integrations.orderdz = sahel.integrations.orderdz;
+    // Write-ahead: each parcel-creating request finds its order's entry in
+    // the journal's file, at the step "sending", when it reaches the host.
+    watchJournal(server());
     for (const char* id : {"ord_0120", "ord_0119"})
       bulkOrders << quelva::Order::fromJson(
           quelva::Json(server().record(QStringLiteral("orders"), QString::fromLatin1(id))));
@@ -126,21 +145,51 @@ class CarrierAnswerTest : public CarrierSendTest, public testing::WithParamInter
     for (const QPointer<FormDialog>& dialog : dialogs)
       if (dialog) dialog->dismiss();
     clock.reset();
+    EXPECT_EQ(unjournaled, QStringList()) << "sends that left before their journal entry was on disk";
     CarrierSendTest::TearDown();
     quelva::DispatchLedger::setKeeper(nullptr);
+  }
+  [[nodiscard]] static bool createsParcel(const fake_platform::Request& request) {
+    if (request.method != "POST") return false;
+    return request.path.endsWith(QStringLiteral("/send")) || request.path.endsWith(QStringLiteral("/sendMany")) ||
+           request.path.endsWith(QStringLiteral("/create/order"));
+  }
+  void watchJournal(fake_platform::FakePlatform& carrierHost) {
+    QObject::connect(&carrierHost, &fake_platform::FakePlatform::requestLogged, &carrierHost,
+                     [this](const fake_platform::Request& request) {
+                       if (!createsParcel(request)) return;
+                       const QByteArray kept = journalFile();
+                       const quelva::Json document = kept.isEmpty() ? quelva::Json() : quelva::Json::parse(kept);
+                       const quelva::Json entries = document.value(QStringLiteral("entries"));
+                       bool found = false;
+                       for (const QString& id : entries.isObject() ? entries.keys() : QStringList())
+                         if (entries.value(id).value(QStringLiteral("step")) == quelva::Json(QStringLiteral("sending")) &&
+                             request.body.contains(id.toUtf8()))
+                           found = true;
+                       if (!found) unjournaled << request.path;
+                     });
+  }
+  [[nodiscard]] QByteArray journalFile() const {
+    QFile file(preferences->documentPath(PreferenceDocument{QStringLiteral("dispatch_ledger")}));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   }
 
   [[nodiscard]] Answer answer() const { return std::get<Answer>(GetParam()); }
   // The client's own time-out ends the send: the answer is late, or never
   // comes.
   [[nodiscard]] bool late() const { return answer() == Answer::late || answer() == Answer::silent; }
-  [[nodiscard]] bool recordingFails() const { return answer() == Answer::recordingFails; }
+  // The parcel's first recording failed or never ended.
+  [[nodiscard]] bool recordingFails() const {
+    return answer() == Answer::recordingFails || answer() == Answer::killedWhileRecording;
+  }
   [[nodiscard]] bool restarts() const { return std::get<Restart>(GetParam()) == Restart::afterFirstSend; }
   // The carrier may hold the parcel and nobody knows.
   [[nodiscard]] bool unknown() const {
     return answer() != Answer::accepts200 && answer() != Answer::accepts201 && answer() != Answer::accepts202 &&
-           answer() != Answer::recordingFails;
+           answer() != Answer::recordingFails && answer() != Answer::killedWhileRecording;
   }
+  // The parcels the host holds after the first send of `orders` orders.
+  [[nodiscard]] int made(int orders = 1) const { return answer() == Answer::beforeReading ? 0 : orders; }
   // The program ends and starts again over the same data folder: a new
   // platform client, signed in from the kept session, whose ledger reads
   // what the last one kept. Whatever was open is gone with it.
@@ -160,6 +209,8 @@ class CarrierAnswerTest : public CarrierSendTest, public testing::WithParamInter
   // unknown, in the snack bar or on the form, and never that it was sent.
   void expectToldUnknown() {
     const QString text = dispatchOutcomeUnknownText();
+    // Never the HTTP layer's own words.
+    EXPECT_FALSE(snackText().contains(QStringLiteral("status code"))) << snackText().toStdString();
     const auto told = [&] {
       if (snackText().contains(text)) return true;
       if (screen)
@@ -208,6 +259,19 @@ class CarrierAnswerTest : public CarrierSendTest, public testing::WithParamInter
       case Answer::closeUnanswered:
         fake_platform::answerCarrierSendsWith(host(), name, fake_platform::CarrierFault::closeUnanswered);
         break;
+      case Answer::serverError: fake_platform::answerCarrierSendsWith(host(), name, fake_platform::CarrierFault::serverError); break;
+      case Answer::gatewayPage: fake_platform::answerCarrierSendsWith(host(), name, fake_platform::CarrierFault::gatewayPage); break;
+      case Answer::redirect: fake_platform::answerCarrierSendsWith(host(), name, fake_platform::CarrierFault::redirect); break;
+      case Answer::beforeReading:
+        for (const QString& route : {QStringLiteral("/v1/stores/:storeId/integrations/%1/send").arg(name),
+                                     QStringLiteral("/v1/stores/:storeId/integrations/%1/sendMany").arg(name),
+                                     QStringLiteral("/api/public/create/order")})
+          host().overrideRoute("POST", route, Override::drop());
+        break;
+      case Answer::killedWhileRecording:
+        // The recording never ends: the program is ended meanwhile.
+        server().overrideRoute(recordMethod, recordRoute, Override::delayed(std::chrono::hours(1), orders));
+        break;
     }
   }
   // Waits for the first send to end, once the host holds `created` parcels
@@ -220,10 +284,22 @@ class CarrierAnswerTest : public CarrierSendTest, public testing::WithParamInter
       // client took in; a second at a time, so that the start of the answer
       // lands first however late the network thread gives it.
       ASSERT_TRUE(test_support::advanceInSteps(*clock, done, std::chrono::seconds(1), 4 * (31 + created)));
+    } else if (answer() == Answer::killedWhileRecording) {
+      // The parcels exist and their recording is out: the program ends now.
+      ASSERT_TRUE(waitUntil([&] { return hostParcels(carrier) >= created && recordingsOut() >= created; }));
     } else {
       ASSERT_TRUE(waitUntil(done));
     }
     fake_platform::clearCarrierControls(host());
+    if (answer() == Answer::beforeReading) host().clearOverrides();
+  }
+  // The recordings of a dispatch the platform has been asked for.
+  [[nodiscard]] int recordingsOut() {
+    int out = 0;
+    for (const fake_platform::Request& request : server().requests())
+      if ((request.method == "PUT" || request.method == "PATCH") && request.path.contains(QStringLiteral("/orders/")))
+        ++out;
+    return out;
   }
   // The check of a send of unknown outcome asks whether to send again: the
   // merchant, who has not looked at the carrier yet, declines.
@@ -259,8 +335,8 @@ class CarrierAnswerTest : public CarrierSendTest, public testing::WithParamInter
     ASSERT_TRUE(button);
     button->press();
     settle(carrier, 1, [&] { return !shown || !button->isBusy(); });
-    EXPECT_EQ(hostParcels(carrier), 1);
-    const bool found = unknown() && hostRecords;
+    EXPECT_EQ(hostParcels(carrier), made());
+    const bool found = unknown() && hostRecords && made() > 0;
     const bool asks = unknown() && !found;
     if (unknown()) {
       expectOutcomeUnknownOf(order.id);
@@ -279,8 +355,9 @@ class CarrierAnswerTest : public CarrierSendTest, public testing::WithParamInter
       restartProgram();
       if (unknown()) expectOutcomeUnknownOf(order.id);
       shown = open(storedOrder(order.id));
-      // The new panel says what the last run knew, as the last one did.
-      if (asks && shown) expectToldUnknown();
+      // The new panel says what the last run knew, as the last one did (the
+      // relayed carriers' panels show no note).
+      if (asks && shown && !hostRecords) expectToldUnknown();
       pressAgain();
     } else {
       pressAgain();
@@ -293,7 +370,7 @@ class CarrierAnswerTest : public CarrierSendTest, public testing::WithParamInter
         pressAgain();
       }
     }
-    EXPECT_EQ(hostParcels(carrier), 1);
+    EXPECT_EQ(hostParcels(carrier), made());
     if (asks) {
       expectOutcomeUnknownOf(order.id);
     } else {
@@ -306,6 +383,8 @@ class CarrierAnswerTest : public CarrierSendTest, public testing::WithParamInter
   std::optional<timing::TestClock> clock;
   QList<quelva::Order> bulkOrders;
   QList<QPointer<FormDialog>> dialogs;
+  // The parcel-creating requests that reached a host before their entry.
+  QStringList unjournaled;
 };
 
 #define CARRIER_ANSWERS(suite, ...)                                                                            \
@@ -314,9 +393,14 @@ class CarrierAnswerTest : public CarrierSendTest, public testing::WithParamInter
                            answerName)
 #define FAULTS                                                                                               \
   Answer::late, Answer::silent, Answer::gateway504, Answer::noContent, Answer::emptyBody, Answer::otherShape, \
-      Answer::closeUnanswered
+      Answer::closeUnanswered, Answer::serverError, Answer::gatewayPage, Answer::redirect, Answer::beforeReading
 #define ACCEPTS Answer::accepts200, Answer::accepts201, Answer::accepts202
 #define ALL_ANSWERS ACCEPTS, Answer::recordingFails, FAULTS
+// The single panels, also with the program ended during the recording.
+#define PANEL_ANSWERS(suite)                                                                              \
+  CARRIER_ANSWERS(suite, ALL_ANSWERS);                                                                     \
+  INSTANTIATE_TEST_SUITE_P(Ended, suite,                                                                   \
+                           testing::Values(Round{Answer::killedWhileRecording, Restart::afterFirstSend}), answerName)
 // The platform records OrderDZ's and Ecomanager's dispatch itself.
 #define RELAYED_ANSWERS ACCEPTS, FAULTS
 
@@ -336,7 +420,7 @@ TEST_P(YalidineAnswerTest, SendAgainLeavesOneParcel) {
     EXPECT_TRUE(quelva::yalidineTrackingId(stored()));
   }
 }
-CARRIER_ANSWERS(YalidineAnswerTest, ALL_ANSWERS);
+PANEL_ANSWERS(YalidineAnswerTest);
 
 using EcotrackAnswerTest = CarrierAnswerTest;
 TEST_P(EcotrackAnswerTest, SendAgainLeavesOneParcel) {
@@ -351,7 +435,7 @@ TEST_P(EcotrackAnswerTest, SendAgainLeavesOneParcel) {
     EXPECT_TRUE(quelva::ecotrackTrackingId(stored()));
   }
 }
-CARRIER_ANSWERS(EcotrackAnswerTest, ALL_ANSWERS);
+PANEL_ANSWERS(EcotrackAnswerTest);
 
 using ZrexpressAnswerTest = CarrierAnswerTest;
 TEST_P(ZrexpressAnswerTest, SendAgainLeavesOneParcel) {
@@ -367,7 +451,7 @@ TEST_P(ZrexpressAnswerTest, SendAgainLeavesOneParcel) {
     EXPECT_TRUE(quelva::zrexpressParcelId(stored()));
   }
 }
-CARRIER_ANSWERS(ZrexpressAnswerTest, ALL_ANSWERS);
+PANEL_ANSWERS(ZrexpressAnswerTest);
 
 using MaystroAnswerTest = CarrierAnswerTest;
 TEST_P(MaystroAnswerTest, SendAgainLeavesOneParcel) {
@@ -379,7 +463,7 @@ TEST_P(MaystroAnswerTest, SendAgainLeavesOneParcel) {
     EXPECT_TRUE(quelva::maystroDeliveryOrderId(stored()));
   }
 }
-CARRIER_ANSWERS(MaystroAnswerTest, ALL_ANSWERS);
+PANEL_ANSWERS(MaystroAnswerTest);
 
 using ZimouAnswerTest = CarrierAnswerTest;
 TEST_P(ZimouAnswerTest, SendAgainLeavesOneParcel) {
@@ -400,13 +484,14 @@ TEST_P(ZimouAnswerTest, SendAgainLeavesOneParcel) {
     EXPECT_TRUE(zimouIsSent(stored()));
   }
 }
-CARRIER_ANSWERS(ZimouAnswerTest, ALL_ANSWERS);
+PANEL_ANSWERS(ZimouAnswerTest);
 
 class NoestAnswerTest : public CarrierAnswerTest {
  protected:
   void SetUp() override {
     CarrierAnswerTest::SetUp();
     ASSERT_TRUE(noest.start(store)) << noest.host.errorString().toStdString();
+    watchJournal(noest.host);
   }
   void TearDown() override {
     noest.stop();
@@ -429,7 +514,7 @@ TEST_P(NoestAnswerTest, SendAgainLeavesOneParcel) {
     EXPECT_TRUE(quelva::noestTrackingId(stored()));
   }
 }
-CARRIER_ANSWERS(NoestAnswerTest, ALL_ANSWERS);
+PANEL_ANSWERS(NoestAnswerTest);
 
 using OrderdzAnswerTest = CarrierAnswerTest;
 TEST_P(OrderdzAnswerTest, SendAgainLeavesOneParcel) {
@@ -465,7 +550,7 @@ TEST_P(ProcolisAnswerTest, SendAgainLeavesOneParcel) {
     PendingTask<void> first(showSendToProcolisDialog(&screen->window, order, store, quelva::qv().client()));
     settle("procolis", 1, [&] { return first.done(); });
   }
-  EXPECT_EQ(parcels("procolis"), 1);
+  EXPECT_EQ(parcels("procolis"), made());
   if (unknown()) {
     expectOutcomeUnknownOf(order.id);
     expectToldUnknown();
@@ -476,7 +561,7 @@ TEST_P(ProcolisAnswerTest, SendAgainLeavesOneParcel) {
       showSendToProcolisDialog(&screen->window, storedOrder(order.id), store, quelva::qv().client()));
   if (unknown()) declineSendAgain();
   ASSERT_TRUE(waitUntil([&] { return again.done(); }));
-  EXPECT_EQ(parcels("procolis"), 1);
+  EXPECT_EQ(parcels("procolis"), made());
   if (recordingFails()) {
     EXPECT_TRUE(quelva::procolisData(stored()));
   }
@@ -496,7 +581,7 @@ class CarrierBulkAnswerTest : public CarrierAnswerTest {
       PendingTask<void> run(send->sendAll());
       settle(carrier, 2, [&] { return run.done(); });
     }
-    EXPECT_EQ(parcels(carrier), 2);
+    EXPECT_EQ(parcels(carrier), made(2));
     if (unknown()) {
       for (const CarrierBulkRow& row : send->rows()) {
         EXPECT_TRUE(row.outcomeUnknown);
@@ -511,7 +596,7 @@ class CarrierBulkAnswerTest : public CarrierAnswerTest {
       send->retryAllFailed();
       runTask(send->sendAll());
       for (int row = 0; row < send->rows().size(); ++row) runTask(send->sendSingle(row));
-      EXPECT_EQ(parcels(carrier), 2);
+      EXPECT_EQ(parcels(carrier), made(2));
     }
 
     std::unique_ptr<CarrierBulkSend> next = make(storedBulkOrders());
@@ -520,7 +605,7 @@ class CarrierBulkAnswerTest : public CarrierAnswerTest {
     // row's own send records a parcel left unrecorded.
     if (restarts())
       for (int row = 0; row < next->rows().size(); ++row) runTask(next->sendSingle(row));
-    EXPECT_EQ(parcels(carrier), 2);
+    EXPECT_EQ(parcels(carrier), made(2));
     if (unknown()) {
       for (const CarrierBulkRow& row : next->rows()) {
         EXPECT_TRUE(row.outcomeUnknown) << row.order->id.toStdString();
@@ -580,7 +665,7 @@ TEST_P(DispatchBulkAnswerTest, YalidineSendAgainLeavesOneParcelAnOrder) {
     PendingTask<DispatchBulkNotice> run(session->sendOrders());
     settle("yalidine", 2, [&] { return run.done(); });
   }
-  EXPECT_EQ(parcels("yalidine"), 2);
+  EXPECT_EQ(parcels("yalidine"), made(2));
   for (int row = 0; row < session->rows().size(); ++row) {
     EXPECT_EQ(session->paintedRow(row).checkFirst, unknown());
     if (!restarts() && session->resendRecordsOnly(row)) runTask(session->resend(row, std::nullopt));
@@ -603,7 +688,7 @@ TEST_P(DispatchBulkAnswerTest, YalidineSendAgainLeavesOneParcelAnOrder) {
     }
   }
   runTask(next->sendOrders());
-  EXPECT_EQ(parcels("yalidine"), 2);
+  EXPECT_EQ(parcels("yalidine"), made(2));
   if (recordingFails()) {
     for (const quelva::Order& now : storedBulkOrders()) {
       EXPECT_TRUE(quelva::yalidineTrackingId(now));
@@ -625,17 +710,17 @@ TEST_P(RelayedBulkAnswerTest, EcomanagerSendAgainLeavesOneParcelAnOrder) {
     PendingTask<DispatchBulkNotice> run(session->sendOrders());
     settle("ecomanager", 2, [&] { return run.done(); });
   }
-  EXPECT_EQ(parcels("ecomanager"), 2);
+  EXPECT_EQ(parcels("ecomanager"), made(2));
   if (restarts()) {
     restartProgram();
   } else {
     runTask(session->sendOrders());
-    EXPECT_EQ(parcels("ecomanager"), 2);
+    EXPECT_EQ(parcels("ecomanager"), made(2));
   }
   EcomanagerBulkSession* next = open(storedBulkOrders());
   ASSERT_TRUE(next);
   runTask(next->sendOrders());
-  EXPECT_EQ(parcels("ecomanager"), 2);
+  EXPECT_EQ(parcels("ecomanager"), made(2));
 }
 CARRIER_ANSWERS(RelayedBulkAnswerTest, RELAYED_ANSWERS);
 
@@ -653,7 +738,7 @@ TEST_P(DispatchBulkAnswerTest, ZimouSendAgainLeavesOneParcelAnOrder) {
     PendingTask<DispatchBulkNotice> run(session->sendOrders());
     settle("zimou", 2, [&] { return run.done(); });
   }
-  EXPECT_EQ(parcels("zimou"), 2);
+  EXPECT_EQ(parcels("zimou"), made(2));
   for (const CarrierBulkRow& row : session->rows()) {
     EXPECT_EQ(row.outcomeUnknown, unknown());
   }
@@ -661,11 +746,11 @@ TEST_P(DispatchBulkAnswerTest, ZimouSendAgainLeavesOneParcelAnOrder) {
     restartProgram();
   } else {
     runTask(session->sendOrders());
-    EXPECT_EQ(parcels("zimou"), 2);
+    EXPECT_EQ(parcels("zimou"), made(2));
   }
   // A new dialog leaves out the orders marked sent; it opens for the others.
   if (ZimouBulkSend* next = open(storedBulkOrders())) runTask(next->sendOrders());
-  EXPECT_EQ(parcels("zimou"), 2);
+  EXPECT_EQ(parcels("zimou"), made(2));
   if (recordingFails()) {
     for (const quelva::Order& now : storedBulkOrders()) {
       EXPECT_TRUE(zimouIsSent(now));

@@ -7,6 +7,8 @@
 
 #include "quelva/core/http_client.h"
 #include "quelva/integrations/delivery/order_delivery.h"
+#include "quelva/integrations/delivery/dispatch_ledger.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_check.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/services/wilaya_lookup.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_bulk.h"
@@ -327,13 +329,16 @@ TEST_F(CarrierBulkSendTest, ARefusedRunShowsItsErrorOnTheRunAndItsRows) {
   EXPECT_EQ(maystro.globalError(), QStringLiteral("Unexpected error: Exception: Quota exceeded"));
   EXPECT_EQ(statuses(maystro), QStringList(3, QStringLiteral("Unexpected error")));
 
+  // A 500 is no refusal: the carrier may hold the parcels, and the line
+  // says so in the interface's words.
   server().overrideRoute("POST", kZrBulkSendMany,
                          Override::reply(500, QByteArray(R"({"message": "Quota exceeded"})"), 1));
   auto zr = runTask(ZrexpressBulkSend::create(orders, store, quelva::qv().client()));
   runTask(zr->sendAll());
-  ASSERT_TRUE(zr->globalError());
-  EXPECT_FALSE(zr->globalError()->contains(QStringLiteral("Exception: ")));
-  EXPECT_EQ(zr->count(CarrierBulkStatus::failed), 3);
+  EXPECT_EQ(zr->globalError(), dispatchOutcomeUnknownText());
+  EXPECT_EQ(statuses(*zr), QStringList(3, QStringLiteral("Outcome unknown - check before sending again")));
+  // Checked at the carrier: nothing was made.
+  for (const quelva::Order& sent : orders) quelva::DispatchLedger::current().clear(sent.id);
 
   // A connection lost once the request went out reads as such on the run;
   // the carrier may hold the parcels, so every row's outcome is unknown
@@ -506,31 +511,33 @@ TEST_P(CarrierBulkOutcomesTest, TheMerchantReadsTheCarriersText) {
   EXPECT_EQ(shownLine(*send).toStdString(), std::string(c.line));
 }
 
+// A 500 and a gateway's 504 are no refusals: the carrier may hold the
+// parcels, and every dialog says so in the interface's words.
 const BulkOutcomeCase kBulkOutcomeCases[] = {
     {"ecotrack", BulkOutcome::allSent, "2 order(s) sent successfully", ""},
     {"ecotrack", BulkOutcome::oneRefused, "1 sent, 1 failed", "Phone number is required"},
-    {"ecotrack", BulkOutcome::requestFailed, "0 sent, 2 failed", "Server error"},
-    {"ecotrack", BulkOutcome::noAnswer, "0 sent, 0 failed · 2 to check (outcome unknown or parcel not recorded)", "Request failed with status code 504"},
+    {"ecotrack", BulkOutcome::requestFailed, "0 sent, 0 failed · 2 to check (outcome unknown or parcel not recorded)", "The carrier gave no clear answer, and the parcel may have been created. Check it before sending again."},
+    {"ecotrack", BulkOutcome::noAnswer, "0 sent, 0 failed · 2 to check (outcome unknown or parcel not recorded)", "The carrier gave no clear answer, and the parcel may have been created. Check it before sending again."},
     {"zrexpress", BulkOutcome::allSent, "Successfully sent 2 orders", ""},
     {"zrexpress", BulkOutcome::oneRefused, "Sent 1 orders, 1 orders failed", "Phone number is required"},
-    {"zrexpress", BulkOutcome::requestFailed, "Sent 0 orders, 2 orders failed", "Server error"},
-    {"zrexpress", BulkOutcome::noAnswer, "Sent 0 orders, 0 orders failed · 2 to check (outcome unknown or parcel not recorded)", "Server error. Please try again later."},
+    {"zrexpress", BulkOutcome::requestFailed, "Sent 0 orders, 0 orders failed · 2 to check (outcome unknown or parcel not recorded)", "The carrier gave no clear answer, and the parcel may have been created. Check it before sending again."},
+    {"zrexpress", BulkOutcome::noAnswer, "Sent 0 orders, 0 orders failed · 2 to check (outcome unknown or parcel not recorded)", "The carrier gave no clear answer, and the parcel may have been created. Check it before sending again."},
     {"maystroDelivery", BulkOutcome::allSent, "", ""},
     {"maystroDelivery", BulkOutcome::oneRefused, "", "Invalid phone"},
-    {"maystroDelivery", BulkOutcome::requestFailed, "", "Unexpected error: Exception: Server error"},
-    {"maystroDelivery", BulkOutcome::noAnswer, "", "Unexpected error: Server error. Please try again later."},
+    {"maystroDelivery", BulkOutcome::requestFailed, "", "The carrier gave no clear answer, and the parcel may have been created. Check it before sending again."},
+    {"maystroDelivery", BulkOutcome::noAnswer, "", "The carrier gave no clear answer, and the parcel may have been created. Check it before sending again."},
     {"yalidine", BulkOutcome::allSent, "Successfully sent 2 orders", ""},
     {"yalidine", BulkOutcome::oneRefused, "Sent 1 orders, 1 orders failed", "Invalid contact phone"},
-    {"yalidine", BulkOutcome::requestFailed, "Sent 0 orders, 2 orders failed", "Server error"},
-    {"yalidine", BulkOutcome::noAnswer, "Sent 0 orders, 0 orders failed · 2 to check (outcome unknown or parcel not recorded)", "Outcome unknown - check before sending again"},
+    {"yalidine", BulkOutcome::requestFailed, "Sent 0 orders, 0 orders failed · 2 to check (outcome unknown or parcel not recorded)", "The carrier gave no clear answer, and the parcel may have been created. Check it before sending again."},
+    {"yalidine", BulkOutcome::noAnswer, "Sent 0 orders, 0 orders failed · 2 to check (outcome unknown or parcel not recorded)", "The carrier gave no clear answer, and the parcel may have been created. Check it before sending again."},
     {"ecomanager", BulkOutcome::allSent, "2 order(s) sent to Ecomanager successfully", ""},
     {"ecomanager", BulkOutcome::oneRefused, "1 of 2 order(s) sent", "The given data was invalid."},
-    {"ecomanager", BulkOutcome::requestFailed, "", "Server error"},
-    {"ecomanager", BulkOutcome::noAnswer, "0 of 2 order(s) sent · 2 to check (outcome unknown or parcel not recorded)", "Outcome unknown - check before sending again"},
+    {"ecomanager", BulkOutcome::requestFailed, "0 of 2 order(s) sent · 2 to check (outcome unknown or parcel not recorded)", "The carrier gave no clear answer, and the parcel may have been created. Check it before sending again."},
+    {"ecomanager", BulkOutcome::noAnswer, "0 of 2 order(s) sent · 2 to check (outcome unknown or parcel not recorded)", "The carrier gave no clear answer, and the parcel may have been created. Check it before sending again."},
     {"zimou", BulkOutcome::allSent, "2 order(s) sent to Zimou Express successfully", ""},
     {"zimou", BulkOutcome::oneRefused, "1 of 2 order(s) sent. 1 order(s) failed.", "The given data was invalid."},
-    {"zimou", BulkOutcome::requestFailed, "Server error", ""},
-    {"zimou", BulkOutcome::noAnswer, "The carrier gave no clear answer, and the parcel may have been created. Check it before sending again.", "Outcome unknown - check before sending again"},
+    {"zimou", BulkOutcome::requestFailed, "The carrier gave no clear answer, and the parcel may have been created. Check it before sending again.", "The carrier gave no clear answer, and the parcel may have been created. Check it before sending again."},
+    {"zimou", BulkOutcome::noAnswer, "The carrier gave no clear answer, and the parcel may have been created. Check it before sending again.", "The carrier gave no clear answer, and the parcel may have been created. Check it before sending again."},
 };
 
 std::string bulkOutcomeName(const ::testing::TestParamInfo<BulkOutcomeCase>& info) {

@@ -4,6 +4,8 @@
 // snack bars and the OrderDZ summary and send over the platform test double.
 
 #include "quelva/integrations/delivery/order_delivery.h"
+#include "quelva/integrations/delivery/dispatch_ledger.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_check.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/core/helpers/validators.h"
 #include "quelva_ravureda/src/integrations/legacy_rates_helper.h"
@@ -260,10 +262,11 @@ TEST_F(NoestSendPanelTest, EveryFailureClosesThePanelWithTheSnackBarOfItsKind) {
   noestHost.overrideRoute("POST", createOrder,
                           Override::reply(422, QByteArray(R"({"message": "M", "errors": {"phone": ["P1", "P2"]}})"), 1));
   EXPECT_EQ(attempt("ord_0119"), QStringLiteral("M\nP1\nP2"));
-  // A body that does not read: the client's own message, else the fixed text.
+  // A gateway's page is no refusal: the parcel may exist, and the merchant
+  // reads so in the interface's words.
   noestHost.overrideRoute("POST", createOrder, Override::reply(502, QByteArray("<html>down</html>"), 1));
   const QString unreadable = attempt("ord_0118");
-  EXPECT_EQ(unreadable, QStringLiteral("Request failed with status code 502"));
+  EXPECT_EQ(unreadable, dispatchOutcomeUnknownText());
   // Noest's own refusal in a success reply.
   noestHost.overrideRoute("POST", createOrder,
                           Override::reply(200, QByteArray(R"({"success": false, "message": "refused"})"), 1));
