@@ -114,6 +114,13 @@ void DispatchLedger::restore() {
     markDamaged(QStringLiteral("it cannot be read: ") + QString::fromUtf8(error.what()));
     return;
   }
+  // The form the program kept before the journal (no version, its entries
+  // under "orders"): with none, nothing was under way and the journal
+  // starts clean; with any, it cannot say at which carrier, and fails closed.
+  if (document.isObject() && !document.contains(kVersion)) {
+    const Json earlier = document.value(QStringLiteral("orders"));
+    if (earlier.isObject() && earlier.keys().isEmpty()) return;
+  }
   const Json version = document.value(kVersion);
   const Json entries = document.value(kEntries);
   if (!document.isObject() || !version.isNumber() || version.toInt() != kDocumentVersion || !entries.isObject()) {

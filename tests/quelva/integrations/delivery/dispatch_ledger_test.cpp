@@ -148,6 +148,18 @@ TEST_F(KeptDispatchLedgerTest, AJournalThatCannotBeReadFailsClosed) {
   }
 }
 
+// The form kept before the journal, with nothing in it (what every run
+// that settled its sends left behind): nothing to carry, nothing to ask.
+TEST_F(KeptDispatchLedgerTest, AnEmptyDocumentOfTheEarlierFormStartsClean) {
+  keeper->document = QByteArray(R"({"orders": {}})");
+  restart();
+  DispatchLedger& journal = DispatchLedger::current();
+  EXPECT_FALSE(journal.damaged());
+  EXPECT_FALSE(journal.takeDamageNotice());
+  EXPECT_TRUE(journal.maySend(QStringLiteral("ord_a")));
+  EXPECT_EQ(journal.standing(QStringLiteral("ord_a")), DispatchStanding::clear);
+}
+
 // A step that cannot be written: the request must not leave unless the
 // merchant confirmed the order.
 TEST_F(KeptDispatchLedgerTest, AStepThatCannotBeWrittenStopsTheSend) {
