@@ -695,7 +695,10 @@ QCoro::Task<void> OrdersBloc::onUpdate(orders_event::Update update, QString stat
     // Changed as any change of one order is, its row and the total with it
     // (an order moved off the open tab leaves both); one the list no longer
     // holds is not put back.
-    const auto sameId = [&](const OrderRef& entry) { return entry && entry->id == updated.id; };
+    // A std::function: GCC keeps a coroutine's locals in its frame.
+    const std::function<bool(const OrderRef&)> sameId = [&](const OrderRef& entry) {
+      return entry && entry->id == updated.id;
+    };
     if (const auto& held = state().orders; held && std::any_of(held->cbegin(), held->cend(), sameId))
       putOrder(shareOrder(updated));
     if (!statusName.isEmpty()) {
