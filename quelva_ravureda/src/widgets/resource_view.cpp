@@ -10,6 +10,7 @@
 #include "quelva_ravureda/src/core/preferences_store.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
+#include "quelva_ravureda/src/widgets/filter_faces.h"
 #include "quelva_ravureda/src/widgets/filter/filter_preferences.h"
 #include "quelva_ravureda/src/widgets/filter/saved_filters_store.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
@@ -107,8 +108,13 @@ ResourceView::ResourceView(const QString& searchHint, Source source, std::option
     }
     buildFilterRow(searchHint);
     buildSelectionBar();
-    column->addWidget(filterRow_);
-    column->addWidget(selectionBar_);
+    // The selection bar stands in the filter row's place while records
+    // are selected.
+    faces_ = new FilterFaces(this);
+    faces_->setObjectName(QStringLiteral("resourceFilterFaces"));
+    faces_->setFilterFace(filterRow_);
+    faces_->setSelectionFace(selectionBar_);
+    column->addWidget(faces_);
     // A selection is of the records shown: a start-over (another search or
     // filter) must not leave hidden records selected for a bulk action.
     if (source_.controller)
@@ -275,7 +281,6 @@ void ResourceView::buildSelectionBar() {
     row->addWidget(button);
     actionButtons_.append(button);
   }
-  selectionBar_->hide();
 }
 
 ResourceFilterParams ResourceView::filterParams() {
@@ -304,8 +309,7 @@ void ResourceView::selectionUpdated() {
   if (selectionBar_) {
     selectionCount_->setText(resourceViewTexts().selected(int(selectedIds_.size())));
     const bool selecting = !selectedIds_.isEmpty();
-    selectionBar_->setVisible(selecting);
-    filterRow_->setVisible(!selecting);
+    faces_->showSelection(selecting);
   }
   emit selectionChanged();
 }

@@ -36,6 +36,7 @@ class QToolButton;
 
 namespace ravureda {
 
+class FilterFaces;
 class PreferencesStore;
 class UnreadableRecordsView;
 
@@ -185,6 +186,7 @@ class ResourceView final : public QWidget {
   QToolButton* searchClose_ = nullptr;
   QToolButton* more_ = nullptr;
   QWidget* selectionBar_ = nullptr;
+  FilterFaces* faces_ = nullptr;
   QLabel* selectionCount_ = nullptr;
   QList<QToolButton*> actionButtons_;
   UnreadableRecordsView* unreadable_ = nullptr;

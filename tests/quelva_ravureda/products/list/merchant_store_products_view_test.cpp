@@ -34,6 +34,7 @@
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
+#include "tests/support/steady_selection.h"
 #include "tests/support/fresh_quelva_fixture.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/window_click.h"
@@ -560,6 +561,34 @@ TEST_F(ProductsFilterAreaViewTest, TheRowFoldsBelow500AndTheCompactSearchHidesTh
     return bloc->state().searchText.isEmpty() && lists().size() == before + 1 && !bloc->state().isLoading();
   }));
   EXPECT_FALSE(lists().last().queryValue(QStringLiteral("q")).has_value());
+}
+
+// The selection bar stands in the filter row's place: ticking the first
+// product and unticking it move no row under the pointer.
+TEST_F(ProductsFilterAreaViewTest, TickingTheFirstProductAndUntickingItMoveNothingUnderTheRow) {
+  setProducts(3);
+  for (const AppLocale shown : {AppLocale::en, AppLocale::ar}) {
+    locale = shown;
+    for (const int width : {420, 1400}) {
+      SCOPED_TRACE(QStringLiteral("%1 px, %2").arg(width).arg(shown == AppLocale::ar ? "ar" : "en").toStdString());
+      open({}, QSize(width, 900));
+      QListView* list = view->list();
+      test_support::SteadySelection screen;
+      screen.listTop = [&] { return list->mapTo(list->window(), QPoint(0, 0)); };
+      screen.pressFirstBox = [&] {
+        const QRect box = view->delegate().cellRect(list->visualRect(view->listModel().index(0, 0)),
+                                                    ProductColumn::selection, view->layoutDirection());
+        ASSERT_TRUE(box.isValid());
+        QTest::mouseClick(list->window()->windowHandle(), Qt::LeftButton, {},
+                          list->viewport()->mapTo(list->window(), box.center()));
+      };
+      screen.selecting = [&] { return bloc->state().selection.size() == 1 && view->filterArea().selectionBarShown(); };
+      test_support::expectSelectionMovesNothing(screen);
+      view.reset();
+      bloc.reset();
+      window.reset();
+    }
+  }
 }
 
 TEST_F(ProductsFilterAreaViewTest, TheSelectionBarAsksBeforeABulkDeleteAndNamesAFailureHalfWay) {

@@ -19,6 +19,7 @@
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
+#include "quelva_ravureda/src/widgets/filter_faces.h"
 #include "quelva_ravureda/src/widgets/record_list_effects.h"
 #include "quelva_ravureda/src/widgets/pull_to_refresh.h"
 #include "quelva_ravureda/src/orders/list/views/order_swipe_row.h"
@@ -41,7 +42,6 @@
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QProgressBar>
-#include <QStackedLayout>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -102,11 +102,9 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
   progress_->setFixedHeight(2);
   filterSlot_ = ordersSlot("ordersFilterBarSlot", 4, main_);
   filterSlot_->setMinimumHeight(48);
-  // A stack's size is that of its tallest face, shown or not.
-  auto* faces = new QWidget(filterSlot_);
+  auto* faces = new FilterFaces(filterSlot_);
   faces->setObjectName(QStringLiteral("ordersFilterFaces"));
-  filterFaces_ = new QStackedLayout(faces);
-  filterFaces_->setContentsMargins(0, 0, 0, 0);
+  filterFaces_ = faces;
   filterSlot_->layout()->addWidget(faces);
   setUpList();
   tail_ = new OrdersListTail(main_);
@@ -141,8 +139,7 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
   // bar, in its place and at its height.
   selectionBar_ = new OrdersSelectionBar(bloc_, session_.currentStore, session_.signedInUserId,
                                          launcherOrNative(session_.launcher), faces);
-  filterFaces_->addWidget(selectionBar_);
-  filterFaces_->setCurrentIndex(0);
+  filterFaces_->setSelectionFace(selectionBar_);
   // A change of the store (its statuses, tags, members) redraws the cards
   // and may change the confirmer rule.
   if (session_.watchStores) {
@@ -405,8 +402,7 @@ bool OrdersView::sameMembers(const OrderList& a, const OrderList& b) {
 
 void OrdersView::showSelectionBar(bool shown) {
   if (!selectionBar_) return;
-  // The filter row is the first face.
-  filterFaces_->setCurrentIndex(shown ? filterFaces_->indexOf(selectionBar_) : 0);
+  filterFaces_->showSelection(shown);
   if (shown) selectionBar_->render();
 }
 

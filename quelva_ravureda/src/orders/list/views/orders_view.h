@@ -29,7 +29,6 @@ class QLabel;
 class QListView;
 class QProgressBar;
 class QPushButton;
-class QStackedLayout;
 class QToolButton;
 class QVBoxLayout;
 
@@ -40,6 +39,7 @@ class DispatchLedger;
 
 namespace ravureda {
 
+class FilterFaces;
 class OrdersBloc;
 class OrdersCardMenus;
 class OrdersListTail;
@@ -228,7 +228,7 @@ class OrdersView final : public QWidget {
   // The filter row and the selection bar, one shown at a time in one place
   // as tall as the taller of them: ticking the first order or unticking the
   // last moves nothing under them.
-  QStackedLayout* filterFaces_ = nullptr;
+  FilterFaces* filterFaces_ = nullptr;
   OrdersSelectionBar* selectionBar_ = nullptr;
   QListView* list_ = nullptr;
   OrdersListTail* tail_ = nullptr;

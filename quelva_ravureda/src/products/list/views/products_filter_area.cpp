@@ -171,15 +171,13 @@ ProductListFilters withProductsDateRange(const ProductListFilters& filters, cons
 }
 
 ProductsFilterArea::ProductsFilterArea(ProductsBloc& bloc, PreferencesStore* preferences, QWidget* parent)
-    : QWidget(parent), bloc_(bloc), preferences_(preferences) {
+    : FilterFaces(parent), bloc_(bloc), preferences_(preferences) {
   setObjectName(QStringLiteral("productsFilterArea"));
   const UiScale& scale = UiScale::instance();
   const Theme theme = currentTheme();
-  stack_ = new QStackedLayout(this);
-  stack_->setContentsMargins(0, 0, 0, 0);
   // The row chooses its form by the width it is given, so what it holds in
   // the wide form must not hold it wide.
-  stack_->setSizeConstraint(QLayout::SetNoConstraint);
+  stack().setSizeConstraint(QLayout::SetNoConstraint);
   setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
   // ---- selection bar ----
@@ -244,7 +242,7 @@ ProductsFilterArea::ProductsFilterArea(ProductsBloc& bloc, PreferencesStore* pre
   };
   connect(deleteChip_, &QPushButton::clicked, this, [this, toggleMenu] { toggleMenu(deleteMenu_, deleteChip_); });
   connect(statusChip_, &QPushButton::clicked, this, [this, toggleMenu] { toggleMenu(statusMenu_, statusChip_); });
-  stack_->addWidget(selectionBar_);
+  setSelectionFace(selectionBar_);
 
   // ---- filter row ----
   filterRow_ = new QWidget(this);
@@ -282,7 +280,7 @@ ProductsFilterArea::ProductsFilterArea(ProductsBloc& bloc, PreferencesStore* pre
   connect(compactClose_, &QToolButton::clicked, this, &ProductsFilterArea::closeSearch);
   compact->addWidget(compactClose_);
   row->addWidget(compactSearch_, 1);
-  stack_->addWidget(filterRow_);
+  setFilterFace(filterRow_);
 
   // The icons are drawn in the theme's colours at the zoom's sizes.
   const auto drawIcons = [this, deleteEntry, wideMark, compactMark] {
@@ -355,7 +353,7 @@ PreferencesStore& ProductsFilterArea::preferences() {
 
 bool ProductsFilterArea::isCompact() const { return width() < UiScale::instance().px(kProductsFilterRowWideFrom); }
 
-bool ProductsFilterArea::selectionBarShown() const { return stack_->currentWidget() == selectionBar_; }
+bool ProductsFilterArea::selectionBarShown() const { return selectionShown(); }
 
 QLineEdit* ProductsFilterArea::searchField() const {
   return isCompact() ? (searchOpen_ ? compactField_ : nullptr) : wideSearch_;
@@ -386,7 +384,7 @@ void ProductsFilterArea::render(const ProductsState& state, std::optional<qsizet
                              state.searchText != state_.searchText;
   state_ = state;
   shown_ = shown;
-  stack_->setCurrentWidget(state.selection.isEmpty() ? filterRow_ : selectionBar_);
+  showSelection(!state.selection.isEmpty());
   selectionCount_->setText(fillTextMarkers(productsAreaTexts().productsView().bulkActions().selectedCount(),
                                            {{u"count", QString::number(state.selection.size())}}));
   // One bulk action at a time: a second would interleave its requests.

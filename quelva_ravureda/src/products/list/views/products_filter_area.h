@@ -13,6 +13,7 @@
 #include "quelva_ravureda/src/products/list/bloc/products_state.h"
 #include "quelva_ravureda/src/products/views/products_smart_filter_bar.h"
 #include "quelva_ravureda/src/widgets/filter/date_range_picker_content.h"
+#include "quelva_ravureda/src/widgets/filter_faces.h"
 #include "quelva_ravureda/src/widgets/filter_builder/filter_models.h"
 
 #include <QWidget>
@@ -26,7 +27,6 @@ class QLineEdit;
 class QMenu;
 class QProgressBar;
 class QPushButton;
-class QStackedLayout;
 class QTemporaryDir;
 class QToolButton;
 
@@ -54,7 +54,8 @@ inline constexpr int kProductsFilterRowWideFrom = 500;
 [[nodiscard]] ProductListFilters withProductsDateRange(const ProductListFilters& filters,
                                                        const std::optional<DateRange>& range);
 
-class ProductsFilterArea final : public QWidget {
+// The filter row and the selection bar are its two faces.
+class ProductsFilterArea final : public FilterFaces {
   Q_OBJECT
 
  public:
@@ -116,7 +117,6 @@ class ProductsFilterArea final : public QWidget {
   std::optional<qsizetype> shown_;
   bool searchOpen_ = false;
 
-  QStackedLayout* stack_ = nullptr;
   QWidget* selectionBar_ = nullptr;
   QToolButton* clearSelection_ = nullptr;
   QLabel* selectionCount_ = nullptr;

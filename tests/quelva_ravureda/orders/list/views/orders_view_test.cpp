@@ -27,6 +27,7 @@
 #include "tests/quelva_ravureda/orders/orders_screen_fixture.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
+#include "tests/support/steady_selection.h"
 #include "tests/support/fresh_quelva_fixture.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/text_recording_device.h"
@@ -1323,8 +1324,9 @@ TEST_F(OrdersViewTest, TickingTheFirstOrderAndUntickingTheLastMoveNothingUnderTh
       open(width, 800);
       QListView& list = view->listView();
       QWidget* window = view->window();
-      const auto listTop = [&] { return list.mapTo(window, QPoint(0, 0)); };
-      const auto pressBox = [&] {
+      test_support::SteadySelection screen;
+      screen.listTop = [&] { return list.mapTo(window, QPoint(0, 0)); };
+      screen.pressFirstBox = [&] {
         const OrderListModel& model = view->listModel();
         for (int row = 0; row < model.rowCount(); ++row) {
           const auto* entry = std::get_if<order_list::OrderItem>(&model.recordAt(row));
@@ -1338,18 +1340,8 @@ TEST_F(OrdersViewTest, TickingTheFirstOrderAndUntickingTheLastMoveNothingUnderTh
         }
         ADD_FAILURE() << "no order row";
       };
-      test_support::drainEvents();
-      const QPoint before = listTop();
-      pressBox();
-      ASSERT_TRUE(waitUntil([&] { return bloc.state().selected.size() == 1; }));
-      test_support::drainEvents();
-      ASSERT_TRUE(view->selectionBar().isVisible());
-      EXPECT_EQ(listTop(), before) << "while the selection bar shows";
-      pressBox();
-      ASSERT_TRUE(waitUntil([&] { return bloc.state().selected.isEmpty(); }));
-      test_support::drainEvents();
-      EXPECT_FALSE(view->selectionBar().isVisible());
-      EXPECT_EQ(listTop(), before) << "once the filter row is back";
+      screen.selecting = [&] { return bloc.state().selected.size() == 1 && view->selectionBar().isVisible(); };
+      test_support::expectSelectionMovesNothing(screen);
       view.reset();
     }
   }

@@ -20,6 +20,7 @@
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
+#include "tests/support/steady_selection.h"
 #include "tests/support/screenshots.h"
 #include "transmit_client/transmit.h"
 
@@ -303,6 +304,30 @@ TEST_F(LandingPagesTest, APageMadeInTheWizardIsListedAtOnceAndOnceWhenItsEchoCom
   EXPECT_EQ(shownIds().size(), 5);
   EXPECT_EQ(shownIds().count(made.id), 1);
   EXPECT_EQ(page_->holder().list().state().total, 5);
+}
+
+// The selection bar stands in the filter row's place: ticking the first page
+// and unticking it move no card under the pointer.
+TEST_F(LandingPagesTest, TickingTheFirstPageAndUntickingItMoveNothingUnderTheRow) {
+  for (const AppLocale locale : {AppLocale::en, AppLocale::ar}) {
+    test_support::runTask(LocaleSettings::instance().setLocale(locale));
+    for (const int width : {420, 1400}) {
+      SCOPED_TRACE(QStringLiteral("%1 px, %2").arg(width).arg(locale == AppLocale::ar ? "ar" : "en").toStdString());
+      QWidget* window = openPage(width);
+      ASSERT_TRUE(waitUntil([&] { return pageSettled() && !page_->cards().isEmpty(); }));
+      ResourceView* view = page_->resourceView();
+      test_support::SteadySelection screen;
+      screen.listTop = [&] { return page_->cards().first()->mapTo(window, QPoint(0, 0)); };
+      screen.pressFirstBox = [&] {
+        QCheckBox* box = page_->cards().first()->checkBox();
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, box->mapTo(window, box->rect().center()));
+      };
+      screen.selecting = [&] { return view->selectionBar()->isVisible(); };
+      test_support::expectSelectionMovesNothing(screen);
+      page_.reset();
+      window_.reset();
+    }
+  }
 }
 
 // A bulk delete that fails on the second page: the first is gone at once
