@@ -989,33 +989,119 @@ INSTANTIATE_TEST_SUITE_P(EveryEditorRoute, EditorRouteGuardTest, ::testing::Valu
                          });
 
 
+class OrdersScreenTest : public EditorWindowTest {
+ protected:
+  // The orders screen of the window's store, once it lists orders.
+  OrdersPage* openOrders() {
+    // Narrow, a loading mark of the dashboard stays in view: the screen is
+    // waited for by what it shows.
+    test_support::runTask(window->router.navigate(Router::Mode::Go, QStringLiteral("/stores/sto_atlas01")));
+    EXPECT_TRUE(waitUntil([&] {
+      const auto& store = window->stores.state().store;
+      return store && store->id == kWindowStore && !window->stores.isBusy();
+    }));
+    test_support::runTask(window->router.navigate(Router::Mode::Go, QStringLiteral("/stores/sto_atlas01/orders")));
+    OrdersPage* page = nullptr;
+    EXPECT_TRUE(waitUntil([&] {
+      page = shown<OrdersPage>();
+      return page && page->view().visibleOrders() && page->view().visibleOrders()->size() >= 2;
+    }, std::chrono::seconds(10)));
+    return page;
+  }
+  // The orders of the list's first cards, top down.
+  static QList<OrderRef> listedOrders(const OrdersPage& page) {
+    QList<OrderRef> orders;
+    const OrderListModel& model = page.view().listModel();
+    for (int row = 0; row < model.rowCount(); ++row)
+      if (const auto* entry = std::get_if<order_list::OrderItem>(&model.recordAt(row))) orders.append(entry->order);
+    return orders;
+  }
+  // A press on the body of `order`'s card, at its place on the window, once
+  // the card stands still (rows coming in grow and move those below them).
+  static void pressCard(const OrdersPage& page, const OrderRef& order) {
+    QListView& list = page.view().listView();
+    const auto body = [&] {
+      const QModelIndex index = page.view().listModel().index(page.view().listModel().rowOfId(order->id), 0);
+      return page.view().delegate().partRect(list.visualRect(index), OrderCardPart::body, list.layoutDirection(),
+                                             *order, list.font());
+    };
+    QRect last;
+    ASSERT_TRUE(waitUntil([&] {
+      const QRect now = body();
+      const bool still = now.isValid() && now == last;
+      last = now;
+      return still;
+    }));
+    common_views_test::pressOnScreen(list.viewport(), last.center());
+  }
+};
+
+// A press on another order's card while the form beside the list holds an
+// edit asks the leave question, naming the draft: Cancel keeps the edit and
+// the order it shows, Confirm shows the other order.
+TEST_F(OrdersScreenTest, ChoosingAnotherOrderAsksBeforeItReplacesTheEditedOne) {
+  struct Language {
+    AppLocale locale;
+    const char* lost;
+  };
+  for (const Language& language : {Language{AppLocale::en, "The order you are editing"},
+                                   Language{AppLocale::ar, "الطلب الذي تعدّله"}}) {
+    SCOPED_TRACE(language.lost);
+    // The window opened afresh in the language, as at a start in it.
+    quit.reset();
+    open(QSize(1400, 900), language.locale);
+    quit = std::make_unique<ProgramQuitGuard>(*window->root, window->router);
+    OrdersPage* page = openOrders();
+    ASSERT_TRUE(page);
+    // The cards come into the list a few at a time: pressed once all are in.
+    ASSERT_TRUE(waitUntil([&] { return listedOrders(*page).size() == page->view().visibleOrders()->size(); }));
+    test_support::drainEvents();
+    const QList<OrderRef> orders = listedOrders(*page);
+    const OrderRef edited = orders[0];
+    const OrderRef other = orders[1];
+    const auto formShows = [&](const OrderRef& order) {
+      return page->form() && page->form()->state().order && page->form()->state().order->id == order->id &&
+             page->view().focusedOrder() && page->view().focusedOrder()->id == order->id;
+    };
+    ASSERT_NO_FATAL_FAILURE(pressCard(*page, edited));
+    ASSERT_TRUE(waitUntil([&] { return formShows(edited); }));
+    typeCustomerName(*this);
+    ASSERT_FALSE(HasFatalFailure());
+    test_support::drainEvents();
+
+    ASSERT_NO_FATAL_FAILURE(pressCard(*page, other));
+    ASSERT_TRUE(waitUntil([&] { return question() != nullptr; }));
+    EXPECT_TRUE(questionText().contains(QString::fromUtf8(language.lost))) << questionText().toStdString();
+    EXPECT_EQ(questions(), qsizetype{1});
+    answer("confirmDialogCancel");
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(formShows(edited));
+    EXPECT_TRUE(customerNameKept(*this));
+
+    ASSERT_NO_FATAL_FAILURE(pressCard(*page, other));
+    answer("confirmDialogConfirm");
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(waitUntil([&] { return formShows(other) && OpenDrafts::instance().lost().isEmpty(); }))
+        << OpenDrafts::instance().lost().join(u'|').toStdString();
+  }
+}
+
 // The order sheet's close button drops the form of the order it shows: with
 // an edit, it asks first, as leaving asks; Cancel keeps the sheet and the
 // edit, Confirm closes it and drops the edit.
-TEST_F(EditorWindowTest, TheOrderSheetsCloseAsksBeforeItDropsAnEditedOrder) {
+TEST_F(OrdersScreenTest, TheOrderSheetsCloseAsksBeforeItDropsAnEditedOrder) {
   window->root->resize(QSize(420, 900));
-  // Narrow, a loading mark of the dashboard stays in view: the screen is
-  // waited for by what it shows.
-  test_support::runTask(window->router.navigate(Router::Mode::Go, QStringLiteral("/stores/sto_atlas01")));
-  ASSERT_TRUE(waitUntil([&] {
-    const auto& store = window->stores.state().store;
-    return store && store->id == kWindowStore && !window->stores.isBusy();
-  }));
-  test_support::runTask(window->router.navigate(Router::Mode::Go, QStringLiteral("/stores/sto_atlas01/orders")));
-  OrdersPage* page = nullptr;
-  ASSERT_TRUE(waitUntil([&] {
-    page = shown<OrdersPage>();
-    return page && page->view().visibleOrders() && !page->view().visibleOrders()->isEmpty();
-  }, std::chrono::seconds(10)));
+  OrdersPage* page = openOrders();
+  ASSERT_TRUE(page);
   // As a press on the first card does.
   page->view().toggleFocus(page->view().visibleOrders()->first());
+  // Once the sheet stands where it opened to.
+  ASSERT_TRUE(waitUntil([&] { return std::abs(page->view().sheetSize() - 0.27) < 1e-6; }));
+  test_support::drainEvents();
   typeCustomerName(*this);
   ASSERT_FALSE(HasFatalFailure());
   QToolButton* close = nullptr;
   ASSERT_TRUE(waitUntil([&] { return (close = shown<QToolButton>(QStringLiteral("ordersSheetClose"))) != nullptr; }));
-  // Once the sheet stands where it opened to.
-  ASSERT_TRUE(waitUntil([&] { return std::abs(page->view().sheetSize() - 0.27) < 1e-6; }));
-  test_support::drainEvents();
 
   common_views_test::pressOnScreen(close);
   ASSERT_TRUE(waitUntil([&] { return question() != nullptr; }));

@@ -33,17 +33,15 @@ OrdersPage::OrdersPage(OrdersSession session, FormServices formServices, const P
                          ordersRouteQuery(request), this);
   layout->addWidget(view_);
   connect(view_, &OrdersView::formOrderChanged, this, &OrdersPage::showForm);
-  view_->setFormCloseCheck([this] { return mayDropForm(); });
+  view_->setFormChangeCheck([this](const OrderRef& next) { return mayReplaceForm(next); });
   view_->installEventFilter(this);
 }
 
 QString OrdersPage::unsavedDraft() const { return form_ ? form_->unsavedDraft() : QString(); }
 
-QCoro::Task<bool> OrdersPage::mayDropForm() {
-  // A new order's form stays for the next opening (showForm); the form of
-  // an order goes with the close.
+QCoro::Task<bool> OrdersPage::mayReplaceForm(OrderRef next) {
   const QString line = unsavedDraft();
-  if (line.isEmpty() || !form_->state().order) co_return true;
+  if (line.isEmpty() || keepsForm(next)) co_return true;
   QPointer<OrdersPage> self(this);
   // Built before the await: g++ 12 has miscompiled temporaries made inside one.
   QStringList lost{line};
@@ -51,18 +49,22 @@ QCoro::Task<bool> OrdersPage::mayDropForm() {
   co_return dropped && self;
 }
 
+bool OrdersPage::keepsForm(const OrderRef& order) const {
+  // What the merchant typed into a form of the same order stays (a new
+  // order's form stays for the next opening). The panel keeps its form for
+  // the order's id and takes the newer copy of the order (its history); the
+  // sheet's form is that of the order as it is now, so a changed order
+  // starts a fresh one.
+  if (!form_) return false;
+  const auto& held = form_->state().order;
+  const bool sameOrder = order ? held && held->id == order->id : !held;
+  return sameOrder && (!order || view_->isWide() || form_->bloc().givenOrder() == *order);
+}
+
 void OrdersPage::showForm(const OrderRef& order) {
   const auto services = formServices_ ? formServices_() : std::nullopt;
   if (!services) return;
-  // What the merchant typed into a form of the same order stays. The panel
-  // keeps its form for the order's id and takes the newer copy of the order
-  // (its history); the sheet's form is that of the order as it is now, so a
-  // changed order starts a fresh one.
-  const auto sameOrder = [&] {
-    const auto& held = form_->state().order;
-    return order ? held && held->id == order->id : !held;
-  };
-  if (form_ && sameOrder() && (!order || view_->isWide() || form_->bloc().givenOrder() == *order)) {
+  if (keepsForm(order)) {
     if (order) form_->bloc().add(order_form_event::GiveOrder{*order});
     placeForm();
     return;

@@ -3,6 +3,10 @@
 // closed with the page, above the orders view, and the order form beside the
 // list (in the panel of wide windows, in the sheet of narrow ones) for a new
 // order or the focused one. A saved order goes into the list at once.
+// Every change of the form's order inside the screen is asked for first
+// (OrdersView::setFormChangeCheck): one that would replace an edited form
+// asks the one leave question (askToDropDrafts) naming its draft; Cancel
+// keeps the form, its edit and the order it shows.
 
 #include "quelva_ravureda/src/core/open_drafts.h"
 #include "quelva_ravureda/src/orders/list/views/orders_view.h"
@@ -42,10 +46,13 @@ class OrdersPage final : public QWidget, public RoutedPage, public DraftHolder {
 
  private:
   void showForm(const OrderRef& order);
+  // The form on show goes on showing `order` (showForm keeps it).
+  [[nodiscard]] bool keepsForm(const OrderRef& order) const;
   // Into the panel or the sheet, whichever the view's width shows.
   void placeForm();
-  // The editor's question before the sheet's close drops an edited form.
-  QCoro::Task<bool> mayDropForm();
+  // The editor's question before a change of the form's order (another
+  // card, the sheet's close, the add button) replaces an edited form.
+  QCoro::Task<bool> mayReplaceForm(OrderRef next);
 
   std::unique_ptr<OrdersBloc> bloc_;
   OrdersView* view_ = nullptr;

@@ -268,18 +268,22 @@ QHBoxLayout* OrdersView::filterRowWithColumnChooser() {
   return filterRow;
 }
 
-QCoro::Task<void> OrdersView::closeSheetWhenAllowed() {
+QCoro::Task<void> OrdersView::focusWhenAllowed(OrderRef next, std::optional<double> sheetTo) {
+  if (askingFormChange_) co_return;
   QPointer<OrdersView> self(this);
-  if (formCloseCheck_) {
-    QCoro::Task<bool> asking = formCloseCheck_();
+  if (formChangeCheck_) {
+    askingFormChange_ = true;
+    QCoro::Task<bool> asking = formChangeCheck_(next);
     const bool allowed = co_await std::move(asking);
-    if (!self || !allowed) co_return;
+    if (!self) co_return;
+    askingFormChange_ = false;
+    if (!allowed) co_return;
   }
-  focusedOrder_.reset();
+  if (sheetTo && !isWide_) animateSheetTo(*sheetTo);
+  focusedOrder_ = std::move(next);
   emit formOrderChanged(focusedOrder_);
   render();
   list_->viewport()->update();
-  animateSheetTo(0);
 }
 
 void OrdersView::setUpFormRegions(QHBoxLayout& outer) {
@@ -296,7 +300,7 @@ void OrdersView::setUpFormRegions(QHBoxLayout& outer) {
   connect(sheet_, &OrdersFormSheet::sizeChanged, this, &OrdersView::renderLayout);
   connect(sheet_, &OrdersFormSheet::toggleRequested, this,
           [this] { animateSheetTo(sheetSize() >= OrdersFormSheet::kExpandedFrom ? 0 : 1); });
-  connect(sheet_, &OrdersFormSheet::closeRequested, this, [this] { closeSheetWhenAllowed(); });
+  connect(sheet_, &OrdersFormSheet::closeRequested, this, [this] { focusWhenAllowed(OrderRef(), 0.0); });
   connect(sheet_, &OrdersFormSheet::gripDragged, this, [this](int y) {
     if (height() > 0) setSheetSize(static_cast<double>(height() - y) / height());
   });
@@ -312,8 +316,7 @@ void OrdersView::setUpFormRegions(QHBoxLayout& outer) {
   });
   connect(addButton_, &QToolButton::clicked, this, [this] {
     // The panel is always shown on wide windows; the sheet opens in full.
-    if (!isWide_) animateSheetTo(1);
-    emit formOrderChanged(focusedOrder_);
+    focusWhenAllowed(focusedOrder_, 1.0);
   });
 }
 
@@ -540,11 +543,7 @@ void OrdersView::showNotice(const OrdersNotice& notice) {
 void OrdersView::toggleFocus(const OrderRef& order) {
   // A focused order that changed since is opened again, not closed.
   const bool closing = focusedOrder_ && *focusedOrder_ == *order;
-  if (!isWide_) animateSheetTo(closing ? 0 : 0.27);
-  focusedOrder_ = closing ? OrderRef() : order;
-  emit formOrderChanged(focusedOrder_);
-  render();
-  list_->viewport()->update();
+  focusWhenAllowed(closing ? OrderRef() : order, closing ? 0.0 : 0.27);
 }
 
 bool OrdersView::eventFilter(QObject* watched, QEvent* event) {

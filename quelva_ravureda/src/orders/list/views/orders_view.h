@@ -130,6 +130,8 @@ class OrdersView final : public QWidget {
   [[nodiscard]] OrderSwipeRow& swipeRow() const { return *swipe_; }
   [[nodiscard]] OrdersSelectionBar& selectionBar() const { return *selectionBar_; }
   void toggleSelection(const OrderRef& order);
+  // Focuses `order` (the press on its card), or closes its form when it is
+  // the focused one; past the form change check.
   void toggleFocus(const OrderRef& order);
   // At once; animateSheetTo moves it there in 300 ms, easing in and out.
   void setSheetSize(double size);
@@ -140,9 +142,14 @@ class OrdersView final : public QWidget {
   [[nodiscard]] QWidget& filterBarSlot() const { return *filterSlot_; }
   [[nodiscard]] QWidget& formPanelSlot() const { return *formPanel_; }
   [[nodiscard]] QWidget& formSheetSlot() const;
-  // Asked before the sheet's close button drops the form it holds (true
-  // lets it go): the form's host asks the editor's question there.
-  void setFormCloseCheck(std::function<QCoro::Task<bool>()> check) { formCloseCheck_ = std::move(check); }
+  // Asked before the form is to show `next` (another order, a new one, or
+  // the same again) in place of what it shows: the card's press, the sheet's
+  // close, the add button all go through it; true lets the change happen.
+  // The form's host asks the editor's question there when the change would
+  // drop an edited form. A change asked for while one is being asked is
+  // dropped.
+  using FormChangeCheck = std::function<QCoro::Task<bool>(const OrderRef& next)>;
+  void setFormChangeCheck(FormChangeCheck check) { formChangeCheck_ = std::move(check); }
   // "Export orders" (also Ctrl+E): the filter row's menu lists it.
   [[nodiscard]] QAction* exportAction() const { return exportAction_; }
 
@@ -160,8 +167,12 @@ class OrdersView final : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QCoro::Task<void> closeSheetWhenAllowed();
-  std::function<QCoro::Task<bool>()> formCloseCheck_;
+  // The one way the form's order changes: asks formChangeCheck_, then moves
+  // the narrow window's sheet to `sheetTo` (when given), focuses `next` and
+  // tells the form.
+  QCoro::Task<void> focusWhenAllowed(OrderRef next, std::optional<double> sheetTo);
+  FormChangeCheck formChangeCheck_;
+  bool askingFormChange_ = false;
   // The constructor's parts: what the cards read of the screen, the list,
   // the filter bar's row and the form's panel and sheet with the add button.
   [[nodiscard]] OrderRowContext rowContext();
