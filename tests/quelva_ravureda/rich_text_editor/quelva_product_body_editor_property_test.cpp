@@ -3,7 +3,8 @@
 // break, Arabic and Latin, emoji, text that looks like Markdown, U+FEFF) is
 // loaded into the editor, typed into, pasted into and deleted from with key
 // events at random places, edits undone with Ctrl+Z, styled and converted
-// with the toolbar's buttons pressed on the window; the body it saves is the body of the same edits
+// with the toolbar's buttons pressed on the window, blocks joined with
+// Backspace and Delete at their edges and beside pictures and rules; the body it saves is the body of the same edits
 // made on the model, and opened again the editor shows that body, one block
 // a node.
 
@@ -125,6 +126,31 @@ void modelStyle(ModelShown& shown, BodyNode& node, int from, int to, BodyAttribu
   std::vector<ModelCharStyle>& styles = modelShownOf(shown, node);
   for (int i = from; i < to; ++i) styles[static_cast<size_t>(i)].on.set(static_cast<size_t>(attribution), on);
   *text = modelText(text->text(), styles);
+}
+
+bool modelIsObject(const BodyNode& node) {
+  return std::holds_alternative<BodyImage>(node.content) || std::holds_alternative<BodyHorizontalRule>(node.content);
+}
+
+bool modelIsEmptyText(BodyNode& node) {
+  const AttributedText* text = modelTextOf(node);
+  return text != nullptr && text->isEmpty();
+}
+
+// Two blocks of text joined: the second's characters after the first's, in
+// the first (code takes them as lines, without styles).
+void modelJoin(BodyNode& first, BodyNode& second) {
+  AttributedText* head = modelTextOf(first);
+  const AttributedText* tail = modelTextOf(second);
+  std::vector<ModelCharStyle> styles = modelStyles(*head);
+  QString tailText = tail->text();
+  std::vector<ModelCharStyle> tailStyles = modelStyles(*tail);
+  if (modelIsCode(first)) {
+    tailText.replace(QChar(kBodyHardBreak), QChar(kBodySoftBreak));
+    tailStyles.assign(tailStyles.size(), ModelCharStyle{});
+  }
+  styles.insert(styles.end(), tailStyles.begin(), tailStyles.end());
+  *head = modelText(head->text() + tailText, styles);
 }
 
 // ---- generated documents ----
@@ -251,7 +277,10 @@ QStringList editorPropertyExpectedBlocks(const QList<BodyNode>& nodes) {
 int editorPropertyOffset(const QString& text, int lowest) {
   int offset = editorPropertyPick(lowest, int(text.size()) + 1);
   if (offset > 0 && offset < text.size() && text[offset].isLowSurrogate()) --offset;
-  return std::max(offset, std::min(lowest, int(text.size())));
+  offset = std::max(offset, std::min(lowest, int(text.size())));
+  // Raised to the lowest, it may fall inside a pair again: after it then.
+  if (offset > 0 && offset < text.size() && text[offset].isLowSurrogate()) ++offset;
+  return offset;
 }
 
 void editorPropertyKey(QWidget* widget, Qt::Key key, const QString& text = {}, Qt::KeyboardModifiers modifiers = {}) {
@@ -274,7 +303,7 @@ RC_GTEST_PROP(QuelvaProductBodyEditorProperty, EditsThroughTheWindowSaveWhatTheM
     BodyNode& node = model[index];
     const QString chars = modelTextOf(node)->text();
     const QUuid id = node.id;
-    const int action = editorPropertyPick(0, 9);
+    const int action = editorPropertyPick(0, 11);
     if (action == 0) {
       // A key typed: Latin, Arabic, Markdown's own signs (a space would be a
       // typing shortcut).
@@ -363,6 +392,53 @@ RC_GTEST_PROP(QuelvaProductBodyEditorProperty, EditsThroughTheWindowSaveWhatTheM
       }
       editorPropertyKey(under.text(), Qt::Key_Z, {}, Qt::ControlModifier);
       done.append(QStringLiteral("undo %1 at %2:%3").arg(kind).arg(index).arg(at));
+    } else if (action == 9) {
+      // Backspace at the node's start or Delete at its end: two blocks of
+      // text join, beside a picture or rule only an empty one goes, and a
+      // list item's start makes it a paragraph.
+      const bool backward = editorPropertyPick(0, 2) == 0;
+      under.editor->setSelection(BodySelection::collapsed({id, backward ? 0 : int(chars.size())}));
+      editorPropertyKey(under.text(), backward ? Qt::Key_Backspace : Qt::Key_Delete);
+      shown.clear();
+      if (backward && std::holds_alternative<BodyListItem>(node.content)) {
+        node.content = BodyParagraph{*modelTextOf(node), BodyBlockType::Paragraph, {}};
+      } else if (const qsizetype other = backward ? index - 1 : index + 1; other >= 0 && other < model.size()) {
+        if (!modelIsObject(model[other])) {
+          const qsizetype first = std::min(index, other);
+          modelJoin(model[first], model[first + 1]);
+          model.removeAt(first + 1);
+        } else if (chars.isEmpty()) {
+          model.removeAt(index);
+        }
+      }
+      done.append(QStringLiteral("%1 at the edge of %2").arg(backward ? "backspace" : "delete").arg(index));
+    } else if (action == 10) {
+      // The keys at a picture or rule: on its far side Backspace or Delete
+      // takes only an empty block of text beside it, on its near side or
+      // with it selected they take it whole.
+      std::vector<qsizetype> objects;
+      for (qsizetype i = 0; i < model.size(); ++i)
+        if (modelIsObject(model[i])) objects.push_back(i);
+      if (objects.empty()) continue;
+      const qsizetype at = objects[static_cast<size_t>(editorPropertyPick(0, int(objects.size())))];
+      const QUuid object = model[at].id;
+      // 0: Backspace before it, 1: Delete before it, 2: Delete after it,
+      // 3: Backspace after it, 4: it selected.
+      const int kind = editorPropertyPick(0, 5);
+      if (kind == 4) under.editor->setSelection(BodySelection{{object, 0}, {object, 1}});
+      else under.editor->setSelection(BodySelection::collapsed({object, kind < 2 ? 0 : 1}));
+      const bool backward = kind == 0 || kind == 3 || (kind == 4 && editorPropertyPick(0, 2) == 0);
+      editorPropertyKey(under.text(), backward ? Qt::Key_Backspace : Qt::Key_Delete);
+      shown.clear();
+      const bool whole = kind == 1 || kind >= 3;
+      if (whole) {
+        model.removeAt(at);
+        if (model.isEmpty()) model = under.document.nodes();
+      } else if (const qsizetype other = kind == 0 ? at - 1 : at + 1;
+                 other >= 0 && other < model.size() && modelIsEmptyText(model[other])) {
+        model.removeAt(other);
+      }
+      done.append(QStringLiteral("key %1 at the picture or rule %2").arg(kind).arg(at));
     } else {
       // A block button with the caret in the node, when it is enabled.
       static constexpr std::array<KeyboardToolbarButton, 7> blocks{

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QLabel>
 #include <QPointer>
 #include <QScopeGuard>
@@ -379,6 +381,105 @@ TEST(QuelvaProductBodyEditor, ImageButtonsEditTheDocumentWithANotice) {
   ASSERT_TRUE(test_support::waitUntil([&] { return fixture.document.node(second) == nullptr; }));
   EXPECT_GT(fixture.changes, changes);
   EXPECT_FALSE(fixture.markdown().contains(QStringLiteral("two.png")));
+}
+
+// A picture or rule beside a line between two blocks: Backspace and Delete
+// there select it and leave it, a second key or its own side removes it
+// whole, and a selection deleted across blocks leaves it a node of its own.
+TEST(QuelvaProductBodyEditor, JoiningBlocksKeepsEveryPictureAndRule) {
+  const QString picture = QStringLiteral("https://cdn.q.dz/p/robe.png");
+  for (const bool rule : {false, true}) {
+    SCOPED_TRACE(rule ? "rule" : "picture");
+    auto objectNode = [&] { return rule ? BodyNode::make(BodyHorizontalRule{}) : BodyNode::make(BodyImage{picture, {}, {}}); };
+    const QString whole = serializeBodyDocumentToMarkdown(
+        QList<BodyNode>{bodyEditorTestParagraph("Robe"), objectNode(), bodyEditorTestParagraph("Soie")});
+    const QString without = QStringLiteral("Robe\n\nSoie");
+    auto expectShape = [](BodyEditorFixture& fixture) {
+      EXPECT_EQ(fixture.editor->textEdit()->document()->blockCount(), fixture.document.size());
+    };
+    {
+      BodyEditorFixture fixture({bodyEditorTestParagraph("Robe"), objectNode(), bodyEditorTestParagraph("Soie")});
+      auto* text = fixture.editor->textEdit();
+      EXPECT_EQ(fixture.markdown(), whole);
+      fixture.caretAt(2, 0);
+      QTest::keyClick(text, Qt::Key_Backspace);
+      EXPECT_EQ(fixture.markdown(), whole) << "Backspace after it selects it";
+      QTest::keyClick(text, Qt::Key_Backspace);
+      EXPECT_EQ(fixture.markdown(), without) << "and again removes it";
+      expectShape(fixture);
+    }
+    {
+      BodyEditorFixture fixture({bodyEditorTestParagraph("Robe"), objectNode(), bodyEditorTestParagraph("Soie")});
+      fixture.caretAt(0, 4);
+      QTest::keyClick(fixture.editor->textEdit(), Qt::Key_Delete);
+      EXPECT_EQ(fixture.markdown(), whole) << "Delete before it selects it";
+      QTest::keyClick(fixture.editor->textEdit(), Qt::Key_Delete);
+      EXPECT_EQ(fixture.markdown(), without);
+      expectShape(fixture);
+    }
+    {
+      // An empty block beside it goes, it stays.
+      BodyEditorFixture fixture({bodyEditorTestParagraph("Robe"), objectNode(), bodyEditorTestParagraph("")});
+      fixture.caretAt(2, 0);
+      QTest::keyClick(fixture.editor->textEdit(), Qt::Key_Backspace);
+      ASSERT_EQ(fixture.document.size(), 2);
+      EXPECT_FALSE(std::holds_alternative<BodyParagraph>(fixture.document.nodes()[1].content));
+    }
+    {
+      // "Ro|be" to the start of its block selected and deleted; then typed
+      // into with the caret before it.
+      BodyEditorFixture fixture({bodyEditorTestParagraph("Robe"), objectNode(), bodyEditorTestParagraph("Soie")});
+      const QUuid id = fixture.document.nodes()[1].id;
+      fixture.editor->setSelection(BodySelection{{fixture.document.nodes()[0].id, 2}, {id, 0}});
+      QTest::keyClick(fixture.editor->textEdit(), Qt::Key_Delete);
+      EXPECT_EQ(fixture.markdown(), QString(whole).replace(QStringLiteral("Robe"), QStringLiteral("Ro")));
+      EXPECT_NE(fixture.document.node(id), nullptr) << "it keeps its id";
+      expectShape(fixture);
+      fixture.editor->setSelection(BodySelection::collapsed({id, 1}));
+      QTest::keyClicks(fixture.editor->textEdit(), QStringLiteral("x"));
+      EXPECT_EQ(fixture.markdown(), serializeBodyDocumentToMarkdown(QList<BodyNode>{
+                                      bodyEditorTestParagraph("Ro"), objectNode(), bodyEditorTestParagraph("x"),
+                                      bodyEditorTestParagraph("Soie")}));
+      expectShape(fixture);
+    }
+  }
+}
+
+// Text the editor carries out and back in keeps its breaks as they are: a
+// soft break stays soft through copy and paste and through a drop; plain
+// text from elsewhere comes in with hard breaks.
+TEST(QuelvaProductBodyEditor, TextMovedInsideTheEditorKeepsItsBreaks) {
+  const QString soft = QStringLiteral("Ligne 1\nLigne 2");
+  BodyEditorFixture fixture({bodyEditorTestParagraph(soft), bodyEditorTestParagraph("Fin")});
+  auto* text = fixture.editor->textEdit();
+  const QUuid first = fixture.document.nodes()[0].id;
+  const QUuid last = fixture.document.nodes()[1].id;
+  fixture.editor->setSelection(BodySelection{{first, 0}, {first, int(soft.size())}});
+  QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
+  fixture.caretAt(1, 3);
+  QTest::keyClick(text, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(fixture.markdown(), QStringLiteral("Ligne 1\nLigne 2\n\nFinLigne 1\nLigne 2"));
+
+  // Dropped at the start of the last block, as a drag inside the editor drops it.
+  std::unique_ptr<QMimeData> dragged(new QMimeData);
+  for (const QString& format : QGuiApplication::clipboard()->mimeData()->formats())
+    dragged->setData(format, QGuiApplication::clipboard()->mimeData()->data(format));
+  fixture.editor->setSelection(BodySelection::collapsed({last, 0}));
+  const QPoint at = text->cursorRect().center() + QPoint(1, 0);
+  QWidget* viewport = text->viewport();
+  QDragEnterEvent enter(at, Qt::CopyAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &enter);
+  QDragMoveEvent move(at, Qt::CopyAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &move);
+  QDropEvent drop(at, Qt::CopyAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &drop);
+  EXPECT_EQ(fixture.markdown(), QStringLiteral("Ligne 1\nLigne 2\n\nLigne 1\nLigne 2FinLigne 1\nLigne 2"));
+
+  // Plain text from elsewhere: its line break is a hard break.
+  QGuiApplication::clipboard()->setText(QStringLiteral("a\nb"));
+  fixture.caretAt(0, 0);
+  QTest::keyClick(text, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_TRUE(fixture.markdown().startsWith(QStringLiteral("a\\\nbLigne 1\nLigne 2")));
 }
 
 }  // namespace

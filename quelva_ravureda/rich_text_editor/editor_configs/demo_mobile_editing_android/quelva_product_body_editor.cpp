@@ -118,20 +118,23 @@ void bodyEditorInsertText(QTextCursor& cursor, const AttributedText& text, BodyB
   cursor.setCharFormat(bodyEditorCharFormat({}, 0, blockType));
 }
 
-// A block's text as the node's: its U+2028 back into the two kinds of line
-// break (in code, every line break is a line end).
-AttributedText bodyEditorReadText(const QTextBlock& block, bool code) {
+// The characters [from, to) of a block as a node's text: its U+2028 back
+// into the two kinds of line break (in code, every line break is a line end).
+AttributedText bodyEditorReadText(const QTextBlock& block, bool code, int from = 0, int to = -1) {
   QList<BodySpan> spans;
-  QString text = block.text();
-  const int base = block.position();
+  const QString all = block.text();
+  if (to < 0 || to > all.size()) to = int(all.size());
+  QString text = all.mid(from, to - from);
+  const int base = block.position() + from;
   for (auto it = block.begin(); !it.atEnd(); ++it) {
     const QTextFragment fragment = it.fragment();
     if (!fragment.isValid()) continue;
     const QTextCharFormat format = fragment.charFormat();
-    const int start = fragment.position() - base;
-    const int end = start + fragment.length();
+    const int start = std::max(0, fragment.position() - base);
+    const int end = std::min(int(text.size()), fragment.position() - base + fragment.length());
+    if (start >= end) continue;
     const bool soft = code || format.boolProperty(kBodySoftBreakProperty);
-    for (int i = start; i < end && i < text.size(); ++i) {
+    for (int i = start; i < end; ++i) {
       if (text[i] == QChar::LineSeparator || text[i] == QChar::ParagraphSeparator || text[i] == u'\n')
         text[i] = bodyLineBreakRead(!soft);
     }
@@ -145,6 +148,32 @@ AttributedText bodyEditorReadText(const QTextBlock& block, bool code) {
   }
   return AttributedText(std::move(text), std::move(spans));
 }
+
+// The picture or rule an object character stands for; none for any other
+// character.
+std::optional<BodyNodeContent> bodyEditorObjectOf(const QTextCharFormat& object) {
+  if (object.objectType() == kBodyRuleObjectType) return BodyHorizontalRule{};
+  if (object.objectType() != kBodyImageObjectType) return std::nullopt;
+  BodyImage image{object.stringProperty(kBodyImageUrlProperty), object.stringProperty(kBodyImageAltProperty), {}};
+  if (object.hasProperty(kBodyImageWidthProperty) || object.hasProperty(kBodyImageHeightProperty)) {
+    BodyImageSize size;
+    if (object.hasProperty(kBodyImageWidthProperty)) size.width = object.intProperty(kBodyImageWidthProperty);
+    if (object.hasProperty(kBodyImageHeightProperty)) size.height = object.intProperty(kBodyImageHeightProperty);
+    image.expectedSize = size;
+  }
+  return image;
+}
+
+// The format of the character at `position` of the document.
+QTextCharFormat bodyEditorCharFormatAt(QTextDocument* doc, int position) {
+  QTextCursor probe(doc);
+  probe.setPosition(position + 1);
+  return probe.charFormat();
+}
+
+// What the editor's own text carries out (copy, cut, drag) beside its plain
+// text: the node's characters, UTF-8, each break as it is.
+const QString kBodyEditorTextMime = QStringLiteral("application/x-quelva-body-text");
 
 QTextBlockFormat bodyEditorBlockFormat(const BodyNode& node) {
   QTextBlockFormat format;
@@ -247,21 +276,23 @@ void BodyTextEdit::mousePressEvent(QMouseEvent* event) {
 }
 
 void BodyTextEdit::insertInBlock(const QString& text) {
-  QString inBlock;
-  inBlock.reserve(text.size());
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') continue;
-    const bool lineBreak = c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
-    inBlock += lineBreak ? QChar(kBodyHardBreak) : c;
-  }
-  if (inBlock.isEmpty()) return;
+  if (text.isEmpty()) return;
   // Typed beside a soft break, the text takes its neighbour's format but not
-  // the mark: what is typed or pasted is a hard break.
+  // the mark: only a soft break of the node's characters carries it.
   QTextCharFormat format = currentCharFormat();
   format.clearProperty(kBodySoftBreakProperty);
+  QTextCharFormat soft = format;
+  soft.setProperty(kBodySoftBreakProperty, true);
   QTextCursor cursor = textCursor();
-  cursor.insertText(inBlock, format);
+  cursor.beginEditBlock();
+  qsizetype start = 0;
+  for (qsizetype i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && text[i] != kBodySoftBreak) continue;
+    if (i > start) cursor.insertText(text.mid(start, i - start), format);
+    if (i < text.size()) cursor.insertText(QString(QChar(kBodyHardBreak)), soft);
+    start = i + 1;
+  }
+  cursor.endEditBlock();
   setTextCursor(cursor);
   ensureCursorVisible();
 }
@@ -275,10 +306,69 @@ void BodyTextEdit::keyPressEvent(QKeyEvent* event) {
   QTextEdit::keyPressEvent(event);
 }
 
-bool BodyTextEdit::canInsertFromMimeData(const QMimeData* source) const { return source->hasText(); }
+bool BodyTextEdit::canInsertFromMimeData(const QMimeData* source) const {
+  return source->hasText() || source->hasFormat(kBodyEditorTextMime);
+}
 
 void BodyTextEdit::insertFromMimeData(const QMimeData* source) {
-  if (source->hasText()) insertInBlock(source->text());
+  QString inBlock;
+  if (source->hasFormat(kBodyEditorTextMime)) {
+    inBlock = QString::fromUtf8(source->data(kBodyEditorTextMime));
+    inBlock.remove(QChar::ObjectReplacementCharacter);
+    inBlock.replace(QChar::ParagraphSeparator, QChar(kBodyHardBreak));
+  } else if (source->hasText()) {
+    // Plain text from elsewhere: each of its line breaks a hard break.
+    const QString text = source->text();
+    inBlock.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      const QChar c = text[i];
+      if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') continue;
+      if (c == QChar::ObjectReplacementCharacter) continue;
+      const bool lineBreak = c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+      inBlock += lineBreak ? QChar(kBodyHardBreak) : c;
+    }
+  }
+  insertInBlock(inBlock);
+}
+
+QMimeData* BodyTextEdit::createMimeDataFromSelection() const {
+  // The text edit's own data lists only its three formats: its text and
+  // markup go into plain data beside ours.
+  const std::unique_ptr<QMimeData> own(QTextEdit::createMimeDataFromSelection());
+  auto* data = new QMimeData;
+  data->setText(own->text());
+  data->setHtml(own->html());
+  const QTextCursor cursor = textCursor();
+  QTextDocument* doc = document();
+  QString chars;
+  for (int position = cursor.selectionStart(); position < cursor.selectionEnd(); ++position) {
+    const QChar c = doc->characterAt(position);
+    if (c == QChar::ObjectReplacementCharacter) continue;
+    if (c == QChar::ParagraphSeparator) {
+      // Between two blocks: a line break of the block it lands in.
+      chars += QChar(kBodyHardBreak);
+    } else if (c == QChar::LineSeparator) {
+      const bool soft = bodyEditorCharFormatAt(doc, position).boolProperty(kBodySoftBreakProperty);
+      chars += QChar(soft ? kBodySoftBreak : kBodyHardBreak);
+    } else {
+      chars += c;
+    }
+  }
+  data->setData(kBodyEditorTextMime, chars.toUtf8());
+  return data;
+}
+
+bool BodyTextEdit::event(QEvent* event) {
+  const bool handled = QTextEdit::event(event);
+  const QEvent::Type type = event->type();
+  if (afterEdit_ && (type == QEvent::KeyPress || type == QEvent::InputMethod)) afterEdit_();
+  return handled;
+}
+
+bool BodyTextEdit::viewportEvent(QEvent* event) {
+  const bool handled = QTextEdit::viewportEvent(event);
+  if (afterEdit_ && event->type() == QEvent::Drop) afterEdit_();
+  return handled;
 }
 
 QuelvaProductBodyEditor::QuelvaProductBodyEditor(BodyDocument* document, ChangeCallback onChange, QWidget* parent)
@@ -317,6 +407,8 @@ QuelvaProductBodyEditor::QuelvaProductBodyEditor(BodyDocument* document, ChangeC
           &QuelvaProductBodyEditor::layoutImageButtons);
   connect(text_->verticalScrollBar(), &QScrollBar::valueChanged, this, &QuelvaProductBodyEditor::layoutImageButtons);
   text_->viewport()->installEventFilter(this);
+  text_->installEventFilter(this);
+  text_->setAfterEdit([this] { afterEdit(); });
   if (document_) connect(document_, &BodyDocument::changed, this, &QuelvaProductBodyEditor::onDocumentChanged);
   bindTheme(this, [this] {
     applyStyle();
@@ -329,6 +421,8 @@ QuelvaProductBodyEditor::~QuelvaProductBodyEditor() {
   // The text goes first, while the images it draws are still here: closing
   // the window, or the focus leaving the text, lays it out once more.
   text_->viewport()->removeEventFilter(this);
+  text_->removeEventFilter(this);
+  text_->setAfterEdit({});
   disconnect(text_, nullptr, this, nullptr);
   disconnect(text_->document(), nullptr, this, nullptr);
   disconnect(text_->document()->documentLayout(), nullptr, this, nullptr);
@@ -364,6 +458,7 @@ void QuelvaProductBodyEditor::applyStyle() {
 void QuelvaProductBodyEditor::render() {
   if (!document_) return;
   const std::optional<BodySelection> kept = hasSelection_ ? selection() : std::nullopt;
+  redrawPending_ = false;
   rendering_ = true;
   QTextDocument* doc = text_->document();
   doc->clear();
@@ -397,6 +492,7 @@ void QuelvaProductBodyEditor::render() {
     } else if (const auto* image = std::get_if<BodyImage>(&node.content)) {
       QTextCharFormat object;
       object.setObjectType(kBodyImageObjectType);
+      object.setProperty(kBodyNodeIdProperty, node.id.toString());
       object.setProperty(kBodyImageUrlProperty, image->url);
       object.setProperty(kBodyImageAltProperty, image->alt);
       if (image->expectedSize && image->expectedSize->width) object.setProperty(kBodyImageWidthProperty, *image->expectedSize->width);
@@ -407,6 +503,7 @@ void QuelvaProductBodyEditor::render() {
     } else {
       QTextCharFormat object;
       object.setObjectType(kBodyRuleObjectType);
+      object.setProperty(kBodyNodeIdProperty, node.id.toString());
       cursor.insertText(QString(QChar::ObjectReplacementCharacter), object);
     }
   }
@@ -422,7 +519,7 @@ QList<BodyNode> QuelvaProductBodyEditor::readNodes() {
   QSet<QUuid> seen;
   QTextDocument* doc = text_->document();
   nodes.reserve(doc->blockCount());
-  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) nodes.append(readBlock(block, seen));
+  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) readBlock(block, seen, nodes);
   return nodes;
 }
 
@@ -433,19 +530,20 @@ QList<BodyNode> QuelvaProductBodyEditor::readChangedNodes(int position, int adde
   const int last = doc->findBlock(position + added).blockNumber();
   const qsizetype delta = doc->blockCount() - old.size();
   const qsizetype keptAfter = last + 1 - delta;
-  if (first < 0 || last < first || first > old.size() || keptAfter < first || keptAfter > old.size()) return readNodes();
+  if (redrawPending_ || first < 0 || last < first || first > old.size() || keptAfter < first || keptAfter > old.size())
+    return readNodes();
   QList<BodyNode> nodes;
   nodes.reserve(doc->blockCount());
   nodes.append(old.mid(0, first));
   QSet<QUuid> seen;
   for (const BodyNode& node : nodes) seen.insert(node.id);
   for (QTextBlock block = doc->findBlockByNumber(first); block.isValid() && block.blockNumber() <= last; block = block.next())
-    nodes.append(readBlock(block, seen));
+    readBlock(block, seen, nodes);
   nodes.append(old.mid(keptAfter));
   return nodes;
 }
 
-BodyNode QuelvaProductBodyEditor::readBlock(const QTextBlock& block, QSet<QUuid>& seen) {
+void QuelvaProductBodyEditor::readBlock(const QTextBlock& block, QSet<QUuid>& seen, QList<BodyNode>& out) {
   QTextBlockFormat format = block.blockFormat();
   QUuid id = QUuid::fromString(format.stringProperty(kBodyNodeIdProperty));
   if (id.isNull() || seen.contains(id)) {
@@ -457,41 +555,75 @@ BodyNode QuelvaProductBodyEditor::readBlock(const QTextBlock& block, QSet<QUuid>
     rendering_ = wasRendering;
   }
   seen.insert(id);
-  const QString text = block.text();
-  if (text.size() == 1 && text.front() == QChar::ObjectReplacementCharacter) {
-    const QTextCharFormat object = block.begin().fragment().charFormat();
-    if (object.objectType() == kBodyRuleObjectType) return BodyNode{id, BodyHorizontalRule{}};
-    if (object.objectType() == kBodyImageObjectType) {
-      BodyImage image{object.stringProperty(kBodyImageUrlProperty), object.stringProperty(kBodyImageAltProperty), {}};
-      if (object.hasProperty(kBodyImageWidthProperty) || object.hasProperty(kBodyImageHeightProperty)) {
-        BodyImageSize size;
-        if (object.hasProperty(kBodyImageWidthProperty)) size.width = object.intProperty(kBodyImageWidthProperty);
-        if (object.hasProperty(kBodyImageHeightProperty)) size.height = object.intProperty(kBodyImageHeightProperty);
-        image.expectedSize = size;
-      }
-      return BodyNode{id, std::move(image)};
+  // A node id for each further piece of a shared block: an object's own when
+  // it still has it.
+  auto pieceId = [&seen](const QString& own) {
+    QUuid piece = QUuid::fromString(own);
+    if (piece.isNull() || seen.contains(piece)) piece = QUuid::createUuid();
+    seen.insert(piece);
+    return piece;
+  };
+  QTextList* list = block.textList();
+  const auto blockType = static_cast<BodyBlockType>(format.intProperty(kBodyBlockTypeProperty));
+  auto textNode = [&](QUuid nodeId, int from, int to) {
+    if (list != nullptr) {
+      const BodyListType type =
+          list->format().style() == QTextListFormat::ListDecimal ? BodyListType::Ordered : BodyListType::Unordered;
+      return BodyNode{nodeId, BodyListItem{type, bodyEditorReadText(block, false, from, to), std::max(0, list->format().indent() - 1)}};
     }
+    BodyParagraph paragraph;
+    paragraph.blockType = blockType;
+    paragraph.text = bodyEditorReadText(block, blockType == BodyBlockType::Code, from, to);
+    paragraph.textAlign = format.stringProperty(kBodyTextAlignProperty);
+    return BodyNode{nodeId, std::move(paragraph)};
+  };
+  const QString text = block.text();
+  if (!text.contains(QChar::ObjectReplacementCharacter)) {
+    out.append(textNode(id, 0, int(text.size())));
+    return;
   }
-  if (QTextList* list = block.textList()) {
-    const BodyListType type =
-        list->format().style() == QTextListFormat::ListDecimal ? BodyListType::Ordered : BodyListType::Unordered;
-    return BodyNode{id, BodyListItem{type, bodyEditorReadText(block, false), std::max(0, list->format().indent() - 1)}};
+  // Pictures and rules, each a node of its own, and the text around them.
+  bool firstPiece = true;
+  int start = 0;
+  for (int i = 0; i <= text.size(); ++i) {
+    std::optional<BodyNodeContent> object;
+    QTextCharFormat objectFormat;
+    if (i < text.size()) {
+      if (text[i] != QChar::ObjectReplacementCharacter) continue;
+      objectFormat = bodyEditorCharFormatAt(text_->document(), block.position() + i);
+      object = bodyEditorObjectOf(objectFormat);
+      if (!object) continue;
+    }
+    if (i > start) {
+      out.append(textNode(firstPiece ? id : pieceId({}), start, i));
+      firstPiece = false;
+    }
+    if (object) {
+      out.append(BodyNode{firstPiece ? id : pieceId(objectFormat.stringProperty(kBodyNodeIdProperty)), std::move(*object)});
+      firstPiece = false;
+    }
+    start = i + 1;
   }
-  BodyParagraph paragraph;
-  paragraph.blockType = static_cast<BodyBlockType>(format.intProperty(kBodyBlockTypeProperty));
-  paragraph.text = bodyEditorReadText(block, paragraph.blockType == BodyBlockType::Code);
-  paragraph.textAlign = format.stringProperty(kBodyTextAlignProperty);
-  return BodyNode{id, std::move(paragraph)};
+  if (text.size() != 1) redrawPending_ = true;
+}
+
+void QuelvaProductBodyEditor::afterEdit() {
+  undoing_ = false;
+  if (!redrawPending_) return;
+  redrawPending_ = false;
+  render();
 }
 
 void QuelvaProductBodyEditor::onContentsChange(int position, int removed, int added) {
   if (rendering_ || !document_) return;
   QList<BodyNode> nodes = readChangedNodes(position, added);
-  const bool typedSpace = added == 1 && removed == 0 && text_->document()->characterAt(position) == u' ';
+  const bool typedSpace = !undoing_ && added == 1 && removed == 0 && text_->document()->characterAt(position) == u' ';
   if (typedSpace && applyTypingShortcut(nodes, position)) return;
   writing_ = true;
   document_->setNodes(std::move(nodes));
   writing_ = false;
+  // Drawn again once the edit ends (BodyTextEdit's afterEdit), or else soon.
+  if (redrawPending_) QMetaObject::invokeMethod(this, &QuelvaProductBodyEditor::afterEdit, Qt::QueuedConnection);
 }
 
 // The typing shortcuts of a plain paragraph: "#" to "######", "* ", "- ",
@@ -887,12 +1019,146 @@ void QuelvaProductBodyEditor::layoutImageButtons() {
   }
 }
 
+namespace {
+
+bool bodyEditorIsObject(const BodyNode& node) { return !bodyEditorIsTextNode(node); }
+
+int bodyEditorLength(const BodyNode& node) {
+  const AttributedText* text = bodyEditorTextOf(node);
+  return text == nullptr ? 1 : int(text->text().size());
+}
+
+bool bodyEditorIsEmptyText(const BodyNode& node) {
+  const AttributedText* text = bodyEditorTextOf(node);
+  return text != nullptr && text->isEmpty();
+}
+
+// `second`'s text after `first`'s, in `first` (its kind and id); in code,
+// line breaks are line ends and there are no attributions.
+void bodyEditorJoin(BodyNode& first, const BodyNode& second) {
+  AttributedText* head = nullptr;
+  if (auto* paragraph = std::get_if<BodyParagraph>(&first.content)) head = &paragraph->text;
+  if (auto* item = std::get_if<BodyListItem>(&first.content)) head = &item->text;
+  const AttributedText* tail = bodyEditorTextOf(second);
+  if (head == nullptr || tail == nullptr) return;
+  const auto* paragraph = std::get_if<BodyParagraph>(&first.content);
+  const bool code = paragraph != nullptr && paragraph->blockType == BodyBlockType::Code;
+  const int shift = int(head->text().size());
+  QList<BodySpan> spans = head->spans();
+  QString tailText = tail->text();
+  if (code) {
+    tailText.replace(QChar(kBodyHardBreak), QChar(kBodySoftBreak));
+  } else {
+    for (BodySpan span : tail->spans()) {
+      span.start += shift;
+      span.end += shift;
+      spans.append(span);
+    }
+  }
+  *head = AttributedText(head->text() + tailText, std::move(spans));
+}
+
+}  // namespace
+
+bool QuelvaProductBodyEditor::joinKey(QKeyEvent* event) {
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+  const bool backward = event->key() == Qt::Key_Backspace && modifiers == Qt::NoModifier;
+  const bool forward = event->matches(QKeySequence::Delete);
+  if ((!backward && !forward) || !document_) return false;
+  QTextDocument* doc = text_->document();
+  const QList<BodyNode> nodes = document_->nodes();
+  if (doc->blockCount() != nodes.size()) return false;
+  const QTextCursor cursor = text_->textCursor();
+  const QTextBlock block = doc->findBlock(cursor.selectionStart());
+  const qsizetype index = block.blockNumber();
+  if (index < 0 || index >= nodes.size()) return false;
+  const BodyNode& node = nodes[index];
+  auto endOf = [](const BodyNode& n) { return BodyPosition{n.id, bodyEditorLength(n)}; };
+  // Removes the node at `at`; the caret goes to the node that takes its
+  // place (its start) or, going back or at the end, to the end of the one before.
+  auto removeAt = [&](qsizetype at, bool back) {
+    QList<BodyNode> changed = nodes;
+    changed.removeAt(at);
+    if (changed.isEmpty()) changed.append(BodyNode::make(BodyParagraph{}));
+    BodyPosition caret;
+    if ((back || at >= changed.size()) && at > 0) caret = endOf(changed[at - 1]);
+    else caret = {changed[std::min(at, changed.size() - 1)].id, 0};
+    edit([&](QList<BodyNode>& target) { target = changed; }, BodySelection::collapsed(caret));
+  };
+  auto select = [&](const BodyNode& object) { setSelection(BodySelection{{object.id, 0}, {object.id, 1}}); };
+  if (cursor.hasSelection()) {
+    // A picture or rule selected alone goes as a whole, its block with it.
+    const bool alone = bodyEditorIsObject(node) && cursor.selectionStart() == block.position() &&
+                       cursor.selectionEnd() == block.position() + 1;
+    if (alone) removeAt(index, backward);
+    return alone;
+  }
+  const int offset = cursor.position() - block.position();
+  const bool last = index + 1 >= nodes.size();
+  if (bodyEditorIsObject(node)) {
+    if (backward && offset == 1) {
+      removeAt(index, true);
+    } else if (forward && offset == 0) {
+      removeAt(index, false);
+    } else if (backward && index > 0) {
+      const BodyNode& previous = nodes[index - 1];
+      if (bodyEditorIsEmptyText(previous)) removeAt(index - 1, false);
+      else if (bodyEditorIsObject(previous)) select(previous);
+      else setSelection(BodySelection::collapsed(endOf(previous)));
+    } else if (forward && !last) {
+      const BodyNode& next = nodes[index + 1];
+      if (bodyEditorIsEmptyText(next)) removeAt(index + 1, true);
+      else if (bodyEditorIsObject(next)) select(next);
+      else setSelection(BodySelection::collapsed({next.id, 0}));
+    }
+    return true;
+  }
+  if (backward && offset > 0) return false;
+  if (forward && offset < bodyEditorLength(node)) return false;
+  if (backward && std::holds_alternative<BodyListItem>(node.content)) {
+    // The start of a list item: the item becomes a paragraph.
+    const AttributedText text = *bodyEditorTextOf(node);
+    edit([&](QList<BodyNode>& target) { target[index].content = BodyParagraph{text, BodyBlockType::Paragraph, {}}; },
+         BodySelection::collapsed({node.id, 0}));
+    return true;
+  }
+  if ((backward && index == 0) || (forward && last)) return true;
+  const qsizetype firstIndex = backward ? index - 1 : index;
+  const BodyNode& first = nodes[firstIndex];
+  const BodyNode& second = nodes[firstIndex + 1];
+  const BodyNode& object = bodyEditorIsObject(first) ? first : second;
+  if (bodyEditorIsObject(object)) {
+    // Beside a picture or rule: an empty block of text goes, else the picture
+    // or rule is selected.
+    if (bodyEditorIsEmptyText(node)) {
+      removeAt(index, backward);
+    } else {
+      select(object);
+    }
+    return true;
+  }
+  const BodyPosition caret = endOf(first);
+  edit(
+      [&](QList<BodyNode>& target) {
+        bodyEditorJoin(target[firstIndex], target[firstIndex + 1]);
+        target.removeAt(firstIndex + 1);
+      },
+      BodySelection::collapsed(caret));
+  return true;
+}
+
 void QuelvaProductBodyEditor::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::LayoutDirectionChange) layoutImageButtons();
 }
 
 bool QuelvaProductBodyEditor::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == text_ && event->type() == QEvent::KeyPress && !text_->isReadOnly()) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (joinKey(key)) return true;
+    // A space that an undo or redo brings back was not typed: no shortcut.
+    undoing_ = key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo);
+  }
   if (watched == text_->viewport() && event->type() == QEvent::Resize) layoutImageButtons();
   return QWidget::eventFilter(watched, event);
 }

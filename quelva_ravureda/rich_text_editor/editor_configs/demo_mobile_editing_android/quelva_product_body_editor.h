@@ -8,7 +8,21 @@
 // there too, and only Enter splits a block, the new one becoming a new node.
 // A changed block is read back into the node it came from. The attributions
 // are character formats, list items are list blocks, and images and rules
-// are objects drawn by their own painters. The document stays the
+// are objects drawn by their own painters.
+//
+// Joining two blocks keeps every node: Backspace at a block's start and
+// Delete at its end join two blocks of text into the first (its kind and id
+// kept); beside a picture or a rule they select it instead, and remove only
+// an empty block of text beside it. A picture or rule goes only as a whole:
+// the key pressed with it selected, or with the caret in its own block on
+// its side. Backspace at the start of a list item makes it a paragraph.
+// Whatever other way a picture or rule comes to share a block with text (a
+// selection deleted across blocks, a drop), the block is read as its text
+// and that node apart, and drawn again, one block a node.
+//
+// Text that leaves the editor (copy, cut, drag) carries its breaks as they
+// are, and comes back in (paste, drop) with them; text from elsewhere is
+// plain text whose line breaks are hard breaks. The document stays the
 // truth: typing, the toolbar's actions and the image buttons all end in one
 // write of the document's nodes, which raises its change notice, and the
 // change callback then gets that same document.
@@ -65,6 +79,8 @@ class BodyTextEdit final : public QTextEdit {
   using QTextEdit::QTextEdit;
   void setEnterKeyType(Qt::EnterKeyType type);
   void setBodyMargins(int start, int top, int end, int bottom) { setViewportMargins(start, top, end, bottom); }
+  // Runs after each event that can change the text (keys, input method, drop).
+  void setAfterEdit(std::function<void()> afterEdit) { afterEdit_ = std::move(afterEdit); }
   [[nodiscard]] Qt::EnterKeyType enterKeyType() const { return enterKeyType_; }
   [[nodiscard]] QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
@@ -80,12 +96,18 @@ class BodyTextEdit final : public QTextEdit {
   // breaks become hard breaks there (one node, one block).
   [[nodiscard]] bool canInsertFromMimeData(const QMimeData* source) const override;
   void insertFromMimeData(const QMimeData* source) override;
+  // The selection with its breaks as they are, beside its plain text.
+  [[nodiscard]] QMimeData* createMimeDataFromSelection() const override;
+  bool event(QEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
 
  private:
+  // `text` in the node's characters (kBodySoftBreak, kBodyHardBreak).
   void insertInBlock(const QString& text);
 
  private:
   Qt::EnterKeyType enterKeyType_ = Qt::EnterKeyReturn;
+  std::function<void()> afterEdit_;
 };
 
 class QuelvaProductBodyEditor final : public QWidget {
@@ -152,7 +174,12 @@ class QuelvaProductBodyEditor final : public QWidget {
   [[nodiscard]] QList<BodyNode> readNodes();
   // The nodes after a change of the text: only the blocks it touched are read.
   [[nodiscard]] QList<BodyNode> readChangedNodes(int position, int added);
-  [[nodiscard]] BodyNode readBlock(const QTextBlock& block, QSet<QUuid>& seen);
+  // The block's node, or its nodes when a picture or rule shares it with text.
+  void readBlock(const QTextBlock& block, QSet<QUuid>& seen, QList<BodyNode>& out);
+  // Backspace and Delete where they would join blocks or take a picture or
+  // rule; true when handled.
+  bool joinKey(QKeyEvent* event);
+  void afterEdit();
   void onContentsChange(int position, int removed, int added);
   [[nodiscard]] bool applyTypingShortcut(QList<BodyNode>& nodes, int position);
   void onDocumentChanged();
@@ -173,6 +200,9 @@ class QuelvaProductBodyEditor final : public QWidget {
   bool rendering_ = false;
   bool writing_ = false;
   bool hasSelection_ = false;
+  // A block was read as several nodes: it is drawn again once the edit ends.
+  bool redrawPending_ = false;
+  bool undoing_ = false;
   struct ImageSlot {
     QImage image;
     bool failed = false;
