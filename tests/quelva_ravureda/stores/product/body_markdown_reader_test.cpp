@@ -88,7 +88,8 @@ TEST(BodyMarkdownReader, ReadsBlocksByTheRules) {
       {"atx headings", "# a\n###### f", "h1 \"a\"\nh6 \"f\""},
       {"task box kept", "- [ ] buy", "ul0 \"[ ] buy\""},
       {"pipe table raw", "| a | b |\n|---|---|", "p \"| a | b |\n|---|---|\""},
-      {"HTML block makes nothing", "<div>\nx\n</div>\n\npara", "p \"para\""},
+      {"HTML block, its characters as text", "<div>\n  x\n</div>\n\npara", "p \"<div>\u2028x\u2028</div>\"\np \"para\""},
+      {"HTML block inside an item and a quote", "- <p>a\n\n> <div>\n> b", "ul0 \"<p>a\"\nquote \"<div>\u2028b\""},
       {"ordered list", "1. a\n2) b", "ol0 \"a\"\nol0 \"b\""},
       {"ordered child at the content column", "  1. a\n     1. b", "ol0 \"a\"\nol1 \"b\""},
       {"rule", "a\n\n***\n\n___", "p \"a\"\nhr\nhr"},
@@ -166,7 +167,7 @@ TEST(BodyMarkdownRoundTrip, WritesTheStoredFormsBack) {
       {"task item", "- [ ] box", "  * [ ] box"},
       {"rules", "a\n\n***\n\n___", "a\n\n---\n---"},
       {"pipe table", "| a | b |\n|---|---|", "| a | b |\n|---|---|"},
-      {"HTML block", "<div>x</div>", ""},
+      {"HTML block, as text", "<div>x</div>", "&lt;div&gt;x&lt;/div&gt;"},
       {"blank lines", "a\n\n\n\nb", "a\n\nb"},
       {"HTML characters", "a < b & \"c\"", "a &lt; b &amp; &quot;c&quot;"},
   };

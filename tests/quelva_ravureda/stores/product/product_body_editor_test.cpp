@@ -474,5 +474,44 @@ TEST(BodyWriteRule, ABodyThatKeepsTheRuleIsSavedAsItStands) {
   EXPECT_EQ(bodyRuleSent({}, std::nullopt), QString());
 }
 
+// A block of raw HTML another client stored stays through the sheet: opened
+// and saved untouched, or after an edit elsewhere, the body keeps its
+// characters as a paragraph of text (its lines apart), never as markup, in
+// one form whichever way it was saved; a body that keeps the rule is sent
+// byte for byte.
+TEST(BodyWriteRule, AStoredRawHtmlBlockSurvivesTheSheet) {
+  const QString stored = QStringLiteral("Robe\n\n<div class=\"taille\">\n  <b>Soie</b> & lin\n</div>\n\n- <p>S\n\nFin");
+  const QString kept = QStringLiteral("<div class=\"taille\">\u2028<b>Soie</b> & lin\u2028</div>");
+  auto texts = [](const QString& body) {
+    QStringList out;
+    for (const BodyNode& node : readMarkdownBodyNodes(body)) {
+      if (const auto* paragraph = std::get_if<BodyParagraph>(&node.content)) out.append(paragraph->text.text());
+      if (const auto* item = std::get_if<BodyListItem>(&node.content)) out.append(QStringLiteral("* ") + item->text.text());
+    }
+    return out;
+  };
+  const QStringList read{QStringLiteral("Robe"), kept, QStringLiteral("* <p>S"), QStringLiteral("Fin")};
+  EXPECT_EQ(texts(stored), read) << "the sheet opens on it";
+  const QString untouched = bodyRuleSent({}, bodyRuleSheet(stored, [](BodySheetFixture&) {}));
+  const QString edited = bodyRuleSent({}, bodyRuleSheet(stored, [](BodySheetFixture& f) { f.typeAtEnd(QStringLiteral(".")); }));
+  EXPECT_EQ(texts(untouched), read) << untouched.toStdString();
+  QStringList readEdited = read;
+  readEdited.last() += u'.';
+  EXPECT_EQ(texts(edited), readEdited) << edited.toStdString();
+  for (const QString& sent : {untouched, edited}) {
+    EXPECT_EQ(bodyRuleFault(sent), "") << sent.toStdString();
+    const QByteArray utf8 = sent.toUtf8();
+    char* html = cmark_markdown_to_html(utf8.constData(), static_cast<size_t>(utf8.size()), CMARK_OPT_UNSAFE);
+    const std::string rendered(html);
+    std::free(html);
+    EXPECT_NE(rendered.find("&lt;div class=&quot;taille&quot;&gt;<br />"), std::string::npos) << rendered;
+    EXPECT_NE(rendered.find("&lt;b&gt;Soie&lt;/b&gt; &amp; lin"), std::string::npos) << rendered;
+    EXPECT_EQ(rendered.find("<div"), std::string::npos) << rendered;
+  }
+  // Untouched, a body that keeps the rule goes out as it came.
+  const QString keeping = QStringLiteral("# Robe\n\nSoie  \n*brodée*\n\n* a\n+ b");
+  EXPECT_EQ(bodyRuleSent({}, bodyRuleSheet(keeping, [](BodySheetFixture&) {})), keeping);
+}
+
 }  // namespace
 }  // namespace ravureda

@@ -1,5 +1,7 @@
 #include "quelva_ravureda/src/stores/views/product/body_markdown_reader.h"
 
+#include "quelva_ravureda/src/stores/views/product/body_write_rule.h"
+
 #include <QHashFunctions>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -358,6 +360,7 @@ class BodyMarkdownVisitor {
     if (node == consumed_) return true;
     const bool leafLike = type == CMARK_NODE_PARAGRAPH || type == CMARK_NODE_HEADING ||
                           type == CMARK_NODE_CODE_BLOCK || type == CMARK_NODE_THEMATIC_BREAK ||
+                          type == CMARK_NODE_HTML_BLOCK ||
                           (type == CMARK_NODE_BLOCK_QUOTE && cmark_node_first_child(node) == cmark_node_last_child(node));
     if (itemDepth_ > 0 && leafLike) {
       addListItem(inlineOf(node));
@@ -423,8 +426,13 @@ class BodyMarkdownVisitor {
       case CMARK_NODE_THEMATIC_BREAK:
         append(BodyHorizontalRule{});
         return true;
-      case CMARK_NODE_HTML_BLOCK:
+      case CMARK_NODE_HTML_BLOCK: {
+        // Another client's raw HTML: a paragraph of its characters, as the
+        // write rule keeps it.
+        AttributedText text = inlineOf(node);
+        if (!text.isEmpty()) append(BodyParagraph{std::move(text), BodyBlockType::Paragraph, {}});
         return true;
+      }
       default:
         return false;
     }
@@ -470,6 +478,8 @@ class BodyMarkdownVisitor {
       QString code = bodyReaderRestoreWritten(bodyReaderLiteral(node));
       if (code.endsWith(u'\n')) code.chop(1);
       builder.addPlain(code);
+    } else if (type == CMARK_NODE_HTML_BLOCK) {
+      builder.addPlain(bodyRawHtmlText(bodyReaderRestoreWritten(bodyReaderLiteral(node))));
     } else if (type == CMARK_NODE_BLOCK_QUOTE) {
       CmarkIter walk(node);
       cmark_event_type event;
@@ -485,6 +495,8 @@ class BodyMarkdownVisitor {
         firstPart = false;
         if (partType == CMARK_NODE_PARAGRAPH || partType == CMARK_NODE_HEADING) {
           builder.addInlines(part);
+        } else if (partType == CMARK_NODE_HTML_BLOCK) {
+          builder.addPlain(bodyRawHtmlText(bodyReaderRestoreWritten(bodyReaderLiteral(part))));
         } else {
           // Lines of code stay lines.
           QString literal = bodyReaderTrimEnd(bodyReaderRestoreWritten(bodyReaderLiteral(part)));

@@ -4,6 +4,7 @@
 #include "quelva_ravureda/src/stores/views/product/body_markdown_reader.h"
 #include "quelva_ravureda/src/stores/views/product/body_markdown_writer.h"
 
+#include <QStringList>
 #include <QUrl>
 
 #include <cmark.h>
@@ -68,15 +69,23 @@ bool bodyRuleMendTree(cmark_node* root) {
     const cmark_node_type type = cmark_node_get_type(node);
     if (type == CMARK_NODE_LINK || type == CMARK_NODE_IMAGE) {
       while (cmark_node* child = cmark_node_first_child(node)) cmark_node_insert_before(node, child);
-    } else {
+    } else if (type == CMARK_NODE_HTML_INLINE) {
       cmark_node* text = cmark_node_new(CMARK_NODE_TEXT);
       cmark_node_set_literal(text, cmark_node_get_literal(node));
-      if (type == CMARK_NODE_HTML_BLOCK) {
-        cmark_node* paragraph = cmark_node_new(CMARK_NODE_PARAGRAPH);
-        cmark_node_append_child(paragraph, text);
-        text = paragraph;
-      }
       cmark_node_insert_before(node, text);
+    } else {
+      const QString kept = bodyRawHtmlText(QString::fromUtf8(cmark_node_get_literal(node)));
+      if (!kept.isEmpty()) {
+        cmark_node* paragraph = cmark_node_new(CMARK_NODE_PARAGRAPH);
+        const QStringList lines = kept.split(QChar(kBodyHardBreak));
+        for (qsizetype l = 0; l < lines.size(); ++l) {
+          if (l > 0) cmark_node_append_child(paragraph, cmark_node_new(CMARK_NODE_LINEBREAK));
+          cmark_node* text = cmark_node_new(CMARK_NODE_TEXT);
+          cmark_node_set_literal(text, lines[l].toUtf8().constData());
+          cmark_node_append_child(paragraph, text);
+        }
+        cmark_node_insert_before(node, paragraph);
+      }
     }
     cmark_node_free(node);
   }
@@ -141,6 +150,15 @@ std::optional<QString> bodyAllowedAddress(const QString& address, BodyAddressUse
   const bool mail = use == BodyAddressUse::Link && scheme == "mailto"_L1 && !url.path().isEmpty();
   if (!web && !mail) return std::nullopt;
   return QString::fromUtf8(url.toEncoded(QUrl::FullyEncoded));
+}
+
+QString bodyRawHtmlText(const QString& html) {
+  QStringList lines;
+  for (const QString& line : html.split(u'\n')) {
+    const QString trimmed = line.trimmed();
+    if (!trimmed.isEmpty()) lines.append(trimmed);
+  }
+  return lines.join(QChar(kBodyHardBreak));
 }
 
 bool bodyKeepsWriteRule(const QString& markdown) {

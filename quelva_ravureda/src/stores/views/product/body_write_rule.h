@@ -9,7 +9,11 @@
 // - no raw HTML stays markup.
 //
 // What breaks the rule becomes plain text: a refused link leaves its text, a
-// refused image its alt text, raw HTML its characters as text. The rule holds
+// refused image its alt text, raw HTML its characters as text. A block of raw
+// HTML (another client's) is a paragraph of its characters, each of its
+// lines that holds any (trimmed) a line of its own, with hard breaks between
+// (bodyRawHtmlText); the body reader reads the block as that same paragraph,
+// so the body editor shows it, and saves it, as a save here would write it. The rule holds
 // for the body as the storefront reads it (CommonMark) and as the body editor
 // reads it (its own picture notation included). A body that already keeps it
 // is written exactly as it stands, so a save that did not touch the body
@@ -34,6 +38,9 @@ enum class BodyAddressUse : std::uint8_t { Link, Image };
 
 // Whether `markdown` keeps the rule as it stands.
 [[nodiscard]] bool bodyKeepsWriteRule(const QString& markdown);
+
+// The text a block of raw HTML keeps (see above).
+[[nodiscard]] QString bodyRawHtmlText(const QString& html);
 
 // `markdown` itself when it keeps the rule, else the body mended as above.
 [[nodiscard]] QString bodyMarkdownForWrite(const QString& markdown);
