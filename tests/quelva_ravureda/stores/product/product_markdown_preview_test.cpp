@@ -54,6 +54,31 @@ TEST(ProductMarkdownPreview, ShowsEachLineByItsRule) {
   EXPECT_EQ(bodyPreviewKinds(preview), (QStringList{"Heading2", "Heading3", "Line", "Line", "Bullet", "Divider"}));
 }
 
+// Line breaks show as the body's model reads them: a hard break's backslash
+// or spaces never show, a break written as a reference shows as one, and a
+// heading that holds lines (underlined) is one heading.
+TEST(ProductMarkdownPreview, ShowsLineBreaksAsTheyRead) {
+  ProductMarkdownPreview preview(
+      QStringLiteral("Ligne 1\\\nLigne 2  \nprix 100 \\\\\nTitre\\\nsuite\n===\n### a&#8232;b\n- x\\\n---"));
+  preview.resize(360, 600);
+  preview.show();
+  EXPECT_EQ(bodyPreviewKinds(preview), (QStringList{"Heading1", "Heading3", "Bullet", "Divider"}));
+  QStringList texts;
+  for (const char* name : {"productPreviewHeading1", "productPreviewHeading3", "productPreviewBulletText"})
+    texts.append(preview.findChild<QLabel*>(QLatin1String(name))->text());
+  // The plain lines above the underline are the heading's.
+  EXPECT_TRUE(texts[0].contains(QStringLiteral("Ligne 1\nLigne 2\nprix 100 \\\\\nTitre\nsuite"))) << texts[0].toStdString();
+  EXPECT_TRUE(texts[1].contains(QStringLiteral("a\nb"))) << texts[1].toStdString();
+  EXPECT_TRUE(texts[2].contains(u'x') && !texts[2].contains(u'\\')) << texts[2].toStdString();
+
+  preview.setMarkdown(QStringLiteral("Ligne 1\\\nLigne 2  \n\nfin"));
+  QStringList lines;
+  for (auto* label : preview.findChildren<QLabel*>(QStringLiteral("productPreviewLine"))) lines.append(label->text());
+  ASSERT_EQ(lines.size(), 3);
+  EXPECT_FALSE(lines.join(u'|').contains(u'\\'));
+  EXPECT_FALSE(lines[1].endsWith(u' '));
+}
+
 TEST(ProductMarkdownPreview, ScreenshotsOfASampleBody) {
   UiScale scale;
   ThemeController controller{scale};

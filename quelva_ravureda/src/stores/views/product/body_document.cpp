@@ -7,6 +7,20 @@
 
 namespace ravureda {
 
+QString bodyMarkdownLineShown(const QString& line) {
+  QString shown = line;
+  qsizetype backslashes = 0;
+  while (backslashes < shown.size() && shown[shown.size() - 1 - backslashes] == u'\\') ++backslashes;
+  if (backslashes % 2 == 1) {
+    shown.chop(1);
+  } else if (shown.endsWith(QStringLiteral("  "))) {
+    while (shown.endsWith(u' ')) shown.chop(1);
+  }
+  shown.replace(bodyLineBreakMarkdown(QChar(kBodyHardBreak), BodyLineBreakPlace::Reference), QStringLiteral("\n"));
+  shown.replace(bodyLineBreakMarkdown(QChar(kBodySoftBreak), BodyLineBreakPlace::Reference), QStringLiteral(" "));
+  return shown;
+}
+
 AttributedText::AttributedText(QString text, QList<BodySpan> spans) : text_(std::move(text)), spans_(std::move(spans)) {
   normalize();
 }

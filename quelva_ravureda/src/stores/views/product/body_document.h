@@ -26,8 +26,14 @@ namespace ravureda {
 // - kBodyHardBreak (U+2028, the line separator): a line break the storefront
 //   shows. Typed with Shift+Enter, pasted, imported from "<br>", read from a
 //   hard break (two spaces or a backslash before a line end), written as a
-//   backslash and a line end; where Markdown holds no hard break (a heading,
-//   the text's end) as the reference "&#8232;", which reads back as itself.
+//   backslash and a line end; where Markdown holds no hard break (a heading
+//   of level 3 to 6, whose Markdown is one line, and the text's end) as the
+//   reference "&#8232;", which reads back as itself.
+// - A heading of level 1 or 2 whose text holds a line break is written
+//   underlined ("===" or "---" under its lines), the form of a heading that
+//   holds lines, each break then written as in a paragraph.
+// - A reader that takes a body line by line (the body preview) shows each
+//   line as bodyMarkdownLineShown reads it.
 // - In code blocks a line is a line: both are written as a line end and read
 //   back as kBodySoftBreak. Code spans hold neither (see AttributedText).
 // The editor shows both inside the node's block (see the body editor).
@@ -49,6 +55,12 @@ enum class BodyLineBreakPlace : std::uint8_t { BetweenLines, Reference, Code };
   }
   return QStringLiteral("\n");
 }
+
+// A line of a body's Markdown as the storefront shows it for a reader that
+// takes the body line by line: a hard break's spelling at its end (a
+// backslash, or two spaces or more) goes, and the references of the two
+// breaks show as what they are (a line break, a space).
+[[nodiscard]] QString bodyMarkdownLineShown(const QString& line);
 
 enum class BodyAttribution : std::uint8_t { Bold, Italics, Underline, Strikethrough, Code, Link };
 

@@ -454,7 +454,11 @@ QString serializeBodyDocumentToMarkdown(const QList<BodyNode>& nodes) {
     QString chunk;
     if (const auto* paragraph = std::get_if<BodyParagraph>(&content)) {
       const int level = bodyHeaderLevel(paragraph->blockType);
-      if (level > 0) {
+      // A heading of level 1 or 2 holds lines underlined (see body_document.h).
+      const QString lines = level == 1 || level == 2 ? bodyInlineMarkdown(paragraph->text) : QString();
+      if (lines.contains(u'\n')) {
+        chunk = lines + u'\n' + QString(3, level == 1 ? u'=' : u'-');
+      } else if (level > 0) {
         chunk = QString(level, u'#') + u' ' + bodyWriterInline(paragraph->text, {.singleLine = true});
       } else if (paragraph->blockType == BodyBlockType::Blockquote) {
         QStringList lines = bodyInlineMarkdown(paragraph->text).split(u'\n');

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/stores/views/product/product_markdown_preview.h"
 
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/stores/views/product/body_document.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 
@@ -8,9 +9,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace ravureda {
 namespace {
@@ -85,52 +89,97 @@ void ProductMarkdownPreview::rebuild() {
     column->addWidget(widget);
     if (below > 0) column->addSpacing(scale.px(below));
   };
-  const QStringList lines = markdown_.split(u'\n');
-  for (const QString& line : lines) {
+  // The lines as they show, by kind; a run of plain lines underlined with
+  // "=" or "-" is a heading of level 1 or 2, as the storefront reads it.
+  enum class Kind : std::uint8_t { Gap, Heading1, Heading2, Heading3, Bullet, Divider, Line };
+  struct Shown {
+    Kind kind;
+    QString text;
+  };
+  std::vector<Shown> shown;
+  auto underline = [&shown](Kind heading) {
+    if (shown.empty() || shown.back().kind != Kind::Line) return false;
+    QStringList run;
+    while (!shown.empty() && shown.back().kind == Kind::Line) {
+      run.prepend(shown.back().text);
+      shown.pop_back();
+    }
+    shown.push_back({heading, run.join(u'\n')});
+    return true;
+  };
+  static const QRegularExpression kEquals(QStringLiteral("^ {0,3}=+[ \t]*$"));
+  static const QRegularExpression kHyphens(QStringLiteral("^ {0,3}-+[ \t]*$"));
+  for (const QString& line : markdown_.split(u'\n')) {
     const QString trimmed = line.trimmed();
-    QWidget* view = nullptr;
     if (trimmed.isEmpty()) {
-      view = new QWidget(this);
-      view->setObjectName(QStringLiteral("productPreviewGap"));
-      view->setFixedHeight(scale.px(8));
-      add(view, 0, 0);
+      shown.push_back({Kind::Gap, {}});
+    } else if (kEquals.match(line).hasMatch() && underline(Kind::Heading1)) {
+    } else if (kHyphens.match(line).hasMatch() && underline(Kind::Heading2)) {
     } else if (line.startsWith(QStringLiteral("# "))) {
-      view = productPreviewLabel(line.mid(2), type.headlineMedium, 700, this);
-      view->setObjectName(QStringLiteral("productPreviewHeading1"));
-      add(view, 4, 8);
+      shown.push_back({Kind::Heading1, bodyMarkdownLineShown(line.mid(2))});
     } else if (line.startsWith(QStringLiteral("## "))) {
-      view = productPreviewLabel(line.mid(3), type.headlineSmall, 700, this);
-      view->setObjectName(QStringLiteral("productPreviewHeading2"));
-      add(view, 4, 8);
+      shown.push_back({Kind::Heading2, bodyMarkdownLineShown(line.mid(3))});
     } else if (line.startsWith(QStringLiteral("### "))) {
-      view = productPreviewLabel(line.mid(4), type.titleMedium, 700, this);
-      view->setObjectName(QStringLiteral("productPreviewHeading3"));
-      add(view, 4, 6);
+      shown.push_back({Kind::Heading3, bodyMarkdownLineShown(line.mid(4))});
     } else if (line.startsWith(QStringLiteral("- ")) || line.startsWith(QStringLiteral("* "))) {
-      view = new QWidget(this);
-      view->setObjectName(QStringLiteral("productPreviewBullet"));
-      auto* row = new QHBoxLayout(view);
-      // Margins are absolute sides: the indent goes at the reading side.
-      const int indent = scale.px(16);
-      if (layoutDirection() == Qt::RightToLeft) row->setContentsMargins(0, 0, indent, 0);
-      else row->setContentsMargins(indent, 0, 0, 0);
-      row->setSpacing(0);
-      QLabel* bullet = productPreviewLabel(QStringLiteral("\u2022 "), type.bodyMedium, std::nullopt, view);
-      bullet->setObjectName(QStringLiteral("productPreviewBulletMark"));
-      bullet->setText(QStringLiteral("\u2022 "));
-      bullet->setWordWrap(false);
-      bullet->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-      QLabel* rest = productPreviewLabel(line.mid(2), type.bodyMedium, std::nullopt, view);
-      rest->setObjectName(QStringLiteral("productPreviewBulletText"));
-      row->addWidget(bullet, 0, Qt::AlignTop);
-      row->addWidget(rest, 1);
-      add(view, 0, 4);
+      shown.push_back({Kind::Bullet, bodyMarkdownLineShown(line.mid(2))});
     } else if (trimmed == QStringLiteral("---")) {
-      add(new ProductPreviewDivider(this), 8, 8);
+      shown.push_back({Kind::Divider, {}});
     } else {
-      view = productPreviewLabel(line, type.bodyMedium, std::nullopt, this);
-      view->setObjectName(QStringLiteral("productPreviewLine"));
-      add(view, 0, 6);
+      shown.push_back({Kind::Line, bodyMarkdownLineShown(line)});
+    }
+  }
+  for (const Shown& line : shown) {
+    QWidget* view = nullptr;
+    switch (line.kind) {
+      case Kind::Gap:
+        view = new QWidget(this);
+        view->setObjectName(QStringLiteral("productPreviewGap"));
+        view->setFixedHeight(scale.px(8));
+        add(view, 0, 0);
+        break;
+      case Kind::Heading1:
+        view = productPreviewLabel(line.text, type.headlineMedium, 700, this);
+        view->setObjectName(QStringLiteral("productPreviewHeading1"));
+        add(view, 4, 8);
+        break;
+      case Kind::Heading2:
+        view = productPreviewLabel(line.text, type.headlineSmall, 700, this);
+        view->setObjectName(QStringLiteral("productPreviewHeading2"));
+        add(view, 4, 8);
+        break;
+      case Kind::Heading3:
+        view = productPreviewLabel(line.text, type.titleMedium, 700, this);
+        view->setObjectName(QStringLiteral("productPreviewHeading3"));
+        add(view, 4, 6);
+        break;
+      case Kind::Bullet: {
+        view = new QWidget(this);
+        view->setObjectName(QStringLiteral("productPreviewBullet"));
+        auto* row = new QHBoxLayout(view);
+        // Margins are absolute sides: the indent goes at the reading side.
+        const int indent = scale.px(16);
+        if (layoutDirection() == Qt::RightToLeft) row->setContentsMargins(0, 0, indent, 0);
+        else row->setContentsMargins(indent, 0, 0, 0);
+        row->setSpacing(0);
+        QLabel* bullet = productPreviewLabel(QStringLiteral("\u2022 "), type.bodyMedium, std::nullopt, view);
+        bullet->setObjectName(QStringLiteral("productPreviewBulletMark"));
+        bullet->setText(QStringLiteral("\u2022 "));
+        bullet->setWordWrap(false);
+        bullet->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        QLabel* rest = productPreviewLabel(line.text, type.bodyMedium, std::nullopt, view);
+        rest->setObjectName(QStringLiteral("productPreviewBulletText"));
+        row->addWidget(bullet, 0, Qt::AlignTop);
+        row->addWidget(rest, 1);
+        add(view, 0, 4);
+        break;
+      }
+      case Kind::Divider: add(new ProductPreviewDivider(this), 8, 8); break;
+      case Kind::Line:
+        view = productPreviewLabel(line.text, type.bodyMedium, std::nullopt, this);
+        view->setObjectName(QStringLiteral("productPreviewLine"));
+        add(view, 0, 6);
+        break;
     }
   }
 }

@@ -2,7 +2,9 @@
 // A light preview of a product body: the Markdown text line by line, with
 // headings, bullets, rules and gaps told apart and everything else shown as
 // it is written. It reads no inline Markdown, so "**", links and image lines
-// show unchanged, and every text is plain text from data.
+// show unchanged, and every text is plain text from data; line breaks it
+// reads as the body's model does (bodyMarkdownLineShown), and a run of lines
+// underlined with "=" or "-" is a heading, as the storefront shows it.
 
 #include <QString>
 #include <QWidget>
