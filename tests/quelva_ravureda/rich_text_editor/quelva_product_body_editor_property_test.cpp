@@ -399,8 +399,10 @@ RC_GTEST_PROP(QuelvaProductBodyEditorProperty, EditsThroughTheWindowSaveWhatTheM
       const bool backward = editorPropertyPick(0, 2) == 0;
       under.editor->setSelection(BodySelection::collapsed({id, backward ? 0 : int(chars.size())}));
       editorPropertyKey(under.text(), backward ? Qt::Key_Backspace : Qt::Key_Delete);
-      shown.clear();
-      if (backward && std::holds_alternative<BodyListItem>(node.content)) {
+      // The text is drawn anew from the document where the nodes changed.
+      const qsizetype before = model.size();
+      const bool item = std::holds_alternative<BodyListItem>(node.content);
+      if (backward && item) {
         node.content = BodyParagraph{*modelTextOf(node), BodyBlockType::Paragraph, {}};
       } else if (const qsizetype other = backward ? index - 1 : index + 1; other >= 0 && other < model.size()) {
         if (!modelIsObject(model[other])) {
@@ -411,6 +413,7 @@ RC_GTEST_PROP(QuelvaProductBodyEditorProperty, EditsThroughTheWindowSaveWhatTheM
           model.removeAt(index);
         }
       }
+      if ((backward && item) || model.size() != before) shown.clear();
       done.append(QStringLiteral("%1 at the edge of %2").arg(backward ? "backspace" : "delete").arg(index));
     } else if (action == 10) {
       // The keys at a picture or rule: on its far side Backspace or Delete
@@ -429,7 +432,7 @@ RC_GTEST_PROP(QuelvaProductBodyEditorProperty, EditsThroughTheWindowSaveWhatTheM
       else under.editor->setSelection(BodySelection::collapsed({object, kind < 2 ? 0 : 1}));
       const bool backward = kind == 0 || kind == 3 || (kind == 4 && editorPropertyPick(0, 2) == 0);
       editorPropertyKey(under.text(), backward ? Qt::Key_Backspace : Qt::Key_Delete);
-      shown.clear();
+      const qsizetype before = model.size();
       const bool whole = kind == 1 || kind >= 3;
       if (whole) {
         model.removeAt(at);
@@ -438,6 +441,7 @@ RC_GTEST_PROP(QuelvaProductBodyEditorProperty, EditsThroughTheWindowSaveWhatTheM
                  other >= 0 && other < model.size() && modelIsEmptyText(model[other])) {
         model.removeAt(other);
       }
+      if (model.size() != before || whole) shown.clear();
       done.append(QStringLiteral("key %1 at the picture or rule %2").arg(kind).arg(at));
     } else {
       // A block button with the caret in the node, when it is enabled.

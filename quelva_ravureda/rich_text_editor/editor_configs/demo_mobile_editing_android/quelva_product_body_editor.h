@@ -92,8 +92,9 @@ class BodyTextEdit final : public QTextEdit {
   void mousePressEvent(QMouseEvent* event) override;
   // Shift+Enter: a hard break inside the block.
   void keyPressEvent(QKeyEvent* event) override;
-  // Pasted and dropped text is plain text of the block it lands in: its line
-  // breaks become hard breaks there (one node, one block).
+  // Pasted and dropped text is text of the block it lands in (one node, one
+  // block): the editor's own with its breaks as they were, other text plain,
+  // its line breaks hard breaks.
   [[nodiscard]] bool canInsertFromMimeData(const QMimeData* source) const override;
   void insertFromMimeData(const QMimeData* source) override;
   // The selection with its breaks as they are, beside its plain text.
