@@ -139,20 +139,15 @@ void ProductMarkdownPreview::rebuild() {
         add(view, 0, 0);
         break;
       case Kind::Heading1:
-        view = productPreviewLabel(line.text, type.headlineMedium, 700, this);
-        view->setObjectName(QStringLiteral("productPreviewHeading1"));
-        add(view, 4, 8);
-        break;
       case Kind::Heading2:
-        view = productPreviewLabel(line.text, type.headlineSmall, 700, this);
-        view->setObjectName(QStringLiteral("productPreviewHeading2"));
-        add(view, 4, 8);
+      case Kind::Heading3: {
+        const int level = line.kind == Kind::Heading1 ? 1 : line.kind == Kind::Heading2 ? 2 : 3;
+        const TextStyle& style = level == 1 ? type.headlineMedium : level == 2 ? type.headlineSmall : type.titleMedium;
+        view = productPreviewLabel(line.text, style, 700, this);
+        view->setObjectName(QStringLiteral("productPreviewHeading%1").arg(level));
+        add(view, 4, level == 3 ? 6 : 8);
         break;
-      case Kind::Heading3:
-        view = productPreviewLabel(line.text, type.titleMedium, 700, this);
-        view->setObjectName(QStringLiteral("productPreviewHeading3"));
-        add(view, 4, 6);
-        break;
+      }
       case Kind::Bullet: {
         view = new QWidget(this);
         view->setObjectName(QStringLiteral("productPreviewBullet"));
