@@ -1,7 +1,9 @@
 // Quitting with a draft open in an editor the window's close does not reach
 // by itself: the product's body sheet, an offer or add-on form, a settings
 // page's unsaved choice, any form dialog (a carrier's, an integration card's,
-// a category's), the landing-page editor. Closing the window asks once,
+// a category's), any other dialog (watched by its base: the profile's), a
+// page watched for its fields (the store's shipping rates), the landing-page
+// editor. Closing the window asks once,
 // naming what would be lost; Cancel keeps the window and the draft, Quit lets
 // the program go. An editor opened and left untouched asks nothing.
 //
@@ -36,6 +38,14 @@
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
 #include "quelva_ravureda/services/app_links_service.h"
 #include "quelva_ravureda/src/auth/auth_pages.h"
+#include "quelva_ravureda/src/auth/profile_edit_dialogs.h"
+#include "quelva_ravureda/src/integrations/security/security_integration_settings_controller.h"
+#include "quelva_ravureda/src/integrations/security/security_integration_settings_view.h"
+#include "quelva_ravureda/src/orders/list/views/product_landing_page/wizard/product_landing_page_wizard_steps.h"
+#include "quelva_ravureda/src/orders/list/views/product_landing_page/wizard/product_landing_page_wizard_view.h"
+#include "quelva_ravureda/src/pos/pos_view.h"
+#include "quelva_ravureda/src/store_settings/shipping_rates_form.h"
+#include "quelva_ravureda/src/store_settings/shipping_rates_view.h"
 #include "quelva_ravureda/src/integrations/google_sheets/google_sheets_integration_settings_page.h"
 #include "quelva_ravureda/src/orders/list/views/orders_page.h"
 #include "quelva_ravureda/src/orders/update/order_form_widgets.h"
@@ -123,6 +133,8 @@ class ProgramQuitGuardTest : public integrations_testing::SignedInStoreTest {
   QPointer<FormDialog> openDialog;
   QPointer<ProductLandingPageEditorScreen> openLanding;
   QPointer<ProductImagePromptWizardView> openWizard;
+  QPointer<ProfileFieldDialog> openProfile;
+  QPointer<StoreShippingRatesPage> openRates;
   std::optional<QCoro::Task<std::optional<ProductImagePromptWizardResult>>> wizardTask;
   std::optional<TemplateData> landingEdited;
 
@@ -416,6 +428,47 @@ const QuitDraftRow kQuitDraftRows[] = {
        return name && !t.openDialog->isClosed() && name->text() == QStringLiteral("Robes longues");
      },
      "The form \u201c\u2068Edit Category\u2069\u201d you are filling in"},
+    // A dialog with no model of its own: its base watches what is typed,
+    // named by its title.
+    {"ProfileNameDialog",
+     [](ProgramQuitGuardTest& t, bool edit) {
+       t.openProfile = new ProfileFieldDialog(&t.window(), ProfileField::name, QStringLiteral("Amina"),
+                                              [](QString) -> QCoro::Task<void> { co_return; });
+       QLineEdit* line = nullptr;
+       ASSERT_TRUE(waitUntil([&] {
+         line = t.openProfile ? t.openProfile->findChild<QLineEdit*>() : nullptr;
+         return line && line->isVisible();
+       }));
+       if (!edit) return;
+       line->setFocus();
+       line->end(false);
+       QTest::keyClicks(line, QStringLiteral(" Benali"));
+     },
+     [](ProgramQuitGuardTest& t) {
+       auto* line = t.openProfile ? t.openProfile->findChild<QLineEdit*>() : nullptr;
+       return line && !t.openProfile->isClosed() && line->text() == QStringLiteral("Amina Benali");
+     },
+     "The form \u201c\u2068Edit name\u2069\u201d you are filling in"},
+    // A page watched for its fields: the store's default rates.
+    {"StoreShippingRates",
+     [](ProgramQuitGuardTest& t, bool edit) {
+       t.openRates = new StoreShippingRatesPage(*t.holder);
+       t.showInWindow(t.openRates);
+       QLineEdit* home = nullptr;
+       ASSERT_TRUE(waitUntil([&] {
+         home = t.openRates->view() ? t.openRates->view()->ratesView().rateField(0, 1) : nullptr;
+         return home && home->isVisible();
+       }));
+       if (!edit) return;
+       home->setFocus();
+       home->selectAll();
+       QTest::keyClicks(home, QStringLiteral("1700"));
+     },
+     [](ProgramQuitGuardTest& t) {
+       QLineEdit* home = t.openRates && t.openRates->view() ? t.openRates->view()->ratesView().rateField(0, 1) : nullptr;
+       return home && home->text() == QStringLiteral("1700");
+     },
+     "The store's shipping rates you are editing"},
     {"LandingPageEditor",
      [](ProgramQuitGuardTest& t, bool edit) {
        t.openLandingPageEditor();
@@ -728,6 +781,8 @@ class EditorWindowTest : public store_window_test::StoreWindowTest {
     fake_platform::Json store = server().record(fake_platform::FakePlatform::kStores, kWindowStore);
     store["configs"]["countries"].push_back({{"code", "FR"}, {"name", "France"}, {"nativeName", "France"}});
     store["configs"]["currencies"].push_back({{"code", "EUR"}, {"symbol", "EUR"}, {"precision", 2}, {"rate", 1}});
+    // The order protection on, so that its switches take a press.
+    store["integrations"]["security"]["active"] = true;
     server().putRecord(fake_platform::FakePlatform::kStores, store);
     // The template editors read the schema and defaults from the double.
     templateService = TemplateService::templateServiceUrl();
@@ -923,6 +978,71 @@ const EditorRouteRow kEditorRouteRows[] = {
      [](EditorWindowTest& t) { t.setDefaultOfRegionalPage(QStringLiteral("fr")); },
      [](EditorWindowTest& t) { return t.shownDefaultCode() == QStringLiteral("fr"); },
      "The store's languages"},
+    {"/stores/:storeId/integrations/security", "/stores/sto_atlas01/integrations/security",
+     [](EditorWindowTest& t) {
+       // The storefront protection turned off, by its switch.
+       QAbstractButton* storefront = nullptr;
+       ASSERT_TRUE(waitUntil([&] {
+         auto* page = t.shown<SecurityIntegrationSettingsView>();
+         storefront = page && page->controller().state().hydrated
+                          ? page->findChild<QAbstractButton*>(QStringLiteral("securityStorefrontSwitch"))
+                          : nullptr;
+         return storefront && storefront->isVisible() && storefront->isEnabled();
+       }, std::chrono::seconds(10)));
+       ASSERT_TRUE(storefront->isChecked());
+       test_support::scrollIntoView(storefront);
+       common_views_test::pressOnScreen(storefront);
+     },
+     [](EditorWindowTest& t) {
+       auto* page = t.shown<SecurityIntegrationSettingsView>();
+       return page && !page->controller().state().storefrontProtection;
+     },
+     "The order protection settings"},
+    {"/stores/:storeId/productLandingPages/create/wizard", "/stores/sto_atlas01/productLandingPages/create/wizard",
+     [](EditorWindowTest& t) {
+       // The way from a picture, Next, and a name of the merchant's own.
+       WizardTypeCard* card = nullptr;
+       ASSERT_TRUE(waitUntil([&] {
+         for (WizardTypeCard* shown : t.window->root->findChildren<WizardTypeCard*>())
+           if (shown->isVisible() && shown->type() == ProductLandingPageWizardType::image) card = shown;
+         return card != nullptr;
+       }, std::chrono::seconds(10)));
+       common_views_test::pressOnScreen(card);
+       auto* wizard = t.shown<ProductLandingPageWizardView>();
+       ASSERT_TRUE(wizard);
+       QPushButton* next = wizard->bottomBar()->primaryButton();
+       ASSERT_TRUE(waitUntil([&] { return next->isEnabled(); }));
+       common_views_test::pressOnScreen(next);
+       QLineEdit* name = nullptr;
+       ASSERT_TRUE(waitUntil([&] { return (name = t.shown<QLineEdit>(QStringLiteral("wizardNameField"))) != nullptr; }));
+       t.typeOver(name, QStringLiteral("Caftans d'ete"));
+       // The holder takes the name on its turn.
+       ASSERT_TRUE(waitUntil([&] { return wizard->bloc().state().name == QStringLiteral("Caftans d'ete"); }));
+     },
+     [](EditorWindowTest& t) {
+       auto* wizard = t.shown<ProductLandingPageWizardView>();
+       return wizard && wizard->bloc().state().name == QStringLiteral("Caftans d'ete");
+     },
+     "The landing page you are creating"},
+    {"/stores/:storeId/pos", "/stores/sto_atlas01/pos",
+     [](EditorWindowTest& t) {
+       // The first product of the catalogue, pressed into the cart.
+       POSView* pos = nullptr;
+       ASSERT_TRUE(waitUntil([&] {
+         pos = t.shown<POSView>();
+         return pos && pos->productGrid()->isVisible() && pos->productGrid()->model()->rowCount() > 0;
+       }, std::chrono::seconds(10)));
+       QListView* grid = pos->productGrid();
+       test_support::drainEvents();
+       const QRect tile = grid->visualRect(grid->model()->index(0, 0));
+       common_views_test::pressOnScreen(grid->viewport(), tile.center());
+       ASSERT_TRUE(waitUntil([&] { return !pos->state().cart.isEmpty(); }));
+     },
+     [](EditorWindowTest& t) {
+       auto* pos = t.shown<POSView>();
+       return pos && pos->state().cart.size() == 1;
+     },
+     "The sale you are ringing up"},
 };
 
 // The table holds every editor route of the route table, and only those: a
