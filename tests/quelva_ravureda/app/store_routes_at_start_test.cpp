@@ -4,7 +4,8 @@
 // platform holds the store's reply back the page shows the loading logo and
 // nothing of the page is built; once the store is the current one the page
 // stands in its place, and its Save, where it has one, pressed unchanged,
-// leaves what the platform stores for the store as it was. The pages whose
+// leaves what the platform stores for the store as it was, member for member:
+// a null stored is not written back as "", an absent member not as null. The pages whose
 // Save shows only once something changed (the settings pages, the sheets
 // integration) or that have none (lists, reports) are checked for the wait.
 
@@ -94,26 +95,6 @@ const SavingPage* savingPageOf(const PageChoice& choice) {
 // unchanged save must give it back whole.
 Json storedTemplate() { return Json::parse(template_testing::templateWithUnknownMembers().dump().toStdString()); }
 
-// A stored value as the merchant reads it: a member that is null, empty text
-// or an object of such members says nothing, whether it is there or not (an
-// empty note sent back as "" where null was stored is no change).
-Json meaning(const Json& value) {
-  if (value.is_array()) {
-    Json list = Json::array();
-    for (const Json& item : value) list.push_back(meaning(item));
-    return list;
-  }
-  if (!value.is_object()) return value;
-  Json object = Json::object();
-  for (auto it = value.begin(); it != value.end(); ++it) {
-    Json member = meaning(it.value());
-    const bool empty = member.is_null() || (member.is_string() && member.get<std::string>().empty()) ||
-                       (member.is_object() && member.empty());
-    if (!empty) object[it.key()] = std::move(member);
-  }
-  return object;
-}
-
 // "id: member, member; ..." for the records whose members differ.
 std::string changedMembers(const Json& before, const Json& after) {
   std::string text;
@@ -169,8 +150,8 @@ class StoreRoutesAtStart : public store_window_test::StoreWindowTest,
     return parts.join(u'/');
   }
 
-  // What the platform stores for the store, as the merchant reads it, without
-  // the times of writes.
+  // What the platform stores for the store, member for member (absent, null
+  // and "" apart), without the times of writes.
   Json storedForStore() {
     Json held = Json::object();
     for (const char* name : kStoreCollections) {
@@ -182,10 +163,7 @@ class StoreRoutesAtStart : public store_window_test::StoreWindowTest,
                              (resource == FakePlatform::kStores && record.value("id", Json()) == kStore.toStdString());
         if (!ofStore) continue;
         record.erase("updatedAt");
-        // The embedded copy of the category that "categoryId" names: the
-        // platform keeps it in step with that id, which the double does not.
-        if (resource == QLatin1String("products")) record.erase("category");
-        records.push_back(meaning(record));
+        records.push_back(std::move(record));
       }
       held[name] = std::move(records);
     }
