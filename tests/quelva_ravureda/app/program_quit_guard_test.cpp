@@ -9,7 +9,8 @@
 //
 // Then every editor route of the route table in the real window: edited,
 // then left each way a merchant leaves it (a press in the sidebar through
-// the window, back, a link, another store, signing out) and quit; each way
+// the window, back, a link, another store chosen in the switcher's menu,
+// signing out) and quit; each way
 // asks one question naming the draft, Cancel keeps the editor and its edit,
 // Confirm leaves. The table is checked against the route table, so a route
 // marked as an editor without a row here fails.
@@ -721,16 +722,31 @@ class EditorWindowTest : public store_window_test::StoreWindowTest {
   std::optional<TemplateData> edited;
   QString typed;
 
-  // A copy of the first component of the page that can be copied.
-  void duplicateAComponent(TemplateEditorController& controller) {
+  // A copy of the first component the canvas of `editor` shows, by its
+  // duplicate button (and, where the template has other pages, the menu's
+  // copy in place), pressed on the window.
+  void duplicateAComponent(QWidget& editor, TemplateEditorController& controller) {
     const TemplateData before = controller.data();
-    for (const TemplateSectionTarget& target : controller.sectionTargetsForPage(controller.currentPage())) {
-      controller.duplicateComponent(target.layoutIndex, target.sectionKey, 0);
-      if (controller.data() != before) break;
-    }
-    ASSERT_NE(controller.data(), before);
+    QToolButton* copy = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      for (QToolButton* button : editor.findChildren<QToolButton*>(QStringLiteral("templateCardDuplicate")))
+        if (!copy && button->isVisible() && button->isEnabled()) copy = button;
+      return copy != nullptr && settled();
+    }, std::chrono::seconds(10)));
+    common_views_test::pressOnScreen(copy);
+    QPushButton* inPlace = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      inPlace = shown<QPushButton>(QStringLiteral("templateDuplicateInPlace"));
+      return controller.data() != before || inPlace;
+    }));
+    if (controller.data() == before) common_views_test::pressOnScreen(inPlace);
+    ASSERT_TRUE(waitUntil([&] { return controller.data() != before; }));
     edited = controller.data();
+    ASSERT_TRUE(waitUntil([&] { return menusGone(); }));
   }
+  // No menu's layer lies over the window (a closing menu keeps it while it
+  // fades out).
+  [[nodiscard]] bool menusGone() const { return shown<QWidget>(QStringLiteral("menuLayer")) == nullptr; }
   // Types `text` at the end of the form field `name`, once it shows.
   void typeIntoField(const QString& name, const QString& text) {
     FormTextField* field = nullptr;
@@ -814,6 +830,12 @@ class EditorWindowTest : public store_window_test::StoreWindowTest {
     // before its screen opens.
     ASSERT_TRUE(waitUntil([] { return OpenDrafts::instance().lost().isEmpty(); }))
         << OpenDrafts::instance().lost().join(u'|').toStdString() << " at " << stackText().toStdString();
+    // The merchant's stores listed first, as at a start, so that the store
+    // switcher offers the other one.
+    if (window->stores.state().stores.size() < 2) {
+      go(QStringLiteral("/stores"));
+      ASSERT_TRUE(waitUntil([&] { return window->stores.state().stores.size() >= 2; }, std::chrono::seconds(10)));
+    }
     go(QStringLiteral("/stores/") + kWindowStore);
     ASSERT_TRUE(waitUntil([&] {
       const auto& store = window->stores.state().store;
@@ -846,9 +868,22 @@ class EditorWindowTest : public store_window_test::StoreWindowTest {
       case Leaving::link:
         AppLinksService::instance().deliver(QUrl(QStringLiteral("quelva://app.quelva.dz/stores/sto_atlas01/products")));
         break;
-      case Leaving::storeSwitch:
-        window->router.go(switchedStoreLocation(window->router.currentMatch().pattern, QStringLiteral("sto_sahel02")));
+      case Leaving::storeSwitch: {
+        // The other store, chosen in the switcher's menu (the question lies
+        // over the switcher while it shows).
+        if (again) break;
+        auto* anchor = shown<QWidget>(QStringLiteral("storeSwitcherAnchor"));
+        ASSERT_TRUE(anchor) << "no store switcher at " << at().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return menusGone(); }));
+        common_views_test::pressOnScreen(anchor);
+        QPushButton* other = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (other = shown<QPushButton>(QStringLiteral("switchStore_sto_sahel02"))) != nullptr; }))
+            << "menu " << (shown<QWidget>(QStringLiteral("storeSwitcherMenu")) ? "shown" : "not shown") << ", entries "
+            << window->root->findChildren<QPushButton*>(QStringLiteral("switchStore_sto_sahel02")).size() << ", anchors "
+            << window->root->findChildren<QWidget*>(QStringLiteral("storeSwitcherAnchor")).size();
+        common_views_test::pressOnScreen(other);
         break;
+      }
       case Leaving::quit: EXPECT_FALSE(window->root->close()); break;
       case Leaving::signOut: {
         AuthPagesContext pages;
@@ -893,7 +928,7 @@ void editStoreTemplate(EditorWindowTest& t) {
   ASSERT_TRUE(waitUntil([&] { return (editor = t.shown<TemplateEditorView>()) && editor->controller(); },
                         std::chrono::seconds(10)))
       << t.shownNames().toStdString();
-  t.duplicateAComponent(*editor->controller());
+  t.duplicateAComponent(*editor, *editor->controller());
 }
 bool storeTemplateKept(EditorWindowTest& t) {
   auto* editor = t.shown<TemplateEditorView>();
@@ -926,7 +961,7 @@ const EditorRouteRow kEditorRouteRows[] = {
          screen = t.shown<ProductLandingPageEditorScreen>();
          return screen && screen->editor() && screen->editor()->controller();
        }, std::chrono::seconds(10)));
-       t.duplicateAComponent(*screen->holder().controller());
+       t.duplicateAComponent(*screen, *screen->holder().controller());
      },
      [](EditorWindowTest& t) {
        auto* screen = t.shown<ProductLandingPageEditorScreen>();

@@ -115,8 +115,6 @@ TemplateComponent templateReadComponentAt(const Json& value, const QString& path
       templateReadSlotsAt(value.value(QStringLiteral("slots")), keyPath(path, QStringLiteral("slots")), level + 1);
   component.unknownMembers = unknownMembersOf(value, {"type", "instanceId", "title", "code", "propsSchema",
                                                       "slotsSchema", "slotsLayout", "props", "children", "slots"});
-  for (const char* key : {"instanceId", "title", "code", "propsSchema", "slotsSchema", "slotsLayout", "slots"})
-    if (!value.contains(QLatin1String(key))) component.absentWhenRead.append(QLatin1String(key));
   return component;
 }
 
@@ -251,21 +249,16 @@ TemplateComponent TemplateComponent::fromJson(const Json& value, const QString& 
 
 Json TemplateComponent::toJson() const {
   Json out = Json::object();
-  // A null where the read component had no such key stays away.
-  const auto nullable = [&](const QString& key, Json value) {
-    if (value.isNull() && absentWhenRead.contains(key)) return;
-    out.set(key, std::move(value));
-  };
   out.set(QStringLiteral("type"), type);
-  nullable(QStringLiteral("instanceId"), instanceId ? Json(*instanceId) : Json());
-  nullable(QStringLiteral("title"), title ? Json(*title) : Json());
-  nullable(QStringLiteral("code"), code ? Json(*code) : Json());
-  nullable(QStringLiteral("propsSchema"), SafeNullableMapConverter::toJson(propsSchema));
-  nullable(QStringLiteral("slotsSchema"), SafeNullableMapConverter::toJson(slotsSchema));
-  nullable(QStringLiteral("slotsLayout"), SlotsLayoutConverter::toJson(slotsLayout));
+  out.set(QStringLiteral("instanceId"), instanceId ? Json(*instanceId) : Json());
+  out.set(QStringLiteral("title"), title ? Json(*title) : Json());
+  out.set(QStringLiteral("code"), code ? Json(*code) : Json());
+  out.set(QStringLiteral("propsSchema"), SafeNullableMapConverter::toJson(propsSchema));
+  out.set(QStringLiteral("slotsSchema"), SafeNullableMapConverter::toJson(slotsSchema));
+  out.set(QStringLiteral("slotsLayout"), SlotsLayoutConverter::toJson(slotsLayout));
   out.set(QStringLiteral("props"), props);
   out.set(QStringLiteral("children"), templateWriteComponents(children));
-  nullable(QStringLiteral("slots"), SlotsConverter::toJson(slotComponents));
+  out.set(QStringLiteral("slots"), SlotsConverter::toJson(slotComponents));
   writeUnknownMembers(out, unknownMembers);
   return out;
 }

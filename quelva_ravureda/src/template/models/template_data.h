@@ -105,15 +105,10 @@ struct TemplateComponent {
   // Slot key to its components: the JSON's "slots" (a name Qt keeps for itself).
   std::optional<TemplateSlots> slotComponents;
   quelva::record::UnknownMembers unknownMembers;
-  // The keys that may be null and that the component read lacked: written
-  // back absent while still empty, so that an unchanged save adds no null
-  // where another client stored nothing. No part of its equality.
-  QStringList absentWhenRead;
 
   [[nodiscard]] static TemplateComponent fromJson(const quelva::Json& value,
                                                   const QString& path = QStringLiteral("TemplateComponent"));
-  // All ten keys in their order, an absent one as null (unless the read
-  // component lacked it), then the members kept.
+  // All ten keys in their order, an absent one as null, then the members kept.
   [[nodiscard]] quelva::Json toJson() const;
   [[nodiscard]] QString toString() const;
 
