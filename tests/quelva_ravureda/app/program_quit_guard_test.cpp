@@ -1143,6 +1143,49 @@ INSTANTIATE_TEST_SUITE_P(EveryEditorRoute, EditorRouteGuardTest, ::testing::Valu
                            return name;
                          });
 
+// A dialog over any page holds what is typed in it from its base: leaving
+// by a link, back or quitting asks naming it by its title, Cancel keeps the
+// dialog and the text, Confirm leaves and the dialog goes with its page.
+TEST_F(EditorWindowTest, ADialogsTypedTextIsAskedAboutOnEveryWayOut) {
+  go(QStringLiteral("/stores/") + kWindowStore);
+  go(QStringLiteral("/stores/sto_atlas01/orders"));
+  const QString location = at();
+  const QString lost = QStringLiteral("The form \u201c\u2068Edit name\u2069\u201d you are filling in");
+  for (Leaving way : {Leaving::link, Leaving::back, Leaving::quit}) {
+    SCOPED_TRACE(leavingName(way));
+    QWidget* page = window->root->routerView()->currentPage();
+    ASSERT_TRUE(page);
+    QPointer<ProfileFieldDialog> dialog = new ProfileFieldDialog(page, ProfileField::name, QStringLiteral("Amina"),
+                                                                 [](QString) -> QCoro::Task<void> { co_return; });
+    QLineEdit* line = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (line = dialog ? dialog->findChild<QLineEdit*>() : nullptr) && line->isVisible(); }));
+    typeAtEnd(line, QStringLiteral(" Benali"));
+    ASSERT_TRUE(waitUntil([&] { return OpenDrafts::instance().lost().contains(lost); }))
+        << OpenDrafts::instance().lost().join(u'|').toStdString();
+
+    leave(way);
+    ASSERT_TRUE(waitUntil([&] { return question() != nullptr; }));
+    EXPECT_TRUE(questionText().contains(lost)) << questionText().toStdString();
+    EXPECT_EQ(questions(), qsizetype{1});
+    answer("confirmDialogCancel");
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(at(), location);
+    ASSERT_TRUE(dialog && !dialog->isClosed());
+    EXPECT_EQ(line->text(), QStringLiteral("Amina Benali"));
+    if (way == Leaving::quit) {
+      dialog->dismiss();
+      continue;
+    }
+
+    leave(way);
+    answer("confirmDialogConfirm");
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(waitUntil([&] { return at() != location && settled(); })) << at().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return !dialog || dialog->isClosed(); }));
+    go(QStringLiteral("/stores/sto_atlas01/orders"));
+  }
+}
+
 
 class OrdersScreenTest : public EditorWindowTest {
  protected:
