@@ -2,11 +2,14 @@
 
 #include "quelva/core/quelva_validation_exception.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_desktop_update.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/i18n/strings_app_profile_screen.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/open_drafts.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
@@ -36,6 +39,11 @@ QString tinted(const QColor& colour) {
 }  // namespace
 
 ProfileEditDialog::ProfileEditDialog(QWidget* context, const QString& title) : ModalOverlay(context) {
+  // Named by its title while what is typed in it is not saved.
+  OpenDrafts::instance().watch(this, this, [title] {
+    return LocaleSettings::instance().currentTranslations().app().desktopUpdate().unsavedOnQuit().form(
+        isolatedText(title));
+  });
   const UiScale& scale = UiScale::instance();
   auto* layout = new QVBoxLayout(card());
   layout->setContentsMargins(scale.px(24), scale.px(20), scale.px(24), scale.px(16));
@@ -111,6 +119,8 @@ void ProfileEditDialog::showFieldLine(ProfileDialogField& field, const std::opti
 
 void ProfileEditDialog::setStatus(FutureStatus status, const QString& successCardText) {
   status_ = status;
+  // Saved: nothing is left to lose until the next edit.
+  if (status == FutureStatus::success) OpenDrafts::instance().remove(this);
   const auto& scheme = currentTheme().colorScheme;
   const bool busy = status == FutureStatus::inProgress;
   busy_->setVisible(busy);

@@ -14,6 +14,17 @@
 //   question counts as Cancel, Confirm leaves and drops them.
 // - A route the route table marks as an editor shows only a page that is a
 //   DraftHolder; the router refuses any other (see Route::editor).
+// - An editor with no model of its own to compare with (every modal overlay:
+//   a dialog, a panel, a sheet, from their base) is watched instead: it holds
+//   a draft from the merchant's first edit of one of its fields until it
+//   closes or saves. An editor inside it that answers for itself answers for
+//   what lies inside it, so one draft is named once. An overlay that edits
+//   nothing a merchant could lose (a search, a picker whose choice applies at
+//   once) says so (OpenDrafts::unwatch) with the reason beside it.
+//
+// scripts/editor-contract (run as a test) lists every dialog, panel and page
+// of the sources and fails for one that answers in none of these ways and is
+// not on its short list of those that edit nothing.
 
 #include <QList>
 #include <QObject>
@@ -23,7 +34,16 @@
 
 #include <functional>
 
+class QWidget;
+
 namespace ravureda {
+
+// Calls `edited` each time the merchant edits a field under `root`: types
+// into a line or a text, picks an entry, ticks a box or turns a switch, steps
+// a number. What the program fills in by itself (a form loading its values)
+// is not an edit. Fields added later (a row the form grows) are watched as
+// they come.
+void watchEdits(QWidget* root, std::function<void()> edited);
 
 class OpenDrafts final {
  public:
@@ -37,6 +57,14 @@ class OpenDrafts final {
   void add(QObject* editor, Describe describe);
   void remove(QObject* editor);
 
+  // `editor` holds a draft, named by `describe`, from the merchant's next
+  // edit of a field under `inputs` until remove(editor) (it closed, or it
+  // saved: the edit after holds again); nothing while an editor inside it
+  // answers for itself. A second call only names it anew.
+  void watch(QWidget* editor, QWidget* inputs, Describe describe);
+  // The watch of `editor` ends: it answers for itself, or holds nothing.
+  void unwatch(QWidget* editor);
+
   // One line per editor that holds a draft now, in the order they opened.
   [[nodiscard]] QStringList lost() const;
   // The first editor that holds a draft now (the question shows over it);
@@ -48,7 +76,15 @@ class OpenDrafts final {
     QPointer<QObject> editor;
     Describe describe;
   };
+  struct Watched {
+    QPointer<QWidget> editor;
+    Describe describe;
+  };
+  void edited(QWidget* editor);
+  [[nodiscard]] QString watchedLine(QWidget* editor) const;
+
   QList<Entry> entries_;
+  QList<Watched> watched_;
 };
 
 // The editor's side of the contract. `self` is the editor's own object (the

@@ -7,6 +7,7 @@
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_desktop_update.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/i18n/strings_app_orders.h"
 #include "quelva_ravureda/i18n/strings_app_pos.h"
@@ -73,7 +74,13 @@ POSView::POSView(PosServices services, QWidget* parent) : POSView(*new PosBloc(s
   bloc_->setParent(this);
 }
 
-POSView::POSView(PosBloc& bloc, QWidget* parent) : QWidget(parent), bloc_(&bloc) {
+QString POSView::unsavedDraft() const {
+  // A host's holder keeps the cart past the screen.
+  if (!bloc_ || bloc_->parent() != this || bloc_->state().cart.isEmpty()) return QString();
+  return LocaleSettings::instance().currentTranslations().app().desktopUpdate().unsavedOnQuit().sale();
+}
+
+POSView::POSView(PosBloc& bloc, QWidget* parent) : QWidget(parent), DraftHolder(this), bloc_(&bloc) {
   setObjectName(QStringLiteral("posView"));
   // The layout is chosen from the width the screen is given; the wide
   // layout's own minimum must not keep it from getting a narrow one.

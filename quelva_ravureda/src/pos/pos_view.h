@@ -6,6 +6,7 @@
 
 #include "quelva/orders/order.h"
 #include "quelva/products/product.h"
+#include "quelva_ravureda/src/core/open_drafts.h"
 #include "quelva_ravureda/src/pos/pos_bloc.h"
 
 #include <QList>
@@ -31,7 +32,7 @@ class PosCartPanel;
 class PosCataloguePanel;
 class PosPictures;
 
-class POSView final : public QWidget {
+class POSView final : public QWidget, public DraftHolder {
   Q_OBJECT
 
  public:
@@ -43,6 +44,8 @@ class POSView final : public QWidget {
 
   [[nodiscard]] PosBloc& bloc() const { return *bloc_; }
   [[nodiscard]] const PosState& state() const { return bloc_->state(); }
+  // The cart's lines not yet sold (the screen's own holder goes with it).
+  [[nodiscard]] QString unsavedDraft() const override;
   // The products the grid shows, in order.
   [[nodiscard]] QList<quelva::Product> filteredProducts() const;
   [[nodiscard]] bool isWide() const { return wide_; }

@@ -4,6 +4,8 @@
 #include "quelva/shipping/shipping_method.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/bind_texts.h"
+#include "quelva_ravureda/i18n/strings_app_desktop_update.h"
+#include "quelva_ravureda/src/core/open_drafts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_dashboard.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
@@ -97,6 +99,11 @@ ShippingRatesForm::ShippingRatesForm(const quelva::Store& store, IntegrationSave
   ShippingRatesTarget target{ShippingRatesTarget::Kind::storeDefaults, storeId_, std::nullopt, &saver};
   bloc_ = std::make_unique<ShippingRatesSaveBloc>(std::move(target));
   build();
+  // The store page's rows typed and not saved are its draft (the method
+  // form's are its sheet's).
+  OpenDrafts::instance().watch(this, this, [] {
+    return ratesFormTexts().app().desktopUpdate().unsavedOnQuit().shippingRates();
+  });
 }
 
 ShippingRatesForm::~ShippingRatesForm() {
@@ -258,6 +265,8 @@ void ShippingRatesForm::save() {
 }
 
 void ShippingRatesForm::reset() {
+  // Back to what is stored: nothing is left to lose until the next edit.
+  OpenDrafts::instance().remove(this);
   if (methodForm_) {
     model_->reset(method_ ? method_->rates : QList<quelva::ShippingRate>{});
   } else if (store_) {
@@ -292,6 +301,7 @@ void ShippingRatesForm::render() {
     toldStatus_ = ending;
     const Translations& texts = ratesFormTexts();
     if (ending == 1) {
+      OpenDrafts::instance().remove(this);
       // The stores holder's list of methods shows the edit at once.
       if (state.updated && stores_) {
         stores_->add(stores_event::RemoveShippingMethod{state.updated->id});

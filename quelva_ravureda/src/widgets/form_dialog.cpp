@@ -82,68 +82,6 @@ QLabel* formTitle(const QString& title) {
   return label;
 }
 
-// Tells when the merchant edits one of the fields under a widget: types
-// into a line or a text, picks an entry, ticks a box or turns a switch, steps
-// a number. What the program fills in by itself (a form loading its values)
-// is not an edit. Fields added later (a row the form grows) are watched as
-// they come.
-class FormEditWatch final : public QObject {
- public:
-  FormEditWatch(QWidget* root, std::function<void()> edited) : QObject(root), edited_(std::move(edited)) {
-    watch(root);
-  }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::ChildAdded && static_cast<QChildEvent*>(event)->child()->isWidgetType()) {
-      // Watched on the next turn, once the child is whole.
-      QPointer<QObject> child(static_cast<QChildEvent*>(event)->child());
-      QTimer::singleShot(0, this, [this, child] {
-        if (auto* widget = qobject_cast<QWidget*>(child.data())) watch(widget);
-      });
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  void watch(QWidget* root) {
-    QList<QWidget*> widgets = root->findChildren<QWidget*>();
-    widgets.prepend(root);
-    for (QWidget* widget : widgets) {
-      if (widget->property(kWatched).toBool()) continue;
-      widget->setProperty(kWatched, true);
-      widget->installEventFilter(this);
-      const auto edited = [this] { edited_(); };
-      // Text set while the field has no focus is the program's.
-      const auto typed = [this, widget] {
-        if (widget->hasFocus()) edited_();
-      };
-      if (auto* line = qobject_cast<QLineEdit*>(widget)) {
-        connect(line, &QLineEdit::textEdited, this, edited);
-      } else if (auto* text = qobject_cast<QTextEdit*>(widget)) {
-        connect(text, &QTextEdit::textChanged, this, typed);
-      } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
-        connect(plain, &QPlainTextEdit::textChanged, this, typed);
-      } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-        connect(combo, &QComboBox::activated, this, edited);
-      } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-        // Only a choice: Save, Cancel and a field's own actions are not edits.
-        if (button->isCheckable()) connect(button, &QAbstractButton::clicked, this, edited);
-      } else if (auto* spin = qobject_cast<QSpinBox*>(widget)) {
-        connect(spin, &QSpinBox::valueChanged, this, typed);
-      } else if (auto* decimal = qobject_cast<QDoubleSpinBox*>(widget)) {
-        connect(decimal, &QDoubleSpinBox::valueChanged, this, typed);
-      } else if (auto* date = qobject_cast<QDateTimeEdit*>(widget)) {
-        connect(date, &QDateTimeEdit::dateTimeChanged, this, typed);
-      } else if (auto* slider = qobject_cast<QAbstractSlider*>(widget)) {
-        connect(slider, &QAbstractSlider::actionTriggered, this, edited);
-      }
-    }
-  }
-
-  static constexpr const char* kWatched = "formEditWatched";
-  std::function<void()> edited_;
-};
 
 // The line quitting shows for an edited form, named by its title.
 OpenDrafts::Describe formDraftLine(const QString& title) {
@@ -403,6 +341,8 @@ FormDialog::FormDialog(QWidget* context, Options options)
     : ModalOverlay(context),
       fullscreen_(options.fullscreenOnMobile && logicalWindowWidthOf(context) < 600) {
   setObjectName(QStringLiteral("formDialog"));
+  // It answers for its form itself, by the form's title.
+  OpenDrafts::instance().unwatch(this);
   const UiScale& scale = UiScale::instance();
   const Theme theme = currentTheme();
   auto* layout = new QVBoxLayout(card());
@@ -437,7 +377,7 @@ FormDialog::FormDialog(QWidget* context, Options options)
     dismissWith(value);
   });
   connect(this, &ModalOverlay::closed, this, &FormDialog::dropDraft);
-  new FormEditWatch(shell_, [this] { holdDraft(); });
+  watchEdits(shell_, [this] { holdDraft(); });
 }
 
 void FormDialog::holdDraft() {
@@ -490,7 +430,7 @@ FormPanel::FormPanel(PanelRoute& route, const QString& title, std::function<QWid
     dropDraft();
     if (routePointer) routePointer->dismiss();
   });
-  new FormEditWatch(shell_, [this] { holdDraft(); });
+  watchEdits(shell_, [this] { holdDraft(); });
   // Closed any way (a tap beside the panel, its close button): nothing is held.
   connect(&route, &ModalOverlay::closed, this, &FormPanel::dropDraft);
   QuelvaCard::Options cardOptions;

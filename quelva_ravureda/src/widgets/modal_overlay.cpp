@@ -1,5 +1,8 @@
 #include "quelva_ravureda/src/widgets/modal_overlay.h"
 
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_desktop_update.h"
+#include "quelva_ravureda/src/core/open_drafts.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/overlay_layer.h"
 
@@ -37,6 +40,11 @@ ModalOverlay::ModalOverlay(QWidget* context, bool dismissOnTapOutside)
   // Closed once the loop turns, not from inside the page's destructor: what
   // waits for the overlay to close goes on outside it.
   if (page_) connect(page_, &QObject::destroyed, this, &ModalOverlay::dismiss, Qt::QueuedConnection);
+  // What the merchant types or chooses in it is a draft until it closes,
+  // unless what it shows answers for itself (open_drafts.h).
+  OpenDrafts::instance().watch(this, this, [] {
+    return LocaleSettings::instance().currentTranslations().app().desktopUpdate().unsavedOnQuit().untitledForm();
+  });
   parentWidget()->installEventFilter(this);
   cover();
   show();
@@ -83,6 +91,7 @@ void ModalOverlay::dismissWith(QVariant result) {
 void ModalOverlay::dismiss() {
   if (closed_) return;
   closed_ = true;
+  OpenDrafts::instance().unwatch(this);
   parentWidget()->removeEventFilter(this);
   hide();
   emit closed();

@@ -1,13 +1,16 @@
 // Quitting with a draft open in an editor the window's close does not reach
 // by itself: the product's body sheet, an offer or add-on form, a settings
 // page's unsaved choice, any form dialog (a carrier's, an integration card's,
-// a category's), the landing-page editor. Closing the window asks once,
+// a category's), any other dialog (watched by its base: the profile's), a
+// page watched for its fields (the store's shipping rates), the landing-page
+// editor. Closing the window asks once,
 // naming what would be lost; Cancel keeps the window and the draft, Quit lets
 // the program go. An editor opened and left untouched asks nothing.
 //
 // Then every editor route of the route table in the real window: edited,
 // then left each way a merchant leaves it (a press in the sidebar through
-// the window, back, a link, another store, signing out) and quit; each way
+// the window, back, a link, another store chosen in the switcher's menu,
+// signing out) and quit; each way
 // asks one question naming the draft, Cancel keeps the editor and its edit,
 // Confirm leaves. The table is checked against the route table, so a route
 // marked as an editor without a row here fails.
@@ -36,6 +39,14 @@
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
 #include "quelva_ravureda/services/app_links_service.h"
 #include "quelva_ravureda/src/auth/auth_pages.h"
+#include "quelva_ravureda/src/auth/profile_edit_dialogs.h"
+#include "quelva_ravureda/src/integrations/security/security_integration_settings_controller.h"
+#include "quelva_ravureda/src/integrations/security/security_integration_settings_view.h"
+#include "quelva_ravureda/src/orders/list/views/product_landing_page/wizard/product_landing_page_wizard_steps.h"
+#include "quelva_ravureda/src/orders/list/views/product_landing_page/wizard/product_landing_page_wizard_view.h"
+#include "quelva_ravureda/src/pos/pos_view.h"
+#include "quelva_ravureda/src/store_settings/shipping_rates_form.h"
+#include "quelva_ravureda/src/store_settings/shipping_rates_view.h"
 #include "quelva_ravureda/src/integrations/google_sheets/google_sheets_integration_settings_page.h"
 #include "quelva_ravureda/src/orders/list/views/orders_page.h"
 #include "quelva_ravureda/src/orders/update/order_form_widgets.h"
@@ -123,6 +134,8 @@ class ProgramQuitGuardTest : public integrations_testing::SignedInStoreTest {
   QPointer<FormDialog> openDialog;
   QPointer<ProductLandingPageEditorScreen> openLanding;
   QPointer<ProductImagePromptWizardView> openWizard;
+  QPointer<ProfileFieldDialog> openProfile;
+  QPointer<StoreShippingRatesPage> openRates;
   std::optional<QCoro::Task<std::optional<ProductImagePromptWizardResult>>> wizardTask;
   std::optional<TemplateData> landingEdited;
 
@@ -416,6 +429,47 @@ const QuitDraftRow kQuitDraftRows[] = {
        return name && !t.openDialog->isClosed() && name->text() == QStringLiteral("Robes longues");
      },
      "The form \u201c\u2068Edit Category\u2069\u201d you are filling in"},
+    // A dialog with no model of its own: its base watches what is typed,
+    // named by its title.
+    {"ProfileNameDialog",
+     [](ProgramQuitGuardTest& t, bool edit) {
+       t.openProfile = new ProfileFieldDialog(&t.window(), ProfileField::name, QStringLiteral("Amina"),
+                                              [](QString) -> QCoro::Task<void> { co_return; });
+       QLineEdit* line = nullptr;
+       ASSERT_TRUE(waitUntil([&] {
+         line = t.openProfile ? t.openProfile->findChild<QLineEdit*>() : nullptr;
+         return line && line->isVisible();
+       }));
+       if (!edit) return;
+       line->setFocus();
+       line->end(false);
+       QTest::keyClicks(line, QStringLiteral(" Benali"));
+     },
+     [](ProgramQuitGuardTest& t) {
+       auto* line = t.openProfile ? t.openProfile->findChild<QLineEdit*>() : nullptr;
+       return line && !t.openProfile->isClosed() && line->text() == QStringLiteral("Amina Benali");
+     },
+     "The form \u201c\u2068Edit name\u2069\u201d you are filling in"},
+    // A page watched for its fields: the store's default rates.
+    {"StoreShippingRates",
+     [](ProgramQuitGuardTest& t, bool edit) {
+       t.openRates = new StoreShippingRatesPage(*t.holder);
+       t.showInWindow(t.openRates);
+       QLineEdit* home = nullptr;
+       ASSERT_TRUE(waitUntil([&] {
+         home = t.openRates->view() ? t.openRates->view()->ratesView().rateField(0, 1) : nullptr;
+         return home && home->isVisible();
+       }));
+       if (!edit) return;
+       home->setFocus();
+       home->selectAll();
+       QTest::keyClicks(home, QStringLiteral("1700"));
+     },
+     [](ProgramQuitGuardTest& t) {
+       QLineEdit* home = t.openRates && t.openRates->view() ? t.openRates->view()->ratesView().rateField(0, 1) : nullptr;
+       return home && home->text() == QStringLiteral("1700");
+     },
+     "The store's shipping rates you are editing"},
     {"LandingPageEditor",
      [](ProgramQuitGuardTest& t, bool edit) {
        t.openLandingPageEditor();
@@ -668,16 +722,31 @@ class EditorWindowTest : public store_window_test::StoreWindowTest {
   std::optional<TemplateData> edited;
   QString typed;
 
-  // A copy of the first component of the page that can be copied.
-  void duplicateAComponent(TemplateEditorController& controller) {
+  // A copy of the first component the canvas of `editor` shows, by its
+  // duplicate button (and, where the template has other pages, the menu's
+  // copy in place), pressed on the window.
+  void duplicateAComponent(QWidget& editor, TemplateEditorController& controller) {
     const TemplateData before = controller.data();
-    for (const TemplateSectionTarget& target : controller.sectionTargetsForPage(controller.currentPage())) {
-      controller.duplicateComponent(target.layoutIndex, target.sectionKey, 0);
-      if (controller.data() != before) break;
-    }
-    ASSERT_NE(controller.data(), before);
+    QToolButton* copy = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      for (QToolButton* button : editor.findChildren<QToolButton*>(QStringLiteral("templateCardDuplicate")))
+        if (!copy && button->isVisible() && button->isEnabled()) copy = button;
+      return copy != nullptr && settled();
+    }, std::chrono::seconds(10)));
+    common_views_test::pressOnScreen(copy);
+    QPushButton* inPlace = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      inPlace = shown<QPushButton>(QStringLiteral("templateDuplicateInPlace"));
+      return controller.data() != before || inPlace;
+    }));
+    if (controller.data() == before) common_views_test::pressOnScreen(inPlace);
+    ASSERT_TRUE(waitUntil([&] { return controller.data() != before; }));
     edited = controller.data();
+    ASSERT_TRUE(waitUntil([&] { return menusGone(); }));
   }
+  // No menu's layer lies over the window (a closing menu keeps it while it
+  // fades out).
+  [[nodiscard]] bool menusGone() const { return shown<QWidget>(QStringLiteral("menuLayer")) == nullptr; }
   // Types `text` at the end of the form field `name`, once it shows.
   void typeIntoField(const QString& name, const QString& text) {
     FormTextField* field = nullptr;
@@ -728,6 +797,8 @@ class EditorWindowTest : public store_window_test::StoreWindowTest {
     fake_platform::Json store = server().record(fake_platform::FakePlatform::kStores, kWindowStore);
     store["configs"]["countries"].push_back({{"code", "FR"}, {"name", "France"}, {"nativeName", "France"}});
     store["configs"]["currencies"].push_back({{"code", "EUR"}, {"symbol", "EUR"}, {"precision", 2}, {"rate", 1}});
+    // The order protection on, so that its switches take a press.
+    store["integrations"]["security"]["active"] = true;
     server().putRecord(fake_platform::FakePlatform::kStores, store);
     // The template editors read the schema and defaults from the double.
     templateService = TemplateService::templateServiceUrl();
@@ -759,6 +830,12 @@ class EditorWindowTest : public store_window_test::StoreWindowTest {
     // before its screen opens.
     ASSERT_TRUE(waitUntil([] { return OpenDrafts::instance().lost().isEmpty(); }))
         << OpenDrafts::instance().lost().join(u'|').toStdString() << " at " << stackText().toStdString();
+    // The merchant's stores listed first, as at a start, so that the store
+    // switcher offers the other one.
+    if (window->stores.state().stores.size() < 2) {
+      go(QStringLiteral("/stores"));
+      ASSERT_TRUE(waitUntil([&] { return window->stores.state().stores.size() >= 2; }, std::chrono::seconds(10)));
+    }
     go(QStringLiteral("/stores/") + kWindowStore);
     ASSERT_TRUE(waitUntil([&] {
       const auto& store = window->stores.state().store;
@@ -791,9 +868,22 @@ class EditorWindowTest : public store_window_test::StoreWindowTest {
       case Leaving::link:
         AppLinksService::instance().deliver(QUrl(QStringLiteral("quelva://app.quelva.dz/stores/sto_atlas01/products")));
         break;
-      case Leaving::storeSwitch:
-        window->router.go(switchedStoreLocation(window->router.currentMatch().pattern, QStringLiteral("sto_sahel02")));
+      case Leaving::storeSwitch: {
+        // The other store, chosen in the switcher's menu (the question lies
+        // over the switcher while it shows).
+        if (again) break;
+        auto* anchor = shown<QWidget>(QStringLiteral("storeSwitcherAnchor"));
+        ASSERT_TRUE(anchor) << "no store switcher at " << at().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return menusGone(); }));
+        common_views_test::pressOnScreen(anchor);
+        QPushButton* other = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (other = shown<QPushButton>(QStringLiteral("switchStore_sto_sahel02"))) != nullptr; }))
+            << "menu " << (shown<QWidget>(QStringLiteral("storeSwitcherMenu")) ? "shown" : "not shown") << ", entries "
+            << window->root->findChildren<QPushButton*>(QStringLiteral("switchStore_sto_sahel02")).size() << ", anchors "
+            << window->root->findChildren<QWidget*>(QStringLiteral("storeSwitcherAnchor")).size();
+        common_views_test::pressOnScreen(other);
         break;
+      }
       case Leaving::quit: EXPECT_FALSE(window->root->close()); break;
       case Leaving::signOut: {
         AuthPagesContext pages;
@@ -838,7 +928,7 @@ void editStoreTemplate(EditorWindowTest& t) {
   ASSERT_TRUE(waitUntil([&] { return (editor = t.shown<TemplateEditorView>()) && editor->controller(); },
                         std::chrono::seconds(10)))
       << t.shownNames().toStdString();
-  t.duplicateAComponent(*editor->controller());
+  t.duplicateAComponent(*editor, *editor->controller());
 }
 bool storeTemplateKept(EditorWindowTest& t) {
   auto* editor = t.shown<TemplateEditorView>();
@@ -871,7 +961,7 @@ const EditorRouteRow kEditorRouteRows[] = {
          screen = t.shown<ProductLandingPageEditorScreen>();
          return screen && screen->editor() && screen->editor()->controller();
        }, std::chrono::seconds(10)));
-       t.duplicateAComponent(*screen->holder().controller());
+       t.duplicateAComponent(*screen, *screen->holder().controller());
      },
      [](EditorWindowTest& t) {
        auto* screen = t.shown<ProductLandingPageEditorScreen>();
@@ -923,6 +1013,71 @@ const EditorRouteRow kEditorRouteRows[] = {
      [](EditorWindowTest& t) { t.setDefaultOfRegionalPage(QStringLiteral("fr")); },
      [](EditorWindowTest& t) { return t.shownDefaultCode() == QStringLiteral("fr"); },
      "The store's languages"},
+    {"/stores/:storeId/integrations/security", "/stores/sto_atlas01/integrations/security",
+     [](EditorWindowTest& t) {
+       // The storefront protection turned off, by its switch.
+       QAbstractButton* storefront = nullptr;
+       ASSERT_TRUE(waitUntil([&] {
+         auto* page = t.shown<SecurityIntegrationSettingsView>();
+         storefront = page && page->controller().state().hydrated
+                          ? page->findChild<QAbstractButton*>(QStringLiteral("securityStorefrontSwitch"))
+                          : nullptr;
+         return storefront && storefront->isVisible() && storefront->isEnabled();
+       }, std::chrono::seconds(10)));
+       ASSERT_TRUE(storefront->isChecked());
+       test_support::scrollIntoView(storefront);
+       common_views_test::pressOnScreen(storefront);
+     },
+     [](EditorWindowTest& t) {
+       auto* page = t.shown<SecurityIntegrationSettingsView>();
+       return page && !page->controller().state().storefrontProtection;
+     },
+     "The order protection settings"},
+    {"/stores/:storeId/productLandingPages/create/wizard", "/stores/sto_atlas01/productLandingPages/create/wizard",
+     [](EditorWindowTest& t) {
+       // The way from a picture, Next, and a name of the merchant's own.
+       WizardTypeCard* card = nullptr;
+       ASSERT_TRUE(waitUntil([&] {
+         for (WizardTypeCard* shown : t.window->root->findChildren<WizardTypeCard*>())
+           if (shown->isVisible() && shown->type() == ProductLandingPageWizardType::image) card = shown;
+         return card != nullptr;
+       }, std::chrono::seconds(10)));
+       common_views_test::pressOnScreen(card);
+       auto* wizard = t.shown<ProductLandingPageWizardView>();
+       ASSERT_TRUE(wizard);
+       QPushButton* next = wizard->bottomBar()->primaryButton();
+       ASSERT_TRUE(waitUntil([&] { return next->isEnabled(); }));
+       common_views_test::pressOnScreen(next);
+       QLineEdit* name = nullptr;
+       ASSERT_TRUE(waitUntil([&] { return (name = t.shown<QLineEdit>(QStringLiteral("wizardNameField"))) != nullptr; }));
+       t.typeOver(name, QStringLiteral("Caftans d'ete"));
+       // The holder takes the name on its turn.
+       ASSERT_TRUE(waitUntil([&] { return wizard->bloc().state().name == QStringLiteral("Caftans d'ete"); }));
+     },
+     [](EditorWindowTest& t) {
+       auto* wizard = t.shown<ProductLandingPageWizardView>();
+       return wizard && wizard->bloc().state().name == QStringLiteral("Caftans d'ete");
+     },
+     "The landing page you are creating"},
+    {"/stores/:storeId/pos", "/stores/sto_atlas01/pos",
+     [](EditorWindowTest& t) {
+       // The first product of the catalogue, pressed into the cart.
+       POSView* pos = nullptr;
+       ASSERT_TRUE(waitUntil([&] {
+         pos = t.shown<POSView>();
+         return pos && pos->productGrid()->isVisible() && pos->productGrid()->model()->rowCount() > 0;
+       }, std::chrono::seconds(10)));
+       QListView* grid = pos->productGrid();
+       test_support::drainEvents();
+       const QRect tile = grid->visualRect(grid->model()->index(0, 0));
+       common_views_test::pressOnScreen(grid->viewport(), tile.center());
+       ASSERT_TRUE(waitUntil([&] { return !pos->state().cart.isEmpty(); }));
+     },
+     [](EditorWindowTest& t) {
+       auto* pos = t.shown<POSView>();
+       return pos && pos->state().cart.size() == 1;
+     },
+     "The sale you are ringing up"},
 };
 
 // The table holds every editor route of the route table, and only those: a
@@ -987,6 +1142,49 @@ INSTANTIATE_TEST_SUITE_P(EveryEditorRoute, EditorRouteGuardTest, ::testing::Valu
                              if (std::isalnum(static_cast<unsigned char>(c))) name += c;
                            return name;
                          });
+
+// A dialog over any page holds what is typed in it from its base: leaving
+// by a link, back or quitting asks naming it by its title, Cancel keeps the
+// dialog and the text, Confirm leaves and the dialog goes with its page.
+TEST_F(EditorWindowTest, ADialogsTypedTextIsAskedAboutOnEveryWayOut) {
+  go(QStringLiteral("/stores/") + kWindowStore);
+  go(QStringLiteral("/stores/sto_atlas01/orders"));
+  const QString location = at();
+  const QString lost = QStringLiteral("The form \u201c\u2068Edit name\u2069\u201d you are filling in");
+  for (Leaving way : {Leaving::link, Leaving::back, Leaving::quit}) {
+    SCOPED_TRACE(leavingName(way));
+    QWidget* page = window->root->routerView()->currentPage();
+    ASSERT_TRUE(page);
+    QPointer<ProfileFieldDialog> dialog = new ProfileFieldDialog(page, ProfileField::name, QStringLiteral("Amina"),
+                                                                 [](QString) -> QCoro::Task<void> { co_return; });
+    QLineEdit* line = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (line = dialog ? dialog->findChild<QLineEdit*>() : nullptr) && line->isVisible(); }));
+    typeAtEnd(line, QStringLiteral(" Benali"));
+    ASSERT_TRUE(waitUntil([&] { return OpenDrafts::instance().lost().contains(lost); }))
+        << OpenDrafts::instance().lost().join(u'|').toStdString();
+
+    leave(way);
+    ASSERT_TRUE(waitUntil([&] { return question() != nullptr; }));
+    EXPECT_TRUE(questionText().contains(lost)) << questionText().toStdString();
+    EXPECT_EQ(questions(), qsizetype{1});
+    answer("confirmDialogCancel");
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(at(), location);
+    ASSERT_TRUE(dialog && !dialog->isClosed());
+    EXPECT_EQ(line->text(), QStringLiteral("Amina Benali"));
+    if (way == Leaving::quit) {
+      dialog->dismiss();
+      continue;
+    }
+
+    leave(way);
+    answer("confirmDialogConfirm");
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(waitUntil([&] { return at() != location && settled(); })) << at().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return !dialog || dialog->isClosed(); }));
+    go(QStringLiteral("/stores/sto_atlas01/orders"));
+  }
+}
 
 
 class OrdersScreenTest : public EditorWindowTest {

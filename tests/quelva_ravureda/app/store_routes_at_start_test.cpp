@@ -4,7 +4,10 @@
 // platform holds the store's reply back the page shows the loading logo and
 // nothing of the page is built; once the store is the current one the page
 // stands in its place, and its Save, where it has one, pressed unchanged,
-// leaves what the platform stores for the store as it was. The pages whose
+// leaves what the platform stores for the store as it was, member for member:
+// a null stored is not written back as "", an absent member not as null (the
+// template's components excepted, whose writer gives every key, null for an
+// absent one). The pages whose
 // Save shows only once something changed (the settings pages, the sheets
 // integration) or that have none (lists, reports) are checked for the wait.
 
@@ -94,24 +97,24 @@ const SavingPage* savingPageOf(const PageChoice& choice) {
 // unchanged save must give it back whole.
 Json storedTemplate() { return Json::parse(template_testing::templateWithUnknownMembers().dump().toStdString()); }
 
-// A stored value as the merchant reads it: a member that is null, empty text
-// or an object of such members says nothing, whether it is there or not (an
-// empty note sent back as "" where null was stored is no change).
-Json meaning(const Json& value) {
+// A template component's own writer form: its nullable keys written as null
+// when absent (the template's writer gives all ten keys of a component), so
+// a component read without "slotsLayout" is the same component written back
+// with "slotsLayout": null. Everything else is compared as it is stored.
+Json componentsWrittenForm(Json value) {
+  static const char* const kNullable[] = {"instanceId", "title", "code", "propsSchema", "slotsSchema", "slotsLayout",
+                                          "slots"};
   if (value.is_array()) {
-    Json list = Json::array();
-    for (const Json& item : value) list.push_back(meaning(item));
-    return list;
+    for (Json& item : value) item = componentsWrittenForm(std::move(item));
+    return value;
   }
   if (!value.is_object()) return value;
-  Json object = Json::object();
-  for (auto it = value.begin(); it != value.end(); ++it) {
-    Json member = meaning(it.value());
-    const bool empty = member.is_null() || (member.is_string() && member.get<std::string>().empty()) ||
-                       (member.is_object() && member.empty());
-    if (!empty) object[it.key()] = std::move(member);
-  }
-  return object;
+  const bool component = value.contains("type") && value.contains("props") && value.contains("children");
+  for (auto it = value.begin(); it != value.end(); ++it) it.value() = componentsWrittenForm(std::move(it.value()));
+  if (component)
+    for (const char* key : kNullable)
+      if (!value.contains(key)) value[key] = nullptr;
+  return value;
 }
 
 // "id: member, member; ..." for the records whose members differ.
@@ -169,8 +172,8 @@ class StoreRoutesAtStart : public store_window_test::StoreWindowTest,
     return parts.join(u'/');
   }
 
-  // What the platform stores for the store, as the merchant reads it, without
-  // the times of writes.
+  // What the platform stores for the store, member for member (absent, null
+  // and "" apart), without the times of writes.
   Json storedForStore() {
     Json held = Json::object();
     for (const char* name : kStoreCollections) {
@@ -182,10 +185,7 @@ class StoreRoutesAtStart : public store_window_test::StoreWindowTest,
                              (resource == FakePlatform::kStores && record.value("id", Json()) == kStore.toStdString());
         if (!ofStore) continue;
         record.erase("updatedAt");
-        // The embedded copy of the category that "categoryId" names: the
-        // platform keeps it in step with that id, which the double does not.
-        if (resource == QLatin1String("products")) record.erase("category");
-        records.push_back(meaning(record));
+        records.push_back(componentsWrittenForm(std::move(record)));
       }
       held[name] = std::move(records);
     }
@@ -283,7 +283,9 @@ TEST_P(StoreRoutesAtStart, WaitsForItsStoreThenAnUnchangedSaveKeepsTheStored) {
   const Json after = storedForStore();
   for (const char* name : kStoreCollections) {
     if (!before.contains(name)) continue;
-    EXPECT_TRUE(after[name] == before[name]) << location.toStdString() << " changed the stored " << name
+    // Member for member, in whatever order the members stand.
+    const auto unordered = [&](const Json& held) { return nlohmann::json::parse(held[name].dump()); };
+    EXPECT_TRUE(unordered(after) == unordered(before)) << location.toStdString() << " changed the stored " << name
                                              << changedMembers(before[name], after[name]);
   }
 }

@@ -3,6 +3,7 @@
 #include "quelva/integrations/store_integrations.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_desktop_update.h"
 #include "quelva_ravureda/i18n/strings_app_integrations.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
@@ -82,9 +83,22 @@ ToggleSwitch* securitySwitch(const QString& name) {
 
 }  // namespace
 
+QString SecurityIntegrationSettingsView::unsavedDraft() const {
+  const SecuritySettingsState& page = controller_->state();
+  const auto& store = holder_.state().store;
+  if (!page.hydrated || page.saving || !store || store->id != storeId_) return QString();
+  // The store's values, with what the section does not save taken from the page.
+  SecuritySettingsState stored = securitySettingsFromRecord(store->integrations.security);
+  stored.securityActive = page.securityActive;
+  stored.saving = page.saving;
+  if (stored == page) return QString();
+  return LocaleSettings::instance().currentTranslations().app().desktopUpdate().unsavedOnQuit().orderProtection();
+}
+
 SecurityIntegrationSettingsView::SecurityIntegrationSettingsView(ReravuzaStoresBloc& holder, QString storeId,
                                                                  QWidget* parent)
     : QWidget(parent),
+      DraftHolder(this),
       holder_(holder),
       storeId_(std::move(storeId)),
       controller_(new SecurityIntegrationSettingsController(holder, storeId_, this)),

@@ -7,7 +7,11 @@
 // first frame; later changes of the store do not fill it again.
 //
 // The page draws the state of its controller and turns presses into the
-// controller's changes; the controller saves.
+// controller's changes; the controller saves. The orders section's values
+// that differ from the store's are its draft (the general switch saves at
+// once).
+
+#include "quelva_ravureda/src/core/open_drafts.h"
 
 #include <QPointer>
 #include <QString>
@@ -28,7 +32,7 @@ class ReravuzaStoresBloc;
 class SecurityIntegrationSettingsController;
 class ToggleSwitch;
 
-class SecurityIntegrationSettingsView final : public QWidget {
+class SecurityIntegrationSettingsView final : public QWidget, public DraftHolder {
   Q_OBJECT
 
  public:
@@ -39,6 +43,8 @@ class SecurityIntegrationSettingsView final : public QWidget {
   [[nodiscard]] SecurityIntegrationSettingsController& controller() const { return *controller_; }
   // Checks the cooldowns, then saves the orders section (what its button does).
   void submitOrdersProtection();
+
+  [[nodiscard]] QString unsavedDraft() const override;
 
  private:
   void build();

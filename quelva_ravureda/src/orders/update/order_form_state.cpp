@@ -153,6 +153,23 @@ quelva::OrderCreate OrderFormState::toCreate(const QString& id) const {
 quelva::OrderUpdate OrderFormState::toUpdate(const JsonObject& storedMetadata) const {
   quelva::OrderUpdate update;
   fillOrderPayload(*this, update);
+  // A text as the order was read (an empty field over a stored null) goes
+  // back as it was stored: an unchanged save writes nothing in its place.
+  if (order) {
+    const auto asStored = [](std::optional<QString>& sent, const std::optional<QString>& stored) {
+      if (sent.value_or(QString()) == stored.value_or(QString())) sent = stored;
+    };
+    const quelva::Order& read = *order;
+    asStored(update.customerName, read.customerName);
+    asStored(update.customerPhone, read.customerPhone);
+    asStored(update.customerNote, read.customerNote);
+    asStored(update.customerEmail, read.customerEmail);
+    asStored(update.shippingAddress, read.shippingAddress);
+    asStored(update.shippingCity, read.shippingCity);
+    asStored(update.shippingState, read.shippingState);
+    asStored(update.shippingNote, read.shippingNote);
+    asStored(update.shippingCountry, read.shippingCountry);
+  }
   if (!internalNote.isEmpty()) {
     JsonObject metadata = storedMetadata;
     metadata.set(QStringLiteral("note"), internalNote);
@@ -160,7 +177,7 @@ quelva::OrderUpdate OrderFormState::toUpdate(const JsonObject& storedMetadata) c
   }
   // Only a truly empty text clears the stored amount; blanks or letters
   // leave it as it is.
-  if (manualTotal.isEmpty()) update.setToNull = {QStringLiteral("manualTotal")};
+  if (manualTotal.isEmpty() && (!order || order->manualTotal)) update.setToNull = {QStringLiteral("manualTotal")};
   return update;
 }
 

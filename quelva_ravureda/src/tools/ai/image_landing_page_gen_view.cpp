@@ -1,5 +1,7 @@
 #include "quelva_ravureda/src/tools/ai/image_landing_page_gen_view.h"
 
+#include "quelva_ravureda/i18n/strings_app_desktop_update.h"
+#include "quelva_ravureda/src/core/open_drafts.h"
 #include "quelva_ravureda/src/tools/ai/image_landing_page_gen_view_parts.h"
 #include "quelva/ai/ai_calculator.h"
 #include "quelva/configs/app_config.h"
@@ -105,6 +107,11 @@ ImageLandingPageGenView::ImageLandingPageGenView(ImageLandingPageGenViewServices
                                                  const QVariantMap& arguments, QWidget* parent)
     : QWidget(parent), services_(std::move(services)) {
   setObjectName(QStringLiteral("imageLandingPageGen"));
+  // What the merchant writes or chooses here is a draft until it goes into
+  // a generation.
+  OpenDrafts::instance().watch(this, this, [] {
+    return LocaleSettings::instance().currentTranslations().app().desktopUpdate().unsavedOnQuit().aiStudio();
+  });
   if (!services_.generator.share) services_.generator.share = services_.share;
   bloc_ = new ImageLandingPageGenBloc(services_.generator, imageLandingPageGenStartFrom(arguments), this);
   quelva::Json params = quelva::Json::object();
@@ -396,6 +403,7 @@ PanelRoute* ImageLandingPageGenView::showTemplatePanel() {
 
 void ImageLandingPageGenView::generate() {
   dismissKeyboard();
+  OpenDrafts::instance().remove(this);
   bloc_->add(lgev::Generate{landingPageImageModelsFromConfig(this), landingPageTextModelsFromConfig(this)});
 }
 

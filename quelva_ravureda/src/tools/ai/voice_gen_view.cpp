@@ -1,5 +1,7 @@
 #include "quelva_ravureda/src/tools/ai/voice_gen_view.h"
 
+#include "quelva_ravureda/i18n/strings_app_desktop_update.h"
+#include "quelva_ravureda/src/core/open_drafts.h"
 #include "quelva/ai/ai_calculator.h"
 #include "quelva/configs/app_config.h"
 #include "quelva_ravureda/i18n/strings.h"
@@ -192,6 +194,11 @@ VoiceGenStart voiceGenStartOf(const QVariantMap& arguments) {
 VoiceGenView::VoiceGenView(VoiceGenViewServices services, const QVariantMap& arguments, QWidget* parent)
     : QWidget(parent), services_(std::move(services)) {
   setObjectName(QStringLiteral("voiceGen"));
+  // What the merchant writes or chooses here is a draft until it goes into
+  // a generation.
+  OpenDrafts::instance().watch(this, this, [] {
+    return LocaleSettings::instance().currentTranslations().app().desktopUpdate().unsavedOnQuit().aiStudio();
+  });
   if (!services_.studio.share) services_.studio.share = services_.share;
   bloc_ = new VoiceGenBloc(services_.studio, voiceGenStartOf(arguments), this);
   build();
@@ -373,6 +380,7 @@ void VoiceGenView::build() {
   generateRow->addWidget(generateLabelHolder_, 1);
   connect(generate_, &QPushButton::clicked, this, [this] {
     dismissKeyboard();
+    OpenDrafts::instance().remove(this);
     bloc_->add(vgev::Generate{});
   });
 

@@ -126,7 +126,8 @@ TEST_F(ProductEditorBlocTest, AnUpdateClearsWhatTheEditorLetsTheMerchantEmptyAnd
   const quelva::Product read = *bloc->state().product;
   EXPECT_EQ(bloc->state().values.name, read.name);
   EXPECT_EQ(bloc->state().values.slug, read.slug);
-  EXPECT_TRUE(bloc->state().values.integrationsData);
+  // None stored, none made: an unchanged save writes no all-null record.
+  EXPECT_EQ(bloc->state().values.integrationsData.has_value(), read.integrationsData.has_value());
 
   // Emptied as the merchant would, and the main image removed from the media.
   change([](ProductEditorValues& v) {
@@ -148,11 +149,15 @@ TEST_F(ProductEditorBlocTest, AnUpdateClearsWhatTheEditorLetsTheMerchantEmptyAnd
   save();
   ASSERT_EQ(bloc->state().saved->kind, ProductEditorSaveOutcome::Kind::updated);
   Json body = lastBody("PUT", QStringLiteral("/v1/products/") + kEditorProduct);
-  for (const char* cleared : {"discount", "stock", "sku", "barcode", "variant", "offers", "addons", "category"}) {
+  // What the read product held is cleared, the embedded category with the
+  // category's change; what it never held is not written over at all.
+  for (const char* cleared : {"sku", "variant", "offers", "addons", "category"}) {
     ASSERT_TRUE(body.contains(cleared)) << cleared;
     EXPECT_TRUE(body[cleared].is_null()) << cleared;
   }
-  for (const char* absent : {"id", "title", "body", "description", "cost"}) EXPECT_FALSE(body.contains(absent)) << absent;
+  for (const char* absent : {"id", "title", "body", "description", "cost", "discount", "stock", "barcode",
+                             "integrationsData"})
+    EXPECT_FALSE(body.contains(absent)) << absent;
   EXPECT_EQ(body["photoUrl"], "https://cdn.example/a.png") << "the picture left takes the deleted one's place";
   EXPECT_EQ(body["categoryId"], "cat_001");
   EXPECT_EQ(body["name"], read.name.toStdString());
@@ -412,7 +417,8 @@ TEST(ProductEditorRules, Slugs) {
   saveProductSlug(digits, QStringLiteral("123"));
   EXPECT_EQ(productCreateFrom(digits, QStringLiteral("id"), kEditorStore).slug, QStringLiteral("red-lamp"));
   EXPECT_EQ(productUpdateFrom(digits, kEditorStore).slug, QStringLiteral("red-lamp"));
-  EXPECT_EQ(productUpdateFrom(digits, kEditorStore).setToNull.size(), 11);
+  // A new product's values held nothing when read: the update clears nothing.
+  EXPECT_TRUE(productUpdateFrom(digits, kEditorStore).setToNull.isEmpty());
 }
 
 }  // namespace

@@ -47,6 +47,20 @@ void saveProductSlug(ProductEditorValues& values, const QString& text) {
   values.slugEdited = true;
 }
 
+namespace {
+
+// The members an update may clear (write null over), in the update's order.
+const QStringList& productClearableMembers() {
+  static const QStringList members{
+      QStringLiteral("shippingMethodId"), QStringLiteral("shippingPriceId"), QStringLiteral("variant"),
+      QStringLiteral("offers"),           QStringLiteral("addons"),          QStringLiteral("discount"),
+      QStringLiteral("stock"),            QStringLiteral("sku"),             QStringLiteral("barcode"),
+      QStringLiteral("category"),         QStringLiteral("categoryId")};
+  return members;
+}
+
+}  // namespace
+
 ProductEditorValues productEditorValuesFrom(const quelva::Product& product) {
   ProductEditorValues values;
   values.name = product.name;
@@ -73,8 +87,13 @@ ProductEditorValues productEditorValuesFrom(const quelva::Product& product) {
   values.metadata = product.metadata;
   values.shippingMethodId = product.shippingMethodId;
   values.shippingPriceId = product.shippingPriceId;
-  values.integrationsData = product.integrationsData.value_or(quelva::IntegrationsData{});
+  // None stays none: an all-null object is not written where none was stored.
+  values.integrationsData = product.integrationsData;
   values.unknownMembers = product.unknownMembers;
+  const quelva::Json read = product.toJson();
+  for (const QString& key : productClearableMembers())
+    if (read.contains(key) && !read.value(key).isNull()) values.heldWhenRead.append(key);
+  values.categoryIdAsRead = product.categoryId;
   return values;
 }
 
@@ -130,13 +149,16 @@ quelva::ProductUpdate productUpdateFrom(const ProductEditorValues& values, const
   quelva::ProductUpdate update;
   fillProductEditorRequest(update, values, storeId);
   update.unknownMembers = values.unknownMembers;
-  // The fields the merchant can empty; "category" (the embedded copy) is
-  // never sent, so the platform keeps no stale one beside a new categoryId.
-  update.setToNull = {QStringLiteral("shippingMethodId"), QStringLiteral("shippingPriceId"), QStringLiteral("variant"),
-                      QStringLiteral("offers"),           QStringLiteral("addons"),          QStringLiteral("discount"),
-                      QStringLiteral("stock"),            QStringLiteral("sku"),             QStringLiteral("barcode"),
-                      QStringLiteral("category")};
-  if (!values.categoryId) update.setToNull.append(QStringLiteral("categoryId"));
+  // The fields the merchant can empty, cleared where the read product held
+  // them; "category" (the embedded copy) only when the category changed, so
+  // that the platform keeps no stale one beside a new categoryId.
+  for (const QString& key : productClearableMembers())
+    if (values.heldWhenRead.contains(key) && key != QLatin1String("category") && key != QLatin1String("categoryId"))
+      update.setToNull.append(key);
+  if (values.categoryId != values.categoryIdAsRead) {
+    if (values.heldWhenRead.contains(QStringLiteral("category"))) update.setToNull.append(QStringLiteral("category"));
+    if (!values.categoryId) update.setToNull.append(QStringLiteral("categoryId"));
+  }
   // The last picture went with the main image: the stored one is cleared.
   if (values.photoUrl && values.photoUrl != values.photoUrlBesideMedia && !getPhotoUrl(values))
     update.setToNull.append(QStringLiteral("photoUrl"));

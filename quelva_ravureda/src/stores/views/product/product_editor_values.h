@@ -55,6 +55,12 @@ struct ProductEditorValues {
   // What the read product held beyond the editor's record, given back
   // unchanged by the save (another client's keys); equal whatever it holds.
   quelva::record::UnknownMembers unknownMembers;
+  // The members the read product held a value for (a new product: none): a
+  // save writes null only over those, so that an unchanged save writes no
+  // null where nothing was stored; the embedded "category" is cleared only
+  // when the category changed from `categoryIdAsRead`.
+  QStringList heldWhenRead;
+  std::optional<QString> categoryIdAsRead;
 
   friend bool operator==(const ProductEditorValues&, const ProductEditorValues&) = default;
 };

@@ -1,5 +1,7 @@
 #include "quelva_ravureda/src/tools/ai/image_gen/image_studio_view.h"
 
+#include "quelva_ravureda/i18n/strings_app_desktop_update.h"
+#include "quelva_ravureda/src/core/open_drafts.h"
 #include "quelva_ravureda/src/tools/ai/image_gen/image_studio_view_parts.h"
 #include "quelva/ai/ai_calculator.h"
 #include "quelva/configs/app_config.h"
@@ -73,6 +75,11 @@ using namespace studio_view_parts;
 ImageStudioView::ImageStudioView(ImageStudioViewServices services, const QVariantMap& arguments, QWidget* parent)
     : QWidget(parent), services_(std::move(services)) {
   setObjectName(QStringLiteral("imageStudio"));
+  // What the merchant writes or chooses here is a draft until it goes into
+  // a generation.
+  OpenDrafts::instance().watch(this, this, [] {
+    return LocaleSettings::instance().currentTranslations().app().desktopUpdate().unsavedOnQuit().aiStudio();
+  });
   if (!services_.studio.share) services_.studio.share = services_.share;
   bloc_ = new ImageStudioBloc(services_.studio, this);
   generationRecords_ = std::make_unique<ImageGenerationRepository>(*services_.studio.generations);
@@ -242,7 +249,10 @@ void ImageStudioView::build() {
   generateRow->addWidget(generateIcon_);
   generateRow->addWidget(generateSpinner_);
   generateRow->addWidget(generateLabelHolder_, 1);
-  connect(generate_, &QPushButton::clicked, this, [this] { bloc_->add(studioev::Generate{}); });
+  connect(generate_, &QPushButton::clicked, this, [this] {
+    OpenDrafts::instance().remove(this);
+    bloc_->add(studioev::Generate{});
+  });
   // The narrow window's round generate button is filled as the full one is,
   // its glyph in the on-primary colour (render draws it).
   compactGenerate_ = studioRoundButton(LineIcon::sparkle, QStringLiteral("imageStudioGenerateCompact"), nullptr);
@@ -261,7 +271,10 @@ void ImageStudioView::build() {
     fillCompact();
     render();
   });
-  connect(compactGenerate_, &QToolButton::clicked, this, [this] { bloc_->add(studioev::Generate{}); });
+  connect(compactGenerate_, &QToolButton::clicked, this, [this] {
+    OpenDrafts::instance().remove(this);
+    bloc_->add(studioev::Generate{});
+  });
   auto* trailing = new QWidget;
   auto* trailingRow = new QHBoxLayout(trailing);
   trailingRow->setContentsMargins(0, 0, 0, 0);

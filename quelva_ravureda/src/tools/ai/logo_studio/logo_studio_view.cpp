@@ -1,5 +1,7 @@
 #include "quelva_ravureda/src/tools/ai/logo_studio/logo_studio_view.h"
 
+#include "quelva_ravureda/i18n/strings_app_desktop_update.h"
+#include "quelva_ravureda/src/core/open_drafts.h"
 #include "quelva/ai/ai_calculator.h"
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
@@ -279,6 +281,11 @@ LogoStoreDialog::LogoStoreDialog(QWidget* context, const QList<quelva::Store>& s
 LogoStudioView::LogoStudioView(LogoStudioViewServices services, QWidget* parent)
     : QWidget(parent), services_(std::move(services)) {
   setObjectName(QStringLiteral("logoStudio"));
+  // What the merchant writes or chooses here is a draft until it goes into
+  // a generation.
+  OpenDrafts::instance().watch(this, this, [] {
+    return LocaleSettings::instance().currentTranslations().app().desktopUpdate().unsavedOnQuit().aiStudio();
+  });
   bloc_ = new LogoStudioBloc(services_.studio, this);
   build();
   connect(bloc_, &BlocBase::stateChanged, this, &LogoStudioView::render);
@@ -496,7 +503,10 @@ void LogoStudioView::build() {
   generateRow->addWidget(generateSpinner_);
   generateRow->addWidget(generateLabelHolder_);
   generateRow->addStretch(1);
-  connect(generate_, &QPushButton::clicked, this, &LogoStudioView::submit);
+  connect(generate_, &QPushButton::clicked, this, [this] {
+    OpenDrafts::instance().remove(this);
+    submit();
+  });
   fields->addWidget(generate_);
   column->addWidget(form);
   column->addStretch(1);

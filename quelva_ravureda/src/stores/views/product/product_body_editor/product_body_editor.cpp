@@ -123,6 +123,7 @@ ProductBodyEditor::ProductBodyEditor(QWidget* context, const QString& body, Prod
   connect(ai, &QToolButton::clicked, this, [this] { showAIDialog(); });
   connect(update, &QPushButton::clicked, this, [this] { dismissWith(currentBody_); });
   ai->setVisible(bool(services_.aiDialog));
+  OpenDrafts::instance().unwatch(this);
   OpenDrafts::instance().add(this, [this] {
     return !isClosed() && hasUnsavedChanges()
                ? productBodyEditorTexts().app().desktopUpdate().unsavedOnQuit().productBody()

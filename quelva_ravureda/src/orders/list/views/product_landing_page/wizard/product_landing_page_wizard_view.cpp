@@ -2,6 +2,7 @@
 
 #include "quelva/configs/app_config.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_desktop_update.h"
 #include "quelva_ravureda/i18n/strings_product_landing_page.h"
 #include "quelva_ravureda/i18n/strings_product_landing_page_wizard.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
@@ -87,7 +88,7 @@ QString wizardGenerationSignature(const ProductLandingPageWizardState& state) {
 
 ProductLandingPageWizardView::ProductLandingPageWizardView(ProductLandingPageWizardViewServices services,
                                                            Embedding embedding, QWidget* parent)
-    : QWidget(parent), services_(std::move(services)), embedding_(std::move(embedding)) {
+    : QWidget(parent), DraftHolder(this), services_(std::move(services)), embedding_(std::move(embedding)) {
   setObjectName(QStringLiteral("productLandingPageWizardView"));
   setAttribute(Qt::WA_StyledBackground);
   setStyleSheet(QStringLiteral("#productLandingPageWizardView { background: %1; }")
@@ -102,6 +103,7 @@ ProductLandingPageWizardView::ProductLandingPageWizardView(ProductLandingPageWiz
                            ? t.productLandingPageWizard().step1().productPageName(embedding_.product->name)
                            : t.productLandingPage().stepper().newLandingPage();
   bloc_ = new ProductLandingPageWizardBloc(services_.wizard, embedding_.product, name, this);
+  startName_ = name;
   connect(bloc_, &ProductLandingPageWizardBloc::stateChanged, this, &ProductLandingPageWizardView::render);
   connect(bloc_, &ProductLandingPageWizardBloc::pageCreated, this, &ProductLandingPageWizardView::onPageCreated);
   connect(bloc_, &ProductLandingPageWizardBloc::creationFailed, this, [this](const QString& message) {
@@ -297,6 +299,16 @@ void ProductLandingPageWizardView::rebuildStep(bool slide) {
   if (slide) playStepEntrance(made, column, now.currentStepIndex < now.previousStepIndex);
 }
 
+QString ProductLandingPageWizardView::unsavedDraft() const {
+  if (made_ || !bloc_) return QString();
+  const ProductLandingPageWizardState& state = bloc_->state();
+  if (state.isCreating) return QString();
+  const bool chosen = state.name != startName_ || !state.prompt.trimmed().isEmpty() ||
+                      !state.attachments.isEmpty() || (state.selectedProduct && !state.hasPresetProduct);
+  return chosen ? LocaleSettings::instance().currentTranslations().app().desktopUpdate().unsavedOnQuit().landingPageWizard()
+                : QString();
+}
+
 void ProductLandingPageWizardView::leave() {
   if (embedding_.onCancel) {
     embedding_.onCancel();
@@ -306,6 +318,7 @@ void ProductLandingPageWizardView::leave() {
 }
 
 void ProductLandingPageWizardView::onPageCreated(const quelva::ProductLandingPage& page, WizardCreation creation) {
+  made_ = true;
   SnackbarContextX::showSuccessSnackBar(this, wizardViewTexts().productLandingPageWizard().step3().created());
   if (embedding_.onCreated) {
     embedding_.onCreated(page);
@@ -322,6 +335,7 @@ void ProductLandingPageWizardView::onPageCreated(const quelva::ProductLandingPag
 }
 
 void ProductLandingPageWizardView::onAiPageReady(const quelva::ProductLandingPage& page, const QString& storeId) {
+  made_ = true;
   const auto pop = services_.pop;
   const auto push = services_.push;
   const QString location = editorLocation(storeId, page.id);
@@ -336,6 +350,7 @@ void ProductLandingPageWizardView::onAiPageReady(const quelva::ProductLandingPag
 }
 
 void ProductLandingPageWizardView::onAiPageFailed() {
+  made_ = true;
   SnackbarContextX::showErrorSnackBar(this, wizardViewTexts().productLandingPageWizard().stepAiGenerate().failed());
   if (!embedding_.onCreated && services_.pop) services_.pop();
 }

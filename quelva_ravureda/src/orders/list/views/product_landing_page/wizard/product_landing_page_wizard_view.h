@@ -7,6 +7,7 @@
 
 #include "quelva/product_landing_pages/product_landing_page.h"
 #include "quelva_ravureda/src/orders/list/views/product_landing_page/wizard/product_landing_page_wizard_bloc.h"
+#include "quelva_ravureda/src/core/open_drafts.h"
 #include "quelva_ravureda/src/tools/ai/widgets/attachment_strip.h"
 #include "quelva_ravureda/src/widgets/record_pickers.h"
 
@@ -38,7 +39,7 @@ struct ProductLandingPageWizardViewServices {
   std::function<void(const QString& location, const QVariant& extra)> push;
 };
 
-class ProductLandingPageWizardView final : public QWidget {
+class ProductLandingPageWizardView final : public QWidget, public DraftHolder {
   Q_OBJECT
 
  public:
@@ -55,6 +56,9 @@ class ProductLandingPageWizardView final : public QWidget {
   ~ProductLandingPageWizardView() override;
 
   [[nodiscard]] ProductLandingPageWizardBloc& bloc() const { return *bloc_; }
+  // What the merchant named, wrote, attached or chose, until a page is made
+  // from it.
+  [[nodiscard]] QString unsavedDraft() const override;
   [[nodiscard]] WizardBottomBar* bottomBar() const { return bar_; }
   [[nodiscard]] QToolButton* closeButton() const { return close_; }
   // The step view now shown.
@@ -85,6 +89,10 @@ class ProductLandingPageWizardView final : public QWidget {
   void placeBars();
   void leave();
   void onPageCreated(const quelva::ProductLandingPage& page, WizardCreation creation);
+  // A page was made (or its making failed): nothing is left to lose.
+  bool made_ = false;
+  // The name it opened with (the product's, or the new page's).
+  QString startName_;
   void onAiPageReady(const quelva::ProductLandingPage& page, const QString& storeId);
   void onAiPageFailed();
 
