@@ -12,9 +12,12 @@
 #include "quelva_ravureda/src/core/preferences_store.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_check.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_ledger_keeper.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_send.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/orderdz_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_send_session.h"
+#include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "tests/quelva_ravureda/orders/list/views/dialogs/carrier_send_fixture.h"
 
 #include <QDir>
@@ -144,6 +147,44 @@ TEST_P(SendJournalTest, AParcelMadeAtOneCarrierIsRecordedOnlyThere) {
   EXPECT_EQ(parcels("yalidine"), 1);
   EXPECT_TRUE(quelva::yalidineTrackingId(stored()));
   EXPECT_EQ(quelva::DispatchLedger::current().standing(order.id), quelva::DispatchStanding::clear);
+}
+
+// The panels of the carriers whose parcel the platform records within the
+// send open, as every other panel does, with what the journal knows: a
+// send of unknown outcome, a parcel at another carrier.
+TEST_P(SendJournalTest, ThePlatformRecordedCarriersPanelsOpenWithWhatTheJournalKnows) {
+  store.integrations.orderdz = quelva::Store::fromJson(quelva::Json(server().record(
+                                                           fake_platform::FakePlatform::kStores, QStringLiteral("sto_sahel02"))))
+                                   .integrations.orderdz;
+  quelva::DispatchLedger& ledger = quelva::DispatchLedger::current();
+  const QString unknown = QStringLiteral("ord_0120");
+  const QString elsewhere = QStringLiteral("ord_0119");
+  ASSERT_TRUE(ledger.noteSending(store.id, QStringLiteral("orderdz"), {unknown}));
+  ledger.noteOutcomeUnknown({unknown});
+  ASSERT_TRUE(ledger.noteSending(store.id, QStringLiteral("yalidine"), {elsewhere}));
+  ledger.noteUnrecorded(quelva::UnrecordedParcel{elsewhere, quelva::Json::parse(QByteArray(R"({"tracking": "YAL-1"})")),
+                                                 {}, QStringLiteral("yalidine")});
+  const QList<std::pair<const char*, std::function<QWidget*(const quelva::Order&)>>> panels = {
+      {"OrderDZ",
+       [&](const quelva::Order& shown) -> QWidget* {
+         return showSendToOrderdzDialog(&screen->window, shown, store, quelva::qv().client());
+       }},
+      {"Ecomanager",
+       [&](const quelva::Order& shown) -> QWidget* {
+         return openSendToEcomanagerDialog(&screen->window, shown, store, quelva::qv().client());
+       }},
+  };
+  for (const auto& [name, open] : panels) {
+    for (const QString& id : {unknown, elsewhere}) {
+      SCOPED_TRACE(std::string(name) + " " + id.toStdString());
+      openWindow(GetParam(), QSize(1400, 900));
+      QPointer<QWidget> shown = open(quelva::Order::fromJson(quelva::Json(server().record(QStringLiteral("orders"), id))));
+      ASSERT_TRUE(shown);
+      EXPECT_TRUE(waitUntil([&] { return shows(shown, dispatchCheckFirstText(id)); }));
+    }
+  }
+  EXPECT_TRUE(dispatchCheckFirstText(elsewhere).contains(QStringLiteral("Yalidine")));
+  EXPECT_EQ(dispatchCheckFirstText(unknown), dispatchOutcomeUnknownText());
 }
 
 TEST_P(SendJournalTest, AJournalThatCannotBeReadAsksBeforeEverySend) {
