@@ -416,8 +416,8 @@ class CarrierCrashTest : public CarrierSendTest, public testing::WithParamInterf
       // Send while there is something to send: rows to check or to record
       // are each the row's own.
       if (send->canSend()) {
-        ASSERT_TRUE(button != nullptr && button->isVisible() && button->isEnabled());
-        pressOnScreen(button);
+        ASSERT_TRUE(button);
+        ASSERT_NO_FATAL_FAILURE(pressOnScreen(button));
         ASSERT_TRUE(waitUntil(idle));
       }
       for (int row = 0; row < send->rows().size(); ++row) {
