@@ -16,8 +16,11 @@
 // it holds no parcel of. The carrier then holds exactly one parcel an order,
 // an order the carrier answered records that parcel, and what the merchant
 // was told (an unknown outcome, a parcel to record) was what happened.
-// Every step at Yalidine, Ecotrack and Maystro, single and bulk; one
-// step at the other carriers.
+// Every step at Yalidine, Ecotrack and Maystro, single and bulk; one step
+// at ZR Express, Zimou Express and Ecomanager (single and bulk), Procolis
+// and OrderDZ, so that every step is crossed again. OrderDZ's and
+// Ecomanager's parcels the platform records within the send: a send killed
+// after it is found sent.
 
 #include "quelva/core/in_memory_quelva_storage.h"
 #include "quelva/integrations/delivery/dispatch_ledger.h"
@@ -29,12 +32,21 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_rows.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_check.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_ledger_keeper.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_bulk.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_send.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/maystro_send_panel.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/orderdz_send_panel.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/procolis_send.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_bulk_dialog.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_bulk_session.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_send_session.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/zimou_bulk_dialog.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/zimou_bulk_send.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/zimou_send_panel.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/zimou_send_session.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_send_panel.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "testing/fake_platform/carrier_host_controls.h"
 #include "tests/quelva_ravureda/orders/list/views/dialogs/carrier_send_fixture.h"
@@ -93,20 +105,31 @@ quelva::Store crashStore(const quelva::Json& atlas, const quelva::Json& sahel) {
   store.integrations.ecotrack = all.integrations.ecotrack;
   store.integrations.maystroDelivery = all.integrations.maystroDelivery;
   store.integrations.yalidine = all.integrations.yalidine;
+  store.integrations.zrexpress = all.integrations.zrexpress;
+  store.integrations.zimou = all.integrations.zimou;
+  store.integrations.procolis = all.integrations.procolis;
+  store.integrations.orderdz = all.integrations.orderdz;
   return store;
 }
+
+// The platform records these carriers' parcels on the order within the send.
+bool recordsWithinTheSend(const QString& carrier) { return carrier == u"orderdz" || carrier == u"ecomanager"; }
 
 // The order as its panel is given it.
 quelva::Order prepared(const QString& carrier, quelva::Order order) {
   if (carrier == u"ecotrack") {
     order.shippingState = QStringLiteral("16");
     order.shippingCity = QStringLiteral("12");
+  } else if (carrier == u"zrexpress") {
+    order.shippingState = QStringLiteral("16");
+    order.shippingCity = QStringLiteral("5");
   }
   return order;
 }
 
 // Opens the carrier's panel over `orders` (its first) or its bulk dialog;
-// none when it does not open.
+// none when it does not open. Procolis has none: its action sends at once
+// (startProcolis).
 QPointer<QWidget> openSend(QWidget* window, const QString& carrier, bool bulk, const QList<quelva::Order>& orders,
                            const quelva::Store& store) {
   quelva::HttpClient& http = quelva::qv().client();
@@ -121,6 +144,12 @@ QPointer<QWidget> openSend(QWidget* window, const QString& carrier, bool bulk, c
       }
     } else if (carrier == u"ecotrack") {
       dialog = runTask(openBulkSendToEcotrackDialog(window, orders, store, http, userId));
+    } else if (carrier == u"zrexpress") {
+      dialog = runTask(openBulkSendToZrexpressDialog(window, orders, store, http));
+    } else if (carrier == u"zimou") {
+      dialog = runTask(openBulkSendToZimouExpressDialog(window, orders, store, http));
+    } else if (carrier == u"ecomanager") {
+      dialog = openBulkSendToEcomanagerDialog(window, orders, store, http);
     } else {
       dialog = runTask(openBulkSendToMaystroDialog(window, orders, store, http));
     }
@@ -134,14 +163,45 @@ QPointer<QWidget> openSend(QWidget* window, const QString& carrier, bool bulk, c
   }
   if (carrier == u"ecotrack")
     return QPointer<QWidget>(runTask(showSendToEcotrackDialog(window, order, store, http, userId)).data());
+  if (carrier == u"zrexpress") return QPointer<QWidget>(runTask(showSendToZrexpressDialog(window, order, store, http)).data());
+  if (carrier == u"zimou") {
+    QPointer<CarrierSendPanel> panel = runTask(showSendToZimouExpressDialog(window, order, store, http));
+    if (!panel) return {};
+    // The merchant picks the wilaya, then the commune once its list came.
+    auto* form = qobject_cast<ZimouSendForm*>(panel->formWidget());
+    form->wilayaField()->choose(16);
+    auto& session = static_cast<ZimouSendSession&>(panel->session());
+    EXPECT_TRUE(waitUntil([&] { return !session.communes().isEmpty(); }));
+    form->communeField()->choose(2);
+    return QPointer<QWidget>(panel.data());
+  }
+  if (carrier == u"orderdz") return QPointer<QWidget>(showSendToOrderdzDialog(window, order, store, http));
+  if (carrier == u"ecomanager") return QPointer<QWidget>(openSendToEcomanagerDialog(window, order, store, http));
   return QPointer<QWidget>(runTask(showSendToMaystroDialog(window, order, store, http)).data());
+}
+
+// Procolis's action: it sends as it is chosen.
+test_support::PendingTask<void> startProcolis(QWidget* window, const quelva::Order& order, const quelva::Store& store) {
+  return test_support::PendingTask<void>(showSendToProcolisDialog(window, order, store, quelva::qv().client()));
 }
 
 // The Send of a panel or a bulk dialog; null when it has none.
 QWidget* sendButton(QWidget* shown, const QString& carrier, bool bulk) {
   if (!bulk) return shown->findChild<DispatchSubmitButton*>();
-  return shown->findChild<QPushButton*>(carrier == u"yalidine" ? QStringLiteral("yalidineBulkStart")
-                                                               : QStringLiteral("carrierBulkSend"));
+  if (carrier == u"yalidine") return shown->findChild<QWidget*>(QStringLiteral("yalidineBulkStart"));
+  if (carrier == u"zimou") return shown->findChild<QWidget*>(QStringLiteral("zimouBulkSend"));
+  if (carrier == u"ecomanager") return shown->findChild<QWidget*>(QStringLiteral("ecomanagerBulkStart"));
+  return shown->findChild<QWidget*>(QStringLiteral("carrierBulkSend"));
+}
+
+// The list that shows a bulk send's row, and the row's place in it: the
+// Zimou dialog shows its pending rows on a tab of their own.
+std::pair<DispatchBulkRowList*, int> shownRow(QWidget* shown, CarrierBulkSend& send, int row) {
+  if (auto* zimou = shown->findChild<ZimouBulkView*>()) {
+    const QList<int> pending = static_cast<ZimouBulkSend&>(send).rowsOf(true);
+    return {zimou->pendingList(), int(pending.indexOf(row))};
+  }
+  return {shown->findChild<DispatchBulkRowList*>(), row};
 }
 
 // ---- the child: the program that is killed ---------------------------------
@@ -171,10 +231,16 @@ TEST(CarrierCrashChild, DISABLED_SendsUntilKilled) {
   for (qsizetype i = 0; i < kept.size(); ++i) orders << quelva::Order::fromJson(kept.at(i));
   const QString carrier = given.value(QStringLiteral("carrier")).toString();
   const bool bulk = given.value(QStringLiteral("bulk")).toBool();
-  QPointer<QWidget> shown = openSend(&screen.window, carrier, bulk, orders,
-                                     crashStore(given.value(QStringLiteral("atlas")), given.value(QStringLiteral("sahel"))));
-  ASSERT_TRUE(shown);
-  ASSERT_NO_FATAL_FAILURE(pressOnScreen(sendButton(shown, carrier, bulk)));
+  const quelva::Store store =
+      crashStore(given.value(QStringLiteral("atlas")), given.value(QStringLiteral("sahel")));
+  std::optional<test_support::PendingTask<void>> action;
+  if (carrier == u"procolis") {
+    action.emplace(startProcolis(&screen.window, orders.first(), store));
+  } else {
+    QPointer<QWidget> shown = openSend(&screen.window, carrier, bulk, orders, store);
+    ASSERT_TRUE(shown);
+    ASSERT_NO_FATAL_FAILURE(pressOnScreen(sendButton(shown, carrier, bulk)));
+  }
   // The test kills this process at the step it waits for; a bound, should
   // the test itself be gone.
   EXPECT_TRUE(waitUntil([] { return false; }, 120s)) << "not killed";
@@ -212,6 +278,15 @@ class CarrierCrashTest : public CarrierSendTest, public testing::WithParamInterf
   [[nodiscard]] bool answered() const {
     return step() == Step::answeredUnrecorded || step() == Step::recordedUnanswered;
   }
+  // The platform holds the parcel on the order: it recorded it (within the
+  // send, for the carriers whose parcel it records itself), or the program
+  // knew of it to record it.
+  [[nodiscard]] bool knownSent() const { return answered() || (made() && recordsWithinTheSend(carrier())); }
+  // How the parcel is recorded on the order: Zimou Express marks it.
+  [[nodiscard]] QByteArray recordMethod() const { return carrier() == u"zimou" ? "PATCH" : "PUT"; }
+  [[nodiscard]] QString recordRoute() const {
+    return carrier() == u"zimou" ? QStringLiteral("/v1/stores/:storeId/orders/:orderId") : QStringLiteral("/v1/orders/:id");
+  }
 
   // The parcels the carrier holds of the order.
   [[nodiscard]] int parcelsOf(const QString& orderId) {
@@ -247,7 +322,8 @@ class CarrierCrashTest : public CarrierSendTest, public testing::WithParamInterf
   [[nodiscard]] qsizetype recordingsOut() {
     qsizetype out = 0;
     for (const quelva::Order& order : std::as_const(orders))
-      out += server().requests("PUT", QStringLiteral("/v1/orders/") + order.id).size();
+      out += server().requests("PUT", QStringLiteral("/v1/orders/") + order.id).size() +
+             server().requests("PATCH", QStringLiteral("/v1/stores/%1/orders/%2").arg(store.id, order.id)).size();
     return out;
   }
   [[nodiscard]] quelva::Order storedOrder(const QString& id) {
@@ -272,10 +348,10 @@ class CarrierCrashTest : public CarrierSendTest, public testing::WithParamInterf
         fake_platform::answerCarrierSendsWith(server(), carrier(), fake_platform::CarrierFault::silent);
         break;
       case Step::answeredUnrecorded:
-        server().overrideRoute("PUT", QStringLiteral("/v1/orders/:id"), Override::hold());
+        server().overrideRoute(recordMethod(), recordRoute(), Override::hold());
         break;
       case Step::recordedUnanswered:
-        server().overrideRoute("PUT", QStringLiteral("/v1/orders/:id"), Override::applyUnanswered());
+        server().overrideRoute(recordMethod(), recordRoute(), Override::applyUnanswered());
         break;
     }
     quelva::Json given = quelva::Json::object();
@@ -363,17 +439,24 @@ class CarrierCrashTest : public CarrierSendTest, public testing::WithParamInterf
     return false;
   }
 
-  // The panel again, and its Save.
+  // The panel again, and its Save; Procolis's action again.
   void sendAgainInPanel() {
     const QString id = orders.first().id;
+    if (carrier() == u"procolis") {
+      test_support::PendingTask<void> action = startProcolis(&screen->window, storedOrder(id), store);
+      ASSERT_TRUE(waitUntil([&] { return action.done() || questionShows(); }));
+      if (answerQuestion(id)) ASSERT_TRUE(waitUntil([&] { return action.done(); }));
+      return;
+    }
     QPointer<QWidget> shown = openSend(&screen->window, carrier(), false, storedOrders(), store);
     if (!shown) {
       // It refuses an order that shows its dispatch.
-      EXPECT_EQ(step(), Step::recordedUnanswered);
+      EXPECT_TRUE(knownSent());
+      EXPECT_TRUE(quelva::orderShowsDispatch(storedOrder(id)));
       return;
     }
     // What the last run left, as the panel tells it.
-    if (!answered()) {
+    if (!knownSent()) {
       EXPECT_TRUE(waitUntil([&] { return shows(shown, dispatchOutcomeUnknownText()); }))
           << "the panel tells the send's outcome is unknown";
     }
@@ -382,24 +465,29 @@ class CarrierCrashTest : public CarrierSendTest, public testing::WithParamInterf
     pressOnScreen(button);
     ASSERT_TRUE(waitUntil([&] { return !shown || questionShows() || !button->isBusy(); }));
     if (answerQuestion(id)) ASSERT_TRUE(waitUntil([&] { return !shown || !button->isBusy(); }));
-    if (!made()) EXPECT_FALSE(shown) << "sent: the panel closes";
-    if (answered()) EXPECT_FALSE(shown) << "recorded: the panel closes";
+    // Sent again once asked, or recorded: the panel closes.
+    if (!made() || answered()) EXPECT_TRUE(waitUntil([&] { return !shown; })) << "the panel closes";
   }
 
   // The bulk dialog again: its Send, then each row's own button while a row
   // waits for a check or a recording.
   void sendAgainInBulk() {
     QPointer<QWidget> shown = openSend(&screen->window, carrier(), true, storedOrders(), store);
-    ASSERT_TRUE(shown);
+    if (!shown) {
+      // It refuses a selection that shows its dispatch.
+      EXPECT_TRUE(knownSent());
+      return;
+    }
     auto* send = shown->findChild<CarrierBulkSend*>();
-    auto* list = shown->findChild<DispatchBulkRowList*>();
-    ASSERT_TRUE(send && list);
+    ASSERT_TRUE(send);
     // What the last run left, as the rows tell it.
     for (int row = 0; row < send->rows().size(); ++row) {
       const QString id = send->rows().at(row).order->id;
       const quelva::DispatchStanding standing = quelva::DispatchLedger::current().standing(id);
-      if (standing == quelva::DispatchStanding::outcomeUnknown) {
-        EXPECT_TRUE(list->rows().recordAt(row).checkFirst) << id.toStdString();
+      // A row of unknown outcome is to check, unless its order shows the
+      // dispatch (the platform recorded it within the send).
+      if (standing == quelva::DispatchStanding::outcomeUnknown && !quelva::orderShowsDispatch(storedOrder(id))) {
+        EXPECT_TRUE(send->paintedRow(row).checkFirst) << id.toStdString();
       }
       if (!made()) {
         EXPECT_EQ(standing, quelva::DispatchStanding::outcomeUnknown) << id.toStdString();
@@ -421,7 +509,9 @@ class CarrierCrashTest : public CarrierSendTest, public testing::WithParamInterf
         ASSERT_TRUE(waitUntil(idle));
       }
       for (int row = 0; row < send->rows().size(); ++row) {
-        const QRect place = list->resendButtonRect(row);
+        const auto [list, index] = shownRow(shown, *send, row);
+        if (list == nullptr || index < 0) continue;
+        const QRect place = list->resendButtonRect(index);
         if (place.isEmpty()) continue;
         const CarrierBulkRow before = send->rows().at(row);
         // Only the rows the last run left: to check (once: one the merchant
@@ -476,13 +566,15 @@ TEST_P(CarrierCrashTest, TheNextSendLeavesOneParcelAnOrder) {
     SCOPED_TRACE(order.id.toStdString());
     EXPECT_EQ(parcelsOf(order.id), 1);
     const quelva::Order now = storedOrder(order.id);
-    if (step() == Step::madeUnanswered) {
+    if (step() == Step::madeUnanswered && !recordsWithinTheSend(carrier())) {
       // Nothing tells the parcel's number: the order stays to check.
       EXPECT_EQ(quelva::DispatchLedger::current().standing(order.id), quelva::DispatchStanding::outcomeUnknown);
       EXPECT_FALSE(quelva::orderShowsDispatch(now));
     } else {
-      // The order records the carrier's one parcel.
+      // The order records the carrier's one parcel (the platform's own mark
+      // of those it records itself).
       EXPECT_TRUE(quelva::orderShowsDispatch(now));
+      if (recordsWithinTheSend(carrier())) continue;
       const std::string kept = server().record(QStringLiteral("orders"), order.id)["metadata"].dump();
       EXPECT_NE(kept.find(trackingOf(order.id).toStdString()), std::string::npos)
           << trackingOf(order.id).toStdString() << " in " << kept;
@@ -490,7 +582,7 @@ TEST_P(CarrierCrashTest, TheNextSendLeavesOneParcelAnOrder) {
     }
   }
   // Asked before a send of each order of unknown outcome, and only then.
-  EXPECT_EQ(asked, answered() ? 0 : int(orders.size()));
+  EXPECT_EQ(asked, knownSent() ? 0 : int(orders.size()));
 }
 
 std::vector<Case> everyStep() {
@@ -499,6 +591,16 @@ std::vector<Case> everyStep() {
     for (const bool bulk : {false, true})
       for (const Step step : {Step::unread, Step::madeUnanswered, Step::answeredUnrecorded, Step::recordedUnanswered})
         cases.push_back({carrier, bulk, step});
+  // One step at each of the others, so that every step is crossed again.
+  const std::vector<Case> others = {{"zrexpress", false, Step::answeredUnrecorded},
+                                    {"zrexpress", true, Step::recordedUnanswered},
+                                    {"zimou", false, Step::recordedUnanswered},
+                                    {"zimou", true, Step::unread},
+                                    {"procolis", false, Step::madeUnanswered},
+                                    {"orderdz", false, Step::madeUnanswered},
+                                    {"ecomanager", false, Step::unread},
+                                    {"ecomanager", true, Step::madeUnanswered}};
+  cases.insert(cases.end(), others.begin(), others.end());
   return cases;
 }
 INSTANTIATE_TEST_SUITE_P(EveryStep, CarrierCrashTest, testing::ValuesIn(everyStep()), caseName);
