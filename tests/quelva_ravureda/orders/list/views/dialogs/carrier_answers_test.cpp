@@ -10,8 +10,8 @@
 // redirect and a connection dropped before the request is read leave an
 // unknown outcome, told as such in the interface's words. Each round runs
 // also with a restart of the program between the first send and the next
-// (a new client over the same kept journal), and the single sends also with
-// the program ended while the platform records the parcel on the order.
+// (a new client over the same kept journal), and every send also with the
+// program ended while the platform records the parcel on the order.
 // Every parcel-creating request finds its journal entry on disk when it
 // reaches the carrier. Last, the check of a send of unknown outcome: found
 // sent, or sent again once the merchant confirms.
@@ -285,8 +285,12 @@ class CarrierAnswerTest : public CarrierSendTest, public testing::WithParamInter
       // lands first however late the network thread gives it.
       ASSERT_TRUE(test_support::advanceInSteps(*clock, done, std::chrono::seconds(1), 4 * (31 + created)));
     } else if (answer() == Answer::killedWhileRecording) {
-      // The parcels exist and their recording is out: the program ends now.
-      ASSERT_TRUE(waitUntil([&] { return hostParcels(carrier) >= created && recordingsOut() >= created; }));
+      // The parcels exist and the first recording is out (a bulk send
+      // records its parcels one after another): the program ends now.
+      ASSERT_TRUE(waitUntil([&] { return hostParcels(carrier) >= created && recordingsOut() >= 1; }));
+      // The platform answers the next program's recordings as usual; the
+      // one out stays unanswered.
+      server().clearOverrides();
     } else {
       ASSERT_TRUE(waitUntil(done));
     }
@@ -396,11 +400,14 @@ class CarrierAnswerTest : public CarrierSendTest, public testing::WithParamInter
       Answer::closeUnanswered, Answer::serverError, Answer::gatewayPage, Answer::redirect, Answer::beforeReading
 #define ACCEPTS Answer::accepts200, Answer::accepts201, Answer::accepts202
 #define ALL_ANSWERS ACCEPTS, Answer::recordingFails, FAULTS
-// The single panels, also with the program ended during the recording.
-#define PANEL_ANSWERS(suite)                                                                              \
-  CARRIER_ANSWERS(suite, ALL_ANSWERS);                                                                     \
+// The program ended during the recording, and started again.
+#define ENDED_WHILE_RECORDING(suite)                                                                      \
   INSTANTIATE_TEST_SUITE_P(Ended, suite,                                                                   \
                            testing::Values(Round{Answer::killedWhileRecording, Restart::afterFirstSend}), answerName)
+// The single panels, also with the program ended during the recording.
+#define PANEL_ANSWERS(suite)            \
+  CARRIER_ANSWERS(suite, ALL_ANSWERS); \
+  ENDED_WHILE_RECORDING(suite)
 // The platform records OrderDZ's and Ecomanager's dispatch itself.
 #define RELAYED_ANSWERS ACCEPTS, FAULTS
 
@@ -644,6 +651,7 @@ TEST_P(CarrierBulkAnswerTest, MaystroSendAgainLeavesOneParcelAnOrder) {
   }
 }
 CARRIER_ANSWERS(CarrierBulkAnswerTest, ALL_ANSWERS);
+ENDED_WHILE_RECORDING(CarrierBulkAnswerTest);
 
 // Yalidine and Ecomanager: the run of the dialog, then the rows' own resend
 // (Check for a row of unknown outcome), and the run of a new dialog.
@@ -758,6 +766,10 @@ TEST_P(DispatchBulkAnswerTest, ZimouSendAgainLeavesOneParcelAnOrder) {
   }
 }
 CARRIER_ANSWERS(DispatchBulkAnswerTest, ALL_ANSWERS);
+// Yalidine's and Zimou's dialogs also with the program ended during the
+// recording; Ecomanager's has no recording of its own to end during: the
+// platform records its dispatch within the send.
+ENDED_WHILE_RECORDING(DispatchBulkAnswerTest);
 
 // ---- the check of a send of unknown outcome ---------------------------------
 
