@@ -197,13 +197,7 @@ class CarrierAnswerTest : public CarrierSendTest, public testing::WithParamInter
     for (const QPointer<FormDialog>& dialog : std::as_const(dialogs))
       if (dialog) dialog->dismiss();
     dialogs.clear();
-    screen.reset();
-    SnackBarQueue::instance().clear();
-    quelva::Quelva::replaceInstanceForTesting();
-    preferences = std::make_unique<PreferencesStore>(dataFolder.filePath(QStringLiteral("quelva.ini")));
-    keepDispatchLedgerIn(*preferences);
-    runTask(quelva::qv().init(apiBaseUrl(), nullptr, nullptr, signedInStorage()));
-    openWindow(AppLocale::en, QSize(1400, 900));
+    restartProgramOver(dataFolder.filePath(QStringLiteral("quelva.ini")), preferences, AppLocale::en);
   }
   // What the merchant was told of a send of unknown outcome: that it is
   // unknown, in the snack bar or on the form, and never that it was sent.
@@ -222,14 +216,7 @@ class CarrierAnswerTest : public CarrierSendTest, public testing::WithParamInter
   }
   [[nodiscard]] virtual fake_platform::FakePlatform& host() { return server(); }
   [[nodiscard]] virtual int hostParcels(const char* carrier) { return parcels(carrier); }
-  [[nodiscard]] quelva::Order storedOrder(const QString& id) {
-    return quelva::Order::fromJson(quelva::Json(server().record(QStringLiteral("orders"), id)));
-  }
-  [[nodiscard]] QList<quelva::Order> storedBulkOrders() {
-    QList<quelva::Order> now;
-    for (const quelva::Order& sent : std::as_const(bulkOrders)) now << storedOrder(sent.id);
-    return now;
-  }
+  [[nodiscard]] QList<quelva::Order> storedBulkOrders() { return storedOrders(bulkOrders); }
 
   // The host's answer to the first send of `orders` orders; a recording
   // fails on `recordMethod` `recordRoute`.

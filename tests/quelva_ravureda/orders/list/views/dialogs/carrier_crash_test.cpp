@@ -326,14 +326,6 @@ class CarrierCrashTest : public CarrierSendTest, public testing::WithParamInterf
              server().requests("PATCH", QStringLiteral("/v1/stores/%1/orders/%2").arg(store.id, order.id)).size();
     return out;
   }
-  [[nodiscard]] quelva::Order storedOrder(const QString& id) {
-    return quelva::Order::fromJson(quelva::Json(server().record(QStringLiteral("orders"), id)));
-  }
-  [[nodiscard]] QList<quelva::Order> storedOrders() {
-    QList<quelva::Order> now;
-    for (const quelva::Order& order : std::as_const(orders)) now << storedOrder(order.id);
-    return now;
-  }
 
   // The double holds the send at the step; then the child starts, and is
   // killed once the send is there.
@@ -405,15 +397,7 @@ class CarrierCrashTest : public CarrierSendTest, public testing::WithParamInterf
   }
 
   // A new program over the same data folder, signed in from the kept session.
-  void startAgain() {
-    screen.reset();
-    SnackBarQueue::instance().clear();
-    quelva::Quelva::replaceInstanceForTesting();
-    preferences = std::make_unique<PreferencesStore>(dataFolder.filePath(QStringLiteral("quelva.ini")));
-    keepDispatchLedgerIn(*preferences);
-    runTask(quelva::qv().init(apiBaseUrl(), nullptr, nullptr, signedInStorage()));
-    openWindow(AppLocale::en, QSize(1400, 900));
-  }
+  void startAgain() { restartProgramOver(dataFolder.filePath(QStringLiteral("quelva.ini")), preferences, AppLocale::en); }
 
   // The question asked before a send, if one shows: the merchant looks at
   // the carrier and sends again only an order it holds no parcel of. True
@@ -448,7 +432,7 @@ class CarrierCrashTest : public CarrierSendTest, public testing::WithParamInterf
       if (answerQuestion(id)) ASSERT_TRUE(waitUntil([&] { return action.done(); }));
       return;
     }
-    QPointer<QWidget> shown = openSend(&screen->window, carrier(), false, storedOrders(), store);
+    QPointer<QWidget> shown = openSend(&screen->window, carrier(), false, storedOrders(orders), store);
     if (!shown) {
       // It refuses an order that shows its dispatch.
       EXPECT_TRUE(knownSent());
@@ -472,7 +456,7 @@ class CarrierCrashTest : public CarrierSendTest, public testing::WithParamInterf
   // The bulk dialog again: its Send, then each row's own button while a row
   // waits for a check or a recording.
   void sendAgainInBulk() {
-    QPointer<QWidget> shown = openSend(&screen->window, carrier(), true, storedOrders(), store);
+    QPointer<QWidget> shown = openSend(&screen->window, carrier(), true, storedOrders(orders), store);
     if (!shown) {
       // It refuses a selection that shows its dispatch.
       EXPECT_TRUE(knownSent());

@@ -53,13 +53,7 @@ class SendJournalTest : public CarrierSendTest, public testing::WithParamInterfa
 
   // A new program over the same data folder.
   void restartProgram() {
-    screen.reset();
-    SnackBarQueue::instance().clear();
-    quelva::Quelva::replaceInstanceForTesting();
-    preferences = std::make_unique<PreferencesStore>(dataFolder.filePath(QStringLiteral("quelva.ini")));
-    keepDispatchLedgerIn(*preferences);
-    runTask(quelva::qv().init(apiBaseUrl(), nullptr, nullptr, signedInStorage()));
-    openWindow(GetParam(), QSize(1400, 900));
+    restartProgramOver(dataFolder.filePath(QStringLiteral("quelva.ini")), preferences, GetParam());
   }
   // The order as stored, with the address the panels were given.
   [[nodiscard]] quelva::Order current() {
