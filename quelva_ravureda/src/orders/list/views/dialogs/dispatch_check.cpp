@@ -112,6 +112,12 @@ std::optional<QString> dispatchStandingText(const QString& orderId, const QStrin
   return std::nullopt;
 }
 
+QString dispatchRowUnrecordedText(const QString& carrier, const std::optional<QString>& own) {
+  if (own) return *own;
+  return LocaleSettings::instance().currentTranslations().ordersView().dialogs().bulk().parcelNotRecorded(
+      carrierDisplayName(carrier));
+}
+
 QString dispatchRowCheckFirstText(const QString& orderId) {
   const quelva::DispatchLedger& ledger = quelva::DispatchLedger::current();
   if (ledger.standing(orderId) == quelva::DispatchStanding::unrecorded)

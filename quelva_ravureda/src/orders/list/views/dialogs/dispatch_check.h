@@ -46,6 +46,11 @@ QCoro::Task<DispatchCheck> checkUnknownDispatch(QPointer<QWidget> context, QStri
 // What a panel or a bulk row says of an order that must be checked first.
 [[nodiscard]] QString dispatchCheckFirstText(const QString& orderId);
 [[nodiscard]] QString dispatchRowCheckFirstText(const QString& orderId);
+// What a bulk row of a send to `carrier` (its word) says of a parcel made
+// there and not recorded on its order: the carrier's own words `own` where
+// it has them, else the dialogs' shared words naming the carrier. Every
+// bulk dialog's row words it here.
+[[nodiscard]] QString dispatchRowUnrecordedText(const QString& carrier, const std::optional<QString>& own);
 // What a carrier's send panel or dialog says as it opens of what the
 // journal knows of the order's send: that it must be checked first, or
 // that its parcel at this carrier is still to record (`notRecorded`, the

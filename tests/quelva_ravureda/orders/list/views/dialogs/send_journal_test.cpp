@@ -10,13 +10,19 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_orders_view.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_bulk_dialog.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_bulk_send.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_check.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_ledger_keeper.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_bulk.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_send.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/orderdz_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_send_panel.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_bulk_dialog.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_bulk_session.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_send_session.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/zimou_bulk_dialog.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "tests/quelva_ravureda/orders/list/views/dialogs/carrier_send_fixture.h"
 
@@ -179,6 +185,57 @@ TEST_P(SendJournalTest, ThePlatformRecordedCarriersPanelsOpenWithWhatTheJournalK
   }
   EXPECT_TRUE(dispatchCheckFirstText(elsewhere).contains(QStringLiteral("Yalidine")));
   EXPECT_EQ(dispatchCheckFirstText(unknown), dispatchOutcomeUnknownText());
+}
+
+// A new bulk dialog's row of a parcel made at its carrier and not recorded
+// says so in the dialogs' shared words naming the carrier; Yalidine's names
+// the parcel's tracking, which the merchant reads.
+TEST_P(SendJournalTest, EveryBulkDialogsRowTellsAParcelLeftUnrecorded) {
+  const QList<quelva::Order> orders{stored()};
+  quelva::HttpClient& http = quelva::qv().client();
+  const QList<std::tuple<const char*, const char*, std::function<QPointer<FormDialog>()>>> dialogs = {
+      {"ecotrack", "Ecotrack",
+       [&] {
+         return runTask(openBulkSendToEcotrackDialog(&screen->window, orders, store, http,
+                                                     [] { return quelva::qv().signedInUserId(); }));
+       }},
+      {"zrexpress", "ZR Express", [&] { return runTask(openBulkSendToZrexpressDialog(&screen->window, orders, store, http)); }},
+      {"maystroDelivery", "Maystro", [&] { return runTask(openBulkSendToMaystroDialog(&screen->window, orders, store, http)); }},
+      {"zimou", "Zimou Express",
+       [&] { return runTask(openBulkSendToZimouExpressDialog(&screen->window, orders, store, http)); }},
+      {"ecomanager", "Ecomanager",
+       [&] { return QPointer<FormDialog>(openBulkSendToEcomanagerDialog(&screen->window, orders, store, http)); }},
+      {"yalidine", "YAL-7",
+       [&] {
+         QPointer<FormDialog> dialog = runTask(openBulkSendToYalidineDialog(&screen->window, orders, store, http));
+         if (dialog) {
+           auto* session = dialog->findChild<YalidineBulkSession*>();
+           EXPECT_TRUE(waitUntil([&] { return !session->isRematching(); }));
+         }
+         return dialog;
+       }},
+  };
+  quelva::DispatchLedger& ledger = quelva::DispatchLedger::current();
+  for (const auto& [carrier, named, open] : dialogs) {
+    SCOPED_TRACE(carrier);
+    const QString word = QString::fromLatin1(carrier);
+    ASSERT_TRUE(ledger.noteSending(store.id, word, {order.id}));
+    ledger.noteUnrecorded(quelva::UnrecordedParcel{
+        order.id, quelva::Json::parse(QByteArray(R"({"tracking": "YAL-7", "trackingNumber": "T-7"})")), {}, word});
+    QPointer<FormDialog> dialog = open();
+    ASSERT_TRUE(dialog);
+    const CarrierBulkRow& row = dialog->findChild<CarrierBulkSend*>()->rows().at(0);
+    ASSERT_TRUE(row.unrecorded);
+    const QString told = row.errorMessage.value_or(QString());
+    EXPECT_TRUE(told.contains(QString::fromLatin1(named))) << told.toStdString();
+    if (GetParam() == AppLocale::en && word != u"yalidine") {
+      EXPECT_EQ(told, QStringLiteral("The parcel was created at %1 but the order was not updated. Send it again to "
+                                     "record it on the order; no second parcel is sent.")
+                          .arg(QString::fromLatin1(named)));
+    }
+    dialog->deleteLater();
+    ASSERT_TRUE(waitUntil([&] { return !dialog; }));
+  }
 }
 
 TEST_P(SendJournalTest, AJournalThatCannotBeReadAsksBeforeEverySend) {
