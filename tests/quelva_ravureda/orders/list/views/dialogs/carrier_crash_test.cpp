@@ -17,8 +17,8 @@
 // an order the carrier answered records that parcel, and what the merchant
 // was told (an unknown outcome, a parcel to record) was what happened.
 // Every step at Yalidine, Ecotrack and Maystro, single and bulk; one step
-// at ZR Express, Zimou Express and Ecomanager (single and bulk), Procolis
-// and OrderDZ, so that every step is crossed again. OrderDZ's and
+// at ZR Express, Zimou Express and Ecomanager (single and bulk), Procolis,
+// Noest (its own host) and OrderDZ, so that every step is crossed again. OrderDZ's and
 // Ecomanager's parcels the platform records within the send: a send killed
 // after it is found sent.
 
@@ -36,6 +36,7 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_send.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/maystro_send_panel.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/noest_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/orderdz_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/procolis_send.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_bulk_dialog.h"
@@ -176,6 +177,7 @@ QPointer<QWidget> openSend(QWidget* window, const QString& carrier, bool bulk, c
     return QPointer<QWidget>(panel.data());
   }
   if (carrier == u"orderdz") return QPointer<QWidget>(showSendToOrderdzDialog(window, order, store, http));
+  if (carrier == u"noest") return QPointer<QWidget>(showSendToNoestDialog(window, order, store, quelva::qv().plainClient()));
   if (carrier == u"ecomanager") return QPointer<QWidget>(openSendToEcomanagerDialog(window, order, store, http));
   return QPointer<QWidget>(runTask(showSendToMaystroDialog(window, order, store, http)).data());
 }
@@ -231,8 +233,15 @@ TEST(CarrierCrashChild, DISABLED_SendsUntilKilled) {
   for (qsizetype i = 0; i < kept.size(); ++i) orders << quelva::Order::fromJson(kept.at(i));
   const QString carrier = given.value(QStringLiteral("carrier")).toString();
   const bool bulk = given.value(QStringLiteral("bulk")).toBool();
-  const quelva::Store store =
-      crashStore(given.value(QStringLiteral("atlas")), given.value(QStringLiteral("sahel")));
+  quelva::Store store = crashStore(given.value(QStringLiteral("atlas")), given.value(QStringLiteral("sahel")));
+  // Noest's own host, with the account the test's stand-in knows.
+  if (given.contains(QStringLiteral("noestHost"))) {
+    setNoestApiHost(QUrl(given.value(QStringLiteral("noestHost")).toString()));
+    quelva::NoestDeliveryIntegration noest;
+    noest.guid = given.value(QStringLiteral("noestGuid")).toString();
+    noest.token = given.value(QStringLiteral("noestToken")).toString();
+    store.integrations.noest = noest;
+  }
   std::optional<test_support::PendingTask<void>> action;
   if (carrier == u"procolis") {
     action.emplace(startProcolis(&screen.window, orders.first(), store));
@@ -255,6 +264,10 @@ class CarrierCrashTest : public CarrierSendTest, public testing::WithParamInterf
     CarrierSendTest::SetUp();
     store = crashStore(quelva::Json(server().record(fake_platform::FakePlatform::kStores, QStringLiteral("sto_atlas01"))),
                        quelva::Json(server().record(fake_platform::FakePlatform::kStores, QStringLiteral("sto_sahel02"))));
+    if (carrier() == u"noest") {
+      noest.emplace();
+      ASSERT_TRUE(noest->start(store)) << noest->host.errorString().toStdString();
+    }
     for (const char* id : {"ord_0120", "ord_0119"}) {
       orders << quelva::Order::fromJson(quelva::Json(server().record(QStringLiteral("orders"), QString::fromLatin1(id))));
       if (!bulk()) break;
@@ -265,6 +278,7 @@ class CarrierCrashTest : public CarrierSendTest, public testing::WithParamInterf
       child.kill();
       child.waitForFinished();
     }
+    if (noest) noest->stop();
     CarrierSendTest::TearDown();
     quelva::DispatchLedger::setKeeper(nullptr);
   }
@@ -288,22 +302,22 @@ class CarrierCrashTest : public CarrierSendTest, public testing::WithParamInterf
     return carrier() == u"zimou" ? QStringLiteral("/v1/stores/:storeId/orders/:orderId") : QStringLiteral("/v1/orders/:id");
   }
 
-  // The parcels the carrier holds of the order.
-  [[nodiscard]] int parcelsOf(const QString& orderId) {
-    int count = 0;
-    for (const auto& parcel : server().collection(QStringLiteral("carrier_parcels")))
-      if (parcel.value("carrier", "") == GetParam().carrier &&
+  // The parcels the carrier holds of the order, as its host keeps them.
+  [[nodiscard]] QList<fake_platform::Json> parcelsAt(const QString& orderId) {
+    QList<fake_platform::Json> found;
+    const fake_platform::Json held = noest ? noest->host.collection(QStringLiteral("noest_parcels"))
+                                           : server().collection(QStringLiteral("carrier_parcels"));
+    for (const auto& parcel : held)
+      if ((noest || parcel.value("carrier", "") == GetParam().carrier) &&
           QString::fromStdString(parcel["body"].dump()).contains(orderId))
-        ++count;
-    return count;
+        found << parcel;
+    return found;
   }
+  [[nodiscard]] int parcelsOf(const QString& orderId) { return int(parcelsAt(orderId).size()); }
   // The tracking of the carrier's parcel of the order; empty without one.
   [[nodiscard]] QString trackingOf(const QString& orderId) {
-    for (const auto& parcel : server().collection(QStringLiteral("carrier_parcels")))
-      if (parcel.value("carrier", "") == GetParam().carrier &&
-          QString::fromStdString(parcel["body"].dump()).contains(orderId))
-        return QString::fromStdString(parcel.value("tracking", ""));
-    return {};
+    const QList<fake_platform::Json> found = parcelsAt(orderId);
+    return found.isEmpty() ? QString() : QString::fromStdString(found.first().value("tracking", ""));
   }
   [[nodiscard]] int parcelsMade() {
     int count = 0;
@@ -360,6 +374,11 @@ class CarrierCrashTest : public CarrierSendTest, public testing::WithParamInterf
     given.set(QStringLiteral("orders"), sent);
     given.set(QStringLiteral("carrier"), carrier());
     given.set(QStringLiteral("bulk"), bulk());
+    if (noest) {
+      given.set(QStringLiteral("noestHost"), noest->host.hostUrl());
+      given.set(QStringLiteral("noestGuid"), store.integrations.noest->guid);
+      given.set(QStringLiteral("noestToken"), store.integrations.noest->token);
+    }
     QFile file(dataFolder.filePath(kCaseFile));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(given.dumpString().toUtf8());
@@ -521,6 +540,8 @@ class CarrierCrashTest : public CarrierSendTest, public testing::WithParamInterf
   std::unique_ptr<PreferencesStore> preferences;
   QList<quelva::Order> orders;
   QProcess child;
+  // Noest's own host, for its sends.
+  std::optional<NoestHostStandIn> noest;
   int asked = 0;
   // The orders the merchant was asked about and kept to check.
   QSet<QString> declined;
@@ -581,6 +602,7 @@ std::vector<Case> everyStep() {
                                     {"zimou", false, Step::recordedUnanswered},
                                     {"zimou", true, Step::unread},
                                     {"procolis", false, Step::madeUnanswered},
+                                    {"noest", false, Step::answeredUnrecorded},
                                     {"orderdz", false, Step::madeUnanswered},
                                     {"ecomanager", false, Step::unread},
                                     {"ecomanager", true, Step::madeUnanswered}};
