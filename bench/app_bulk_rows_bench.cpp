@@ -89,7 +89,6 @@ class BenchBulkSession final : public ravureda::CarrierBulkSend {
   [[nodiscard]] QString skippedText(const quelva::JsonObject&) const override { return {}; }
   [[nodiscard]] QString carrier() const override { return QString::fromLatin1(quelva::carrier_names::kYalidine); }
   [[nodiscard]] QString noReplyText() const override { return QStringLiteral("Order not found in response"); }
-  [[nodiscard]] QString unrecordedText(const quelva::UnrecordedParcel&) const override { return QStringLiteral("Not recorded"); }
   [[nodiscard]] ravureda::CarrierFailureRules failureRules(FailureOf) const override { return {}; }
   [[nodiscard]] ravureda::CarrierBulkSummaryWords summaryWords() const override {
     return ravureda::carrierBulkSelectionWords(
@@ -241,7 +240,6 @@ class CarrierBulkBenchSend final : public ravureda::CarrierBulkSend {
   [[nodiscard]] QString skippedText(const quelva::JsonObject&) const override { return QStringLiteral("Skipped"); }
   [[nodiscard]] QString carrier() const override { return QString::fromLatin1(quelva::carrier_names::kYalidine); }
   [[nodiscard]] QString noReplyText() const override { return QStringLiteral("No reply"); }
-  [[nodiscard]] QString unrecordedText(const quelva::UnrecordedParcel&) const override { return QStringLiteral("Not recorded"); }
   [[nodiscard]] ravureda::CarrierFailureRules failureRules(FailureOf) const override { return {}; }
 
  private:

@@ -209,6 +209,13 @@ Override Override::drop(int times) {
   return o;
 }
 
+Override Override::applyUnanswered(int times) {
+  Override o;
+  o.unanswered = true;
+  o.times = times;
+  return o;
+}
+
 // ---- life ---------------------------------------------------------------------
 
 FakePlatform::FakePlatform(QObject* parent) : QObject(parent) { installBuiltInRoutes(); }
@@ -671,6 +678,7 @@ void FakePlatform::dispatch(Connection& connection, Request request, bool keepAl
       return;
     }
     const Reply reply = routeRequest(request).value_or(Reply::notFound());
+    if (override && override->unanswered) return;
     if (reply.closeUnanswered) {
       socket->abort();
       return;

@@ -54,6 +54,10 @@ struct Override {
   // Held until releaseHeldReplies() (the delay counts from then): a test
   // keeps the client waiting for as long as it needs, on no clock.
   bool held = false;
+  // The route runs as usual (what it changes is changed) and its answer
+  // never goes out: the connection stays open, as when a program is ended
+  // while the platform does what it asked.
+  bool unanswered = false;
   // How many requests it applies to; negative means until cleared.
   int times = -1;
 
@@ -63,6 +67,7 @@ struct Override {
   static Override delayed(std::chrono::milliseconds delay, int times = -1);
   static Override hold(int times = -1);
   static Override drop(int times = -1);
+  static Override applyUnanswered(int times = -1);
 };
 
 struct Account {

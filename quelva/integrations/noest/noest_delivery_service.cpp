@@ -31,10 +31,11 @@ QString noestTrackingOrFail(const Order& order) {
 NoestDeliveryService::NoestDeliveryService(NoestDeliveryIntegration integration, HttpClient& plainClient, QUrl host)
     : DeliveryService(std::move(integration), plainClient), host_(std::move(host)) {}
 
-qint64 NoestOrderCreateRequest::weightFromText(const QString& text) {
+std::optional<qint64> NoestOrderCreateRequest::weightFromText(const QString& text) {
   bool ok = false;
   const qint64 weight = text.trimmed().toLongLong(&ok);
-  return ok ? weight : 1;
+  if (!ok) return std::nullopt;
+  return weight;
 }
 
 QString NoestDeliveryService::name() const { return QString::fromLatin1(carrier_names::kNoest); }

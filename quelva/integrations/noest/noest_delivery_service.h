@@ -33,9 +33,9 @@ struct NoestOrderCreateRequest {
   std::optional<qint64> canOpen;           // none: not chosen
 
   // The weight as Noest receives it from the text the merchant typed: the
-  // text read as a whole number, 1 when it is not one, so that "2.5", which
-  // the form accepts as a number, goes out as 1.
-  [[nodiscard]] static qint64 weightFromText(const QString& text);
+  // text read as a whole number; none when it is not one ("2.5", "abc", a
+  // number beyond the integers), which is refused, never sent as a guess.
+  [[nodiscard]] static std::optional<qint64> weightFromText(const QString& text);
 
   QUELVA_RECORD(NoestOrderCreateRequest, QF(reference), QF(client), QF(phone), QFK("phone_2", phone2),
                 QF(adresse), QFK("wilaya_id", wilayaId), QF(commune), QF(montant), QF(remarque), QF(produit),

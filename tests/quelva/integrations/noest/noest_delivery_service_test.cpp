@@ -104,24 +104,30 @@ TEST_F(NoestService, ARefusalLeavesTheOrderAloneAndDetachWaitsForTheDeletion) {
   EXPECT_THROW((void)service().getLabelUri(order), DeliveryException);
 }
 
-// The weight field's text as Noest receives it: a whole number of kilograms,
-// and 1 for a text that is a number but not a whole one, or no number at all.
-TEST_F(NoestService, TheWeightGoesOutAsAWholeNumberAndAnyOtherTextAsOne) {
+// The weight field's text as Noest receives it: a whole number of kilograms;
+// a text that is a number but not a whole one, too large for the integers,
+// or no number at all is refused (none), never sent as a guess.
+TEST_F(NoestService, TheWeightGoesOutAsTheWholeNumberTypedAndAnyOtherTextIsRefused) {
   const struct {
     const char* typed;
-    qint64 sent;
-  } cases[] = {{"3", 3}, {" 12 ", 12}, {"0", 0}, {"007", 7}, {"2.5", 1}, {"0.4", 1}, {"2.0", 1},
-               {"2,5", 1}, {"1e3", 1}, {"", 1}, {"abc", 1}};
+    std::optional<qint64> sent;
+  } cases[] = {{"3", 3},           {" 12 ", 12},        {"0", 0},           {"007", 7},
+               {"2.5", std::nullopt}, {"0.4", std::nullopt}, {"2.0", std::nullopt}, {"2,5", std::nullopt},
+               {"1e3", std::nullopt}, {"", std::nullopt},    {"abc", std::nullopt},
+               {"99999999999999999999", std::nullopt}};
   const Order order = sampleOrder(QStringLiteral("ord_0120"));
   for (const auto& c : cases) {
+    const std::optional<qint64> read = NoestOrderCreateRequest::weightFromText(QString::fromUtf8(c.typed));
+    EXPECT_EQ(read, c.sent) << c.typed;
+    if (!read) continue;
     NoestOrderCreateRequest request = requestFor(order);
-    request.poids = NoestOrderCreateRequest::weightFromText(QString::fromUtf8(c.typed));
+    request.poids = *read;
     runTask(service().send(order, request));
     const auto received = noestHost_.lastRequest("POST", QStringLiteral("/api/public/create/order"));
     ASSERT_TRUE(received) << c.typed;
     const Json poids = Json(received->json).value("poids");
     EXPECT_TRUE(poids.isInteger()) << c.typed << ": " << poids.dump().toStdString();
-    EXPECT_EQ(poids, Json(c.sent)) << c.typed;
+    EXPECT_EQ(poids, Json(*c.sent)) << c.typed;
   }
 }
 

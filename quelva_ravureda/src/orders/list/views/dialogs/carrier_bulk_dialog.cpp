@@ -26,6 +26,7 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_bulk_send.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/maystro_bulk_send.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_bulk_send.h"
+#include "quelva_ravureda/src/widgets/flow_layout.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
@@ -179,7 +180,10 @@ QPointer<FormDialog> openCarrierBulkDialog(QWidget* context, std::unique_ptr<Car
   };
   options.form.submitButtonBuilder = [send, screen, spec](std::function<void()>) -> QWidget* {
     auto* buttons = new QWidget;
-    auto* row = new QHBoxLayout(buttons);
+    // Side by side while they fit; on a narrow window (a longer language,
+    // Retry shown) the row goes on to a second line rather than cut a label.
+    const int gap = UiScale::instance().px(8);
+    auto* row = new FlowLayout(gap, gap, buttons);
     row->setContentsMargins(0, 0, 0, 0);
     auto* cancel = carrierBulkButton("carrierBulkCancel", false);
     auto* retry = carrierBulkButton("carrierBulkRetry", false);

@@ -238,7 +238,7 @@ void CarrierBulkSend::startFromLedger() {
       row.errorMessage = dispatchRowCheckFirstText(id);
     } else if (const std::optional<quelva::UnrecordedParcel> kept = ledger.unrecorded(id)) {
       row.status = CarrierBulkStatus::failed;
-      row.errorMessage = unrecordedText(*kept);
+      row.errorMessage = dispatchRowUnrecordedText(carrier(), ownUnrecordedText(*kept));
       row.unrecorded = kept;
     }
   }
@@ -549,7 +549,7 @@ void CarrierBulkSend::applyReply(const QList<int>& batch, const quelva::Delivery
       if (const auto parcel = unrecorded.constFind(id); parcel != unrecorded.cend()) {
         row.status = CarrierBulkStatus::failed;
         row.trackingNumber = tracking;
-        row.errorMessage = unrecordedText(*parcel);
+        row.errorMessage = dispatchRowUnrecordedText(carrier(), ownUnrecordedText(*parcel));
         row.fieldErrors.reset();
         row.unrecorded = *parcel;
         ++plan.tally.created;
@@ -679,7 +679,7 @@ void CarrierBulkSend::settleOne(int index, const std::optional<QString>& trackin
     }
     if (parcel) {
       row.status = CarrierBulkStatus::failed;
-      row.errorMessage = unrecordedText(*parcel);
+      row.errorMessage = dispatchRowUnrecordedText(carrier(), ownUnrecordedText(*parcel));
       row.fieldErrors.reset();
       row.unrecorded = parcel;
     } else if (isDispatchOutcomeUnknown(failure)) {

@@ -242,7 +242,14 @@ class CarrierBulkSend : public QObject {
   [[nodiscard]] virtual QString skippedReason() const { return {}; }
   // A row of the run the reply left out; empty: the row stays as it was.
   [[nodiscard]] virtual QString noReplyText() const { return {}; }
-  [[nodiscard]] virtual QString unrecordedText(const quelva::UnrecordedParcel& parcel) const = 0;
+  // A row's words for a parcel made at this carrier and not recorded on
+  // its order, where the carrier has words of its own (Yalidine names the
+  // parcel's tracking); none: the dialogs' shared words, which name the
+  // carrier (dispatchRowUnrecordedText, the one place a bulk row words it).
+  [[nodiscard]] virtual std::optional<QString> ownUnrecordedText(const quelva::UnrecordedParcel& parcel) const {
+    (void)parcel;
+    return std::nullopt;
+  }
   // How the carrier's failures read: a run's request (the line above the
   // list, which every row of the run shows too, save a failure none of the
   // rules read: the rows then show the rules' `unexpected` where they have

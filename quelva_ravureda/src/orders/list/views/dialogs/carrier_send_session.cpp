@@ -76,21 +76,8 @@ bool CarrierSendSession::hasUnrecordedParcel() const {
 }
 
 void CarrierSendSession::showDispatchStanding() {
-  if (dispatchAsksFirst(order_.id, carrier())) {
-    setValidationError(LaravelValidationError(dispatchCheckFirstText(order_.id), {}));
-    return;
-  }
-  switch (quelva::DispatchLedger::current().standing(order_.id)) {
-    case quelva::DispatchStanding::outcomeUnknown:
-      setValidationError(LaravelValidationError(dispatchOutcomeUnknownText(), {}));
-      break;
-    case quelva::DispatchStanding::unrecorded:
-      setValidationError(LaravelValidationError(sendTexts().notRecorded, {}));
-      break;
-    case quelva::DispatchStanding::sending:
-    case quelva::DispatchStanding::clear:
-      break;
-  }
+  if (const std::optional<QString> standing = dispatchStandingText(order_.id, carrier(), sendTexts().notRecorded))
+    setValidationError(LaravelValidationError(*standing, {}));
 }
 
 void CarrierSendSession::setValidationError(std::optional<LaravelValidationError> error) {

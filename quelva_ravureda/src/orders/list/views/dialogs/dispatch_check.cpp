@@ -105,6 +105,19 @@ QString dispatchCheckFirstText(const QString& orderId) {
   return dispatchOutcomeUnknownText();
 }
 
+std::optional<QString> dispatchStandingText(const QString& orderId, const QString& carrier,
+                                            const std::optional<QString>& notRecorded) {
+  if (dispatchAsksFirst(orderId, carrier)) return dispatchCheckFirstText(orderId);
+  if (quelva::DispatchLedger::current().standing(orderId) == quelva::DispatchStanding::unrecorded) return notRecorded;
+  return std::nullopt;
+}
+
+QString dispatchRowUnrecordedText(const QString& carrier, const std::optional<QString>& own) {
+  if (own) return *own;
+  return LocaleSettings::instance().currentTranslations().ordersView().dialogs().bulk().parcelNotRecorded(
+      carrierDisplayName(carrier));
+}
+
 QString dispatchRowCheckFirstText(const QString& orderId) {
   const quelva::DispatchLedger& ledger = quelva::DispatchLedger::current();
   if (ledger.standing(orderId) == quelva::DispatchStanding::unrecorded)

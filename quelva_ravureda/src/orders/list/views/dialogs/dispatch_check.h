@@ -46,6 +46,19 @@ QCoro::Task<DispatchCheck> checkUnknownDispatch(QPointer<QWidget> context, QStri
 // What a panel or a bulk row says of an order that must be checked first.
 [[nodiscard]] QString dispatchCheckFirstText(const QString& orderId);
 [[nodiscard]] QString dispatchRowCheckFirstText(const QString& orderId);
+// What a bulk row of a send to `carrier` (its word) says of a parcel made
+// there and not recorded on its order: the carrier's own words `own` where
+// it has them, else the dialogs' shared words naming the carrier. Every
+// bulk dialog's row words it here.
+[[nodiscard]] QString dispatchRowUnrecordedText(const QString& carrier, const std::optional<QString>& own);
+// What a carrier's send panel or dialog says as it opens of what the
+// journal knows of the order's send: that it must be checked first, or
+// that its parcel at this carrier is still to record (`notRecorded`, the
+// carrier's own words; none where the platform records the parcel within
+// the send); none when the journal knows nothing of it. Every panel and
+// single-send dialog opens with it.
+[[nodiscard]] std::optional<QString> dispatchStandingText(const QString& orderId, const QString& carrier,
+                                                          const std::optional<QString>& notRecorded);
 // The text of a send's failure that the journal tells: an unknown outcome,
 // or a send it held back (DispatchBlockedError); none for any other.
 [[nodiscard]] std::optional<QString> dispatchFailureText(const std::exception_ptr& failure);

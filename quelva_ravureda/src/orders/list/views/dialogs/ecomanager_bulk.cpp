@@ -165,11 +165,6 @@ CarrierBulkSend::RowFailure EcomanagerBulkSession::failedEntry(const quelva::Jso
   return refusalEntry(entry, ecomanagerBulkTexts().unknownError());
 }
 
-QString EcomanagerBulkSession::unrecordedText(const quelva::UnrecordedParcel&) const {
-  return LocaleSettings::instance().currentTranslations().ordersView().dialogs().bulk().parcelNotRecorded(
-      QStringLiteral("Ecomanager"));
-}
-
 CarrierFailureRules EcomanagerBulkSession::failureRules(FailureOf) const { return dispatchBulkFailureRules(); }
 
 CarrierBulkSend::RunFailureReader EcomanagerBulkSession::runFailureReader() const {

@@ -56,7 +56,6 @@ class EcomanagerBulkSession : public CarrierBulkSend {
   [[nodiscard]] RowFailure failedEntry(const quelva::JsonObject& entry) const override;
   // A refusal of the whole request fails every row once; other failures
   // change no row.
-  [[nodiscard]] QString unrecordedText(const quelva::UnrecordedParcel& parcel) const override;
   [[nodiscard]] CarrierFailureRules failureRules(FailureOf failure) const override;
   [[nodiscard]] RunFailureReader runFailureReader() const override;
   [[nodiscard]] CarrierBulkSummaryWords summaryWords() const override;

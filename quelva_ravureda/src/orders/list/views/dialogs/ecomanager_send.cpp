@@ -229,6 +229,11 @@ FormDialog* openSendToEcomanagerDialog(QWidget* context, const quelva::Order& or
   arguments.payload = buildDefaultEcomanagerPayload(order);
   arguments.order = order;
   arguments.title = ecomanagerSendTexts().ecomanager().sendToEcomanager();
+  // What the journal knows of the order's send, as the dialog opens; the
+  // platform records Ecomanager's parcel within the send.
+  if (const std::optional<QString> standing =
+          dispatchStandingText(orderId, QString::fromLatin1(quelva::carrier_names::kEcomanager), std::nullopt))
+    arguments.error = LaravelValidationError(*standing, {});
   // Once accepted, the form on its way out sends nothing more.
   auto accepted = std::make_shared<bool>(false);
   arguments.onSubmit = [screen, storeId, orderId, accepted, client = &http](

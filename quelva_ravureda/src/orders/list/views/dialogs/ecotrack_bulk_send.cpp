@@ -157,11 +157,6 @@ QString EcotrackBulkSend::noReplyText() const {
   return ecotrackBulkTexts().ordersView().dialogs().ecotrack().bulkErrors().noResponse();
 }
 
-QString EcotrackBulkSend::unrecordedText(const quelva::UnrecordedParcel&) const {
-  return LocaleSettings::instance().currentTranslations().ordersView().dialogs().bulk().parcelNotRecorded(
-      QStringLiteral("Ecotrack"));
-}
-
 CarrierFailureRules ecotrackBulkFailureRules() {
   const auto& lines = ecotrackBulkTexts().ordersView().dialogs().ecotrack().bulkErrors();
   CarrierFailureRules rules;

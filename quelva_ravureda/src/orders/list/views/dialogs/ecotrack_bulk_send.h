@@ -41,7 +41,6 @@ class EcotrackBulkSend final : public CarrierBulkSend {
   // Ecotrack's lines, one reading for a run's failure and a row's.
   [[nodiscard]] QString skippedReason() const override;
   [[nodiscard]] QString noReplyText() const override;
-  [[nodiscard]] QString unrecordedText(const quelva::UnrecordedParcel& parcel) const override;
   [[nodiscard]] CarrierFailureRules failureRules(FailureOf failure) const override;
   [[nodiscard]] CarrierBulkSummaryWords summaryWords() const override;
 

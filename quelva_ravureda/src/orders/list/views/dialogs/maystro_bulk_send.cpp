@@ -75,11 +75,6 @@ std::optional<QString> MaystroBulkSend::createdTracking(const quelva::JsonObject
 
 QString MaystroBulkSend::noReplyText() const { return maystroBulkTexts().errors().noResponseServer(); }
 
-QString MaystroBulkSend::unrecordedText(const quelva::UnrecordedParcel&) const {
-  return LocaleSettings::instance().currentTranslations().ordersView().dialogs().bulk().parcelNotRecorded(
-      QStringLiteral("Maystro"));
-}
-
 CarrierFailureRules maystroBulkFailureRules(CarrierBulkSend::FailureOf failure) {
   CarrierFailureRules rules;
   rules.byKind = false;

@@ -32,7 +32,6 @@ class MaystroBulkSend final : public CarrierBulkSend {
   [[nodiscard]] std::optional<QString> createdTracking(const quelva::JsonObject& entry) const override;
   // Maystro's lines: every failure quoted.
   [[nodiscard]] QString noReplyText() const override;
-  [[nodiscard]] QString unrecordedText(const quelva::UnrecordedParcel& parcel) const override;
   [[nodiscard]] CarrierFailureRules failureRules(FailureOf failure) const override;
 
  private:

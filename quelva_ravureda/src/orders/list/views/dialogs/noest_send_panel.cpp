@@ -96,7 +96,12 @@ NoestSendForm::NoestSendForm(FormKey& key, NoestSendSession& session, QWidget* p
                             withMessage(maxCheck(kNoestMaxWeight), tooLarge)},
                  .numeric = true,
                  .initial = QString::number(request.poids)},
-                [](auto& r, const QString& t) { r.poids = quelva::NoestOrderCreateRequest::weightFromText(t); }),
+                // A text that is no whole number changes nothing: the
+                // field's checks refuse it before anything is sent.
+                [](auto& r, const QString& t) {
+                  if (const std::optional<qint64> weight = quelva::NoestOrderCreateRequest::weightFromText(t))
+                    r.poids = *weight;
+                }),
        addField({.label = noest.totalAmount(),
                  .serverKey = QStringLiteral("montant"),
                  .checks = {requiredCheck(), numericCheck()},

@@ -41,6 +41,8 @@ OrderdzSendForm::OrderdzSendForm(FormKey& key, OrderdzSendSession& session, QWid
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(UiScale::instance().px(12));
   column->addWidget(new DispatchErrorSlot(*form));
+  // What the journal knows of the order's send, as the panel opens.
+  form->setServerError(session.validationError());
   connect(&session, &CarrierSendSession::changed, form, [form, &session] { form->setServerError(session.validationError()); });
   column->addWidget(orderdzLine(dialogs.orderdz().willBeSent(), QStringLiteral("orderdzIntro")));
 

@@ -246,7 +246,7 @@ QCoro::Task<std::optional<QString>> YalidineBulkSession::recordOne(int row, quel
 
 QString YalidineBulkSession::noReplyText() const { return yalidineBulkTexts().yalidine().bulkSend().orderNotInResponse(); }
 
-QString YalidineBulkSession::unrecordedText(const quelva::UnrecordedParcel& parcel) const {
+std::optional<QString> YalidineBulkSession::ownUnrecordedText(const quelva::UnrecordedParcel& parcel) const {
   return yalidineBulkTexts().yalidine().bulkSend().parcelNotRecorded(
       yalidineReplyText(parcel.reply, QStringLiteral("tracking")));
 }

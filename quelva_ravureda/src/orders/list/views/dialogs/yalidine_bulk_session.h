@@ -64,7 +64,7 @@ class YalidineBulkSession final : public CarrierBulkSend {
   QCoro::Task<std::optional<QString>> recordOne(int row, quelva::UnrecordedParcel parcel) override;
   // The platform relay's reading of failures; Yalidine's lines and results.
   [[nodiscard]] QString noReplyText() const override;
-  [[nodiscard]] QString unrecordedText(const quelva::UnrecordedParcel& parcel) const override;
+  [[nodiscard]] std::optional<QString> ownUnrecordedText(const quelva::UnrecordedParcel& parcel) const override;
   [[nodiscard]] CarrierFailureRules failureRules(FailureOf failure) const override;
   [[nodiscard]] RunFailureReader runFailureReader() const override;
   [[nodiscard]] CarrierBulkSummaryWords summaryWords() const override;

@@ -43,12 +43,9 @@ YalidineSendSession::YalidineSendSession(quelva::Order order, quelva::Store stor
                                         this);
   connect(matcher_, &YalidineAddressMatcher::changed, this, &YalidineSendSession::changed);
   // What an earlier panel left of the order's send.
-  const quelva::DispatchStanding standing = quelva::DispatchLedger::current().standing(order_.id);
-  if (dispatchAsksFirst(order_.id, kYalidineWord))
-    validationError_ = LaravelValidationError(dispatchCheckFirstText(order_.id), {});
-  else if (standing == quelva::DispatchStanding::unrecorded)
-    validationError_ =
-        LaravelValidationError(LocaleSettings::instance().currentTranslations().yalidine().dialog().parcelNotRecorded(), {});
+  if (const std::optional<QString> standing = dispatchStandingText(
+          order_.id, kYalidineWord, LocaleSettings::instance().currentTranslations().yalidine().dialog().parcelNotRecorded()))
+    validationError_ = LaravelValidationError(*standing, {});
 }
 
 YalidineSendSession::~YalidineSendSession() = default;

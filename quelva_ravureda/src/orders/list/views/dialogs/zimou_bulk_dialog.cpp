@@ -188,7 +188,11 @@ void ZimouBulkView::render() {
   counters_.at(0)->setText(QString::number(send_.rows().size()));
   counters_.at(1)->setText(QString::number(pending));
   counters_.at(2)->setText(QString::number(sent));
-  tabs_->setTabText(0, zimou.pendingTab(QString::number(pending)));
+  // The pending tab counts apart the rows to check first (no clear answer,
+  // or a parcel not recorded), as the other dialogs' counters do.
+  const int toCheck = send_.toCheckCount();
+  tabs_->setTabText(0, toCheck > 0 ? zimou.pendingTabToCheck(QString::number(pending), QString::number(toCheck))
+                                   : zimou.pendingTab(QString::number(pending)));
   tabs_->setTabText(1, zimou.sentTab(QString::number(sent)));
   const auto painted = [this](const QList<int>& rows) {
     QList<DispatchBulkRow> shown;

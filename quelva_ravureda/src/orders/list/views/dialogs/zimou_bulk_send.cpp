@@ -110,10 +110,6 @@ CarrierBulkSend::RowFailure ZimouBulkSend::failedEntry(const quelva::JsonObject&
   return refusalEntry(entry, zimouBulkTexts().ordersView().dialogs().bulk().sendFailed());
 }
 
-QString ZimouBulkSend::unrecordedText(const quelva::UnrecordedParcel&) const {
-  return zimouBulkTexts().ordersView().dialogs().bulk().parcelNotRecorded(QStringLiteral("Zimou Express"));
-}
-
 CarrierFailureRules ZimouBulkSend::zimouBulkFailureRules() {
   CarrierFailureRules rules;
   rules.noMessage = zimouBulkTexts().ordersView().dialogs().bulk().sendFailed();

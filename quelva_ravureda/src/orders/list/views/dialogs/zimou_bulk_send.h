@@ -54,7 +54,6 @@ class ZimouBulkSend final : public CarrierBulkSend {
   // Zimou's "failed" rows with their field messages.
   [[nodiscard]] RowFailure failedEntry(const quelva::JsonObject& entry) const override;
   // Its failures change no row; its result counts what was created.
-  [[nodiscard]] QString unrecordedText(const quelva::UnrecordedParcel& parcel) const override;
   [[nodiscard]] CarrierFailureRules failureRules(FailureOf failure) const override;
   [[nodiscard]] RunFailureReader runFailureReader() const override;
   [[nodiscard]] CarrierBulkSummaryWords summaryWords() const override;

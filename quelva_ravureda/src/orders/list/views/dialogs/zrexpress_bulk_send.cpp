@@ -146,10 +146,6 @@ QString ZrexpressBulkSend::skippedReason() const { return zrexpressBulkTexts().z
 
 QString ZrexpressBulkSend::noReplyText() const { return zrexpressBulkTexts().zrexpress().errors().noResponse(); }
 
-QString ZrexpressBulkSend::unrecordedText(const quelva::UnrecordedParcel&) const {
-  return zrexpressBulkTexts().ordersView().dialogs().bulk().parcelNotRecorded(QStringLiteral("ZR Express"));
-}
-
 CarrierFailureRules zrexpressBulkRunFailureRules() {
   // A run's request: whatever failed, as the carrier quotes it, without its
   // "Exception: ".

@@ -41,7 +41,6 @@ class ZrexpressBulkSend final : public CarrierBulkSend {
   // Its lines; a run's failure reads apart from a row's.
   [[nodiscard]] QString skippedReason() const override;
   [[nodiscard]] QString noReplyText() const override;
-  [[nodiscard]] QString unrecordedText(const quelva::UnrecordedParcel& parcel) const override;
   [[nodiscard]] CarrierFailureRules failureRules(FailureOf failure) const override;
   [[nodiscard]] CarrierBulkSummaryWords summaryWords() const override;
 

@@ -10,8 +10,8 @@
 // redirect and a connection dropped before the request is read leave an
 // unknown outcome, told as such in the interface's words. Each round runs
 // also with a restart of the program between the first send and the next
-// (a new client over the same kept journal), and the single sends also with
-// the program ended while the platform records the parcel on the order.
+// (a new client over the same kept journal), and every send also with the
+// program ended while the platform records the parcel on the order.
 // Every parcel-creating request finds its journal entry on disk when it
 // reaches the carrier. Last, the check of a send of unknown outcome: found
 // sent, or sent again once the merchant confirms.
@@ -197,13 +197,7 @@ class CarrierAnswerTest : public CarrierSendTest, public testing::WithParamInter
     for (const QPointer<FormDialog>& dialog : std::as_const(dialogs))
       if (dialog) dialog->dismiss();
     dialogs.clear();
-    screen.reset();
-    SnackBarQueue::instance().clear();
-    quelva::Quelva::replaceInstanceForTesting();
-    preferences = std::make_unique<PreferencesStore>(dataFolder.filePath(QStringLiteral("quelva.ini")));
-    keepDispatchLedgerIn(*preferences);
-    runTask(quelva::qv().init(apiBaseUrl(), nullptr, nullptr, signedInStorage()));
-    openWindow(AppLocale::en, QSize(1400, 900));
+    restartProgramOver(dataFolder.filePath(QStringLiteral("quelva.ini")), preferences, AppLocale::en);
   }
   // What the merchant was told of a send of unknown outcome: that it is
   // unknown, in the snack bar or on the form, and never that it was sent.
@@ -222,14 +216,7 @@ class CarrierAnswerTest : public CarrierSendTest, public testing::WithParamInter
   }
   [[nodiscard]] virtual fake_platform::FakePlatform& host() { return server(); }
   [[nodiscard]] virtual int hostParcels(const char* carrier) { return parcels(carrier); }
-  [[nodiscard]] quelva::Order storedOrder(const QString& id) {
-    return quelva::Order::fromJson(quelva::Json(server().record(QStringLiteral("orders"), id)));
-  }
-  [[nodiscard]] QList<quelva::Order> storedBulkOrders() {
-    QList<quelva::Order> now;
-    for (const quelva::Order& sent : std::as_const(bulkOrders)) now << storedOrder(sent.id);
-    return now;
-  }
+  [[nodiscard]] QList<quelva::Order> storedBulkOrders() { return storedOrders(bulkOrders); }
 
   // The host's answer to the first send of `orders` orders; a recording
   // fails on `recordMethod` `recordRoute`.
@@ -285,8 +272,12 @@ class CarrierAnswerTest : public CarrierSendTest, public testing::WithParamInter
       // lands first however late the network thread gives it.
       ASSERT_TRUE(test_support::advanceInSteps(*clock, done, std::chrono::seconds(1), 4 * (31 + created)));
     } else if (answer() == Answer::killedWhileRecording) {
-      // The parcels exist and their recording is out: the program ends now.
-      ASSERT_TRUE(waitUntil([&] { return hostParcels(carrier) >= created && recordingsOut() >= created; }));
+      // The parcels exist and the first recording is out (a bulk send
+      // records its parcels one after another): the program ends now.
+      ASSERT_TRUE(waitUntil([&] { return hostParcels(carrier) >= created && recordingsOut() >= 1; }));
+      // The platform answers the next program's recordings as usual; the
+      // one out stays unanswered.
+      server().clearOverrides();
     } else {
       ASSERT_TRUE(waitUntil(done));
     }
@@ -396,11 +387,14 @@ class CarrierAnswerTest : public CarrierSendTest, public testing::WithParamInter
       Answer::closeUnanswered, Answer::serverError, Answer::gatewayPage, Answer::redirect, Answer::beforeReading
 #define ACCEPTS Answer::accepts200, Answer::accepts201, Answer::accepts202
 #define ALL_ANSWERS ACCEPTS, Answer::recordingFails, FAULTS
-// The single panels, also with the program ended during the recording.
-#define PANEL_ANSWERS(suite)                                                                              \
-  CARRIER_ANSWERS(suite, ALL_ANSWERS);                                                                     \
+// The program ended during the recording, and started again.
+#define ENDED_WHILE_RECORDING(suite)                                                                      \
   INSTANTIATE_TEST_SUITE_P(Ended, suite,                                                                   \
                            testing::Values(Round{Answer::killedWhileRecording, Restart::afterFirstSend}), answerName)
+// The single panels, also with the program ended during the recording.
+#define PANEL_ANSWERS(suite)            \
+  CARRIER_ANSWERS(suite, ALL_ANSWERS); \
+  ENDED_WHILE_RECORDING(suite)
 // The platform records OrderDZ's and Ecomanager's dispatch itself.
 #define RELAYED_ANSWERS ACCEPTS, FAULTS
 
@@ -644,6 +638,7 @@ TEST_P(CarrierBulkAnswerTest, MaystroSendAgainLeavesOneParcelAnOrder) {
   }
 }
 CARRIER_ANSWERS(CarrierBulkAnswerTest, ALL_ANSWERS);
+ENDED_WHILE_RECORDING(CarrierBulkAnswerTest);
 
 // Yalidine and Ecomanager: the run of the dialog, then the rows' own resend
 // (Check for a row of unknown outcome), and the run of a new dialog.
@@ -758,6 +753,10 @@ TEST_P(DispatchBulkAnswerTest, ZimouSendAgainLeavesOneParcelAnOrder) {
   }
 }
 CARRIER_ANSWERS(DispatchBulkAnswerTest, ALL_ANSWERS);
+// Yalidine's and Zimou's dialogs also with the program ended during the
+// recording; Ecomanager's has no recording of its own to end during: the
+// platform records its dispatch within the send.
+ENDED_WHILE_RECORDING(DispatchBulkAnswerTest);
 
 // ---- the check of a send of unknown outcome ---------------------------------
 

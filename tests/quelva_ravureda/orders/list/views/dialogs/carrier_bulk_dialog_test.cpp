@@ -332,6 +332,42 @@ TEST_F(CarrierBulkDialogTest, ASelectionSentBeforeOffersNoSendAndReportsNothing)
   ASSERT_TRUE(waitUntil([&] { return !dialog; }));
 }
 
+// On a narrow window in French, once Retry shows beside Close and Send, the
+// buttons go on to a second line rather than cut a label, and stay inside
+// the dialog apart from each other.
+TEST_F(CarrierBulkDialogTest, TheButtonRowWrapsRatherThanCutALabelOnANarrowWindow) {
+  for (const char* carrier : {"ecotrack", "zrexpress"}) {
+    SCOPED_TRACE(carrier);
+    openWindow(AppLocale::fr, QSize(420, 900));
+    server().overrideRoute("POST",
+                           QStringLiteral("/v1/stores/:storeId/integrations/%1/sendMany").arg(QString::fromLatin1(carrier)),
+                           Override::reply(200, carrierBulkReplyFailingFirst(1), 1));
+    QPointer<FormDialog> dialog = open(QString::fromLatin1(carrier));
+    ASSERT_TRUE(dialog);
+    sendFromButton(dialog);
+    QPushButton* retry = button(dialog, "carrierBulkRetry");
+    ASSERT_TRUE(waitUntil([&] { return retry->isVisible(); }));
+    EXPECT_EQ(retry->text(), QStringLiteral("Réessayer les échouées (1)"));
+    QList<QPushButton*> shown;
+    for (const char* name : {"carrierBulkCancel", "carrierBulkRetry", "carrierBulkSend"})
+      if (QPushButton* each = button(dialog, name); each->isVisible()) shown << each;
+    ASSERT_GE(shown.size(), 2);
+    const auto placed = [&](QPushButton* each) { return QRect(each->mapTo(dialog, QPoint(0, 0)), each->size()); };
+    EXPECT_TRUE(waitUntil([&] {
+      return std::all_of(shown.cbegin(), shown.cend(), [](QPushButton* each) { return each->width() >= each->sizeHint().width(); });
+    })) << "a label is cut";
+    for (QPushButton* each : shown) {
+      EXPECT_TRUE(dialog->rect().contains(placed(each))) << each->objectName().toStdString();
+      for (QPushButton* other : shown)
+        if (other != each) EXPECT_FALSE(placed(each).intersects(placed(other))) << each->objectName().toStdString();
+    }
+    test_support::keepScreenshot(screen->window.grab().toImage(),
+                                 QStringLiteral("%1_bulk_retry_420_fr").arg(QString::fromLatin1(carrier)));
+    dialog->deleteLater();
+    ASSERT_TRUE(waitUntil([&] { return !dialog; }));
+  }
+}
+
 TEST_F(CarrierBulkDialogTest, ShowsInBothLanguagesAndWidths) {
   for (const char* carrier : {"ecotrack", "zrexpress", "maystro"}) {
     for (const auto& [locale, size, suffix] : {std::tuple{AppLocale::ar, QSize(420, 900), "420_ar"},

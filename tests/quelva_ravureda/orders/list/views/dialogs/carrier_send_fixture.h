@@ -6,10 +6,12 @@
 #include "quelva/core/quelva.h"
 #include "quelva/orders/order.h"
 #include "quelva/stores/store.h"
+#include "quelva_ravureda/src/core/preferences_store.h"
 #include "quelva_ravureda/src/integrations/legacy_rates_helper.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_session.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_form_kit.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_ledger_keeper.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
@@ -68,8 +70,27 @@ class CarrierSendTest : public test_support::FreshQuelvaTest {
       if (parcel.value("carrier", "") == carrier) ++count;
     return count;
   }
-  [[nodiscard]] quelva::Order stored() {
-    return quelva::Order::fromJson(quelva::Json(server().record(QStringLiteral("orders"), order.id)));
+  [[nodiscard]] quelva::Order stored() { return storedOrder(order.id); }
+  [[nodiscard]] quelva::Order storedOrder(const QString& id) {
+    return quelva::Order::fromJson(quelva::Json(server().record(QStringLiteral("orders"), id)));
+  }
+  [[nodiscard]] QList<quelva::Order> storedOrders(const QList<quelva::Order>& sent) {
+    QList<quelva::Order> now;
+    for (const quelva::Order& each : sent) now << storedOrder(each.id);
+    return now;
+  }
+  // The program ends and starts again over the same data folder (the
+  // preferences file `iniPath`): a new platform client, signed in from the
+  // kept session, whose send journal reads what the last one kept, and a new
+  // window in `locale`. Whatever was open is gone with it.
+  void restartProgramOver(const QString& iniPath, std::unique_ptr<PreferencesStore>& preferences, AppLocale locale) {
+    screen.reset();
+    SnackBarQueue::instance().clear();
+    quelva::Quelva::replaceInstanceForTesting();
+    preferences = std::make_unique<PreferencesStore>(iniPath);
+    keepDispatchLedgerIn(*preferences);
+    test_support::runTask(quelva::qv().init(apiBaseUrl(), nullptr, nullptr, signedInStorage()));
+    openWindow(locale, QSize(1400, 900));
   }
   [[nodiscard]] QList<fake_platform::Request> posts(const QString& operation) {
     return server().requests("POST", QStringLiteral("/v1/stores/sto_atlas01/integrations/") + operation);

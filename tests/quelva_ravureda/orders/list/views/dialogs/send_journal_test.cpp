@@ -10,11 +10,20 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_orders_view.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_bulk_dialog.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_bulk_send.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_check.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_ledger_keeper.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_bulk.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_send.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/orderdz_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_send_panel.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_bulk_dialog.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_bulk_session.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_send_session.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/zimou_bulk_dialog.h"
+#include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "tests/quelva_ravureda/orders/list/views/dialogs/carrier_send_fixture.h"
 
 #include <QDir>
@@ -50,13 +59,7 @@ class SendJournalTest : public CarrierSendTest, public testing::WithParamInterfa
 
   // A new program over the same data folder.
   void restartProgram() {
-    screen.reset();
-    SnackBarQueue::instance().clear();
-    quelva::Quelva::replaceInstanceForTesting();
-    preferences = std::make_unique<PreferencesStore>(dataFolder.filePath(QStringLiteral("quelva.ini")));
-    keepDispatchLedgerIn(*preferences);
-    runTask(quelva::qv().init(apiBaseUrl(), nullptr, nullptr, signedInStorage()));
-    openWindow(GetParam(), QSize(1400, 900));
+    restartProgramOver(dataFolder.filePath(QStringLiteral("quelva.ini")), preferences, GetParam());
   }
   // The order as stored, with the address the panels were given.
   [[nodiscard]] quelva::Order current() {
@@ -144,6 +147,95 @@ TEST_P(SendJournalTest, AParcelMadeAtOneCarrierIsRecordedOnlyThere) {
   EXPECT_EQ(parcels("yalidine"), 1);
   EXPECT_TRUE(quelva::yalidineTrackingId(stored()));
   EXPECT_EQ(quelva::DispatchLedger::current().standing(order.id), quelva::DispatchStanding::clear);
+}
+
+// The panels of the carriers whose parcel the platform records within the
+// send open, as every other panel does, with what the journal knows: a
+// send of unknown outcome, a parcel at another carrier.
+TEST_P(SendJournalTest, ThePlatformRecordedCarriersPanelsOpenWithWhatTheJournalKnows) {
+  store.integrations.orderdz = quelva::Store::fromJson(quelva::Json(server().record(
+                                                           fake_platform::FakePlatform::kStores, QStringLiteral("sto_sahel02"))))
+                                   .integrations.orderdz;
+  quelva::DispatchLedger& ledger = quelva::DispatchLedger::current();
+  const QString unknown = QStringLiteral("ord_0120");
+  const QString elsewhere = QStringLiteral("ord_0119");
+  ASSERT_TRUE(ledger.noteSending(store.id, QStringLiteral("orderdz"), {unknown}));
+  ledger.noteOutcomeUnknown({unknown});
+  ASSERT_TRUE(ledger.noteSending(store.id, QStringLiteral("yalidine"), {elsewhere}));
+  ledger.noteUnrecorded(quelva::UnrecordedParcel{elsewhere, quelva::Json::parse(QByteArray(R"({"tracking": "YAL-1"})")),
+                                                 {}, QStringLiteral("yalidine")});
+  const QList<std::pair<const char*, std::function<QWidget*(const quelva::Order&)>>> panels = {
+      {"OrderDZ",
+       [&](const quelva::Order& shown) -> QWidget* {
+         return showSendToOrderdzDialog(&screen->window, shown, store, quelva::qv().client());
+       }},
+      {"Ecomanager",
+       [&](const quelva::Order& shown) -> QWidget* {
+         return openSendToEcomanagerDialog(&screen->window, shown, store, quelva::qv().client());
+       }},
+  };
+  for (const auto& [name, open] : panels) {
+    for (const QString& id : {unknown, elsewhere}) {
+      SCOPED_TRACE(std::string(name) + " " + id.toStdString());
+      openWindow(GetParam(), QSize(1400, 900));
+      QPointer<QWidget> shown = open(quelva::Order::fromJson(quelva::Json(server().record(QStringLiteral("orders"), id))));
+      ASSERT_TRUE(shown);
+      EXPECT_TRUE(waitUntil([&] { return shows(shown, dispatchCheckFirstText(id)); }));
+    }
+  }
+  EXPECT_TRUE(dispatchCheckFirstText(elsewhere).contains(QStringLiteral("Yalidine")));
+  EXPECT_EQ(dispatchCheckFirstText(unknown), dispatchOutcomeUnknownText());
+}
+
+// A new bulk dialog's row of a parcel made at its carrier and not recorded
+// says so in the dialogs' shared words naming the carrier; Yalidine's names
+// the parcel's tracking, which the merchant reads.
+TEST_P(SendJournalTest, EveryBulkDialogsRowTellsAParcelLeftUnrecorded) {
+  const QList<quelva::Order> orders{stored()};
+  quelva::HttpClient& http = quelva::qv().client();
+  const QList<std::tuple<const char*, const char*, std::function<QPointer<FormDialog>()>>> dialogs = {
+      {"ecotrack", "Ecotrack",
+       [&] {
+         return runTask(openBulkSendToEcotrackDialog(&screen->window, orders, store, http,
+                                                     [] { return quelva::qv().signedInUserId(); }));
+       }},
+      {"zrexpress", "ZR Express", [&] { return runTask(openBulkSendToZrexpressDialog(&screen->window, orders, store, http)); }},
+      {"maystroDelivery", "Maystro", [&] { return runTask(openBulkSendToMaystroDialog(&screen->window, orders, store, http)); }},
+      {"zimou", "Zimou Express",
+       [&] { return runTask(openBulkSendToZimouExpressDialog(&screen->window, orders, store, http)); }},
+      {"ecomanager", "Ecomanager",
+       [&] { return QPointer<FormDialog>(openBulkSendToEcomanagerDialog(&screen->window, orders, store, http)); }},
+      {"yalidine", "YAL-7",
+       [&] {
+         QPointer<FormDialog> dialog = runTask(openBulkSendToYalidineDialog(&screen->window, orders, store, http));
+         if (dialog) {
+           auto* session = dialog->findChild<YalidineBulkSession*>();
+           EXPECT_TRUE(waitUntil([&] { return !session->isRematching(); }));
+         }
+         return dialog;
+       }},
+  };
+  quelva::DispatchLedger& ledger = quelva::DispatchLedger::current();
+  for (const auto& [carrier, named, open] : dialogs) {
+    SCOPED_TRACE(carrier);
+    const QString word = QString::fromLatin1(carrier);
+    ASSERT_TRUE(ledger.noteSending(store.id, word, {order.id}));
+    ledger.noteUnrecorded(quelva::UnrecordedParcel{
+        order.id, quelva::Json::parse(QByteArray(R"({"tracking": "YAL-7", "trackingNumber": "T-7"})")), {}, word});
+    QPointer<FormDialog> dialog = open();
+    ASSERT_TRUE(dialog);
+    const CarrierBulkRow& row = dialog->findChild<CarrierBulkSend*>()->rows().at(0);
+    ASSERT_TRUE(row.unrecorded);
+    const QString told = row.errorMessage.value_or(QString());
+    EXPECT_TRUE(told.contains(QString::fromLatin1(named))) << told.toStdString();
+    if (GetParam() == AppLocale::en && word != u"yalidine") {
+      EXPECT_EQ(told, QStringLiteral("The parcel was created at %1 but the order was not updated. Send it again to "
+                                     "record it on the order; no second parcel is sent.")
+                          .arg(QString::fromLatin1(named)));
+    }
+    dialog->deleteLater();
+    ASSERT_TRUE(waitUntil([&] { return !dialog; }));
+  }
 }
 
 TEST_P(SendJournalTest, AJournalThatCannotBeReadAsksBeforeEverySend) {

@@ -126,6 +126,26 @@ TEST_F(ZimouBulkDialogTest, ASendMarksTheCreatedOrdersAndShowsTheFailedOneOnTheP
   EXPECT_EQ(last.back().json["packages"].size(), 1u);
 }
 
+// Rows whose send had no clear answer stay on the Pending tab, which counts
+// them apart as to check, also in a new dialog over what the journal kept.
+TEST_F(ZimouBulkDialogTest, ThePendingTabCountsTheRowsToCheck) {
+  orders.removeLast();
+  ASSERT_TRUE(open());
+  fake_platform::answerCarrierSendsWith(server(), QStringLiteral("zimou"), fake_platform::CarrierFault::closeUnanswered);
+  send();
+  fake_platform::clearCarrierControls(server());
+  EXPECT_EQ(view().tabs()->tabText(0), QStringLiteral("Pending (2, 2 to check)"));
+  EXPECT_EQ(view().tabs()->tabText(1), QStringLiteral("Sent (0)"));
+  for (const auto& [locale, pending] : {std::pair{AppLocale::fr, u"En attente (2, dont 2 à vérifier)"},
+                                        std::pair{AppLocale::ar, u"قيد الانتظار (2، منها 2 للتحقق)"}}) {
+    dialog->deleteLater();
+    ASSERT_TRUE(waitUntil([&] { return !dialog; }));
+    openWindow(locale, QSize(1400, 900));
+    ASSERT_TRUE(open());
+    EXPECT_EQ(view().tabs()->tabText(0), QString::fromUtf16(pending));
+  }
+}
+
 // A 201 reply used to count as "Failed to connect to server": the rows
 // stayed pending and the next Send posted the same orders again.
 TEST_F(ZimouBulkDialogTest, A201ReplyMarksItsRowsAndAllSentLeavesOnlyClose) {
