@@ -1,11 +1,13 @@
 // The spreadsheet selector fed a large linked account: 2,000 files, then 500
 // tabs of the chosen one, each list reset into its drop-down's model. Both
 // resets must fit one 16 ms frame. The floor fills two plain combo boxes with
-// the same names (QComboBox::addItems over their own item models).
+// the same names (QComboBox::addItems over their own item models). Each is
+// timed until the event loop is quiet, with its longest event.
 
 #include "quelva/core/quelva.h"
 #include "quelva_ravureda/src/integrations/google_sheets/google_sheet_file_and_tab_selector.h"
 #include "bench/bench_platform.h"
+#include "bench/bench_quiet.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -47,25 +50,35 @@ void BM_SheetsSelectorReset(benchmark::State& state) {
   bench_support::benchPlatform();
   QWidget window;
   window.resize(900, 600);
+  // The files and tabs are asked of the client's actions, as on the
+  // settings page.
+  ravureda::GoogleSheetFileAndTabSelector::Services services;
+  services.actions = &quelva::qv().actions();
   auto* selector = new ravureda::GoogleSheetFileAndTabSelector(std::nullopt, std::nullopt, {},
-                                                               QStringLiteral("sto_bench"), {}, &window);
+                                                               QStringLiteral("sto_bench"), services, &window);
   selector->resize(600, 200);
   window.show();
   // The start's own file request ends first (the bench store has none).
   bench_support::spinUntil([&] { return !selector->filesLoading(); });
   const QList<ravureda::GoogleSheetsFile> files = sheetsBenchFiles();
   const QList<quelva::GoogleSheetsTab> tabs = sheetsBenchTabs();
+  double longest = 0;
   for (auto _ : state) {
-    selector->showFiles(files);
-    selector->showTabs(tabs);
-    QApplication::processEvents();
+    bench_support::LongestEvent::reset();
+    bench_support::asOneEvent([&] {
+      selector->showFiles(files);
+      selector->showTabs(tabs);
+    });
+    bench_support::untilQuiet();
+    longest = std::max(longest, bench_support::LongestEvent::milliseconds());
     benchmark::DoNotOptimize(selector->fileBox()->count());
     state.PauseTiming();
     selector->showFiles({});
     selector->showTabs({});
-    QApplication::processEvents();
+    bench_support::untilQuiet();
     state.ResumeTiming();
   }
+  state.counters["longest_event_ms"] = longest;
   if (selector->fileBox()->count() != 0) state.SkipWithError("the lists were not emptied");
 }
 BENCHMARK(BM_SheetsSelectorReset)->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -79,17 +92,23 @@ void BM_SheetsSelectorFloor(benchmark::State& state) {
   for (const ravureda::GoogleSheetsFile& file : sheetsBenchFiles()) fileNames.append(file.name);
   QStringList tabNames;
   for (const quelva::GoogleSheetsTab& tab : sheetsBenchTabs()) tabNames.append(tab.title);
+  double longest = 0;
   for (auto _ : state) {
-    fileBox->addItems(fileNames);
-    tabBox->addItems(tabNames);
-    QApplication::processEvents();
+    bench_support::LongestEvent::reset();
+    bench_support::asOneEvent([&] {
+      fileBox->addItems(fileNames);
+      tabBox->addItems(tabNames);
+    });
+    bench_support::untilQuiet();
+    longest = std::max(longest, bench_support::LongestEvent::milliseconds());
     benchmark::DoNotOptimize(fileBox->count());
     state.PauseTiming();
     fileBox->clear();
     tabBox->clear();
-    QApplication::processEvents();
+    bench_support::untilQuiet();
     state.ResumeTiming();
   }
+  state.counters["longest_event_ms"] = longest;
 }
 BENCHMARK(BM_SheetsSelectorFloor)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -90,7 +90,7 @@ class TimedApplication final : public QApplication {
 
   bool notify(QObject* receiver, QEvent* event) override {
     bool handled = false;
-    if (slowMs_ <= 0 || bench_support::LongestEvent::depth() > 0) {
+    if (slowMs_ <= 0 || bench_support::LongestEvent::depth() > 0 || !bench_support::onMainThread()) {
       bench_support::asOneEvent([&] { handled = QApplication::notify(receiver, event); });
       return handled;
     }
@@ -480,7 +480,7 @@ int main(int argc, char** argv) {
   qputenv("XDG_RUNTIME_DIR", home.filePath(QStringLiteral("runtime")).toLocal8Bit());
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // As the program: debug lines only for who asks for them.
-  QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+  bench_support::logAsTheProgram();
   // Outlives the application object, as in the program.
   ravureda::PluginRegistry plugins;
   int status = 0;

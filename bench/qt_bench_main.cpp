@@ -18,7 +18,8 @@ using QuelvaBenchApplication = QCoreApplication;
 
 namespace {
 
-// Times every event the event loop hands out, whole (bench_support::LongestEvent).
+// Times every event the event loop hands out on the main thread, whole
+// (bench_support::LongestEvent).
 class TimedApplication final : public QuelvaBenchApplication {
  public:
   using QuelvaBenchApplication::QuelvaBenchApplication;
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
   TimedApplication app(argc, argv);
+  bench_support::logAsTheProgram();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
