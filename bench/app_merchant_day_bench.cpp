@@ -76,14 +76,16 @@
 
 namespace {
 
-constexpr int kStoreOrders = 50000;
+// 2,000 in CI's quick run (bench_quiet.h).
+const int kStoreOrders = bench_support::quickSize(50000, 2000);
 // The store's sample orders besides the generated ones.
 constexpr int kSampleOrders = 80;
 // Generated orders whose id holds "atlas01_12": 12, 120-129, 1200-1299 and
-// 12000-12999.
-constexpr int kSearchedOrders = 1111;
+// 12000-12999 (of 2,000: the first three).
+const int kSearchedOrders = kStoreOrders >= 13000 ? 1111 : 111;
 
-// Times every event the event loop hands out, whole (bench_support::LongestEvent).
+// Times every event the event loop hands out on the main thread, whole
+// (bench_support::LongestEvent).
 class TimedApplication final : public QApplication {
  public:
   using QApplication::QApplication;

@@ -25,6 +25,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 namespace bench_support {
@@ -82,6 +83,29 @@ void asOneEvent(Step&& step) {
   std::forward<Step>(step)();
   LongestEvent::handled(clock.nsecsElapsed());
   --LongestEvent::depth();
+}
+
+// One event the application hands out (its notify(), which calls `call`),
+// timed whole as asOneEvent() does. With QUELVA_BENCH_SLOW_MS set, a
+// main-thread event that takes that long or longer is told on the error
+// output by its receiver and type: where a long event comes from.
+template <typename Call>
+bool timedNotify(QObject* receiver, QEvent* event, Call&& call) {
+  static const double slowMs = qEnvironmentVariable("QUELVA_BENCH_SLOW_MS").toDouble();
+  bool handled = false;
+  if (slowMs <= 0 || LongestEvent::depth() > 0 || !onMainThread()) {
+    asOneEvent([&] { handled = call(); });
+    return handled;
+  }
+  // Read before the event: handling it may delete the receiver.
+  const QByteArray what = QByteArray(receiver->metaObject()->className()) + ' ' + receiver->objectName().toUtf8() +
+                          " event " + QByteArray::number(static_cast<int>(event->type()));
+  QElapsedTimer clock;
+  clock.start();
+  asOneEvent([&] { handled = call(); });
+  const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+  if (ms >= slowMs) std::fprintf(stderr, "slow event %.1f ms: %s\n", ms, what.constData());
+  return handled;
 }
 
 class QuietWatch final : public QObject {

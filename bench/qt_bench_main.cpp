@@ -25,9 +25,8 @@ class TimedApplication final : public QuelvaBenchApplication {
   using QuelvaBenchApplication::QuelvaBenchApplication;
 
   bool notify(QObject* receiver, QEvent* event) override {
-    bool handled = false;
-    bench_support::asOneEvent([&] { handled = QuelvaBenchApplication::notify(receiver, event); });
-    return handled;
+    return bench_support::timedNotify(receiver, event,
+                                      [&] { return QuelvaBenchApplication::notify(receiver, event); });
   }
 };
 
