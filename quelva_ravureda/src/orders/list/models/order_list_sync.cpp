@@ -298,10 +298,13 @@ void OrderListSpareRows::clear() {
 }
 
 // A look-up that comes before the index is whole (it is built a part per
-// idle turn, see buildSome) reads the part not indexed in place and indexes
-// one more part: it never builds the whole index inside the event that asks.
+// idle turn, see buildSome), or on a list not indexed yet, reads the part
+// not indexed in place and indexes one more part: it never builds the whole
+// index inside the event that asks.
 qsizetype OrderPositions::find(const OrderList& list, const QString& id) {
-  if (indexes(list) && built_ < size_) {
+  // A list not indexed yet starts its index here, made in parts.
+  if (!indexes(list)) (void)buildSome(list, 0);
+  if (built_ < size_) {
     // A look-up before the idle turns indexed the list whole: the part not
     // indexed yet (the upper one) is read in place and one more part is
     // indexed, never the whole list inside the event that asks.
