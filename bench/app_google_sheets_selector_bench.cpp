@@ -18,7 +18,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -62,23 +61,16 @@ void BM_SheetsSelectorReset(benchmark::State& state) {
   bench_support::spinUntil([&] { return !selector->filesLoading(); });
   const QList<ravureda::GoogleSheetsFile> files = sheetsBenchFiles();
   const QList<quelva::GoogleSheetsTab> tabs = sheetsBenchTabs();
-  double longest = 0;
-  for (auto _ : state) {
-    bench_support::LongestEvent::reset();
-    bench_support::asOneEvent([&] {
-      selector->showFiles(files);
-      selector->showTabs(tabs);
-    });
-    bench_support::untilQuiet();
-    longest = std::max(longest, bench_support::LongestEvent::milliseconds());
-    benchmark::DoNotOptimize(selector->fileBox()->count());
-    state.PauseTiming();
-    selector->showFiles({});
-    selector->showTabs({});
-    bench_support::untilQuiet();
-    state.ResumeTiming();
-  }
-  state.counters["longest_event_ms"] = longest;
+  bench_support::timeUntilQuiet(
+      state,
+      [&] {
+        selector->showFiles(files);
+        selector->showTabs(tabs);
+      },
+      [&] {
+        selector->showFiles({});
+        selector->showTabs({});
+      });
   if (selector->fileBox()->count() != 0) state.SkipWithError("the lists were not emptied");
 }
 BENCHMARK(BM_SheetsSelectorReset)->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -92,23 +84,16 @@ void BM_SheetsSelectorFloor(benchmark::State& state) {
   for (const ravureda::GoogleSheetsFile& file : sheetsBenchFiles()) fileNames.append(file.name);
   QStringList tabNames;
   for (const quelva::GoogleSheetsTab& tab : sheetsBenchTabs()) tabNames.append(tab.title);
-  double longest = 0;
-  for (auto _ : state) {
-    bench_support::LongestEvent::reset();
-    bench_support::asOneEvent([&] {
-      fileBox->addItems(fileNames);
-      tabBox->addItems(tabNames);
-    });
-    bench_support::untilQuiet();
-    longest = std::max(longest, bench_support::LongestEvent::milliseconds());
-    benchmark::DoNotOptimize(fileBox->count());
-    state.PauseTiming();
-    fileBox->clear();
-    tabBox->clear();
-    bench_support::untilQuiet();
-    state.ResumeTiming();
-  }
-  state.counters["longest_event_ms"] = longest;
+  bench_support::timeUntilQuiet(
+      state,
+      [&] {
+        fileBox->addItems(fileNames);
+        tabBox->addItems(tabNames);
+      },
+      [&] {
+        fileBox->clear();
+        tabBox->clear();
+      });
 }
 BENCHMARK(BM_SheetsSelectorFloor)->Unit(benchmark::kMillisecond)->Iterations(20);
 

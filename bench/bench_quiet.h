@@ -133,4 +133,23 @@ inline void untilQuiet(int turns = 200) {
   QCoreApplication::instance()->removeEventFilter(&watch);
 }
 
+// Times `step` as one event until the event loop is quiet, for as long as
+// the benchmark's state (a benchmark::State) runs, with `undo` after each,
+// untimed; the longest event of the steps is its counter longest_event_ms.
+template <typename State, typename Step, typename Undo>
+void timeUntilQuiet(State& state, Step&& step, Undo&& undo) {
+  double longest = 0;
+  for ([[maybe_unused]] auto _ : state) {
+    LongestEvent::reset();
+    asOneEvent(step);
+    untilQuiet();
+    longest = std::max(longest, LongestEvent::milliseconds());
+    state.PauseTiming();
+    undo();
+    untilQuiet();
+    state.ResumeTiming();
+  }
+  state.counters["longest_event_ms"] = longest;
+}
+
 }  // namespace bench_support

@@ -49,8 +49,20 @@ QCoro::Task<void> subscribeRealtimeBench(quelva::Realtime* realtime, std::shared
   *subscribed = true;
 }
 
+constexpr int kMessages = 10000;
+
+// One body of many messages, cut into chunks that split lines anywhere.
+QList<QByteArray> realtimeBenchChunks() {
+  QByteArray body;
+  for (int i = 0; i < kMessages; ++i)
+    body += "data: {\"channel\":\"stores/S\",\"payload\":{\"event\":\"updated\",\"data\":{\"id\":\"" +
+            QByteArray::number(i) + "\",\"name\":\"Store\"}}}\r\n\r\n";
+  QList<QByteArray> chunks;
+  for (qsizetype at = 0; at < body.size(); at += 4093) chunks.append(body.mid(at, 4093));
+  return chunks;
+}
+
 void BM_RealtimeMessages(benchmark::State& state) {
-  constexpr int kMessages = 10000;
   fake_platform::FakePlatform server;
   if (!server.start(0)) {
     state.SkipWithError("the test double did not start");
@@ -84,14 +96,7 @@ void BM_RealtimeMessages(benchmark::State& state) {
     if (quelva::RealtimeCrudEvent::fromPayload(quelva::Json(payload))) ++received;
   });
 
-  // One body of many messages, cut into chunks that split lines anywhere.
-  QByteArray body;
-  for (int i = 0; i < kMessages; ++i)
-    body += "data: {\"channel\":\"stores/S\",\"payload\":{\"event\":\"updated\",\"data\":{\"id\":\"" +
-            QByteArray::number(i) + "\",\"name\":\"Store\"}}}\r\n\r\n";
-  QList<QByteArray> chunks;
-  for (qsizetype at = 0; at < body.size(); at += 4093) chunks.append(body.mid(at, 4093));
-
+  const QList<QByteArray> chunks = realtimeBenchChunks();
   double longest = 0;
   for (auto _ : state) {
     received = 0;
@@ -112,13 +117,7 @@ void BM_RealtimeMessages(benchmark::State& state) {
 BENCHMARK(BM_RealtimeMessages)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RealtimeMessagesFloor(benchmark::State& state) {
-  constexpr int kMessages = 10000;
-  QByteArray body;
-  for (int i = 0; i < kMessages; ++i)
-    body += "data: {\"channel\":\"stores/S\",\"payload\":{\"event\":\"updated\",\"data\":{\"id\":\"" +
-            QByteArray::number(i) + "\",\"name\":\"Store\"}}}\r\n\r\n";
-  QList<QByteArray> chunks;
-  for (qsizetype at = 0; at < body.size(); at += 4093) chunks.append(body.mid(at, 4093));
+  const QList<QByteArray> chunks = realtimeBenchChunks();
   for (auto _ : state) {
     int received = 0;
     QByteArray buffer;
