@@ -1,11 +1,13 @@
 // The spreadsheet selector fed a large linked account: 2,000 files, then 500
 // tabs of the chosen one, each list reset into its drop-down's model. Both
 // resets must fit one 16 ms frame. The floor fills two plain combo boxes with
-// the same names (QComboBox::addItems over their own item models).
+// the same names (QComboBox::addItems over their own item models). Each is
+// timed until the event loop is quiet, with its longest event.
 
 #include "quelva/core/quelva.h"
 #include "quelva_ravureda/src/integrations/google_sheets/google_sheet_file_and_tab_selector.h"
 #include "bench/bench_platform.h"
+#include "bench/bench_quiet.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -47,25 +49,28 @@ void BM_SheetsSelectorReset(benchmark::State& state) {
   bench_support::benchPlatform();
   QWidget window;
   window.resize(900, 600);
+  // The files and tabs are asked of the client's actions, as on the
+  // settings page.
+  ravureda::GoogleSheetFileAndTabSelector::Services services;
+  services.actions = &quelva::qv().actions();
   auto* selector = new ravureda::GoogleSheetFileAndTabSelector(std::nullopt, std::nullopt, {},
-                                                               QStringLiteral("sto_bench"), {}, &window);
+                                                               QStringLiteral("sto_bench"), services, &window);
   selector->resize(600, 200);
   window.show();
   // The start's own file request ends first (the bench store has none).
   bench_support::spinUntil([&] { return !selector->filesLoading(); });
   const QList<ravureda::GoogleSheetsFile> files = sheetsBenchFiles();
   const QList<quelva::GoogleSheetsTab> tabs = sheetsBenchTabs();
-  for (auto _ : state) {
-    selector->showFiles(files);
-    selector->showTabs(tabs);
-    QApplication::processEvents();
-    benchmark::DoNotOptimize(selector->fileBox()->count());
-    state.PauseTiming();
-    selector->showFiles({});
-    selector->showTabs({});
-    QApplication::processEvents();
-    state.ResumeTiming();
-  }
+  bench_support::timeUntilQuiet(
+      state,
+      [&] {
+        selector->showFiles(files);
+        selector->showTabs(tabs);
+      },
+      [&] {
+        selector->showFiles({});
+        selector->showTabs({});
+      });
   if (selector->fileBox()->count() != 0) state.SkipWithError("the lists were not emptied");
 }
 BENCHMARK(BM_SheetsSelectorReset)->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -79,17 +84,16 @@ void BM_SheetsSelectorFloor(benchmark::State& state) {
   for (const ravureda::GoogleSheetsFile& file : sheetsBenchFiles()) fileNames.append(file.name);
   QStringList tabNames;
   for (const quelva::GoogleSheetsTab& tab : sheetsBenchTabs()) tabNames.append(tab.title);
-  for (auto _ : state) {
-    fileBox->addItems(fileNames);
-    tabBox->addItems(tabNames);
-    QApplication::processEvents();
-    benchmark::DoNotOptimize(fileBox->count());
-    state.PauseTiming();
-    fileBox->clear();
-    tabBox->clear();
-    QApplication::processEvents();
-    state.ResumeTiming();
-  }
+  bench_support::timeUntilQuiet(
+      state,
+      [&] {
+        fileBox->addItems(fileNames);
+        tabBox->addItems(tabNames);
+      },
+      [&] {
+        fileBox->clear();
+        tabBox->clear();
+      });
 }
 BENCHMARK(BM_SheetsSelectorFloor)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -76,21 +76,23 @@
 
 namespace {
 
-constexpr int kStoreOrders = 50000;
+// 2,000 in CI's quick run (bench_quiet.h).
+const int kStoreOrders = bench_support::quickSize(50000, 2000);
 // The store's sample orders besides the generated ones.
 constexpr int kSampleOrders = 80;
 // Generated orders whose id holds "atlas01_12": 12, 120-129, 1200-1299 and
-// 12000-12999.
-constexpr int kSearchedOrders = 1111;
+// 12000-12999 (of 2,000: the first three).
+const int kSearchedOrders = kStoreOrders >= 13000 ? 1111 : 111;
 
-// Times every event the event loop hands out, whole (bench_support::LongestEvent).
+// Times every event the event loop hands out on the main thread, whole
+// (bench_support::LongestEvent).
 class TimedApplication final : public QApplication {
  public:
   using QApplication::QApplication;
 
   bool notify(QObject* receiver, QEvent* event) override {
     bool handled = false;
-    if (slowMs_ <= 0 || bench_support::LongestEvent::depth() > 0) {
+    if (slowMs_ <= 0 || bench_support::LongestEvent::depth() > 0 || !bench_support::onMainThread()) {
       bench_support::asOneEvent([&] { handled = QApplication::notify(receiver, event); });
       return handled;
     }
@@ -480,7 +482,7 @@ int main(int argc, char** argv) {
   qputenv("XDG_RUNTIME_DIR", home.filePath(QStringLiteral("runtime")).toLocal8Bit());
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // As the program: debug lines only for who asks for them.
-  QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+  bench_support::logAsTheProgram();
   // Outlives the application object, as in the program.
   ravureda::PluginRegistry plugins;
   int status = 0;

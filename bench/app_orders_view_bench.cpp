@@ -30,8 +30,9 @@
 //     same message through an event stream of its own from the double, reads
 //     it with the bare parse of the client's JSON library, finds the row by
 //     id and changes its text; no reset and no row inserted;
-//   - loading: a new screen opening on the store of 10,000 orders until its
-//     list is shown, with the double answering a reply it built before, and
+//   - loading: a new screen opening on the store of 10,000 and of 50,000
+//     orders until its list is shown and it is quiet, with its longest
+//     event, the double answering a reply it built before, and
 //     the floor fetching the same reply over HTTP, reading it with the bare
 //     parse of the JSON library the client uses (key order kept) and showing
 //     its orders' fields in its list; the heap the screen keeps per loaded order (live blocks and
@@ -39,6 +40,9 @@
 //   - the echoes of a bulk status change of a thousand selected orders:
 //     their "updated" events pushed at once, until every row shows its new
 //     status; the floor takes the same events through its own stream;
+//   - one order's change right after a search was cleared or the language
+//     switched (within 50 ms, before the screen indexed its rows again), and
+//     once the screen has indexed them; the floor is the realtime one above;
 //   - the shown and idle screen: CPU time of the whole process over 3 s of
 //     the event loop, beside the same 3 s with the screen hidden.
 
@@ -87,15 +91,17 @@
 #include <chrono>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
 using namespace ravureda;
 using fake_platform::Json;
 
-constexpr int kTinyStoreOrders = 1'000;
-constexpr int kSmallStoreOrders = 10'000;
-constexpr int kLargeStoreOrders = 50'000;
+// CI's quick run (bench_quiet.h) takes stores of a few hundred orders.
+const int kTinyStoreOrders = bench_support::quickSize(1'000, 100);
+const int kSmallStoreOrders = bench_support::quickSize(10'000, 200);
+const int kLargeStoreOrders = bench_support::quickSize(50'000, 300);
 const QString kTinyStore = QStringLiteral("sto_bench_tiny");
 const QString kSmallStore = QStringLiteral("sto_atlas01");
 const QString kLargeStore = QStringLiteral("sto_sahel02");
@@ -689,7 +695,7 @@ struct RepaintCount final : QObject {
   int repaints = 0;
 };
 
-constexpr int kKeystrokesPerRepetition = 10;
+const int kKeystrokesPerRepetition = bench_support::quickSize(10, 1);
 
 // The keystrokes, each timed apart; every phone starts with "05", "055"
 // keeps about one in nine.
@@ -893,58 +899,70 @@ void floorRealtimeUpdated(benchmark::State& state) {
   longest.report(state);
 }
 
-// A new holder and screen on the small store until the list shows every
-// order, with the reply prepared before; the heap the screen keeps.
+// A new holder and screen on the store of range(0) orders until the list
+// shows every order and the screen is quiet, with the reply prepared
+// before; the heap the screen keeps and its longest event.
 void loadOrders(benchmark::State& state) {
   BenchPlatform& bench = benchPlatform();
-  benchLists(kSmallStoreOrders);
-  const fake_platform::Reply reply = bench.listReplyOf(kSmallStore);
+  const int orders = static_cast<int>(state.range(0));
+  benchLists(orders);
+  const fake_platform::Reply reply = bench.listReplyOf(storeOfCount(orders));
   fake_platform::Override canned = fake_platform::Override::reply(reply.status, reply.body);
   canned.headers = reply.headers;
   bench.platform.overrideRoute("GET", QStringLiteral("/v1/orders"), canned);
   double heapPerOrder = 0;
   double rssPerOrder = 0;
+  LongestOfSteps longest;
   for (auto _ : state) {
     const double heapBefore = heapInUseKib();
     const double rssBefore = residentKib();
     QElapsedTimer clock;
     clock.start();
-    auto screen = std::make_unique<OrdersScreen>(kSmallStoreOrders);
+    longest.begin();
+    auto screen = std::make_unique<OrdersScreen>(orders);
+    longest.end();
     state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
     // Objects already handed to deleteLater (the finished network reply)
     // are not the screen's: a loop run from here never reaches them.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    heapPerOrder = (heapInUseKib() - heapBefore) * 1024.0 / kSmallStoreOrders;
-    rssPerOrder = (residentKib() - rssBefore) * 1024.0 / kSmallStoreOrders;
+    heapPerOrder = (heapInUseKib() - heapBefore) * 1024.0 / orders;
+    rssPerOrder = (residentKib() - rssBefore) * 1024.0 / orders;
     screen.reset();
     runUntilQuiet();
   }
   bench.platform.clearOverride("GET", QStringLiteral("/v1/orders"));
+  longest.report(state);
   state.counters["heap_bytes_per_order"] = heapPerOrder;
   state.counters["rss_bytes_per_order"] = rssPerOrder;
-  state.counters["reply_bytes_per_order"] = static_cast<double>(reply.body.size()) / kSmallStoreOrders;
+  state.counters["reply_bytes_per_order"] = static_cast<double>(reply.body.size()) / orders;
 }
 
 // The floor's load: the same prepared reply fetched over HTTP, read and
 // shown in a new floor list.
 void floorLoadOrders(benchmark::State& state) {
   BenchPlatform& bench = benchPlatform();
-  BenchLists& lists = benchLists(kSmallStoreOrders);
-  const fake_platform::Reply reply = bench.listReplyOf(kSmallStore);
+  const int orders = static_cast<int>(state.range(0));
+  BenchLists& lists = benchLists(orders);
+  const fake_platform::Reply reply = bench.listReplyOf(storeOfCount(orders));
   fake_platform::Override canned = fake_platform::Override::reply(reply.status, reply.body);
   canned.headers = reply.headers;
   bench.platform.overrideRoute("GET", QStringLiteral("/v1/orders"), canned);
+  LongestOfSteps longest;
   for (auto _ : state) {
     QElapsedTimer clock;
     clock.start();
+    longest.begin();
     auto floor = std::make_unique<FloorList>();
-    floor->show(fetchOrdersReply(lists.network, kSmallStore));
+    const QByteArray body = fetchOrdersReply(lists.network, storeOfCount(orders));
+    bench_support::asOneEvent([&] { floor->show(body); });
     runUntilQuiet();
+    longest.end();
     state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
     floor.reset();
     runUntilQuiet();
   }
   bench.platform.clearOverride("GET", QStringLiteral("/v1/orders"));
+  longest.report(state);
 }
 
 // The process's CPU time over 3 s of the event loop, in milliseconds, as
@@ -960,7 +978,7 @@ void idleScreen(benchmark::State& state) {
   for (auto _ : state) {
     const double before = processCpuMs();
     QEventLoop loop;
-    QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(bench_support::quickSize(3000, 100), &loop, &QEventLoop::quit);
     loop.exec();
     spent = processCpuMs() - before;
     state.SetIterationTime(spent / 1e3);
@@ -971,12 +989,24 @@ void idleScreen(benchmark::State& state) {
   runUntilQuiet();
 }
 
-// The first realtime change after a search: the search typed and cleared
-// (within the typing's pause, so the list is the store's again), a moment
-// of the merchant's reading (the screen indexes its rows once they stand
-// still for a quarter of a second; a change that comes sooner finds them
-// itself), then one order's change pushed, timed until its row shows it.
-void realtimeAfterSearch(benchmark::State& state) {
+// What comes before the change of the realtime benchmarks below.
+enum class BeforeChange {
+  // A search typed and cleared (within the typing's pause, so the list is
+  // the store's again), then the merchant's reading: until the screen has
+  // indexed its rows (which it does once they stand still a moment).
+  searchThenRead,
+  // The same search, the change coming once the screen is quiet: within
+  // 50 ms of the clearing keystroke, before the rows are indexed.
+  searchJustBefore,
+  // A language switch, the change coming once the screen is quiet.
+  languageJustBefore,
+};
+
+void switchLanguage(AppLocale locale);
+
+// One order's change pushed after `before`, timed until its row shows it
+// and the screen is quiet.
+void realtimeAfter(benchmark::State& state, BeforeChange before) {
   const int count = static_cast<int>(state.range(0));
   OrdersScreen& s = *benchLists(count).screen;
   fake_platform::FakePlatform& platform = bench_support::benchPlatform();
@@ -988,15 +1018,34 @@ void realtimeAfterSearch(benchmark::State& state) {
   Json order = platform.record(QStringLiteral("orders"), orderId);
   const QString channel = fake_platform::storeOrdersChannelOf(storeOfCount(count));
   int n = 0;
+  bool french = false;
+  double sinceAction = 0;
+  int late = 0;
   LongestOfSteps longest;
   for (auto _ : state) {
     state.PauseTiming();
-    s.search->setText(QStringLiteral("055"));
-    runUntilQuiet();
-    s.search->clear();
-    runUntilQuiet();
-    passTime(std::chrono::milliseconds(600));
-    runUntilQuiet();
+    QElapsedTimer action;
+    if (before == BeforeChange::languageJustBefore) {
+      french = !french;
+      action.start();
+      bench_support::asOneEvent([&] { switchLanguage(french ? AppLocale::fr : AppLocale::en); });
+      runUntilQuiet();
+    } else {
+      s.search->setText(QStringLiteral("055"));
+      runUntilQuiet();
+      action.start();
+      bench_support::asOneEvent([&] { s.search->clear(); });
+      runUntilQuiet();
+    }
+    if (before == BeforeChange::searchThenRead) {
+      if (!waitFor([&] { return s.view->listModel().rowLookupsReady(); })) {
+        state.SkipWithError("the screen did not index its rows");
+        break;
+      }
+      runUntilQuiet();
+    }
+    sinceAction = std::max(sinceAction, static_cast<double>(action.elapsed()));
+    if (before != BeforeChange::searchThenRead && action.elapsed() > 50) ++late;
     order["customerNote"] = "after search " + std::to_string(++n);
     const quint64 seen = s.bloc->state().rowChange.serial;
     longest.begin();
@@ -1015,7 +1064,14 @@ void realtimeAfterSearch(benchmark::State& state) {
     settleSearch(*s.bloc);
     state.ResumeTiming();
   }
+  if (before == BeforeChange::languageJustBefore && french) switchLanguage(AppLocale::en);
+  runUntilQuiet();
   longest.report(state);
+  // How long after the keystroke or the switch the change came, at most,
+  // and how many came later than 50 ms (a loaded machine's switch alone may
+  // take that long): those are not the step this benchmark is about.
+  state.counters["change_after_ms"] = sinceAction;
+  state.counters["late_changes"] = late;
 }
 
 // The first keystroke of a new screen, as described at the top.
@@ -1137,7 +1193,7 @@ void floorFirstSelection(benchmark::State& state) {
 // status and the screen is quiet (the platform has no request for many
 // orders' statuses: the screen sends one request an order, and each answer
 // comes back as such an event). With the cards the list painted.
-constexpr int kBulkOrders = 1'000;
+const int kBulkOrders = bench_support::quickSize(1'000, 50);
 
 void bulkStatusEchoes(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
@@ -1294,8 +1350,20 @@ void floorLanguageSwitch(benchmark::State& state) {
 }
 
 void registerOrdersViewBenchmarks() {
-  benchmark::RegisterBenchmark("BM_FloorLoad", floorLoadOrders)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
-  benchmark::RegisterBenchmark("BM_OrdersLoad", loadOrders)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+  for (const int orders : {kSmallStoreOrders, kLargeStoreOrders}) {
+    benchmark::RegisterBenchmark("BM_FloorLoad", floorLoadOrders)
+        ->ArgNames({"orders"})
+        ->Arg(orders)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(bench_support::quickSize(3, 1));
+    benchmark::RegisterBenchmark("BM_OrdersLoad", loadOrders)
+        ->ArgNames({"orders"})
+        ->Arg(orders)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(bench_support::quickSize(3, 1));
+  }
   benchmark::RegisterBenchmark("BM_OrdersIdleCpu", idleScreen)
       ->ArgNames({"shown"})
       ->Args({0})
@@ -1303,7 +1371,10 @@ void registerOrdersViewBenchmarks() {
       ->Unit(benchmark::kMillisecond)
       ->UseManualTime()
       ->Iterations(1);
-  for (const int orders : {kTinyStoreOrders, kSmallStoreOrders, kLargeStoreOrders}) {
+  // The quick run takes every benchmark once, on the largest store only.
+  const std::vector<int> sizes = bench_support::quick() ? std::vector<int>{kLargeStoreOrders}
+                                                        : std::vector<int>{kTinyStoreOrders, kSmallStoreOrders, kLargeStoreOrders};
+  for (const int orders : sizes) {
     for (const auto& [kind, name] : {std::pair{Keystroke::narrows, "Narrows"}, std::pair{Keystroke::widens, "Widens"},
                                      std::pair{Keystroke::replaces, "Replaced"}}) {
       // Ten keystrokes a repetition: each is followed by a reload of the
@@ -1357,12 +1428,16 @@ void registerOrdersViewBenchmarks() {
         ->ArgNames({"orders"})
         ->Arg(orders)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(2);
-    benchmark::RegisterBenchmark("BM_OrdersRealtimeAfterSearch", realtimeAfterSearch)
-        ->ArgNames({"orders"})
-        ->Arg(orders)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(5);
+        ->Iterations(bench_support::quickSize(2, 1));
+    for (const auto& [before, name] :
+         {std::pair{BeforeChange::searchThenRead, "BM_OrdersRealtimeAfterSearch"},
+          std::pair{BeforeChange::searchJustBefore, "BM_OrdersRealtimeJustAfterSearch"},
+          std::pair{BeforeChange::languageJustBefore, "BM_OrdersRealtimeJustAfterLanguage"}})
+      benchmark::RegisterBenchmark(name, realtimeAfter, before)
+          ->ArgNames({"orders"})
+          ->Arg(orders)
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(bench_support::quickSize(5, 1));
     for (const int64_t far : {0, 1}) {
       benchmark::RegisterBenchmark("BM_FloorRealtimeUpdated", floorRealtimeUpdated)
           ->ArgNames({"orders", "offscreen"})

@@ -4,15 +4,50 @@
 // views, the paints they ask for and the zero-delay timers are all done.
 // A benchmark that stops earlier leaves work out of its figure.
 
+//
+// The benchmarks run as the shipped program does: debug lines off
+// (logAsTheProgram(); QT_LOGGING_RULES still wins). Only the main thread's
+// events are timed: Qt hands the events of its own threads (the network's,
+// the host lookups') to QCoreApplication::notify() too, and those hold no
+// window; a worker's event open beside the main thread's must neither be
+// reported nor hide the main thread's.
+//
+// Quick mode (QUELVA_BENCH_QUICK set, as CI's ctest entries run every
+// program, see bench/CMakeLists.txt): each benchmark once, at its smallest
+// size (quickSize()), so that a program that crashes or whose step no longer
+// ends shows in the tests; its figures mean nothing.
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QLoggingCategory>
 #include <QObject>
+#include <QThread>
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 namespace bench_support {
+
+// Whether this run is CI's quick one.
+[[nodiscard]] inline bool quick() { return qEnvironmentVariableIsSet("QUELVA_BENCH_QUICK"); }
+
+// `size` in a measuring run, at most `quickSize` in the quick one.
+template <typename Size>
+[[nodiscard]] Size quickSize(Size size, Size quickSize) {
+  return quick() ? std::min(size, quickSize) : size;
+}
+
+// The shipped program's log rules (host/main.cpp): a benchmark that prints
+// every debug line times the terminal.
+inline void logAsTheProgram() { QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false")); }
+
+// Whether the caller runs on the application's own thread.
+[[nodiscard]] inline bool onMainThread() {
+  const QCoreApplication* app = QCoreApplication::instance();
+  return app != nullptr && QThread::currentThread() == app->thread();
+}
 
 // The longest single event handled since reset(), in milliseconds: what
 // holds the window. The benchmarks' application (qt_bench_main.cpp) times
@@ -24,7 +59,7 @@ class LongestEvent {
   static void reset() { longestNs() = 0; }
   [[nodiscard]] static double milliseconds() { return static_cast<double>(longestNs()) / 1e6; }
   static void handled(qint64 nanoseconds) { longestNs() = std::max(longestNs(), nanoseconds); }
-  // Nesting: only the outermost event counts.
+  // Nesting: only the outermost event counts. The main thread's alone.
   static int& depth() {
     static int open = 0;
     return open;
@@ -37,16 +72,40 @@ class LongestEvent {
   }
 };
 
-// Times `step` as one event.
+// Times `step` as one event; on another thread than the main one it only
+// runs it.
 template <typename Step>
 void asOneEvent(Step&& step) {
-  if (LongestEvent::depth() > 0) return std::forward<Step>(step)();
+  if (!onMainThread() || LongestEvent::depth() > 0) return std::forward<Step>(step)();
   ++LongestEvent::depth();
   QElapsedTimer clock;
   clock.start();
   std::forward<Step>(step)();
   LongestEvent::handled(clock.nsecsElapsed());
   --LongestEvent::depth();
+}
+
+// One event the application hands out (its notify(), which calls `call`),
+// timed whole as asOneEvent() does. With QUELVA_BENCH_SLOW_MS set, a
+// main-thread event that takes that long or longer is told on the error
+// output by its receiver and type: where a long event comes from.
+template <typename Call>
+bool timedNotify(QObject* receiver, QEvent* event, Call&& call) {
+  static const double slowMs = qEnvironmentVariable("QUELVA_BENCH_SLOW_MS").toDouble();
+  bool handled = false;
+  if (slowMs <= 0 || LongestEvent::depth() > 0 || !onMainThread()) {
+    asOneEvent([&] { handled = call(); });
+    return handled;
+  }
+  // Read before the event: handling it may delete the receiver.
+  const QByteArray what = QByteArray(receiver->metaObject()->className()) + ' ' + receiver->objectName().toUtf8() +
+                          " event " + QByteArray::number(static_cast<int>(event->type()));
+  QElapsedTimer clock;
+  clock.start();
+  asOneEvent([&] { handled = call(); });
+  const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+  if (ms >= slowMs) std::fprintf(stderr, "slow event %.1f ms: %s\n", ms, what.constData());
+  return handled;
 }
 
 class QuietWatch final : public QObject {
@@ -72,6 +131,25 @@ inline void untilQuiet(int turns = 200) {
     if (watch.seen == 0) break;
   }
   QCoreApplication::instance()->removeEventFilter(&watch);
+}
+
+// Times `step` as one event until the event loop is quiet, for as long as
+// the benchmark's state (a benchmark::State) runs, with `undo` after each,
+// untimed; the longest event of the steps is its counter longest_event_ms.
+template <typename State, typename Step, typename Undo>
+void timeUntilQuiet(State& state, Step&& step, Undo&& undo) {
+  double longest = 0;
+  for ([[maybe_unused]] auto _ : state) {
+    LongestEvent::reset();
+    asOneEvent(step);
+    untilQuiet();
+    longest = std::max(longest, LongestEvent::milliseconds());
+    state.PauseTiming();
+    undo();
+    untilQuiet();
+    state.ResumeTiming();
+  }
+  state.counters["longest_event_ms"] = longest;
 }
 
 }  // namespace bench_support

@@ -18,15 +18,15 @@ using QuelvaBenchApplication = QCoreApplication;
 
 namespace {
 
-// Times every event the event loop hands out, whole (bench_support::LongestEvent).
+// Times every event the event loop hands out on the main thread, whole
+// (bench_support::LongestEvent).
 class TimedApplication final : public QuelvaBenchApplication {
  public:
   using QuelvaBenchApplication::QuelvaBenchApplication;
 
   bool notify(QObject* receiver, QEvent* event) override {
-    bool handled = false;
-    bench_support::asOneEvent([&] { handled = QuelvaBenchApplication::notify(receiver, event); });
-    return handled;
+    return bench_support::timedNotify(receiver, event,
+                                      [&] { return QuelvaBenchApplication::notify(receiver, event); });
   }
 };
 
@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
   TimedApplication app(argc, argv);
+  bench_support::logAsTheProgram();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

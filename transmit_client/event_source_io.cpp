@@ -1,8 +1,11 @@
 #include "transmit_client/event_source_io.h"
 
 #include <QCoro/QCoroSignal>
+#include <QElapsedTimer>
+#include <QTimer>
 
 #include <stdexcept>
+#include <utility>
 
 namespace transmit {
 
@@ -32,6 +35,8 @@ QCoro::Task<void> EventSourceIO::ready() {
 void EventSourceIO::close() {
   if (closed_) return;
   closed_ = true;
+  waiting_.clear();
+  errorAfterWaiting_ = false;
   cleanup();
   // An aborted connection reports nothing more, so a waiting owner learns
   // here that this attempt is over.
@@ -89,9 +94,8 @@ void EventSourceIO::onData(const QByteArray& bytes) {
   try {
     decoder_.feed(bytes, events);
   } catch (const SseDecodeError&) {
-    deliver(events);
     ended_ = true;
-    reportError();
+    deliver(events, true);
     return;
   }
   deliver(events);
@@ -107,9 +111,8 @@ void EventSourceIO::onFinished(const QString& error) {
   ended_ = true;
   std::vector<MessageEvent> events;
   decoder_.finish(events);
-  deliver(events);
   // The server ending the body is a lost connection, not a normal end.
-  reportError();
+  deliver(events, true);
 }
 
 void EventSourceIO::failAttempt(const QString& reason) {
@@ -125,12 +128,40 @@ void EventSourceIO::failAttempt(const QString& reason) {
   reportError();
 }
 
-void EventSourceIO::deliver(std::vector<MessageEvent>& events) {
+void EventSourceIO::deliver(std::vector<MessageEvent>& events, bool thenError) {
+  for (MessageEvent& event : events) waiting_.push_back(std::move(event));
+  errorAfterWaiting_ = errorAfterWaiting_ || thenError;
+  // A listener that turns the event loop inside a message gets the next
+  // chunk queued: the slice it is in goes on with it, in order.
+  if (!delivering_ && !sliceQueued_) deliverSlice();
+}
+
+void EventSourceIO::deliverSlice() {
   QPointer<EventSourceIO> self(this);
-  for (const MessageEvent& event : events) {
-    if (!self || closed_) return;
+  delivering_ = true;
+  QElapsedTimer slice;
+  slice.start();
+  while (!waiting_.empty()) {
+    if (closed_) {
+      waiting_.clear();
+      break;
+    }
+    if (slice.elapsed() >= kDeliverySlice.count()) {
+      sliceQueued_ = true;
+      delivering_ = false;
+      QTimer::singleShot(0, this, [this] {
+        sliceQueued_ = false;
+        deliverSlice();
+      });
+      return;
+    }
+    const MessageEvent event = std::move(waiting_.front());
+    waiting_.pop_front();
     emit message(event);
+    if (!self) return;
   }
+  delivering_ = false;
+  if (std::exchange(errorAfterWaiting_, false)) reportError();
 }
 
 void EventSourceIO::reportError() {

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <chrono>
+#include <deque>
 #include <memory>
 #include <stdexcept>
 
@@ -31,6 +33,14 @@ struct SseConnectionError : std::runtime_error {
 // The signals are the reader's broadcast streams: a listener sees only what
 // is emitted after it connected. After close() nothing is emitted but
 // streamClosed(), once.
+//
+// Bursts go in slices: one chunk of the body may carry hundreds of messages
+// (the echoes of a bulk change), each of which its listeners read, apply and
+// draw. They are emitted in order, as many in one event as fit within
+// kDeliverySlice (at least one), and the rest on the next turns of the event
+// loop, so that no burst holds the window longer than a frame; a chunk, a
+// decoding error or the end of the body that comes while messages wait is
+// told after them.
 class EventSourceIO final : public QObject {
   Q_OBJECT
 
@@ -50,6 +60,10 @@ class EventSourceIO final : public QObject {
   [[nodiscard]] bool isClosed() const { return closed_; }
   [[nodiscard]] const QUrl& url() const { return url_; }
 
+  // The time one event spends emitting the messages of a burst: half a
+  // frame, the other half left to draw them.
+  static constexpr std::chrono::milliseconds kDeliverySlice{8};
+
  signals:
   void message(const transmit::MessageEvent& event);
   void opened();
@@ -68,7 +82,10 @@ class EventSourceIO final : public QObject {
   void onData(const QByteArray& bytes);
   void onFinished(const QString& error);
   void failAttempt(const QString& reason);
-  void deliver(std::vector<MessageEvent>& events);
+  // Queues `events` behind the waiting ones and emits a slice of them;
+  // with `thenError` errorOccurred follows the last.
+  void deliver(std::vector<MessageEvent>& events, bool thenError = false);
+  void deliverSlice();
   void reportError();
 
   // Deleted from the event loop: the connection may go while it is still
@@ -86,6 +103,12 @@ class EventSourceIO final : public QObject {
   bool open_ = false;
   bool closed_ = false;
   bool ended_ = false;
+  // Messages decoded and not emitted yet (see the header's opening).
+  std::deque<MessageEvent> waiting_;
+  bool errorAfterWaiting_ = false;
+  // Inside deliverSlice(), or its next slice queued for a later turn.
+  bool delivering_ = false;
+  bool sliceQueued_ = false;
 };
 
 }  // namespace transmit

@@ -12,9 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QStringList>
+#include <QTimer>
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -137,6 +141,49 @@ TEST_F(TransmitTest, ReaderReportsStatusAndEndOfBody) {
   server().closeStream(kUid);
   ASSERT_TRUE(waitUntil([&] { return errors == 1; }));
   EXPECT_TRUE(messages.empty());
+}
+
+// A burst in one chunk whose listener works a millisecond on each message is
+// emitted over several turns of the event loop, at most a slice's worth in
+// one, in order, and the end of the body sent with it is told after the last.
+TEST_F(TransmitTest, ABurstInOneChunkIsEmittedInFrameSlicesInOrder) {
+  transmit::EventSourceIO reader(QUrl(hostUrl() + "/__transmit/events?uid=" + kUid), connector());
+  // A zero timer counts the turns of the event loop.
+  int turn = 0;
+  QTimer turns;
+  QObject::connect(&turns, &QTimer::timeout, [&] { ++turn; });
+  turns.start(0);
+  std::vector<std::pair<QString, int>> messages;
+  int errorsAfter = -1;
+  QObject::connect(&reader, &transmit::EventSourceIO::message, [&](const transmit::MessageEvent& event) {
+    messages.emplace_back(event.data.value_or(QString()), turn);
+    QElapsedTimer work;
+    work.start();
+    while (work.nsecsElapsed() < 1'000'000) {
+    }
+  });
+  QObject::connect(&reader, &transmit::EventSourceIO::errorOccurred,
+                   [&] { errorsAfter = static_cast<int>(messages.size()); });
+  runTask(reader.ready());
+  constexpr int kBurst = 40;
+  QByteArray chunk;
+  for (int i = 0; i < kBurst; ++i) chunk += "data: " + QByteArray::number(i) + "\n\n";
+  server().sendRaw(kUid, {chunk});
+  QCoreApplication::sendPostedEvents();
+  server().closeStream(kUid);
+  ASSERT_TRUE(waitUntil([&] { return errorsAfter >= 0; }));
+
+  ASSERT_EQ(messages.size(), static_cast<size_t>(kBurst));
+  EXPECT_EQ(errorsAfter, kBurst);
+  std::map<int, int> perTurn;
+  for (int i = 0; i < kBurst; ++i) {
+    EXPECT_EQ(messages[static_cast<size_t>(i)].first, QString::number(i));
+    ++perTurn[messages[static_cast<size_t>(i)].second];
+  }
+  // A millisecond each: a slice holds as many as its milliseconds.
+  const int most = static_cast<int>(transmit::EventSourceIO::kDeliverySlice.count());
+  EXPECT_GE(perTurn.size(), static_cast<size_t>(kBurst / most));
+  for (const auto& [at, count] : perTurn) EXPECT_LE(count, most) << "turn " << at;
 }
 
 TEST_F(TransmitTest, AReplyThatIsNotAnEventStreamIsAFailedConnectionRetriedWithTheBackOff) {

@@ -5,7 +5,17 @@
 
 namespace ravureda {
 
+namespace {
+// Slots a look-up hashes when it comes before the hash is whole again:
+// about a millisecond, as an idle turn's part.
+constexpr int kHashedPerLookUp = 4000;
+}  // namespace
+
 // ---- RecordRowIndex ---------------------------------------------------------
+//
+// A look-up while the hash is dropped reads the slots not hashed yet in
+// place and hashes one more part of them: it is whole again after a few
+// look-ups or idle turns (hashSome), never built whole inside one event.
 
 void RecordRowIndex::hashAgain() const { hashSome(static_cast<int>(idOfSlot_.size())); }
 
@@ -26,10 +36,22 @@ bool RecordRowIndex::hashSome(int count) const {
 }
 
 int RecordRowIndex::rowOf(const QString& id) const {
-  if (!hashed_) hashAgain();
-  const auto it = slotOfId_.constFind(id);
-  if (it == slotOfId_.cend()) return -1;
-  const size_t slot = static_cast<size_t>(*it);
+  int found = -1;
+  if (!hashed_) {
+    // A look-up before the idle turns hashed the slots whole: the slots not
+    // hashed yet are read in place and one more part is hashed, never the
+    // whole hash inside the event that asks.
+    const int slotCount = static_cast<int>(idOfSlot_.size());
+    for (int slot = hashedSlots_; slot < slotCount && found < 0 && !id.isEmpty(); ++slot)
+      if (idOfSlot_[static_cast<size_t>(slot)] == id) found = slot;
+    hashSome(kHashedPerLookUp);
+  }
+  if (found < 0) {
+    const auto it = slotOfId_.constFind(id);
+    if (it == slotOfId_.cend()) return -1;
+    found = *it;
+  }
+  const size_t slot = static_cast<size_t>(found);
   if (rowOfSlot_[slot] >= renumberFrom_ && renumberFrom_ < size()) {
     for (size_t i = static_cast<size_t>(renumberFrom_); i < slotOfRow_.size(); ++i)
       rowOfSlot_[static_cast<size_t>(slotOfRow_[i])] = static_cast<int>(i);

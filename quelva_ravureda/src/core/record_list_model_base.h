@@ -27,9 +27,9 @@ namespace ravureda {
 // again lazily, at the first look-up that needs it: many runs inserted or
 // removed in a row (a search keystroke) pay once.
 // Runs inserted or removed drop the hash instead of changing it entry by
-// entry: it is built again at the next look-up by id, so a keystroke that
-// moves thousands of rows hashes none of them, and a list only ever read by
-// row keeps no hash.
+// entry: it is made again a part per idle turn or look-up by id (which reads
+// the rest in place), so a keystroke that moves thousands of rows hashes
+// none of them, and a list only ever read by row keeps no hash.
 class RecordRowIndex {
  public:
   [[nodiscard]] int size() const { return static_cast<int>(slotOfRow_.size()); }

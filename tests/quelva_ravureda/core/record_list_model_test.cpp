@@ -790,6 +790,30 @@ RC_GTEST_PROP(RecordRowIndexParts, FindsEveryIdAtItsRow, ()) {
   for (qsizetype row = 0; row < rows.size(); ++row) RC_ASSERT(index.rowOf(rows[row]) == static_cast<int>(row));
 }
 
+// A look-up by id after a run of rows moved (a change right after a search
+// keystroke) finds its row and hashes one part of the index more, not the
+// whole index in the event that asks; an empty id finds no free slot.
+TEST(RecordRowIndexParts, ALookUpBeforeTheHashIsWholeMakesOnePartOfIt) {
+  constexpr int kRows = 30'000;
+  RecordRowIndex index;
+  QStringList ids;
+  for (int i = 0; i < kRows; ++i) ids.append(QStringLiteral("r%1").arg(i));
+  (void)index.fill(ids);
+  index.remove(0, 2);
+  index.insert(0, QStringList{QStringLiteral("n0"), QStringLiteral("n1")});
+  index.remove(5);
+  ASSERT_FALSE(index.hashed());
+  for (const auto& [id, row] : {std::pair{QStringLiteral("n1"), 1}, std::pair{QStringLiteral("r29999"), kRows - 2},
+                                std::pair{QStringLiteral("r6"), 5}, std::pair{QStringLiteral("r5"), -1},
+                                std::pair{QString(), -1}}) {
+    EXPECT_EQ(index.rowOf(id), row) << id.toStdString();
+  }
+  EXPECT_FALSE(index.hashed()) << "a look-up hashed the whole index";
+  while (!index.hashSome(4000)) {
+  }
+  EXPECT_EQ(index.rowOf(QStringLiteral("r29999")), kRows - 2);
+}
+
 }  // namespace
 }  // namespace ravureda
 

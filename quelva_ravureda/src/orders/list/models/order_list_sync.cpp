@@ -45,6 +45,10 @@ std::unique_ptr<OrderListModel> makeOrderListModel(QObject* parent) {
 
 namespace {
 
+// Orders a look-up indexes when it comes before the idle turns indexed its
+// list whole: about a millisecond, as an idle turn's part.
+constexpr qsizetype kIndexedPerLookUp = 4000;
+
 // The order of an order's row; null for a separator (and for a row
 // without an order, which no walk matches).
 const quelva::Order* orderListRowOrder(const OrderListItem& item) {
@@ -293,10 +297,31 @@ void OrderListSpareRows::clear() {
   longest_ = 0;
 }
 
+// A look-up that comes before the index is whole (it is built a part per
+// idle turn, see buildSome), or on a list not indexed yet, reads the part
+// not indexed in place and indexes one more part: it never builds the whole
+// index inside the event that asks.
 qsizetype OrderPositions::find(const OrderList& list, const QString& id) {
+  // A list not indexed yet starts its index here, made in parts.
+  if (!indexes(list)) (void)buildSome(list, 0);
+  if (built_ < size_) {
+    // A look-up before the idle turns indexed the list whole: the part not
+    // indexed yet (the upper one) is read in place and one more part is
+    // indexed, never the whole list inside the event that asks.
+    const qsizetype upper = size_ - built_;
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < upper && at < 0; ++i)
+      if (list[i] && list[i]->id == id) at = i;
+    if (at < 0) {
+      const auto it = fromEnd_.constFind(id);
+      if (it != fromEnd_.cend()) at = list.size() - 1 - *it;
+    }
+    buildSome(list, kIndexedPerLookUp);
+    if (at >= 0 && at < list.size() && list[at] && list[at]->id == id) return at;
+    if (at < 0) return -1;
+  }
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (attempt > 0 || !indexes(list)) build(list);
-    else if (built_ < size_) buildSome(list, size_);
     const auto it = fromEnd_.constFind(id);
     if (it == fromEnd_.cend()) return -1;
     const qsizetype at = list.size() - 1 - *it;
@@ -334,9 +359,13 @@ void OrderPositions::replaced(const OrderList& before, const OrderList& after) {
 
 void OrderPositions::prepended(const OrderList& before, const OrderList& after, const QString& added) {
   if (!indexes(before) || before.size() + 1 != after.size()) return clear();
-  // A part built: the rest first, so that the new one stands after it.
-  if (built_ < size_) buildSome(before, size_);
   data_ = after.constData();
+  // A part built: the new one joins the upper part not indexed yet (the
+  // positions count from the end, so none indexed moves).
+  if (built_ < size_) {
+    size_ = after.size();
+    return;
+  }
   size_ = after.size();
   built_ = size_;
   fromEnd_.insert(added, after.size() - 1);

@@ -63,7 +63,7 @@ class OrderListSpareRows {
 };
 
 // Where each order of one list stands, by id, in constant time: an index
-// built on the first look-up in a list and kept through the holder's own
+// built a part per look-up (or idle turn) and kept through the holder's own
 // steps on it (one order replaced in place, one put first). Positions are
 // counted from the end, so that an order put first moves no other. A list
 // it was not built on is indexed again; it keeps no list alive, so its

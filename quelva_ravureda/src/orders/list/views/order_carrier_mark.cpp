@@ -2,6 +2,7 @@
 
 #include "quelva/integrations/delivery/dispatch_ledger.h"
 #include "quelva/integrations/delivery/order_delivery.h"
+#include "quelva/core/packed_json_object.h"
 #include "quelva/orders/order.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_orders_view.h"
@@ -20,17 +21,32 @@
 namespace ravureda {
 
 std::optional<QString> carrierMarkOf(const quelva::Order& order) {
+  namespace carriers = quelva::carrier_names;
+  using Kind = quelva::Json::Kind;
+  // The list measures and draws thousands of cards, each asking for its
+  // mark: the metadata's members are read where they lie in its packed
+  // text, once, without a tree (the delivery readers of order_delivery.h
+  // build the "delivery" object for each carrier they try). The carriers are
+  // tried in the same order as there.
   try {
-    if (quelva::ecotrackData(order)) return QStringLiteral("ET");
-    if (quelva::procolisData(order)) return QStringLiteral("PC");
-    if (quelva::yalidineData(order)) return QStringLiteral("YA");
-    if (quelva::noestData(order)) return QStringLiteral("NE");
-    if (!order.metadata.value(QStringLiteral("orderdz")).isNull()) return QStringLiteral("OD");
+    const quelva::PackedJsonValue delivery = order.metadata.member("delivery");
+    const quelva::PackedJsonValue service = delivery.member("service");
+    const bool named = delivery.kind() == Kind::Object && service.kind() == Kind::String;
+    const auto serves = [&](const char* carrier) { return named && service.isText(QString::fromLatin1(carrier)); };
+    const auto payloadText = [&](const char* key) {
+      const quelva::PackedJsonValue value = delivery.member("payload").member(key);
+      return value.kind() == Kind::String && !value.text().empty();
+    };
+    if (serves(carriers::kEcotrack)) return QStringLiteral("ET");
+    if (serves(carriers::kProcolis)) return QStringLiteral("PC");
+    if (serves(carriers::kYalidine)) return QStringLiteral("YA");
+    if (serves(carriers::kNoest)) return QStringLiteral("NE");
+    if (order.metadata.member(carriers::kOrderdz).kind() != Kind::Null) return QStringLiteral("OD");
     // Ecomanager dispatches through Ecotrack's network.
-    if (quelva::ecomanagerData(order)) return QStringLiteral("ET");
-    if (quelva::zimouData(order)) return QStringLiteral("ZM");
-    if (const auto id = quelva::zrexpressParcelId(order); id && !id->isEmpty()) return QStringLiteral("ZR");
-    if (const auto id = quelva::maystroDeliveryOrderId(order); id && !id->isEmpty()) return QStringLiteral("MY");
+    if (order.metadata.member(carriers::kEcomanager).kind() == Kind::Object) return QStringLiteral("ET");
+    if (serves(carriers::kZimou)) return QStringLiteral("ZM");
+    if (serves(carriers::kZrexpress) && payloadText("parcelId")) return QStringLiteral("ZR");
+    if (serves(carriers::kMaystro) && payloadText("orderId")) return QStringLiteral("MY");
   } catch (const std::exception&) {
     // A malformed delivery record shows no mark, never hides the card.
   }

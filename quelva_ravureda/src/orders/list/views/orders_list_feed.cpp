@@ -34,6 +34,10 @@ void OrdersListFeed::follow(const OrdersState& state) {
   const OrdersRowChange& change = state.rowChange;
   const bool oneOrder = change.serial == rowChangeSeen_ + 1;
   rowChangeSeen_ = change.serial;
+  // A change of one order before the list's quiet moment: what its look-ups
+  // read is made from now on, a part per turn (a look-up before that reads
+  // the rest in place).
+  if (oneOrder && rowsKnown_ && !(model_.rowLookupsReady() && positions_.buildSome(synced_, 0))) prepareLookups();
   if (oneOrder && change.order && state.visible->isSharedWith(synced_)) {
     // The holder changes one order of a list in that list's own storage
     // (an order put first or gone makes a new list): the rows share it, and

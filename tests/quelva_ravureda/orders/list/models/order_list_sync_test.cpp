@@ -529,5 +529,29 @@ RC_GTEST_PROP(OrderPositionsTest, FindsWhatAReadingOfTheListFinds, ()) {
   }
 }
 
+// A look-up that comes before the idle turns indexed a long list (a change
+// right after a search) finds its order, the upper one of an id, and
+// indexes one part more, not the whole list in the event that asks; the
+// turns' parts and later look-ups make it whole.
+TEST(OrderPositionsTest, ALookUpBeforeTheIndexIsWholeMakesOnePartOfIt) {
+  constexpr int kOrders = 30'000;
+  OrderList list;
+  for (int i = 0; i < kOrders; ++i) {
+    quelva::Order order;
+    order.id = QStringLiteral("o%1").arg(i == kOrders - 1 ? 7 : i);
+    list.append(shareOrder(order));
+  }
+  OrderPositions positions;
+  (void)positions.buildSome(list, 100);
+  for (const auto& [id, at] : {std::pair{QStringLiteral("o7"), qsizetype{7}}, std::pair{QStringLiteral("o29998"), qsizetype{29'998}},
+                               std::pair{QStringLiteral("o12"), qsizetype{12}}, std::pair{QStringLiteral("none"), qsizetype{-1}}}) {
+    EXPECT_EQ(positions.find(list, id), at) << id.toStdString();
+  }
+  EXPECT_FALSE(positions.buildSome(list, 0)) << "a look-up indexed the whole list";
+  while (!positions.buildSome(list, 4000)) {
+  }
+  EXPECT_EQ(positions.find(list, QStringLiteral("o7")), 7);
+}
+
 }  // namespace
 }  // namespace ravureda

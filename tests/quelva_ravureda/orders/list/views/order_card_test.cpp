@@ -543,6 +543,16 @@ TEST(OrderCarrierMarkTest, FirstLinkedCarrierGivesTheMark) {
       {R"({"delivery": {"service": "zimou", "status": "sent", "payload": {}}})", QStringLiteral("ZM")},
       {R"({"delivery": null, "orderdz": null})", std::nullopt},
       {R"({"delivery": "broken"})", std::nullopt},
+      {R"({"delivery": {"service": "procolis", "payload": {}}})", QStringLiteral("PC")},
+      {R"({"delivery": {"service": "yalidine", "payload": {"tracking": "yal-1"}}})", QStringLiteral("YA")},
+      // ZR Express and Maystro once the carrier gave its parcel's or order's id.
+      {R"({"delivery": {"service": "zrexpress", "payload": {"parcelId": "p-9"}}})", QStringLiteral("ZR")},
+      {R"({"delivery": {"service": "zrexpress", "payload": {"parcelId": ""}}})", std::nullopt},
+      {R"({"delivery": {"service": "maystroDelivery", "payload": {"orderId": "m-3"}}})", QStringLiteral("MY")},
+      {R"({"delivery": {"service": "maystroDelivery", "payload": {"orderId": 3}}})", std::nullopt},
+      {R"({"delivery": {"service": 7, "payload": {}}, "ecomanager": "no"})", std::nullopt},
+      // A carrier's name escaped in the text is the same name.
+      {R"({"delivery": {"service": "ecot\u0072ack"}})", QStringLiteral("ET")},
   };
   for (const auto& c : cases) {
     quelva::Order order;
