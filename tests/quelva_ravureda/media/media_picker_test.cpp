@@ -15,6 +15,8 @@
 #include "tests/support/picture_files.h"
 #include "tests/support/png_bytes.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/clock_steps.h"
+#include "tests/support/window_click.h"
 #include "timing/test_clock.h"
 
 #include <QBuffer>
@@ -25,6 +27,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -377,14 +380,19 @@ class MediaPickerDialogTest : public MediaPickerTest {
     MediaPickerServices services = defaultMediaPickerServices();
     if (handFiles) services.files = &qv().files();
     if (editImage) services.editImage = editImage;
-    services.pickFiles = [](QWidget*, MediaPickerFileKind kind, QStringList, bool) -> QCoro::Task<QList<quelva::QuelvaUploadFile>> {
+    services.pickFiles = [picks = std::make_shared<int>(0)](QWidget*, MediaPickerFileKind kind, QStringList,
+                                                             bool) -> QCoro::Task<QList<quelva::QuelvaUploadFile>> {
+      // Each pick after the first names its file apart: "dot_2.png", ...
+      const int pick = ++*picks;
       QImage dot(8, 8, QImage::Format_RGB32);
       dot.fill(Qt::darkCyan);
       QByteArray png;
       QBuffer buffer(&png);
       buffer.open(QIODevice::WriteOnly);
       dot.save(&buffer, "PNG");
-      QList<quelva::QuelvaUploadFile> picked{{kind == MediaPickerFileKind::image ? "dot.png" : "any.png", png.size(), png}};
+      const QString stem = kind == MediaPickerFileKind::image ? QStringLiteral("dot") : QStringLiteral("any");
+      const QString name = pick == 1 ? stem + ".png" : QStringLiteral("%1_%2.png").arg(stem).arg(pick);
+      QList<quelva::QuelvaUploadFile> picked{{name, png.size(), png}};
       co_return picked;
     };
     result = std::make_shared<std::optional<std::optional<QList<FileObject>>>>();
@@ -476,6 +484,53 @@ TEST_F(MediaPickerDialogTest, ANarrowWindowGetsTheSheetAndCancelGivesNothing) {
   EXPECT_TRUE(server().lastRequest("POST", QStringLiteral("/v1/services/files"))->body.contains("filename=\"dot.png\""));
   test_support::keepScreenshot(screen->window.grab().toImage(), QStringLiteral("media_picker_sheet_en"));
   QTest::mouseClick(screen->window.findChild<QPushButton*>("mediaPickerCancel"), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return result->has_value(); }));
+  EXPECT_FALSE(result->value());
+}
+
+// Uploads that stall end: while one is held by the platform the picker takes
+// another, each row has its cancel button, a cancelled row goes without a
+// failure, and the held one ends with the time-out text once the stall
+// time-out has passed on the clock; the picker closes meanwhile as ever.
+TEST_F(MediaPickerDialogTest, AStalledUploadEndsWithTheTimeOutAndEachRowCancels) {
+  timing::TestClock clock;
+  server().overrideRoute("POST", QStringLiteral("/v1/services/files"), fake_platform::Override::hold());
+  MediaPickerOptions options;
+  options.allowMultiSelect = true;
+  options.allowedFileTypes = QStringList{"jpg", "png"};
+  show({1000, 700}, options);
+  auto* holder = screen->window.findChild<MediaPickerController*>();
+  ASSERT_NE(holder, nullptr);
+  QObject::connect(holder, &MediaPickerController::notice, &screen->window,
+                   [this](const MediaPickerNotice& n) { notices.append((n.failure ? "error: " : "ok: ") + n.text); });
+  const auto posts = [&] { return server().requests("POST", QStringLiteral("/v1/services/files")).size(); };
+  const auto cancelButtons = [&] { return screen->window.findChildren<QToolButton*>("mediaPickerCancelUpload"); };
+  auto* upload = screen->window.findChild<QPushButton*>("mediaPickerUpload");
+  test_support::clickThroughWindow(upload);
+  ASSERT_TRUE(waitUntil([&] { return posts() == 1 && cancelButtons().size() == 1; }));
+  // Usable meanwhile: another file goes up beside the held one.
+  EXPECT_TRUE(upload->isEnabled());
+  test_support::clickThroughWindow(upload);
+  ASSERT_TRUE(waitUntil([&] { return posts() == 2 && cancelButtons().size() == 2; }));
+  test_support::keepScreenshot(screen->window.grab().toImage(), QStringLiteral("media_picker_uploading_en"));
+
+  test_support::clickThroughWindow(cancelButtons().first());
+  ASSERT_TRUE(waitUntil([&] { return holder->state().uploadProgress.size() == 1; }));
+  EXPECT_EQ(holder->state().uploadProgress.first().first, "dot_2.png");
+  test_support::drainEvents();
+  EXPECT_TRUE(notices.isEmpty()) << notices.join(u'\n').toStdString();
+
+  ASSERT_TRUE(test_support::runClockUntil(clock, [&] { return !notices.isEmpty() && !holder->state().isUploading(); }));
+  EXPECT_EQ(notices, QStringList{"error: Failed to upload dot_2.png: Connection timeout. Please check your internet "
+                                 "connection."});
+  EXPECT_TRUE(holder->state().uploadProgress.isEmpty());
+  EXPECT_TRUE(holder->state().uploadedFiles.isEmpty());
+  ASSERT_TRUE(waitUntil([&] { return cancelButtons().isEmpty(); }));
+
+  // Another upload held, and the picker closed under it: the upload ends with it.
+  test_support::clickThroughWindow(upload);
+  ASSERT_TRUE(waitUntil([&] { return posts() == 3; }));
+  test_support::clickThroughWindow(screen->window.findChild<QPushButton*>("mediaPickerCancel"));
   ASSERT_TRUE(waitUntil([&] { return result->has_value(); }));
   EXPECT_FALSE(result->value());
 }

@@ -399,8 +399,8 @@ void MediaPickerDialog::renderUploadTab(const MediaPickerState& state) {
   dropTitle_->setText(dragOver_ ? texts.upload().releaseToUpload() : texts.dragDropFilesHere());
   dropTitle_->setStyleSheet(QStringLiteral("font-size:15px;font-weight:600;color:%1;")
                                 .arg(mediaPickerCss(dragOver_ ? theme.colorScheme.primary : theme.colorScheme.onSurface)));
-  uploadButton_->setText(state.isUploading() ? texts.upload().uploading() : texts.upload().upload());
-  uploadButton_->setEnabled(!state.isUploading());
+  // More files may be picked while others go up: each has its own row.
+  uploadButton_->setText(texts.upload().upload());
 
   while (QLayoutItem* item = fileRows_->takeAt(0)) {
     if (QWidget* widget = item->widget()) {
@@ -437,9 +437,20 @@ void MediaPickerDialog::renderUploadTab(const MediaPickerState& state) {
     end->setFixedWidth(80);
     end->setAlignment(Qt::AlignCenter);
     end->setStyleSheet(QStringLiteral("font-weight:700;color:%1;").arg(mediaPickerCss(theme.colorScheme.primary)));
+    auto* stop = new QToolButton(row);
+    stop->setObjectName(QStringLiteral("mediaPickerCancelUpload"));
+    stop->setAutoRaise(true);
+    stop->setIcon(lineIcon(LineIcon::close, theme.colorScheme.onSurface, 18));
+    stop->setToolTip(mediaPickerGeneral().cancel());
+    stop->setAccessibleName(mediaPickerGeneral().cancel());
+    QPointer<MediaPickerController> holder(&controller_);
+    connect(stop, &QToolButton::clicked, this, [holder, name = name] {
+      if (holder) holder->cancelUpload(name);
+    });
     line->addWidget(icon);
     line->addLayout(middle, 1);
     line->addWidget(end);
+    line->addWidget(stop);
     fileRows_->addWidget(row);
   }
   for (const FileObject& file : state.uploadedFiles) {
