@@ -208,6 +208,19 @@ TEST(LayoutAudit, TheCarrierPanelsAndDialogsHoldNothing) {
   expectNoFindings(runLayoutAudit(arguments, 1500));
 }
 
+// The media picker (its Upload File tab and its Browse tab) and the image
+// field in its every state and shape (a wide card, a portrait picture, a
+// store icon field of 100, an address that is no picture) at 420, 760 and
+// 1400 in the three languages: nothing cut, covered or squeezed.
+TEST(LayoutAudit, TheMediaPickerAndTheImageFieldFitEveryWidth) {
+  expectNoFindings(runLayoutAudit({QStringLiteral("--report-only"), QStringLiteral("--languages"),
+                                   QStringLiteral("ar,en,fr"), QStringLiteral("--widths"),
+                                   QStringLiteral("420,760,1400"), QStringLiteral("--timeout"), QStringLiteral("60"),
+                                   QStringLiteral("--only"), QStringLiteral("* +media-picker*"),
+                                   QStringLiteral("--only"), QStringLiteral("* +image-field")},
+                                  900));
+}
+
 // Every route and dialog, narrow, middling and wide, in one run per
 // language, so that the three run side by side; the Arabic run sees every
 // screen once more in the dark theme.

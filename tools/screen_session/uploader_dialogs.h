@@ -1,7 +1,9 @@
 #pragma once
 // The image field as the forms show it, for capture_screen (--dialog
-// image-field): four fields over the store route, one in each state (no
-// picture, uploading, the picture, a failed upload). --press uploaderEdit
+// image-field): fields over the store route, one in each state (no
+// picture, uploading, the picture, a failed upload), then a portrait
+// picture, a store icon field (100 wide) with its picture and with a failed
+// upload, and a stored address whose bytes are no picture. --press uploaderEdit
 // then opens the image editor on the picture, and --press
 // imageEditorAction_stickers,stickerPageTab1 its sticker library.
 

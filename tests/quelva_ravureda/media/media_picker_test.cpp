@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/media/utils/show_media_picker.h"
 
+#include "quelva/core/http_client.h"
 #include "quelva/files/file_service.h"
 #include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"
@@ -520,7 +521,12 @@ TEST_F(MediaPickerDialogTest, AStalledUploadEndsWithTheTimeOutAndEachRowCancels)
   test_support::drainEvents();
   EXPECT_TRUE(notices.isEmpty()) << notices.join(u'\n').toStdString();
 
-  ASSERT_TRUE(test_support::runClockUntil(clock, [&] { return !notices.isEmpty() && !holder->state().isUploading(); }));
+  // The held upload's count began with its last bytes, already sent.
+  clock.advance(quelva::kUploadStallTimeout - 1ms);
+  test_support::drainEvents();
+  EXPECT_TRUE(notices.isEmpty());
+  clock.advance(1ms);
+  ASSERT_TRUE(waitUntil([&] { return !notices.isEmpty() && !holder->state().isUploading(); }));
   EXPECT_EQ(notices, QStringList{"error: Failed to upload dot_2.png: Connection timeout. Please check your internet "
                                  "connection."});
   EXPECT_TRUE(holder->state().uploadProgress.isEmpty());

@@ -13,6 +13,7 @@
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"
 #include "quelva_ravureda/src/core/picture_decoder.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/image_editor/image_editor_page.h"
 #include "quelva_ravureda/src/media/controllers/media_browser_controller.h"
@@ -214,7 +215,7 @@ MediaPickerDialog::MediaPickerDialog(MediaPickerController& controller, MediaPic
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#mediaPickerDialog{background:%1;}").arg(mediaPickerCss(theme.colorScheme.surface)));
   }
-  setMaximumSize(800, 600);
+  setMaximumSize(UiScale::instance().px(800), UiScale::instance().px(600));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
