@@ -21,8 +21,6 @@
 
 namespace capture_dialogs {
 
-namespace {
-
 QByteArray captureFieldPng() {
   QImage picture(64, 64, QImage::Format_ARGB32);
   picture.fill(QColor(0x26, 0xA6, 0x9A));
@@ -32,8 +30,6 @@ QByteArray captureFieldPng() {
   picture.save(&buffer, "PNG");
   return png;
 }
-
-}  // namespace
 
 QStringList uploaderDialogNames() { return {QStringLiteral("image-field")}; }
 

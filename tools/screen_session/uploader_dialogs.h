@@ -7,6 +7,7 @@
 // then opens the image editor on the picture, and --press
 // imageEditorAction_stickers,stickerPageTab1 its sticker library.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -24,6 +25,9 @@ struct Store;
 namespace capture_dialogs {
 
 [[nodiscard]] QStringList uploaderDialogNames();
+
+// A small picture of one colour as PNG bytes, for the captures' uploads.
+[[nodiscard]] QByteArray captureFieldPng();
 
 // Opens the four fields; the predicate holds once the shown picture has
 // loaded (or failed), so no spinner is left in the capture.
