@@ -473,6 +473,23 @@ TEST_F(MediaPickerDialogTest, TwoChosenInBrowseAreSavedAfterASwitchOfTab) {
   EXPECT_EQ(paths(*result->value()), (QStringList{"uploads/a.pdf", "uploads/c.pdf"}));
 }
 
+// The dialog keeps to the room its overlay leaves (40 on every side), up to
+// 800 x 600, as the window is resized.
+TEST_F(MediaPickerDialogTest, TheDialogFollowsTheWindowsSize) {
+  show({1400, 900}, {});
+  EXPECT_EQ(dialog->size(), QSize(800, 600));
+  for (const QSize window : {QSize(760, 700), QSize(640, 620), QSize(1000, 900)}) {
+    screen->window.resize(window);
+    ASSERT_TRUE(waitUntil([&] { return dialog->width() == std::min(800, window.width() - 80); })) << window.width();
+    EXPECT_EQ(dialog->height(), std::min(600, window.height() - 80));
+    // Centred again once the overlay's layout has run.
+    EXPECT_TRUE(waitUntil([&] {
+      const QRect shown(dialog->mapTo(&screen->window, QPoint()), dialog->size());
+      return screen->window.rect().contains(shown) && std::abs(shown.center().x() - screen->window.rect().center().x()) <= 1;
+    })) << window.width();
+  }
+}
+
 TEST_F(MediaPickerDialogTest, ANarrowWindowGetsTheSheetAndCancelGivesNothing) {
   MediaPickerOptions options;
   options.allowedFileTypes = QStringList{"jpg", "png"};

@@ -8,6 +8,7 @@
 #include "quelva_ravureda/src/media/controllers/media_picker_controller.h"
 #include "quelva_ravureda/src/media/widgets/media_picker_dialog.h"
 #include "quelva_ravureda/src/uploader/cubit/uploader_cubit.h"
+#include "quelva_ravureda/src/uploader/cubit/uploader_state.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
@@ -17,6 +18,7 @@
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
 #include "tests/support/picture_files.h"
+#include "timing/test_clock.h"
 #include "tests/support/window_click.h"
 #include "quelva_ravureda/src/core/picture_decoder.h"
 #include "quelva_ravureda/src/image_editor/image_document.h"
@@ -385,6 +387,35 @@ TEST_F(ImagePickerAndUploaderTest, StoredFilesShowUprightEditUprightOrTellTheyAr
     EXPECT_EQ(test_support::quartersMismatch(sent, c.quarters), QString());
     ASSERT_TRUE(waitUntil([&] { return screen_->window.findChild<ImageEditorPage*>() == nullptr; }));
   }
+}
+
+// An upload the platform keeps waiting: the uploading card's cancel ends it
+// and the field is empty again; left alone, it ends once the stall time-out
+// has passed on the clock, and the failure card tells it.
+TEST_F(ImagePickerAndUploaderTest, AStalledUploadCancelsOrEndsWithTheTimeOut) {
+  timing::TestClock clock;
+  server().overrideRoute("POST", QStringLiteral("/v1/services/storage/upload"), fake_platform::Override::hold());
+  ImagePickerAndUploader* field = make(AppLocale::en);
+  const auto posts = [&] { return server().requests("POST", QStringLiteral("/v1/services/storage/upload")).size(); };
+  field->holder().uploadImageByte(test_support::pngBytes(Qt::red, {16, 16}));
+  ASSERT_TRUE(waitUntil([&] { return posts() == 1 && field->cardKey() == QStringLiteral("uploader-uploading"); }));
+  QWidget* cancel = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    cancel = field->findChild<QWidget*>(QStringLiteral("uploaderCancel"));
+    return cancel && cancel->isVisible() && screen_->window.childAt(test_support::windowPoint(cancel)) == cancel;
+  }));
+  test_support::clickThroughWindow(cancel);
+  ASSERT_TRUE(waitUntil([&] { return field->cardKey() == QStringLiteral("uploader-idle"); }));
+
+  field->holder().uploadImageByte(test_support::pngBytes(Qt::blue, {16, 16}));
+  ASSERT_TRUE(waitUntil([&] { return posts() == 2 && field->cardKey() == QStringLiteral("uploader-uploading"); }));
+  clock.advance(quelva::kUploadStallTimeout);
+  ASSERT_TRUE(waitUntil([&] { return field->holder().state().kind() == UploaderState::Kind::error; }));
+  EXPECT_EQ(field->holder().state().message(), "Connection timeout. Please check your internet connection.");
+  ASSERT_TRUE(waitUntil([&] {
+    auto* message = field->findChild<QLabel*>(QStringLiteral("uploaderErrorMessage"));
+    return message && message->isVisible() && message->toolTip() == field->holder().state().message();
+  }));
 }
 
 }  // namespace
