@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QPointer>
 #include <QScrollArea>
@@ -64,7 +65,8 @@ std::function<bool()> openUploaderDialog(QWidget* context, fake_platform::FakePl
       fake_platform::Access::Public);
   // The four states in a wide card, then the shapes that are hard to fit:
   // a portrait picture, a store icon field (100 wide, square) with its
-  // picture and with its failure, and an address that is no picture.
+  // picture and with its failure, an address that is no picture, and the
+  // icon field uploading.
   struct Shape {
     double aspect;
     std::optional<int> maxWidth;
@@ -72,7 +74,7 @@ std::function<bool()> openUploaderDialog(QWidget* context, fake_platform::FakePl
   };
   const Shape card{2, std::nullopt, 220};
   const Shape icon{1, 100, 200};
-  const Shape shapes[] = {card, card, card, card, card, icon, icon, card};
+  const Shape shapes[] = {card, card, card, card, card, icon, icon, card, icon};
   for (int i = 0; i < int(std::size(shapes)); ++i) {
     ImagePickerAndUploaderOptions options;
     options.aspectRatio = shapes[i].aspect;
@@ -87,12 +89,20 @@ std::function<bool()> openUploaderDialog(QWidget* context, fake_platform::FakePl
     services.currentStore = [current] { return current; };
     auto* field = new ImagePickerAndUploader(options, services);
     field->setObjectName(QStringLiteral("imageFieldCapture%1").arg(i + 1));
-    // A store icon's column: a narrow square card, as beside the logo.
-    if (shapes[i].maxWidth) field->setMaximumWidth(UiScale::instance().px(150));
-    if (i == 1) field->holder().uploadImageByte(captureFieldPng());
+    QWidget* placed = field;
+    if (shapes[i].maxWidth) {
+      // A store icon's column: a narrow square card, as beside the logo.
+      placed = new QWidget;
+      auto* column = new QHBoxLayout(placed);
+      column->setContentsMargins(0, 0, 0, 0);
+      field->setFixedWidth(UiScale::instance().px(150));
+      column->addWidget(field);
+      column->addStretch(1);
+    }
+    if (i == 1 || i == 8) field->holder().uploadImageByte(captureFieldPng());
     // Bytes that are no picture: the failed card.
     if (i == 3 || i == 6) field->holder().uploadImageByte(QByteArrayLiteral("not a picture"));
-    grid->addWidget(field, wide ? i / 2 : i, wide ? i % 2 : 0);
+    grid->addWidget(placed, wide ? i / 2 : i, wide ? i % 2 : 0);
   }
   grid->setRowStretch(wide ? int(std::size(shapes) + 1) / 2 : int(std::size(shapes)), 1);
   // Two columns of one width, whatever each card holds.

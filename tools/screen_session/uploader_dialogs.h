@@ -2,8 +2,8 @@
 // The image field as the forms show it, for capture_screen (--dialog
 // image-field): fields over the store route, one in each state (no
 // picture, uploading, the picture, a failed upload), then a portrait
-// picture, a store icon field (100 wide) with its picture and with a failed
-// upload, and a stored address whose bytes are no picture. --press uploaderEdit
+// picture, a store icon field (100 wide) with its picture, with a failed
+// upload and uploading, and a stored address whose bytes are no picture. --press uploaderEdit
 // then opens the image editor on the picture, and --press
 // imageEditorAction_stickers,stickerPageTab1 its sticker library.
 

@@ -399,14 +399,16 @@ class UploaderErrorFace final : public QWidget {
     bool textButtons;  // labelled buttons, else icons
     bool stacked;      // labelled buttons one above the other
     bool titleWraps;   // else the title on one line
+    bool title = true;  // off: the message alone, which says more, in a small card
   };
 
   void fit(QSize room) {
     const int width = std::max(0, room.width());
     static constexpr Look looks[] = {
-        {56, 3, true, true, true},   {32, 3, true, true, true},  {32, 2, true, false, true},
-        {0, 2, true, false, true},   {0, 2, false, false, true}, {0, 1, false, false, true},
-        {0, 1, false, false, false}, {0, 0, false, false, false},
+        {56, 3, true, true, true},         {32, 3, true, true, true},         {32, 2, true, false, true},
+        {0, 2, true, false, true},         {0, 2, false, false, true},        {0, 1, false, false, true},
+        {0, 3, false, false, true, false}, {0, 2, false, false, true, false}, {0, 1, false, false, false},
+        {0, 0, false, false, false},
     };
     for (const Look& look : looks) {
       if (place(look, width, room.height(), &looks[std::size(looks) - 1] == &look)) return;
@@ -423,7 +425,8 @@ class UploaderErrorFace final : public QWidget {
     const QString title =
         look.titleWraps ? titleText_ : QFontMetrics(title_->font()).elidedText(titleText_, Qt::ElideRight, width);
     title_->setText(title);
-    const int titleHeight = title_->heightForWidth(width);
+    title_->setVisible(look.title);
+    const int titleHeight = look.title ? title_->heightForWidth(width) : 0;
     const QString message = uploaderTextInLines(message_, text_->font(), width, look.messageLines);
     text_->setText(message);
     const int messageHeight = message.isEmpty() ? 0 : text_->heightForWidth(width);
@@ -443,10 +446,10 @@ class UploaderErrorFace final : public QWidget {
       buttonsHeight = side;
     }
     const int total = (look.icon ? scale.px(look.icon) + iconGap : 0) + titleHeight +
-                      (messageHeight ? textGap + messageHeight : 0) + buttonGap + buttonsHeight;
+                      (messageHeight ? (look.title ? textGap : 0) + messageHeight : 0) + buttonGap + buttonsHeight;
     // A wrapped title breaks between words only: its longest word must fit.
     bool titleFits = true;
-    if (look.titleWraps) {
+    if (look.title && look.titleWraps) {
       const QFontMetrics metrics(title_->font());
       for (const QString& word : titleText_.split(u' ', Qt::SkipEmptyParts))
         titleFits = titleFits && metrics.horizontalAdvance(word) <= width;
@@ -461,11 +464,11 @@ class UploaderErrorFace final : public QWidget {
       icon_->move((width - iconSide) / 2, y);
       y += iconSide + iconGap;
     }
-    title_->setGeometry(0, y, width, titleHeight);
+    if (look.title) title_->setGeometry(0, y, width, titleHeight);
     y += titleHeight;
     text_->setVisible(messageHeight > 0);
     if (messageHeight) {
-      y += textGap;
+      if (look.title) y += textGap;
       text_->setGeometry(0, y, width, messageHeight);
       y += messageHeight;
     }
