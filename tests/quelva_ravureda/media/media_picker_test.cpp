@@ -535,6 +535,10 @@ TEST_F(MediaPickerDialogTest, AStalledUploadEndsWithTheTimeOutAndEachRowCancels)
   test_support::clickThroughWindow(cancelButtons().first());
   ASSERT_TRUE(waitUntil([&] { return holder->state().uploadProgress.size() == 1; }));
   EXPECT_EQ(holder->state().uploadProgress.first().first, "dot_2.png");
+  // The count runs from the last bytes sent.
+  ASSERT_TRUE(waitUntil([&] {
+    return !holder->state().uploadProgress.isEmpty() && holder->state().uploadProgress.first().second == 1.0;
+  }));
   test_support::drainEvents();
   EXPECT_TRUE(notices.isEmpty()) << notices.join(u'\n').toStdString();
 

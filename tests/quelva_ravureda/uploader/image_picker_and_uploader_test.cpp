@@ -409,7 +409,11 @@ TEST_F(ImagePickerAndUploaderTest, AStalledUploadCancelsOrEndsWithTheTimeOut) {
   ASSERT_TRUE(waitUntil([&] { return field->cardKey() == QStringLiteral("uploader-idle"); }));
 
   field->holder().uploadImageByte(test_support::pngBytes(Qt::blue, {16, 16}));
-  ASSERT_TRUE(waitUntil([&] { return posts() == 2 && field->cardKey() == QStringLiteral("uploader-uploading"); }));
+  // The count runs from the last bytes sent.
+  ASSERT_TRUE(waitUntil([&] {
+    return posts() == 2 && field->holder().state().kind() == UploaderState::Kind::uploading &&
+           field->holder().state().progress() == 1.0;
+  }));
   clock.advance(quelva::kUploadStallTimeout);
   ASSERT_TRUE(waitUntil([&] { return field->holder().state().kind() == UploaderState::Kind::error; }));
   EXPECT_EQ(field->holder().state().message(), "Connection timeout. Please check your internet connection.");
