@@ -430,6 +430,9 @@ QCoro::Task<SimpleImageResult> Actions::editOrGenerateSimpleImage(std::optional<
     if (imageBytes) form.files.push_back(pngImageFile(std::move(*imageBytes)));
     HttpRequest request = uploadRequest(QStringLiteral("/actions/editOrGenerateSimpleImage"), std::move(form), {},
                                         std::move(token));
+    // The platform answers once the model has made the picture, which takes
+    // longer than an upload may stall, with nothing exchanged meanwhile.
+    request.stallTimeout.reset();
     const HttpResponse reply = co_await client_->send(std::move(request));
     const Json data = aiReplyObject(reply);
     SimpleImageResult r;

@@ -2,6 +2,7 @@
 
 #include "quelva/core/format_error.h"
 #include "quelva/core/json_raw.h"
+#include "timing/clock.h"
 
 #include <QHash>
 #include <QIODevice>
@@ -195,6 +196,7 @@ HttpRequest uploadRequest(QString path, MultipartForm form, std::function<void(q
   request.body = std::move(form);
   request.onSendProgress = std::move(onProgress);
   request.cancelToken = std::move(token);
+  request.stallTimeout = kUploadStallTimeout;
   return request;
 }
 
@@ -444,6 +446,31 @@ void watchReceiving(const std::shared_ptr<HttpReceiveState>& state, QNetworkRepl
   });
 }
 
+// Ends a reply that exchanged nothing for `limit` on the process clock; any
+// progress report starts the count again.
+struct HttpStallWatch {
+  std::chrono::milliseconds limit{0};
+  timing::Timer timer;
+  bool fired = false;
+
+  static void watch(const std::shared_ptr<HttpStallWatch>& self, QNetworkReply* reply) {
+    const auto arm = [weak = std::weak_ptr<HttpStallWatch>(self), reply] {
+      const std::shared_ptr<HttpStallWatch> held = weak.lock();
+      if (!held || held->fired) return;
+      held->timer = timing::clock().singleShot(held->limit, reply, [weak, reply] {
+        const std::shared_ptr<HttpStallWatch> watch = weak.lock();
+        if (!watch || reply->isFinished()) return;
+        watch->fired = true;
+        reply->abort();
+      });
+    };
+    QObject::connect(reply, &QNetworkReply::uploadProgress, reply, arm);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, arm);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, arm);
+    arm();
+  }
+};
+
 bool isHttpScheme(const QUrl& url) {
   const QString scheme = url.scheme().toLower();
   return scheme == u"http" || scheme == u"https";
@@ -545,6 +572,12 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
   receiving->followRedirects = request.followRedirects;
   watchReceiving(receiving, reply);
   if (request.cancelToken) request.cancelToken->attach(reply);
+  std::shared_ptr<HttpStallWatch> stall;
+  if (request.stallTimeout) {
+    stall = std::make_shared<HttpStallWatch>();
+    stall->limit = *request.stallTimeout;
+    HttpStallWatch::watch(stall, reply);
+  }
 
   const bool clientGone = co_await ReplyWait(*this, reply);
 
@@ -585,8 +618,11 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
     fail(HttpError(HttpError::Kind::badResponse, request.method, url,
                    QStringLiteral("Request failed with status code %1").arg(status), std::move(response)));
   }
-  const auto kind = kindOf(reply->error(), cancelled, request.timeout.has_value());
+  const bool stalled = stall && stall->fired && !cancelled;
+  const auto kind = stalled ? HttpError::Kind::timeout : kindOf(reply->error(), cancelled, request.timeout.has_value());
   QString message = kind == HttpError::Kind::cancel ? QStringLiteral("Request cancelled") : reply->errorString();
+  if (stalled)
+    message = QStringLiteral("Nothing was sent or received for %1 ms").arg(stall->limit.count());
   if (reply->error() == QNetworkReply::ContentReSendError)
     message = QStringLiteral("The connection closed before any answer; the request is not sent twice");
   fail(HttpError(kind, request.method, url, std::move(message)));

@@ -68,6 +68,12 @@ struct HttpRequest {
   // The client sets no time-out of its own; a caller may bound one request.
   // It counts from the last bytes exchanged, not from the start.
   std::optional<std::chrono::milliseconds> timeout;
+  // Fails the request as a time-out once nothing has been sent or received
+  // for this long, counted on the process clock (timing::clock()), so that a
+  // test moves it by hand. Every upload carries it (uploadRequest); its
+  // count restarts with each report of bytes sent or received and with the
+  // reply's head.
+  std::optional<std::chrono::milliseconds> stallTimeout;
 
   // The reply's status and headers, before its body: once, for the reply the
   // caller gets (a redirect that the client follows is not reported).
@@ -110,7 +116,8 @@ class HttpInterceptor {
 // - a plain client for other hosts (stored images, the update service,
 //   carriers): no base URL and no default headers, so it never carries the
 //   platform's headers or token; its requests name absolute addresses.
-// Both send http and https requests only, set no time-outs and make no
+// Both send http and https requests only, set no time-outs but the ones a
+// request asks for (every upload does, see uploadRequest) and make no
 // retries of their own: a request that is not idempotent (POST, PATCH) is
 // never sent twice by the network layer either, so a connection that
 // closes before the answer fails it as a connection error.
@@ -169,8 +176,15 @@ class HttpClient : public QObject {
   bool closing_ = false;
 };
 
-// A POST of `form` to `path` that reports its send progress to `onProgress`
-// and stops with `token`: the request of every upload.
+// How long an upload may go without a byte sent or received before it ends
+// as a time-out: a stalled connection, or a server that took the body and
+// never answers, would otherwise leave it "uploading" for good.
+inline constexpr std::chrono::milliseconds kUploadStallTimeout{30'000};
+
+// A POST of `form` to `path` that reports its send progress to `onProgress`,
+// stops with `token` and ends after kUploadStallTimeout without progress:
+// the request of every upload. scripts/upload-requests checks that every
+// multipart body goes through it, so no upload can wait for ever.
 [[nodiscard]] HttpRequest uploadRequest(QString path, MultipartForm form,
                                         std::function<void(qint64 sent, qint64 total)> onProgress,
                                         std::optional<CancelToken> token);

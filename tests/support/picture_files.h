@@ -165,14 +165,28 @@ struct PictureFileCase {
   std::array<int, 4> quarters;
 };
 
+// An 8000 x 6000 camera photo, stored turned (orientation 6): beyond what
+// may be decoded whole, so it shows at 2000 on its longer side. Made once.
+inline const QByteArray& cameraPhotoBytes() {
+  static const QByteArray bytes =
+      withExifOrientation(pictureBytes(quarteredPicture(QSize(8000, 6000), QImage::Format_RGB888), "JPEG", 60), 6);
+  return bytes;
+}
+
 inline std::vector<PictureFileCase> pictureFileCases() {
   const QByteArray stored = pictureBytes(quarteredPicture(QSize(60, 30)), "JPEG");
   const QByteArray png = pictureBytes(quarteredPicture(QSize(64, 64)), "PNG");
+  // Orientations 1 to 8 as the EXIF standard defines them.
   return {
       {"upright.jpg", withExifOrientation(stored, 1), {60, 30}, {0, 1, 2, 3}},
-      {"phone.jpg", withExifOrientation(stored, 6), {30, 60}, {2, 0, 3, 1}},
+      {"mirrored.jpg", withExifOrientation(stored, 2), {60, 30}, {1, 0, 3, 2}},
       {"turned.jpg", withExifOrientation(stored, 3), {60, 30}, {3, 2, 1, 0}},
+      {"flipped.jpg", withExifOrientation(stored, 4), {60, 30}, {2, 3, 0, 1}},
+      {"transposed.jpg", withExifOrientation(stored, 5), {30, 60}, {0, 2, 1, 3}},
+      {"phone.jpg", withExifOrientation(stored, 6), {30, 60}, {2, 0, 3, 1}},
+      {"transversed.jpg", withExifOrientation(stored, 7), {30, 60}, {3, 1, 2, 0}},
       {"left.jpg", withExifOrientation(stored, 8), {30, 60}, {1, 3, 0, 2}},
+      {"camera.jpg", cameraPhotoBytes(), {1500, 2000}, {2, 0, 3, 1}},
       {"shop.webp", pictureBytes(quarteredPicture(QSize(40, 20)), "WEBP", 100), {40, 20}, {0, 1, 2, 3}},
       {"spin.gif", quarteredGif(), {2, 2}, {0, 1, 2, 3}},
       {"fake.png", QByteArray("This is a note, not a picture.\n"), {}, {}},

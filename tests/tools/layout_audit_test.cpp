@@ -208,6 +208,31 @@ TEST(LayoutAudit, TheCarrierPanelsAndDialogsHoldNothing) {
   expectNoFindings(runLayoutAudit(arguments, 1500));
 }
 
+// The media picker (its Upload File tab and its Browse tab) and the image
+// field in its every state and shape (a wide card, a portrait picture, a
+// store icon field of 100, an address that is no picture) at 420, 760 and
+// 1400 in the three languages: nothing cut, covered or squeezed.
+// The store's page beneath is not looked at here: 760 is no width of the
+// audit of every screen, and the page's own findings at it are its own.
+TEST(LayoutAudit, TheMediaPickerAndTheImageFieldFitEveryWidth) {
+  const AuditRun run = runLayoutAudit({QStringLiteral("--report-only"), QStringLiteral("--languages"),
+                                       QStringLiteral("ar,en,fr"), QStringLiteral("--widths"),
+                                       QStringLiteral("420,760,1400"), QStringLiteral("--timeout"), QStringLiteral("60"),
+                                       QStringLiteral("--only"), QStringLiteral("* +media-picker*"),
+                                       QStringLiteral("--only"), QStringLiteral("* +image-field")},
+                                      900);
+  ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+  ASSERT_FALSE(run.lines.isEmpty());
+  EXPECT_TRUE(run.lines.last().endsWith(QStringLiteral(" findings"))) << run.lines.last().toStdString();
+  QStringList inTheDialogs;
+  for (const QString& line : run.lines) {
+    if (line.startsWith(QStringLiteral("screen-failed\t"))) inTheDialogs.append(line);
+    const QStringList fields = line.split(u'\t');
+    if (fields.size() >= 7 && !fields[4].startsWith(QStringLiteral("MerchantStoresDashboardView#"))) inTheDialogs.append(line);
+  }
+  EXPECT_TRUE(inTheDialogs.isEmpty()) << inTheDialogs.join(u'\n').toStdString();
+}
+
 // Every route and dialog, narrow, middling and wide, in one run per
 // language, so that the three run side by side; the Arabic run sees every
 // screen once more in the dark theme.

@@ -76,7 +76,7 @@ std::vector<AuditDialog> auditDialogs() {
   for (const char* state : {"idle", "recording", "stopped", "uploading", "error"})
     dialogs.push_back({"record-audio", "/stores/sto_atlas01", {QString::fromLatin1(state)}});
   for (const char* name : {"attachment-strip", "attachment-label", "ai-output-settings", "ai-aspect-ratios", "media-picker",
-                           "media-picker-browse", "image-field", "top-up", "color-picker"})
+                           "media-picker-browse", "media-picker-uploads", "image-field", "top-up", "color-picker"})
     dialogs.push_back({name, "/stores/sto_atlas01", {}});
   for (const char* name : {"meta-pixel-product", "tiktok-pixel-product", "payment-product", "google-sheets-product"})
     dialogs.push_back({name, "/stores/sto_sahel02", {}});

@@ -654,7 +654,7 @@ void ScreenSession::openDialog(const QString& name, const QStringList& arguments
       const std::function<bool()> loaded = openUploaderDialog(root, p.platform, store);
       if (!p.settle.runUntil(loaded, p.deadline())) throw SessionFailure("the image field's picture did not load");
     } else if (mediaDialogNames().contains(name)) {
-      p.awaitVoid(openMediaDialog(root, name, store.id), "opening the media picker");
+      p.awaitVoid(openMediaDialog(root, name, store.id, p.platform), "opening the media picker");
     } else if (variantsDialogNames().contains(name)) {
       const std::optional<quelva::Product> given = product();
       openVariantsDialog(root, name, given ? given->variant : std::nullopt, given ? given->media : QStringList());

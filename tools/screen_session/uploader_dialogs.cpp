@@ -10,16 +10,17 @@
 
 #include <QBuffer>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QPointer>
 #include <QScrollArea>
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
+#include <optional>
 
 namespace capture_dialogs {
-
-namespace {
 
 QByteArray captureFieldPng() {
   QImage picture(64, 64, QImage::Format_ARGB32);
@@ -30,8 +31,6 @@ QByteArray captureFieldPng() {
   picture.save(&buffer, "PNG");
   return png;
 }
-
-}  // namespace
 
 QStringList uploaderDialogNames() { return {QStringLiteral("image-field")}; }
 
@@ -54,21 +53,58 @@ std::function<bool()> openUploaderDialog(QWidget* context, fake_platform::FakePl
   grid->setSpacing(gap);
   const bool wide = context->window()->width() >= 700;
   const ImageFieldStore current{store.id, store.logoUrl, store.iconUrl};
-  for (int i = 0; i < 4; ++i) {
+  // A stored address whose bytes are no picture.
+  platform.addRoute(
+      "GET", QStringLiteral("/capture/not-a-picture.png"),
+      [](const fake_platform::Request&) {
+        fake_platform::Reply reply;
+        reply.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("image/png")));
+        reply.body = "This is a note, not a picture.";
+        return reply;
+      },
+      fake_platform::Access::Public);
+  // The four states in a wide card, then the shapes that are hard to fit:
+  // a portrait picture, a store icon field (100 wide, square) with its
+  // picture and with its failure, an address that is no picture, and the
+  // icon field uploading.
+  struct Shape {
+    double aspect;
+    std::optional<int> maxWidth;
+    int maxHeight;
+  };
+  const Shape card{2, std::nullopt, 220};
+  const Shape icon{1, 100, 200};
+  const Shape shapes[] = {card, card, card, card, card, icon, icon, card, icon};
+  for (int i = 0; i < int(std::size(shapes)); ++i) {
     ImagePickerAndUploaderOptions options;
-    options.aspectRatio = 2;
+    options.aspectRatio = shapes[i].aspect;
     options.aiAspectRatio = QStringLiteral("21:9");
-    options.maxHeight = 220;
+    options.maxWidth = shapes[i].maxWidth;
+    options.maxHeight = shapes[i].maxHeight;
     if (i == 2) options.initialUrl = platform.hostUrl() + QStringLiteral("/id/64/800/500");
+    if (i == 4) options.initialUrl = platform.hostUrl() + QStringLiteral("/id/65/300/600");
+    if (i == 5) options.initialUrl = platform.hostUrl() + QStringLiteral("/id/66/400/400");
+    if (i == 7) options.initialUrl = platform.hostUrl() + QStringLiteral("/capture/not-a-picture.png");
     ImagePickerAndUploaderServices services;
     services.currentStore = [current] { return current; };
     auto* field = new ImagePickerAndUploader(options, services);
-    if (i == 1) field->holder().uploadImageByte(captureFieldPng());
+    field->setObjectName(QStringLiteral("imageFieldCapture%1").arg(i + 1));
+    QWidget* placed = field;
+    if (shapes[i].maxWidth) {
+      // A store icon's column: a narrow square card, as beside the logo.
+      placed = new QWidget;
+      auto* column = new QHBoxLayout(placed);
+      column->setContentsMargins(0, 0, 0, 0);
+      field->setFixedWidth(UiScale::instance().px(150));
+      column->addWidget(field);
+      column->addStretch(1);
+    }
+    if (i == 1 || i == 8) field->holder().uploadImageByte(captureFieldPng());
     // Bytes that are no picture: the failed card.
-    if (i == 3) field->holder().uploadImageByte(QByteArrayLiteral("not a picture"));
-    grid->addWidget(field, wide ? i / 2 : i, wide ? i % 2 : 0);
+    if (i == 3 || i == 6) field->holder().uploadImageByte(QByteArrayLiteral("not a picture"));
+    grid->addWidget(placed, wide ? i / 2 : i, wide ? i % 2 : 0);
   }
-  grid->setRowStretch(wide ? 2 : 4, 1);
+  grid->setRowStretch(wide ? int(std::size(shapes) + 1) / 2 : int(std::size(shapes)), 1);
   // Two columns of one width, whatever each card holds.
   if (wide) {
     grid->setColumnStretch(0, 1);

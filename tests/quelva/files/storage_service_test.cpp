@@ -3,8 +3,12 @@
 
 #include "quelva/core/format_error.h"
 #include "quelva/core/http_error.h"
+#include "quelva/files/file_service.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
+#include "timing/test_clock.h"
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -94,6 +98,69 @@ TEST_F(StorageServiceTest, ACancelledUploadAndAReplyWithoutAnAddressFail) {
   server().overrideRoute("POST", QStringLiteral("/v1/services/storage/upload"),
                          fake_platform::Override::reply(201, fake_platform::Json{{"path", "a.txt"}}));
   EXPECT_THROW(runTask(storage_->uploadBytes("bytes", QStringLiteral("a.txt"))), quelva::FormatException);
+}
+
+// Every upload path of the platform client, over a double that takes the
+// whole body and never answers: each ends as a time-out once the stall
+// time-out has passed on the process clock, and not before.
+TEST_F(StorageServiceTest, EveryUploadPathEndsAsATimeOutWhenTheReplyStalls) {
+  quelva::FileService files(*http_);
+  struct Path {
+    const char* name;
+    QString route;
+    std::function<QCoro::Task<void>(quelva::CancelToken, std::function<void(qint64, qint64)>)> upload;
+  };
+  const QByteArray bytes(4096, 'x');
+  const std::vector<Path> paths{
+      {"storage upload", QStringLiteral("/v1/services/storage/upload"),
+       [&](quelva::CancelToken token, std::function<void(qint64, qint64)> progress) -> QCoro::Task<void> {
+         StorageService::UploadOptions options;
+         options.cancelToken = token;
+         options.onProgress = std::move(progress);
+         co_await storage_->upload(quelva::QuelvaUploadFile{QStringLiteral("a.png"), bytes.size(), bytes}, options);
+       }},
+      {"storage bytes", QStringLiteral("/v1/services/storage/upload"),
+       [&](quelva::CancelToken token, std::function<void(qint64, qint64)> progress) -> QCoro::Task<void> {
+         StorageService::UploadOptions options;
+         options.cancelToken = token;
+         options.onProgress = std::move(progress);
+         co_await storage_->uploadBytes(bytes, QStringLiteral("b.png"), QStringLiteral("uploads"), options);
+       }},
+      {"file service", QStringLiteral("/v1/services/files"),
+       [&](quelva::CancelToken token, std::function<void(qint64, qint64)> progress) -> QCoro::Task<void> {
+         quelva::FileService::UploadOptions options;
+         options.cancelToken = token;
+         options.onProgress = std::move(progress);
+         co_await files.upload(quelva::QuelvaUploadFile{QStringLiteral("c.png"), bytes.size(), bytes},
+                               QStringLiteral("uploads"), options);
+       }},
+  };
+  for (const Path& path : paths) {
+    SCOPED_TRACE(path.name);
+    server().overrideRoute("POST", path.route, fake_platform::Override::hold());
+    timing::TestClock clock;
+    quelva::CancelToken token;
+    bool sentWhole = false;
+    test_support::PendingTask<void> pending(
+        path.upload(token, [&sentWhole](qint64 sent, qint64 total) { sentWhole = total > 0 && sent == total; }));
+    ASSERT_TRUE(test_support::waitUntil(
+        [&] { return sentWhole && server().lastRequest("POST", path.route).has_value(); }));
+    // The count runs from the last bytes sent.
+    clock.advance(quelva::kUploadStallTimeout - std::chrono::milliseconds(1));
+    test_support::drainEvents();
+    EXPECT_FALSE(pending.done());
+    clock.advance(std::chrono::milliseconds(1));
+    ASSERT_TRUE(test_support::waitUntil([&] { return pending.done(); }));
+    try {
+      ASSERT_TRUE(pending.error()) << "the held upload succeeded";
+      std::rethrow_exception(pending.error());
+    } catch (const HttpError& error) {
+      EXPECT_EQ(error.kind(), HttpError::Kind::timeout) << error.message().value_or(QString()).toStdString();
+    }
+    server().clearOverrides();
+    server().releaseHeldReplies();
+    server().clearRequests();
+  }
 }
 
 }  // namespace

@@ -261,8 +261,8 @@ TEST_F(MerchantWalkTest, EverySidebarEntryAndQuickLinkReachesItsOwnScreen) {
       {"products", "/products"},         {"orders", "/orders"},
       {"pos", "/pos"},                   {"landingPages", "/productLandingPages"},
       {"templates", "/templates"},       {"shipping", "/shipping_rates"},
-      {"integrations", "/integrations"}, {"settings", "/settings"},
-      {"overview", ""}};
+      {"integrations", "/integrations"}, {"media", "/media"},
+      {"settings", "/settings"},         {"overview", ""}};
   for (const auto& [key, path] : entries) {
     SCOPED_TRACE(key);
     clickSidebar(QString::fromLatin1(key));

@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/media/utils/show_media_picker.h"
 
+#include "quelva/core/http_client.h"
 #include "quelva/files/file_service.h"
 #include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"
@@ -15,6 +16,8 @@
 #include "tests/support/picture_files.h"
 #include "tests/support/png_bytes.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/clock_steps.h"
+#include "tests/support/window_click.h"
 #include "timing/test_clock.h"
 
 #include <QBuffer>
@@ -25,6 +28,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -377,14 +381,19 @@ class MediaPickerDialogTest : public MediaPickerTest {
     MediaPickerServices services = defaultMediaPickerServices();
     if (handFiles) services.files = &qv().files();
     if (editImage) services.editImage = editImage;
-    services.pickFiles = [](QWidget*, MediaPickerFileKind kind, QStringList, bool) -> QCoro::Task<QList<quelva::QuelvaUploadFile>> {
+    services.pickFiles = [picks = std::make_shared<int>(0)](QWidget*, MediaPickerFileKind kind, QStringList,
+                                                             bool) -> QCoro::Task<QList<quelva::QuelvaUploadFile>> {
+      // Each pick after the first names its file apart: "dot_2.png", ...
+      const int pick = ++*picks;
       QImage dot(8, 8, QImage::Format_RGB32);
       dot.fill(Qt::darkCyan);
       QByteArray png;
       QBuffer buffer(&png);
       buffer.open(QIODevice::WriteOnly);
       dot.save(&buffer, "PNG");
-      QList<quelva::QuelvaUploadFile> picked{{kind == MediaPickerFileKind::image ? "dot.png" : "any.png", png.size(), png}};
+      const QString stem = kind == MediaPickerFileKind::image ? QStringLiteral("dot") : QStringLiteral("any");
+      const QString name = pick == 1 ? stem + ".png" : QStringLiteral("%1_%2.png").arg(stem).arg(pick);
+      QList<quelva::QuelvaUploadFile> picked{{name, png.size(), png}};
       co_return picked;
     };
     result = std::make_shared<std::optional<std::optional<QList<FileObject>>>>();
@@ -464,6 +473,23 @@ TEST_F(MediaPickerDialogTest, TwoChosenInBrowseAreSavedAfterASwitchOfTab) {
   EXPECT_EQ(paths(*result->value()), (QStringList{"uploads/a.pdf", "uploads/c.pdf"}));
 }
 
+// The dialog keeps to the room its overlay leaves (40 on every side), up to
+// 800 x 600, as the window is resized.
+TEST_F(MediaPickerDialogTest, TheDialogFollowsTheWindowsSize) {
+  show({1400, 900}, {});
+  EXPECT_EQ(dialog->size(), QSize(800, 600));
+  for (const QSize window : {QSize(760, 700), QSize(640, 620), QSize(1000, 900)}) {
+    screen->window.resize(window);
+    ASSERT_TRUE(waitUntil([&] { return dialog->width() == std::min(800, window.width() - 80); })) << window.width();
+    EXPECT_EQ(dialog->height(), std::min(600, window.height() - 80));
+    // Centred again once the overlay's layout has run.
+    EXPECT_TRUE(waitUntil([&] {
+      const QRect shown(dialog->mapTo(&screen->window, QPoint()), dialog->size());
+      return screen->window.rect().contains(shown) && std::abs(shown.center().x() - screen->window.rect().center().x()) <= 1;
+    })) << window.width();
+  }
+}
+
 TEST_F(MediaPickerDialogTest, ANarrowWindowGetsTheSheetAndCancelGivesNothing) {
   MediaPickerOptions options;
   options.allowedFileTypes = QStringList{"jpg", "png"};
@@ -476,6 +502,62 @@ TEST_F(MediaPickerDialogTest, ANarrowWindowGetsTheSheetAndCancelGivesNothing) {
   EXPECT_TRUE(server().lastRequest("POST", QStringLiteral("/v1/services/files"))->body.contains("filename=\"dot.png\""));
   test_support::keepScreenshot(screen->window.grab().toImage(), QStringLiteral("media_picker_sheet_en"));
   QTest::mouseClick(screen->window.findChild<QPushButton*>("mediaPickerCancel"), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return result->has_value(); }));
+  EXPECT_FALSE(result->value());
+}
+
+// Uploads that stall end: while one is held by the platform the picker takes
+// another, each row has its cancel button, a cancelled row goes without a
+// failure, and the held one ends with the time-out text once the stall
+// time-out has passed on the clock; the picker closes meanwhile as ever.
+TEST_F(MediaPickerDialogTest, AStalledUploadEndsWithTheTimeOutAndEachRowCancels) {
+  timing::TestClock clock;
+  server().overrideRoute("POST", QStringLiteral("/v1/services/files"), fake_platform::Override::hold());
+  MediaPickerOptions options;
+  options.allowMultiSelect = true;
+  options.allowedFileTypes = QStringList{"jpg", "png"};
+  show({1000, 700}, options);
+  auto* holder = screen->window.findChild<MediaPickerController*>();
+  ASSERT_NE(holder, nullptr);
+  QObject::connect(holder, &MediaPickerController::notice, &screen->window,
+                   [this](const MediaPickerNotice& n) { notices.append((n.failure ? "error: " : "ok: ") + n.text); });
+  const auto posts = [&] { return server().requests("POST", QStringLiteral("/v1/services/files")).size(); };
+  const auto cancelButtons = [&] { return screen->window.findChildren<QToolButton*>("mediaPickerCancelUpload"); };
+  auto* upload = screen->window.findChild<QPushButton*>("mediaPickerUpload");
+  test_support::clickThroughWindow(upload);
+  ASSERT_TRUE(waitUntil([&] { return posts() == 1 && cancelButtons().size() == 1; }));
+  // Usable meanwhile: another file goes up beside the held one.
+  EXPECT_TRUE(upload->isEnabled());
+  test_support::clickThroughWindow(upload);
+  ASSERT_TRUE(waitUntil([&] { return posts() == 2 && cancelButtons().size() == 2; }));
+  test_support::keepScreenshot(screen->window.grab().toImage(), QStringLiteral("media_picker_uploading_en"));
+
+  test_support::clickThroughWindow(cancelButtons().first());
+  ASSERT_TRUE(waitUntil([&] { return holder->state().uploadProgress.size() == 1; }));
+  EXPECT_EQ(holder->state().uploadProgress.first().first, "dot_2.png");
+  // The count runs from the last bytes sent.
+  ASSERT_TRUE(waitUntil([&] {
+    return !holder->state().uploadProgress.isEmpty() && holder->state().uploadProgress.first().second == 1.0;
+  }));
+  test_support::drainEvents();
+  EXPECT_TRUE(notices.isEmpty()) << notices.join(u'\n').toStdString();
+
+  // The held upload's count began with its last bytes, already sent.
+  clock.advance(quelva::kUploadStallTimeout - 1ms);
+  test_support::drainEvents();
+  EXPECT_TRUE(notices.isEmpty());
+  clock.advance(1ms);
+  ASSERT_TRUE(waitUntil([&] { return !notices.isEmpty() && !holder->state().isUploading(); }));
+  EXPECT_EQ(notices, QStringList{"error: Failed to upload dot_2.png: Connection timeout. Please check your internet "
+                                 "connection."});
+  EXPECT_TRUE(holder->state().uploadProgress.isEmpty());
+  EXPECT_TRUE(holder->state().uploadedFiles.isEmpty());
+  ASSERT_TRUE(waitUntil([&] { return cancelButtons().isEmpty(); }));
+
+  // Another upload held, and the picker closed under it: the upload ends with it.
+  test_support::clickThroughWindow(upload);
+  ASSERT_TRUE(waitUntil([&] { return posts() == 3; }));
+  test_support::clickThroughWindow(screen->window.findChild<QPushButton*>("mediaPickerCancel"));
   ASSERT_TRUE(waitUntil([&] { return result->has_value(); }));
   EXPECT_FALSE(result->value());
 }

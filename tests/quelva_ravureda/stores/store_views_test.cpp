@@ -92,8 +92,8 @@ TEST_P(NavigationGates, ShowTheEntriesTheRoleAndScopesAllow) {
   EXPECT_EQ(keysOf(moreMenuEntries(gates, store.id, pattern)), c.moreMenu);
 }
 
-const QStringList kAllSections = {"overview", "products", "orders", "pos", "landingPages",
-                                  "templates", "shipping", "integrations", "settings"};
+const QStringList kAllSections = {"overview", "products",     "orders", "pos",     "landingPages",
+                                  "templates", "shipping", "integrations", "media", "settings"};
 
 INSTANTIATE_TEST_SUITE_P(
     Roles, NavigationGates,
@@ -101,12 +101,12 @@ INSTANTIATE_TEST_SUITE_P(
         RoleCase{"owner", quelva::StoreMemberRole::editor, QStringLiteral("owner"), kAllSections,
                  {"overview", "products", "create", "orders", "more"},
                  {"createProduct", "createOrder", "createCategory", "createMember", "createImage"},
-                 {"pos", "landingPages", "insights", "templates", "shipping", "integrations", "settings"}},
-        // The create button alone: one entry, so the bar shows nothing.
-        RoleCase{"editorWithoutScopes", quelva::StoreMemberRole::editor, QStringLiteral("member"), {}, {"create"},
-                 {"createImage"}, {}},
-        RoleCase{"confirmerWithoutScopes", quelva::StoreMemberRole::confermer, QStringLiteral("member"), {},
-                 {"more", "leaderboard"}, {"createImage"}, {"leaderboard"}}),
+                 {"pos", "landingPages", "insights", "templates", "shipping", "integrations", "media", "settings"}},
+        // The media library needs no scope: every member reaches it.
+        RoleCase{"editorWithoutScopes", quelva::StoreMemberRole::editor, QStringLiteral("member"), {"media"},
+                 {"create", "more"}, {"createImage"}, {"media"}},
+        RoleCase{"confirmerWithoutScopes", quelva::StoreMemberRole::confermer, QStringLiteral("member"), {"media"},
+                 {"more", "leaderboard"}, {"createImage"}, {"leaderboard", "media"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NavigationSelection, SubPagesMarkProductsButNotSettingsAndAnalyticsMarksMore) {

@@ -8,6 +8,7 @@
 #include "quelva_ravureda/src/media/controllers/media_picker_controller.h"
 #include "quelva_ravureda/src/media/widgets/media_picker_dialog.h"
 #include "quelva_ravureda/src/uploader/cubit/uploader_cubit.h"
+#include "quelva_ravureda/src/uploader/cubit/uploader_state.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
@@ -16,6 +17,12 @@
 #include "tests/support/screenshots.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
+#include "tests/support/picture_files.h"
+#include "timing/test_clock.h"
+#include "tests/support/window_click.h"
+#include "quelva_ravureda/src/core/picture_decoder.h"
+#include "quelva_ravureda/src/image_editor/image_document.h"
+#include "quelva_ravureda/src/uploader/cubit/widgets/state_content_builders.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +33,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QLabel>
@@ -309,6 +317,110 @@ TEST_F(ImagePickerAndUploaderTest, TwoDroppedPicturesUploadOneIntoTheFieldsFolde
   for (const auto& part : *parts) fields.insert(part.name, part.body);
   EXPECT_EQ(fields.value(QStringLiteral("folder")), "uploads");
   EXPECT_EQ(field->cardKey(), QStringLiteral("uploader-uploaded-") + uploaded.at(0).at(0).toString());
+}
+
+// The picture inside an upload request's body, its PNG cut out whole.
+QImage fieldUploadedPng(const QByteArray& body) {
+  const qsizetype from = body.indexOf("\x89PNG");
+  const QByteArray end("IEND\xae\x42\x60\x82", 8);
+  const qsizetype to = body.lastIndexOf(end);
+  if (from < 0 || to < from) return {};
+  return QImage::fromData(body.mid(from, to + end.size() - from), "PNG");
+}
+
+// Stored files as phones, cameras and mistakes make them, shown by the field
+// from their addresses: a picture stands upright at its size, opens upright
+// in the editor, and Done uploads it upright; bytes that are no picture show
+// the decoder's text, not a broken picture alone.
+TEST_F(ImagePickerAndUploaderTest, StoredFilesShowUprightEditUprightOrTellTheyAreNoPicture) {
+  for (const test_support::PictureFileCase& c : test_support::pictureFileCases()) {
+    SCOPED_TRACE(c.name);
+    const QString url = test_support::runTask(
+        storage_->uploadBytes(c.bytes, QString::fromLatin1(c.name), QStringLiteral("uploads")));
+    ImagePickerAndUploader* field = make(AppLocale::en, url);
+    UploadedPictureView* picture = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      picture = field->findChild<UploadedPictureView*>();
+      return picture && picture->status() != UploadedPictureView::Status::loading;
+    }));
+    QApplication::processEvents();
+    auto* note = picture->findChild<QLabel*>(QStringLiteral("uploadedPictureUnreadable"));
+    ASSERT_NE(note, nullptr);
+    if (!c.shown.isValid()) {
+      EXPECT_EQ(picture->status(), UploadedPictureView::Status::failed);
+      EXPECT_TRUE(note->isVisible());
+      EXPECT_EQ(note->text(), pictureUnreadableText());
+      test_support::keepScreenshot(screen_->window.grab().toImage(), QStringLiteral("image_field_unreadable_en"));
+      continue;
+    }
+    ASSERT_EQ(picture->status(), UploadedPictureView::Status::shown);
+    EXPECT_FALSE(note->isVisible());
+    // Upright: the box drawn has the picture's upright proportions.
+    const QSize box = picture->pictureBox().size();
+    EXPECT_EQ(box.width() > box.height(), c.shown.width() > c.shown.height()) << box.width() << "x" << box.height();
+
+    // Edit as shown on top (labelled, or an icon over a narrow picture), once
+    // the field's cross-fade from its first card has ended.
+    QAbstractButton* edit = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      for (QAbstractButton* button : field->findChildren<QAbstractButton*>(QStringLiteral("uploaderEdit")))
+        if (button->isVisible() && screen_->window.childAt(test_support::windowPoint(button)) == button) edit = button;
+      return edit != nullptr;
+    }));
+    test_support::keepScreenshot(screen_->window.grab().toImage(), QStringLiteral("image_field_") + QString::fromLatin1(c.name));
+    test_support::clickThroughWindow(edit);
+    ImageEditorPage* page = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      page = screen_->window.findChild<ImageEditorPage*>();
+      return page && !page->loading();
+    }));
+    const QSize opened = page->model()->document().picture->size();
+    EXPECT_EQ(opened, c.shown);
+    const qsizetype before = server().requests("POST", QStringLiteral("/v1/services/storage/upload")).size();
+    auto* done = page->findChild<QPushButton*>(QStringLiteral("imageEditorDone"));
+    ASSERT_NE(done, nullptr);
+    test_support::clickThroughWindow(done);
+    ASSERT_TRUE(waitUntil([&] {
+      return server().requests("POST", QStringLiteral("/v1/services/storage/upload")).size() == before + 1;
+    }));
+    const QImage sent = fieldUploadedPng(server().lastRequest("POST", QStringLiteral("/v1/services/storage/upload"))->body);
+    EXPECT_EQ(sent.size(), c.shown);
+    EXPECT_EQ(test_support::quartersMismatch(sent, c.quarters), QString());
+    ASSERT_TRUE(waitUntil([&] { return screen_->window.findChild<ImageEditorPage*>() == nullptr; }));
+  }
+}
+
+// An upload the platform keeps waiting: the uploading card's cancel ends it
+// and the field is empty again; left alone, it ends once the stall time-out
+// has passed on the clock, and the failure card tells it.
+TEST_F(ImagePickerAndUploaderTest, AStalledUploadCancelsOrEndsWithTheTimeOut) {
+  timing::TestClock clock;
+  server().overrideRoute("POST", QStringLiteral("/v1/services/storage/upload"), fake_platform::Override::hold());
+  ImagePickerAndUploader* field = make(AppLocale::en);
+  const auto posts = [&] { return server().requests("POST", QStringLiteral("/v1/services/storage/upload")).size(); };
+  field->holder().uploadImageByte(test_support::pngBytes(Qt::red, {16, 16}));
+  ASSERT_TRUE(waitUntil([&] { return posts() == 1 && field->cardKey() == QStringLiteral("uploader-uploading"); }));
+  QWidget* cancel = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    cancel = field->findChild<QWidget*>(QStringLiteral("uploaderCancel"));
+    return cancel && cancel->isVisible() && screen_->window.childAt(test_support::windowPoint(cancel)) == cancel;
+  }));
+  test_support::clickThroughWindow(cancel);
+  ASSERT_TRUE(waitUntil([&] { return field->cardKey() == QStringLiteral("uploader-idle"); }));
+
+  field->holder().uploadImageByte(test_support::pngBytes(Qt::blue, {16, 16}));
+  // The count runs from the last bytes sent.
+  ASSERT_TRUE(waitUntil([&] {
+    return posts() == 2 && field->holder().state().kind() == UploaderState::Kind::uploading &&
+           field->holder().state().progress() == 1.0;
+  }));
+  clock.advance(quelva::kUploadStallTimeout);
+  ASSERT_TRUE(waitUntil([&] { return field->holder().state().kind() == UploaderState::Kind::error; }));
+  EXPECT_EQ(field->holder().state().message(), "Connection timeout. Please check your internet connection.");
+  ASSERT_TRUE(waitUntil([&] {
+    auto* message = field->findChild<QLabel*>(QStringLiteral("uploaderErrorMessage"));
+    return message && message->isVisible() && message->toolTip() == field->holder().state().message();
+  }));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/media/controllers/media_picker_controller.h"
 
+#include "quelva/core/http_error.h"
 #include "quelva/files/file_service.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_media.h"
@@ -86,6 +87,8 @@ MediaPickerController::MediaPickerController(quelva::FileService& files, QString
 
 MediaPickerController::~MediaPickerController() {
   if (browser_) disconnect(browser_.get(), nullptr, this, nullptr);
+  // Closing the picker ends its uploads.
+  for (quelva::CancelToken& token : rowTokens_) token.cancel();
   close();
 }
 
@@ -153,12 +156,25 @@ void MediaPickerController::setProgress(const QString& name, std::optional<doubl
                             [&](const auto& row) { return row.first == name; });
   if (!fraction) {
     if (found != next.uploadProgress.end()) next.uploadProgress.erase(found);
+    rowTokens_.remove(name);
   } else if (found != next.uploadProgress.end()) {
     found->second = *fraction;
   } else {
     next.uploadProgress.append({name, *fraction});
+    rowTokens_.insert(name, quelva::CancelToken());
   }
   guard().setState(std::move(next));
+}
+
+bool MediaPickerController::hasRow(const QString& name) const {
+  return std::any_of(state().uploadProgress.cbegin(), state().uploadProgress.cend(),
+                     [&](const auto& row) { return row.first == name; });
+}
+
+void MediaPickerController::cancelUpload(const QString& name) {
+  if (!hasRow(name)) return;
+  if (auto token = rowTokens_.find(name); token != rowTokens_.end()) token->cancel();
+  setProgress(name, std::nullopt);
 }
 
 void MediaPickerController::uploadsChanged(int delta) {
@@ -182,9 +198,12 @@ QCoro::Task<FileObject> MediaPickerController::send(QString name, QByteArray byt
   if (options_.maxHeight) options.height = int(*options_.maxHeight);
   if (options_.allowCompression) options.quality = 80;
   QPointer<MediaPickerController> self(this);
+  // A row cancelled meanwhile is not brought back by a late report.
   options.onProgress = [self, name](qint64 sent, qint64 total) {
-    if (self && total > 0) self->setProgress(name, double(sent) / double(total));
+    if (self && total > 0 && self->hasRow(name)) self->setProgress(name, double(sent) / double(total));
   };
+  if (!rowTokens_.contains(name)) rowTokens_.insert(name, quelva::CancelToken());
+  options.cancelToken = rowTokens_.value(name);
   const FileObject stored = co_await service_.upload(std::move(file), folder_, std::move(options));
   // The reply gives the path; the rest is what was sent.
   FileObject record;
@@ -200,6 +219,8 @@ QCoro::Task<MediaPickerController::Sent> MediaPickerController::sendRow(QString 
   Sent sent;
   try {
     sent.record = co_await send(name, bytes);
+  } catch (const quelva::HttpError& error) {
+    if (error.kind() != quelva::HttpError::Kind::cancel) sent.failure = std::current_exception();
   } catch (...) {
     sent.failure = std::current_exception();
   }
@@ -227,15 +248,17 @@ QCoro::Task<void> MediaPickerController::uploadPicked(QList<quelva::QuelvaUpload
   for (const quelva::QuelvaUploadFile& file : files) {
     if (!run) co_return;
     const QString name = file.name;
-    if (file.bytes.isEmpty()) continue;
+    // Cancelled before its turn.
+    if (!hasRow(name)) continue;
+    if (file.bytes.isEmpty()) {
+      setProgress(name, std::nullopt);
+      continue;
+    }
     const std::optional<FileObject> record = co_await sendTelling(name, file.bytes);
     if (!run) co_return;
     if (record) addUploaded(*record);
   }
-  MediaPickerState done = state();
-  done.uploadProgress.clear();
-  done.uploadsRunning = qMax(0, done.uploadsRunning - 1);
-  run.setState(done);
+  uploadsChanged(-1);
 }
 
 QCoro::Task<void> MediaPickerController::pickAndUpload(FilePick pickFiles, FilePick pickGallery) {
@@ -271,10 +294,7 @@ QCoro::Task<void> MediaPickerController::pickAndUpload(FilePick pickFiles, FileP
     co_await uploadPicked(std::move(picked));
   }
   if (!run) co_return;
-  MediaPickerState done = state();
-  done.uploadProgress.clear();
-  done.uploadsRunning = qMax(0, done.uploadsRunning - 1);
-  run.setState(done);
+  uploadsChanged(-1);
 }
 
 QCoro::Task<void> MediaPickerController::uploadGallery(QList<quelva::QuelvaUploadFile> images) {
@@ -298,10 +318,15 @@ QCoro::Task<void> MediaPickerController::uploadGallery(QList<quelva::QuelvaUploa
       uploadsChanged(-1);
       co_return;
     }
+    if (!sent.record) continue;
     MediaPickerState next = state();
     next.uploadedFiles.append(*sent.record);
     run.setState(next);
     batch.append(*sent.record);
+  }
+  if (batch.isEmpty()) {
+    uploadsChanged(-1);
+    co_return;
   }
   QList<FileObject> selection = state().selectedFiles;
   if (options_.allowMultiSelect) {
@@ -386,11 +411,19 @@ QCoro::Task<void> MediaPickerController::saveEdited(FileObject original, QByteAr
       const QString oldPath = original.path;
       co_await service_.remove(oldPath);
     }
+  } catch (const quelva::HttpError& error) {
+    if (error.kind() != quelva::HttpError::Kind::cancel || !record.path.isEmpty())
+      failure = std::current_exception();
   } catch (...) {
     failure = std::current_exception();
   }
   if (!run) co_return;
   setProgress(name, std::nullopt);
+  if (!failure && record.path.isEmpty()) {
+    // Cancelled by the merchant: nothing stored, nothing to tell.
+    uploadsChanged(-1);
+    co_return;
+  }
   if (failure && record.path.isEmpty()) {
     emit notice({true, mediaPickerControllerTexts().saveEditedFailed(errorText(failure))});
     uploadsChanged(-1);

@@ -4,11 +4,13 @@
 // way and their deletions. It owns the Browse tab's browser holder, so the
 // selection stays whole when the merchant switches tab, and keeps the two
 // selections one.
+#include "quelva/core/cancel_token.h"
 #include "quelva/core/quelva_upload_file.h"
 #include "quelva/files/file_object.h"
 #include "quelva_ravureda/src/core/bloc.h"
 
 #include <QCoro/QCoroTask>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -120,6 +122,10 @@ class MediaPickerController final : public Bloc<MediaPickerState, MediaPickerEve
   // One dropped file of `extension`, under a name no other drop of this
   // picker has, also within one millisecond.
   QCoro::Task<void> uploadDropped(QByteArray bytes, QString extension);
+  // Ends the upload of that progress row (a row not yet started is not
+  // sent): its row goes, the upload ends without a failure notice, and the
+  // other uploads go on.
+  void cancelUpload(const QString& name);
   // Deletes an uploaded file from the storage (the caller has confirmed).
   QCoro::Task<void> deleteUploaded(quelva::FileObject file);
   // Uploads an edited picture: as "edited_" + name, or in place of
@@ -139,11 +145,13 @@ class MediaPickerController final : public Bloc<MediaPickerState, MediaPickerEve
  private:
   // Uploads one file with the picker's options; the stored record as the tab lists it.
   QCoro::Task<quelva::FileObject> send(QString name, QByteArray bytes);
-  // What one upload ended with: the record, or the failure.
+  // What one upload ended with: the record, the failure, or neither when
+  // the merchant cancelled it.
   struct Sent {
     std::optional<quelva::FileObject> record;
     std::exception_ptr failure;
   };
+  [[nodiscard]] bool hasRow(const QString& name) const;
   // The same, its row gone afterwards (unless the holder closed meanwhile).
   QCoro::Task<Sent> sendRow(QString name, QByteArray bytes);
   // The same; a failure is told ("Failed to upload") and gives none.
@@ -159,6 +167,9 @@ class MediaPickerController final : public Bloc<MediaPickerState, MediaPickerEve
   MediaPickerOptions options_;
   std::unique_ptr<MediaBrowserController> browser_;
   QSet<QString> droppedNames_;
+  // The cancel token of each progress row's upload, by the row's name;
+  // cancelled with the row, or when the picker closes.
+  QHash<QString, quelva::CancelToken> rowTokens_;
 };
 
 }  // namespace ravureda

@@ -4,9 +4,12 @@
 #include "quelva/files/file_service.h"
 #include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/core/native_facilities.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/widgets/modal_overlay.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 
 #include <QCoro/QCoroSignal>
+#include <QEvent>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -17,6 +20,40 @@
 namespace ravureda {
 
 using quelva::FileObject;
+
+namespace {
+
+// Keeps the dialog's picker at 800 x 600 or the room its overlay leaves
+// inside its margins (the card's edge of 40 on every side), whichever is
+// smaller, as the window is resized: the overlay covers the page's layer,
+// which may be narrower than the window.
+class MediaPickerFit final : public QObject {
+ public:
+  MediaPickerFit(ModalOverlay* overlay, QWidget* picker) : QObject(picker), overlay_(overlay), picker_(picker) {
+    overlay->installEventFilter(this);
+    fit();
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == overlay_ && event->type() == QEvent::Resize) fit();
+    return false;
+  }
+
+ private:
+  void fit() {
+    if (!overlay_) return;
+    const UiScale& scale = UiScale::instance();
+    const int edge = scale.px(40);
+    picker_->setFixedSize(std::max(0, std::min(scale.px(800), overlay_->width() - 2 * edge)),
+                          std::max(0, std::min(scale.px(600), overlay_->height() - 2 * edge)));
+  }
+
+  QPointer<ModalOverlay> overlay_;
+  QWidget* picker_;
+};
+
+}  // namespace
 
 bool mediaPickerIsCompact(QSizeF window) { return std::min(window.width(), window.height()) < 600; }
 
@@ -73,7 +110,7 @@ QCoro::Task<std::optional<QList<FileObject>>> showMediaPicker(QWidget* context, 
     overlay->setObjectName(QStringLiteral("mediaPickerOverlay"));
     MediaPickerDialog* picker = build(*overlay, MediaPickerPresentation::dialog);
     picker->setParent(overlay->card());
-    picker->setFixedSize(std::min(800, int(window.width()) - 48), std::min(600, int(window.height()) - 48));
+    new MediaPickerFit(overlay, picker);
     auto* layout = new QVBoxLayout(overlay->card());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(picker);

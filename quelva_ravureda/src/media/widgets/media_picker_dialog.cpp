@@ -13,6 +13,7 @@
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"
 #include "quelva_ravureda/src/core/picture_decoder.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/image_editor/image_editor_page.h"
 #include "quelva_ravureda/src/media/controllers/media_browser_controller.h"
@@ -214,7 +215,7 @@ MediaPickerDialog::MediaPickerDialog(MediaPickerController& controller, MediaPic
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#mediaPickerDialog{background:%1;}").arg(mediaPickerCss(theme.colorScheme.surface)));
   }
-  setMaximumSize(800, 600);
+  setMaximumSize(UiScale::instance().px(800), UiScale::instance().px(600));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
@@ -399,8 +400,8 @@ void MediaPickerDialog::renderUploadTab(const MediaPickerState& state) {
   dropTitle_->setText(dragOver_ ? texts.upload().releaseToUpload() : texts.dragDropFilesHere());
   dropTitle_->setStyleSheet(QStringLiteral("font-size:15px;font-weight:600;color:%1;")
                                 .arg(mediaPickerCss(dragOver_ ? theme.colorScheme.primary : theme.colorScheme.onSurface)));
-  uploadButton_->setText(state.isUploading() ? texts.upload().uploading() : texts.upload().upload());
-  uploadButton_->setEnabled(!state.isUploading());
+  // More files may be picked while others go up: each has its own row.
+  uploadButton_->setText(texts.upload().upload());
 
   while (QLayoutItem* item = fileRows_->takeAt(0)) {
     if (QWidget* widget = item->widget()) {
@@ -437,9 +438,20 @@ void MediaPickerDialog::renderUploadTab(const MediaPickerState& state) {
     end->setFixedWidth(80);
     end->setAlignment(Qt::AlignCenter);
     end->setStyleSheet(QStringLiteral("font-weight:700;color:%1;").arg(mediaPickerCss(theme.colorScheme.primary)));
+    auto* stop = new QToolButton(row);
+    stop->setObjectName(QStringLiteral("mediaPickerCancelUpload"));
+    stop->setAutoRaise(true);
+    stop->setIcon(lineIcon(LineIcon::close, theme.colorScheme.onSurface, 18));
+    stop->setToolTip(mediaPickerGeneral().cancel());
+    stop->setAccessibleName(mediaPickerGeneral().cancel());
+    QPointer<MediaPickerController> holder(&controller_);
+    connect(stop, &QToolButton::clicked, this, [holder, name = name] {
+      if (holder) holder->cancelUpload(name);
+    });
     line->addWidget(icon);
     line->addLayout(middle, 1);
     line->addWidget(end);
+    line->addWidget(stop);
     fileRows_->addWidget(row);
   }
   for (const FileObject& file : state.uploadedFiles) {

@@ -8,6 +8,7 @@
 #include "quelva_ravureda/i18n/strings_app_orders.h"
 #include "quelva_ravureda/i18n/strings_app_products.h"
 #include "quelva_ravureda/i18n/strings_integrations.h"
+#include "quelva_ravureda/i18n/strings_app_media.h"
 #include "quelva_ravureda/i18n/strings_leaderboard.h"
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/i18n/strings_templates.h"
@@ -62,6 +63,7 @@ LineIcon navigationLineIcon(int glyph) {
     case 58548: return LineIcon::upload;                          // shipping
     case 58774: return LineIcon::attachFile;                      // integrations
     case 57968: return LineIcon::systemUpdate;                    // settings
+    case 59559: return LineIcon::folder;                          // media library
     case 59006: return LineIcon::checkCircleOutline;              // leaderboard
     case 58344: return LineIcon::download;                        // insights
     case 57860: case 57854: return LineIcon::qrCode;              // more
@@ -131,6 +133,9 @@ QList<NavigationEntry> sidebarBottomEntries(const StoreGates& gates, const QStri
     integrations.masked = true;
     out.append(integrations);
   }
+  // The media library is the store's too, and asks no scope of its own.
+  out.append({QStringLiteral("media"), texts.app().media().browser().root(), storeRoute(storeId, "/media"), 59559,
+              pattern == storePattern("/media")});
   if (gates.settings)
     out.append({QStringLiteral("settings"), sections.settings().settings(), storeRoute(storeId, "/settings"), 57968,
                 pattern == storePattern("/settings")});
@@ -159,10 +164,11 @@ QList<NavigationEntry> bottomBarEntries(const StoreGates& gates, const QString& 
     out.append({QStringLiteral("orders"), sections.orders().orders(), storeRoute(storeId, "/orders"),
                 selected ? 57520 : 59748, selected});
   }
-  if (gates.orders || gates.landingPagesRead || gates.confirmer || gates.storeRead || gates.shippingPricesRead ||
-      gates.integrations || gates.settings) {
+  // Always: the media library is in the More menu for every member.
+  {
     const bool selected = (gates.orders && is("/pos")) || is("/analytics") || is("/templates") || is("/shipping_rates") ||
-                          (gates.integrations && is("/integrations")) || (gates.settings && is("/settings"));
+                          is("/media") || (gates.integrations && is("/integrations")) ||
+                          (gates.settings && is("/settings"));
     out.append({QStringLiteral("more"), texts.app().general().more(), QString(), selected ? 57860 : 57854, selected,
                 Action::moreMenu});
   }

@@ -5,6 +5,7 @@
 #include "quelva_ravureda/i18n/strings_app_uploader.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"
+#include "quelva_ravureda/src/core/picture_decoder.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/uploader/cubit/uploader_state.h"
 #include "quelva_ravureda/src/uploader/cubit/widgets/glass_components.h"
@@ -15,6 +16,9 @@
 #include <QCryptographicHash>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QToolButton>
+#include <QTextLayout>
+#include <QStyle>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -31,6 +35,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <initializer_list>
+#include <iterator>
 
 namespace ravureda {
 
@@ -51,6 +58,26 @@ QLabel* uploaderCardLabel(const QString& text, const TextStyle& style, const QCo
   palette.setColor(QPalette::WindowText, color);
   label->setPalette(palette);
   return label;
+}
+
+// `text` word-wrapped in `width` by `font`, kept to `lines` lines: past them
+// the last line ends in an ellipsis, so a label never needs more room.
+QString uploaderTextInLines(const QString& text, const QFont& font, int width, int lines) {
+  if (lines <= 0 || width <= 0) return {};
+  QTextLayout layout(text, font);
+  layout.beginLayout();
+  QList<std::pair<int, int>> spans;
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    spans.append({line.textStart(), line.textLength()});
+  }
+  layout.endLayout();
+  if (spans.size() <= lines) return text;
+  const QFontMetrics metrics(font);
+  const int last = spans[lines - 1].first;
+  QString kept = text.left(last);
+  kept += metrics.elidedText(text.mid(last).simplified(), Qt::ElideRight, width);
+  return kept;
 }
 
 // Keeps `button` in the top right corner of `card`, `gap` inside.
@@ -97,23 +124,25 @@ class UploadedCard final : public QWidget {
     band_ = new QWidget(this);
     band_->setAttribute(Qt::WA_TransparentForMouseEvents);
     band_->installEventFilter(this);
-    row_ = new QWidget(this);
-    auto* buttons = new QHBoxLayout(row_);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->setSpacing(UiScale::instance().px(6));
     const auto& texts = uploaderCardTexts();
-    auto* edit = new GlassButton(texts.edit(), [edit = actions.edit, url] {
+    const std::function<void()> editNow = [edit = actions.edit, url] {
       if (edit) edit(url);
-    });
-    edit->setObjectName(QStringLiteral("uploaderEdit"));
-    auto* replace = new GlassButton(texts.replace(), actions.pick);
-    replace->setObjectName(QStringLiteral("uploaderReplace"));
-    auto* remove = new GlassIconButton(LineIcon::trash, texts.remove(), actions.remove);
-    remove->setObjectName(QStringLiteral("uploaderRemove"));
-    buttons->addWidget(edit);
-    buttons->addWidget(replace);
-    buttons->addStretch(1);
-    buttons->addWidget(remove);
+    };
+    // Labelled where the picture is wide enough, else the same actions as
+    // icons (their labels in the tooltips).
+    edit_ = new GlassButton(texts.edit(), editNow, this);
+    edit_->setObjectName(QStringLiteral("uploaderEdit"));
+    replace_ = new GlassButton(texts.replace(), actions.pick, this);
+    replace_->setObjectName(QStringLiteral("uploaderReplace"));
+    editIcon_ = new GlassIconButton(LineIcon::edit, texts.edit(), editNow, this);
+    editIcon_->setObjectName(QStringLiteral("uploaderEdit"));
+    replaceIcon_ = new GlassIconButton(LineIcon::refresh, texts.replace(), actions.pick, this);
+    replaceIcon_->setObjectName(QStringLiteral("uploaderReplace"));
+    remove_ = new GlassIconButton(LineIcon::trash, texts.remove(), actions.remove, this);
+    remove_->setObjectName(QStringLiteral("uploaderRemove"));
+    // The picture's box moves when the picture has loaded and whenever the
+    // layout gives the view another size.
+    picture_->installEventFilter(this);
   }
 
  protected:
@@ -121,16 +150,45 @@ class UploadedCard final : public QWidget {
     QWidget::resizeEvent(event);
     placeOverPicture();
   }
-  // The band and the buttons lie over the picture itself, not its box.
+  // The three looks of the buttons, the first that fits the picture: Edit
+  // and Replace labelled and Remove at the end of one row, the three as
+  // icons in one row, or as icons in two rows (a portrait picture, a small
+  // icon field), Remove at the end of the second.
   void placeOverPicture() {
+    const UiScale& scale = UiScale::instance();
     const QRect shown = picture_->pictureBox().translated(picture_->pos());
-    band_->setGeometry(shown.x(), shown.y(), shown.width(), std::min(shown.height(), UiScale::instance().px(100)));
-    const int gap = UiScale::instance().px(16);
-    row_->setGeometry(shown.x() + gap, shown.y() + gap, std::max(0, shown.width() - 2 * gap), row_->sizeHint().height());
+    band_->setGeometry(shown.x(), shown.y(), shown.width(), std::min(shown.height(), scale.px(100)));
+    const int gap = std::clamp(std::min(shown.width(), shown.height()) / 10, scale.px(6), scale.px(16));
+    const int spacing = scale.px(6);
+    const QRect area(shown.x() + gap, shown.y() + gap, std::max(0, shown.width() - 2 * gap),
+                     std::max(0, shown.height() - 2 * gap));
+    const QSize icon = remove_->sizeHint();
+    const QSize edit = edit_->sizeHint();
+    const QSize replace = replace_->sizeHint();
+    const bool labelled = edit.width() + replace.width() + icon.width() + 2 * spacing <= area.width();
+    const bool oneRow = labelled || 3 * icon.width() + 2 * spacing <= area.width();
+    const int rowHeight = labelled ? std::max(edit.height(), icon.height()) : icon.height();
+    // Laid out from the start edge; mirrored in right-to-left text.
+    const auto at = [&](QWidget* button, int x, int y, QSize size) {
+      const QRect logical(area.x() + x, area.y() + y, size.width(), size.height());
+      button->setGeometry(QStyle::visualRect(layoutDirection(), area, logical));
+      button->show();
+      button->raise();
+    };
+    for (QWidget* button : {edit_, replace_, editIcon_, replaceIcon_}) button->hide();
+    if (labelled) {
+      at(edit_, 0, (rowHeight - edit.height()) / 2, edit);
+      at(replace_, edit.width() + spacing, (rowHeight - replace.height()) / 2, replace);
+    } else {
+      at(editIcon_, 0, 0, icon);
+      at(replaceIcon_, icon.width() + spacing, 0, icon);
+    }
+    at(remove_, area.width() - icon.width(), oneRow ? (rowHeight - icon.height()) / 2 : rowHeight + spacing, icon);
     band_->raise();
-    row_->raise();
+    for (QWidget* button : {edit_, replace_, editIcon_, replaceIcon_, remove_}) button->raise();
   }
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == picture_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) placeOverPicture();
     if (watched == band_ && event->type() == QEvent::Paint) {
       QPainter painter(band_);
       painter.setRenderHint(QPainter::Antialiasing);
@@ -150,7 +208,11 @@ class UploadedCard final : public QWidget {
  private:
   UploadedPictureView* picture_;
   QWidget* band_;
-  QWidget* row_;
+  QWidget* edit_;
+  QWidget* replace_;
+  QWidget* editIcon_;
+  QWidget* replaceIcon_;
+  QWidget* remove_;
 };
 
 }  // namespace
@@ -251,6 +313,201 @@ class UploaderIdleFace final : public QWidget {
 
 }  // namespace
 
+// The failure card's face: the mark, the title, the message and the Retry
+// and Cancel buttons, in the first look that fits the card's box, from the
+// full one down: a smaller mark, a shorter message, the buttons side by
+// side, then as icons (their labels in the tooltips), then the title alone
+// on one line. Nothing is laid over anything, and no text is cut: what is
+// shortened ends in an ellipsis.
+class UploaderErrorFace final : public QWidget {
+ public:
+  UploaderErrorFace(const QString& message, const UploaderCardActions& actions) : message_(message) {
+    const Theme theme = currentTheme();
+    const auto& texts = uploaderCardTexts();
+    const UiScale& scale = UiScale::instance();
+    icon_ = new LineIconWidget(LineIcon::errorOutline, theme.colorScheme.error, 56, this);
+    TextStyle titleStyle = theme.textTheme.titleMedium;
+    titleStyle.weight = 600;
+    titleText_ = texts.failedTitle();
+    title_ = uploaderCardLabel(titleText_, titleStyle, theme.colorScheme.onSurface, "uploaderErrorTitle");
+    title_->setParent(this);
+    QColor dim = theme.colorScheme.onSurface;
+    dim.setAlphaF(0.85);
+    text_ = uploaderCardLabel(message, theme.textTheme.bodyMedium, dim, "uploaderErrorMessage");
+    text_->setParent(this);
+    text_->setToolTip(message);
+    retry_ = new QPushButton(lineIcon(LineIcon::refresh, theme.colorScheme.onPrimary, scale.px(18)), texts.retry(), this);
+    retry_->setObjectName(QStringLiteral("uploaderRetry"));
+    retry_->setCursor(Qt::PointingHandCursor);
+    retry_->setProperty("filled", true);
+    cancel_ = new QPushButton(texts.cancel(), this);
+    cancel_->setObjectName(QStringLiteral("uploaderErrorCancel"));
+    cancel_->setFlat(true);
+    cancel_->setCursor(Qt::PointingHandCursor);
+    retryIcon_ = new QToolButton(this);
+    retryIcon_->setObjectName(QStringLiteral("uploaderRetry"));
+    retryIcon_->setIcon(lineIcon(LineIcon::refresh, theme.colorScheme.primary, scale.px(20)));
+    retryIcon_->setToolTip(texts.retry());
+    retryIcon_->setAccessibleName(texts.retry());
+    cancelIcon_ = new QToolButton(this);
+    cancelIcon_->setObjectName(QStringLiteral("uploaderErrorCancel"));
+    cancelIcon_->setIcon(lineIcon(LineIcon::close, theme.colorScheme.onSurface, scale.px(20)));
+    cancelIcon_->setToolTip(texts.cancel());
+    cancelIcon_->setAccessibleName(texts.cancel());
+    for (QToolButton* button : {retryIcon_, cancelIcon_}) {
+      button->setAutoRaise(true);
+      button->setCursor(Qt::PointingHandCursor);
+      button->setFixedSize(scale.px(32), scale.px(32));
+      button->setIconSize(QSize(scale.px(20), scale.px(20)));
+    }
+    if (actions.pick)
+      for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{retry_, retryIcon_})
+        QObject::connect(button, &QAbstractButton::clicked, button, [pick = actions.pick] { pick(); });
+    if (actions.remove)
+      for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{cancel_, cancelIcon_})
+        QObject::connect(button, &QAbstractButton::clicked, button, [remove = actions.remove] { remove(); });
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    fit(QSize(scale.px(272), QWIDGETSIZE_MAX));
+  }
+
+  [[nodiscard]] QSize minimumSizeHint() const override { return {0, 0}; }
+  [[nodiscard]] QSize sizeHint() const override { return {UiScale::instance().px(272), natural_}; }
+  // The card's shape decides the height (its aspect ratio), down to the
+  // smallest look: the title on one line over the two icons.
+  [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+  [[nodiscard]] int heightForWidth(int width) const override {
+    const UiScale& scale = UiScale::instance();
+    const int smallest = QFontMetrics(title_->font()).lineSpacing() + scale.px(12) + retryIcon_->height();
+    const auto* card = qobject_cast<const GlassContainer*>(parentWidget());
+    if (!card || card->aspectRatio() <= 0 || !card->layout()) return std::max(natural_, smallest);
+    const QMargins m = card->layout()->contentsMargins();
+    return std::max(smallest, card->heightForWidth(width + m.left() + m.right()) - m.top() - m.bottom());
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    fit(size());
+    QWidget::resizeEvent(event);
+  }
+
+ private:
+  struct Look {
+    int icon;          // the mark's side, 0 for none
+    int messageLines;  // 0: no message
+    bool textButtons;  // labelled buttons, else icons
+    bool stacked;      // labelled buttons one above the other
+    bool titleWraps;   // else the title on one line
+    bool title = true;  // off: the message alone, which says more, in a small card
+  };
+
+  void fit(QSize room) {
+    const int width = std::max(0, room.width());
+    static constexpr Look looks[] = {
+        {56, 3, true, true, true},         {32, 3, true, true, true},         {32, 2, true, false, true},
+        {0, 2, true, false, true},         {0, 2, false, false, true},        {0, 1, false, false, true},
+        {0, 3, false, false, true, false}, {0, 2, false, false, true, false}, {0, 1, false, false, false},
+        {0, 0, false, false, false},
+    };
+    for (const Look& look : looks) {
+      if (place(look, width, room.height(), &looks[std::size(looks) - 1] == &look)) return;
+    }
+  }
+
+  // Lays the face out in `look`; false, laying out nothing, when it does not
+  // fit and `anyway` is not set.
+  bool place(const Look& look, int width, int height, bool anyway) {
+    const UiScale& scale = UiScale::instance();
+    const int iconGap = scale.px(look.icon >= 56 ? 16 : 8);
+    const int textGap = scale.px(8);
+    const int buttonGap = scale.px(look.icon >= 56 ? 24 : 12);
+    const QString title =
+        look.titleWraps ? titleText_ : QFontMetrics(title_->font()).elidedText(titleText_, Qt::ElideRight, width);
+    title_->setText(title);
+    title_->setVisible(look.title);
+    const int titleHeight = look.title ? title_->heightForWidth(width) : 0;
+    const QString message = uploaderTextInLines(message_, text_->font(), width, look.messageLines);
+    text_->setText(message);
+    const int messageHeight = message.isEmpty() ? 0 : text_->heightForWidth(width);
+    const QSize retry = retry_->sizeHint();
+    const QSize cancel = cancel_->sizeHint();
+    const int side = retryIcon_->width();
+    int buttonsWidth = 0;
+    int buttonsHeight = 0;
+    if (look.textButtons && look.stacked) {
+      buttonsWidth = std::max(retry.width(), cancel.width());
+      buttonsHeight = retry.height() + scale.px(8) + cancel.height();
+    } else if (look.textButtons) {
+      buttonsWidth = retry.width() + scale.px(8) + cancel.width();
+      buttonsHeight = std::max(retry.height(), cancel.height());
+    } else {
+      buttonsWidth = 2 * side + scale.px(8);
+      buttonsHeight = side;
+    }
+    const int total = (look.icon ? scale.px(look.icon) + iconGap : 0) + titleHeight +
+                      (messageHeight ? (look.title ? textGap : 0) + messageHeight : 0) + buttonGap + buttonsHeight;
+    // A wrapped title breaks between words only: its longest word must fit.
+    bool titleFits = true;
+    if (look.title && look.titleWraps) {
+      const QFontMetrics metrics(title_->font());
+      for (const QString& word : titleText_.split(u' ', Qt::SkipEmptyParts))
+        titleFits = titleFits && metrics.horizontalAdvance(word) <= width;
+    }
+    if (!anyway && (total > height || buttonsWidth > width || !titleFits)) return false;
+    natural_ = total;
+    int y = std::max(0, (height - total) / 2);
+    icon_->setVisible(look.icon > 0);
+    if (look.icon) {
+      const int iconSide = scale.px(look.icon);
+      icon_->setFixedSize(iconSide, iconSide);
+      icon_->move((width - iconSide) / 2, y);
+      y += iconSide + iconGap;
+    }
+    if (look.title) title_->setGeometry(0, y, width, titleHeight);
+    y += titleHeight;
+    text_->setVisible(messageHeight > 0);
+    if (messageHeight) {
+      if (look.title) y += textGap;
+      text_->setGeometry(0, y, width, messageHeight);
+      y += messageHeight;
+    }
+    y += buttonGap;
+    retry_->setVisible(look.textButtons);
+    cancel_->setVisible(look.textButtons);
+    retryIcon_->setVisible(!look.textButtons);
+    cancelIcon_->setVisible(!look.textButtons);
+    // Retry first in the reading order: at the left, at the right in Arabic.
+    const auto at = [&](QWidget* button, int x, int top, QSize size) {
+      button->setGeometry(QStyle::visualRect(layoutDirection(), rect(), QRect(QPoint(x, top), size)));
+    };
+    if (look.textButtons && look.stacked) {
+      at(retry_, (width - retry.width()) / 2, y, retry);
+      at(cancel_, (width - cancel.width()) / 2, y + retry.height() + scale.px(8), cancel);
+    } else {
+      QWidget* first = look.textButtons ? static_cast<QWidget*>(retry_) : retryIcon_;
+      QWidget* second = look.textButtons ? static_cast<QWidget*>(cancel_) : cancelIcon_;
+      const QSize a = look.textButtons ? retry : QSize(side, side);
+      const QSize b = look.textButtons ? cancel : QSize(side, side);
+      const int x = (width - buttonsWidth) / 2;
+      at(first, x, y + (buttonsHeight - a.height()) / 2, a);
+      at(second, x + a.width() + scale.px(8), y + (buttonsHeight - b.height()) / 2, b);
+    }
+    return true;
+  }
+
+  QString message_;
+  QString titleText_;
+  LineIconWidget* icon_;
+  QLabel* title_;
+  QLabel* text_;
+  QPushButton* retry_;
+  QPushButton* cancel_;
+  QToolButton* retryIcon_;
+  QToolButton* cancelIcon_;
+  int natural_ = 0;
+};
+
 QWidget* buildIdleCard(double aspectRatio, const UploaderCardActions& actions) {
   auto* card = new GlassContainer(aspectRatio, new UploaderIdleFace, false);
   card->setObjectName(QStringLiteral("uploaderIdleCard"));
@@ -315,44 +572,7 @@ QWidget* buildUploadedCard(const QString& url, std::optional<int> maxWidth, std:
 }
 
 QWidget* buildErrorCard(double aspectRatio, const QString& message, const UploaderCardActions& actions) {
-  const Theme theme = currentTheme();
-  const auto& texts = uploaderCardTexts();
-  auto* content = new QWidget;
-  auto* column = new QVBoxLayout(content);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  column->addStretch(1);
-  column->addWidget(new LineIconWidget(LineIcon::errorOutline, theme.colorScheme.error, 56), 0, Qt::AlignHCenter);
-  column->addSpacing(UiScale::instance().px(16));
-  TextStyle titleStyle = theme.textTheme.titleMedium;
-  titleStyle.weight = 600;
-  column->addWidget(uploaderCardLabel(texts.failedTitle(), titleStyle, theme.colorScheme.onSurface, "uploaderErrorTitle"));
-  column->addSpacing(UiScale::instance().px(12));
-  QColor dim = theme.colorScheme.onSurface;
-  dim.setAlphaF(0.85);
-  QLabel* text = uploaderCardLabel(message, theme.textTheme.bodyMedium, dim, "uploaderErrorMessage");
-  // At most three lines; a longer message ends in an ellipsis.
-  const QFontMetrics metrics(text->font());
-  text->setMaximumHeight(metrics.lineSpacing() * 3);
-  text->setText(metrics.elidedText(message, Qt::ElideRight, metrics.averageCharWidth() * 40 * 3));
-  column->addWidget(text);
-  column->addSpacing(UiScale::instance().px(24));
-  auto* retry = new QPushButton(lineIcon(LineIcon::refresh, theme.colorScheme.onPrimary, UiScale::instance().px(18)),
-                                texts.retry());
-  retry->setObjectName(QStringLiteral("uploaderRetry"));
-  retry->setCursor(Qt::PointingHandCursor);
-  retry->setProperty("filled", true);
-  if (actions.pick) QObject::connect(retry, &QPushButton::clicked, retry, [pick = actions.pick] { pick(); });
-  column->addWidget(retry, 0, Qt::AlignHCenter);
-  column->addSpacing(UiScale::instance().px(8));
-  auto* cancel = new QPushButton(texts.cancel());
-  cancel->setObjectName(QStringLiteral("uploaderErrorCancel"));
-  cancel->setFlat(true);
-  cancel->setCursor(Qt::PointingHandCursor);
-  if (actions.remove) QObject::connect(cancel, &QPushButton::clicked, cancel, [remove = actions.remove] { remove(); });
-  column->addWidget(cancel, 0, Qt::AlignHCenter);
-  column->addStretch(1);
-  auto* card = new GlassContainer(aspectRatio, content, true);
+  auto* card = new GlassContainer(aspectRatio, new UploaderErrorFace(message, actions), true);
   card->setObjectName(QStringLiteral("uploaderErrorCard"));
   card->setOnTap(actions.pick);
   return card;
@@ -369,6 +589,11 @@ UploadedPictureView::UploadedPictureView(const QString& url, std::optional<int> 
   if (maxHeight_) setMaximumHeight(UiScale::instance().px(*maxHeight_));
   auto* spinner = new ProgressSpinner(UiScale::instance().px(32), this);
   spinner_ = spinner;
+  const Theme theme = currentTheme();
+  note_ = uploaderCardLabel(pictureUnreadableText(), theme.textTheme.bodyMedium, theme.colorScheme.onErrorContainer,
+                            "uploadedPictureUnreadable");
+  note_->setParent(this);
+  note_->hide();
   QPointer<UploadedPictureView> self(this);
   [](QPointer<UploadedPictureView> view, QUrl address) -> QCoro::Task<void> {
     auto loading = NetworkImageCache::instance().load(address);
@@ -376,11 +601,42 @@ UploadedPictureView::UploadedPictureView(const QString& url, std::optional<int> 
     if (!view) co_return;
     view->image_ = image;
     view->status_ = image.isNull() ? Status::failed : Status::shown;
+    // Bytes that came but are no picture are told as such, not as a
+    // broken picture alone.
+    if (image.isNull() && NetworkImageCache::instance().unreadable(address)) {
+      view->note_->setVisible(true);
+      view->placeNote();
+    }
     view->spinner_->hide();
     view->updateGeometry();
     view->update();
     if (view->onSettled_) view->onSettled_();
   }(self, QUrl(url));
+}
+
+void UploadedPictureView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  placeNote();
+}
+
+int UploadedPictureView::noteIconSide() const {
+  const UiScale& scale = UiScale::instance();
+  return note_->isVisible() && height() < scale.px(120) ? scale.px(24) : scale.px(48);
+}
+
+void UploadedPictureView::placeNote() {
+  if (!note_->isVisible()) return;
+  const UiScale& scale = UiScale::instance();
+  const int pad = scale.px(8);
+  const int side = noteIconSide();
+  const int width = std::max(0, this->width() - 2 * pad);
+  const QFontMetrics metrics(note_->font());
+  // Under the mark, in as many lines as the box has room for.
+  const int lines = std::max(1, (height() - 2 * pad - side - pad) / metrics.lineSpacing());
+  note_->setText(uploaderTextInLines(pictureUnreadableText(), note_->font(), width, lines));
+  const int noteHeight = note_->heightForWidth(width);
+  const int top = std::max(pad, (height() - side - pad - noteHeight) / 2 + side + pad);
+  note_->setGeometry(pad, top, width, std::min(noteHeight, std::max(0, height() - top)));
 }
 
 int UploadedPictureView::heightForWidth(int width) const {
@@ -416,8 +672,11 @@ void UploadedPictureView::paintEvent(QPaintEvent*) {
   } else if (status_ == Status::failed) {
     const QColor back = theme.colorScheme.errorContainer.isValid() ? theme.colorScheme.errorContainer : theme.colorScheme.error;
     painter.fillRect(rect(), back);
-    const double side = UiScale::instance().scaled(48);
-    paintLineIcon(painter, QRectF((width() - side) / 2, (height() - side) / 2, side, side), LineIcon::brokenImage,
+    const double side = note_->isVisible() ? noteIconSide() : UiScale::instance().scaled(48);
+    // With the note under it, the mark rises above the note.
+    const double top = note_->isVisible() ? note_->y() - UiScale::instance().px(8) - side : (height() - side) / 2;
+    paintLineIcon(painter, QRectF((width() - side) / 2, std::max(0.0, top), side, side),
+                  note_->isVisible() ? LineIcon::errorOutline : LineIcon::brokenImage,
                   theme.colorScheme.onErrorContainer);
   } else {
     QColor faint = theme.colorScheme.onSurface;

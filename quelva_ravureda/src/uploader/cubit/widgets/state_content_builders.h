@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 
+class QLabel;
+
 namespace ravureda {
 
 class UploaderState;
@@ -37,7 +39,8 @@ struct UploaderCardActions {
 
 // The picture of the uploaded card: fitted inside its box (bounded by the
 // field's maximum width and height), with rounded corners; a busy mark while
-// it loads and a broken picture when it does not.
+// it loads and a broken picture when it does not, or, when its bytes came
+// but are no picture, "This file is not a picture we can read".
 class UploadedPictureView final : public QWidget {
   Q_OBJECT
 
@@ -60,14 +63,19 @@ class UploadedPictureView final : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void placeNote();
+  [[nodiscard]] int noteIconSide() const;
+
   std::function<void()> onSettled_;
   std::optional<int> maxWidth_;
   std::optional<int> maxHeight_;
   QImage image_;
   Status status_ = Status::loading;
   QWidget* spinner_ = nullptr;
+  QLabel* note_ = nullptr;
 };
 
 }  // namespace ravureda
