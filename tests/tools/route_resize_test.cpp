@@ -1,7 +1,9 @@
 // Every route of the route table (at the layout audit's sample locations)
 // follows a resize of the window in place: opened at 1400, resized to 420,
 // back to 1400 and then to 1800, each state shows the texts at the places
-// the same route opened fresh at that width shows them. What the window
+// the same route opened fresh at that width shows them; and switched from
+// French to Arabic while it shows, it shows the texts of the route opened
+// fresh in Arabic at their places. What the window
 // paints is read as the developer tools read it (every run of text drawn,
 // with its box in the window), so texts that rows and cards draw themselves
 // count as much as labels.
@@ -263,5 +265,39 @@ std::string routeName(const ::testing::TestParamInfo<layout_audit::AuditScreen>&
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRoute, RouteResize, ::testing::ValuesIn(routeScreens()), routeName);
+
+// The same routes switched from French to Arabic while they show (as the
+// settings switch it): each shows the texts at the places the route opened
+// afresh in Arabic shows them, so a text built once in the old language, or
+// an error kept already worded, is a difference. A suite of its own, so that
+// CTest runs it beside the resizes.
+class RouteLanguageSwitch : public RouteResize {};
+
+TEST_P(RouteLanguageSwitch, FollowsASwitchFromFrenchToArabicAsTheRouteOpenedInArabic) {
+  const layout_audit::AuditScreen& screen = GetParam();
+  // As above: the calendar stands while the route is compared with itself.
+  clock().setWallTime(std::chrono::system_clock::now());
+  if (screen.signedOut == signedIn_) {
+    if (signedIn_) session().signOut();
+    else session().signIn();
+    signedIn_ = !signedIn_;
+  }
+  try {
+    session().setLocale(QStringLiteral("fr"));
+    openedAt(screen, 1400);
+    (void)observe();
+    session().setLocale(QStringLiteral("ar"));
+    const Observed switched = observe();
+    const Observed fresh = freshAt(screen, 1400);
+    QStringList differ = differences(switched, fresh);
+    if (!differ.isEmpty()) differ = differences(switched, bothOpens(fresh, freshAt(screen, 1400)));
+    EXPECT_TRUE(differ.isEmpty()) << screen.location.toStdString() << ", switched from French to Arabic:\n"
+                                  << differ.join(u'\n').toStdString();
+  } catch (const screen_session::SessionFailure& failure) {
+    ADD_FAILURE() << screen.location.toStdString() << ": " << failure.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoute, RouteLanguageSwitch, ::testing::ValuesIn(routeScreens()), routeName);
 
 }  // namespace
