@@ -17,9 +17,11 @@
 #include "tests/support/laid_line.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/text_recording_device.h"
 
 #include <QCoro/QCoroTask>
 #include <QGuiApplication>
+#include <QListView>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
@@ -244,6 +246,56 @@ TEST_F(WalletSheetTest, RowAmounts) {
   deposit.amount = quelva::Number(1500.4);
   EXPECT_EQ(WalletSheet::depositAmountText(deposit), QStringLiteral("\u200E+1500"));
   EXPECT_LT(walletSignAheadOfDigits(WalletSheet::depositAmountText(deposit)), 0);
+}
+
+// A row's amount stands at its end, away from its title: at the right in
+// English, at the left in Arabic (decided once on the row's visual box, and
+// not mirrored again by the painter).
+TEST_F(WalletSheetTest, EachRowsAmountStandsAtTheRowsEndInEitherDirection) {
+  const QRegularExpression amount(QStringLiteral("^\u200E?[+-][0-9]"));
+  for (const AppLocale locale : {AppLocale::en, AppLocale::ar}) {
+    SCOPED_TRACE(languageCode(locale).toStdString());
+    WalletSheet* sheet = open(locale);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return sheet->transfers().rowCount() == 15 && !sheet->deposits().isFetching(); }));
+    QApplication::processEvents();
+    QListView* list = nullptr;
+    for (QListView* view : sheet->findChildren<QListView*>())
+      if (view->isVisible() && view->model() == &sheet->transfers()) list = view;
+    ASSERT_NE(list, nullptr);
+    test_support::TextRecordingDevice device(list->viewport()->size());
+    list->viewport()->render(&device);
+    const double middle = list->viewport()->width() / 2.0;
+    int amounts = 0;
+    for (qsizetype i = 0; i < device.engine.texts.size(); ++i) {
+      if (!amount.match(device.engine.texts[i]).hasMatch()) continue;
+      ++amounts;
+      const double x = device.engine.origins[i].x();
+      if (locale == AppLocale::ar) EXPECT_LT(x, middle) << device.engine.texts[i].toStdString();
+      else EXPECT_GT(x, middle) << device.engine.texts[i].toStdString();
+    }
+    EXPECT_GE(amounts, 2);
+  }
+}
+
+// Opened as a side panel in a wide window, the sheet takes a window made
+// narrow in place: its controls stay inside the window (they stood outside
+// it, the panel keeping the width it had when built).
+TEST_F(WalletSheetTest, ASidePanelOpenedWideFitsAWindowMadeNarrow) {
+  WalletSheet* sheet = open(AppLocale::en, {1280, 820});
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return sheet->transfers().rowCount() == 15 && !sheet->deposits().isFetching(); }));
+  for (const int width : {420, 1280}) {
+    SCOPED_TRACE(width);
+    window->window.resize(width, 820);
+    ASSERT_TRUE(waitUntil([&] {
+      for (QWidget* control : {static_cast<QWidget*>(sheet->sendButton()), static_cast<QWidget*>(sheet->depositButton())}) {
+        const QRect place(control->mapTo(&window->window, QPoint(0, 0)), control->size());
+        if (!QRect(QPoint(0, 0), window->window.size()).contains(place)) return false;
+      }
+      return true;
+    })) << "a control of the panel stands outside the window";
+  }
 }
 
 TEST_F(WalletSheetTest, NarrowWindowsGetTheBottomSheet) {
