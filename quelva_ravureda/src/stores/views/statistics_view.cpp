@@ -169,7 +169,11 @@ StatisticsView::StatisticsView(QWidget* parent, AlgeriaStatesService* service) :
       {QStringLiteral("custom"), [](const StatisticsTexts& t) { return QString(t.metrics().customRange()); }}};
   for (const auto& [key, label] : ranges) {
     QPushButton* chip = storesChipButton(label(texts));
-    bindTexts(chip, [chip, label] { chip->setText(label(statisticsTexts())); });
+    // The chip is held at its whole width: measured again with the new words.
+    onLanguageChange(chip, [chip, label] {
+      chip->setText(label(statisticsTexts()));
+      chip->setMinimumWidth(chip->sizeHint().width());
+    });
     chip->setObjectName(QStringLiteral("statisticsChip_") + key);
     connect(chip, &QPushButton::clicked, this, [this, key] {
       timeRange_ = key;

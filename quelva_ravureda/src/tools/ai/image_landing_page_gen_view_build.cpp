@@ -97,13 +97,16 @@ void ImageLandingPageGenView::build() {
   auto* back = new QToolButton(bar);
   back->setObjectName(QStringLiteral("imageLandingPageGenBack"));
   back->setAutoRaise(true);
-  // The chevron points to the end: mirrored, it points back on left-to-right screens.
-  QPixmap backArrow = lineIcon(LineIcon::chevron, palette().color(QPalette::WindowText), landingPx(20))
-                          .pixmap(landingPx(20), landingPx(20));
-  if (QApplication::layoutDirection() == Qt::LeftToRight) backArrow = backArrow.transformed(QTransform().scale(-1, 1));
-  back->setIcon(QIcon(backArrow));
-  back->setIconSize(QSize(landingPx(20), landingPx(20)));
-  back->setToolTip(t.app().general().back());
+  // The chevron points to the end: mirrored, it points back on left-to-right
+  // screens; drawn again, with its tip, in a new language and direction.
+  bindTexts(back, [this, back] {
+    QPixmap backArrow = lineIcon(LineIcon::chevron, palette().color(QPalette::WindowText), landingPx(20))
+                            .pixmap(landingPx(20), landingPx(20));
+    if (QApplication::layoutDirection() == Qt::LeftToRight) backArrow = backArrow.transformed(QTransform().scale(-1, 1));
+    back->setIcon(QIcon(backArrow));
+    back->setIconSize(QSize(landingPx(20), landingPx(20)));
+    back->setToolTip(landingTexts().app().general().back());
+  });
   connect(back, &QToolButton::clicked, this, [this] {
     if (services_.home) services_.home();
   });
@@ -114,6 +117,7 @@ void ImageLandingPageGenView::build() {
   titleFont.setWeight(QFont::Bold);
   title->setFont(titleFont);
   title->setObjectName(QStringLiteral("imageLandingPageGenTitle"));
+  onLanguageChange(title, [title] { title->setDataText(landingTexts().imageLandingPageGen().screenTitle()); });
   barRow->addWidget(title, 1);
   for (const auto& make : {services_.languageButton, services_.walletBadge, services_.profileButton})
     if (make)
