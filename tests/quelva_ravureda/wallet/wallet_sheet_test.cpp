@@ -249,13 +249,14 @@ TEST_F(WalletSheetTest, RowAmounts) {
 }
 
 // A row's amount stands at its end, away from its title: at the right in
-// English, at the left in Arabic (decided once on the row's visual box, and
-// not mirrored again by the painter).
+// French, at the left in Arabic (decided once on the row's visual box, and
+// not mirrored again by the painter), in the side panel and the bottom sheet.
 TEST_F(WalletSheetTest, EachRowsAmountStandsAtTheRowsEndInEitherDirection) {
   const QRegularExpression amount(QStringLiteral("^\u200E?[+-][0-9]"));
-  for (const AppLocale locale : {AppLocale::en, AppLocale::ar}) {
-    SCOPED_TRACE(languageCode(locale).toStdString());
-    WalletSheet* sheet = open(locale);
+  for (const auto& [locale, size] : {std::pair{AppLocale::fr, QSize(1400, 900)}, std::pair{AppLocale::ar, QSize(1400, 900)},
+                                     std::pair{AppLocale::fr, QSize(420, 860)}, std::pair{AppLocale::ar, QSize(420, 860)}}) {
+    SCOPED_TRACE(QStringLiteral("%1 at %2").arg(languageCode(locale)).arg(size.width()).toStdString());
+    WalletSheet* sheet = open(locale, size);
     ASSERT_NE(sheet, nullptr);
     ASSERT_TRUE(waitUntil([&] { return sheet->transfers().rowCount() == 15 && !sheet->deposits().isFetching(); }));
     QApplication::processEvents();
@@ -263,6 +264,8 @@ TEST_F(WalletSheetTest, EachRowsAmountStandsAtTheRowsEndInEitherDirection) {
     for (QListView* view : sheet->findChildren<QListView*>())
       if (view->isVisible() && view->model() == &sheet->transfers()) list = view;
     ASSERT_NE(list, nullptr);
+    test_support::keepScreenshot(window->window.grab().toImage(),
+                                 QStringLiteral("wallet_rows_%1_%2").arg(languageCode(locale)).arg(size.width()));
     test_support::TextRecordingDevice device(list->viewport()->size());
     list->viewport()->render(&device);
     const double middle = list->viewport()->width() / 2.0;
