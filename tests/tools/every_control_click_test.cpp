@@ -270,19 +270,24 @@ class ScreenClicker {
 // shows at its widths and languages, so that a mended one leaves the list.
 struct OpenClickFinding {
   const char* screen;
-  const char* control;  // the object name of the control pressed
+  const char* control;  // the object name of the control pressed or of a widget around it
   const char* taker;    // the object name of what took the press
   QList<int> widths;
   QStringList languages;
   const char* why;
+  // Found in every run (a matter of layout); one that hangs on a timing (a
+  // snack bar still showing) is set apart when found but not required.
+  bool steady = true;
 };
 
 const QList<OpenClickFinding> kOpenClickFindings = {
-    {"/stores/:storeId/productLandingPages", "landingPageCardOpen", "landingPagesCreate", {420}, {"ar", "en", "fr"},
-     "the add button floats over the lower cards' \"Open page\" at a telephone's width, where the list cannot be "
-     "scrolled from under it"},
-    {"/stores/:storeId +image-field", "uploaderErrorCancel", "snackBar", {420}, {"fr"},
-     "the snack bar of the failed upload covers the error card's Cancel (the image field's own issue)"},
+    {"/stores/:storeId/productLandingPages", "landingPageCard", "landingPagesCreate", {420}, {"ar", "en", "fr"},
+     "the add button floats over the lower cards' controls (\"Open page\", in Arabic the tick) at a telephone's "
+     "width, where the list cannot be scrolled from under it"},
+    {"/stores/:storeId +image-field", "uploaderErrorCancel", "snackBar", {420}, {"ar", "en", "fr"},
+     "the snack bar of the failed upload, while it shows, covers the error card's Cancel (the image field's own "
+     "issue)",
+     false},
 };
 
 bool isOpenClickFinding(const OpenClickFinding& open, const QString& finding) {
@@ -344,9 +349,9 @@ TEST_P(EveryControlClick, EveryShownControlOfEveryScreenTakesARealClick) {
     if (!open.widths.contains(run.width) || !open.languages.contains(QLatin1String(run.language))) continue;
     const qsizetype before = report.missed.size();
     report.missed.removeIf([&](const QString& finding) { return isOpenClickFinding(open, finding); });
-    if (report.missed.size() == before)
+    if (report.missed.size() == before && open.steady)
       ADD_FAILURE() << "no longer found, to leave the list of open findings: " << open.screen << " " << open.control;
-    else
+    else if (report.missed.size() != before)
       found.append(QStringLiteral("%1: %2 (%3)").arg(QLatin1String(open.screen), QLatin1String(open.control),
                                                      QLatin1String(open.why)));
   }

@@ -203,6 +203,21 @@ class RouteResize : public ::testing::TestWithParam<layout_audit::AuditScreen> {
     return bothLooks(first.texts, second.texts, std::move(unstable));
   }
 
+  // The program's calendar stands at the double's time of day while the
+  // route is compared with itself: the opens and settles move the program's
+  // time on by a minute or more, and an age ("17 d ago") or a day group
+  // read from it must not turn between the looks. At the double's time,
+  // what it stamps as now reads as just now. The merchant is signed in or
+  // out as the route asks.
+  static void standFor(const layout_audit::AuditScreen& screen) {
+    clock().setWallTime(std::chrono::system_clock::now());
+    if (screen.signedOut == signedIn_) {
+      if (signedIn_) session().signOut();
+      else session().signIn();
+      signedIn_ = !signedIn_;
+    }
+  }
+
   static std::unique_ptr<screen_session::ScreenSession> session_;
   static inline bool signedIn_ = true;
 };
@@ -211,17 +226,7 @@ std::unique_ptr<screen_session::ScreenSession> RouteResize::session_;
 
 TEST_P(RouteResize, FollowsAResizeInPlaceAsTheRouteOpenedAtThatWidth) {
   const layout_audit::AuditScreen& screen = GetParam();
-  // The program's calendar stands at the double's time of day while the
-  // route is compared with itself: the opens and settles move the program's
-  // time on by a minute or more, and an age ("17 d ago") or a day group
-  // read from it must not turn between the resized window and the fresh
-  // one. At the double's time, what it stamps as now reads as just now.
-  clock().setWallTime(std::chrono::system_clock::now());
-  if (screen.signedOut == signedIn_) {
-    if (signedIn_) session().signOut();
-    else session().signIn();
-    signedIn_ = !signedIn_;
-  }
+  standFor(screen);
   try {
     // The window opened anew at 1400 is the first fresh look at that width
     // as well as where the resizes start.
@@ -293,13 +298,7 @@ const char* notFollowingYet(const QString& location) {
 
 TEST_P(RouteLanguageSwitch, FollowsASwitchFromFrenchToArabicAsTheRouteOpenedInArabic) {
   const layout_audit::AuditScreen& screen = GetParam();
-  // As above: the calendar stands while the route is compared with itself.
-  clock().setWallTime(std::chrono::system_clock::now());
-  if (screen.signedOut == signedIn_) {
-    if (signedIn_) session().signOut();
-    else session().signIn();
-    signedIn_ = !signedIn_;
-  }
+  standFor(screen);
   try {
     session().setLocale(QStringLiteral("fr"));
     openedAt(screen, 1400);

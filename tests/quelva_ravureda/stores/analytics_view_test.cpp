@@ -11,6 +11,7 @@
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings_app_failures.h"
 #include "quelva_ravureda/i18n/strings_orders_distribution_map.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/stores/analytics/analytics_bloc.h"
 #include "quelva_ravureda/src/stores/views/widgets/analytics_summary_pie.h"
 #include "quelva_ravureda/src/stores/views/widgets/financial_analytics_card.h"

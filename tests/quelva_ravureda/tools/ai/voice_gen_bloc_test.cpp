@@ -3,6 +3,7 @@
 #include "quelva/actions/actions.h"
 #include "quelva/core/http_client.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/i18n/strings_app_failures.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
 #include "quelva_ravureda/src/tools/ai/voice_gen_preferences.h"
