@@ -8,6 +8,8 @@
 #include "quelva/deposits/deposit.h"
 #include "quelva/transfers/transfer.h"
 #include "quelva/users/user.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_wallet.h"
 #include "quelva_ravureda/src/app/store_screens.h"
 #include "quelva_ravureda/src/core/record_list_model.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
@@ -264,18 +266,34 @@ TEST_F(WalletSheetTest, EachRowsAmountStandsAtTheRowsEndInEitherDirection) {
     for (QListView* view : sheet->findChildren<QListView*>())
       if (view->isVisible() && view->model() == &sheet->transfers()) list = view;
     ASSERT_NE(list, nullptr);
+    // The picture once a side panel has slid to its place.
+    if (auto* route = window->window.findChild<PanelRoute*>())
+      EXPECT_TRUE(waitUntil([&] { return route->entryOffset() == 0; }));
     test_support::keepScreenshot(window->window.grab().toImage(),
                                  QStringLiteral("wallet_rows_%1_%2").arg(languageCode(locale)).arg(size.width()));
     test_support::TextRecordingDevice device(list->viewport()->size());
     list->viewport()->render(&device);
     const double middle = list->viewport()->width() / 2.0;
+    const QString currency = LocaleSettings::instance().currentTranslations().app().wallet().dzd();
+    const auto& runs = device.engine;
     int amounts = 0;
-    for (qsizetype i = 0; i < device.engine.texts.size(); ++i) {
-      if (!amount.match(device.engine.texts[i]).hasMatch()) continue;
+    for (qsizetype i = 0; i < runs.texts.size(); ++i) {
+      if (!amount.match(runs.texts[i]).hasMatch()) continue;
       ++amounts;
-      const double x = device.engine.origins[i].x();
-      if (locale == AppLocale::ar) EXPECT_LT(x, middle) << device.engine.texts[i].toStdString();
-      else EXPECT_GT(x, middle) << device.engine.texts[i].toStdString();
+      const double x = runs.origins[i].x();
+      if (locale == AppLocale::ar) EXPECT_LT(x, middle) << runs.texts[i].toStdString();
+      else EXPECT_GT(x, middle) << runs.texts[i].toStdString();
+      if (locale != AppLocale::ar) continue;
+      // Right to left, the amount and the currency under it start together
+      // at the row's end (the left): mirrored once more, they ended together
+      // towards the title instead.
+      qsizetype below = -1;
+      for (qsizetype j = 0; j < runs.texts.size(); ++j)
+        if (runs.texts[j] == currency && runs.origins[j].y() > runs.origins[i].y() &&
+            (below < 0 || runs.origins[j].y() < runs.origins[below].y()))
+          below = j;
+      if (below < 0) continue;  // the row's foot lies below the list's edge
+      EXPECT_NEAR(runs.origins[below].x(), x, 2.0) << runs.texts[i].toStdString();
     }
     EXPECT_GE(amounts, 2);
   }
