@@ -5,8 +5,12 @@
 //
 // Two families. The AI generations never throw for a failure: every error,
 // their own argument checks included, comes back as a result with success
-// unset and fixed English texts. The other actions let errors reach the
-// caller, some after a developer log line.
+// unset, fixed English texts and, in `failure`, the error itself (the HTTP
+// client's, with its status and body, or the refused argument), so that a
+// screen words a refusal (a low balance, missing rights, a refused value)
+// apart from a lost connection in the interface language; `failure` is
+// empty when the server answered and said no. The other actions let errors
+// reach the caller, some after a developer log line.
 //
 // Every operation takes the caller's cancel token. A generation whose caller
 // gave up ends with the HTTP client's cancellation error, never with a
@@ -19,6 +23,7 @@
 #include <QByteArray>
 #include <QCoro/QCoroTask>
 
+#include <exception>
 #include <optional>
 #include <utility>
 
@@ -39,6 +44,8 @@ struct LogoGenerationResult {
   QString message;
   std::optional<QString> error;
   std::optional<JsonObject> metadata;
+  // What made the request fail; empty when the server answered.
+  std::exception_ptr failure;
 };
 
 struct AICodeGenerationResponse {
@@ -48,6 +55,8 @@ struct AICodeGenerationResponse {
   QString message;
   std::optional<QString> error;
   [[nodiscard]] bool hasData() const { return success && data && !data->isEmpty(); }
+  // What made the request fail; empty when the server answered.
+  std::exception_ptr failure;
 };
 
 struct ImageLandingPageResult {
@@ -58,6 +67,8 @@ struct ImageLandingPageResult {
   std::optional<QString> id;
   std::optional<QString> imageUrl;
   std::optional<JsonObject> metadata;
+  // What made the request fail; empty when the server answered.
+  std::exception_ptr failure;
 };
 
 struct AiLandingPageStartResult {
@@ -65,6 +76,8 @@ struct AiLandingPageStartResult {
   QString message;
   std::optional<QString> error;
   std::optional<QString> jobId;
+  // What made the request fail; empty when the server answered.
+  std::exception_ptr failure;
 };
 
 struct AiLandingPageJobStatus {
@@ -74,6 +87,8 @@ struct AiLandingPageJobStatus {
   QString status = QStringLiteral("pending");
   std::optional<QString> error;
   std::optional<QString> landingPageId;
+  // What made the request fail; empty when the server answered.
+  std::exception_ptr failure;
 };
 
 struct AiProductUpdateResult {
@@ -86,6 +101,8 @@ struct AiProductUpdateResult {
   // A refused request's body, as JSON text.
   std::optional<QString> raw;
   std::optional<JsonObject> validationErrors;
+  // What made the request fail; empty when the server answered.
+  std::exception_ptr failure;
 };
 
 struct VoiceoverResult {
@@ -95,6 +112,8 @@ struct VoiceoverResult {
   std::optional<QString> audioUrl;
   std::optional<QString> audioPath;
   std::optional<JsonObject> metadata;
+  // What made the request fail; empty when the server answered.
+  std::exception_ptr failure;
 };
 
 struct SimpleImageResult {
@@ -104,6 +123,8 @@ struct SimpleImageResult {
   std::optional<QString> imageUrl;
   std::optional<QString> imagePath;
   std::optional<JsonObject> metadata;
+  // What made the request fail; empty when the server answered.
+  std::exception_ptr failure;
 };
 
 struct AICustomComponentResponse {
@@ -121,6 +142,8 @@ struct AICustomComponentResponse {
   std::optional<QList<std::pair<QString, QList<JsonObject>>>> slotLists;
   std::optional<JsonObject> slotsLayout;
   [[nodiscard]] bool hasPayload() const { return success && code && !code->isEmpty() && propsSchema && props; }
+  // What made the request fail; empty when the server answered.
+  std::exception_ptr failure;
 };
 
 struct GoogleSheetsTab {

@@ -27,6 +27,7 @@ void failWithoutGenerationId(Result& result, const std::optional<Id>& id) {
   if (!result.success || (id && !id->isEmpty())) return;
   result.success = false;
   result.error = result.error.value_or(kAiNoGenerationId);
+  result.failure = std::make_exception_ptr(FormatException(kAiNoGenerationId));
 }
 
 // The caller gave up: the result is nobody's answer any more.
@@ -52,6 +53,7 @@ struct AiFailureTexts {
 // `emptyArgument`: the error of an argument error without a message.
 template <typename R>
 void fillAiFailure(R& failed, const AiFailureTexts& texts, const QString& emptyArgument = {}) {
+  failed.failure = std::current_exception();
   try {
     throw;
   } catch (const HttpError& error) {
@@ -247,12 +249,15 @@ QCoro::Task<AiLandingPageStartResult> Actions::generateAiLandingPage(std::option
     co_return r;
   } catch (const HttpError& error) {
     rethrowIfCancelled(error);
+    failed.failure = std::current_exception();
     failed.message = QStringLiteral("Network error");
     failed.error = error.message().value_or(QStringLiteral("Failed to connect to the server."));
   } catch (const ArgumentError& error) {
+    failed.failure = std::current_exception();
     failed.message = QStringLiteral("Failed to start AI landing page generation");
     failed.error = error.message();
   } catch (const std::exception&) {
+    failed.failure = std::current_exception();
     failed.message = QStringLiteral("Failed to start AI landing page generation");
     failed.error = QStringLiteral("An unexpected error occurred.");
   }
@@ -276,10 +281,13 @@ QCoro::Task<AiLandingPageJobStatus> Actions::getAiLandingPageJobStatus(QString j
     co_return r;
   } catch (const HttpError& error) {
     rethrowIfCancelled(error);
+    failed.failure = std::current_exception();
     failed.error = error.message().value_or(QStringLiteral("Failed to connect to the server."));
   } catch (const ArgumentError& error) {
+    failed.failure = std::current_exception();
     failed.error = error.message();
   } catch (const std::exception&) {
+    failed.failure = std::current_exception();
     failed.error = QStringLiteral("An unexpected error occurred.");
   }
   co_return failed;
@@ -314,6 +322,7 @@ QCoro::Task<AiProductUpdateResult> Actions::updateProductUsingAi(std::optional<Q
     co_return r;
   } catch (const HttpError& error) {
     rethrowIfCancelled(error);
+    failed.failure = std::current_exception();
     failed.message = QStringLiteral("AI product request failed");
     failed.error = clientMessage(error);
     const Json refused = error.body();
@@ -323,6 +332,7 @@ QCoro::Task<AiProductUpdateResult> Actions::updateProductUsingAi(std::optional<Q
     }
   } catch (const std::exception& error) {
     aiLog(QStringLiteral("Error in updateProductUsingAi: "), errorText(error));
+    failed.failure = std::current_exception();
     failed.message = QStringLiteral("Unexpected error");
     failed.error = kAiUnexpectedError;
   }

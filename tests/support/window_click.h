@@ -71,23 +71,27 @@ class ClickWitness final : public QObject {
 // scrolls to a control before pressing it. Layouts still waiting to run
 // would move it after the scroll, so they run first, as they do before the
 // frame a person sees; a control they move again (a list filled meanwhile)
-// is scrolled to where it stands then.
-inline void scrollIntoView(QWidget* widget) {
+// is scrolled to where it stands then. `margin` keeps that much of the area
+// shown around it where the area can scroll that far (a person scrolls a
+// control out from under a button that floats over the list's edge).
+inline void scrollIntoView(QWidget* widget, int margin = 0) {
   const QPointer<QWidget> kept(widget);
   std::optional<QPoint> placed;
   for (int tries = 0; tries < 4 && kept; ++tries) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     for (QWidget* up = kept->parentWidget(); up != nullptr; up = up->parentWidget()) {
       auto* area = qobject_cast<QScrollArea*>(up);
-      if (area == nullptr || area->widget() == nullptr) continue;
-      area->ensureWidgetVisible(kept, 0, 0);
+      // Only an area whose content holds the widget scrolls it: its own
+      // scroll bars, arrows and corner stand beside the content, not in it.
+      if (area == nullptr || area->widget() == nullptr || !area->widget()->isAncestorOf(kept)) continue;
+      area->ensureWidgetVisible(kept, margin, margin);
       // Right to left, Qt's ensureWidgetVisible sets the horizontal bar as if
       // it ran left to right (its value 0 shows the right end there): the
       // sideways part is made good from where the widget now stands.
       if (area->isRightToLeft()) {
         QWidget* body = area->widget();
         const QRect shown(-body->pos(), area->viewport()->size());
-        const QRect place(kept->mapTo(body, QPoint(0, 0)), kept->size());
+        const QRect place = QRect(kept->mapTo(body, QPoint(0, 0)), kept->size()).adjusted(-margin, 0, margin, 0);
         int shift = 0;
         if (place.left() < shown.left()) shift = place.left() - shown.left();
         else if (place.right() > shown.right()) shift = place.right() - shown.right();

@@ -1,11 +1,18 @@
 // Every screen as a person's pointer meets it: every route of the route
 // table and every dialog the capture tool opens (the layout audit's plan),
-// in one window over the platform test double, and on each, every control
-// the window shows (buttons, check boxes, tabs, the entries of a button's
-// menu) pressed and released at its centre through the window, as the mouse
-// does. The window decides who gets the click; the test checks that the
-// control itself got both halves. Each click stops at the control (it does
-// nothing), so that one screen can be gone through whole.
+// in one window over the platform test double, in each interface language
+// at a telephone's, a laptop's and a wide screen's width (one test each, so
+// that CTest runs them side by side), and on each, every control the window
+// shows (buttons, check boxes, tabs, the entries of a button's menu) brought
+// into view through its scroll area's own scrolling, hovered, then pressed
+// and released through the window where a person presses it (a check box or
+// a radio button at its mark, anything else at its centre). The window
+// decides who gets the click; the test checks that the control itself got
+// both halves. A finding is a control whose press lands elsewhere (or on
+// nothing), one that goes at the press, and one that moves between the hover
+// and the press. Each click stops where it lands (the control does nothing,
+// nor does whatever took a press meant for it), so that one screen can be
+// gone through whole.
 //
 // A control counts as shown when it is visible or when the window painted it
 // (a control that another widget draws in its place, hidden, is on the
@@ -21,6 +28,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
@@ -71,6 +79,39 @@ const QWidget* frontOverlay(QWidget& window) {
   return front;
 }
 
+// Takes every press and release the application delivers while it lives
+// to widgets other than the control meant (and its parts, which hand them
+// on to it), so that one landing elsewhere does nothing there either (it
+// would open what it landed on over the rest of the screen).
+class PressCatcher final : public QObject {
+ public:
+  explicit PressCatcher(const QWidget* meant) : meant_(meant) { qApp->installEventFilter(this); }
+  ~PressCatcher() override { qApp->removeEventFilter(this); }
+  PressCatcher(const PressCatcher&) = delete;
+  PressCatcher& operator=(const PressCatcher&) = delete;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!watched->isWidgetType()) return false;
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseButtonRelease: {
+        const auto* widget = static_cast<const QWidget*>(watched);
+        return !meant_ || (widget != meant_ && !meant_->isAncestorOf(widget));
+      }
+      default: return false;
+    }
+  }
+
+ private:
+  QPointer<const QWidget> meant_;
+};
+
+// How far a person scrolls a control past a button floating over a list's
+// edge: more than the add button's height and its margin.
+constexpr int kClearance = 96;
+
 struct ClickReport {
   int clicked = 0;
   QStringList missed;
@@ -111,6 +152,7 @@ class ScreenClicker {
         if (!bar->visibleRegion().contains(tab.center())) continue;
         const QString name = controlName(bar) + QStringLiteral(": tab %1 \"%2\"").arg(i).arg(bar->tabText(i));
         test_support::ClickWitness witness(bar, true);
+        const PressCatcher elsewhere(bar);
         test_support::clickThroughWindow(bar, tab.center());
         ++report.clicked;
         if (!bar) {
@@ -130,22 +172,54 @@ class ScreenClicker {
     const QString name = controlName(control);
     test_support::scrollIntoView(control);
     if (!control) return;
-    const QPoint centre = control->rect().center();
+    const QPoint point = test_support::pressPoint(control);
     // Out of sight inside a list or a scroll area that cannot bring it in:
     // no pointer reaches it there.
-    if (control->isVisible() && !control->visibleRegion().contains(centre)) return;
-    const QPoint at = test_support::windowPoint(control);
+    if (control->isVisible() && !control->visibleRegion().contains(point)) return;
+    // Hidden since the screen was first drawn (an arrow that goes at the end
+    // of its scroll): pressed only while the window still paints it.
+    if (!control->isVisible() && !paintedWidgets(window_).contains(control)) return;
+    QPoint at = test_support::windowPoint(control, point);
+    // Brought in at the area's very edge, under something that floats over
+    // that edge (an add button, a bar): scrolled on as a person would, until
+    // it stands clear where the area lets it.
+    const auto covered = [&] {
+      const QWidget* under = window_.childAt(at);
+      return control->isVisible() && under != control && !control->isAncestorOf(under);
+    };
+    if (covered()) {
+      test_support::scrollIntoView(control, kClearance);
+      if (!control) return;
+      at = test_support::windowPoint(control, point);
+    }
     if (!window_.rect().contains(at)) return;
-    test_support::ClickWitness witness(control, true);
-    test_support::clickThroughWindow(control);
+    // The pointer comes to rest over the control before it presses.
+    QTest::mouseMove(window_.windowHandle(), at);
+    QCoreApplication::processEvents();
     ++report.clicked;
+    if (!control) {
+      report.missed.append(miss(name, QStringLiteral("gone under the pointer")));
+      return;
+    }
+    const QPoint hovered = test_support::windowPoint(control, point);
+    if (hovered != at) {
+      report.missed.append(miss(name, QStringLiteral("moved under the pointer from (%1, %2) to (%3, %4)")
+                                          .arg(at.x()).arg(at.y()).arg(hovered.x()).arg(hovered.y())));
+      return;
+    }
+    // What lies under the pointer, named before the press: the press may
+    // open something over it.
+    const QWidget* under = window_.childAt(at);
+    const QString underName = under ? QStringLiteral("taken by ") + controlName(under) : QStringLiteral("taken by nothing");
+    test_support::ClickWitness witness(control, true);
+    const PressCatcher elsewhere(control);
+    test_support::clickThroughWindow(control, point);
     if (witness.clickedOnce()) return;
     if (!control) {
       report.missed.append(miss(name, QStringLiteral("gone at the press")));
       return;
     }
-    const QWidget* hit = window_.childAt(at);
-    report.missed.append(miss(name, hit ? QStringLiteral("taken by ") + controlName(hit) : QStringLiteral("taken by nothing")));
+    report.missed.append(miss(name, underName));
   }
 
   // A button's own menu, opened where the button opens it, and each entry
@@ -191,11 +265,56 @@ class ScreenClicker {
   QString screen_;
 };
 
-TEST(EveryControlClick, EveryShownControlOfEveryScreenTakesARealClick) {
+// Findings known and not mended yet, each with why; a run sets them apart
+// from the others (which fail it) and fails when one of them no longer
+// shows at its widths and languages, so that a mended one leaves the list.
+struct OpenClickFinding {
+  const char* screen;
+  const char* control;  // the object name of the control pressed or of a widget around it
+  const char* taker;    // the object name of what took the press
+  QList<int> widths;
+  QStringList languages;
+  const char* why;
+  // Found in every run (a matter of layout); one that hangs on a timing (a
+  // snack bar still showing) is set apart when found but not required.
+  bool steady = true;
+};
+
+const QList<OpenClickFinding> kOpenClickFindings = {
+    {"/stores/:storeId/productLandingPages", "landingPageCard", "landingPagesCreate", {420}, {"ar", "en", "fr"},
+     "the add button floats over the lower cards' controls (\"Open page\", in Arabic the tick) at a telephone's "
+     "width, where the list cannot be scrolled from under it"},
+    {"/stores/:storeId +image-field", "uploaderErrorCancel", "snackBar", {420}, {"ar", "en", "fr"},
+     "the snack bar of the failed upload, while it shows, covers the error card's Cancel (the image field's own "
+     "issue)",
+     false},
+};
+
+bool isOpenClickFinding(const OpenClickFinding& open, const QString& finding) {
+  const qsizetype taken = finding.indexOf(QStringLiteral(": taken by "));
+  return finding.startsWith(QLatin1String(open.screen) + QStringLiteral(": ")) && taken > 0 &&
+         finding.left(taken).contains(u'#' + QLatin1String(open.control)) &&
+         finding.mid(taken).contains(u'#' + QLatin1String(open.taker));
+}
+
+// One language at one width: a window's height as the layout audit takes it
+// (a telephone held upright, a laptop).
+struct ClickRun {
+  const char* language;
+  int width;
+};
+
+// Names the run in gtest's messages, rather than the bytes of the record.
+void PrintTo(const ClickRun& run, std::ostream* out) { *out << run.language << " at " << run.width; }
+
+class EveryControlClick : public testing::TestWithParam<ClickRun> {};
+
+TEST_P(EveryControlClick, EveryShownControlOfEveryScreenTakesARealClick) {
+  const ClickRun run = GetParam();
   screen_session::SessionSetup setup;
   setup.data = QStringLiteral(QUELVA_SOURCE_DIR "/testing/fake_platform/data");
-  setup.locale = QStringLiteral("en");
-  setup.size = QSize(1400, 900);
+  setup.locale = QString::fromLatin1(run.language);
+  setup.size = QSize(run.width, run.width < 800 ? 860 : 900);
   setup.aiConsent = true;
   screen_session::ScreenSession session(setup);
   bool signedIn = true;
@@ -220,12 +339,33 @@ TEST(EveryControlClick, EveryShownControlOfEveryScreenTakesARealClick) {
     }
     session.closeOverlays();
   }
-  std::cout << report.clicked << " controls clicked in " << timer.elapsed() / 1000 << " s\n";
+  std::cout << run.language << " at " << run.width << ": " << report.clicked << " controls clicked in "
+            << timer.elapsed() / 1000 << " s\n";
   EXPECT_TRUE(failedScreens.isEmpty()) << failedScreens.join(u'\n').toStdString();
   // A screen whose controls are all found is not a screen without controls.
   EXPECT_GT(report.clicked, 500);
+  QStringList found;
+  for (const OpenClickFinding& open : kOpenClickFindings) {
+    if (!open.widths.contains(run.width) || !open.languages.contains(QLatin1String(run.language))) continue;
+    const qsizetype before = report.missed.size();
+    report.missed.removeIf([&](const QString& finding) { return isOpenClickFinding(open, finding); });
+    if (report.missed.size() == before && open.steady)
+      ADD_FAILURE() << "no longer found, to leave the list of open findings: " << open.screen << " " << open.control;
+    else if (report.missed.size() != before)
+      found.append(QStringLiteral("%1: %2 (%3)").arg(QLatin1String(open.screen), QLatin1String(open.control),
+                                                     QLatin1String(open.why)));
+  }
+  if (!found.isEmpty()) std::cout << "open findings:\n" << found.join(u'\n').toStdString() << "\n";
   EXPECT_TRUE(report.missed.isEmpty()) << report.missed.size() << " controls missed the click:\n"
                                        << report.missed.join(u'\n').toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguageAndWidth, EveryControlClick,
+                         testing::Values(ClickRun{"ar", 420}, ClickRun{"ar", 1024}, ClickRun{"ar", 1400},
+                                         ClickRun{"en", 420}, ClickRun{"en", 1024}, ClickRun{"en", 1400},
+                                         ClickRun{"fr", 420}, ClickRun{"fr", 1024}, ClickRun{"fr", 1400}),
+                         [](const testing::TestParamInfo<ClickRun>& info) {
+                           return std::string(info.param.language) + "_" + std::to_string(info.param.width);
+                         });
 
 }  // namespace

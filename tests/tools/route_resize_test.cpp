@@ -1,7 +1,9 @@
 // Every route of the route table (at the layout audit's sample locations)
 // follows a resize of the window in place: opened at 1400, resized to 420,
 // back to 1400 and then to 1800, each state shows the texts at the places
-// the same route opened fresh at that width shows them. What the window
+// the same route opened fresh at that width shows them; and switched from
+// French to Arabic while it shows, it shows the texts of the route opened
+// fresh in Arabic at their places. What the window
 // paints is read as the developer tools read it (every run of text drawn,
 // with its box in the window), so texts that rows and cards draw themselves
 // count as much as labels.
@@ -201,6 +203,21 @@ class RouteResize : public ::testing::TestWithParam<layout_audit::AuditScreen> {
     return bothLooks(first.texts, second.texts, std::move(unstable));
   }
 
+  // The program's calendar stands at the double's time of day while the
+  // route is compared with itself: the opens and settles move the program's
+  // time on by a minute or more, and an age ("17 d ago") or a day group
+  // read from it must not turn between the looks. At the double's time,
+  // what it stamps as now reads as just now. The merchant is signed in or
+  // out as the route asks.
+  static void standFor(const layout_audit::AuditScreen& screen) {
+    clock().setWallTime(std::chrono::system_clock::now());
+    if (screen.signedOut == signedIn_) {
+      if (signedIn_) session().signOut();
+      else session().signIn();
+      signedIn_ = !signedIn_;
+    }
+  }
+
   static std::unique_ptr<screen_session::ScreenSession> session_;
   static inline bool signedIn_ = true;
 };
@@ -209,17 +226,7 @@ std::unique_ptr<screen_session::ScreenSession> RouteResize::session_;
 
 TEST_P(RouteResize, FollowsAResizeInPlaceAsTheRouteOpenedAtThatWidth) {
   const layout_audit::AuditScreen& screen = GetParam();
-  // The program's calendar stands at the double's time of day while the
-  // route is compared with itself: the opens and settles move the program's
-  // time on by a minute or more, and an age ("17 d ago") or a day group
-  // read from it must not turn between the resized window and the fresh
-  // one. At the double's time, what it stamps as now reads as just now.
-  clock().setWallTime(std::chrono::system_clock::now());
-  if (screen.signedOut == signedIn_) {
-    if (signedIn_) session().signOut();
-    else session().signIn();
-    signedIn_ = !signedIn_;
-  }
+  standFor(screen);
   try {
     // The window opened anew at 1400 is the first fresh look at that width
     // as well as where the resizes start.
@@ -263,5 +270,56 @@ std::string routeName(const ::testing::TestParamInfo<layout_audit::AuditScreen>&
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRoute, RouteResize, ::testing::ValuesIn(routeScreens()), routeName);
+
+// The same routes switched from French to Arabic while they show (as the
+// settings switch it): each shows the texts at the places the route opened
+// afresh in Arabic shows them, so a text built once in the old language, or
+// an error kept already worded, is a difference. A suite of its own, so that
+// CTest runs it beside the resizes.
+class RouteLanguageSwitch : public RouteResize {};
+
+// Routes that do not follow a switch yet, each with what stays behind: their
+// case expects the differences and fails once they are gone, so that a
+// mended route leaves the list.
+const QList<std::pair<QString, const char*>> kRoutesNotFollowingYet = {
+    {QStringLiteral("/stores/sto_atlas01/productLandingPages/create/wizard"), "the wizard's steps are worded once built"},
+    {QStringLiteral("/stores/sto_atlas01/templates_old"), "the old templates page is worded once built"},
+    {QStringLiteral("/stores/sto_atlas01/shipping_methods/create"), "the shipping method form's title and help"},
+    {QStringLiteral("/stores/sto_atlas01/shipping_methods/shm_atlas_1"), "the shipping method form's title and help"},
+    {QStringLiteral("/stores/sto_atlas01/integrations/security"), "the security settings are worded once built"},
+    {QStringLiteral("/stores/sto_atlas01/integrations/webhooks"), "the webhooks page is worded once built"},
+};
+
+const char* notFollowingYet(const QString& location) {
+  for (const auto& [route, why] : kRoutesNotFollowingYet)
+    if (route == location) return why;
+  return nullptr;
+}
+
+TEST_P(RouteLanguageSwitch, FollowsASwitchFromFrenchToArabicAsTheRouteOpenedInArabic) {
+  const layout_audit::AuditScreen& screen = GetParam();
+  standFor(screen);
+  try {
+    session().setLocale(QStringLiteral("fr"));
+    openedAt(screen, 1400);
+    (void)observe();
+    session().setLocale(QStringLiteral("ar"));
+    const Observed switched = observe();
+    const Observed fresh = freshAt(screen, 1400);
+    QStringList differ = differences(switched, fresh);
+    if (!differ.isEmpty()) differ = differences(switched, bothOpens(fresh, freshAt(screen, 1400)));
+    if (const char* why = notFollowingYet(screen.location)) {
+      EXPECT_FALSE(differ.isEmpty()) << screen.location.toStdString() << " follows the switch now (" << why
+                                     << "): to leave the list of routes not following yet";
+      return;
+    }
+    EXPECT_TRUE(differ.isEmpty()) << screen.location.toStdString() << ", switched from French to Arabic:\n"
+                                  << differ.join(u'\n').toStdString();
+  } catch (const screen_session::SessionFailure& failure) {
+    ADD_FAILURE() << screen.location.toStdString() << ": " << failure.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoute, RouteLanguageSwitch, ::testing::ValuesIn(routeScreens()), routeName);
 
 }  // namespace

@@ -41,6 +41,7 @@ FailureReason httpFailureReason(const quelva::HttpError& error) {
     case Kind::badResponse: break;
   }
   const int status = error.statusCode();
+  if (status == 402) return {FailureKind::lowBalance, status, {}};
   // A server fault's body is the server's diagnosis, not a message for merchants.
   if (status < 500) {
     const QString own = platformReplyText(error);
@@ -119,6 +120,7 @@ QString failureText(const FailureReason& reason, const Translations& texts) {
     case FailureKind::accessDenied: return failures.accessDenied();
     case FailureKind::notFound: return failures.notFound();
     case FailureKind::tooManyAttempts: return failures.tooManyAttempts();
+    case FailureKind::lowBalance: return failures.lowBalance();
     case FailureKind::serverError: return failures.serverError();
     case FailureKind::requestFailed: return failures.requestFailed(QString::number(reason.status));
     case FailureKind::badReply: return failures.badReply();

@@ -6,7 +6,14 @@
 // (no connection, time-out, cancellation, an error status without a message,
 // an unreadable reply, a program fault) gets the table's text. The English
 // developer texts of the exceptions ("HttpError(403 GET ...)") reach only log
-// lines, through errorLogText.
+// lines, through errorLogText. A 402 is the platform refusing a paid run for
+// a low balance: it is told as such in the interface language, whatever the
+// reply's body says.
+//
+// The AI generations answer with a result instead of throwing: aiFailureText
+// words the failure the result carries the same way, and every screen that
+// shows a failed generation goes through it, never through the result's
+// English texts.
 
 #include <QString>
 
@@ -29,6 +36,7 @@ enum class FailureKind {
   accessDenied,     // 403
   notFound,         // 404
   tooManyAttempts,  // 429
+  lowBalance,       // 402: the wallet cannot pay for the run
   serverError,      // 500 and above
   requestFailed,    // any other error status
   badReply,         // a reply that could not be read
@@ -47,6 +55,9 @@ struct FailureReason {
   FailureKind kind = FailureKind::unexpected;
   int status = 0;         // the reply's status, 0 without a reply
   QString ownText;        // the platform's, the carrier's or the program's own text, when the kind has one
+  // Kept in a state in place of its text, a failure is worded when shown
+  // (failureText), in the language of that moment.
+  friend bool operator==(const FailureReason&, const FailureReason&) = default;
 };
 
 // A failure of this program whose text is already in the interface language:
@@ -73,5 +84,16 @@ class LocalizedFailure : public std::runtime_error {
 [[nodiscard]] std::optional<QString> firstValidationMessage(std::exception_ptr error);
 // A request stopped by its caller: screens usually show nothing for it.
 [[nodiscard]] bool isCancellation(std::exception_ptr error);
+
+// The text of a failed AI generation's result (one of the platform client's
+// AI results, with `failure` and `error`): the failure that stopped the
+// request, worded as above; else the "error" of a reply that said no (the
+// server's own words); else none, for the screen's own general text.
+template <typename AiResult>
+[[nodiscard]] std::optional<QString> aiFailureText(const AiResult& result) {
+  if (result.failure) return errorText(result.failure);
+  if (result.error && !result.error->trimmed().isEmpty()) return result.error->trimmed();
+  return std::nullopt;
+}
 
 }  // namespace ravureda

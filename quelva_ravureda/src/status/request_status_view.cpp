@@ -160,7 +160,7 @@ RequestStatusView::RequestStatusView(StatusMonitor& monitor, QWidget* parent)
     showSnackBar(this, texts.ops(parts.join(QStringLiteral(" • "))), std::nullopt, std::nullopt, 4s);
   });
   connect(latestError_, &QToolButton::clicked, this, [this] {
-    SnackbarContextX::showSnackBar(this, latestMessage_, std::nullopt, std::nullopt, 4s);
+    if (latest_) SnackbarContextX::showSnackBar(this, latest_->message(), std::nullopt, std::nullopt, 4s);
   });
   connect(report_, &QToolButton::clicked, this, [this] {
     if (reportAction_) {
@@ -238,16 +238,16 @@ void RequestStatusView::refreshCounts() {
   const auto& env = LocaleSettings::instance().currentTranslations().statusBar().env();
   environment_->setToolTip(counts.isEmpty() ? env.noOperationsYet()
                                             : env.operationStatistics(operationStatisticsLines(counts)));
-  if (!latestMessage_.isEmpty())
-    latestError_->setToolTip(latestMessage_ + QStringLiteral("\n\nTime: ") +
-                             formatNotificationAge(latestTime_, quelva::DateTime::now()));
+  if (latest_) {
+    const QString message = latest_->message();
+    latestError_->setText(truncateStatusText(message));
+    latestError_->setToolTip(message + QStringLiteral("\n\nTime: ") + formatNotificationAge(latest_->time, quelva::DateTime::now()));
+  }
   if (changed) fitLabels();
 }
 
 void RequestStatusView::showNotification(const SystemNotification& notification) {
-  latestMessage_ = notification.message;
-  latestTime_ = notification.time;
-  latestError_->setText(truncateStatusText(notification.message));
+  latest_ = notification;
   errorDivider_->show();
   latestError_->show();
   // The bar lays the groups out by the width they want, which just grew.

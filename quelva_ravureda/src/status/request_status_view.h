@@ -4,6 +4,7 @@
 // They read the StatusMonitor they are given.
 
 #include "quelva/core/date_time.h"
+#include "quelva_ravureda/src/status/status_monitor.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "timing/clock.h"
 
@@ -12,6 +13,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 class QFrame;
 class QHBoxLayout;
@@ -23,7 +25,6 @@ namespace ravureda {
 
 class StatusMonitor;
 class OperationCounts;
-struct SystemNotification;
 
 // "12s ago", "5m ago", "3h ago", else "5/3 09:07" (day/month hour:minute).
 [[nodiscard]] QString formatNotificationAge(const quelva::DateTime& time, const quelva::DateTime& now);
@@ -88,8 +89,8 @@ class RequestStatusView final : public QWidget {
   QWidget* errorDivider_;
   QToolButton* latestError_;
   QToolButton* report_;
-  QString latestMessage_;
-  quelva::DateTime latestTime_;
+  // The last failure, worded each time it is shown.
+  std::optional<SystemNotification> latest_;
   std::function<void()> reportAction_;
   bool fitting_ = false;
 };

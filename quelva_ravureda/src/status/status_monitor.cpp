@@ -62,6 +62,12 @@ OperationType operationTypeFromPath(const QString& path) {
   return OperationType::system;
 }
 
+// The merchant's text, in the interface language: the platform's own message
+// when it sent one, else the tables' text for the failure.
+QString SystemNotification::message() const {
+  return failureText(reason, LocaleSettings::instance().currentTranslations());
+}
+
 // Only observes; what it is handed goes on unchanged.
 class StatusMonitor::Interceptor final : public quelva::HttpInterceptor {
  public:
@@ -80,13 +86,11 @@ class StatusMonitor::Interceptor final : public quelva::HttpInterceptor {
     const std::exception_ptr failure = std::make_exception_ptr(error);
     const quelva::DateTime time = quelva::DateTime::now();
     // Listeners run later, so that none of them can reach into the request.
-    // The text is the merchant's, in the interface language: the platform's
-    // own message when it sent one, else the tables' text for the failure.
+    // The failure goes as its reason, worded where it is shown.
     QMetaObject::invokeMethod(
         monitor_.data(), [monitor = monitor_, failure, time] {
           if (!monitor) return;
-          const QString text = errorText(failure);
-          emit monitor->notifications(SystemNotification{SystemNotificationType::error, text, time});
+          emit monitor->notifications(SystemNotification{SystemNotificationType::error, failureReason(failure), time});
         },
         Qt::QueuedConnection);
   }

@@ -3,6 +3,7 @@
 // answered requests by the kind of resource their path names and publishes a
 // notification for every request that failed. The status strip shows both.
 
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva/core/date_time.h"
 
 #include <QList>
@@ -31,8 +32,11 @@ enum class OperationType { order, store, product, user, system };
 
 struct SystemNotification {
   SystemNotificationType type = SystemNotificationType::error;
-  QString message;
+  // Why the request failed: kept as such, worded when shown.
+  FailureReason reason;
   quelva::DateTime time;  // local
+  // The failure's text in the interface language of the moment.
+  [[nodiscard]] QString message() const;
   friend bool operator==(const SystemNotification&, const SystemNotification&) = default;
 };
 

@@ -5,9 +5,11 @@
 #include "quelva_ravureda/src/widgets/animation_controller.h"
 #include "quelva_ravureda/src/widgets/overlay_layer.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -109,12 +111,17 @@ class MenuCardSurface final : public QWidget {
 
 }  // namespace
 
-// The full-layer tap area with the card above it. While animating it paints
-// a picture of the card, scaled about its attachment point and faded; the
-// card itself shows once it has fully grown.
+// The full-layer area with the card above it. While animating it paints
+// a picture of the card, scaled about its attachment point and faded, and
+// takes every press outside the card (closing the menu); the card itself
+// shows once it has fully grown. Open and still, the layer is the card's
+// place alone (its mask): a press elsewhere closes the menu and goes on to
+// what it lands on, as a desktop menu lets it, except on the anchor, whose
+// own press toggles the menu shut.
 class Menu::Layer final : public QWidget {
  public:
   Layer(QWidget* overlay, Menu& menu) : QWidget(overlay), menu_(menu), card_(new MenuCardSurface(this)) {
+    qApp->installEventFilter(this);
     setObjectName(QStringLiteral("menuLayer"));
     setAttribute(Qt::WA_NoMousePropagation);
     card_->setObjectName(QStringLiteral("menuCard"));
@@ -135,8 +142,10 @@ class Menu::Layer final : public QWidget {
     card_->setGeometry(menuCardGeometry(anchorRect, card_->sizeHint(), size(), menu_.alignment_,
                                         anchor->layoutDirection()));
     card_->setVisible(onScreen && !animating());
+    fitMask();
     update();
   }
+  ~Layer() override { qApp->removeEventFilter(this); }
 
   void frame() {
     const bool moving = animating();
@@ -147,6 +156,7 @@ class Menu::Layer final : public QWidget {
     }
     card_->setVisible(!moving && menu_.anchor()->isVisible());
     if (!moving) picture_ = QPixmap();
+    fitMask();
     update();
   }
 
@@ -176,11 +186,31 @@ class Menu::Layer final : public QWidget {
       setGeometry(parentWidget()->rect());
       place();
     }
+    if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) &&
+        watched->isWidgetType())
+      closeOnPressElsewhere(static_cast<QWidget*>(watched));
     return QWidget::eventFilter(watched, event);
   }
 
  private:
   [[nodiscard]] bool animating() const { return menu_.animation_->isAnimating(); }
+
+  void fitMask() {
+    if (!animating() && card_->isVisible()) setMask(QRegion(card_->geometry()));
+    else clearMask();
+  }
+
+  // A press that passed the layer by (outside the card, in this window)
+  // closes the menu; the press itself goes on. One in another menu's layer
+  // (a menu opened from this one's card) leaves it open.
+  void closeOnPressElsewhere(QWidget* target) {
+    if (target->window() != window()) return;
+    for (const QWidget* up = target; up != nullptr; up = up->parentWidget())
+      if (up->objectName() == QLatin1String("menuLayer")) return;
+    QWidget* anchor = menu_.anchor();
+    if (anchor == target || anchor->isAncestorOf(target)) return;
+    if (menu_.controller_) menu_.controller_->close();
+  }
 
   Menu& menu_;
   QWidget* card_;

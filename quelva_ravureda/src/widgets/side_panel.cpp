@@ -15,10 +15,12 @@
 #include "quelva_ravureda/src/widgets/quelva_card.h"
 
 #include <QHBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <QLabel>
 #include <QEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -30,6 +32,51 @@ constexpr double kSidePanelFrom = 500;
 // A sheet dragged down this far (logical pixels) closes.
 constexpr double kSheetCloseDrag = 80;
 constexpr std::chrono::milliseconds kPanelEntry{300};
+
+// A side panel's card is as wide as it asks, or, in a window too narrow for
+// that beside the margins and the close button, as wide as the window
+// leaves: decided again on every resize of the window, so that a panel
+// opened wide never reaches past a window made narrow.
+class PanelWidthKeeper final : public QObject {
+ public:
+  PanelWidthKeeper(QWidget* frame, QWidget* card, double width, QWidget* besides)
+      : QObject(frame), frame_(frame), card_(card), width_(width), besides_(besides) {
+    frame->installEventFilter(this);
+    fit();
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == frame_ && (event->type() == QEvent::Show || event->type() == QEvent::ParentChange)) watchWindow();
+    if (watched == window_ && event->type() == QEvent::Resize) fit();
+    return false;
+  }
+
+ private:
+  void watchWindow() {
+    QWidget* now = frame_->window();
+    if (now == window_) return;
+    if (window_) window_->removeEventFilter(this);
+    window_ = now;
+    if (window_ != frame_) window_->installEventFilter(this);
+    fit();
+  }
+  void fit() {
+    const UiScale& scale = UiScale::instance();
+    int wanted = scale.px(width_);
+    if (window_ && window_ != frame_) {
+      const int beside = 2 * scale.px(12) + (besides_ ? besides_->sizeHint().width() : 0);
+      wanted = std::max(scale.px(200), std::min(wanted, window_->width() - beside));
+    }
+    card_->setFixedWidth(wanted);
+  }
+
+  QWidget* frame_;
+  QWidget* card_;
+  double width_;
+  QPointer<QWidget> besides_;
+  QPointer<QWidget> window_;
+};
 
 // The chip of one action: icon-less label, red tint when destructive.
 QPushButton* panelActionChip(const PanelAction& action) {
@@ -199,10 +246,12 @@ QWidget* framePanelCard(QuelvaCard* card, bool sidePanel, double width, double w
     auto* row = new QHBoxLayout(frame);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
+    QWidget* besides = nullptr;
     if (closeButton) {
       QuelvaCard::Options small;
       small.blur = 10;
       auto* holder = new QuelvaCard(panelCloseButton(std::move(onClose)), small);
+      besides = holder;
       holder->setObjectName(QStringLiteral("panelCloseCard"));
       holder->contentLayout()->setContentsMargins(scale.margins(4));
       auto* column = new QVBoxLayout;
@@ -211,7 +260,7 @@ QWidget* framePanelCard(QuelvaCard* card, bool sidePanel, double width, double w
       column->addStretch(1);
       row->addLayout(column);
     }
-    card->setFixedWidth(scale.px(width));
+    new PanelWidthKeeper(frame, card, width, besides);
     auto* margin = new QVBoxLayout;
     margin->setContentsMargins(scale.margins(12));
     margin->addWidget(card);

@@ -114,6 +114,19 @@ TEST_F(ActionsTest, SimpleCodeChecksItsArgumentsAndNeverThrows) {
   EXPECT_FALSE(offline.success);
   EXPECT_EQ(offline.message, QStringLiteral("Network error occurred"));
   EXPECT_EQ(offline.error, QStringLiteral("Failed to connect to the server. Please check your internet connection."));
+  // The failure itself is kept for the screens to word: here the client's
+  // connection error; for a refusal, the reply's status.
+  ASSERT_TRUE(offline.failure);
+  EXPECT_THROW(std::rethrow_exception(offline.failure), HttpError);
+  server().overrideRoute("POST", kCodePath, fake_platform::Override::reply(402, QByteArray("{}"), 1));
+  const auto refused = runTask(actions_->generateSimpleCode(QStringLiteral("x"), GenerateSimpleCodeLanguage::html,
+                                                            AICodeGenerationMode::create, kStore));
+  ASSERT_TRUE(refused.failure);
+  try {
+    std::rethrow_exception(refused.failure);
+  } catch (const HttpError& error) {
+    EXPECT_EQ(error.statusCode(), 402);
+  }
 }
 
 TEST_F(ActionsTest, AGenerationWhoseCallerGaveUpEndsCancelledNotWithAResult) {

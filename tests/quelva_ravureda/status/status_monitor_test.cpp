@@ -46,6 +46,8 @@ class StatusMonitorTest : public test_support::FakePlatformTest {
  protected:
   void SetUp() override {
     FakePlatformTest::SetUp();
+    // The strip's texts are read in Arabic: set here, whatever an earlier test left.
+    runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
     client = std::make_unique<quelva::HttpClient>(QUrl(apiBaseUrl()));
     client->setHeader("Authorization", sampleMerchantBearer());
     monitor = std::make_unique<StatusMonitor>(*client);
@@ -86,7 +88,11 @@ TEST_F(StatusMonitorTest, AFailedRequestIsReportedOnceLaterInTheInterfaceLanguag
     const auto notification = spy.last().at(0).value<SystemNotification>();
     EXPECT_EQ(notification.type, SystemNotificationType::error);
     // The tables' text, never the client's English "Request failed with status code 500".
-    EXPECT_EQ(notification.message, LocaleSettings::instance().currentTranslations().app().failures().serverError());
+    EXPECT_EQ(notification.message(), LocaleSettings::instance().currentTranslations().app().failures().serverError());
+    // Kept as its reason: shown after a switch, it reads in the new language.
+    runTask(LocaleSettings::instance().setLocale(AppLocale::en));
+    EXPECT_EQ(notification.message(), QStringLiteral("Server error. Please try again later."));
+    runTask(LocaleSettings::instance().setLocale(locale));
     EXPECT_FALSE(notification.time.isUtc());
 
     // The platform's own message is shown as it came.
@@ -94,7 +100,7 @@ TEST_F(StatusMonitorTest, AFailedRequestIsReportedOnceLaterInTheInterfaceLanguag
                            fake_platform::Override::reply(422, QByteArray(R"({"message":"Stock épuisé"})")));
     EXPECT_THROW(runTask(client->get(QStringLiteral("/orders"))), quelva::HttpError);
     ASSERT_TRUE(spy.count() > before + 1 || spy.wait(2000));
-    EXPECT_EQ(spy.last().at(0).value<SystemNotification>().message, QStringLiteral("Stock épuisé"));
+    EXPECT_EQ(spy.last().at(0).value<SystemNotification>().message(), QStringLiteral("Stock épuisé"));
   }
   runTask(LocaleSettings::instance().setLocale(original));
   EXPECT_TRUE(monitor->operationCounts().isEmpty());
@@ -105,7 +111,7 @@ TEST_F(StatusMonitorTest, AFailedRequestIsReportedOnceLaterInTheInterfaceLanguag
   EXPECT_THROW(runTask(client->get(QStringLiteral("/stores"))), quelva::HttpError);
   ASSERT_TRUE(spy.wait(2000));
   ASSERT_EQ(spy.count(), before + 1);
-  EXPECT_EQ(spy.last().at(0).value<SystemNotification>().message,
+  EXPECT_EQ(spy.last().at(0).value<SystemNotification>().message(),
             LocaleSettings::instance().currentTranslations().app().failures().connection());
 }
 

@@ -9,7 +9,9 @@
 #include "quelva/core/json_raw.h"
 #include "quelva/products/product_repository.h"
 #include "quelva/stores/store.h"
+#include "quelva_ravureda/i18n/strings_app_failures.h"
 #include "quelva_ravureda/i18n/strings_orders_distribution_map.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/stores/analytics/analytics_bloc.h"
 #include "quelva_ravureda/src/stores/views/widgets/analytics_summary_pie.h"
 #include "quelva_ravureda/src/stores/views/widgets/financial_analytics_card.h"
@@ -276,6 +278,13 @@ TEST_F(AnalyticsViewTest, AFailedQueryShowsTheErrorCardAndARefreshBringsTheSecti
   EXPECT_TRUE(error->isVisibleTo(view));
   EXPECT_TRUE(error->text().startsWith(QStringLiteral("خطأ في تحميل البيانات: "))) << error->text().toStdString();
   test_support::keepScreenshot(screen->window.grab().toImage(), QStringLiteral("analytics_error_ar"));
+  // The failure is kept as such, not as the Arabic words: a switch words it
+  // again, whole, in the new language.
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
+  applyLocaleToApplication(AppLocale::en);
+  test_support::drainEvents();
+  EXPECT_EQ(error->text(), QStringLiteral("Error loading data: ") +
+                               LocaleSettings::instance().currentTranslations().app().failures().serverError());
   holder->add(analytics_event::Refresh{});
   ASSERT_TRUE(test_support::waitUntil([&] { return !holder->state().loading && !holder->state().error; }));
   test_support::drainEvents();

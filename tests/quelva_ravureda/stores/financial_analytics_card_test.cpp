@@ -47,6 +47,32 @@ TEST(FinancialChart, PlotsTheRevenueDaysWithZeroForMissingCosts) {
   EXPECT_FALSE(chart->grab().isNull());
 }
 
+// Without costs, profits equal revenues and their lines meet: the profits
+// line is drawn over the revenues, so it shows (it was drawn under them).
+TEST(FinancialChart, WithoutCostsTheProfitsLineShowsOverTheRevenues) {
+  common_views_test::CommonViewsWindow screen(AppLocale::en, {900, 400});
+  quelva::FinancialTimelineData data;
+  for (const QString& key : financialTestKeys(5)) {
+    const double value = 100 + 40 * data.revenues.size();
+    data.revenues.insert(key, value);
+    data.profits.insert(key, value);
+  }
+  FinancialChart chart(data);
+  chart.resize(600, 300);
+  QImage shot(chart.size(), QImage::Format_ARGB32_Premultiplied);
+  shot.fill(Qt::white);
+  renderAsShown(chart, shot);
+  // The profits' blue and the revenues' green, as drawn.
+  const auto near = [](QRgb pixel, QRgb colour) {
+    return std::abs(qRed(pixel) - qRed(colour)) < 24 && std::abs(qGreen(pixel) - qGreen(colour)) < 24 &&
+           std::abs(qBlue(pixel) - qBlue(colour)) < 24;
+  };
+  int blue = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) blue += near(shot.pixel(x, y), 0xFF2196F3);
+  EXPECT_GT(blue, 200) << "the profits line does not show";
+}
+
 // The days under the chart stay whole: the last one, under the right end of
 // the plot, was cut at the chart's edge ("17/1").
 TEST(FinancialChart, TheLastDayLabelStaysInsideTheChart) {

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/stores/views/template_editor/ai_dialogs.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_failures.h"
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/stores/views/template_editor/canvas.h"
 #include "quelva_ravureda/src/tools/ai/widgets/composer_field.h"
@@ -65,7 +66,8 @@ TEST(TemplateAiDialogs, WithoutActionsEachFailsAsOverAnUnreachableServer) {
     store.id = QStringLiteral("sto_atlas01");
     return std::optional<quelva::Store>(store);
   };
-  const QString unreachable = QStringLiteral("Failed to connect to the server. Please check your internet connection.");
+  // As a lost connection, in the interface language.
+  const QString unreachable = LocaleSettings::instance().currentTranslations().app().failures().connection();
   bool applied = false;
   auto* code = new AICodeGenerationDialog(&window, services, quelva::GenerateSimpleCodeLanguage::css, QString(),
                                           [&](const QString&) { applied = true; });

@@ -8,6 +8,8 @@
 #include "quelva/deposits/deposit.h"
 #include "quelva/transfers/transfer.h"
 #include "quelva/users/user.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_wallet.h"
 #include "quelva_ravureda/src/app/store_screens.h"
 #include "quelva_ravureda/src/core/record_list_model.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
@@ -17,9 +19,11 @@
 #include "tests/support/laid_line.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/text_recording_device.h"
 
 #include <QCoro/QCoroTask>
 #include <QGuiApplication>
+#include <QListView>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
@@ -244,6 +248,75 @@ TEST_F(WalletSheetTest, RowAmounts) {
   deposit.amount = quelva::Number(1500.4);
   EXPECT_EQ(WalletSheet::depositAmountText(deposit), QStringLiteral("\u200E+1500"));
   EXPECT_LT(walletSignAheadOfDigits(WalletSheet::depositAmountText(deposit)), 0);
+}
+
+// A row's amount stands at its end, away from its title: at the right in
+// French, at the left in Arabic (decided once on the row's visual box, and
+// not mirrored again by the painter), in the side panel and the bottom sheet.
+TEST_F(WalletSheetTest, EachRowsAmountStandsAtTheRowsEndInEitherDirection) {
+  const QRegularExpression amount(QStringLiteral("^\u200E?[+-][0-9]"));
+  for (const auto& [locale, size] : {std::pair{AppLocale::fr, QSize(1400, 900)}, std::pair{AppLocale::ar, QSize(1400, 900)},
+                                     std::pair{AppLocale::fr, QSize(420, 860)}, std::pair{AppLocale::ar, QSize(420, 860)}}) {
+    SCOPED_TRACE(QStringLiteral("%1 at %2").arg(languageCode(locale)).arg(size.width()).toStdString());
+    WalletSheet* sheet = open(locale, size);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return sheet->transfers().rowCount() == 15 && !sheet->deposits().isFetching(); }));
+    QApplication::processEvents();
+    QListView* list = nullptr;
+    for (QListView* view : sheet->findChildren<QListView*>())
+      if (view->isVisible() && view->model() == &sheet->transfers()) list = view;
+    ASSERT_NE(list, nullptr);
+    // The picture once a side panel has slid to its place.
+    if (auto* route = window->window.findChild<PanelRoute*>())
+      EXPECT_TRUE(waitUntil([&] { return route->entryOffset() == 0; }));
+    test_support::keepScreenshot(window->window.grab().toImage(),
+                                 QStringLiteral("wallet_rows_%1_%2").arg(languageCode(locale)).arg(size.width()));
+    test_support::TextRecordingDevice device(list->viewport()->size());
+    list->viewport()->render(&device);
+    const double middle = list->viewport()->width() / 2.0;
+    const QString currency = LocaleSettings::instance().currentTranslations().app().wallet().dzd();
+    const auto& runs = device.engine;
+    int amounts = 0;
+    for (qsizetype i = 0; i < runs.texts.size(); ++i) {
+      if (!amount.match(runs.texts[i]).hasMatch()) continue;
+      ++amounts;
+      const double x = runs.origins[i].x();
+      if (locale == AppLocale::ar) EXPECT_LT(x, middle) << runs.texts[i].toStdString();
+      else EXPECT_GT(x, middle) << runs.texts[i].toStdString();
+      if (locale != AppLocale::ar) continue;
+      // Right to left, the amount and the currency under it start together
+      // at the row's end (the left): mirrored once more, they ended together
+      // towards the title instead.
+      qsizetype below = -1;
+      for (qsizetype j = 0; j < runs.texts.size(); ++j)
+        if (runs.texts[j] == currency && runs.origins[j].y() > runs.origins[i].y() &&
+            (below < 0 || runs.origins[j].y() < runs.origins[below].y()))
+          below = j;
+      if (below < 0) continue;  // the row's foot lies below the list's edge
+      EXPECT_NEAR(runs.origins[below].x(), x, 2.0) << runs.texts[i].toStdString();
+    }
+    EXPECT_GE(amounts, 2);
+  }
+}
+
+// Opened as a side panel in a wide window, the sheet takes a window made
+// narrow in place: its controls stay inside the window (they stood outside
+// it, the panel keeping the width it had when built).
+TEST_F(WalletSheetTest, ASidePanelOpenedWideFitsAWindowMadeNarrow) {
+  WalletSheet* sheet = open(AppLocale::en, {1280, 820});
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return sheet->transfers().rowCount() == 15 && !sheet->deposits().isFetching(); }));
+  for (const int width : {420, 1280}) {
+    SCOPED_TRACE(width);
+    window->window.resize(width, 820);
+    ASSERT_TRUE(waitUntil([&] {
+      for (QWidget* control : {static_cast<QWidget*>(sheet->sendButton()), static_cast<QWidget*>(sheet->depositButton())}) {
+        const QRect place(control->mapTo(&window->window, QPoint(0, 0)), control->size());
+        if (!QRect(QPoint(0, 0), window->window.size()).contains(place)) return false;
+      }
+      return true;
+    })) << "a control of the panel stands outside the window";
+  }
 }
 
 TEST_F(WalletSheetTest, NarrowWindowsGetTheBottomSheet) {

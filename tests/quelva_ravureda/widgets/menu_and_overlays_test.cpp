@@ -6,6 +6,7 @@
 #include "quelva_ravureda/src/widgets/quelva_card.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
+#include "tests/support/window_click.h"
 #include "timing/test_clock.h"
 
 #include <QCoro/QCoroSignal>
@@ -101,6 +102,35 @@ TEST_F(MenuTest, OpensUnderTheAnchorAndATapOutsideClosesAfterTheRunBack) {
   run(200ms);
   QApplication::processEvents();
   EXPECT_EQ(menu->layer(), nullptr);
+}
+
+// With the menu open, a press on another control closes the menu and
+// reaches the control (it was only closing the menu); a press on the anchor
+// closes it for good.
+TEST_F(MenuTest, APressElsewhereClosesTheMenuAndReachesWhatItLandsOn) {
+  Menu* menu = make();
+  auto* other = new QPushButton(QStringLiteral("Products"), &screen.window);
+  other->setGeometry(600, 400, 120, 40);
+  other->show();
+  int pressed = 0;
+  QObject::connect(other, &QPushButton::clicked, [&] { ++pressed; });
+  controller.open();
+  run(200ms);
+  ASSERT_TRUE(menu->card()->isVisible());
+  EXPECT_TRUE(test_support::clickReaches(other));
+  EXPECT_EQ(pressed, 1);
+  EXPECT_FALSE(controller.isOpen());
+  run(200ms);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(menu->layer(), nullptr);
+
+  controller.open();
+  run(200ms);
+  ASSERT_TRUE(menu->card()->isVisible());
+  test_support::clickThroughWindow(menu->anchor());
+  EXPECT_FALSE(controller.isOpen());
+  run(200ms);
+  EXPECT_FALSE(controller.isOpen());
 }
 
 TEST_F(MenuTest, ToggleTwiceWhileOpeningUsesOneLayer) {

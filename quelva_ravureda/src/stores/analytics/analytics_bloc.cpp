@@ -98,7 +98,7 @@ QCoro::Task<void> AnalyticsBloc::load(Run run, quint64 number, OrderAnalyticsFil
   AnalyticsState next = state();
   next.loading = false;
   if (failure) {
-    next.error = errorText(failure);
+    next.error = failureReason(failure);
   } else {
     next.financial = std::move(financial);
     next.orders = std::move(orders);

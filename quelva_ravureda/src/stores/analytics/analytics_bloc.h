@@ -9,6 +9,7 @@
 
 #include "quelva/analytics/analytics.h"
 #include "quelva_ravureda/src/core/bloc.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/stores/analytics/order_analytics_filter.h"
 
 #include <QList>
@@ -45,7 +46,8 @@ struct AnalyticsState {
   std::optional<quelva::FinancialTimelineData> financial;
   std::optional<quelva::OrdersTimelineData> orders;
   bool loading = false;
-  std::optional<QString> error;
+  // Why the last load failed, worded when shown (failureText).
+  std::optional<FailureReason> error;
   // The product picker's rows, asked for by LoadProducts; `productsAsked`
   // counts the answers (a list or a failure).
   QList<AnalyticsProductChoice> products;

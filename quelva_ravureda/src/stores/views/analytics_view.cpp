@@ -429,7 +429,8 @@ void AnalyticsView::render() {
   }
   errorCard_->setVisible(state.error.has_value());
   sections_->setVisible(!state.error);
-  if (state.error) errorText_->setText(texts.loadError() + *state.error);
+  if (state.error)
+    errorText_->setText(texts.loadError() + failureText(*state.error, LocaleSettings::instance().currentTranslations()));
   if (state.fold > 0) {
     financial_->setFilter(state.folded, state.fold);
     pie_->setFilter(state.folded, state.fold);

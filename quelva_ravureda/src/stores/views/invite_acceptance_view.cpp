@@ -23,6 +23,7 @@
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -77,7 +78,10 @@ InviteAcceptanceView::InviteAcceptanceView(StoresViewServices services, QString 
   auto* back = new QToolButton;
   back->setObjectName(QStringLiteral("joinAppBarBack"));
   setThemeRole(back, ThemeRole::iconButton);
-  back->setText(layoutDirection() == Qt::RightToLeft ? QStringLiteral("→") : QStringLiteral("←"));
+  // Pointing back: drawn again when a new language turns the direction.
+  bindTexts(back, [back] {
+    back->setText(QApplication::layoutDirection() == Qt::RightToLeft ? QStringLiteral("→") : QStringLiteral("←"));
+  });
   connect(back, &QToolButton::clicked, this, &InviteAcceptanceView::goBack);
   barRow->addWidget(back);
   QLabel* title = storesLabel(QString(), theme.textTheme.titleMedium, 600);

@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/stores/views/statistics_view.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_dashboard.h"
@@ -29,6 +30,10 @@
 
 namespace ravureda {
 namespace {
+
+const auto& statisticsTexts() {
+  return LocaleSettings::instance().currentTranslations().app().dashboard().sections().statistics();
+}
 
 // The orders card's sample line: a curve through seven fixed points.
 class StatisticsLineChart final : public QWidget {
@@ -154,13 +159,21 @@ StatisticsView::StatisticsView(QWidget* parent, AlgeriaStatesService* service) :
   auto* chipRow = new QHBoxLayout(chips_);
   chipRow->setContentsMargins(0, 0, 0, 0);
   chipRow->setSpacing(UiScale::instance().px(8));
-  const std::pair<QString, QString> ranges[] = {{QStringLiteral("today"), texts.metrics().today()},
-                                                {QStringLiteral("week"), texts.metrics().week()},
-                                                {QStringLiteral("month"), texts.metrics().month()},
-                                                {QStringLiteral("lastMonth"), texts.metrics().lastMonth()},
-                                                {QStringLiteral("custom"), texts.metrics().customRange()}};
+  using StatisticsTexts = std::decay_t<decltype(texts)>;
+  using RangeText = QString (*)(const StatisticsTexts&);
+  const std::pair<QString, RangeText> ranges[] = {
+      {QStringLiteral("today"), [](const StatisticsTexts& t) { return QString(t.metrics().today()); }},
+      {QStringLiteral("week"), [](const StatisticsTexts& t) { return QString(t.metrics().week()); }},
+      {QStringLiteral("month"), [](const StatisticsTexts& t) { return QString(t.metrics().month()); }},
+      {QStringLiteral("lastMonth"), [](const StatisticsTexts& t) { return QString(t.metrics().lastMonth()); }},
+      {QStringLiteral("custom"), [](const StatisticsTexts& t) { return QString(t.metrics().customRange()); }}};
   for (const auto& [key, label] : ranges) {
-    QPushButton* chip = storesChipButton(label);
+    QPushButton* chip = storesChipButton(label(texts));
+    // The chip is held at its whole width: measured again with the new words.
+    onLanguageChange(chip, [chip, label] {
+      chip->setText(label(statisticsTexts()));
+      chip->setMinimumWidth(chip->sizeHint().width());
+    });
     chip->setObjectName(QStringLiteral("statisticsChip_") + key);
     connect(chip, &QPushButton::clicked, this, [this, key] {
       timeRange_ = key;
@@ -186,7 +199,9 @@ StatisticsView::StatisticsView(QWidget* parent, AlgeriaStatesService* service) :
   mapColumn->setContentsMargins(UiScale::instance().margins(16));
   auto* mapHead = new QHBoxLayout;
   mapHead->addWidget(statisticsIcon(LineIcon::globe, theme.colorScheme.primary, 24));
-  mapHead->addWidget(storesLabel(texts.ordersDistribution(), theme.textTheme.titleLarge), 1);
+  QLabel* mapTitle = storesLabel(texts.ordersDistribution(), theme.textTheme.titleLarge);
+  bindTexts(mapTitle, [mapTitle] { mapTitle->setText(statisticsTexts().ordersDistribution()); });
+  mapHead->addWidget(mapTitle, 1);
   mapColumn->addLayout(mapHead);
   RenderAlgeriaMap::Options options;
   options.onStateTap = [this](const AlgeriaStateModel& state) { selectState(state); };
@@ -224,7 +239,8 @@ StatisticsView::StatisticsView(QWidget* parent, AlgeriaStatesService* service) :
   figuresLayout_->setContentsMargins(0, 0, 0, 0);
   figuresLayout_->setSpacing(UiScale::instance().px(12));
   body_->addWidget(figures_, 1, Qt::AlignTop);
-  renderFigures();
+  // The figures are built from the texts of the moment: built again in a new language.
+  bindTexts(figures_, [this] { renderFigures(); });
 }
 
 bool StatisticsView::isSideBySide() const { return body_->direction() == QBoxLayout::LeftToRight; }

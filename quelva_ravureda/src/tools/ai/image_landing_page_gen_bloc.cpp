@@ -282,7 +282,7 @@ QCoro::Task<void> ImageLandingPageGenBloc::sendGenerate(QString taskId, quelva::
     ImageLandingPageGenState next = state();
     // A start without the new generation's id has nothing to follow.
     const bool started = reply.success && reply.id && !reply.id->isEmpty();
-    const QString error = reply.error.value_or(QString());
+    const QString error = aiFailureText(reply).value_or(QString());
     if (hasLandingTask(next, taskId)) {
       if (started) {
         next.tasks.removeIf([&](const AiImageLandingPageGenerationTaskEntry& t) { return t.id == taskId; });

@@ -5,6 +5,7 @@
 #include "quelva_ravureda/src/tools/ai/image_landing_page_gen_view_parts.h"
 #include "quelva/ai/ai_calculator.h"
 #include "quelva/configs/app_config.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/i18n/strings_app_wallet.h"
@@ -126,9 +127,13 @@ ImageLandingPageGenView::ImageLandingPageGenView(ImageLandingPageGenViewServices
   if (services_.generator.files) uploads_ = new UploadBloc(*services_.generator.files, this);
   build();
   connect(bloc_, &BlocBase::stateChanged, this, &ImageLandingPageGenView::render);
-  connect(&LocaleSettings::instance(), &LocaleSettings::localeChanged, this, &ImageLandingPageGenView::render);
-  // The cards' badges and ages follow the language.
-  connect(&LocaleSettings::instance(), &LocaleSettings::localeChanged, this, &ImageLandingPageGenView::renderHistory);
+  // A new language: what render() words is worded again, the preview is
+  // built anew whatever it shows, and the cards' badges and ages follow.
+  onLanguageChange(this, [this] {
+    shownPreviewKey_.reset();
+    render();
+    renderHistory();
+  });
   if (history_) history_->load();
   render();
 }

@@ -4,6 +4,7 @@
 
 #include "quelva/ai/ai_calculator.h"
 #include "quelva/configs/app_config.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/i18n/strings_app_wallet.h"
@@ -96,13 +97,16 @@ void ImageLandingPageGenView::build() {
   auto* back = new QToolButton(bar);
   back->setObjectName(QStringLiteral("imageLandingPageGenBack"));
   back->setAutoRaise(true);
-  // The chevron points to the end: mirrored, it points back on left-to-right screens.
-  QPixmap backArrow = lineIcon(LineIcon::chevron, palette().color(QPalette::WindowText), landingPx(20))
-                          .pixmap(landingPx(20), landingPx(20));
-  if (QApplication::layoutDirection() == Qt::LeftToRight) backArrow = backArrow.transformed(QTransform().scale(-1, 1));
-  back->setIcon(QIcon(backArrow));
-  back->setIconSize(QSize(landingPx(20), landingPx(20)));
-  back->setToolTip(t.app().general().back());
+  // The chevron points to the end: mirrored, it points back on left-to-right
+  // screens; drawn again, with its tip, in a new language and direction.
+  bindTexts(back, [this, back] {
+    QPixmap backArrow = lineIcon(LineIcon::chevron, palette().color(QPalette::WindowText), landingPx(20))
+                            .pixmap(landingPx(20), landingPx(20));
+    if (QApplication::layoutDirection() == Qt::LeftToRight) backArrow = backArrow.transformed(QTransform().scale(-1, 1));
+    back->setIcon(QIcon(backArrow));
+    back->setIconSize(QSize(landingPx(20), landingPx(20)));
+    back->setToolTip(landingTexts().app().general().back());
+  });
   connect(back, &QToolButton::clicked, this, [this] {
     if (services_.home) services_.home();
   });
@@ -113,6 +117,7 @@ void ImageLandingPageGenView::build() {
   titleFont.setWeight(QFont::Bold);
   title->setFont(titleFont);
   title->setObjectName(QStringLiteral("imageLandingPageGenTitle"));
+  onLanguageChange(title, [title] { title->setDataText(landingTexts().imageLandingPageGen().screenTitle()); });
   barRow->addWidget(title, 1);
   for (const auto& make : {services_.languageButton, services_.walletBadge, services_.profileButton})
     if (make)
@@ -183,6 +188,9 @@ void ImageLandingPageGenView::build() {
   card.trailingActions = {generate_};
   card.borderRadius = 28;
   composer_ = new ComposerFieldCard(std::move(card));
+  onLanguageChange(composer_, [this] {
+    composer_->field()->setHintText(landingTexts().imageLandingPageGen().input().hint());
+  });
   composer_->setObjectName(QStringLiteral("imageLandingPageGenComposer"));
   new LandingTemplateButtonFit(composer_->leadingRow(), templateButton_, settingsButton_);
   // Room for both buttons as icons, taken from the generate button if need be.
@@ -292,10 +300,13 @@ QWidget* ImageLandingPageGenView::buildEmptyState(QWidget* parent) {
   badge->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;").arg(landingCss(badgeFill)).arg(landingPx(48)));
   badge->setPixmap(lineIcon(LineIcon::image, theme.colorScheme.primary, landingPx(48)).pixmap(landingPx(48), landingPx(48)));
   column->addWidget(badge, 0, Qt::AlignHCenter);
+  const auto emptyTexts = []() -> const auto& { return landingTexts().imageLandingPageGen().emptyState(); };
   auto* title = landingLabel(texts.title(), 1.4, true, content);
+  onLanguageChange(title, [title, emptyTexts] { title->setText(emptyTexts().title()); });
   title->setAlignment(Qt::AlignCenter);
   column->addWidget(title);
   auto* subtitle = landingLabel(texts.description(), 1.0, false, content);
+  onLanguageChange(subtitle, [subtitle, emptyTexts] { subtitle->setText(emptyTexts().description()); });
   subtitle->setAlignment(Qt::AlignCenter);
   column->addWidget(subtitle);
   auto* tip = new QWidget(content);
@@ -310,6 +321,9 @@ QWidget* ImageLandingPageGenView::buildEmptyState(QWidget* parent) {
   tipRow->addWidget(bulb, 0, Qt::AlignTop);
   auto* example = landingLabel(texts.tryPrefix() + u'"' + texts.example() + u'"', 0.95, false, tip);
   example->setObjectName(QStringLiteral("imageLandingPageGenExample"));
+  onLanguageChange(example, [example, emptyTexts] {
+    example->setText(emptyTexts().tryPrefix() + u'"' + emptyTexts().example() + u'"');
+  });
   QFont italic = example->font();
   italic.setItalic(true);
   example->setFont(italic);

@@ -125,7 +125,7 @@ QCoro::Task<VoiceOverOutcome> VoiceOverHistory::generate(VoiceOverRequest reques
   VoiceOverOutcome outcome;
   // A success without an address has nothing to play: a failure.
   if (!reply.success || !reply.audioUrl || reply.audioUrl->trimmed().isEmpty()) {
-    outcome.error = reply.error.value_or(QString());
+    outcome.error = aiFailureText(reply).value_or(QString());
     co_return outcome;
   }
   const std::optional<VoiceOverChoices> now = choices ? choices() : std::nullopt;

@@ -51,8 +51,10 @@ QCoro::Task<void> AiImageEditCubit::handle(AiImageEditEvent event, Run run) {
     const quelva::SimpleImageResult result = co_await std::move(call);
     if (!run) co_return;
     if (!result.success || !result.imageUrl || result.imageUrl->trimmed().isEmpty()) {
-      // The platform's own word, or ours when it gave none.
-      done.failure = result.message.trimmed().isEmpty() ? failed : result.message;
+      // Why the request failed; else the platform's own word, or ours when
+      // it gave none.
+      if (result.failure) done.failure = errorText(result.failure);
+      else done.failure = result.message.trimmed().isEmpty() ? failed : result.message;
       qInfo().noquote() << QStringLiteral("Error editing image:") << result.error.value_or(result.message);
     } else {
       auto loading = NetworkImageCache::instance().load(QUrl(*result.imageUrl));

@@ -7,6 +7,9 @@
 #include "quelva/realtime/image_generation_events.h"
 #include "quelva/realtime/platform_request_sender.h"
 #include "quelva/realtime/realtime.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_state.h"
+#include "quelva_ravureda/i18n/strings_app_failures.h"
 #include "quelva_ravureda/src/tools/ai/ai_generation_choices.h"
 #include "quelva_ravureda/src/tools/ai/image_gen/image_studio_state.h"
 #include "quelva_ravureda/src/tools/ai/voice_gen_state.h"
@@ -269,7 +272,9 @@ TEST_F(ImageLandingPageGenBlocTest, ChecksBeforeTheRequestAndThePlatformsRefusal
   EXPECT_EQ(startRequests(), 0);
   ASSERT_EQ(state().tasks.size(), 1);
   EXPECT_EQ(state().tasks.at(0).status, ImageLandingPageGenerationTaskStatus::failed);
-  EXPECT_EQ(state().tasks.at(0).error, QStringLiteral("Text cannot be empty"));
+  // Told through the tables, in the interface language.
+  const auto& failures = LocaleSettings::instance().currentTranslations().app().failures();
+  EXPECT_EQ(state().tasks.at(0).error, failures.invalidValue());
 
   add(lgev::SetPrompt{QStringLiteral("Caftan")});
   struct Case {
@@ -284,9 +289,9 @@ TEST_F(ImageLandingPageGenBlocTest, ChecksBeforeTheRequestAndThePlatformsRefusal
        QStringLiteral("Wallet empty"), ImageLandingPageGenNotice::Text::message},
       {"refused without one", fake_platform::Override::reply(200, fake_platform::Json{{"success", false}}), std::nullopt,
        ImageLandingPageGenNotice::Text::startFailed},
-      // The client already takes a success without an id for a failure, with its reason.
+      // The client already takes a success without an id for a failure: a reply it cannot follow.
       {"success without an id", fake_platform::Override::reply(200, fake_platform::Json{{"success", true}}),
-       QStringLiteral("The server accepted the request but named no generation."), ImageLandingPageGenNotice::Text::message},
+       failures.badReply(), ImageLandingPageGenNotice::Text::message},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -304,7 +309,8 @@ TEST_F(ImageLandingPageGenBlocTest, ChecksBeforeTheRequestAndThePlatformsRefusal
   server().overrideRoute("POST", kLandingStartPath, fake_platform::Override::reply(500, fake_platform::Json{{"message", "boom"}}));
   generate();
   EXPECT_EQ(state().tasks.last().status, ImageLandingPageGenerationTaskStatus::failed);
-  EXPECT_TRUE(state().tasks.last().error.has_value());
+  EXPECT_EQ(state().tasks.last().error, failures.serverError());
+  EXPECT_EQ(state().prompt, "Caftan");
   EXPECT_EQ(state().notice.kind, ImageLandingPageGenNotice::Kind::error);
   EXPECT_FALSE(state().isGenerating);
 

@@ -2,6 +2,9 @@
 
 #include "quelva/actions/actions.h"
 #include "quelva/core/http_client.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_state.h"
+#include "quelva_ravureda/i18n/strings_app_failures.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
 #include "quelva_ravureda/src/tools/ai/voice_gen_preferences.h"
 #include "tests/support/async_helpers.h"
@@ -170,7 +173,7 @@ TEST_F(VoiceGenBlocTest, AFailedReplyMarksTheTaskFailedAndSaysWhy) {
       {"success without an address", fake_platform::Override::reply(200, fake_platform::Json{{"success", true}}),
        VoiceGenNotice::Text::generationFailed, ""},
       {"server error", fake_platform::Override::reply(500, fake_platform::Json{{"message", "boom"}}),
-       VoiceGenNotice::Text::message, "Failed to connect to the server. Please check your internet connection."},
+       VoiceGenNotice::Text::message, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -182,7 +185,10 @@ TEST_F(VoiceGenBlocTest, AFailedReplyMarksTheTaskFailedAndSaysWhy) {
     EXPECT_EQ(state().tasks.first().status, VoiceGenerationTaskStatus::failed);
     EXPECT_EQ(state().notice.kind, VoiceGenNotice::Kind::error);
     EXPECT_EQ(state().notice.text, c.text);
-    EXPECT_EQ(state().notice.detail, c.detail);
+    // A server fault is told in the interface language, not as a lost connection.
+    EXPECT_EQ(state().notice.detail,
+              c.detail ? QString::fromUtf8(c.detail)
+                       : LocaleSettings::instance().currentTranslations().app().failures().serverError());
     EXPECT_TRUE(state().history.isEmpty());
     EXPECT_EQ(state().script, "Hello");
     EXPECT_FALSE(stored().has_value());

@@ -4,6 +4,7 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_merchant_store_products_create_view.h"
 #include "quelva_ravureda/i18n/strings_state.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/stores/views/product/product_editor_bloc.h"
 
 #include <QDebug>
@@ -13,12 +14,12 @@
 namespace ravureda {
 namespace {
 
-// What a reply without a product tells the merchant: the platform's error,
-// else its message; a successful reply without a product has neither worth
-// showing as a failure.
+// What a reply without a product tells the merchant: why the request
+// failed, else the platform's error or message; a successful reply without
+// a product has neither worth showing as a failure.
 QString productAiFailureText(const quelva::AiProductUpdateResult& reply) {
   if (!reply.success) {
-    if (reply.error && !reply.error->trimmed().isEmpty()) return *reply.error;
+    if (std::optional<QString> text = aiFailureText(reply)) return *std::move(text);
     if (!reply.message.trimmed().isEmpty()) return reply.message;
   }
   return LocaleSettings::instance().currentTranslations().merchantStoreProductsCreateView().aiAssistant().aiNoProduct();

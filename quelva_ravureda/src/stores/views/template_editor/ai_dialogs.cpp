@@ -2,8 +2,10 @@
 
 #include "quelva/core/enum.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_failures.h"
 #include "quelva_ravureda/i18n/strings_template_editor.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/stores/views/template_editor/code_dialogs.h"
@@ -43,11 +45,6 @@ QList<TemplateAiExample> aiExamplesOf(const QList<QStringList>& rows) {
     if (row.size() >= 2) out.append({row.at(0), row.at(1)});
   return out;
 }
-
-// What the platform's actions answer when the server cannot be reached: a
-// dialog handed no actions has no platform to ask either.
-const QString kTemplateAiNoPlatform =
-    QStringLiteral("Failed to connect to the server. Please check your internet connection.");
 
 // The centred, wrapping row of example chips.
 QWidget* aiExampleChips(const QList<TemplateAiExample>& examples, const std::function<void(int)>& onTap) {
@@ -103,16 +100,6 @@ QVBoxLayout* aiDialogColumn(ModalOverlay& dialog, int width) {
   scroll->setMinimumHeight(360);
   productAiFrameDialog(dialog, scroll, width);
   return column;
-}
-
-QString aiFailureText(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const std::exception& known) {
-    return QString::fromUtf8(known.what());
-  } catch (...) {
-    return QStringLiteral("unknown error");
-  }
 }
 
 }  // namespace
@@ -289,7 +276,8 @@ std::optional<quelva::Store> TemplateAiDialog::storeOrFail(const QString& noStor
   if (!store) {
     failRequest(noStore);
   } else if (!services_.actions) {
-    failRequest(kTemplateAiNoPlatform);
+    // A dialog handed no actions has no platform to ask: told as a lost connection.
+    failRequest(LocaleSettings::instance().currentTranslations().app().failures().connection());
     store.reset();
   }
   return store;
@@ -452,11 +440,11 @@ QCoro::Task<void> AICodeGenerationDialog::generate() {
   // A reply for a dialog that has closed goes nowhere.
   if (!self || isClosed()) co_return;
   if (failure) {
-    failRequest(aiTexts().aiCodeFailed(aiFailureText(failure)));
+    failRequest(aiTexts().aiCodeFailed(errorText(failure)));
     co_return;
   }
   if (!reply.success || !reply.hasData()) {
-    failRequest(reply.error.value_or(reply.message));
+    failRequest(aiFailureText(reply).value_or(reply.message));
     co_return;
   }
   code_ = reply.data;
@@ -589,7 +577,7 @@ QCoro::Task<void> AICustomComponentDialog::generate() {
   // A reply for a dialog that has closed goes nowhere.
   if (!self || isClosed()) co_return;
   if (!failure && !reply.hasPayload()) {
-    failRequest(reply.error.value_or(reply.message));
+    failRequest(aiFailureText(reply).value_or(reply.message));
     co_return;
   }
   std::optional<TemplateAiComponentResult> result;
@@ -601,7 +589,7 @@ QCoro::Task<void> AICustomComponentDialog::generate() {
     }
   }
   if (failure || !result) {
-    failRequest(aiTexts().aiComponentFailed(aiFailureText(failure)));
+    failRequest(aiTexts().aiComponentFailed(errorText(failure)));
     co_return;
   }
   generating_ = false;

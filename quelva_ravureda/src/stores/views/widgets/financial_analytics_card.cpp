@@ -204,8 +204,10 @@ void FinancialChart::paintEvent(QPaintEvent*) {
     painter.drawText(QRectF(centre - half - 2, area.bottom() + 8, 2 * half + 4, 14), Qt::AlignHCenter | Qt::AlignTop,
                      label);
   }
+  // Revenues first, under the others: where the lines meet (no costs, so
+  // profits equal revenues), profits are drawn last and show.
   const double widths[] = {3, 2, 3};
-  for (int line = int(series_.size()) - 1; line >= 0; --line) {
+  for (int line = 0; line < int(series_.size()); ++line) {
     QList<QPointF> points;
     points.reserve(keys_.size());
     for (qsizetype index = 0; index < keys_.size(); ++index) points.append({xOf(index), yOf(series_[line][index])});

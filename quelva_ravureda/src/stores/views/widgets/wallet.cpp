@@ -482,6 +482,8 @@ class WalletRowPainter {
   static void drawText(QPainter* painter, const RecordCardPaint& card, const QRect& logical, const QString& text,
                        Qt::Alignment alignment) {
     const QRect box = card.visual(logical);
+    // The side is decided here, on the visual box: absolute, so that a
+    // painter laid out right to left does not mirror it once more.
     Qt::Alignment shown = alignment;
     if (card.rightToLeft()) {
       if (alignment & Qt::AlignLeading) shown = (alignment & ~Qt::AlignLeading) | Qt::AlignRight;
@@ -490,6 +492,7 @@ class WalletRowPainter {
       if (alignment & Qt::AlignLeading) shown = (alignment & ~Qt::AlignLeading) | Qt::AlignLeft;
       if (alignment & Qt::AlignTrailing) shown = (alignment & ~Qt::AlignTrailing) | Qt::AlignRight;
     }
+    shown |= Qt::AlignAbsolute;
     painter->drawText(box, int(shown) | Qt::TextSingleLine,
                       painter->fontMetrics().elidedText(text, Qt::ElideRight, box.width()));
   }

@@ -4,6 +4,7 @@
 
 #include "quelva/ai/ai_calculator.h"
 #include "quelva/configs/app_config.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_ai_image_studio.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
@@ -215,6 +216,8 @@ QWidget* ImageStudioView::buildSidebarList(QWidget* parent) {
           rows->addStretch(1);
         };
         fill();
+        // Its rows ("Create new", "Load More") are worded as they are built.
+        onLanguageChange(content, fill);
         connect(bloc_, &BlocBase::stateChanged, content,
                 [this, fill, shown = std::make_shared<std::pair<std::optional<QString>, std::optional<QString>>>(
                                   bloc_->state().generationId, bloc_->state().generationStatus)] {

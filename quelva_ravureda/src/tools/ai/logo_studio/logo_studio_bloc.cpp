@@ -108,7 +108,7 @@ QCoro::Task<void> LogoStudioBloc::start(quint64 round, QString logoName, QString
       // behind it.
       next.generationId.reset();
       next.generating = false;
-      notify(next, Kind::error, Text::startFailed, result.error.value_or(QString()));
+      notify(next, Kind::error, Text::startFailed, aiFailureText(result).value_or(QString()));
       apply(std::move(next));
       co_return;
     }

@@ -135,7 +135,11 @@ class ImageStudioViewTest : public ImageStudioTest {
   void SetUp() override {
     ImageStudioTest::SetUp();
     promptTemplates_ = std::make_unique<quelva::ImagePromptTemplateRepository>(*client_);
+    // The screens read the language and the direction: both are set here,
+    // whatever an earlier test left (a right-to-left one put the drawer at
+    // the right edge).
     (void)test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
+    applyLocaleToApplication(AppLocale::en);
   }
   void TearDown() override {
     delete window_;
@@ -716,7 +720,11 @@ class ImageStudioPanelsTest : public ImageStudioTest {
   void SetUp() override {
     ImageStudioTest::SetUp();
     promptTemplates_ = std::make_unique<quelva::ImagePromptTemplateRepository>(*client_);
+    // The screens read the language and the direction: both are set here,
+    // whatever an earlier test left (a right-to-left one put the drawer at
+    // the right edge).
     (void)test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
+    applyLocaleToApplication(AppLocale::en);
   }
   void TearDown() override {
     delete window_;

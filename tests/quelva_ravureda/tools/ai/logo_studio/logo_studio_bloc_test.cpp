@@ -1,4 +1,5 @@
 #include "tests/quelva_ravureda/tools/ai/logo_studio/logo_studio_fixture.h"
+#include "quelva_ravureda/i18n/strings_app_failures.h"
 #include "tests/support/unwritable_folder.h"
 
 #include <QTemporaryDir>
@@ -153,13 +154,15 @@ TEST_F(LogoStudioTest, ARefusedStartClearsTheEarlierGenerationSoNoProgressCardSt
     LogoStudioNotice::Text text;
     QString detail;
   };
+  const auto& failures = LocaleSettings::instance().currentTranslations().app().failures();
   const QList<Case> cases = {
       {"refused with its reason", Override::reply(200, Json{{"success", false}, {"error", "Not enough balance"}}, 1),
        LogoStudioNotice::Text::startFailed, QStringLiteral("Not enough balance")},
       {"accepted without an id", Override::reply(200, Json{{"success", true}}, 1), LogoStudioNotice::Text::startFailed,
-       QStringLiteral("The server accepted the request but named no generation.")},
-      {"no connection", Override::drop(2), LogoStudioNotice::Text::startFailed,
-       QStringLiteral("Failed to connect to the server. Please check your internet connection.")},
+       failures.badReply()},
+      {"refused for a low balance", Override::reply(402, Json{{"message", "Insufficient balance"}}, 1),
+       LogoStudioNotice::Text::startFailed, failures.lowBalance()},
+      {"no connection", Override::drop(2), LogoStudioNotice::Text::startFailed, failures.connection()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -213,8 +213,8 @@ QCoro::Task<void> ProductLandingPageWizardBloc::startAiGeneration() {
     const quelva::AiLandingPageStartResult reply = co_await std::move(starting);
     if (!guard || serial != aiSerial_) co_return;
     if (!reply.success || !reply.jobId || reply.jobId->isEmpty()) {
-      if (reply.error && !reply.error->isEmpty()) {
-        fail(WizardFailure::message, *reply.error);
+      if (const std::optional<QString> why = aiFailureText(reply)) {
+        fail(WizardFailure::message, *why);
       } else {
         fail(WizardFailure::generationFailed);
       }
@@ -264,8 +264,8 @@ QCoro::Task<void> ProductLandingPageWizardBloc::sendAiPoll(quint64 serial, QStri
       apply(std::move(done));
     } else if (reply.status == QLatin1String("failed")) {
       aiPoll_.cancel();
-      if (reply.error && !reply.error->isEmpty()) {
-        fail(WizardFailure::message, *reply.error);
+      if (const std::optional<QString> why = aiFailureText(reply)) {
+        fail(WizardFailure::message, *why);
       } else {
         fail(WizardFailure::generationFailed);
       }
@@ -326,8 +326,8 @@ QCoro::Task<void> ProductLandingPageWizardBloc::startImageGeneration() {
     const quelva::ImageLandingPageResult reply = co_await std::move(starting);
     if (!guard || serial != imageSerial_) co_return;
     if (!reply.success || !reply.id || reply.id->isEmpty()) {
-      if (reply.error && !reply.error->isEmpty()) {
-        fail(WizardFailure::message, *reply.error);
+      if (const std::optional<QString> why = aiFailureText(reply)) {
+        fail(WizardFailure::message, *why);
       } else {
         fail(WizardFailure::imageStartFailed);
       }

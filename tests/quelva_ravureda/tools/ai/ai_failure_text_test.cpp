@@ -1,0 +1,137 @@
+// Every AI generation of the platform client, refused or cut off in each way
+// the platform test double can answer, read back through the one reader the
+// screens use: a refusal (a low balance, missing rights, a refused value, a
+// server fault) is told apart from a lost connection, in the interface
+// language, through the tables.
+
+#include "quelva/actions/actions.h"
+#include "quelva/core/http_client.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_failures.h"
+#include "quelva_ravureda/src/core/error_text.h"
+#include "tests/quelva_ravureda/application_reset.h"
+#include "tests/support/async_helpers.h"
+#include "tests/support/fake_platform_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace ravureda {
+namespace {
+
+using fake_platform::Json;
+using fake_platform::Override;
+using test_support::runTask;
+
+const QString kStore = QStringLiteral("sto_atlas01");
+
+// One generation: the route it asks and its failure read as a screen reads it.
+struct AiCall {
+  const char* name;
+  QByteArray method;
+  QString path;
+  std::function<std::optional<QString>(quelva::Actions&)> run;
+};
+
+QList<AiCall> everyAiCall() {
+  using namespace quelva;
+  return {
+      {"logo", "POST", QStringLiteral("/v1/actions/generateLogo"),
+       [](Actions& a) { return aiFailureText(runTask(a.generateLogo(QStringLiteral("Atlas"), {}, 1, 2, {}, std::nullopt))); }},
+      {"simple code", "POST", QStringLiteral("/v1/actions/generateSimpleCode"),
+       [](Actions& a) {
+         return aiFailureText(runTask(a.generateSimpleCode(QStringLiteral("a title"), GenerateSimpleCodeLanguage::html,
+                                                           AICodeGenerationMode::create, kStore)));
+       }},
+      {"image landing page", "POST", QStringLiteral("/v1/actions/generateImageLandingPage"),
+       [](Actions& a) {
+         Actions::ImageLandingPageRequest request;
+         request.text = QStringLiteral("a page");
+         return aiFailureText(runTask(a.generateImageLandingPage(std::move(request))));
+       }},
+      {"landing page start", "POST", QStringLiteral("/v1/actions/generateAiLandingPage"),
+       [](Actions& a) {
+         return aiFailureText(runTask(a.generateAiLandingPage(std::nullopt, QStringLiteral("Page"),
+                                                              QStringLiteral("prd_1"), QStringLiteral("a page"), kStore)));
+       }},
+      {"landing page job", "GET", QStringLiteral("/v1/actions/getAiLandingPageJobStatus"),
+       [](Actions& a) { return aiFailureText(runTask(a.getAiLandingPageJobStatus(QStringLiteral("job_1")))); }},
+      {"product", "POST", QStringLiteral("/v1/actions/updateProductUsingAi"),
+       [](Actions& a) {
+         return aiFailureText(runTask(a.updateProductUsingAi(std::nullopt, QStringLiteral("a chair"),
+                                                             QStringLiteral("create"), std::nullopt, kStore, false)));
+       }},
+      {"custom component", "POST", QStringLiteral("/v1/actions/generateCustomComponentCode"),
+       [](Actions& a) {
+         Actions::CustomComponentRequest request;
+         request.storeId = kStore;
+         request.input = QStringLiteral("a banner");
+         return aiFailureText(runTask(a.generateCustomComponentCode(std::move(request))));
+       }},
+      {"voice-over", "POST", QStringLiteral("/v1/actions/generateVoiceover"),
+       [](Actions& a) {
+         return aiFailureText(
+             runTask(a.generateVoiceover(std::nullopt, false, std::nullopt, QStringLiteral("hello"), QStringLiteral("Kore"))));
+       }},
+      {"simple image", "POST", QStringLiteral("/v1/actions/editOrGenerateSimpleImage"),
+       [](Actions& a) {
+         return aiFailureText(runTask(a.editOrGenerateSimpleImage(std::nullopt, QStringLiteral("a cup"), kStore)));
+       }},
+  };
+}
+
+class AiFailureTextTest : public test_support::FakePlatformTest {
+ protected:
+  void SetUp() override {
+    FakePlatformTest::SetUp();
+    http_ = std::make_unique<quelva::HttpClient>(QUrl(apiBaseUrl()));
+    http_->setHeader("Authorization", sampleMerchantBearer());
+    actions_ = std::make_unique<quelva::Actions>(*http_);
+  }
+  void TearDown() override {
+    resetApplicationLocale();
+    FakePlatformTest::TearDown();
+  }
+
+  std::unique_ptr<quelva::HttpClient> http_;
+  std::unique_ptr<quelva::Actions> actions_;
+};
+
+TEST_F(AiFailureTextTest, EveryGenerationTellsARefusalFromALostConnectionInTheInterfaceLanguage) {
+  struct Answer {
+    const char* name;
+    Override reply;
+    // The text shown, in the language of the texts given.
+    std::function<QString(const TranslationsAppFailuresAr&)> shown;
+  };
+  const QString refused = QStringLiteral("Le nom est trop long");
+  const QList<Answer> answers = {
+      {"402, low balance, whatever its body says", Override::reply(402, Json{{"message", "Insufficient balance"}}),
+       [](const auto& t) { return t.lowBalance(); }},
+      {"403 without words", Override::reply(403, QByteArray()), [](const auto& t) { return t.accessDenied(); }},
+      {"422, the platform's own refusal", Override::validation(Json::array({Json{{"message", refused.toStdString()}}})),
+       [&](const auto&) { return refused; }},
+      {"500", Override::reply(500, Json{{"message", "stack trace"}}), [](const auto& t) { return t.serverError(); }},
+      {"no connection", Override::drop(), [](const auto& t) { return t.connection(); }},
+      {"said no in its own words", Override::reply(200, Json{{"success", false}, {"error", "Prompt refused"}}),
+       [](const auto&) { return QStringLiteral("Prompt refused"); }},
+  };
+  for (const AppLocale locale : {AppLocale::ar, AppLocale::en, AppLocale::fr}) {
+    runTask(LocaleSettings::instance().setLocale(locale));
+    const auto& texts = LocaleSettings::instance().currentTranslations().app().failures();
+    for (const AiCall& call : everyAiCall()) {
+      for (const Answer& answer : answers) {
+        SCOPED_TRACE(QStringLiteral("%1, %2, %3")
+                         .arg(languageCode(locale), QLatin1String(call.name), QLatin1String(answer.name))
+                         .toStdString());
+        server().overrideRoute(call.method, call.path, answer.reply);
+        EXPECT_EQ(call.run(*actions_), answer.shown(texts));
+        server().clearOverrides();
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ravureda
