@@ -89,8 +89,21 @@ ProductListSyncPlan planProductListSync(const ProductListIds& current, const Pro
     const bool currentShorter = current.size < target.size;
     const ProductListIds& shorter = currentShorter ? current : target;
     const ProductListIds& longer = currentShorter ? target : current;
+    // A narrowing or a widening keeps the shorter list's ids in their
+    // order: one walk down both finds them all, with no set.
     qsizetype common = 0;
-    if (shorter.size > 0) {
+    const auto inOrder = [&] {
+      qsizetype j = 0;
+      for (qsizetype i = 0; i < shorter.size; ++i) {
+        const QString& id = shorter.at(i);
+        while (j < longer.size && longer.at(j) != id) ++j;
+        if (j++ == longer.size) return false;
+      }
+      return true;
+    };
+    if (inOrder()) {
+      common = shorter.size;
+    } else if (shorter.size > 0) {
       const QSet<QString> few = setOf(shorter);
       for (qsizetype i = 0; i < longer.size; ++i) common += few.contains(longer.at(i)) ? 1 : 0;
     }
@@ -237,7 +250,8 @@ RecordListSync ProductListRows::sync(const std::optional<ProductList>& target) {
     QStringList keys;
     keys.reserve(targetIds.size);
     for (qsizetype i = 0; i < targetIds.size; ++i) keys.append(targetIds.at(i));
-    if (const std::optional<RecordListSync> edited = editRecordList<ProductRef>(model_, *target, keys)) {
+    // The holder keeps one product per id.
+    if (const std::optional<RecordListSync> edited = editRecordList<ProductRef>(model_, *target, keys, true)) {
       effects_.playEntrances(entering);
       return *edited;
     }
