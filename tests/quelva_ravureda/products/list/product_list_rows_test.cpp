@@ -215,6 +215,30 @@ TEST_F(ProductListRowsTest, ASearchNarrowingAndWideningTheHoldersProductsEditsTh
   }
 }
 
+// A bulk action's batches change the rows at once: the few rows that go
+// leave the model in one edit and play no exit, the rows into an empty
+// list play no entrance.
+TEST_F(ProductListRowsTest, AFewChangesAskedAtOnceAreNotPlayed) {
+  const ProductList all = productRowsOf(0, 30);
+  EXPECT_EQ(rows.sync(all.mid(0, 5), ProductListRows::Motion::atOnce), RecordListSync::replaced);
+  EXPECT_FALSE(effects.isRunning());
+  EXPECT_EQ(model->rowCount(), 5);
+  rows.sync(all);
+  settle();
+  take();
+  QSignalSpy removed(model.get(), &QAbstractItemModel::rowsRemoved);
+  ProductList fewer = all;
+  fewer.remove(3, 4);
+  EXPECT_EQ(rows.sync(fewer, ProductListRows::Motion::atOnce), RecordListSync::edited);
+  EXPECT_FALSE(effects.hasLeaving());
+  EXPECT_FALSE(effects.isRunning());
+  EXPECT_EQ(removed.size(), 1);
+  EXPECT_EQ(model->rowCount(), 26);
+  const QStringList events = take();
+  ASSERT_GE(events.size(), 2);
+  EXPECT_EQ(events[1], QStringLiteral("sync_path path=full_replace reason=at_once toRemove=4 toInsert=0 resetCounter=3"));
+}
+
 TEST_F(ProductListRowsTest, TwentyMoreAfterTwentyComeInWithoutTheStaggeredEntrance) {
   rows.sync(productRowsOf(0, 20));
   settle();
