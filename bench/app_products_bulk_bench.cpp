@@ -13,13 +13,24 @@
 // so that a request costs the double the same at any size and what grows
 // with the list is the client's own work (the double's generic routes look a
 // record up by a pass over its whole collection, which would bury it).
+//
+// BM_ProductsScreenBulk*: the same actions on the screen itself, in a
+// window of a real size, from the merchant's choice until the notice and
+// the event loop is quiet; beside the time, the paint events and the edits
+// of the rows' model (rows removed, inserted, changed, reset) it took, and
+// the longest event of the main thread. Its floor is the bare requests
+// (BM_ProductsBulk*Floor) at the same size.
 
 #include "bench/bench_platform.h"
+#include "bench/bench_paints.h"
+#include "bench/bench_products_screen.h"
+#include "bench/bench_quiet.h"
 #include "quelva/products/product_repository.h"
 #include "quelva_ravureda/src/products/list/bloc/products_bloc.h"
 #include "quelva_ravureda/src/products/list/bloc/products_state.h"
 #include "quelva_ravureda/src/products/list/models/product_list_rows.h"
 #include "quelva_ravureda/src/widgets/record_list_effects.h"
+
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -257,6 +268,74 @@ void bulkFloor(benchmark::State& state, bool deleting) {
   setRequestCounters(state, count, longest);
 }
 
+// The products screen in a window, open on the store with every product
+// loaded and selected, its rows' model edits counted.
+struct ScreenInWindow {
+  explicit ScreenInWindow(int count) : screen(kStore, count), bloc(screen.bloc), view(screen.view) {
+    bloc.add(products_event::SelectAll{true});
+    bench_support::spinUntil([&] { return bloc.state().selection.size() == count && view->rowsSettled(); });
+    bench_support::untilQuiet();
+    const ProductListModel* model = &view->listModel();
+    for (const auto signal : {&QAbstractItemModel::rowsRemoved, &QAbstractItemModel::rowsInserted})
+      QObject::connect(model, signal, &screen.window, [this] { ++modelEdits; });
+    QObject::connect(model, &QAbstractItemModel::dataChanged, &screen.window, [this] { ++modelEdits; });
+    QObject::connect(model, &QAbstractItemModel::modelReset, &screen.window, [this] { ++modelEdits; });
+  }
+  [[nodiscard]] bool ready(int count) const { return bloc.state().selection.size() == count; }
+
+  bench_support::ProductsScreenWindow screen;
+  ProductsBloc& bloc;
+  MerchantStoreProductsView* view;
+  int modelEdits = 0;
+};
+
+void bulkOnTheScreen(benchmark::State& state, bool deleting) {
+  const int count = int(state.range(0));
+  double longest = 0;
+  int paints = 0;
+  int edits = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    fillStore(count);
+    auto screen = std::make_unique<ScreenInWindow>(count);
+    if (!screen->ready(count)) {
+      state.SkipWithError("the products did not load");
+      return;
+    }
+    ProductsBloc& bloc = screen->bloc;
+    const ProductsNotice::Kind ended =
+        deleting ? ProductsNotice::Kind::bulkDeleted : ProductsNotice::Kind::bulkStatusChanged;
+    screen->modelEdits = 0;
+    auto painted = std::make_unique<bench_support::PaintCount>();
+    bench_support::LongestEvent::reset();
+    state.ResumeTiming();
+    if (deleting)
+      bloc.add(products_event::BulkDelete{});
+    else
+      bloc.add(products_event::BulkUpdateStatus{quelva::ProductStatus::archived});
+    bench_support::spinUntil([&] { return !bloc.state().bulkRunning && bloc.state().notice.kind == ended; },
+                             std::chrono::minutes(30));
+    bench_support::untilQuiet();
+    state.PauseTiming();
+    longest = std::max(longest, bench_support::LongestEvent::milliseconds());
+    paints = std::max(paints, painted->paints);
+    edits = std::max(edits, screen->modelEdits);
+    painted.reset();
+    if (bloc.state().notice.kind != ended) state.SkipWithError("the bulk action did not end");
+    screen.reset();
+    state.ResumeTiming();
+  }
+  state.counters["requests"] = count;
+  state.counters["per_request"] =
+      benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["longest_event_ms"] = longest;
+  state.counters["paints"] = paints;
+  state.counters["model_edits"] = edits;
+}
+
+void BM_ProductsScreenBulkStatus(benchmark::State& state) { bulkOnTheScreen(state, false); }
+void BM_ProductsScreenBulkDelete(benchmark::State& state) { bulkOnTheScreen(state, true); }
+
 void BM_ProductsBulkStatus(benchmark::State& state) { bulkThroughTheScreen(state, false); }
 void BM_ProductsBulkStatusFloor(benchmark::State& state) { bulkFloor(state, false); }
 void BM_ProductsBulkDelete(benchmark::State& state) { bulkThroughTheScreen(state, true); }
@@ -265,8 +344,10 @@ void BM_ProductsBulkDeleteFloor(benchmark::State& state) { bulkFloor(state, true
 }  // namespace
 
 // One iteration each: an action over 10,000 products is some seconds of
-// requests.
-BENCHMARK(BM_ProductsBulkStatus)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ProductsBulkStatusFloor)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ProductsBulkDelete)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ProductsBulkDeleteFloor)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// requests. A quick run: --benchmark_filter='/20/' (20 products).
+BENCHMARK(BM_ProductsBulkStatus)->Arg(20)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ProductsBulkStatusFloor)->Arg(20)->Arg(200)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ProductsBulkDelete)->Arg(20)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ProductsBulkDeleteFloor)->Arg(20)->Arg(200)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ProductsScreenBulkStatus)->Arg(20)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ProductsScreenBulkDelete)->Arg(20)->Arg(200)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

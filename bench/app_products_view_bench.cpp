@@ -16,8 +16,16 @@
 // BM_ProductsScreenKeystrokeUntilQuiet): the screen itself over the
 // platform, through its search field and its holder, until quiet, beside a
 // bare floor of names and a floor that paints the same rows.
+// Every narrowing and widening of a search is BM_ProductsScreenSearch<step>
+// (all the rows to half, to a tenth, to none, and the Backspaces back; at
+// 10,000 products: 10,000 to 5,000, to 1,000, to none), each
+// beside BM_ProductsSearchProxyFloor<step>: a bare proxy over the same rows
+// drawn by the same row painter, narrowed by the same keys in a field, until
+// quiet; both give their longest event and their paint events a key.
 
 #include "bench/bench_platform.h"
+#include "bench/bench_products_screen.h"
+#include "bench/bench_paints.h"
 #include "bench/bench_quiet.h"
 #include "quelva/core/json.h"
 #include "quelva/products/product.h"
@@ -40,13 +48,18 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListView>
+#include <QSortFilterProxyModel>
 #include <QStringListModel>
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -176,18 +189,33 @@ void BM_ProductsSelectAllFloor(benchmark::State& state) {
 // narrowing the names by the texts the screen's search reads (name, slug,
 // id, SKU, description, case-folded once), until quiet.
 
-fake_platform::Json tenThousandProductsJson() {
+// The search's marks: each product's name ends in "zq", then "a" for every
+// other product, "b" for the rest, then a digit that is "0" for one in five
+// of each: "zq" finds every product, "zqa" half, "zqa0" a tenth, and
+// "zqa0x" none (no other text of the samples holds "zq").
+QString searchMark(int i) { return QStringLiteral(" zq%1%2").arg(QChar(i % 2 == 0 ? u'a' : u'b')).arg((i / 2) % 5); }
+
+fake_platform::Json sampleProductsJson(int count) {
   QFile file(QStringLiteral(FAKE_PLATFORM_DATA_DIR "/products.json"));
   if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("sample products not found under " FAKE_PLATFORM_DATA_DIR);
   const fake_platform::Json samples = fake_platform::Json::parse(file.readAll().toStdString());
   fake_platform::Json products = fake_platform::Json::array();
-  for (int i = 0; i < 10000; ++i) {
+  for (int i = 0; i < count; ++i) {
     fake_platform::Json product = samples.at(static_cast<std::size_t>(i) % samples.size());
     product["id"] = QStringLiteral("prd_%1").arg(i, 5, 10, QLatin1Char('0')).toStdString();
-    product["name"] = product["name"].get<std::string>() + " " + std::to_string(i);
+    product["name"] = product["name"].get<std::string>() + " " + std::to_string(i) + searchMark(i).toStdString();
     product["storeId"] = "sto_atlas01";
     products.push_back(std::move(product));
   }
+  return products;
+}
+
+// The same products as the client reads them.
+ProductList sampleProducts(int count) {
+  const fake_platform::Json json = sampleProductsJson(count);
+  ProductList products;
+  products.reserve(count);
+  for (const fake_platform::Json& product : json) products.append(shareProduct(quelva::Product::fromJson(quelva::Json(product))));
   return products;
 }
 
@@ -200,15 +228,36 @@ void pressSearchKey(QWidget* field, bool narrow) {
   }
 }
 
+// Keys pressed in `field` until it holds `text` (not empty), each until
+// quiet: Backspace while the field holds more of it, else its text chosen
+// and typed over, then the rest typed. The field is never emptied (an
+// empty field asks the platform again).
+void typeTo(QLineEdit* field, const QString& text) {
+  while (field->text().startsWith(text) && field->text() != text) {
+    QTest::keyClick(field, Qt::Key_Backspace);
+    bench_support::untilQuiet();
+  }
+  if (!text.startsWith(field->text())) {
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, text.left(1));
+    bench_support::untilQuiet();
+  }
+  for (qsizetype i = field->text().size(); i < text.size(); ++i) {
+    QTest::keyClicks(field, text.mid(i, 1));
+    bench_support::untilQuiet();
+  }
+}
+
 // The products screen of the store over the bench platform, its holder with
-// 10,000 products and "prd_" typed in its search field.
+// `count` products (sampleProductsJson) and nothing typed in its search
+// field yet.
 class ProductsScreenOverPlatform {
  public:
-  ProductsScreenOverPlatform() : themes_(UiScale::instance()) {
+  explicit ProductsScreenOverPlatform(int count) {
     fake_platform::FakePlatform& platform = bench_support::benchPlatform();
     // The pages served straight from the list, without the double's
-    // filters: it would otherwise copy the 10,000 records for each page.
-    auto products = std::make_shared<const fake_platform::Json>(tenThousandProductsJson());
+    // filters: it would otherwise copy the whole collection for each page.
+    auto products = std::make_shared<const fake_platform::Json>(sampleProductsJson(count));
     platform.setCollection(QStringLiteral("products"), *products);
     platform.addRoute("GET", QStringLiteral("/v1/products"), [products](const fake_platform::Request& request) {
       const int page = request.queryValue(QStringLiteral("page")).value_or(QStringLiteral("1")).toInt();
@@ -221,60 +270,115 @@ class ProductsScreenOverPlatform {
       body["meta"] = {{"total", products->size()}, {"currentPage", page}, {"perPage", limit}};
       return fake_platform::Reply::json(body);
     });
-    const quelva::Store store =
-        quelva::Store::fromJson(quelva::Json(platform.record(QStringLiteral("stores"), QStringLiteral("sto_atlas01"))));
-    applyLocaleToApplication(AppLocale::en);
-    themes_.apply(getTheme(Brightness::light, QColor::fromRgba(0xFF18AC18)));
-    window.resize(1400, 900);
-    window.setAutoFillBackground(true);
-    ProductsViewSession session;
-    session.currentStore = [store] { return std::optional(store); };
-    session.go = [](const QString&, const QVariant&) {};
-    session.closeWithResult = [](const QVariant&) {};
-    view = new MerchantStoreProductsView(bloc, session, QVariant(), &window);
-    view->resize(window.size());
-    window.show();
-    bloc.add(products_event::Open{QStringLiteral("sto_atlas01")});
-    const auto loaded = [this] { return bloc.state().products ? bloc.state().products->size() : 0; };
-    bench_support::spinUntil([&] { return loaded() > 0 && !bloc.state().isLoading(); });
-    while (loaded() < 10000) {
-      const qsizetype before = loaded();
-      bloc.add(products_event::LoadMore{});
-      bench_support::spinUntil([&] { return loaded() > before && !bloc.state().isLoading(); });
-      if (loaded() == before) throw std::runtime_error("the products did not load");
-    }
-    bench_support::spinUntil([this] { return view->rowsSettled(); });
+    screen_ = std::make_unique<bench_support::ProductsScreenWindow>(QStringLiteral("sto_atlas01"), count);
+    view = screen_->view;
     field = view->searchBox();
     if (field == nullptr) throw std::runtime_error("the products screen shows no search field");
     field->setFocus();
-    QTest::keyClicks(field, QStringLiteral("prd_"));
-    bench_support::spinUntil([this] { return view->rowsSettled(); });
     bench_support::untilQuiet();
   }
 
-  QWidget window;
-  ProductsBloc bloc;
+  // Kept for the whole program, one a size: the library calls a benchmark
+  // more than once, and loading the store is seconds of pages.
+  static ProductsScreenOverPlatform& of(int count) {
+    static std::map<int, ProductsScreenOverPlatform*> screens;
+    ProductsScreenOverPlatform*& screen = screens[count];
+    if (screen == nullptr) screen = new ProductsScreenOverPlatform(count);
+    return *screen;
+  }
+
+  std::unique_ptr<bench_support::ProductsScreenWindow> screen_;
   MerchantStoreProductsView* view = nullptr;
   QLineEdit* field = nullptr;
-
- private:
-  ThemeController themes_;
 };
 
+// The field holds "prd_", which every product's id holds; the key adds "x",
+// which none holds (every row goes), and Backspace takes it away again
+// (every row comes back). The field is never emptied: an empty field asks
+// the platform again.
 void BM_ProductsScreenKeystrokeUntilQuiet(benchmark::State& state) {
-  // Kept for the whole program: the library calls a benchmark more than once.
-  static ProductsScreenOverPlatform* const screen = new ProductsScreenOverPlatform;
+  const int count = static_cast<int>(state.range(0));
+  ProductsScreenOverPlatform& screen = ProductsScreenOverPlatform::of(count);
+  typeTo(screen.field, QStringLiteral("prd_"));
   bench_support::LongestEvent::reset();
   for (auto _ : state) {
-    const bool narrow = !screen->field->text().endsWith(u'x');
-    pressSearchKey(screen->field, narrow);
+    const bool narrow = !screen.field->text().endsWith(u'x');
+    pressSearchKey(screen.field, narrow);
     bench_support::untilQuiet();
-    if (screen->view->listModel().rowCount() != (narrow ? 0 : 10000)) {
+    if (screen.view->listModel().rowCount() != (narrow ? 0 : count)) {
       state.SkipWithError("the rows do not show the search");
       break;
     }
   }
   state.counters["longest_event_ms"] = bench_support::LongestEvent::milliseconds();
+}
+
+// One step of a search, as the merchant types it: the field holds `before`
+// and one key makes it `after`, which shows `rowsAfter` of the products.
+struct SearchStep {
+  const char* name;
+  QString before;
+  QString after;
+  // The rows shown after the key, of `count` products.
+  qsizetype (*rowsAfter)(qsizetype count);
+};
+
+const std::vector<SearchStep>& searchSteps() {
+  static const std::vector<SearchStep> steps{
+      {"NarrowAllToHalf", QStringLiteral("zq"), QStringLiteral("zqa"), [](qsizetype n) { return n / 2; }},
+      {"NarrowHalfToTenth", QStringLiteral("zqa"), QStringLiteral("zqa0"), [](qsizetype n) { return n / 10; }},
+      {"NarrowTenthToNone", QStringLiteral("zqa0"), QStringLiteral("zqa0x"), [](qsizetype) { return qsizetype(0); }},
+      {"WidenNoneToTenth", QStringLiteral("zqa0x"), QStringLiteral("zqa0"), [](qsizetype n) { return n / 10; }},
+      {"WidenTenthToHalf", QStringLiteral("zqa0"), QStringLiteral("zqa"), [](qsizetype n) { return n / 2; }},
+      {"WidenHalfToAll", QStringLiteral("zqa"), QStringLiteral("zq"), [](qsizetype n) { return n; }},
+  };
+  return steps;
+}
+
+// The key that makes `before` into `after`: the next letter, or Backspace.
+void pressStepKey(QLineEdit* field, const SearchStep& step) {
+  if (step.after.size() > step.before.size())
+    QTest::keyClicks(field, step.after.mid(step.before.size()));
+  else
+    QTest::keyClick(field, Qt::Key_Backspace);
+}
+
+// Each iteration: the field brought to the step's text before (untimed),
+// then the key until quiet (timed). The step's rows and the longest event
+// are checked and reported.
+template <typename Rows>
+void searchStepKeystrokes(benchmark::State& state, QLineEdit* field, const SearchStep& step, Rows&& rows) {
+  const qsizetype count = state.range(0);
+  double longest = 0;
+  qint64 paints = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    typeTo(field, step.before);
+    bench_support::LongestEvent::reset();
+    auto painted = std::make_unique<bench_support::PaintCount>();
+    state.ResumeTiming();
+    pressStepKey(field, step);
+    bench_support::untilQuiet();
+    state.PauseTiming();
+    paints += painted->paints;
+    painted.reset();
+    longest = std::max(longest, bench_support::LongestEvent::milliseconds());
+    if (rows() != step.rowsAfter(count)) {
+      const std::string error = "the rows do not show the search: " + std::to_string(rows()) + " rows for \"" +
+                                field->text().toStdString() + "\"";
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    state.ResumeTiming();
+  }
+  state.counters["longest_event_ms"] = longest;
+  state.counters["paints"] = benchmark::Counter(double(paints), benchmark::Counter::kAvgIterations);
+  state.counters["rows_after"] = static_cast<double>(step.rowsAfter(count));
+}
+
+void productsScreenSearchStep(benchmark::State& state, const SearchStep& step) {
+  ProductsScreenOverPlatform& screen = ProductsScreenOverPlatform::of(static_cast<int>(state.range(0)));
+  searchStepKeystrokes(state, screen.field, step, [&] { return qsizetype(screen.view->listModel().rowCount()); });
 }
 
 // The texts of each product the screen's search reads, case-folded once.
@@ -287,6 +391,71 @@ QStringList foldedSearchTexts(const ProductList& products) {
     texts.append(fields.join(QChar(u'\n')).toCaseFolded());
   }
   return texts;
+}
+
+// A bare proxy over every product's row: a row is kept when its folded
+// texts hold the folded search.
+class SearchProxy final : public QSortFilterProxyModel {
+ public:
+  explicit SearchProxy(QStringList texts) : texts_(std::move(texts)) {}
+  void setSearch(const QString& folded) {
+    search_ = folded;
+    invalidateFilter();
+  }
+
+ protected:
+  bool filterAcceptsRow(int row, const QModelIndex&) const override { return texts_[row].contains(search_); }
+
+ private:
+  QStringList texts_;
+  QString search_;
+};
+
+// The floor of the same steps: a line edit above a list of the screen's own
+// row model (every product) and row painter, its columns those of the same
+// window, seen through the bare proxy that each edit narrows, until quiet.
+// Its rows draw no order activity (no sparkline holder): the floor is the
+// lighter for it.
+struct ProxyFloorWindow {
+  explicit ProxyFloorWindow(int count) : products(sampleProducts(count)), proxy(foldedSearchTexts(products)) {
+    model->setUniqueRecords(products);
+    proxy.setSourceModel(model.get());
+    auto* column = new QVBoxLayout(&window);
+    field = new QLineEdit;
+    auto* list = new QListView;
+    auto* delegate = new ProductRowDelegate(effects, pictures, list);
+    delegate->setColumns(activeProductColumns(1400));
+    list->setItemDelegate(delegate);
+    list->setUniformItemSizes(true);
+    list->setModel(&proxy);
+    column->addWidget(field);
+    column->addWidget(list);
+    QObject::connect(field, &QLineEdit::textEdited, field,
+                     [this](const QString& text) { proxy.setSearch(text.toCaseFolded()); });
+    window.resize(1400, 900);
+    window.show();
+    field->setFocus();
+    bench_support::untilQuiet();
+  }
+  static ProxyFloorWindow& of(int count) {
+    static std::map<int, ProxyFloorWindow*> windows;
+    ProxyFloorWindow*& window = windows[count];
+    if (window == nullptr) window = new ProxyFloorWindow(count);
+    return *window;
+  }
+
+  const ProductList products;
+  std::unique_ptr<ProductListModel> model = makeProductListModel();
+  SearchProxy proxy;
+  RecordListEffects effects;
+  PosPictures pictures;
+  QWidget window;
+  QLineEdit* field = nullptr;
+};
+
+void productsSearchProxyFloor(benchmark::State& state, const SearchStep& step) {
+  ProxyFloorWindow& floor = ProxyFloorWindow::of(static_cast<int>(state.range(0)));
+  searchStepKeystrokes(state, floor.field, step, [&] { return qsizetype(floor.proxy.rowCount()); });
 }
 
 // A floor's keystrokes: a line edit above `list` in a window of the screen's
@@ -316,7 +485,7 @@ void floorKeystrokes(benchmark::State& state, QListView* list, const std::functi
 }
 
 void BM_ProductsScreenKeystrokeFloorFieldAndList(benchmark::State& state) {
-  const ProductList products = tenThousandProducts();
+  const ProductList products = sampleProducts(static_cast<int>(state.range(0)));
   const QStringList texts = foldedSearchTexts(products);
   QStringList names;
   for (const ProductRef& product : products) names.append(product->name);
@@ -339,7 +508,7 @@ void BM_ProductsScreenKeystrokeFloorFieldAndList(benchmark::State& state) {
 // is the screen's own cost. Its rows draw no order activity (no sparkline
 // holder): the floor is the lighter for it.
 void BM_ProductsScreenKeystrokeFloorSameRows(benchmark::State& state) {
-  const ProductList products = tenThousandProducts();
+  const ProductList products = sampleProducts(static_cast<int>(state.range(0)));
   const QStringList texts = foldedSearchTexts(products);
   std::unique_ptr<ProductListModel> model = makeProductListModel();
   model->setUniqueRecords(products);
@@ -358,14 +527,43 @@ void BM_ProductsScreenKeystrokeFloorSameRows(benchmark::State& state) {
   });
 }
 
+// The screens' sizes: a real store's 10,000 products, and 100 for a quick
+// run (--benchmark_filter='/100$' runs each step at that size).
+constexpr int kProducts = 10000;
+constexpr int kQuickProducts = 100;
+
+void registerProductsScreenBenchmarks() {
+  for (const int count : {kProducts, kQuickProducts}) {
+    benchmark::RegisterBenchmark("BM_ProductsScreenKeystrokeUntilQuiet", BM_ProductsScreenKeystrokeUntilQuiet)
+        ->Arg(count)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_ProductsScreenKeystrokeFloorFieldAndList", BM_ProductsScreenKeystrokeFloorFieldAndList)
+        ->Arg(count)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_ProductsScreenKeystrokeFloorSameRows", BM_ProductsScreenKeystrokeFloorSameRows)
+        ->Arg(count)
+        ->Unit(benchmark::kMillisecond);
+    // Each step beside its floor, in turn.
+    for (const SearchStep& step : searchSteps()) {
+      benchmark::RegisterBenchmark((std::string("BM_ProductsScreenSearch") + step.name).c_str(), productsScreenSearchStep,
+                                   step)
+          ->Arg(count)
+          ->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark((std::string("BM_ProductsSearchProxyFloor") + step.name).c_str(),
+                                   productsSearchProxyFloor, step)
+          ->Arg(count)
+          ->Unit(benchmark::kMillisecond);
+    }
+  }
+}
+
+[[maybe_unused]] const bool kProductsScreenBenchmarksRegistered = (registerProductsScreenBenchmarks(), true);
+
 BENCHMARK(BM_ProductsSearchKeystroke)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProductsSearchKeystrokeMatching)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProductsAnnouncedUpdate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProductsSearchFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProductsSelectAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProductsSelectAllFloor)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProductsScreenKeystrokeUntilQuiet)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProductsScreenKeystrokeFloorFieldAndList)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProductsScreenKeystrokeFloorSameRows)->Unit(benchmark::kMillisecond);
 
 }  // namespace

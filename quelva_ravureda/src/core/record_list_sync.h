@@ -143,6 +143,45 @@ template <typename T>
   return true;
 }
 
+// The model's row of each target record by one walk down both lists, when
+// records are held shared and one list holds the other's records in the
+// same order (a search keystroke narrows or widens the list): no key is
+// built, hashed or looked up. Narrowed: every target record is a model
+// row's; widened: every model row's record is in the target, and the target's
+// others are new rows. False when neither holds. Only for targets whose keys
+// are unique (a holder's list of one record per key): a widened target's
+// new record then has no row's key.
+template <typename T>
+[[nodiscard]] bool recordListRowsWalked(const RecordListModel<T>& model, const QList<T>& target,
+                                        std::vector<int>& rowOfTarget) {
+  if constexpr (!kRecordListShared<T>) {
+    return false;
+  } else {
+    const int rows = model.rowCount();
+    const qsizetype count = target.size();
+    rowOfTarget.assign(static_cast<size_t>(count), -1);
+    if (count <= rows) {
+      int row = 0;
+      qsizetype i = 0;
+      for (; i < count; ++i) {
+        while (row < rows && model.recordAt(row) != target[i]) ++row;
+        if (row == rows) break;
+        rowOfTarget[static_cast<size_t>(i)] = row++;
+      }
+      if (i == count) return true;
+    }
+    if (count < rows) return false;
+    std::fill(rowOfTarget.begin(), rowOfTarget.end(), -1);
+    qsizetype i = 0;
+    for (int row = 0; row < rows; ++row) {
+      while (i < count && model.recordAt(row) != target[i]) ++i;
+      if (i == count) return false;
+      rowOfTarget[static_cast<size_t>(i++)] = row;
+    }
+    return true;
+  }
+}
+
 // The runs of rows whose `stays` is 0, from the bottom up, so that taking
 // one out renumbers only rows below it that stay: `go(first, count)` for
 // each. Whether there was any.
@@ -168,12 +207,16 @@ bool forEachRunThatGoes(const std::vector<char>& stays, Go&& go) {
 // runs from the bottom up (each run moves only the rows below it up to the
 // last edit), the new rows inserted in runs from the top down. Rows that
 // neither change nor go are not touched. None when rows would have to move
-// (or the target repeats a key); the model is then as it was.
+// (or the target repeats a key); the model is then as it was. With
+// `uniqueKeys` (the owner keeps one record per key) a target that narrows
+// or widens the rows is matched by one walk (recordListRowsWalked).
 template <typename T>
 std::optional<RecordListSync> editRecordList(RecordListModel<T>& model, const QList<T>& target,
-                                             const QStringList& targetKeys) {
+                                             const QStringList& targetKeys, bool uniqueKeys = false) {
   std::vector<int> rowOfTarget;
-  if (!recordListRowsInOrder(model, targetKeys, rowOfTarget)) return std::nullopt;
+  if (!(uniqueKeys && recordListRowsWalked(model, target, rowOfTarget)) &&
+      !recordListRowsInOrder(model, targetKeys, rowOfTarget))
+    return std::nullopt;
   const int rows = model.rowCount();
   std::vector<char> stays(static_cast<size_t>(rows), 0);
   std::vector<int> changedRows;

@@ -85,9 +85,19 @@ ProductList ProductListFilters::applyTo(const ProductList& products, const std::
   // A search that holds the separator could match across two texts in the
   // joined one: it is looked for in each field on its own.
   const bool crossesTexts = folded.contains(QChar(SharedProduct::kSearchTextSeparator));
-  const QStringList* joined = texts && !folded.isEmpty() && !crossesTexts ? &texts->of(products) : nullptr;
+  const auto hasStatus = [&](const ProductRef& product) {
+    return statuses_.isEmpty() || statuses_.contains(product->status);
+  };
+  if (texts && !folded.isEmpty() && !crossesTexts) {
+    // The kept texts and searches of the list (ProductSearchTexts).
+    const std::vector<qsizetype>& positions = texts->positionsHolding(products, folded);
+    ProductList out;
+    out.reserve(static_cast<qsizetype>(positions.size()));
+    for (const qsizetype i : positions)
+      if (hasStatus(products[i])) out.append(products[i]);
+    return out;
+  }
   const auto found = [&](qsizetype i) {
-    if (joined) return (*joined)[i].contains(folded);
     const SharedProduct& product = *products[i];
     if (!crossesTexts) return product.foldedSearchText().contains(folded);
     const auto has = [&](const QString& field) { return field.toCaseFolded().contains(folded); };
@@ -96,7 +106,7 @@ ProductList ProductListFilters::applyTo(const ProductList& products, const std::
   };
   ProductList out;
   for (qsizetype i = 0; i < products.size(); ++i) {
-    if (!statuses_.isEmpty() && !statuses_.contains(products[i]->status)) continue;
+    if (!hasStatus(products[i])) continue;
     if (!folded.isEmpty() && !found(i)) continue;
     out.append(products[i]);
   }

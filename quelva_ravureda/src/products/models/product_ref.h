@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace ravureda {
 
@@ -45,13 +46,32 @@ using ProductList = QList<ProductRef>;
 // from the last one takes again only the texts of the products that
 // changed place or were replaced. Only the thread that owns the lists uses
 // it.
+//
+// It keeps the last searches over that list too, each with the positions
+// it found: a text searched again (a Backspace back to it) is not searched,
+// and a text that holds one searched before (the next key typed) is looked
+// for among that one's finds alone, since a text that does not hold the
+// shorter one cannot hold the longer. Another list forgets them.
 class ProductSearchTexts {
  public:
   [[nodiscard]] const QStringList& of(const ProductList& products);
+  // The positions in `products`, in their order, of those whose folded
+  // texts hold `folded` (a folded search without the separator).
+  [[nodiscard]] const std::vector<qsizetype>& positionsHolding(const ProductList& products, const QString& folded);
+
+  // How many searches are kept.
+  static constexpr size_t kSearchesKept = 16;
 
  private:
+  struct Search {
+    QString folded;
+    std::vector<qsizetype> positions;
+  };
+
   ProductList products_;
   QStringList texts_;
+  // The newest last.
+  std::vector<Search> searches_;
 };
 
 [[nodiscard]] ProductRef shareProduct(quelva::Product product);

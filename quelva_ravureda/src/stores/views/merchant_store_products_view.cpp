@@ -402,10 +402,14 @@ void MerchantStoreProductsView::syncRows(std::optional<ProductList> target) {
     rows_->forget();
     synced_.reset();
   }
+  // A bulk action's batches, its last one included (the state that ends
+  // it), change the rows at once.
+  const bool bulk = state.bulkRunning || bulkShown_;
+  bulkShown_ = state.bulkRunning;
   // An unchanged list asks the rows nothing: no sync, no repaint of rows.
   if (target.has_value() == synced_.has_value() && (!target || sameProducts(*target, *synced_))) return;
   synced_ = target;
-  rows_->sync(target);
+  rows_->sync(target, bulk ? ProductListRows::Motion::atOnce : ProductListRows::Motion::played);
   // The rows' next layout: of one height unless the sync started an effect
   // that grows or shrinks some.
   list_->setUniformItemSizes(delegate_->rowsShareHeight());

@@ -176,6 +176,8 @@ class MerchantStoreProductsView final : public QWidget {
   quint64 noticeShown_ = 0;
   // The holder's list the rows were last brought to.
   std::optional<ProductList> synced_;
+  // Whether the last state drawn had a bulk action running.
+  bool bulkShown_ = false;
   bool refreshing_ = false;
   // The last effects frame resized rows.
   bool rowsResized_ = false;

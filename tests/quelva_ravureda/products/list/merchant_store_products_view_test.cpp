@@ -51,6 +51,7 @@
 #include <QToolButton>
 #include <QWidgetAction>
 #include <QMenu>
+#include <QElapsedTimer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -643,8 +644,8 @@ TEST_F(ProductsFilterAreaViewTest, ARunningBulkActionShowsItsProgressAndStopsAtT
   ASSERT_TRUE(waitUntil([&] {
     return bloc->bulkProgress().done == 1 && !server().requests("PUT", QStringLiteral("/v1/products/p02")).isEmpty();
   }));
-  QCoreApplication::processEvents();
-  EXPECT_EQ(area.bulkProgressText()->text(), QStringLiteral("1 of 3 products done"));
+  // Shown within a frame.
+  EXPECT_TRUE(waitUntil([&] { return area.bulkProgressText()->text() == QStringLiteral("1 of 3 products done"); }));
   EXPECT_EQ(area.bulkProgressBar()->value(), 1);
   EXPECT_EQ(area.bulkProgressBar()->maximum(), 3);
   EXPECT_FALSE(area.statusChip()->isVisible());
@@ -665,6 +666,36 @@ TEST_F(ProductsFilterAreaViewTest, ARunningBulkActionShowsItsProgressAndStopsAtT
   EXPECT_TRUE(area.statusChip()->isVisible());
   EXPECT_FALSE(area.stopBulkButton()->isVisible());
   server().setClock(timing::systemClock());
+}
+
+// A bulk action's progress, told at each answered request, is drawn at most
+// once a display frame, and its end at once: over a hundred products the
+// bar moves no more often than the frames that passed allow.
+TEST_F(ProductsFilterAreaViewTest, ABulkActionShowsItsProgressAtMostOnceAFrame) {
+  constexpr int kProducts = 120;
+  setProducts(kProducts);
+  open();
+  while (bloc->state().products->size() < kProducts) {
+    const qsizetype before = bloc->state().products->size();
+    bloc->add(products_event::LoadMore{});
+    ASSERT_TRUE(waitUntil([&] { return bloc->state().products->size() > before && !bloc->state().isLoading(); }));
+  }
+  bloc->add(products_event::SelectAll{true});
+  ASSERT_TRUE(waitUntil([&] { return bloc->state().selection.size() == kProducts; }));
+  QProgressBar* bar = view->filterArea().bulkProgressBar();
+  int moves = 0;
+  QObject::connect(bar, &QProgressBar::valueChanged, bar, [&] { ++moves; });
+  int told = 0;
+  QObject::connect(bloc.get(), &ProductsBloc::bulkProgressChanged, bar, [&] { ++told; });
+  QElapsedTimer took;
+  took.start();
+  bloc->add(products_event::BulkUpdateStatus{quelva::ProductStatus::archived});
+  ASSERT_TRUE(waitUntil([&] { return bloc->state().notice.kind == ProductsNotice::Kind::bulkStatusChanged; }));
+  const qint64 frames = took.elapsed() / FramePace::kFrame.count();
+  EXPECT_GE(told, kProducts);
+  // The start and the end at once, else one a frame.
+  EXPECT_LE(moves, frames + 3) << told << " steps told in " << took.elapsed() << " ms";
+  EXPECT_FALSE(bar->isVisible());
 }
 
 // Cancel in the wide card shuts the card and leaves the screen where it is;

@@ -156,6 +156,89 @@ TEST_F(ProductListRowsTest, MoreThanTwentyChangesReplaceAtOnceWithTheirCounts) {
   EXPECT_EQ(rows.sync(narrowed), RecordListSync::unchanged);
 }
 
+// The holder's own products narrowed and widened by a search (the same
+// shared products, fewer or more of them, in their order), some changed
+// on the way (another product of the same id): the rows become the target
+// in runs, without a reset, the rows that stay keep their places and the
+// changed ones take their new product; the counts the line reports are the
+// real ones.
+TEST_F(ProductListRowsTest, ASearchNarrowingAndWideningTheHoldersProductsEditsTheRowsInRuns) {
+  const ProductList all = productRowsOf(0, 60);
+  const auto every = [&](int step, int offset = 0) {
+    ProductList out;
+    for (int i = offset; i < all.size(); i += step) out.append(all[i]);
+    return out;
+  };
+  const auto changed = [&](ProductList list, int at) {
+    quelva::Product product = *list[at];
+    product.name = QStringLiteral("changed");
+    list[at] = shareProduct(std::move(product));
+    return list;
+  };
+  struct Case {
+    const char* name;
+    ProductList before;
+    ProductList after;
+    QString counts;
+  };
+  const QList<Case> cases{
+      {"narrowed", all, every(2), QStringLiteral("toRemove=30 toInsert=0")},
+      {"narrowed further", every(2), every(10), QStringLiteral("toRemove=24 toInsert=0")},
+      {"widened", every(6), all, QStringLiteral("toRemove=0 toInsert=50")},
+      {"narrowed with a change", all, changed(every(2), 3), QStringLiteral("toRemove=30 toInsert=0")},
+      {"widened with a change", every(2), changed(all, 10), QStringLiteral("toRemove=0 toInsert=30")},
+      {"another part", every(2), every(2, 1), QStringLiteral("toRemove=30 toInsert=30")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rows.forget();
+    rows.sync(c.before);
+    settle();
+    take();
+    QSignalSpy resets(model.get(), &QAbstractItemModel::modelReset);
+    const QPersistentModelIndex first(model->index(0, 0));
+    rows.sync(c.after);
+    const QStringList events = take();
+    ASSERT_GE(events.size(), 2);
+    EXPECT_TRUE(events[1].contains(c.counts)) << events[1].toStdString();
+    QStringList expected;
+    for (const ProductRef& product : c.after) expected.append(product->id);
+    EXPECT_EQ(modelIds(), expected);
+    for (int row = 0; row < model->rowCount(); ++row)
+      EXPECT_EQ(model->recordAt(row), c.after[row]) << row;
+    EXPECT_EQ(model->rowOfId(expected.last()), model->rowCount() - 1);
+    if (c.before.first() == c.after.first()) {
+      EXPECT_TRUE(resets.isEmpty());
+      ASSERT_TRUE(first.isValid());
+      EXPECT_EQ(first.row(), 0);
+    }
+  }
+}
+
+// A bulk action's batches change the rows at once: the few rows that go
+// leave the model in one edit and play no exit, the rows into an empty
+// list play no entrance.
+TEST_F(ProductListRowsTest, AFewChangesAskedAtOnceAreNotPlayed) {
+  const ProductList all = productRowsOf(0, 30);
+  EXPECT_EQ(rows.sync(all.mid(0, 5), ProductListRows::Motion::atOnce), RecordListSync::replaced);
+  EXPECT_FALSE(effects.isRunning());
+  EXPECT_EQ(model->rowCount(), 5);
+  rows.sync(all);
+  settle();
+  take();
+  QSignalSpy removed(model.get(), &QAbstractItemModel::rowsRemoved);
+  ProductList fewer = all;
+  fewer.remove(3, 4);
+  EXPECT_EQ(rows.sync(fewer, ProductListRows::Motion::atOnce), RecordListSync::edited);
+  EXPECT_FALSE(effects.hasLeaving());
+  EXPECT_FALSE(effects.isRunning());
+  EXPECT_EQ(removed.size(), 1);
+  EXPECT_EQ(model->rowCount(), 26);
+  const QStringList events = take();
+  ASSERT_GE(events.size(), 2);
+  EXPECT_EQ(events[1], QStringLiteral("sync_path path=full_replace reason=at_once toRemove=4 toInsert=0 resetCounter=3"));
+}
+
 TEST_F(ProductListRowsTest, TwentyMoreAfterTwentyComeInWithoutTheStaggeredEntrance) {
   rows.sync(productRowsOf(0, 20));
   settle();

@@ -98,8 +98,15 @@ TEST(ProductListFilters, KeptSearchTextsFollowTheListSearched) {
   const ProductList other = shareProducts({sampleListProduct("q1", "Karakou", ProductStatus::published)});
   const ProductList copy = first;
   const ProductList lists[] = {first, copy, replaced, moved, grown, shrunk, {}, other, first};
-  const QStringList searches{QStringLiteral("caftan"), QStringLiteral("KARAKOU"), QStringLiteral("robe"),
-                             QStringLiteral("p"), QStringLiteral("nothing")};
+  // Typed key by key, taken back, and typed anew over each list: the
+  // searches kept over a list find what a search of the whole list finds.
+  const QStringList searches{QStringLiteral("c"),      QStringLiteral("ca"),      QStringLiteral("caf"),
+                             QStringLiteral("caftan"), QStringLiteral("caftanx"), QStringLiteral("caftan"),
+                             QStringLiteral("ca"),     QStringLiteral("KARAKOU"), QStringLiteral("robe"),
+                             QStringLiteral("p"),      QStringLiteral("p1"),      QStringLiteral("nothing"),
+                             QStringLiteral("o"),      QStringLiteral("ro"),      QStringLiteral("rob"),
+                             QStringLiteral("b"),      QStringLiteral("br"),      QStringLiteral("bro"),
+                             QStringLiteral("c")};
   const auto published = ProductListFilters().copyWith({.statuses = QList<ProductStatus>{ProductStatus::published}});
   ProductSearchTexts texts;
   for (size_t l = 0; l < std::size(lists); ++l) {

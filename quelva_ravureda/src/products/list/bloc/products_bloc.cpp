@@ -407,6 +407,12 @@ void ProductsBloc::bulkStepDone() {
   if (!bulk_ || bulk_->gathered() == 0) return;
   const qsizetype listed = state().products ? state().products->size() : 0;
   if (bulk_->gathered() * kBulkBatchShare < listed) return;
+  bulkBatches_.request();
+}
+
+void ProductsBloc::writeBulkBatch() {
+  // The action may have ended meanwhile, its last batch written.
+  if (isClosed() || !bulk_ || bulk_->gathered() == 0) return;
   ProductsState next = state();
   writeBulkChanges(next);
   guard().setState(std::move(next));

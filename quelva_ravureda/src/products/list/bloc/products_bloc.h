@@ -21,7 +21,9 @@
 //   stops them. Their changes reach the list in batches: a batch is written
 //   once an eighth of the list's length has gathered, and the rest when the
 //   action ends (so a failure half way leaves only what still exists), each
-//   batch in one pass over the list. A bulk action over N products thus
+//   batch in one pass over the list, and at most one batch a display frame
+//   (FramePace: requests answered faster than frames wait for the frame's
+//   end), so that the rows are edited and drawn once a frame at the most. A bulk action over N products thus
 //   costs O(N) in all, where a pass for each product would cost O(N²). Its
 //   progress is told apart from the state (bulkProgressChanged), since the
 //   state's every change redraws the table. While one runs, another is
@@ -31,6 +33,7 @@
 //   be recovered from it).
 
 #include "quelva_ravureda/src/core/bloc.h"
+#include "quelva_ravureda/src/core/frame_pace.h"
 #include "quelva_ravureda/src/products/list/bloc/products_event.h"
 #include "quelva_ravureda/src/products/list/bloc/products_state.h"
 #include "timing/clock.h"
@@ -128,6 +131,8 @@ class ProductsBloc final : public Bloc<ProductsState, ProductsEvent> {
   // One request of the bulk action answered: the progress moves on, and the
   // gathered changes are written when they come to their share of the list.
   void bulkStepDone();
+  // The gathered changes written to the list as one new state.
+  void writeBulkBatch();
   // Writes the bulk action's gathered deletions and announced updates into
   // `next` in one pass over its list.
   void writeBulkChanges(ProductsState& next);
@@ -153,6 +158,8 @@ class ProductsBloc final : public Bloc<ProductsState, ProductsEvent> {
   // The running bulk action, shared with its requests (which go on when the
   // screen has gone).
   std::shared_ptr<ProductsBulkRun> bulk_;
+  // The running bulk action's batches: written at most once a frame.
+  FramePace bulkBatches_{this, [this] { writeBulkBatch(); }};
   QMetaObject::Connection createdListener_;
   QMetaObject::Connection updatedListener_;
   QMetaObject::Connection categoryCreatedListener_;

@@ -89,8 +89,21 @@ ProductListSyncPlan planProductListSync(const ProductListIds& current, const Pro
     const bool currentShorter = current.size < target.size;
     const ProductListIds& shorter = currentShorter ? current : target;
     const ProductListIds& longer = currentShorter ? target : current;
+    // A narrowing or a widening keeps the shorter list's ids in their
+    // order: one walk down both finds them all, with no set.
     qsizetype common = 0;
-    if (shorter.size > 0) {
+    const auto inOrder = [&] {
+      qsizetype j = 0;
+      for (qsizetype i = 0; i < shorter.size; ++i) {
+        const QString& id = shorter.at(i);
+        while (j < longer.size && longer.at(j) != id) ++j;
+        if (j++ == longer.size) return false;
+      }
+      return true;
+    };
+    if (inOrder()) {
+      common = shorter.size;
+    } else if (shorter.size > 0) {
       const QSet<QString> few = setOf(shorter);
       for (qsizetype i = 0; i < longer.size; ++i) common += few.contains(longer.at(i)) ? 1 : 0;
     }
@@ -148,7 +161,7 @@ void ProductListRows::log(const QString& event, const ProductsListLogEntries& en
   if (sink_) sink_(line);
 }
 
-RecordListSync ProductListRows::sync(const std::optional<ProductList>& target) {
+RecordListSync ProductListRows::sync(const std::optional<ProductList>& target, Motion motion) {
   ++syncCount_;
   if (!target) return RecordListSync::unchanged;
   // Read in place: the shown rows' ids are read before the model changes.
@@ -161,12 +174,22 @@ RecordListSync ProductListRows::sync(const std::optional<ProductList>& target) {
                                      {QStringLiteral("listState"), QStringLiteral("mounted")},
                                      {QStringLiteral("currentIds"), productsIdsPreviewOf(current)},
                                      {QStringLiteral("targetIds"), productsIdsPreviewOf(targetIds)}});
-  const ProductListSyncPlan plan = planProductListSync(current, targetIds);
+  ProductListSyncPlan plan = planProductListSync(current, targetIds);
+  using Path = ProductListSyncPlan::Path;
+  if (motion == Motion::atOnce && plan.path != Path::noop && plan.path != Path::fullReplace) {
+    log(QStringLiteral("sync_path"), {{QStringLiteral("path"), QStringLiteral("full_replace")},
+                                      {QStringLiteral("reason"), QStringLiteral("at_once")},
+                                      {QStringLiteral("toRemove"), QString::number(plan.removeCount)},
+                                      {QStringLiteral("toInsert"), QString::number(plan.insertCount)},
+                                      {QStringLiteral("resetCounter"), QString::number(generation_ + 1)}});
+    plan.path = Path::fullReplaceAtOnce;
+  }
   // Only the first rows play an entrance.
   const QStringList entering = productsFirstIds(targetIds, RecordListEffects::kEntranceRows);
   const RecordListSyncLimits limits{kProductListMaxAnimatedChanges};
-  using Path = ProductListSyncPlan::Path;
   switch (plan.path) {
+    case Path::fullReplaceAtOnce:
+      break;
     case Path::noop:
       log(QStringLiteral("sync_path"),
           {{QStringLiteral("path"), QStringLiteral("noop")}, {QStringLiteral("reason"), QStringLiteral("current_eq_target")}});
@@ -237,14 +260,16 @@ RecordListSync ProductListRows::sync(const std::optional<ProductList>& target) {
     QStringList keys;
     keys.reserve(targetIds.size);
     for (qsizetype i = 0; i < targetIds.size; ++i) keys.append(targetIds.at(i));
-    if (const std::optional<RecordListSync> edited = editRecordList<ProductRef>(model_, *target, keys)) {
-      effects_.playEntrances(entering);
+    // The holder keeps one product per id.
+    if (const std::optional<RecordListSync> edited = editRecordList<ProductRef>(model_, *target, keys, true)) {
+      if (motion == Motion::played) effects_.playEntrances(entering);
       return *edited;
     }
   }
   // The holder keeps one product per id.
   model_.setUniqueRecords(*target);
-  effects_.playEntrances(entering);
+  // Rows changed at once come in without an entrance.
+  if (motion == Motion::played) effects_.playEntrances(entering);
   return RecordListSync::replaced;
 }
 

@@ -3,7 +3,8 @@
 // show: up to 20 removals and insertions are played one by one (rows grow
 // in and fade out), more changes or an emptied list replace the rows at
 // once, an unchanged list changes nothing; the first rows of a fresh list
-// enter one after another. Each step is a "[ProductsList]" line of the
+// enter one after another. A sync asked at once (a bulk action's batches)
+// changes the rows at once whatever their number, without entrances. Each step is a "[ProductsList]" line of the
 // developer log.
 
 #include "quelva/products/product.h"
@@ -47,7 +48,8 @@ using ProductsListLogEntries = QList<std::pair<QString, QString>>;
 // change. Positions (removals descending, insertions ascending) only for the
 // played paths.
 struct ProductListSyncPlan {
-  enum class Path { noop, emptyToFull, fullReplace, fullReplaceClear, removalsInsertions };
+  // fullReplaceAtOnce: a change the plan would play, asked at once.
+  enum class Path { noop, emptyToFull, fullReplace, fullReplaceClear, removalsInsertions, fullReplaceAtOnce };
   Path path = Path::noop;
   QList<int> removals;
   QList<int> insertions;
@@ -69,8 +71,13 @@ class ProductListRows {
   // leaving row until its effect tells the owner it has left.
   ProductListRows(ProductListModel& model, RecordListEffects& effects);
 
+  // How the rows change: played (the few changes of a merchant's step), or
+  // at once whatever their number (a bulk action's batches, which come
+  // once a frame: rows that faded out one by one would draw every row's
+  // exit and take each out of the model on its own).
+  enum class Motion { played, atOnce };
   // Brings the rows to `target` (none before the first reply: no rows).
-  RecordListSync sync(const std::optional<ProductList>& target);
+  RecordListSync sync(const std::optional<ProductList>& target, Motion motion = Motion::played);
   // Refresh: the next sync inserts every row again with its entrance.
   void forget();
   [[nodiscard]] int syncCount() const { return syncCount_; }

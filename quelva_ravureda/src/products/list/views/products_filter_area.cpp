@@ -219,7 +219,14 @@ ProductsFilterArea::ProductsFilterArea(ProductsBloc& bloc, PreferencesStore* pre
   selection->addWidget(stopBulk_);
   deleteChip_ = chip(QStringLiteral("productsBulkDelete"), LineIcon::trash);
   statusChip_ = chip(QStringLiteral("productsBulkStatus"), LineIcon::checkCircleOutline);
-  connect(&bloc_, &ProductsBloc::bulkProgressChanged, this, &ProductsFilterArea::showBulkProgress);
+  connect(&bloc_, &ProductsBloc::bulkProgressChanged, this, [this] {
+    const ProductsBulkProgress progress = bloc_.bulkProgress();
+    if (progress.total == 0 || progress.done == 0 || progress.stopping) {
+      bulkProgressPace_.now();
+    } else {
+      bulkProgressPace_.request();
+    }
+  });
   deleteMenu_ = new QMenu(this);
   deleteMenu_->setObjectName(QStringLiteral("productsBulkDeleteMenu"));
   QAction* deleteEntry = deleteMenu_->addAction(QString());

@@ -9,6 +9,7 @@
 // change.
 
 #include "quelva/products/product.h"
+#include "quelva_ravureda/src/core/frame_pace.h"
 #include "quelva_ravureda/src/core/resource/saved_filter.h"
 #include "quelva_ravureda/src/products/list/bloc/products_state.h"
 #include "quelva_ravureda/src/products/views/products_smart_filter_bar.h"
@@ -126,6 +127,9 @@ class ProductsFilterArea final : public FilterFaces {
   QMenu* statusMenu_ = nullptr;
   QLabel* bulkProgressText_ = nullptr;
   QProgressBar* bulkProgressBar_ = nullptr;
+  // A bulk action tells its progress at each answered request; it is shown
+  // once a frame (its start, stop and end at once).
+  FramePace bulkProgressPace_{this, [this] { showBulkProgress(); }};
   QPushButton* stopBulk_ = nullptr;
   QWidget* filterRow_ = nullptr;
   ProductsSmartFilterBar* bar_ = nullptr;
