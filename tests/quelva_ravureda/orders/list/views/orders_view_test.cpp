@@ -132,7 +132,9 @@ TEST_F(OrdersViewTest, ListsTheStoresOrdersNewestFirstGroupedByDayAndFollowsTheC
   test_support::keepScreenshot(view->grab().toImage(), QStringLiteral("orders_view_1000_en"));
 
   const QString channel = QStringLiteral("stores/%1/orders").arg(kViewStore);
-  const quelva::Json created = orderJson(QStringLiteral("ord_live"), QStringLiteral("2020-01-01T10:00:00.000Z"));
+  // Made now, as a created order is: the newest.
+  const quelva::Json created =
+      orderJson(QStringLiteral("ord_live"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
   // Told again until it shows: the double takes the subscription a moment
   // before the screen listens to it; "created" and "deleted" are idempotent.
   const auto pushUntil = [&](const char* event, const std::function<bool()>& shown) {
