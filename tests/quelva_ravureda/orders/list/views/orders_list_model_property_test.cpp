@@ -24,6 +24,7 @@
 #include "testing/fake_platform/order_generator.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -86,32 +87,30 @@ class OrdersListWalk : public testing_orders::OrdersScreenFixture {
     view->show();
     RC_ASSERT(waitUntil([&] { return bloc.state().orders && holderIdle(bloc) && bloc.orderEvents(); }));
     RC_ASSERT(waitUntil([&] { return bloc.orderEvents()->isJoined(); }));
-    for (const Json& order : server().collection(QStringLiteral("orders")))
-      if (QString::fromStdString(order.value("storeId", "")) == kStore) {
-        marker = QString::fromStdString(order["id"].get<std::string>());
-        break;
-      }
     listener = std::make_unique<QObject>();
     QObject::connect(bloc.orderEvents(), &quelva::StoreOrderEvents::changed, listener.get(),
-                     [this](const quelva::OrderChange& change) {
-                       if (change.order && change.orderId == marker && change.order->internalNote)
-                         markSeen = *change.order->internalNote;
-                     });
+                     [this](const quelva::OrderChange&) { ++told; });
     settle("opened");
 
-    const int steps = *rc::gen::inRange(1, 16);
-    for (int step = 0; step < steps; ++step) {
-      switch (*rc::gen::inRange(0, 10)) {
-        case 0: chooseTab(*rc::gen::inRange(0, 8)); break;
-        case 1: search(QString::fromLatin1(kSearches[*rc::gen::inRange<size_t>(0, std::size(kSearches))])); break;
+    // Each step: what is done, and two numbers that choose among what it
+    // can do (a tab, a text, a card, a status, an order of the store). A
+    // list, so that a failing run shrinks to the steps that matter.
+    using Step = std::tuple<int, int, int>;
+    const auto steps = *rc::gen::resize(
+        14, rc::gen::container<std::vector<Step>>(
+                rc::gen::tuple(rc::gen::inRange(0, 10), rc::gen::inRange(0, 400), rc::gen::inRange(0, 400))));
+    for (const auto& [kind, a, b] : steps) {
+      switch (kind) {
+        case 0: chooseTab(a % 8); break;
+        case 1: search(QString::fromLatin1(kSearches[size_t(a) % std::size(kSearches)])); break;
         case 2:
         case 3: loadMore(); break;
-        case 4: tick(*rc::gen::inRange(0, 6)); break;
-        case 5: changeOne(*rc::gen::inRange(0, 6), *rc::gen::inRange(0, 6)); break;
-        case 6: changeSelected(*rc::gen::inRange(0, 7)); break;
-        case 7: createElsewhere(*rc::gen::inRange(0, 7), *rc::gen::inRange(0, 4)); break;
-        case 8: updateElsewhere(*rc::gen::inRange(0, 400), *rc::gen::inRange(0, 11)); break;
-        case 9: deleteElsewhere(*rc::gen::inRange(0, 400)); break;
+        case 4: tick(a % 7); break;
+        case 5: changeOne(a % 6, b % 6); break;
+        case 6: changeSelected(a % 7); break;
+        case 7: createElsewhere(a % 7, b % 4); break;
+        case 8: updateElsewhere(a, b % 11); break;
+        case 9: deleteElsewhere(a); break;
       }
     }
   }
@@ -177,6 +176,15 @@ class OrdersListWalk : public testing_orders::OrdersScreenFixture {
     return true;
   }
   void tick(int pick) {
+    if (pick == 6) {
+      // "Select all", on the filter row while nothing is selected.
+      auto* all = view->findChild<QCheckBox*>(QStringLiteral("selectAll"));
+      if (!all || !all->isVisible()) return;
+      RC_LOG() << "select all\n";
+      common_views_test::pressOnScreen(all);
+      RC_ASSERT(!::testing::Test::HasFatalFailure());
+      return settle("select all");
+    }
     RC_LOG() << "tick " << pick;
     const bool pressed = pressCard(pick, OrderCardPart::checkbox);
     RC_LOG() << "\n";
@@ -197,6 +205,7 @@ class OrdersListWalk : public testing_orders::OrdersScreenFixture {
     common_views_test::pressMenuEntry(menu, chosen);
     RC_ASSERT(!::testing::Test::HasFatalFailure());
     RC_ASSERT(waitUntil([&] { return bloc.state().notice.serial > notices; }));
+    ++changes;
     settle("status of one");
   }
   void changeSelected(int to) {
@@ -205,6 +214,7 @@ class OrdersListWalk : public testing_orders::OrdersScreenFixture {
     RC_LOG() << "status of " << bloc.state().selected.size() << " selected to " << quelva::enumText(target).toStdString()
              << "\n";
     const quint64 notices = bloc.state().notice.serial;
+    const qsizetype selected = bloc.state().selected.size();
     common_views_test::chooseInMenuOf(
         view->selectionBar().findChild<QToolButton*>(QStringLiteral("ordersMoreButton")),
         {common_views_test::entryNamed(QStringLiteral("ordersChangeStatus")),
@@ -220,6 +230,7 @@ class OrdersListWalk : public testing_orders::OrdersScreenFixture {
     common_views_test::pressOnScreen(dialog->shell().submitButton());
     RC_ASSERT(!::testing::Test::HasFatalFailure());
     RC_ASSERT(waitUntil([&] { return bloc.state().notice.serial > notices; }));
+    changes += int(selected);
     settle("status of the selection");
   }
 
@@ -235,6 +246,7 @@ class OrdersListWalk : public testing_orders::OrdersScreenFixture {
     const int code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     reply->deleteLater();
     RC_ASSERT(code >= 200 && code < 300);
+    ++changes;
     return bytes.isEmpty() ? Json() : Json::parse(bytes.toStdString());
   }
   [[nodiscard]] QList<Json> storeOrders() {
@@ -267,8 +279,7 @@ class OrdersListWalk : public testing_orders::OrdersScreenFixture {
     settle("updated elsewhere");
   }
   void deleteElsewhere(int at) {
-    QList<Json> orders = storeOrders();
-    orders.removeIf([&](const Json& order) { return QString::fromStdString(order["id"].get<std::string>()) == marker; });
+    const QList<Json> orders = storeOrders();
     if (orders.isEmpty()) return;
     const std::string id = orders[at % orders.size()]["id"].get<std::string>();
     RC_LOG() << "deleted elsewhere " << id << "\n";
@@ -277,13 +288,10 @@ class OrdersListWalk : public testing_orders::OrdersScreenFixture {
   }
 
   // ---- the check after each step ----
-  // Every message sent before now has reached the screen (the channel is
-  // ordered: a change of the marker order made now comes after them), and
-  // the holder and the rows are still.
+  // Every change made so far has reached the screen (each one sends one
+  // message on the store's channel), and the holder and the rows are still.
   void settle(const char* step) {
-    const QString note = QStringLiteral("mark %1").arg(++marks);
-    otherClient("PUT", QStringLiteral("/orders/") + marker, Json{{"internalNote", note.toStdString()}});
-    RC_ASSERT(waitUntil([&] { return markSeen == note; }));
+    RC_ASSERT(waitUntil([&] { return told == changes; }));
     RC_ASSERT(waitUntil([&] { return holderIdle(bloc) && shownRows() == holderRows(); }));
     test_support::drainEvents();
     expectThePlatforms(step);
@@ -345,19 +353,21 @@ class OrdersListWalk : public testing_orders::OrdersScreenFixture {
 
   QNetworkAccessManager network;
   std::unique_ptr<QObject> listener;
-  QString marker;
-  QString markSeen;
-  int marks = 0;
+  // The changes made (by the screen or the other client) and the messages
+  // of the store's channel that reached the screen.
+  int changes = 0;
+  int told = 0;
   // The query as the merchant set it.
   std::optional<quelva::OrderStatus> status;
   QString searched;
 };
 
-// A few runs of up to fifteen steps: each opens the screen over its own
-// double (a run takes about a second).
+// Three runs of up to fourteen steps: each opens the screen over its own
+// double, and each step waits for the platform's answers (a run takes one to
+// three seconds).
 TEST(OrdersListModelProperty, RowsAndCountsAreThePlatformsAfterEveryStep) {
   rc::detail::TestParams params = rc::detail::configuration().testParams;
-  params.maxSuccess = std::min(params.maxSuccess, 4);
+  params.maxSuccess = std::min(params.maxSuccess, 3);
   rc::detail::TestMetadata metadata;
   metadata.id = "OrdersListModelProperty/RowsAndCountsAreThePlatformsAfterEveryStep";
   const auto result = rc::detail::checkTestable(
