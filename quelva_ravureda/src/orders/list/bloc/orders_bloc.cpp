@@ -521,13 +521,14 @@ void OrdersBloc::putOrder(const OrderRef& order) {
   countChange(next, before, order);
   // An order not seen before, older than the pages read: whether it was
   // counted is not known here.
-  const bool totalKnown = before || !now.hasMore || placeAmongLoaded(*order) >= 0;
+  const qsizetype placeByTime = before ? -1 : placeAmongLoaded(*order);
+  const bool totalKnown = before || !now.hasMore || placeByTime >= 0;
   const bool inQuery = counted == next.search ? isCounted : inOrdersQuery(*order, next.filters, next.search);
   // A search's earlier lists would give the order back as it was.
   narrowedFrom_.clear();
   narrowedOrders_.clear();
   // Held from now on: counted, and at a place among the pages read.
-  const qsizetype place = found || !isCounted ? -1 : placeAmongLoaded(*order);
+  const qsizetype place = found || !isCounted ? -1 : before ? placeAmongLoaded(*order) : placeByTime;
   const bool held = isCounted && (found || place >= 0);
   if (held) known_.remove(order->id);
   else known_.insert(order->id, order);
@@ -616,9 +617,10 @@ bool OrdersBloc::idle() const {
 
 qsizetype OrdersBloc::placeAmongLoaded(const Order& order) const {
   const OrderList& loaded = state().orders.value_or(OrderList{});
-  // Newest first; before the orders made at the same time.
-  const auto at = std::find_if(loaded.cbegin(), loaded.cend(),
-                               [&](const OrderRef& held) { return held && !(order.createdAt < held->createdAt); });
+  // Newest first (the platform's order, kept by every change): the first
+  // one not newer, found by halves; before the orders made at the same time.
+  const auto at = std::partition_point(loaded.cbegin(), loaded.cend(),
+                                       [&](const OrderRef& held) { return !held || order.createdAt < held->createdAt; });
   if (at == loaded.cend()) return state().hasMore ? -1 : loaded.size();
   return at - loaded.cbegin();
 }

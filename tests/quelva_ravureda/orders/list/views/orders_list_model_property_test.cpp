@@ -222,10 +222,7 @@ class OrdersListWalk : public testing_orders::OrdersScreenFixture {
     RC_ASSERT(!::testing::Test::HasFatalFailure());
     FormDialog* dialog = nullptr;
     RC_ASSERT(waitUntil([&] {
-      for (QWidget* widget : QApplication::allWidgets())
-        if (widget->objectName() == QLatin1String("ordersChangeStatusDialog") && widget->isVisible())
-          dialog = qobject_cast<FormDialog*>(widget);
-      return dialog != nullptr;
+      return (dialog = testing_orders::shownNamed<FormDialog>(QStringLiteral("ordersChangeStatusDialog"))) != nullptr;
     }));
     common_views_test::pressOnScreen(dialog->shell().submitButton());
     RC_ASSERT(!::testing::Test::HasFatalFailure());

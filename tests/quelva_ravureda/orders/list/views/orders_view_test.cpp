@@ -1358,10 +1358,7 @@ TEST_F(OrdersViewTest, OrdersMovedOffTheTabLeaveItAndLoadMoreGoesOnWhereThePlatf
        common_views_test::entryNamed(QStringLiteral("ordersStatusTo_accepted"))}));
   FormDialog* dialog = nullptr;
   ASSERT_TRUE(waitUntil([&] {
-    for (QWidget* widget : QApplication::allWidgets())
-      if (widget->objectName() == QLatin1String("ordersChangeStatusDialog") && widget->isVisible())
-        dialog = qobject_cast<FormDialog*>(widget);
-    return dialog != nullptr;
+    return (dialog = testing_orders::shownNamed<FormDialog>(QStringLiteral("ordersChangeStatusDialog")));
   }));
   ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(dialog->shell().submitButton()));
   ASSERT_TRUE(waitUntil([&] { return bloc.state().notice.serial > notices; }));
