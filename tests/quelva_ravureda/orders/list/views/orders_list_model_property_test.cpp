@@ -97,7 +97,7 @@ class OrdersListWalk : public testing_orders::OrdersScreenFixture {
     // list, so that a failing run shrinks to the steps that matter.
     using Step = std::tuple<int, int, int>;
     const auto steps = *rc::gen::resize(
-        14, rc::gen::container<std::vector<Step>>(
+        18, rc::gen::container<std::vector<Step>>(
                 rc::gen::tuple(rc::gen::inRange(0, 10), rc::gen::inRange(0, 400), rc::gen::inRange(0, 400))));
     for (const auto& [kind, a, b] : steps) {
       switch (kind) {
@@ -359,12 +359,12 @@ class OrdersListWalk : public testing_orders::OrdersScreenFixture {
   QString searched;
 };
 
-// Three runs of up to fourteen steps: each opens the screen over its own
-// double, and each step waits for the platform's answers (a run takes one to
-// three seconds).
+// Two runs of up to eighteen steps (RC_PARAMS="max_success=N" asks for
+// fewer): each opens the screen over its own double, and each step waits for
+// the platform's answers (a run takes one to four seconds).
 TEST(OrdersListModelProperty, RowsAndCountsAreThePlatformsAfterEveryStep) {
   rc::detail::TestParams params = rc::detail::configuration().testParams;
-  params.maxSuccess = std::min(params.maxSuccess, 3);
+  params.maxSuccess = std::min(params.maxSuccess, 2);
   rc::detail::TestMetadata metadata;
   metadata.id = "OrdersListModelProperty/RowsAndCountsAreThePlatformsAfterEveryStep";
   const auto result = rc::detail::checkTestable(
