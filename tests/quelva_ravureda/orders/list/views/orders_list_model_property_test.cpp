@@ -18,6 +18,7 @@
 #include "quelva_ravureda/src/orders/list/views/orders_selection_bar.h"
 #include "quelva_ravureda/src/orders/list/views/orders_view.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
+#include "quelva_ravureda/src/widgets/record_list_effects.h"
 #include "tests/quelva_ravureda/orders/orders_screen_fixture.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
@@ -95,10 +96,12 @@ class OrdersListWalk : public testing_orders::OrdersScreenFixture {
     // Each step: what is done, and two numbers that choose among what it
     // can do (a tab, a text, a card, a status, an order of the store). A
     // list, so that a failing run shrinks to the steps that matter.
+    // Up to fourteen steps, each of its numbers over its whole range
+    // whatever the run's size (inRange narrows with the size).
     using Step = std::tuple<int, int, int>;
+    const auto whole = [](int end) { return rc::gen::resize(rc::kNominalSize, rc::gen::inRange(0, end)); };
     const auto steps = *rc::gen::resize(
-        18, rc::gen::container<std::vector<Step>>(
-                rc::gen::tuple(rc::gen::inRange(0, 10), rc::gen::inRange(0, 400), rc::gen::inRange(0, 400))));
+        14, rc::gen::container<std::vector<Step>>(rc::gen::tuple(whole(10), whole(400), whole(400))));
     for (const auto& [kind, a, b] : steps) {
       switch (kind) {
         case 0: chooseTab(a % 8); break;
@@ -162,6 +165,8 @@ class OrdersListWalk : public testing_orders::OrdersScreenFixture {
   }
   // Presses a part of the `pick`-th whole card; false when there is none.
   bool pressCard(int pick, OrderCardPart part) {
+    // The rows stand where they are drawn: the press lands as aimed.
+    RC_ASSERT(waitUntil([&] { return !view->listEffects().isRunning(); }));
     const QList<int> rows = wholeRows();
     if (rows.isEmpty()) return false;
     const int row = rows[pick % rows.size()];
@@ -359,7 +364,7 @@ class OrdersListWalk : public testing_orders::OrdersScreenFixture {
   QString searched;
 };
 
-// Two runs of up to eighteen steps (RC_PARAMS="max_success=N" asks for
+// Two runs of up to fourteen steps (RC_PARAMS="max_success=N" asks for
 // fewer): each opens the screen over its own double, and each step waits for
 // the platform's answers (a run takes one to four seconds).
 TEST(OrdersListModelProperty, RowsAndCountsAreThePlatformsAfterEveryStep) {
