@@ -384,7 +384,6 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
     const QString storeId = router->currentMatch().pathParameter(QStringLiteral("storeId"));
     router->go(storeLocation(storeId, {QStringLiteral("orders"), orderId}));
   };
-  orders.storeSummary = [stores = &stores] { return stores->state().summary; };
   orders.watchStores = [stores = &stores](QObject* context, std::function<void()> changed) {
     QObject::connect(stores, &BlocBase::stateChanged, context, std::move(changed));
   };

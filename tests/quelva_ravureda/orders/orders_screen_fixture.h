@@ -11,11 +11,23 @@
 #include "tests/support/async_helpers.h"
 #include "tests/support/fresh_quelva_fixture.h"
 
+#include <QApplication>
+#include <QWidget>
+
 #include <memory>
 
 namespace ravureda::testing_orders {
 
 inline const QString kScreenStore = QStringLiteral("sto_atlas01");
+
+// The shown widget of that object name (a dialog, a menu's window); null
+// while none shows.
+template <typename T>
+[[nodiscard]] T* shownNamed(const QString& name) {
+  for (QWidget* widget : QApplication::allWidgets())
+    if (widget->objectName() == name && widget->isVisible()) return qobject_cast<T*>(widget);
+  return nullptr;
+}
 
 class OrdersScreenFixture : public test_support::FreshQuelvaTest {
  protected:

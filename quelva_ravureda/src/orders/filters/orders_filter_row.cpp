@@ -373,14 +373,18 @@ void installOrderFilterRegions(QWidget& tabsSlot, QWidget& filterSlot, OrdersBlo
     OrdersStatusTabsInput input;
     input.filters = held.filters;
     input.store = store;
-    input.summary = session.storeSummary ? session.storeSummary() : std::nullopt;
-    // "All" counts the store's orders: while a status tab narrows the list,
-    // the holder's total is that tab's, and the summary's is the store's.
+    // Every count from the list's holder: the tabs count the store's orders
+    // by status as it keeps them. "All" counts the list while no tab
+    // narrows it, and the store's orders while one does.
+    if (held.counts) {
+      input.summary.emplace();
+      input.summary->orders = *held.counts;
+    }
     const bool byStatus = held.filters.status || held.filters.customStatus;
     if (!byStatus)
       input.total = held.total;
-    else if (input.summary)
-      input.total = input.summary->orders.total;
+    else if (held.counts)
+      input.total = held.counts->total;
     input.onChange = [holder](const OrderListFilters& next) {
       if (holder) holder->add(orders_event::SetFilters{next});
     };
@@ -403,7 +407,7 @@ void installOrderFilterRegions(QWidget& tabsSlot, QWidget& filterSlot, OrdersBlo
     row->setState(std::move(state));
   };
   QObject::connect(&bloc, &OrdersBloc::stateChanged, row, render);
-  // The counts come from the stores holder's summary.
+  // The store's custom statuses come from the stores holder.
   if (session.watchStores) session.watchStores(row, render);
   render();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The row of status tabs above the orders list: a back button, "All", then
-// the seven order statuses with their counts from the store summary, or,
+// the seven order statuses with the store's counts (the orders holder's), or,
 // when the store works with custom statuses, one tab per enabled custom
 // status. A tap hands changed filters to the screen, which reloads.
 
@@ -27,7 +27,8 @@ namespace ravureda {
 struct OrdersStatusTabsInput {
   OrderListFilters filters;
   std::optional<quelva::Store> store;
-  // The stores holder's summary; none: no count badges on the status tabs.
+  // The store's orders by status, as the orders holder keeps them; none: no
+  // count badges on the status tabs.
   std::optional<quelva::StoreSummary> summary;
   // The orders holder's total; none: no badge on "All".
   std::optional<qint64> total;

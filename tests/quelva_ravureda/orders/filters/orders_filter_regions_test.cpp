@@ -55,7 +55,6 @@ class OrdersFilterRegionsTest : public testing_orders::OrdersScreenFixture {
  protected:
   void SetUp() override {
     OrdersScreenFixture::SetUp();
-    session.storeSummary = [this] { return summary; };
     session.watchStores = [this](QObject* context, std::function<void()> changed) {
       storeWatchers.append({context, std::move(changed)});
     };
@@ -93,27 +92,32 @@ class OrdersFilterRegionsTest : public testing_orders::OrdersScreenFixture {
     return values;
   }
 
-  std::optional<quelva::StoreSummary> summary;
+  // The store's orders of `status` as the double holds them; none: all.
+  [[nodiscard]] qint64 storeCount(std::optional<const char*> status = std::nullopt) {
+    qint64 count = 0;
+    for (const auto& order : server().collection(QStringLiteral("orders")))
+      if (order.value("storeId", "") == kRegionsStore.toStdString() && (!status || order.value("status", "") == *status))
+        ++count;
+    return count;
+  }
 };
 
-TEST_F(OrdersFilterRegionsTest, StatusTabsShowTheSummaryCountsAndNarrowByStatus) {
-  quelva::StoreSummary counts;
-  counts.orders.pending = 12;
-  counts.orders.review = 3;
-  counts.orders.draft = 0;
-  summary = counts;
+// The tabs count the store's orders by status as the list's holder keeps
+// them (read from the platform when the screen opens).
+TEST_F(OrdersFilterRegionsTest, StatusTabsShowTheStoresCountsAndNarrowByStatus) {
   // The sample store works with custom statuses; this one does not.
   if (store.configs) store.configs->customStatusEnabled = false;
   open();
+  ASSERT_TRUE(waitUntil([&] { return tabs().tabs().value(2) && tabs().tabs()[2]->count(); }));
   const QList<OrderStatusTab*> all = tabs().tabs();
   ASSERT_EQ(all.size(), 8);
   EXPECT_EQ(all[0]->name(), QStringLiteral("All"));
   EXPECT_TRUE(all[0]->isSelected());
   EXPECT_EQ(all[0]->count(), bloc.state().total);
-  EXPECT_EQ(all[1]->count(), 0) << "a count of 0 still shows";
+  EXPECT_EQ(all[1]->count(), storeCount("draft"));
   EXPECT_EQ(all[2]->name(), QStringLiteral("New"));
-  EXPECT_EQ(all[2]->count(), 12);
-  EXPECT_EQ(all[3]->count(), 3);
+  EXPECT_EQ(all[2]->count(), storeCount("pending"));
+  EXPECT_EQ(all[3]->count(), storeCount("review"));
   EXPECT_EQ(all[2]->color().rgba(), 0xFFFF9800u);
   test_support::keepScreenshot(view->grab().toImage(), QStringLiteral("orders_filters_tabs_en"));
 
@@ -127,9 +131,7 @@ TEST_F(OrdersFilterRegionsTest, StatusTabsShowTheSummaryCountsAndNarrowByStatus)
   EXPECT_TRUE(after[2]->isSelected());
   EXPECT_FALSE(after[0]->isSelected());
   // "All" still counts the store's orders while a tab narrows the list.
-  summary->orders.total = 40;
-  storesChanged();
-  EXPECT_EQ(tabs().tabs()[0]->count(), 40);
+  EXPECT_EQ(tabs().tabs()[0]->count(), storeCount());
   // "All" clears the status again.
   const QUrlQuery cleared = reloadAfter([&] { tabs().tabs()[0]->tap(); });
   EXPECT_FALSE(cleared.hasQueryItem(QStringLiteral("status")));
@@ -187,9 +189,10 @@ TEST_F(OrdersFilterRegionsTest, ControlsSayWhatTheyDoAndFollowTheLanguage) {
   }
 }
 
-TEST_F(OrdersFilterRegionsTest, TabsMoveToTheChosenStatusOnTheClockAndFollowTheStoresHolder) {
+TEST_F(OrdersFilterRegionsTest, TabsMoveToTheChosenStatusOnTheClockAndShowTheCountsAsTheyCome) {
   if (store.configs) store.configs->customStatusEnabled = false;
   timing::TestClock clock;
+  server().overrideRoute("GET", QStringLiteral("/v1/stores/%1/summary").arg(kRegionsStore), fake_platform::Override::hold());
   open();
   const int full = UiScale::instance().px(50);
   EXPECT_EQ(tabs().tabs()[0]->indicatorWidth(), full) << "the first build does not move";
@@ -211,15 +214,13 @@ TEST_F(OrdersFilterRegionsTest, TabsMoveToTheChosenStatusOnTheClockAndFollowTheS
   test_support::drainEvents();
   EXPECT_EQ(widths(), (std::pair<double, double>{0, full}));
 
-  // A summary that arrives later shows without a list change, its badge
-  // growing in from nothing.
+  // Counts that arrive later show without a list change, the badge growing
+  // in from nothing.
   EXPECT_FALSE(tabs().tabs()[2]->count());
-  quelva::StoreSummary counts;
-  counts.orders.pending = 1234;
-  summary = counts;
-  storesChanged();
+  server().releaseHeldReplies();
+  ASSERT_TRUE(waitUntil([&] { return tabs().tabs()[2]->count().has_value(); }));
   OrderStatusTab* pending = tabs().tabs()[2];
-  EXPECT_EQ(pending->count(), 1234);
+  EXPECT_EQ(pending->count(), storeCount("pending"));
   EXPECT_EQ(pending->badgeWidth(), 0);
   clock.advance(std::chrono::milliseconds(300));
   test_support::drainEvents();

@@ -10,11 +10,13 @@
 #include "quelva/realtime/order_events.h"
 #include "quelva/realtime/realtime.h"
 #include "quelva/stores/store.h"
+#include "quelva/stores/store_repository.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/orders/list/models/order_list_sync.h"
 #include "quelva_ravureda/src/orders/actions/order_row_actions.h"
 #include "quelva_ravureda/src/orders/tags/order_tag_edits.h"
 
+#include <QPointer>
 #include <QSet>
 #include <QThreadPool>
 #include <QTimer>
@@ -219,6 +221,10 @@ quelva::OrderRepository& OrdersBloc::repository() const {
   return services_.repository ? *services_.repository : quelva::qv().orders();
 }
 
+quelva::StoreRepository& OrdersBloc::stores() const {
+  return services_.stores ? *services_.stores : quelva::qv().stores();
+}
+
 quelva::HttpClient& OrdersBloc::http() const { return services_.http ? *services_.http : quelva::qv().client(); }
 
 quelva::HttpClient& OrdersBloc::plainHttp() const {
@@ -359,9 +365,11 @@ bool OrdersBloc::admit(const OrdersEvent& event) {
     }
   } else if (std::holds_alternative<ev::Refresh>(event)) {
     requestLoad(1);
+    readCountsAgain();
   } else if (std::holds_alternative<ev::LoadMore>(event)) {
     // A load that runs already answers for the same page.
-    if (state().status != FetchStatus::loading) requestLoad(state().loadFailure ? state().failedPage : state().page + 1);
+    if (state().status != FetchStatus::loading)
+      requestLoad(state().loadFailure && state().failedPage == 1 ? 1 : nextPage());
   } else if (std::holds_alternative<ev::ReachedEnd>(event)) {
     const OrdersState& now = state();
     if (now.status != FetchStatus::loaded || !now.orders) return false;
@@ -369,7 +377,7 @@ bool OrdersBloc::admit(const OrdersEvent& event) {
     const timing::SteadyTime at = timing::clock().steadyNow();
     if (lastEndLoadAt_ && at - *lastEndLoadAt_ <= kOrdersEndLoadPause) return false;
     lastEndLoadAt_ = at;
-    requestLoad(now.page + 1);
+    requestLoad(nextPage());
   } else if (const auto* toggle = std::get_if<ev::ToggleSelection>(&event)) {
     if (!toggle->order) return false;
     OrdersState next = state();
@@ -418,6 +426,7 @@ void OrdersBloc::openStore(const QString& storeId) {
   OrdersState next = state();
   next.storeId = storeId;
   next.selected.clear();
+  next.counts.reset();
   guard().setState(std::move(next));
   QObject::disconnect(eventsListener_);
   events_.reset();
@@ -427,6 +436,8 @@ void OrdersBloc::openStore(const QString& storeId) {
     events_ = realtime->storeOrderEvents(storeId);
     eventsListener_ = connect(events_.get(), &quelva::StoreOrderEvents::changed, this, &OrdersBloc::onOrderChange);
   }
+  known_.clear();
+  readCountsAgain();
   if (!createdListener_ && (services_.repository || quelva::qv().isInitialized()))
     createdListener_ = repository().modelCreateStream().listen(this, [this](const quelva::Order& order) {
       if (order.storeId == state().storeId) putOrder(shareOrder(order));
@@ -491,6 +502,7 @@ void OrdersBloc::putOrder(const OrderRef& order) {
   if (!state().orders || !order) return;
   const OrdersState& now = state();
   OrdersState next = now;
+  ++changes_;
   OrderPositions& orderPositions = OrdersBlocPositions::of(*this).orders;
   OrderPositions& visiblePositions = OrdersBlocPositions::of(*this).visible;
   // Without filters or search the visible list is the loaded one: changed
@@ -498,27 +510,49 @@ void OrdersBloc::putOrder(const OrderRef& order) {
   const bool visibleIsOrders = next.visible && next.visible->isSharedWith(*next.orders);
   const qsizetype inOrders = orderPositions.find(*now.orders, order->id);
   const bool found = inOrders >= 0;
+  // The order as it was: held, or seen before; none when it is new here.
+  const OrderRef before = found ? now.orders->at(inOrders) : known_.value(order->id);
   // Counted for the query of the total (taken before the order is changed
   // where it stands); shown for the search as it stands.
   const QString counted = countedSearch();
-  const bool wasCounted = heldInQuery(found ? now.orders->at(inOrders) : OrderRef(), *order, counted);
+  const bool wasCounted = heldInQuery(before, *order, counted);
   const bool isCounted = inOrdersQuery(*order, next.filters, counted);
   countQueryChange(next, wasCounted, isCounted);
+  countChange(next, before, order);
+  // An order not seen before, older than the pages read: whether it was
+  // counted is not known here.
+  const qsizetype placeByTime = before ? -1 : placeAmongLoaded(*order);
+  const bool totalKnown = before || !now.hasMore || placeByTime >= 0;
   const bool inQuery = counted == next.search ? isCounted : inOrdersQuery(*order, next.filters, next.search);
   // A search's earlier lists would give the order back as it was.
   narrowedFrom_.clear();
   narrowedOrders_.clear();
-  if (found) {
+  // Held from now on: counted, and at a place among the pages read.
+  const qsizetype place = found || !isCounted ? -1 : before ? placeAmongLoaded(*order) : placeByTime;
+  const bool held = isCounted && (found || place >= 0);
+  if (held) known_.remove(order->id);
+  else known_.insert(order->id, order);
+  if (found && held) {
     // Changed where it stands, in the storage the screen's rows share: a
     // store of 50,000 orders is not copied for each change of one.
     replaceInPlace(*next.orders, inOrders, order);
-  } else {
+  } else if (found) {
+    // Out of the query: out of the list, the selection and the total.
+    next.orders->removeAt(inOrders);
+    orderPositions.clear();
+  } else if (held && place == 0) {
     next.orders->prepend(order);
     orderPositions.prepended(*now.orders, *next.orders, order->id);
+  } else if (held) {
+    next.orders->insert(place, order);
+    orderPositions.clear();
   }
+  followPaging(next);
+  const auto sameId = [&](const OrderRef& entry) { return entry && entry->id == order->id; };
+  if (found && !held) next.selected.removeIf(sameId);
   // A selected order changes in the selection's storage too: the echo of
   // each order of a bulk change, a thousand selected, reads no other one.
-  if (!now.selected.isEmpty()) {
+  if (!next.selected.isEmpty() && held) {
     OrdersBlocPositions& positions = OrdersBlocPositions::of(*this);
     if (!positions.selectedList.isSharedWith(now.selected)) {
       positions.selectedList = now.selected;
@@ -530,10 +564,11 @@ void OrdersBloc::putOrder(const OrderRef& order) {
     positions.selectedList.clear();
     positions.selected.clear();
   }
+  readCountsAgain(!totalKnown);
   if (!next.visible) return publish(guard(), std::move(next));
   // The visible list changes at that order alone: narrowing thousands of
   // orders again for one of them would cost each event a whole pass.
-  const bool shown = inQuery && !isCovered(*order);
+  const bool shown = held && inQuery && !isCovered(*order);
   qsizetype at = visibleIsOrders ? inOrders : visiblePositions.find(*now.visible, order->id);
   const bool wasShown = at >= 0;
   if (shown && wasShown) {
@@ -545,9 +580,12 @@ void OrdersBloc::putOrder(const OrderRef& order) {
     else
       replaceInPlace(*next.visible, at, order);
   } else if (!shown && wasShown) {
-    next.visible->removeAt(at);
+    if (visibleIsOrders && !held)
+      next.visible = next.orders;
+    else
+      next.visible->removeAt(at);
     visiblePositions.clear();
-  } else if (shown && !found) {
+  } else if (shown && !found && place == 0) {
     if (visibleIsOrders) {
       next.visible = next.orders;
     } else {
@@ -555,7 +593,7 @@ void OrdersBloc::putOrder(const OrderRef& order) {
       visiblePositions.prepended(*now.visible, *next.visible, order->id);
     }
   } else if (shown) {
-    // Back in the list at its own place among the others: a whole pass.
+    // In the list at its own place among the others: a whole pass.
     OrdersBlocPositions::of(*this).ordersChangedInPlace = true;
     return publish(guard(), std::move(next));
   } else {
@@ -563,6 +601,122 @@ void OrdersBloc::putOrder(const OrderRef& order) {
   }
   next.rowChange = OrdersRowChange{next.rowChange.serial + 1, order->id, shown ? order : OrderRef()};
   guard().setState(std::move(next));
+}
+
+std::shared_ptr<void> OrdersBloc::changeRuns() {
+  ++changing_;
+  const QPointer<OrdersBloc> self(this);
+  return std::shared_ptr<void>(nullptr, [self](void*) {
+    if (self) --self->changing_;
+  });
+}
+
+bool OrdersBloc::idle() const {
+  return !isBusy() && state().status != FetchStatus::loading && changing_ == 0 && !countsReading_;
+}
+
+qsizetype OrdersBloc::placeAmongLoaded(const Order& order) const {
+  const OrderList& loaded = state().orders.value_or(OrderList{});
+  // Newest first (the platform's order, kept by every change): the first
+  // one not newer, found by halves; before the orders made at the same time.
+  const auto at = std::partition_point(loaded.cbegin(), loaded.cend(),
+                                       [&](const OrderRef& held) { return !held || order.createdAt < held->createdAt; });
+  if (at == loaded.cend()) return state().hasMore ? -1 : loaded.size();
+  return at - loaded.cbegin();
+}
+
+bool OrdersBloc::countChange(OrdersState& next, const OrderRef& before, const OrderRef& after) {
+  if (!next.counts) return false;
+  const auto count = [&](quelva::OrderStatus status, qint64 by) {
+    qint64* figure = nullptr;
+    switch (status) {
+      case quelva::OrderStatus::draft: figure = &next.counts->draft; break;
+      case quelva::OrderStatus::pending: figure = &next.counts->pending; break;
+      case quelva::OrderStatus::review: figure = &next.counts->review; break;
+      case quelva::OrderStatus::accepted: figure = &next.counts->accepted; break;
+      case quelva::OrderStatus::processing: figure = &next.counts->processing; break;
+      case quelva::OrderStatus::completed: figure = &next.counts->completed; break;
+      case quelva::OrderStatus::cancelled: figure = &next.counts->cancelled; break;
+    }
+    if (figure) *figure = std::max<qint64>(0, *figure + by);
+    next.counts->total = std::max<qint64>(0, next.counts->total + by);
+  };
+  if (!before) return false;
+  count(before->status, -1);
+  if (after) count(after->status, 1);
+  return true;
+}
+
+void OrdersBloc::readCountsAgain(bool total) {
+  if (state().storeId.isEmpty() || (!services_.stores && !quelva::qv().isInitialized())) return;
+  totalAgain_ = totalAgain_ || total;
+  if (countsReading_) {
+    countsAgain_ = true;
+    return;
+  }
+  countsReading_ = true;
+  readCounts(guard());
+}
+
+QCoro::Task<void> OrdersBloc::readCounts(Run guard) {
+  for (;;) {
+    const quint64 changesBefore = changes_;
+    const QString storeId = state().storeId;
+    const OrderListFilters filters = state().filters;
+    const std::optional<QString> search = pagedSearch_;
+    const bool withTotal = std::exchange(totalAgain_, false);
+    countsAgain_ = false;
+    std::optional<quelva::StoreOrdersSummary> counts;
+    std::optional<qint64> total;
+    bool failed = false;
+    try {
+      auto request = stores().summary(storeId, std::nullopt, std::nullopt, guard.token());
+      const quelva::StoreSummary summary = co_await std::move(request);
+      counts = summary.orders;
+      if (withTotal && guard) {
+        quelva::OrderListQuery query = ordersListQuery(orders_event::Load{storeId, filters, 1, search});
+        query.limit = 1;
+        auto listing = repository().list(query, guard.token());
+        const quelva::OrderListPage page = co_await std::move(listing);
+        total = page.total;
+      }
+    } catch (const std::exception&) {
+      // The figures held stay; the next change asks again.
+      failed = true;
+    }
+    if (!guard) co_return;
+    const bool sameStore = storeId == state().storeId;
+    const bool sameQuery = sameStore && filters == state().filters && search == pagedSearch_;
+    if (!failed && changesBefore == changes_ && sameStore) {
+      OrdersState next = state();
+      next.counts = counts;
+      // Another query's total is the first page's to give.
+      if (total && next.orders && sameQuery) {
+        next.total = total;
+        followPaging(next);
+      }
+      guard.setState(std::move(next));
+    } else if (!sameStore || changesBefore != changes_) {
+      // Changed while it ran: read again, the total too when it was asked.
+      countsAgain_ = true;
+      totalAgain_ = totalAgain_ || withTotal;
+    }
+    if (failed || !countsAgain_) break;
+  }
+  countsReading_ = false;
+}
+
+void OrdersBloc::followPaging(OrdersState& next) {
+  // The orders held are the set's first ones: more follow while they are
+  // fewer than its total.
+  if (next.perPage > 0 && next.total && next.orders)
+    next.hasMore = next.orders->size() + next.unreadable < *next.total;
+}
+
+qint64 OrdersBloc::nextPage() const {
+  const OrdersState& now = state();
+  if (now.perPage <= 0 || !now.orders) return now.page + 1;
+  return (now.orders->size() + now.unreadable) / now.perPage + 1;
 }
 
 QString OrdersBloc::countedSearch() const { return pagedSearch_.value_or(QString()); }
@@ -585,25 +739,35 @@ void OrdersBloc::countQueryChange(OrdersState& next, bool wasInQuery, bool inQue
 void OrdersBloc::deleteOrder(const QString& orderId, const OrderRef& last) {
   if (!state().orders) return;
   OrdersState next = state();
+  ++changes_;
   const auto sameId = [&](const OrderRef& entry) { return entry && entry->id == orderId; };
-  const auto held = std::find_if(next.orders->cbegin(), next.orders->cend(), sameId);
-  // Without the order or its last state, nothing tells that it was counted.
-  if (held != next.orders->cend() || last)
-    countQueryChange(next,
-                     heldInQuery(held != next.orders->cend() ? *held : OrderRef(), last ? *last : **held, countedSearch()),
-                     false);
+  const auto heldAt = std::find_if(next.orders->cbegin(), next.orders->cend(), sameId);
+  const OrderRef held = heldAt != next.orders->cend() ? *heldAt : OrderRef();
+  const OrderRef seen = known_.take(orderId);
+  // Without the order or its last state (which the message gives), nothing
+  // tells that it was counted.
+  const OrderRef before = held ? held : seen ? seen : last;
+  if (before) countQueryChange(next, heldInQuery(held ? held : seen, *before, countedSearch()), false);
+  countChange(next, before, nullptr);
   OrdersBlocPositions& positions = OrdersBlocPositions::of(*this);
   positions.orders.clear();
   positions.visible.clear();
   next.orders->removeIf(sameId);
   next.selected.removeIf(sameId);
+  followPaging(next);
   if (next.visible && next.visible->removeIf(sameId) > 0)
     next.rowChange = OrdersRowChange{next.rowChange.serial + 1, orderId, OrderRef()};
+  readCountsAgain(!before);
   guard().setState(std::move(next));
 }
 
-QCoro::Task<void> OrdersBloc::onLoad(orders_event::Load load, Run run) {
+QCoro::Task<void> OrdersBloc::onLoad(orders_event::Load load, Run run, bool continued) {
   run.setState(state().withStatus(FetchStatus::loading));
+  // A further page of which some orders are held already (the set moved
+  // since the pages before were read): the page after it follows.
+  const qint64 heldBefore = state().orders ? state().orders->size() + state().unreadable : 0;
+  const bool partPage = load.page > 1 && !continued && state().perPage > 0 &&
+                        heldBefore > (load.page - 1) * state().perPage;
   try {
     const quelva::OrderListQuery query = ordersListQuery(load);
     const std::optional<quelva::DateTime> createdAfter = query.createdAfter;
@@ -667,6 +831,16 @@ QCoro::Task<void> OrdersBloc::onLoad(orders_event::Load load, Run run) {
     next.unreadable = (load.page == 1 ? 0 : state().unreadable) + reply.unreadable.size();
     next.loadFailure = nullptr;
     next.failedPage = 0;
+    next.perPage = reply.currentPage ? *reply.perPage : 0;
+    if (load.page == 1 && !next.selected.isEmpty()) {
+      // Orders are selected in the list: those the new list does not hold
+      // are no longer.
+      QSet<QString> listed;
+      listed.reserve(next.orders->size());
+      for (const OrderRef& order : std::as_const(*next.orders)) listed.insert(order->id);
+      next.selected.removeIf([&](const OrderRef& order) { return !order || !listed.contains(order->id); });
+    }
+    const bool more = next.hasMore;
     publish(run, std::move(next));
     prepareSearchKeys();
 #if defined(__GLIBC__)
@@ -676,6 +850,11 @@ QCoro::Task<void> OrdersBloc::onLoad(orders_event::Load load, Run run) {
     // milliseconds).
     if (large) QThreadPool::globalInstance()->start([] { malloc_trim(0); });
 #endif
+    if (partPage && more) {
+      orders_event::Load following = load;
+      following.page = nextPage();
+      co_await onLoad(std::move(following), run, true);
+    }
   } catch (const std::exception&) {
     if (!run) co_return;
     OrdersState next = state().withStatus(FetchStatus::error);
@@ -686,21 +865,16 @@ QCoro::Task<void> OrdersBloc::onLoad(orders_event::Load load, Run run) {
 }
 
 QCoro::Task<void> OrdersBloc::onUpdate(orders_event::Update update, QString statusName, Run guard) {
+  const std::shared_ptr<void> running = changeRuns();
   std::optional<quelva::QuelvaValidationException> failure;
   std::exception_ptr error;
   try {
     auto request = repository().update(update.order, update.orderId, {}, guard.token());
     const Order updated = co_await std::move(request);
     if (!guard) co_return;
-    // Changed as any change of one order is, its row and the total with it
-    // (an order moved off the open tab leaves both); one the list no longer
-    // holds is not put back.
-    // A std::function: GCC keeps a coroutine's locals in its frame.
-    const std::function<bool(const OrderRef&)> sameId = [&](const OrderRef& entry) {
-      return entry && entry->id == updated.id;
-    };
-    if (const auto& held = state().orders; held && std::any_of(held->cbegin(), held->cend(), sameId))
-      putOrder(shareOrder(updated));
+    // Changed as any change of one order is, its row, the total and the
+    // counts with it (an order moved off the open tab leaves both).
+    putOrder(shareOrder(updated));
     if (!statusName.isEmpty()) {
       OrdersNotice notice;
       notice.kind = OrdersNotice::Kind::statusChanged;
@@ -754,10 +928,14 @@ QCoro::Task<void> OrdersBloc::onSelectedStatus(quelva::OrderStatus status, Run g
   const OrderList orders = state().selected;
   qsizetype changed = 0;
   std::exception_ptr failure;
+  const std::shared_ptr<void> running = changeRuns();
   for (const OrderRef& order : orders) {
     try {
       auto request = repository().update(statusChangeUpdate(*order, status), order->id, {}, guard.token());
-      (void)co_await std::move(request);
+      const Order updated = co_await std::move(request);
+      // Each order as it changes: out of the tab it leaves, with the total,
+      // the counts and the paging.
+      if (guard) putOrder(shareOrder(updated));
     } catch (const std::exception&) {
       failure = std::current_exception();
     }

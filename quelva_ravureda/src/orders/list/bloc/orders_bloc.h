@@ -21,6 +21,31 @@
 //   show, and further pages continue that search. A cleared search asks
 //   for the list without it. The text is trimmed once, as it comes
 //   (ordersSearchText); nothing reads it otherwise.
+// - One model of the list: the query (the filters with the kept search
+//   text), the orders the platform gave for it, newest first, and its
+//   total. The loaded orders are always the first ones of the platform's
+//   set for the query, at their places; every count shown (the tabs, "All",
+//   the badge, "N selected") is read from this state. Every change of one
+//   order (realtime, the order form, a status change or bulk action here)
+//   goes through putOrder or deleteOrder, which keep that rule: an order
+//   that leaves the query leaves the list, the selection and the total; one
+//   that enters it takes its place by creation time when that place is among
+//   the pages read, and is left to a later page otherwise.
+// - Paging by position: the API pages by number over the set as it stands
+//   when asked. "Load More" asks for the page holding the first order not
+//   held (the orders held, unreadable ones included, are the set's first
+//   ones), and when part of that page was held already, the page after it
+//   too, so that a press brings at least a page and the next one starts on
+//   a page's edge. Reloading the pages read would cost a request per page
+//   read for each change; the position costs nothing and stays right as
+//   long as every change reaches the list, which the realtime channel does.
+// - The tabs' counts are the store's orders by status (the summary's
+//   figures): read when the store opens, moved by each change of an order
+//   whose state before it is known (a held one, or one seen leaving), and
+//   read again after every change once no read runs; a read is taken only
+//   when no change came while it ran. The total, whose change the list
+//   cannot tell for an order changed on a page not read yet, is read again
+//   the same way in that case alone.
 // - One question decides where a changed order goes, inOrdersQuery (the
 //   filters with the search): the rows show the orders it keeps, and a
 //   change of one order moves the total only when its answer changes.
@@ -39,6 +64,7 @@
 #include "quelva_ravureda/src/orders/risk/return_risk_scoring.h"
 #include "timing/clock.h"
 
+#include <QHash>
 #include <QSet>
 #include <QUrl>
 #include <QVariantMap>
@@ -51,6 +77,7 @@ class Actions;
 class HttpClient;
 class OrderRepository;
 class Realtime;
+class StoreRepository;
 class StoreOrderEvents;
 struct Order;
 struct OrderChange;
@@ -117,6 +144,8 @@ struct OrdersServices {
   // The client for hosts other than the platform (Noest's own API).
   quelva::HttpClient* plainHttp = nullptr;
   quelva::Realtime* realtime = nullptr;
+  // The store's order counts.
+  quelva::StoreRepository* stores = nullptr;
 };
 
 class OrdersBloc final : public Bloc<OrdersState, OrdersEvent> {
@@ -157,6 +186,8 @@ class OrdersBloc final : public Bloc<OrdersState, OrdersEvent> {
   [[nodiscard]] QCoro::Task<QUrl> zrexpressLabelsUrl(QStringList trackingNumbers) const;
   // The store's order changes; null before Open.
   [[nodiscard]] quelva::StoreOrderEvents* orderEvents() const { return events_.get(); }
+  // No load, status change or read of the counts runs, and none waits.
+  [[nodiscard]] bool idle() const;
   // How many of the loaded orders have their search texts made.
   [[nodiscard]] qsizetype searchTextsMade() const { return orderKeys_.size(); }
 
@@ -165,7 +196,8 @@ class OrdersBloc final : public Bloc<OrdersState, OrdersEvent> {
   bool admit(const OrdersEvent& event) override;
 
  private:
-  QCoro::Task<void> onLoad(orders_event::Load load, Run run);
+  // `continued`: the page after a part page, read in the same load.
+  QCoro::Task<void> onLoad(orders_event::Load load, Run run, bool continued = false);
   QCoro::Task<void> onUpdate(orders_event::Update update, QString statusName, Run guard);
   QCoro::Task<void> onSelectedStatus(quelva::OrderStatus status, Run guard);
   QCoro::Task<void> onSync(bool force, Run guard);
@@ -179,6 +211,20 @@ class OrdersBloc final : public Bloc<OrdersState, OrdersEvent> {
   QCoro::Task<void> onPixelEvents(orders_event::SendSelectedPixelEvents send, Run guard);
   QCoro::Task<void> onSendToZimou(OrderRef order, QString noName, Run guard);
   [[nodiscard]] std::optional<quelva::Store> currentStore() const;
+  [[nodiscard]] quelva::StoreRepository& stores() const;
+  // The page that holds the first order of the query not held.
+  [[nodiscard]] qint64 nextPage() const;
+  // The counts (and, with `total`, the query's total) read again once no
+  // read runs; see the header.
+  void readCountsAgain(bool total = false);
+  QCoro::Task<void> readCounts(Run guard);
+  // Where `order` stands among the loaded ones by creation time, newest
+  // first; -1 when beyond the pages read.
+  [[nodiscard]] qsizetype placeAmongLoaded(const quelva::Order& order) const;
+  // The store's counts after `before` (null: not known) became `after`
+  // (null: deleted); false when they cannot tell.
+  static bool countChange(OrdersState& next, const OrderRef& before, const OrderRef& after);
+  static void followPaging(OrdersState& next);
   void clearSelection(const Run& run);
   void notify(const Run& run, OrdersNotice notice);
   // Every change of one order, wherever it was made (realtime, the order
@@ -248,6 +294,18 @@ class OrdersBloc final : public Bloc<OrdersState, OrdersEvent> {
   // their mark only through realtime, and a press before that must not
   // create a second parcel.
   QSet<QString> zimouSent_;
+  // The last state of orders seen but not held (those that left the list,
+  // those on pages not read): a change of one of them is known.
+  QHash<QString, OrderRef> known_;
+  // Changes of one order applied; a read of the counts is taken only when
+  // none came while it ran.
+  quint64 changes_ = 0;
+  bool countsReading_ = false;
+  bool countsAgain_ = false;
+  bool totalAgain_ = false;
+  // Status changes running; changeRuns() counts one until its end.
+  int changing_ = 0;
+  [[nodiscard]] std::shared_ptr<void> changeRuns();
   std::shared_ptr<quelva::StoreOrderEvents> events_;
   QMetaObject::Connection eventsListener_;
   QMetaObject::Connection createdListener_;

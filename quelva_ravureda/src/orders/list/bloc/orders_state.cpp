@@ -75,7 +75,8 @@ bool OrdersState::operator==(const OrdersState& other) const {
         total == other.total && createdAfter == other.createdAfter && hasMore == other.hasMore &&
         exception == other.exception && storeId == other.storeId && filters == other.filters &&
         search == other.search && unreadable == other.unreadable && loadFailure == other.loadFailure &&
-        failedPage == other.failedPage && syncing == other.syncing))
+        failedPage == other.failedPage && syncing == other.syncing && perPage == other.perPage &&
+        counts == other.counts))
     return false;
   if (orders.has_value() != other.orders.has_value()) return false;
   if (orders && !sameOrders(*orders, *other.orders)) return false;

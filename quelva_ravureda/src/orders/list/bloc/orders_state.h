@@ -5,6 +5,7 @@
 #include "quelva/core/date_time.h"
 #include "quelva/core/json.h"
 #include "quelva/core/quelva_validation_exception.h"
+#include "quelva/stores/store_summary.h"
 #include "quelva_ravureda/src/core/helpers/fetch_status.h"
 #include "quelva_ravureda/src/orders/list/models/order_list_filters.h"
 
@@ -104,6 +105,10 @@ struct OrdersState {
   // The lower creation bound of the last successful load.
   std::optional<quelva::DateTime> createdAfter;
   bool hasMore = true;
+  // The platform's page size for the list (the first page's per-page
+  // figure); 0 for a list without paging. Further pages are read by the
+  // position of the first order not held (see OrdersBloc).
+  qint64 perPage = 0;
   FetchStatus status = FetchStatus::initial;
   // The error of the last failed order update.
   std::optional<quelva::QuelvaValidationException> exception;
@@ -129,6 +134,10 @@ struct OrdersState {
   OrdersRowChange rowChange;
   // An Ecotrack sync runs.
   bool syncing = false;
+  // The store's orders in all and by status, as the status tabs count them:
+  // read from the platform when the store opens, kept by every change of
+  // one order, read again once the changes pause. Absent until read.
+  std::optional<quelva::StoreOrdersSummary> counts;
 
   [[nodiscard]] static OrdersState initial() { return {}; }
   [[nodiscard]] static OrdersState loaded(OrderList orders, qint64 page, std::optional<qint64> total,

@@ -73,8 +73,6 @@ struct OrdersSession {
   PreferencesStore* preferences = nullptr;
   // Goes to the order's edit page (the orders path + "/" + the id).
   std::function<void(const QString& orderId)> editOrder;
-  // The stores holder's summary of the current store (status counts).
-  std::function<std::optional<quelva::StoreSummary>()> storeSummary;
   // Calls `changed` whenever the stores holder's state changes, while
   // `context` lives; none: the screen reads the holder only as it redraws.
   std::function<void(QObject* context, std::function<void()> changed)> watchStores;

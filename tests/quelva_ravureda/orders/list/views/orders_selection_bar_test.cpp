@@ -43,12 +43,6 @@ class OrdersSelectionBarTest : public testing_orders::OrdersScreenFixture {
     for (QAction* action : menu->actions()) names.append(action->objectName());
     return names;
   }
-  template <typename T>
-  [[nodiscard]] static T* shownNamed(const QString& name) {
-    for (QWidget* widget : QApplication::allWidgets())
-      if (widget->objectName() == name && widget->isVisible()) return qobject_cast<T*>(widget);
-    return nullptr;
-  }
 };
 
 TEST_F(OrdersSelectionBarTest, TheCarrierMenuPlacesTheCancelledLinksAndAFailedDeletionStaysInItsDialog) {
@@ -80,7 +74,7 @@ TEST_F(OrdersSelectionBarTest, TheCarrierMenuPlacesTheCancelledLinksAndAFailedDe
       common_views_test::entryNamed(QStringLiteral("ordersDeleteSelected"))));
   EXPECT_EQ(common_views_test::shownMenu(), nullptr);
   FormDialog* dialog = nullptr;
-  ASSERT_TRUE(waitUntil([&] { return (dialog = shownNamed<FormDialog>(QStringLiteral("ordersDeleteSelectedDialog"))); }));
+  ASSERT_TRUE(waitUntil([&] { return (dialog = testing_orders::shownNamed<FormDialog>(QStringLiteral("ordersDeleteSelectedDialog"))); }));
   QPointer<FormDialog> kept(dialog);
   pressOnScreen(dialog->shell().submitButton());
   ASSERT_TRUE(waitUntil([&] { return kept && kept->shell().error().has_value(); }))

@@ -14,6 +14,7 @@
 #include "quelva_ravureda/src/widgets/record_list_effects.h"
 #include "quelva_ravureda/src/orders/filters/orders_status_tab_bar.h"
 #include "quelva_ravureda/src/widgets/shown_picture.h"
+#include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/tab_chip.h"
 #include "quelva_ravureda/src/orders/list/views/order_swipe_row.h"
 #include "quelva_ravureda/src/orders/list/views/orders_page.h"
@@ -44,6 +45,8 @@
 
 #include <cmath>
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
 #include <QLabel>
@@ -132,7 +135,9 @@ TEST_F(OrdersViewTest, ListsTheStoresOrdersNewestFirstGroupedByDayAndFollowsTheC
   test_support::keepScreenshot(view->grab().toImage(), QStringLiteral("orders_view_1000_en"));
 
   const QString channel = QStringLiteral("stores/%1/orders").arg(kViewStore);
-  const quelva::Json created = orderJson(QStringLiteral("ord_live"), QStringLiteral("2020-01-01T10:00:00.000Z"));
+  // Made now, as a created order is: the newest.
+  const quelva::Json created =
+      orderJson(QStringLiteral("ord_live"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
   // Told again until it shows: the double takes the subscription a moment
   // before the screen listens to it; "created" and "deleted" are idempotent.
   const auto pushUntil = [&](const char* event, const std::function<bool()>& shown) {
@@ -1310,6 +1315,69 @@ TEST_F(OrdersViewTest, TheSearchTrimmedOnceAndTheChangesOfOtherClientsKeepTheRow
     matchesPlatform(change.step);
     EXPECT_EQ(allCount(), change.all) << change.step;
   }
+}
+
+// Sixty orders of the "New" tab read in three pages, all selected and moved
+// to "Confirmed": they leave the list, its total and the tab's count, which
+// the "Confirmed" tab takes; "Load More" then brings the orders that are now
+// first on the tab, as the platform holds them (it asked for page 4 and
+// skipped those sixty).
+TEST_F(OrdersViewTest, OrdersMovedOffTheTabLeaveItAndLoadMoreGoesOnWhereThePlatformsSetStands) {
+  fake_platform::addGeneratedOrders(server(), kViewStore, 500);
+  server().setDefaultPageSize(20);
+  store.configs->customStatusEnabled = false;
+  open(1400, 900);
+  const auto tab = [&](const char* status) {
+    return view->findChild<OrderStatusTab*>(QStringLiteral("orderStatusTab_") + QLatin1String(status));
+  };
+  const auto platform = [&](int count) {
+    OrderListFilters filters;
+    filters.status = quelva::OrderStatus::pending;
+    quelva::OrderListQuery query = ordersListQuery(orders_event::Load{kViewStore, filters, 1, std::nullopt});
+    query.limit = count;
+    return test_support::runTask(qv().orders().list(query));
+  };
+  const auto idle = [&] { return waitUntil([&] { return bloc.idle() && orderRows() == shownIds(); }); };
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(tab("pending")));
+  ASSERT_TRUE(idle());
+  auto* loadMore = view->findChild<QPushButton*>(QStringLiteral("ordersLoadMore"));
+  for (int press = 0; press < 2; ++press) {
+    ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(loadMore));
+    ASSERT_TRUE(idle());
+  }
+  ASSERT_EQ(orderRows().size(), 60);
+  const qint64 newBefore = *tab("pending")->count();
+  const qint64 confirmedBefore = *tab("accepted")->count();
+
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(view->findChild<QCheckBox*>(QStringLiteral("selectAll"))));
+  ASSERT_TRUE(waitUntil([&] { return bloc.state().selected.size() == 60 && view->selectionBar().isVisible(); }));
+  const quint64 notices = bloc.state().notice.serial;
+  ASSERT_NO_FATAL_FAILURE(common_views_test::chooseInMenuOf(
+      view->selectionBar().findChild<QToolButton*>(QStringLiteral("ordersMoreButton")),
+      {common_views_test::entryNamed(QStringLiteral("ordersChangeStatus")),
+       common_views_test::entryNamed(QStringLiteral("ordersStatusTo_accepted"))}));
+  FormDialog* dialog = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    return (dialog = testing_orders::shownNamed<FormDialog>(QStringLiteral("ordersChangeStatusDialog")));
+  }));
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(dialog->shell().submitButton()));
+  ASSERT_TRUE(waitUntil([&] { return bloc.state().notice.serial > notices; }));
+  EXPECT_EQ(bloc.state().notice.kind, OrdersNotice::Kind::selectedStatusChanged);
+  ASSERT_TRUE(idle());
+  EXPECT_TRUE(orderRows().isEmpty());
+  EXPECT_EQ(bloc.state().total, platform(1).total);
+  EXPECT_TRUE(waitUntil([&] { return tab("pending")->count() == newBefore - 60; }));
+  EXPECT_EQ(tab("accepted")->count(), confirmedBefore + 60);
+  EXPECT_TRUE(bloc.state().selected.isEmpty());
+
+  ASSERT_TRUE(loadMore->isVisible());
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(loadMore));
+  ASSERT_TRUE(idle());
+  QStringList first;
+  for (const quelva::Order& order : platform(20).data) first.append(order.id);
+  EXPECT_EQ(orderRows(), first);
+  EXPECT_EQ(server().lastRequest("GET", QStringLiteral("/v1/orders"))->queryValue(QStringLiteral("page")),
+            QStringLiteral("1"));
 }
 
 // The selection bar stands where the filter row stood, at its height: the
