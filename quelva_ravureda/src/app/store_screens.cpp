@@ -384,6 +384,11 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
     const QString storeId = router->currentMatch().pathParameter(QStringLiteral("storeId"));
     router->go(storeLocation(storeId, {QStringLiteral("orders"), orderId}));
   };
+  orders.heldCounts = [stores = &stores](const QString& storeId) -> std::optional<quelva::StoreOrdersSummary> {
+    const ReravuzaStoresState& now = stores->state();
+    if (!now.summary || !now.store || now.store->id != storeId) return std::nullopt;
+    return now.summary->orders;
+  };
   orders.watchStores = [stores = &stores](QObject* context, std::function<void()> changed) {
     QObject::connect(stores, &BlocBase::stateChanged, context, std::move(changed));
   };

@@ -347,7 +347,7 @@ bool OrdersBloc::admit(const OrdersEvent& event) {
       onUpdate(ev::Update{custom->order->id, customStatusChangeUpdate(*custom->order, custom->name)}, custom->name,
                guard());
   } else if (const auto* open = std::get_if<ev::Open>(&event)) {
-    openStore(open->storeId);
+    openStore(open->storeId, open->counts);
   } else if (const auto* filters = std::get_if<ev::SetFilters>(&event)) {
     OrdersState next = state();
     next.filters = filters->filters;
@@ -421,12 +421,12 @@ bool OrdersBloc::admit(const OrdersEvent& event) {
   return false;
 }
 
-void OrdersBloc::openStore(const QString& storeId) {
+void OrdersBloc::openStore(const QString& storeId, std::optional<quelva::StoreOrdersSummary> counts) {
   if (storeId.isEmpty() || storeId == state().storeId) return;
   OrdersState next = state();
   next.storeId = storeId;
   next.selected.clear();
-  next.counts.reset();
+  next.counts = counts;
   guard().setState(std::move(next));
   QObject::disconnect(eventsListener_);
   events_.reset();
@@ -437,7 +437,7 @@ void OrdersBloc::openStore(const QString& storeId) {
     eventsListener_ = connect(events_.get(), &quelva::StoreOrderEvents::changed, this, &OrdersBloc::onOrderChange);
   }
   known_.clear();
-  readCountsAgain();
+  if (!counts) readCountsAgain();
   if (!createdListener_ && (services_.repository || quelva::qv().isInitialized()))
     createdListener_ = repository().modelCreateStream().listen(this, [this](const quelva::Order& order) {
       if (order.storeId == state().storeId) putOrder(shareOrder(order));

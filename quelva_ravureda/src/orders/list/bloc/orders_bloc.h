@@ -247,7 +247,7 @@ class OrdersBloc final : public Bloc<OrdersState, OrdersEvent> {
   [[nodiscard]] bool heldInQuery(const OrderRef& held, const quelva::Order& order, const QString& search) const;
   static void countQueryChange(OrdersState& next, bool wasInQuery, bool inQuery);
   void onOrderChange(const quelva::OrderChange& change);
-  void openStore(const QString& storeId);
+  void openStore(const QString& storeId, std::optional<quelva::StoreOrdersSummary> counts);
   // Page 1 asks with the search box's text; a later page continues the
   // search that page 1 was asked with, so the pages are one list.
   void requestLoad(qint64 page);

@@ -4,6 +4,7 @@
 
 #include "quelva/orders/order.h"
 #include "quelva/orders/orders_dispatch_strategy.h"
+#include "quelva/stores/store_summary.h"
 #include "quelva_ravureda/src/orders/list/models/order_list_filters.h"
 
 #include <QString>
@@ -59,6 +60,10 @@ struct Delete {
 // store's order changes are followed and page 1 is loaded.
 struct Open {
   QString storeId;
+  // The store's counts by status as the stores holder read them for this
+  // store already (the overview's summary), taken as they stand rather than
+  // asked again; none: the holder reads them.
+  std::optional<quelva::StoreOrdersSummary> counts;
   bool operator==(const Open&) const = default;
 };
 

@@ -333,7 +333,7 @@ void OrdersView::setRouteStoreId(const QString& storeId) {
   if (storeId.isEmpty() || storeId == routeStoreId_) return;
   routeStoreId_ = storeId;
   focusedOrder_.reset();
-  bloc_.add(orders_event::Open{storeId});
+  bloc_.add(orders_event::Open{storeId, session_.heldCounts ? session_.heldCounts(storeId) : std::nullopt});
 }
 
 void OrdersView::updateFilters(OrderListFilters filters) { bloc_.add(orders_event::SetFilters{std::move(filters)}); }

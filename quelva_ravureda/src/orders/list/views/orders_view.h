@@ -73,6 +73,9 @@ struct OrdersSession {
   PreferencesStore* preferences = nullptr;
   // Goes to the order's edit page (the orders path + "/" + the id).
   std::function<void(const QString& orderId)> editOrder;
+  // The store's counts by status the stores holder holds for that store
+  // (read by its summary), or none.
+  std::function<std::optional<quelva::StoreOrdersSummary>(const QString& storeId)> heldCounts;
   // Calls `changed` whenever the stores holder's state changes, while
   // `context` lives; none: the screen reads the holder only as it redraws.
   std::function<void(QObject* context, std::function<void()> changed)> watchStores;
