@@ -446,8 +446,11 @@ void watchReceiving(const std::shared_ptr<HttpReceiveState>& state, QNetworkRepl
   });
 }
 
+}  // namespace
+
 // Ends a reply that exchanged nothing for `limit` on the process clock; any
-// progress report starts the count again.
+// progress report starts the count again. Outside the unnamed namespace: the
+// request's coroutine frame holds one.
 struct HttpStallWatch {
   std::chrono::milliseconds limit{0};
   timing::Timer timer;
@@ -470,6 +473,8 @@ struct HttpStallWatch {
     arm();
   }
 };
+
+namespace {
 
 bool isHttpScheme(const QUrl& url) {
   const QString scheme = url.scheme().toLower();

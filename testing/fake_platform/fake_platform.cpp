@@ -18,6 +18,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
+#include <memory>
+#include <utility>
 
 namespace fake_platform {
 
@@ -688,12 +691,22 @@ void FakePlatform::dispatch(Connection& connection, Request request, bool keepAl
     sendReply(socket, reply, keepAlive);
     finishRequest(socket, keepAlive);
   };
-  auto answerInTime = [this, override, answer]() mutable {
+  auto answerInTime = [this, socket, override, answer]() mutable {
     if (override && override->delay.count() > 0) {
       QPointer<FakePlatform> self(this);
+      // Held while its client waits for it: once the client has closed the
+      // connection (it gave up, or a test aborted it) nothing is owed.
+      auto owed = std::make_shared<bool>(true);
       ++fakePlatformHeldReplies()[this];
-      later(override->delay, [self, answer]() mutable {
-        if (self) --fakePlatformHeldReplies()[self.data()];
+      const std::function<void()> settled = [self, owed] {
+        if (self && std::exchange(*owed, false)) --fakePlatformHeldReplies()[self.data()];
+      };
+      if (socket) {
+        QObject::connect(socket, &QTcpSocket::disconnected, this, settled);
+        QObject::connect(socket, &QObject::destroyed, this, settled);
+      }
+      later(override->delay, [settled, answer]() mutable {
+        settled();
         answer();
       });
     } else {
