@@ -284,7 +284,6 @@ class RouteLanguageSwitch : public RouteResize {};
 const QList<std::pair<QString, const char*>> kRoutesNotFollowingYet = {
     {QStringLiteral("/stores/sto_atlas01/productLandingPages/create/wizard"), "the wizard's steps are worded once built"},
     {QStringLiteral("/stores/sto_atlas01/integrations/security"), "the security settings are worded once built"},
-    {QStringLiteral("/stores/sto_atlas01/integrations/webhooks"), "the webhooks page is worded once built"},
 };
 
 const char* notFollowingYet(const QString& location) {
