@@ -283,7 +283,6 @@ class RouteLanguageSwitch : public RouteResize {};
 // mended route leaves the list.
 const QList<std::pair<QString, const char*>> kRoutesNotFollowingYet = {
     {QStringLiteral("/stores/sto_atlas01/productLandingPages/create/wizard"), "the wizard's steps are worded once built"},
-    {QStringLiteral("/stores/sto_atlas01/integrations/security"), "the security settings are worded once built"},
 };
 
 const char* notFollowingYet(const QString& location) {
