@@ -282,7 +282,6 @@ class RouteLanguageSwitch : public RouteResize {};
 // case expects the differences and fails once they are gone, so that a
 // mended route leaves the list.
 const QList<std::pair<QString, const char*>> kRoutesNotFollowingYet = {
-    {QStringLiteral("/stores/sto_atlas01/productLandingPages/create/wizard"), "the wizard's steps are worded once built"},
 };
 
 const char* notFollowingYet(const QString& location) {
