@@ -282,12 +282,6 @@ class RouteLanguageSwitch : public RouteResize {};
 // case expects the differences and fails once they are gone, so that a
 // mended route leaves the list.
 const QList<std::pair<QString, const char*>> kRoutesNotFollowingYet = {
-    {QStringLiteral("/stores/sto_atlas01/productLandingPages/create/wizard"), "the wizard's steps are worded once built"},
-    {QStringLiteral("/stores/sto_atlas01/templates_old"), "the old templates page is worded once built"},
-    {QStringLiteral("/stores/sto_atlas01/shipping_methods/create"), "the shipping method form's title and help"},
-    {QStringLiteral("/stores/sto_atlas01/shipping_methods/shm_atlas_1"), "the shipping method form's title and help"},
-    {QStringLiteral("/stores/sto_atlas01/integrations/security"), "the security settings are worded once built"},
-    {QStringLiteral("/stores/sto_atlas01/integrations/webhooks"), "the webhooks page is worded once built"},
 };
 
 const char* notFollowingYet(const QString& location) {

@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/integrations/dialogs/integration_form_rows.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
@@ -38,6 +39,12 @@ QLabel* integrationTextLine(const QString& text, const TextStyle& style, const Q
   return label;
 }
 
+QLabel* integrationTextLine(Wording text, const TextStyle& style, const QColor& color) {
+  QLabel* label = integrationTextLine(QString(), style, color);
+  bindTexts(label, [label, text = std::move(text)] { label->setText(text()); });
+  return label;
+}
+
 QLabel* integrationFormNote(const QString& text) {
   auto* note = new QLabel(text);
   note->setTextFormat(Qt::PlainText);
@@ -49,7 +56,15 @@ QLabel* integrationFormNote(const QString& text) {
   return note;
 }
 
-QWidget* integrationSwitchRow(ToggleSwitch* toggle, const QString& title, const QString& subtitle) {
+namespace {
+
+struct SwitchRow {
+  QWidget* row;
+  QLabel* heading;
+  QLabel* line;
+};
+
+SwitchRow switchRow(ToggleSwitch* toggle, const QString& title, const QString& subtitle, bool withLine) {
   const UiScale& scale = UiScale::instance();
   auto* row = new QWidget;
   auto* layout = new QHBoxLayout(row);
@@ -64,14 +79,30 @@ QWidget* integrationSwitchRow(ToggleSwitch* toggle, const QString& title, const 
   heading->setWordWrap(true);
   heading->setFont(scale.font(currentTheme().textTheme.bodyLarge));
   column->addWidget(heading);
-  if (!subtitle.isEmpty()) {
-    auto* line = integrationFormNote(subtitle);
+  QLabel* line = nullptr;
+  if (withLine) {
+    line = integrationFormNote(subtitle);
     line->setFont(scale.font(currentTheme().textTheme.bodySmall));
     column->addWidget(line);
   }
   layout->addWidget(texts, 1);
   layout->addWidget(toggle, 0, Qt::AlignVCenter);
-  return row;
+  return {row, heading, line};
+}
+
+}  // namespace
+
+QWidget* integrationSwitchRow(ToggleSwitch* toggle, const QString& title, const QString& subtitle) {
+  return switchRow(toggle, title, subtitle, !subtitle.isEmpty()).row;
+}
+
+QWidget* integrationSwitchRow(ToggleSwitch* toggle, Wording title, Wording subtitle) {
+  const SwitchRow row = switchRow(toggle, QString(), QString(), true);
+  bindTexts(row.row, [row, title = std::move(title), subtitle = std::move(subtitle)] {
+    row.heading->setText(title());
+    row.line->setText(subtitle());
+  });
+  return row.row;
 }
 
 }  // namespace ravureda

@@ -2,6 +2,7 @@
 
 #include "quelva/integrations/store_integrations.h"
 #include "quelva/stores/store.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_desktop_update.h"
 #include "quelva_ravureda/i18n/strings_app_integrations.h"
@@ -39,23 +40,25 @@ const QColor kSecurityPageGrey(0x9E, 0x9E, 0x9E);
 
 const auto& securityPageTexts() { return LocaleSettings::instance().currentTranslations().app().integrations().security(); }
 
-QLabel* securityPageHeading(const QString& text, const TextStyle& style) {
-  return integrationTextLine(text, style, currentTheme().colorScheme.onSurface);
+// Every text of the page is worded when the language is applied: the helpers
+// take Wordings, read from the tables again on each language change.
+QLabel* securityPageHeading(Wording text, const TextStyle& style) {
+  return integrationTextLine(std::move(text), style, currentTheme().colorScheme.onSurface);
 }
 
 // A title over its line, close together.
-QVBoxLayout* securityTitleOverLine(const QString& title, const TextStyle& style, const QString& line) {
+QVBoxLayout* securityTitleOverLine(Wording title, const TextStyle& style, Wording line) {
   const Theme& theme = currentTheme();
   auto* texts = new QVBoxLayout;
   texts->setContentsMargins(0, 0, 0, 0);
   texts->setSpacing(UiScale::instance().px(2));
-  texts->addWidget(securityPageHeading(title, style));
-  texts->addWidget(integrationTextLine(line, theme.textTheme.bodySmall, theme.roles.mutedText));
+  texts->addWidget(securityPageHeading(std::move(title), style));
+  texts->addWidget(integrationTextLine(std::move(line), theme.textTheme.bodySmall, theme.roles.mutedText));
   return texts;
 }
 
 // The icon, the title over the line, and what goes at the end.
-QWidget* securityCardHead(QWidget* icon, const QString& title, const QString& line, QWidget* trailing = nullptr) {
+QWidget* securityCardHead(QWidget* icon, Wording title, Wording line, QWidget* trailing = nullptr) {
   const UiScale& scale = UiScale::instance();
   const Theme& theme = currentTheme();
   auto* head = new QWidget;
@@ -63,7 +66,7 @@ QWidget* securityCardHead(QWidget* icon, const QString& title, const QString& li
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(scale.px(12));
   row->addWidget(icon, 0, Qt::AlignTop);
-  row->addLayout(securityTitleOverLine(title, theme.textTheme.titleMedium, line), 1);
+  row->addLayout(securityTitleOverLine(std::move(title), theme.textTheme.titleMedium, std::move(line)), 1);
   if (trailing) row->addWidget(trailing, 0, Qt::AlignVCenter);
   return head;
 }
@@ -124,13 +127,15 @@ SecurityIntegrationSettingsView::SecurityIntegrationSettingsView(ReravuzaStoresB
               SnackbarContextX::showSuccessSnackBar(this, texts.orders().ordersProtectionSaved());
             }
           });
+  // The Save button's words are set by render.
+  onLanguageChange(this, [this] { render(); });
   render();
 }
 
 SecurityIntegrationSettingsView::~SecurityIntegrationSettingsView() = default;
 
 QWidget* SecurityIntegrationSettingsView::durationRow(FormTextField*& field, QComboBox*& units, const QString& name,
-                                                      const QString& label, const QString& caption, bool ip) {
+                                                      const Wording& label, const Wording& caption, bool ip) {
   const UiScale& scale = UiScale::instance();
   const Theme& theme = currentTheme();
   auto* row = new QWidget;
@@ -141,7 +146,7 @@ QWidget* SecurityIntegrationSettingsView::durationRow(FormTextField*& field, QCo
   column->setSpacing(scale.px(2));
   const QPointer<SecurityIntegrationSettingsController> controller(controller_);
   // Read when the form is checked: the count with the unit picked then.
-  field = new FormTextField(*key_, label, name, [controller, ip](const QString& text) -> std::optional<QString> {
+  field = new FormTextField(*key_, label(), name, [controller, ip](const QString& text) -> std::optional<QString> {
     if (!controller) return std::nullopt;
     const SecuritySettingsState& state = controller->state();
     return validateDuration(text, ip ? state.ipUnit : state.phoneUnit, state.serverProtection,
@@ -158,17 +163,22 @@ QWidget* SecurityIntegrationSettingsView::durationRow(FormTextField*& field, QCo
   });
   column->addWidget(field);
   column->addWidget(integrationTextLine(caption, theme.textTheme.bodySmall, theme.roles.mutedText));
+  onLanguageChange(field, [field, label] { field->setLabel(label()); });
   layout->addLayout(column, 2);
 
   auto* unitColumn = new QVBoxLayout;
   unitColumn->setSpacing(scale.px(2));
-  unitColumn->addWidget(integrationTextLine(securityPageTexts().orders().unit(), theme.textTheme.labelMedium,
-                                            theme.colorScheme.onSurface));
+  unitColumn->addWidget(integrationTextLine([] { return securityPageTexts().orders().unit(); },
+                                            theme.textTheme.labelMedium, theme.colorScheme.onSurface));
   units = new QComboBox;
   units->setObjectName(name + QStringLiteral("Unit"));
-  const Translations& texts = LocaleSettings::instance().currentTranslations();
   for (DurationUnit unit : {DurationUnit::seconds, DurationUnit::minutes, DurationUnit::hours, DurationUnit::days})
-    units->addItem(durationUnitLabel(unit, texts), static_cast<int>(unit));
+    units->addItem(QString(), static_cast<int>(unit));
+  bindTexts(units, [units] {
+    const Translations& texts = LocaleSettings::instance().currentTranslations();
+    for (int index = 0; index < units->count(); ++index)
+      units->setItemText(index, durationUnitLabel(static_cast<DurationUnit>(units->itemData(index).toInt()), texts));
+  });
   connect(units, &QComboBox::activated, this, [controller, ip, units](int index) {
     if (!controller || index < 0) return;
     const auto unit = static_cast<DurationUnit>(units->itemData(index).toInt());
@@ -184,7 +194,6 @@ QWidget* SecurityIntegrationSettingsView::durationRow(FormTextField*& field, QCo
 void SecurityIntegrationSettingsView::build() {
   const UiScale& scale = UiScale::instance();
   const Theme& theme = currentTheme();
-  const auto& texts = securityPageTexts();
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
@@ -194,7 +203,7 @@ void SecurityIntegrationSettingsView::build() {
   setThemeRole(appBar_, ThemeRole::appBar);
   auto* bar = new QHBoxLayout(appBar_);
   bar->setContentsMargins(scale.margins(16, 12, 16, 12));
-  QLabel* title = securityPageHeading(texts.securityIntegration(), theme.textTheme.titleLarge);
+  QLabel* title = securityPageHeading([] { return securityPageTexts().securityIntegration(); }, theme.textTheme.titleLarge);
   title->setObjectName(QStringLiteral("securityTitle"));
   bar->addWidget(title, 1);
   outer->addWidget(appBar_);
@@ -228,7 +237,8 @@ void SecurityIntegrationSettingsView::build() {
   new QVBoxLayout(generalIconSlot_);
   generalIconSlot_->layout()->setContentsMargins(0, 0, 0, 0);
   general->contentLayout()->addWidget(
-      securityCardHead(generalIconSlot_, texts.general().securityIntegration(), texts.general().protectStoreSpamAbuse()));
+      securityCardHead(generalIconSlot_, [] { return securityPageTexts().general().securityIntegration(); },
+                       [] { return securityPageTexts().general().protectStoreSpamAbuse(); }));
   enable_ = securitySwitch(QStringLiteral("securityEnableSwitch"));
   connect(enable_, &ToggleSwitch::clicked, this, [this](bool on) {
     controller_->saveSecurityToggle(on);
@@ -236,7 +246,8 @@ void SecurityIntegrationSettingsView::build() {
     render();
   });
   general->contentLayout()->addWidget(
-      integrationSwitchRow(enable_, texts.general().enableSecurity(), texts.general().activateSecurityProtectionStore()));
+      integrationSwitchRow(enable_, [] { return securityPageTexts().general().enableSecurity(); },
+                           [] { return securityPageTexts().general().activateSecurityProtectionStore(); }));
   column->addWidget(general);
 
   // The orders protection section: a tile that folds its form away.
@@ -252,8 +263,9 @@ void SecurityIntegrationSettingsView::build() {
   fold->setFixedSize(scale.px(32), scale.px(32));
   fold->setText(QStringLiteral("⌃"));
   orders->contentLayout()->addWidget(securityCardHead(new LineIconWidget(LineIcon::shoppingBag, theme.colorScheme.primary, 28),
-                                                      texts.orders().ordersProtection(),
-                                                      texts.orders().configureProtectionRulesIncoming(), fold));
+                                                      [] { return securityPageTexts().orders().ordersProtection(); },
+                                                      [] { return securityPageTexts().orders().configureProtectionRulesIncoming(); },
+                                                      fold));
   ordersBody_ = new QWidget;
   ordersBody_->setObjectName(QStringLiteral("securityOrdersBody"));
   connect(fold, &QPushButton::clicked, this, [this, fold] {
@@ -271,16 +283,21 @@ void SecurityIntegrationSettingsView::build() {
   connect(server_, &ToggleSwitch::clicked, this, [this](bool on) { controller_->setServerProtection(on); });
   connect(blockDirect_, &ToggleSwitch::clicked, this, [this](bool on) { controller_->setBlockDirectOrders(on); });
   connect(adsOnly_, &ToggleSwitch::clicked, this, [this](bool on) { controller_->setAdsOnlyMode(on); });
-  const auto& o = texts.orders();
-  form->addWidget(integrationSwitchRow(storefront_, o.enableStorefrontProtection(), o.addsInstantChecksPublic()));
-  form->addWidget(integrationSwitchRow(server_, o.enableServerProtection(), o.validatesLeadSourceRate()));
-  form->addWidget(integrationSwitchRow(blockDirect_, o.blockDirectSourceOrders(), o.rejectOrderWhoseSource()));
-  form->addWidget(integrationSwitchRow(adsOnly_, o.acceptOnlyAdSourced(), o.requiresValidFbclidParameter()));
-  form->addWidget(securityDivider());
-  form->addLayout(securityTitleOverLine(o.rateLimitDurations(), theme.textTheme.titleSmall, o.chooseHowLongDuplicated()));
-  form->addWidget(durationRow(ipCount_, ipUnit_, QStringLiteral("securityIpCount"), o.ipCooldown(), o.example24Hours(), true));
+  form->addWidget(integrationSwitchRow(storefront_, [] { return securityPageTexts().orders().enableStorefrontProtection(); },
+                                       [] { return securityPageTexts().orders().addsInstantChecksPublic(); }));
   form->addWidget(
-      durationRow(phoneCount_, phoneUnit_, QStringLiteral("securityPhoneCount"), o.phoneCooldown(), o.example3Days(), false));
+      integrationSwitchRow(server_, [] { return securityPageTexts().orders().enableServerProtection(); }, [] { return securityPageTexts().orders().validatesLeadSourceRate(); }));
+  form->addWidget(integrationSwitchRow(blockDirect_, [] { return securityPageTexts().orders().blockDirectSourceOrders(); },
+                                       [] { return securityPageTexts().orders().rejectOrderWhoseSource(); }));
+  form->addWidget(integrationSwitchRow(adsOnly_, [] { return securityPageTexts().orders().acceptOnlyAdSourced(); },
+                                       [] { return securityPageTexts().orders().requiresValidFbclidParameter(); }));
+  form->addWidget(securityDivider());
+  form->addLayout(securityTitleOverLine([] { return securityPageTexts().orders().rateLimitDurations(); }, theme.textTheme.titleSmall,
+                                        [] { return securityPageTexts().orders().chooseHowLongDuplicated(); }));
+  form->addWidget(durationRow(ipCount_, ipUnit_, QStringLiteral("securityIpCount"), [] { return securityPageTexts().orders().ipCooldown(); },
+                              [] { return securityPageTexts().orders().example24Hours(); }, true));
+  form->addWidget(durationRow(phoneCount_, phoneUnit_, QStringLiteral("securityPhoneCount"),
+                              [] { return securityPageTexts().orders().phoneCooldown(); }, [] { return securityPageTexts().orders().example3Days(); }, false));
   save_ = new QPushButton;
   save_->setObjectName(QStringLiteral("securitySaveOrders"));
   setThemeRole(save_, ThemeRole::filledButton);

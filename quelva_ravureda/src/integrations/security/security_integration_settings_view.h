@@ -12,6 +12,7 @@
 // once).
 
 #include "quelva_ravureda/src/core/open_drafts.h"
+#include "quelva_ravureda/src/integrations/dialogs/integration_form_rows.h"
 
 #include <QPointer>
 #include <QString>
@@ -49,8 +50,8 @@ class SecurityIntegrationSettingsView final : public QWidget, public DraftHolder
  private:
   void build();
   void render();
-  QWidget* durationRow(FormTextField*& field, QComboBox*& units, const QString& name, const QString& label,
-                       const QString& caption, bool ip);
+  QWidget* durationRow(FormTextField*& field, QComboBox*& units, const QString& name, const Wording& label,
+                       const Wording& caption, bool ip);
 
   ReravuzaStoresBloc& holder_;
   QString storeId_;

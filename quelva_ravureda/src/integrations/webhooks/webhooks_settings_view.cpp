@@ -4,6 +4,7 @@
 #include "quelva/integrations/webhooks_integration.h"
 #include "quelva/integrations/webhooks_service.h"
 #include "quelva/stores/store.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_integrations.h"
 #include "quelva_ravureda/i18n/strings_state.h"
@@ -60,7 +61,6 @@ WebhooksSettingsView::WebhooksSettingsView(ReravuzaStoresBloc& holder, QString s
       controller_(new WebhooksSettingsController(holder, storeId_, this)) {
   setObjectName(QStringLiteral("WebhooksSettingsView"));
   const UiScale& scale = UiScale::instance();
-  const auto& t = webhookTexts();
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
@@ -70,7 +70,7 @@ WebhooksSettingsView::WebhooksSettingsView(ReravuzaStoresBloc& holder, QString s
   setThemeRole(appBar_, ThemeRole::appBar);
   auto* bar = new QHBoxLayout(appBar_);
   bar->setContentsMargins(scale.margins(16, 12, 16, 12));
-  QLabel* title = webhookLabel(t.title(), 16, true);
+  QLabel* title = webhookLabel(QString(), 16, true);
   title->setObjectName(QStringLiteral("webhooksTitle"));
   bar->addWidget(title);
   bar->addStretch(1);
@@ -128,13 +128,14 @@ WebhooksSettingsView::WebhooksSettingsView(ReravuzaStoresBloc& holder, QString s
   headerIcon_->setObjectName(QStringLiteral("webhooksHeaderIcon"));
   headerRow->addWidget(headerIcon_, 0, Qt::AlignTop);
   auto* headerTexts = new QVBoxLayout;
-  QLabel* headerTitle = webhookLabel(t.headerTitle(), 14, true);
+  QLabel* headerTitle = webhookLabel(QString(), 14, true);
   headerTitle->setObjectName(QStringLiteral("webhooksHeaderTitle"));
   headerTexts->addWidget(headerTitle);
-  headerTexts->addWidget(webhookLabel(t.headerSubtitle(), 10));
+  QLabel* headerSubtitle = webhookLabel(QString(), 10);
+  headerTexts->addWidget(headerSubtitle);
   headerRow->addLayout(headerTexts, 1);
   header->addLayout(headerRow);
-  enableButton_ = webhookButton(QStringLiteral("webhooksEnable"), t.enable(), ThemeRole::filledButton);
+  enableButton_ = webhookButton(QStringLiteral("webhooksEnable"), QString(), ThemeRole::filledButton);
   connect(enableButton_, &QPushButton::clicked, this, [this] { controller_->enable(); });
   header->addWidget(enableButton_, 0, Qt::AlignLeading);
   column->addWidget(headerCard_);
@@ -150,11 +151,11 @@ WebhooksSettingsView::WebhooksSettingsView(ReravuzaStoresBloc& holder, QString s
   // Wraps rather than runs past the edge beside the add button.
   countTitle_->setWordWrap(true);
   countRow->addWidget(countTitle_, 1);
-  offBadge_ = webhookBadge(t.disabled(), kWebhookOrange);
+  offBadge_ = webhookBadge(QString(), kWebhookOrange);
   offBadge_->setObjectName(QStringLiteral("webhooksOffBadge"));
   countRow->addWidget(offBadge_);
   countRow->addStretch(1);
-  QPushButton* add = webhookButton(QStringLiteral("webhooksAdd"), t.add(), ThemeRole::filledButton);
+  QPushButton* add = webhookButton(QStringLiteral("webhooksAdd"), QString(), ThemeRole::filledButton);
   connect(add, &QPushButton::clicked, this, [this] {
     const QPointer<WebhooksSettingsController> controller(controller_);
     showWebhookDialog(this, std::nullopt, [controller](const quelva::WebhookDraft& draft) {
@@ -176,10 +177,10 @@ WebhooksSettingsView::WebhooksSettingsView(ReravuzaStoresBloc& holder, QString s
   auto* empty = new QVBoxLayout(emptyCard_);
   empty->setContentsMargins(scale.margins(24));
   empty->addWidget(new LineIconWidget(LineIcon::link, kWebhookGrey, 48), 0, Qt::AlignCenter);
-  QLabel* emptyTitle = webhookLabel(t.emptyTitle(), 13, true);
+  QLabel* emptyTitle = webhookLabel(QString(), 13, true);
   emptyTitle->setAlignment(Qt::AlignCenter);
   empty->addWidget(emptyTitle);
-  QLabel* emptySubtitle = webhookLabel(t.emptySubtitle(), 10);
+  QLabel* emptySubtitle = webhookLabel(QString(), 10);
   emptySubtitle->setAlignment(Qt::AlignCenter);
   empty->addWidget(emptySubtitle);
   recordColumn->addWidget(emptyCard_);
@@ -212,11 +213,13 @@ WebhooksSettingsView::WebhooksSettingsView(ReravuzaStoresBloc& holder, QString s
   dangerRow->setSpacing(scale.px(12));
   dangerRow->addWidget(new LineIconWidget(LineIcon::warning, kWebhookRed, 24));
   auto* dangerTexts = new QVBoxLayout;
-  dangerTexts->addWidget(webhookLabel(t.dangerZone(), 0, true, kWebhookRed));
-  dangerTexts->addWidget(webhookLabel(t.dangerSubtitle(), 10));
+  QLabel* dangerTitle = webhookLabel(QString(), 0, true, kWebhookRed);
+  dangerTexts->addWidget(dangerTitle);
+  QLabel* dangerSubtitle = webhookLabel(QString(), 10);
+  dangerTexts->addWidget(dangerSubtitle);
   dangerRow->addLayout(dangerTexts, 1);
   QPushButton* deleteAll =
-      webhookButton(QStringLiteral("webhooksDeleteAll"), t.deleteAll(), ThemeRole::outlinedButton, kWebhookRed);
+      webhookButton(QStringLiteral("webhooksDeleteAll"), QString(), ThemeRole::outlinedButton, kWebhookRed);
   connect(deleteAll, &QPushButton::clicked, this, [this] { askDeleteAll(); });
   dangerRow->addWidget(deleteAll);
   recordColumn->addWidget(danger);
@@ -229,6 +232,23 @@ WebhooksSettingsView::WebhooksSettingsView(ReravuzaStoresBloc& holder, QString s
   controller_->setResultShower([self](const quelva::WebhookConfig& webhook, const quelva::WebhookTestResult& result) {
     if (self) showWebhookTestResult(self, webhook, result);
   });
+  // The page's fixed texts are worded here, and again on every language
+  // change; the texts that follow the record are worded by render.
+  bindTexts(this, [=, this] {
+    const auto& t = webhookTexts();
+    title->setText(t.title());
+    headerTitle->setText(t.headerTitle());
+    headerSubtitle->setText(t.headerSubtitle());
+    enableButton_->setText(t.enable());
+    offBadge_->setText(t.disabled());
+    add->setText(t.add());
+    emptyTitle->setText(t.emptyTitle());
+    emptySubtitle->setText(t.emptySubtitle());
+    dangerTitle->setText(t.dangerZone());
+    dangerSubtitle->setText(t.dangerSubtitle());
+    deleteAll->setText(t.deleteAll());
+  });
+  onLanguageChange(this, [this] { render(); });
   connect(&holder_, &ReravuzaStoresBloc::stateChanged, this, [this] { render(); });
   connect(controller_, &WebhooksSettingsController::stateChanged, this, [this] { render(); });
   render();

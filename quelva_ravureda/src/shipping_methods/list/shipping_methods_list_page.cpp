@@ -317,8 +317,7 @@ ShippingMethodsFindPage::ShippingMethodsFindPage(QWidget* parent) : QWidget(pare
   const UiScale& scale = UiScale::instance();
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  const auto& texts = LocaleSettings::instance().currentTranslations().shippingPrices().methodRates();
-  auto* title = new QLabel(texts.methodsTitle());
+  auto* title = new QLabel;
   title->setObjectName(QStringLiteral("title"));
   title->setTextFormat(Qt::PlainText);
   title->setContentsMargins(scale.px(16), scale.px(12), scale.px(16), scale.px(12));
@@ -327,10 +326,15 @@ ShippingMethodsFindPage::ShippingMethodsFindPage(QWidget* parent) : QWidget(pare
   title->setFont(scale.font(style));
   layout->addWidget(title);
   const SettingsScrollColumn column = settingsScrollColumn();
-  column.content->addWidget(
-      methodsPageNote(texts.contactNote()));
+  QLabel* note = methodsPageNote(QString());
+  column.content->addWidget(note);
   column.content->addStretch(1);
   layout->addWidget(column.scroll, 1);
+  bindTexts(this, [title, note] {
+    const auto& texts = methodsPageTexts().shippingPrices().methodRates();
+    title->setText(texts.methodsTitle());
+    note->setText(texts.contactNote());
+  });
 }
 
 void registerShippingMethodsPages(PageRegistry& pages, ReravuzaStoresBloc& stores, UrlLauncher& launcher,

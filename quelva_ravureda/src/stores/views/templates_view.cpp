@@ -114,12 +114,16 @@ TemplatesView::TemplatesView(QString storeId, std::function<std::optional<quelva
   previewColumn->addWidget(badge, 0, Qt::AlignTop | Qt::AlignTrailing);
   cardColumn->addWidget(preview, 3);
   auto* info = new QVBoxLayout;
-  auto* cardTitle = new QLabel(templatesTexts().defaultTemplate());
+  auto* cardTitle = new QLabel;
   cardTitle->setFont(bold);
   info->addWidget(cardTitle);
-  auto* subtitle = new QLabel(templatesTexts().currentActiveTemplate());
+  auto* subtitle = new QLabel;
   subtitle->setEnabled(false);
   info->addWidget(subtitle);
+  bindTexts(cardTitle, [cardTitle, subtitle] {
+    cardTitle->setText(templatesTexts().defaultTemplate());
+    subtitle->setText(templatesTexts().currentActiveTemplate());
+  });
   auto* chips = new QHBoxLayout;
   auto* responsive = templatesChip(card_);
   auto* seo = templatesChip(card_);

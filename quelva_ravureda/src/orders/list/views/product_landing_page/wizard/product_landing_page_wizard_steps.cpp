@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/orders/list/views/product_landing_page/wizard/product_landing_page_wizard_steps.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_wallet.h"
 #include "quelva_ravureda/i18n/strings_image_landing_page_gen.h"
@@ -770,8 +771,12 @@ WizardBottomBar::WizardBottomBar(QWidget* parent) : QWidget(parent) {
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(wizardPx(8), wizardPx(8), wizardPx(8), wizardPx(8));
   row->setSpacing(wizardPx(8));
-  const auto& t = wizardTexts().productLandingPageWizard();
-  previous_ = new QPushButton(t.previous(), this);
+  previous_ = new QPushButton(this);
+  bindTexts(previous_, [this] {
+    previous_->setText(wizardTexts().productLandingPageWizard().previous());
+    // The primary label is worded by the view: drawn again whatever it says.
+    rendered_ = false;
+  });
   previous_->setObjectName(QStringLiteral("wizardPrevious"));
   previous_->setFlat(true);
   previous_->setMinimumHeight(wizardPx(40));

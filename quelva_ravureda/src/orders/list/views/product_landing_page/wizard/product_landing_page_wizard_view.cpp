@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/orders/list/views/product_landing_page/wizard/product_landing_page_wizard_view.h"
 
 #include "quelva/configs/app_config.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_desktop_update.h"
 #include "quelva_ravureda/i18n/strings_product_landing_page.h"
@@ -93,15 +94,12 @@ ProductLandingPageWizardView::ProductLandingPageWizardView(ProductLandingPageWiz
   setAttribute(Qt::WA_StyledBackground);
   setStyleSheet(QStringLiteral("#productLandingPageWizardView { background: %1; }")
                     .arg(currentTheme().scaffoldBackgroundColor.name()));
-  const Translations& t = wizardViewTexts();
   if (!services_.wizard.config)
     services_.wizard.config = [this]() -> const quelva::AppConfig* {
       const ConfigProvider* provider = ConfigProvider::of(this);
       return provider && provider->config() ? provider->config().get() : nullptr;
     };
-  const QString name = embedding_.product
-                           ? t.productLandingPageWizard().step1().productPageName(embedding_.product->name)
-                           : t.productLandingPage().stepper().newLandingPage();
+  const QString name = startNameText();
   bloc_ = new ProductLandingPageWizardBloc(services_.wizard, embedding_.product, name, this);
   startName_ = name;
   connect(bloc_, &ProductLandingPageWizardBloc::stateChanged, this, &ProductLandingPageWizardView::render);
@@ -130,7 +128,6 @@ ProductLandingPageWizardView::ProductLandingPageWizardView(ProductLandingPageWiz
   close_ = new QToolButton(topBar_);
   close_->setObjectName(QStringLiteral("wizardClose"));
   close_->setAutoRaise(true);
-  close_->setToolTip(t.productLandingPageWizard().previous());
   QPixmap back = lineIcon(LineIcon::chevron, currentTheme().colorScheme.onSurface, wizardViewPx(20))
                      .pixmap(wizardViewPx(20), wizardViewPx(20));
   if (QApplication::layoutDirection() != Qt::RightToLeft) back = back.transformed(QTransform().scale(-1, 1));
@@ -149,7 +146,28 @@ ProductLandingPageWizardView::ProductLandingPageWizardView(ProductLandingPageWiz
     if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused)) focused->clearFocus();
     bloc_->add(wzev::Primary{});
   });
+  bindTexts(close_, [this] { close_->setToolTip(wizardViewTexts().productLandingPageWizard().previous()); });
+  // A step is worded when it is built: a new language builds the shown step
+  // again from the state (what the merchant typed or chose stays), and the
+  // name the wizard proposed, still untouched, is proposed in the new words.
+  onLanguageChange(this, [this] {
+    rewordStep_ = true;
+    const QString proposed = startNameText();
+    if (bloc_->state().name == startName_ && proposed != startName_) {
+      // The step is built again once the state holds the new name.
+      startName_ = proposed;
+      bloc_->add(wzev::SetName{proposed});
+      return;
+    }
+    render();
+  });
   render();
+}
+
+QString ProductLandingPageWizardView::startNameText() const {
+  const Translations& t = wizardViewTexts();
+  return embedding_.product ? t.productLandingPageWizard().step1().productPageName(embedding_.product->name)
+                            : t.productLandingPage().stepper().newLandingPage();
 }
 
 ProductLandingPageWizardView::~ProductLandingPageWizardView() = default;
@@ -202,10 +220,12 @@ void ProductLandingPageWizardView::render() {
   if (step == WizardStep::template_ && now.wizardType == ProductLandingPageWizardType::template_)
     key += now.hasTemplatesList ? QStringLiteral("|list") : QString();
   if (step == WizardStep::generate || step == WizardStep::aiGenerate) key += QLatin1Char('|') + wizardGenerationSignature(now);
-  if (key != stepKey_) {
-    // Only a move to another step slides; a new look of the same step does not.
+  if (key != stepKey_ || rewordStep_) {
+    // Only a move to another step slides; a new look of the same step, or
+    // its new words, does not.
     const bool moved = key.section(QLatin1Char('|'), 0, 0) != stepKey_.section(QLatin1Char('|'), 0, 0);
     stepKey_ = key;
+    rewordStep_ = false;
     rebuildStep(moved && !stepKey_.isEmpty() && step_ != nullptr);
   } else if (auto* type = qobject_cast<WizardTypeStep*>(step_)) {
     type->setSelected(now.wizardType);

@@ -91,8 +91,12 @@ class ProductLandingPageWizardView final : public QWidget, public DraftHolder {
   void onPageCreated(const quelva::ProductLandingPage& page, WizardCreation creation);
   // A page was made (or its making failed): nothing is left to lose.
   bool made_ = false;
-  // The name it opened with (the product's, or the new page's).
+  // The name it proposes (the product's, or the new page's), in the
+  // current language.
   QString startName_;
+  [[nodiscard]] QString startNameText() const;
+  // The language changed: the shown step is built again at the next render.
+  bool rewordStep_ = false;
   void onAiPageReady(const quelva::ProductLandingPage& page, const QString& storeId);
   void onAiPageFailed();
 

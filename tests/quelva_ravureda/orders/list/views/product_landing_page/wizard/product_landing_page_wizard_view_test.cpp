@@ -7,6 +7,10 @@
 #include "quelva/image_generations/image_generations_repository.h"
 #include "quelva/product_landing_page_templates/product_landing_page_template_repository.h"
 #include "quelva/product_landing_pages/product_landing_page_repository.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_product_landing_page.h"
+#include "quelva_ravureda/i18n/strings_product_landing_page_wizard.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/orders/list/views/product_landing_page/wizard/product_landing_page_wizard_steps.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/remote_config/config_provider.h"
@@ -498,6 +502,50 @@ TEST_F(LandingPageWizardViewTest, PastesUploadPicturesOrInsertTextAndAFailedUplo
   EXPECT_FALSE(common_views_test::shownSnackText().isEmpty());
 }
 
+
+// A switch while a step shows words the step again: the name the wizard
+// proposed is proposed in the new words, a name the merchant typed stays.
+TEST_F(LandingPageWizardViewTest, ALanguageSwitchRewordsTheShownStepAndKeepsATypedName) {
+  const AppLocale before = LocaleSettings::instance().currentLocale();
+  const auto switchTo = [](AppLocale locale) {
+    test_support::runTask(LocaleSettings::instance().setLocale(locale));
+    applyLocaleToApplication(locale);
+    test_support::drainEvents();
+  };
+  const auto proposed = [] {
+    return LocaleSettings::instance().currentTranslations().productLandingPage().stepper().newLandingPage();
+  };
+  const auto nextText = [] {
+    return LocaleSettings::instance().currentTranslations().productLandingPageWizard().step1().next();
+  };
+  ProductLandingPageWizardView* view = open(QSize(900, 800), AppLocale::en, {});
+  view->bloc().add(wzev::ChooseType{ProductLandingPageWizardType::image});
+  view->bloc().add(wzev::Next{});
+  settle(view);
+  ASSERT_EQ(qobject_cast<WizardConfigStep*>(view->stepView())->nameField()->text(), "New Landing Page");
+
+  switchTo(AppLocale::fr);
+  settle(view);
+  auto* config = qobject_cast<WizardConfigStep*>(view->stepView());
+  ASSERT_TRUE(config);
+  EXPECT_EQ(config->nameField()->text(), proposed());
+  EXPECT_NE(proposed(), QStringLiteral("New Landing Page"));
+  EXPECT_EQ(primaryText(view), nextText());
+  EXPECT_EQ(view->bottomBar()->findChild<QPushButton*>(QStringLiteral("wizardPrevious"))->text(),
+            LocaleSettings::instance().currentTranslations().productLandingPageWizard().previous());
+
+  config->nameField()->selectAll();
+  QTest::keyClicks(config->nameField(), QStringLiteral("Eid"));
+  settle(view);
+  switchTo(AppLocale::ar);
+  settle(view);
+  config = qobject_cast<WizardConfigStep*>(view->stepView());
+  ASSERT_TRUE(config);
+  EXPECT_EQ(config->nameField()->text(), QStringLiteral("Eid"));
+  EXPECT_EQ(view->bloc().state().name, QStringLiteral("Eid"));
+  EXPECT_EQ(primaryText(view), nextText());
+  switchTo(before);
+}
 
 TEST_F(LandingPageWizardViewTest, TheAiSummaryShowsTheHintForABlankNameInEachLanguage) {
   struct Case {
