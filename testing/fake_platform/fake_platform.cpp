@@ -205,6 +205,14 @@ Override Override::hold(int times) {
   return o;
 }
 
+Override Override::holdAnswered(int times) {
+  Override o;
+  o.held = true;
+  o.answeredHeld = true;
+  o.times = times;
+  return o;
+}
+
 Override Override::drop(int times) {
   Override o;
   o.dropConnection = true;
@@ -660,7 +668,11 @@ void FakePlatform::dispatch(Connection& connection, Request request, bool keepAl
   emit requestLogged(request);
 
   const std::optional<Override> override = takeOverride(request);
-  auto answer = [this, socket, keepAlive, override, request]() mutable {
+  // Made now and sent at the release: see Override::answeredHeld.
+  std::optional<Reply> answered;
+  if (override && override->answeredHeld && !override->status && !override->dropConnection)
+    answered = routeRequest(request).value_or(Reply::notFound());
+  auto answer = [this, socket, keepAlive, override, request, answered]() mutable {
     if (!socket) return;
     if (override && override->dropConnection) {
       socket->abort();
@@ -680,7 +692,7 @@ void FakePlatform::dispatch(Connection& connection, Request request, bool keepAl
       openStream(socket, request.queryValue(QStringLiteral("uid")).value_or(QString()));
       return;
     }
-    const Reply reply = routeRequest(request).value_or(Reply::notFound());
+    const Reply reply = answered ? *answered : routeRequest(request).value_or(Reply::notFound());
     if (override && override->unanswered) return;
     if (reply.closeUnanswered) {
       socket->abort();

@@ -54,6 +54,11 @@ struct Override {
   // Held until releaseHeldReplies() (the delay counts from then): a test
   // keeps the client waiting for as long as it needs, on no clock.
   bool held = false;
+  // Held like `held`, but answered as the data stands when the request
+  // came: the route runs at once and only its answer waits for
+  // releaseHeldReplies(), as when a change made meanwhile reaches the
+  // client (by realtime) before a reply made without it.
+  bool answeredHeld = false;
   // The route runs as usual (what it changes is changed) and its answer
   // never goes out: the connection stays open, as when a program is ended
   // while the platform does what it asked.
@@ -66,6 +71,7 @@ struct Override {
   static Override validation(const Json& errors, int times = -1);
   static Override delayed(std::chrono::milliseconds delay, int times = -1);
   static Override hold(int times = -1);
+  static Override holdAnswered(int times = -1);
   static Override drop(int times = -1);
   static Override applyUnanswered(int times = -1);
 };

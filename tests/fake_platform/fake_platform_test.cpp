@@ -2,6 +2,7 @@
 // request log and overrides.
 
 #include "quelva/core/http_client.h"
+#include "testing/fake_platform/held_replies.h"
 #include "tests/fake_platform/test_http.h"
 #include "tests/support/fake_platform_fixture.h"
 #include "timing/test_clock.h"
@@ -222,6 +223,26 @@ TEST_F(FakePlatformRestTest, DelayedRouteAnswersAfterLaterRequests) {
   const auto late = slow.wait();
   EXPECT_EQ(late.status, 200);
   EXPECT_EQ(late.json()["id"], "w01");
+}
+
+// A held reply is made at the release; one held answered is made when the
+// request came, and a change made meanwhile is not in it.
+TEST_F(FakePlatformRestTest, HeldRepliesAreMadeAtTheReleaseOrWhenAsked) {
+  for (const bool answered : {false, true}) {
+    SCOPED_TRACE(answered ? "held answered" : "held");
+    const int before = get(QStringLiteral("/widgets/w01")).json()["stock"].get<int>();
+    server().overrideRoute("GET", QStringLiteral("/v1/widgets/w01"),
+                           answered ? Override::holdAnswered(1) : Override::hold(1));
+    fake_platform_test::PendingRequest held(
+        client, fake_platform_test::httpRequest("GET", apiBaseUrl() + "/widgets/w01", {}, {{"Authorization", bearer}}));
+    ASSERT_TRUE(test_support::waitUntil([&] { return fake_platform::heldReplies(server()) == 1; }));
+    const int changed = before + 100;
+    ASSERT_EQ(call("PATCH", "/widgets/w01", QByteArray::fromStdString(Json{{"stock", changed}}.dump())).status, 200);
+    test_support::drainEvents();
+    EXPECT_FALSE(held.done());
+    server().releaseHeldReplies();
+    EXPECT_EQ(held.wait().json()["stock"], answered ? before : changed);
+  }
 }
 
 TEST_F(FakePlatformRestTest, DroppedConnectionGivesNoReply) {

@@ -499,6 +499,7 @@ QCoro::Task<void> OrdersBloc::handle(OrdersEvent event, Run run) {
 }
 
 void OrdersBloc::putOrder(const OrderRef& order) {
+  if (order && duringLoad_ && !overReply_) duringLoad_->append(ChangeDuringLoad{order->id, order});
   if (!state().orders || !order) return;
   const OrdersState& now = state();
   OrdersState next = now;
@@ -512,13 +513,20 @@ void OrdersBloc::putOrder(const OrderRef& order) {
   const bool found = inOrders >= 0;
   // The order as it was: held, or seen before; none when it is new here.
   const OrderRef before = found ? now.orders->at(inOrders) : known_.value(order->id);
+  // Older than the state held (the answer of a change overtaken by another
+  // client's, whose message came first): the newer state stays.
+  if (before && order->updatedAt.microsecondsSinceEpoch() != 0 &&
+      order->updatedAt.microsecondsSinceEpoch() < before->updatedAt.microsecondsSinceEpoch())
+    return;
   // Counted for the query of the total (taken before the order is changed
   // where it stands); shown for the search as it stands.
   const QString counted = countedSearch();
   const bool wasCounted = heldInQuery(before, *order, counted);
   const bool isCounted = inOrdersQuery(*order, next.filters, counted);
-  countQueryChange(next, wasCounted, isCounted);
-  countChange(next, before, order);
+  if (!overReply_) {
+    countQueryChange(next, wasCounted, isCounted);
+    countChange(next, before, order);
+  }
   // An order not seen before, older than the pages read: whether it was
   // counted is not known here.
   const qsizetype placeByTime = before ? -1 : placeAmongLoaded(*order);
@@ -737,6 +745,7 @@ void OrdersBloc::countQueryChange(OrdersState& next, bool wasInQuery, bool inQue
 }
 
 void OrdersBloc::deleteOrder(const QString& orderId, const OrderRef& last) {
+  if (duringLoad_ && !overReply_) duringLoad_->append(ChangeDuringLoad{orderId, OrderRef()});
   if (!state().orders) return;
   OrdersState next = state();
   ++changes_;
@@ -747,8 +756,8 @@ void OrdersBloc::deleteOrder(const QString& orderId, const OrderRef& last) {
   // Without the order or its last state (which the message gives), nothing
   // tells that it was counted.
   const OrderRef before = held ? held : seen ? seen : last;
-  if (before) countQueryChange(next, heldInQuery(held ? held : seen, *before, countedSearch()), false);
-  countChange(next, before, nullptr);
+  if (before && !overReply_) countQueryChange(next, heldInQuery(held ? held : seen, *before, countedSearch()), false);
+  if (!overReply_) countChange(next, before, nullptr);
   OrdersBlocPositions& positions = OrdersBlocPositions::of(*this);
   positions.orders.clear();
   positions.visible.clear();
@@ -761,6 +770,22 @@ void OrdersBloc::deleteOrder(const QString& orderId, const OrderRef& last) {
   guard().setState(std::move(next));
 }
 
+void OrdersBloc::applyOverReply() {
+  const std::optional<QList<ChangeDuringLoad>> changes = std::exchange(duringLoad_, std::nullopt);
+  if (!changes || changes->isEmpty()) return;
+  overReply_ = true;
+  for (const ChangeDuringLoad& change : *changes) {
+    if (!change.order) {
+      deleteOrder(change.orderId);
+      continue;
+    }
+    // A reply's copy made after the change stays (putOrder keeps the newer).
+    putOrder(change.order);
+  }
+  overReply_ = false;
+  readCountsAgain(true);
+}
+
 QCoro::Task<void> OrdersBloc::onLoad(orders_event::Load load, Run run, bool continued) {
   run.setState(state().withStatus(FetchStatus::loading));
   // A further page of which some orders are held already (the set moved
@@ -771,6 +796,7 @@ QCoro::Task<void> OrdersBloc::onLoad(orders_event::Load load, Run run, bool cont
   try {
     const quelva::OrderListQuery query = ordersListQuery(load);
     const std::optional<quelva::DateTime> createdAfter = query.createdAfter;
+    duringLoad_.emplace();
     auto request = repository().list(query, run.token());
     quelva::OrderListPage reply = co_await std::move(request);
     if (!run) co_return;
@@ -840,8 +866,9 @@ QCoro::Task<void> OrdersBloc::onLoad(orders_event::Load load, Run run, bool cont
       for (const OrderRef& order : std::as_const(*next.orders)) listed.insert(order->id);
       next.selected.removeIf([&](const OrderRef& order) { return !order || !listed.contains(order->id); });
     }
-    const bool more = next.hasMore;
     publish(run, std::move(next));
+    applyOverReply();
+    const bool more = state().hasMore;
     prepareSearchKeys();
 #if defined(__GLIBC__)
     // A large reply leaves its bytes and parse tree freed but resident (the
@@ -857,6 +884,8 @@ QCoro::Task<void> OrdersBloc::onLoad(orders_event::Load load, Run run, bool cont
     }
   } catch (const std::exception&) {
     if (!run) co_return;
+    // The orders held took every change as it came.
+    duringLoad_.reset();
     OrdersState next = state().withStatus(FetchStatus::error);
     next.loadFailure = std::current_exception();
     next.failedPage = load.page;

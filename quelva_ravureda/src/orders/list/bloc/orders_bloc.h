@@ -49,6 +49,22 @@
 // - One question decides where a changed order goes, inOrdersQuery (the
 //   filters with the search): the rows show the orders it keeps, and a
 //   change of one order moves the total only when its answer changes.
+// - Changes over a page's reply: a page is the set as it stood when the
+//   platform made it, and a change made meanwhile may reach the list (by
+//   realtime, or as the answer of a change made here) before that reply,
+//   which then holds the order as it was, or an order deleted since. So
+//   every change that comes while a load is out is applied as it comes and
+//   noted, and once the reply is in the list the noted changes are applied
+//   over it again, in the order they came: the newer state wins. A change
+//   applied again moves only the rows: the counts and the total, which the
+//   reply cannot tell with or without it, are read again from the platform.
+//   A load started later asks after those changes and drops the notes of
+//   the one it replaces. Loads are the only replies that set more than one
+//   order (the counts' read sets figures only, under its own rule above).
+// - The newer state of one order wins: a put older by its updatedAt than the
+//   copy held or seen (the answer of a change here overtaken by another
+//   client's change, whose message came first; a reply's copy made after a
+//   noted change) leaves that copy. A state without its time is taken.
 // - Status changes run beside the loads and are not cancelled by them; they
 //   leave the list's fetch status alone, so paging goes on, and end in a
 //   notice (the new status, or the failure).
@@ -233,9 +249,13 @@ class OrdersBloc final : public Bloc<OrdersState, OrdersEvent> {
   // or leaves the list (delete, with its last state when the change gives
   // it); the rows show it when it belongs to the query (inOrdersQuery) under
   // the confirmer rule, and the total moves by one only when it enters or
-  // leaves the query.
+  // leaves the query. A put older than the copy held or seen is dropped;
+  // while a load is out both note the change (applyOverReply).
   void putOrder(const OrderRef& order);
   void deleteOrder(const QString& orderId, const OrderRef& last = nullptr);
+  // The changes noted while the load that has just put its reply in the
+  // list was out, applied over it again (see the header).
+  void applyOverReply();
   // The search text the total counts for: the one the last page 1 was
   // asked with (the box's may be ahead of it until the platform answers).
   [[nodiscard]] QString countedSearch() const;
@@ -297,6 +317,15 @@ class OrdersBloc final : public Bloc<OrdersState, OrdersEvent> {
   // The last state of orders seen but not held (those that left the list,
   // those on pages not read): a change of one of them is known.
   QHash<QString, OrderRef> known_;
+  // The changes of one order that came while the running load was out
+  // (put: the order; delete: none); none while no load is out.
+  struct ChangeDuringLoad {
+    QString orderId;
+    OrderRef order;
+  };
+  std::optional<QList<ChangeDuringLoad>> duringLoad_;
+  // Applying them again: the rows move, the counts do not.
+  bool overReply_ = false;
   // Changes of one order applied; a read of the counts is taken only when
   // none came while it ran.
   quint64 changes_ = 0;

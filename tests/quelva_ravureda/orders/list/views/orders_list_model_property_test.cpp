@@ -2,10 +2,12 @@
 // window: random runs of tab and search changes (spaces included), "Load
 // More", ticked cards, status changes of one order and of the selection, and
 // orders created, changed and deleted by another client through the
-// platform's API. After every step the rows shown are the first ones of the
-// platform's set for the query, "Load More" shows while more remain, and the
-// "All" badge, the status tabs' badges and "N selected" are the platform's
-// figures (the double's own list filter and its store).
+// platform's API, also while a page is being answered (the page made before
+// the change, the change's message first, then the page). After every step
+// the rows shown are the first ones of the platform's set for the query, as
+// the platform holds them, "Load More" shows while more remain, and the "All"
+// badge, the status tabs' badges and "N selected" are the platform's figures
+// (the double's own list filter and its store).
 
 #include "quelva/core/quelva.h"
 #include "quelva/orders/order.h"
@@ -22,6 +24,7 @@
 #include "tests/quelva_ravureda/orders/orders_screen_fixture.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
+#include "testing/fake_platform/held_replies.h"
 #include "testing/fake_platform/order_generator.h"
 
 #include <QApplication>
@@ -39,6 +42,7 @@
 #include <rapidcheck.h>
 
 #include <array>
+#include <functional>
 #include <sstream>
 
 namespace ravureda {
@@ -78,7 +82,7 @@ class OrdersListWalk : public testing_orders::OrdersScreenFixture {
     OrdersScreenFixture::TearDown();
   }
 
-  void walk() {
+  void open() {
     fake_platform::addGeneratedOrders(server(), kStore, 300);
     server().setDefaultPageSize(20);
     // The standard tabs, with their counts.
@@ -92,7 +96,10 @@ class OrdersListWalk : public testing_orders::OrdersScreenFixture {
     QObject::connect(bloc.orderEvents(), &quelva::StoreOrderEvents::changed, listener.get(),
                      [this](const quelva::OrderChange&) { ++told; });
     settle("opened");
+  }
 
+  void walk() {
+    open();
     // Each step: what is done, and two numbers that choose among what it
     // can do (a tab, a text, a card, a status, an order of the store). A
     // list, so that a failing run shrinks to the steps that matter.
@@ -101,7 +108,7 @@ class OrdersListWalk : public testing_orders::OrdersScreenFixture {
     using Step = std::tuple<int, int, int>;
     const auto whole = [](int end) { return rc::gen::resize(rc::kNominalSize, rc::gen::inRange(0, end)); };
     const auto steps = *rc::gen::resize(
-        14, rc::gen::container<std::vector<Step>>(rc::gen::tuple(whole(10), whole(400), whole(400))));
+        14, rc::gen::container<std::vector<Step>>(rc::gen::tuple(whole(11), whole(400), whole(400))));
     for (const auto& [kind, a, b] : steps) {
       switch (kind) {
         case 0: chooseTab(a % 8); break;
@@ -114,8 +121,57 @@ class OrdersListWalk : public testing_orders::OrdersScreenFixture {
         case 7: createElsewhere(a % 7, b % 4); break;
         case 8: updateElsewhere(a, b % 11); break;
         case 9: deleteElsewhere(a); break;
+        case 10: changeWhileAPageLoads(a % 2 == 0, b); break;
       }
     }
+  }
+
+  // A page asked for ("Load More" where it shows, page 1 of another tab
+  // otherwise) is made by the platform as its data stands and its answer
+  // held; meanwhile another client changes one order of that page and
+  // deletes another, and both messages reach the screen before the answer.
+  void changeWhileAPageLoads(bool more, int pick) {
+    auto* button = view->findChild<QPushButton*>(QStringLiteral("ordersLoadMore"));
+    more = more && button && button->isVisible();
+    server().overrideRoute("GET", QStringLiteral("/v1/orders"), fake_platform::Override::holdAnswered(1));
+    if (more) {
+      RC_LOG() << "load more, its page held\n";
+      common_views_test::pressOnScreen(button);
+    } else {
+      const int now = status ? int(std::find(kTabStatuses.begin(), kTabStatuses.end(), *status) - kTabStatuses.begin()) + 1 : 0;
+      const int tab = (now + 1 + pick % 7) % 8;
+      RC_LOG() << "tab " << tab << ", its page held\n";
+      OrderStatusTab* chip = tabs().tabs().value(tab);
+      RC_ASSERT(chip != nullptr);
+      common_views_test::pressOnScreen(chip);
+      status = tab == 0 ? std::nullopt : std::optional(kTabStatuses[size_t(tab - 1)]);
+    }
+    RC_ASSERT(!::testing::Test::HasFatalFailure());
+    RC_ASSERT(waitUntil([&] { return fake_platform::heldReplies(server()) == 1; }));
+    const std::optional<fake_platform::Request> asked = server().lastRequest("GET", QStringLiteral("/v1/orders"));
+    RC_ASSERT(asked.has_value());
+    // The page as the platform made it.
+    quelva::OrderListQuery query = platformQuery();
+    query.page = asked->queryValue(QStringLiteral("page")).value_or(QStringLiteral("1")).toLongLong();
+    query.limit = asked->queryValue(QStringLiteral("limit")).value_or(QStringLiteral("20")).toLongLong();
+    const quelva::OrderListPage page = test_support::runTask(quelva::qv().orders().list(query));
+    if (!page.data.isEmpty()) {
+      const quelva::Order& changed = page.data[pick % page.data.size()];
+      const auto was = std::find(kTabStatuses.begin(), kTabStatuses.end(), changed.status) - kTabStatuses.begin();
+      Json body = Json::object();
+      body["status"] = quelva::enumText(kTabStatuses[size_t(was + 1 + pick % 6) % kTabStatuses.size()]).toStdString();
+      body["customerName"] = kNames[size_t(pick) % std::size(kNames)];
+      RC_LOG() << "  meanwhile updated elsewhere " << changed.id.toStdString() << " " << body.dump() << "\n";
+      otherClient("PUT", QStringLiteral("/orders/") + changed.id, body);
+    }
+    if (page.data.size() > 1) {
+      const QString gone = page.data[(pick + 1) % page.data.size()].id;
+      RC_LOG() << "  meanwhile deleted elsewhere " << gone.toStdString() << "\n";
+      otherClient("DELETE", QStringLiteral("/orders/") + gone);
+    }
+    RC_ASSERT(waitUntil([&] { return told == changes; }));
+    server().releaseHeldReplies();
+    settle("the page answered after the changes");
   }
 
  private:
@@ -312,14 +368,19 @@ class OrdersListWalk : public testing_orders::OrdersScreenFixture {
   }
   [[nodiscard]] OrdersStatusTabBar& tabs() const { return *view->findChild<OrdersStatusTabBar*>(); }
 
+  // The list request of the query as the merchant set it.
+  [[nodiscard]] quelva::OrderListQuery platformQuery() const {
+    OrderListFilters filters;
+    filters.status = status;
+    return ordersListQuery(
+        orders_event::Load{kStore, filters, 1, searched.isEmpty() ? std::nullopt : std::optional(searched)});
+  }
+
   void expectThePlatforms(const char* step) {
     const QStringList rows = shownRows();
     // The platform's set for the query, by its own filter: its first orders,
     // as many as the rows, and its total.
-    OrderListFilters filters;
-    filters.status = status;
-    quelva::OrderListQuery query = ordersListQuery(
-        orders_event::Load{kStore, filters, 1, searched.isEmpty() ? std::nullopt : std::optional(searched)});
+    quelva::OrderListQuery query = platformQuery();
     query.limit = std::max<qint64>(rows.size(), 1);
     const quelva::OrderListPage page = test_support::runTask(quelva::qv().orders().list(query));
     QStringList set;
@@ -336,6 +397,17 @@ class OrdersListWalk : public testing_orders::OrdersScreenFixture {
 
     RC_LOG() << "  after " << step << ": " << rows.size() << " rows of " << total << "\n";
     RC_ASSERT(rows == set.mid(0, rows.size()));
+    // Each row as the platform holds its order now.
+    const OrderListModel& model = view->listModel();
+    qsizetype at = 0;
+    for (int row = 0; row < model.rowCount(); ++row) {
+      const auto* entry = std::get_if<order_list::OrderItem>(&model.recordAt(row));
+      if (!entry) continue;
+      const quelva::Order& held = page.data[at++];
+      RC_ASSERT(entry->order->status == held.status);
+      RC_ASSERT(entry->order->customerName == held.customerName);
+      RC_ASSERT(entry->order->updatedAt.microsecondsSinceEpoch() == held.updatedAt.microsecondsSinceEpoch());
+    }
     auto* button = view->findChild<QPushButton*>(QStringLiteral("ordersLoadMore"));
     RC_ASSERT(button->isVisible() == (rows.size() < total));
 
@@ -364,25 +436,23 @@ class OrdersListWalk : public testing_orders::OrdersScreenFixture {
   QString searched;
 };
 
-// Two runs of up to fourteen steps (RC_PARAMS="max_success=N" asks for
-// fewer): each opens the screen over its own double, and each step waits for
-// the platform's answers (a run takes one to four seconds).
-TEST(OrdersListModelProperty, RowsAndCountsAreThePlatformsAfterEveryStep) {
+// Runs `walk` over a fresh screen and double, `runs` times at most.
+void checkWalks(const char* id, int runs, const std::function<void(OrdersListWalk&)>& walk) {
   rc::detail::TestParams params = rc::detail::configuration().testParams;
-  params.maxSuccess = std::min(params.maxSuccess, 2);
+  params.maxSuccess = std::min(params.maxSuccess, runs);
   rc::detail::TestMetadata metadata;
-  metadata.id = "OrdersListModelProperty/RowsAndCountsAreThePlatformsAfterEveryStep";
+  metadata.id = id;
   const auto result = rc::detail::checkTestable(
-      [] {
-        OrdersListWalk walk;
-        walk.SetUp();
+      [&] {
+        OrdersListWalk screen;
+        screen.SetUp();
         try {
-          walk.walk();
+          walk(screen);
         } catch (...) {
-          walk.TearDown();
+          screen.TearDown();
           throw;
         }
-        walk.TearDown();
+        screen.TearDown();
       },
       metadata, params);
   if (!result.is<rc::detail::SuccessResult>()) {
@@ -390,6 +460,26 @@ TEST(OrdersListModelProperty, RowsAndCountsAreThePlatformsAfterEveryStep) {
     rc::detail::printResultMessage(result, message);
     FAIL() << message.str();
   }
+}
+
+// Two runs of up to fourteen steps (RC_PARAMS="max_success=N" asks for
+// fewer): each opens the screen over its own double, and each step waits for
+// the platform's answers (a run takes one to four seconds).
+TEST(OrdersListModelProperty, RowsAndCountsAreThePlatformsAfterEveryStep) {
+  checkWalks("OrdersListModelProperty/RowsAndCountsAreThePlatformsAfterEveryStep", 2,
+             [](OrdersListWalk& screen) { screen.walk(); });
+}
+
+// The changes made while a page is answered win over that page, whether it
+// is "Load More"'s or page 1 of another tab, over pages read before.
+TEST(OrdersListModelProperty, ChangesMadeWhileAPageIsAnsweredWinOverIt) {
+  checkWalks("OrdersListModelProperty/ChangesMadeWhileAPageIsAnsweredWinOverIt", 1, [](OrdersListWalk& screen) {
+    screen.open();
+    screen.changeWhileAPageLoads(true, 3);
+    screen.changeWhileAPageLoads(true, 0);
+    screen.changeWhileAPageLoads(false, 2);
+    screen.changeWhileAPageLoads(false, 4);
+  });
 }
 
 }  // namespace
