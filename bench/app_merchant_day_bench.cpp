@@ -30,6 +30,7 @@
 //
 // The program's settings, data and cache go to a fresh folder of this run.
 
+#include "bench/bench_platform_process.h"
 #include "bench/bench_quiet.h"
 #include "host/application_rules.h"
 #include "host/main_window.h"
@@ -228,51 +229,8 @@ bool ordersListed(qsizetype count) {
   return orders && orders->status == ravureda::FetchStatus::loaded && orders->orders && orders->orders->size() == count;
 }
 
-// The platform in its own process, listening on a free port.
-class PlatformProcess {
- public:
-  PlatformProcess() {
-    process_.setProgram(QStringLiteral(FAKE_PLATFORM_PROGRAM));
-    process_.setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"),
-                           QStringLiteral(FAKE_PLATFORM_DATA_DIR), QStringLiteral("--generate-orders"),
-                           QStringLiteral("sto_atlas01:%1").arg(kStoreOrders), QStringLiteral("--page-size"),
-                           QString::number(kStoreOrders + 1000), QStringLiteral("--ai-runs"), QStringLiteral("hold")});
-    process_.setProcessChannelMode(QProcess::SeparateChannels);
-    process_.start();
-    if (!process_.waitForStarted()) throw std::runtime_error("fake_platform did not start");
-    const QRegularExpression listening(QStringLiteral("listening on (http://\\S+)"));
-    QByteArray out;
-    while (host_.isEmpty()) {
-      if (!process_.waitForReadyRead(120000)) throw std::runtime_error("fake_platform said nothing");
-      out += process_.readAllStandardOutput();
-      const QRegularExpressionMatch match = listening.match(QString::fromUtf8(out));
-      if (match.hasMatch()) host_ = match.captured(1);
-    }
-  }
-  ~PlatformProcess() {
-    process_.terminate();
-    if (!process_.waitForFinished(10000)) process_.kill();
-  }
-  PlatformProcess(const PlatformProcess&) = delete;
-  PlatformProcess& operator=(const PlatformProcess&) = delete;
-
-  [[nodiscard]] const QString& host() const { return host_; }
-
- private:
-  QProcess process_;
-  QString host_;
-};
-
-// The program's addresses, all on the platform.
-ravureda::DeploymentSettings deploymentOn(const QString& host) {
-  QCommandLineParser parser;
-  ravureda::addDeploymentOptions(parser);
-  parser.process(QStringList{QStringLiteral("app_merchant_day_bench"), QStringLiteral("--api-host"), host,
-                             QStringLiteral("--storage-url"), host + QStringLiteral("/storage/"),
-                             QStringLiteral("--template-service-url"), host, QStringLiteral("--photo-service-url"), host,
-                             QStringLiteral("--screenshot-service-url"), host});
-  return ravureda::readDeploymentSettings(parser, QProcessEnvironment());
-}
+using bench_support::deploymentOn;
+using bench_support::PlatformProcess;
 
 // Closes the platform's announcement when one covers the window, as the
 // merchant does before going on.
@@ -297,7 +255,9 @@ BackOffice& backOffice() {
 }
 
 void openAndSignIn(BackOffice& office) {
-  office.platform = new PlatformProcess;
+  office.platform = new PlatformProcess({QStringLiteral("--generate-orders"), QStringLiteral("sto_atlas01:%1").arg(kStoreOrders),
+                                         QStringLiteral("--page-size"), QString::number(kStoreOrders + 1000),
+                                         QStringLiteral("--ai-runs"), QStringLiteral("hold")});
   office.window = new host::MainWindow;
   office.window->setUp(*office.plugins);
   ravureda::HostContext context{office.window, office.plugins, deploymentOn(office.platform->host()), {}};
@@ -472,15 +432,7 @@ int main(int argc, char** argv) {
   // A machine that has never run the program.
   QTemporaryDir home;
   if (!home.isValid()) return 1;
-  for (const char* folder : {"home", "config", "data", "cache", "runtime"}) QDir(home.path()).mkpath(QString::fromLatin1(folder));
-  QFile::setPermissions(home.filePath(QStringLiteral("runtime")), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                                       QFileDevice::ExeOwner);
-  qputenv("HOME", home.filePath(QStringLiteral("home")).toLocal8Bit());
-  qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
-  qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
-  qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toLocal8Bit());
-  qputenv("XDG_RUNTIME_DIR", home.filePath(QStringLiteral("runtime")).toLocal8Bit());
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  bench_support::useFreshHome(home);
   // As the program: debug lines only for who asks for them.
   bench_support::logAsTheProgram();
   // Outlives the application object, as in the program.

@@ -140,7 +140,7 @@ void NiceContainer::showEvent(QShowEvent* event) {
   if (start_ == timing::SteadyTime{}) start_ = timing::clock().steadyNow();
   tick_ = timing::clock().repeating(kFrame, this, [this] {
     angle_ = turnAngle(start_);
-    update();
+    update(turningRegion());
   });
 }
 
@@ -149,29 +149,75 @@ void NiceContainer::hideEvent(QHideEvent* event) {
   tick_.cancel();
 }
 
-void NiceContainer::paintEvent(QPaintEvent*) {
+QRectF NiceContainer::frameArea() const {
   const UiScale& scale = UiScale::instance();
-  QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
   const double side = scale.scaled(kNiceGlowSpread);
-  const QRectF area = QRectF(rect()).adjusted(side, side, -side, -side - scale.scaled(kNiceGlowDrop));
-  const GradientPalette& colors = niceMaskPalettes()[0];
-  const QConicalGradient gradient = turningGradient(area.center(), angle_, colors);
-  // The glow: the gradient 8 lower, softened by widening faint copies.
+  return QRectF(rect()).adjusted(side, side, -side, -side - scale.scaled(kNiceGlowDrop));
+}
+
+QRegion NiceContainer::turningRegion() const {
+  const UiScale& scale = UiScale::instance();
+  const double rim = scale.scaled(rim_);
+  const QRectF card = frameArea().adjusted(rim, rim, -rim, -rim);
+  // Qt keeps a rounded corner within half of each side; one pixel more for
+  // the antialiased edge.
+  const double corner = std::min({scale.scaled(19 + rim_), card.width() / 2, card.height() / 2}) + 1;
+  // The whole pixels inside a rectangle.
+  const auto inside = [](const QRectF& r) {
+    return QRect(QPoint(int(std::ceil(r.left())), int(std::ceil(r.top()))),
+                 QPoint(int(std::floor(r.right())) - 1, int(std::floor(r.bottom())) - 1));
+  };
+  QRegion still;
+  for (const QRectF& band : {card.adjusted(corner, 1, -corner, -1), card.adjusted(1, corner, -1, -corner)})
+    if (band.width() > 0 && band.height() > 0) still += inside(band);
+  return QRegion(rect()) - still;
+}
+
+void NiceContainer::paintEvent(QPaintEvent* event) {
+  const UiScale& scale = UiScale::instance();
+  const QRectF area = frameArea();
   const double radius = scale.scaled(30);
-  for (int step = 4; step >= 1; --step) {
-    painter.setOpacity(0.6 / 4);
-    const double grow = scale.scaled(kNiceGlowSpread / 4) * step;
-    QPainterPath glow;
-    glow.addRoundedRect(area.translated(0, scale.scaled(kNiceGlowDrop)).adjusted(-grow, -grow, grow, grow), radius + grow,
-                        radius + grow);
-    painter.fillPath(glow, gradient);
+  const double ratio = devicePixelRatioF();
+  const QSize pixels = (QSizeF(size()) * ratio).toSize();
+  if (pixels.isEmpty()) return;
+  // The coverage of the glow (the frame 8 lower, softened by four widening
+  // faint copies) and of the frame over it, drawn once for a size. They all
+  // take the same colour at a pixel, so their layers make one alpha.
+  if (coverage_.size() != pixels || coverage_.devicePixelRatio() != ratio) {
+    coverage_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    coverage_.setDevicePixelRatio(ratio);
+    coverage_.fill(Qt::transparent);
+    QPainter shape(&coverage_);
+    shape.setRenderHint(QPainter::Antialiasing);
+    for (int step = 4; step >= 1; --step) {
+      shape.setOpacity(0.6 / 4);
+      const double grow = scale.scaled(kNiceGlowSpread / 4) * step;
+      QPainterPath glow;
+      glow.addRoundedRect(area.translated(0, scale.scaled(kNiceGlowDrop)).adjusted(-grow, -grow, grow, grow),
+                          radius + grow, radius + grow);
+      shape.fillPath(glow, Qt::black);
+    }
+    shape.setOpacity(1);
+    QPainterPath frame;
+    frame.addRoundedRect(area, radius, radius);
+    shape.fillPath(frame, Qt::black);
+    turned_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    turned_.setDevicePixelRatio(ratio);
   }
-  painter.setOpacity(1);
-  QPainterPath frame;
-  frame.addRoundedRect(area, radius, radius);
-  painter.fillPath(frame, gradient);
+  const QRegion dirty = event->region();
+  {
+    // The gradient at this frame's angle, through that coverage.
+    QPainter colours(&turned_);
+    colours.setClipRegion(dirty);
+    colours.setCompositionMode(QPainter::CompositionMode_Source);
+    colours.fillRect(rect(), turningGradient(area.center(), angle_, niceMaskPalettes()[0]));
+    colours.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    colours.drawImage(0, 0, coverage_);
+  }
+  QPainter painter(this);
+  painter.drawImage(0, 0, turned_);
   // The card inside the rim, in the lowest surface container colour.
+  painter.setRenderHint(QPainter::Antialiasing);
   const double rim = scale.scaled(rim_);
   QPainterPath card;
   const double cardRadius = scale.scaled(19 + rim_);

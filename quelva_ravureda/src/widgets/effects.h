@@ -8,6 +8,8 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QImage>
+#include <QRegion>
 #include <QList>
 #include <QPainterPath>
 #include <QSizeF>
@@ -93,6 +95,11 @@ inline constexpr double kLegibleContrast = kTextContrast;
 
 // A card framed by a slowly turning colour gradient (one turn in 4 s) with a
 // soft glow below it; `rim` units of the gradient show around the card.
+//
+// Each frame of the turn repaints only what turns (turningRegion(): the glow
+// and the rim, not the card's inside nor what the card holds), and lays the
+// gradient through the coverage of glow and frame drawn once for the size:
+// one gradient fill a frame, not five antialiased shapes.
 class NiceContainer final : public QWidget {
   Q_OBJECT
 
@@ -100,6 +107,8 @@ class NiceContainer final : public QWidget {
   // Takes `child`.
   explicit NiceContainer(QWidget* child, double rim = 1, QWidget* parent = nullptr);
   [[nodiscard]] double angle() const { return angle_; }
+  // What a frame of the turn repaints: the widget less the card's inside.
+  [[nodiscard]] QRegion turningRegion() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -107,8 +116,12 @@ class NiceContainer final : public QWidget {
   void hideEvent(QHideEvent* event) override;
 
  private:
+  [[nodiscard]] QRectF frameArea() const;
+
   double rim_;
   double angle_ = 0;
+  QImage coverage_;
+  QImage turned_;
   timing::Timer tick_;
   timing::SteadyTime start_{};
 };

@@ -1,3 +1,5 @@
+#include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/effects.h"
 #include "quelva_ravureda/src/widgets/for_screen.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
@@ -5,8 +7,13 @@
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/widgets/upload_zone.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
+#include "timing/test_clock.h"
 
 #include <QApplication>
+#include <QConicalGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPaintEvent>
 #include <QImage>
 #include <QLabel>
 #include <QMimeData>
@@ -16,7 +23,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <numbers>
 
 namespace ravureda {
 namespace {
@@ -214,6 +223,121 @@ TEST(CommonViewsUploadFormats, DraggedDataIsTakenInTableOrderAndMustBeAllowed) {
   QMimeData text;
   text.setText(QStringLiteral("hello"));
   EXPECT_FALSE(dragOffersUpload(text, {}));
+}
+
+
+// The turning frame of a framed card: what a frame of the turn shows, and
+// what it repaints.
+class NiceContainerTurn : public ::testing::Test {
+ protected:
+  NiceContainerTurn() {
+    child->setFixedSize(200, 40);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(container, 0, Qt::AlignLeft | Qt::AlignTop);
+    window.resize(400, 200);
+    window.show();
+    settle();
+  }
+  static void settle() {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  }
+
+  timing::TestClock clock;
+  QWidget window;
+  QVBoxLayout* column = new QVBoxLayout(&window);
+  QLabel* child = new QLabel(QStringLiteral("Generate with AI"));
+  NiceContainer* container = new NiceContainer(child, 2);
+};
+
+// The glow (four widening faint copies 8 lower) and the frame, each filled
+// with the gradient at the frame's angle, then the card: the shapes drawn one
+// by one, as the frame is meant to look.
+QImage frameDrawnShapeByShape(const NiceContainer& container, double rimUnits) {
+  const UiScale& scale = UiScale::instance();
+  QImage image(container.size(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const double side = scale.scaled(12);
+  const QRectF area = QRectF(container.rect()).adjusted(side, side, -side, -side - scale.scaled(8));
+  const GradientPalette& colors = niceMaskPalettes()[0];
+  QConicalGradient gradient(area.center(), -container.angle() * 180 / std::numbers::pi);
+  for (size_t i = 0; i < colors.size(); ++i) gradient.setColorAt(1.0 - double(i) / (colors.size() - 1), colors[i]);
+  const double radius = scale.scaled(30);
+  for (int step = 4; step >= 1; --step) {
+    painter.setOpacity(0.6 / 4);
+    const double grow = scale.scaled(3) * step;
+    QPainterPath glow;
+    glow.addRoundedRect(area.translated(0, scale.scaled(8)).adjusted(-grow, -grow, grow, grow), radius + grow,
+                        radius + grow);
+    painter.fillPath(glow, gradient);
+  }
+  painter.setOpacity(1);
+  QPainterPath frame;
+  frame.addRoundedRect(area, radius, radius);
+  painter.fillPath(frame, gradient);
+  const double rim = scale.scaled(rimUnits);
+  QPainterPath card;
+  card.addRoundedRect(area.adjusted(rim, rim, -rim, -rim), scale.scaled(19 + rimUnits), scale.scaled(19 + rimUnits));
+  painter.fillPath(card, currentTheme().colorScheme.surfaceContainerLowest);
+  return image;
+}
+
+TEST_F(NiceContainerTurn, EachFrameLooksAsItsShapesDrawnOneByOne) {
+  for (const auto step : {std::chrono::milliseconds(0), std::chrono::milliseconds(500), std::chrono::milliseconds(1337)}) {
+    clock.advance(step);
+    settle();
+    QImage drawn(container->size(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    container->render(&drawn, {}, {}, QWidget::RenderFlags());  // the frame alone
+    const QImage expected = frameDrawnShapeByShape(*container, 2);
+    int worst = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+      for (int x = 0; x < drawn.width(); ++x) {
+        const QRgb a = drawn.pixel(x, y);
+        const QRgb b = expected.pixel(x, y);
+        worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                          std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+      }
+    EXPECT_LE(worst, 3) << "at angle " << container->angle();
+  }
+}
+
+// Watches a widget's paint events.
+class PaintWatch final : public QObject {
+ public:
+  explicit PaintWatch(QWidget* widget) { widget->installEventFilter(this); }
+  int paints = 0;
+  QRegion painted;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      ++paints;
+      painted += static_cast<QPaintEvent*>(event)->region();
+    }
+    return false;
+  }
+};
+
+TEST_F(NiceContainerTurn, AFrameOfTheTurnRepaintsTheRimAndGlowNotTheCardsMiddle) {
+  PaintWatch frame(container);
+  PaintWatch held(child);
+  const double before = container->angle();
+  clock.advance(std::chrono::milliseconds(100));
+  settle();
+  EXPECT_NE(container->angle(), before);
+  EXPECT_GT(frame.paints, 0);
+  // What the card holds is drawn again only where the card's rounded ends
+  // turn beside it, never over its middle.
+  EXPECT_FALSE(held.painted.intersects(child->rect().adjusted(24, 2, -24, -2)));
+  const QRect card = child->geometry();
+  EXPECT_FALSE(frame.painted.contains(card.center()));
+  EXPECT_FALSE(frame.painted.intersects(card.adjusted(24, 2, -24, -2)));
+  // The rim above the card and the glow below it turn.
+  EXPECT_TRUE(frame.painted.contains(QPoint(card.center().x(), container->height() - 2)));
+  EXPECT_TRUE(frame.painted.contains(QPoint(card.center().x(), card.top() - 4)));
+  EXPECT_TRUE(frame.painted.contains(QPoint(card.left() - 4, card.center().y())));
 }
 
 }  // namespace
