@@ -8,6 +8,7 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_integrations.h"
 #include "quelva_ravureda/src/integrations/integration_saver.h"
 #include "quelva_ravureda/src/integrations/widgets/data_integration_cards.h"
 #include "quelva_ravureda/src/integrations/widgets/integration_card.h"
@@ -207,6 +208,51 @@ TEST_P(CarrierPanelsFitTest, EveryActionFitsItsButton) {
     EXPECT_GE(actions, 2) << "a connected carrier's panel offers its actions";
     route->dismiss();
     test_support::drainEvents();
+  }
+}
+
+// Every carrier's overview panel at a telephone's, a small and a wide
+// width: a tile's subtitle shows what its height holds, whole or ending in
+// an ellipsis, never lines cut off below; the Ecotrack copy warning (the
+// rates are replaced: back up first) is read whole.
+TEST_P(CarrierPanelsFitTest, EveryTileSubtitleShowsWholeOrEndsInAnEllipsis) {
+  const QString warning = LocaleSettings::instance().currentTranslations().app().integrations().ecotrack()
+                              .ratesCopiedCurrentStore();
+  for (const int width : {352, 420, 600}) {
+    window.resize(width, 900);
+    test_support::drainEvents();
+    for (const char* name : {"yalidineIntegrationCard", "zrexpressIntegrationCard", "ecotrackIntegrationCard",
+                             "maystroIntegrationCard", "procolisIntegrationCard", "noestIntegrationCard",
+                             "zimouIntegrationCard", "ecomanagerIntegrationCard", "orderdzCard"}) {
+      SCOPED_TRACE(testing::Message() << name << " at " << width);
+      QWidget* host = window.findChild<QWidget*>(QString::fromLatin1(name));
+      ASSERT_TRUE(host);
+      auto* card = host->findChild<IntegrationCard*>();
+      ASSERT_TRUE(card);
+      common_views_test::pressOnScreen(card, QPoint(card->width() / 2, card->height() - 4));
+      QPointer<PanelRoute> route;
+      ASSERT_TRUE(waitUntil([&] {
+        for (PanelRoute* open : window.findChildren<PanelRoute*>())
+          if (!open->isClosed()) route = open;
+        return route != nullptr && route->entryOffset() == 0;
+      }));
+      test_support::drainEvents();
+      bool warned = false;
+      for (QLabel* sub : route->findChildren<QLabel*>(QStringLiteral("integrationTileSubtitle"))) {
+        if (!sub->isVisibleTo(route)) continue;
+        SCOPED_TRACE(sub->text().toStdString());
+        // The lines the label draws at its width, against the height it has.
+        const QRect inside = sub->contentsRect();
+        const QRect drawn =
+            sub->fontMetrics().boundingRect(QRect(0, 0, inside.width(), 100000), Qt::TextWordWrap, sub->text());
+        EXPECT_LE(drawn.height(), inside.height()) << "lines cut off below the label";
+        if (sub->text() == warning) warned = true;
+      }
+      if (QString::fromLatin1(name) == QStringLiteral("ecotrackIntegrationCard"))
+        EXPECT_TRUE(warned) << "the copy warning is not shown whole";
+      route->dismiss();
+      test_support::drainEvents();
+    }
   }
 }
 
