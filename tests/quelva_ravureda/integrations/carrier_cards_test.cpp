@@ -164,6 +164,20 @@ class CarrierPanelsFitTest : public stores_testing::StoresHolderTest,
     StoresHolderTest::TearDown();
   }
 
+  // Presses `card` beside its buttons, as a person opens its panel, and
+  // waits for the panel to stand in place; null when none opens.
+  static PanelRoute* openPanelOf(IntegrationCard* card, QWidget& within) {
+    common_views_test::pressOnScreen(card, QPoint(card->width() / 2, card->height() - 4));
+    QPointer<PanelRoute> route;
+    const bool open = waitUntil([&] {
+      for (PanelRoute* shown : within.findChildren<PanelRoute*>())
+        if (!shown->isClosed()) route = shown;
+      return route != nullptr && route->entryOffset() == 0;
+    });
+    test_support::drainEvents();
+    return open ? route.data() : nullptr;
+  }
+
   ThemeController themes{UiScale::instance()};
   QWidget window;
 };
@@ -229,14 +243,8 @@ TEST_P(CarrierPanelsFitTest, EveryTileSubtitleShowsWholeOrEndsInAnEllipsis) {
       ASSERT_TRUE(host);
       auto* card = host->findChild<IntegrationCard*>();
       ASSERT_TRUE(card);
-      common_views_test::pressOnScreen(card, QPoint(card->width() / 2, card->height() - 4));
-      QPointer<PanelRoute> route;
-      ASSERT_TRUE(waitUntil([&] {
-        for (PanelRoute* open : window.findChildren<PanelRoute*>())
-          if (!open->isClosed()) route = open;
-        return route != nullptr && route->entryOffset() == 0;
-      }));
-      test_support::drainEvents();
+      QPointer<PanelRoute> route = openPanelOf(card, window);
+      ASSERT_TRUE(route);
       bool warned = false;
       for (QLabel* sub : route->findChildren<QLabel*>(QStringLiteral("integrationTileSubtitle"))) {
         if (!sub->isVisibleTo(route)) continue;
@@ -246,6 +254,9 @@ TEST_P(CarrierPanelsFitTest, EveryTileSubtitleShowsWholeOrEndsInAnEllipsis) {
         const QRect drawn =
             sub->fontMetrics().boundingRect(QRect(0, 0, inside.width(), 100000), Qt::TextWordWrap, sub->text());
         EXPECT_LE(drawn.height(), inside.height()) << "lines cut off below the label";
+        // Sideways inside the panel (a column taller than it scrolls).
+        const int left = sub->mapTo(route, QPoint()).x();
+        EXPECT_TRUE(left >= 0 && left + sub->width() <= route->width()) << "the subtitle runs out of the panel";
         if (sub->text() == warning) warned = true;
       }
       if (QString::fromLatin1(name) == QStringLiteral("ecotrackIntegrationCard"))
@@ -279,14 +290,8 @@ TEST_P(CarrierPanelsFitTest, TheEcotrackOverviewScrollsAndKeepsItsHeaderWholeAt4
   ASSERT_TRUE(card);
   cards->ensureWidgetVisible(card, 0, 0);
   test_support::drainEvents();
-  common_views_test::pressOnScreen(card, QPoint(card->width() / 2, card->height() - 4));
-  QPointer<PanelRoute> route;
-  ASSERT_TRUE(waitUntil([&] {
-    for (PanelRoute* open : phone.findChildren<PanelRoute*>())
-      if (!open->isClosed()) route = open;
-    return route != nullptr && route->entryOffset() == 0;
-  }));
-  test_support::drainEvents();
+  QPointer<PanelRoute> route = openPanelOf(card, phone);
+  ASSERT_TRUE(route);
   auto* header = route->findChild<IntegrationHeader*>();
   ASSERT_TRUE(header);
   for (QLabel* line : header->findChildren<QLabel*>()) {

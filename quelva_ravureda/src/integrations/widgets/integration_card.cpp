@@ -312,7 +312,10 @@ IntegrationActionTile::IntegrationActionTile(QWidget* icon, const QString& title
   texts->addWidget(titleLabel);
   if (!subtitle.isEmpty()) {
     auto* sub = integrationPlainLabel(subtitle, theme.textTheme.bodySmall, onSurfaceVariantColour);
-    if (subtitleLines > 0) sub->limitLines(subtitleLines);
+    if (subtitleLines > 0)
+      sub->limitLines(subtitleLines);
+    else
+      sub->setWordWrap(true);
     sub->setObjectName(QStringLiteral("integrationTileSubtitle"));
     texts->addWidget(sub);
   }
