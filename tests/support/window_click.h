@@ -85,6 +85,19 @@ inline void scrollIntoView(QWidget* widget, int margin = 0) {
       // scroll bars, arrows and corner stand beside the content, not in it.
       if (area == nullptr || area->widget() == nullptr || !area->widget()->isAncestorOf(kept)) continue;
       area->ensureWidgetVisible(kept, margin, margin);
+      // Qt leaves a widget already wholly in view where it stands, margin or
+      // not: a control at the area's very edge is scrolled on until the
+      // margin shows below or above it, as far as the area goes.
+      if (margin > 0) {
+        QWidget* body = area->widget();
+        const int top = kept->mapTo(body, QPoint(0, 0)).y() + body->pos().y();
+        const int bottom = top + kept->height();
+        QScrollBar* bar = area->verticalScrollBar();
+        const int below = area->viewport()->height() - bottom;
+        if (below < margin && top - (margin - below) >= 0) bar->setValue(bar->value() + (margin - below));
+        else if (top < margin && bottom + (margin - top) <= area->viewport()->height())
+          bar->setValue(bar->value() - (margin - top));
+      }
       // Right to left, Qt's ensureWidgetVisible sets the horizontal bar as if
       // it ran left to right (its value 0 shows the right end there): the
       // sideways part is made good from where the widget now stands.

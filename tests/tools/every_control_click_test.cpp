@@ -295,11 +295,7 @@ struct OpenClickFinding {
   bool steady = true;
 };
 
-const QList<OpenClickFinding> kOpenClickFindings = {
-    {"/stores/:storeId/productLandingPages", "landingPageCard", "landingPagesCreate", {420}, {"ar", "en", "fr"},
-     "the add button floats over the lower cards' controls (\"Open page\", in Arabic the tick) at a telephone's "
-     "width, where the list cannot be scrolled from under it"},
-};
+const QList<OpenClickFinding> kOpenClickFindings = {};
 
 bool isOpenClickFinding(const OpenClickFinding& open, const QString& finding) {
   const qsizetype taken = finding.indexOf(QStringLiteral(": taken by "));

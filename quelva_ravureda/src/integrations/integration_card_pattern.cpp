@@ -119,7 +119,8 @@ class IntegrationPatternPanelBody final : public QWidget {
       auto* tile = new IntegrationActionTile(new LineIconWidget(action.icon, theme.colorScheme.primary, 22),
                                              action.title, action.subtitle, closePanelThen(*route_, [opener, run, store] {
                                                if (opener && run) run(opener, store);
-                                             }));
+                                             }),
+                                             nullptr, action.warns ? 0 : 2);
       tile->setObjectName(patternPart(pattern_, action.part + QStringLiteral("Tile")));
       column_->addWidget(tile);
     }

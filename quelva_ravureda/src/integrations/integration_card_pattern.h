@@ -42,6 +42,7 @@ struct IntegrationPatternAction {
   LineIcon icon;  // the tile's
   QString title;
   QString subtitle;
+  bool warns = false;  // the subtitle warns: shown whole, never cut to two lines
   bool beforeSettings = false;
   // Whether the store offers it; none: always.
   std::function<bool(const quelva::Store& store)> shown;

@@ -446,8 +446,11 @@ CentredColumn centredColumn(int maxWidth, const QMargins& margins) {
   return {body, content};
 }
 
-QStringList linesWithin(const QString& text, const QFont& font, double width, int maxLines) {
+QStringList linesWithin(const QString& given, const QFont& font, double width, int maxLines) {
   QStringList lines;
+  // A line break of the text breaks the line there, as a label shows it.
+  QString text = given;
+  text.replace(u'\n', QChar::LineSeparator);
   QTextLayout layout(text, font);
   layout.beginLayout();
   int lastStart = 0;

@@ -8,6 +8,7 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_integrations.h"
 #include "quelva_ravureda/src/integrations/integration_saver.h"
 #include "quelva_ravureda/src/integrations/widgets/data_integration_cards.h"
 #include "quelva_ravureda/src/integrations/widgets/integration_card.h"
@@ -163,6 +164,20 @@ class CarrierPanelsFitTest : public stores_testing::StoresHolderTest,
     StoresHolderTest::TearDown();
   }
 
+  // Presses `card` beside its buttons, as a person opens its panel, and
+  // waits for the panel to stand in place; null when none opens.
+  static PanelRoute* openPanelOf(IntegrationCard* card, QWidget& within) {
+    common_views_test::pressOnScreen(card, QPoint(card->width() / 2, card->height() - 4));
+    QPointer<PanelRoute> route;
+    const bool open = waitUntil([&] {
+      for (PanelRoute* shown : within.findChildren<PanelRoute*>())
+        if (!shown->isClosed()) route = shown;
+      return route != nullptr && route->entryOffset() == 0;
+    });
+    test_support::drainEvents();
+    return open ? route.data() : nullptr;
+  }
+
   ThemeController themes{UiScale::instance()};
   QWidget window;
 };
@@ -210,6 +225,48 @@ TEST_P(CarrierPanelsFitTest, EveryActionFitsItsButton) {
   }
 }
 
+// Every carrier's overview panel at a telephone's, a small and a wide
+// width: a tile's subtitle shows what its height holds, whole or ending in
+// an ellipsis, never lines cut off below; the Ecotrack copy warning (the
+// rates are replaced: back up first) is read whole.
+TEST_P(CarrierPanelsFitTest, EveryTileSubtitleShowsWholeOrEndsInAnEllipsis) {
+  const QString warning = LocaleSettings::instance().currentTranslations().app().integrations().ecotrack()
+                              .ratesCopiedCurrentStore();
+  for (const int width : {352, 420, 600}) {
+    window.resize(width, 900);
+    test_support::drainEvents();
+    for (const char* name : {"yalidineIntegrationCard", "zrexpressIntegrationCard", "ecotrackIntegrationCard",
+                             "maystroIntegrationCard", "procolisIntegrationCard", "noestIntegrationCard",
+                             "zimouIntegrationCard", "ecomanagerIntegrationCard", "orderdzCard"}) {
+      SCOPED_TRACE(testing::Message() << name << " at " << width);
+      QWidget* host = window.findChild<QWidget*>(QString::fromLatin1(name));
+      ASSERT_TRUE(host);
+      auto* card = host->findChild<IntegrationCard*>();
+      ASSERT_TRUE(card);
+      QPointer<PanelRoute> route = openPanelOf(card, window);
+      ASSERT_TRUE(route);
+      bool warned = false;
+      for (QLabel* sub : route->findChildren<QLabel*>(QStringLiteral("integrationTileSubtitle"))) {
+        if (!sub->isVisibleTo(route)) continue;
+        SCOPED_TRACE(sub->text().toStdString());
+        // The lines the label draws at its width, against the height it has.
+        const QRect inside = sub->contentsRect();
+        const QRect drawn =
+            sub->fontMetrics().boundingRect(QRect(0, 0, inside.width(), 100000), Qt::TextWordWrap, sub->text());
+        EXPECT_LE(drawn.height(), inside.height()) << "lines cut off below the label";
+        // Sideways inside the panel (a column taller than it scrolls).
+        const int left = sub->mapTo(route, QPoint()).x();
+        EXPECT_TRUE(left >= 0 && left + sub->width() <= route->width()) << "the subtitle runs out of the panel";
+        if (sub->text() == warning) warned = true;
+      }
+      if (QString::fromLatin1(name) == QStringLiteral("ecotrackIntegrationCard"))
+        EXPECT_TRUE(warned) << "the copy warning is not shown whole";
+      route->dismiss();
+      test_support::drainEvents();
+    }
+  }
+}
+
 // At 420 wide the Ecotrack overview's column, taller than the sheet, scrolls:
 // its header keeps the height of its lines (the title, the description
 // wrapped whole), and scrolling brings its last tile into view.
@@ -233,14 +290,8 @@ TEST_P(CarrierPanelsFitTest, TheEcotrackOverviewScrollsAndKeepsItsHeaderWholeAt4
   ASSERT_TRUE(card);
   cards->ensureWidgetVisible(card, 0, 0);
   test_support::drainEvents();
-  common_views_test::pressOnScreen(card, QPoint(card->width() / 2, card->height() - 4));
-  QPointer<PanelRoute> route;
-  ASSERT_TRUE(waitUntil([&] {
-    for (PanelRoute* open : phone.findChildren<PanelRoute*>())
-      if (!open->isClosed()) route = open;
-    return route != nullptr && route->entryOffset() == 0;
-  }));
-  test_support::drainEvents();
+  QPointer<PanelRoute> route = openPanelOf(card, phone);
+  ASSERT_TRUE(route);
   auto* header = route->findChild<IntegrationHeader*>();
   ASSERT_TRUE(header);
   for (QLabel* line : header->findChildren<QLabel*>()) {

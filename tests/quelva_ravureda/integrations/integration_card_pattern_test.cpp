@@ -233,14 +233,19 @@ TEST(IntegrationActionTileLook, TitleInThePrimaryColourAndATapRunsTheAction) {
   EXPECT_EQ(taps, 1);
 }
 
-// A subtitle of more than two lines at the tile's width ends its second
-// line with an ellipsis; one that fits is shown as it stands.
+// A subtitle of more than two lines at the tile's width (by its words or by
+// its own line breaks) ends its second line with an ellipsis, and the label
+// is tall enough for the lines it draws; one that fits is shown as it stands.
 TEST(IntegrationActionTileLook, ASubtitleTooLongForTwoLinesEndsWithAnEllipsis) {
   common_views_test::CommonViewsWindow screen(AppLocale::fr, QSize(480, 900));
   const QString longText = QStringLiteral(
       "Copiez les tarifs de votre compte vers la boutique : les tarifs que vous avez saisis à la main seront "
       "remplacés par ceux du transporteur, wilaya par wilaya, pour la livraison à domicile et au bureau");
-  for (const QString& subtitle : {longText, QStringLiteral("Clés et événements")}) {
+  const QString broken = QStringLiteral(
+      "Les tarifs seront copiés dans votre boutique actuelle\nContinuer supprimera les tarifs actuels, nous vous "
+      "conseillons de faire une sauvegarde avant de continuer");
+  const QString fits = QStringLiteral("Clés et événements");
+  for (const QString& subtitle : {longText, broken, fits}) {
     auto* tile = new IntegrationActionTile(new QWidget, QStringLiteral("Tarifs"), subtitle, [] {}, &screen.window);
     tile->show();
     for (const int width : {300, 460}) {
@@ -253,7 +258,11 @@ TEST(IntegrationActionTileLook, ASubtitleTooLongForTwoLinesEndsWithAnEllipsis) {
       EXPECT_LE(lines.size(), 2);
       const QFontMetrics metrics(sub->font());
       for (const QString& line : lines) EXPECT_LE(metrics.horizontalAdvance(line), sub->contentsRect().width()) << line.toStdString();
-      if (subtitle == longText) {
+      const QRect inside = sub->contentsRect();
+      EXPECT_LE(metrics.boundingRect(QRect(0, 0, inside.width(), 100000), Qt::TextWordWrap, sub->text()).height(),
+                inside.height())
+          << "lines cut off below the label";
+      if (subtitle != fits) {
         // Qt's ellipsis: "…", or three dots in a font without it.
         EXPECT_TRUE(sub->text().endsWith(QChar(0x2026)) || sub->text().endsWith(QStringLiteral("...")))
             << sub->text().toStdString();

@@ -180,6 +180,7 @@ QWidget* ecotrackIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store
   copyRates.icon = LineIcon::download;
   copyRates.title = t.copyRates();
   copyRates.subtitle = t.ratesCopiedCurrentStore();
+  copyRates.warns = true;
   copyRates.beforeSettings = true;
   copyRates.run = [holderPtr, go](QWidget* context, const quelva::Store&) {
     showCopyRatesDialog(context, *holderPtr, RateCarrier::ecotrack, go);

@@ -46,13 +46,22 @@ class IntegrationLabel final : public WrappedLabel {
     centred_ = true;
     alignByDirection();
   }
-  // Wrapped, at most `lines` lines at its width: a text that needs more
-  // ends the last one with an ellipsis.
+  // Capped at `lines` lines; the rule is in the header.
   void limitLines(int lines) {
     setWordWrap(true);
     full_ = text();
     lineLimit_ = lines;
-    setMaximumHeight(fontMetrics().lineSpacing() * lines);
+    updateGeometry();
+  }
+  [[nodiscard]] int heightForWidth(int width) const override {
+    if (lineLimit_ == 0) return WrappedLabel::heightForWidth(width);
+    const QMargins around = contentsMargins();
+    const int inner = width - around.left() - around.right() - 2 * margin();
+    // Measured as the label draws them.
+    const QString shown = linesWithin(full_, font(), std::max(inner, 1), lineLimit_).join(u'\n');
+    const QRect drawn = fontMetrics().boundingRect(QRect(0, 0, std::max(inner, 1), QWIDGETSIZE_MAX),
+                                                   Qt::TextWordWrap, shown);
+    return drawn.height() + around.top() + around.bottom() + 2 * margin();
   }
 
  protected:
@@ -63,7 +72,7 @@ class IntegrationLabel final : public WrappedLabel {
   void resizeEvent(QResizeEvent* event) override {
     WrappedLabel::resizeEvent(event);
     if (lineLimit_ == 0) return;
-    const QString shown = linesWithin(full_, font(), contentsRect().width(), lineLimit_).join(u'\n');
+    const QString shown = linesWithin(full_, font(), contentsRect().width() - 2 * margin(), lineLimit_).join(u'\n');
     if (shown != text()) setText(shown);
   }
   void showEvent(QShowEvent* event) override {
@@ -284,7 +293,7 @@ IntegrationHeader::IntegrationHeader(QWidget* logo, const QString& title, const 
 }
 
 IntegrationActionTile::IntegrationActionTile(QWidget* icon, const QString& title, const QString& subtitle,
-                                             std::function<void()> onTap, QWidget* parent)
+                                             std::function<void()> onTap, QWidget* parent, int subtitleLines)
     : QFrame(parent), onTap_(std::move(onTap)) {
   const Theme& theme = currentTheme();
   UiScale& scale = UiScale::instance();
@@ -303,7 +312,10 @@ IntegrationActionTile::IntegrationActionTile(QWidget* icon, const QString& title
   texts->addWidget(titleLabel);
   if (!subtitle.isEmpty()) {
     auto* sub = integrationPlainLabel(subtitle, theme.textTheme.bodySmall, onSurfaceVariantColour);
-    sub->limitLines(2);
+    if (subtitleLines > 0)
+      sub->limitLines(subtitleLines);
+    else
+      sub->setWordWrap(true);
     sub->setObjectName(QStringLiteral("integrationTileSubtitle"));
     texts->addWidget(sub);
   }

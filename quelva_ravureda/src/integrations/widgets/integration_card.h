@@ -2,6 +2,13 @@
 // The shared pieces of the integration screens: the card of one integration
 // on the hub and in the onboarding, the head of its panel, and the tappable
 // rows of a panel. Texts from data go in as plain text.
+//
+// A label capped at a number of lines (a tile's subtitle) shows exactly the
+// lines the layout measured for it: its text broken at its width and at its
+// own line breaks, the last line ending in an ellipsis when more would
+// follow, and its height for a width is that many lines. It is never cut
+// without an ellipsis, and what the window shows is what the layout and its
+// audit read. A text that must be read whole (a warning) is not capped.
 
 #include <QFrame>
 #include <QList>
@@ -68,14 +75,15 @@ class IntegrationHeader final : public QWidget {
                     QWidget* parent = nullptr);
 };
 
-// A row of a panel: icon, title, an optional subtitle of at most two lines
-// cut with an ellipsis, a chevron towards the reading end.
+// A row of a panel: icon, title, an optional subtitle of at most
+// `subtitleLines` lines cut with an ellipsis (0: whole, for a warning), a
+// chevron towards the reading end.
 class IntegrationActionTile final : public QFrame {
   Q_OBJECT
 
  public:
   IntegrationActionTile(QWidget* icon, const QString& title, const QString& subtitle, std::function<void()> onTap,
-                        QWidget* parent = nullptr);
+                        QWidget* parent = nullptr, int subtitleLines = 2);
 
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
