@@ -10,15 +10,30 @@
 
 namespace test_support {
 
+// A timer this far ahead may be a watch over a reply under way (an upload's
+// stall count): before the clock jumps to it, the real event loop gets
+// kFarTimerGrace for the reply to come in, ended early by `done` or by a
+// nearer timer (what the reply set going).
+inline constexpr std::chrono::milliseconds kFarTimer{5000};
+inline constexpr std::chrono::milliseconds kFarTimerGrace{500};
+
 // Lets the real event loop run until `done` holds or a timer of the clock is
 // pending, then moves the clock to that timer; again and again, at most
 // `steps` times. Suits code that waits for one thing at a time (a reply, or
-// a retry): while a reply is under way no timer of the code is pending.
+// a retry): while a reply is under way only its watch's timer, far ahead,
+// is pending, and the jump to it waits for the reply a moment first.
 template <typename Predicate>
 bool runClockUntil(timing::TestClock& clock, Predicate done, int steps = 200) {
   for (int step = 0; step < steps && !done(); ++step) {
     if (!waitUntil([&] { return done() || clock.nextDue().has_value(); })) return false;
-    if (!done()) clock.advance(*clock.nextDue());
+    if (done()) break;
+    if (*clock.nextDue() >= kFarTimer) {
+      const timing::Duration far = *clock.nextDue();
+      waitUntil([&] { return done() || !clock.nextDue() || *clock.nextDue() < far; }, kFarTimerGrace);
+      if (done()) break;
+      if (!clock.nextDue()) continue;
+    }
+    clock.advance(*clock.nextDue());
   }
   return done();
 }

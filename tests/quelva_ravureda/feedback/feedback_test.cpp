@@ -312,6 +312,8 @@ TEST_F(FeedbackTest, ClosingADialogCancelsItsOwnSubmitAndNoOtherDialogs) {
 
   closing.dialog->dismiss();
   ASSERT_TRUE(waitUntil([&] { return closing.bloc.isNull(); }));
+  // The aborted reply ends its create on a later turn of the event loop.
+  ASSERT_TRUE(waitUntil([&] { return !createOutcomes.empty(); }));
   EXPECT_EQ(createOutcomes, std::vector<std::string>{"cancelled"});
 
   staying.dialog->submit();
