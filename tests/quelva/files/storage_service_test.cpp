@@ -117,7 +117,8 @@ TEST_F(StorageServiceTest, EveryUploadPathEndsAsATimeOutWhenTheReplyStalls) {
          StorageService::UploadOptions options;
          options.cancelToken = token;
          options.onProgress = std::move(progress);
-         co_await storage_->upload(quelva::QuelvaUploadFile{QStringLiteral("a.png"), bytes.size(), bytes}, options);
+         const quelva::QuelvaUploadFile file{QStringLiteral("a.png"), bytes.size(), bytes};
+         co_await storage_->upload(file, options);
        }},
       {"storage bytes", QStringLiteral("/v1/services/storage/upload"),
        [&](quelva::CancelToken token, std::function<void(qint64, qint64)> progress) -> QCoro::Task<void> {
@@ -131,8 +132,8 @@ TEST_F(StorageServiceTest, EveryUploadPathEndsAsATimeOutWhenTheReplyStalls) {
          quelva::FileService::UploadOptions options;
          options.cancelToken = token;
          options.onProgress = std::move(progress);
-         co_await files.upload(quelva::QuelvaUploadFile{QStringLiteral("c.png"), bytes.size(), bytes},
-                               QStringLiteral("uploads"), options);
+         const quelva::QuelvaUploadFile file{QStringLiteral("c.png"), bytes.size(), bytes};
+         co_await files.upload(file, QStringLiteral("uploads"), options);
        }},
   };
   for (const Path& path : paths) {
