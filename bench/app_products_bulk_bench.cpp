@@ -200,6 +200,20 @@ std::unique_ptr<BenchScreen> openedWithAllSelected(int count) {
   return screen;
 }
 
+// Runs the bulk action (archive, or delete) on the products selected and
+// returns once the holder is done with it: true when it ended as that action.
+bool runBulkAction(ProductsBloc& bloc, bool deleting) {
+  const ProductsNotice::Kind ended =
+      deleting ? ProductsNotice::Kind::bulkDeleted : ProductsNotice::Kind::bulkStatusChanged;
+  if (deleting)
+    bloc.add(products_event::BulkDelete{});
+  else
+    bloc.add(products_event::BulkUpdateStatus{quelva::ProductStatus::archived});
+  bench_support::spinUntil([&] { return !bloc.state().bulkRunning && bloc.state().notice.kind == ended; },
+                           std::chrono::minutes(30));
+  return bloc.state().notice.kind == ended;
+}
+
 void bulkThroughTheScreen(benchmark::State& state, bool deleting) {
   const int count = int(state.range(0));
   qint64 longest = 0;
@@ -213,21 +227,14 @@ void bulkThroughTheScreen(benchmark::State& state, bool deleting) {
       return;
     }
     ProductsBloc& bloc = *screen->bloc;
-    const ProductsNotice::Kind ended =
-        deleting ? ProductsNotice::Kind::bulkDeleted : ProductsNotice::Kind::bulkStatusChanged;
     screen->longestRowsMs = 0;
     state.ResumeTiming();
     LongestBlock block;
-    if (deleting)
-      bloc.add(products_event::BulkDelete{});
-    else
-      bloc.add(products_event::BulkUpdateStatus{quelva::ProductStatus::archived});
-    bench_support::spinUntil([&] { return !bloc.state().bulkRunning && bloc.state().notice.kind == ended; },
-                             std::chrono::minutes(30));
+    const bool ended = runBulkAction(bloc, deleting);
     longest = std::max(longest, block.longestMs());
     longestRows = std::max(longestRows, screen->longestRowsMs);
     state.PauseTiming();
-    if (bloc.state().notice.kind != ended) state.SkipWithError("the bulk action did not end");
+    if (!ended) state.SkipWithError("the bulk action did not end");
     screen.reset();
     state.ResumeTiming();
   }
@@ -303,25 +310,18 @@ void bulkOnTheScreen(benchmark::State& state, bool deleting) {
       return;
     }
     ProductsBloc& bloc = screen->bloc;
-    const ProductsNotice::Kind ended =
-        deleting ? ProductsNotice::Kind::bulkDeleted : ProductsNotice::Kind::bulkStatusChanged;
     screen->modelEdits = 0;
     auto painted = std::make_unique<bench_support::PaintCount>();
     bench_support::LongestEvent::reset();
     state.ResumeTiming();
-    if (deleting)
-      bloc.add(products_event::BulkDelete{});
-    else
-      bloc.add(products_event::BulkUpdateStatus{quelva::ProductStatus::archived});
-    bench_support::spinUntil([&] { return !bloc.state().bulkRunning && bloc.state().notice.kind == ended; },
-                             std::chrono::minutes(30));
+    const bool ended = runBulkAction(bloc, deleting);
     bench_support::untilQuiet();
     state.PauseTiming();
     longest = std::max(longest, bench_support::LongestEvent::milliseconds());
     paints = std::max(paints, painted->paints);
     edits = std::max(edits, screen->modelEdits);
     painted.reset();
-    if (bloc.state().notice.kind != ended) state.SkipWithError("the bulk action did not end");
+    if (!ended) state.SkipWithError("the bulk action did not end");
     screen.reset();
     state.ResumeTiming();
   }
