@@ -127,6 +127,9 @@ TEST(LayoutAudit, FindsEachPlantedFaultOfTheFixtureAndNothingElse) {
   EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
   const QSet<QString> expected{
       QStringLiteral("cut-text QLabel#fixtureCutLabel"),
+      QStringLiteral("cut-text QWidget#fixtureTwoLineBox/QLabel#fixtureCutByParent"),
+      QStringLiteral("cut-text QLabel#fixtureLinesLost"),
+      QStringLiteral("rtl-alignment QLabel#fixtureDataAtTheLeft"),
       QStringLiteral("cut-text QListView#fixtureList/QWidget"),
       QStringLiteral("rtl-row-not-mirrored QWidget#fixtureLtrRow"),
       QStringLiteral("rtl-alignment QWidget#fixturePaintedAtEnd"),
@@ -147,7 +150,7 @@ TEST(LayoutAudit, FindsEachPlantedFaultOfTheFixtureAndNothingElse) {
   };
   EXPECT_EQ(findingsOf(run), expected) << run.lines.join(u'\n').toStdString();
   ASSERT_FALSE(run.lines.isEmpty());
-  EXPECT_EQ(run.lines.last(), QStringLiteral("18 findings"));
+  EXPECT_EQ(run.lines.last(), QStringLiteral("21 findings"));
 }
 
 TEST(LayoutAudit, LetsStandTheAllowListsFindingsAndRefusesALineWithoutItsReason) {
@@ -161,7 +164,7 @@ TEST(LayoutAudit, LetsStandTheAllowListsFindingsAndRefusesALineWithoutItsReason)
   EXPECT_FALSE(findingsOf(allowed).contains(QStringLiteral("raw-key QLabel#fixtureRawKey")));
   EXPECT_TRUE(allowed.lines.contains(QStringLiteral("1 allowed")));
   ASSERT_FALSE(allowed.lines.isEmpty());
-  EXPECT_EQ(allowed.lines.last(), QStringLiteral("17 findings"));
+  EXPECT_EQ(allowed.lines.last(), QStringLiteral("20 findings"));
 
   const AuditRun unfounded = runLayoutAudit(
       {QStringLiteral("--fixture"), QStringLiteral("--allow"),
@@ -234,16 +237,17 @@ TEST(LayoutAudit, TheMediaPickerAndTheImageFieldFitEveryWidth) {
 }
 
 // Every route and dialog, narrow, middling and wide, in one run per
-// language, so that the three run side by side; the Arabic run sees every
-// screen once more in the dark theme.
+// language, so that the three run side by side, and a fourth beside them in
+// Arabic in the dark theme.
 class LayoutAuditOfEveryScreen : public testing::TestWithParam<const char*> {};
 
 TEST_P(LayoutAuditOfEveryScreen, NarrowMiddlingAndWide) {
-  const QString language = QString::fromLatin1(GetParam());
-  QStringList arguments{QStringLiteral("--report-only"), QStringLiteral("--languages"), language,
+  const QString run = QString::fromLatin1(GetParam());
+  const bool dark = run == u"ar_dark";
+  QStringList arguments{QStringLiteral("--report-only"), QStringLiteral("--languages"), run.left(2),
                         QStringLiteral("--widths"),      QStringLiteral("420,1024,1400"), QStringLiteral("--timeout"),
                         QStringLiteral("60")};
-  if (language == u"ar") arguments << QStringLiteral("--dark") << QStringLiteral("*");
+  if (dark) arguments << QStringLiteral("--theme") << QStringLiteral("dark");
   expectNoFindings(runLayoutAudit(arguments, 1500));
 }
 
@@ -273,7 +277,7 @@ TEST(LayoutAuditOfEveryScreenInAnotherFontSet, FrenchNarrow) {
                                   1500, environment));
 }
 
-INSTANTIATE_TEST_SUITE_P(LayoutAudit, LayoutAuditOfEveryScreen, testing::Values("ar", "en", "fr"),
+INSTANTIATE_TEST_SUITE_P(LayoutAudit, LayoutAuditOfEveryScreen, testing::Values("ar", "en", "fr", "ar_dark"),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace

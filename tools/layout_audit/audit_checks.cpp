@@ -73,6 +73,18 @@ bool startsArabic(const QString& text) {
   return false;
 }
 
+// The text's first letter of a strong direction is Latin (or the like), or
+// a figure comes before any: a name, a key or an amount from data.
+bool startsLatinOrFigure(const QString& text) {
+  for (QChar c : text) {
+    if (c.isDigit()) return true;
+    const QChar::Direction direction = c.direction();
+    if (direction == QChar::DirL) return true;
+    if (direction == QChar::DirR || direction == QChar::DirAL) return false;
+  }
+  return false;
+}
+
 // Text typed into a field: the merchant's, not the interface's.
 const QWidget* editorOf(const QWidget* widget) {
   for (const QWidget* up = widget; up; up = up->parentWidget()) {
@@ -116,6 +128,17 @@ std::pair<QRectF, const QWidget*> auditShownBox(const QWidget& widget) {
     if (up->isWindow()) break;
   }
   return {box, cutter};
+}
+
+// What the window lets show of what `widget` paints: the painter's clip
+// narrowed by its ancestors' rectangles up to the viewport of a scroll area
+// (auditShownBox), as the window clips each child to its parent. A text in a
+// scroll area is judged by whether it is whole in the content, not by the
+// view that shows a part of the content now; the rows a view's viewport
+// paints scroll in it, so nothing around the viewport cuts them.
+QRectF auditShownClip(const QRectF& clip, const QWidget& widget) {
+  if (screen_session::isScrollViewport(widget)) return clip;
+  return clip & auditShownBox(widget).first;
 }
 
 // One line of text as a widget painted it: the runs on one baseline, next
@@ -463,16 +486,26 @@ class WindowAudit {
     QRectF shown;
     double cutBy = 0;
     bool cutTall = false;  // cut at its top or bottom (a line of a wrapped text below its room)
+    double shownTall = 0;  // how much of its height its clips and its parents let show
     for (const PaintedText* run : line.runs) {
       const QRectF visible = run->rect & run->clip;
       if (visible.isEmpty()) continue;
       shown |= visible;
       cutBy = std::max({cutBy, run->clip.left() - run->rect.left(), run->rect.right() - run->clip.right()});
-      const double tall = std::max(run->clip.top() - run->rect.top(), run->rect.bottom() - run->clip.bottom());
+      // Above or below, what its parents let show: a wrapped label in a box
+      // of a fixed height shows the lines that box holds.
+      const QRectF within = auditShownClip(run->clip, widget);
+      const double tall = std::max(within.top() - run->rect.top(), run->rect.bottom() - within.bottom());
+      shownTall = std::max(shownTall, std::max(0.0, std::min(within.bottom(), run->rect.bottom()) -
+                                                        std::max(within.top(), run->rect.top())));
       if (tall > run->rect.height() * 0.35 && tall > cutBy) {
         cutBy = tall;
         cutTall = true;
       }
+    }
+    if (shown.isEmpty() && !line.text.isEmpty()) {
+      checkLostLine(line, record, lines);
+      return;
     }
     // Nothing of it in the window (a row below its bottom edge): it does not show.
     if (shown.isEmpty() || line.text.isEmpty() || (shown & QRectF(window_.rect())).isEmpty()) return;
@@ -490,7 +523,7 @@ class WindowAudit {
       if (inSqueezed) {
       } else if (cutBy > kAuditSlack) {
         add(finding_kind::cutText, widget, line.text,
-            cutTall ? QStringLiteral("%1 px tall, %2 px shown").arg(auditPx(line.rect.height()), auditPx(shown.height()))
+            cutTall ? QStringLiteral("%1 px tall, %2 px shown").arg(auditPx(line.rect.height()), auditPx(shownTall))
                     : QStringLiteral("%1 px wide, %2 px shown").arg(auditPx(line.rect.width()), auditPx(shown.width())));
       } else {
         const auto [box, cutter] = auditShownBox(widget);
@@ -511,7 +544,7 @@ class WindowAudit {
       checkContrast(line, shown & QRectF(window_.rect()) & auditViewsAround(widget) & auditShownBox(widget).first);
     if (typed) return;
 
-    if (scope_.language == u"ar") checkDirection(line, shown, record);
+    if (scope_.language == u"ar") checkDirection(line, shown, record, lines);
     if (!line.data) {
       if (scope_.language != u"ar" && hasArabicLetter(line.text)) {
         add(finding_kind::arabicText, widget, line.text);
@@ -527,24 +560,68 @@ class WindowAudit {
         add(finding_kind::amountForm, widget, line.text, amount.text);
   }
 
-  void checkDirection(const AuditLine& line, const QRectF& shown, const PaintRecord& record) {
+  // A line its widget draws wholly outside its clip, above or below it,
+  // while another of its lines shows: a wrapped text taller than its room
+  // shows the lines the room holds and loses the others without an
+  // ellipsis. Told once, as the line lost.
+  void checkLostLine(const AuditLine& line, const PaintRecord& record, const std::vector<AuditLine>& lines) {
     const QWidget& widget = *line.widget;
-    if (!startsArabic(line.text)) return;
-    // Where the text may stand: the box the helper was given, or a label's
-    // contents.
-    QRectF room;
-    if (line.runs.front()->fromData && !line.runs.front()->room.isEmpty()) {
-      room = line.runs.front()->room;
-    } else if (const auto* label = qobject_cast<const QLabel*>(&widget)) {
-      room = QRectF(QRect(label->mapTo(label->window(), label->contentsRect().topLeft()), label->contentsRect().size()));
+    if (screen_session::isScrollViewport(widget) || editorOf(&widget)) return;
+    const PaintedText& first = *line.runs.front();
+    const QRectF clip = auditShownClip(first.clip, widget);
+    // Beside its clip, not above or below it: a text scrolled sideways.
+    if (first.rect.right() < clip.left() || first.rect.left() > clip.right()) return;
+    for (const AuditLine& other : lines) {
+      if (&other == &line || other.widget != line.widget) continue;
+      const PaintedText& run = *other.runs.front();
+      const QRectF visible = run.rect & auditShownClip(run.clip, widget) & QRectF(window_.rect());
+      if (visible.height() < run.rect.height() * 0.65) continue;
+      if (auditCoverOf(other, visible & auditViewsAround(widget), record, lines, viewOf_).hidden ||
+          auditOutOfView(widget, visible))
+        return;
+      const bool inSqueezed = std::any_of(squeezed_.begin(), squeezed_.end(), [&](const QWidget* control) {
+        return control == &widget || control->isAncestorOf(&widget);
+      });
+      if (!inSqueezed)
+        add(finding_kind::cutText, widget, line.text,
+            QStringLiteral("a line drawn %1 px %2 the %3 px shown")
+                .arg(auditPx(first.rect.top() >= clip.bottom() ? first.rect.top() - clip.bottom()
+                                                                : clip.top() - first.rect.bottom()),
+                     first.rect.top() >= clip.bottom() ? QStringLiteral("below") : QStringLiteral("above"),
+                     auditPx(std::max(0.0, clip.height()))));
+      return;
     }
-    if (!room.isEmpty()) {
-      const double leading = room.right() - shown.right();
-      const double trailing = shown.left() - room.left();
-      if (trailing <= 3 && leading > trailing + 6)
-        add(finding_kind::rtlAlignment, widget, line.text,
-            QStringLiteral("set at the left, %1 px free at the right").arg(auditPx(leading)));
+  }
+
+  // Where the line may stand: the box the helper was given, or a label's
+  // contents.
+  static QRectF auditRoomOf(const AuditLine& line) {
+    if (line.runs.front()->fromData && !line.runs.front()->room.isEmpty()) return line.runs.front()->room;
+    if (const auto* label = qobject_cast<const QLabel*>(line.widget))
+      return QRectF(QRect(label->mapTo(label->window(), label->contentsRect().topLeft()), label->contentsRect().size()));
+    return {};
+  }
+
+  // Set at the left of its room with room to spare at the right: the end
+  // of a right-to-left row.
+  static std::optional<double> auditFreeAtTheRight(const QRectF& room, const QRectF& shown) {
+    if (room.isEmpty()) return std::nullopt;
+    const double leading = room.right() - shown.right();
+    const double trailing = shown.left() - room.left();
+    if (trailing <= 3 && leading > trailing + 6) return leading;
+    return std::nullopt;
+  }
+
+  void checkDirection(const AuditLine& line, const QRectF& shown, const PaintRecord& record,
+                      const std::vector<AuditLine>& lines) {
+    const QWidget& widget = *line.widget;
+    if (!startsArabic(line.text)) {
+      checkDataSide(line, shown, lines);
+      return;
     }
+    if (const std::optional<double> free = auditFreeAtTheRight(auditRoomOf(line), shown))
+      add(finding_kind::rtlAlignment, widget, line.text,
+          QStringLiteral("set at the left, %1 px free at the right").arg(auditPx(*free)));
     // A button's icon leads its label: at the label's right in right to
     // left; one declared to close it (a forward arrow) at its left.
     if (const auto* button = qobject_cast<const QAbstractButton*>(&widget); button && !button->icon().isNull()) {
@@ -566,6 +643,28 @@ class WindowAudit {
         add(finding_kind::rtlIconSide, widget, line.text,
             trailing ? QStringLiteral("the closing icon is at the label's right") : QStringLiteral("the icon is at the label's left"));
     }
+  }
+
+  // Text that starts with a Latin letter or a figure (a name, a key, an
+  // amount) in a right-to-left widget starts where its row starts, at the
+  // right, as the titles above it do: a label lays such a text out in its
+  // own direction and sets it at the left unless told its side. The first
+  // line of a wrapped text is the one that shows its side.
+  void checkDataSide(const AuditLine& line, const QRectF& shown, const std::vector<AuditLine>& lines) {
+    const QWidget& widget = *line.widget;
+    if (!widget.isRightToLeft() || !startsLatinOrFigure(line.text)) return;
+    // A side fixed whatever the direction is chosen on purpose (a count at
+    // the left edge in both directions).
+    if (const auto* label = qobject_cast<const QLabel*>(&widget); label && (label->alignment() & Qt::AlignAbsolute))
+      return;
+    const bool below = std::any_of(lines.begin(), lines.end(), [&](const AuditLine& other) {
+      return &other != &line && other.widget == line.widget && other.rect.center().y() < line.rect.top();
+    });
+    if (below) return;
+    if (const std::optional<double> free = auditFreeAtTheRight(auditRoomOf(line), shown))
+      add(finding_kind::rtlAlignment, widget, line.text,
+          QStringLiteral("starts with a Latin letter or a figure, set at the left, %1 px free at the right")
+              .arg(auditPx(*free)));
   }
 
   void checkRawKey(const AuditLine& line) {

@@ -15,10 +15,10 @@ class InterfaceTexts;
 
 // What is found, one line each.
 namespace finding_kind {
-inline constexpr const char* cutText = "cut-text";            // wider or taller than its room, not elided
+inline constexpr const char* cutText = "cut-text";            // wider or taller than what shows of it, not elided
 inline constexpr const char* pastEdge = "text-past-edge";      // beyond the window or a box around it
 inline constexpr const char* covered = "covered-text";         // partly under another widget
-inline constexpr const char* rtlAlignment = "rtl-alignment";   // Arabic text set at the left
+inline constexpr const char* rtlAlignment = "rtl-alignment";   // in Arabic, set at the left of its room
 inline constexpr const char* rtlIconSide = "rtl-icon-side";    // a button's icon after its Arabic label
 inline constexpr const char* rtlRow = "rtl-row-not-mirrored";  // a row laid out left to right in Arabic
 inline constexpr const char* arabicText = "arabic-in-latin";   // Arabic-script interface text in English or French

@@ -252,6 +252,31 @@ class FixturePedestal final : public QWidget {
   int cap_;
 };
 
+// A wrapped text of three lines or more at a width of 150 pixels in a box
+// two lines high that cuts its child; and three lines in a label as high as
+// the first two, set at its top: the third is drawn wholly below.
+QHBoxLayout* fixtureWrappedInTwoLines(const QString& text, const QStringList& lines3) {
+  auto* row = new QHBoxLayout;
+  auto* box = new QWidget;
+  box->setObjectName(QStringLiteral("fixtureTwoLineBox"));
+  QLabel* inBox = fixtureLabel(text, "fixtureCutByParent");
+  inBox->setParent(box);
+  inBox->setWordWrap(true);
+  inBox->ensurePolished();
+  const int lines = 2 * inBox->fontMetrics().lineSpacing();
+  inBox->setGeometry(0, 0, 150, inBox->heightForWidth(150));
+  box->setFixedSize(150, lines);
+  row->addWidget(box);
+  QLabel* capped = fixtureLabel(lines3.join(u'\n'), "fixtureLinesLost");
+  capped->setAlignment(Qt::AlignTop | Qt::AlignLeading);
+  QLabel probe(lines3.mid(0, 2).join(u'\n'));
+  probe.ensurePolished();
+  capped->setFixedSize(150, probe.sizeHint().height());
+  row->addWidget(capped);
+  row->addStretch();
+  return row;
+}
+
 }  // namespace
 
 std::unique_ptr<QWidget> buildAuditFixture() {
@@ -271,6 +296,12 @@ std::unique_ptr<QWidget> buildAuditFixture() {
   QLabel* wrapped = fixtureLabel(texts.allowPhotosAccess(), "fixtureWrappedLabel");
   wrapped->setWordWrap(true);
   column->addWidget(wrapped);
+  // Planted: a wrapped text of three lines or more in a box two lines high
+  // that shows the first two, the label whole in the box's child; and a
+  // label whose own box holds two of its three lines, set at its top (a
+  // label capped at two lines that wraps its cut text once more).
+  column->addLayout(fixtureWrappedInTwoLines(texts.allowPhotosAccess() + u' ' + texts.somethingWentWrong(),
+                                             {texts.edit(), texts.back(), texts.save()}));
 
   // Planted: a row held left to right in Arabic.
   auto* ltrRow = new QWidget;
@@ -299,19 +330,26 @@ std::unique_ptr<QWidget> buildAuditFixture() {
   trailingName->setObjectName(QStringLiteral("fixturePaintedAtEnd"));
   column->addWidget(trailingName);
 
-  // Planted: a wire name shown as it travels. Right: a name from data.
-  column->addWidget(fixtureLabel(QStringLiteral("pending"), "fixtureRawKey"));
+  // Planted: a wire name shown as it travels. Right: a name from data, at
+  // the row's start (the right). Planted: the same name in a plain label,
+  // laid out in its own direction and so at the left.
+  const auto atStart = [](QLabel* label) {
+    ravureda::placeDataTextAtStart(*label);
+    return label;
+  };
+  column->addWidget(atStart(fixtureLabel(QStringLiteral("pending"), "fixtureRawKey")));
   auto* name = new ravureda::DataLabel(QStringLiteral("Caftan brodé"));
   name->setObjectName(QStringLiteral("fixtureDataName"));
   column->addWidget(name);
+  column->addWidget(fixtureLabel(QStringLiteral("Caftan brodé"), "fixtureDataAtTheLeft"));
 
   // Planted: a text of the English tables in the Arabic window.
-  column->addWidget(fixtureLabel(ravureda::TranslationsEn().g().preview(), "fixtureOtherLanguage"));
+  column->addWidget(atStart(fixtureLabel(ravureda::TranslationsEn().g().preview(), "fixtureOtherLanguage")));
 
   // Planted: an amount with grouping. Right: one as received, and one
   // painted in a right-to-left line.
-  column->addWidget(fixtureLabel(QStringLiteral("27,100 DA"), "fixtureAmount"));
-  column->addWidget(fixtureLabel(QStringLiteral("27100 DA"), "fixtureAmountPlain"));
+  column->addWidget(atStart(fixtureLabel(QStringLiteral("27,100 DA"), "fixtureAmount")));
+  column->addWidget(atStart(fixtureLabel(QStringLiteral("27100 DA"), "fixtureAmountPlain")));
   auto* paintedAmount = new FixturePaintedAmount(QStringLiteral("23000 DA"));
   paintedAmount->setObjectName(QStringLiteral("fixturePaintedAmount"));
   column->addWidget(paintedAmount);
