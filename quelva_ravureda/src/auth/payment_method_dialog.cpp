@@ -47,6 +47,8 @@ QLabel* topUpLabel(const QString& text, const TextStyle& style, const QColor& co
   auto* label = new QLabel(text);
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(wrap);
+  // The platform's instructions (in Latin letters) start where the rows do.
+  placeDataTextAtStart(*label);
   label->setFont(UiScale::instance().font(style));
   label->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;").arg(cssColor(color)));
   return label;

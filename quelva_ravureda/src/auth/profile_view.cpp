@@ -380,7 +380,10 @@ QWidget* ProfileView::buildPasskeysCard() {
   // The title in a row of its own, with the margins of the card's rows.
   auto* headerRow = new QWidget;
   auto* header = new QHBoxLayout(headerRow);
-  header->addWidget(new QLabel(texts.title()), 1);
+  // "Passkeys" in every language: at the start of the Arabic card too.
+  auto* title = new QLabel(texts.title());
+  placeDataTextAtStart(*title);
+  header->addWidget(title, 1);
   auto* add = iconButton(LineIcon::upload, texts.add(), "addPasskey");
   add->setText(QStringLiteral("+"));
   add->setToolButtonStyle(Qt::ToolButtonTextOnly);

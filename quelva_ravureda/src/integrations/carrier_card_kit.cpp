@@ -384,6 +384,8 @@ QLabel* carrierTextLine(const QString& text) {
   auto* label = new QLabel(text);
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
+  // A figure or a name from the carrier starts where its row does.
+  placeDataTextAtStart(*label);
   return label;
 }
 

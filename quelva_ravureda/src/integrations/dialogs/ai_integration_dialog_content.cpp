@@ -89,6 +89,8 @@ AiIntegrationDialogContent::AiIntegrationDialogContent(FormKey& key,
                               .arg(QString::fromLatin1(kAiStudioKeyPage), cssColor(theme.colorScheme.primary),
                                    texts.getApiKeyFrom(QString::fromLatin1(kAiStudioKeyPage)).toHtmlEscaped()));
   link->setObjectName(QStringLiteral("aiKeyPageLink"));
+  // The same line in every language: at the start of the Arabic page too.
+  placeDataTextAtStart(*link);
   link->setTextFormat(Qt::RichText);
   link->setWordWrap(true);
   link->setContentsMargins(scale.px(12), 0, scale.px(12), 0);

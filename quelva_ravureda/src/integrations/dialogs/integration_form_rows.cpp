@@ -1,4 +1,5 @@
 #include "quelva_ravureda/src/integrations/dialogs/integration_form_rows.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
@@ -34,6 +35,8 @@ QLabel* integrationTextLine(const QString& text, const TextStyle& style, const Q
   auto* label = new QLabel(text);
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
+  // A brand's name ("Meta Business") starts where its row does.
+  placeDataTextAtStart(*label);
   label->setFont(UiScale::instance().font(style));
   label->setStyleSheet(QStringLiteral("color:%1; background: transparent;").arg(cssColor(color)));
   return label;

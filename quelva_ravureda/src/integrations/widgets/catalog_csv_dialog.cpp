@@ -268,6 +268,7 @@ void CatalogCsvDialog::render() {
     inner->addWidget(created);
     auto* url = new QLabel(isolatedText(link()));
     url->setObjectName(QStringLiteral("catalogLink"));
+    placeDataTextAtStart(*url);
     url->setTextFormat(Qt::PlainText);
     url->setTextInteractionFlags(Qt::TextSelectableByMouse);
     url->setWordWrap(true);

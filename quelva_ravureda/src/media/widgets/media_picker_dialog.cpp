@@ -475,6 +475,7 @@ void MediaPickerDialog::renderUploadTab(const MediaPickerState& state) {
     auto* middle = new QVBoxLayout;
     auto* title = new DataLabel(file.name, 1, row);
     auto* subtitle = new QLabel(file.mimeType().value_or(texts.folder()) + QStringLiteral(" • ") + mediaPickerSizeText(file.size), row);
+    placeDataTextAtStart(*subtitle);
     subtitle->setStyleSheet(QStringLiteral("color:%1;").arg(mediaPickerCss(theme.roles.mutedText)));
     middle->addWidget(title);
     middle->addWidget(subtitle);

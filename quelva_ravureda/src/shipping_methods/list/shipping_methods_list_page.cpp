@@ -45,6 +45,8 @@ QLabel* methodsPageLabel(const QString& text, const TextStyle& style, const QCol
   auto* label = new QLabel(text);
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
+  // A carrier's name ("Maystro") starts where its row does.
+  placeDataTextAtStart(*label);
   TextStyle shown = style;
   if (weight > 0) shown.weight = weight;
   label->setFont(UiScale::instance().font(shown));

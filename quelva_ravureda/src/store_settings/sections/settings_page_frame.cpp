@@ -1,4 +1,5 @@
 #include "quelva_ravureda/src/store_settings/sections/settings_page_frame.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/bind_texts.h"
@@ -239,15 +240,19 @@ QWidget* settingsRow(QWidget* leading, QWidget* title, const QString& subtitle, 
   // A label takes the whole width, so its lines wrap to it and it gets the
   // height they need (an aligned item keeps its first guess of both); it
   // sets its text at its own side. Anything else, a badge, keeps its size.
-  if (qobject_cast<QLabel*>(title))
+  // A title or a subtitle from data (a key's name, a label's) starts at the
+  // row's start whatever its first letter.
+  if (auto* label = qobject_cast<QLabel*>(title)) {
+    placeDataTextAtStart(*label);
     texts->addWidget(title);
-  else
+  } else
     texts->addWidget(title, 0, Qt::AlignLeading);
   if (!subtitle.isEmpty()) {
     auto* sub = new QLabel(subtitle);
     sub->setObjectName(QStringLiteral("settingsRowSubtitle"));
     sub->setTextFormat(Qt::PlainText);
     sub->setWordWrap(true);
+    placeDataTextAtStart(*sub);
     sub->setStyleSheet(QStringLiteral("color: %1;").arg(currentTheme().roles.mutedText.name(QColor::HexArgb)));
     texts->addWidget(sub);
   }

@@ -361,6 +361,8 @@ StatCard::StatCard(LineIcon icon, QColor color, bool currency, QWidget* parent)
   valueFont.setBold(true);
   valueFont.setPixelSize(scale.px(24));
   value_->setFont(valueFont);
+  // A figure or an amount starts where the card's title does.
+  placeDataTextAtStart(*value_);
   QPalette palette = value_->palette();
   // The figure in the card's colour, as dark as its tint needs to read.
   palette.setColor(QPalette::WindowText, currentTheme().readable(color_, reportWithAlpha(color_, 0.08)));

@@ -43,6 +43,8 @@ QLabel* dispatchPlainLabel(const QString& text, QWidget* parent = nullptr) {
   auto* label = new QLabel(text, parent);
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
+  // A field's name in Latin letters ("SKU") starts where its row does.
+  placeDataTextAtStart(*label);
   return label;
 }
 

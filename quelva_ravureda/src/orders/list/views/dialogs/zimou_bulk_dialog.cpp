@@ -1,4 +1,5 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/zimou_bulk_dialog.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 
 #include "quelva/integrations/delivery/dispatch_ledger.h"
 #include "quelva_ravureda/i18n/bind_texts.h"
@@ -47,6 +48,7 @@ QWidget* zimouBulkCounter(LineIcon icon, const QColor& color, QLabel*& caption, 
   auto* column = new QVBoxLayout;
   column->setSpacing(0);
   caption = new QLabel;
+  placeDataTextAtStart(*caption);
   QFont small = caption->font();
   small.setPixelSize(scale.px(11));
   caption->setFont(small);
@@ -54,6 +56,8 @@ QWidget* zimouBulkCounter(LineIcon icon, const QColor& color, QLabel*& caption, 
   muted.setColor(QPalette::WindowText, currentTheme().roles.mutedText);
   caption->setPalette(muted);
   value = new QLabel;
+  // A count starts where its caption does.
+  placeDataTextAtStart(*value);
   QFont big = value->font();
   big.setPixelSize(scale.px(16));
   big.setBold(true);
