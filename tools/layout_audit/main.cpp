@@ -14,6 +14,7 @@
 //
 //   layout_audit --fixture              # the planted faults, in Arabic
 //   layout_audit --widths 420,1024,1400 --languages ar,en,fr --dark '*'
+//   layout_audit --languages ar --theme dark   # every screen in the dark theme
 //   layout_audit --only '/stores/:storeId/orders*' --languages fr --widths 420
 
 #include "quelva_ravureda/i18n/strings.h"
@@ -48,7 +49,8 @@ struct AuditOptions {
   bool fixture = false;
   QStringList languages;
   QList<int> widths;
-  std::vector<QRegularExpression> dark;  // screens also seen in the dark theme, in Arabic, at the widest width
+  QString theme = QStringLiteral("light");  // the theme every screen is seen in
+  std::vector<QRegularExpression> dark;  // screens also seen in the dark theme, in Arabic, at every width
   std::vector<QRegularExpression> only;  // none: every screen
   QString data;
   QString source;
@@ -132,6 +134,7 @@ void auditProgram(const layout_audit::InterfaceTexts& texts, AuditReport& report
   setup.locale = options.languages.first();
   setup.size = QSize(options.widths.first(), auditHeight(options.widths.first()));
   setup.aiConsent = true;
+  setup.theme = options.theme;
   setup.timeoutSeconds = options.timeoutSeconds;
   setup.port = options.port;
   screen_session::ScreenSession session(setup);
@@ -197,7 +200,7 @@ void auditProgram(const layout_audit::InterfaceTexts& texts, AuditReport& report
         continue;
       layout_audit::AuditScreen dark = screen;
       dark.name += QStringLiteral(" (dark)");
-      visit(dark, QStringLiteral("ar"), {*std::max_element(options.widths.begin(), options.widths.end())});
+      visit(dark, QStringLiteral("ar"), options.widths);
     }
   }
 }
@@ -222,6 +225,8 @@ int main(int argc, char** argv) {
   const QCommandLineOption dark(QStringLiteral("dark"),
                                 QStringLiteral("Screens, by name or GLOB, seen once more in the dark theme, in Arabic."),
                                 QStringLiteral("LIST"));
+  const QCommandLineOption theme(QStringLiteral("theme"), QStringLiteral("The theme every screen is seen in (light)."),
+                                 QStringLiteral("light|dark"), QStringLiteral("light"));
   const QCommandLineOption only(QStringLiteral("only"), QStringLiteral("Only the screens whose name matches GLOB (given again: any of them)."),
                                 QStringLiteral("GLOB"));
   const QCommandLineOption data(QStringLiteral("data"), QStringLiteral("Folder of the sample data."),
@@ -242,13 +247,14 @@ int main(int argc, char** argv) {
                                 QStringLiteral("The test double's port on 127.0.0.1 (by default one the system picks)."),
                                 QStringLiteral("N"));
   parser.addOptions(
-      {fixture, languages, widths, dark, only, data, source, allow, reportOnly, timings, pictures, timeout, port});
+      {fixture, languages, widths, theme, dark, only, data, source, allow, reportOnly, timings, pictures, timeout, port});
   parser.process(app);
 
   AuditOptions options;
   options.fixture = parser.isSet(fixture);
   options.languages = parser.value(languages).split(u',', Qt::SkipEmptyParts);
   for (const QString& width : parser.value(widths).split(u',', Qt::SkipEmptyParts)) options.widths.append(width.toInt());
+  options.theme = parser.value(theme);
   for (const QString& glob : parser.value(dark).split(u',', Qt::SkipEmptyParts))
     options.dark.push_back(layout_audit::globPattern(glob));
   for (const QString& glob : parser.values(only)) options.only.push_back(layout_audit::globPattern(glob));
@@ -269,6 +275,8 @@ int main(int argc, char** argv) {
     problem = QStringLiteral("--languages takes ar, en and fr");
   else if (options.widths.isEmpty() || std::any_of(options.widths.begin(), options.widths.end(), [](int w) { return w < 200; }))
     problem = QStringLiteral("--widths takes widths of 200 pixels or more");
+  else if (options.theme != u"light" && options.theme != u"dark")
+    problem = QStringLiteral("--theme takes light or dark");
   else if (options.timeoutSeconds <= 0)
     problem = QStringLiteral("--timeout must be a number of seconds");
   else if (!chosenPort)

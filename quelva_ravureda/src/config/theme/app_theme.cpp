@@ -1,5 +1,7 @@
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 
+#include "quelva_ravureda/src/config/theme/text_color.h"
+
 #include <QHash>
 
 #include <cmath>
@@ -165,8 +167,11 @@ Theme buildTheme(Brightness brightness, const QColor& seed) {
     scheme.tertiaryContainer = withAlpha(white, 38);
     scheme.onTertiaryContainer = white;
   } else {
-    // The brand colour itself, not its generated tone.
+    // The brand colour itself, not its generated tone, and its text the
+    // readable colour on it: the dark scheme's generated text tone is made
+    // for a light primary and stands at 4.4:1 on the seed.
     scheme.primary = seed;
+    if (dark) scheme.onPrimary = textColor(seed);
     scheme.secondary = seed;
     scheme.onSecondary = black;
     scheme.secondaryContainer = withAlpha(seed, 51);

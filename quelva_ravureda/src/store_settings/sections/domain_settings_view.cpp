@@ -47,6 +47,7 @@ QToolButton* dnsRecordLine(QVBoxLayout* column, const QString& text, const QStri
   auto* label = new QLabel;
   label->setObjectName(name);
   label->setTextFormat(Qt::PlainText);
+  placeDataTextAtStart(*label);
   QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   mono.setPointSizeF(9);
   label->setFont(mono);
@@ -290,13 +291,16 @@ QWidget* DomainSetupPanel::stepHeader(int index, const QString& title, bool reac
   line->setSpacing(10);
   // Numbered, complete (a check) or in error (an exclamation mark).
   const QColor tint = mark == 2 ? theme.colorScheme.error : reached ? theme.colorScheme.primary : theme.roles.mutedText;
+  // The number reads on a step not reached yet too: the muted ground is
+  // light in the dark theme.
+  const QColor ink = tint == theme.roles.mutedText ? readableOn(theme.colorScheme.onPrimary, tint) : theme.colorScheme.onPrimary;
   auto* badge = new QLabel;
   badge->setObjectName(QStringLiteral("domainStepMark"));
   badge->setFixedSize(24, 24);
   badge->setAlignment(Qt::AlignCenter);
   badge->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 12px; font-weight: 600; }")
-                           .arg(tint.name(QColor::HexArgb), theme.colorScheme.onPrimary.name(QColor::HexArgb)));
-  if (mark == 1) badge->setPixmap(lineIcon(LineIcon::check, theme.colorScheme.onPrimary, 16).pixmap(16, 16));
+                           .arg(tint.name(QColor::HexArgb), ink.name(QColor::HexArgb)));
+  if (mark == 1) badge->setPixmap(lineIcon(LineIcon::check, ink, 16).pixmap(16, 16));
   else badge->setText(mark == 2 ? QStringLiteral("!") : QString::number(index + 1));
   line->addWidget(badge);
   // A long title (French at 420) takes a second line; the header grows to it
