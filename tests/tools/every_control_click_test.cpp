@@ -18,16 +18,23 @@
 // (a control that another widget draws in its place, hidden, is on the
 // screen for the merchant all the same). Controls under an open dialog are
 // left out: the dialog is in front of them on purpose.
+//
+// Then every check box shown is ticked and unticked for real, each by a
+// press at its mark, and a control that moves at either (steady_controls.h
+// gives the rule: not one the tick shows or hides, nor content scrolled by
+// it) is a finding. A run may also see every screen in the dark theme.
 
 #include "quelva_ravureda/src/widgets/modal_overlay.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
+#include "tests/support/steady_controls.h"
 #include "tests/support/window_click.h"
 #include "tools/layout_audit/audit_plan.h"
 #include "tools/screen_session/screen_session.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMouseEvent>
@@ -41,6 +48,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <iostream>
 
 namespace {
@@ -116,6 +125,7 @@ constexpr int kClearance = 96;
 
 struct ClickReport {
   int clicked = 0;
+  int ticked = 0;
   QStringList missed;
 };
 
@@ -146,6 +156,7 @@ class ScreenClicker {
       clickControl(button, report);
       if (button && button->isVisible()) clickMenuOf(button, report);
     }
+    tickEveryBox(shown, report);
     for (const QPointer<QTabBar>& bar : tabBars) {
       if (!bar || !shown(bar) || !bar->isVisible()) continue;
       for (int i = 0; i < bar->count(); ++i) {
@@ -168,6 +179,20 @@ class ScreenClicker {
   }
 
  private:
+  // Each check box shown, ticked and unticked through the window: nothing
+  // else moves. The boxes are found once the presses above have passed, and
+  // held weakly (a tick may rebuild a list).
+  void tickEveryBox(const std::function<bool(const QWidget*)>& shown, ClickReport& report) {
+    QList<QPointer<QCheckBox>> boxes;
+    for (QCheckBox* box : window_.findChildren<QCheckBox*>()) boxes.append(box);
+    for (const QPointer<QCheckBox>& box : boxes) {
+      if (!box || !shown(box) || !box->isVisible()) continue;
+      const QString name = controlName(box);
+      ++report.ticked;
+      for (const QString& move : test_support::tickMovesNothing(box)) report.missed.append(miss(name, move));
+    }
+  }
+
   void clickControl(QPointer<QAbstractButton> control, ClickReport& report) {
     // The page may build itself again whenever events are delivered: the
     // control is named before and held weakly.
@@ -295,9 +320,30 @@ struct OpenClickFinding {
   bool steady = true;
 };
 
-const QList<OpenClickFinding> kOpenClickFindings = {};
+// A taker of kMoved stands for the controls a tick of `control` moved.
+constexpr char kMoved[] = "moved";
+
+const QList<OpenClickFinding> kOpenClickFindings = {
+    {"/stores/:storeId/orders +yalidine-send", "dispatchSwitch", kMoved, {420, 1024, 1400}, {"ar", "en", "fr"},
+     "the pick-up and exchange switches open and close the form's own sections in place (the centre picker "
+     "instead of the commune and address, the product to collect): the fields after them follow the section",
+     false},
+    {"/stores/:storeId/orders +zrexpress-send", "dispatchSwitch", kMoved, {420, 1024, 1400}, {"ar", "en", "fr"},
+     "the stop-desk and exchange switches open and close the form's own sections in place: the fields after "
+     "them follow the section",
+     false},
+    {"/auth?form=signup", "termsSwitch", kMoved, {420, 1024, 1400}, {"ar", "en", "fr"},
+     "unticking the terms shows their warning under them, where the refusal is told; keeping its room would leave "
+     "a blank line under the terms of every sign-up",
+     false},
+};
 
 bool isOpenClickFinding(const OpenClickFinding& open, const QString& finding) {
+  if (QLatin1String(open.taker) == QLatin1String(kMoved)) {
+    const qsizetype step = std::max(finding.indexOf(QStringLiteral(": ticked: ")), finding.indexOf(QStringLiteral(": unticked: ")));
+    return finding.startsWith(QLatin1String(open.screen) + QStringLiteral(": ")) && step > 0 &&
+           finding.left(step).contains(u'#' + QLatin1String(open.control));
+  }
   const qsizetype taken = finding.indexOf(QStringLiteral(": taken by "));
   return finding.startsWith(QLatin1String(open.screen) + QStringLiteral(": ")) && taken > 0 &&
          finding.left(taken).contains(u'#' + QLatin1String(open.control)) &&
@@ -309,10 +355,13 @@ bool isOpenClickFinding(const OpenClickFinding& open, const QString& finding) {
 struct ClickRun {
   const char* language;
   int width;
+  const char* theme = "light";
 };
 
 // Names the run in gtest's messages, rather than the bytes of the record.
-void PrintTo(const ClickRun& run, std::ostream* out) { *out << run.language << " at " << run.width; }
+void PrintTo(const ClickRun& run, std::ostream* out) {
+  *out << run.language << " at " << run.width << " (" << run.theme << ")";
+}
 
 class EveryControlClick : public testing::TestWithParam<ClickRun> {};
 
@@ -323,6 +372,7 @@ TEST_P(EveryControlClick, EveryShownControlOfEveryScreenTakesARealClick) {
   setup.locale = QString::fromLatin1(run.language);
   setup.size = QSize(run.width, run.width < 800 ? 860 : 900);
   setup.aiConsent = true;
+  setup.theme = QString::fromLatin1(run.theme);
   screen_session::ScreenSession session(setup);
   bool signedIn = true;
   ClickReport report;
@@ -346,8 +396,8 @@ TEST_P(EveryControlClick, EveryShownControlOfEveryScreenTakesARealClick) {
     }
     session.closeOverlays();
   }
-  std::cout << run.language << " at " << run.width << ": " << report.clicked << " controls clicked in "
-            << timer.elapsed() / 1000 << " s\n";
+  std::cout << run.language << " at " << run.width << " (" << run.theme << "): " << report.clicked
+            << " controls clicked, " << report.ticked << " boxes ticked in " << timer.elapsed() / 1000 << " s\n";
   EXPECT_TRUE(failedScreens.isEmpty()) << failedScreens.join(u'\n').toStdString();
   // A screen whose controls are all found is not a screen without controls.
   EXPECT_GT(report.clicked, 500);
@@ -370,9 +420,12 @@ TEST_P(EveryControlClick, EveryShownControlOfEveryScreenTakesARealClick) {
 INSTANTIATE_TEST_SUITE_P(EveryLanguageAndWidth, EveryControlClick,
                          testing::Values(ClickRun{"ar", 420}, ClickRun{"ar", 1024}, ClickRun{"ar", 1400},
                                          ClickRun{"en", 420}, ClickRun{"en", 1024}, ClickRun{"en", 1400},
-                                         ClickRun{"fr", 420}, ClickRun{"fr", 1024}, ClickRun{"fr", 1400}),
+                                         ClickRun{"fr", 420}, ClickRun{"fr", 1024}, ClickRun{"fr", 1400},
+                                         ClickRun{"ar", 420, "dark"}),
                          [](const testing::TestParamInfo<ClickRun>& info) {
-                           return std::string(info.param.language) + "_" + std::to_string(info.param.width);
+                           const std::string theme = info.param.theme;
+                           return std::string(info.param.language) + "_" + std::to_string(info.param.width) +
+                                  (theme == "light" ? std::string() : "_" + theme);
                          });
 
 }  // namespace

@@ -85,6 +85,7 @@ std::vector<AuditDialog> auditDialogs() {
     dialogs.push_back({name, "/stores/sto_atlas01/products/prd_001", {}});
   for (const char* name : {"offer-form", "addon-form", "variants-wizard", "variants-option-settings"})
     dialogs.push_back({name, "/stores/sto_atlas01", product});
+  dialogs.push_back({"copy-product", "/stores/sto_atlas01/products", product});
   dialogs.push_back({"domain-setup", "/stores/sto_atlas01/settings/domain", {}});
   for (const char* name : {"meta-settings", "tiktok-settings", "ai-settings", "meta-panel", "tiktok-panel", "ai-panel",
                            "meta-test-event", "tiktok-test-event", "meta-picker", "catalog-result", "pixels-inactive",

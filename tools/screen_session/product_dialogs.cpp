@@ -4,10 +4,13 @@
 #include "quelva/core/quelva.h"
 #include "quelva/core/quelva_validation_exception.h"
 #include "quelva/stores/store.h"
+#include "quelva_ravureda/src/products/copy/copy_product_bloc.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
+#include "quelva_ravureda/src/stores/views/copy_product_dialog.h"
 #include "quelva_ravureda/src/stores/views/dialogs/google_sheets_integration_data_edit_dialog.h"
 #include "quelva_ravureda/src/stores/views/dialogs/product_integration_dialogs.h"
 
+#include <QPointer>
 #include <QPushButton>
 
 #include <stdexcept>
@@ -38,6 +41,17 @@ QCoro::Task<void> captureProductLaunch(QCoro::Task<std::optional<Data>> launched
 QStringList productDialogNames() {
   return {QStringLiteral("meta-pixel-product"), QStringLiteral("tiktok-pixel-product"),
           QStringLiteral("payment-product"), QStringLiteral("google-sheets-product")};
+}
+
+QStringList copyDialogNames() { return {QStringLiteral("copy-product")}; }
+
+std::function<bool()> openCopyDialog(QWidget* root, const quelva::Product& product) {
+  ravureda::showCopyProductDialog(root, product);
+  const QPointer<QWidget> context(root);
+  return [context] {
+    const auto* bloc = context ? context->findChild<ravureda::CopyProductBloc*>() : nullptr;
+    return bloc != nullptr && !bloc->state().loading;
+  };
 }
 
 QCoro::Task<void> openProductDialog(QWidget* context, ravureda::ReravuzaStoresBloc& stores, QString name,

@@ -591,6 +591,7 @@ void ScreenSession::signIn() {
 QStringList ScreenSession::dialogNames() {
   return capture_dialogs::dispatchDialogNames() + capture_dialogs::recordDialogNames() +
          capture_dialogs::attachmentDialogNames() + capture_dialogs::productDialogNames() +
+         capture_dialogs::copyDialogNames() +
          capture_dialogs::modifierDialogNames() + capture_dialogs::mediaDialogNames() +
          capture_dialogs::uploaderDialogNames() + capture_dialogs::settingsDialogNames() +
          capture_dialogs::integrationDialogNames() + capture_dialogs::variantsDialogNames();
@@ -616,6 +617,9 @@ QString ScreenSession::dialogProblem(const QString& name, const QStringList& arg
   if (modifierDialogNames().contains(name) || variantsDialogNames().contains(name)) {
     return arguments.size() > 1 ? QStringLiteral("--dialog ") + name + QStringLiteral(" takes one product id at most")
                                 : QString();
+  }
+  if (copyDialogNames().contains(name)) {
+    return arguments.size() != 1 ? QStringLiteral("--dialog ") + name + QStringLiteral(" needs one product id") : QString();
   }
   if (dispatchDialogNames().contains(name)) {
     return arguments.isEmpty() ? QStringLiteral("--dialog ") + name + QStringLiteral(" needs ORDER_ID[,ORDER_ID...]")
@@ -660,6 +664,9 @@ void ScreenSession::openDialog(const QString& name, const QStringList& arguments
       openVariantsDialog(root, name, given ? given->variant : std::nullopt, given ? given->media : QStringList());
     } else if (modifierDialogNames().contains(name)) {
       openModifierDialog(root, name, product(), quelva::getCurrencySymbol(store));
+    } else if (copyDialogNames().contains(name)) {
+      const std::function<bool()> listed = openCopyDialog(root, *product());
+      if (!p.settle.runUntil(listed, p.deadline())) throw SessionFailure("the copy dialog's stores did not load");
     } else if (productDialogNames().contains(name)) {
       p.awaitVoid(openProductDialog(root, *p.stores, name, arguments.contains(QStringLiteral("error"))),
                   "opening the dialog");

@@ -14,6 +14,7 @@
 #include "tests/support/async_helpers.h"
 #include "tests/support/fresh_quelva_fixture.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/steady_controls.h"
 #include "timing/test_clock.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +110,24 @@ TEST_F(CopyProductDialogTest, CopiesAPublishedProductAsDraftsIntoBothStoresInLis
     for (const char* unset : {"id", "shippingPriceId", "categoryId"}) EXPECT_TRUE(body[unset].is_null()) << unset;
   }
   EXPECT_TRUE(waitUntil([&] { return bloc() == nullptr; }));
+}
+
+// The chip that counts the ticked stores keeps its room while hidden: the
+// first tick and the last untick move nothing (Paste went 31 px down), narrow
+// and wide, in both directions.
+TEST_F(CopyProductDialogTest, TickingAStoreMovesNoOtherControl) {
+  for (const AppLocale locale : {AppLocale::en, AppLocale::ar}) {
+    for (const QSize size : {QSize(420, 800), QSize(900, 700)}) {
+      CopyProductDialog* dialog = open(locale, size);
+      ASSERT_TRUE(loaded());
+      QCheckBox* box = dialog->storeCheckBox(QStringLiteral("sto_sahel02"));
+      ASSERT_NE(box, nullptr);
+      const QStringList moves = test_support::tickMovesNothing(box);
+      EXPECT_TRUE(moves.isEmpty()) << size.width() << ": " << moves.join(u'\n').toStdString();
+      EXPECT_FALSE(box->isChecked());
+      window.reset();
+    }
+  }
 }
 
 TEST_F(CopyProductDialogTest, AFailedStoreIsCountedNamedAndTheRunGoesOn) {

@@ -236,9 +236,16 @@ CopyProductDialog::CopyProductDialog(QWidget* context, CopyProductBloc& bloc) : 
   chipRow->addWidget(new LineIconWidget(LineIcon::check, theme.colorScheme.primary, 16));
   chipText_ = copyDialogLabel(QString(), theme.textTheme.labelLarge, theme.colorScheme.primary);
   chipText_->setWordWrap(false);
+  // As tall empty as worded, so the chip's kept room is the chip's.
+  chipText_->setMinimumHeight(chipText_->fontMetrics().height());
   chipRow->addWidget(chipText_);
   chipBox_ = copyDialogTintedBox(QStringLiteral("copySelectionChip"), withOpacity(theme.colorScheme.primary, 10),
                                  withOpacity(theme.colorScheme.primary, 40), chipRow);
+  // The chip keeps its room while hidden: the first tick shows it without
+  // pushing Paste down under the pointer.
+  QSizePolicy chipPolicy = chipBox_->sizePolicy();
+  chipPolicy.setRetainSizeWhenHidden(true);
+  chipBox_->setSizePolicy(chipPolicy);
   column->addWidget(chipBox_, 0, Qt::AlignLeading);
 
   pasteErrorHolder_ = new QVBoxLayout;
@@ -345,9 +352,18 @@ void CopyProductDialog::render(const CopyProductState& state) {
 
   cancel_->setEnabled(!state.copying);
   paste_->setEnabled(state.canPaste());
-  paste_->setText(state.selection.isEmpty() ? texts.paste()
-                                            : fillTextMarkers(texts.pasteCount(),
-                                                              {{u"count", QString::number(state.selection.size())}}));
+  const auto pasteLabel = [&](qsizetype count) {
+    return count == 0 ? texts.paste() : fillTextMarkers(texts.pasteCount(), {{u"count", QString::number(count)}});
+  };
+  // As wide as its widest label (every store ticked) from the start: a tick
+  // that lengthens the label moves nothing beside it (Cancel).
+  int widest = 0;
+  for (const qsizetype count : {qsizetype(0), std::max<qsizetype>(1, checks_.size())}) {
+    paste_->setText(pasteLabel(count));
+    widest = std::max(widest, paste_->sizeHint().width());
+  }
+  paste_->setMinimumWidth(widest);
+  paste_->setText(pasteLabel(state.selection.size()));
   // Transparent while copying, so that the text stays where it was.
   paste_->setIcon(lineIcon(LineIcon::file, state.copying ? QColor(Qt::transparent) : currentTheme().colorScheme.onPrimary,
                            UiScale::instance().px(18)));
