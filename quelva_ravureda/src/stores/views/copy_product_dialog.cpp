@@ -11,6 +11,7 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/products/copy/copy_product_bloc.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
+#include "quelva_ravureda/src/widgets/layout_kit.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
@@ -213,9 +214,11 @@ CopyProductDialog::CopyProductDialog(QWidget* context, CopyProductBloc& bloc) : 
                                         withOpacity(theme.colorScheme.outline, 20), productRow));
 
   column->addWidget(copyDialogLabel(texts.selectStores(), theme.textTheme.bodyMedium, theme.colorScheme.onSurface));
-  auto* prompt = new QHBoxLayout;
+  // The two at the row's end; one under the other where a narrow window
+  // would cut their labels ("Tout désélectionner").
+  auto* prompt = new StackingRow;
   prompt->setSpacing(scale.px(8));
-  prompt->addStretch(1);
+  prompt->addWidget(new QWidget, 1);
   selectAll_ = new QPushButton(texts.selectAll());
   setThemeRole(selectAll_, ThemeRole::textButton);
   connect(selectAll_, &QPushButton::clicked, this, [this] { bloc_.add(copy_product_event::SelectAll{}); });
