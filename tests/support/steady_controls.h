@@ -110,11 +110,12 @@ inline void settleLayouts() {
   }
 }
 
-// Ticks `box` by a press at its mark through the window and unticks it the
-// same way; what moved at the tick, then at the untick, prefixed so.
-inline QStringList tickMovesNothing(QCheckBox* box) {
+// Ticks `box` (a check box or a switch) by a press at its mark through the
+// window and unticks it the same way; what moved at the tick, then at the
+// untick, prefixed so.
+inline QStringList tickMovesNothing(QAbstractButton* box) {
   QStringList found;
-  const QPointer<QCheckBox> kept(box);
+  const QPointer<QAbstractButton> kept(box);
   scrollIntoView(box);
   if (!kept) return found;
   QWidget& window = *box->window();
