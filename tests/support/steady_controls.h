@@ -72,7 +72,8 @@ class ControlPlaces {
   // left out.
   ControlPlaces(QWidget& window, const QWidget* pressed) : pressed_(pressed) {
     for (QWidget* widget : window.findChildren<QWidget*>()) {
-      if (!widget->isVisible() || widget->isWindow() || !isPointedControl(*widget) || isPressedOrInside(*widget)) continue;
+      if (!widget->isVisible() || widget->isWindow() || !isPointedControl(*widget) || isPressedOrInside(*widget))
+        continue;
       places_.emplace_back(widget, unscrolledPlace(*widget));
     }
   }

@@ -85,7 +85,8 @@ TEST(SteadyControls, ATickThatPushesPasteOrTheListIsFoundAndOneThatKeepsTheirPla
       << pasteMoved.join(u'\n').toStdString();
   EXPECT_FALSE(moving.store->isChecked());
   const QStringList listMoved = tickMovesNothing(moving.select);
-  EXPECT_TRUE(found(listMoved, QStringLiteral("ticked: QListWidget#orders moved by (0, "))) << listMoved.join(u'\n').toStdString();
+  EXPECT_TRUE(found(listMoved, QStringLiteral("ticked: QListWidget#orders moved by (0, ")))
+      << listMoved.join(u'\n').toStdString();
   EXPECT_TRUE(tickMovesNothing(moving.more).isEmpty());
 
   TickFixture kept(/*chipKeepsItsRoom=*/true);
@@ -108,7 +109,8 @@ TEST(SteadyControls, ContentScrolledByTheTickIsNotAMove) {
   for (int i = 0; i < 12; ++i) rows->addWidget(new QPushButton(QString::number(i)));
   area->setWidget(content);
   area->setWidgetResizable(true);
-  QObject::connect(box, &QCheckBox::toggled, area, [area](bool on) { area->verticalScrollBar()->setValue(on ? 60 : 0); });
+  QObject::connect(box, &QCheckBox::toggled, area,
+                   [area](bool on) { area->verticalScrollBar()->setValue(on ? 60 : 0); });
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   const QStringList moves = tickMovesNothing(box);

@@ -340,7 +340,8 @@ const QList<OpenClickFinding> kOpenClickFindings = {
 
 bool isOpenClickFinding(const OpenClickFinding& open, const QString& finding) {
   if (QLatin1String(open.taker) == QLatin1String(kMoved)) {
-    const qsizetype step = std::max(finding.indexOf(QStringLiteral(": ticked: ")), finding.indexOf(QStringLiteral(": unticked: ")));
+    const qsizetype step =
+        std::max(finding.indexOf(QStringLiteral(": ticked: ")), finding.indexOf(QStringLiteral(": unticked: ")));
     return finding.startsWith(QLatin1String(open.screen) + QStringLiteral(": ")) && step > 0 &&
            finding.left(step).contains(u'#' + QLatin1String(open.control));
   }

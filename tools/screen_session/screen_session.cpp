@@ -619,7 +619,8 @@ QString ScreenSession::dialogProblem(const QString& name, const QStringList& arg
                                 : QString();
   }
   if (copyDialogNames().contains(name)) {
-    return arguments.size() != 1 ? QStringLiteral("--dialog ") + name + QStringLiteral(" needs one product id") : QString();
+    return arguments.size() != 1 ? QStringLiteral("--dialog ") + name + QStringLiteral(" needs one product id")
+                                 : QString();
   }
   if (dispatchDialogNames().contains(name)) {
     return arguments.isEmpty() ? QStringLiteral("--dialog ") + name + QStringLiteral(" needs ORDER_ID[,ORDER_ID...]")

@@ -293,7 +293,8 @@ QWidget* DomainSetupPanel::stepHeader(int index, const QString& title, bool reac
   const QColor tint = mark == 2 ? theme.colorScheme.error : reached ? theme.colorScheme.primary : theme.roles.mutedText;
   // The number reads on a step not reached yet too: the muted ground is
   // light in the dark theme.
-  const QColor ink = tint == theme.roles.mutedText ? readableOn(theme.colorScheme.onPrimary, tint) : theme.colorScheme.onPrimary;
+  const QColor ink =
+      tint == theme.roles.mutedText ? readableOn(theme.colorScheme.onPrimary, tint) : theme.colorScheme.onPrimary;
   auto* badge = new QLabel;
   badge->setObjectName(QStringLiteral("domainStepMark"));
   badge->setFixedSize(24, 24);
