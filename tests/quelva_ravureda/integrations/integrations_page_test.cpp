@@ -541,9 +541,12 @@ TEST_F(WebhooksPageTest, DeleteKeepsTheOthersInOrderAndAFailureShowsInTheErrorCa
 // switch while it shows words it again, as the page opened in the new
 // language would word the same failure. At a narrow and a wide window.
 TEST_F(WebhooksPageTest, TheErrorCardIsWordedAgainByALanguageSwitch) {
-  const auto switchTo = [](AppLocale locale) {
+  const auto switchTo = [this](AppLocale locale) {
     test_support::runTask(LocaleSettings::instance().setLocale(locale));
     applyLocaleToApplication(locale);
+    // The fixture's window is set right to left of its own: it turns with
+    // the language here, as the program's window does.
+    window.setLayoutDirection(locale == AppLocale::ar ? Qt::RightToLeft : Qt::LeftToRight);
     test_support::drainEvents();
   };
   const auto deleteFailed = [] {

@@ -433,9 +433,13 @@ TEST_F(StoreShellTest, TheSwitchersOtherStoresShowTheirNamesBesideTheirPicturesI
           EXPECT_FALSE(box.intersects(in(picture, row)));
           EXPECT_FALSE(box.intersects(in(openOther, row)));
           EXPECT_LE(text->fontMetrics().horizontalAdvance(text->text()), text->contentsRect().width());
-          if (!text->isElided()) EXPECT_TRUE(text->text().contains(text->dataText()));
+          if (!text->isElided()) {
+            EXPECT_TRUE(text->text().contains(text->dataText()));
+          }
         }
-        if (!renamed && width == 1400) EXPECT_FALSE(texts.front()->isElided());
+        if (!renamed && width == 1400) {
+          EXPECT_FALSE(texts.front()->isElided());
+        }
         // The current store's buttons above show their whole labels.
         for (const char* name : {"openStore", "copyStoreLink"}) {
           auto* button = card->findChild<QPushButton*>(QString::fromLatin1(name));
