@@ -16,6 +16,7 @@
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
+#include "quelva_ravureda/src/widgets/reading_chevron.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
@@ -150,10 +151,7 @@ QWidget* topUpHeader(const QString& title, bool backEnabled, const std::function
   auto* back = new QPushButton;
   back->setObjectName(QStringLiteral("topUpHeaderBack"));
   setThemeRole(back, ThemeRole::iconButton);
-  const bool rtl = QGuiApplication::layoutDirection() == Qt::RightToLeft;
-  QIcon arrow = lineIcon(LineIcon::chevron, theme.colorScheme.onSurface, UiScale::instance().px(20));
-  if (!rtl) arrow = QIcon(arrow.pixmap(UiScale::instance().px(20)).transformed(QTransform().scale(-1, 1)));
-  back->setIcon(arrow);
+  showReadingChevron(back, ReadingWay::back, theme.colorScheme.onSurface, UiScale::instance().px(20));
   back->setEnabled(backEnabled);
   // A round icon button (the role's look is drawn for tool buttons only).
   const int side = UiScale::instance().px(40);

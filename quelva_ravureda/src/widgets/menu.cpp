@@ -139,6 +139,11 @@ class Menu::Layer final : public QWidget {
     QWidget* anchor = menu_.anchor();
     const bool onScreen = anchor->isVisible();
     const QRect anchorRect(anchor->mapTo(parentWidget(), QPoint(0, 0)), anchor->size());
+    // Measured as it will show: the card stays hidden while it grows, and
+    // its content takes the theme's fonts and paddings only once polished,
+    // which would leave it narrower than its texts (a button's label cut,
+    // a row's name over its picture).
+    card_->ensurePolished();
     card_->setGeometry(menuCardGeometry(anchorRect, card_->sizeHint(), size(), menu_.alignment_,
                                         anchor->layoutDirection()));
     card_->setVisible(onScreen && !animating());
@@ -186,6 +191,9 @@ class Menu::Layer final : public QWidget {
       setGeometry(parentWidget()->rect());
       place();
     }
+    // What the card holds asks for another size (a text, a font, a row):
+    // the card is measured and placed again.
+    if (watched == card_ && event->type() == QEvent::LayoutRequest) place();
     if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) &&
         watched->isWidgetType())
       closeOnPressElsewhere(static_cast<QWidget*>(watched));

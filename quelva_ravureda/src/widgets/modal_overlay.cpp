@@ -5,6 +5,7 @@
 #include "quelva_ravureda/src/core/open_drafts.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/overlay_layer.h"
+#include "quelva_ravureda/src/widgets/screen_messages.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -30,13 +31,7 @@ ModalOverlay::ModalOverlay(QWidget* context, bool dismissOnTapOutside)
     applyPlacement();
     card_->setStyleSheet(QStringLiteral("QFrame#modalCard { border-radius: %1px; }").arg(UiScale::instance().px(19)));
   });
-  for (QWidget* at = context; at != nullptr && page_ == nullptr; at = at->parentWidget()) {
-    if (const auto* below = qobject_cast<const ModalOverlay*>(at)) {
-      page_ = below->page_;
-      break;
-    }
-    if (isPageRoot(at)) page_ = at;
-  }
+  page_ = screenPageOf(context);
   // Closed once the loop turns, not from inside the page's destructor: what
   // waits for the overlay to close goes on outside it.
   if (page_) connect(page_, &QObject::destroyed, this, &ModalOverlay::dismiss, Qt::QueuedConnection);
@@ -125,6 +120,19 @@ void ModalOverlay::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QWidget::keyPressEvent(event);
+}
+
+}  // namespace ravureda
+
+namespace ravureda {
+
+QWidget* screenPageOf(QWidget* context) {
+  for (QWidget* at = context; at != nullptr; at = at->parentWidget()) {
+    // A dialog belongs to the page it was opened from.
+    if (const auto* below = qobject_cast<const ModalOverlay*>(at)) return below->page();
+    if (isPageRoot(at)) return at;
+  }
+  return nullptr;
 }
 
 }  // namespace ravureda

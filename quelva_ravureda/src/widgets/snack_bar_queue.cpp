@@ -3,9 +3,12 @@
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/overlay_layer.h"
+#include "quelva_ravureda/src/widgets/screen_messages.h"
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
 
 #include <QGuiApplication>
+#include <QHash>
+#include <QPointer>
 #include <QLabel>
 #include <QPalette>
 
@@ -55,9 +58,49 @@ SnackBarTheme snackBarThemeOf(const Theme& theme) {
   return result;
 }
 
+namespace {
+
+// What the queue knows of each snack bar besides its item: the page of the
+// view that asked for it and whether it is an error (screen_messages.h).
+struct SnackBarOwner {
+  bool hasPage = false;
+  QPointer<QWidget> page;
+  bool error = false;
+};
+
+int errorScopes = 0;
+
+QHash<const SnackBarQueue*, QHash<SnackBarId, SnackBarOwner>>& ownersOfQueues() {
+  static QHash<const SnackBarQueue*, QHash<SnackBarId, SnackBarOwner>> owners;
+  return owners;
+}
+
+// Takes away the waiting snack bars, errors aside, whose page has gone or is
+// no longer shown: the merchant has left the screen they were about.
+void dropLeftScreens(QList<SnackBarItem>& queue, QHash<SnackBarId, SnackBarOwner>& owners, qsizetype from) {
+  for (qsizetype i = from; i < queue.size();) {
+    const SnackBarOwner owner = owners.value(queue[i].id);
+    if (owner.hasPage && !owner.error && (!owner.page || !owner.page->isVisible())) {
+      owners.remove(queue[i].id);
+      queue.removeAt(i);
+    } else {
+      ++i;
+    }
+  }
+}
+
+}  // namespace
+
+ErrorSnackBarScope::ErrorSnackBarScope() { ++errorScopes; }
+ErrorSnackBarScope::~ErrorSnackBarScope() { --errorScopes; }
+bool ErrorSnackBarScope::active() { return errorScopes > 0; }
+
 SnackBarQueue::SnackBarQueue(QObject* parent) : QObject(parent) {}
 
-SnackBarQueue::~SnackBarQueue() { clear(); }
+SnackBarQueue::~SnackBarQueue() {
+  clear();
+  ownersOfQueues().remove(this);
+}
 
 SnackBarQueue& SnackBarQueue::instance() {
   static auto* queue = new SnackBarQueue;  // lives until the process ends
@@ -71,18 +114,38 @@ SnackBarId SnackBarQueue::enqueue(QWidget* context, SnackBarItem item) {
   // snack bar on screen with it, whose exit will never come: the period is
   // over, and what waited behind it shows in this context.
   if (showing_ && !current_) {
-    if (!queue_.isEmpty()) queue_.removeFirst();
+    if (!queue_.isEmpty()) ownersOfQueues()[this].remove(queue_.takeFirst().id);
+    dropLeftScreens(queue_, ownersOfQueues()[this], 0);
     showing_ = false;
   }
+  SnackBarOwner owner;
+  owner.page = screenPageOf(context);
+  owner.hasPage = owner.page != nullptr;
+  owner.error = ErrorSnackBarScope::active();
+  auto& owners = ownersOfQueues()[this];
   if (showing_) {
     item.id = nextId_++;
-    queue_.append(std::move(item));
-    return queue_.last().id;
+    const SnackBarId id = item.id;
+    owners.insert(id, owner);
+    if (!owner.error || queue_.isEmpty()) {
+      queue_.append(std::move(item));
+      return id;
+    }
+    // An error goes ahead of what waits (after the errors already waiting),
+    // and the page's own lesser message on screen makes room for it at once.
+    qsizetype at = 1;
+    while (at < queue_.size() && owners.value(queue_[at].id).error) ++at;
+    queue_.insert(at, std::move(item));
+    const SnackBarOwner shown = owners.value(queue_.first().id);
+    if (owner.hasPage && shown.hasPage && shown.page == owner.page && !shown.error)
+      if (auto* view = current()) view->startExit();
+    return id;
   }
   QWidget* overlay = overlayLayerOf(context);  // throws before anything changes
   overlay_ = overlay;
   showing_ = true;
   item.id = nextId_++;
+  owners.insert(item.id, owner);
   queue_.append(std::move(item));
   insert(overlay, queue_.first());
   return queue_.first().id;
@@ -96,6 +159,7 @@ void SnackBarQueue::close(SnackBarId id) {
     if (i == 0 && showing_) {
       if (auto* view = current()) view->startExit();
     } else {
+      ownersOfQueues()[this].remove(id);
       queue_.removeAt(i);
     }
     return;
@@ -112,8 +176,9 @@ void SnackBarQueue::onDismissed(SnackBarView* view) {
   view->hide();
   view->deleteLater();
   current_ = nullptr;
-  if (!queue_.isEmpty()) queue_.removeFirst();
+  if (!queue_.isEmpty()) ownersOfQueues()[this].remove(queue_.takeFirst().id);
   emit snackBarDismissed();
+  dropLeftScreens(queue_, ownersOfQueues()[this], 0);
   if (!queue_.isEmpty() && overlay_) {
     insert(overlay_, queue_.first());
   } else {
@@ -129,6 +194,7 @@ void SnackBarQueue::clear() {
   }
   current_ = nullptr;
   queue_.clear();
+  ownersOfQueues().remove(this);
   showing_ = false;
   overlay_ = nullptr;
 }

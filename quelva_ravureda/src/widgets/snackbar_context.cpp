@@ -8,6 +8,7 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/widgets/screen_messages.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 
 #include <QCoro/QCoroSignal>
@@ -158,6 +159,8 @@ void showSnackBar(QWidget* context, const QString& text, std::optional<SnackBarA
 
 SnackBarId showErrorSnackBar(QWidget* context, SnackBarTextSource text) {
   const QColor background = currentTheme().colorScheme.error;
+  // Told at once on the screen it happened on (screen_messages.h).
+  const ErrorSnackBarScope error;
   return showSnackBar(context, iconRow(LineIcon::errorOutline, background, std::move(text)), std::nullopt, background, 10s);
 }
 

@@ -18,6 +18,7 @@
 #include "quelva_ravureda/src/app/program_quit_guard.h"
 
 #include "quelva/core/quelva.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/open_drafts.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/integrations/integration_saver.h"
@@ -714,7 +715,10 @@ class EditorWindowTest : public store_window_test::StoreWindowTest {
         }
     QWidget* page = window->root->routerView() ? window->root->routerView()->currentPage() : nullptr;
     if (auto* editor = window->root->findChild<TemplateEditorView*>())
-      names.append(QStringLiteral("template editor %1 %2").arg(int(editor->holder().state().status)).arg(editor->holder().state().error));
+      names.append(QStringLiteral("template editor %1 %2").arg(int(editor->holder().state().status))
+                       .arg(editor->holder().state().error
+                                ? failureText(*editor->holder().state().error, LocaleSettings::instance().currentTranslations())
+                                : QString()));
     return names.join(u' ') + QStringLiteral(" page ") + (page ? QString::fromLatin1(page->metaObject()->className()) : QString());
   }
 

@@ -14,6 +14,9 @@
 #include "quelva/integrations/webhooks_integration.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_failures.h"
+#include "quelva_ravureda/i18n/strings_app_integrations.h"
+#include "quelva_ravureda/i18n/strings_integrations.h"
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
@@ -532,6 +535,48 @@ TEST_F(WebhooksPageTest, DeleteKeepsTheOthersInOrderAndAFailureShowsInTheErrorCa
   EXPECT_EQ(page->cards()->count(), 2);
   press(QStringLiteral("webhooksErrorClose"));
   EXPECT_TRUE(waitUntil([&] { return !shown<QLabel>(QStringLiteral("webhooksErrorText")); }));
+}
+
+// The error card holds what failed and why, worded when shown: a language
+// switch while it shows words it again, as the page opened in the new
+// language would word the same failure. At a narrow and a wide window.
+TEST_F(WebhooksPageTest, TheErrorCardIsWordedAgainByALanguageSwitch) {
+  const auto switchTo = [this](AppLocale locale) {
+    test_support::runTask(LocaleSettings::instance().setLocale(locale));
+    applyLocaleToApplication(locale);
+    // The fixture's window is set right to left of its own: it turns with
+    // the language here, as the program's window does.
+    window.setLayoutDirection(locale == AppLocale::ar ? Qt::RightToLeft : Qt::LeftToRight);
+    test_support::drainEvents();
+  };
+  const auto deleteFailed = [] {
+    // A 500 is the server's failure, told in the interface language.
+    const Translations& texts = LocaleSettings::instance().currentTranslations();
+    return texts.app().integrations().webhooks().page().deleteFailed(texts.app().failures().serverError());
+  };
+  openStore(kAtlas);
+  showPage();
+  for (const int width : {420, 1400}) {
+    SCOPED_TRACE(width);
+    window.resize(width, 900);
+    server().overrideRoute("PUT", QStringLiteral("/v1/stores/") + kAtlas,
+                           fake_platform::Override::reply(500, QByteArray(R"({"message":"Down"})"), 1));
+    page->controller().remove(page->cards()->webhookAt(0));
+    QLabel* error = waitFor<QLabel>(QStringLiteral("webhooksErrorText"));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->text(), deleteFailed());
+    test_support::keepScreenshot(window.grab().toImage(), QStringLiteral("hands151-webhooks-error-ar-%1").arg(width));
+    switchTo(AppLocale::fr);
+    error = waitFor<QLabel>(QStringLiteral("webhooksErrorText"));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->text(), deleteFailed());
+    EXPECT_TRUE(error->text().startsWith(QStringLiteral("La suppression"))) << error->text().toStdString();
+    test_support::keepScreenshot(window.grab().toImage(), QStringLiteral("hands151-webhooks-error-fr-%1").arg(width));
+    switchTo(AppLocale::ar);
+    EXPECT_EQ(waitFor<QLabel>(QStringLiteral("webhooksErrorText"))->text(), deleteFailed());
+    press(QStringLiteral("webhooksErrorClose"));
+    ASSERT_TRUE(waitUntil([&] { return !shown<QLabel>(QStringLiteral("webhooksErrorText")); }));
+  }
 }
 
 TEST_F(WebhooksPageTest, ActivateAndTestTestsOnlyOnceTheSwitchWasSaved) {

@@ -14,8 +14,10 @@
 #include "quelva_ravureda/src/orders/update/modifiable_order_item_card.h"
 #include "quelva_ravureda/src/pos/order_ticket.h"
 #include "quelva_ravureda/src/pos/pos_catalogue.h"
+#include "quelva_ravureda/src/router/page_stack.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "tests/quelva_ravureda/pos/ticket_pdf_text.h"
 #include "tests/quelva_ravureda/pos/ticket_printing_recorder.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
@@ -473,6 +475,79 @@ TEST_F(POSViewTest, AFailedCheckoutKeepsTheSaleReadyForAnotherTry) {
   EXPECT_EQ(view->findChild<QLineEdit*>(QStringLiteral("posCustomerPhone"))->text(), QStringLiteral("0550123456"));
   EXPECT_TRUE(checkout->isEnabled());
   EXPECT_EQ(checkout->text(), QStringLiteral("Checkout"));
+}
+
+// A message belongs to the screen that caused it. The counter as a page of
+// the window's stack: a ticket that cannot be printed is told on the counter
+// at once (it does not wait behind the sale's "created"), and what the
+// counter still had waiting when the merchant leaves it is not told on the
+// next screen.
+TEST_F(POSViewTest, APrintFailureIsToldOnTheCounterAtOnceAndNothingOfItFollowsToTheNextScreen) {
+  timing::TestClock clock;
+  printing_.listed.clear();  // no printer on this computer: the ticket is not printed
+  const auto texts = []() -> decltype(auto) { return LocaleSettings::instance().currentTranslations().app().pos(); };
+  for (const AppLocale locale : {AppLocale::ar, AppLocale::fr}) {
+    for (const int width : {420, 1400}) {
+      SCOPED_TRACE((languageCode(locale) + QStringLiteral(" %1").arg(width)).toStdString());
+      common_views_test::CommonViewsWindow screen(locale, {width, 760});
+      auto* layout = new QVBoxLayout(&screen.window);
+      layout->setContentsMargins(0, 0, 0, 0);
+      auto* stack = new PageStack;
+      stack->setAnimated(false);
+      layout->addWidget(stack);
+      const quelva::Store store =
+          quelva::Store::fromJson(quelva::Json(server().record(QStringLiteral("stores"), kStore)));
+      auto* view = new POSView(PosServices{products_.get(), orders_.get(), [store] { return store; }, &printing_});
+      stack->sync(0, {view});
+      ASSERT_TRUE(waitUntil([&] {
+        return view->state().store && !view->state().loading && !view->state().recentProducts.isEmpty();
+      }));
+      scan(view, QStringLiteral("SKU-0003"));
+      view->findChild<QCheckBox*>(QStringLiteral("posSkipPrintDialog"))->setChecked(true);
+      // On a narrow window the cart's checkout lies in its sheet, which sends
+      // the same event.
+      auto* checkout = view->findChild<QPushButton*>(QStringLiteral("posCheckout"));
+      if (checkout && checkout->isVisible()) {
+        pressOnScreen(checkout);
+      } else {
+        view->bloc().add(pos_event::Checkout{});
+      }
+      const QString notPrinted = texts().ticket().notPrinted();
+      ASSERT_TRUE(waitUntil([&] {
+        return SnackBarQueue::instance().size() >= 2 || pos_test::shownSnackText().contains(notPrinted);
+      }));
+      settle(view);
+      // The snack bar on screen leaves and the failure comes in: no longer
+      // than their two slides.
+      clock.advance(SnackBarQueue::kExitDuration + SnackBarQueue::kEnterDuration + 50ms);
+      test_support::drainEvents();
+      EXPECT_TRUE(pos_test::shownSnackText().contains(notPrinted)) << pos_test::shownSnackText().toStdString();
+      test_support::keepScreenshot(screen.window.grab().toImage(),
+                                   QStringLiteral("hands151-pos-print-failure-%1-%2").arg(languageCode(locale)).arg(width));
+
+      // The sale's "created" waits behind the failure, and a warning of the
+      // counter behind both; the merchant leaves the counter for another
+      // screen.
+      const qsizetype waiting = SnackBarQueue::instance().size();
+      view->bloc().add(pos_event::Checkout{});
+      settle(view);
+      ASSERT_EQ(SnackBarQueue::instance().size(), waiting + 1);
+      auto* next = new QWidget;
+      next->setObjectName(QStringLiteral("nextScreen"));
+      stack->sync(0, {next});
+      test_support::drainEvents();
+      for (int i = 0; i < 12; ++i) {
+        clock.advance(1s);
+        test_support::drainEvents();
+        EXPECT_FALSE(pos_test::shownSnackText().contains(texts().cart().cartEmpty())) << i;
+        EXPECT_FALSE(pos_test::shownSnackText().contains(
+            LocaleSettings::instance().currentTranslations().app().orders().createNewOrder()))
+            << i;
+      }
+      EXPECT_EQ(SnackBarQueue::instance().size(), 0);
+      SnackBarQueue::instance().clear();
+    }
+  }
 }
 
 TEST_F(POSViewTest, ACheckoutWithThePrintDialogPreviewsAndPrintsAsOftenAsAsked) {

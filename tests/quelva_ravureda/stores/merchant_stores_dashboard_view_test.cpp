@@ -377,6 +377,85 @@ TEST_F(StoreShellTest, AHostileStoreNameShowsAsTextInsideTheSwitcher) {
   }
 }
 
+// The open switcher's rows of the other stores, in each language at a narrow
+// and a wide window: each row inside the menu's card, and its store's name
+// and address whole or cut with an ellipsis, between the store's picture and
+// the open button, never over either nor past the card's edge; the buttons
+// above them whole. The other store's name is the stored one, then one far
+// too long for any row.
+TEST_F(StoreShellTest, TheSwitchersOtherStoresShowTheirNamesBesideTheirPicturesInsideTheMenu) {
+  const QString longName = QStringLiteral("متجر الأناقة والموضة العصرية للملابس التقليدية الجزائرية");
+  for (const bool renamed : {false, true}) {
+    // The merchant's stores listed first, as at a start, so that the
+    // switcher offers the other one.
+    if (renamed) {
+      auto sahel = server().record(QStringLiteral("stores"), kSahel);
+      sahel["name"] = longName.toStdString();
+      server().putRecord(QStringLiteral("stores"), sahel);
+      send(stores_event::Reload{});
+    } else {
+      send(stores_event::Load{});
+    }
+    settle();
+    ASSERT_TRUE(waitUntil([&] { return bloc->state().listed(kSahel) != nullptr; }));
+    for (const AppLocale locale : {AppLocale::ar, AppLocale::en, AppLocale::fr}) {
+      for (const int width : {420, 1400}) {
+        SCOPED_TRACE((languageCode(locale) + QStringLiteral(" %1 %2").arg(width).arg(renamed)).toStdString());
+        open(QStringLiteral("/stores/") + kAtlas, width, locale);
+        ASSERT_TRUE(waitUntil([&] { return showsStore(); }));
+        test_support::drainEvents();
+        auto* anchor = shell()->findChild<QAbstractButton*>(QStringLiteral("storeSwitcherAnchor"));
+        ASSERT_NE(anchor, nullptr);
+        pressOnScreen(anchor);
+        QPushButton* row = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+          row = screen->window.findChild<QPushButton*>(QStringLiteral("switchStore_") + kSahel);
+          return row != nullptr && row->isVisible() && row->width() > 0;
+        }));
+        test_support::drainEvents();
+        QWidget* card = screen->window.findChild<QWidget*>(QStringLiteral("menuCard"));
+        ASSERT_NE(card, nullptr);
+        const auto in = [](QWidget* widget, QWidget* ancestor) {
+          return QRect(widget->mapTo(ancestor, QPoint(0, 0)), widget->size());
+        };
+        EXPECT_TRUE(screen->window.rect().contains(in(card, &screen->window)));
+        EXPECT_TRUE(card->rect().contains(in(row, card))) << in(row, card).x() << "," << in(row, card).width()
+                                                          << " of " << card->width();
+        const QList<DataLabel*> texts = row->findChildren<DataLabel*>();
+        ASSERT_EQ(texts.size(), 2);
+        QWidget* picture = row->layout()->itemAt(0)->widget();
+        auto* openOther = row->findChild<QToolButton*>();
+        ASSERT_TRUE(picture && openOther);
+        for (DataLabel* text : texts) {
+          SCOPED_TRACE(text->dataText().toStdString());
+          const QRect box = in(text, row);
+          EXPECT_TRUE(row->rect().contains(box)) << box.x() << "," << box.width() << " of " << row->width();
+          EXPECT_FALSE(box.intersects(in(picture, row)));
+          EXPECT_FALSE(box.intersects(in(openOther, row)));
+          EXPECT_LE(text->fontMetrics().horizontalAdvance(text->text()), text->contentsRect().width());
+          if (!text->isElided()) {
+            EXPECT_TRUE(text->text().contains(text->dataText()));
+          }
+        }
+        if (!renamed && width == 1400) {
+          EXPECT_FALSE(texts.front()->isElided());
+        }
+        // The current store's buttons above show their whole labels.
+        for (const char* name : {"openStore", "copyStoreLink"}) {
+          auto* button = card->findChild<QPushButton*>(QString::fromLatin1(name));
+          ASSERT_TRUE(button) << name;
+          EXPECT_GE(button->width(), button->sizeHint().width()) << name << " " << button->text().toStdString();
+        }
+        test_support::keepScreenshot(screen->window.grab().toImage(),
+                                     QStringLiteral("hands151-store-switcher-%1-%2%3")
+                                         .arg(languageCode(locale))
+                                         .arg(width)
+                                         .arg(renamed ? QStringLiteral("-long-name") : QString()));
+      }
+    }
+  }
+}
+
 TEST_F(StoreShellTest, Screenshots) {
   for (const AppLocale locale : {AppLocale::ar, AppLocale::en}) {
     for (const int width : {480, 1000, 1400}) {

@@ -1,3 +1,4 @@
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/stores/views/overview.h"
 
 #include "quelva/analytics/analytics.h"
@@ -488,8 +489,10 @@ TEST_F(StoreOverviewTest, AFirstSummaryThatFailsIsNoLongerWaitedFor) {
   EXPECT_EQ(page.findChildren<QPushButton*>(QStringLiteral("storesFailureRetry")).size(), 2);
   for (QWidget* waiting : page.findChildren<QWidget*>(QStringLiteral("summaryWaiting")))
     EXPECT_FALSE(waiting->isVisibleTo(&page));
-  EXPECT_EQ(holder.state().chartError, LocaleSettings::instance().currentTranslations().app().failures().serverError());
-  EXPECT_FALSE(holder.state().summaryError.value_or(QString()).isEmpty());
+  ASSERT_TRUE(holder.state().chartError && holder.state().summaryError);
+  EXPECT_EQ(failureText(*holder.state().chartError, LocaleSettings::instance().currentTranslations()),
+            LocaleSettings::instance().currentTranslations().app().failures().serverError());
+  EXPECT_FALSE(failureText(*holder.state().summaryError, LocaleSettings::instance().currentTranslations()).isEmpty());
 }
 
 // A slow reply of an older period arriving after a newer one kept the older

@@ -10,6 +10,7 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_feedback.h"
 #include "quelva_ravureda/i18n/strings_state.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/stores/views/template_editor/ai_dialogs.h"
 #include "quelva_ravureda/src/stores/views/template_editor/canvas_parts.h"
 #include "quelva_ravureda/src/stores/views/template_editor/catalog.h"
@@ -220,7 +221,10 @@ TEST_F(TemplateEditorScreen, ADeepTemplateArrivesOpensAndIsSavedBackWholeWhileTh
     delete view;
     open();
     ASSERT_TRUE(settled());
-    ASSERT_EQ(view->holder().state().status, TemplateEditorStatus::ready) << view->holder().state().error.toStdString();
+    ASSERT_EQ(view->holder().state().status, TemplateEditorStatus::ready) << (view->holder().state().error ? failureText(*view->holder().state().error,
+                                                                     LocaleSettings::instance().currentTranslations())
+                                                       : QString())
+                                                          .toStdString();
     EXPECT_EQ(view->controller()->data().toJson(), deep);
     EXPECT_EQ(view->controller()->defaults().toJson(), deep);
     server().clearRequests();
@@ -251,7 +255,10 @@ TEST_F(TemplateEditorScreen, ADeepTemplateArrivesOpensAndIsSavedBackWholeWhileTh
     delete view;
     open();
     ASSERT_TRUE(settled());
-    ASSERT_EQ(view->holder().state().status, TemplateEditorStatus::ready) << view->holder().state().error.toStdString();
+    ASSERT_EQ(view->holder().state().status, TemplateEditorStatus::ready) << (view->holder().state().error ? failureText(*view->holder().state().error,
+                                                                     LocaleSettings::instance().currentTranslations())
+                                                       : QString())
+                                                          .toStdString();
     EXPECT_EQ(view->controller()->data().toJson(), deep);
   }
 }

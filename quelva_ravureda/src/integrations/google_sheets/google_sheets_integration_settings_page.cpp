@@ -29,6 +29,7 @@
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
+#include "quelva_ravureda/src/widgets/reading_chevron.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 #include "quelva_ravureda/src/widgets/toggle_controls.h"
 #include "timing/clock.h"
@@ -217,11 +218,7 @@ GoogleSheetsIntegrationSettings::GoogleSheetsIntegrationSettings(GoogleSheetsPag
   auto* back = new QToolButton;
   back->setObjectName(QStringLiteral("googleSheetsSettingsBack"));
   back->setAutoRaise(true);
-  back->setIcon(lineIcon(LineIcon::chevron, theme.colorScheme.onSurface, 22));
-  // The chevron points ahead in left-to-right text; back points the other
-  // way, which right-to-left text already is.
-  if (!QGuiApplication::isRightToLeft())
-    back->setIcon(QIcon(back->icon().pixmap(scale.px(22)).transformed(QTransform().scale(-1, 1))));
+  showReadingChevron(back, ReadingWay::back, theme.colorScheme.onSurface, scale.px(22));
   connect(back, &QToolButton::clicked, this, [this] {
     if (services_.back) services_.back();
   });

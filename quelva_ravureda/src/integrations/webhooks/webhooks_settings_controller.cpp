@@ -33,16 +33,19 @@ void WebhooksSettingsController::setState(WebhooksSettingsState state) {
   emit stateChanged();
 }
 
-QString WebhooksSettingsController::failureText(Change change, const QString& error) {
-  const auto& texts = LocaleSettings::instance().currentTranslations().app().integrations().webhooks().page();
-  switch (change) {
-    case Change::add: return texts.addFailed(error);
-    case Change::edit: return texts.editFailed(error);
-    case Change::remove: return texts.deleteFailed(error);
-    case Change::switchOne: return texts.switchFailed(error);
-    case Change::enable: return texts.enableFailed(error);
-    case Change::switchAll: return texts.switchAllFailed(error);
-    case Change::removeAll: return texts.deleteAllFailed(error);
+QString WebhooksSettingsController::failureText(const WebhooksFailure& failure) {
+  const Translations& all = LocaleSettings::instance().currentTranslations();
+  const auto& texts = all.app().integrations().webhooks().page();
+  const QString error = ravureda::failureText(failure.reason, all);
+  switch (failure.step) {
+    case WebhooksStep::add: return texts.addFailed(error);
+    case WebhooksStep::edit: return texts.editFailed(error);
+    case WebhooksStep::remove: return texts.deleteFailed(error);
+    case WebhooksStep::switchOne: return texts.switchFailed(error);
+    case WebhooksStep::enable: return texts.enableFailed(error);
+    case WebhooksStep::switchAll: return texts.switchAllFailed(error);
+    case WebhooksStep::removeAll: return texts.deleteAllFailed(error);
+    case WebhooksStep::test: return texts.testFailed(error);
   }
   return error;
 }
@@ -71,7 +74,7 @@ QCoro::Task<bool> WebhooksSettingsController::runChange(QPointer<WebhooksSetting
   if (!self) co_return false;
   WebhooksSettingsState done = self->state_;
   done.busy = false;
-  if (failure) done.error = failureText(change, errorText(failure));
+  if (failure) done.error = WebhooksFailure{change, failureReason(failure)};
   self->setState(done);
   co_return !failure;
 }
@@ -159,9 +162,7 @@ QCoro::Task<void> WebhooksSettingsController::runTestOf(QPointer<WebhooksSetting
     failure = std::current_exception();
   }
   WebhooksSettingsState done = self->state_;
-  if (failure)
-    done.error = LocaleSettings::instance().currentTranslations().app().integrations().webhooks().page().testFailed(
-        errorText(failure));
+  if (failure) done.error = WebhooksFailure{WebhooksStep::test, failureReason(failure)};
   done.testing = false;
   done.testingWebhookId.reset();
   self->setState(done);

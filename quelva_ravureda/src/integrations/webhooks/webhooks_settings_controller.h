@@ -1,6 +1,8 @@
 #pragma once
 // The holder of the webhooks settings page: the page's busy flag, its error
-// text and the test under way, and every change the page makes. Each change
+// and the test under way, and every change the page makes. The error is kept
+// as what failed and why (a FailureReason) and worded when the page shows it
+// (failureText), so that a language switch words it again. Each change
 // goes through the store's saver, applied to the webhooks record as the
 // platform holds it just before the write; the page shows the store of the
 // stores holder, which takes each saved change from the repository.
@@ -11,6 +13,7 @@
 
 #include "quelva/integrations/webhooks_integration.h"
 #include "quelva/integrations/webhooks_service.h"
+#include "quelva_ravureda/src/core/error_text.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -24,9 +27,18 @@ namespace ravureda {
 
 class ReravuzaStoresBloc;
 
+// What the page tried that failed: one of its changes, or a test.
+enum class WebhooksStep { add, edit, remove, switchOne, enable, switchAll, removeAll, test };
+
+struct WebhooksFailure {
+  WebhooksStep step = WebhooksStep::add;
+  FailureReason reason;
+  friend bool operator==(const WebhooksFailure&, const WebhooksFailure&) = default;
+};
+
 struct WebhooksSettingsState {
-  bool busy = false;               // a store change is running
-  std::optional<QString> error;    // the last failure, until dismissed or the next change
+  bool busy = false;                     // a store change is running
+  std::optional<WebhooksFailure> error;  // the last failure, until dismissed or the next change
   bool testing = false;
   std::optional<QString> testingWebhookId;
 
@@ -65,19 +77,20 @@ class WebhooksSettingsController final : public QObject {
   // Switches the webhook on; only once the platform holds that, tests it.
   void activateAndTest(const quelva::WebhookConfig& webhook);
   void dismissError();
+  // The failure in the interface language of the moment.
+  [[nodiscard]] static QString failureText(const WebhooksFailure& failure);
 
  signals:
   void stateChanged();
 
  private:
-  enum class Change { add, edit, remove, switchOne, enable, switchAll, removeAll };
+  using Change = WebhooksStep;
   static QCoro::Task<bool> runChange(QPointer<WebhooksSettingsController> self, quelva::WebhookOperation operation,
                                      Change change);
   static QCoro::Task<void> runTestOf(QPointer<WebhooksSettingsController> self, quelva::WebhookConfig webhook);
   static QCoro::Task<void> runActivateAndTest(QPointer<WebhooksSettingsController> self,
                                               quelva::WebhookConfig webhook);
   void change(quelva::WebhookOperation operation, Change kind);
-  [[nodiscard]] static QString failureText(Change change, const QString& error);
   void setState(WebhooksSettingsState state);
 
   ReravuzaStoresBloc& holder_;

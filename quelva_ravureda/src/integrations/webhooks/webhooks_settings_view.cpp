@@ -270,7 +270,8 @@ void WebhooksSettingsView::renderContent() {
   const auto& t = webhookTexts();
   const WebhooksSettingsState& state = controller_->state();
   errorCard_->setVisible(state.error.has_value());
-  errorText_->setText(state.error.value_or(QString()));
+  // Worded now, in the language of the moment.
+  errorText_->setText(state.error ? WebhooksSettingsController::failureText(*state.error) : QString());
   const std::optional<quelva::WebhooksIntegration>& record = store.integrations.webhooks;
   const bool on = record && record->active;
   showWebhookIcon(headerIcon_, LineIcon::link, on ? kWebhookPurple : kWebhookGrey, 32, on);

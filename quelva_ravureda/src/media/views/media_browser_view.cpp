@@ -20,6 +20,7 @@
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/menu.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
+#include "quelva_ravureda/src/widgets/reading_chevron.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 #include "quelva_ravureda/src/widgets/unreadable_records_view.h"
@@ -471,9 +472,7 @@ void MediaBrowserView::render() {
 void MediaBrowserView::renderToolbar(const MediaBrowserState& state) {
   back_->setVisible(!state.currentPath.isEmpty());
   // The chevron points back: towards the start of the line.
-  QPixmap chevron = lineIcon(LineIcon::chevron, currentTheme().colorScheme.onSurface, 20).pixmap(20, 20);
-  if (layoutDirection() == Qt::LeftToRight) chevron = chevron.transformed(QTransform().scale(-1, 1));
-  back_->setIcon(QIcon(chevron));
+  showReadingChevron(back_, ReadingWay::back, currentTheme().colorScheme.onSurface, 20);
   const auto& texts = mediaTexts();
   modeButton_->setIcon(lineIcon(state.objectsMode ? LineIcon::folder : LineIcon::image, currentTheme().colorScheme.onSurface, 20));
   modeButton_->setToolTip(state.objectsMode ? texts.switchGridMode() : texts.switchListMode());
@@ -517,9 +516,7 @@ void MediaBrowserView::renderBreadcrumb(const MediaBrowserState& state) {
   const QStringList segments = state.currentPath.split(u'/', Qt::SkipEmptyParts);
   for (qsizetype i = 0; i < segments.size(); ++i) {
     auto* separator = new QLabel(crumbs_);
-    QPixmap chevron = lineIcon(LineIcon::chevron, theme.roles.mutedText, 20).pixmap(20, 20);
-    if (layoutDirection() == Qt::RightToLeft) chevron = chevron.transformed(QTransform().scale(-1, 1));
-    separator->setPixmap(chevron);
+    showReadingChevron(separator, ReadingWay::ahead, theme.roles.mutedText, 20);
     crumbRow_->addWidget(separator);
     crumb(segments[i], i + 1 < segments.size(), segments.mid(0, i + 1).join(u'/'),
           QStringLiteral("mediaCrumb%1").arg(i + 1));

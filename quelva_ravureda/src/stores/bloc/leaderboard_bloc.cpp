@@ -37,7 +37,7 @@ QCoro::Task<void> LeaderboardBloc::handle(LeaderboardEvent, Run run) {
   LeaderboardState next = state();
   next.loading = false;
   if (failure)
-    next.error = errorText(failure);
+    next.error = failureReason(failure);
   else
     next.items = std::move(items);
   run.setState(next);

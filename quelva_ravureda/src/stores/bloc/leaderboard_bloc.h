@@ -5,6 +5,7 @@
 
 #include "quelva/leaderboard/leaderboard.h"
 #include "quelva_ravureda/src/core/bloc.h"
+#include "quelva_ravureda/src/core/error_text.h"
 
 #include <QList>
 #include <QString>
@@ -16,8 +17,9 @@ namespace ravureda {
 
 struct LeaderboardState {
   bool loading = true;
-  // The failure's text; the items stay but are not shown while it is set.
-  std::optional<QString> error;
+  // What failed, worded when shown; the items stay but are not shown while
+  // it is set.
+  std::optional<FailureReason> error;
   QList<quelva::LeaderboardItem> items;
   quelva::LeaderboardPeriod period = quelva::LeaderboardPeriod::all;
   friend bool operator==(const LeaderboardState&, const LeaderboardState&) = default;

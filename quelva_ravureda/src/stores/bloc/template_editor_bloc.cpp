@@ -74,7 +74,7 @@ QCoro::Task<void> TemplateEditorBloc::load(Run run) {
   if (hosted_) {
     TemplateEditorState next = state();
     next.status = TemplateEditorStatus::ready;
-    next.error.clear();
+    next.error.reset();
     next.controllerGeneration += 1;
     run.setState(std::move(next));
     co_return;
@@ -82,7 +82,7 @@ QCoro::Task<void> TemplateEditorBloc::load(Run run) {
   {
     TemplateEditorState next = state();
     next.status = TemplateEditorStatus::loading;
-    next.error.clear();
+    next.error.reset();
     run.setState(std::move(next));
   }
   std::exception_ptr failure;
@@ -117,7 +117,7 @@ QCoro::Task<void> TemplateEditorBloc::load(Run run) {
   if (failure) {
     QUELVA_CO_WARNING(lcApp).noquote() << "Error loading template:" << errorLogText(failure);
     next.status = TemplateEditorStatus::failed;
-    next.error = errorText(failure);
+    next.error = failureReason(failure);
   } else {
     owned_ = std::move(made);
     loadedStoreId_ = storeId;

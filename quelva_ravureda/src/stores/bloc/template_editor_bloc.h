@@ -10,6 +10,7 @@
 // store that load read.
 
 #include "quelva_ravureda/src/core/bloc.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/template/models/template_data.h"
 #include "quelva_ravureda/src/template/template_editor_controller.h"
 
@@ -44,7 +45,7 @@ struct TemplateEditorNotice {
 
 struct TemplateEditorState {
   TemplateEditorStatus status = TemplateEditorStatus::loading;
-  QString error;  // the last load's failure
+  std::optional<FailureReason> error;  // the last load's failure, worded when shown
   bool saving = false;
   bool resetting = false;
   // Counts the controllers the holder has handed out, so that a reload shows.

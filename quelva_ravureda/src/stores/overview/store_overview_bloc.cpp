@@ -61,7 +61,7 @@ QCoro::Task<void> StoreOverviewBloc::loadSummary(Run run, std::optional<quelva::
   StoreOverviewState next = state();
   if (failure) {
     next.summaryLoad = OverviewLoad::failed;
-    next.summaryError = errorText(failure);
+    next.summaryError = failureReason(failure);
   } else {
     next.summaryLoad = OverviewLoad::loaded;
     next.summary = summary;
@@ -91,7 +91,7 @@ QCoro::Task<void> StoreOverviewBloc::loadChart(Run run) {
   StoreOverviewState next = state();
   if (failure) {
     next.chartLoad = OverviewLoad::failed;
-    next.chartError = errorText(failure);
+    next.chartError = failureReason(failure);
   } else {
     next.chartLoad = OverviewLoad::loaded;
     next.chart.clear();

@@ -12,6 +12,7 @@
 #include "quelva/core/date_time.h"
 #include "quelva/stores/store_summary.h"
 #include "quelva_ravureda/src/core/bloc.h"
+#include "quelva_ravureda/src/core/error_text.h"
 
 #include <QMap>
 #include <QString>
@@ -35,11 +36,11 @@ struct StoreOverviewState {
   OverviewLoad summaryLoad = OverviewLoad::loading;
   // The last figures received, kept through a later failure.
   std::optional<quelva::StoreSummary> summary;
-  // The failure of the last summary request, in the current language.
-  std::optional<QString> summaryError;
+  // The failure of the last summary request: what failed, worded when shown.
+  std::optional<FailureReason> summaryError;
   OverviewLoad chartLoad = OverviewLoad::loading;
   QMap<qint64, qint64> chart;  // milliseconds since the epoch to count
-  std::optional<QString> chartError;
+  std::optional<FailureReason> chartError;
 
   friend bool operator==(const StoreOverviewState&, const StoreOverviewState&) = default;
 };

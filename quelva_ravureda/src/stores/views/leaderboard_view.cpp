@@ -8,6 +8,7 @@
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/router/page_registry.h"
@@ -621,7 +622,9 @@ void LeaderboardView::render() {
     column->addWidget(icon, 0, Qt::AlignHCenter);
     column->addSpacing(UiScale::instance().px(12));
     QLabel* message =
-        storesLabel(QString(texts.error()).replace(QStringLiteral("{error}"), *state.error), theme.textTheme.bodyMedium);
+        storesLabel(QString(texts.error())
+                                     .replace(QStringLiteral("{error}"),
+                                              failureText(*state.error, LocaleSettings::instance().currentTranslations())), theme.textTheme.bodyMedium);
     message->setObjectName(QStringLiteral("leaderboardError"));
     message->setWordWrap(true);
     message->setAlignment(Qt::AlignCenter);

@@ -11,6 +11,7 @@
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/integrations/widgets/ecotrack_summary_card.h"
 #include "quelva_ravureda/src/stores/overview/store_overview_bloc.h"
@@ -375,7 +376,9 @@ void StoreOverview::renderFigures() {
   const StoreOverviewState& state = overview_.state();
   if (state.summaryLoad == OverviewLoad::failed) {
     QPointer<StoreOverviewBloc> holder(&overview_);
-    card->contentLayout()->addWidget(storesFailureWithRetry(state.summaryError.value_or(QString()), [holder] {
+    card->contentLayout()->addWidget(storesFailureWithRetry(
+        state.summaryError ? failureText(*state.summaryError, LocaleSettings::instance().currentTranslations()) : QString(),
+        [holder] {
       if (holder) holder->add(overview_event::RetrySummary{});
     }));
     // The figures it had stay below the failure.

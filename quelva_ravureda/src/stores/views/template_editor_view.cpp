@@ -9,6 +9,7 @@
 #include "quelva_ravureda/i18n/strings_template_editor.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/router/page_registry.h"
@@ -50,6 +51,11 @@ namespace ravureda {
 namespace {
 
 const auto& templateEditorTexts() { return LocaleSettings::instance().currentTranslations().templateEditor(); }
+
+// The last load's failure in the language of the moment; none without one.
+QString templateEditorLoadFailure(const TemplateEditorState& state) {
+  return state.error ? failureText(*state.error, LocaleSettings::instance().currentTranslations()) : QString();
+}
 
 // The narrow sheet's content shows only once the sheet stands above its
 // strip: in the strip the tab row stands alone, and no half of the catalog's
@@ -140,6 +146,8 @@ TemplateEditorView::TemplateEditorView(TemplateEditorServices services, Template
   errorText_ = templateEditorCentredLabel(failedPage);
   errorText_->setObjectName(QStringLiteral("templateEditorErrorText"));
   errorText_->setTextFormat(Qt::PlainText);
+  // The failure is worded when shown, again by a language switch.
+  bindTexts(errorText_, [this] { errorText_->setText(templateEditorLoadFailure(holder_.state())); });
   failedColumn->addWidget(errorText_);
   failedColumn->addSpacing(16);
   auto* retry = new QPushButton(failedPage);
@@ -202,7 +210,7 @@ void TemplateEditorView::render() {
       pages_->setCurrentIndex(0);
       break;
     case TemplateEditorStatus::failed:
-      errorText_->setText(state.error);
+      errorText_->setText(templateEditorLoadFailure(state));
       pages_->setCurrentIndex(1);
       break;
     case TemplateEditorStatus::ready:

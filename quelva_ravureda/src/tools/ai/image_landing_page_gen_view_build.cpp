@@ -43,6 +43,7 @@
 #include "quelva_ravureda/src/widgets/modal_overlay.h"
 #include "quelva_ravureda/src/widgets/progress_spinner.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
+#include "quelva_ravureda/src/widgets/reading_chevron.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 #include "quelva_ravureda/src/widgets/upload_bloc.h"
@@ -100,10 +101,7 @@ void ImageLandingPageGenView::build() {
   // The chevron points to the end: mirrored, it points back on left-to-right
   // screens; drawn again, with its tip, in a new language and direction.
   bindTexts(back, [this, back] {
-    QPixmap backArrow = lineIcon(LineIcon::chevron, palette().color(QPalette::WindowText), landingPx(20))
-                            .pixmap(landingPx(20), landingPx(20));
-    if (QApplication::layoutDirection() == Qt::LeftToRight) backArrow = backArrow.transformed(QTransform().scale(-1, 1));
-    back->setIcon(QIcon(backArrow));
+    showReadingChevron(back, ReadingWay::back, palette().color(QPalette::WindowText), landingPx(20));
     back->setIconSize(QSize(landingPx(20), landingPx(20)));
     back->setToolTip(landingTexts().app().general().back());
   });

@@ -15,6 +15,7 @@
 #include "quelva/image_generations/image_generations_repository.h"
 #include "quelva/image_prompt_templates/image_prompt_template_repository.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_image_prompt_wizard.h"
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
@@ -30,12 +31,14 @@
 #include "tests/support/async_helpers.h"
 #include "tests/support/clock_steps.h"
 #include "tests/support/fake_platform_fixture.h"
+#include "tests/support/painted_arrow.h"
 #include "tests/support/screenshots.h"
 #include "timing/test_clock.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGraphicsOpacityEffect>
+#include <QLabel>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPointer>
@@ -660,6 +663,86 @@ TEST_F(ProductImagePromptWizardViewTest, ASelectedPictureShowsItsBadgeOverThePic
                 std::abs(seen.blue() - primary.blue()),
             24)
       << seen.name().toStdString() << " against " << primary.name().toStdString();
+}
+
+// The bottom bar under the theme's rules (which give every button a least
+// width each time it is polished, and a look of its own while disabled):
+// Next shows its whole label before a template is chosen (disabled) and
+// after (enabled), in each language at a narrow and a wide width, and again
+// once the theme is applied anew; Back and close point to the start, Next's
+// chevron to the end, in the direction of the moment, and the bar is worded
+// in the language of the moment: opened in one language, switched to the
+// other while it shows.
+TEST_F(ProductImagePromptWizardViewTest, TheBarShowsNextWholeInEveryStateAndItsArrowsFollowTheDirection) {
+  PromptWizardEnglish english;
+  UiScale scale;
+  ThemeController theme{scale};
+  theme.apply(getTheme(Brightness::light, QColor::fromRgba(0xFF18AC18)));
+  const auto code = [](AppLocale locale) {
+    return locale == AppLocale::ar ? QStringLiteral("ar") : locale == AppLocale::fr ? QStringLiteral("fr")
+                                                                                     : QStringLiteral("en");
+  };
+  const auto expectWhole = [&](const char* state) {
+    SCOPED_TRACE(state);
+    test_support::drainEvents();
+    AiGenerateLabelWithPrice* label = view_->nextLabel();
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->shownLabel(), label->label());
+    EXPECT_GE(label->width(), label->sizeHint().width());
+    const QRect inButton(label->mapTo(view_->nextButton(), QPoint()), label->size());
+    EXPECT_TRUE(view_->nextButton()->rect().contains(inButton));
+    QWidget* bar = view_->findChild<QWidget*>(QStringLiteral("promptWizardBottomBar"));
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(view_->rect().contains(bar->geometry()));
+  };
+  const auto expectArrows = [&] {
+    test_support::drainEvents();
+    const bool rtl = LocaleSettings::instance().currentLocale() == AppLocale::ar;
+    ASSERT_EQ(view_->layoutDirection(), rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    EXPECT_EQ(test_support::pointsRight(view_->backButton()->icon().pixmap(view_->backButton()->iconSize()).toImage()),
+              rtl);
+    EXPECT_EQ(test_support::pointsRight(view_->closeButton()->icon().pixmap(view_->closeButton()->iconSize()).toImage()),
+              rtl);
+    QLabel* chevron = nullptr;
+    for (auto* label : view_->nextButton()->findChildren<QLabel*>())
+      if (!label->pixmap().isNull()) chevron = label;
+    ASSERT_TRUE(chevron);
+    EXPECT_EQ(test_support::pointsRight(chevron->pixmap().toImage()), !rtl);
+  };
+  for (const AppLocale locale : {AppLocale::ar, AppLocale::en, AppLocale::fr}) {
+    for (const int width : {420, 1400}) {
+      PromptWizardEnglish::use(locale);
+      SCOPED_TRACE((code(locale) + QStringLiteral(" %1").arg(width)).toStdString());
+      openView(width, inputs());
+      ASSERT_FALSE(view_->nextButton()->isEnabled());
+      expectWhole("disabled");
+      expectArrows();
+      // The theme's rules applied again (the merchant changes the theme)
+      // polish every button anew.
+      theme.apply(getTheme(Brightness::dark, QColor::fromRgba(0xFF18AC18)));
+      expectWhole("disabled, the theme changed");
+      theme.apply(getTheme(Brightness::light, QColor::fromRgba(0xFF18AC18)));
+      expectWhole("disabled, the theme back");
+      test_support::keepScreenshot(view_->grab().toImage(),
+                                   QStringLiteral("hands151-prompt-wizard-%1-%2-disabled").arg(code(locale)).arg(width));
+      tap(templateCard("ipt_studio"));
+      ASSERT_TRUE(view_->nextButton()->isEnabled());
+      expectWhole("enabled");
+      // The other reading direction while the wizard shows.
+      const AppLocale other = locale == AppLocale::ar ? AppLocale::fr : AppLocale::ar;
+      PromptWizardEnglish::use(other);
+      test_support::drainEvents();
+      // Worded again in the new language.
+      EXPECT_EQ(view_->nextLabel()->label(), promptTestTexts().imagePromptWizard().actions().continue_());
+      EXPECT_EQ(view_->backButton()->text(), promptTestTexts().imagePromptWizard().actions().back());
+      expectWhole("switched");
+      expectArrows();
+      test_support::keepScreenshot(
+          view_->grab().toImage(),
+          QStringLiteral("hands151-prompt-wizard-%1-%2-opened-in-%3").arg(code(other)).arg(width).arg(code(locale)));
+      view_.reset();
+    }
+  }
 }
 
 // Pictures for a person to look at (kept only with QUELVA_SCREENSHOT_DIR).

@@ -26,6 +26,7 @@
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/progress_spinner.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
+#include "quelva_ravureda/src/widgets/reading_chevron.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/widgets/toggle_controls.h"
 
@@ -288,9 +289,7 @@ ProductAdvancedSettingsPanel::ProductAdvancedSettingsPanel(ProductEditorBloc& ed
     statusesFlag->setText(app.general().optional());
     statusCaption->setText(app.products().fields().status().label());
     typeCaption->setText(app.products().fields().type().label());
-    QPixmap ahead = lineIcon(LineIcon::chevron, currentTheme().roles.mutedText, 18).pixmap(18, 18);
-    if (layoutDirection() == Qt::RightToLeft) ahead = ahead.transformed(QTransform().scale(-1, 1));
-    chevron->setPixmap(ahead);
+    showReadingChevron(chevron, ReadingWay::ahead, currentTheme().roles.mutedText, 18);
     render();
   });
   connect(&editor_, &BlocBase::stateChanged, this, [this] { render(); });

@@ -10,6 +10,7 @@
 #include "quelva_ravureda/src/template/template_editor_controller.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/widgets/reading_chevron.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -277,10 +278,7 @@ void TemplatePropertyPanel::layOut(const TemplateComponent& component, const que
     });
     crumbs->addWidget(parentButton);
     auto* chevron = new QLabel;
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    QPixmap mark = lineIcon(LineIcon::chevron, currentTheme().colorScheme.onSurfaceVariant, 14).pixmap(14, 14);
-    if (rtl) mark = mark.transformed(QTransform().scale(-1, 1));
-    chevron->setPixmap(mark);
+    showReadingChevron(chevron, ReadingWay::ahead, currentTheme().colorScheme.onSurfaceVariant, 14);
     crumbs->addWidget(chevron);
     auto* name = new DataLabel(templateLibraryName(controller_, component.type));
     placeDataTextAtStart(*name);

@@ -19,6 +19,7 @@
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/orders/list/models/order_status_presentation.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/stores/views/animated_arrow_widget.h"
 #include "quelva_ravureda/src/stores/views/stores_view_kit.h"
@@ -698,7 +699,9 @@ void StoreOrdersCountLineChart::render() {
   const StoreOverviewState& state = overview_.state();
   if (state.chartLoad == OverviewLoad::failed) {
     QPointer<StoreOverviewBloc> holder(&overview_);
-    card->contentLayout()->addWidget(storesFailureWithRetry(state.chartError.value_or(QString()), [holder] {
+    card->contentLayout()->addWidget(storesFailureWithRetry(
+        state.chartError ? failureText(*state.chartError, LocaleSettings::instance().currentTranslations()) : QString(),
+        [holder] {
       if (holder) holder->retryChart();
     }));
     return;

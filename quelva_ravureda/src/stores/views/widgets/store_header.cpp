@@ -14,6 +14,7 @@
 #include "quelva_ravureda/src/stores/views/store_shell_context.h"
 #include "quelva_ravureda/src/widgets/copy_action.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
+#include "quelva_ravureda/src/widgets/fitted_button.h"
 #include "quelva_ravureda/src/stores/views/widgets/remote_picture.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/menu.h"
@@ -182,15 +183,20 @@ QWidget* StoreSwitcher::buildMenuContent() {
   copy->setObjectName(QStringLiteral("copyStoreLink"));
   copy->setMinimumHeight(40);
   connect(copy, &QPushButton::clicked, this, &StoreSwitcher::copyLink);
-  buttons->addWidget(open, 1);
-  buttons->addWidget(copy, 1);
+  // Each as wide as its label at least (equal stretches would cut the
+  // longer one, "Ouvrir la boutique"); what is left is shared.
+  buttons->addWidget(open);
+  buttons->addWidget(copy);
   panelColumn->addLayout(buttons);
   column->addWidget(panel);
 
   for (const quelva::Store& store : state.stores) {
     if (store.id == current.id) continue;
     offered_.append(store.id);
-    auto* entry = new QPushButton;
+    // A row of its own picture, name, address and open button: as wide as
+    // they need, so the menu's card never squeezes the name under the
+    // picture or past its edge (the name is cut with an ellipsis first).
+    auto* entry = new FittedButton;
     entry->setObjectName(QStringLiteral("switchStore_") + store.id);
     entry->setFlat(true);
     entry->setCursor(Qt::PointingHandCursor);

@@ -72,7 +72,7 @@ QCoro::Task<void> ProductLandingPageEditorBloc::handle(LandingPageEditorEvent, R
     if (failure) {
       QUELVA_CO_WARNING(lcApp).noquote() << "Landing page not loaded:" << pageId_ << errorLogText(failure);
       next.status = LandingPageEditorStatus::failed;
-      next.error = errorText(failure);
+      next.error = failureReason(failure);
       run.setState(std::move(next));
       co_return;
     }
@@ -111,13 +111,13 @@ QCoro::Task<void> ProductLandingPageEditorBloc::prepare(Run run) {
   if (failure) {
     QUELVA_CO_WARNING(lcApp).noquote() << "Landing page editor not prepared:" << pageId_ << errorLogText(failure);
     next.status = LandingPageEditorStatus::failed;
-    next.error = errorText(failure);
+    next.error = failureReason(failure);
     run.setState(std::move(next));
     co_return;
   }
   controller_ = std::move(made);
   next.status = LandingPageEditorStatus::ready;
-  next.error.clear();
+  next.error.reset();
   run.setState(std::move(next));
 }
 

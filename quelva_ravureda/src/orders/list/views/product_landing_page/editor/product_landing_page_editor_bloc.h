@@ -7,6 +7,7 @@
 
 #include "quelva/product_landing_pages/product_landing_page.h"
 #include "quelva_ravureda/src/core/bloc.h"
+#include "quelva_ravureda/src/core/error_text.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -39,7 +40,7 @@ struct LandingPageEditorNotice {
 struct LandingPageEditorState {
   LandingPageEditorStatus status = LandingPageEditorStatus::loading;
   std::optional<quelva::ProductLandingPage> page;
-  QString error;  // the failure of fetching or preparing, for the merchant
+  std::optional<FailureReason> error;  // the failure of fetching or preparing, worded when shown
   LandingPageEditorNotice notice;
   friend bool operator==(const LandingPageEditorState&, const LandingPageEditorState&) = default;
 };

@@ -8,6 +8,7 @@
 #include "quelva_ravureda/i18n/strings_product_landing_page.h"
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/open_drafts.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/list/views/product_landing_page/editor/product_landing_page_editor_bloc.h"
@@ -161,7 +162,9 @@ void ProductLandingPageEditorScreen::render() {
     middle->setCurrentWidget(failed ? failed_ : loading_);
     title_->setText(failed ? landingEditorTexts().error() : landingEditorTexts().loading());
     backArrow_->setVisible(failed);
-    errorText_->setDataText(state.error);
+    // Worded now, in the language of the moment.
+    errorText_->setDataText(
+        state.error ? failureText(*state.error, LocaleSettings::instance().currentTranslations()) : QString());
   }
   const LandingPageEditorNotice& notice = state.notice;
   if (notice.serial != shownNotice_ && notice.kind != LandingPageEditorNotice::Kind::none) {

@@ -19,11 +19,13 @@
 #include "quelva_ravureda/src/widgets/ai_price_badge.h"
 #include "quelva_ravureda/src/widgets/animation_controller.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
+#include "quelva_ravureda/src/widgets/fitted_button.h"
 #include "quelva_ravureda/src/widgets/landing_page_template_card.h"
 #include "quelva_ravureda/src/widgets/layout_kit.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/progress_spinner.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
+#include "quelva_ravureda/src/widgets/reading_chevron.h"
 #include "quelva_ravureda/src/widgets/resource_view.h"
 #include "quelva_ravureda/src/widgets/round_picture.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
@@ -372,9 +374,9 @@ WizardConfigStep::WizardConfigStep(const QString& name, const std::optional<quel
     connect(clear_, &QToolButton::clicked, this, [onClear = std::move(onClear)] { onClear(); });
     row->addWidget(clear_);
   } else {
-    auto* forward = wizardIconLabel(LineIcon::chevron, theme.colorScheme.onSurfaceVariant, 18, productRow_);
-    if (layoutDirection() == Qt::RightToLeft)
-      forward->setPixmap(forward->pixmap().transformed(QTransform().scale(-1, 1)));
+    auto* forward = new QLabel(productRow_);
+    forward->setAlignment(Qt::AlignCenter);
+    showReadingChevron(forward, ReadingWay::ahead, theme.colorScheme.onSurfaceVariant, wizardPx(18));
     row->addWidget(forward);
   }
   column->addWidget(productRow_);
@@ -720,45 +722,6 @@ WizardGenerationStep::WizardGenerationStep(const ProductLandingPageWizardState& 
 
 // ---- bottom bar -------------------------------------------------------------
 
-namespace {
-
-// The bar's primary button draws its own label and arrow, so its size comes
-// from what it holds: the whole label and price where the window leaves room
-// (its hint), the price and an elided label at the least. The theme's rule
-// for buttons sets every button's minimum width each time it is polished
-// (when first shown, and again when the theme changes), which would squeeze
-// a label wider than that rule's width; the button therefore takes its width
-// from its content again after each polish and each change of what it holds.
-class WizardPrimaryButton final : public QPushButton {
- public:
-  using QPushButton::QPushButton;
-
-  [[nodiscard]] QSize sizeHint() const override {
-    return QPushButton::sizeHint().expandedTo(layout() ? layout()->sizeHint() : QSize());
-  }
-  [[nodiscard]] QSize minimumSizeHint() const override {
-    return QPushButton::minimumSizeHint().expandedTo(contentSize());
-  }
-  void fitContent() {
-    const int width = std::max(contentSize().width(), QPushButton::minimumSizeHint().width());
-    if (minimumWidth() != width) setMinimumWidth(width);
-    updateGeometry();
-  }
-
- protected:
-  bool event(QEvent* event) override {
-    const bool handled = QPushButton::event(event);
-    const QEvent::Type type = event->type();
-    if (type == QEvent::Polish || type == QEvent::StyleChange || type == QEvent::LayoutRequest) fitContent();
-    return handled;
-  }
-
- private:
-  [[nodiscard]] QSize contentSize() const { return layout() ? layout()->minimumSize() : QSize(); }
-};
-
-}  // namespace
-
 WizardBottomBar::WizardBottomBar(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("wizardBottomBar"));
   setAttribute(Qt::WA_StyledBackground);
@@ -780,14 +743,13 @@ WizardBottomBar::WizardBottomBar(QWidget* parent) : QWidget(parent) {
   previous_->setObjectName(QStringLiteral("wizardPrevious"));
   previous_->setFlat(true);
   previous_->setMinimumHeight(wizardPx(40));
-  const bool rtl = QApplication::layoutDirection() == Qt::RightToLeft;
-  QPixmap back = lineIcon(LineIcon::chevron, theme.colorScheme.primary, wizardPx(18)).pixmap(wizardPx(18), wizardPx(18));
-  if (!rtl) back = back.transformed(QTransform().scale(-1, 1));
-  previous_->setIcon(QIcon(back));
+  showReadingChevron(previous_, ReadingWay::back, theme.colorScheme.primary, wizardPx(18));
   connect(previous_, &QPushButton::clicked, this, &WizardBottomBar::previousPressed);
   row->addWidget(previous_);
 
-  primary_ = new WizardPrimaryButton(this);
+  // Its size comes from what it holds: the whole label and price where the
+  // window leaves room (its hint), the price and an elided label at the least.
+  primary_ = new FittedButton(this);
   primary_->setObjectName(QStringLiteral("wizardPrimary"));
   primary_->setMinimumHeight(wizardPx(40));
   // The theme's filled button, greyed out as every filled button while disabled.
@@ -803,11 +765,8 @@ WizardBottomBar::WizardBottomBar(QWidget* parent) : QWidget(parent) {
   auto* holderRow = new QHBoxLayout(labelHolder_);
   holderRow->setContentsMargins(0, 0, 0, 0);
   inside->addWidget(labelHolder_, 1);
-  QPixmap forward =
-      lineIcon(LineIcon::chevron, theme.colorScheme.onPrimary, wizardPx(18)).pixmap(wizardPx(18), wizardPx(18));
-  if (rtl) forward = forward.transformed(QTransform().scale(-1, 1));
   auto* arrow = new QLabel(primary_);
-  arrow->setPixmap(forward);
+  showReadingChevron(arrow, ReadingWay::ahead, theme.colorScheme.onPrimary, wizardPx(18));
   arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
   inside->addWidget(arrow);
   connect(primary_, &QPushButton::clicked, this, &WizardBottomBar::primaryPressed);
@@ -838,7 +797,7 @@ void WizardBottomBar::render(const Shown& shown) {
   label->setObjectName(QStringLiteral("wizardPrimaryLabel"));
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   labelHolder_->layout()->addWidget(label);
-  static_cast<WizardPrimaryButton*>(primary_)->fitContent();
+  static_cast<FittedButton*>(primary_)->fitContent();
   adjustSize();
 }
 

@@ -23,6 +23,7 @@
 #include "quelva_ravureda/src/widgets/landing_page_template_card.h"
 #include "quelva_ravureda/src/widgets/layout_kit.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/widgets/reading_chevron.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
@@ -128,10 +129,7 @@ ProductLandingPageWizardView::ProductLandingPageWizardView(ProductLandingPageWiz
   close_ = new QToolButton(topBar_);
   close_->setObjectName(QStringLiteral("wizardClose"));
   close_->setAutoRaise(true);
-  QPixmap back = lineIcon(LineIcon::chevron, currentTheme().colorScheme.onSurface, wizardViewPx(20))
-                     .pixmap(wizardViewPx(20), wizardViewPx(20));
-  if (QApplication::layoutDirection() != Qt::RightToLeft) back = back.transformed(QTransform().scale(-1, 1));
-  close_->setIcon(QIcon(back));
+  showReadingChevron(close_, ReadingWay::back, currentTheme().colorScheme.onSurface, wizardViewPx(20));
   close_->setIconSize(QSize(wizardViewPx(20), wizardViewPx(20)));
   close_->setFixedSize(wizardViewPx(40), wizardViewPx(40));
   connect(close_, &QToolButton::clicked, this, &ProductLandingPageWizardView::leave);

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/stores/views/product/widgets/product_image_prompt_wizard/product_image_prompt_wizard_view.h"
 
 #include "quelva/files/file_object.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_desktop_update.h"
 #include "quelva_ravureda/i18n/strings_app_wallet.h"
@@ -17,12 +18,15 @@
 #include "quelva_ravureda/src/tools/ai/image_gen/image_studio_view.h"
 #include "quelva_ravureda/src/widgets/ai_price_badge.h"
 #include "quelva_ravureda/src/widgets/animation_controller.h"
+#include "quelva_ravureda/src/widgets/fitted_button.h"
 #include "quelva_ravureda/src/widgets/layout_kit.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/modal_overlay.h"
 #include "quelva_ravureda/src/widgets/progress_spinner.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
+#include "quelva_ravureda/src/widgets/reading_chevron.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
+#include "quelva_ravureda/src/widgets/widget_event_watch.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 #include "timing/clock.h"
 
@@ -85,7 +89,6 @@ ProductImagePromptWizardView::ProductImagePromptWizardView(ProductImagePromptWiz
   close_ = new QToolButton;
   close_->setObjectName(QStringLiteral("promptWizardClose"));
   close_->setAutoRaise(true);
-  close_->setIcon(lineIcon(LineIcon::chevron, palette().color(QPalette::ButtonText), promptWizardPx(20)));
   close_->setIconSize(QSize(promptWizardPx(20), promptWizardPx(20)));
   close_->setToolTip(promptWizardViewTexts().imagePromptWizard().actions().back());
   connect(close_, &QToolButton::clicked, this, [this] {
@@ -107,18 +110,15 @@ ProductImagePromptWizardView::ProductImagePromptWizardView(ProductImagePromptWiz
   back_ = new QPushButton(promptWizardViewTexts().imagePromptWizard().actions().back(), bar);
   back_->setObjectName(QStringLiteral("promptWizardBack"));
   setThemeRole(back_, ThemeRole::textButton);
-  const bool rtl = layoutDirection() == Qt::RightToLeft;
-  QIcon backIcon = lineIcon(LineIcon::chevron, palette().color(QPalette::ButtonText), promptWizardPx(18));
-  // The chevron points ahead; back points the other way.
-  const QPixmap ahead = backIcon.pixmap(promptWizardPx(18), promptWizardPx(18));
-  backIcon = QIcon(ahead.transformed(QTransform().scale(rtl ? 1 : -1, 1)));
-  back_->setIcon(backIcon);
-  close_->setIcon(backIcon);
+  // Back and close point to the start, whichever the direction of the moment.
+  for (QAbstractButton* way : {static_cast<QAbstractButton*>(back_), static_cast<QAbstractButton*>(close_)})
+    showReadingChevron(way, ReadingWay::back, palette().color(QPalette::ButtonText), promptWizardPx(18));
   connect(back_, &QPushButton::clicked, this, [this] {
     if (std::optional<ProductImagePromptExit> exit = bloc_->handleBack()) leave(exit->result);
   });
   row->addWidget(back_);
-  next_ = new QPushButton(bar);
+  // As wide as its icon and its label with the price, in every state.
+  next_ = new FittedButton(bar);
   next_->setObjectName(QStringLiteral("promptWizardNext"));
   setThemeRole(next_, ThemeRole::filledButton);
   auto* inside = new QHBoxLayout(next_);
@@ -145,6 +145,21 @@ ProductImagePromptWizardView::ProductImagePromptWizardView(ProductImagePromptWiz
   bottom_->setObjectName(QStringLiteral("promptWizardBottomBar"));
 
   connect(bloc_, &BlocBase::stateChanged, this, [this] { render(); });
+  // Next's chevron is picked when the bar is drawn: drawn again when the
+  // direction turns.
+  onReadingDirectionChange(this, [this] { renderBars(); });
+  // The bars take the size of what they hold: placed again whenever a
+  // button in them asks for another (a new label, its price, the theme's
+  // fonts once polished).
+  onWidgetEvent(this, QEvent::LayoutRequest, [this] { layOutBars(); });
+  // The bars' words follow a language switch.
+  onLanguageChange(this, [this] {
+    const Translations& texts = promptWizardViewTexts();
+    close_->setToolTip(texts.imagePromptWizard().actions().back());
+    back_->setText(texts.imagePromptWizard().actions().back());
+    settings_->setText(texts.imagePromptWizard().customizeStep().settings());
+    renderBars();
+  });
   connect(bloc_, &ProductImagePromptWizardBloc::notice, this, [this](bool isError, const QString& text) {
     if (isError) {
       SnackbarContextX::showErrorSnackBar(this, text);
@@ -252,11 +267,9 @@ void ProductImagePromptWizardView::renderBars() {
   const LineIcon icon = now.step == ProductImagePromptStep::apply ? LineIcon::check
                         : now.step == ProductImagePromptStep::customize ? LineIcon::sparkle
                                                                          : LineIcon::chevron;
-  QPixmap nextPixmap = lineIcon(icon, onPrimary, promptWizardPx(18)).pixmap(promptWizardPx(18), promptWizardPx(18));
-  // The chevron points ahead in left-to-right text; mirrored for Arabic.
-  if (icon == LineIcon::chevron && layoutDirection() == Qt::RightToLeft)
-    nextPixmap = nextPixmap.transformed(QTransform().scale(-1, 1));
-  nextIcon_->setPixmap(nextPixmap);
+  nextIcon_->setPixmap(icon == LineIcon::chevron
+                           ? readingChevron(ReadingWay::ahead, layoutDirection(), onPrimary, promptWizardPx(18))
+                           : lineIcon(icon, onPrimary, promptWizardPx(18)).pixmap(promptWizardPx(18), promptWizardPx(18)));
   std::optional<double> cost;
   if (now.step == ProductImagePromptStep::customize)
     cost = _estimatedCostDzd(aiCalculatorFor(static_cast<const QObject*>(this)), now.selectedTemplate,
@@ -271,7 +284,7 @@ void ProductImagePromptWizardView::renderBars() {
   // Measured in the button's own font, which its style gives it on polish.
   next_->ensurePolished();
   nextLabel_->ensurePolished();
-  next_->setMinimumWidth(promptWizardPx(14 + 18 + 6 + 14) + nextLabel_->sizeHint().width());
+  static_cast<FittedButton*>(next_)->fitContent();
   layOutBars();
 }
 
@@ -290,7 +303,7 @@ void ProductImagePromptWizardView::layOutBars() {
   // The Next button's width follows its label, which is set after the bar
   // last measured itself.
   const int wanted = std::max(bottom_->sizeHint().width(),
-                              back_->sizeHint().width() + next_->minimumWidth() + promptWizardPx(40));
+                              back_->sizeHint().width() + next_->sizeHint().width() + promptWizardPx(40));
   const int barWidth = std::min(wanted, width() - 2 * margin);
   bottom_->resize(barWidth, bottom_->sizeHint().height());
   bottom_->move((width() - barWidth) / 2, height() - margin - bottom_->height());

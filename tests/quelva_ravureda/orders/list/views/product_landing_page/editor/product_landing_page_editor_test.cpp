@@ -7,6 +7,7 @@
 #include "quelva/product_landing_pages/product_landing_page_repository.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_state.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/stores/views/template_editor_view.h"
 #include "quelva_ravureda/src/template/models/template_data.h"
@@ -15,6 +16,7 @@
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
+#include "tests/quelva_ravureda/application_reset.h"
 #include "tests/quelva_ravureda/template/template_documents.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
@@ -75,6 +77,7 @@ class LandingPageEditorTest : public test_support::FakePlatformTest {
     SnackBarQueue::instance().clear();
     screen_.reset();
     window_.reset();
+    resetApplicationLocale();
     test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
     FakePlatformTest::TearDown();
   }
@@ -163,7 +166,10 @@ TEST_F(LandingPageEditorTest, AnAiPageWithEmptyContentOpensAsAnEmptyLandingPage)
   ASSERT_TRUE(waitUntil([&] { return status() != LandingPageEditorStatus::loading &&
                                      status() != LandingPageEditorStatus::preparing; },
                         std::chrono::seconds(10)));
-  ASSERT_EQ(status(), LandingPageEditorStatus::ready) << screen_->holder().state().error.toStdString();
+  ASSERT_EQ(status(), LandingPageEditorStatus::ready) << (screen_->holder().state().error
+             ? failureText(*screen_->holder().state().error, LocaleSettings::instance().currentTranslations())
+             : QString())
+            .toStdString();
   ASSERT_TRUE(screen_->editor());
   TemplateEditorController* controller = screen_->holder().controller();
   EXPECT_EQ(controller->currentPage(), QStringLiteral("landing_page"));
@@ -236,6 +242,8 @@ TEST_F(LandingPageEditorTest, ASaveStoresTheContentWholeButForTheEdit) {
   }
 }
 
+// The error screen; a language switch while it shows words a failure of
+// the program's own again, as the screen opened in that language words it.
 TEST_F(LandingPageEditorTest, AnUnknownPageShowsTheErrorScreen) {
   open(QStringLiteral("lpg_missing"));
   ASSERT_TRUE(waitUntil([&] { return status() == LandingPageEditorStatus::failed; }));
@@ -243,6 +251,24 @@ TEST_F(LandingPageEditorTest, AnUnknownPageShowsTheErrorScreen) {
   EXPECT_FALSE(screen_->errorText()->dataText().isEmpty());
   EXPECT_TRUE(screen_->backButton()->isVisible());
   EXPECT_EQ(screen_->editor(), nullptr);
+
+  // The platform down: the failure is the program's to word.
+  server().overrideRoute("GET", QStringLiteral("/v1/product_landing_pages/lpg_001"),
+                         fake_platform::Override::reply(503, QByteArray(R"({"message":"Down"})")));
+  screen_.reset();  // a child of the window
+  window_.reset();
+  open(QStringLiteral("lpg_001"));
+  ASSERT_TRUE(waitUntil([&] { return status() == LandingPageEditorStatus::failed; }));
+  const QString english = screen_->errorText()->dataText();
+  for (const AppLocale locale : {AppLocale::fr, AppLocale::ar}) {
+    test_support::runTask(LocaleSettings::instance().setLocale(locale));
+    applyLocaleToApplication(locale);
+    test_support::drainEvents();
+    ASSERT_TRUE(screen_->holder().state().error);
+    EXPECT_EQ(screen_->errorText()->dataText(),
+              failureText(*screen_->holder().state().error, LocaleSettings::instance().currentTranslations()));
+    EXPECT_NE(screen_->errorText()->dataText(), english) << int(locale);
+  }
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
+#include "tests/support/painted_arrow.h"
 #include "tests/support/png_bytes.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/window_click.h"
@@ -343,92 +344,58 @@ TEST_F(LandingPageWizardViewTest, TheBottomBarShowsEachLabelWholeOnANarrowWindow
   }
 }
 
-// Which way an arrow head drawn on a clear ground points: its tip is the ink
-// farthest across at the middle row, its arms reach back at the top and
-// bottom, so across and height from the middle run against each other for a
-// tip at the right.
-bool pointsRight(const QImage& drawn) {
-  const QImage image = drawn.convertToFormat(QImage::Format_ARGB32);
-  QList<QPointF> ink;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x)
-      if (qAlpha(image.pixel(x, y)) > 100) ink.append(QPointF(x, y));
-  EXPECT_GT(ink.size(), 10);
-  double meanX = 0, meanY = 0;
-  for (const QPointF& at : ink) meanX += at.x(), meanY += at.y();
-  meanX /= double(ink.size());
-  meanY /= double(ink.size());
-  double meanOff = 0;
-  for (const QPointF& at : ink) meanOff += std::abs(at.y() - meanY);
-  meanOff /= double(ink.size());
-  double together = 0;
-  for (const QPointF& at : ink) together += (at.x() - meanX) * (std::abs(at.y() - meanY) - meanOff);
-  return together < 0;
-}
-
-// The arrow head a button draws at its start side, as painted: the ink (far
-// from the button's own ground) of the outermost run of columns there.
-QImage paintedStartArrow(QWidget* button) {
-  const QImage image = button->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-  QHash<QRgb, int> seen;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) ++seen[image.pixel(x, y)];
-  QRgb ground = 0;
-  for (auto it = seen.cbegin(); it != seen.cend(); ++it)
-    if (it.value() > seen.value(ground)) ground = it.key();
-  const auto isInk = [&](int x, int y) {
-    const QRgb p = image.pixel(x, y);
-    return std::abs(qRed(p) - qRed(ground)) + std::abs(qGreen(p) - qGreen(ground)) + std::abs(qBlue(p) - qBlue(ground)) >
-           120;
-  };
-  // Inside the rounded ends, columns from the start edge inwards.
-  const bool rtl = button->layoutDirection() == Qt::RightToLeft;
-  const int margin = image.height() / 3;
-  QList<int> columns;
-  for (int i = margin; i < image.width() - margin; ++i) {
-    const int x = rtl ? image.width() - 1 - i : i;
-    bool any = false;
-    for (int y = 2; y < image.height() - 2 && !any; ++y) any = isInk(x, y);
-    if (any) columns.append(x);
-    else if (!columns.isEmpty()) break;
-  }
-  EXPECT_FALSE(columns.isEmpty());
-  QImage arrow(image.size(), QImage::Format_ARGB32);
-  arrow.fill(Qt::transparent);
-  for (const int x : columns)
-    for (int y = 2; y < image.height() - 2; ++y)
-      if (isInk(x, y)) arrow.setPixel(x, y, qRgba(0, 0, 0, 255));
-  return arrow;
-}
-
 // Previous points towards the start and the primary button's arrow towards
-// the end: left and right in English, right and left in Arabic; the top
-// bar's way back as Previous. On the painted pixels: a push button's style
-// mirrors its icon in right-to-left text.
+// the end: left and right in English and French, right and left in Arabic;
+// the top bar's way back as Previous. On the painted pixels, in a wizard
+// opened in either direction and then turned by a language switch while it
+// shows (the arrows follow the direction of the moment, not that of the
+// build).
 TEST_F(LandingPageWizardViewTest, PreviousPointsToTheStartAndNextToTheEndInEitherDirection) {
-  for (const AppLocale locale : {AppLocale::en, AppLocale::ar}) {
-    SCOPED_TRACE(int(locale));
-    ProductLandingPageWizardView* view = open(QSize(900, 800), locale, {wizardViewProduct(), {}, {}});
-    view->bloc().add(wzev::ChooseType{ProductLandingPageWizardType::image});
-    settle(view);
-    view->bloc().add(wzev::Next{});
-    settle(view);
-    const bool rtl = locale == AppLocale::ar;
-    ASSERT_EQ(view->layoutDirection(), rtl ? Qt::RightToLeft : Qt::LeftToRight);
-    QPushButton* previous = view->bottomBar()->previousButton();
-    ASSERT_TRUE(previous->isEnabled());
-    EXPECT_EQ(pointsRight(paintedStartArrow(previous)), rtl);
-    QLabel* arrow = nullptr;
-    for (auto* label : primary(view)->findChildren<QLabel*>())
-      if (!label->pixmap().isNull()) arrow = label;
-    ASSERT_TRUE(arrow);
-    EXPECT_EQ(pointsRight(arrow->pixmap().toImage()), !rtl);
-    auto* close = view->findChild<QToolButton*>(QStringLiteral("wizardClose"));
-    ASSERT_TRUE(close);
-    EXPECT_EQ(pointsRight(close->icon().pixmap(close->iconSize()).toImage()), rtl);
-    test_support::keepScreenshot(screen_->window.grab().toImage(),
-                                 QStringLiteral("landing_wizard_arrows_%1").arg(int(locale)));
+  const AppLocale before = LocaleSettings::instance().currentLocale();
+  const auto switchTo = [](AppLocale locale) {
+    test_support::runTask(LocaleSettings::instance().setLocale(locale));
+    applyLocaleToApplication(locale);
+    test_support::drainEvents();
+  };
+  const auto code = [](AppLocale locale) {
+    return locale == AppLocale::ar ? QStringLiteral("ar") : locale == AppLocale::fr ? QStringLiteral("fr")
+                                                                                     : QStringLiteral("en");
+  };
+  for (const int width : {420, 1400}) {
+    for (const AppLocale opened : {AppLocale::en, AppLocale::ar}) {
+      ProductLandingPageWizardView* view = open(QSize(width, 860), opened, {wizardViewProduct(), {}, {}});
+      view->bloc().add(wzev::ChooseType{ProductLandingPageWizardType::image});
+      settle(view);
+      view->bloc().add(wzev::Next{});
+      settle(view);
+      const QList<AppLocale> shown = opened == AppLocale::en ? QList<AppLocale>{AppLocale::en, AppLocale::ar, AppLocale::fr}
+                                                             : QList<AppLocale>{AppLocale::ar, AppLocale::fr, AppLocale::ar};
+      for (const AppLocale locale : shown) {
+        if (locale != LocaleSettings::instance().currentLocale()) switchTo(locale);
+        settle(view);
+        SCOPED_TRACE((QStringLiteral("%1 opened in %2, now %3").arg(width).arg(code(opened), code(locale))).toStdString());
+        const bool rtl = locale == AppLocale::ar;
+        ASSERT_EQ(view->layoutDirection(), rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        QPushButton* previous = view->bottomBar()->previousButton();
+        ASSERT_TRUE(previous->isEnabled());
+        EXPECT_EQ(test_support::pointsRight(test_support::paintedStartArrow(previous)), rtl);
+        QLabel* arrow = nullptr;
+        for (auto* label : primary(view)->findChildren<QLabel*>())
+          if (!label->pixmap().isNull()) arrow = label;
+        ASSERT_TRUE(arrow);
+        EXPECT_EQ(test_support::pointsRight(arrow->pixmap().toImage()), !rtl);
+        auto* close = view->findChild<QToolButton*>(QStringLiteral("wizardClose"));
+        ASSERT_TRUE(close);
+        EXPECT_EQ(test_support::pointsRight(close->icon().pixmap(close->iconSize()).toImage()), rtl);
+        test_support::keepScreenshot(screen_->window.grab().toImage(),
+                                     QStringLiteral("hands151-landing-wizard-%1-%2-opened-in-%3")
+                                         .arg(code(locale))
+                                         .arg(width)
+                                         .arg(code(opened)));
+      }
+    }
   }
+  switchTo(before);
 }
 
 TEST_F(LandingPageWizardViewTest, EmbeddedCreationOnlyHandsThePageOverAndAFailureIsTold) {
