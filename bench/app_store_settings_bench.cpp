@@ -4,6 +4,7 @@
 // under one 16 ms frame each. Beside them the floors: joining the same texts
 // by hand, and a plain list widget of the same 500 names.
 
+#include "bench/bench_quiet.h"
 #include "bench/settings_bench_stores.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
@@ -17,6 +18,7 @@
 #include <QListWidget>
 
 #include <cstdlib>
+#include <utility>
 
 #include <benchmark/benchmark.h>
 
@@ -102,45 +104,39 @@ ravureda::SettingsPageServices membersBenchServices() {
   return services;
 }
 
-// The route's page made, shown and laid out.
+// The route's page made and shown until the event loop is quiet; the
+// floor beside it: the same 500 names in a plain list widget, made and
+// shown.
 void BM_MembersPageBuild500(benchmark::State& state) {
   membersBenchServices();
-  QWidget window;
-  window.resize(1000, 800);
-  window.show();
-  QApplication::processEvents();
-  for (auto _ : state) {
-    auto* page = new ravureda::MembersSettingsView(membersBenchServices(), QStringLiteral("sto_atlas01"), &window);
-    page->resize(window.size());
-    page->show();
-    QApplication::processEvents();
-    state.PauseTiming();
-    delete page;
-    QApplication::processEvents();
-    state.ResumeTiming();
-  }
-}
-BENCHMARK(BM_MembersPageBuild500)->Unit(benchmark::kMillisecond);
-
-// The floor: the same 500 names in a plain list widget, made and shown.
-void BM_MembersPageFloorListWidget500(benchmark::State& state) {
   const quelva::Store store = membersBenchStore();
   QWidget window;
   window.resize(1000, 800);
   window.show();
-  QApplication::processEvents();
-  for (auto _ : state) {
-    auto* list = new QListWidget(&window);
-    for (const quelva::StoreMember& member : store.members) list->addItem(member.name);
-    list->resize(window.size());
-    list->show();
-    QApplication::processEvents();
-    state.PauseTiming();
-    delete list;
-    QApplication::processEvents();
-    state.ResumeTiming();
-  }
+  QWidget floorWindow;
+  floorWindow.resize(1000, 800);
+  floorWindow.show();
+  bench_support::untilQuiet();
+  QWidget* page = nullptr;
+  QListWidget* list = nullptr;
+  bench_support::timeBesideFloor(
+      state,
+      {[&] {
+         page = new ravureda::MembersSettingsView(membersBenchServices(), QStringLiteral("sto_atlas01"), &window);
+         page->resize(window.size());
+         page->show();
+       },
+       [&] { delete std::exchange(page, nullptr); },
+       {}},
+      {[&] {
+         list = new QListWidget(&floorWindow);
+         for (const quelva::StoreMember& member : store.members) list->addItem(member.name);
+         list->resize(floorWindow.size());
+         list->show();
+       },
+       [&] { delete std::exchange(list, nullptr); },
+       {}});
 }
-BENCHMARK(BM_MembersPageFloorListWidget500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MembersPageBuild500)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,0 +1,74 @@
+#pragma once
+// Floors that several benchmarks of screens share (bench_quiet.h gives the
+// rule): the bare toolkit doing the same job as the screen.
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace bench_support {
+
+// A list of `count` checkable lines and a button that counts the ticked
+// ones ("Add (N)", off while none is ticked), in a window of `size`: a
+// click on a line ticks or unticks it, as a picker's row does.
+struct FloorTickList {
+  QWidget window;
+  QListWidget* list = new QListWidget;
+  QPushButton* add = new QPushButton;
+  int ticked = 0;
+
+  FloorTickList(int count, QSize size) {
+    auto* column = new QVBoxLayout(&window);
+    for (int i = 0; i < count; ++i) {
+      auto* line = new QListWidgetItem(QStringLiteral("Pixel %1").arg(i), list);
+      line->setCheckState(Qt::Unchecked);
+    }
+    column->addWidget(list);
+    column->addWidget(add);
+    QObject::connect(list, &QListWidget::itemClicked, list, [this](QListWidgetItem* line) {
+      const bool on = line->checkState() != Qt::Checked;
+      line->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+      ticked += on ? 1 : -1;
+      add->setText(QStringLiteral("Add (%1)").arg(ticked));
+      add->setEnabled(ticked > 0);
+    });
+    add->setEnabled(false);
+    window.resize(size);
+    window.show();
+  }
+  // The middle of line `row`, scrolled into view, on the list's viewport.
+  [[nodiscard]] QPoint lineAt(int row) {
+    list->scrollToItem(list->item(row));
+    return list->visualItemRect(list->item(row)).center();
+  }
+};
+
+// A scrolled column of `count` plain labels in a window of `size`; its
+// step adds one at the end.
+struct FloorLabelColumn {
+  QWidget window;
+  QWidget* column = new QWidget;
+  QVBoxLayout* lines = new QVBoxLayout(column);
+
+  FloorLabelColumn(int count, QSize size) {
+    auto* outer = new QVBoxLayout(&window);
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    for (int i = 0; i < count; ++i) lines->addWidget(new QLabel(QStringLiteral("Pixel %1").arg(i)));
+    scroll->setWidget(column);
+    outer->addWidget(scroll);
+    window.resize(size);
+    window.show();
+  }
+  void addOne() { lines->addWidget(new QLabel(QStringLiteral("New pixel"))); }
+  void removeLast() {
+    QLayoutItem* last = lines->takeAt(lines->count() - 1);
+    delete last->widget();
+    delete last;
+  }
+};
+
+}  // namespace bench_support
