@@ -26,6 +26,8 @@ struct FloorTickList {
       auto* line = new QListWidgetItem(QStringLiteral("Pixel %1").arg(i), list);
       line->setCheckState(Qt::Unchecked);
     }
+    // Lines of one height: the cheapest layout a bare list has.
+    list->setUniformItemSizes(true);
     column->addWidget(list);
     column->addWidget(add);
     QObject::connect(list, &QListWidget::itemClicked, list, [this](QListWidgetItem* line) {
