@@ -1,15 +1,26 @@
 #pragma once
 // Floors that several benchmarks of screens share (bench_quiet.h gives the
-// rule): the bare toolkit doing the same job as the screen.
+// rule): the bare toolkit doing the same job as the screen; and the input
+// their steps send.
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QWidget>
 
 namespace bench_support {
+
+// The pointer moved to `at` on `widget`, no button held, handed to the
+// widget itself: the toolkit's test move goes through the cursor, to
+// whichever window lies under it, and the benchmarks' windows overlap.
+inline void pointerMove(QWidget* widget, QPoint at) {
+  QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(widget, &move);
+}
 
 // A list of `count` checkable lines and a button that counts the ticked
 // ones ("Add (N)", off while none is ticked), in a window of `size`: a
