@@ -7,10 +7,14 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QWidget>
+
+#include <functional>
+#include <utility>
 
 namespace bench_support {
 
@@ -82,6 +86,25 @@ struct FloorLabelColumn {
     delete last->widget();
     delete last;
   }
+};
+
+// A widget of `size` that draws with `paint` at each of its paints: a
+// screen's painting function, or a floor's bare drawing, on a window.
+class FramePainter final : public QWidget {
+ public:
+  FramePainter(QSize size, std::function<void(QPainter&)> paint) : paint_(std::move(paint)) {
+    resize(size);
+    show();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    paint_(painter);
+  }
+
+ private:
+  std::function<void(QPainter&)> paint_;
 };
 
 }  // namespace bench_support
