@@ -45,16 +45,18 @@ struct FloorTickList {
     list->setUniformItemSizes(true);
     column->addWidget(list);
     column->addWidget(add);
-    QObject::connect(list, &QListWidget::itemClicked, list, [this](QListWidgetItem* line) {
-      const bool on = line->checkState() != Qt::Checked;
-      line->setCheckState(on ? Qt::Checked : Qt::Unchecked);
-      ticked += on ? 1 : -1;
-      add->setText(QStringLiteral("Add (%1)").arg(ticked));
-      add->setEnabled(ticked > 0);
-    });
+    QObject::connect(list, &QListWidget::itemClicked, list, [this](QListWidgetItem* line) { tick(line); });
     add->setEnabled(false);
     window.resize(size);
     window.show();
+  }
+  // What a click on a line does: it is ticked or unticked, and counted.
+  void tick(QListWidgetItem* line) {
+    const bool on = line->checkState() != Qt::Checked;
+    line->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    ticked += on ? 1 : -1;
+    add->setText(QStringLiteral("Add (%1)").arg(ticked));
+    add->setEnabled(ticked > 0);
   }
   // The middle of line `row`, scrolled into view, on the list's viewport.
   [[nodiscard]] QPoint lineAt(int row) {
