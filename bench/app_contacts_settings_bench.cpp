@@ -60,39 +60,22 @@ ravureda::SettingsPageServices contactsBenchServices() {
   return ravureda::SettingsPageServices{&contactsBenchHolder().holder, nullptr, nullptr, {}};
 }
 
-// The floor: the same 500 lines in a plain list widget.
-QListWidget* floorList(QWidget& window, const quelva::Store& store) {
-  auto* list = new QListWidget(&window);
-  for (const quelva::EmbaddedContact& contact : store.contacts) list->addItem(contact.value);
-  list->resize(window.size());
-  list->show();
-  return list;
-}
-
-// The route's page made, shown and laid out; the floor's list made and
-// shown.
+// The route's page made, shown and laid out; the floor: the same 500 lines
+// in a plain list widget, made and shown.
 void BM_ContactsPageBuild500(benchmark::State& state) {
   contactsBenchServices();
   const quelva::Store store = contactsBenchStore(0);
-  QWidget window;
-  window.resize(1000, 800);
-  window.show();
-  QWidget floorWindow;
-  floorWindow.resize(1000, 800);
-  floorWindow.show();
-  bench_support::untilQuiet();
-  QWidget* page = nullptr;
-  QListWidget* list = nullptr;
-  bench_support::timeBesideFloor(
+  const auto lines = [&store] {
+    QStringList shown;
+    for (const quelva::EmbaddedContact& contact : store.contacts) shown.append(contact.value);
+    return shown;
+  };
+  timeSettingsPageBesideList(
       state,
-      {[&] {
-         page = new ravureda::ContactsSettingsView(contactsBenchServices(), QStringLiteral("sto_atlas01"), &window);
-         page->resize(window.size());
-         page->show();
-       },
-       [&] { delete std::exchange(page, nullptr); },
-       {}},
-      {[&] { list = floorList(floorWindow, store); }, [&] { delete std::exchange(list, nullptr); }, {}});
+      [](QWidget* parent) {
+        return new ravureda::ContactsSettingsView(contactsBenchServices(), QStringLiteral("sto_atlas01"), parent);
+      },
+      lines);
 }
 BENCHMARK(BM_ContactsPageBuild500)->Unit(benchmark::kMillisecond);
 
@@ -105,10 +88,10 @@ void BM_ContactsPageStoreChanged500(benchmark::State& state) {
   auto* page = new ravureda::ContactsSettingsView(contactsBenchServices(), QStringLiteral("sto_atlas01"), &window);
   page->resize(window.size());
   window.show();
-  QWidget floorWindow;
-  floorWindow.resize(1000, 800);
-  floorWindow.show();
-  QListWidget* list = floorList(floorWindow, contactsBenchStore(0));
+  QListWidget list;
+  for (const quelva::EmbaddedContact& contact : contactsBenchStore(0).contacts) list.addItem(contact.value);
+  list.resize(1000, 800);
+  list.show();
   bench_support::untilQuiet();
   int round = 1;
   quelva::Store next = contactsBenchStore(round);
@@ -116,7 +99,7 @@ void BM_ContactsPageStoreChanged500(benchmark::State& state) {
       state,
       {[&] { bench.holder.add(ravureda::stores_event::Set{next}); }, {}, [&] { return !bench.holder.isBusy(); }},
       {[&] {
-         for (int row = 0; row < list->count(); ++row) list->item(row)->setText(next.contacts.at(row).value);
+         for (int row = 0; row < list.count(); ++row) list.item(row)->setText(next.contacts.at(row).value);
        },
        [&] { next = contactsBenchStore(++round); },
        {}});

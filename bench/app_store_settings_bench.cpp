@@ -61,40 +61,25 @@ quelva::Store statusesBenchStore() {
 void BM_CustomStatusesPage500(benchmark::State& state) {
   static SettingsBenchStores bench(statusesBenchStore());
   const ravureda::CustomStatuses statuses = storeSettingsBenchStatuses();
-  QWidget window;
-  window.resize(1000, 800);
-  window.show();
-  QWidget floorWindow;
-  floorWindow.resize(1000, 800);
-  floorWindow.show();
-  bench_support::untilQuiet();
-  QWidget* page = nullptr;
-  QListWidget* list = nullptr;
-  bench_support::timeBesideFloor(
+  const auto lines = [&statuses] {
+    QHash<QString, QString> names;
+    for (const quelva::CustomStatusMapping& status : statuses) names.insert(*status.code, status.name);
+    QStringList joined;
+    for (const quelva::CustomStatusMapping& status : statuses) {
+      QStringList labels;
+      for (const QString& ref : status.next) labels.append(names.value(ref, ref));
+      joined.append(status.name + QLatin1Char('\n') + QStringLiteral("Status: review • Delivery: pending • Code: ") +
+                    *status.code + QStringLiteral(" • Suggested next: ") + labels.join(QStringLiteral(", ")));
+    }
+    return joined;
+  };
+  timeSettingsPageBesideList(
       state,
-      {[&] {
-         page = new ravureda::CustomStatusesSettingsView(ravureda::SettingsPageServices{&bench.holder, nullptr, nullptr, {}},
-                                                         QStringLiteral("sto_atlas01"), &window);
-         page->resize(window.size());
-         page->show();
-       },
-       [&] { delete std::exchange(page, nullptr); },
-       {}},
-      {[&] {
-         QHash<QString, QString> names;
-         for (const quelva::CustomStatusMapping& status : statuses) names.insert(*status.code, status.name);
-         list = new QListWidget(&floorWindow);
-         for (const quelva::CustomStatusMapping& status : statuses) {
-           QStringList labels;
-           for (const QString& ref : status.next) labels.append(names.value(ref, ref));
-           list->addItem(status.name + QLatin1Char('\n') + QStringLiteral("Status: review • Delivery: pending • Code: ") +
-                         *status.code + QStringLiteral(" • Suggested next: ") + labels.join(QStringLiteral(", ")));
-         }
-         list->resize(floorWindow.size());
-         list->show();
-       },
-       [&] { delete std::exchange(list, nullptr); },
-       {}});
+      [](QWidget* parent) {
+        return new ravureda::CustomStatusesSettingsView(ravureda::SettingsPageServices{&bench.holder, nullptr, nullptr, {}},
+                                                        QStringLiteral("sto_atlas01"), parent);
+      },
+      lines);
 }
 BENCHMARK(BM_CustomStatusesPage500)->Unit(benchmark::kMillisecond);
 
@@ -143,32 +128,17 @@ ravureda::SettingsPageServices membersBenchServices() {
 void BM_MembersPageBuild500(benchmark::State& state) {
   membersBenchServices();
   const quelva::Store store = membersBenchStore();
-  QWidget window;
-  window.resize(1000, 800);
-  window.show();
-  QWidget floorWindow;
-  floorWindow.resize(1000, 800);
-  floorWindow.show();
-  bench_support::untilQuiet();
-  QWidget* page = nullptr;
-  QListWidget* list = nullptr;
-  bench_support::timeBesideFloor(
+  const auto names = [&store] {
+    QStringList shown;
+    for (const quelva::StoreMember& member : store.members) shown.append(member.name);
+    return shown;
+  };
+  timeSettingsPageBesideList(
       state,
-      {[&] {
-         page = new ravureda::MembersSettingsView(membersBenchServices(), QStringLiteral("sto_atlas01"), &window);
-         page->resize(window.size());
-         page->show();
-       },
-       [&] { delete std::exchange(page, nullptr); },
-       {}},
-      {[&] {
-         list = new QListWidget(&floorWindow);
-         for (const quelva::StoreMember& member : store.members) list->addItem(member.name);
-         list->resize(floorWindow.size());
-         list->show();
-       },
-       [&] { delete std::exchange(list, nullptr); },
-       {}});
+      [](QWidget* parent) {
+        return new ravureda::MembersSettingsView(membersBenchServices(), QStringLiteral("sto_atlas01"), parent);
+      },
+      names);
 }
 BENCHMARK(BM_MembersPageBuild500)->Unit(benchmark::kMillisecond);
 
