@@ -74,12 +74,7 @@ void BM_FacebookPixelPickerTick(benchmark::State& state) {
   const QPoint at = rows->rowRect(id).center();
   if (!rows->viewport()->rect().contains(at)) throw std::runtime_error("the pixel row is not in view");
 
-  bench_support::FloorTickList floor(kPickerBenchCount, window.size());
-  const QPoint floorAt = floor.lineAt(kPickerBenchCount / 2);
-  bench_support::untilQuiet();
-  const auto click = [](QWidget* on, QPoint at) { return [on, at] { QTest::mouseClick(on, Qt::LeftButton, {}, at); }; };
-  bench_support::timeBesideFloor(state, {click(rows->viewport(), at), {}, {}},
-                                 {click(floor.list->viewport(), floorAt), {}, {}});
+  bench_support::timeTicksBesideFloor(state, rows->viewport(), at, kPickerBenchCount, kPickerBenchCount / 2, window.size());
   // An even number of rounds leaves the row as it was.
   if (rows->rows().recordById(id)->ticked || !picker->selection().isEmpty() || picker->addButton()->isEnabled())
     throw std::runtime_error("the clicks did not tick and untick the row");

@@ -71,12 +71,7 @@ void BM_MetaPixelDialogTick(benchmark::State& state) {
   const QPoint at = rows->rowRect(id).center();
   if (!rows->viewport()->rect().contains(at)) throw std::runtime_error("the pixel row is not in view");
 
-  bench_support::FloorTickList floor(kPixelBenchCount, window.size());
-  const QPoint floorAt = floor.lineAt(kPixelBenchCount / 2);
-  bench_support::untilQuiet();
-  const auto click = [](QWidget* on, QPoint at) { return [on, at] { QTest::mouseClick(on, Qt::LeftButton, {}, at); }; };
-  bench_support::timeBesideFloor(state, {click(rows->viewport(), at), {}, {}},
-                                 {click(floor.list->viewport(), floorAt), {}, {}});
+  bench_support::timeTicksBesideFloor(state, rows->viewport(), at, kPixelBenchCount, kPixelBenchCount / 2, window.size());
   if (rows->rows().recordById(id)->ticked) throw std::runtime_error("the clicks did not tick and untick the row");
   state.counters["pixels"] = kPixelBenchCount;
 }

@@ -3,6 +3,8 @@
 // rule): the bare toolkit doing the same job as the screen; and the input
 // their steps send.
 
+#include "bench/bench_quiet.h"
+
 #include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -10,6 +12,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -64,6 +67,20 @@ struct FloorTickList {
     return list->visualItemRect(list->item(row)).center();
   }
 };
+
+// Times clicks on the row at `at` of a picker's `rows` (its viewport),
+// beside the same clicks on line `row` of a FloorTickList of `count` lines
+// in a window of `size`.
+template <typename State>
+void timeTicksBesideFloor(State& state, QWidget* rows, QPoint at, int count, int row, QSize size) {
+  FloorTickList floor(count, size);
+  const QPoint floorAt = floor.lineAt(row);
+  untilQuiet();
+  const auto click = [](QWidget* on, QPoint place) {
+    return [on, place] { QTest::mouseClick(on, Qt::LeftButton, {}, place); };
+  };
+  timeBesideFloor(state, {click(rows, at), {}, {}}, {click(floor.list->viewport(), floorAt), {}, {}});
+}
 
 // A scrolled column of `count` plain labels in a window of `size`; its
 // step adds one at the end.
