@@ -219,9 +219,10 @@ void timeBesideFloor(State& state, const Step& screen, const Step& floor) {
   state.counters["ratio"] = floorTotal.ms > 0 ? screenTotal.ms / floorTotal.ms : 0;
 }
 
-// The older form, without a floor, kept for the programs whose floor is a
-// benchmark of its own while they move to timeBesideFloor(): `step` timed
-// as one event until the loop is quiet, `undo` after each, untimed.
+// The older form, without a floor: `step` timed as one event until the loop
+// is quiet, `undo` after each, untimed. scripts/bench-contract refuses it
+// for a screen's benchmark; it stays while the work under way on other
+// programs moves to timeBesideFloor().
 template <typename State, typename StepCall, typename Undo>
 void timeUntilQuiet(State& state, StepCall&& step, Undo&& undo) {
   double longest = 0;
