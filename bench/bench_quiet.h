@@ -15,7 +15,8 @@
 // figures beside them (floor_ms, floor_longest_event_ms, and ratio, the
 // step's time over the floor's). scripts/bench-contract reads every
 // bench/*_bench.cpp and fails for a program whose benchmarks do not, unless
-// it stands on its list of programs that time no screen, with the reason.
+// it stands on its list of those that time no screen, with the reason (or of
+// those not converted yet).
 //
 // The benchmarks run as the shipped program does: debug lines off
 // (logAsTheProgram(); QT_LOGGING_RULES still wins). Only the main thread's
@@ -160,10 +161,12 @@ struct Step {
   std::function<bool()> done;
 };
 
-// The wall time and the longest event of one step.
+// The wall time and the longest event of one step; `ended` false when it
+// was not done within two minutes.
 struct StepTime {
   double ms = 0;
   double longestEventMs = 0;
+  bool ended = true;
 };
 
 // Runs `step` as one event, then the loop until it is quiet (and, if the
@@ -174,11 +177,13 @@ inline StepTime timeStep(const Step& step) {
   clock.start();
   asOneEvent(step.run);
   untilQuiet();
+  bool ended = true;
   if (step.done) {
-    while (!step.done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    while (!(ended = step.done()) && clock.elapsed() < 120'000)
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     untilQuiet();
   }
-  return {static_cast<double>(clock.nsecsElapsed()) / 1e6, LongestEvent::milliseconds()};
+  return {static_cast<double>(clock.nsecsElapsed()) / 1e6, LongestEvent::milliseconds(), ended};
 }
 
 inline void undoStep(const Step& step) {
@@ -211,6 +216,10 @@ void timeBesideFloor(State& state, const Step& screen, const Step& floor) {
     floorTotal.ms += bare.ms;
     floorTotal.longestEventMs = std::max(floorTotal.longestEventMs, bare.longestEventMs);
     state.ResumeTiming();
+    if (!step.ended || !bare.ended) {
+      state.SkipWithError("a step did not end");
+      break;
+    }
   }
   const double steps = std::max<double>(1, static_cast<double>(state.iterations()));
   state.counters["longest_event_ms"] = screenTotal.longestEventMs;
