@@ -27,9 +27,14 @@
 #include <QMouseEvent>
 #include <QImage>
 #include <QLinearGradient>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QTest>
+#include <QVBoxLayout>
 #include <QPainter>
 #include <QPolygonF>
+
+#include <memory>
 
 using namespace ravureda;
 
@@ -177,14 +182,6 @@ void BM_ImageEditorExport(benchmark::State& state) {
 }
 BENCHMARK(BM_ImageEditorExport)->Unit(benchmark::kMillisecond);
 
-void BM_EmojiSearch(benchmark::State& state) {
-  const EmojiCatalogue& catalogue = EmojiCatalogue::instance();
-  for (auto _ : state) {
-    const auto found = catalogue.search(QStringLiteral("face"));
-    benchmark::DoNotOptimize(found.data());
-  }
-}
-BENCHMARK(BM_EmojiSearch)->Unit(benchmark::kMicrosecond);
 
 // A free-style stroke of 1000 points drawn over the picture on the editing
 // canvas: each step is one pointer move and the frame it paints (the stroke
@@ -230,44 +227,50 @@ void BM_ImageEditorCanvasStrokeFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ImageEditorCanvasStrokeFrame)->Unit(benchmark::kMillisecond);
 
-// The emoji grid filtered by a search and painted: what a key press in the
-// picker's search field costs. Budget: 16 ms. The floor: a plain list in
-// icon mode given the same emojis.
+// The last key of a search typed into the sticker page's field ("fac" then
+// "e", and the same for "hand" and "heart" in turn): the catalogue searched
+// and the emoji grid filled and painted, until the event loop is quiet.
+// Budget: 16 ms. The floor: a bare field over a plain icon list of every
+// emoji, hiding those whose name does not hold the text, the same keys.
 void BM_EmojiGridFiltered(benchmark::State& state) {
   const EmojiCatalogue& catalogue = EmojiCatalogue::instance();
-  EmojiGridView grid;
-  grid.resize(640, 600);
-  grid.show();
-  const QString queries[] = {QStringLiteral("face"), QStringLiteral("hand"), QStringLiteral("heart")};
-  QList<QStringList> floorFound;
-  for (const QString& query : queries) {
-    QStringList found;
-    for (const EmojiEntry* entry : catalogue.search(query)) found.append(entry->emoji);
-    floorFound.append(found);
+  QWidget window;
+  window.resize(640, 900);
+  window.show();
+  auto* page = new StickerPage(&window);
+  page->show();
+  QWidget floorWindow;
+  auto* column = new QVBoxLayout(&floorWindow);
+  auto* floorField = new QLineEdit;
+  auto* floorList = new QListWidget;
+  floorList->setViewMode(QListView::IconMode);
+  floorList->setUniformItemSizes(true);
+  for (const EmojiEntry& entry : catalogue.entries()) {
+    auto* item = new QListWidgetItem(entry.emoji, floorList);
+    item->setData(Qt::UserRole, entry.name);
   }
-  QListWidget floor;
-  floor.setViewMode(QListView::IconMode);
-  floor.setUniformItemSizes(true);
-  floor.resize(640, 600);
-  floor.show();
+  column->addWidget(floorField);
+  column->addWidget(floorList);
+  QObject::connect(floorField, &QLineEdit::textChanged, floorList, [floorList](const QString& text) {
+    for (int i = 0; i < floorList->count(); ++i)
+      floorList->item(i)->setHidden(!floorList->item(i)->data(Qt::UserRole).toString().contains(text, Qt::CaseInsensitive));
+  });
+  floorWindow.resize(640, 900);
+  floorWindow.show();
   bench_support::untilQuiet();
-  int step = 0;
-  int floorStep = 0;
-  bench_support::timeBesideFloor(state,
-                                 {[&] {
-                                    QStringList found;
-                                    for (const EmojiEntry* entry : catalogue.search(queries[++step % 3]))
-                                      found.append(entry->emoji);
-                                    grid.setSections({{QString(), found, QString()}});
-                                  },
-                                  {},
-                                  {}},
-                                 {[&] {
-                                    floor.clear();
-                                    floor.addItems(floorFound[++floorStep % 3]);
-                                  },
-                                  {},
-                                  {}});
+  const QString queries[] = {QStringLiteral("face"), QStringLiteral("hand"), QStringLiteral("heart")};
+  // The query's first letters typed untimed, before each step.
+  const auto lastKey = [&queries](QLineEdit* field) {
+    auto step = std::make_shared<int>(0);
+    field->setText(queries[0].chopped(1));
+    return bench_support::Step{[field, &queries, step] { QTest::keyClicks(field, queries[*step % 3].right(1)); },
+                               [field, &queries, step] { field->setText(queries[++*step % 3].chopped(1)); },
+                               {}};
+  };
+  const bench_support::Step screen = lastKey(page->searchField());
+  const bench_support::Step floor = lastKey(floorField);
+  bench_support::untilQuiet();
+  bench_support::timeBesideFloor(state, screen, floor);
 }
 BENCHMARK(BM_EmojiGridFiltered)->Unit(benchmark::kMillisecond);
 
