@@ -1,19 +1,25 @@
 // The analytics screen's money chart at its largest: a year of days (366
 // keys) in three curved series, painted whole at 1000 x 300 as after every
-// pointer move over it, which must fit one 16 ms frame. Beside it, the floor:
-// the same three polylines drawn straight with the bare QPainter.
+// pointer move over it, from the move until the event loop is quiet, which
+// must fit one 16 ms frame. Beside it, in the same iterations, the floor: a
+// plain widget drawing the same three polylines straight with the bare
+// QPainter and a line under the pointer, the same moves.
 
+#include "bench/bench_floors.h"
+#include "bench/bench_quiet.h"
 #include "quelva/analytics/analytics.h"
 #include "quelva_ravureda/src/stores/views/widgets/financial_analytics_card.h"
 
 #include <QDate>
-#include <QImage>
+#include <QMouseEvent>
+#include <QWidget>
 #include <QPainter>
 #include <QPolygonF>
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -29,30 +35,50 @@ quelva::FinancialTimelineData analyticsBenchYear() {
   return data;
 }
 
+// The floor: a plain widget of the same size drawing the same three
+// polylines straight with the bare QPainter, and a line under the pointer.
+class FloorChart final : public QWidget {
+ public:
+  FloorChart() {
+    for (int line = 0; line < 3; ++line)
+      for (int day = 0; day < 366; ++day)
+        lines_[line].append(QPointF(60 + day * 930.0 / 365, 150 + 100 * std::sin(day / (7.0 + line))));
+    setMouseTracking(true);
+    resize(1000, 300);
+    show();
+  }
+
+ protected:
+  void mouseMoveEvent(QMouseEvent* event) override {
+    pointer_ = event->position().x();
+    update();
+  }
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (const QPolygonF& line : lines_) painter.drawPolyline(line);
+    painter.drawLine(QPointF(pointer_, 0), QPointF(pointer_, height()));
+  }
+
+ private:
+  QPolygonF lines_[3];
+  double pointer_ = 0;
+};
+
+// The pointer moved along the chart, a step of 7 pixels each frame.
+std::function<void()> pointerAlong(QWidget* chart) {
+  return [chart, step = 0]() mutable { bench_support::pointerMove(chart, QPoint(60 + (step++ * 7) % 930, 150)); };
+}
+
 void BM_FinancialChartPaint366Days(benchmark::State& state) {
   ravureda::FinancialChart chart(analyticsBenchYear());
   chart.resize(1000, 300);
-  QImage target(chart.size(), QImage::Format_ARGB32_Premultiplied);
-  for (auto _ : state) {
-    target.fill(Qt::transparent);
-    chart.render(&target);
-  }
+  chart.show();
+  FloorChart floor;
+  bench_support::untilQuiet();
+  bench_support::timeBesideFloor(state, {pointerAlong(&chart), {}, {}}, {pointerAlong(&floor), {}, {}});
   state.counters["points"] = 366 * 3;
 }
 BENCHMARK(BM_FinancialChartPaint366Days)->Unit(benchmark::kMillisecond);
-
-void BM_FinancialChartPaintFloor(benchmark::State& state) {
-  QImage target(1000, 300, QImage::Format_ARGB32_Premultiplied);
-  QPolygonF lines[3];
-  for (int line = 0; line < 3; ++line)
-    for (int day = 0; day < 366; ++day) lines[line].append(QPointF(60 + day * 930.0 / 365, 150 + 100 * std::sin(day / (7.0 + line))));
-  for (auto _ : state) {
-    target.fill(Qt::transparent);
-    QPainter painter(&target);
-    painter.setRenderHint(QPainter::Antialiasing);
-    for (const QPolygonF& line : lines) painter.drawPolyline(line);
-  }
-}
-BENCHMARK(BM_FinancialChartPaintFloor)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,10 +1,11 @@
 // The attachment strip's rebuild after a change of its caller's list, with
 // 200 chips of every kind, whose target is one frame (16 ms): the chips
 // brought to the new list (relabelled in place, or made anew from an empty
-// strip) and the event loop run until the strip is laid out and painted.
-// The floor beside them: 200 bare labels put into a row and shown the same
-// way.
+// strip) and the event loop run until it is quiet, the strip laid out and
+// painted. The floor beside them, in the same iterations: 200 bare labels
+// relabelled, or put into a row and shown, the same way.
 
+#include "bench/bench_quiet.h"
 #include "quelva_ravureda/src/tools/ai/attachments/attachment_presets.h"
 #include "quelva_ravureda/src/tools/ai/widgets/attachment_strip.h"
 
@@ -15,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -50,8 +52,6 @@ QList<quelva::Attachment> stripBenchAttachments(const QString& suffix) {
   return list;
 }
 
-void stripBenchSettle() { QApplication::processEvents(); }
-
 struct StripBenchScreen {
   StripBenchScreen() {
     window.resize(1400, 120);
@@ -63,10 +63,26 @@ struct StripBenchScreen {
     strip = new AttachmentStrip(std::move(options), std::move(services), &window);
     strip->setGeometry(0, 0, 1400, 60);
     strip->show();
-    stripBenchSettle();
+    floorWindow.resize(1400, 120);
+    floorWindow.show();
+    bench_support::untilQuiet();
+  }
+  // The floor: 200 bare labels in a row.
+  void buildFloor() {
+    floorRow = new QWidget(&floorWindow);
+    auto* layout = new QHBoxLayout(floorRow);
+    for (int i = 0; i < 200; ++i) layout->addWidget(new QLabel(QStringLiteral("Kaftan brodé %1").arg(i)));
+    floorRow->show();
+  }
+  void relabelFloor(const QString& suffix) {
+    int i = 0;
+    for (QLabel* label : floorRow->findChildren<QLabel*>())
+      label->setText(QStringLiteral("Kaftan brodé %1").arg(i++) + suffix);
   }
   QWidget window;
   AttachmentStrip* strip = nullptr;
+  QWidget floorWindow;
+  QWidget* floorRow = nullptr;
 };
 
 void BM_StripRelabelTwoHundredChips(benchmark::State& state) {
@@ -74,47 +90,26 @@ void BM_StripRelabelTwoHundredChips(benchmark::State& state) {
   const QList<quelva::Attachment> a = stripBenchAttachments(QStringLiteral(" a"));
   const QList<quelva::Attachment> b = stripBenchAttachments(QStringLiteral(" b"));
   bench.strip->setAttachments(a);
-  stripBenchSettle();
+  bench.buildFloor();
+  bench_support::untilQuiet();
   bool flip = false;
-  for (auto _ : state) {
-    bench.strip->setAttachments(flip ? a : b);
-    stripBenchSettle();
-    flip = !flip;
-  }
+  bool floorFlip = false;
+  bench_support::timeBesideFloor(
+      state, {[&] { bench.strip->setAttachments(flip ? a : b); }, [&] { flip = !flip; }, {}},
+      {[&] { bench.relabelFloor(floorFlip ? QStringLiteral(" a") : QStringLiteral(" b")); },
+       [&] { floorFlip = !floorFlip; },
+       {}});
 }
 
 void BM_StripBuildTwoHundredChips(benchmark::State& state) {
   StripBenchScreen bench;
   const QList<quelva::Attachment> list = stripBenchAttachments(QString());
-  for (auto _ : state) {
-    bench.strip->setAttachments(list);
-    stripBenchSettle();
-    state.PauseTiming();
-    bench.strip->setAttachments({});
-    stripBenchSettle();
-    state.ResumeTiming();
-  }
-}
-
-void BM_StripLabelsFloor(benchmark::State& state) {
-  QWidget window;
-  window.resize(1400, 120);
-  window.show();
-  for (auto _ : state) {
-    auto* row = new QWidget(&window);
-    auto* layout = new QHBoxLayout(row);
-    for (int i = 0; i < 200; ++i) layout->addWidget(new QLabel(QStringLiteral("Kaftan brodé %1").arg(i)));
-    row->show();
-    stripBenchSettle();
-    state.PauseTiming();
-    delete row;
-    stripBenchSettle();
-    state.ResumeTiming();
-  }
+  bench_support::timeBesideFloor(
+      state, {[&] { bench.strip->setAttachments(list); }, [&] { bench.strip->setAttachments({}); }, {}},
+      {[&] { bench.buildFloor(); }, [&] { delete std::exchange(bench.floorRow, nullptr); }, {}});
 }
 
 BENCHMARK(BM_StripRelabelTwoHundredChips)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StripBuildTwoHundredChips)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StripLabelsFloor)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,8 +4,9 @@
 // (16 ms). Measured from the holder applying the reply to the event loop
 // being quiet again, the list shown as in the dialog (in a scrolled column
 // 500 pixels wide); the reply itself is prepared beforehand, so the network
-// is not measured. The floor beside it is Qt's own list over a standard
-// item model, its 1,000 texts changed and repainted.
+// is not measured. The floor beside it, in the same iterations, is Qt's own
+// list over a standard item model, its 1,000 texts changed and repainted.
+#include "bench/bench_quiet.h"
 #include "quelva/core/quelva.h"
 #include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva/orders/order.h"
@@ -27,6 +28,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -110,28 +112,59 @@ struct BulkBenchScreen {
     area.setWidget(view);
     area.resize(500, 800);
     area.show();
-    QApplication::processEvents();
+    bench_support::untilQuiet();
   }
   Session session;
   QScrollArea area;
   ravureda::DispatchBulkView* view;
 };
 
-// From the run to the event loop being quiet again, the list repainted.
+// The floor: Qt's list over a standard item model of as many rows, shown
+// as in the dialog (a scrolled column 500 pixels wide); its step changes
+// every row's text, which repaints the list.
+struct FloorRows {
+  int rows = 0;
+  std::unique_ptr<QStandardItemModel> model;
+  std::unique_ptr<QScrollArea> area;
+
+  explicit FloorRows(int count) : rows(count) { build(); }
+  void build() {
+    area.reset();
+    model = std::make_unique<QStandardItemModel>();
+    for (int i = 0; i < rows; ++i) model->appendRow(new QStandardItem(QStringLiteral("Customer %1").arg(i)));
+    area = std::make_unique<QScrollArea>();
+    auto* list = new QListView;
+    list->setModel(model.get());
+    area->setWidgetResizable(true);
+    area->setWidget(list);
+    area->resize(500, 800);
+    area->show();
+  }
+  [[nodiscard]] bench_support::Step step() {
+    return {[this] {
+              for (int i = 0; i < rows; ++i) model->item(i)->setText(QStringLiteral("Sent - YAL-%1").arg(i));
+            },
+            [this] { build(); },
+            {}};
+  }
+};
+
+// From the reply handed to the dialog to the event loop being quiet again,
+// the list repainted; a new dialog for each step, made untimed.
 template <typename Session>
 void runBulkBench(benchmark::State& state) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto screen = std::make_unique<BulkBenchScreen<Session>>();
-    state.ResumeTiming();
-    const ravureda::DispatchBulkNotice notice = QCoro::waitFor(screen->session.sendOrders());
-    benchmark::DoNotOptimize(notice);
-    screen->area.viewport()->repaint();
-    QApplication::processEvents();
-    state.PauseTiming();
-    screen.reset();
-    state.ResumeTiming();
-  }
+  auto screen = std::make_unique<BulkBenchScreen<Session>>();
+  std::optional<QCoro::Task<ravureda::DispatchBulkNotice>> sending;
+  FloorRows floor(kBulkBenchRows);
+  bench_support::untilQuiet();
+  bench_support::timeBesideFloor(state,
+                                 {[&] { sending.emplace(screen->session.sendOrders()); },
+                                  [&] {
+                                    sending.reset();
+                                    screen = std::make_unique<BulkBenchScreen<Session>>();
+                                  },
+                                  [&] { return sending && sending->isReady(); }},
+                                 floor.step());
 }
 
 void BM_BulkRowsApplySendManyResult(benchmark::State& state) { runBulkBench<BenchBulkSession>(state); }
@@ -258,62 +291,40 @@ class CarrierBulkBenchSend final : public ravureda::CarrierBulkSend {
   quelva::DeliveryBulkSendApiResult reply_;
 };
 
-// The whole run (the checks and their redraw, then the reply), or from the
-// reply on only (`fromReply`): the frame the reply itself costs.
-void runCarrierBulkBench(benchmark::State& state, bool fromReply) {
+// The whole run (the checks and their redraw, then the reply), until the
+// event loop is quiet; its longest event is the frame the reply itself
+// costs. A new dialog for each step, made untimed.
+struct CarrierBulkBenchScreen {
+  CarrierBulkBenchSend send;
+  QScrollArea area;
+
+  CarrierBulkBenchScreen() {
+    area.setWidgetResizable(true);
+    area.setWidget(new ravureda::CarrierBulkView(send, {[](const ravureda::CarrierBulkSend&) { return QString(); }, {}, true, true}));
+    area.resize(600, 800);
+    area.show();
+    bench_support::untilQuiet();
+  }
+};
+
+void BM_CarrierBulkRowsRun(benchmark::State& state) {
   // The run's log lines are the carrier's record; their cost is not the
   // frame's, and a terminal would dominate it.
   QLoggingCategory::setFilterRules(QStringLiteral("*.info=false"));
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto send = std::make_unique<CarrierBulkBenchSend>();
-    if (fromReply) send->onReply = [&state] { state.ResumeTiming(); };
-    auto area = std::make_unique<QScrollArea>();
-    area->setWidgetResizable(true);
-    area->setWidget(new ravureda::CarrierBulkView(*send, {[](const ravureda::CarrierBulkSend&) { return QString(); }, {}, true, true}));
-    area->resize(600, 800);
-    area->show();
-    QApplication::processEvents();
-    if (!fromReply) state.ResumeTiming();
-    QCoro::waitFor(send->sendAll());
-    area->viewport()->repaint();
-    QApplication::processEvents();
-    state.PauseTiming();
-    area.reset();
-    send.reset();
-    state.ResumeTiming();
-  }
+  auto screen = std::make_unique<CarrierBulkBenchScreen>();
+  std::optional<QCoro::Task<void>> sending;
+  FloorRows floor(kCarrierBulkBenchRows);
+  bench_support::untilQuiet();
+  bench_support::timeBesideFloor(state,
+                                 {[&] { sending.emplace(screen->send.sendAll()); },
+                                  [&] {
+                                    sending.reset();
+                                    screen = std::make_unique<CarrierBulkBenchScreen>();
+                                  },
+                                  [&] { return sending && sending->isReady(); }},
+                                 floor.step());
+  bench_support::logAsTheProgram();
 }
-
-void BM_CarrierBulkRowsRun(benchmark::State& state) { runCarrierBulkBench(state, false); }
 BENCHMARK(BM_CarrierBulkRowsRun)->Unit(benchmark::kMillisecond);
-void BM_CarrierBulkRowsApplyReply(benchmark::State& state) { runCarrierBulkBench(state, true); }
-BENCHMARK(BM_CarrierBulkRowsApplyReply)->Unit(benchmark::kMillisecond);
-
-// The floor: Qt's list and item model, 1,000 texts changed, repainted.
-void BM_BulkRowsFloorStandardModel(benchmark::State& state) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto model = std::make_unique<QStandardItemModel>();
-    for (int i = 0; i < kBulkBenchRows; ++i) model->appendRow(new QStandardItem(QStringLiteral("Customer %1").arg(i)));
-    QScrollArea area;
-    auto* list = new QListView;
-    list->setModel(model.get());
-    area.setWidgetResizable(true);
-    area.setWidget(list);
-    area.resize(500, 800);
-    area.show();
-    QApplication::processEvents();
-    state.ResumeTiming();
-    for (int i = 0; i < kBulkBenchRows; ++i) model->item(i)->setText(QStringLiteral("Sent - YAL-%1").arg(i));
-    area.viewport()->repaint();
-    QApplication::processEvents();
-    state.PauseTiming();
-    delete area.takeWidget();
-    model.reset();
-    state.ResumeTiming();
-  }
-}
-BENCHMARK(BM_BulkRowsFloorStandardModel)->Unit(benchmark::kMillisecond);
 
 }  // namespace

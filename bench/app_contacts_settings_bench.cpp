@@ -1,8 +1,11 @@
 // The contacts settings page over a store with 500 contact methods: the page
 // built and shown until the event loop is quiet, and the rows drawn again
 // when the stores holder brings a changed store. Both must fit one 16 ms
-// frame. Beside them the floor: a QListWidget of the same 500 lines.
+// frame. Beside them, in the same iterations, the floor: a QListWidget of
+// the same 500 lines, made and shown, and its lines given the changed
+// store's.
 
+#include "bench/bench_quiet.h"
 #include "bench/settings_bench_stores.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/src/store_settings/sections/contacts_settings_view.h"
@@ -17,6 +20,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -56,27 +60,27 @@ ravureda::SettingsPageServices contactsBenchServices() {
   return ravureda::SettingsPageServices{&contactsBenchHolder().holder, nullptr, nullptr, {}};
 }
 
-// The route's page made, shown and laid out.
+// The route's page made, shown and laid out; the floor: the same 500 lines
+// in a plain list widget, made and shown.
 void BM_ContactsPageBuild500(benchmark::State& state) {
   contactsBenchServices();
-  QWidget window;
-  window.resize(1000, 800);
-  window.show();
-  QApplication::processEvents();
-  for (auto _ : state) {
-    auto* page = new ravureda::ContactsSettingsView(contactsBenchServices(), QStringLiteral("sto_atlas01"), &window);
-    page->resize(window.size());
-    page->show();
-    QApplication::processEvents();
-    state.PauseTiming();
-    delete page;
-    QApplication::processEvents();
-    state.ResumeTiming();
-  }
+  const quelva::Store store = contactsBenchStore(0);
+  const auto lines = [&store] {
+    QStringList shown;
+    for (const quelva::EmbaddedContact& contact : store.contacts) shown.append(contact.value);
+    return shown;
+  };
+  timeSettingsPageBesideList(
+      state,
+      [](QWidget* parent) {
+        return new ravureda::ContactsSettingsView(contactsBenchServices(), QStringLiteral("sto_atlas01"), parent);
+      },
+      lines);
 }
 BENCHMARK(BM_ContactsPageBuild500)->Unit(benchmark::kMillisecond);
 
-// A changed store from the holder: the rows drawn again.
+// A changed store from the holder: the rows drawn again; the floor's list
+// given the changed first line.
 void BM_ContactsPageStoreChanged500(benchmark::State& state) {
   SettingsBenchStores& bench = contactsBenchHolder();
   QWidget window;
@@ -84,38 +88,22 @@ void BM_ContactsPageStoreChanged500(benchmark::State& state) {
   auto* page = new ravureda::ContactsSettingsView(contactsBenchServices(), QStringLiteral("sto_atlas01"), &window);
   page->resize(window.size());
   window.show();
-  QApplication::processEvents();
-  int round = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    const quelva::Store next = contactsBenchStore(++round);
-    state.ResumeTiming();
-    bench.holder.add(ravureda::stores_event::Set{next});
-    while (bench.holder.isBusy()) QApplication::processEvents();
-    QApplication::processEvents();
-  }
+  QListWidget list;
+  for (const quelva::EmbaddedContact& contact : contactsBenchStore(0).contacts) list.addItem(contact.value);
+  list.resize(1000, 800);
+  list.show();
+  bench_support::untilQuiet();
+  int round = 1;
+  quelva::Store next = contactsBenchStore(round);
+  bench_support::timeBesideFloor(
+      state,
+      {[&] { bench.holder.add(ravureda::stores_event::Set{next}); }, {}, [&] { return !bench.holder.isBusy(); }},
+      {[&] {
+         for (int row = 0; row < list.count(); ++row) list.item(row)->setText(next.contacts.at(row).value);
+       },
+       [&] { next = contactsBenchStore(++round); },
+       {}});
 }
 BENCHMARK(BM_ContactsPageStoreChanged500)->Unit(benchmark::kMillisecond);
-
-// The floor: the same 500 lines in a plain list widget, made and shown.
-void BM_ContactsPageFloorListWidget500(benchmark::State& state) {
-  const quelva::Store store = contactsBenchStore(0);
-  QWidget window;
-  window.resize(1000, 800);
-  window.show();
-  QApplication::processEvents();
-  for (auto _ : state) {
-    auto* list = new QListWidget(&window);
-    for (const quelva::EmbaddedContact& contact : store.contacts) list->addItem(contact.value);
-    list->resize(window.size());
-    list->show();
-    QApplication::processEvents();
-    state.PauseTiming();
-    delete list;
-    QApplication::processEvents();
-    state.ResumeTiming();
-  }
-}
-BENCHMARK(BM_ContactsPageFloorListWidget500)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,15 +2,19 @@
 // fetched 1,000 pixels: the work between the click and the next paint (the
 // row, the selection, the "Add (N)" button) must fit one 16 ms frame. Each
 // click ticks or unticks the same row, so every one also turns the add
-// button on or off.
+// button on or off. Timed from the click on the row's place until the event
+// loop is quiet, beside the floor (bench_floors.h): a list widget of as many
+// checkable lines whose click ticks one and counts them on a button.
 
+#include "bench/bench_floors.h"
+#include "bench/bench_quiet.h"
 #include "quelva/integrations/pixel_integrations.h"
 #include "quelva_ravureda/src/integrations/dialogs/facebook_connection_card.h"
 #include "quelva_ravureda/src/integrations/dialogs/pixel_dialog_content.h"
 #include "quelva_ravureda/src/stores/views/dialogs/product_pixel_rows.h"
 
 #include <QApplication>
-#include <QMouseEvent>
+#include <QTest>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -70,20 +74,12 @@ void BM_FacebookPixelPickerTick(benchmark::State& state) {
   const QPoint at = rows->rowRect(id).center();
   if (!rows->viewport()->rect().contains(at)) throw std::runtime_error("the pixel row is not in view");
 
-  for (auto _ : state) {
-    QMouseEvent press(QEvent::MouseButtonPress, at, rows->viewport()->mapToGlobal(at), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(rows->viewport(), &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, rows->viewport()->mapToGlobal(at), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(rows->viewport(), &release);
-    QCoreApplication::processEvents();  // the row and the add button are laid out and painted
-  }
+  bench_support::timeTicksBesideFloor(state, rows->viewport(), at, kPickerBenchCount, kPickerBenchCount / 2, window.size());
   // An even number of rounds leaves the row as it was.
   if (rows->rows().recordById(id)->ticked || !picker->selection().isEmpty() || picker->addButton()->isEnabled())
     throw std::runtime_error("the clicks did not tick and untick the row");
   state.counters["pixels"] = kPickerBenchCount;
 }
-BENCHMARK(BM_FacebookPixelPickerTick)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_FacebookPixelPickerTick)->Unit(benchmark::kMillisecond)->Iterations(bench_support::quickSize(20, 2));
 
 }  // namespace

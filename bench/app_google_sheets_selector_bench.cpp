@@ -1,8 +1,9 @@
 // The spreadsheet selector fed a large linked account: 2,000 files, then 500
 // tabs of the chosen one, each list reset into its drop-down's model. Both
 // resets must fit one 16 ms frame. The floor fills two plain combo boxes with
-// the same names (QComboBox::addItems over their own item models). Each is
-// timed until the event loop is quiet, with its longest event.
+// the same names (QComboBox::addItems over their own item models), in the
+// same iterations. Each is timed until the event loop is quiet, with its
+// longest event.
 
 #include "quelva/core/quelva.h"
 #include "quelva_ravureda/src/integrations/google_sheets/google_sheet_file_and_tab_selector.h"
@@ -61,40 +62,36 @@ void BM_SheetsSelectorReset(benchmark::State& state) {
   bench_support::spinUntil([&] { return !selector->filesLoading(); });
   const QList<ravureda::GoogleSheetsFile> files = sheetsBenchFiles();
   const QList<quelva::GoogleSheetsTab> tabs = sheetsBenchTabs();
-  bench_support::timeUntilQuiet(
-      state,
-      [&] {
-        selector->showFiles(files);
-        selector->showTabs(tabs);
-      },
-      [&] {
-        selector->showFiles({});
-        selector->showTabs({});
-      });
+  QWidget floorWindow;
+  auto* fileBox = new QComboBox(&floorWindow);
+  auto* tabBox = new QComboBox(&floorWindow);
+  floorWindow.show();
+  QStringList fileNames;
+  for (const ravureda::GoogleSheetsFile& file : files) fileNames.append(file.name);
+  QStringList tabNames;
+  for (const quelva::GoogleSheetsTab& tab : tabs) tabNames.append(tab.title);
+  bench_support::untilQuiet();
+  bench_support::timeBesideFloor(state,
+                                 {[&] {
+                                    selector->showFiles(files);
+                                    selector->showTabs(tabs);
+                                  },
+                                  [&] {
+                                    selector->showFiles({});
+                                    selector->showTabs({});
+                                  },
+                                  {}},
+                                 {[&] {
+                                    fileBox->addItems(fileNames);
+                                    tabBox->addItems(tabNames);
+                                  },
+                                  [&] {
+                                    fileBox->clear();
+                                    tabBox->clear();
+                                  },
+                                  {}});
   if (selector->fileBox()->count() != 0) state.SkipWithError("the lists were not emptied");
 }
-BENCHMARK(BM_SheetsSelectorReset)->Unit(benchmark::kMillisecond)->Iterations(20);
-
-void BM_SheetsSelectorFloor(benchmark::State& state) {
-  QWidget window;
-  auto* fileBox = new QComboBox(&window);
-  auto* tabBox = new QComboBox(&window);
-  window.show();
-  QStringList fileNames;
-  for (const ravureda::GoogleSheetsFile& file : sheetsBenchFiles()) fileNames.append(file.name);
-  QStringList tabNames;
-  for (const quelva::GoogleSheetsTab& tab : sheetsBenchTabs()) tabNames.append(tab.title);
-  bench_support::timeUntilQuiet(
-      state,
-      [&] {
-        fileBox->addItems(fileNames);
-        tabBox->addItems(tabNames);
-      },
-      [&] {
-        fileBox->clear();
-        tabBox->clear();
-      });
-}
-BENCHMARK(BM_SheetsSelectorFloor)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SheetsSelectorReset)->Unit(benchmark::kMillisecond)->Iterations(bench_support::quickSize(20, 1));
 
 }  // namespace

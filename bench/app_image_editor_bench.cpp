@@ -7,8 +7,13 @@
 // A frame of the canvas while a 1000-point stroke is drawn, and the emoji
 // grid filtered and painted, each within 16 ms.
 // A layer drag step, which draws the strokes and layers again, has no budget.
-// The floor beside them is the bare toolkit drawing the same cached picture.
+// The canvas's steps are timed on the shown canvas until the event loop is
+// quiet, beside the floor in the same iterations: a plain widget drawing the
+// same cached picture with the bare toolkit (with the stroke so far as a
+// polyline), and for the grid a plain icon list given the same emojis.
 
+#include "bench/bench_floors.h"
+#include "bench/bench_quiet.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/image_editor/emoji_catalogue.h"
 #include "quelva_ravureda/src/image_editor/emoji_picker_page.h"
@@ -22,7 +27,14 @@
 #include <QMouseEvent>
 #include <QImage>
 #include <QLinearGradient>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <QVBoxLayout>
 #include <QPainter>
+#include <QPolygonF>
+
+#include <memory>
 
 using namespace ravureda;
 
@@ -88,55 +100,75 @@ QRectF imageEditorBenchTarget(QSize output) {
                 fitted);
 }
 
-// The editing view: its screen, where the picture lies on it, its renderer.
-struct ImageEditorBenchView {
-  explicit ImageEditorBenchView(const ImageDocument& document)
-      : screen(kImageEditorBenchScreen, QImage::Format_ARGB32_Premultiplied),
-        target(imageEditorBenchTarget(document.outputSize())) {}
-  void repaint(const ImageDocument& document) {
-    QPainter painter(&screen);
-    renderer.paint(painter, document, target);
-    painter.end();
-    benchmark::DoNotOptimize(screen.constBits());
+// The editing canvas over the bench's picture, shown at the screen's size,
+// and the floor beside it: a plain widget of the same size drawing the
+// same picture, already adjusted, with the bare toolkit (and the stroke
+// drawn so far, when there is one).
+struct ImageEditorBenchCanvas {
+  ImageEditorModel model{imageEditorBenchDocument()};
+  ImageEditorCanvas canvas{model};
+  SharedPicture cached;
+  QRectF target = imageEditorBenchTarget(model.document().outputSize());
+  QPolygonF stroke;
+  bench_support::FramePainter floor{kImageEditorBenchScreen, [this](QPainter& painter) {
+                                      painter.drawImage(target, *cached);
+                                      if (!stroke.isEmpty()) painter.drawPolyline(stroke);
+                                    }};
+
+  ImageEditorBenchCanvas() {
+    ImageRenderer renderer;
+    cached = renderer.adjustedBackground(model.document(), target.size().toSize());
+    canvas.resize(kImageEditorBenchScreen);
+    canvas.show();
+    bench_support::untilQuiet();
   }
-  QImage screen;
-  QRectF target;
-  ImageRenderer renderer;
+  [[nodiscard]] bench_support::Step floorRepaint() {
+    return {[this] { floor.update(); }, {}, {}};
+  }
 };
 
+// A repaint of the editing view while nothing changed: the adjusted
+// background from the cache.
 void BM_ImageEditorRepaintFromCache(benchmark::State& state) {
-  const ImageDocument document = imageEditorBenchDocument();
-  ImageEditorBenchView view(document);
-  view.repaint(document);
-  for (auto _ : state) view.repaint(document);
-  state.counters["background_renders"] = view.renderer.geometryRenders() + view.renderer.colourRenders();
+  ImageEditorBenchCanvas bench;
+  bench_support::timeBesideFloor(state, {[&] { bench.canvas.update(); }, {}, {}}, bench.floorRepaint());
 }
 BENCHMARK(BM_ImageEditorRepaintFromCache)->Unit(benchmark::kMillisecond);
 
+// A tune slider step: the brightness moved, the picture adjusted again at
+// the screen's size.
 void BM_ImageEditorTuneStep(benchmark::State& state) {
-  ImageDocument document = imageEditorBenchDocument();
-  ImageEditorBenchView view(document);
-  view.repaint(document);
+  ImageEditorBenchCanvas bench;
   int step = 0;
-  for (auto _ : state) {
-    document.adjustments.tune.brightness = (++step % 100) / 100.0 - 0.5;
-    view.repaint(document);
-  }
+  bench_support::timeBesideFloor(state,
+                                 {[&] {
+                                    TuneValues tune = bench.model.document().adjustments.tune;
+                                    tune.brightness = (++step % 100) / 100.0 - 0.5;
+                                    bench.model.setTune(tune);
+                                  },
+                                  {},
+                                  {}},
+                                 bench.floorRepaint());
 }
 BENCHMARK(BM_ImageEditorTuneStep)->Unit(benchmark::kMillisecond);
 
 // A drag step of one layer: the background comes from the cache, the strokes
 // and layers are drawn again (no budget set; it shows what a drag costs).
 void BM_ImageEditorLayerDragStep(benchmark::State& state) {
-  ImageDocument document = imageEditorBenchDocument();
-  ImageEditorBenchView view(document);
-  view.repaint(document);
+  ImageEditorBenchCanvas bench;
+  const EditorLayer layer = bench.model.document().layers.front();
+  bench.model.beginLayerTransform();
   int step = 0;
-  for (auto _ : state) {
-    document.layers.front().transform.position.rx() = 100 + (++step % 200);
-    ++document.revision;
-    view.repaint(document);
-  }
+  bench_support::timeBesideFloor(state,
+                                 {[&] {
+                                    LayerTransform moved = layer.transform;
+                                    moved.position.rx() = 100 + (++step % 200);
+                                    bench.model.transformLayer(layer.id, moved);
+                                  },
+                                  {},
+                                  {}},
+                                 bench.floorRepaint());
+  bench.model.endLayerTransform();
 }
 BENCHMARK(BM_ImageEditorLayerDragStep)->Unit(benchmark::kMillisecond);
 
@@ -150,83 +182,96 @@ void BM_ImageEditorExport(benchmark::State& state) {
 }
 BENCHMARK(BM_ImageEditorExport)->Unit(benchmark::kMillisecond);
 
-void BM_EmojiSearch(benchmark::State& state) {
-  const EmojiCatalogue& catalogue = EmojiCatalogue::instance();
-  for (auto _ : state) {
-    const auto found = catalogue.search(QStringLiteral("face"));
-    benchmark::DoNotOptimize(found.data());
-  }
-}
-BENCHMARK(BM_EmojiSearch)->Unit(benchmark::kMicrosecond);
 
 // A free-style stroke of 1000 points drawn over the picture on the editing
 // canvas: each step is one pointer move and the frame it paints (the stroke
-// so far over the cached picture, strokes and layers). Budget: 16 ms a frame.
+// so far over the cached picture, strokes and layers). Budget: 16 ms a
+// frame. The floor's step adds the point to its polyline over the picture.
 void BM_ImageEditorCanvasStrokeFrame(benchmark::State& state) {
-  ImageEditorModel model(imageEditorBenchDocument());
-  ImageEditorCanvas canvas(model);
-  canvas.resize(kImageEditorBenchScreen);
+  ImageEditorBenchCanvas bench;
+  ImageEditorCanvas& canvas = bench.canvas;
   canvas.setMode(ImageEditorCanvas::Mode::paint);
   canvas.setPaintTool(PaintTool::freeStyle);
-  QImage frame(kImageEditorBenchScreen, QImage::Format_ARGB32_Premultiplied);
   const auto send = [&](QEvent::Type type, QPointF at) {
-    QMouseEvent event(type, at, at, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+    QMouseEvent event(type, at, canvas.mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
                       type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&canvas, &event);
   };
-  canvas.render(&frame);
+  const auto pointOf = [](int point) { return QPointF(300 + (point % 800), 200 + (point * 7) % 500); };
+  bench_support::untilQuiet();
   int point = 0;
+  int floorPoint = 0;
   send(QEvent::MouseButtonPress, {300, 200});
-  for (auto _ : state) {
-    if (++point == 1000) {
-      // A new stroke once this one has its 1000 points; the stroke's step is not timed.
-      state.PauseTiming();
-      send(QEvent::MouseButtonRelease, {300, 200});
-      model.undo();
-      send(QEvent::MouseButtonPress, {300, 200});
-      point = 1;
-      state.ResumeTiming();
-    }
-    send(QEvent::MouseMove, QPointF(300 + (point % 800), 200 + (point * 7) % 500));
-    canvas.render(&frame);
-    benchmark::DoNotOptimize(frame.constBits());
-  }
+  bench_support::timeBesideFloor(state,
+                                 {[&] { send(QEvent::MouseMove, pointOf(++point)); },
+                                  [&] {
+                                    if (point < 999) return;
+                                    // A new stroke once this one has its 1000 points.
+                                    send(QEvent::MouseButtonRelease, {300, 200});
+                                    bench.model.undo();
+                                    send(QEvent::MouseButtonPress, {300, 200});
+                                    point = 0;
+                                  },
+                                  {}},
+                                 {[&] {
+                                    bench.stroke.append(pointOf(++floorPoint));
+                                    bench.floor.update();
+                                  },
+                                  [&] {
+                                    if (floorPoint < 999) return;
+                                    bench.stroke.clear();
+                                    floorPoint = 0;
+                                  },
+                                  {}});
+  send(QEvent::MouseButtonRelease, {300, 200});
 }
 BENCHMARK(BM_ImageEditorCanvasStrokeFrame)->Unit(benchmark::kMillisecond);
 
-// The emoji grid filtered by a search and painted: what a key press in the
-// picker's search field costs. Budget: 16 ms.
+// The last key of a search typed into the sticker page's field ("fac" then
+// "e", and the same for "hand" and "heart" in turn): the catalogue searched
+// and the emoji grid filled and painted, until the event loop is quiet.
+// Budget: 16 ms. The floor: a bare field over a plain icon list of every
+// emoji, hiding those whose name does not hold the text, the same keys.
 void BM_EmojiGridFiltered(benchmark::State& state) {
   const EmojiCatalogue& catalogue = EmojiCatalogue::instance();
-  EmojiGridView grid;
-  grid.resize(640, 600);
-  QImage frame(grid.size(), QImage::Format_ARGB32_Premultiplied);
-  const QString queries[] = {QStringLiteral("face"), QStringLiteral("hand"), QStringLiteral("heart")};
-  int step = 0;
-  for (auto _ : state) {
-    QStringList found;
-    for (const EmojiEntry* entry : catalogue.search(queries[++step % 3])) found.append(entry->emoji);
-    grid.setSections({{QString(), found, QString()}});
-    grid.render(&frame);
-    benchmark::DoNotOptimize(frame.constBits());
+  QWidget window;
+  window.resize(640, 900);
+  window.show();
+  auto* page = new StickerPage(&window);
+  page->show();
+  QWidget floorWindow;
+  auto* column = new QVBoxLayout(&floorWindow);
+  auto* floorField = new QLineEdit;
+  auto* floorList = new QListWidget;
+  floorList->setViewMode(QListView::IconMode);
+  floorList->setUniformItemSizes(true);
+  for (const EmojiEntry& entry : catalogue.entries()) {
+    auto* item = new QListWidgetItem(entry.emoji, floorList);
+    item->setData(Qt::UserRole, entry.name);
   }
+  column->addWidget(floorField);
+  column->addWidget(floorList);
+  QObject::connect(floorField, &QLineEdit::textChanged, floorList, [floorList](const QString& text) {
+    for (int i = 0; i < floorList->count(); ++i)
+      floorList->item(i)->setHidden(!floorList->item(i)->data(Qt::UserRole).toString().contains(text, Qt::CaseInsensitive));
+  });
+  floorWindow.resize(640, 900);
+  floorWindow.show();
+  bench_support::untilQuiet();
+  const QString queries[] = {QStringLiteral("face"), QStringLiteral("hand"), QStringLiteral("heart")};
+  // The query's first letters typed untimed, before each step.
+  const auto lastKey = [&queries](QLineEdit* field) {
+    auto step = std::make_shared<int>(0);
+    field->setText(queries[0].chopped(1));
+    return bench_support::Step{[field, &queries, step] { QTest::keyClicks(field, queries[*step % 3].right(1)); },
+                               [field, &queries, step] { field->setText(queries[++*step % 3].chopped(1)); },
+                               {}};
+  };
+  const bench_support::Step screen = lastKey(page->searchField());
+  const bench_support::Step floor = lastKey(floorField);
+  bench_support::untilQuiet();
+  bench_support::timeBesideFloor(state, screen, floor);
 }
 BENCHMARK(BM_EmojiGridFiltered)->Unit(benchmark::kMillisecond);
-
-// Floor: the toolkit drawing an already adjusted picture of the same size.
-void BM_QtDrawCachedPictureFloor(benchmark::State& state) {
-  const ImageDocument document = imageEditorBenchDocument();
-  ImageRenderer renderer;
-  const QRectF target = imageEditorBenchTarget(document.outputSize());
-  const SharedPicture cached = renderer.adjustedBackground(document, target.size().toSize());
-  QImage screen(kImageEditorBenchScreen, QImage::Format_ARGB32_Premultiplied);
-  for (auto _ : state) {
-    QPainter painter(&screen);
-    painter.drawImage(target, *cached);
-    painter.end();
-    benchmark::DoNotOptimize(screen.constBits());
-  }
-}
-BENCHMARK(BM_QtDrawCachedPictureFloor)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,9 +3,11 @@
 // built from an empty list, laid out and drawn (as when a page or a reload
 // comes), drawn anew in another language, and drawn again after a change
 // that leaves the generations as they were (every second's tick while a
-// start runs). Goal: under one 16 ms frame. The floor beside it: 503 bare
-// labels in a column, laid out and drawn the same way.
+// start runs), each until the event loop is quiet. Goal: under one 16 ms
+// frame. The floor beside each, in the same iterations: 503 bare labels in
+// a scrolled column, made, given other texts or repainted, the same way.
 
+#include "bench/bench_quiet.h"
 #include "quelva/actions/actions.h"
 #include "quelva/configs/app_config.h"
 #include "quelva/files/file_service.h"
@@ -142,88 +144,90 @@ LandingHistoryBench* readyLandingHistoryBench(benchmark::State& state) {
   return nullptr;
 }
 
+// The floor: as many bare labels in a scrolled column of a window of the
+// same size.
+struct FloorLabels {
+  QWidget host;
+  QScrollArea* scroll = new QScrollArea(&host);
+  QWidget* list = nullptr;
+
+  FloorLabels() {
+    host.resize(700, 800);
+    auto* outer = new QVBoxLayout(&host);
+    scroll->setWidgetResizable(true);
+    outer->addWidget(scroll);
+    host.show();
+  }
+  void build() {
+    list = new QWidget;
+    auto* rows = new QVBoxLayout(list);
+    for (int i = 0; i < kLandingHistoryBenchGenerations + kLandingHistoryBenchTasks; ++i)
+      rows->addWidget(new QLabel(QStringLiteral("Summer landing page %1").arg(i), list));
+    scroll->setWidget(list);
+  }
+  void empty() { delete scroll->takeWidget(); }
+  void translate(bool arabic) {
+    int i = 0;
+    for (QLabel* label : list->findChildren<QLabel*>())
+      label->setText((arabic ? QStringLiteral("صفحة هبوط صيفية %1") : QStringLiteral("Summer landing page %1")).arg(i++));
+  }
+};
+
 // The list built from nothing: the rows of every task and generation put
-// into an emptied list (outside the timing), laid out and drawn.
+// into an emptied list (outside the timing), until it is laid out and
+// drawn; the floor's labels made and shown.
 void BM_LandingImageHistoryBuild(benchmark::State& state) {
   LandingHistoryBench* ready = readyLandingHistoryBench(state);
   if (!ready) return;
-  LandingHistoryBench& bench = *ready;
-  ImageLandingPageGenView& view = *bench.view;
-  for (auto _ : state) {
-    state.PauseTiming();
-    view.historyRows()->show({});
-    state.ResumeTiming();
-    emit view.history().stateChanged();
-    view.historyList()->doItemsLayout();
-    bench.window->layout()->activate();
-    QPixmap frame = view.historyCard()->grab();
-    benchmark::DoNotOptimize(frame);
-  }
+  ImageLandingPageGenView& view = *ready->view;
+  FloorLabels floor;
+  view.historyRows()->show({});
+  bench_support::untilQuiet();
+  bench_support::timeBesideFloor(state,
+                                 {[&] { emit view.history().stateChanged(); }, [&] { view.historyRows()->show({}); }, {}},
+                                 {[&] { floor.build(); }, [&] { floor.empty(); }, {}});
+  emit view.history().stateChanged();
+  bench_support::untilQuiet();
   state.counters["cards"] = double(view.historyRows()->rowCount());
 }
 BENCHMARK(BM_LandingImageHistoryBuild)->Unit(benchmark::kMillisecond);
 
-// Every card drawn in another language: the language changes between two
-// drawings (outside the timing), so no card reads the same.
+// Every card drawn in another language, each step switching it; the
+// floor's labels given the other language's texts.
 void BM_LandingImageHistoryLanguage(benchmark::State& state) {
   LandingHistoryBench* ready = readyLandingHistoryBench(state);
   if (!ready) return;
-  LandingHistoryBench& bench = *ready;
-  ImageLandingPageGenView& view = *bench.view;
+  ImageLandingPageGenView& view = *ready->view;
+  FloorLabels floor;
+  floor.build();
+  bench_support::untilQuiet();
   bool arabic = false;
-  for (auto _ : state) {
-    state.PauseTiming();
-    arabic = !arabic;
-    // The switch draws the list in the new language; the list is then
-    // drawn back in the old one, which is timed.
-    QCoro::waitFor(LocaleSettings::instance().setLocale(arabic ? AppLocale::ar : AppLocale::en));
-    const AppLocale back = arabic ? AppLocale::en : AppLocale::ar;
-    state.ResumeTiming();
-    QCoro::waitFor(LocaleSettings::instance().setLocale(back));
-    bench.window->layout()->activate();
-    QPixmap frame = view.historyCard()->grab();
-    benchmark::DoNotOptimize(frame);
-  }
+  bool floorArabic = false;
+  bench_support::timeBesideFloor(
+      state,
+      {[&] { QCoro::waitFor(LocaleSettings::instance().setLocale(arabic ? AppLocale::en : AppLocale::ar)); },
+       [&] { arabic = !arabic; },
+       {}},
+      {[&] { floor.translate(!floorArabic); }, [&] { floorArabic = !floorArabic; }, {}});
   QCoro::waitFor(LocaleSettings::instance().setLocale(AppLocale::en));
+  bench_support::untilQuiet();
   state.counters["cards"] = double(view.visibleGenerations().size() + view.bloc().state().tasks.size());
 }
 BENCHMARK(BM_LandingImageHistoryLanguage)->Unit(benchmark::kMillisecond);
 
 // A change that leaves the generations as they were (the second's tick of
 // a start, a next page's wait): no row changes, the cards in view are
-// painted again.
+// painted again; the floor's column repainted.
 void BM_LandingImageHistoryRedraw(benchmark::State& state) {
   LandingHistoryBench* ready = readyLandingHistoryBench(state);
   if (!ready) return;
-  LandingHistoryBench& bench = *ready;
-  ImageLandingPageGenView& view = *bench.view;
-  for (auto _ : state) {
-    emit view.history().stateChanged();
-    bench.window->layout()->activate();
-    QPixmap frame = view.historyCard()->grab();
-    benchmark::DoNotOptimize(frame);
-  }
+  ImageLandingPageGenView& view = *ready->view;
+  FloorLabels floor;
+  floor.build();
+  bench_support::untilQuiet();
+  bench_support::timeBesideFloor(state, {[&] { emit view.history().stateChanged(); }, {}, {}},
+                                 {[&] { floor.list->update(); }, {}, {}});
 }
 BENCHMARK(BM_LandingImageHistoryRedraw)->Unit(benchmark::kMillisecond);
-
-void BM_LandingImageHistoryBareLabels(benchmark::State& state) {
-  for (auto _ : state) {
-    QWidget host;
-    host.resize(700, 800);
-    auto* outer = new QVBoxLayout(&host);
-    auto* scroll = new QScrollArea(&host);
-    scroll->setWidgetResizable(true);
-    auto* list = new QWidget;
-    auto* rows = new QVBoxLayout(list);
-    for (int i = 0; i < kLandingHistoryBenchGenerations + kLandingHistoryBenchTasks; ++i)
-      rows->addWidget(new QLabel(QStringLiteral("Summer landing page %1").arg(i), list));
-    scroll->setWidget(list);
-    outer->addWidget(scroll);
-    host.layout()->activate();
-    QPixmap frame = host.grab();
-    benchmark::DoNotOptimize(frame);
-  }
-}
-BENCHMARK(BM_LandingImageHistoryBareLabels)->Unit(benchmark::kMillisecond);
 
 }  // namespace

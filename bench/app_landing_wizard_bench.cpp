@@ -1,10 +1,11 @@
 // The landing-page wizard's platform-template step over a store with 200
 // templates: the step built from its loaded list (the resource view and one
-// card per template in the width's columns), laid out and drawn once in a
-// window 1400 wide, as it happens each time the step is shown. Goal: under
-// one 16 ms frame. The floor beside it: 200 bare labels in a grid layout,
-// laid out and drawn the same way.
+// card per template in the width's columns) and shown in a window 1400
+// wide, as it happens each time the step is shown, until the event loop is
+// quiet. Goal: under one 16 ms frame. The floor beside it, in the same
+// iterations: 200 bare labels in a grid layout, shown the same way.
 
+#include "bench/bench_quiet.h"
 #include "quelva/core/http_client.h"
 #include "quelva/product_landing_page_templates/product_landing_page_template_repository.h"
 #include "quelva_ravureda/src/core/resource/product_landing_page_template_resource_controller.h"
@@ -83,33 +84,31 @@ void BM_LandingWizardApiTemplateStep(benchmark::State& state) {
       return;
     }
   }
-  for (auto _ : state) {
-    QWidget host;
-    host.resize(1400, 900);
-    auto* column = new QVBoxLayout(&host);
-    auto* step = new WizardApiTemplateGrid(bench.controller.get(), std::nullopt,
-                                           [](quelva::ProductLandingPageTemplate) {}, &host);
-    column->addWidget(step);
-    host.layout()->activate();
-    QPixmap frame = host.grab();
-    benchmark::DoNotOptimize(frame);
-    benchmark::DoNotOptimize(step->cards().size());
-  }
+  std::unique_ptr<QWidget> host;
+  std::unique_ptr<QWidget> floorHost;
+  bench_support::timeBesideFloor(
+      state,
+      {[&] {
+         host = std::make_unique<QWidget>();
+         host->resize(1400, 900);
+         auto* column = new QVBoxLayout(host.get());
+         column->addWidget(new WizardApiTemplateGrid(bench.controller.get(), std::nullopt,
+                                                     [](quelva::ProductLandingPageTemplate) {}, host.get()));
+         host->show();
+       },
+       [&] { host.reset(); },
+       {}},
+      {[&] {
+         floorHost = std::make_unique<QWidget>();
+         floorHost->resize(1400, 900);
+         auto* grid = new QGridLayout(floorHost.get());
+         for (int i = 0; i < kWizardBenchTemplates; ++i)
+           grid->addWidget(new QLabel(QStringLiteral("Template %1").arg(i), floorHost.get()), i / 5, i % 5);
+         floorHost->show();
+       },
+       [&] { floorHost.reset(); },
+       {}});
 }
 BENCHMARK(BM_LandingWizardApiTemplateStep)->Unit(benchmark::kMillisecond);
-
-void BM_LandingWizardBareLabelGrid(benchmark::State& state) {
-  for (auto _ : state) {
-    QWidget host;
-    host.resize(1400, 900);
-    auto* grid = new QGridLayout(&host);
-    for (int i = 0; i < kWizardBenchTemplates; ++i)
-      grid->addWidget(new QLabel(QStringLiteral("Template %1").arg(i), &host), i / 5, i % 5);
-    host.layout()->activate();
-    QPixmap frame = host.grab();
-    benchmark::DoNotOptimize(frame);
-  }
-}
-BENCHMARK(BM_LandingWizardBareLabelGrid)->Unit(benchmark::kMillisecond);
 
 }  // namespace

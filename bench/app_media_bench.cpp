@@ -26,6 +26,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
+
 namespace {
 
 quelva::FileObject mediaBenchObject(const QString& path) {
@@ -75,30 +77,10 @@ void setUpGridView(QListView& view) {
   bench_support::untilQuiet();
 }
 
-// Repaints the whole grid and turns the loop until it is quiet.
-void timeGridRepaints(benchmark::State& state, QListView& view) {
-  bench_support::LongestEvent::reset();
-  for (auto _ : state) {
-    view.viewport()->update();
-    bench_support::untilQuiet();
-  }
-  state.counters["longest_event_ms"] = bench_support::LongestEvent::milliseconds();
+// A repaint of the whole grid asked for.
+std::function<void()> gridRepaint(QListView& view) {
+  return [&view] { view.viewport()->update(); };
 }
-
-void BM_MediaTilesWithFullSelection(benchmark::State& state) {
-  const MediaGridBench grid;
-  ravureda::RecordListModel<quelva::FileObject> model([](const quelva::FileObject& f) { return f.path; });
-  model.setRecords(grid.files);
-  ravureda::MediaItemDelegate delegate(ravureda::MediaItemDelegate::Layout::grid);
-  delegate.setSelection(grid.selected);
-  QListView view;
-  delegate.installOn(&view);
-  delegate.setTileSize(120);
-  view.setModel(&model);
-  setUpGridView(view);
-  timeGridRepaints(state, view);
-}
-BENCHMARK(BM_MediaTilesWithFullSelection)->Unit(benchmark::kMillisecond);
 
 // The same tile drawn straight by a plain delegate.
 class FloorTileDelegate final : public QStyledItemDelegate {
@@ -148,17 +130,28 @@ class FloorTileDelegate final : public QStyledItemDelegate {
   QHash<QString, int> placeOf_;
 };
 
-void BM_MediaTilesFloorQtIconList(benchmark::State& state) {
+void BM_MediaTilesWithFullSelection(benchmark::State& state) {
   const MediaGridBench grid;
-  QStandardItemModel model;
-  for (const quelva::FileObject& file : grid.files) model.appendRow(new QStandardItem(file.path));
-  FloorTileDelegate delegate(grid.selected);
+  ravureda::RecordListModel<quelva::FileObject> model([](const quelva::FileObject& f) { return f.path; });
+  model.setRecords(grid.files);
+  ravureda::MediaItemDelegate delegate(ravureda::MediaItemDelegate::Layout::grid);
+  delegate.setSelection(grid.selected);
   QListView view;
-  view.setItemDelegate(&delegate);
+  delegate.installOn(&view);
+  delegate.setTileSize(120);
   view.setModel(&model);
   setUpGridView(view);
-  timeGridRepaints(state, view);
+  // The floor: Qt's own icon list over the same paths, its plain delegate
+  // painting the same tile.
+  QStandardItemModel floorModel;
+  for (const quelva::FileObject& file : grid.files) floorModel.appendRow(new QStandardItem(file.path));
+  FloorTileDelegate floorDelegate(grid.selected);
+  QListView floorView;
+  floorView.setItemDelegate(&floorDelegate);
+  floorView.setModel(&floorModel);
+  setUpGridView(floorView);
+  bench_support::timeBesideFloor(state, {gridRepaint(view), {}, {}}, {gridRepaint(floorView), {}, {}});
 }
-BENCHMARK(BM_MediaTilesFloorQtIconList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MediaTilesWithFullSelection)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,8 +1,12 @@
 // One pixel added to the Meta pixel settings form of a store with 2,000
 // pixels: the work between the dialog's confirmation and the next paint
-// must fit one 16 ms frame. Each round adds a pixel at the end of the list
-// and, untimed, removes it again.
+// must fit one 16 ms frame, until the event loop is quiet. Each round adds a
+// pixel at the end of the list and, untimed, removes it again. The floor
+// beside it, in the same iterations: a scrolled column of 2,000 plain labels
+// given one more at its end.
 
+#include "bench/bench_floors.h"
+#include "bench/bench_quiet.h"
 #include "quelva/integrations/pixel_integrations.h"
 #include "quelva_ravureda/src/integrations/dialogs/pixel_dialog_content.h"
 
@@ -39,18 +43,20 @@ void BM_PixelSettingsAddOne(benchmark::State& state) {
   QCoreApplication::processEvents();
   if (form->pixels().size() != kPixelSettingsBenchCount) throw std::runtime_error("the form did not take the pixels");
 
-  for (auto _ : state) {
-    form->savePixel({QStringLiteral("New pixel"), QStringLiteral("999000111222333"), QString()}, std::nullopt);
-    QCoreApplication::processEvents();  // the new card is laid out and the form painted
-    state.PauseTiming();
-    form->removePixel(int(form->pixels().size()) - 1);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-    state.ResumeTiming();
-  }
+  bench_support::FloorLabelColumn floor(kPixelSettingsBenchCount, window.size());
+  bench_support::untilQuiet();
+  bench_support::timeBesideFloor(
+      state,
+      {[&] { form->savePixel({QStringLiteral("New pixel"), QStringLiteral("999000111222333"), QString()}, std::nullopt); },
+       [&] {
+         form->removePixel(int(form->pixels().size()) - 1);
+         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+       },
+       {}},
+      {[&] { floor.addOne(); }, [&] { floor.removeLast(); }, {}});
   if (form->pixels().size() != kPixelSettingsBenchCount) throw std::runtime_error("the rounds did not add and remove");
   state.counters["pixels"] = kPixelSettingsBenchCount;
 }
-BENCHMARK(BM_PixelSettingsAddOne)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_PixelSettingsAddOne)->Unit(benchmark::kMillisecond)->Iterations(bench_support::quickSize(20, 1));
 
 }  // namespace

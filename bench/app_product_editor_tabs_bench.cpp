@@ -4,13 +4,18 @@
 // quiet, the chips it left out deleted. Target: under 16 ms. Three paths:
 // a change of tab (the chips selected in place), a page renamed elsewhere
 // (its chip alone built again) and the editor opened again (every chip
-// built into an empty row).
+// built into an empty row). Beside each, in the same iterations, the floor:
+// a row of 202 plain checkable buttons, one checked, one renamed, or all
+// made and shown.
 
+#include "bench/bench_quiet.h"
 #include "quelva_ravureda/src/stores/views/product/product_editor_landing_pages.h"
 #include "quelva_ravureda/src/widgets/tab_chip.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QHBoxLayout>
+#include <QToolButton>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
@@ -35,15 +40,12 @@ struct TabsBenchHeader {
     row->resize(1400, 60);
     host.show();
   }
-  // The row brought up to date, then the loop run until it is quiet, as
-  // after a tap: new chips polished, the row laid out and painted, the last
-  // build's chips deleted.
+  // The row brought up to date, as after a tap, the last build's chips
+  // deleted; the loop then runs until it is quiet: new chips polished, the
+  // row laid out and painted.
   void rebuild() {
     buildProductEditorTabs(*row, pages, &host);
-    QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-    benchmark::DoNotOptimize(row->chips().size());
   }
 
   ProductLandingPagesServices services;
@@ -52,44 +54,95 @@ struct TabsBenchHeader {
   TabChipRow* row = nullptr;
 };
 
+// The floor: a row of as many plain checkable buttons ("Product Details",
+// a button a page, "New Page") in a window of the same size.
+struct FloorTabs {
+  QWidget host;
+  QWidget* row = nullptr;
+  QList<QToolButton*> buttons;
+  int checked = 0;
+
+  FloorTabs() {
+    host.resize(1400, 60);
+    build();
+    host.show();
+  }
+  void build() {
+    row = new QWidget(&host);
+    row->resize(1400, 60);
+    auto* line = new QHBoxLayout(row);
+    buttons.clear();
+    for (int i = 0; i < kTabsBenchPages + 2; ++i) {
+      auto* button = new QToolButton;
+      button->setCheckable(true);
+      button->setText(QStringLiteral("Landing page %1").arg(i));
+      line->addWidget(button);
+      buttons.append(button);
+    }
+    row->show();
+  }
+  void check(int index) {
+    buttons[checked]->setChecked(false);
+    checked = index;
+    buttons[checked]->setChecked(true);
+  }
+};
+
+// A tab chosen: the chips selected in place.
 void BM_ProductEditorTabRow(benchmark::State& state) {
   TabsBenchHeader header;
+  FloorTabs floor;
+  header.rebuild();
+  bench_support::untilQuiet();
   int selected = 0;
-  for (auto _ : state) {
-    header.pages.showPage(QStringLiteral("lpg_%1").arg(selected++ % kTabsBenchPages));
-    header.rebuild();
-  }
+  int floorSelected = 0;
+  bench_support::timeBesideFloor(state,
+                                 {[&] {
+                                    header.pages.showPage(QStringLiteral("lpg_%1").arg(selected++ % kTabsBenchPages));
+                                    header.rebuild();
+                                  },
+                                  {},
+                                  {}},
+                                 {[&] { floor.check(1 + floorSelected++ % kTabsBenchPages); }, {}, {}});
 }
 BENCHMARK(BM_ProductEditorTabRow)->Unit(benchmark::kMillisecond);
 
+// A page renamed elsewhere: its chip alone built again; the floor's button
+// renamed.
 void BM_ProductEditorTabRowBuiltAnew(benchmark::State& state) {
   TabsBenchHeader header;
+  FloorTabs floor;
+  header.rebuild();
+  bench_support::untilQuiet();
   int renamed = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    // A page renamed elsewhere: the row no longer reads as it did.
+  const auto rename = [&] {
+    // The row no longer reads as it did.
     quelva::ProductLandingPage page = *header.pages.page(QStringLiteral("lpg_0"));
     page.name = QStringLiteral("Landing page 0 (%1)").arg(renamed++);
     header.pages.pageCreated(page);
-    state.ResumeTiming();
-    header.rebuild();
-  }
+  };
+  rename();
+  bench_support::timeBesideFloor(
+      state, {[&] { header.rebuild(); }, rename, {}},
+      {[&] { floor.buttons[1]->setText(QStringLiteral("Landing page 0 (%1)").arg(renamed)); }, {}, {}});
 }
 BENCHMARK(BM_ProductEditorTabRowBuiltAnew)->Unit(benchmark::kMillisecond);
 
+// The editor opened again: every chip built into an empty row, shown; the
+// floor's row of buttons made and shown.
 void BM_ProductEditorTabRowFirstBuild(benchmark::State& state) {
   TabsBenchHeader header;
-  for (auto _ : state) {
-    state.PauseTiming();
-    // The editor opened again: an empty row, shown.
+  FloorTabs floor;
+  const auto emptyRow = [&] {
     delete header.row;
     header.row = new TabChipRow(&header.host);
     header.row->resize(1400, 60);
     header.row->show();
-    QCoreApplication::processEvents();
-    state.ResumeTiming();
-    header.rebuild();
-  }
+  };
+  delete floor.row;
+  bench_support::untilQuiet();
+  bench_support::timeBesideFloor(state, {[&] { header.rebuild(); }, emptyRow, {}},
+                                 {[&] { floor.build(); }, [&] { delete floor.row; }, {}});
 }
 BENCHMARK(BM_ProductEditorTabRowFirstBuild)->Unit(benchmark::kMillisecond);
 

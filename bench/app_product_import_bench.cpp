@@ -7,7 +7,9 @@
 //   stay under 50 ms), beside the bare Qt way of the same (QTextDocument reads
 //   the HTML and writes Markdown) as the floor;
 // - one toggle in the WooCommerce page's grid of 5,000 products, until the
-//   event loop is quiet again: it must fit one 16 ms frame.
+//   event loop is quiet again: it must fit one 16 ms frame; beside it, in the
+//   same iterations, a plain list of 5,000 checkable lines, one ticked and
+//   the ticked ones counted (bench_floors.h).
 
 #include "quelva/core/json_raw.h"
 #include "quelva/core/quelva.h"
@@ -20,7 +22,9 @@
 #include "quelva_ravureda/src/tools/import/services/storeino_service.h"
 #include "quelva_ravureda/src/tools/import/services/woo_commerce_service.h"
 #include "quelva_ravureda/src/tools/import/views/import_pages.h"
+#include "bench/bench_floors.h"
 #include "bench/bench_platform.h"
+#include "bench/bench_quiet.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -143,16 +147,16 @@ void BM_ImportGridOneToggle5000(benchmark::State& state) {
   page->findChild<QLineEdit*>(QStringLiteral("importUrlField"))->setText(QStringLiteral("https://shop.example"));
   page->findChild<QPushButton*>(QStringLiteral("importPrimaryAction"))->click();
   bench_support::spinUntil([&] { return page->view().currentStep() == 1; });
-  QCoreApplication::processEvents();
+  // The floor: a plain list of as many checkable lines, one ticked in turn
+  // and the ticked ones counted on a button.
+  bench_support::FloorTickList floor(5000, window.size());
+  bench_support::untilQuiet();
   int index = 0;
-  for (auto _ : state) {
-    page->provider().toggleProductSelection(QString::number(1000 + index % 5000));
-    ++index;
-    QCoreApplication::processEvents();
-    window.repaint();
-    QCoreApplication::processEvents();
-  }
+  int floorIndex = 0;
+  bench_support::timeBesideFloor(
+      state, {[&] { page->provider().toggleProductSelection(QString::number(1000 + index++ % 5000)); }, {}, {}},
+      {[&] { floor.tick(floor.list->item(floorIndex++ % 5000)); }, {}, {}});
 }
-BENCHMARK(BM_ImportGridOneToggle5000)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_ImportGridOneToggle5000)->Unit(benchmark::kMillisecond)->Iterations(bench_support::quickSize(30, 1));
 
 }  // namespace

@@ -1,10 +1,13 @@
 // The offers list of the product editor at its largest: 500 offers laid out
 // as the offers panel of the modifiers panel draws them (the real cards in
 // the reorderable list), and one dragged from the top to the end, the cards
-// kept and put in the new order as a drop does. The floor beside them: the
-// same list of plain cards (title and code, subtitle, price labels).
-// Target: under 16 ms each in a release build.
+// kept and put in the new order as a drop does, each shown until the event
+// loop is quiet. The floor beside them, in the same iterations: the same
+// list of plain cards (title and code, subtitle, price labels), shown, and
+// its first card put last. Target: under 16 ms each in a release build.
 
+#include "bench/bench_platform.h"
+#include "bench/bench_quiet.h"
 #include "quelva/core/http_client.h"
 #include "quelva/products/product.h"
 #include "quelva/products/product_repository.h"
@@ -20,6 +23,8 @@
 #include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 namespace {
 
@@ -55,20 +60,27 @@ QWidget* offersBenchCard(const quelva::ProductOffer& offer) {
   return card;
 }
 
-void BM_ProductOffersLayOutFloor(benchmark::State& state) {
-  const QList<quelva::ProductOffer> offers = offersBenchList();
-  for (auto _ : state) {
-    ReorderableCardList list;
+// The floor: the same offers as plain cards in the reorderable list,
+// shown in a window of its own.
+struct FloorOffers {
+  std::unique_ptr<ReorderableCardList> list;
+
+  void build(const QList<quelva::ProductOffer>& offers) {
+    list = std::make_unique<ReorderableCardList>();
     QList<QWidget*> cards;
     cards.reserve(offers.size());
     for (const quelva::ProductOffer& offer : offers) cards.append(offersBenchCard(offer));
-    list.setCards(cards);
-    list.resize(420, list.sizeHint().height());
-    list.layout()->activate();
-    benchmark::DoNotOptimize(list.cards().size());
+    list->setCards(cards);
+    list->resize(420, list->sizeHint().height());
+    list->show();
   }
-}
-BENCHMARK(BM_ProductOffersLayOutFloor)->Unit(benchmark::kMillisecond);
+  // The first card put last, the cards kept.
+  void moveFirstToEnd() {
+    QList<QWidget*> cards = list->cards();
+    cards.append(cards.takeFirst());
+    list->setCards(cards);
+  }
+};
 
 // The editor holder of a new product whose offers are the 500.
 struct OffersBenchEditor {
@@ -79,28 +91,26 @@ struct OffersBenchEditor {
   OffersBenchEditor() {
     const QList<quelva::ProductOffer> offers = offersBenchList();
     editor.add(product_editor_event::Change{[offers](ProductEditorValues& values) { values.offers = offers; }});
-    settle();
-  }
-  void settle() {
-    while (editor.isBusy()) QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    bench_support::spinUntil([this] { return !editor.isBusy(); });
+    bench_support::untilQuiet();
   }
 };
 
-void offersBenchLayOut(ModifierListPanel& panel) {
-  panel.resize(420, panel.sizeHint().height());
-  panel.layout()->activate();
-  panel.cardList()->layout()->activate();
+std::unique_ptr<ModifierListPanel> offersBenchPanel(OffersBenchEditor& holder) {
+  auto panel = std::make_unique<ModifierListPanel>(ModifierListPanel::Kind::offers, holder.editor, ModifierListServices{});
+  panel->resize(420, panel->sizeHint().height());
+  panel->show();
+  return panel;
 }
 
-// The panel drawn from nothing, as when the modifiers panel opens.
+// The panel shown from nothing, as when the modifiers panel opens.
 void BM_ProductOffersLayOut(benchmark::State& state) {
   OffersBenchEditor holder;
-  for (auto _ : state) {
-    ModifierListPanel panel(ModifierListPanel::Kind::offers, holder.editor, {});
-    offersBenchLayOut(panel);
-    benchmark::DoNotOptimize(panel.cardList()->cards().size());
-  }
+  const QList<quelva::ProductOffer> offers = offersBenchList();
+  std::unique_ptr<ModifierListPanel> panel;
+  FloorOffers floor;
+  bench_support::timeBesideFloor(state, {[&] { panel = offersBenchPanel(holder); }, [&] { panel.reset(); }, {}},
+                                 {[&] { floor.build(offers); }, [&] { floor.list.reset(); }, {}});
 }
 BENCHMARK(BM_ProductOffersLayOut)->Unit(benchmark::kMillisecond);
 
@@ -108,15 +118,15 @@ BENCHMARK(BM_ProductOffersLayOut)->Unit(benchmark::kMillisecond);
 // takes the moved list, and the panel finds nothing to build again.
 void BM_ProductOffersMoveOne(benchmark::State& state) {
   OffersBenchEditor holder;
-  ModifierListPanel panel(ModifierListPanel::Kind::offers, holder.editor, {});
-  offersBenchLayOut(panel);
-  for (auto _ : state) {
-    panel.move(0, kOffersBenchCount);
-    holder.settle();
-    panel.render();
-    panel.cardList()->layout()->activate();
-    benchmark::DoNotOptimize(panel.cardList()->cards().size());
-  }
+  std::unique_ptr<ModifierListPanel> panel = offersBenchPanel(holder);
+  // As the modifiers panel does: the list follows the holder's state.
+  QObject::connect(&holder.editor, &ProductEditorBloc::stateChanged, panel.get(), [&panel] { panel->render(); });
+  FloorOffers floor;
+  floor.build(offersBenchList());
+  bench_support::untilQuiet();
+  bench_support::timeBesideFloor(
+      state, {[&] { panel->move(0, kOffersBenchCount); }, {}, [&] { return !holder.editor.isBusy(); }},
+      {[&] { floor.moveFirstToEnd(); }, {}, {}});
 }
 BENCHMARK(BM_ProductOffersMoveOne)->Unit(benchmark::kMillisecond);
 

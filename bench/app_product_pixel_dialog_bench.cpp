@@ -2,19 +2,23 @@
 // pixels: the work between the click and the next paint must fit one 16 ms
 // frame, so a long pixel list never stutters under the merchant's hand.
 // Each click ticks or unticks the same row, so every one also turns the
-// header's badge on or off.
+// header's badge on or off. Timed from the click on the row's place until
+// the event loop is quiet, beside the floor (bench_floors.h): a list widget
+// of as many checkable lines whose click ticks one and counts them.
 
 #include "quelva/core/quelva.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
 #include "quelva_ravureda/src/stores/views/dialogs/product_integration_dialogs.h"
+#include "bench/bench_floors.h"
 #include "bench/bench_platform.h"
+#include "bench/bench_quiet.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QMouseEvent>
+#include <QTest>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -67,18 +71,10 @@ void BM_MetaPixelDialogTick(benchmark::State& state) {
   const QPoint at = rows->rowRect(id).center();
   if (!rows->viewport()->rect().contains(at)) throw std::runtime_error("the pixel row is not in view");
 
-  for (auto _ : state) {
-    QMouseEvent press(QEvent::MouseButtonPress, at, rows->viewport()->mapToGlobal(at), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(rows->viewport(), &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, rows->viewport()->mapToGlobal(at), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(rows->viewport(), &release);
-    QCoreApplication::processEvents();  // the row and the header's new state are laid out and painted
-  }
+  bench_support::timeTicksBesideFloor(state, rows->viewport(), at, kPixelBenchCount, kPixelBenchCount / 2, window.size());
   if (rows->rows().recordById(id)->ticked) throw std::runtime_error("the clicks did not tick and untick the row");
   state.counters["pixels"] = kPixelBenchCount;
 }
-BENCHMARK(BM_MetaPixelDialogTick)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_MetaPixelDialogTick)->Unit(benchmark::kMillisecond)->Iterations(bench_support::quickSize(20, 2));
 
 }  // namespace

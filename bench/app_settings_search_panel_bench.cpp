@@ -1,8 +1,10 @@
 // One keystroke in the store settings' pick-one panel over 250 countries:
 // the filter, the rebuilt rows and the layout until the event loop is quiet
-// must fit one 16 ms frame. Beside it the floor: a plain QListWidget hiding
-// the rows that do not match.
+// must fit one 16 ms frame. Beside it, in the same iterations, the floor: a
+// plain QListWidget hiding the rows that do not match its field's text, the
+// same key typed.
 
+#include "bench/bench_quiet.h"
 #include "quelva_ravureda/src/store_settings/regional_settings.h"
 #include "quelva_ravureda/src/store_settings/widgets/shared_settings_widgets.h"
 
@@ -12,6 +14,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 
@@ -51,42 +55,29 @@ void BM_SettingsSearchPanelKeystroke(benchmark::State& state) {
       [](qsizetype) {});
   layout->addWidget(content);
   window.show();
-  QApplication::processEvents();
-  for (auto _ : state) {
-    // "1" keeps about a fifth of the list; the next clear brings all back.
-    content->searchField()->setText(QStringLiteral("1"));
-    QApplication::processEvents();
-    state.PauseTiming();
-    content->searchField()->clear();
-    QApplication::processEvents();
-    state.ResumeTiming();
-  }
-}
-BENCHMARK(BM_SettingsSearchPanelKeystroke)->Unit(benchmark::kMillisecond);
-
-void BM_SettingsSearchFloorListWidget(benchmark::State& state) {
-  const QStringList texts = searchBenchTexts();
-  QWidget window;
-  window.resize(420, 800);
-  auto* layout = new QHBoxLayout(&window);
+  // The floor: a plain list widget hiding the rows that do not match what
+  // its field holds.
+  QWidget floorWindow;
+  floorWindow.resize(420, 800);
+  auto* column = new QVBoxLayout(&floorWindow);
+  auto* floorField = new QLineEdit;
   auto* list = new QListWidget;
   list->addItems(texts);
-  layout->addWidget(list);
-  window.show();
-  QApplication::processEvents();
-  const auto filter = [list](const QString& query) {
+  column->addWidget(floorField);
+  column->addWidget(list);
+  QObject::connect(floorField, &QLineEdit::textChanged, list, [list](const QString& query) {
     for (int i = 0; i < list->count(); ++i)
       list->item(i)->setHidden(!list->item(i)->text().toLower().contains(query.toLower()));
-  };
-  for (auto _ : state) {
-    filter(QStringLiteral("1"));
-    QApplication::processEvents();
-    state.PauseTiming();
-    filter(QString());
-    QApplication::processEvents();
-    state.ResumeTiming();
-  }
+  });
+  floorWindow.show();
+  bench_support::untilQuiet();
+  // "1" keeps about a fifth of the list; the next clear brings all back.
+  bench_support::timeBesideFloor(state,
+                                 {[&] { QTest::keyClick(content->searchField(), Qt::Key_1); },
+                                  [&] { content->searchField()->clear(); },
+                                  {}},
+                                 {[&] { QTest::keyClick(floorField, Qt::Key_1); }, [&] { floorField->clear(); }, {}});
 }
-BENCHMARK(BM_SettingsSearchFloorListWidget)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SettingsSearchPanelKeystroke)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,14 +1,17 @@
-// The store settings' long lists: the summary lines of 500 custom order
-// statuses that each name 5 next steps, and the members page of a store
-// with 500 members, built and shown until the event loop is quiet. Goal:
-// under one 16 ms frame each. Beside them the floors: joining the same texts
-// by hand, and a plain list widget of the same 500 names.
+// The store settings' long lists: the custom statuses page of 500 custom
+// order statuses that each name 5 next steps (a summary line each), and the
+// members page of a store with 500 members, built and shown until the event
+// loop is quiet. Goal: under one 16 ms frame each. Beside them, in the same
+// iterations, the floors: the same texts joined by hand into a plain list
+// widget, and a plain list widget of the same 500 names, made and shown.
 
+#include "bench/bench_quiet.h"
 #include "bench/settings_bench_stores.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/store_settings/custom_statuses.h"
+#include "quelva_ravureda/src/store_settings/sections/custom_statuses_settings_view.h"
 #include "quelva_ravureda/src/store_settings/sections/members_settings_view.h"
 
 #include <QApplication>
@@ -17,6 +20,7 @@
 #include <QListWidget>
 
 #include <cstdlib>
+#include <utility>
 
 #include <benchmark/benchmark.h>
 
@@ -39,29 +43,45 @@ ravureda::CustomStatuses storeSettingsBenchStatuses() {
   return statuses;
 }
 
-void BM_CustomStatusSummaries(benchmark::State& state) {
-  const ravureda::CustomStatuses statuses = storeSettingsBenchStatuses();
-  // The base tables (Arabic), loaded with the program.
-  const ravureda::Translations texts;
-  for (auto _ : state) benchmark::DoNotOptimize(ravureda::customStatusSummaries(statuses, texts));
+// The sample store with the 500 statuses.
+quelva::Store statusesBenchStore() {
+  QFile file(QStringLiteral(FAKE_PLATFORM_DATA_DIR) + QStringLiteral("/stores.json"));
+  if (!file.open(QIODevice::ReadOnly)) std::abort();
+  quelva::Store store = quelva::Store::fromJson(quelva::Json::parse(file.readAll()).at(0));
+  quelva::StoreConfigs configs = store.configs.value_or(quelva::StoreConfigs{});
+  configs.customStatusMappings = storeSettingsBenchStatuses();
+  store.configs = configs;
+  return store;
 }
-BENCHMARK(BM_CustomStatusSummaries)->Unit(benchmark::kMillisecond);
 
-// The floor: the same parts joined, each reference looked up in a hash.
-void BM_CustomStatusSummariesFloor(benchmark::State& state) {
+// The custom statuses page made and shown until the event loop is quiet,
+// each row with its summary line; the floor: the same parts joined by
+// hand, each reference looked up in a hash, into a plain list widget, made
+// and shown.
+void BM_CustomStatusesPage500(benchmark::State& state) {
+  static SettingsBenchStores bench(statusesBenchStore());
   const ravureda::CustomStatuses statuses = storeSettingsBenchStatuses();
-  for (auto _ : state) {
+  const auto lines = [&statuses] {
     QHash<QString, QString> names;
     for (const quelva::CustomStatusMapping& status : statuses) names.insert(*status.code, status.name);
+    QStringList joined;
     for (const quelva::CustomStatusMapping& status : statuses) {
       QStringList labels;
       for (const QString& ref : status.next) labels.append(names.value(ref, ref));
-      benchmark::DoNotOptimize(QStringLiteral("Status: review • Delivery: pending • Code: ") + *status.code +
-                               QStringLiteral(" • Suggested next: ") + labels.join(QStringLiteral(", ")));
+      joined.append(status.name + QLatin1Char('\n') + QStringLiteral("Status: review • Delivery: pending • Code: ") +
+                    *status.code + QStringLiteral(" • Suggested next: ") + labels.join(QStringLiteral(", ")));
     }
-  }
+    return joined;
+  };
+  timeSettingsPageBesideList(
+      state,
+      [](QWidget* parent) {
+        return new ravureda::CustomStatusesSettingsView(ravureda::SettingsPageServices{&bench.holder, nullptr, nullptr, {}},
+                                                        QStringLiteral("sto_atlas01"), parent);
+      },
+      lines);
 }
-BENCHMARK(BM_CustomStatusSummariesFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CustomStatusesPage500)->Unit(benchmark::kMillisecond);
 
 constexpr int kStoreSettingsBenchMembers = 500;
 
@@ -102,45 +122,24 @@ ravureda::SettingsPageServices membersBenchServices() {
   return services;
 }
 
-// The route's page made, shown and laid out.
+// The route's page made and shown until the event loop is quiet; the
+// floor beside it: the same 500 names in a plain list widget, made and
+// shown.
 void BM_MembersPageBuild500(benchmark::State& state) {
   membersBenchServices();
-  QWidget window;
-  window.resize(1000, 800);
-  window.show();
-  QApplication::processEvents();
-  for (auto _ : state) {
-    auto* page = new ravureda::MembersSettingsView(membersBenchServices(), QStringLiteral("sto_atlas01"), &window);
-    page->resize(window.size());
-    page->show();
-    QApplication::processEvents();
-    state.PauseTiming();
-    delete page;
-    QApplication::processEvents();
-    state.ResumeTiming();
-  }
+  const quelva::Store store = membersBenchStore();
+  const auto names = [&store] {
+    QStringList shown;
+    for (const quelva::StoreMember& member : store.members) shown.append(member.name);
+    return shown;
+  };
+  timeSettingsPageBesideList(
+      state,
+      [](QWidget* parent) {
+        return new ravureda::MembersSettingsView(membersBenchServices(), QStringLiteral("sto_atlas01"), parent);
+      },
+      names);
 }
 BENCHMARK(BM_MembersPageBuild500)->Unit(benchmark::kMillisecond);
-
-// The floor: the same 500 names in a plain list widget, made and shown.
-void BM_MembersPageFloorListWidget500(benchmark::State& state) {
-  const quelva::Store store = membersBenchStore();
-  QWidget window;
-  window.resize(1000, 800);
-  window.show();
-  QApplication::processEvents();
-  for (auto _ : state) {
-    auto* list = new QListWidget(&window);
-    for (const quelva::StoreMember& member : store.members) list->addItem(member.name);
-    list->resize(window.size());
-    list->show();
-    QApplication::processEvents();
-    state.PauseTiming();
-    delete list;
-    QApplication::processEvents();
-    state.ResumeTiming();
-  }
-}
-BENCHMARK(BM_MembersPageFloorListWidget500)->Unit(benchmark::kMillisecond);
 
 }  // namespace

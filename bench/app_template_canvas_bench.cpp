@@ -3,7 +3,12 @@
 // controller and lays itself out again) and the start of a drag of one card
 // (its picture taken, the feedback shown, the drop overlays armed). Goal: each
 // inside one 16 ms frame, since tiles are kept by instance id and only the
-// edited one draws its content again.
+// edited one draws its content again. Each is timed until the event loop is
+// quiet, beside its floor in the same iterations: 150 plain cards in a
+// scrolled column, one title changed, or one card pressed and moved, its
+// picture taken and shown under the pointer.
+
+#include "bench/bench_quiet.h"
 #include "quelva/core/json.h"
 #include "quelva_ravureda/src/stores/views/template_editor/canvas_parts.h"
 #include "quelva_ravureda/src/stores/views/template_editor/drag_manager.h"
@@ -12,7 +17,11 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QFrame>
+#include <QLabel>
 #include <QScrollArea>
+#include <QTest>
+#include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 
@@ -77,40 +86,96 @@ struct TemplateCanvasBench {
   ravureda::TemplateCanvas* canvas = nullptr;
 };
 
+// The floor: 150 plain cards of a title and two lines in a scrolled column
+// of a window of the same size.
+struct FloorCards {
+  QWidget screen;
+  QList<QLabel*> titles;
+
+  FloorCards() {
+    screen.resize(1400, 900);
+    auto* scroll = new QScrollArea(&screen);
+    scroll->setWidgetResizable(true);
+    scroll->resize(1400, 900);
+    auto* column = new QWidget;
+    auto* cards = new QVBoxLayout(column);
+    for (int i = 0; i < 150; ++i) {
+      auto* card = new QFrame;
+      card->setFrameShape(QFrame::StyledPanel);
+      auto* lines = new QVBoxLayout(card);
+      titles.append(new QLabel(QStringLiteral("Component %1").arg(i)));
+      lines->addWidget(titles.last());
+      for (int k = 0; k < 2; ++k) lines->addWidget(new QLabel(QStringLiteral("Text %1").arg(k)));
+      cards->addWidget(card);
+    }
+    scroll->setWidget(column);
+    screen.show();
+  }
+};
+
 void BM_TemplateCanvasPropertyEdit(benchmark::State& state) {
   TemplateCanvasBench bench;
   bench.controller->selectComponent(0, QStringLiteral("main"), 75);
-  QCoreApplication::processEvents();
+  FloorCards floor;
+  bench_support::untilQuiet();
   int round = 0;
-  for (auto _ : state) {
-    bench.controller->updateComponentProperty(QStringLiteral("title"), Json(QStringLiteral("Titre %1").arg(++round)));
-    QCoreApplication::sendPostedEvents();
-    benchmark::DoNotOptimize(bench.canvas->redrawnTiles());
-  }
+  bench_support::timeBesideFloor(
+      state,
+      {[&] {
+         bench.controller->updateComponentProperty(QStringLiteral("title"), Json(QStringLiteral("Titre %1").arg(++round)));
+       },
+       {},
+       {}},
+      {[&] { floor.titles[75]->setText(QStringLiteral("Titre %1").arg(round)); }, {}, {}});
   state.counters["redrawn_tiles"] = bench.canvas->redrawnTiles();
 }
 BENCHMARK(BM_TemplateCanvasPropertyEdit)->Unit(benchmark::kMillisecond);
 
+// A press on a card and a move past the drag distance; the floor: the
+// same on a plain card, whose move takes its picture and shows it under
+// the pointer.
 void BM_TemplateCanvasDragStart(benchmark::State& state) {
   TemplateCanvasBench bench;
   QWidget* card = bench.canvas->findChildren<QWidget*>(QStringLiteral("templateComponentCard")).value(40);
-  const QPointF inside(20, 10);
-  const auto send = [card](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
-    QMouseEvent event(type, at, card->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
-    QApplication::sendEvent(card, &event);
+  FloorCards floor;
+  QWidget* floorCard = floor.titles[40]->parentWidget();
+  QLabel feedback(&floor.screen);
+  bench_support::untilQuiet();
+  const QPoint inside(20, 10);
+  const auto pressAndMove = [inside](QWidget* on) {
+    return [on, inside] {
+      QTest::mousePress(on, Qt::LeftButton, {}, inside);
+      QMouseEvent move(QEvent::MouseMove, inside + QPointF(30, 30), on->mapToGlobal(inside + QPointF(30, 30)),
+                       Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(on, &move);
+    };
   };
-  for (auto _ : state) {
-    send(QEvent::MouseButtonPress, inside, Qt::LeftButton);
-    send(QEvent::MouseMove, inside + QPointF(30, 30), Qt::LeftButton);
-    QCoreApplication::sendPostedEvents();
-    benchmark::DoNotOptimize(bench.drags->count());
-    state.PauseTiming();
-    // No release after the cancel: it would be a tap, selecting the card and
-    // redrawing its tile.
-    bench.drags->cancel();
-    QCoreApplication::sendPostedEvents();
-    state.ResumeTiming();
-  }
+  // The floor's card: its move past the distance starts the feedback.
+  struct FloorDrag final : QObject {
+    QLabel* feedback = nullptr;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::MouseMove) {
+        auto* on = static_cast<QWidget*>(watched);
+        feedback->setPixmap(on->grab());
+        feedback->move(on->mapTo(feedback->parentWidget(), static_cast<QMouseEvent*>(event)->position().toPoint()));
+        feedback->show();
+      }
+      return false;
+    }
+  } floorDrag;
+  floorDrag.feedback = &feedback;
+  floorCard->installEventFilter(&floorDrag);
+  bench_support::timeBesideFloor(
+      state,
+      // No release after the cancel: it would be a tap, selecting the card
+      // and redrawing its tile.
+      {pressAndMove(card), [&] { bench.drags->cancel(); }, {}},
+      {pressAndMove(floorCard), [&] {
+         feedback.hide();
+         QTest::mouseRelease(floorCard, Qt::LeftButton, {}, inside);
+       },
+       {}});
+  floorCard->removeEventFilter(&floorDrag);
 }
 BENCHMARK(BM_TemplateCanvasDragStart)->Unit(benchmark::kMillisecond);
 

@@ -2,7 +2,11 @@
 // of them a list of 50 objects: one keystroke in a text field (written to
 // the controller, which notifies, and every field given its value again).
 // Goal: inside one 16 ms frame, since the fields are updated in place and
-// only the one whose value changed touches its widgets.
+// only the one whose value changed touches its widgets. Timed until the
+// event loop is quiet, beside the floor in the same iterations: a column of
+// 160 bare line edits, the same key typed into one, its value written into
+// a table and every field given its value again.
+#include "bench/bench_quiet.h"
 #include "quelva/core/json.h"
 #include "quelva_ravureda/src/stores/views/template_editor/editor_fields.h"
 #include "quelva_ravureda/src/stores/views/template_editor/property_field.h"
@@ -12,10 +16,13 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QScrollArea>
-#include <QKeyEvent>
+#include <QHash>
+#include <QTest>
+#include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -81,17 +88,51 @@ struct TemplateInspectorBench {
   QLineEdit* line = nullptr;
 };
 
+// The floor: a column of as many bare line edits (the 60 props and the 50
+// items' two fields) in a window of the same size; a key in one writes its
+// value into a table, then every field is given its value from it again.
+struct FloorForm {
+  QWidget screen;
+  QList<QLineEdit*> fields;
+  QHash<int, QString> values;
+
+  FloorForm() {
+    screen.resize(360, 900);
+    auto* scroll = new QScrollArea(&screen);
+    scroll->setWidgetResizable(true);
+    scroll->resize(360, 900);
+    auto* column = new QWidget;
+    auto* lines = new QVBoxLayout(column);
+    for (int i = 0; i < 160; ++i) {
+      values.insert(i, QStringLiteral("Value %1").arg(i));
+      fields.append(new QLineEdit(values.value(i)));
+      lines->addWidget(fields.last());
+      QObject::connect(fields.last(), &QLineEdit::textEdited, fields.last(), [this, i](const QString& text) {
+        values.insert(i, text);
+        for (int k = 0; k < fields.size(); ++k)
+          if (fields[k]->text() != values.value(k)) fields[k]->setText(values.value(k));
+      });
+    }
+    scroll->setWidget(column);
+    screen.show();
+  }
+};
+
+// An "a" typed, then a backspace, in turn.
+std::function<void()> typeInTurn(QLineEdit* line) {
+  return [line, round = 0]() mutable {
+    if (++round % 2 == 1)
+      QTest::keyClick(line, Qt::Key_A);
+    else
+      QTest::keyClick(line, Qt::Key_Backspace);
+  };
+}
+
 void BM_TemplateInspectorKeystroke(benchmark::State& state) {
   TemplateInspectorBench bench;
-  int round = 0;
-  for (auto _ : state) {
-    const bool type = ++round % 2 == 1;
-    QKeyEvent press(QEvent::KeyPress, type ? Qt::Key_A : Qt::Key_Backspace, Qt::NoModifier,
-                    type ? QStringLiteral("a") : QString());
-    QApplication::sendEvent(bench.line, &press);
-    QCoreApplication::sendPostedEvents();
-    benchmark::DoNotOptimize(bench.panel->layouts());
-  }
+  FloorForm floor;
+  bench_support::untilQuiet();
+  bench_support::timeBesideFloor(state, {typeInTurn(bench.line), {}, {}}, {typeInTurn(floor.fields[1]), {}, {}});
   state.counters["layouts"] = bench.panel->layouts();
 }
 BENCHMARK(BM_TemplateInspectorKeystroke)->Unit(benchmark::kMillisecond);

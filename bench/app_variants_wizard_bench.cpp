@@ -1,15 +1,22 @@
 // The variants wizard's rebuild: 4 attributes of 10 values multiplied out
 // into 10,000 leaves, carrying what was set on the tree before (every path
 // survives, so every option looks up its old self and keeps its SKU and
-// price), as one press of "Regenerate" on a large product does. Target:
-// under 16 ms in a release build. The floor beside it: the same tree built
-// by hand with fresh SKUs and nothing carried over.
+// price), as one press of "Regenerate" on a large product does, timed from
+// the press on the wizard until it shows the tree and the event loop is
+// quiet. Target: under 16 ms in a release build. The floor beside it, in the
+// same iterations: the same tree built by hand with fresh SKUs and nothing
+// carried over, put into a plain tree widget.
 
+#include "bench/bench_quiet.h"
 #include "quelva/products/product.h"
 #include "quelva_ravureda/src/core/helpers/sku.h"
+#include "quelva_ravureda/src/stores/views/widgets/product_variants_wizard/product_variants_wizard.h"
 #include "quelva_ravureda/src/stores/views/widgets/product_variants_wizard/variant_attribute.h"
 
+#include <QPushButton>
 #include <QRandomGenerator>
+#include <QTest>
+#include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -47,18 +54,6 @@ void wizardBenchPrice(quelva::ProductVariant& level) {
   }
 }
 
-void BM_VariantsWizardRebuildWithCarryOver(benchmark::State& state) {
-  const QList<VariantAttribute> attributes = wizardBenchAttributes();
-  QRandomGenerator random(1);
-  std::optional<quelva::ProductVariant> previous = buildVariantFromAttributes(attributes, std::nullopt, random);
-  wizardBenchPrice(*previous);
-  for (auto _ : state) {
-    const std::optional<quelva::ProductVariant> rebuilt = buildVariantFromAttributes(attributes, previous, random);
-    benchmark::DoNotOptimize(rebuilt->options.size());
-  }
-}
-BENCHMARK(BM_VariantsWizardRebuildWithCarryOver)->Unit(benchmark::kMillisecond);
-
 quelva::ProductVariant wizardBenchFloorLevel(int depth, QRandomGenerator& random) {
   quelva::ProductVariant level;
   level.name = QStringLiteral("Attribute %1").arg(depth);
@@ -73,13 +68,45 @@ quelva::ProductVariant wizardBenchFloorLevel(int depth, QRandomGenerator& random
   return level;
 }
 
-void BM_VariantsWizardRebuildFloor(benchmark::State& state) {
-  QRandomGenerator random(1);
-  for (auto _ : state) {
-    const quelva::ProductVariant built = wizardBenchFloorLevel(0, random);
-    benchmark::DoNotOptimize(built.options.size());
+// The tree's options as items under `parent`, their children below them.
+void wizardBenchFloorItems(const quelva::ProductVariant& level, QTreeWidgetItem* parent) {
+  for (const quelva::ProductVariantOption& option : level.options) {
+    auto* item = new QTreeWidgetItem(parent, {option.name, option.sku.value_or(QString())});
+    if (option.child) wizardBenchFloorItems(*option.child, item);
   }
 }
-BENCHMARK(BM_VariantsWizardRebuildFloor)->Unit(benchmark::kMillisecond);
+
+// "Regenerate" pressed on the wizard of a product whose tree is already the
+// 10,000 leaves, priced, until the wizard shows the rebuilt tree and the
+// event loop is quiet; the floor: the same tree built by hand with fresh
+// SKUs and nothing carried over, put into a plain tree widget.
+void BM_VariantsWizardRebuildWithCarryOver(benchmark::State& state) {
+  const QList<VariantAttribute> attributes = wizardBenchAttributes();
+  QRandomGenerator random(1);
+  std::optional<quelva::ProductVariant> previous = buildVariantFromAttributes(attributes, std::nullopt, random);
+  wizardBenchPrice(*previous);
+  int changes = 0;
+  ProductVariantsWizard wizard(previous, {}, [&changes](const std::optional<quelva::ProductVariant>&) { ++changes; });
+  wizard.resize(900, 900);
+  wizard.show();
+  QTreeWidget floor;
+  floor.resize(900, 900);
+  floor.show();
+  bench_support::untilQuiet();
+  if (!wizard.regenerateButton() || wizard.attributes().size() != kWizardBenchAttributes) {
+    state.SkipWithError("the wizard did not read the product's attributes");
+    return;
+  }
+  bench_support::timeBesideFloor(state, {[&] { QTest::mouseClick(wizard.regenerateButton(), Qt::LeftButton); }, {}, {}},
+                                 {[&] {
+                                    const quelva::ProductVariant built = wizardBenchFloorLevel(0, random);
+                                    floor.clear();
+                                    wizardBenchFloorItems(built, floor.invisibleRootItem());
+                                  },
+                                  {},
+                                  {}});
+  if (changes == 0) state.SkipWithError("the press rebuilt no tree");
+}
+BENCHMARK(BM_VariantsWizardRebuildWithCarryOver)->Unit(benchmark::kMillisecond);
 
 }  // namespace

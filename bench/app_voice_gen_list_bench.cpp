@@ -1,9 +1,10 @@
 // The voice-over studio's list with 5,000 history entries, goal under 16 ms
-// a step: the list scrolled by one row and painted again, while the first
-// entry plays (its time and slider drawn). The floor beside it: a bare
-// QListView over a QStringListModel of 5,000 lines, scrolled and painted
-// the same way.
+// a step: the list scrolled by one row, until it is painted again and the
+// event loop is quiet, while the first entry plays (its time and slider
+// drawn). The floor beside it, in the same iterations: a bare QListView over
+// a QStringListModel of 5,000 lines, scrolled the same way.
 
+#include "bench/bench_quiet.h"
 #include "quelva_ravureda/src/tools/ai/voice_gen_list.h"
 
 #include <QApplication>
@@ -12,6 +13,8 @@
 #include <QStringListModel>
 
 #include <benchmark/benchmark.h>
+
+#include <functional>
 
 namespace {
 
@@ -33,19 +36,17 @@ VoiceGenState voiceListBenchState() {
   return state;
 }
 
-// Scrolls `view` by one row each step (back to the top at the end) and
-// paints it at once.
-void voiceListBenchScroll(benchmark::State& run, QListView& view) {
+// Shows `view`; its step scrolls it by one row (back to the top at the end).
+std::function<void()> voiceListBenchScroll(QListView& view) {
   view.resize(800, 600);
   view.show();
-  QApplication::processEvents();
+  bench_support::untilQuiet();
   QScrollBar* bar = view.verticalScrollBar();
   const int step = view.sizeHintForRow(0) > 0 ? view.sizeHintForRow(0) : 84;
-  for (auto _ : run) {
+  return [bar, step] {
     const int next = bar->value() + step;
     bar->setValue(next > bar->maximum() ? 0 : next);
-    view.viewport()->repaint();
-  }
+  };
 }
 
 void BM_VoiceGenListScrollsOneRow(benchmark::State& run) {
@@ -57,20 +58,16 @@ void BM_VoiceGenListScrollsOneRow(benchmark::State& run) {
   view.setModel(&model);
   delegate.installOn(&view);
   model.show(state);
-  voiceListBenchScroll(run, view);
-}
-
-void BM_VoiceGenListFloorStringList(benchmark::State& run) {
+  // The floor: a bare list of as many lines.
   QStringList lines;
   for (int i = 0; i < 5000; ++i) lines.append(QStringLiteral("Voice-over %1").arg(i));
-  QStringListModel model(lines);
-  QListView view;
-  view.setUniformItemSizes(true);
-  view.setModel(&model);
-  voiceListBenchScroll(run, view);
+  QStringListModel floorModel(lines);
+  QListView floorView;
+  floorView.setUniformItemSizes(true);
+  floorView.setModel(&floorModel);
+  bench_support::timeBesideFloor(run, {voiceListBenchScroll(view), {}, {}}, {voiceListBenchScroll(floorView), {}, {}});
 }
 
 }  // namespace
 
 BENCHMARK(BM_VoiceGenListScrollsOneRow)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VoiceGenListFloorStringList)->Unit(benchmark::kMillisecond);

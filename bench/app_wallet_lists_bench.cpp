@@ -2,8 +2,9 @@
 // step: Load More pressed at the end of the list, the page of 15 that comes
 // back appended (its ids looked up among the rows, so that none is listed
 // twice), until the event loop is quiet (the list's delayed layout and its
-// paint included). The floor beside it: a bare QListView over a
-// QStringListModel of 1,500 lines, 15 appended, until quiet the same way.
+// paint included). The floor beside it, in the same iterations: a bare
+// QListView over a QStringListModel of 1,500 lines, 15 appended, until
+// quiet the same way.
 
 #include "bench/bench_quiet.h"
 #include "quelva/core/cancel_token.h"
@@ -98,42 +99,49 @@ struct WalletBenchSheet {
   QListView* list = nullptr;
 };
 
-void BM_WalletTransfersLoadMoreAppendsAPageAndPaints(benchmark::State& state) {
-  WalletBenchSheet bench;
-  QPushButton* more = bench.sheet->loadMoreButton(0);
-  for (auto _ : state) {
-    state.PauseTiming();
-    bench.reset();
-    state.ResumeTiming();
-    more->click();
-    bench.settle();
-  }
-  state.counters["rows"] = double(bench.sheet->transfers().rowCount());
-}
-
-void BM_WalletTransfersFloorStringList(benchmark::State& state) {
+// The floor: a bare list of as many lines, scrolled to its end.
+struct FloorList {
   QStringList lines;
-  for (int i = 0; i < kWalletBenchRows; ++i) lines.append(QStringLiteral("Transfer %1").arg(i));
   QStringListModel model;
   QListView view;
-  view.setUniformItemSizes(true);
-  view.setModel(&model);
-  view.resize(480, 900);
-  view.show();
-  for (auto _ : state) {
-    state.PauseTiming();
+
+  FloorList() {
+    for (int i = 0; i < kWalletBenchRows; ++i) lines.append(QStringLiteral("Transfer %1").arg(i));
+    view.setUniformItemSizes(true);
+    view.setModel(&model);
+    view.resize(480, 900);
+    view.show();
+    reset();
+  }
+  void reset() {
     model.setStringList(lines);
     view.scrollToBottom();
     bench_support::untilQuiet();
-    state.ResumeTiming();
+  }
+  void appendPage() {
     const int at = model.rowCount();
     model.insertRows(at, kWalletBenchPage);
     for (int i = 0; i < kWalletBenchPage; ++i) model.setData(model.index(at + i), QStringLiteral("New %1").arg(i));
-    bench_support::untilQuiet();
   }
+};
+
+void BM_WalletTransfersLoadMoreAppendsAPageAndPaints(benchmark::State& state) {
+  WalletBenchSheet bench;
+  FloorList floor;
+  QPushButton* more = bench.sheet->loadMoreButton(0);
+  bench.reset();
+  int rows = 0;
+  bench_support::timeBesideFloor(state,
+                                 {[&] { more->click(); },
+                                  [&] {
+                                    rows = bench.sheet->transfers().rowCount();
+                                    bench.reset();
+                                  },
+                                  [&] { return !bench.sheet->transfers().isFetching(); }},
+                                 {[&] { floor.appendPage(); }, [&] { floor.reset(); }, {}});
+  state.counters["rows"] = double(rows);
 }
 
 }  // namespace
 
 BENCHMARK(BM_WalletTransfersLoadMoreAppendsAPageAndPaints)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WalletTransfersFloorStringList)->Unit(benchmark::kMillisecond);

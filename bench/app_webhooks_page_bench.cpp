@@ -4,9 +4,9 @@
 // and painted until the event loop is quiet. The step must fit one 16 ms
 // frame. The floor is the bare Qt way of the same: a QListView of 500 rows
 // (a name and a check each) in a window of the same size, one row's check
-// switched through setData, until the event loop is quiet. Both switch the
-// rows at the top of the list in turn, which the window shows, and report
-// the longest single event beside the total.
+// switched through setData, until the event loop is quiet, in the same
+// iterations (bench_quiet.h's timeBesideFloor). Both switch the rows at the
+// top of the list in turn, which the window shows.
 
 #include "bench/bench_platform.h"
 #include "bench/bench_quiet.h"
@@ -52,6 +52,30 @@ quelva::Store webhooksBenchStore() {
   return store;
 }
 
+// The floor: a bare list of the same 500 rows, a name and a check each.
+struct FloorList {
+  QWidget window;
+  QStandardItemModel model;
+  QListView* list = new QListView;
+
+  FloorList() {
+    auto* column = new QVBoxLayout(&window);
+    for (int index = 0; index < 500; ++index) {
+      auto* row = new QStandardItem(QStringLiteral("Endpoint %1").arg(index));
+      row->setCheckable(true);
+      row->setCheckState(Qt::Checked);
+      model.appendRow(row);
+    }
+    // Rows of one height: the cheapest layout a bare list has.
+    list->setUniformItemSizes(true);
+    list->setModel(&model);
+    column->addWidget(list);
+    window.resize(1400, 900);
+    window.show();
+    bench_support::untilQuiet();
+  }
+};
+
 void BM_WebhooksPageOneToggle(benchmark::State& state) {
   bench_support::benchPlatform();
 
@@ -68,57 +92,37 @@ void BM_WebhooksPageOneToggle(benchmark::State& state) {
   window.show();
   bench_support::spinUntil([&] { return page->cards()->count() == 500; });
   bench_support::untilQuiet();
-  int index = 0;
-  bench_support::LongestEvent::reset();
-  for (auto _ : state) {
-    const int row = index % kShownRows;
-    quelva::WebhookConfig& webhook = store.integrations.webhooks->webhooks[row];
-    webhook.active = !webhook.active;
-    ++index;
-    bench_support::asOneEvent([&] { stores.add(ravureda::stores_event::Set{store}); });
-    // The holder takes the change in a later turn of the loop, which the
-    // quiet loop turns without a pause, as the floor's: a wait on a timer
-    // here would add its own milliseconds.
-    bench_support::untilQuiet();
-    const auto& shown = stores.state().store;
-    if (!shown || shown->integrations.webhooks->webhooks.at(row).active != webhook.active) {
-      state.SkipWithError("the holder did not take the change in the quiet loop");
-      break;
-    }
-  }
-  state.counters["longest_event_ms"] = bench_support::LongestEvent::milliseconds();
-}
-BENCHMARK(BM_WebhooksPageOneToggle)->Unit(benchmark::kMillisecond)->Iterations(100);
+  FloorList floor;
 
-void BM_WebhooksPageFloorListView(benchmark::State& state) {
-  QWidget window;
-  auto* column = new QVBoxLayout(&window);
-  QStandardItemModel model;
-  for (int index = 0; index < 500; ++index) {
-    auto* row = new QStandardItem(QStringLiteral("Endpoint %1").arg(index));
-    row->setCheckable(true);
-    row->setCheckState(Qt::Checked);
-    model.appendRow(row);
-  }
-  auto* list = new QListView;
-  // Rows of one height: the cheapest layout a bare list has.
-  list->setUniformItemSizes(true);
-  list->setModel(&model);
-  column->addWidget(list);
-  window.resize(1400, 900);
-  window.show();
-  bench_support::untilQuiet();
   int index = 0;
-  bench_support::LongestEvent::reset();
-  for (auto _ : state) {
-    const QModelIndex row = model.index(index % kShownRows, 0);
-    ++index;
-    const bool on = row.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked;
-    bench_support::asOneEvent([&] { model.setData(row, on ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole); });
-    bench_support::untilQuiet();
-  }
-  state.counters["longest_event_ms"] = bench_support::LongestEvent::milliseconds();
+  int floorIndex = 0;
+  bool taken = true;
+  bench_support::timeBesideFloor(
+      state,
+      {[&] {
+         quelva::WebhookConfig& webhook = store.integrations.webhooks->webhooks[index % kShownRows];
+         webhook.active = !webhook.active;
+         stores.add(ravureda::stores_event::Set{store});
+       },
+       // The holder takes the change in a later turn of the loop, which the
+       // quiet loop turns without a pause, as the floor's: a wait on a timer
+       // would add its own milliseconds.
+       [&] {
+         const int row = index++ % kShownRows;
+         const auto& shown = stores.state().store;
+         taken = taken && shown &&
+                 shown->integrations.webhooks->webhooks.at(row).active == store.integrations.webhooks->webhooks[row].active;
+       },
+       {}},
+      {[&] {
+         const QModelIndex row = floor.model.index(floorIndex % kShownRows, 0);
+         const bool on = row.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked;
+         floor.model.setData(row, on ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+       },
+       [&] { ++floorIndex; },
+       {}});
+  if (!taken) state.SkipWithError("the holder did not take the change in the quiet loop");
 }
-BENCHMARK(BM_WebhooksPageFloorListView)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_WebhooksPageOneToggle)->Unit(benchmark::kMillisecond)->Iterations(bench_support::quickSize(100, 1));
 
 }  // namespace

@@ -3,7 +3,20 @@
 // handles no event, so that the posted events, the delayed layouts of item
 // views, the paints they ask for and the zero-delay timers are all done.
 // A benchmark that stops earlier leaves work out of its figure.
-
+//
+// The rule of every benchmark of a screen: it goes through
+// timeBesideFloor(), which takes, in one call, the step as a person meets it
+// (the event that brings it: a key, a click, a reply or a message handed to
+// the screen, timed as one event and then until the loop is quiet) and its
+// floor, the same job done by bare toolkit parts (a QListView over the same
+// rows, a plain widget shown, the same requests without the screen), timed
+// the same way in the same iterations. Each benchmark so reports its time,
+// its longest event (longest_event_ms, what holds the window) and the floor's
+// figures beside them (floor_ms, floor_longest_event_ms, and ratio, the
+// step's time over the floor's). scripts/bench-contract reads every
+// bench/*_bench.cpp and fails for a program whose benchmarks do not, unless
+// it stands on its list of those that time no screen, with the reason (or of
+// those not converted yet).
 //
 // The benchmarks run as the shipped program does: debug lines off
 // (logAsTheProgram(); QT_LOGGING_RULES still wins). Only the main thread's
@@ -20,12 +33,14 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
 #include <QLoggingCategory>
 #include <QObject>
 #include <QThread>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <utility>
 
 namespace bench_support {
@@ -133,17 +148,95 @@ inline void untilQuiet(int turns = 200) {
   QCoreApplication::instance()->removeEventFilter(&watch);
 }
 
-// Times `step` as one event until the event loop is quiet, for as long as
-// the benchmark's state (a benchmark::State) runs, with `undo` after each,
-// untimed; the longest event of the steps is its counter longest_event_ms.
-template <typename State, typename Step, typename Undo>
-void timeUntilQuiet(State& state, Step&& step, Undo&& undo) {
+// One step of a screen, or of its floor.
+struct Step {
+  // The event that brings the step (a key typed, a button pressed, a reply
+  // or a state handed over), timed as one event.
+  std::function<void()> run;
+  // Puts the state back for the next step, untimed; may be left empty.
+  std::function<void()> undo;
+  // Where the step waits on more than the loop (a reply from the platform's
+  // double): the step ends once the loop is quiet and this holds. Empty: at
+  // the quiet loop.
+  std::function<bool()> done;
+};
+
+// The wall time and the longest event of one step; `ended` false when it
+// was not done within two minutes.
+struct StepTime {
+  double ms = 0;
+  double longestEventMs = 0;
+  bool ended = true;
+};
+
+// Runs `step` as one event, then the loop until it is quiet (and, if the
+// step says so, until it is done), timed.
+inline StepTime timeStep(const Step& step) {
+  LongestEvent::reset();
+  QElapsedTimer clock;
+  clock.start();
+  asOneEvent(step.run);
+  untilQuiet();
+  bool ended = true;
+  if (step.done) {
+    while (!(ended = step.done()) && clock.elapsed() < 120'000)
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    untilQuiet();
+  }
+  return {static_cast<double>(clock.nsecsElapsed()) / 1e6, LongestEvent::milliseconds(), ended};
+}
+
+inline void undoStep(const Step& step) {
+  if (!step.undo) return;
+  step.undo();
+  untilQuiet();
+}
+
+// Times `screen` (benchmark's clock) and `floor` (beside it, the clock
+// paused) in each iteration of the benchmark's state (a benchmark::State),
+// each undone after, untimed. Counters: longest_event_ms, the screen's
+// longest event of all its steps; floor_ms, the floor's mean step;
+// floor_longest_event_ms; ratio, the screen's mean step over the floor's.
+template <typename State>
+void timeBesideFloor(State& state, const Step& screen, const Step& floor) {
+  if (!screen.run || !floor.run) {
+    state.SkipWithError("a screen's step is timed beside a floor doing the same job");
+    return;
+  }
+  StepTime screenTotal;
+  StepTime floorTotal;
+  for ([[maybe_unused]] auto _ : state) {
+    const StepTime step = timeStep(screen);
+    state.PauseTiming();
+    undoStep(screen);
+    const StepTime bare = timeStep(floor);
+    undoStep(floor);
+    screenTotal.ms += step.ms;
+    screenTotal.longestEventMs = std::max(screenTotal.longestEventMs, step.longestEventMs);
+    floorTotal.ms += bare.ms;
+    floorTotal.longestEventMs = std::max(floorTotal.longestEventMs, bare.longestEventMs);
+    state.ResumeTiming();
+    if (!step.ended || !bare.ended) {
+      state.SkipWithError("a step did not end");
+      break;
+    }
+  }
+  const double steps = std::max<double>(1, static_cast<double>(state.iterations()));
+  state.counters["longest_event_ms"] = screenTotal.longestEventMs;
+  state.counters["floor_ms"] = floorTotal.ms / steps;
+  state.counters["floor_longest_event_ms"] = floorTotal.longestEventMs;
+  state.counters["ratio"] = floorTotal.ms > 0 ? screenTotal.ms / floorTotal.ms : 0;
+}
+
+// The older form, without a floor: `step` timed as one event until the loop
+// is quiet, `undo` after each, untimed. scripts/bench-contract refuses it
+// for a screen's benchmark; it stays while the work under way on other
+// programs moves to timeBesideFloor().
+template <typename State, typename StepCall, typename Undo>
+void timeUntilQuiet(State& state, StepCall&& step, Undo&& undo) {
   double longest = 0;
   for ([[maybe_unused]] auto _ : state) {
-    LongestEvent::reset();
-    asOneEvent(step);
-    untilQuiet();
-    longest = std::max(longest, LongestEvent::milliseconds());
+    longest = std::max(longest, timeStep({step, {}, {}}).longestEventMs);
     state.PauseTiming();
     undo();
     untilQuiet();
