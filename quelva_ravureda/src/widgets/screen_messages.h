@@ -8,12 +8,11 @@
 //
 // The snack-bar queue (snack_bar_queue.h) keeps, for each snack bar, the
 // page of the view that asked for it, and follows two rules:
-// - an error (showErrorSnackBar) goes on screen at once: ahead of every
-//   snack bar waiting (after the errors already waiting), and the one on
-//   screen, when it is a message of the same page that is no error, slides
-//   out at once to make room. A failure is thus told on the screen it
-//   happened on while the merchant still looks at it, and never waits behind
-//   that screen's own lesser news;
+// - an error (showErrorSnackBar) goes next: ahead of every snack bar
+//   waiting (after the errors already waiting). The one on screen keeps its
+//   time (a newer snack bar never replaces or shortens it), so a failure is
+//   told as soon as that one has left, on the screen it happened on, and
+//   never waits behind the lesser news queued after it;
 // - any other snack bar still waiting when its page has gone or is no longer
 //   shown (the merchant left the screen) never shows: it is not told on the
 //   next screen, long after.

@@ -131,14 +131,11 @@ SnackBarId SnackBarQueue::enqueue(QWidget* context, SnackBarItem item) {
       queue_.append(std::move(item));
       return id;
     }
-    // An error goes ahead of what waits (after the errors already waiting),
-    // and the page's own lesser message on screen makes room for it at once.
+    // An error goes ahead of what waits (after the errors already waiting);
+    // the one on screen keeps its time.
     qsizetype at = 1;
     while (at < queue_.size() && owners.value(queue_[at].id).error) ++at;
     queue_.insert(at, std::move(item));
-    const SnackBarOwner shown = owners.value(queue_.first().id);
-    if (owner.hasPage && shown.hasPage && shown.page == owner.page && !shown.error)
-      if (auto* view = current()) view->startExit();
     return id;
   }
   QWidget* overlay = overlayLayerOf(context);  // throws before anything changes

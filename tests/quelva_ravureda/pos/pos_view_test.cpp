@@ -479,10 +479,10 @@ TEST_F(POSViewTest, AFailedCheckoutKeepsTheSaleReadyForAnotherTry) {
 
 // A message belongs to the screen that caused it. The counter as a page of
 // the window's stack: a ticket that cannot be printed is told on the counter
-// at once (it does not wait behind the sale's "created"), and what the
-// counter still had waiting when the merchant leaves it is not told on the
+// next (ahead of what waits, once the sale's "created" on screen has had its
+// time), and what the counter still had waiting when the merchant leaves it is not told on the
 // next screen.
-TEST_F(POSViewTest, APrintFailureIsToldOnTheCounterAtOnceAndNothingOfItFollowsToTheNextScreen) {
+TEST_F(POSViewTest, APrintFailureIsToldOnTheCounterNextAndNothingOfItFollowsToTheNextScreen) {
   timing::TestClock clock;
   printing_.listed.clear();  // no printer on this computer: the ticket is not printed
   const auto texts = []() -> decltype(auto) { return LocaleSettings::instance().currentTranslations().app().pos(); };
@@ -517,9 +517,10 @@ TEST_F(POSViewTest, APrintFailureIsToldOnTheCounterAtOnceAndNothingOfItFollowsTo
         return SnackBarQueue::instance().size() >= 2 || pos_test::shownSnackText().contains(notPrinted);
       }));
       settle(view);
-      // The snack bar on screen leaves and the failure comes in: no longer
-      // than their two slides.
-      clock.advance(SnackBarQueue::kExitDuration + SnackBarQueue::kEnterDuration + 50ms);
+      // The sale's "created" on screen keeps its three seconds (a newer snack
+      // bar never shortens it), then leaves, and the failure comes in next.
+      ASSERT_FALSE(pos_test::shownSnackText().contains(notPrinted));
+      clock.advance(3s + SnackBarQueue::kExitDuration + SnackBarQueue::kEnterDuration + 50ms);
       test_support::drainEvents();
       EXPECT_TRUE(pos_test::shownSnackText().contains(notPrinted)) << pos_test::shownSnackText().toStdString();
       test_support::keepScreenshot(screen.window.grab().toImage(),
