@@ -130,6 +130,21 @@ void reportSamples(benchmark::State& state, const std::vector<Figures>& samples)
   counters("longest_event_ms", &Figures::longest);
 }
 
+// `step` there and back (true, then false), kSwitches times.
+std::vector<Figures> thereAndBack(const std::function<Figures(bool there)>& step) {
+  std::vector<Figures> samples;
+  for (int i = 0; i < kSwitches; ++i) {
+    samples.push_back(step(true));
+    samples.push_back(step(false));
+  }
+  return samples;
+}
+
+// `change` timed as one event until the loop is quiet.
+Figures asOneStep(const std::function<void()>& change) {
+  return measure([&change] { bench_support::asOneEvent(change); });
+}
+
 // The visible widgets of `top` and its children.
 int visibleWidgets(QWidget* top) {
   int count = 0;
@@ -254,11 +269,10 @@ bool darkPalette() { return QApplication::palette().color(QPalette::Window).ligh
 void BM_ThemeSwitch(benchmark::State& state) {
   for ([[maybe_unused]] auto _ : state) {
     BackOffice& office = onProducts();
-    std::vector<Figures> samples;
-    for (int i = 0; i < kSwitches; ++i) {
-      samples.push_back(fromProfileMenu(QStringLiteral("theme_dark"), [] { return darkPalette(); }));
-      samples.push_back(fromProfileMenu(QStringLiteral("theme_light"), [] { return !darkPalette(); }));
-    }
+    const std::vector<Figures> samples = thereAndBack([](bool dark) {
+      return fromProfileMenu(dark ? QStringLiteral("theme_dark") : QStringLiteral("theme_light"),
+                             [dark] { return darkPalette() == dark; });
+    });
     office.screenWidgets = visibleWidgets(office.window.get());
     reportSamples(state, samples);
     state.counters["widgets"] = office.screenWidgets;
@@ -333,11 +347,7 @@ void BM_RestyleFloor(benchmark::State& state) {
               .arg(dark ? QStringLiteral("#d0bcff") : QStringLiteral("#6750a4"),
                    dark ? QStringLiteral("#381e72") : QStringLiteral("#ffffff")));
     };
-    std::vector<Figures> samples;
-    for (int i = 0; i < kSwitches; ++i) {
-      samples.push_back(measure([&] { bench_support::asOneEvent([&] { restyle(true); }); }));
-      samples.push_back(measure([&] { bench_support::asOneEvent([&] { restyle(false); }); }));
-    }
+    const std::vector<Figures> samples = thereAndBack([&restyle](bool dark) { return asOneStep([&] { restyle(dark); }); });
     reportSamples(state, samples);
     state.counters["widgets"] = visibleWidgets(&floor.window());
   }
@@ -353,11 +363,8 @@ void BM_LanguageSwitch(benchmark::State& state) {
                shown<QAbstractButton>(QStringLiteral("language_ar")) == nullptr;
       });
     };
-    std::vector<Figures> samples;
-    for (int i = 0; i < kSwitches; ++i) {
-      samples.push_back(to("ar", Qt::RightToLeft));
-      samples.push_back(to("en", Qt::LeftToRight));
-    }
+    const std::vector<Figures> samples = thereAndBack(
+        [&to](bool arabic) { return arabic ? to("ar", Qt::RightToLeft) : to("en", Qt::LeftToRight); });
     office.screenWidgets = visibleWidgets(office.window.get());
     reportSamples(state, samples);
     state.counters["widgets"] = office.screenWidgets;
@@ -377,11 +384,8 @@ void BM_LanguageFloor(benchmark::State& state) {
       }
       floor.window().setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
     };
-    std::vector<Figures> samples;
-    for (int i = 0; i < kSwitches; ++i) {
-      samples.push_back(measure([&] { bench_support::asOneEvent([&] { retranslate(true); }); }));
-      samples.push_back(measure([&] { bench_support::asOneEvent([&] { retranslate(false); }); }));
-    }
+    const std::vector<Figures> samples =
+        thereAndBack([&retranslate](bool arabic) { return asOneStep([&] { retranslate(arabic); }); });
     reportSamples(state, samples);
     state.counters["widgets"] = visibleWidgets(&floor.window());
   }
@@ -426,15 +430,13 @@ void BM_PageFloor(benchmark::State& state) {
     const int widgets = floorWidgets(backOffice().editorWidgets);
     std::vector<Figures> samples;
     for (int i = 0; i < kSwitches; ++i) {
-      samples.push_back(measure([&] {
-        bench_support::asOneEvent([&] {
-          auto* page = new QWidget;
-          auto* form = new QFormLayout(page);
-          for (int field = 0; field < std::max(widgets / 2, 1); ++field)
-            form->addRow(FloorWindow::text(field, false), new QLineEdit);
-          floor.stack().addWidget(page);
-          floor.stack().setCurrentWidget(page);
-        });
+      samples.push_back(asOneStep([&] {
+        auto* page = new QWidget;
+        auto* form = new QFormLayout(page);
+        for (int field = 0; field < std::max(widgets / 2, 1); ++field)
+          form->addRow(FloorWindow::text(field, false), new QLineEdit);
+        floor.stack().addWidget(page);
+        floor.stack().setCurrentWidget(page);
       }));
       delete floor.stack().currentWidget();
       bench_support::untilQuiet();
