@@ -132,7 +132,7 @@ void AppRoot::build(const SettingsState& state) {
   UiScale::instance().setZoom(state.zoom());
   const bool dark = state.themeMode() == ThemeMode::dark ||
                     (state.themeMode() == ThemeMode::system && systemPrefersDark());
-  parts_.themes.apply(dark ? state.darkTheme() : state.lightTheme());
+  parts_.themes.switchTo(dark ? state.darkTheme() : state.lightTheme());
   // The direction follows the texts: a stored language the program has no
   // texts for is shown in English, left to right, by the settings' one rule.
   applyLocaleToApplication(AppLocaleUtils::instance().match(textLocaleFor(state.localeCode())));
