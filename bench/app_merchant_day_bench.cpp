@@ -24,7 +24,9 @@
 // event loop is quiet; "<step>_ms" is that wall time (replies of the platform
 // included, which works in its own process) and "<step>_longest_ms" the
 // longest single event handled on the way: what held the window. Every event
-// is timed whole, as in the other benchmarks' application. A day takes half
+// is timed whole, as in the other benchmarks' application (with
+// QUELVA_BENCH_SLOW_MS set, the long ones are told under their step's name,
+// bench_quiet.h). A day takes half
 // a minute. The days follow one another in one run of the program (one a
 // repetition), each starting from the stores list the day before left.
 //
@@ -77,6 +79,16 @@
 
 namespace {
 
+using bench_support::clickOn;
+using bench_support::closeAnnouncements;
+using bench_support::navigationEntry;
+using bench_support::passTime;
+using bench_support::PlatformProcess;
+using bench_support::saveWindows;
+using bench_support::shown;
+using bench_support::typeKeys;
+using bench_support::waitFor;
+
 // 2,000 in CI's quick run (bench_quiet.h).
 const int kStoreOrders = bench_support::quickSize(50000, 2000);
 // The store's sample orders besides the generated ones.
@@ -84,74 +96,6 @@ constexpr int kSampleOrders = 80;
 // Generated orders whose id holds "atlas01_12": 12, 120-129, 1200-1299 and
 // 12000-12999 (of 2,000: the first three).
 const int kSearchedOrders = kStoreOrders >= 13000 ? 1111 : 111;
-
-// Times every event the event loop hands out on the main thread, whole
-// (bench_support::LongestEvent).
-class TimedApplication final : public QApplication {
- public:
-  using QApplication::QApplication;
-
-  bool notify(QObject* receiver, QEvent* event) override {
-    bool handled = false;
-    if (slowMs_ <= 0 || bench_support::LongestEvent::depth() > 0 || !bench_support::onMainThread()) {
-      bench_support::asOneEvent([&] { handled = QApplication::notify(receiver, event); });
-      return handled;
-    }
-    // Read before the event: handling it may delete the receiver.
-    const QByteArray what = QByteArray(receiver->metaObject()->className()) + ' ' + receiver->objectName().toUtf8() +
-                            " event " + QByteArray::number(static_cast<int>(event->type()));
-    const auto now = [] {
-      timespec at{};
-      clock_gettime(CLOCK_MONOTONIC, &at);
-      return static_cast<double>(at.tv_sec) + static_cast<double>(at.tv_nsec) / 1e9;
-    };
-    const double start = now();
-    bench_support::asOneEvent([&] { handled = QApplication::notify(receiver, event); });
-    const double end = now();
-    // From and to in the monotonic clock's seconds (perf record -k
-    // CLOCK_MONOTONIC gives its samples the same times).
-    if ((end - start) * 1e3 >= slowMs_)
-      std::fprintf(stderr, "slow event %.1f ms (%.6f,%.6f): %s\n", (end - start) * 1e3, start, end, what.constData());
-    return handled;
-  }
-
- private:
-  // With QUELVA_DAY_SLOW_MS set, each event that takes that long or longer
-  // is told on the error output, by its receiver and type.
-  double slowMs_ = qEnvironmentVariable("QUELVA_DAY_SLOW_MS").toDouble();
-};
-
-// The first visible widget of that object name in any window.
-template <typename T = QWidget>
-T* shown(const QString& name) {
-  for (QWidget* top : QApplication::topLevelWidgets()) {
-    if (!top->isVisible()) continue;
-    if (top->objectName() == name)
-      if (auto* self = qobject_cast<T*>(top)) return self;
-    for (T* widget : top->findChildren<T*>(name))
-      if (widget->isVisible()) return widget;
-  }
-  return nullptr;
-}
-
-// The visible entry of the store's navigation named `key`.
-QAbstractButton* navigationEntry(const QString& key) {
-  QWidget* bar = shown(QStringLiteral("navigationSidebar"));
-  if (bar == nullptr) bar = shown(QStringLiteral("bottomNavigationBar"));
-  if (bar == nullptr) return nullptr;
-  for (QAbstractButton* button : bar->findChildren<QAbstractButton*>())
-    if (button->isVisible() && button->property("entryKey").toString() == key) return button;
-  return nullptr;
-}
-
-// A press and a release of the left button on the widget's window at the
-// widget's place (its centre unless told), as the pointer makes them.
-void clickOn(QWidget* widget, std::optional<QPoint> at = std::nullopt) {
-  if (widget == nullptr) throw std::runtime_error("nothing to click");
-  QWindow* window = widget->window()->windowHandle();
-  if (window == nullptr) throw std::runtime_error("the control has no window");
-  QTest::mouseClick(window, Qt::LeftButton, {}, widget->mapTo(widget->window(), at.value_or(widget->rect().center())));
-}
 
 // The entry of an open menu named `name`, clicked at its place.
 void clickMenuEntry(QMenu* menu, const QString& name) {
@@ -162,45 +106,6 @@ void clickMenuEntry(QMenu* menu, const QString& name) {
       return;
     }
   throw std::runtime_error("the menu has no entry " + name.toStdString());
-}
-
-// Keys typed on the window that has the focus.
-void typeKeys(QWidget* into, const QString& text) {
-  for (const QChar key : text) QTest::keyClick(into->window()->windowHandle(), key.toLatin1());
-}
-
-// With QUELVA_DAY_PNG_DIR set, what the windows show when a step does not
-// come, one picture a window.
-void saveWindows(const char* step) {
-  const QString folder = qEnvironmentVariable("QUELVA_DAY_PNG_DIR");
-  if (folder.isEmpty()) return;
-  int n = 0;
-  for (QWidget* top : QApplication::topLevelWidgets())
-    if (top->isVisible())
-      top->grab().save(QDir(folder).filePath(QStringLiteral("%1-%2.png").arg(QString::fromLatin1(step)).arg(n++)));
-}
-
-// Turns the event loop, waiting for events, until `done` holds.
-void waitFor(const std::function<bool()>& done, const char* what,
-             std::chrono::milliseconds limit = std::chrono::minutes(3)) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > limit.count()) {
-      saveWindows(what);
-      throw std::runtime_error(std::string("did not come: ") + what);
-    }
-    QEventLoop loop;
-    QTimer::singleShot(2, &loop, &QEventLoop::quit);
-    loop.exec();
-  }
-}
-
-// Turns the event loop for `pause`, waiting for events.
-void passTime(std::chrono::milliseconds pause) {
-  QEventLoop loop;
-  QTimer::singleShot(pause, &loop, &QEventLoop::quit);
-  loop.exec();
 }
 
 // The visible item view with the most rows in the window, which is the
@@ -229,18 +134,6 @@ bool ordersListed(qsizetype count) {
   return orders && orders->status == ravureda::FetchStatus::loaded && orders->orders && orders->orders->size() == count;
 }
 
-using bench_support::deploymentOn;
-using bench_support::PlatformProcess;
-
-// Closes the platform's announcement when one covers the window, as the
-// merchant does before going on.
-void closeAnnouncements() {
-  while (QWidget* close = shown(QStringLiteral("popupCloseButton"))) {
-    clickOn(close);
-    waitFor([close] { return shown(QStringLiteral("popupCloseButton")) != close; }, "the announcement closed");
-    bench_support::untilQuiet();
-  }
-}
 
 // The window as the program opens it, signed in, showing the stores list.
 struct BackOffice {
@@ -259,24 +152,7 @@ void openAndSignIn(BackOffice& office) {
                                          QStringLiteral("--page-size"), QString::number(kStoreOrders + 1000),
                                          QStringLiteral("--ai-runs"), QStringLiteral("hold")});
   office.window = new host::MainWindow;
-  office.window->setUp(*office.plugins);
-  ravureda::HostContext context{office.window, office.plugins, deploymentOn(office.platform->host()), {}};
-  ravureda::appMain(context);
-  office.window->show();
-  waitFor([] { return shown<QAbstractButton>(QStringLiteral("languageCard_en")) != nullptr; }, "the language page");
-  clickOn(shown(QStringLiteral("languageCard_en")));
-  waitFor([] { return shown(QStringLiteral("signin_form")) && !shown(QStringLiteral("languageCard_en")); },
-          "the sign-in form");
-  QWidget* form = shown(QStringLiteral("signin_form"));
-  const auto fill = [form](const char* field, const QString& text) {
-    auto* edit = form->findChild<QWidget*>(QString::fromLatin1(field))->findChild<QLineEdit*>();
-    clickOn(edit);
-    typeKeys(edit, text);
-  };
-  fill("formField_email", QStringLiteral("merchant@example.dz"));
-  fill("formField_password", QStringLiteral("sample-merchant-2026"));
-  clickOn(form->findChild<QWidget*>(QStringLiteral("signinButton")));
-  waitFor([] { return shown(QStringLiteral("storeCard_sto_atlas01")) != nullptr; }, "the stores list");
+  bench_support::signInToStores(*office.window, *office.plugins, office.platform->host());
   // The announcement of the platform's configuration comes over it.
   waitFor([] { return shown(QStringLiteral("popupCloseButton")) != nullptr; }, "the announcement",
           std::chrono::seconds(20));
@@ -291,7 +167,7 @@ class DaySteps {
 
   void step(const std::string& name, const std::function<void()>& act, const std::function<bool()>& reached) {
     closeAnnouncements();
-    if (qEnvironmentVariableIsSet("QUELVA_DAY_SLOW_MS")) std::fprintf(stderr, "step %s\n", name.c_str());
+    if (qEnvironmentVariableIsSet("QUELVA_BENCH_SLOW_MS")) std::fprintf(stderr, "step %s\n", name.c_str());
     bench_support::LongestEvent::reset();
     QElapsedTimer clock;
     clock.start();
@@ -429,30 +305,10 @@ BENCHMARK(BM_MerchantsDay)
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A machine that has never run the program.
-  QTemporaryDir home;
-  if (!home.isValid()) return 1;
-  bench_support::useFreshHome(home);
-  // As the program: debug lines only for who asks for them.
-  bench_support::logAsTheProgram();
-  // Outlives the application object, as in the program.
-  ravureda::PluginRegistry plugins;
-  int status = 0;
-  {
-    TimedApplication app(argc, argv);
-    host::applyApplicationRules();
-    QApplication::setQuitOnLastWindowClosed(false);
-    backOffice().plugins = &plugins;
-    benchmark::Initialize(&argc, argv);
-    try {
-      benchmark::RunSpecifiedBenchmarks();
-    } catch (const std::exception& error) {
-      std::fprintf(stderr, "app_merchant_day_bench: %s\n", error.what());
-      status = 1;
-    }
-    benchmark::Shutdown();
-    delete backOffice().window;
-    delete backOffice().platform;
-  }
-  return status;
+  return bench_support::runProgramWindow(
+      argc, argv, "app_merchant_day_bench", [](ravureda::PluginRegistry& plugins) { backOffice().plugins = &plugins; },
+      [] {
+        delete backOffice().window;
+        delete backOffice().platform;
+      });
 }

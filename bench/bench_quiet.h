@@ -43,6 +43,8 @@
 #include <functional>
 #include <utility>
 
+#include <time.h>
+
 namespace bench_support {
 
 // Whether this run is CI's quick one.
@@ -103,7 +105,8 @@ void asOneEvent(Step&& step) {
 // One event the application hands out (its notify(), which calls `call`),
 // timed whole as asOneEvent() does. With QUELVA_BENCH_SLOW_MS set, a
 // main-thread event that takes that long or longer is told on the error
-// output by its receiver and type: where a long event comes from.
+// output by its receiver, its type and its times: where a long event comes
+// from.
 template <typename Call>
 bool timedNotify(QObject* receiver, QEvent* event, Call&& call) {
   static const double slowMs = qEnvironmentVariable("QUELVA_BENCH_SLOW_MS").toDouble();
@@ -115,11 +118,18 @@ bool timedNotify(QObject* receiver, QEvent* event, Call&& call) {
   // Read before the event: handling it may delete the receiver.
   const QByteArray what = QByteArray(receiver->metaObject()->className()) + ' ' + receiver->objectName().toUtf8() +
                           " event " + QByteArray::number(static_cast<int>(event->type()));
-  QElapsedTimer clock;
-  clock.start();
+  const auto now = [] {
+    timespec at{};
+    clock_gettime(CLOCK_MONOTONIC, &at);
+    return static_cast<double>(at.tv_sec) + static_cast<double>(at.tv_nsec) / 1e9;
+  };
+  const double start = now();
   asOneEvent([&] { handled = call(); });
-  const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-  if (ms >= slowMs) std::fprintf(stderr, "slow event %.1f ms: %s\n", ms, what.constData());
+  const double end = now();
+  // From and to in the monotonic clock's seconds (perf record -k
+  // CLOCK_MONOTONIC gives its samples the same times).
+  if ((end - start) * 1e3 >= slowMs)
+    std::fprintf(stderr, "slow event %.1f ms (%.6f,%.6f): %s\n", (end - start) * 1e3, start, end, what.constData());
   return handled;
 }
 

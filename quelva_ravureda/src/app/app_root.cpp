@@ -12,6 +12,7 @@
 #include "quelva_ravureda/src/core/first_paint_watch.h"
 #include "quelva_ravureda/src/widgets/first_start/first_time_language_dialog.h"
 #include "quelva_ravureda/src/widgets/first_start/first_time_setup_wrapper.h"
+#include "quelva_ravureda/src/widgets/first_start/languge_menu_button.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/feedback/screenshot_feedback_wrapper.h"
 #include "quelva_ravureda/src/router/page_stack.h"
@@ -30,6 +31,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPalette>
+#include <QTimer>
 #include <QStyleHints>
 #include <QVBoxLayout>
 
@@ -48,6 +50,8 @@ AppRoot::AppRoot(AppRootParts parts, QWidget* parent) : QWidget(parent), parts_(
   // The theme, zoom and locale first: the tree is then built and polished
   // once, in its final look and direction.
   build(parts_.settings.state());
+  // In the quiet time after the first frame.
+  QTimer::singleShot(0, this, [] { prepareFlagGlyphs(); });
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -132,7 +136,7 @@ void AppRoot::build(const SettingsState& state) {
   UiScale::instance().setZoom(state.zoom());
   const bool dark = state.themeMode() == ThemeMode::dark ||
                     (state.themeMode() == ThemeMode::system && systemPrefersDark());
-  parts_.themes.apply(dark ? state.darkTheme() : state.lightTheme());
+  parts_.themes.switchTo(dark ? state.darkTheme() : state.lightTheme());
   // The direction follows the texts: a stored language the program has no
   // texts for is shown in English, left to right, by the settings' one rule.
   applyLocaleToApplication(AppLocaleUtils::instance().match(textLocaleFor(state.localeCode())));

@@ -13,6 +13,7 @@
 #include <QPainterPath>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace ravureda {
 
@@ -68,17 +69,63 @@ ThemeController::ThemeController(UiScale& scale, QObject* parent) : QObject(pare
   });
 }
 
-ThemeController::~ThemeController() { releaseCurrentTheme(this); }
+ThemeController::~ThemeController() {
+  releasePaints();
+  releaseCurrentTheme(this);
+}
 
-void ThemeController::apply(const Theme& theme) {
-  const bool same = theme_ && theme_->brightness == theme.brightness && theme_->seed == theme.seed &&
-                    installedZoom_ == scale_.zoom();
-  if (same) return;
+bool ThemeController::installed(const Theme& theme) const {
+  return theme_ && theme_->brightness == theme.brightness && theme_->seed == theme.seed &&
+         installedZoom_ == scale_.zoom();
+}
+
+void ThemeController::adopt(const Theme& theme) {
   theme_ = theme;
   holdCurrentTheme(this, theme);
   drawImages(theme);
+}
+
+void ThemeController::apply(const Theme& theme) {
+  if (installed(theme)) return;
+  // A switch under way ends here.
+  ++switchSerial_;
+  adopt(theme);
   install();
+  releasePaints();
   emit ThemeChanges::instance().changed();
+}
+
+void ThemeController::switchTo(const Theme& theme) {
+  if (!theme_ || installedZoom_ != scale_.zoom()) return apply(theme);
+  if (installed(theme)) return;
+  const int serial = ++switchSerial_;
+  adopt(theme);
+  holdPaints();
+  dropSheet();
+  QTimer::singleShot(0, this, [this, serial] {
+    if (serial != switchSerial_) return;
+    setSheet();
+    QTimer::singleShot(0, this, [this, serial] {
+      if (serial != switchSerial_) return;
+      emit ThemeChanges::instance().changed();
+      releasePaints();
+    });
+  });
+}
+
+void ThemeController::holdPaints() {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (!window->isVisible() || !window->updatesEnabled()) continue;
+    window->setUpdatesEnabled(false);
+    held_.append(window);
+  }
+}
+
+// Painting again, each held window whole.
+void ThemeController::releasePaints() {
+  for (const QPointer<QWidget>& window : std::as_const(held_))
+    if (window) window->setUpdatesEnabled(true);
+  held_.clear();
 }
 
 namespace {
@@ -113,14 +160,22 @@ void ThemeController::drawImages(const Theme& theme) {
 }
 
 void ThemeController::install() {
+  dropSheet();
+  setSheet();
+}
+
+// The style sheet keeps the palette that was current when it was set;
+// dropping it first lets the new palette reach every widget.
+void ThemeController::dropSheet() {
   const Theme& theme = *theme_;
   installedZoom_ = scale_.zoom();
-  // The style sheet keeps the palette that was current when it was set;
-  // dropping it first lets the new palette reach every widget.
   qApp->setStyleSheet(QString());
   QApplication::setPalette(theme.palette());
   QApplication::setFont(scale_.font(theme.textTheme.bodyMedium));
-  qApp->setStyleSheet(themeStyleSheet(theme, scale_.zoom(), imageFolder()));
+}
+
+void ThemeController::setSheet() {
+  qApp->setStyleSheet(themeStyleSheet(*theme_, scale_.zoom(), imageFolder()));
   emit themeApplied();
 }
 

@@ -157,7 +157,12 @@ ReravuzaStores::ReravuzaStores(StoresViewServices services, bool showCreateStore
   pages_ = new QStackedLayout;
   outer->addLayout(pages_, 1);
 
+  // Built from the top down, each part into a tree that is already whole:
+  // under the application's style sheet a part that joins a new parent is
+  // styled again, whole, so parts built from the bottom up were styled once
+  // a level.
   body_ = new QWidget;
+  pages_->addWidget(body_);
   auto* row = new QHBoxLayout(body_);
   row->setContentsMargins(scale.margins(16, 16, 16, 16));
   row->setSpacing(scale.px(16));
@@ -175,7 +180,9 @@ ReravuzaStores::ReravuzaStores(StoresViewServices services, bool showCreateStore
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   column_ = scroll;
+  row->addWidget(scroll);
   auto* columnBody = new QWidget;
+  scroll->setWidget(columnBody);
   auto* column = new QVBoxLayout(columnBody);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
@@ -198,13 +205,10 @@ ReravuzaStores::ReravuzaStores(StoresViewServices services, bool showCreateStore
   column->addWidget(section_);
   column->addSpacing(scale.px(24));
   column->addStretch(1);
-  scroll->setWidget(columnBody);
-  row->addWidget(scroll);
   if (services_.shell) {
     utilityBar_ = new RightUtilityBar(*services_.shell);
     row->addWidget(utilityBar_);
   }
-  pages_->addWidget(body_);
   pull_ = new PullToRefresh(*scroll, this);
   scroll->viewport()->installEventFilter(this);
   connect(pull_, &PullToRefresh::refreshRequested, this, &ReravuzaStores::refreshStoresList);

@@ -9,6 +9,7 @@
 #include "quelva_ravureda/src/settings/settings_bloc.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -49,6 +50,17 @@ QIcon flagIcon(const QString& flag, const QFont& base, int size) {
 }
 
 }  // namespace
+
+void prepareFlagGlyphs() {
+  QString flags;
+  for (const MenuLanguage& language : menuLanguages()) flags += language.flag;
+  QFont font = QApplication::font("QToolButton");
+  const int size = UiScale::instance().px(22);
+  for (const int pixels : {size, size * 4 / 5}) {
+    font.setPixelSize(pixels);
+    static_cast<void>(QFontMetrics(font).boundingRect(flags));
+  }
+}
 
 LangugeMenuButton::LangugeMenuButton(SettingsBloc& settings, QWidget* parent)
     : QToolButton(parent), settings_(settings), menu_(new QMenu(this)) {

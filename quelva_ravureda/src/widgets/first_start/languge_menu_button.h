@@ -27,4 +27,10 @@ class LangugeMenuButton final : public QToolButton {
   QMenu* menu_;
 };
 
+// Finds, once, the font that draws the flags at the button's and its menu's
+// sizes: an emoji font that fontconfig's fallback looks for the first time a
+// font of that size meets a flag (some 40 ms). Run in quiet time before the
+// first screen that shows the button, so that building it does not.
+void prepareFlagGlyphs();
+
 }  // namespace ravureda

@@ -4,6 +4,7 @@
 #include "quelva_ravureda/src/orders/list/models/order_status_presentation.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
 #include "tests/quelva_ravureda/application_reset.h"
+#include "tests/support/async_helpers.h"
 #include "tests/support/screenshots.h"
 
 #include <QImage>
@@ -105,6 +106,55 @@ TEST(CurrentTheme, ViewsRepaintInTheNewThemesColours) {
   EXPECT_EQ(card->fillColor().rgba(), 0xFF222222u);
   EXPECT_LT(qGray(centreOf(*card)), 80);
   test_support::keepScreenshot(window.grab().toImage(), QStringLiteral("current_theme_dark"));
+}
+
+// The merchant's switch is made over several events: the shown window paints
+// nothing until the last, and then shows the new theme whole; a switch back
+// before the slices ran ends on the theme asked last, told once.
+TEST(CurrentTheme, ASwitchHoldsTheWindowsPaintingUntilItsLastSliceAndTheLastSwitchWins) {
+  const auto restore = qScopeGuard([] { resetApplicationLook(); });
+  ThemeController controller(UiScale::instance());
+  controller.apply(lightBrandTheme());
+  QWidget window;
+  window.resize(200, 120);
+  auto* probe = new RoleProbe;
+  probe->setParent(&window);
+  probe->setGeometry(20, 20, 160, 80);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const QString lightSheet = qApp->styleSheet();
+  QSignalSpy changes(&ThemeChanges::instance(), &ThemeChanges::changed);
+
+  controller.switchTo(darkBrandTheme());
+  EXPECT_FALSE(window.updatesEnabled());
+  EXPECT_EQ(currentTheme().brightness, Brightness::dark);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.updatesEnabled(); }));
+  EXPECT_EQ(changes.size(), 1);
+  const QString darkSheet = qApp->styleSheet();
+  EXPECT_NE(darkSheet, lightSheet);
+  EXPECT_LT(window.palette().color(QPalette::Window).lightness(), 128);
+  EXPECT_NE(centreOf(*probe), lightBrandTheme().roles.mutedText.rgb());
+
+  // Dark, then light again before the dark one's slices: light, told once.
+  changes.clear();
+  controller.switchTo(lightBrandTheme());
+  controller.switchTo(darkBrandTheme());
+  controller.switchTo(lightBrandTheme());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.updatesEnabled(); }));
+  test_support::drainEvents();
+  EXPECT_EQ(changes.size(), 1);
+  EXPECT_EQ(qApp->styleSheet(), lightSheet);
+  EXPECT_EQ(currentTheme().brightness, Brightness::light);
+  EXPECT_GT(window.palette().color(QPalette::Window).lightness(), 128);
+
+  // A controller that goes mid-switch leaves no window without its painting.
+  {
+    ThemeController going(UiScale::instance());
+    going.apply(lightBrandTheme());
+    going.switchTo(darkBrandTheme());
+    EXPECT_FALSE(window.updatesEnabled());
+  }
+  EXPECT_TRUE(window.updatesEnabled());
 }
 
 TEST(OrderStatusColours, OneFixedPaletteInBothAppearances) {

@@ -332,7 +332,7 @@ ProductAiAssistantDialog::ProductAiAssistantDialog(QWidget* context, ProductAiBl
 
 ProductAiAssistantCard::ProductAiAssistantCard(ProductAiBloc& ai, ProductAiPrompt& prompt,
                                                ProductAiComposerServices services, QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent), ai_(ai), prompt_(prompt), services_(std::move(services)) {
   setObjectName(QStringLiteral("productAiAssistantCard"));
   auto* content = new QWidget;
   auto* column = new QVBoxLayout(content);
@@ -351,8 +351,6 @@ ProductAiAssistantCard::ProductAiAssistantCard(ProductAiBloc& ai, ProductAiPromp
   body_ = new QWidget;
   auto* bodyColumn = new QVBoxLayout(body_);
   bodyColumn->setContentsMargins(0, 0, 0, 0);
-  box_ = new ProductAiEditBox(ai, prompt, std::move(services), ProductAiEditBoxOptions{});
-  bodyColumn->addWidget(box_);
   column->addWidget(body_);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -364,7 +362,16 @@ ProductAiAssistantCard::ProductAiAssistantCard(ProductAiBloc& ai, ProductAiPromp
   bindTheme(this, [this] { setOpen(isOpen()); });
 }
 
+ProductAiEditBox* ProductAiAssistantCard::box() {
+  if (box_ == nullptr) {
+    box_ = new ProductAiEditBox(ai_, prompt_, services_, ProductAiEditBoxOptions{});
+    body_->layout()->addWidget(box_);
+  }
+  return box_;
+}
+
 void ProductAiAssistantCard::setOpen(bool open) {
+  if (open) static_cast<void>(box());
   body_->setVisible(open);
   const QColor ink = currentTheme().colorScheme.onSurfaceVariant;
   // The chevron points ahead; turned, it points down while closed, up while open.

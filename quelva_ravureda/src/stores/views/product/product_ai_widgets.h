@@ -184,12 +184,19 @@ class ProductAiAssistantCard final : public QWidget {
                          QWidget* parent = nullptr);
   void setOpen(bool open);
   [[nodiscard]] bool isOpen() const;
-  [[nodiscard]] ProductAiEditBox* box() const { return box_; }
+  // The assistant's box, built when the card first opens or the box is
+  // first asked for: closed at first, the card shows its header only, and
+  // the box (the composer, its attachments, its menus) was a third of
+  // opening a product.
+  [[nodiscard]] ProductAiEditBox* box();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  ProductAiBloc& ai_;
+  ProductAiPrompt& prompt_;
+  ProductAiComposerServices services_;
   QWidget* header_ = nullptr;
   QWidget* body_ = nullptr;
   QLabel* chevron_ = nullptr;

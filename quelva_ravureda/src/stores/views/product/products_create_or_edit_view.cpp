@@ -117,7 +117,9 @@ ProductsCreateOrEditView::ProductsCreateOrEditView(ProductEditorBloc& editor, Pr
   column->setSpacing(0);
   buildHeader(column);
 
+  // In the view before its pages are built (see buildForm()).
   pages_ = new QStackedWidget;
+  column->addWidget(pages_, 1);
   loadingPage_ = new QWidget;
   auto* loadingLayout = new QVBoxLayout(loadingPage_);
   loadingLayout->addWidget(new QuelvaAnimatedLogo, 0, Qt::AlignCenter);
@@ -152,7 +154,6 @@ ProductsCreateOrEditView::ProductsCreateOrEditView(ProductEditorBloc& editor, Pr
       SnackbarContextX::showErrorSnackBar(this, text);
   });
   landing_->load();
-  column->addWidget(pages_, 1);
 
   connect(&editor_, &BlocBase::stateChanged, this, [this] { render(); });
   connect(&categories_, &BlocBase::stateChanged, this, [this] { renderCategories(); });
@@ -349,7 +350,8 @@ class ProductsCreateOrEditPage final : public QWidget {
     categories_ = std::make_unique<ProductCategoriesBloc>(*session.categories, storeId);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* view = new ProductsCreateOrEditView(*editor_, *categories_, session, request.router);
+    // Built in the page, so that its parts join their tree once.
+    auto* view = new ProductsCreateOrEditView(*editor_, *categories_, session, request.router, this);
     layout->addWidget(view);
     // The assistant asked for by the route opens once the editor has shown.
     if (request.match.queryParameter(QStringLiteral("showAiAssistantDialog"))) {

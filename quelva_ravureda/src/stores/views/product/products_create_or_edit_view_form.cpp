@@ -138,10 +138,16 @@ QWidget* ProductsCreateOrEditView::buildForm() {
   columns_->setContentsMargins(12, 12, 12, 12);
   columns_->setSpacing(16);
 
+  // Built from the top down: each part joins a tree that is already whole,
+  // once. Under the application's style sheet every widget of a part that
+  // joins a new parent is styled again, so the same parts built from the
+  // bottom up were styled once a level (most of opening a product).
+  scroll->setWidget(holder);
   auto* main = new QWidget;
   auto* mainLayout = new QVBoxLayout(main);
   mainLayout->setContentsMargins(6, 0, 6, 0);
   mainLayout->setSpacing(12);
+  columns_->addWidget(main, 1, Qt::AlignTop);
   mainLayout->addWidget(buildPermalinkBar());
   mainLayout->addWidget(buildMediaSection());
   mainLayout->addWidget(buildFieldsCard());
@@ -153,9 +159,7 @@ QWidget* ProductsCreateOrEditView::buildForm() {
   mainLayout->addStretch();
 
   sideColumn_ = buildSideColumn();
-  columns_->addWidget(main, 1, Qt::AlignTop);
   columns_->addWidget(sideColumn_, 0, Qt::AlignTop);
-  scroll->setWidget(holder);
   return scroll;
 }
 

@@ -212,7 +212,8 @@ QWidget* ProductsCreateOrEditView::wrapInDropZone(QWidget* form) {
                                 .arg(cssColor(withOpacity(currentTheme().colorScheme.primaryContainer, 50))));
         return hint;
       },
-      std::move(options));
+      // In the pages from the start: the form joins its tree once (buildForm()).
+      std::move(options), pages_);
   zone->setObjectName(QStringLiteral("productDropZone"));
   return zone;
 }
