@@ -522,7 +522,7 @@ TEST_F(MediaPickerDialogTest, AStalledUploadEndsWithTheTimeOutAndEachRowCancels)
   QObject::connect(holder, &MediaPickerController::notice, &screen->window,
                    [this](const MediaPickerNotice& n) { notices.append((n.failure ? "error: " : "ok: ") + n.text); });
   const auto posts = [&] { return server().requests("POST", QStringLiteral("/v1/services/files")).size(); };
-  const auto cancelButtons = [&] { return screen->window.findChildren<QToolButton*>("mediaPickerCancelUpload"); };
+  const auto cancelButtons = [&] { return screen->window.findChildren<QToolButton*>("mediaCancelUpload"); };
   auto* upload = screen->window.findChild<QPushButton*>("mediaPickerUpload");
   test_support::clickThroughWindow(upload);
   ASSERT_TRUE(waitUntil([&] { return posts() == 1 && cancelButtons().size() == 1; }));
