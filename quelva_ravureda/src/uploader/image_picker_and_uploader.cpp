@@ -276,7 +276,7 @@ void ImagePickerAndUploader::render() {
       next = buildUploadingCard(options_.aspectRatio, state.progress(), actions);
       break;
     case UploaderState::Kind::uploaded:
-      next = buildUploadedCard(state.urls().value(0), options_.maxWidth, options_.maxHeight, actions);
+      next = buildUploadedCard(state.urls().value(0), options_.maxWidth, options_.maxHeight, options_.aspectRatio, actions);
       break;
     case UploaderState::Kind::error:
       next = buildErrorCard(options_.aspectRatio, state.message(), actions);
