@@ -75,6 +75,9 @@ class ImagePickerAndUploaderTest : public test_support::FakePlatformTest {
   }
   ImagePickerAndUploader* make(AppLocale locale, std::optional<QString> initialUrl = std::nullopt,
                                QString storeId = QStringLiteral("sto_atlas01")) {
+    // The window before goes first: its end resets the language.
+    field_ = nullptr;
+    screen_.reset();
     screen_ = std::make_unique<common_views_test::CommonViewsWindow>(locale, QSize(390, 844));
     QObject::connect(&SnackBarQueue::instance(), &SnackBarQueue::snackBarShown, &screen_->window,
                      [this](SnackBarView* view) {
@@ -199,10 +202,14 @@ QStringList imageFieldCardFaults(QWidget* card) {
                                                label->height() < label->fontMetrics().height();
       if (cut) faults << named(part) + QStringLiteral(" is cut");
     }
-    // The picture's white buttons lie on the shade drawn for them.
-    if (auto* shade = card->findChild<QWidget*>(QStringLiteral("uploadedShade"));
-        shade && qobject_cast<QAbstractButton*>(part) && !box(shade).contains(box(part)))
-      faults << named(part) + QStringLiteral(" lies off the shade");
+    // The picture's white buttons lie on the shade drawn for them, and no
+    // text lies under it.
+    if (auto* shade = card->findChild<QWidget*>(QStringLiteral("uploadedShade")); shade && shade->isVisibleTo(card)) {
+      if (qobject_cast<QAbstractButton*>(part) && !box(shade).contains(box(part)))
+        faults << named(part) + QStringLiteral(" lies off the shade");
+      if (qobject_cast<QLabel*>(part) && box(shade).intersects(box(part)))
+        faults << named(part) + QStringLiteral(" lies under the shade");
+    }
     if (auto* button = qobject_cast<QAbstractButton*>(part); button && !button->text().isEmpty())
       if (button->width() < button->sizeHint().width() || button->height() < button->sizeHint().height())
         faults << named(part) + QStringLiteral(" is narrower than its label");
@@ -475,28 +482,37 @@ TEST_F(ImagePickerAndUploaderTest, EveryCardTakesTheFieldsShapeAndFitsInside) {
                           {"square", 1, std::nullopt, std::nullopt, 300},
                           {"portrait", 0.75, std::nullopt, std::nullopt, 240},
                           {"icon", 1, 100, 200, 150}};
-  server().overrideRoute("POST", QStringLiteral("/v1/services/storage/upload"), fake_platform::Override::hold());
   const QString portrait = hostUrl() + QStringLiteral("/id/65/300/600");
+  // A stored file whose bytes are no picture.
+  const QString note = test_support::runTask(
+      storage_->uploadBytes(QByteArrayLiteral("This is a note, not a picture.\n"), QStringLiteral("note.png"), QStringLiteral("uploads")));
+  server().overrideRoute("POST", QStringLiteral("/v1/services/storage/upload"), fake_platform::Override::hold());
   for (const Shape& shape : shapes) {
     shape_ = shape;
     for (const AppLocale locale : {AppLocale::ar, AppLocale::en, AppLocale::fr}) {
-      for (const char* state : {"idle", "uploading", "uploaded", "error"}) {
+      for (const char* state : {"idle", "uploading", "uploaded", "unreadable", "error"}) {
         const QString name = QStringLiteral("image_field_%1_%2_%3")
                                  .arg(QString::fromLatin1(shape.name), QString::fromLatin1(state),
                                       languageCode(locale));
         SCOPED_TRACE(name.toStdString());
         const bool uploaded = std::string_view(state) == "uploaded";
-        ImagePickerAndUploader* field = make(locale, uploaded ? std::optional<QString>(portrait) : std::nullopt);
+        const bool unreadable = std::string_view(state) == "unreadable";
+        ImagePickerAndUploader* field = make(locale, uploaded     ? std::optional<QString>(portrait)
+                                                     : unreadable ? std::optional<QString>(note)
+                                                                  : std::nullopt);
         if (std::string_view(state) == "uploading") field->holder().uploadImageByte(test_support::pngBytes(Qt::red, {16, 16}));
         if (std::string_view(state) == "error") field->holder().uploadImageByte(QByteArrayLiteral("not a picture"));
         const QString key = std::string_view(state) == "idle"        ? QStringLiteral("uploader-idle")
                             : std::string_view(state) == "uploading" ? QStringLiteral("uploader-uploading")
                             : uploaded                               ? QStringLiteral("uploader-uploaded-") + portrait
+                            : unreadable                             ? QStringLiteral("uploader-uploaded-") + note
                                                                      : QStringLiteral("uploader-error-");
         ASSERT_TRUE(waitUntil([&] {
           if (!field->cardKey().startsWith(key)) return false;
           auto* picture = field->findChild<UploadedPictureView*>();
-          return !uploaded || (picture && picture->status() == UploadedPictureView::Status::shown);
+          if (uploaded) return picture && picture->status() == UploadedPictureView::Status::shown;
+          if (unreadable) return picture && picture->status() == UploadedPictureView::Status::failed;
+          return true;
         }));
         test_support::drainEvents();
         QWidget* card = field->card();

@@ -229,6 +229,13 @@ class UploadedCard final : public QWidget {
       at(replaceIcon_, icon.width() + spacing, 0, icon);
     }
     at(remove_, area.width() - icon.width(), oneRow ? (rowHeight - icon.height()) / 2 : rowHeight + spacing, icon);
+    // Over a picture that did not show, the shade ends below the buttons and
+    // the picture's note of why keeps below it.
+    if (picture_->status() != UploadedPictureView::Status::shown) {
+      const int rowsBottom = remove_->geometry().bottom() + 1;
+      band_->setGeometry(shown.x(), shown.y(), shown.width(), std::min(shown.height(), rowsBottom + gap - shown.y()));
+      picture_->setNoteTop(band_->geometry().bottom() + 1 - picture_->y());
+    }
     band_->raise();
     for (QWidget* button : {edit_, replace_, editIcon_, replaceIcon_, remove_}) button->raise();
   }
@@ -779,7 +786,19 @@ void UploadedPictureView::resizeEvent(QResizeEvent* event) {
 
 int UploadedPictureView::noteIconSide() const {
   const UiScale& scale = UiScale::instance();
-  return note_->isVisible() && height() < scale.px(120) ? scale.px(24) : scale.px(48);
+  const int room = height() - noteTop_;
+  if (!note_->isVisible() || room >= scale.px(120)) return scale.px(48);
+  // The mark gives way to the note's first line in a low box.
+  const int line = QFontMetrics(note_->font()).lineSpacing();
+  return room >= scale.px(24) + 4 * scale.px(8) + line ? scale.px(24) : 0;
+}
+
+void UploadedPictureView::setNoteTop(int top) {
+  top = std::clamp(top, 0, height());
+  if (top == noteTop_) return;
+  noteTop_ = top;
+  placeNote();
+  update();
 }
 
 void UploadedPictureView::placeNote() {
@@ -789,11 +808,16 @@ void UploadedPictureView::placeNote() {
   const int side = noteIconSide();
   const int width = std::max(0, this->width() - 2 * pad);
   const QFontMetrics metrics(note_->font());
-  // Under the mark, in as many lines as the box has room for.
-  const int lines = std::max(1, (height() - 2 * pad - side - pad) / metrics.lineSpacing());
-  note_->setText(uploaderTextInLines(pictureUnreadableText(), note_->font(), width, lines));
+  // Under the mark, below what lies over the top, in as many lines as the
+  // box has room for.
+  const int room = height() - noteTop_;
+  const int markRoom = side > 0 ? side + pad : 0;
+  const int lines = std::max(1, (room - 2 * pad - markRoom) / metrics.lineSpacing());
+  // A little narrower than the label: shaped text measured at its very
+  // edge may wrap once more in the label.
+  note_->setText(uploaderTextInLines(pictureUnreadableText(), note_->font(), std::max(0, width - scale.px(4)), lines));
   const int noteHeight = note_->heightForWidth(width);
-  const int top = std::max(pad, (height() - side - pad - noteHeight) / 2 + side + pad);
+  const int top = noteTop_ + std::max(side > 0 ? pad : 0, (room - markRoom - noteHeight) / 2 + markRoom);
   note_->setGeometry(pad, top, width, std::min(noteHeight, std::max(0, height() - top)));
 }
 
@@ -833,9 +857,10 @@ void UploadedPictureView::paintEvent(QPaintEvent*) {
     const double side = note_->isVisible() ? noteIconSide() : UiScale::instance().scaled(48);
     // With the note under it, the mark rises above the note.
     const double top = note_->isVisible() ? note_->y() - UiScale::instance().px(8) - side : (height() - side) / 2;
-    paintLineIcon(painter, QRectF((width() - side) / 2, std::max(0.0, top), side, side),
-                  note_->isVisible() ? LineIcon::errorOutline : LineIcon::brokenImage,
-                  theme.colorScheme.onErrorContainer);
+    if (side > 0)
+      paintLineIcon(painter, QRectF((width() - side) / 2, std::max(0.0, top), side, side),
+                    note_->isVisible() ? LineIcon::errorOutline : LineIcon::brokenImage,
+                    theme.colorScheme.onErrorContainer);
   } else {
     QColor faint = theme.colorScheme.onSurface;
     faint.setAlphaF(0.06);

@@ -64,6 +64,9 @@ class UploadedPictureView final : public QWidget {
   // Where the picture is drawn: the loaded picture fitted inside the view
   // and centred; the whole view while it loads or when it failed.
   [[nodiscard]] QRect pictureBox() const;
+  // Where the note of a picture that did not show may begin: below what
+  // the card lays over the top of the view (its buttons).
+  void setNoteTop(int top);
   // Called once the picture has loaded or failed (its box may have moved).
   void setOnSettled(std::function<void()> onSettled) { onSettled_ = std::move(onSettled); }
 
@@ -80,6 +83,7 @@ class UploadedPictureView final : public QWidget {
   std::optional<int> maxHeight_;
   QImage image_;
   Status status_ = Status::loading;
+  int noteTop_ = 0;
   QWidget* spinner_ = nullptr;
   QLabel* note_ = nullptr;
 };
