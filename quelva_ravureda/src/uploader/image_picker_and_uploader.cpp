@@ -121,6 +121,9 @@ ImagePickerAndUploader::ImagePickerAndUploader(ImagePickerAndUploaderOptions opt
   stage_ = new QWidget;
   auto* stageLayout = new QVBoxLayout(stage_);
   stageLayout->setContentsMargins(0, 0, 0, 0);
+  // A taller room (a grid row beside a taller field) does not stretch the
+  // card out of the field's shape: the card goes first, the room after it.
+  stageLayout->addStretch(1);
   UploadZone::Options drop;
   drop.allowMultiple = false;
   drop.autoUpload = true;
@@ -292,7 +295,7 @@ void ImagePickerAndUploader::render() {
   if (card_) card_->deleteLater();
   card_ = next;
   cardKey_ = key;
-  stage_->layout()->addWidget(card_);
+  static_cast<QVBoxLayout*>(stage_->layout())->insertWidget(0, card_);
   if (crossFade) {
     fading_->show();
     fading_->raise();

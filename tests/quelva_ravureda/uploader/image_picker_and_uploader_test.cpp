@@ -120,12 +120,16 @@ class ImagePickerAndUploaderTest : public test_support::FakePlatformTest {
       return field_;
     }
     if (shape_) {
-      // A column of the form of that width.
+      // A column of the form of that width, in a row made taller by a
+      // field beside it.
       auto* row = new QWidget;
       auto* line = new QHBoxLayout(row);
       line->setContentsMargins(0, 0, 0, 0);
       field_->setFixedWidth(shape_->width);
       line->addWidget(field_);
+      auto* beside = new QWidget;
+      beside->setFixedSize(10, shape_->width + 150);
+      line->addWidget(beside, 0, Qt::AlignTop);
       line->addStretch(1);
       layout->addWidget(row);
     } else {
