@@ -29,8 +29,13 @@ struct OpenFinding {
   const char* text = "*";  // the finding's text, where the widget paints many
 };
 
-// None is open now; a finding known and not yet mended goes here, with why.
-const std::vector<OpenFinding> kOpenFindings = {};
+// A finding known and not yet mended goes here, with why.
+const std::vector<OpenFinding> kOpenFindings = {
+    {"covered-text", "/stores/:storeId/orders", "*QListView#ordersList/QWidget",
+     "at 760 the orders list's floating add button lies over the last row's menu: the list keeps no room below its "
+     "rows for the button beside the narrow sidebar (found once the audit took 760)",
+     "\u22ee"},
+};
 
 bool isOpen(const QString& line) {
   const QStringList fields = line.split(u'\t');
@@ -214,26 +219,31 @@ TEST(LayoutAudit, TheCarrierPanelsAndDialogsHoldNothing) {
 // The media picker (its Upload File tab and its Browse tab) and the image
 // field in its every state and shape (a wide card, a portrait picture, a
 // store icon field of 100, an address that is no picture) at 420, 760 and
-// 1400 in the three languages: nothing cut, covered or squeezed.
-// The store's page beneath is not looked at here: 760 is no width of the
-// audit of every screen, and the page's own findings at it are its own.
+// 1400 in the three languages: nothing cut, covered or squeezed, the store's
+// page beneath included.
 TEST(LayoutAudit, TheMediaPickerAndTheImageFieldFitEveryWidth) {
-  const AuditRun run = runLayoutAudit({QStringLiteral("--report-only"), QStringLiteral("--languages"),
-                                       QStringLiteral("ar,en,fr"), QStringLiteral("--widths"),
-                                       QStringLiteral("420,760,1400"), QStringLiteral("--timeout"), QStringLiteral("60"),
-                                       QStringLiteral("--only"), QStringLiteral("* +media-picker*"),
-                                       QStringLiteral("--only"), QStringLiteral("* +image-field")},
-                                      900);
-  ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
-  ASSERT_FALSE(run.lines.isEmpty());
-  EXPECT_TRUE(run.lines.last().endsWith(QStringLiteral(" findings"))) << run.lines.last().toStdString();
-  QStringList inTheDialogs;
-  for (const QString& line : run.lines) {
-    if (line.startsWith(QStringLiteral("screen-failed\t"))) inTheDialogs.append(line);
-    const QStringList fields = line.split(u'\t');
-    if (fields.size() >= 7 && !fields[4].startsWith(QStringLiteral("MerchantStoresDashboardView#"))) inTheDialogs.append(line);
-  }
-  EXPECT_TRUE(inTheDialogs.isEmpty()) << inTheDialogs.join(u'\n').toStdString();
+  expectNoFindings(runLayoutAudit({QStringLiteral("--report-only"), QStringLiteral("--languages"),
+                                   QStringLiteral("ar,en,fr"), QStringLiteral("--widths"),
+                                   QStringLiteral("420,760,1400"), QStringLiteral("--timeout"), QStringLiteral("60"),
+                                   QStringLiteral("--only"), QStringLiteral("* +media-picker*"),
+                                   QStringLiteral("--only"), QStringLiteral("* +image-field")},
+                                  900));
+}
+
+// The store window's main screens, the ones its sidebar leads to, at a
+// middling width (760: the narrow sidebar of 68 beside the page, a width the
+// audit of every screen does not take) in the three languages: the sidebar's
+// labels whole (they were cut to "Point d..." in 52 px) and nothing else cut.
+TEST(LayoutAudit, TheMainScreensHoldNothingBesideTheNarrowSidebar) {
+  QStringList arguments{QStringLiteral("--report-only"), QStringLiteral("--languages"), QStringLiteral("ar,en,fr"),
+                        QStringLiteral("--widths"),      QStringLiteral("760"),         QStringLiteral("--timeout"),
+                        QStringLiteral("60")};
+  for (const char* screen : {"/stores/:storeId", "/stores/:storeId/products", "/stores/:storeId/orders",
+                             "/stores/:storeId/pos", "/stores/:storeId/productLandingPages", "/stores/:storeId/templates",
+                             "/stores/:storeId/shipping_rates", "/stores/:storeId/integrations",
+                             "/stores/:storeId/media", "/stores/:storeId/settings"})
+    arguments << QStringLiteral("--only") << QString::fromLatin1(screen);
+  expectNoFindings(runLayoutAudit(arguments, 1500));
 }
 
 // Every route and dialog, narrow, middling and wide, in one run per

@@ -121,6 +121,9 @@ ImagePickerAndUploader::ImagePickerAndUploader(ImagePickerAndUploaderOptions opt
   stage_ = new QWidget;
   auto* stageLayout = new QVBoxLayout(stage_);
   stageLayout->setContentsMargins(0, 0, 0, 0);
+  // A taller room (a grid row beside a taller field) does not stretch the
+  // card out of the field's shape: the card goes first, the room after it.
+  stageLayout->addStretch(1);
   UploadZone::Options drop;
   drop.allowMultiple = false;
   drop.autoUpload = true;
@@ -276,7 +279,7 @@ void ImagePickerAndUploader::render() {
       next = buildUploadingCard(options_.aspectRatio, state.progress(), actions);
       break;
     case UploaderState::Kind::uploaded:
-      next = buildUploadedCard(state.urls().value(0), options_.maxWidth, options_.maxHeight, actions);
+      next = buildUploadedCard(state.urls().value(0), options_.maxWidth, options_.maxHeight, options_.aspectRatio, actions);
       break;
     case UploaderState::Kind::error:
       next = buildErrorCard(options_.aspectRatio, state.message(), actions);
@@ -292,7 +295,7 @@ void ImagePickerAndUploader::render() {
   if (card_) card_->deleteLater();
   card_ = next;
   cardKey_ = key;
-  stage_->layout()->addWidget(card_);
+  static_cast<QVBoxLayout*>(stage_->layout())->insertWidget(0, card_);
   if (crossFade) {
     fading_->show();
     fading_->raise();

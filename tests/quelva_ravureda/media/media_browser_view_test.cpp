@@ -7,13 +7,16 @@
 #include "quelva_ravureda/src/widgets/unreadable_records_view.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/quelva_ravureda/media/media_test_fixture.h"
+#include "tests/support/png_bytes.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/window_click.h"
 #include "timing/test_clock.h"
 
 #include <QListView>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -223,6 +226,63 @@ TEST_F(MediaBrowserViewTest, BulkDeleteTellsTheCountAndAFailureKeepsRowsAndSelec
   EXPECT_EQ(controller->state().files.size(), 1);
   EXPECT_TRUE(controller->state().error);
   EXPECT_EQ(view->findChild<QStackedWidget*>()->currentWidget()->objectName(), "mediaError");
+}
+
+// The library's own uploads, as the merchant sees them in the upload panel:
+// each file has its cancel button; one cancelled before its turn is never
+// sent, one cancelled while it goes up ends alone, and the rest goes on,
+// is stored and listed, with no failure told.
+TEST_F(MediaBrowserViewTest, EachUploadInThePanelCancelsAloneAndTheOthersGoOn) {
+  storeObjects({});
+  open(true, 0);
+  // The first upload is held by the platform; the later ones are answered.
+  server().overrideRoute("POST", QStringLiteral("/v1/services/files"), fake_platform::Override::hold(1));
+  controller->setFilePicker([]() -> QCoro::Task<QList<quelva::QuelvaUploadFile>> {
+    QList<quelva::QuelvaUploadFile> picked;
+    for (const char* name : {"a.png", "b.png", "c.png"}) {
+      const QByteArray bytes = test_support::pngBytes(Qt::red);
+      picked.append({QString::fromLatin1(name), bytes.size(), bytes});
+    }
+    co_return picked;
+  });
+  const auto posts = [&] { return server().requests("POST", QStringLiteral("/v1/services/files")).size(); };
+  const auto rowNames = [&] {
+    QStringList names;
+    for (const auto& row : controller->state().uploadProgress) names.append(row.first);
+    return names;
+  };
+  // The cancel button of the row of `name` as drawn now, once it shows.
+  const auto cancelOf = [&](const QString& name) -> QToolButton* {
+    for (QWidget* row : view->findChildren<QWidget*>(QStringLiteral("mediaUploadRow")))
+      if (row->isVisible() && row->property("fileName").toString() == name)
+        return row->findChild<QToolButton*>(QStringLiteral("mediaCancelUpload"));
+    return nullptr;
+  };
+  test_support::clickThroughWindow(view->findChild<QToolButton*>(QStringLiteral("mediaUpload")));
+  ASSERT_TRUE(waitUntil([&] { return posts() == 1 && cancelOf("c.png") != nullptr; }));
+  EXPECT_EQ(rowNames(), (QStringList{"a.png", "b.png", "c.png"}));
+  // The panel holds its rows whole: each cancel button lies inside it.
+  QWidget* panel = view->findChild<QWidget*>(QStringLiteral("mediaUploadPanel"));
+  for (const char* name : {"a.png", "b.png", "c.png"}) {
+    QToolButton* cancel = cancelOf(QString::fromLatin1(name));
+    EXPECT_TRUE(panel->rect().contains(QRect(cancel->mapTo(panel, QPoint()), cancel->size()))) << name;
+  }
+  test_support::keepScreenshot(screen->window.grab().toImage(), QStringLiteral("media_library_uploading_en"));
+
+  test_support::clickThroughWindow(cancelOf("b.png"));
+  ASSERT_TRUE(waitUntil([&] { return rowNames() == QStringList{"a.png", "c.png"} && cancelOf("b.png") == nullptr; }));
+  test_support::clickThroughWindow(cancelOf("a.png"));
+  // The next one goes up at once; b's turn is skipped.
+  ASSERT_TRUE(waitUntil([&] { return posts() == 2; }));
+  EXPECT_TRUE(server().lastRequest("POST", QStringLiteral("/v1/services/files"))->body.contains("filename=\"c.png\""));
+  ASSERT_TRUE(waitUntil([&] {
+    return controller->state().uploadProgress.isEmpty() && !controller->state().isLoading &&
+           controller->state().files.size() == 1;
+  }));
+  EXPECT_EQ(controller->state().files.first().name, "c.png");
+  EXPECT_FALSE(controller->state().error) << controller->state().error->toStdString();
+  EXPECT_EQ(posts(), 2);
+  EXPECT_FALSE(view->findChild<QWidget*>(QStringLiteral("mediaUploadPanel"))->isVisible());
 }
 
 TEST_F(MediaBrowserViewTest, TheRoutesPageListsTheRootWithMultipleSelection) {

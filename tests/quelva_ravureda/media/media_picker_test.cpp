@@ -31,6 +31,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <stdexcept>
@@ -381,8 +382,10 @@ class MediaPickerDialogTest : public MediaPickerTest {
     MediaPickerServices services = defaultMediaPickerServices();
     if (handFiles) services.files = &qv().files();
     if (editImage) services.editImage = editImage;
-    services.pickFiles = [picks = std::make_shared<int>(0)](QWidget*, MediaPickerFileKind kind, QStringList,
-                                                             bool) -> QCoro::Task<QList<quelva::QuelvaUploadFile>> {
+    services.pickFiles = [picks = std::make_shared<int>(0), chosen = pickedFiles](
+                             QWidget*, MediaPickerFileKind kind, QStringList,
+                             bool) -> QCoro::Task<QList<quelva::QuelvaUploadFile>> {
+      if (chosen) co_return *chosen;
       // Each pick after the first names its file apart: "dot_2.png", ...
       const int pick = ++*picks;
       QImage dot(8, 8, QImage::Format_RGB32);
@@ -417,7 +420,67 @@ class MediaPickerDialogTest : public MediaPickerTest {
   MediaPickerDialog* dialog = nullptr;
   std::function<QCoro::Task<std::optional<QByteArray>>(QWidget*, QByteArray)> editImage;
   bool handFiles = true;
+  // What the file dialog gives; none: a small picture of its own each time.
+  std::optional<QList<quelva::QuelvaUploadFile>> pickedFiles;
 };
+
+// Files as phones, cameras and mistakes make them, chosen at once in the
+// picker's window: what is no readable picture is refused with the text, the
+// rest is listed, and each one's Edit hands the editor the picture upright
+// at its size.
+TEST_F(MediaPickerDialogTest, PictureFilesAreRefusedOrEditedUprightThroughTheWindow) {
+  const QString storageBefore = quelva::storagePublicBaseUrl();
+  quelva::setStoragePublicBaseUrl(hostUrl() + QStringLiteral("/storage/"));
+  const auto restore = qScopeGuard([storageBefore] { quelva::setStoragePublicBaseUrl(storageBefore); });
+  const std::vector<test_support::PictureFileCase> cases = test_support::pictureFileCases();
+  QList<quelva::QuelvaUploadFile> picked;
+  for (const test_support::PictureFileCase& c : cases) picked.append({QString::fromLatin1(c.name), c.bytes.size(), c.bytes});
+  pickedFiles = picked;
+  QImage handed;
+  editImage = [&handed](QWidget*, QByteArray bytes) -> QCoro::Task<std::optional<QByteArray>> {
+    handed = QImage::fromData(bytes);
+    co_return std::nullopt;
+  };
+  MediaPickerOptions options;
+  options.allowMultiSelect = true;
+  options.allowedFileTypes = QStringList{"jpg", "jpeg", "png", "gif", "webp"};
+  show({1000, 700}, options);
+  auto* holder = screen->window.findChild<MediaPickerController*>();
+  ASSERT_NE(holder, nullptr);
+  QObject::connect(holder, &MediaPickerController::notice, &screen->window,
+                   [this](const MediaPickerNotice& n) { notices.append((n.failure ? "error: " : "ok: ") + n.text); });
+  test_support::clickThroughWindow(screen->window.findChild<QPushButton*>("mediaPickerUpload"));
+  ASSERT_TRUE(waitUntil([&] { return !holder->state().isUploading() && holder->state().uploadProgress.isEmpty(); }, 60s));
+  for (const test_support::PictureFileCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString name = QString::fromLatin1(c.name);
+    const auto listed = std::find_if(holder->state().uploadedFiles.cbegin(), holder->state().uploadedFiles.cend(),
+                                     [&](const FileObject& file) { return file.name == name; });
+    if (!c.shown.isValid()) {
+      EXPECT_EQ(listed, holder->state().uploadedFiles.cend());
+      EXPECT_TRUE(std::any_of(notices.cbegin(), notices.cend(), [&](const QString& notice) {
+        return notice.startsWith("error: ") && notice.contains(name) && notice.contains(pictureUnreadableText());
+      })) << notices.join(u'\n').toStdString();
+      continue;
+    }
+    ASSERT_NE(listed, holder->state().uploadedFiles.cend());
+    // The file's row as drawn now (rows are drawn again on every change).
+    QToolButton* edit = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      for (QWidget* row : screen->window.findChildren<QWidget*>(QStringLiteral("mediaPickerFile")))
+        if (row->isVisible() && row->property("path").toString() == listed->path)
+          edit = row->findChild<QToolButton*>(QStringLiteral("mediaPickerEdit"));
+      return edit != nullptr;
+    }));
+    handed = QImage();
+    ASSERT_TRUE(test_support::clickReaches(edit));
+    ASSERT_TRUE(waitUntil([&] { return !handed.isNull(); }, 30s));
+    EXPECT_EQ(handed.size(), c.shown);
+    EXPECT_EQ(test_support::quartersMismatch(handed, c.quarters), QString());
+  }
+  const auto sent = server().requests("POST", QStringLiteral("/v1/services/files"));
+  EXPECT_EQ(sent.size(), holder->state().uploadedFiles.size());
+}
 
 // A picker handed no files lists the installed file storage; with none
 // installed either it does not open and nothing is chosen.
@@ -522,7 +585,7 @@ TEST_F(MediaPickerDialogTest, AStalledUploadEndsWithTheTimeOutAndEachRowCancels)
   QObject::connect(holder, &MediaPickerController::notice, &screen->window,
                    [this](const MediaPickerNotice& n) { notices.append((n.failure ? "error: " : "ok: ") + n.text); });
   const auto posts = [&] { return server().requests("POST", QStringLiteral("/v1/services/files")).size(); };
-  const auto cancelButtons = [&] { return screen->window.findChildren<QToolButton*>("mediaPickerCancelUpload"); };
+  const auto cancelButtons = [&] { return screen->window.findChildren<QToolButton*>("mediaCancelUpload"); };
   auto* upload = screen->window.findChild<QPushButton*>("mediaPickerUpload");
   test_support::clickThroughWindow(upload);
   ASSERT_TRUE(waitUntil([&] { return posts() == 1 && cancelButtons().size() == 1; }));

@@ -22,6 +22,7 @@
 #include "tests/support/window_click.h"
 #include "quelva_ravureda/src/core/picture_decoder.h"
 #include "quelva_ravureda/src/image_editor/image_document.h"
+#include "quelva_ravureda/src/uploader/cubit/widgets/glass_components.h"
 #include "quelva_ravureda/src/uploader/cubit/widgets/state_content_builders.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,12 @@
 #include <QTabBar>
 #include <QTest>
 #include <QScrollArea>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
 
 namespace ravureda {
 namespace {
@@ -69,6 +75,9 @@ class ImagePickerAndUploaderTest : public test_support::FakePlatformTest {
   }
   ImagePickerAndUploader* make(AppLocale locale, std::optional<QString> initialUrl = std::nullopt,
                                QString storeId = QStringLiteral("sto_atlas01")) {
+    // The window before goes first: its end resets the language.
+    field_ = nullptr;
+    screen_.reset();
     screen_ = std::make_unique<common_views_test::CommonViewsWindow>(locale, QSize(390, 844));
     QObject::connect(&SnackBarQueue::instance(), &SnackBarQueue::snackBarShown, &screen_->window,
                      [this](SnackBarView* view) {
@@ -78,6 +87,11 @@ class ImagePickerAndUploaderTest : public test_support::FakePlatformTest {
     ImagePickerAndUploaderOptions options;
     options.initialUrl = std::move(initialUrl);
     options.aspectRatio = 2;
+    if (shape_) {
+      options.aspectRatio = shape_->aspectRatio;
+      options.maxWidth = shape_->maxWidth;
+      options.maxHeight = shape_->maxHeight;
+    }
     ImagePickerAndUploaderServices services;
     services.currentStore = [storeId] { return ImageFieldStore{storeId, std::nullopt, std::nullopt}; };
     services.storage = storage_.get();
@@ -105,7 +119,22 @@ class ImagePickerAndUploaderTest : public test_support::FakePlatformTest {
       layout->addWidget(scroll);
       return field_;
     }
-    layout->addWidget(field_);
+    if (shape_) {
+      // A column of the form of that width, in a row made taller by a
+      // field beside it.
+      auto* row = new QWidget;
+      auto* line = new QHBoxLayout(row);
+      line->setContentsMargins(0, 0, 0, 0);
+      field_->setFixedWidth(shape_->width);
+      line->addWidget(field_);
+      auto* beside = new QWidget;
+      beside->setFixedSize(10, shape_->width + 150);
+      line->addWidget(beside, 0, Qt::AlignTop);
+      line->addStretch(1);
+      layout->addWidget(row);
+    } else {
+      layout->addWidget(field_);
+    }
     layout->addStretch(1);
     return field_;
   }
@@ -134,7 +163,63 @@ class ImagePickerAndUploaderTest : public test_support::FakePlatformTest {
   QByteArray bearer_;
   bool ownPicker_ = true;
   int spaceAbove_ = 0;
+  // A field of this shape instead of the default wide one.
+  struct Shape {
+    const char* name;
+    double aspectRatio;
+    std::optional<int> maxWidth;
+    std::optional<int> maxHeight;
+    int width;
+  };
+  std::optional<Shape> shape_;
 };
+
+// What is wrong with the card as drawn: parts laid over one another or out
+// of the card, labels and buttons cut. The buttons over a picture lie over
+// it by design, so the picture and its shade count as the ground.
+QStringList imageFieldCardFaults(QWidget* card) {
+  QList<QWidget*> parts;
+  for (QWidget* widget : card->findChildren<QWidget*>()) {
+    if (!widget->isVisibleTo(card) || widget->size().isEmpty()) continue;
+    if (qobject_cast<UploadedPictureView*>(widget) || widget->testAttribute(Qt::WA_TransparentForMouseEvents)) continue;
+    const bool leaf = std::none_of(widget->children().cbegin(), widget->children().cend(), [&](QObject* child) {
+      auto* inner = qobject_cast<QWidget*>(child);
+      return inner && inner->isVisibleTo(card) && !inner->size().isEmpty();
+    });
+    if (leaf) parts.append(widget);
+  }
+  const auto box = [&](QWidget* widget) { return QRect(widget->mapTo(card, QPoint()), widget->size()); };
+  const auto named = [](QWidget* widget) {
+    auto* label = qobject_cast<QLabel*>(widget);
+    return QStringLiteral("%1 %2%3").arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName(),
+                                         label ? QStringLiteral(" \"%1\"").arg(label->text()) : QString());
+  };
+  QStringList faults;
+  for (qsizetype i = 0; i < parts.size(); ++i) {
+    QWidget* part = parts[i];
+    if (!card->rect().contains(box(part))) faults << named(part) + QStringLiteral(" runs out of the card");
+    for (qsizetype j = i + 1; j < parts.size(); ++j)
+      if (box(part).intersects(box(parts[j]))) faults << named(part) + QStringLiteral(" lies over ") + named(parts[j]);
+    if (auto* label = qobject_cast<QLabel*>(part)) {
+      const bool cut = label->wordWrap() ? label->height() < label->heightForWidth(label->width())
+                                         : label->width() < label->fontMetrics().horizontalAdvance(label->text()) ||
+                                               label->height() < label->fontMetrics().height();
+      if (cut) faults << named(part) + QStringLiteral(" is cut");
+    }
+    // The picture's white buttons lie on the shade drawn for them, and no
+    // text lies under it.
+    if (auto* shade = card->findChild<QWidget*>(QStringLiteral("uploadedShade")); shade && shade->isVisibleTo(card)) {
+      if (qobject_cast<QAbstractButton*>(part) && !box(shade).contains(box(part)))
+        faults << named(part) + QStringLiteral(" lies off the shade");
+      if (qobject_cast<QLabel*>(part) && box(shade).intersects(box(part)))
+        faults << named(part) + QStringLiteral(" lies under the shade");
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(part); button && !button->text().isEmpty())
+      if (button->width() < button->sizeHint().width() || button->height() < button->sizeHint().height())
+        faults << named(part) + QStringLiteral(" is narrower than its label");
+  }
+  return faults;
+}
 
 // Without a picker of its own the field opens the media library over the
 // files it was handed (the double's, with the merchant's session).
@@ -387,6 +472,63 @@ TEST_F(ImagePickerAndUploaderTest, StoredFilesShowUprightEditUprightOrTellTheyAr
     EXPECT_EQ(sent.size(), c.shown);
     EXPECT_EQ(test_support::quartersMismatch(sent, c.quarters), QString());
     ASSERT_TRUE(waitUntil([&] { return screen_->window.findChild<ImageEditorPage*>() == nullptr; }));
+  }
+}
+
+// Every card of the field (empty, uploading, the picture, the failure) in
+// the shapes the forms give it (a wide logo card, a square one, a portrait
+// one, the small store icon field) in the three languages: each is as tall
+// as the field's aspect ratio gives, whatever it shows, nothing lies over
+// anything (the uploading card's cancel over the logo included) and no label
+// is cut.
+TEST_F(ImagePickerAndUploaderTest, EveryCardTakesTheFieldsShapeAndFitsInside) {
+  const Shape shapes[] = {{"wide", 3, 300, 200, 340},
+                          {"square", 1, std::nullopt, std::nullopt, 300},
+                          {"portrait", 0.75, std::nullopt, std::nullopt, 240},
+                          {"icon", 1, 100, 200, 150}};
+  const QString portrait = hostUrl() + QStringLiteral("/id/65/300/600");
+  // A stored file whose bytes are no picture.
+  const QString note = test_support::runTask(
+      storage_->uploadBytes(QByteArrayLiteral("This is a note, not a picture.\n"), QStringLiteral("note.png"), QStringLiteral("uploads")));
+  server().overrideRoute("POST", QStringLiteral("/v1/services/storage/upload"), fake_platform::Override::hold());
+  for (const Shape& shape : shapes) {
+    shape_ = shape;
+    for (const AppLocale locale : {AppLocale::ar, AppLocale::en, AppLocale::fr}) {
+      for (const char* state : {"idle", "uploading", "uploaded", "unreadable", "error"}) {
+        const QString name = QStringLiteral("image_field_%1_%2_%3")
+                                 .arg(QString::fromLatin1(shape.name), QString::fromLatin1(state),
+                                      languageCode(locale));
+        SCOPED_TRACE(name.toStdString());
+        const bool uploaded = std::string_view(state) == "uploaded";
+        const bool unreadable = std::string_view(state) == "unreadable";
+        ImagePickerAndUploader* field = make(locale, uploaded     ? std::optional<QString>(portrait)
+                                                     : unreadable ? std::optional<QString>(note)
+                                                                  : std::nullopt);
+        if (std::string_view(state) == "uploading") field->holder().uploadImageByte(test_support::pngBytes(Qt::red, {16, 16}));
+        if (std::string_view(state) == "error") field->holder().uploadImageByte(QByteArrayLiteral("not a picture"));
+        const QString key = std::string_view(state) == "idle"        ? QStringLiteral("uploader-idle")
+                            : std::string_view(state) == "uploading" ? QStringLiteral("uploader-uploading")
+                            : uploaded                               ? QStringLiteral("uploader-uploaded-") + portrait
+                            : unreadable                             ? QStringLiteral("uploader-uploaded-") + note
+                                                                     : QStringLiteral("uploader-error-");
+        ASSERT_TRUE(waitUntil([&] {
+          if (!field->cardKey().startsWith(key)) return false;
+          auto* picture = field->findChild<UploadedPictureView*>();
+          if (uploaded) return picture && picture->status() == UploadedPictureView::Status::shown;
+          if (unreadable) return picture && picture->status() == UploadedPictureView::Status::failed;
+          return true;
+        }));
+        test_support::drainEvents();
+        QWidget* card = field->card();
+        ASSERT_NE(card, nullptr);
+        const std::optional<int> height = uploaderCardHeight(card->width(), shape.aspectRatio);
+        ASSERT_TRUE(height);
+        EXPECT_EQ(card->height(), *height) << card->width() << " wide";
+        const QStringList faults = imageFieldCardFaults(card);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+        test_support::keepScreenshot(screen_->window.grab().toImage(), name);
+      }
+    }
   }
 }
 

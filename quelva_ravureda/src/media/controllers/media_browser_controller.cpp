@@ -15,6 +15,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <functional>
@@ -43,10 +44,6 @@ QCoro::Task<QList<quelva::QuelvaUploadFile>> pickMediaFilesWithDialog() {
     picked.append(upload);
   }
   co_return picked;
-}
-
-void removeMediaProgressRow(QList<std::pair<QString, double>>& rows, const QString& name) {
-  rows.removeIf([&](const std::pair<QString, double>& row) { return row.first == name; });
 }
 
 }  // namespace
@@ -110,7 +107,7 @@ MediaBrowserController::MediaBrowserController(QString initialPath, QList<FileOb
     : MediaBrowserController(quelva::qv().files(), std::move(initialPath), std::move(initialSelection), parent) {}
 
 MediaBrowserController::~MediaBrowserController() {
-  if (batchToken_) batchToken_->cancel();
+  rows_.cancelAll();
   close();
 }
 
@@ -249,13 +246,16 @@ void MediaBrowserController::replaceSelection(QList<FileObject> files) {
   guard().setState(std::move(next));
 }
 
-void MediaBrowserController::cancelUploads() {
-  if (!batchToken_) return;
-  batchToken_->cancel();
-  batchToken_.reset();
-  ++batch_;
+void MediaBrowserController::cancelUpload(const QString& name) {
   MediaBrowserState next = state();
-  next.uploadProgress.clear();
+  if (!rows_.cancel(next.uploadProgress, name)) return;
+  guard().setState(std::move(next));
+}
+
+void MediaBrowserController::cancelUploads() {
+  if (state().uploadProgress.isEmpty()) return;
+  MediaBrowserState next = state();
+  rows_.cancelAll(next.uploadProgress);
   guard().setState(std::move(next));
 }
 
@@ -265,38 +265,36 @@ QCoro::Task<void> MediaBrowserController::uploadFiles() {
   QList<quelva::QuelvaUploadFile> picked = co_await pickFiles_();
   if (!run || picked.isEmpty()) co_return;
 
-  // A second batch takes over the panel; the first one's token stays its own.
-  const quint64 batch = ++batch_;
-  const quelva::CancelToken token;
-  batchToken_ = token;
   MediaBrowserState started = state();
-  started.uploadProgress.clear();
-  for (const quelva::QuelvaUploadFile& file : picked) {
-    const bool listed = std::any_of(started.uploadProgress.cbegin(), started.uploadProgress.cend(),
-                                    [&](const auto& row) { return row.first == file.name; });
-    if (!listed) started.uploadProgress.append({file.name, 0.0});
-  }
+  for (const quelva::QuelvaUploadFile& file : picked) rows_.add(started.uploadProgress, file.name);
   run.setState(started);
 
   const QString folder = state().currentPath;
-  for (quelva::QuelvaUploadFile& file : picked) {
-    if (!run || batch != batch_) co_return;
+  bool stored = false;
+  for (qsizetype i = 0; i < picked.size(); ++i) {
+    quelva::QuelvaUploadFile& file = picked[i];
     const QString name = file.name;
+    // Cancelled before its turn (alone or with the others).
+    if (!MediaUploadRows::listed(state().uploadProgress, name)) continue;
+    // Files of one name share their row until the last of them ends.
+    const bool sharedOn = std::any_of(picked.cbegin() + i + 1, picked.cend(),
+                                      [&](const quelva::QuelvaUploadFile& later) { return later.name == name; });
     if (file.bytes.isEmpty()) {
+      if (sharedOn) continue;
       MediaBrowserState next = state();
-      removeMediaProgressRow(next.uploadProgress, name);
+      rows_.remove(next.uploadProgress, name);
       run.setState(next);
       continue;
     }
     quelva::FileService::UploadOptions options;
-    options.cancelToken = token;
+    options.cancelToken = rows_.token(name);
     QPointer<MediaBrowserController> self(this);
+    // A row cancelled meanwhile is not brought back by a late report.
     options.onProgress = [self, name](qint64 sent, qint64 total) {
       if (!self || total <= 0) return;
       MediaBrowserState next = self->state();
-      for (auto& row : next.uploadProgress)
-        if (row.first == name) row.second = double(sent) / double(total);
-      self->guard().setState(next);
+      if (self->rows_.setFraction(next.uploadProgress, name, double(sent) / double(total)))
+        self->guard().setState(next);
     };
     std::exception_ptr failure;
     try {
@@ -306,23 +304,29 @@ QCoro::Task<void> MediaBrowserController::uploadFiles() {
     } catch (...) {
       failure = std::current_exception();
     }
-    if (!run || batch != batch_) co_return;
+    if (!run) co_return;
+    // Cancelled: its row went with the cancel; the others go on.
+    if (failure && isCancellation(failure)) continue;
     MediaBrowserState next = state();
     if (failure) {
-      // The rest of the batch is not sent, so its rows go with it.
-      next.uploadProgress.clear();
-      batchToken_.reset();
-      if (!isCancellation(failure))
-        next.error = LocaleSettings::instance().currentTranslations().app().media().browser().upload().uploadFailedNamed(
-            name, errorText(failure));
+      // The rest of the batch is not sent, so its rows go with it (this
+      // file's was moved into its request: its name is `name`).
+      rows_.remove(next.uploadProgress, name);
+      for (qsizetype rest = i + 1; rest < picked.size(); ++rest) rows_.remove(next.uploadProgress, picked[rest].name);
+      next.error = LocaleSettings::instance().currentTranslations().app().media().browser().upload().uploadFailedNamed(
+          name, errorText(failure));
       run.setState(next);
       co_return;
     }
-    removeMediaProgressRow(next.uploadProgress, name);
+    stored = true;
+    if (sharedOn) {
+      rows_.setFraction(next.uploadProgress, name, 0.0);
+    } else {
+      rows_.remove(next.uploadProgress, name);
+    }
     run.setState(next);
   }
-  if (!run || batch != batch_) co_return;
-  batchToken_.reset();
+  if (!run || !stored) co_return;
   co_await loadFiles();
 }
 

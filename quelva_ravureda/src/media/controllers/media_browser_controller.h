@@ -11,6 +11,7 @@
 #include "quelva/core/quelva_upload_file.h"
 #include "quelva_ravureda/src/core/bloc.h"
 #include "quelva_ravureda/src/media/controllers/media_browser_state.h"
+#include "quelva_ravureda/src/media/controllers/media_upload_rows.h"
 
 #include <QCoro/QCoroTask>
 
@@ -65,11 +66,15 @@ class MediaBrowserController final : public Bloc<MediaBrowserState, MediaBrowser
   void clearSelection();
   // The selection as its owner (the picker) decided it.
   void replaceSelection(QList<quelva::FileObject> files);
-  // Asks for files and sends them one after the other to the current path;
-  // then reloads. A failure stops the batch, drops its remaining rows and is
-  // shown through `error`; never throws.
+  // Asks for files and sends them one after the other to the current path,
+  // their rows beside those of a batch still under way; then reloads when
+  // one was stored. A failure stops the batch, drops its remaining rows and
+  // is shown through `error`; never throws.
   QCoro::Task<void> uploadFiles();
-  // Stops the running batch: nothing more of it is sent, its rows go.
+  // Ends the upload of that row (a row not yet started is not sent): its row
+  // goes, no failure is told, and the other uploads go on.
+  void cancelUpload(const QString& name);
+  // Ends every upload under way: nothing more is sent, the rows go.
   void cancelUploads();
   // The entry is marked at once, the request goes 300 ms later (the tile's
   // exit animation); on success the entry and its selection go. A failure
@@ -94,9 +99,8 @@ class MediaBrowserController final : public Bloc<MediaBrowserState, MediaBrowser
   quint64 listing_ = 0;
   // Folders made so far by the pages of the current folder listing.
   QSet<QString> seenFolders_;
-  // The running upload batch, by number, and its token.
-  quint64 batch_ = 0;
-  std::optional<quelva::CancelToken> batchToken_;
+  // The rows' tokens: each cancelled with its row, all when the holder ends.
+  MediaUploadRows rows_;
 };
 
 }  // namespace ravureda

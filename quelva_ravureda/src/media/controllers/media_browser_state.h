@@ -3,6 +3,7 @@
 // how they are listed, the selection, the uploads under way and the last
 // failure.
 #include "quelva/files/file_object.h"
+#include "quelva_ravureda/src/media/controllers/media_upload_rows.h"
 
 #include <QList>
 #include <QSet>
@@ -31,9 +32,10 @@ struct MediaBrowserState {
   std::optional<QString> paginationToken;
   // True: every object under the path as a file; false: one folder level.
   bool objectsMode = true;
-  // File name and fraction sent (0 to 1), one row per file of the batch
-  // still to finish, in pick order; files of one name share a row.
-  QList<std::pair<QString, double>> uploadProgress;
+  // File name and fraction sent (0 to 1), one row per file still to
+  // finish, in pick order; files of one name share a row. Each row cancels
+  // alone (media_upload_rows.h).
+  MediaUploadProgress uploadProgress;
 
   [[nodiscard]] bool isUploading() const { return !uploadProgress.isEmpty(); }
   [[nodiscard]] bool isSelected(const quelva::FileObject& file) const { return selectedFiles.contains(file); }

@@ -88,7 +88,7 @@ MediaPickerController::MediaPickerController(quelva::FileService& files, QString
 MediaPickerController::~MediaPickerController() {
   if (browser_) disconnect(browser_.get(), nullptr, this, nullptr);
   // Closing the picker ends its uploads.
-  for (quelva::CancelToken& token : rowTokens_) token.cancel();
+  rows_.cancelAll();
   close();
 }
 
@@ -152,29 +152,23 @@ void MediaPickerController::addUploaded(const FileObject& file) {
 
 void MediaPickerController::setProgress(const QString& name, std::optional<double> fraction) {
   MediaPickerState next = state();
-  auto found = std::find_if(next.uploadProgress.begin(), next.uploadProgress.end(),
-                            [&](const auto& row) { return row.first == name; });
   if (!fraction) {
-    if (found != next.uploadProgress.end()) next.uploadProgress.erase(found);
-    rowTokens_.remove(name);
-  } else if (found != next.uploadProgress.end()) {
-    found->second = *fraction;
-  } else {
-    next.uploadProgress.append({name, *fraction});
-    rowTokens_.insert(name, quelva::CancelToken());
+    rows_.remove(next.uploadProgress, name);
+  } else if (!rows_.setFraction(next.uploadProgress, name, *fraction)) {
+    rows_.add(next.uploadProgress, name);
+    rows_.setFraction(next.uploadProgress, name, *fraction);
   }
   guard().setState(std::move(next));
 }
 
 bool MediaPickerController::hasRow(const QString& name) const {
-  return std::any_of(state().uploadProgress.cbegin(), state().uploadProgress.cend(),
-                     [&](const auto& row) { return row.first == name; });
+  return MediaUploadRows::listed(state().uploadProgress, name);
 }
 
 void MediaPickerController::cancelUpload(const QString& name) {
-  if (!hasRow(name)) return;
-  if (auto token = rowTokens_.find(name); token != rowTokens_.end()) token->cancel();
-  setProgress(name, std::nullopt);
+  MediaPickerState next = state();
+  if (!rows_.cancel(next.uploadProgress, name)) return;
+  guard().setState(std::move(next));
 }
 
 void MediaPickerController::uploadsChanged(int delta) {
@@ -202,8 +196,7 @@ QCoro::Task<FileObject> MediaPickerController::send(QString name, QByteArray byt
   options.onProgress = [self, name](qint64 sent, qint64 total) {
     if (self && total > 0 && self->hasRow(name)) self->setProgress(name, double(sent) / double(total));
   };
-  if (!rowTokens_.contains(name)) rowTokens_.insert(name, quelva::CancelToken());
-  options.cancelToken = rowTokens_.value(name);
+  options.cancelToken = rows_.token(name);
   const FileObject stored = co_await service_.upload(std::move(file), folder_, std::move(options));
   // The reply gives the path; the rest is what was sent.
   FileObject record;

@@ -7,6 +7,7 @@
 #include "quelva/core/cancel_token.h"
 #include "quelva/core/quelva_upload_file.h"
 #include "quelva/files/file_object.h"
+#include "quelva_ravureda/src/media/controllers/media_upload_rows.h"
 #include "quelva_ravureda/src/core/bloc.h"
 
 #include <QCoro/QCoroTask>
@@ -64,8 +65,9 @@ struct MediaPickerState {
   QList<quelva::FileObject> selectedFiles;
   // Uploaded while the picker is open, in upload order.
   QList<quelva::FileObject> uploadedFiles;
-  // File name and fraction sent, in the order the uploads started.
-  QList<std::pair<QString, double>> uploadProgress;
+  // File name and fraction sent, in the order the uploads started; each
+  // row cancels alone (media_upload_rows.h).
+  MediaUploadProgress uploadProgress;
   // Uploaded files whose deletion runs.
   QSet<QString> deletingPaths;
   // Upload operations under way (a pick, each drop, an edit's save): drops
@@ -167,9 +169,9 @@ class MediaPickerController final : public Bloc<MediaPickerState, MediaPickerEve
   MediaPickerOptions options_;
   std::unique_ptr<MediaBrowserController> browser_;
   QSet<QString> droppedNames_;
-  // The cancel token of each progress row's upload, by the row's name;
-  // cancelled with the row, or when the picker closes.
-  QHash<QString, quelva::CancelToken> rowTokens_;
+  // The progress rows' tokens: each cancelled with its row, all when the
+  // picker closes.
+  MediaUploadRows rows_;
 };
 
 }  // namespace ravureda

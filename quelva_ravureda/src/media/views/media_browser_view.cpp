@@ -13,6 +13,7 @@
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/media/controllers/media_browser_controller.h"
 #include "quelva_ravureda/src/media/widgets/media_item_delegate.h"
+#include "quelva_ravureda/src/media/widgets/media_upload_row.h"
 #include "quelva_ravureda/src/router/page_registry.h"
 #include "quelva_ravureda/src/widgets/animation_controller.h"
 #include "quelva_ravureda/src/widgets/copy_action.h"
@@ -344,7 +345,7 @@ MediaBrowserView::MediaBrowserView(MediaBrowserController& controller, MediaBrow
   auto* headerTitle = new QLabel(uploadPanel_);
   headerTitle->setStyleSheet(QStringLiteral("font-weight:600;"));
   auto* cancel = mediaToolButton(QStringLiteral("mediaCancelUploads"), LineIcon::close, uploadPanel_);
-  // Stops the batch: what is not yet sent stays unsent.
+  // Ends every upload under way; each row has its own cancel too.
   connect(cancel, &QToolButton::clicked, this, [this] { controller_.cancelUploads(); });
   header->addWidget(headerIcon);
   header->addWidget(headerTitle, 1);
@@ -535,23 +536,16 @@ void MediaBrowserView::renderUploads(const MediaBrowserState& state) {
   }
   uploadPanel_->setVisible(!state.uploadProgress.isEmpty());
   if (state.uploadProgress.isEmpty()) return;
+  QPointer<MediaBrowserController> holder(&controller_);
   for (const auto& [name, fraction] : state.uploadProgress) {
-    auto* row = new QWidget(uploadPanel_);
-    auto* line = new QVBoxLayout(row);
-    line->setContentsMargins(0, 2, 0, 2);
-    auto* label = new DataLabel(name, 1, row);
-    auto* progress = new QHBoxLayout;
-    auto* bar = new QProgressBar(row);
-    bar->setRange(0, 1000);
-    bar->setValue(int(fraction * 1000));
-    bar->setTextVisible(false);
-    bar->setFixedHeight(6);
-    auto* percent = new QLabel(QString::number(fraction * 100, 'f', 1) + u'%', row);
-    progress->addWidget(bar, 1);
-    progress->addWidget(percent);
-    line->addWidget(label);
-    line->addLayout(progress);
+    QWidget* row = mediaUploadRow(name, fraction, [holder, name = name] {
+      if (holder) holder->cancelUpload(name);
+    }, uploadPanel_);
     uploadRows_->addWidget(row);
+    // Shown now, not at the next turn of the loop: the floating panel takes
+    // its height from the rows it shows (it has no layout around it to
+    // grow it later).
+    row->show();
   }
   placeUploadPanel();
 }

@@ -19,6 +19,7 @@
 #include "quelva_ravureda/src/media/controllers/media_browser_controller.h"
 #include "quelva_ravureda/src/media/controllers/media_picker_controller.h"
 #include "quelva_ravureda/src/media/views/media_browser_view.h"
+#include "quelva_ravureda/src/media/widgets/media_upload_row.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
@@ -36,7 +37,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMimeData>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -415,45 +415,11 @@ void MediaPickerDialog::renderUploadTab(const MediaPickerState& state) {
   auto* header = new QLabel(texts.upload().uploadFile(), filesCard_);
   header->setStyleSheet(QStringLiteral("font-weight:600;"));
   fileRows_->addWidget(header);
-  for (const auto& [name, fraction] : state.uploadProgress) {
-    auto* row = new QWidget(filesCard_);
-    auto* line = new QHBoxLayout(row);
-    auto* icon = new QLabel(row);
-    icon->setPixmap(lineIcon(LineIcon::file, theme.roles.mutedText, 24).pixmap(24, 24));
-    icon->setFixedSize(40, 40);
-    icon->setAlignment(Qt::AlignCenter);
-    auto* middle = new QVBoxLayout;
-    auto* label = new DataLabel(name, 1, row);
-    auto* bar = new QProgressBar(row);
-    bar->setRange(0, 100);
-    const int percent = int(fraction * 100);
-    bar->setValue(percent);
-    bar->setTextVisible(false);
-    bar->setFixedHeight(6);
-    auto* status = new QLabel(QStringLiteral("%1% • %2").arg(percent).arg(texts.upload().uploading()), row);
-    middle->addWidget(label);
-    middle->addWidget(bar);
-    middle->addWidget(status);
-    auto* end = new QLabel(QStringLiteral("%1%").arg(percent), row);
-    end->setFixedWidth(80);
-    end->setAlignment(Qt::AlignCenter);
-    end->setStyleSheet(QStringLiteral("font-weight:700;color:%1;").arg(mediaPickerCss(theme.colorScheme.primary)));
-    auto* stop = new QToolButton(row);
-    stop->setObjectName(QStringLiteral("mediaPickerCancelUpload"));
-    stop->setAutoRaise(true);
-    stop->setIcon(lineIcon(LineIcon::close, theme.colorScheme.onSurface, 18));
-    stop->setToolTip(mediaPickerGeneral().cancel());
-    stop->setAccessibleName(mediaPickerGeneral().cancel());
-    QPointer<MediaPickerController> holder(&controller_);
-    connect(stop, &QToolButton::clicked, this, [holder, name = name] {
+  QPointer<MediaPickerController> holder(&controller_);
+  for (const auto& [name, fraction] : state.uploadProgress)
+    fileRows_->addWidget(mediaUploadRow(name, fraction, [holder, name = name] {
       if (holder) holder->cancelUpload(name);
-    });
-    line->addWidget(icon);
-    line->addLayout(middle, 1);
-    line->addWidget(end);
-    line->addWidget(stop);
-    fileRows_->addWidget(row);
-  }
+    }, filesCard_));
   for (const FileObject& file : state.uploadedFiles) {
     auto* row = new QWidget(filesCard_);
     row->setObjectName(QStringLiteral("mediaPickerFile"));

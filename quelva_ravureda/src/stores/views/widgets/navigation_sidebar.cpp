@@ -227,6 +227,36 @@ QList<NavigationEntry> moreMenuEntries(const StoreGates& gates, const QString& s
 
 // ---- NavigationSidebarItem --------------------------------------------------
 
+namespace {
+
+// The narrow sidebar is 68 wide; its entries keep 2 of it on each side.
+constexpr int kNarrowSidebarGap = 2;
+constexpr int kNarrowSidebarItemWidth = 68 - 2 * kNarrowSidebarGap;
+
+// The label under the icon of the narrow sidebar, broken between words into
+// at most two lines of `width`; what the second cannot hold ends in an
+// ellipsis, as does a word longer than a line.
+QStringList narrowSidebarLabelLines(const QString& label, const QFont& font, int width) {
+  const QFontMetrics metrics(font);
+  QStringList lines;
+  QString rest = label.simplified();
+  while (!rest.isEmpty() && lines.size() < 2) {
+    if (lines.size() == 1 || metrics.horizontalAdvance(rest) <= width) {
+      lines.append(rest);
+      break;
+    }
+    const QStringList words = rest.split(u' ');
+    QString line = words.first();
+    qsizetype used = 1;
+    while (used < words.size() && metrics.horizontalAdvance(line + u' ' + words[used]) <= width) line += u' ' + words[used++];
+    lines.append(line);
+    rest = words.mid(used).join(u' ');
+  }
+  return lines;
+}
+
+}  // namespace
+
 NavigationSidebarItem::NavigationSidebarItem(Options options, QWidget* parent)
     : QAbstractButton(parent), options_(std::move(options)) {
   setCursor(Qt::PointingHandCursor);
@@ -241,12 +271,19 @@ NavigationSidebarItem::NavigationSidebarItem(Options options, QWidget* parent)
     if (options_.trailing) options_.trailing->hide();
     return;
   }
-  layout->setContentsMargins(options_.mode == NavigationSidebarItemMode::squareWithTitle ? 4 : 0, 0, 0, 0);
+  // In the narrow sidebar the icon stands in its box at the top, the label
+  // (painted) under it.
+  const bool narrow = options_.mode == NavigationSidebarItemMode::squareWithTitle && options_.direction == Qt::Vertical;
+  if (narrow) {
+    layout->setContentsMargins(0, 4, 0, 0);
+  } else {
+    layout->setContentsMargins(options_.mode == NavigationSidebarItemMode::squareWithTitle ? 4 : 0, 0, 0, 0);
+  }
   layout->setSpacing(0);
   if (options_.icon) {
     options_.icon->setParent(this);
     options_.icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-    layout->addWidget(options_.icon, 0, Qt::AlignCenter);
+    layout->addWidget(options_.icon, 0, narrow ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignCenter);
   } else {
     layout->addSpacing(40);
   }
@@ -278,9 +315,26 @@ QSize NavigationSidebarItem::sizeHint() const {
   switch (options_.mode) {
     case NavigationSidebarItemMode::full: return {234, 44};
     case NavigationSidebarItemMode::square: return {48, 44};
-    case NavigationSidebarItemMode::squareWithTitle: return {52, 56};
+    case NavigationSidebarItemMode::squareWithTitle: {
+      // The icon's box and 4 below the label: 56 for a label of one line.
+      // Not wider than the icon's box: the entry takes the sidebar's width.
+      const int lines = narrowLabelLines(laidWidth_ > 0 ? laidWidth_ : kNarrowSidebarItemWidth);
+      return {40, std::max(56, 37 + lines * QFontMetrics(storeViewFont(10, 600)).height() + 4)};
+    }
   }
   return {48, 44};
+}
+
+int NavigationSidebarItem::narrowLabelLines(int width) const {
+  return int(std::max<qsizetype>(1, narrowSidebarLabelLines(options_.label, storeViewFont(10, 600), width).size()));
+}
+
+void NavigationSidebarItem::resizeEvent(QResizeEvent* event) {
+  QAbstractButton::resizeEvent(event);
+  if (options_.direction != Qt::Vertical || options_.mode != NavigationSidebarItemMode::squareWithTitle) return;
+  const int before = narrowLabelLines(laidWidth_ > 0 ? laidWidth_ : kNarrowSidebarItemWidth);
+  laidWidth_ = width();
+  if (narrowLabelLines(laidWidth_) != before) updateGeometry();
 }
 
 QRectF NavigationSidebarItem::iconBox() const {
@@ -338,7 +392,18 @@ void NavigationSidebarItem::paintEvent(QPaintEvent*) {
   painter.setPen(options_.mode == NavigationSidebarItemMode::squareWithTitle || options_.direction == Qt::Horizontal
                      ? (selected ? scheme.onSurface : scheme.onSurfaceVariant)
                      : scheme.onSurfaceVariant);
-  if (options_.direction == Qt::Horizontal || options_.mode == NavigationSidebarItemMode::squareWithTitle) {
+  if (options_.direction == Qt::Vertical && options_.mode == NavigationSidebarItemMode::squareWithTitle) {
+    // Under the icon, whole in up to two lines (the sidebar is too narrow
+    // for most labels on one).
+    painter.setFont(storeViewFont(10, 600));
+    const int lineHeight = painter.fontMetrics().height();
+    int top = int(iconBox().bottom()) + 1;
+    for (const QString& line : narrowSidebarLabelLines(options_.label, painter.font(), int(area.width()))) {
+      drawDataText(painter, QRect(int(area.left()), top, int(area.width()), lineHeight), Qt::AlignHCenter | Qt::AlignTop,
+                   line);
+      top += lineHeight;
+    }
+  } else if (options_.direction == Qt::Horizontal) {
     painter.setFont(storeViewFont(10, 600));
     const QRectF below(area.left(), iconBox().bottom() + 1, area.width(), area.bottom() - iconBox().bottom() - 1);
     drawDataText(painter, below.toRect(), Qt::AlignHCenter | Qt::AlignTop, options_.label);
@@ -497,11 +562,17 @@ void NavigationSidebar::buildVertical(const StoreGates& gates, const QString& st
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // In the narrow sidebar a scroll bar would take a seventh of the entries'
+  // width, and their labels with it: the group scrolls by the wheel there.
+  if (!full) scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
   auto* sections = new QWidget;
   sections->setAttribute(Qt::WA_TranslucentBackground);
   auto* sectionColumn = new QVBoxLayout(sections);
-  sectionColumn->setContentsMargins(8, 0, 8, 0);
+  // The narrow sidebar's entries take nearly all of its 68: their labels
+  // need the room.
+  const int side = full ? 8 : kNarrowSidebarGap;
+  sectionColumn->setContentsMargins(side, 0, side, 0);
   sectionColumn->setSpacing(2);
   for (const NavigationEntry& entry : sidebarSectionEntries(gates, storeId, pattern))
     sectionColumn->addWidget(entryItem(entry, mode_, gates, storeId, pattern));
@@ -517,7 +588,7 @@ void NavigationSidebar::buildVertical(const StoreGates& gates, const QString& st
 
   auto* bottom = new QWidget(body);
   auto* bottomColumn = new QVBoxLayout(bottom);
-  bottomColumn->setContentsMargins(8, 8, 8, 8);
+  bottomColumn->setContentsMargins(side, 8, side, 8);
   bottomColumn->setSpacing(2);
   for (const NavigationEntry& entry : sidebarBottomEntries(gates, storeId, pattern))
     bottomColumn->addWidget(entryItem(entry, mode_, gates, storeId, pattern));

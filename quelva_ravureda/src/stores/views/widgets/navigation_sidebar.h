@@ -69,14 +69,22 @@ class NavigationSidebarItem final : public QAbstractButton {
   explicit NavigationSidebarItem(Options options, QWidget* parent = nullptr);
 
   [[nodiscard]] const Options& options() const { return options_; }
+  // In the narrow sidebar (vertical, squareWithTitle) the label wraps onto
+  // a second line under the icon, and the entry is as tall as it needs at
+  // the width it was given (no height for width is handed up, which would
+  // make the whole sidebar as tall as all its entries; a new width that
+  // changes the lines asks for a new layout instead).
   [[nodiscard]] QSize sizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   [[nodiscard]] QRectF iconBox() const;
+  [[nodiscard]] int narrowLabelLines(int width) const;
   Options options_;
+  int laidWidth_ = 0;  // the width the layout gave, 0 before it did
 };
 
 // The sidebar (vertical) or the bottom bar's content (horizontal). Asks its

@@ -36,16 +36,44 @@ void paintGlassButtonFace(QPainter& painter, const QRectF& box, bool pressed) {
 
 }  // namespace
 
+std::optional<int> uploaderCardHeight(int width, double aspectRatio) {
+  if (!(aspectRatio > 0) || !std::isfinite(aspectRatio)) return std::nullopt;
+  const UiScale& scale = UiScale::instance();
+  const int face = std::max(0, width - 2 * scale.px(GlassContainer::kShadowSide));
+  return int(std::lround(face / aspectRatio)) + scale.px(GlassContainer::kShadowTop) +
+         scale.px(GlassContainer::kShadowBottom);
+}
+
+QRect uploaderCardFace(QSize size) {
+  const UiScale& scale = UiScale::instance();
+  const int side = scale.px(GlassContainer::kShadowSide);
+  const int top = scale.px(GlassContainer::kShadowTop);
+  return {side, top, std::max(0, size.width() - 2 * side),
+          std::max(0, size.height() - top - scale.px(GlassContainer::kShadowBottom))};
+}
+
+QRect uploaderCardCorner(QSize card, QSize button, int gap) {
+  const QRect face = uploaderCardFace(card);
+  return {QPoint(face.right() + 1 - gap - button.width(), face.top() + gap), button};
+}
+
 GlassContainer::GlassContainer(double aspectRatio, QWidget* child, bool highlighted, QWidget* parent)
     : QWidget(parent),
       aspectRatio_(aspectRatio),
       highlighted_(highlighted),
-      highlight_(new AnimationController(220ms, this)) {
+      highlight_(new AnimationController(220ms, this)),
+      child_(child) {
   setObjectName(QStringLiteral("glassContainer"));
   highlight_->setValue(highlighted ? 1 : 0);
   connect(highlight_, &AnimationController::valueChanged, this, qOverload<>(&QWidget::update));
-  auto* layout = new QVBoxLayout(this);
-  if (child) layout->addWidget(child);
+  if (uploaderCardHeight(0, aspectRatio_)) {
+    // The box comes from the aspect ratio alone: the child is placed in it
+    // (fitPadding), with no layout to hand its own height up.
+    if (child_) child_->setParent(this);
+  } else {
+    auto* layout = new QVBoxLayout(this);
+    if (child_) layout->addWidget(child_);
+  }
   fitPadding();
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   policy.setHeightForWidth(aspectRatio_ > 0);
@@ -63,7 +91,12 @@ void GlassContainer::fitPadding() {
   // Room for the shadow around the card, deepest below it.
   const QMargins margins(padding + scale.px(kShadowSide), padding + scale.px(kShadowTop),
                          padding + scale.px(kShadowSide), padding + scale.px(kShadowBottom));
-  if (layout()->contentsMargins() != margins) layout()->setContentsMargins(margins);
+  padding_ = margins;
+  if (layout()) {
+    if (layout()->contentsMargins() != margins) layout()->setContentsMargins(margins);
+  } else if (child_) {
+    child_->setGeometry(rect().marginsRemoved(margins));
+  }
 }
 
 void GlassContainer::resizeEvent(QResizeEvent* event) {
@@ -92,10 +125,14 @@ void GlassContainer::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 int GlassContainer::heightForWidth(int width) const {
-  if (aspectRatio_ <= 0) return QWidget::heightForWidth(width);
-  const UiScale& scale = UiScale::instance();
-  const int card = std::max(0, width - 2 * scale.px(kShadowSide));
-  return int(std::lround(card / aspectRatio_)) + scale.px(kShadowTop) + scale.px(kShadowBottom);
+  // Not value_or: the layout's own answer asks the face, which asks the card.
+  if (const std::optional<int> height = uploaderCardHeight(width, aspectRatio_)) return *height;
+  return QWidget::heightForWidth(width);
+}
+
+QSize GlassContainer::minimumSizeHint() const {
+  if (layout()) return QWidget::minimumSizeHint();
+  return {padding_.left() + padding_.right(), padding_.top() + padding_.bottom()};
 }
 
 QSize GlassContainer::sizeHint() const {

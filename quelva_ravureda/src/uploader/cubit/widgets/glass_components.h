@@ -5,13 +5,29 @@
 #include "quelva_ravureda/src/widgets/line_icon.h"
 
 #include <QAbstractButton>
+#include <QRect>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 namespace ravureda {
 
 class AnimationController;
+
+// The one rule of the image field's cards (the empty one, the uploading one,
+// the picture and the failure): a card is as tall as its width gives at the
+// field's aspect ratio (width over height) of its face, the card less the
+// room kept for its shadow; what it shows fits itself into that face (a
+// smaller look, then fewer parts), and never makes the card taller. With an
+// aspect ratio of 0 or less the card takes its content's height
+// (uploaderCardHeight gives none).
+[[nodiscard]] std::optional<int> uploaderCardHeight(int width, double aspectRatio);
+// The face of a card of `size`: inside the room of its shadow.
+[[nodiscard]] QRect uploaderCardFace(QSize size);
+// Where a button of `button` size sits in the top right corner of a card of
+// `card` size, `gap` inside its face.
+[[nodiscard]] QRect uploaderCardCorner(QSize card, QSize button, int gap);
 
 // A card in the theme's surface colour with a light border, a soft shadow
 // 10 below it (drawn in the room the widget keeps around the card) and
@@ -43,6 +59,10 @@ class GlassContainer final : public QWidget {
   [[nodiscard]] bool hasHeightForWidth() const override { return aspectRatio_ > 0; }
   [[nodiscard]] int heightForWidth(int width) const override;
   [[nodiscard]] QSize sizeHint() const override;
+  // With an aspect ratio, the face fits itself: nothing inside asks for more.
+  [[nodiscard]] QSize minimumSizeHint() const override;
+  // The room around the child: the padding and the shadow's.
+  [[nodiscard]] QMargins padding() const { return padding_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -56,6 +76,8 @@ class GlassContainer final : public QWidget {
   double aspectRatio_;
   bool highlighted_;
   AnimationController* highlight_;
+  QWidget* child_;
+  QMargins padding_;
 };
 
 // A white icon of 20 on a translucent white gradient with a faint border,

@@ -34,10 +34,12 @@
 #include <QCoro/QCoroTask>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <initializer_list>
 #include <iterator>
+#include <optional>
 
 namespace ravureda {
 
@@ -98,9 +100,7 @@ class CardCornerPin final : public QObject {
  private:
   // The gap counts from the card's face, inside the room of its shadow.
   void place() {
-    const UiScale& scale = UiScale::instance();
-    button_->move(card_->width() - scale.px(GlassContainer::kShadowSide) - button_->width() - gap_,
-                  scale.px(GlassContainer::kShadowTop) + gap_);
+    button_->move(uploaderCardCorner(card_->size(), button_->size(), gap_).topLeft());
     button_->raise();
   }
   QWidget* card_;
@@ -112,16 +112,28 @@ class CardCornerPin final : public QObject {
 // edit, replace and remove laid over it.
 class UploadedCard final : public QWidget {
  public:
-  UploadedCard(const QString& url, std::optional<int> maxWidth, std::optional<int> maxHeight,
-               const UploaderCardActions& actions) {
+  UploadedCard(const QString& url, std::optional<int> maxWidth, std::optional<int> maxHeight, double aspectRatio,
+               const UploaderCardActions& actions)
+      : aspectRatio_(aspectRatio) {
     setObjectName(QStringLiteral("uploadedCard"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
     picture_ = new UploadedPictureView(url, maxWidth, maxHeight);
-    // The picture takes the width it is given, up to its own bound, centred.
-    layout->addWidget(picture_, 0, maxWidth ? Qt::AlignHCenter : Qt::Alignment());
+    if (uploaderCardHeight(0, aspectRatio_)) {
+      // The card's box is the other cards' (the field's aspect ratio): the
+      // picture fills its face, up to its own bounds, centred (placePicture);
+      // no layout hands the picture's own height up.
+      picture_->setParent(this);
+      QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+      policy.setHeightForWidth(true);
+      setSizePolicy(policy);
+    } else {
+      auto* layout = new QVBoxLayout(this);
+      layout->setContentsMargins(0, 0, 0, 0);
+      // The picture takes the width it is given, up to its own bound, centred.
+      layout->addWidget(picture_, 0, maxWidth ? Qt::AlignHCenter : Qt::Alignment());
+    }
     picture_->setOnSettled([this] { placeOverPicture(); });
     band_ = new QWidget(this);
+    band_->setObjectName(QStringLiteral("uploadedShade"));
     band_->setAttribute(Qt::WA_TransparentForMouseEvents);
     band_->installEventFilter(this);
     const auto& texts = uploaderCardTexts();
@@ -145,10 +157,38 @@ class UploadedCard final : public QWidget {
     picture_->installEventFilter(this);
   }
 
+ public:
+  [[nodiscard]] bool hasHeightForWidth() const override {
+    return uploaderCardHeight(0, aspectRatio_) ? true : QWidget::hasHeightForWidth();
+  }
+  [[nodiscard]] int heightForWidth(int width) const override {
+    if (const std::optional<int> height = uploaderCardHeight(width, aspectRatio_)) return *height;
+    return QWidget::heightForWidth(width);
+  }
+  [[nodiscard]] QSize sizeHint() const override {
+    const int width = UiScale::instance().px(320);
+    const std::optional<int> height = uploaderCardHeight(width, aspectRatio_);
+    return height ? QSize(width, *height) : QWidget::sizeHint();
+  }
+  [[nodiscard]] QSize minimumSizeHint() const override {
+    return uploaderCardHeight(0, aspectRatio_) ? QSize(0, 0) : QWidget::minimumSizeHint();
+  }
+
  protected:
   void resizeEvent(QResizeEvent* event) override {
     QWidget::resizeEvent(event);
+    placePicture();
     placeOverPicture();
+  }
+  // In a card of the rule, the picture's view is the face, within the
+  // view's own bounds, centred in it.
+  void placePicture() {
+    if (!uploaderCardHeight(0, aspectRatio_)) return;
+    const QRect face = uploaderCardFace(size());
+    const QSize shown = face.size().boundedTo(picture_->maximumSize());
+    picture_->setGeometry(QRect(QPoint(face.x() + (face.width() - shown.width()) / 2,
+                                       face.y() + (face.height() - shown.height()) / 2),
+                                shown));
   }
   // The three looks of the buttons, the first that fits the picture: Edit
   // and Replace labelled and Remove at the end of one row, the three as
@@ -156,7 +196,12 @@ class UploadedCard final : public QWidget {
   // icon field), Remove at the end of the second.
   void placeOverPicture() {
     const UiScale& scale = UiScale::instance();
-    const QRect shown = picture_->pictureBox().translated(picture_->pos());
+    QRect shown = picture_->pictureBox().translated(picture_->pos());
+    // A picture too narrow or too low for the smallest look (a portrait
+    // picture in a wide card) lends the buttons the whole box it is shown
+    // in, shaded at the top like the picture.
+    const int least = 2 * remove_->sizeHint().width() + scale.px(6) + 2 * scale.px(6);
+    if (shown.width() < least || shown.height() < least) shown = picture_->geometry();
     band_->setGeometry(shown.x(), shown.y(), shown.width(), std::min(shown.height(), scale.px(100)));
     const int gap = std::clamp(std::min(shown.width(), shown.height()) / 10, scale.px(6), scale.px(16));
     const int spacing = scale.px(6);
@@ -184,6 +229,13 @@ class UploadedCard final : public QWidget {
       at(replaceIcon_, icon.width() + spacing, 0, icon);
     }
     at(remove_, area.width() - icon.width(), oneRow ? (rowHeight - icon.height()) / 2 : rowHeight + spacing, icon);
+    // Over a picture that did not show, the shade ends below the buttons and
+    // the picture's note of why keeps below it.
+    if (picture_->status() != UploadedPictureView::Status::shown) {
+      const int rowsBottom = remove_->geometry().bottom() + 1;
+      band_->setGeometry(shown.x(), shown.y(), shown.width(), std::min(shown.height(), rowsBottom + gap - shown.y()));
+      picture_->setNoteTop(band_->geometry().bottom() + 1 - picture_->y());
+    }
     band_->raise();
     for (QWidget* button : {edit_, replace_, editIcon_, replaceIcon_, remove_}) button->raise();
   }
@@ -206,6 +258,7 @@ class UploadedCard final : public QWidget {
   }
 
  private:
+  double aspectRatio_;
   UploadedPictureView* picture_;
   QWidget* band_;
   QWidget* edit_;
@@ -381,8 +434,8 @@ class UploaderErrorFace final : public QWidget {
     const UiScale& scale = UiScale::instance();
     const int smallest = QFontMetrics(title_->font()).lineSpacing() + scale.px(12) + retryIcon_->height();
     const auto* card = qobject_cast<const GlassContainer*>(parentWidget());
-    if (!card || card->aspectRatio() <= 0 || !card->layout()) return std::max(natural_, smallest);
-    const QMargins m = card->layout()->contentsMargins();
+    if (!card || card->aspectRatio() <= 0) return std::max(natural_, smallest);
+    const QMargins m = card->padding();
     return std::max(smallest, card->heightForWidth(width + m.left() + m.right()) - m.top() - m.bottom());
   }
 
@@ -515,60 +568,172 @@ QWidget* buildIdleCard(double aspectRatio, const UploaderCardActions& actions) {
   return card;
 }
 
-QWidget* buildUploadingCard(double aspectRatio, double progress, const UploaderCardActions& actions) {
-  const Theme theme = currentTheme();
-  const double shown = clampUploadProgress(progress);
-  auto* content = new QWidget;
-  auto* column = new QVBoxLayout(content);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  column->addStretch(1);
-  auto* logo = new QuelvaAnimatedLogo(nullptr, shown);
-  logo->setFixedSize(UiScale::instance().size(34, 60));
-  column->addWidget(logo, 0, Qt::AlignHCenter);
-  column->addSpacing(UiScale::instance().px(18));
-  TextStyle titleStyle = theme.textTheme.titleMedium;
-  titleStyle.weight = 600;
-  column->addWidget(uploaderCardLabel(uploaderCardTexts().uploading(), titleStyle, theme.colorScheme.onSurface,
-                                      "uploaderUploadingTitle"));
-  column->addSpacing(UiScale::instance().px(8));
-  TextStyle percentStyle = theme.textTheme.headlineSmall;
-  percentStyle.weight = 700;
-  auto* percent = uploaderCardLabel(QStringLiteral("%1%").arg(std::lround(100 * shown)), percentStyle,
-                                    theme.colorScheme.onSurface, "uploaderPercent");
-  // A number with its sign reads the same in every language.
-  percent->setLayoutDirection(Qt::LeftToRight);
-  column->addWidget(percent);
-  column->addSpacing(UiScale::instance().px(18));
-  auto* bar = new QProgressBar;
-  bar->setObjectName(QStringLiteral("uploaderProgressBar"));
-  bar->setTextVisible(false);
-  bar->setFixedHeight(UiScale::instance().px(6));
-  if (std::isfinite(progress)) {
-    bar->setRange(0, 1000);
-    bar->setValue(int(std::lround(shown * 1000)));
-  } else {
-    bar->setRange(0, 0);  // no end: the total was not known
+namespace {
+
+// The uploading card's face: the logo, "Uploading...", the percentage and
+// the bar, in the first look that fits the card's box, from the full one
+// down: a smaller logo, no logo, then the percentage and the bar alone.
+// Nothing lies under the card's cancel button in its corner: a look that
+// would reach under it is laid out again below it.
+class UploaderUploadingFace final : public QWidget {
+ public:
+  UploaderUploadingFace(double progress, QWidget* corner, int cornerGap) : corner_(corner), cornerGap_(cornerGap) {
+    const Theme theme = currentTheme();
+    const UiScale& scale = UiScale::instance();
+    const double shown = clampUploadProgress(progress);
+    logo_ = new QuelvaAnimatedLogo(this, shown);
+    TextStyle titleStyle = theme.textTheme.titleMedium;
+    titleStyle.weight = 600;
+    title_ = uploaderCardLabel(uploaderCardTexts().uploading(), titleStyle, theme.colorScheme.onSurface,
+                               "uploaderUploadingTitle");
+    title_->setParent(this);
+    TextStyle percentStyle = theme.textTheme.headlineSmall;
+    percentStyle.weight = 700;
+    percent_ = uploaderCardLabel(QStringLiteral("%1%").arg(std::lround(100 * shown)), percentStyle,
+                                 theme.colorScheme.onSurface, "uploaderPercent");
+    percent_->setParent(this);
+    // A number with its sign reads the same in every language.
+    percent_->setLayoutDirection(Qt::LeftToRight);
+    bar_ = new QProgressBar(this);
+    bar_->setObjectName(QStringLiteral("uploaderProgressBar"));
+    bar_->setTextVisible(false);
+    if (std::isfinite(progress)) {
+      bar_->setRange(0, 1000);
+      bar_->setValue(int(std::lround(shown * 1000)));
+    } else {
+      bar_->setRange(0, 0);  // no end: the total was not known
+    }
+    const int radius = scale.px(3);
+    bar_->setStyleSheet(QStringLiteral("QProgressBar{border:none;border-radius:%1px;background:%2;}"
+                                       "QProgressBar::chunk{border-radius:%1px;background:%3;}")
+                            .arg(radius)
+                            .arg(theme.colorScheme.surfaceContainerHighest.name(QColor::HexArgb),
+                                 theme.colorScheme.primary.name(QColor::HexArgb)));
+    place(QSize(scale.px(272), scale.px(272)));
   }
-  const int radius = UiScale::instance().px(3);
-  bar->setStyleSheet(QStringLiteral("QProgressBar{border:none;border-radius:%1px;background:%2;}"
-                                    "QProgressBar::chunk{border-radius:%1px;background:%3;}")
-                         .arg(radius)
-                         .arg(theme.colorScheme.surfaceContainerHighest.name(QColor::HexArgb),
-                              theme.colorScheme.primary.name(QColor::HexArgb)));
-  column->addWidget(bar);
-  column->addStretch(1);
-  auto* card = new GlassContainer(aspectRatio, content, true);
-  card->setObjectName(QStringLiteral("uploaderUploadingCard"));
+
+  [[nodiscard]] QSize minimumSizeHint() const override { return {0, 0}; }
+  [[nodiscard]] QSize sizeHint() const override { return {UiScale::instance().px(272), natural_}; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    place(size());
+    QWidget::resizeEvent(event);
+  }
+
+ private:
+  struct Look {
+    int logoHeight;  // 0: none (the logo is 34 wide for 60 high)
+    bool title;
+    int gap;  // between the parts
+  };
+
+  // Where the corner button lies in this face's coordinates; empty when none.
+  [[nodiscard]] QRect cornerRect(QSize room) const {
+    const auto* card = qobject_cast<const GlassContainer*>(parentWidget());
+    if (!corner_ || !card) return {};
+    // Where the card's pin puts it once the card has this face's size.
+    const QMargins m = card->padding();
+    const QSize cardSize(room.width() + m.left() + m.right(), room.height() + m.top() + m.bottom());
+    return uploaderCardCorner(cardSize, corner_->size(), cornerGap_).translated(-m.left(), -m.top());
+  }
+
+  // The parts' boxes in `look` from `top`, centred in `room`; empty when it
+  // does not fit (unless `anyway`).
+  [[nodiscard]] std::optional<std::array<QRect, 4>> boxes(const Look& look, QSize room, int top, bool anyway) const {
+    const UiScale& scale = UiScale::instance();
+    const int width = room.width();
+    const QSize logo(look.logoHeight ? scale.px(look.logoHeight * 34 / 60) : 0, look.logoHeight ? scale.px(look.logoHeight) : 0);
+    bool titleFits = look.title;
+    if (look.title) {
+      const QFontMetrics metrics(title_->font());
+      for (const QString& word : title_->text().split(u' ', Qt::SkipEmptyParts))
+        titleFits = titleFits && metrics.horizontalAdvance(word) <= width;
+    }
+    if (look.title && !titleFits && !anyway) return std::nullopt;
+    const int titleHeight = look.title ? title_->heightForWidth(width) : 0;
+    const int percentHeight = percent_->sizeHint().height();
+    const int barHeight = scale.px(6);
+    const int gap = scale.px(look.gap);
+    const int total = (logo.height() ? logo.height() + gap : 0) + (look.title ? titleHeight + scale.px(4) : 0) +
+                      percentHeight + gap + barHeight;
+    if (!anyway && total > room.height() - top) return std::nullopt;
+    int y = top + std::max(0, (room.height() - top - total) / 2);
+    std::array<QRect, 4> out;
+    if (logo.height()) {
+      out[0] = QRect((width - logo.width()) / 2, y, logo.width(), logo.height());
+      y += logo.height() + gap;
+    }
+    if (look.title) {
+      out[1] = QRect(0, y, width, titleHeight);
+      y += titleHeight + scale.px(4);
+    }
+    const int percentWidth = std::min(width, percent_->sizeHint().width());
+    out[2] = QRect((width - percentWidth) / 2, y, percentWidth, percentHeight);
+    y += percentHeight + gap;
+    out[3] = QRect(0, y, width, barHeight);
+    return out;
+  }
+
+  void place(QSize room) {
+    static constexpr Look looks[] = {{60, true, 18}, {36, true, 8}, {0, true, 8}, {0, false, 8}};
+    const QRect corner = cornerRect(room);
+    const int below = corner.isEmpty() ? 0 : std::max(0, corner.bottom() + 1 + UiScale::instance().px(4));
+    std::optional<std::array<QRect, 4>> chosen;
+    // First in the whole face, clear of the corner; then below the corner.
+    for (const int top : {0, below}) {
+      for (const Look& look : looks) {
+        const auto laid = boxes(look, room, top, false);
+        if (!laid) continue;
+        const bool clear = std::none_of(laid->begin(), laid->end(), [&](const QRect& box) {
+          return !box.isEmpty() && box.intersects(corner);
+        });
+        if (clear) {
+          chosen = laid;
+          break;
+        }
+      }
+      if (chosen) break;
+    }
+    if (!chosen) chosen = boxes(looks[std::size(looks) - 1], room, below, true);
+    const std::array<QWidget*, 4> parts{logo_, title_, percent_, bar_};
+    QRect span;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      const QRect& box = (*chosen)[i];
+      parts[i]->setVisible(!box.isEmpty());
+      if (!box.isEmpty()) {
+        parts[i]->setGeometry(box);
+        span = span.united(box);
+      }
+    }
+    // Without an aspect ratio the card is as tall as what it shows.
+    natural_ = span.height();
+  }
+
+  QWidget* corner_;
+  int cornerGap_;
+  QuelvaAnimatedLogo* logo_;
+  QLabel* title_;
+  QLabel* percent_;
+  QProgressBar* bar_;
+  int natural_ = 0;
+};
+
+}  // namespace
+
+QWidget* buildUploadingCard(double aspectRatio, double progress, const UploaderCardActions& actions) {
+  const int gap = UiScale::instance().px(12);
   auto* cancel = new GlassIconButton(LineIcon::close, uploaderCardTexts().cancelUpload(), actions.cancel);
   cancel->setObjectName(QStringLiteral("uploaderCancel"));
-  new CardCornerPin(card, cancel, UiScale::instance().px(12));
+  auto* card = new GlassContainer(aspectRatio, new UploaderUploadingFace(progress, cancel, gap), true);
+  card->setObjectName(QStringLiteral("uploaderUploadingCard"));
+  new CardCornerPin(card, cancel, gap);
   return card;
 }
 
 QWidget* buildUploadedCard(const QString& url, std::optional<int> maxWidth, std::optional<int> maxHeight,
-                           const UploaderCardActions& actions) {
-  return new UploadedCard(url, maxWidth, maxHeight, actions);
+                           double aspectRatio, const UploaderCardActions& actions) {
+  return new UploadedCard(url, maxWidth, maxHeight, aspectRatio, actions);
 }
 
 QWidget* buildErrorCard(double aspectRatio, const QString& message, const UploaderCardActions& actions) {
@@ -621,7 +786,19 @@ void UploadedPictureView::resizeEvent(QResizeEvent* event) {
 
 int UploadedPictureView::noteIconSide() const {
   const UiScale& scale = UiScale::instance();
-  return note_->isVisible() && height() < scale.px(120) ? scale.px(24) : scale.px(48);
+  const int room = height() - noteTop_;
+  if (!note_->isVisible() || room >= scale.px(120)) return scale.px(48);
+  // The mark gives way to the note's first line in a low box.
+  const int line = QFontMetrics(note_->font()).lineSpacing();
+  return room >= scale.px(24) + 4 * scale.px(8) + line ? scale.px(24) : 0;
+}
+
+void UploadedPictureView::setNoteTop(int top) {
+  top = std::clamp(top, 0, height());
+  if (top == noteTop_) return;
+  noteTop_ = top;
+  placeNote();
+  update();
 }
 
 void UploadedPictureView::placeNote() {
@@ -631,11 +808,16 @@ void UploadedPictureView::placeNote() {
   const int side = noteIconSide();
   const int width = std::max(0, this->width() - 2 * pad);
   const QFontMetrics metrics(note_->font());
-  // Under the mark, in as many lines as the box has room for.
-  const int lines = std::max(1, (height() - 2 * pad - side - pad) / metrics.lineSpacing());
-  note_->setText(uploaderTextInLines(pictureUnreadableText(), note_->font(), width, lines));
+  // Under the mark, below what lies over the top, in as many lines as the
+  // box has room for.
+  const int room = height() - noteTop_;
+  const int markRoom = side > 0 ? side + pad : 0;
+  const int lines = std::max(1, (room - 2 * pad - markRoom) / metrics.lineSpacing());
+  // A little narrower than the label: shaped text measured at its very
+  // edge may wrap once more in the label.
+  note_->setText(uploaderTextInLines(pictureUnreadableText(), note_->font(), std::max(0, width - scale.px(4)), lines));
   const int noteHeight = note_->heightForWidth(width);
-  const int top = std::max(pad, (height() - side - pad - noteHeight) / 2 + side + pad);
+  const int top = noteTop_ + std::max(side > 0 ? pad : 0, (room - markRoom - noteHeight) / 2 + markRoom);
   note_->setGeometry(pad, top, width, std::min(noteHeight, std::max(0, height() - top)));
 }
 
@@ -675,9 +857,10 @@ void UploadedPictureView::paintEvent(QPaintEvent*) {
     const double side = note_->isVisible() ? noteIconSide() : UiScale::instance().scaled(48);
     // With the note under it, the mark rises above the note.
     const double top = note_->isVisible() ? note_->y() - UiScale::instance().px(8) - side : (height() - side) / 2;
-    paintLineIcon(painter, QRectF((width() - side) / 2, std::max(0.0, top), side, side),
-                  note_->isVisible() ? LineIcon::errorOutline : LineIcon::brokenImage,
-                  theme.colorScheme.onErrorContainer);
+    if (side > 0)
+      paintLineIcon(painter, QRectF((width() - side) / 2, std::max(0.0, top), side, side),
+                    note_->isVisible() ? LineIcon::errorOutline : LineIcon::brokenImage,
+                    theme.colorScheme.onErrorContainer);
   } else {
     QColor faint = theme.colorScheme.onSurface;
     faint.setAlphaF(0.06);

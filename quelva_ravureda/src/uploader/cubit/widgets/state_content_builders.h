@@ -2,7 +2,10 @@
 // The four cards of the image field, one per upload state: empty, uploading,
 // the picture, and the failure. Plain builders over the field's actions; the
 // field picks the card of its holder's state and keys it, so that a change
-// of key cross-fades from the old card to the new one.
+// of key cross-fades from the old card to the new one. Every card keeps the
+// one rule of uploaderCardHeight (glass_components.h): its box comes from
+// the field's aspect ratio and its face fits itself inside, with nothing laid
+// over anything (a corner button included) and no label cut.
 
 #include <QImage>
 #include <QString>
@@ -33,8 +36,11 @@ struct UploaderCardActions {
 [[nodiscard]] QWidget* buildIdleCard(double aspectRatio, const UploaderCardActions& actions);
 // An infinite or NaN `progress` shows a bar without end (the total was not known).
 [[nodiscard]] QWidget* buildUploadingCard(double aspectRatio, double progress, const UploaderCardActions& actions);
+// With an aspect ratio, the card's box is the other cards' (the rule of
+// glass_components.h) and the picture is fitted inside its face; without
+// one, the card is as tall as the picture shown at its width.
 [[nodiscard]] QWidget* buildUploadedCard(const QString& url, std::optional<int> maxWidth, std::optional<int> maxHeight,
-                                         const UploaderCardActions& actions);
+                                         double aspectRatio, const UploaderCardActions& actions);
 [[nodiscard]] QWidget* buildErrorCard(double aspectRatio, const QString& message, const UploaderCardActions& actions);
 
 // The picture of the uploaded card: fitted inside its box (bounded by the
@@ -58,6 +64,9 @@ class UploadedPictureView final : public QWidget {
   // Where the picture is drawn: the loaded picture fitted inside the view
   // and centred; the whole view while it loads or when it failed.
   [[nodiscard]] QRect pictureBox() const;
+  // Where the note of a picture that did not show may begin: below what
+  // the card lays over the top of the view (its buttons).
+  void setNoteTop(int top);
   // Called once the picture has loaded or failed (its box may have moved).
   void setOnSettled(std::function<void()> onSettled) { onSettled_ = std::move(onSettled); }
 
@@ -74,6 +83,7 @@ class UploadedPictureView final : public QWidget {
   std::optional<int> maxHeight_;
   QImage image_;
   Status status_ = Status::loading;
+  int noteTop_ = 0;
   QWidget* spinner_ = nullptr;
   QLabel* note_ = nullptr;
 };
