@@ -434,6 +434,18 @@ class ProductsFilterAreaViewTest : public ProductsViewTest {
         [&] { return bloc->state().filters == filters && !bloc->state().isLoading() && view->rowsSettled(); }));
   }
   [[nodiscard]] QList<QAction*> entries(const QString& key) { return view->filterArea().submenuEntries(key, &menu); }
+  // `count` products, loaded page after page, all selected, the rows settled.
+  void openWithAllSelected(int count) {
+    setProducts(count);
+    open();
+    while (bloc->state().products->size() < count) {
+      const qsizetype before = bloc->state().products->size();
+      bloc->add(products_event::LoadMore{});
+      ASSERT_TRUE(waitUntil([&] { return bloc->state().products->size() > before && !bloc->state().isLoading(); }));
+    }
+    bloc->add(products_event::SelectAll{true});
+    ASSERT_TRUE(waitUntil([&] { return bloc->state().selection.size() == count && view->rowsSettled(); }));
+  }
   QMenu menu;
 };
 
@@ -673,15 +685,7 @@ TEST_F(ProductsFilterAreaViewTest, ARunningBulkActionShowsItsProgressAndStopsAtT
 // bar moves no more often than the frames that passed allow.
 TEST_F(ProductsFilterAreaViewTest, ABulkActionShowsItsProgressAtMostOnceAFrame) {
   constexpr int kProducts = 120;
-  setProducts(kProducts);
-  open();
-  while (bloc->state().products->size() < kProducts) {
-    const qsizetype before = bloc->state().products->size();
-    bloc->add(products_event::LoadMore{});
-    ASSERT_TRUE(waitUntil([&] { return bloc->state().products->size() > before && !bloc->state().isLoading(); }));
-  }
-  bloc->add(products_event::SelectAll{true});
-  ASSERT_TRUE(waitUntil([&] { return bloc->state().selection.size() == kProducts; }));
+  ASSERT_NO_FATAL_FAILURE(openWithAllSelected(kProducts));
   QProgressBar* bar = view->filterArea().bulkProgressBar();
   int moves = 0;
   QObject::connect(bar, &QProgressBar::valueChanged, bar, [&] { ++moves; });
@@ -708,15 +712,7 @@ class ProductsBulkRowsViewTest : public ProductsFilterAreaViewTest, public ::tes
 TEST_P(ProductsBulkRowsViewTest, ABulkActionEditsAndRepaintsTheRowsAtMostOnceAFrame) {
   constexpr int kProducts = 120;
   const bool deleting = GetParam();
-  setProducts(kProducts);
-  open();
-  while (bloc->state().products->size() < kProducts) {
-    const qsizetype before = bloc->state().products->size();
-    bloc->add(products_event::LoadMore{});
-    ASSERT_TRUE(waitUntil([&] { return bloc->state().products->size() > before && !bloc->state().isLoading(); }));
-  }
-  bloc->add(products_event::SelectAll{true});
-  ASSERT_TRUE(waitUntil([&] { return bloc->state().selection.size() == kProducts && view->rowsSettled(); }));
+  ASSERT_NO_FATAL_FAILURE(openWithAllSelected(kProducts));
   test_support::drainEvents();
   struct PaintCount final : QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
