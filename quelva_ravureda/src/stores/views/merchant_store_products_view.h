@@ -192,7 +192,7 @@ class MerchantStoreProductsView final : public QWidget {
   bool refreshing_ = false;
   // The last effects frame resized rows.
   bool rowsResized_ = false;
-  // After list_: the rows' repaints, at most once a frame.
+  // The rows' repaints, at most once a frame (repaintRows()).
   FramePace rowsRepaint_;
 };
 

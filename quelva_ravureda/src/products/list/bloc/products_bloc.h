@@ -21,8 +21,8 @@
 //   stops them. Their changes reach the list in batches: a batch is written
 //   once an eighth of the list's length when the action started has
 //   gathered (so a deletion, whose list shrinks, makes no more batches than
-//   a status change), and the rest when the action ends (so a failure half way leaves only what still exists), each
-//   batch in one pass over the list, and at most one batch a display frame
+//   a status change), and the rest when the action ends (so a failure half
+//   way leaves only what still exists), each batch in one pass over the list, and at most one batch a display frame
 //   (FramePace: requests answered faster than frames wait for the frame's
 //   end), so that the rows are edited and drawn once a frame at the most. A bulk action over N products thus
 //   costs O(N) in all, where a pass for each product would cost O(N²). Its
