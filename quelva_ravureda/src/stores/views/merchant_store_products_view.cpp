@@ -138,7 +138,11 @@ class ProductsMaskedMenuRow final : public QWidget {
 
 MerchantStoreProductsView::MerchantStoreProductsView(ProductsBloc& bloc, ProductsViewSession session, QVariant extra,
                                                      QWidget* parent)
-    : QWidget(parent), bloc_(bloc), session_(std::move(session)), extra_(std::move(extra)) {
+    : QWidget(parent),
+      bloc_(bloc),
+      session_(std::move(session)),
+      extra_(std::move(extra)),
+      rowsRepaint_(this, [this] { list_->viewport()->update(); }) {
   setObjectName(QStringLiteral("productsScreen"));
   model_ = makeProductListModel();
   effects_ = new RecordListEffects(this);
@@ -279,7 +283,7 @@ MerchantStoreProductsView::MerchantStoreProductsView(ProductsBloc& bloc, Product
     add_->setToolTip(texts.app().dashboard().sections().products().addProduct());
     placeAdd();
     headerRow_->update();
-    list_->viewport()->update();
+    repaintRows();
   });
 
   connect(&bloc_, &BlocBase::stateChanged, this, &MerchantStoreProductsView::render);
@@ -289,11 +293,11 @@ MerchantStoreProductsView::MerchantStoreProductsView(ProductsBloc& bloc, Product
     list_->setUniformItemSizes(delegate_->rowsShareHeight());
     if (resizing || rowsResized_) list_->doItemsLayout();
     rowsResized_ = resizing;
-    list_->viewport()->update();
+    repaintRows();
   });
   connect(effects_, &RecordListEffects::rowLeft, this, [this](const QString& id) { model_->removeById(id); });
-  connect(pictures_, &PosPictures::arrived, list_->viewport(), qOverload<>(&QWidget::update));
-  if (lor_) connect(lor_, &ProductLorChart::changed, list_->viewport(), qOverload<>(&QWidget::update));
+  connect(pictures_, &PosPictures::arrived, this, &MerchantStoreProductsView::repaintRows);
+  if (lor_) connect(lor_, &ProductLorChart::changed, this, &MerchantStoreProductsView::repaintRows);
   if (session_.watchStores) session_.watchStores(this, [this] { render(); });
   layoutColumns();
   render();
@@ -334,7 +338,7 @@ void MerchantStoreProductsView::layoutColumns() {
   QList<ProductColumnSpec> columns = activeProductColumns(logicalWidth);
   delegate_->setColumns(columns);
   headerRow_->setColumns(std::move(columns));
-  list_->viewport()->update();
+  repaintRows();
   placeholders_->update();
 }
 
@@ -360,6 +364,8 @@ void MerchantStoreProductsView::placeAdd() {
   const int band = footerBand_->isVisibleTo(footer_) ? footerBand_->height() : 0;
   addRoom_->setFixedHeight(std::max(0, needed - band));
 }
+
+void MerchantStoreProductsView::repaintRows() { rowsRepaint_.request(); }
 
 void MerchantStoreProductsView::render() {
   const ProductsState& state = bloc_.state();
@@ -391,7 +397,7 @@ void MerchantStoreProductsView::render() {
   filterArea_->render(state, target ? std::optional<qsizetype>(target->size()) : std::nullopt);
   syncRows(std::move(target));
   unreadable_->setRecords(state.unreadable);
-  list_->viewport()->update();
+  repaintRows();
   if (state.notice.serial != noticeShown_) showNotice();
 }
 

@@ -8,9 +8,17 @@
 //
 // The two filter bands: the status tabs in the header slot and the filter
 // area (selection bar or filter row with the search box) in the other.
+//
+// Repaints of the rows: every repaint the screen asks of the rows (a new
+// state, a report or a picture arrived, an effect's frame, texts, columns)
+// goes through repaintRows(), which repaints them at most once a display
+// frame (FramePace): a bulk action's batches, the reports of the rows that
+// come into view as rows leave, and the pictures they bring would otherwise
+// each repaint every visible row, several times a frame.
 
 #include "quelva/products/product.h"
 #include "quelva/stores/store.h"
+#include "quelva_ravureda/src/core/frame_pace.h"
 #include "quelva_ravureda/src/products/list/models/product_list_rows.h"
 #include "quelva_ravureda/src/products/list/models/product_table_cells.h"
 #include "quelva_ravureda/src/router/page_registry.h"
@@ -130,6 +138,9 @@ class MerchantStoreProductsView final : public QWidget {
   // The add button at the bottom of the end side.
   void placeAdd();
   void render();
+  // Asks a repaint of the rows: at once, or at the end of the frame when
+  // they were repainted within it.
+  void repaintRows();
   // `target`: the products the filters and the search leave.
   void syncRows(std::optional<ProductList> target);
   void layoutColumns();
@@ -181,6 +192,8 @@ class MerchantStoreProductsView final : public QWidget {
   bool refreshing_ = false;
   // The last effects frame resized rows.
   bool rowsResized_ = false;
+  // The rows' repaints, at most once a frame (repaintRows()).
+  FramePace rowsRepaint_;
 };
 
 // The page of "/stores/:storeId/products": one products holder for the

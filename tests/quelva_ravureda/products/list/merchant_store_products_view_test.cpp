@@ -434,6 +434,18 @@ class ProductsFilterAreaViewTest : public ProductsViewTest {
         [&] { return bloc->state().filters == filters && !bloc->state().isLoading() && view->rowsSettled(); }));
   }
   [[nodiscard]] QList<QAction*> entries(const QString& key) { return view->filterArea().submenuEntries(key, &menu); }
+  // `count` products, loaded page after page, all selected, the rows settled.
+  void openWithAllSelected(int count) {
+    setProducts(count);
+    open();
+    while (bloc->state().products->size() < count) {
+      const qsizetype before = bloc->state().products->size();
+      bloc->add(products_event::LoadMore{});
+      ASSERT_TRUE(waitUntil([&] { return bloc->state().products->size() > before && !bloc->state().isLoading(); }));
+    }
+    bloc->add(products_event::SelectAll{true});
+    ASSERT_TRUE(waitUntil([&] { return bloc->state().selection.size() == count && view->rowsSettled(); }));
+  }
   QMenu menu;
 };
 
@@ -673,15 +685,7 @@ TEST_F(ProductsFilterAreaViewTest, ARunningBulkActionShowsItsProgressAndStopsAtT
 // bar moves no more often than the frames that passed allow.
 TEST_F(ProductsFilterAreaViewTest, ABulkActionShowsItsProgressAtMostOnceAFrame) {
   constexpr int kProducts = 120;
-  setProducts(kProducts);
-  open();
-  while (bloc->state().products->size() < kProducts) {
-    const qsizetype before = bloc->state().products->size();
-    bloc->add(products_event::LoadMore{});
-    ASSERT_TRUE(waitUntil([&] { return bloc->state().products->size() > before && !bloc->state().isLoading(); }));
-  }
-  bloc->add(products_event::SelectAll{true});
-  ASSERT_TRUE(waitUntil([&] { return bloc->state().selection.size() == kProducts; }));
+  ASSERT_NO_FATAL_FAILURE(openWithAllSelected(kProducts));
   QProgressBar* bar = view->filterArea().bulkProgressBar();
   int moves = 0;
   QObject::connect(bar, &QProgressBar::valueChanged, bar, [&] { ++moves; });
@@ -697,6 +701,59 @@ TEST_F(ProductsFilterAreaViewTest, ABulkActionShowsItsProgressAtMostOnceAFrame) 
   EXPECT_LE(moves, frames + 3) << told << " steps told in " << took.elapsed() << " ms";
   EXPECT_FALSE(bar->isVisible());
 }
+
+// A bulk action over many rows edits the rows' model a few times whatever
+// their number (its batches), and repaints the rows at most once a display
+// frame: neither the batches nor the reports and pictures of the rows that
+// come into view as others leave repaint them more often. Both actions,
+// started from the selection bar's menus by the pointer.
+class ProductsBulkRowsViewTest : public ProductsFilterAreaViewTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ProductsBulkRowsViewTest, ABulkActionEditsAndRepaintsTheRowsAtMostOnceAFrame) {
+  constexpr int kProducts = 120;
+  const bool deleting = GetParam();
+  ASSERT_NO_FATAL_FAILURE(openWithAllSelected(kProducts));
+  test_support::drainEvents();
+  struct PaintCount final : QObject {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++paints;
+      return QObject::eventFilter(watched, event);
+    }
+    int paints = 0;
+  } painted;
+  view->list()->viewport()->installEventFilter(&painted);
+  int edits = 0;
+  const ProductListModel* model = &view->listModel();
+  const auto edited = [&] { ++edits; };
+  QObject::connect(model, &QAbstractItemModel::rowsRemoved, &painted, edited);
+  QObject::connect(model, &QAbstractItemModel::rowsInserted, &painted, edited);
+  QObject::connect(model, &QAbstractItemModel::dataChanged, &painted, edited);
+  QObject::connect(model, &QAbstractItemModel::modelReset, &painted, edited);
+  QElapsedTimer took;
+  took.start();
+  ProductsNotice::Kind ended = ProductsNotice::Kind::bulkStatusChanged;
+  if (deleting) {
+    ended = ProductsNotice::Kind::bulkDeleted;
+    IconDialog* dialog = view->filterArea().confirmBulkDelete();
+    ASSERT_TRUE(dialog);
+    pressOnScreen(dialog->findChild<QPushButton*>(QStringLiteral("productsBulkDeleteConfirm")));
+  } else {
+    ASSERT_NO_FATAL_FAILURE(common_views_test::chooseInMenuOf(
+        view->filterArea().statusChip(), common_views_test::entryWithData(QStringLiteral("archived"))));
+  }
+  ASSERT_TRUE(waitUntil([&] { return bloc->state().notice.kind == ended && view->rowsSettled(); }));
+  test_support::drainEvents();
+  const qint64 frames = took.elapsed() / FramePace::kFrame.count();
+  EXPECT_EQ(view->listModel().rowCount(), deleting ? 0 : kProducts);
+  EXPECT_TRUE(bloc->state().selection.isEmpty());
+  EXPECT_LE(edits, ProductsBloc::kBulkBatchShare + 1);
+  // The start and the end at once, else one a frame.
+  EXPECT_LE(painted.paints, frames + 3) << edits << " edits in " << took.elapsed() << " ms";
+  view->list()->viewport()->removeEventFilter(&painted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, ProductsBulkRowsViewTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Delete" : "Status"; });
 
 // Cancel in the wide card shuts the card and leaves the screen where it is;
 // below 500 the chooser is a sheet, which Cancel closes alone.

@@ -459,8 +459,10 @@ TEST_F(ProductsBulkTest, SelectAllTakesTheShownRowsAndAnEmptySelectionSendsNothi
 
 // A bulk action over many products writes the list a few times, each in one
 // pass: what its writes go over comes to a few times the list's length, not
-// the square of it (a pass for every product). Its progress is told as each
-// request is answered.
+// the square of it (a pass for every product), and its writes are as many
+// for a deletion, whose list shrinks as it goes, as for a status change
+// (each a model edit and a repaint of the rows). Its progress is told as
+// each request is answered.
 class ProductsBulkAtSizeTest : public ProductsBulkTest {
  protected:
   static constexpr int kProducts = 160;
@@ -506,15 +508,28 @@ class ProductsBulkAtSizeTest : public ProductsBulkTest {
   QList<ProductsBulkProgress> progress;
 };
 
+// Each product as an announcement of its update alone would leave it.
 TEST_F(ProductsBulkAtSizeTest, AStatusChangeWritesTheListInBatchesAndTellsItsProgress) {
   openAll();
+  const ProductList before = listed;
   bloc->add(products_event::BulkUpdateStatus{quelva::ProductStatus::archived});
   ASSERT_TRUE(bulkEnded(ProductsNotice::Kind::bulkStatusChanged));
   EXPECT_EQ(sent("PUT").size(), kProducts);
-  for (const ProductRef& product : *bloc->state().products)
+  ASSERT_EQ(bloc->state().products->size(), before.size());
+  for (qsizetype i = 0; i < before.size(); ++i) {
+    const ProductRef& product = (*bloc->state().products)[i];
     EXPECT_EQ(product->status, quelva::ProductStatus::archived) << product->id.toStdString();
+    quelva::Json body = quelva::Json::object();
+    body.set(QStringLiteral("storeId"), quelva::Json(before[i]->storeId));
+    body.set(QStringLiteral("status"), quelva::Json(QStringLiteral("archived")));
+    const std::optional<ProductList> announced = ProductsBloc::withAnnouncedUpdate({before[i]}, before[i]->id, body);
+    ASSERT_TRUE(announced.has_value());
+    EXPECT_EQ(static_cast<const quelva::Product&>(*product), static_cast<const quelva::Product&>(*announced->front()))
+        << product->id.toStdString();
+  }
   EXPECT_TRUE(bloc->state().selection.isEmpty());
   EXPECT_LE(passedOver, (ProductsBloc::kBulkBatchShare + 1) * kProducts) << listWrites << " writes";
+  EXPECT_LE(listWrites, ProductsBloc::kBulkBatchShare + 1);
   expectProgressToldStepByStep();
 }
 
@@ -526,6 +541,7 @@ TEST_F(ProductsBulkAtSizeTest, ADeletionWritesTheListInBatchesAndTellsItsProgres
   EXPECT_TRUE(bloc->state().products->isEmpty());
   EXPECT_TRUE(bloc->state().selection.isEmpty());
   EXPECT_LE(passedOver, (ProductsBloc::kBulkBatchShare + 1) * kProducts) << listWrites << " writes";
+  EXPECT_LE(listWrites, ProductsBloc::kBulkBatchShare + 1);
   expectProgressToldStepByStep();
 }
 

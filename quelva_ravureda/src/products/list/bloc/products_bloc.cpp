@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QSet>
 
+#include <algorithm>
 #include <utility>
 
 #include <type_traits>
@@ -40,6 +41,21 @@ std::optional<quelva::Product> productsPatched(const quelva::Product& product, c
   }
 }
 
+// The product with the fields of a bulk status change laid over it as they
+// were sent, when `update` holds those fields alone (no other field set,
+// none set to null): what reading the product's JSON with the update's body
+// over it gives, without the reading. None for any other update.
+std::optional<quelva::Product> statusPatched(const quelva::Product& product, const quelva::ProductUpdate& update) {
+  quelva::ProductUpdate statusOnly;
+  statusOnly.storeId = update.storeId;
+  statusOnly.status = update.status;
+  if (!update.setToNull.isEmpty() || !(update == statusOnly)) return std::nullopt;
+  quelva::Product patched = product;
+  if (update.storeId) patched.storeId = *update.storeId;
+  if (update.status) patched.status = *update.status;
+  return patched;
+}
+
 }  // namespace
 
 // What a bulk action has done that the list does not show yet, and whether
@@ -47,6 +63,8 @@ std::optional<quelva::Product> productsPatched(const quelva::Product& product, c
 struct ProductsBulkRun {
   bool deleting = false;
   ProductsBulkProgress progress;
+  // The changes gathered that make a batch.
+  qsizetype batch = 1;
   // The products of the run: their announced updates are gathered.
   QSet<QString> ids;
   // The run's products as listed when it started.
@@ -76,7 +94,7 @@ ProductsBloc::ProductsBloc(ProductsServices services, QObject* parent)
       this, [this](const quelva::Product& product) { onCreated(product); });
   updatedListener_ = services_.products->modelUpdateStream().listen(
       this, [this](const quelva::ModelUpdateEvent<quelva::ProductUpdate>& update) {
-        onUpdated(update.id, quelva::updateBodyOf(update.data));
+        onUpdated(update.id, update.data);
       });
   // A category made while this list lies under the product editor is in
   // its category menu on return, once.
@@ -331,6 +349,7 @@ std::shared_ptr<ProductsBulkRun> ProductsBloc::startBulk(const Run& run, const Q
   bulk_->deleting = deleting;
   bulk_->progress.total = ids.size();
   bulk_->ids = QSet<QString>(ids.begin(), ids.end());
+  bulk_->batch = std::max<qsizetype>(1, (state().products ? state().products->size() : 0) / kBulkBatchShare);
   if (!deleting && state().products)
     for (const ProductRef& product : std::as_const(*state().products))
       if (bulk_->ids.contains(product->id)) bulk_->listed.insert(product->id, product);
@@ -404,9 +423,7 @@ QCoro::Task<void> ProductsBloc::runBulkDelete(std::shared_ptr<ProductsBulkRun> r
 
 void ProductsBloc::bulkStepDone() {
   emit bulkProgressChanged();
-  if (!bulk_ || bulk_->gathered() == 0) return;
-  const qsizetype listed = state().products ? state().products->size() : 0;
-  if (bulk_->gathered() * kBulkBatchShare < listed) return;
+  if (!bulk_ || bulk_->gathered() < bulk_->batch) return;
   bulkBatches_.request();
 }
 
@@ -529,9 +546,10 @@ std::optional<ProductList> ProductsBloc::withAnnouncedUpdate(const ProductList& 
   return changed;
 }
 
-void ProductsBloc::onUpdated(const QString& id, const quelva::Json& body) {
+void ProductsBloc::onUpdated(const QString& id, const quelva::ProductUpdate& update) {
   const ProductsState& current = state();
   if (isClosed() || !current.products) return;
+  const quelva::Json body = quelva::updateBodyOf(update);
   // A product of the running bulk action: with the action's next batch.
   if (bulk_ && !bulk_->deleting && bulk_->ids.contains(id)) {
     ProductsBulkRun::Announced& gathered = bulk_->announced[id];
@@ -540,7 +558,12 @@ void ProductsBloc::onUpdated(const QString& id, const quelva::Json& body) {
     for (const QString& key : body.keys()) gathered.body.set(key, body.value(key));
     const ProductRef base = first ? bulk_->listed.value(id) : gathered.patched;
     std::optional<quelva::Product> patched;
-    if (base) patched = productsPatched(*base, body);
+    if (base) {
+      // Thousands of these come in a row: the action's own fields are laid
+      // over the product as they are, with no reading of its JSON.
+      patched = statusPatched(*base, update);
+      if (!patched) patched = productsPatched(*base, body);
+    }
     gathered.patched = patched ? shareProduct(std::move(*patched)) : ProductRef();
     return;
   }

@@ -19,9 +19,10 @@
 // - Bulk actions send one request at a time in the selection's order and
 //   stop at the first failure, or before the next request once the merchant
 //   stops them. Their changes reach the list in batches: a batch is written
-//   once an eighth of the list's length has gathered, and the rest when the
-//   action ends (so a failure half way leaves only what still exists), each
-//   batch in one pass over the list, and at most one batch a display frame
+//   once an eighth of the list's length when the action started has
+//   gathered (so a deletion, whose list shrinks, makes no more batches than
+//   a status change), and the rest when the action ends (so a failure half
+//   way leaves only what still exists), each batch in one pass over the list, and at most one batch a display frame
 //   (FramePace: requests answered faster than frames wait for the frame's
 //   end), so that the rows are edited and drawn once a frame at the most. A bulk action over N products thus
 //   costs O(N) in all, where a pass for each product would cost O(N²). Its
@@ -78,7 +79,9 @@ class ProductsBloc final : public Bloc<ProductsState, ProductsEvent> {
  public:
   static constexpr int kPageSize = 20;
   // A bulk action's gathered changes are written to the list once they come
-  // to this share (1 / kBulkBatchShare) of its length.
+  // to this share (1 / kBulkBatchShare) of its length when the action
+  // started: at most kBulkBatchShare batches and the last one, whatever the
+  // number of products.
   static constexpr int kBulkBatchShare = 8;
   static constexpr std::chrono::milliseconds kSearchDelay{350};
   // The pause before a confirmed deletion is sent.
@@ -145,7 +148,7 @@ class ProductsBloc final : public Bloc<ProductsState, ProductsEvent> {
   void startLoad(std::optional<qint64> page, bool append);
   void setNotice(ProductsState& next, ProductsNotice::Kind kind, QString text, std::exception_ptr error = nullptr);
   void onCreated(const quelva::Product& product);
-  void onUpdated(const QString& id, const quelva::Json& body);
+  void onUpdated(const QString& id, const quelva::ProductUpdate& update);
 
   ProductsServices services_;
   std::unique_ptr<StoreActivityBloc> activity_;
