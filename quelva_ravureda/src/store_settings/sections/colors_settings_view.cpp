@@ -137,7 +137,7 @@ FormDialog* ColorsSettingsView::openColorDialog(StoreColorSlot slot) {
   options.form.showHeader = false;
   // Not shown above the field, which says it: the dialog's draft is named by it.
   options.form.title = row.title(colorsTexts());
-  options.form.builder = [field, start, &row, this](FormKey& key) {
+  options.form.builder = [field, start, &row](FormKey& key) {
     FormTextField* input = settingsTextField(key, row.field(colorsTexts()), QString::fromLatin1(row.serverField),
                                              {requiredCheck(), colorHexCheck()}, start);
     input->setObjectName(QStringLiteral("colorValue"));
