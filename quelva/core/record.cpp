@@ -1,9 +1,20 @@
 #include "quelva/core/record_codec.h"
+#include "quelva/core/written_as_read.h"
+
+// A record read from the platform keeps, with the members its field table
+// does not declare, the keys its object held (as a filter of 64 bits: a key
+// it may have held counts as held), for writtenAsRead (written_as_read.h).
+// An update payload (a record with setToNull) and a value read by hand keep
+// nothing of the kind.
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace quelva::record {
 
@@ -155,11 +166,49 @@ bool KnownKeys::contains(std::string_view key) const noexcept {
   return std::binary_search(keys_.begin(), keys_.end(), key);
 }
 
-void keepUnknownMembers(UnknownMembers& out, const Raw& object, const KnownKeys& known, const SeenMembers& seen) {
+namespace {
+
+// The member of the kept members that holds the keys read; no JSON key of
+// the platform starts with a control character.
+constexpr const char* kHeldKeys = "\x01heldKeys";
+
+std::uint64_t keyBits(std::string_view key) {
+  const std::size_t hash = std::hash<std::string_view>{}(key);
+  return (std::uint64_t{1} << (hash % 64)) | (std::uint64_t{1} << ((hash >> 6) % 64));
+}
+
+std::uint64_t heldKeyBits(const Raw& object) {
+  std::uint64_t bits = 0;
+  for (auto it = object.begin(); it != object.end(); ++it) bits |= keyBits(it.key());
+  return bits;
+}
+
+// The kept members of an object read with nothing unknown: one shared value
+// for each set of keys (on each thread), so that no record read allocates
+// for them.
+UnknownMembers heldKeysOnly(std::uint64_t bits) {
+  thread_local std::unordered_map<std::uint64_t, UnknownMembers> shared;
+  auto found = shared.find(bits);
+  if (found == shared.end()) {
+    Json members = Json::object();
+    members.raw()[kHeldKeys] = bits;
+    UnknownMembers kept;
+    kept.assign(std::move(members));
+    found = shared.emplace(bits, std::move(kept)).first;
+  }
+  return found->second;
+}
+
+void keepMembers(UnknownMembers& out, const Raw& object, const KnownKeys& known, const SeenMembers& seen,
+                 bool keepHeldKeys) {
+  const std::uint64_t bits = keepHeldKeys ? heldKeyBits(object) : 0;
   // The fields found most members by position: when they found them all,
   // nothing is left to look for.
   const std::size_t count = object.size();
-  if (count <= 64 && static_cast<std::size_t>(std::popcount(seen.positions)) == count) return;
+  const auto nothingUnknown = [&] {
+    if (keepHeldKeys) out = heldKeysOnly(bits);
+  };
+  if (count <= 64 && static_cast<std::size_t>(std::popcount(seen.positions)) == count) return nothingUnknown();
   // Most objects hold nothing unknown: nothing is allocated for them.
   Raw* kept = nullptr;
   Json members;
@@ -173,11 +222,22 @@ void keepUnknownMembers(UnknownMembers& out, const Raw& object, const KnownKeys&
     }
     (*kept)[it.key()] = it.value();
   }
-  if (kept) out.assign(std::move(members));
+  if (!kept) return nothingUnknown();
+  if (keepHeldKeys) (*kept)[kHeldKeys] = bits;
+  out.assign(std::move(members));
+}
+
+}  // namespace
+
+void keepUnknownMembers(UnknownMembers& out, const Raw& object, const KnownKeys& known, const SeenMembers& seen) {
+  // An update payload (a record with keys to clear) sends what it sets and
+  // clears, as it always has.
+  keepMembers(out, object, known, seen, !known.contains("setToNull"));
 }
 
 namespace {
 thread_local bool recordWritersSkipUnknownMembers = false;
+thread_local bool recordWritersWriteAsRead = false;
 }  // namespace
 
 bool writingUnknownMembers() noexcept { return !recordWritersSkipUnknownMembers; }
@@ -191,8 +251,26 @@ ModelledOnly::~ModelledOnly() { recordWritersSkipUnknownMembers = before_; }
 void writeUnknownMembers(Raw& out, const UnknownMembers& members) {
   const Raw* object = members.object();
   if (!object) return;
+  const auto held = object->find(kHeldKeys);
+  if (recordWritersWriteAsRead && held != object->end() && held->is_number_unsigned() && out.is_object()) {
+    // A member the object read did not hold, still empty, stays out.
+    const auto bits = held->get<std::uint64_t>();
+    std::vector<std::string> absent;
+    for (auto it = out.begin(); it != out.end(); ++it)
+      if (it.value().is_null() && (keyBits(it.key()) & bits) != keyBits(it.key())) absent.push_back(it.key());
+    for (const std::string& key : absent) out.erase(key);
+  }
   for (auto it = object->begin(); it != object->end(); ++it)
-    if (out.find(it.key()) == out.end()) out[it.key()] = it.value();
+    if (it.key() != kHeldKeys && out.find(it.key()) == out.end()) out[it.key()] = it.value();
+}
+
+Json writtenAsRead(const std::function<Json()>& write) {
+  struct Scope {
+    bool before = recordWritersWriteAsRead;
+    Scope() { recordWritersWriteAsRead = true; }
+    ~Scope() { recordWritersWriteAsRead = before; }
+  } scope;
+  return write();
 }
 
 UnknownMembers unknownMembersOf(const Json& object, std::initializer_list<const char*> known) {
@@ -201,7 +279,8 @@ UnknownMembers unknownMembersOf(const Json& object, std::initializer_list<const 
   KnownKeys keys;
   for (const char* key : known) keys.add(key, nullptr);
   keys.finish();
-  keepUnknownMembers(out, object.raw(), keys);
+  // A value read by hand writes every member it declares.
+  keepMembers(out, object.raw(), keys, {}, false);
   return out;
 }
 

@@ -1,6 +1,7 @@
 #include "quelva/integrations/store_integrations.h"
 
 #include "quelva/core/record_codec.h"
+#include "quelva/core/written_as_read.h"
 
 namespace quelva {
 
@@ -15,7 +16,9 @@ std::optional<StoreIntegrations> storeIntegrationsFromJsonNullable(const Json& v
 }
 
 Json storeIntegrationsToJson(const StoreIntegrations& integrations) {
-  return record::dropNullMembers(integrations.toJson());
+  // The container replaces the stored one whole: each entry read goes back
+  // as it was read but for what the program changed.
+  return record::dropNullMembers(record::writtenAsRead([&] { return integrations.toJson(); }));
 }
 
 Json storeIntegrationsToJson(const std::optional<StoreIntegrations>& integrations) {

@@ -29,6 +29,9 @@ class DraftEditWatch final : public QObject {
     watch(root);
   }
 
+  // A control of the program's own was edited under the root (markEdited).
+  void controlEdited() { edited_(); }
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::ChildAdded && static_cast<QChildEvent*>(event)->child()->isWidgetType()) {
@@ -85,6 +88,17 @@ class DraftEditWatch final : public QObject {
 }  // namespace
 
 void watchEdits(QWidget* root, std::function<void()> edited) { new DraftEditWatch(root, std::move(edited)); }
+
+void markEdited(QWidget* control) {
+  // Each watch is a child of the root it watches: the ones around the
+  // control are children of the control or of one of its parents.
+  for (QWidget* at = control; at != nullptr; at = at->parentWidget()) {
+    const QObjectList children = at->children();
+    for (QObject* child : children) {
+      if (auto* watch = dynamic_cast<DraftEditWatch*>(child)) watch->controlEdited();
+    }
+  }
+}
 
 OpenDrafts& OpenDrafts::instance() {
   static OpenDrafts drafts;

@@ -21,10 +21,19 @@
 //   what lies inside it, so one draft is named once. An overlay that edits
 //   nothing a merchant could lose (a search, a picker whose choice applies at
 //   once) says so (OpenDrafts::unwatch) with the reason beside it.
+// - The watch knows the standard fields by their kind. A control of the
+//   program's own through which the merchant changes a value (a colour
+//   chosen in the picker, an entry picked from a menu of its own, a picture
+//   uploaded) announces each change the merchant makes with markEdited(this);
+//   what the program sets by itself announces nothing. The colour picker
+//   announces its choice for the control it was opened for (pickColor).
 //
 // scripts/editor-contract (run as a test) lists every dialog, panel and page
 // of the sources and fails for one that answers in none of these ways and is
-// not on its short list of those that edit nothing.
+// not on its short list of those that edit nothing; it lists as well every
+// control of the program's own that reports a value changed, picked or
+// chosen, and fails for one that does not announce it with markEdited and is
+// not on its list of those that edit no draft.
 
 #include <QList>
 #include <QObject>
@@ -44,6 +53,11 @@ namespace ravureda {
 // is not an edit. Fields added later (a row the form grows) are watched as
 // they come.
 void watchEdits(QWidget* root, std::function<void()> edited);
+
+// The merchant has just changed the value of `control`, a control that is
+// none of the standard fields above: every watch around it takes this as an
+// edit, at once (a control made in the same turn as the edit included).
+void markEdited(QWidget* control);
 
 class OpenDrafts final {
  public:

@@ -6,6 +6,7 @@
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"
+#include "quelva_ravureda/src/core/open_drafts.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/image_editor/emoji_picker_page.h"
 #include "quelva_ravureda/src/image_editor/frosted_glass_pane.h"
@@ -310,6 +311,11 @@ void ImageEditorPage::build() {
   connect(&model_->undoStack(), &QUndoStack::indexChanged, this, changed);
   connect(&model_->undoStack(), &QUndoStack::canUndoChanged, this, changed);
   connect(&model_->undoStack(), &QUndoStack::canRedoChanged, this, changed);
+  // A step of the picture's history is the merchant's edit on the canvas, a
+  // control of its own: the watch learns of it here.
+  connect(&model_->undoStack(), &QUndoStack::indexChanged, this, [this] {
+    if (!model_->undoStack().isClean()) markEdited(canvas_);
+  });
   // The paint page's top bar, its own or the caller's, steps aside while a stroke is drawn.
   connect(canvas_, &ImageEditorCanvas::drawingChanged, this, [this] {
     if (tool_ == Tool::paint) refresh();

@@ -74,7 +74,7 @@ QWidget* customTagForm(FormKey& key, const std::shared_ptr<CustomTagFields>& fie
   QObject::connect(edit, &QLineEdit::textChanged, circle,
                    [circle](const QString& text) { circle->setIcon(customTagColorIcon(text)); });
   QObject::connect(circle, &QAction::triggered, edit, [edit = QPointer<QLineEdit>(edit)] {
-    if (edit) pickColorIntoField(QPointer<QWidget>(edit->window()), edit);
+    if (edit) pickColorIntoField(edit);
   });
   column->addWidget(fields->color);
   return box;

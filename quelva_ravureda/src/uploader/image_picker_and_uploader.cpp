@@ -10,6 +10,7 @@
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"
+#include "quelva_ravureda/src/core/open_drafts.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/image_editor/image_editor_page.h"
 #include "quelva_ravureda/src/media/utils/show_media_picker.h"
@@ -220,6 +221,7 @@ void ImagePickerAndUploader::react() {
       wasEmpty_ = false;
       if (state.revision() == reportedRevision_) return;
       reportedRevision_ = state.revision();
+      markEdited(this);
       emit uploaded(state.urls().value(0));
       SnackbarContextX::showSuccessSnackBar(this, imageFieldTexts().uploaded());
       return;
@@ -244,6 +246,7 @@ void ImagePickerAndUploader::react() {
     case UploaderState::Kind::initial:
       if (wasEmpty_) return;
       wasEmpty_ = true;
+      markEdited(this);
       emit cleared();
       SnackbarContextX::showWarningSnackBar(this, imageFieldTexts().cleared());
       return;

@@ -9,6 +9,7 @@
 #include "quelva_ravureda/src/config/theme/text_color.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/native_facilities.h"
+#include "quelva_ravureda/src/core/open_drafts.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
@@ -632,10 +633,13 @@ void ColorPickerDialog::pasteCode() {
 }
 
 QCoro::Task<QColor> pickColor(QWidget* context, QColor start, ColorPickerOptions options) {
+  QPointer<QWidget> control(context);
   QPointer<ColorPickerDialog> dialog(new ColorPickerDialog(context, start, std::move(options)));
   if (dialog && !dialog->isClosed()) co_await qCoro(dialog.data(), &ModalOverlay::closed);
   // closed() comes before the dialog deletes itself, so its result is still there.
   const QColor answer = dialog ? dialog->answer() : start;
+  // Another colour selected is an edit of the control it was chosen for.
+  if (control && answer != start) markEdited(control);
   co_return answer;
 }
 

@@ -134,7 +134,9 @@ class ColorPickerDialog final : public ModalOverlay {
   QPushButton* cancel_ = nullptr;
 };
 
-// Opens the picker over the overlay layer of `context` and waits for it.
+// Opens the picker over the overlay layer of `context`, the control the
+// colour is chosen for, and waits for it. A colour selected other than the
+// start is announced as the merchant's edit of `context` (markEdited).
 QCoro::Task<QColor> pickColor(QWidget* context, QColor start, ColorPickerOptions options = {});
 
 }  // namespace ravureda

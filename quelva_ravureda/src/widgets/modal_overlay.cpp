@@ -36,7 +36,9 @@ ModalOverlay::ModalOverlay(QWidget* context, bool dismissOnTapOutside)
   // waits for the overlay to close goes on outside it.
   if (page_) connect(page_, &QObject::destroyed, this, &ModalOverlay::dismiss, Qt::QueuedConnection);
   // What the merchant types or chooses in it is a draft until it closes,
-  // unless what it shows answers for itself (open_drafts.h).
+  // unless what it shows answers for itself (open_drafts.h). The overlay, or
+  // whoever makes it, names the draft anew (a second watch): the general
+  // line stands only for those scripts/editor-contract still lists.
   OpenDrafts::instance().watch(this, this, [] {
     return LocaleSettings::instance().currentTranslations().app().desktopUpdate().unsavedOnQuit().untitledForm();
   });

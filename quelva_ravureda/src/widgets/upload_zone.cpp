@@ -6,6 +6,7 @@
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/open_drafts.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/effects.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
@@ -255,6 +256,7 @@ QCoro::Task<void> UploadZone::handleDrop(QPointer<UploadZone> self, QList<Droppe
       co_await std::move(told);
       if (!self) co_return;
     }
+    markEdited(self);
     emit self->uploaded(urls);
   } catch (...) {
     // upload() has told the merchant; nothing of this drop goes further.

@@ -35,10 +35,13 @@ INSTANTIATE_TEST_SUITE_P(
                      R"({"metadata":{},"sms":{},"telegram":{}})"},
         ContainerRow{"OnlyNoestAndAnIntegrationOfAnotherClient", R"({"telegram":{"chat":"1"},"noest":{"guid":"g","token":"t"},"unknownKey":{"a":1}})",
                      R"({"metadata":{},"noest":{"guid":"g","token":"t","active":true,"metadata":{}},"sms":{},"telegram":{"chat":"1"},"unknownKey":{"a":1}})"},
-        ContainerRow{"NullsInsideARecordStay", R"({"maystroDelivery":{"token":"t"},"metadata":{"k":[1,2]}})",
-                     R"({"metadata":{"k":[1,2]},"maystroDelivery":{"token":"t","baseUrl":null,"webhookSecret":null,"active":true,"autoSend":false,"metadata":{}},"sms":{},"telegram":{}})"},
+        // Inside an entry read, a null read stays null and a member the entry
+        // did not hold stays out: the container replaces the stored one.
+        ContainerRow{"NullsReadStayMembersNotReadStayOut",
+                     R"({"maystroDelivery":{"token":"t","baseUrl":null},"metadata":{"k":[1,2]}})",
+                     R"({"metadata":{"k":[1,2]},"maystroDelivery":{"token":"t","baseUrl":null,"active":true,"autoSend":false,"metadata":{}},"sms":{},"telegram":{}})"},
         ContainerRow{"KeysFollowFieldOrder", R"({"dispatcher":{"active":false},"metaPixel":{"id":"default"}})",
-                     R"({"metadata":{},"metaPixel":{"id":"default","pixels":[],"objective":"purchase","draftObjective":"lead","active":true,"metadata":{},"oauth2":null,"mode":null},"dispatcher":{"active":false,"strategy":null,"metadata":{}},"sms":{},"telegram":{}})"}),
+                     R"({"metadata":{},"metaPixel":{"id":"default","pixels":[],"objective":"purchase","draftObjective":"lead","active":true,"metadata":{}},"dispatcher":{"active":false,"metadata":{}},"sms":{},"telegram":{}})"}),
     rowName<ContainerRow>);
 
 TEST(StoreIntegrations, OwnWriterHasAllKeysTheStoreFormDropsTheNullOnes) {

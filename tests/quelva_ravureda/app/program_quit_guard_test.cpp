@@ -36,6 +36,7 @@
 #include "quelva_ravureda/src/template/models/template_data.h"
 #include "quelva_ravureda/src/template/services/template_service.h"
 #include "quelva_ravureda/src/template/template_editor_controller.h"
+#include "quelva_ravureda/src/widgets/color_picker_dialog.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
 #include "quelva_ravureda/services/app_links_service.h"
@@ -49,9 +50,12 @@
 #include "quelva_ravureda/src/store_settings/shipping_rates_form.h"
 #include "quelva_ravureda/src/store_settings/shipping_rates_view.h"
 #include "quelva_ravureda/src/integrations/google_sheets/google_sheets_integration_settings_page.h"
+#include "quelva_ravureda/src/orders/list/views/order_list_delegate.h"
 #include "quelva_ravureda/src/orders/list/views/orders_page.h"
+#include "quelva_ravureda/src/orders/update/create_or_update_order_form.h"
 #include "quelva_ravureda/src/orders/update/order_form_widgets.h"
 #include "quelva_ravureda/src/router/route_table.h"
+#include "quelva_ravureda/src/router/router_view.h"
 #include "quelva_ravureda/src/shipping_prices/create/shipping_price_create_view.h"
 #include "quelva_ravureda/src/stores/views/product/products_create_or_edit_view.h"
 #include "quelva_ravureda/src/stores/views/product/widgets/product_image_prompt_wizard/product_image_prompt_wizard_view.h"
@@ -65,6 +69,7 @@
 #include "tests/support/async_helpers.h"
 #include "tests/support/window_click.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -659,25 +664,31 @@ const QString kWindowStore = QStringLiteral("sto_atlas01");
 
 class EditorWindowTest;
 
-// One editor route: where it opens, the edit a merchant makes there, and
-// the line the questions name it by.
+// One editor route: where it opens, the edit a merchant makes there, the
+// line the questions name it by, and its own back control (the object name
+// of the button or arrow that leaves it), or why it has none.
 struct EditorRouteRow {
   const char* pattern;
   const char* location;
   std::function<void(EditorWindowTest& test)> edit;
   std::function<bool(EditorWindowTest& test)> kept;
   const char* lost;
+  const char* back;
+  const char* noBack = nullptr;
 };
 
 void PrintTo(const EditorRouteRow& row, std::ostream* out) { *out << row.pattern; }
 
 // The ways of leaving an editor, and quitting.
-enum class Leaving { sidebar, back, link, storeSwitch, quit, signOut };
+// `routerBack` is the router's own back, which the back controls call: for
+// a dialog, whose scrim covers the page's controls.
+enum class Leaving { sidebar, back, routerBack, link, storeSwitch, quit, signOut };
 
 const char* leavingName(Leaving way) {
   switch (way) {
     case Leaving::sidebar: return "sidebar";
     case Leaving::back: return "back";
+    case Leaving::routerBack: return "router back";
     case Leaving::link: return "link";
     case Leaving::storeSwitch: return "store switch";
     case Leaving::quit: return "quit";
@@ -855,6 +866,20 @@ class EditorWindowTest : public store_window_test::StoreWindowTest {
         << OpenDrafts::instance().lost().join(u'|').toStdString() << " / " << typed.toStdString();
   }
 
+  // Leaves `way`: one question naming `lost`; Cancel stays at `location`.
+  void leaveAndCancel(Leaving way, const QString& lost, const QString& location) {
+    leave(way);
+    ASSERT_TRUE(waitUntil([&] { return question() != nullptr; }));
+    EXPECT_TRUE(questionText().contains(lost)) << questionText().toStdString();
+    EXPECT_EQ(questions(), qsizetype{1});
+    answer("confirmDialogCancel");
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    EXPECT_EQ(at(), location);
+  }
+
+  // The back control Leaving::back presses.
+  const char* backControl = "";
+
   // `again`: while the question shows, over the sidebar too.
   void leave(Leaving way, bool again = false) {
     switch (way) {
@@ -868,7 +893,17 @@ class EditorWindowTest : public store_window_test::StoreWindowTest {
         if (!again) common_views_test::pressOnScreen(products);
         break;
       }
-      case Leaving::back: window->router.pop(); break;
+      case Leaving::back: {
+        // The editor's own back control, pressed on the window (the question
+        // lies over it while it shows).
+        if (again) break;
+        QWidget* back = shown<QWidget>(QString::fromLatin1(backControl));
+        ASSERT_TRUE(back) << "no " << backControl << " at " << at().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return menusGone(); }));
+        common_views_test::pressOnScreen(back);
+        break;
+      }
+      case Leaving::routerBack: window->router.pop(); break;
       case Leaving::link:
         AppLinksService::instance().deliver(QUrl(QStringLiteral("quelva://app.quelva.dz/stores/sto_atlas01/products")));
         break;
@@ -949,15 +984,15 @@ const EditorRouteRow kEditorRouteRows[] = {
        common_views_test::pressOnScreen(add);
        typeCustomerName(t);
      },
-     customerNameKept, "The order you are editing"},
+     customerNameKept, "The order you are editing", nullptr, "a screen of the sidebar, with nothing behind it; the order panel's own close is asked in OrdersScreenTest"},
     {"/stores/:storeId/orders/create", "/stores/sto_atlas01/orders/create", typeCustomerName, customerNameKept,
-     "The order you are editing"},
+     "The order you are editing", "orderEditorBack"},
     {"/stores/:storeId/orders/:orderId", "/stores/sto_atlas01/orders/ord_0120", typeCustomerName, customerNameKept,
-     "The order you are editing"},
+     "The order you are editing", "orderEditorBack"},
     {"/stores/:storeId/products/create", "/stores/sto_atlas01/products/create", typeProductName, productNameKept,
-     "Your changes to the product"},
+     "Your changes to the product", "productEditorBack"},
     {"/stores/:storeId/products/:productId", "/stores/sto_atlas01/products/prd_001", typeProductName,
-     productNameKept, "Your changes to the product"},
+     productNameKept, "Your changes to the product", "productEditorBack"},
     {"/stores/:storeId/productLandingPages/:pageId", "/stores/sto_atlas01/productLandingPages/lpg_001",
      [](EditorWindowTest& t) {
        ProductLandingPageEditorScreen* screen = nullptr;
@@ -971,11 +1006,11 @@ const EditorRouteRow kEditorRouteRows[] = {
        auto* screen = t.shown<ProductLandingPageEditorScreen>();
        return screen && t.edited && screen->holder().controller()->data() == *t.edited;
      },
-     "The landing page you are editing"},
+     "The landing page you are editing", "templateEditorBack"},
     {"/stores/:storeId/template", "/stores/sto_atlas01/template",
-     editStoreTemplate, storeTemplateKept, "The store template you are editing"},
+     editStoreTemplate, storeTemplateKept, "The store template you are editing", "templateEditorBack"},
     {"/stores/:storeId/templates", "/stores/sto_atlas01/templates",
-     editStoreTemplate, storeTemplateKept, "The store template you are editing"},
+     editStoreTemplate, storeTemplateKept, "The store template you are editing", "templateEditorBack"},
     {"/stores/:storeId/shipping-prices/:shippingPriceId", "/stores/sto_atlas01/shipping-prices/shp_atlas",
      [](EditorWindowTest& t) {
        QLineEdit* home = nullptr;
@@ -991,7 +1026,7 @@ const EditorRouteRow kEditorRouteRows[] = {
        QLineEdit* home = view ? view->rateField(QStringLiteral("DZ"), QStringLiteral("01"), QStringLiteral("home")) : nullptr;
        return home && home->text() == QStringLiteral("1700");
      },
-     "The shipping price you are editing"},
+     "The shipping price you are editing", nullptr, "the price's page has no back control: the sidebar and the header lead away"},
     {"/stores/:storeId/integrations/google-sheets", "/stores/sto_atlas01/integrations/google-sheets",
      [](EditorWindowTest& t) {
        QWidget* active = nullptr;
@@ -1004,19 +1039,19 @@ const EditorRouteRow kEditorRouteRows[] = {
        auto* page = t.shown<GoogleSheetsIntegrationSettingsPage>();
        return page && page->settings() && page->settings()->hasChanges();
      },
-     "The Google Sheets settings"},
+     "The Google Sheets settings", "googleSheetsSettingsBack"},
     {"/stores/:storeId/settings/currencies", "/stores/sto_atlas01/settings/currencies",
      [](EditorWindowTest& t) { t.setDefaultOfRegionalPage(QStringLiteral("EUR")); },
      [](EditorWindowTest& t) { return t.shownDefaultCode() == QStringLiteral("EUR"); },
-     "The store's currencies"},
+     "The store's currencies", nullptr, "the regional pages have no back control: the sidebar and the header lead away"},
     {"/stores/:storeId/settings/countries", "/stores/sto_atlas01/settings/countries",
      [](EditorWindowTest& t) { t.setDefaultOfRegionalPage(QStringLiteral("FR")); },
      [](EditorWindowTest& t) { return t.shownDefaultCode() == QStringLiteral("FR"); },
-     "The store's countries"},
+     "The store's countries", nullptr, "the regional pages have no back control: the sidebar and the header lead away"},
     {"/stores/:storeId/settings/languages", "/stores/sto_atlas01/settings/languages",
      [](EditorWindowTest& t) { t.setDefaultOfRegionalPage(QStringLiteral("fr")); },
      [](EditorWindowTest& t) { return t.shownDefaultCode() == QStringLiteral("fr"); },
-     "The store's languages"},
+     "The store's languages", nullptr, "the regional pages have no back control: the sidebar and the header lead away"},
     {"/stores/:storeId/integrations/security", "/stores/sto_atlas01/integrations/security",
      [](EditorWindowTest& t) {
        // The storefront protection turned off, by its switch.
@@ -1036,7 +1071,7 @@ const EditorRouteRow kEditorRouteRows[] = {
        auto* page = t.shown<SecurityIntegrationSettingsView>();
        return page && !page->controller().state().storefrontProtection;
      },
-     "The order protection settings"},
+     "The order protection settings", nullptr, "the protection's page has no back control: the sidebar and the header lead away"},
     {"/stores/:storeId/productLandingPages/create/wizard", "/stores/sto_atlas01/productLandingPages/create/wizard",
      [](EditorWindowTest& t) {
        // The way from a picture, Next, and a name of the merchant's own.
@@ -1062,7 +1097,7 @@ const EditorRouteRow kEditorRouteRows[] = {
        auto* wizard = t.shown<ProductLandingPageWizardView>();
        return wizard && wizard->bloc().state().name == QStringLiteral("Caftans d'ete");
      },
-     "The landing page you are creating"},
+     "The landing page you are creating", "wizardClose"},
     {"/stores/:storeId/pos", "/stores/sto_atlas01/pos",
      [](EditorWindowTest& t) {
        // The first product of the catalogue, pressed into the cart.
@@ -1081,7 +1116,7 @@ const EditorRouteRow kEditorRouteRows[] = {
        auto* pos = t.shown<POSView>();
        return pos && pos->state().cart.size() == 1;
      },
-     "The sale you are ringing up"},
+     "The sale you are ringing up", nullptr, "a screen of the sidebar, with nothing behind it"},
 };
 
 // The table holds every editor route of the route table, and only those: a
@@ -1102,9 +1137,12 @@ TEST(EditorRouteTable, EveryEditorRouteHasItsRowInTheLeaveTable) {
 TEST_P(EditorRouteGuardTest, EachWayOfLeavingAsksNamingTheDraftAndCancelKeepsIt) {
   const EditorRouteRow& row = GetParam();
   const QString location = QString::fromLatin1(row.location);
+  ASSERT_TRUE(row.back || row.noBack) << "a row names its back control, or why it has none";
+  if (row.back) backControl = row.back;
   for (Leaving way : {Leaving::sidebar, Leaving::back, Leaving::link, Leaving::storeSwitch, Leaving::quit,
                       Leaving::signOut}) {
     SCOPED_TRACE(leavingName(way));
+    if (way == Leaving::back && !row.back) continue;
     openEdited(row);
     if (HasFatalFailure()) return;
 
@@ -1155,7 +1193,7 @@ TEST_F(EditorWindowTest, ADialogsTypedTextIsAskedAboutOnEveryWayOut) {
   go(QStringLiteral("/stores/sto_atlas01/orders"));
   const QString location = at();
   const QString lost = QStringLiteral("The form \u201c\u2068Edit name\u2069\u201d you are filling in");
-  for (Leaving way : {Leaving::link, Leaving::back, Leaving::quit}) {
+  for (Leaving way : {Leaving::link, Leaving::routerBack, Leaving::quit}) {
     SCOPED_TRACE(leavingName(way));
     QWidget* page = window->root->routerView()->currentPage();
     ASSERT_TRUE(page);
@@ -1167,13 +1205,8 @@ TEST_F(EditorWindowTest, ADialogsTypedTextIsAskedAboutOnEveryWayOut) {
     ASSERT_TRUE(waitUntil([&] { return OpenDrafts::instance().lost().contains(lost); }))
         << OpenDrafts::instance().lost().join(u'|').toStdString();
 
-    leave(way);
-    ASSERT_TRUE(waitUntil([&] { return question() != nullptr; }));
-    EXPECT_TRUE(questionText().contains(lost)) << questionText().toStdString();
-    EXPECT_EQ(questions(), qsizetype{1});
-    answer("confirmDialogCancel");
+    leaveAndCancel(way, lost, location);
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(at(), location);
     ASSERT_TRUE(dialog && !dialog->isClosed());
     EXPECT_EQ(line->text(), QStringLiteral("Amina Benali"));
     if (way == Leaving::quit) {
@@ -1190,6 +1223,60 @@ TEST_F(EditorWindowTest, ADialogsTypedTextIsAskedAboutOnEveryWayOut) {
   }
 }
 
+// A colour chosen in the colour picker is no standard field's edit: the
+// field it was chosen for announces it, so the settings' colour dialog holds
+// a draft named by its colour. Leaving by a link and quitting (the dialog's
+// scrim covers the sidebar and the page's back) each ask once naming it;
+// Cancel keeps the dialog and the colour chosen.
+TEST_F(EditorWindowTest, AColourChosenInThePickerIsAskedAboutOnEveryWayOut) {
+  go(QStringLiteral("/stores/") + kWindowStore);
+  go(QStringLiteral("/stores/sto_atlas01/settings/colors"));
+  const QString location = at();
+  const QString lost = QStringLiteral("The form \u201c\u2068Primary Color\u2069\u201d you are filling in");
+  for (Leaving way : {Leaving::link, Leaving::quit}) {
+    SCOPED_TRACE(leavingName(way));
+    QWidget* edit = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (edit = shown<QWidget>(QStringLiteral("colorEdit_primary"))) != nullptr; },
+                          std::chrono::seconds(10)));
+    common_views_test::pressOnScreen(edit);
+    QPointer<FormDialog> dialog;
+    QLineEdit* field = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      dialog = shown<FormDialog>(QStringLiteral("colorDialog"));
+      auto* value = dialog ? dialog->findChild<FormTextField*>(QStringLiteral("colorValue")) : nullptr;
+      field = value ? value->edit() : nullptr;
+      return field && field->isVisible();
+    }));
+    const QString start = field->text();
+    // The palette at the field's end, the first swatch, Select.
+    QToolButton* palette = nullptr;
+    for (QToolButton* button : field->findChildren<QToolButton*>())
+      if (button->defaultAction() && button->defaultAction()->objectName() == QStringLiteral("colorPick")) palette = button;
+    ASSERT_TRUE(palette);
+    common_views_test::pressOnScreen(palette);
+    ColorPickerDialog* picker = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (picker = shown<ColorPickerDialog>()) != nullptr; }));
+    QWidget* swatches = picker->pageWidget(ColorPickerDialog::Page::primary);
+    const int diameter = swatches->sizeHint().width() / 7;
+    QPoint first(diameter / 3, diameter / 3);
+    if (swatches->isRightToLeft()) first.setX(swatches->width() - 1 - first.x());
+    common_views_test::pressOnScreen(swatches, first);
+    ASSERT_EQ(picker->color().rgba(), 0xFFF44336u);
+    EXPECT_FALSE(OpenDrafts::instance().lost().contains(lost)) << "the colour is not the field's until it is selected";
+    common_views_test::pressOnScreen(picker->selectButton());
+    ASSERT_TRUE(waitUntil([&] { return field->text() != start; }));
+    const QString chosen = field->text();
+    ASSERT_TRUE(waitUntil([&] { return OpenDrafts::instance().lost() == QStringList{lost}; }))
+        << OpenDrafts::instance().lost().join(u'|').toStdString();
+
+    leaveAndCancel(way, lost, location);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(dialog && !dialog->isClosed());
+    EXPECT_EQ(field->text(), chosen);
+    dialog->dismiss();
+    ASSERT_TRUE(waitUntil([] { return OpenDrafts::instance().lost().isEmpty(); }));
+  }
+}
 
 class OrdersScreenTest : public EditorWindowTest {
  protected:

@@ -377,7 +377,8 @@ TEST_F(CarrierConnectionTest, ZrexpressSettingsChecksAndSave) {
   const ConnectJson entry = stored(kAtlas)["integrations"]["zrexpress"];
   EXPECT_EQ(entry["apiKey"], std::string(17, 'k'));
   EXPECT_EQ(entry["tenantId"], "00000000-0000-0000-0000-000000000000");
-  EXPECT_TRUE(entry["webhookSecret"].is_null());
+  // A blank secret is none: the entry read without one stays without it.
+  EXPECT_TRUE(entry.value("webhookSecret", ConnectJson()).is_null());
   EXPECT_EQ(entry["active"], false);
   EXPECT_EQ(entry["id"], "zr_1");
   EXPECT_EQ(entry["metadata"], (ConnectJson{{"k", 1}}));

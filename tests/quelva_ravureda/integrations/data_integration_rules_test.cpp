@@ -106,10 +106,11 @@ TEST(SecuritySettingsRecords, PageValuesComeFromTheRecordAndKeepWhatItDoesNotEdi
   EXPECT_EQ(saved.ordersRateLimit, 5);
   EXPECT_EQ(saved.hideProducts, true);
   EXPECT_EQ(saved.metadata, stored.metadata);
-  ASSERT_TRUE(saved.orders && saved.orders->backend && saved.orders->frontend);
+  ASSERT_TRUE(saved.orders && saved.orders->backend);
   EXPECT_EQ(saved.orders->backend->ipTtl, std::nullopt);
   EXPECT_EQ(saved.orders->backend->phoneTtl, 7200);
-  EXPECT_FALSE(saved.orders->frontend->active);
+  // The storefront protection, off as the record gives it, stays unset.
+  EXPECT_FALSE(saved.orders->frontend);
 
   const quelva::SecurityIntegration created = securityRecordWithActive(std::nullopt, QStringLiteral("store"), true);
   EXPECT_EQ(created.key, QStringLiteral("store"));

@@ -222,8 +222,9 @@ TEST_F(PixelCardsTest, TiktokFormKeepsItsEditsAndSavesTheDefaultIdAndTheStoredMe
   ASSERT_TRUE(waitUntil([&] { return shown<FormPanel>(QStringLiteral("formPanel")) == nullptr; }));
   EXPECT_EQ(lastPutBody()["integrations"]["tiktokPixel"],
             (Json{{"id", "default"},
+                  // A member the stored pixel did not hold stays out.
                   {"pixels", Json::array({Json{{"name", "Shop 2"}, {"id", "CQ1"}, {"accessToken", ""}},
-                                          Json{{"name", ""}, {"id", "CQ2"}, {"accessToken", nullptr}}})},
+                                          Json{{"name", ""}, {"id", "CQ2"}}})},
                   {"objective", "none"},
                   {"draftObjective", "purchase"},
                   {"active", false},

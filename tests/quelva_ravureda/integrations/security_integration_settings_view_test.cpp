@@ -99,7 +99,8 @@ TEST_F(SecuritySettingsPageTest, StoreWithoutRecordStartsOffAndTheSwitchCreatesT
 
 // The sample record: 90000 seconds show as 25 hours; the saved section
 // sends its cooldowns in seconds and keeps the record's key; with server
-// protection off an emptied cooldown goes as null.
+// protection off an emptied cooldown goes as null, and the cooldown left as
+// it was read stays as stored.
 TEST_F(SecuritySettingsPageTest, OrdersSectionSendsItsCooldownsInSeconds) {
   openStore(kAtlas, [](Json& store) { store["integrations"]["security"]["active"] = true; });
   showSecurityPage();
@@ -111,7 +112,7 @@ TEST_F(SecuritySettingsPageTest, OrdersSectionSendsItsCooldownsInSeconds) {
 
   typeCount("securityIpCount", QStringLiteral("2"));
   pickUnit("securityIpCount", 1);
-  typeCount("securityPhoneCount", QStringLiteral("3"));
+  typeCount("securityPhoneCount", QStringLiteral("2"));
   pickUnit("securityPhoneCount", 3);
   common_views_test::pressOnScreen(toggle("securityBlockDirectSwitch"));
   common_views_test::pressOnScreen(saveButton());
@@ -121,7 +122,7 @@ TEST_F(SecuritySettingsPageTest, OrdersSectionSendsItsCooldownsInSeconds) {
   EXPECT_EQ(sent["orders"], (Json{{"frontend", {{"active", true}}},
                                   {"backend",
                                    {{"active", true},
-                                    {"phoneTtl", 259200},
+                                    {"phoneTtl", 172800},
                                     {"ipTtl", 120},
                                     {"blockDirectOrders", true},
                                     {"adsOnlyMode", true}}}}));
@@ -137,7 +138,7 @@ TEST_F(SecuritySettingsPageTest, OrdersSectionSendsItsCooldownsInSeconds) {
   const Json off = Json::parse(puts().last().body.toStdString())["integrations"]["security"]["orders"]["backend"];
   EXPECT_FALSE(off["active"].get<bool>());
   EXPECT_TRUE(off["ipTtl"].is_null());
-  EXPECT_EQ(off["phoneTtl"], 259200);
+  EXPECT_EQ(off["phoneTtl"], 172800);
 }
 
 // A count whose seconds do not fit counts as no number: the message under

@@ -2,6 +2,7 @@
 
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/open_drafts.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
@@ -153,24 +154,30 @@ void GoogleSheetsColumnsEditor::setColumns(QList<quelva::GoogleSheetsColumn> col
   emit columnsChanged();
 }
 
+void GoogleSheetsColumnsEditor::editColumns(QList<quelva::GoogleSheetsColumn> columns) {
+  if (columns == columns_) return;
+  setColumns(std::move(columns));
+  markEdited(this);
+}
+
 void GoogleSheetsColumnsEditor::moveColumn(int from, int to) {
-  setColumns(reorderedGoogleSheetsColumns(columns_, from, to));
+  editColumns(reorderedGoogleSheetsColumns(columns_, from, to));
 }
 
 void GoogleSheetsColumnsEditor::toggleColumn(int row, bool enabled) {
   if (row < 0 || row >= columns_.size()) return;
-  setColumns(toggledGoogleSheetsColumn(columns_, columns_.at(row), enabled));
+  editColumns(toggledGoogleSheetsColumn(columns_, columns_.at(row), enabled));
 }
 
 void GoogleSheetsColumnsEditor::removeColumn(int row) {
   if (row < 0 || row >= columns_.size()) return;
-  setColumns(withoutGoogleSheetsColumn(columns_, columns_.at(row)));
+  editColumns(withoutGoogleSheetsColumn(columns_, columns_.at(row)));
 }
 
 void GoogleSheetsColumnsEditor::addColumn(const quelva::GoogleSheetsColumn& column) {
   QList<quelva::GoogleSheetsColumn> next = columns_;
   next.append(column);
-  setColumns(std::move(next));
+  editColumns(std::move(next));
 }
 
 void GoogleSheetsColumnsEditor::toggleAddMenu() { menu_->toggle(); }

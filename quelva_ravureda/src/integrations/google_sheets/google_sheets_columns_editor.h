@@ -76,6 +76,8 @@ class GoogleSheetsColumnsEditor final : public QWidget {
 
  private:
   void setColumns(QList<quelva::GoogleSheetsColumn> columns);
+  // setColumns for the merchant's own change: announced as an edit.
+  void editColumns(QList<quelva::GoogleSheetsColumn> columns);
   void renderRows();
   void renderMenu();
   [[nodiscard]] QWidget* columnRow(const quelva::GoogleSheetsColumn& column, int row);

@@ -9,6 +9,7 @@
 #include <QtDebug>
 
 #include <exception>
+#include <utility>
 
 namespace ravureda {
 
@@ -60,22 +61,35 @@ quelva::SecurityIntegration securityRecordWithActive(const std::optional<quelva:
 quelva::SecurityIntegration securityRecordWithOrders(const std::optional<quelva::SecurityIntegration>& record,
                                                      const QString& storeId, const SecuritySettingsState& page) {
   quelva::SecurityIntegration next = record ? *record : newSecurityRecord(storeId, page.securityActive);
-  // Every field the page shows is set; the stored records underneath keep
-  // the members this program does not model.
+  // The write starts from the record: a value the page shows as the record
+  // gives it is left as stored (a cooldown stored as null stays null, a
+  // protection never set stays absent); only what differs is set.
+  const SecuritySettingsState stored = securitySettingsFromRecord(record);
+  const bool frontendChanged = page.storefrontProtection != stored.storefrontProtection;
+  const bool ipChanged = std::pair(page.ipCount, page.ipUnit) != std::pair(stored.ipCount, stored.ipUnit);
+  const bool phoneChanged = std::pair(page.phoneCount, page.phoneUnit) != std::pair(stored.phoneCount, stored.phoneUnit);
+  const bool backendChanged = page.serverProtection != stored.serverProtection || ipChanged || phoneChanged ||
+                              page.blockDirectOrders != stored.blockDirectOrders ||
+                              page.adsOnlyMode != stored.adsOnlyMode;
+  if (!frontendChanged && !backendChanged) return next;
   quelva::SecurityIntegrationOrdersProtection orders =
       next.orders.value_or(quelva::SecurityIntegrationOrdersProtection{});
-  quelva::SecurityIntegrationFrontendProtection frontend =
-      orders.frontend.value_or(quelva::SecurityIntegrationFrontendProtection{});
-  frontend.active = page.storefrontProtection;
-  orders.frontend = frontend;
-  quelva::SecurityIntegrationBackendProtection backend =
-      orders.backend.value_or(quelva::SecurityIntegrationBackendProtection{});
-  backend.active = page.serverProtection;
-  backend.phoneTtl = durationInSeconds(page.phoneCount, page.phoneUnit);
-  backend.ipTtl = durationInSeconds(page.ipCount, page.ipUnit);
-  backend.blockDirectOrders = page.blockDirectOrders;
-  backend.adsOnlyMode = page.adsOnlyMode;
-  orders.backend = backend;
+  if (frontendChanged) {
+    quelva::SecurityIntegrationFrontendProtection frontend =
+        orders.frontend.value_or(quelva::SecurityIntegrationFrontendProtection{});
+    frontend.active = page.storefrontProtection;
+    orders.frontend = frontend;
+  }
+  if (backendChanged) {
+    quelva::SecurityIntegrationBackendProtection backend =
+        orders.backend.value_or(quelva::SecurityIntegrationBackendProtection{});
+    backend.active = page.serverProtection;
+    if (phoneChanged) backend.phoneTtl = durationInSeconds(page.phoneCount, page.phoneUnit);
+    if (ipChanged) backend.ipTtl = durationInSeconds(page.ipCount, page.ipUnit);
+    backend.blockDirectOrders = page.blockDirectOrders;
+    backend.adsOnlyMode = page.adsOnlyMode;
+    orders.backend = backend;
+  }
   next.orders = orders;
   return next;
 }

@@ -54,8 +54,10 @@ struct SecuritySettingsState {
 [[nodiscard]] quelva::SecurityIntegration securityRecordWithActive(const std::optional<quelva::SecurityIntegration>& record,
                                                                    const QString& storeId, bool active);
 // The record the orders section saves: `record` (a new one keyed by
-// `storeId`, on as the page shows it, when none) with its orders protection
-// replaced by the page's values; a cooldown that gives no seconds is absent.
+// `storeId`, on as the page shows it, when none) with the page's values of
+// its orders protection where they differ from what `record` gives the page;
+// a value the page shows as the record gives it stays as stored. A cooldown
+// changed to one that gives no seconds is absent.
 [[nodiscard]] quelva::SecurityIntegration securityRecordWithOrders(const std::optional<quelva::SecurityIntegration>& record,
                                                                    const QString& storeId,
                                                                    const SecuritySettingsState& page);

@@ -6,6 +6,7 @@
 #include "quelva_ravureda/i18n/strings_create_or_update_order_form.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/open_drafts.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/update/product_selectors.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"
@@ -143,6 +144,7 @@ void ModifiableOrderItemCard::increase() {
   OrderItem next = item_;
   next.quantity = next.quantity.isInteger() ? quelva::Number(next.quantity.toInt() + 1)
                                             : quelva::Number(next.quantity.toDouble() + 1);
+  markEdited(this);
   emit changed(next);
 }
 
@@ -165,6 +167,7 @@ void ModifiableOrderItemCard::decrease() {
   OrderItem next = item_;
   next.quantity = next.quantity.isInteger() ? quelva::Number(next.quantity.toInt() - 1)
                                             : quelva::Number(next.quantity.toDouble() - 1);
+  markEdited(this);
   emit changed(next);
 }
 
@@ -181,6 +184,7 @@ void ModifiableOrderItemCard::openEditor() {
   connect(save, &QPushButton::clicked, this, [this, dialog, editor] {
     const OrderItem edited = editor->workingItem();
     dialog->dismiss();
+    markEdited(this);
     emit changed(edited);
   });
 }

@@ -135,15 +135,17 @@ FormDialog* ColorsSettingsView::openColorDialog(StoreColorSlot slot) {
 
   FormDialog::Options options;
   options.form.showHeader = false;
-  options.form.builder = [field, start, &row, this](FormKey& key) {
+  // Not shown above the field, which says it: the dialog's draft is named by it.
+  options.form.title = row.title(colorsTexts());
+  options.form.builder = [field, start, &row](FormKey& key) {
     FormTextField* input = settingsTextField(key, row.field(colorsTexts()), QString::fromLatin1(row.serverField),
                                              {requiredCheck(), colorHexCheck()}, start);
     input->setObjectName(QStringLiteral("colorValue"));
     QAction* pick = input->edit()->addAction(lineIcon(LineIcon::palette, currentTheme().colorScheme.primary, 18),
                                              QLineEdit::TrailingPosition);
     pick->setObjectName(QStringLiteral("colorPick"));
-    QObject::connect(pick, &QAction::triggered, input, [page = QPointer<QWidget>(this), edit = QPointer<QLineEdit>(input->edit())] {
-      pickColorIntoField(page, edit);
+    QObject::connect(pick, &QAction::triggered, input, [edit = QPointer<QLineEdit>(input->edit())] {
+      pickColorIntoField(edit);
     });
     *field = input;
     return input;

@@ -370,7 +370,7 @@ FormPanel* CustomStatusesSettingsView::openEditor(std::optional<qsizetype> row) 
         const QColor chosen = co_await std::move(picking);
         held->color = chosen;
         if (shown) shown->setColor(chosen);
-      }(values, QPointer<QWidget>(choose->window()), QPointer<CustomStatusDot>(dot));
+      }(values, QPointer<QWidget>(choose), QPointer<CustomStatusDot>(dot));
     });
     colorRow->addWidget(choose);
     column->addLayout(colorRow);

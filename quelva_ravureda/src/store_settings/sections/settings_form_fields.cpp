@@ -75,9 +75,10 @@ SettingsChoiceField* settingsChoiceField(FormKey& key, const QString& label, con
 }
 
 // Opens the picker on the field's colour and writes the answer back (the
-// start colour when cancelled); a text that is no colour opens nothing.
-QCoro::Task<void> pickColorIntoField(QPointer<QWidget> context, QPointer<QLineEdit> edit) {
-  if (!context || !edit) co_return;
+// start colour when cancelled); a text that is no colour opens nothing. The
+// picker opens for the field: a colour selected is the merchant's edit of it.
+QCoro::Task<void> pickColorIntoField(QPointer<QLineEdit> edit) {
+  if (!edit) co_return;
   const std::optional<qint64> start = readColorHex(edit->text());
   if (!start) co_return;
   ColorPickerOptions options;
@@ -85,7 +86,7 @@ QCoro::Task<void> pickColorIntoField(QPointer<QWidget> context, QPointer<QLineEd
   options.accentSwatches = true;
   options.wheel = true;
   const QColor startColor = QColor::fromRgba(QRgb(quint32(*start)));
-  auto picking = pickColor(context, startColor, options);
+  auto picking = pickColor(edit, startColor, options);
   const QColor picked = co_await std::move(picking);
   if (!edit) co_return;
   edit->setText(colorHexText(qint64(quint32(picked.rgba()))));

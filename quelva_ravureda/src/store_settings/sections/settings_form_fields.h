@@ -58,7 +58,7 @@ class SettingsChoiceField final : public QWidget {
 // Opens the colour picker on the colour the field's text gives and writes
 // the answer back as text (the start colour when cancelled); a text that is
 // no colour opens nothing.
-QCoro::Task<void> pickColorIntoField(QPointer<QWidget> context, QPointer<QLineEdit> edit);
+QCoro::Task<void> pickColorIntoField(QPointer<QLineEdit> edit);
 
 // The card body of an empty list: the icon at 40 and the text, centred.
 [[nodiscard]] QWidget* settingsEmptyCard(LineIcon icon, const QString& text);

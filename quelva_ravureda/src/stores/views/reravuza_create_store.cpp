@@ -5,6 +5,7 @@
 #include "quelva_ravureda/i18n/strings_app_stores.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/core/helpers/validators.h"
+#include "quelva_ravureda/src/core/open_drafts.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"
 #include "quelva_ravureda/src/stores/bloc/store_creation_bloc.h"
@@ -327,6 +328,7 @@ NewStoreInput ReravuzaCreateStore::input() const {
 void ReravuzaCreateStore::setColor(QRgb color) {
   if (color_ == color) return;
   color_ = color;
+  markEdited(this);
   emit colorChanged(color);
 }
 

@@ -7,6 +7,7 @@
 #include "quelva_ravureda/i18n/strings_settings_view.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/core/open_drafts.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/stores/views/stores_view_kit.h"
 #include "quelva_ravureda/src/stores/views/widgets/remote_picture.h"
@@ -148,6 +149,7 @@ void StoreLogoField::clear() {
   if (!url_) return;
   url_.reset();
   render();
+  markEdited(this);
   emit changed(url_);
 }
 
@@ -156,6 +158,7 @@ void StoreLogoField::finishUpload(std::optional<QString> url, std::optional<QStr
   if (!url) return;
   url_ = std::move(url);
   render();
+  markEdited(this);
   emit changed(url_);
 }
 

@@ -2,6 +2,7 @@
 
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/open_drafts.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/record_card_delegate.h"
@@ -107,7 +108,10 @@ ProductPixelRowList::ProductPixelRowList(QWidget* parent)
   setSelectionMode(QAbstractItemView::NoSelection);
   setFrameShape(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  delegate_->onToggle = [this](const ProductPixelRow& row) { emit toggled(row.id, !row.ticked); };
+  delegate_->onToggle = [this](const ProductPixelRow& row) {
+    markEdited(this);
+    emit toggled(row.id, !row.ticked);
+  };
 }
 
 ProductPixelRowList::~ProductPixelRowList() = default;

@@ -747,8 +747,10 @@ LogoHexDialog* LogoStudioView::showHexEditDialog(int index) {
   const LogoStudioState& now = bloc_->state();
   auto* dialog = new LogoHexDialog(this, colorChip(index)->label(), colorToHex(index == 2 ? now.color2 : now.color1));
   connect(dialog, &ModalOverlay::closed, this, [this, dialog, index] {
-    if (const std::optional<QVariant> text = dialog->result())
+    if (const std::optional<QVariant> text = dialog->result()) {
+      markEdited(colorChip(index));
       bloc_->add(logoev::SetColor{index, parseHexToColor(text->toString())});
+    }
   });
   dialog->show();
   dialog->field()->setFocus();

@@ -4,6 +4,7 @@
 #include "quelva_ravureda/services/wilaya_lookup.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/open_drafts.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
@@ -372,6 +373,7 @@ void DispatchPicker::pick(qsizetype index) {
   if (index < 0 || index >= entries_.size() || !entries_.at(index).enabled) return;
   const PickerEntry entry = entries_.at(index);
   menu_->close();
+  markEdited(this);
   emit picked(entry);
 }
 

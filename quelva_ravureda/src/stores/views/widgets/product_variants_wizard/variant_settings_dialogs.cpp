@@ -6,6 +6,7 @@
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/open_drafts.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/stores/views/widgets/product_variants_wizard/attribute_panel.h"
 #include "quelva_ravureda/src/stores/views/widgets/product_variants_wizard/variants_wizard_kit.h"
@@ -481,6 +482,7 @@ QCoro::Task<void> OptionSettingsDialog::selectImage() {
   const QStringList images = images_;
   const std::optional<QString> url = co_await showImagePickerDialog(this, images);
   if (!self || isClosed() || !url) co_return;
+  markEdited(this);
   pickOptionImage(draft_, *url);
   render();
 }
