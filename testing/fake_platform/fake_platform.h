@@ -126,6 +126,9 @@ class FakePlatform : public QObject {
   static inline const QString kStores = QStringLiteral("stores");
   [[nodiscard]] bool hasCollection(const QString& resource) const;
   [[nodiscard]] Json collection(const QString& resource) const;
+  // The same records read in place (an empty array when there are none):
+  // a route that only reads them copies no store's thousands of records.
+  [[nodiscard]] const Json& records(const QString& resource) const;
   void setCollection(const QString& resource, Json records);
   // The record with that id, or null.
   [[nodiscard]] Json record(const QString& resource, const QString& id) const;

@@ -62,7 +62,7 @@ Reply orderList(FakePlatform& platform, const Request& request) {
   const auto confirmer = request.queryValue(QStringLiteral("confirmer"));
   const QStringList tags = request.queryValues(QStringLiteral("tags"));
 
-  const Json all = platform.collection(kOrderWord);
+  const Json& all = platform.records(kOrderWord);
   std::vector<const Json*> kept;
   for (const Json& order : all) {
     if (!statuses.isEmpty() && !statuses.contains(textMember(order, "status"))) continue;
