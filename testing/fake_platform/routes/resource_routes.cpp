@@ -5,6 +5,8 @@
 #include "testing/fake_platform/list_filter.h"
 #include "testing/fake_platform/route_registry.h"
 
+#include <vector>
+
 namespace fake_platform {
 
 namespace {
@@ -105,12 +107,18 @@ Reply FakePlatform::listReply(const QString& resource, const Request& request, c
     if (const auto problem = filteratorProblem(filterator)) return Reply::error(400, *problem);
   }
   const std::optional<QString> search = request.queryValue(QStringLiteral("q"));
-  Json matching = Json::array();
+  // Read in place: only the records the reply carries are copied (a page of
+  // a store of 50,000 orders, or one for a count).
+  std::vector<const Json*> matching;
   for (const Json& record : records) {
     if (matchesFilters(record, filters) && matchesFilterator(record, filterator) && matchesSearch(record, search))
-      matching.push_back(record);
+      matching.push_back(&record);
   }
-  if (bareLists_.contains(resource)) return Reply::json(matching);
+  if (bareLists_.contains(resource)) {
+    Json all = Json::array();
+    for (const Json* record : matching) all.push_back(*record);
+    return Reply::json(all);
+  }
 
   const auto page = positiveNumber(request.queryValue(QStringLiteral("page")));
   const auto limit = positiveNumber(request.queryValue(QStringLiteral("limit")));
@@ -127,7 +135,7 @@ Reply FakePlatform::listReply(const QString& resource, const Request& request, c
   const int perPage = limit.value_or(fallback);
   Json data = Json::array();
   const qint64 first = qint64(currentPage - 1) * perPage;
-  for (qint64 i = first; i < total && i < first + perPage; ++i) data.push_back(matching[size_t(i)]);
+  for (qint64 i = first; i < total && i < first + perPage; ++i) data.push_back(*matching[size_t(i)]);
   Json meta = Json::object();
   meta["total"] = total;
   meta["currentPage"] = currentPage;
@@ -144,7 +152,7 @@ void installResourceRoutes(FakePlatform& platform) {
 
   p->addRoute("GET", QStringLiteral("/v1/:resource"), [p, word](const Request& r) {
     if (!p->hasCollection(word(r))) return Reply::notFound();
-    return p->listReply(word(r), r, p->collection(word(r)));
+    return p->listReply(word(r), r, p->records(word(r)));
   });
 
   p->addRoute("POST", QStringLiteral("/v1/:resource"), [p, word](const Request& r) {
