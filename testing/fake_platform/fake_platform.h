@@ -148,6 +148,10 @@ class FakePlatform : public QObject {
   // "storeId"; a repeated key matches any of its values); other keys are
   // ignored.
   [[nodiscard]] Reply listReply(const QString& resource, const Request& request, const Json& records) const;
+  // The same over records read in place, which live through the call: only
+  // those the reply carries are copied.
+  [[nodiscard]] Reply listReply(const QString& resource, const Request& request,
+                                const std::vector<const Json*>& records) const;
   // Lists of `resource` answer a bare JSON array instead of {"data","meta"}.
   void setBareList(const QString& resource, bool bare = true);
   // Page size when a list request names none. The reference tables

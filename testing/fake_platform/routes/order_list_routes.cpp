@@ -87,11 +87,9 @@ Reply orderList(FakePlatform& platform, const Request& request) {
       return descending ? y < x : x < y;
     });
   }
-  Json records = Json::array();
-  for (const Json* order : kept) records.push_back(*order);
   Request rest = request;
   rest.query.removeIf([](const auto& item) { return orderListKeys().contains(item.first); });
-  return platform.listReply(kOrderWord, rest, records);
+  return platform.listReply(kOrderWord, rest, kept);
 }
 
 }  // namespace

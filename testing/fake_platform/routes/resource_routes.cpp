@@ -43,13 +43,13 @@ QString scalarText(const Json& value) {
 // The record key a query key filters on, or nothing when no record of the
 // collection has it: such keys steer features the double does not model
 // ("search", "in", ...) and must not empty the list.
-std::optional<std::string> filterField(const QString& key, const Json& records) {
+std::optional<std::string> filterField(const QString& key, const std::vector<const Json*>& records) {
   const std::string exact = key.toStdString();
   const std::string camel = camelCase(key).toStdString();
-  for (const Json& record : records) {
-    if (!record.is_object()) continue;
-    if (record.contains(exact)) return exact;
-    if (record.contains(camel)) return camel;
+  for (const Json* record : records) {
+    if (!record->is_object()) continue;
+    if (record->contains(exact)) return exact;
+    if (record->contains(camel)) return camel;
   }
   return std::nullopt;
 }
@@ -87,6 +87,14 @@ std::optional<int> positiveNumber(const std::optional<QString>& text) {
 }  // namespace
 
 Reply FakePlatform::listReply(const QString& resource, const Request& request, const Json& records) const {
+  std::vector<const Json*> each;
+  each.reserve(records.size());
+  for (const Json& record : records) each.push_back(&record);
+  return listReply(resource, request, each);
+}
+
+Reply FakePlatform::listReply(const QString& resource, const Request& request,
+                              const std::vector<const Json*>& records) const {
   std::vector<std::pair<std::string, QStringList>> filters;
   for (const auto& [key, value] : request.query) {
     if (steeringKeys().contains(key)) continue;
@@ -110,9 +118,9 @@ Reply FakePlatform::listReply(const QString& resource, const Request& request, c
   // Read in place: only the records the reply carries are copied (a page of
   // a store of 50,000 orders, or one for a count).
   std::vector<const Json*> matching;
-  for (const Json& record : records) {
-    if (matchesFilters(record, filters) && matchesFilterator(record, filterator) && matchesSearch(record, search))
-      matching.push_back(&record);
+  for (const Json* record : records) {
+    if (matchesFilters(*record, filters) && matchesFilterator(*record, filterator) && matchesSearch(*record, search))
+      matching.push_back(record);
   }
   if (bareLists_.contains(resource)) {
     Json all = Json::array();
