@@ -1218,12 +1218,10 @@ void bulkStatusEchoes(benchmark::State& state) {
   LongestOfSteps longest;
   bool processing = false;
   int paints = 0;
-  quint64 draws = 0;
   for (auto _ : state) {
     state.PauseTiming();
     processing = !processing;
     const quint64 seen = s.bloc->state().rowChange.serial;
-    const quint64 drawsBefore = s.view->draws();
     painted.paints = 0;
     longest.begin();
     for (Json& record : records) {
@@ -1239,7 +1237,6 @@ void bulkStatusEchoes(benchmark::State& state) {
     state.PauseTiming();
     longest.end();
     paints = painted.paints;
-    draws = s.view->draws() - drawsBefore;
     state.ResumeTiming();
   }
   s.view->listView().viewport()->removeEventFilter(&painted);
@@ -1247,8 +1244,6 @@ void bulkStatusEchoes(benchmark::State& state) {
   runUntilQuiet();
   longest.report(state);
   state.counters["list_paints"] = paints;
-  // The screen's draws of the holder's state over the burst: one a frame.
-  state.counters["draws"] = static_cast<double>(draws);
 }
 
 // The floor's echoes: the same events through its own stream, each read

@@ -17,7 +17,6 @@
 
 #include "timing/clock.h"
 
-#include <QMetaObject>
 #include <QObject>
 
 #include <chrono>
@@ -64,49 +63,6 @@ class FramePace {
   std::function<void()> show_;
   std::optional<timing::SteadyTime> last_;
   timing::Timer pending_;
-};
-
-// The same for what changes many times within one event of the event loop
-// (the messages of a burst, delivered in slices of a frame, each changing a
-// holder's state): the first request of an event shows at once, as a
-// single change always does; those that follow in the same event are shown
-// once, right after it (a queued call, no timer), with the latest state.
-// A slice of messages shows twice at most, whatever it holds.
-class TurnPace {
- public:
-  // `context` ends the pending showing when it goes.
-  TurnPace(QObject* context, std::function<void()> show) : context_(context), show_(std::move(show)) {}
-
-  void request() {
-    if (queued_) {
-      more_ = true;
-      return;
-    }
-    queued_ = true;
-    QMetaObject::invokeMethod(
-        context_,
-        [this] {
-          queued_ = false;
-          if (std::exchange(more_, false)) show_();
-        },
-        Qt::QueuedConnection);
-    show_();
-  }
-
-  // Shows at once, in place of a showing pending.
-  void now() {
-    more_ = false;
-    show_();
-  }
-
-  // Whether a showing waits for the end of the event.
-  [[nodiscard]] bool pending() const { return more_; }
-
- private:
-  QObject* context_;
-  std::function<void()> show_;
-  bool queued_ = false;
-  bool more_ = false;
 };
 
 }  // namespace ravureda

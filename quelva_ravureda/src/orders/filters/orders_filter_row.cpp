@@ -328,7 +328,7 @@ bool OrdersFilterRow::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-std::function<void()> installOrderFilterRegions(QWidget& tabsSlot, QWidget& filterSlot, OrdersBloc& bloc, const OrdersSession& session,
+void installOrderFilterRegions(QWidget& tabsSlot, QWidget& filterSlot, OrdersBloc& bloc, const OrdersSession& session,
                                std::function<void()> exportOrders) {
   QPointer<OrdersBloc> holder(&bloc);
   auto* tabs = new OrdersStatusTabBar(&tabsSlot);
@@ -406,13 +406,10 @@ std::function<void()> installOrderFilterRegions(QWidget& tabsSlot, QWidget& filt
     state.syncing = held.syncing;
     row->setState(std::move(state));
   };
+  QObject::connect(&bloc, &OrdersBloc::stateChanged, row, render);
   // The store's custom statuses come from the stores holder.
   if (session.watchStores) session.watchStores(row, render);
   render();
-  // Drawn by the screen while the row lives.
-  return [row = QPointer<OrdersFilterRow>(row), render] {
-    if (row) render();
-  };
 }
 
 }  // namespace ravureda

@@ -124,12 +124,10 @@ class OrdersFilterRow final : public QWidget {
 [[nodiscard]] std::function<void(QWidget*, std::function<void(const quelva::Product&)>)> orderProductChooser(
     std::shared_ptr<PickerStores> stores, quelva::ProductRepository* products);
 
-// Fills the status-tabs and filter-bar slots of the orders screen, to which
-// they send their changes, and draws them once; `exportOrders` opens the
-// export. The function returned draws them again with the holder's state:
-// the screen calls it as it draws the state, once a frame at most (a change
-// of the stores holder draws them at once).
-[[nodiscard]] std::function<void()> installOrderFilterRegions(QWidget& tabsSlot, QWidget& filterSlot, OrdersBloc& bloc, const OrdersSession& session,
+// Fills the status-tabs and filter-bar slots of the orders screen and keeps
+// them in step with the orders holder, to which they send their changes;
+// `exportOrders` opens the export.
+void installOrderFilterRegions(QWidget& tabsSlot, QWidget& filterSlot, OrdersBloc& bloc, const OrdersSession& session,
                                std::function<void()> exportOrders);
 
 }  // namespace ravureda

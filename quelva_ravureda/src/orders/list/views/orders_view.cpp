@@ -117,7 +117,7 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
   outer->addWidget(main_, 1);
   setUpFormRegions(*outer);
 
-  connect(&bloc_, &OrdersBloc::stateChanged, this, &OrdersView::followState);
+  connect(&bloc_, &OrdersBloc::stateChanged, this, &OrdersView::render);
   exportAction_ = new QAction(this);
   exportAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
   exportAction_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -125,7 +125,7 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
   connect(exportAction_, &QAction::triggered, this, [this] { showExportOrdersDialog(this, bloc_); });
   onLanguageChange(this, [this] {
     feed_->relabel();
-    drawPace_.now();
+    render();
     // The cards' texts have other widths: the rows are measured again,
     // unless every card has room for them as it stands.
     if (!delegate_->keepsHeightsInTexts()) emit delegate_->sizeHintChanged({});
@@ -134,7 +134,7 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
   // The route's presets; the holder's first load reads them.
   bloc_.setViewer({session_.currentStore, session_.signedInUserId});
   bloc_.add(orders_event::SetFilters{ordersRouteFilters(query)});
-  drawRegions_ = installOrderFilterRegions(*tabsSlot_, *faces, bloc_, session_, [this] { exportAction_->trigger(); });
+  installOrderFilterRegions(*tabsSlot_, *faces, bloc_, session_, [this] { exportAction_->trigger(); });
   // While orders are selected the selection bar stands in for the filter
   // bar, in its place and at its height.
   selectionBar_ = new OrdersSelectionBar(bloc_, session_.currentStore, session_.signedInUserId,
@@ -156,7 +156,7 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
   });
   // Ecotrack's statuses, when the store syncs them by itself.
   bloc_.add(orders_event::SyncOrders{false});
-  drawPace_.now();
+  render();
 }
 
 OrderRowContext OrdersView::rowContext() {
@@ -282,7 +282,7 @@ QCoro::Task<void> OrdersView::focusWhenAllowed(OrderRef next, std::optional<doub
   if (sheetTo && !isWide_) animateSheetTo(*sheetTo);
   focusedOrder_ = std::move(next);
   emit formOrderChanged(focusedOrder_);
-  drawPace_.now();
+  render();
   list_->viewport()->update();
 }
 
@@ -364,17 +364,11 @@ void OrdersView::refreshRowStore() {
   if (changed) emit delegate_->sizeHintChanged({});
 }
 
-void OrdersView::followState() {
-  feed_->follow(bloc_.state());
-  drawPace_.request();
-}
-
 void OrdersView::render() {
-  ++draws_;
   refreshRowStore();
   const OrdersState& state = bloc_.state();
   const Translations& texts = ordersTexts();
-  if (drawRegions_) drawRegions_();
+  feed_->follow(state);
   const bool loadingNow = state.status == FetchStatus::loading;
   progress_->setRange(0, loadingNow ? 0 : 1);
   progress_->setValue(loadingNow ? 0 : 1);

@@ -7,18 +7,6 @@
 //
 // Regions that other parts of the screen fill are slots: the status tabs,
 // the filter bar (with the selection bar), the order form.
-//
-// Drawing: the holder's state is drawn once per event of the event loop at
-// most (TurnPace, plus the first change's at once). The list's rows follow
-// each change of the holder at once (one order changed changes its row, by
-// id); everything else the state shows (the status tabs, the filter bar,
-// the selection bar, the progress, the list's tail, the buttons) is drawn by
-// render() alone, which the first change of an event runs at once and the
-// changes that follow in the same event run once, right after it, with the
-// latest state. A burst of changes (the echoes of a bulk change, delivered
-// in slices of half a frame) draws once a slice, not once a message. A
-// region that shows the holder's state draws in render(), never on the
-// holder's signal of its own.
 
 #include "quelva/stores/store.h"
 #include "quelva/stores/store_summary.h"
@@ -26,7 +14,6 @@
 #include "quelva_ravureda/src/orders/list/models/order_list_filters.h"
 #include "quelva_ravureda/src/orders/list/models/order_list_item.h"
 #include "quelva_ravureda/src/orders/list/views/order_card_geometry.h"
-#include "quelva_ravureda/src/core/frame_pace.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -166,9 +153,6 @@ class OrdersView final : public QWidget {
   void setFormChangeCheck(FormChangeCheck check) { formChangeCheck_ = std::move(check); }
   // "Export orders" (also Ctrl+E): the filter row's menu lists it.
   [[nodiscard]] QAction* exportAction() const { return exportAction_; }
-  // How many times the screen drew the holder's state (render()): what the
-  // tests and benchmarks of bursts count.
-  [[nodiscard]] quint64 draws() const { return draws_; }
 
  signals:
   // The form is to show this order ("edit order X"), or a new one (null).
@@ -199,9 +183,6 @@ class OrdersView final : public QWidget {
   void followDispatchLedger();
   [[nodiscard]] QHBoxLayout* filterRowWithColumnChooser();
   void setUpFormRegions(QHBoxLayout& outer);
-  // A new state of the holder: the rows follow it at once, the rest is
-  // drawn at the frame's end at the latest.
-  void followState();
   void render();
   void refreshRowStore();
   void setUpSwipeRow();
@@ -252,10 +233,6 @@ class OrdersView final : public QWidget {
   std::unique_ptr<OrderSwipeRow> swipe_;
   std::unique_ptr<OrdersCardMenus> menus_;
   std::unique_ptr<PullToRefresh> pull_;
-  // The status tabs' and the filter bar's drawing of the state, in render().
-  std::function<void()> drawRegions_;
-  quint64 draws_ = 0;
-  TurnPace drawPace_{this, [this] { render(); }};
   QWidget* main_ = nullptr;
   QWidget* tabsSlot_ = nullptr;
   QProgressBar* progress_ = nullptr;

@@ -43,7 +43,6 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
-#include <algorithm>
 #include <cmath>
 
 #include <QApplication>
@@ -253,85 +252,6 @@ TEST_F(OrdersViewTest, RealtimeChangesOfALongListShowInTheirRowsWithoutCopyingTh
   for (const qsizetype at : {1, 250, 2})
     EXPECT_EQ(rowOrder(loaded[at]->id), bloc.state().orders->at(at)) << at;
   EXPECT_EQ(orderRows().size(), loaded.size());
-}
-
-// Changes that come many in one event (a slice of a burst of realtime
-// messages, a bulk change's echoes) draw the screen twice at most: the first
-// at once, the rest once right after the event, with the latest state. Every
-// row shows its change, and the regions drawn from the holder's state (the
-// "All" tab's count) show the latest state; so does a burst pushed through
-// the platform's stream.
-TEST_F(OrdersViewTest, ChangesThatComeManyInOneEventDrawTheScreenOnceAfterItWithTheLatestState) {
-  fake_platform::addGeneratedOrders(server(), kViewStore, 300);
-  server().setDefaultPageSize(400);
-  open();
-  const OrderList loaded = *bloc.state().orders;
-  ASSERT_GT(loaded.size(), 250);
-  ASSERT_TRUE(waitUntil([&] { return bloc.state().total && allCount() == bloc.state().total; }));
-  test_support::drainEvents();
-  const auto renamed = [](const OrderRef& order, const QString& name) {
-    quelva::Order edited = *order;
-    edited.customerName = name;
-    return edited;
-  };
-  // The rows of orders [from, from + count): every other one gone, the
-  // others renamed "<prefix> <i>".
-  const auto shown = [&](int from, int count, const QString& prefix) {
-    const OrderListModel& model = view->listModel();
-    for (int i = from; i < from + count; ++i) {
-      const int row = model.rowOfId(loaded[i]->id);
-      if ((i % 2 == 0) != (row < 0)) return false;
-      if (row >= 0 && std::get<order_list::OrderItem>(model.recordAt(row)).order->customerName != prefix + QString::number(i))
-        return false;
-    }
-    return true;
-  };
-
-  // In one event, as a slice of messages comes.
-  constexpr int kSlice = 100;
-  const qint64 totalBefore = *bloc.state().total;
-  const quint64 drawsBefore = view->draws();
-  for (int i = 0; i < kSlice; ++i) {
-    if (i % 2 == 0)
-      bloc.add(orders_event::Delete{loaded[i]->id});
-    else
-      bloc.add(orders_event::Edit{renamed(loaded[i], QStringLiteral("Slice %1").arg(i))});
-  }
-  EXPECT_TRUE(shown(0, kSlice, QStringLiteral("Slice ")));
-  EXPECT_EQ(view->draws() - drawsBefore, 1u);
-  QCoreApplication::processEvents();
-  EXPECT_GE(view->draws() - drawsBefore, 2u);
-  EXPECT_LE(view->draws() - drawsBefore, 3u) << "a reply at most besides";
-  EXPECT_EQ(bloc.state().total, totalBefore - kSlice / 2);
-  EXPECT_EQ(allCount(), bloc.state().total);
-
-  // Through the platform's stream, the orders changed there too (the counts
-  // are read again from it).
-  constexpr int kBurst = 200;
-  const QString channel = QStringLiteral("stores/%1/orders").arg(kViewStore);
-  fake_platform::Json& records = server().mutableCollection(QStringLiteral("orders"));
-  for (int i = 0; i < kSlice; i += 2) {
-    const std::string id = loaded[i]->id.toStdString();
-    records.erase(std::find_if(records.begin(), records.end(), [&](const fake_platform::Json& r) { return r["id"] == id; }));
-  }
-  for (int i = kSlice; i < kSlice + kBurst; ++i) {
-    const std::string id = loaded[i]->id.toStdString();
-    const auto at = std::find_if(records.begin(), records.end(), [&](const fake_platform::Json& r) { return r["id"] == id; });
-    ASSERT_NE(at, records.end());
-    fake_platform::Json record = *at;
-    if (i % 2 == 0) {
-      records.erase(at);
-      server().push(channel, fake_platform::Json{{"event", "deleted"}, {"data", record}});
-    } else {
-      record["customerName"] = "Burst " + std::to_string(i);
-      *at = record;
-      server().push(channel, fake_platform::Json{{"event", "updated"}, {"data", record}});
-    }
-  }
-  ASSERT_TRUE(waitUntil([&] { return shown(kSlice, kBurst, QStringLiteral("Burst ")); }));
-  EXPECT_EQ(bloc.state().total, totalBefore - (kSlice + kBurst) / 2);
-  EXPECT_TRUE(waitUntil([&] { return allCount() == bloc.state().total; }))
-      << allCount().value_or(-1) << " shown, " << bloc.state().total.value_or(-1) << " held";
 }
 
 TEST_F(OrdersViewTest, FormPanelFromFourteenHundredPixelsAndTheSheetBelow) {
