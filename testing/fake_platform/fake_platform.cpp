@@ -362,6 +362,12 @@ Json FakePlatform::collection(const QString& resource) const {
   return collections_.value(resource, Json::array());
 }
 
+const Json& FakePlatform::records(const QString& resource) const {
+  static const Json none = Json::array();
+  const auto it = collections_.constFind(resource);
+  return it == collections_.cend() ? none : it.value();
+}
+
 void FakePlatform::setCollection(const QString& resource, Json records) {
   if (!records.is_array()) records = Json::array();
   collections_.insert(resource, std::move(records));

@@ -126,6 +126,9 @@ class FakePlatform : public QObject {
   static inline const QString kStores = QStringLiteral("stores");
   [[nodiscard]] bool hasCollection(const QString& resource) const;
   [[nodiscard]] Json collection(const QString& resource) const;
+  // The same records read in place (an empty array when there are none):
+  // a route that only reads them copies no store's thousands of records.
+  [[nodiscard]] const Json& records(const QString& resource) const;
   void setCollection(const QString& resource, Json records);
   // The record with that id, or null.
   [[nodiscard]] Json record(const QString& resource, const QString& id) const;
@@ -145,6 +148,10 @@ class FakePlatform : public QObject {
   // "storeId"; a repeated key matches any of its values); other keys are
   // ignored.
   [[nodiscard]] Reply listReply(const QString& resource, const Request& request, const Json& records) const;
+  // The same over records read in place, which live through the call: only
+  // those the reply carries are copied.
+  [[nodiscard]] Reply listReply(const QString& resource, const Request& request,
+                                const std::vector<const Json*>& records) const;
   // Lists of `resource` answer a bare JSON array instead of {"data","meta"}.
   void setBareList(const QString& resource, bool bare = true);
   // Page size when a list request names none. The reference tables

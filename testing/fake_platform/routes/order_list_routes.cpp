@@ -62,7 +62,7 @@ Reply orderList(FakePlatform& platform, const Request& request) {
   const auto confirmer = request.queryValue(QStringLiteral("confirmer"));
   const QStringList tags = request.queryValues(QStringLiteral("tags"));
 
-  const Json all = platform.collection(kOrderWord);
+  const Json& all = platform.records(kOrderWord);
   std::vector<const Json*> kept;
   for (const Json& order : all) {
     if (!statuses.isEmpty() && !statuses.contains(textMember(order, "status"))) continue;
@@ -87,11 +87,9 @@ Reply orderList(FakePlatform& platform, const Request& request) {
       return descending ? y < x : x < y;
     });
   }
-  Json records = Json::array();
-  for (const Json* order : kept) records.push_back(*order);
   Request rest = request;
   rest.query.removeIf([](const auto& item) { return orderListKeys().contains(item.first); });
-  return platform.listReply(kOrderWord, rest, records);
+  return platform.listReply(kOrderWord, rest, kept);
 }
 
 }  // namespace

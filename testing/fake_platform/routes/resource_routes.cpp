@@ -5,6 +5,8 @@
 #include "testing/fake_platform/list_filter.h"
 #include "testing/fake_platform/route_registry.h"
 
+#include <vector>
+
 namespace fake_platform {
 
 namespace {
@@ -41,13 +43,13 @@ QString scalarText(const Json& value) {
 // The record key a query key filters on, or nothing when no record of the
 // collection has it: such keys steer features the double does not model
 // ("search", "in", ...) and must not empty the list.
-std::optional<std::string> filterField(const QString& key, const Json& records) {
+std::optional<std::string> filterField(const QString& key, const std::vector<const Json*>& records) {
   const std::string exact = key.toStdString();
   const std::string camel = camelCase(key).toStdString();
-  for (const Json& record : records) {
-    if (!record.is_object()) continue;
-    if (record.contains(exact)) return exact;
-    if (record.contains(camel)) return camel;
+  for (const Json* record : records) {
+    if (!record->is_object()) continue;
+    if (record->contains(exact)) return exact;
+    if (record->contains(camel)) return camel;
   }
   return std::nullopt;
 }
@@ -85,6 +87,14 @@ std::optional<int> positiveNumber(const std::optional<QString>& text) {
 }  // namespace
 
 Reply FakePlatform::listReply(const QString& resource, const Request& request, const Json& records) const {
+  std::vector<const Json*> each;
+  each.reserve(records.size());
+  for (const Json& record : records) each.push_back(&record);
+  return listReply(resource, request, each);
+}
+
+Reply FakePlatform::listReply(const QString& resource, const Request& request,
+                              const std::vector<const Json*>& records) const {
   std::vector<std::pair<std::string, QStringList>> filters;
   for (const auto& [key, value] : request.query) {
     if (steeringKeys().contains(key)) continue;
@@ -105,12 +115,18 @@ Reply FakePlatform::listReply(const QString& resource, const Request& request, c
     if (const auto problem = filteratorProblem(filterator)) return Reply::error(400, *problem);
   }
   const std::optional<QString> search = request.queryValue(QStringLiteral("q"));
-  Json matching = Json::array();
-  for (const Json& record : records) {
-    if (matchesFilters(record, filters) && matchesFilterator(record, filterator) && matchesSearch(record, search))
+  // Read in place: only the records the reply carries are copied (a page of
+  // a store of 50,000 orders, or one for a count).
+  std::vector<const Json*> matching;
+  for (const Json* record : records) {
+    if (matchesFilters(*record, filters) && matchesFilterator(*record, filterator) && matchesSearch(*record, search))
       matching.push_back(record);
   }
-  if (bareLists_.contains(resource)) return Reply::json(matching);
+  if (bareLists_.contains(resource)) {
+    Json all = Json::array();
+    for (const Json* record : matching) all.push_back(*record);
+    return Reply::json(all);
+  }
 
   const auto page = positiveNumber(request.queryValue(QStringLiteral("page")));
   const auto limit = positiveNumber(request.queryValue(QStringLiteral("limit")));
@@ -127,7 +143,7 @@ Reply FakePlatform::listReply(const QString& resource, const Request& request, c
   const int perPage = limit.value_or(fallback);
   Json data = Json::array();
   const qint64 first = qint64(currentPage - 1) * perPage;
-  for (qint64 i = first; i < total && i < first + perPage; ++i) data.push_back(matching[size_t(i)]);
+  for (qint64 i = first; i < total && i < first + perPage; ++i) data.push_back(*matching[size_t(i)]);
   Json meta = Json::object();
   meta["total"] = total;
   meta["currentPage"] = currentPage;
@@ -144,7 +160,7 @@ void installResourceRoutes(FakePlatform& platform) {
 
   p->addRoute("GET", QStringLiteral("/v1/:resource"), [p, word](const Request& r) {
     if (!p->hasCollection(word(r))) return Reply::notFound();
-    return p->listReply(word(r), r, p->collection(word(r)));
+    return p->listReply(word(r), r, p->records(word(r)));
   });
 
   p->addRoute("POST", QStringLiteral("/v1/:resource"), [p, word](const Request& r) {

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace fake_platform {
@@ -37,10 +38,15 @@ QDateTime createdAt(const Json& record) {
   return QDateTime::fromString(QString::fromStdString(record.value("createdAt", "")), Qt::ISODateWithMs);
 }
 
-Json ordersOf(const FakePlatform& platform, const std::string& storeId) {
-  Json out = Json::array();
-  for (const Json& order : platform.collection(QStringLiteral("orders")))
-    if (order.value("storeId", "") == storeId) out.push_back(order);
+// The store's orders, read where the double keeps them (a summary of a store
+// of 50,000 orders copies none of them).
+std::vector<std::reference_wrapper<const Json>> ordersOf(const FakePlatform& platform, const std::string& storeId) {
+  std::vector<std::reference_wrapper<const Json>> out;
+  for (const Json& order : platform.records(QStringLiteral("orders"))) {
+    const auto store = order.find("storeId");
+    if (store != order.end() && store->is_string() && store->get_ref<const std::string&>() == storeId)
+      out.push_back(std::cref(order));
+  }
   return out;
 }
 
@@ -94,8 +100,10 @@ FAKE_PLATFORM_ROUTES(stores) {
     Json counts = Json{{"total", 0},      {"draft", 0},    {"pending", 0},   {"review", 0},
                        {"processing", 0}, {"accepted", 0}, {"completed", 0}, {"cancelled", 0}};
     for (const Json& order : ordersOf(*p, store.value("id", ""))) {
-      const QDateTime at = createdAt(order);
-      if ((from && at < *from) || (to && at > *to)) continue;
+      if (from || to) {
+        const QDateTime at = createdAt(order);
+        if ((from && at < *from) || (to && at > *to)) continue;
+      }
       counts["total"] = counts["total"].get<int>() + 1;
       const std::string status = order.value("status", "");
       if (counts.contains(status)) counts[status] = counts[status].get<int>() + 1;
