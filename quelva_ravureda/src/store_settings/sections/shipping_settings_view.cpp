@@ -179,9 +179,9 @@ void ShippingSettingsView::render() {
   page_->setVisible(store.has_value());
   if (!store) return;
   title_->setText(shippingSettingsTexts().settingsView().shipping().shippingDelivery());
-  // The section's items go; its own widgets with them, the table rows stay
-  // for the row list to keep or drop.
-  while (section_->count() > 0) delete section_->takeAt(section_->count() - 1);
+  // The section's own widgets go (they come first); the table rows after
+  // them stay for the row list to keep or drop.
+  for (qsizetype i = 0; i < sectionWidgets_.size() && section_->count() > 0; ++i) delete section_->takeAt(0);
   for (const QPointer<QWidget>& widget : std::exchange(sectionWidgets_, {})) delete widget.data();
   const bool hasCountry = store->configs && store->configs->selectedCountry;
   if (hasCountry) {
@@ -193,8 +193,8 @@ void ShippingSettingsView::render() {
 }
 
 void ShippingSettingsView::placeInSection(QWidget* widget) {
+  section_->insertWidget(int(sectionWidgets_.size()), widget);
   sectionWidgets_.append(widget);
-  section_->addWidget(widget);
 }
 
 void ShippingSettingsView::buildLegacySection(const quelva::Store& store) {
@@ -313,7 +313,7 @@ void ShippingSettingsView::buildPricesSection(const quelva::Store& store) {
                              selecting == price.id, language};
       },
       [&](const quelva::ShippingPrice& price) { return priceRow(store, price); });
-  for (QWidget* row : rows) section_->addWidget(row);
+  placeKeyedWidgets(*section_, int(sectionWidgets_.size()), rows);
 }
 
 QWidget* ShippingSettingsView::priceRow(const quelva::Store& store, const quelva::ShippingPrice& price) {

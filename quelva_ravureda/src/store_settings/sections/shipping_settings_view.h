@@ -59,7 +59,8 @@ class ShippingSettingsView final : public QWidget {
   void render();
   void buildLegacySection(const quelva::Store& store);
   void buildPricesSection(const quelva::Store& store);
-  // Adds one of the section's own widgets, which the next render deletes.
+  // Adds one of the section's own widgets, after those already added and
+  // before the table rows; the next render deletes it.
   void placeInSection(QWidget* widget);
   QWidget* priceRow(const quelva::Store& store, const quelva::ShippingPrice& price);
   void confirmDeletePrice(const quelva::ShippingPrice& price);

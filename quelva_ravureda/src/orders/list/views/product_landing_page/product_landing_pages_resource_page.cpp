@@ -205,13 +205,17 @@ QWidget* ProductLandingPagesResourcePage::buildGrid(const SharedRecordList<quelv
   const AppLocale language = LocaleSettings::instance().currentLocale();
   // A card a page, kept while its page and what it shows around it are
   // unchanged: a channel message rebuilds only its own card.
+  const std::optional<QString> storeAddress = store ? std::optional<QString>(quelva::getPublicUrl(*store)) : std::nullopt;
+  QList<std::shared_ptr<const quelva::ProductLandingPage>> shared;
+  shared.reserve(pages.size());
+  for (qsizetype i = 0; i < pages.size(); ++i) shared.append(pages.refAt(i));
   const QList<QWidget*> cells = cards_.reconcile(
-      pages, [](const quelva::ProductLandingPage& page) { return page.id; },
-      [&](const quelva::ProductLandingPage& page) {
-        return CardStamp{page, store ? std::optional<QString>(landingPagePublicAddress(*store, page.id)) : std::nullopt,
-                         language};
+      shared, [](const std::shared_ptr<const quelva::ProductLandingPage>& page) { return page->id; },
+      [&](const std::shared_ptr<const quelva::ProductLandingPage>& page) {
+        return CardStamp{{page}, storeAddress, language};
       },
-      [&](const quelva::ProductLandingPage& page) -> QWidget* {
+      [&](const std::shared_ptr<const quelva::ProductLandingPage>& shown) -> QWidget* {
+        const quelva::ProductLandingPage& page = *shown;
         LandingPageCardOptions card;
         card.page = page;
         card.selected = view_ && view_->isSelected(page.id);

@@ -104,8 +104,8 @@ class ProductLandingPagesResourcePage final : public QWidget {
   // The grid, kept while the list shows pages, and its cards by page id:
   // what a card shows of its page, its public address, in which language.
   struct CardStamp {
-    quelva::ProductLandingPage page;
-    std::optional<QString> previewUrl;
+    SharedRecordStamp<quelva::ProductLandingPage> page;
+    std::optional<QString> storeAddress;
     AppLocale language{};
     bool operator==(const CardStamp&) const = default;
   };
