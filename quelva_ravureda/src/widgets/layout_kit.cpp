@@ -128,6 +128,46 @@ void FlexGrid::setColumns(int columns) {
   layRows(columns);
 }
 
+void FlexGrid::setChildren(QList<QWidget*> children) {
+  // In place only when every changed cell takes a child new to the grid.
+  bool inPlace = children.size() == children_.size() && !children_.isEmpty();
+  for (qsizetype i = 0; i < children.size(); ++i) {
+    QWidget* child = children[i];
+    if (child->parentWidget() == this) {
+      if (inPlace && child != children_[i]) inPlace = false;
+      continue;
+    }
+    child->setParent(this);
+    child->setSizePolicy(QSizePolicy::Ignored, child->sizePolicy().verticalPolicy());
+  }
+  auto* column = static_cast<QVBoxLayout*>(layout());
+  if (inPlace) {
+    // As many: each cell whose child changed takes the new one in place (at
+    // its place in the row, when the one it replaces has left already).
+    // The grid's list may name children deleted since: the row is asked.
+    for (qsizetype i = 0; i < children.size(); ++i) {
+      auto* cells = static_cast<QHBoxLayout*>(column->itemAt(int(i / columns_))->layout());
+      if (cells->indexOf(children[i]) >= 0) continue;
+      if (QLayoutItem* old = cells->replaceWidget(children_[i], children[i]))
+        delete old;
+      else
+        cells->insertWidget(int(i % columns_), children[i], 1, Qt::AlignTop);
+    }
+    children_ = std::move(children);
+    return;
+  }
+  while (column->count() > 0) delete column->takeAt(column->count() - 1);
+  rows_ = 0;
+  children_ = std::move(children);
+  setMinimumSize(0, 0);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  if (children_.isEmpty()) {
+    setFixedSize(0, 0);
+    return;
+  }
+  layRows(std::max(columns_, 1));
+}
+
 void FlexGrid::layRows(int columns) {
   columns_ = columns;
   auto* column = static_cast<QVBoxLayout*>(layout());

@@ -95,6 +95,10 @@ class FlexGrid final : public QWidget {
   // Lays the same children out in `columns` columns (at least 1), keeping
   // every child widget as it is.
   void setColumns(int columns);
+  // Lays `children` out instead, in the same columns: those new are taken,
+  // those that stay keep their place where it is the same; the caller
+  // deletes those that left.
+  void setChildren(QList<QWidget*> children);
 
  private:
   void layRows(int columns);

@@ -440,7 +440,9 @@ void ResourceView::showEvent(QShowEvent* event) {
 }
 
 void ResourceView::render(ResourceStatus status, std::optional<qsizetype> itemCount, QWidget* content) {
-  if (content_) {
+  // The builder may hand back the content it gave before, updated in place.
+  const bool same = content && content == content_;
+  if (content_ && !same) {
     content_->hide();
     content_->deleteLater();
     content_ = nullptr;
@@ -457,7 +459,7 @@ void ResourceView::render(ResourceStatus status, std::optional<qsizetype> itemCo
   } else {
     shown_ = Shown::items;
     content_ = content;
-    if (content_) contentHolder_->layout()->addWidget(content_);
+    if (content_ && !same) contentHolder_->layout()->addWidget(content_);
     stack_->setCurrentWidget(contentHolder_);
   }
   // Content built for a state that shows none is not kept.

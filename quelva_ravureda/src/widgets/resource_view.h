@@ -108,7 +108,8 @@ class ResourceView final : public QWidget {
                QWidget* parent = nullptr, Options options = {});
 
   // Shows one state of the list: `content` (taken; may be null) when there
-  // are records to show, else the view's own state.
+  // are records to show, else the view's own state. The content shown
+  // before goes, unless `content` is that same widget.
   void render(ResourceStatus status, std::optional<qsizetype> itemCount, QWidget* content);
   // One row for each record of the list that could not be read, over the
   // records; none hides them.

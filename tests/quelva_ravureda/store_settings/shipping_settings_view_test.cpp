@@ -118,6 +118,56 @@ TEST_F(ShippingSettingsViewTest, ChoosingAnotherDefaultSendsOnlyItsIdAndRefreshe
   EXPECT_TRUE(snacks->last().contains(QStringLiteral("Express"))) << snacks->join(u'|').toStdString();
 }
 
+// A change to one table touches only its own row: the other rows stay the
+// same widgets, in the list's order.
+TEST_F(ShippingSettingsViewTest, AChangeToOneTableRedrawsOnlyItsRow) {
+  const quelva::ShippingPrice express =
+      addPriceTable(QStringLiteral("sto_atlas01"), QStringLiteral("Express"), quelva::ShippingPriceStatus::draft);
+  const quelva::ShippingPrice relay =
+      addPriceTable(QStringLiteral("sto_atlas01"), QStringLiteral("Relay"), quelva::ShippingPriceStatus::published);
+  open(QStringLiteral("sto_atlas01"));
+  // The rows as the section lays them out, by table id.
+  const auto rows = [&] {
+    QList<std::pair<QString, QWidget*>> shown;
+    QWidget* first = view->findChild<QWidget*>(QStringLiteral("price_") + express.id);
+    QLayout* section = first ? first->parentWidget()->layout() : nullptr;
+    for (int i = 0; section && i < section->count(); ++i)
+      if (QWidget* row = section->itemAt(i)->widget(); row && row->objectName().startsWith(u"price_"))
+        shown.append({row->objectName().mid(6), row});
+    return shown;
+  };
+  const auto ids = [](const QList<std::pair<QString, QWidget*>>& shown) {
+    QStringList list;
+    for (const auto& [id, row] : shown) list.append(id);
+    return list;
+  };
+  const auto title = [&](const QString& id) {
+    QWidget* row = view->findChild<QWidget*>(QStringLiteral("price_") + id);
+    return row ? row->findChild<QLabel*>(QStringLiteral("entryTitle"))->text() : QString();
+  };
+  const auto before = rows();
+  ASSERT_EQ(before.size(), 3);
+  QStringList listed;
+  for (const quelva::ShippingPrice& price : view->prices().all()) listed.append(price.id);
+  EXPECT_EQ(ids(before), listed);
+
+  quelva::ShippingPriceUpdate update;
+  update.name = QStringLiteral("Express 24h");
+  update.prices = express.prices;
+  (void)runTask(quelva::qv().shippingPrices().update(update, express.id));
+  ASSERT_TRUE(waitUntil([&] { return title(express.id).contains(QStringLiteral("Express 24h")); }));
+  const auto renamed = rows();
+  EXPECT_EQ(ids(renamed), ids(before));
+  for (qsizetype i = 0; i < before.size(); ++i)
+    if (before[i].first != express.id) EXPECT_EQ(renamed[i].second, before[i].second) << before[i].first.toStdString();
+
+  runTask(quelva::qv().shippingPrices().remove(relay.id));
+  ASSERT_TRUE(waitUntil([&] { return view->findChild<QWidget*>(QStringLiteral("price_") + relay.id) == nullptr; }));
+  QList<std::pair<QString, QWidget*>> kept = renamed;
+  kept.removeIf([&](const auto& row) { return row.first == relay.id; });
+  EXPECT_EQ(rows(), kept);
+}
+
 TEST_F(ShippingSettingsViewTest, AFailedMethodDeleteSaysSoAndKeepsTheMethod) {
   server().overrideRoute("DELETE", QStringLiteral("/v1/shipping_methods/shm_atlas_1"),
                          fake_platform::Override::reply(400, Json{{"message", "down"}}));

@@ -102,13 +102,6 @@ QCoro::Task<void> shippingSettingsLoadLogo(QPointer<QLabel> label, QString url, 
                                           .copy(0, 0, side, side)));
 }
 
-void clearShippingSettingsLayout(QVBoxLayout* layout) {
-  while (QLayoutItem* item = layout->takeAt(0)) {
-    delete item->widget();
-    delete item;
-  }
-}
-
 }  // namespace
 
 ShippingSettingsView::ShippingSettingsView(QString storeId, ReravuzaStoresBloc& stores, ShippingSettingsActions actions,
@@ -186,35 +179,44 @@ void ShippingSettingsView::render() {
   page_->setVisible(store.has_value());
   if (!store) return;
   title_->setText(shippingSettingsTexts().settingsView().shipping().shippingDelivery());
-  clearShippingSettingsLayout(section_);
+  // The section's own widgets go (they come first); the table rows after
+  // them stay for the row list to keep or drop.
+  for (qsizetype i = 0; i < sectionWidgets_.size() && section_->count() > 0; ++i) delete section_->takeAt(0);
+  for (const QPointer<QWidget>& widget : std::exchange(sectionWidgets_, {})) delete widget.data();
   const bool hasCountry = store->configs && store->configs->selectedCountry;
   if (hasCountry) {
     buildPricesSection(*store);
   } else {
+    priceRows_.clear();
     buildLegacySection(*store);
   }
+}
+
+void ShippingSettingsView::placeInSection(QWidget* widget) {
+  section_->insertWidget(int(sectionWidgets_.size()), widget);
+  sectionWidgets_.append(widget);
 }
 
 void ShippingSettingsView::buildLegacySection(const quelva::Store& store) {
   const auto& texts = shippingSettingsTexts();
   const auto& prices = texts.shippingPrices();
-  section_->addWidget(shippingSettingsEntry(LineIcon::box, prices.legacyMethodsTitle(), prices.legacyMethodsDescription()));
+  placeInSection(shippingSettingsEntry(LineIcon::box, prices.legacyMethodsTitle(), prices.legacyMethodsDescription()));
   if (actions_.openMethodForm) {
     auto* add = new QPushButton(texts.app().general().add());
     add->setObjectName(QStringLiteral("addMethod"));
     add->setFlat(true);
     add->setIcon(lineIcon(LineIcon::add, currentTheme().palette().color(QPalette::ButtonText), UiScale::instance().px(20)));
-    section_->addWidget(shippingSettingsEntry(LineIcon::add, texts.app().general().add(), prices.legacyMethodsDescription(), add));
+    placeInSection(shippingSettingsEntry(LineIcon::add, texts.app().general().add(), prices.legacyMethodsDescription(), add));
     connect(add, &QPushButton::clicked, this, [this] {
       actions_.openMethodForm(this, storeId_, std::nullopt);
       refreshStoreSoon();
     });
   }
-  section_->addWidget(shippingSettingsDivider());
+  placeInSection(shippingSettingsDivider());
   const QList<quelva::ShippingMethod> methods = stores_.state().shippingMethods.value_or(QList<quelva::ShippingMethod>{});
   if (methods.isEmpty()) {
-    section_->addWidget(new SettingsEmptyState(LineIcon::box, [] { return shippingSettingsTexts().shippingPrices().noMethods(); }));
-    section_->addWidget(new QLabel(prices.addMethodHint()));
+    placeInSection(new SettingsEmptyState(LineIcon::box, [] { return shippingSettingsTexts().shippingPrices().noMethods(); }));
+    placeInSection(new QLabel(prices.addMethodHint()));
     return;
   }
   const QString symbol = quelva::getCurrencySymbol(store);
@@ -238,7 +240,7 @@ void ShippingSettingsView::buildLegacySection(const quelva::Store& store) {
         prices.delivery() + QStringLiteral(": ") + moneyText(MoneyForm::shippingMethodPrice, method.forks, symbol),
         buttons);
     row->setObjectName(QStringLiteral("method_") + method.id);
-    section_->addWidget(row);
+    placeInSection(row);
   }
 }
 
@@ -254,12 +256,12 @@ void ShippingSettingsView::buildPricesSection(const quelva::Store& store) {
   trailingLine->addWidget(add);
   QToolButton* reload = shippingSettingsIconButton(LineIcon::refresh, prices.refresh(), QStringLiteral("reloadPrices"));
   trailingLine->addWidget(reload);
-  section_->addWidget(shippingSettingsEntry(LineIcon::add, texts.app().general().add(), prices.addPrice(), trailing));
+  placeInSection(shippingSettingsEntry(LineIcon::add, texts.app().general().add(), prices.addPrice(), trailing));
   connect(add, &QPushButton::clicked, this, [this] {
     if (actions_.openPriceEditor) actions_.openPriceEditor(storeId_, std::nullopt);
   });
   connect(reload, &QToolButton::clicked, this, [this] { prices_->load(); });
-  section_->addWidget(shippingSettingsDivider());
+  placeInSection(shippingSettingsDivider());
 
   const ShippingPricesListState& state = prices_->state();
   const QList<quelva::ShippingPrice> all = state.all();
@@ -269,38 +271,49 @@ void ShippingSettingsView::buildPricesSection(const quelva::Store& store) {
     auto* rows = new UnreadableRecordsView;
     rows->setObjectName(QStringLiteral("pricesUnreadable"));
     rows->setRecords(unreadable);
-    section_->addWidget(rows);
+    placeInSection(rows);
   }
   if (all.isEmpty() && unreadable.isEmpty()) {
+    priceRows_.clear();
     if (state.kind() == ShippingPricesListState::Kind::loading) {
       auto* spinner = new ProgressSpinner(UiScale::instance().px(32));
       auto* holder = new QWidget;
       auto* centre = new QHBoxLayout(holder);
       centre->addWidget(spinner, 0, Qt::AlignCenter);
-      section_->addWidget(holder);
+      placeInSection(holder);
     } else if (state.kind() == ShippingPricesListState::Kind::error) {
       auto* failed = new SettingsErrorState([] { return shippingSettingsTexts().shippingPrices().loadFailed(); },
                                             [this] { prices_->load(); });
       failed->setObjectName(QStringLiteral("pricesError"));
       failed->retryButton()->setText(prices.retry());
-      section_->addWidget(failed);
+      placeInSection(failed);
       auto* detail = new QLabel(errorText(state.failure()));
       detail->setTextFormat(Qt::PlainText);
       detail->setAlignment(Qt::AlignCenter);
       detail->setWordWrap(true);
-      section_->addWidget(detail);
+      placeInSection(detail);
     } else {
       auto* empty = new SettingsEmptyState(LineIcon::box, [] { return shippingSettingsTexts().shippingPrices().noPrices(); });
       empty->setObjectName(QStringLiteral("pricesEmpty"));
-      section_->addWidget(empty);
+      placeInSection(empty);
       auto* hint = new QLabel(prices.addPriceHint());
       hint->setAlignment(Qt::AlignCenter);
       hint->setWordWrap(true);
-      section_->addWidget(hint);
+      placeInSection(hint);
     }
     return;
   }
-  for (const quelva::ShippingPrice& price : all) section_->addWidget(priceRow(store, price));
+  // One row a table, kept while its table and its marks are unchanged.
+  const AppLocale language = LocaleSettings::instance().currentLocale();
+  const std::optional<QString>& selecting = bloc_->state().selectingId;
+  const QList<QWidget*> rows = priceRows_.reconcile(
+      all, [](const quelva::ShippingPrice& price) { return price.id; },
+      [&](const quelva::ShippingPrice& price) {
+        return PriceRowStamp{price, store.shippingPriceId && *store.shippingPriceId == price.id,
+                             selecting == price.id, language};
+      },
+      [&](const quelva::ShippingPrice& price) { return priceRow(store, price); });
+  placeKeyedWidgets(*section_, int(sectionWidgets_.size()), rows);
 }
 
 QWidget* ShippingSettingsView::priceRow(const quelva::Store& store, const quelva::ShippingPrice& price) {

@@ -4,7 +4,13 @@
 // methods otherwise. It follows the stores holder and its own list holder
 // and sends their events; the page's own actions go through its holder.
 
+#include "quelva/shipping/shipping_price.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/widgets/keyed_widgets.h"
 #include "timing/clock.h"
+
+#include <QList>
+#include <QPointer>
 
 #include <QString>
 #include <QWidget>
@@ -18,7 +24,6 @@ class QVBoxLayout;
 
 namespace quelva {
 struct ShippingMethod;
-struct ShippingPrice;
 struct Store;
 }  // namespace quelva
 
@@ -54,6 +59,9 @@ class ShippingSettingsView final : public QWidget {
   void render();
   void buildLegacySection(const quelva::Store& store);
   void buildPricesSection(const quelva::Store& store);
+  // Adds one of the section's own widgets, after those already added and
+  // before the table rows; the next render deletes it.
+  void placeInSection(QWidget* widget);
   QWidget* priceRow(const quelva::Store& store, const quelva::ShippingPrice& price);
   void confirmDeletePrice(const quelva::ShippingPrice& price);
   // After the method form opened: the current store again, 300 ms later.
@@ -68,6 +76,17 @@ class ShippingSettingsView final : public QWidget {
   QWidget* page_ = nullptr;
   QLabel* title_ = nullptr;
   QVBoxLayout* section_ = nullptr;
+  // What a table's row shows: the table, whether it is the store's default,
+  // whether it is being chosen, in which language.
+  struct PriceRowStamp {
+    quelva::ShippingPrice price;
+    bool isDefault = false;
+    bool selecting = false;
+    AppLocale language{};
+    bool operator==(const PriceRowStamp&) const = default;
+  };
+  KeyedWidgets<PriceRowStamp> priceRows_;
+  QList<QPointer<QWidget>> sectionWidgets_;
   int toldNotice_ = 0;
   timing::Timer refreshTimer_;
 };

@@ -202,48 +202,69 @@ QList<LandingPageCard*> ProductLandingPagesResourcePage::cards() const {
 
 QWidget* ProductLandingPagesResourcePage::buildGrid(const SharedRecordList<quelva::ProductLandingPage>& pages) {
   const std::optional<quelva::Store> store = services_.currentStore ? services_.currentStore() : std::nullopt;
-  QList<QWidget*> cells;
-  cells.reserve(pages.size());
-  for (const quelva::ProductLandingPage& page : pages) {
-    LandingPageCardOptions card;
-    card.page = page;
-    card.selected = view_ && view_->isSelected(page.id);
-    const QString id = page.id;
-    card.onSelectionChanged = [this, id](std::optional<bool>) {
-      if (view_) view_->toggleSelection(id);
-    };
-    card.onTap = [this, page] { edit(page); };
-    card.onLongPress = [this, id] {
-      if (view_) view_->toggleSelection(id);
-    };
-    card.menuBuilder = [this](const quelva::ProductLandingPage& shown, QWidget* parent) -> QWidget* {
-      auto* button = new QToolButton(parent);
-      button->setObjectName(QStringLiteral("landingPageCardMenu"));
-      button->setAutoRaise(true);
-      bindTheme(button, [button] {
-        button->setIcon(lineIcon(LineIcon::moreVertical, currentTheme().colorScheme.onSurface, landingListPx(18)));
-      });
-      button->setToolTip(landingListTexts().menu());
-      button->setPopupMode(QToolButton::InstantPopup);
-      button->setMenu(buildCardMenu(shown, button));
-      return button;
-    };
-    if (store) {
-      card.previewUrl = landingPagePublicAddress(*store, page.id);
-      if (services_.badge) {
-        if (QWidget* badge = services_.badge(store->id, page, nullptr)) {
-          badge->setFixedSize(landingListPx(28 * 16.0 / 9.0), landingListPx(28));
-          badge->setAccessibleName(
-              LocaleSettings::instance().currentTranslations().productsView().lorPanel().openChart());
-          card.badge = badge;
+  const AppLocale language = LocaleSettings::instance().currentLocale();
+  // A card a page, kept while its page and what it shows around it are
+  // unchanged: a channel message rebuilds only its own card.
+  const std::optional<QString> storeAddress = store ? std::optional<QString>(quelva::getPublicUrl(*store)) : std::nullopt;
+  QList<std::shared_ptr<const quelva::ProductLandingPage>> shared;
+  shared.reserve(pages.size());
+  for (qsizetype i = 0; i < pages.size(); ++i) shared.append(pages.refAt(i));
+  const QList<QWidget*> cells = cards_.reconcile(
+      shared, [](const std::shared_ptr<const quelva::ProductLandingPage>& page) { return page->id; },
+      [&](const std::shared_ptr<const quelva::ProductLandingPage>& page) {
+        return CardStamp{{page}, storeAddress, language};
+      },
+      [&](const std::shared_ptr<const quelva::ProductLandingPage>& shown) -> QWidget* {
+        const quelva::ProductLandingPage& page = *shown;
+        LandingPageCardOptions card;
+        card.page = page;
+        card.selected = view_ && view_->isSelected(page.id);
+        const QString id = page.id;
+        card.onSelectionChanged = [this, id](std::optional<bool>) {
+          if (view_) view_->toggleSelection(id);
+        };
+        card.onTap = [this, page] { edit(page); };
+        card.onLongPress = [this, id] {
+          if (view_) view_->toggleSelection(id);
+        };
+        card.menuBuilder = [this](const quelva::ProductLandingPage& shown, QWidget* parent) -> QWidget* {
+          auto* button = new QToolButton(parent);
+          button->setObjectName(QStringLiteral("landingPageCardMenu"));
+          button->setAutoRaise(true);
+          bindTheme(button, [button] {
+            button->setIcon(lineIcon(LineIcon::moreVertical, currentTheme().colorScheme.onSurface, landingListPx(18)));
+          });
+          button->setToolTip(landingListTexts().menu());
+          button->setPopupMode(QToolButton::InstantPopup);
+          button->setMenu(buildCardMenu(shown, button));
+          return button;
+        };
+        if (store) {
+          card.previewUrl = landingPagePublicAddress(*store, page.id);
+          if (services_.badge) {
+            if (QWidget* badge = services_.badge(store->id, page, nullptr)) {
+              badge->setFixedSize(landingListPx(28 * 16.0 / 9.0), landingListPx(28));
+              badge->setAccessibleName(
+                  LocaleSettings::instance().currentTranslations().productsView().lorPanel().openChart());
+              card.badge = badge;
+            }
+          }
         }
-      }
-    }
-    card.currentStore = services_.currentStore;
-    card.openUrl = services_.openUrl;
-    auto* cell = new LandingPageCard(std::move(card));
-    cell->setFixedHeight(landingListPx(220));
-    cells.append(cell);
+        card.currentStore = services_.currentStore;
+        card.openUrl = services_.openUrl;
+        auto* cell = new LandingPageCard(std::move(card));
+        cell->setFixedHeight(landingListPx(220));
+        return cell;
+      });
+  for (QWidget* cell : cells) {
+    auto* card = static_cast<LandingPageCard*>(cell);
+    card->setSelected(view_ && view_->isSelected(card->page().id));
+  }
+  // The grid the view shows takes the cards in place; after another state
+  // (empty, error) a new grid.
+  if (gridScroll_ && grid_ && view_ && view_->content() == gridScroll_.data()) {
+    grid_->setChildren(cells);
+    return gridScroll_;
   }
   auto* scroll = new QScrollArea;
   scroll->setObjectName(QStringLiteral("landingPagesGrid"));
@@ -254,11 +275,13 @@ QWidget* ProductLandingPagesResourcePage::buildGrid(const SharedRecordList<quelv
   const int margin = landingListPx(16);
   column->setContentsMargins(margin, margin, margin, margin + landingListPx(72));
   const double width = window()->width() / UiScale::instance().zoom();
-  auto* grid = new FlexGrid(columnsForWidth(width), 16, std::move(cells), std::nullopt, std::nullopt, body);
+  auto* grid = new FlexGrid(columnsForWidth(width), 16, cells, std::nullopt, std::nullopt, body);
   grid->setObjectName(QStringLiteral("landingPagesFlexGrid"));
   column->addWidget(grid);
   column->addStretch(1);
   scroll->setWidget(body);
+  gridScroll_ = scroll;
+  grid_ = grid;
   return scroll;
 }
 

@@ -6,7 +6,11 @@
 
 #include "quelva/product_landing_pages/product_landing_page.h"
 #include "quelva/stores/store.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/widgets/keyed_widgets.h"
 #include "quelva_ravureda/src/widgets/record_pickers.h"
+
+#include <QPointer>
 
 #include <QVariant>
 #include <QWidget>
@@ -15,6 +19,7 @@
 #include <memory>
 #include <optional>
 
+class QScrollArea;
 class QToolButton;
 
 namespace quelva {
@@ -25,6 +30,7 @@ class StoreLandingPageEvents;
 
 namespace ravureda {
 
+class FlexGrid;
 class LandingPageCard;
 class PageRegistry;
 class PreferencesStore;
@@ -95,6 +101,17 @@ class ProductLandingPagesResourcePage final : public QWidget {
   ResourceView* view_ = nullptr;
   QToolButton* create_ = nullptr;
   quint64 shownNotice_ = 0;
+  // The grid, kept while the list shows pages, and its cards by page id:
+  // what a card shows of its page, its public address, in which language.
+  struct CardStamp {
+    SharedRecordStamp<quelva::ProductLandingPage> page;
+    std::optional<QString> storeAddress;
+    AppLocale language{};
+    bool operator==(const CardStamp&) const = default;
+  };
+  QPointer<QScrollArea> gridScroll_;
+  QPointer<FlexGrid> grid_;
+  KeyedWidgets<CardStamp> cards_;
 };
 
 // The pages "ProductLandingPagesResourcePage" and "ProductLandingPageEditorScreen".

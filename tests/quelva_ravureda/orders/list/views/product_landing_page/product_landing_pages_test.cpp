@@ -14,6 +14,7 @@
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/stores/views/product/landing_page_card.h"
+#include "quelva_ravureda/src/widgets/layout_kit.h"
 #include "quelva_ravureda/src/widgets/resource_view.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
@@ -405,6 +406,68 @@ TEST_F(LandingPagesTest, TheGridFollowsTheWindowAndACardOpensTheEditorWithItsPag
   pressOnScreen(card->checkBox());
   EXPECT_TRUE(page_->resourceView()->isSelected(card->page().id));
   EXPECT_TRUE(card->selected());
+}
+
+// A channel message touches only its own card: the other cards stay the
+// same widgets, and the grid keeps the list's order.
+TEST_F(LandingPagesTest, AChannelMessageRedrawsOnlyItsOwnCard) {
+  joinChannel();
+  openPage(1400);
+  ASSERT_TRUE(waitUntil([&] { return pageSettled() && page_->cards().size() == 4; }));
+  const auto cardsById = [&] {
+    QHash<QString, LandingPageCard*> cards;
+    for (LandingPageCard* card : page_->cards()) cards.insert(card->page().id, card);
+    return cards;
+  };
+  // The cards as the grid lays them out, row by row.
+  const auto gridOrder = [&] {
+    QStringList ids;
+    auto* grid = page_->resourceView()->content()->findChild<FlexGrid*>();
+    for (int r = 0; grid && r < grid->layout()->count(); ++r)
+      if (QLayout* row = grid->layout()->itemAt(r)->layout())
+        for (int c = 0; c < row->count(); ++c)
+          if (auto* card = qobject_cast<LandingPageCard*>(row->itemAt(c)->widget())) ids.append(card->page().id);
+    return ids;
+  };
+  const auto othersKept = [&](const QHash<QString, LandingPageCard*>& before, const QString& changed) {
+    const QHash<QString, LandingPageCard*> now = cardsById();
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+      if (it.key() != changed && now.contains(it.key())) EXPECT_EQ(now.value(it.key()), it.value()) << it.key().toStdString();
+  };
+  const auto shownIds = [&] {
+    QStringList ids;
+    for (const auto& page : *page_->holder().list().state().items) ids.append(page.id);
+    return ids;
+  };
+  EXPECT_EQ(gridOrder(), shownIds());
+
+  QHash<QString, LandingPageCard*> before = cardsById();
+  Raw renamed = server().record(QStringLiteral("product_landing_pages"), QStringLiteral("lpg_002"));
+  renamed["name"] = "Djellaba brodée";
+  push("updated", renamed);
+  ASSERT_TRUE(waitUntil([&] {
+    LandingPageCard* card = cardsById().value(QStringLiteral("lpg_002"));
+    return card && card->page().name == QStringLiteral("Djellaba brodée");
+  }));
+  othersKept(before, QStringLiteral("lpg_002"));
+  EXPECT_EQ(gridOrder(), shownIds());
+
+  before = cardsById();
+  Raw fresh = renamed;
+  fresh["id"] = "lpg_live";
+  fresh["name"] = "Burnous";
+  push("created", fresh);
+  ASSERT_TRUE(waitUntil([&] { return cardsById().contains(QStringLiteral("lpg_live")); }));
+  othersKept(before, QString());
+  EXPECT_EQ(gridOrder(), shownIds());
+  EXPECT_EQ(gridOrder().value(0), QStringLiteral("lpg_live"));
+
+  before = cardsById();
+  push("deleted", Raw{{"id", "lpg_003"}});
+  ASSERT_TRUE(waitUntil([&] { return !cardsById().contains(QStringLiteral("lpg_003")); }));
+  othersKept(before, QString());
+  EXPECT_EQ(gridOrder(), shownIds());
+  EXPECT_EQ(cardsById().size(), 4);
 }
 
 // Replies that come after the screen has gone change nothing.
