@@ -41,6 +41,7 @@
 #include <QCoro/QCoroTask>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -49,10 +50,8 @@ namespace {
 using namespace ravureda;
 
 constexpr int kAiChoicesBenchModels = 500;
-// The gallery's pages before the timed one, and as many pages beyond it as
-// the iterations may ask for.
+// The gallery's pages before the timed one.
 int aiChoicesBenchShownPages() { return bench_support::quickSize(49, 2); }
-constexpr int kAiChoicesBenchMorePages = 200;
 
 // Every fifth model inactive; image, text and both in turn.
 fake_platform::Json aiChoicesBenchConfigs(fake_platform::Json configs) {
@@ -73,21 +72,32 @@ fake_platform::Json aiChoicesBenchConfigs(fake_platform::Json configs) {
   return configs;
 }
 
-fake_platform::Json aiChoicesBenchPosts(int pages, const QString& host) {
-  fake_platform::Json posts = fake_platform::Json::array();
-  for (int i = 0; i < pages * quelva::ImageGenerationsRepository::kGalleryPageSize; ++i) {
-    const std::string id = "gen_" + std::to_string(i);
-    posts.push_back({{"id", id},
-                     {"status", "published"},
-                     {"title", "قفطان مطرز " + id},
-                     {"generatedImageUrl", (host + QStringLiteral("/storage/ai/out_%1.png").arg(i % 20)).toStdString()},
-                     {"createdAt", "2026-03-01T10:00:00.000Z"},
-                     {"configs",
-                      {{"aspectRatio", "9:16"},
-                       {"model", "gemini-3.1-flash-image-preview"},
-                       {"prompt", "A caftan on a marble floor, soft light"}}}});
-  }
-  return posts;
+// Post `i` of the gallery, as the double lists it.
+fake_platform::Json aiChoicesBenchPost(int i, const QString& host) {
+  const std::string id = "gen_" + std::to_string(i);
+  return {{"id", id},
+          {"status", "published"},
+          {"title", "قفطان مطرز " + id},
+          {"generatedImageUrl", (host + QStringLiteral("/storage/ai/out_%1.png").arg(i % 20)).toStdString()},
+          {"createdAt", "2026-03-01T10:00:00.000Z"},
+          {"configs",
+           {{"aspectRatio", "9:16"}, {"model", "gemini-3.1-flash-image-preview"}, {"prompt", "A caftan on a marble floor, soft light"}}}};
+}
+
+// The gallery's pages made as they are asked for, with more always to come:
+// the double runs on this thread, and its own route would copy every post
+// of the collection into each reply, inside the timed events.
+void aiChoicesBenchGalleryRoute(fake_platform::FakePlatform& platform) {
+  const QString host = platform.hostUrl();
+  platform.addRoute("GET", QStringLiteral("/v1/image_generations/gallery"), [host](const fake_platform::Request& r) {
+    const int page = std::max(1, r.queryValue(QStringLiteral("page")).value_or(QStringLiteral("1")).toInt());
+    constexpr int limit = quelva::ImageGenerationsRepository::kGalleryPageSize;
+    fake_platform::Json data = fake_platform::Json::array();
+    for (int i = (page - 1) * limit; i < page * limit; ++i) data.push_back(aiChoicesBenchPost(i, host));
+    return fake_platform::Reply::json(fake_platform::Json{
+        {"data", data},
+        {"meta", fake_platform::Json{{"total", 1'000'000}, {"per_page", limit}, {"current_page", page}, {"last_page", 1'000'000 / limit}}}});
+  });
 }
 
 bool aiChoicesBenchWait(const std::function<bool()>& done) {
@@ -106,8 +116,7 @@ struct AiChoicesBenchScreens {
   AiChoicesBenchScreens() {
     if (!platform.start(0, QStringLiteral(FAKE_PLATFORM_DATA_DIR))) std::abort();
     platform.setConfigs(aiChoicesBenchConfigs(platform.configs()));
-    platform.setCollection(QStringLiteral("image_generations"),
-                           aiChoicesBenchPosts(aiChoicesBenchShownPages() + kAiChoicesBenchMorePages, platform.hostUrl()));
+    aiChoicesBenchGalleryRoute(platform);
     http = std::make_unique<quelva::HttpClient>(QUrl(platform.apiBaseUrl()));
     http->setHeader("Authorization", "Bearer " + platform.issueToken(QStringLiteral("usr_merchant01")).toUtf8());
     configs = std::make_unique<quelva::ConfigRepository>(*http);
