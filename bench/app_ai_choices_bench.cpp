@@ -13,6 +13,7 @@
 //   of the platform through the same repository and its 24 lines appended
 //   to a bare QListView.
 
+#include "bench/bench_platform.h"
 #include "bench/bench_quiet.h"
 #include "quelva/actions/actions.h"
 #include "quelva/configs/app_config.h"
@@ -28,7 +29,6 @@
 #include "testing/fake_platform/fake_platform.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QListView>
 #include <QScrollArea>
@@ -100,14 +100,11 @@ void aiChoicesBenchGalleryRoute(fake_platform::FakePlatform& platform) {
   });
 }
 
+// Turns the loop until `done` holds (two minutes at the most), and tells
+// whether it does.
 bool aiChoicesBenchWait(const std::function<bool()>& done) {
-  QElapsedTimer waited;
-  waited.start();
-  while (!done()) {
-    if (waited.elapsed() > 120'000) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
+  bench_support::spinUntil(done);
+  return done();
 }
 
 // The landing-page generator under the configuration's provider, and the

@@ -11,6 +11,7 @@
 // read into lines of a bare QListView, the lines compared with those shown
 // and set when they differ.
 
+#include "bench/bench_platform.h"
 #include "bench/bench_quiet.h"
 #include "quelva/core/http_client.h"
 #include "quelva/image_generations/image_generations_repository.h"
@@ -19,7 +20,6 @@
 #include "testing/fake_platform/fake_platform.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QListView>
 #include <QStringListModel>
 #include <QVBoxLayout>
@@ -64,14 +64,11 @@ quelva::Json studioBenchMessage(const QString& host) {
   return message;
 }
 
+// Turns the loop until `done` holds (two minutes at the most), and tells
+// whether it does.
 bool studioBenchWait(const std::function<bool()>& done) {
-  QElapsedTimer waited;
-  waited.start();
-  while (!done()) {
-    if (waited.elapsed() > 60'000) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
+  bench_support::spinUntil(done);
+  return done();
 }
 
 // The studio shown over the platform's double; open() puts a new one in
