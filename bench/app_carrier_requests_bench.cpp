@@ -1,33 +1,54 @@
-// The carriers' default requests are built for every selected order when a
-// bulk-send dialog opens, and the Yalidine dialogs match a commune name
-// against a wilaya's communes on every load: 1,000 of either must stay
-// inside one frame (16 ms). The sample orders are sent to numeric communes
-// of the built-in table (each within its wilaya's count), so the Ecotrack
-// builder asks nothing of the platform; the ZR Express builder is measured
-// on orders without a wilaya, its path without the city request (which a
-// real run awaits per order). The Zimou Express bulk send builds one package
-// per order and applies a reply naming every row. A commune number beyond the table sends the
-// Ecotrack builder to the platform for the wilaya's cities: that path is
-// measured apart, against no platform, as the cost of one failed request.
+// The carriers' bulk-send dialogs opened for the selected orders, as the
+// orders screen opens them from its menu: each builds the carrier's default
+// request for every order, and must be shown within one frame (16 ms) at
+// 1,000 orders. Each open is timed until the dialog is there and the event
+// loop is quiet, over the platform's double, in a window 1400 wide; the
+// floor beside it, in the same iterations: a bare dialog listing the same
+// orders in a QListWidget, made and shown. The sample orders are sent to
+// numeric communes of the built-in table (each within its wilaya's count),
+// so the Ecotrack builder asks nothing of the platform; the ZR Express
+// dialog opens on orders without a wilaya, its path without the city
+// request (which a real run awaits per order). A commune number beyond the
+// table sends the Ecotrack builder to the platform for the wilaya's cities:
+// that path opens on 50 orders. The Yalidine dialogs match a commune name
+// against a wilaya's communes on every load, and the Zimou Express send
+// applies a reply naming every row: those two still time the call alone.
 #include "quelva/core/quelva.h"
 #include "quelva/orders/order.h"
 #include "quelva/places/state.h"
 #include "quelva/stores/store.h"
+#include "bench/bench_quiet.h"
+#include "quelva/core/http_client.h"
 #include "quelva_ravureda/services/wilaya_lookup.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_bulk_dialog.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_bulk.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_payload.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_default_parcel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_address_matching.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/zimou_bulk_dialog.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zimou_dispatch.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_default_request.h"
+#include "quelva_ravureda/src/widgets/form_dialog.h"
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+#include "testing/fake_platform/fake_platform.h"
 
 #include <QCoro/QCoroTask>
+#include <QDialog>
 #include <QFile>
+#include <QListWidget>
+#include <QPointer>
+#include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
 
 namespace {
+
+using namespace ravureda;
 
 quelva::Json sampleFile(const char* name) {
   QFile file(QStringLiteral(FAKE_PLATFORM_DATA_DIR "/") + QString::fromLatin1(name));
@@ -38,7 +59,7 @@ quelva::Json sampleFile(const char* name) {
 QList<quelva::Order> thousandOrders(bool numericCommunes, bool withWilaya) {
   const quelva::Json samples = sampleFile("orders.json");
   QList<quelva::Order> orders;
-  for (int i = 0; samples.size() > 0 && orders.size() < 1000; ++i) {
+  for (int i = 0; samples.size() > 0 && orders.size() < bench_support::quickSize(1000, 20); ++i) {
     quelva::Json json = samples.at(i % samples.size());
     json.set(QStringLiteral("id"), QStringLiteral("ord_%1").arg(i, 5, 10, QLatin1Char('0')));
     quelva::Order order = quelva::Order::fromJson(json);
@@ -52,57 +73,108 @@ QList<quelva::Order> thousandOrders(bool numericCommunes, bool withWilaya) {
   return orders;
 }
 
-quelva::Store sampleStore() {
-  const quelva::Json stores = sampleFile("stores.json");
-  return stores.size() > 0 ? quelva::Store::fromJson(stores.at(1)) : quelva::Store{};
+// The orders screen's window over the platform's double, and the sample
+// merchant's store given the carrier settings of the sample store that has
+// them all.
+struct CarrierBench {
+  CarrierBench() {
+    if (!platform.start(0, QStringLiteral(FAKE_PLATFORM_DATA_DIR))) std::abort();
+    http = std::make_unique<quelva::HttpClient>(QUrl(platform.apiBaseUrl()));
+    http->setHeader("Authorization", "Bearer " + platform.issueToken(QStringLiteral("usr_merchant01")).toUtf8());
+    const quelva::Store sahel = quelva::Store::fromJson(
+        quelva::Json(platform.record(fake_platform::FakePlatform::kStores, QStringLiteral("sto_sahel02"))));
+    store = quelva::Store::fromJson(
+        quelva::Json(platform.record(fake_platform::FakePlatform::kStores, QStringLiteral("sto_atlas01"))));
+    store.integrations.ecotrack = sahel.integrations.ecotrack;
+    store.integrations.zrexpress = sahel.integrations.zrexpress;
+    store.integrations.zimou = sahel.integrations.zimou;
+    window.resize(1400, 900);
+    window.show();
+    bench_support::untilQuiet();
+  }
+  fake_platform::FakePlatform platform;
+  std::unique_ptr<quelva::HttpClient> http;
+  quelva::Store store;
+  QWidget window;
+};
+
+CarrierBench& carrierBench() {
+  static auto* bench = new CarrierBench;
+  return *bench;
 }
 
-template <typename T>
-T finished(QCoro::Task<T> task) {
-  return QCoro::waitFor(std::move(task));
+using CarrierDialogOpen = std::function<QCoro::Task<QPointer<FormDialog>>(CarrierBench&, QList<quelva::Order>)>;
+
+// Opens the dialog for `orders` as the menu does (until it is shown and the
+// loop is quiet), closed after, beside a bare dialog listing them.
+void carrierDialogOpens(benchmark::State& state, const QList<quelva::Order>& orders, const CarrierDialogOpen& open) {
+  CarrierBench& bench = carrierBench();
+  QPointer<FormDialog> dialog;
+  bool opened = false;
+  bool refused = false;
+  const bench_support::Step screen{
+      [&] {
+        opened = false;
+        QCoro::connect(open(bench, orders), &bench.window, [&](QPointer<FormDialog> made) {
+          dialog = made;
+          refused = refused || !made;
+          opened = true;
+        });
+      },
+      [&] {
+        delete dialog.data();
+        SnackBarQueue::instance().clear();
+      },
+      [&] { return opened; }};
+  std::unique_ptr<QDialog> floor;
+  const bench_support::Step bare{[&] {
+                                   floor = std::make_unique<QDialog>(&bench.window);
+                                   auto* column = new QVBoxLayout(floor.get());
+                                   auto* list = new QListWidget;
+                                   for (const quelva::Order& order : orders)
+                                     list->addItem(order.id + u' ' + order.shippingState.value_or(QString()) + u' ' +
+                                                   order.shippingCity.value_or(QString()));
+                                   column->addWidget(list);
+                                   floor->resize(900, 700);
+                                   floor->show();
+                                 },
+                                 [&] { floor.reset(); }, {}};
+  bench_support::timeBesideFloor(state, screen, bare);
+  state.counters["orders"] = double(orders.size());
+  if (refused) state.SkipWithError("the dialog did not open");
 }
 
 void ecotrackDefaults(benchmark::State& state) {
-  const QList<quelva::Order> orders = thousandOrders(true, true);
-  const quelva::Store store = sampleStore();
-  for (auto _ : state)
-    for (const quelva::Order& order : orders)
-      benchmark::DoNotOptimize(
-          finished(ravureda::buildDefaultParcelCreateRequest(order, store, quelva::qv().client())));
-  state.SetItemsProcessed(state.iterations() * orders.size());
+  carrierDialogOpens(state, thousandOrders(true, true), [](CarrierBench& bench, QList<quelva::Order> orders) {
+    return openBulkSendToEcotrackDialog(&bench.window, std::move(orders), bench.store, *bench.http, {});
+  });
 }
 BENCHMARK(ecotrackDefaults)->Unit(benchmark::kMillisecond);
 
-// Communes beyond the table: every order asks the platform (here none
-// answers) before it gives up on the label. A bulk preparation that meets
-// such orders pays one request each.
+// Communes beyond the table: every order asks the platform for its
+// wilaya's cities before it gives up on the label.
 void ecotrackDefaultsOutsideTheTable(benchmark::State& state) {
   QList<quelva::Order> orders = thousandOrders(true, true).mid(0, 50);
   for (quelva::Order& order : orders) order.shippingCity = QStringLiteral("999");
-  const quelva::Store store = sampleStore();
-  for (auto _ : state)
-    for (const quelva::Order& order : orders)
-      benchmark::DoNotOptimize(
-          finished(ravureda::buildDefaultParcelCreateRequest(order, store, quelva::qv().client())));
-  state.SetItemsProcessed(state.iterations() * orders.size());
+  carrierDialogOpens(state, orders, [](CarrierBench& bench, QList<quelva::Order> sent) {
+    return openBulkSendToEcotrackDialog(&bench.window, std::move(sent), bench.store, *bench.http, {});
+  });
 }
 BENCHMARK(ecotrackDefaultsOutsideTheTable)->Unit(benchmark::kMillisecond);
 
 void zrexpressDefaults(benchmark::State& state) {
-  const QList<quelva::Order> orders = thousandOrders(false, false);
-  const quelva::Store store = sampleStore();
-  for (auto _ : state)
-    for (const quelva::Order& order : orders)
-      benchmark::DoNotOptimize(finished(ravureda::buildDefaultZrexpressRequest(order, store, quelva::qv().client())));
-  state.SetItemsProcessed(state.iterations() * orders.size());
+  carrierDialogOpens(state, thousandOrders(false, false), [](CarrierBench& bench, QList<quelva::Order> orders) {
+    return openBulkSendToZrexpressDialog(&bench.window, std::move(orders), bench.store, *bench.http);
+  });
 }
 BENCHMARK(zrexpressDefaults)->Unit(benchmark::kMillisecond);
 
+QCoro::Task<QPointer<FormDialog>> carrierBenchEcomanager(CarrierBench& bench, QList<quelva::Order> orders) {
+  co_return QPointer<FormDialog>(openBulkSendToEcomanagerDialog(&bench.window, orders, bench.store, *bench.http));
+}
+
 void ecomanagerDefaults(benchmark::State& state) {
-  const QList<quelva::Order> orders = thousandOrders(false, true);
-  for (auto _ : state)
-    for (const quelva::Order& order : orders) benchmark::DoNotOptimize(ravureda::buildDefaultEcomanagerPayload(order));
-  state.SetItemsProcessed(state.iterations() * orders.size());
+  carrierDialogOpens(state, thousandOrders(false, true), carrierBenchEcomanager);
 }
 BENCHMARK(ecomanagerDefaults)->Unit(benchmark::kMillisecond);
 
@@ -131,19 +203,10 @@ void communeMatchesInAlgiers(benchmark::State& state) {
 }
 BENCHMARK(communeMatchesInAlgiers)->Unit(benchmark::kMillisecond);
 
-QList<quelva::places::ZimouState> zimouSampleWilayas() {
-  QList<quelva::places::ZimouState> wilayas;
-  for (const ravureda::Wilaya& wilaya : ravureda::getAllStates()) wilayas.append({wilaya.code.toLongLong(), wilaya.name});
-  return wilayas;
-}
-
 void zimouPackages(benchmark::State& state) {
-  const QList<quelva::Order> orders = thousandOrders(false, true);
-  const QList<quelva::places::ZimouState> wilayas = zimouSampleWilayas();
-  for (auto _ : state)
-    for (const quelva::Order& order : orders)
-      benchmark::DoNotOptimize(ravureda::buildZimouPayload(order, wilayas, QStringLiteral("Customer"), QStringLiteral("Order from store")));
-  state.SetItemsProcessed(state.iterations() * orders.size());
+  carrierDialogOpens(state, thousandOrders(false, true), [](CarrierBench& bench, QList<quelva::Order> orders) {
+    return openBulkSendToZimouExpressDialog(&bench.window, std::move(orders), bench.store, *bench.http);
+  });
 }
 BENCHMARK(zimouPackages)->Unit(benchmark::kMillisecond);
 

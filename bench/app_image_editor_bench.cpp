@@ -19,10 +19,12 @@
 #include "quelva_ravureda/src/image_editor/emoji_picker_page.h"
 #include "quelva_ravureda/src/image_editor/image_editor_canvas.h"
 #include "quelva_ravureda/src/image_editor/image_editor_model.h"
+#include "quelva_ravureda/src/image_editor/image_editor_page.h"
 #include "quelva_ravureda/src/image_editor/image_renderer.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QImage>
@@ -32,7 +34,9 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <QPainter>
+#include <QPointer>
 #include <QPolygonF>
+#include <QPushButton>
 
 #include <memory>
 
@@ -172,13 +176,55 @@ void BM_ImageEditorLayerDragStep(benchmark::State& state) {
 }
 BENCHMARK(BM_ImageEditorLayerDragStep)->Unit(benchmark::kMillisecond);
 
+// Done pressed on the shown editor over the picture: the finished PNG
+// exported and handed over, the page closing, until the loop is quiet. The
+// floor: a bare button whose press draws the same adjusted picture at the
+// output size and writes it as a PNG. A new editor opens after each, untimed.
 void BM_ImageEditorExport(benchmark::State& state) {
   const ImageDocument document = imageEditorBenchDocument();
-  const auto texts = buildTranslationsSync(AppLocale::ar);
-  for (auto _ : state) {
-    const QByteArray png = exportImagePng(document, *texts);
-    benchmark::DoNotOptimize(png.constData());
-  }
+  QWidget window;
+  window.resize(kImageEditorBenchScreen);
+  window.show();
+  QPointer<ImageEditorPage> page;
+  QByteArray exported;
+  qsizetype exportedBytes = 0;
+  const auto open = [&] {
+    exported.clear();
+    page = new ImageEditorPage(&window, document);
+    QObject::connect(page, &ImageEditorPage::finished, &window, [&](const QByteArray& png) {
+      exported = png;
+      exportedBytes = png.size();
+    });
+    bench_support::untilQuiet();
+  };
+  open();
+  const bench_support::Step screen{
+      [&] { QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("imageEditorDone")), Qt::LeftButton); },
+      [&] {
+        delete page.data();
+        open();
+      },
+      [&] { return !exported.isEmpty(); }};
+  const QSize size = document.outputSize();
+  ImageRenderer renderer;
+  const SharedPicture picture = renderer.adjustedBackground(document, size);
+  QPushButton done(QStringLiteral("Done"));
+  QByteArray floorPng;
+  QObject::connect(&done, &QPushButton::clicked, &done, [&] {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.drawImage(QRect(QPoint(), size), *picture);
+    painter.end();
+    QBuffer buffer(&floorPng);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+  });
+  done.show();
+  bench_support::untilQuiet();
+  bench_support::timeBesideFloor(state, screen, {[&done] { QTest::mouseClick(&done, Qt::LeftButton); }, {}, {}});
+  state.counters["png_kb"] = double(exportedBytes) / 1024;
+  delete page.data();
 }
 BENCHMARK(BM_ImageEditorExport)->Unit(benchmark::kMillisecond);
 
