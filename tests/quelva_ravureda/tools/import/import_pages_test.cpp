@@ -14,6 +14,8 @@
 #include "quelva_ravureda/src/tools/import/views/import_product_grid.h"
 #include "quelva_ravureda/src/tools/import/views/import_tools_page.h"
 #include "quelva_ravureda/src/tools/import/views/product_import_view.h"
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+#include "quelva_ravureda/src/widgets/snack_bar_view.h"
 #include "tests/quelva_ravureda/tools/import/import_page_fixture.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
@@ -24,7 +26,9 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QPointer>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QTest>
 
 namespace ravureda {
@@ -205,6 +209,13 @@ TEST_F(ImportPageFlowTest, WooCommerceGoesThroughItsThreeSteps) {
       EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("importResultPercent"))->text(), QStringLiteral("100%"));
       EXPECT_EQ(common_views_test::shownSnackText(), texts.successfullyImportedProducts(3));
       keepImportShot(screen.window, "woo_result", size, locale);
+      // On a narrow window the news lies over the bar's action once it has
+      // slid in: the merchant closes it, then presses the action.
+      if (const QPointer<SnackBarView> shown = SnackBarQueue::instance().current()) {
+        ASSERT_TRUE(waitUntil([&] { return !shown || shown->isExiting() || shown->presence() >= 1.0; }));
+        if (shown && !shown->isExiting()) common_views_test::pressOnScreen(shown->closeButton());
+        ASSERT_TRUE(waitUntil([] { return SnackBarQueue::instance().current() == nullptr; }));
+      }
       common_views_test::pressOnScreen(primary(page));
       EXPECT_EQ(visited.last(), QStringLiteral("/stores/sto_atlas01/products"));
       delete page;
