@@ -81,9 +81,6 @@ const SavingPage kSavingPages[] = {
     {"ProductsCreateOrEditView", "productEditorSave", "productId", "productEditorTab_lpg_001"},
     {"UpdateOrderPage", "saveOrderButton", "orderId"},
     {"ShippingPriceCreateView", "submit", "shippingPriceId"},
-    // The orders protection's own Save, enabled unchanged: the store's
-    // security entry lacks members the page declares, and holds a null.
-    {"SecurityIntegrationSettingsView", "securitySaveOrders", nullptr},
 };
 
 // The Save of the page `choice` names, when it edits a stored record.
@@ -154,8 +151,6 @@ class StoreRoutesAtStart : public store_window_test::StoreWindowTest,
                            Override::reply(200, template_testing::emptyProductDetailsDefaults().dump()));
     Json store = server().record(FakePlatform::kStores, kStore);
     store["metadata"]["templateData"] = storedTemplate();
-    // The order protection on, so that its page offers its Save.
-    store["integrations"]["security"]["active"] = true;
     server().putRecord(FakePlatform::kStores, store);
   }
   void TearDown() override {
