@@ -52,6 +52,16 @@ TEST(PictureDecoderTest, PhonePhotosStandUprightWhateverTheirOrientation) {
   }
 }
 
+TEST(PictureDecoderTest, TheHandWrittenJpegReadsAsItsQuarters) {
+  const QByteArray jpeg = test_support::quarteredJpeg(256);
+  const DecodedPicture upright = decodePicture(jpeg);
+  EXPECT_EQ(upright.kind, "jpeg");
+  EXPECT_EQ(upright.image.size(), QSize(256, 256));
+  expectQuarters(upright.image, {0, 1, 2, 3}, "256 x 256");
+  expectQuarters(decodePicture(test_support::withExifOrientation(jpeg, 6)).image, {2, 0, 3, 1},
+                 "256 x 256, orientation 6");
+}
+
 TEST(PictureDecoderTest, KindsAreReadFromTheContentAndTheUnreadableAreRefused) {
   struct Case {
     const char* what;
@@ -93,6 +103,14 @@ TEST(PictureDecoderTest, BeyondTheLimitACameraPhotoIsDecodedAtTheShownSizeAndAHu
   EXPECT_EQ(photo.fullSize, QSize(6000, 8000));
   expectQuarters(photo.image, {2, 0, 3, 1}, "8000 x 6000, orientation 6");
   EXPECT_TRUE(isUploadablePicture(camera));
+
+  // 16000 x 16000 would take 1 GB decoded: the JPEG is scaled while it is decoded.
+  const QByteArray& poster = test_support::posterPhotoBytes();
+  EXPECT_LT(poster.size(), 10 * 1024 * 1024);
+  const DecodedPicture big = decodePicture(poster);
+  EXPECT_EQ(big.image.size(), QSize(2000, 2000));
+  EXPECT_EQ(big.fullSize, QSize(16000, 16000));
+  expectQuarters(big.image, {2, 0, 3, 1}, "16000 x 16000, orientation 6");
 
   // A PNG is decoded whole before any scaling: 16000 x 16000 cannot be.
   const QByteArray huge = test_support::hugeBlankPng(16000);
