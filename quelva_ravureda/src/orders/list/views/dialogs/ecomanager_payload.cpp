@@ -13,8 +13,9 @@ namespace {
 
 qint64 ecomanagerRounded(const quelva::Number& value) { return static_cast<qint64>(std::round(value.toDouble())); }
 
-// A metadata value as text; counts only when not empty.
-std::optional<QString> ecomanagerMetadataText(const quelva::JsonObject& metadata, const QString& key) {
+// A metadata value as text; counts only when not empty. Only that member is
+// read: the packed metadata as a tree would be read whole for each order.
+std::optional<QString> ecomanagerMetadataText(const quelva::PackedJsonObject& metadata, const QString& key) {
   const quelva::Json value = metadata.value(key);
   if (value.isNull()) return std::nullopt;
   const QString text = value.isString() ? value.toString() : value.dumpString();

@@ -32,6 +32,12 @@ QCoro::Task<std::unique_ptr<EcotrackBulkSend>> EcotrackBulkSend::create(QList<qu
   QList<quelva::ParcelCreate> requests;
   requests.reserve(orders.size());
   for (const quelva::Order& order : std::as_const(orders)) {
+    // Only the orders whose commune the platform names go through the
+    // coroutine, with its copies of the order and the store.
+    if (std::optional<quelva::ParcelCreate> known = defaultParcelCreateRequestFromTable(order, store)) {
+      requests.append(std::move(*known));
+      continue;
+    }
     quelva::ParcelCreate built = co_await buildDefaultParcelCreateRequest(order, store, http);
     requests.append(std::move(built));
   }

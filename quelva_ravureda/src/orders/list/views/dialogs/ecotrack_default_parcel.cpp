@@ -26,7 +26,9 @@ QString ecotrackItemHead(const quelva::OrderItem& item) {
   return head;
 }
 
-std::optional<QString> ecotrackPickupPoint(const quelva::JsonObject& metadata) {
+// Read member by member: converting the packed metadata to a tree would
+// read all of it for each order of a bulk send.
+std::optional<QString> ecotrackPickupPoint(const quelva::PackedJsonObject& metadata) {
   quelva::Json value = metadata.value(QStringLiteral("pickupId"));
   if (value.isNull()) value = metadata.value(QStringLiteral("centerId"));
   if (value.isString()) {
@@ -39,10 +41,26 @@ std::optional<QString> ecotrackPickupPoint(const quelva::JsonObject& metadata) {
   return std::nullopt;
 }
 
-}  // namespace
+// The commune label the built-in table gives a numeric Algerian commune;
+// empty otherwise.
+QString ecotrackTableLabel(const QString& country, const QString& shippingState, const QString& shippingCity) {
+  if (country != u"DZ") return {};
+  const int number = ecotrackWholeNumber(shippingCity);
+  if (number < 1) return {};
+  const std::optional<Commune> known =
+      getCityByCode(QString::number(number), QString::number(ecotrackWholeNumber(shippingState)), AlgeriaScript::latin);
+  return known ? known->name : QString();
+}
 
-QCoro::Task<quelva::ParcelCreate> buildDefaultParcelCreateRequest(quelva::Order order, quelva::Store store,
-                                                                  quelva::HttpClient& http) {
+// Whether the platform is asked for the wilaya's communes: a state and a
+// city the table does not name.
+bool ecotrackAsksPlatform(const quelva::Order& order, const QString& label) {
+  return label.isEmpty() && !order.shippingState.value_or(QString()).isEmpty() &&
+         !order.shippingCity.value_or(QString()).isEmpty();
+}
+
+quelva::ParcelCreate ecotrackParcelOf(const quelva::Order& order, const quelva::Store& store, const QString& country,
+                                      const QString& label) {
   // Compiled once: building the expression (with its JIT) for every order
   // cost more than the rest of the request.
   static const QRegularExpression blanks(QStringLiteral("\\s+"));
@@ -54,30 +72,7 @@ QCoro::Task<quelva::ParcelCreate> buildDefaultParcelCreateRequest(quelva::Order 
   }
   const QString phone = order.customerPhone.value_or(QString()).trimmed();
   contact.phones = QStringList{phone};
-
-  const QString country = carrierLookupCountry(order, store);
-  QString label;
-  const QString shippingState = order.shippingState.value_or(QString());
   const QString shippingCity = order.shippingCity.value_or(QString());
-  if (!shippingState.isEmpty() && !shippingCity.isEmpty()) {
-    if (country == u"DZ") {
-      const int number = ecotrackWholeNumber(shippingCity);
-      if (number >= 1) {
-        const std::optional<Commune> known = getCityByCode(
-            QString::number(number), QString::number(ecotrackWholeNumber(shippingState)), AlgeriaScript::latin);
-        if (known) label = known->name;
-      }
-    }
-    if (label.isEmpty()) {
-      try {
-        const QList<quelva::places::City> cities = co_await listCarrierCities(http, country, shippingState);
-        if (const std::optional<qsizetype> found = matchCarrierCity(cities, shippingCity, CityMatch::nameOnly))
-          label = cities.at(*found).name;
-      } catch (const std::exception&) {
-        label.clear();
-      }
-    }
-  }
 
   std::optional<QString> note = order.shippingNote ? order.shippingNote : order.customerNote;
   if (note && note->isEmpty()) note.reset();
@@ -111,7 +106,36 @@ QCoro::Task<quelva::ParcelCreate> buildDefaultParcelCreateRequest(quelva::Order 
   parcel.note = note;
   if (!label.isEmpty()) parcel.ext.set(QStringLiteral("ecotrackCommuneLabel"), label);
   parcel.orderType = QStringLiteral("forward");
-  co_return parcel;
+  return parcel;
+}
+
+}  // namespace
+
+std::optional<quelva::ParcelCreate> defaultParcelCreateRequestFromTable(const quelva::Order& order,
+                                                                        const quelva::Store& store) {
+  const QString country = carrierLookupCountry(order, store);
+  const QString label =
+      ecotrackTableLabel(country, order.shippingState.value_or(QString()), order.shippingCity.value_or(QString()));
+  if (ecotrackAsksPlatform(order, label)) return std::nullopt;
+  return ecotrackParcelOf(order, store, country, label);
+}
+
+QCoro::Task<quelva::ParcelCreate> buildDefaultParcelCreateRequest(quelva::Order order, quelva::Store store,
+                                                                  quelva::HttpClient& http) {
+  const QString country = carrierLookupCountry(order, store);
+  const QString shippingState = order.shippingState.value_or(QString());
+  const QString shippingCity = order.shippingCity.value_or(QString());
+  QString label = ecotrackTableLabel(country, shippingState, shippingCity);
+  if (ecotrackAsksPlatform(order, label)) {
+    try {
+      const QList<quelva::places::City> cities = co_await listCarrierCities(http, country, shippingState);
+      if (const std::optional<qsizetype> found = matchCarrierCity(cities, shippingCity, CityMatch::nameOnly))
+        label = cities.at(*found).name;
+    } catch (const std::exception&) {
+      label.clear();
+    }
+  }
+  co_return ecotrackParcelOf(order, store, country, label);
 }
 
 }  // namespace ravureda

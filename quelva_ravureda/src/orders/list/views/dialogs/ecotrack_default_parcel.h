@@ -6,6 +6,8 @@
 
 #include <qcorotask.h>
 
+#include <optional>
+
 namespace quelva {
 class HttpClient;
 struct Order;
@@ -20,5 +22,12 @@ namespace ravureda {
 // (through `http`) only when the table has no answer.
 QCoro::Task<quelva::ParcelCreate> buildDefaultParcelCreateRequest(quelva::Order order, quelva::Store store,
                                                                   quelva::HttpClient& http);
+
+// The same request where the platform is not asked (the table names the
+// commune, or the order has no state or city), built at once without a
+// copy of the order or the store: a bulk send builds a thousand. None where
+// the platform must be asked.
+std::optional<quelva::ParcelCreate> defaultParcelCreateRequestFromTable(const quelva::Order& order,
+                                                                        const quelva::Store& store);
 
 }  // namespace ravureda

@@ -249,6 +249,19 @@ TEST_F(CarrierDefaultsTest, EcotrackParcelFromTheBuiltInTableWithoutARequest) {
   EXPECT_EQ(parcel.stock, false);
   const quelva::EcotrackOrderCreateRequest ecotrack = quelva::ecotrackOrderFromParcelCreateRequest(parcel, store.name);
   EXPECT_EQ(ecotrack.toJson().value(QStringLiteral("nom_client")), quelva::Json("Amina Ben Ali"));
+  // The bulk send's way without the coroutine builds the very same request,
+  // and one for an order without a commune; the pickup point read from the
+  // packed metadata as from a tree.
+  const std::optional<quelva::ParcelCreate> fromTable = defaultParcelCreateRequestFromTable(order, store);
+  ASSERT_TRUE(fromTable);
+  EXPECT_EQ(fromTable->toJson(), parcel.toJson());
+  quelva::Order homeless = orderTo(QStringLiteral("16"), QString());
+  homeless.metadata.set(QStringLiteral("centerId"), QStringLiteral(" 16001 "));
+  const std::optional<quelva::ParcelCreate> bare = defaultParcelCreateRequestFromTable(homeless, store);
+  ASSERT_TRUE(bare);
+  EXPECT_EQ(bare->toJson(), runTask(buildDefaultParcelCreateRequest(homeless, store, quelva::qv().client())).toJson());
+  EXPECT_EQ(bare->stopDeskId, QStringLiteral("16001"));
+  EXPECT_EQ(citiesAsked(), 0);
 }
 
 TEST_F(CarrierDefaultsTest, EcotrackCommuneByNameFromThePlatformAndStockFieldOff) {
@@ -265,6 +278,9 @@ TEST_F(CarrierDefaultsTest, EcotrackCommuneByNameFromThePlatformAndStockFieldOff
   EXPECT_EQ(parcel.productSummary, QStringLiteral("Écouteurs sans...   (x2)"));
   ASSERT_EQ(parcel.lineItems.size(), 1);
   EXPECT_EQ(parcel.lineItems[0].name, QStringLiteral("Écouteurs sans..."));
+  // A commune the table cannot name is left to the platform's lookup.
+  EXPECT_FALSE(defaultParcelCreateRequestFromTable(order, store));
+  EXPECT_FALSE(defaultParcelCreateRequestFromTable(orderTo(QStringLiteral("16"), QStringLiteral("999")), store));
 }
 
 // ---- ZR Express -----------------------------------------------------------------
