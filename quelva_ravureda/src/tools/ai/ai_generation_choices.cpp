@@ -111,6 +111,10 @@ bool imageModelSupportsOutputImageSizeTier(const std::optional<QString>& modelId
 }
 
 QList<quelva::AIModel> activeAiModelsWith(const quelva::AppConfig* config, const QString& capability) {
+  if (const AiChoicesOfConfig* cached = aiChoicesCachedFor(config)) {
+    if (capability == QLatin1String("image")) return cached->imageModels;
+    if (capability == QLatin1String("text")) return cached->textModels;
+  }
   QList<quelva::AIModel> models;
   if (!config || !config->aiModels) return models;
   for (const quelva::AIModel& model : config->aiModels->models)

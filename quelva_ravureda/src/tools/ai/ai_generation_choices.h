@@ -46,7 +46,8 @@ class Translations;
 [[nodiscard]] bool imageModelSupportsOutputImageSizeTier(const std::optional<QString>& modelId);
 
 // The configured models that are active and have `capability`, in the
-// configuration's order; none without a configuration or AI section.
+// configuration's order; none without a configuration or AI section. The
+// image and text lists read before when `config` is the one last read.
 [[nodiscard]] QList<quelva::AIModel> activeAiModelsWith(const quelva::AppConfig* config, const QString& capability);
 // The same over the configuration that `context`'s view tree holds (none
 // while it is not loaded): image models, and text models.

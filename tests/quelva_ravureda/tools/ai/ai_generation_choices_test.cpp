@@ -254,6 +254,8 @@ TEST_F(ImageGenerationChoicesConfigTest, TheModelsAreReadOncePerConfigurationAnd
   const quelva::AiCalculator first = aiCalculatorFor(view);
   EXPECT_EQ(aiCalculatorFor(view).config().models.constData(), first.config().models.constData());
   EXPECT_EQ(aiCalculatorFor(provider.config().get()).config().models.constData(), first.config().models.constData());
+  EXPECT_EQ(activeAiModelsWith(provider.config().get(), QStringLiteral("image")).constData(),
+            landingPageImageModelsFromConfig(view).constData());
   EXPECT_EQ(landingPageImageModelsFromConfig(view).constData(), landingPageImageModelsFromConfig(view).constData());
   EXPECT_EQ(landingPageTextModelsFromConfig(view).constData(), landingPageTextModelsFromConfig(view).constData());
 
@@ -269,6 +271,7 @@ TEST_F(ImageGenerationChoicesConfigTest, TheModelsAreReadOncePerConfigurationAnd
   quelva::AppConfig loose = *next;
   loose.aiModels->exchangeRate = 7.0;
   EXPECT_EQ(aiCalculatorFor(&loose).config().exchangeRate, 7.0);
+  EXPECT_EQ(aiChoicesModelIds(activeAiModelsWith(&loose, QStringLiteral("image"))), (QStringList{"image-pro"}));
 
   QStringList readers;
   QDirIterator files(QStringLiteral(QUELVA_SOURCE_DIR "/quelva_ravureda"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
