@@ -24,6 +24,8 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <memory>
+#include <optional>
 
 namespace ravureda {
 
@@ -32,6 +34,64 @@ namespace {
 const quelva::AppConfig* aiChoicesConfigOf(const QObject* context) {
   const ConfigProvider* provider = context ? ConfigProvider::of(context) : nullptr;
   return provider ? provider->config().get() : nullptr;
+}
+
+quelva::AiCalculator aiChoicesCalculatorRead(const quelva::AppConfig* config) {
+  if (!config) return quelva::AiCalculator(quelva::AiCalculatorConfig::fromAIModelsConfig(std::nullopt));
+  return quelva::AiCalculator(quelva::AiCalculatorConfig::fromAIModelsConfig(config->aiModels));
+}
+
+// What the prices and the model lists need of one configuration.
+struct AiChoicesOfConfig {
+  quelva::AiCalculator calculator;
+  QList<quelva::AIModel> imageModels;
+  QList<quelva::AIModel> textModels;
+  QList<quelva::AIModel> voiceModels;
+};
+
+AiChoicesOfConfig aiChoicesRead(const quelva::AppConfig* config) {
+  AiChoicesOfConfig choices{aiChoicesCalculatorRead(config), activeAiModelsWith(config, QStringLiteral("image")),
+                            activeAiModelsWith(config, QStringLiteral("text")), {}};
+  if (config && config->aiModels)
+    for (const quelva::AIModel& model : config->aiModels->models)
+      if (model.active && (model.capabilities.contains(QStringLiteral("voice")) ||
+                           model.capabilities.contains(QStringLiteral("audio"))))
+        choices.voiceModels.append(model);
+  return choices;
+}
+
+// The configuration last read, held weakly, and what was read of it.
+struct AiChoicesCache {
+  std::weak_ptr<const quelva::AppConfig> config;
+  std::optional<AiChoicesOfConfig> choices;
+};
+
+AiChoicesCache& aiChoicesCache() {
+  static AiChoicesCache cache;
+  return cache;
+}
+
+// What was read of `config` when it is the live object last read, else
+// null: a configuration that has gone never matches, even where a new one
+// takes its address.
+const AiChoicesOfConfig* aiChoicesCachedFor(const quelva::AppConfig* config) {
+  const AiChoicesCache& cache = aiChoicesCache();
+  const std::shared_ptr<const quelva::AppConfig> held = cache.config.lock();
+  return config && held.get() == config && cache.choices ? &*cache.choices : nullptr;
+}
+
+// The choices of the configuration `context`'s view tree holds, read once
+// per configuration object; the defaults without one.
+const AiChoicesOfConfig& aiChoicesOf(const QObject* context) {
+  static const AiChoicesOfConfig none = aiChoicesRead(nullptr);
+  const ConfigProvider* provider = context ? ConfigProvider::of(context) : nullptr;
+  if (!provider || !provider->config()) return none;
+  const std::shared_ptr<const quelva::AppConfig>& config = provider->config();
+  if (const AiChoicesOfConfig* cached = aiChoicesCachedFor(config.get())) return *cached;
+  AiChoicesCache& cache = aiChoicesCache();
+  cache.choices = aiChoicesRead(config.get());
+  cache.config = config;
+  return *cache.choices;
 }
 
 QString aiChoicesResolutionLabel(ImageResolution resolution, const Translations& texts) {
@@ -51,6 +111,10 @@ bool imageModelSupportsOutputImageSizeTier(const std::optional<QString>& modelId
 }
 
 QList<quelva::AIModel> activeAiModelsWith(const quelva::AppConfig* config, const QString& capability) {
+  if (const AiChoicesOfConfig* cached = aiChoicesCachedFor(config)) {
+    if (capability == QLatin1String("image")) return cached->imageModels;
+    if (capability == QLatin1String("text")) return cached->textModels;
+  }
   QList<quelva::AIModel> models;
   if (!config || !config->aiModels) return models;
   for (const quelva::AIModel& model : config->aiModels->models)
@@ -59,12 +123,14 @@ QList<quelva::AIModel> activeAiModelsWith(const quelva::AppConfig* config, const
 }
 
 QList<quelva::AIModel> landingPageImageModelsFromConfig(const QObject* context) {
-  return activeAiModelsWith(aiChoicesConfigOf(context), QStringLiteral("image"));
+  return aiChoicesOf(context).imageModels;
 }
 
 QList<quelva::AIModel> landingPageTextModelsFromConfig(const QObject* context) {
-  return activeAiModelsWith(aiChoicesConfigOf(context), QStringLiteral("text"));
+  return aiChoicesOf(context).textModels;
 }
+
+QList<quelva::AIModel> voiceModelsFromConfig(const QObject* context) { return aiChoicesOf(context).voiceModels; }
 
 ImageOutputChoice outputChoiceAfterModelChosen(const QString& modelId, ImageOutputChoice current) {
   if (imageModelSupportsOutputImageSizeTier(modelId)) return current;
@@ -81,11 +147,11 @@ std::optional<QMap<QString, double>> resolutionCostsFromConfig(const QObject* co
 }
 
 quelva::AiCalculator aiCalculatorFor(const quelva::AppConfig* config) {
-  if (!config) return quelva::AiCalculator(quelva::AiCalculatorConfig::fromAIModelsConfig(std::nullopt));
-  return quelva::AiCalculator(quelva::AiCalculatorConfig::fromAIModelsConfig(config->aiModels));
+  if (const AiChoicesOfConfig* cached = aiChoicesCachedFor(config)) return cached->calculator;
+  return aiChoicesCalculatorRead(config);
 }
 
-quelva::AiCalculator aiCalculatorFor(const QObject* context) { return aiCalculatorFor(aiChoicesConfigOf(context)); }
+quelva::AiCalculator aiCalculatorFor(const QObject* context) { return aiChoicesOf(context).calculator; }
 
 int referenceImageCountForEstimate(const QList<quelva::Attachment>& attachments) {
   int count = 0;

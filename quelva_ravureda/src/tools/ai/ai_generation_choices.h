@@ -2,9 +2,18 @@
 // What the image tools offer the merchant before a generation and what it
 // will cost: the models of the remote configuration, the output size and the
 // reference resolution with their menus, the shapes with theirs, and the
-// price estimate in DZD. Shared by the image studio and the landing-page
-// screens; everything is read afresh from the configuration on each call,
-// nothing is cached.
+// price estimate in DZD. Shared by the image studio, the landing-page, the
+// voice and the product-picture screens.
+//
+// Read once per configuration: the calculator and the image and text model
+// lists of the configuration a view tree holds are read from it the first
+// time they are asked for and kept until the provider holds another
+// configuration object (a configuration never changes in place; a change is
+// a new object, and views follow configChanged). A keystroke or a render
+// that prices a run therefore does the pricing arithmetic only, never the
+// reading of the model list. Main thread only. Every screen that prices a
+// run asks through aiCalculatorFor and the model lists below, never through
+// AiCalculatorConfig::fromAIModelsConfig.
 
 #include "quelva/ai/ai_calculator.h"
 #include "quelva_ravureda/src/tools/ai/models/image_generation_model.h"
@@ -37,12 +46,15 @@ class Translations;
 [[nodiscard]] bool imageModelSupportsOutputImageSizeTier(const std::optional<QString>& modelId);
 
 // The configured models that are active and have `capability`, in the
-// configuration's order; none without a configuration or AI section.
+// configuration's order; none without a configuration or AI section. The
+// image and text lists read before when `config` is the one last read.
 [[nodiscard]] QList<quelva::AIModel> activeAiModelsWith(const quelva::AppConfig* config, const QString& capability);
 // The same over the configuration that `context`'s view tree holds (none
 // while it is not loaded): image models, and text models.
 [[nodiscard]] QList<quelva::AIModel> landingPageImageModelsFromConfig(const QObject* context);
 [[nodiscard]] QList<quelva::AIModel> landingPageTextModelsFromConfig(const QObject* context);
+// The active models with the "voice" or "audio" capability, in order.
+[[nodiscard]] QList<quelva::AIModel> voiceModelsFromConfig(const QObject* context);
 
 // The output settings once the merchant chose `modelId`: a model without
 // size tiers resets them to 1K and low resolution, a size-tier model keeps
@@ -62,8 +74,9 @@ struct ImageOutputChoice {
 [[nodiscard]] std::optional<QMap<QString, double>> resolutionCostsFromConfig(const quelva::AppConfig* config);
 [[nodiscard]] std::optional<QMap<QString, double>> resolutionCostsFromConfig(const QObject* context);
 
-// A new calculator over the configuration's AI section, or over the
-// calculator's defaults without one.
+// The calculator over the configuration's AI section, or over the
+// calculator's defaults without one; the one read before when `config` is
+// the configuration last read through a view tree.
 [[nodiscard]] quelva::AiCalculator aiCalculatorFor(const quelva::AppConfig* config);
 [[nodiscard]] quelva::AiCalculator aiCalculatorFor(const QObject* context);
 

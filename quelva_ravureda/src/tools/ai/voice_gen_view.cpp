@@ -507,17 +507,7 @@ QWidget* VoiceGenView::buildVoiceMenuContent() {
   return scroll;
 }
 
-QList<quelva::AIModel> VoiceGenView::offeredModels() const {
-  QList<quelva::AIModel> models;
-  const ConfigProvider* provider = ConfigProvider::of(this);
-  const quelva::AppConfig* config = provider ? provider->config().get() : nullptr;
-  if (!config || !config->aiModels) return models;
-  for (const quelva::AIModel& model : config->aiModels->models)
-    if (model.active && (model.capabilities.contains(QStringLiteral("voice")) ||
-                         model.capabilities.contains(QStringLiteral("audio"))))
-      models.append(model);
-  return models;
-}
+QList<quelva::AIModel> VoiceGenView::offeredModels() const { return voiceModelsFromConfig(this); }
 
 double VoiceGenView::estimatedPrice() const {
   const VoiceGenState& now = bloc_->state();

@@ -11,6 +11,8 @@
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
 
+#include <QDirIterator>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 
@@ -240,6 +242,46 @@ TEST_F(ImageGenerationChoicesConfigTest, CostsOfTheConfigurationAndNoAiSection) 
   QWidget* bare = loadedView();
   EXPECT_TRUE(landingPageTextModelsFromConfig(bare).isEmpty());
   EXPECT_EQ(aiCalculatorFor(bare).config(), quelva::AiCalculatorConfig());
+}
+
+// The calculator and the model lists are read once per configuration object
+// and anew for the next one; no other file of the program reads the AI
+// section into a calculator, so a screen that prices a run on each key or
+// render cannot read the model list again.
+TEST_F(ImageGenerationChoicesConfigTest, TheModelsAreReadOncePerConfigurationAndAnewForTheNext) {
+  QWidget* view = loadedView();
+  ConfigProvider& provider = provider_->provider();
+  const quelva::AiCalculator first = aiCalculatorFor(view);
+  EXPECT_EQ(aiCalculatorFor(view).config().models.constData(), first.config().models.constData());
+  EXPECT_EQ(aiCalculatorFor(provider.config().get()).config().models.constData(), first.config().models.constData());
+  EXPECT_EQ(activeAiModelsWith(provider.config().get(), QStringLiteral("image")).constData(),
+            landingPageImageModelsFromConfig(view).constData());
+  EXPECT_EQ(landingPageImageModelsFromConfig(view).constData(), landingPageImageModelsFromConfig(view).constData());
+  EXPECT_EQ(landingPageTextModelsFromConfig(view).constData(), landingPageTextModelsFromConfig(view).constData());
+
+  auto next = std::make_shared<quelva::AppConfig>(*provider.config());
+  next->aiModels->exchangeRate = 500.0;
+  next->aiModels->models.removeIf([](const quelva::AIModel& model) { return model.id == "image-standard"; });
+  provider.setConfig(next);
+  EXPECT_EQ(aiCalculatorFor(view).config().exchangeRate, 500.0);
+  EXPECT_EQ(aiCalculatorFor(next.get()).config().exchangeRate, 500.0);
+  EXPECT_EQ(aiChoicesModelIds(landingPageImageModelsFromConfig(view)), (QStringList{"image-pro"}));
+  EXPECT_EQ(aiChoicesModelIds(landingPageTextModelsFromConfig(view)), (QStringList{"text-fast"}));
+  // A configuration no view tree holds is read as it stands.
+  quelva::AppConfig loose = *next;
+  loose.aiModels->exchangeRate = 7.0;
+  EXPECT_EQ(aiCalculatorFor(&loose).config().exchangeRate, 7.0);
+  EXPECT_EQ(aiChoicesModelIds(activeAiModelsWith(&loose, QStringLiteral("image"))), (QStringList{"image-pro"}));
+
+  QStringList readers;
+  QDirIterator files(QStringLiteral(QUELVA_SOURCE_DIR "/quelva_ravureda"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                     QDir::Files, QDirIterator::Subdirectories);
+  while (files.hasNext()) {
+    QFile file(files.next());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    if (file.readAll().contains("fromAIModelsConfig(")) readers << QFileInfo(file.fileName()).fileName();
+  }
+  EXPECT_EQ(readers, QStringList{"ai_generation_choices.cpp"});
 }
 
 // The double's sample configuration priced from its rates: provider dollars

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/tools/ai/image_landing_page_gen_view.h"
 
 #include "quelva/actions/actions.h"
+#include "quelva/configs/app_config.h"
 #include "quelva/configs/config_repository.h"
 #include "quelva/core/http_client.h"
 #include "quelva/files/file_service.h"
@@ -17,6 +18,7 @@
 #include "tests/support/screenshots.h"
 
 #include <QMimeData>
+#include <QTest>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QLabel>
@@ -178,6 +180,46 @@ TEST_F(ImageLandingPageGenViewTest, StartsWithTheProductsAttachmentsAndTheFirstM
   landing_history_test::dropSampleLandingGenerations(server());
   view = open(QSize(1200, 800));
   EXPECT_TRUE(view->emptyState()->isVisibleTo(&screen_->window));
+}
+
+// The price on the generate button follows the configured models: a key
+// typed in the prompt keeps it, a new configuration prices the run anew and
+// the keys after it keep the new price.
+TEST_F(ImageLandingPageGenViewTest, ThePriceFollowsTheModelsAndAKeyKeepsIt) {
+  ImageLandingPageGenView* view = open(QSize(1200, 800));
+  const auto shownBadge = [view]() -> AiPriceBadge* {
+    auto* label = view->findChild<AiGenerateLabelWithPrice*>(QStringLiteral("imageLandingPageGenGenerateLabel"));
+    return label ? label->badge() : nullptr;
+  };
+  QPlainTextEdit* editor = view->composer()->field()->editor();
+  const auto typeKey = [editor] {
+    editor->setFocus();
+    editor->moveCursor(QTextCursor::End);
+    QTest::keyClick(editor, Qt::Key_A);
+    test_support::drainEvents();
+  };
+  ASSERT_NE(shownBadge(), nullptr);
+  const double before = shownBadge()->priceDzd();
+  EXPECT_GT(before, 0.0);
+  typeKey();
+  EXPECT_TRUE(editorText(view).endsWith(u'a'));
+  ASSERT_NE(shownBadge(), nullptr);
+  EXPECT_DOUBLE_EQ(shownBadge()->priceDzd(), before);
+
+  // The dollar at twice the dinars.
+  ConfigProvider* provider = ConfigProvider::of(view);
+  ASSERT_NE(provider, nullptr);
+  auto next = std::make_shared<quelva::AppConfig>(*provider->config());
+  next->aiModels->exchangeRate = next->aiModels->exchangeRate.value_or(250.0) * 2;
+  provider->setConfig(next);
+  test_support::drainEvents();
+  ASSERT_NE(shownBadge(), nullptr);
+  const double after = shownBadge()->priceDzd();
+  EXPECT_GT(after, before);
+  EXPECT_EQ(view->shownPrice(), after);
+  typeKey();
+  ASSERT_NE(shownBadge(), nullptr);
+  EXPECT_DOUBLE_EQ(shownBadge()->priceDzd(), after);
 }
 
 TEST_F(ImageLandingPageGenViewTest, GenerateReportsWhatHappened) {
