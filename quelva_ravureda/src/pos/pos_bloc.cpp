@@ -35,11 +35,12 @@ const auto kPosTicketFont = QStringLiteral(":/assets/fonts/alexandria/Alexandria
 
 const Translations& posBlocTexts() { return LocaleSettings::instance().currentTranslations(); }
 
-QString posNotCalculatedText(std::exception_ptr failure) {
-  return posBlocTexts().app().pos().pricing().notCalculated() + QStringLiteral(": ") + errorText(failure);
-}
-
 }  // namespace
+
+QString posPricingFailureText(const FailureReason& reason) {
+  return posBlocTexts().app().pos().pricing().notCalculated() + QStringLiteral(": ") +
+         failureText(reason, posBlocTexts());
+}
 
 PosBloc::PosBloc(PosServices services, QObject* parent)
     : Bloc(PosState{}, EventOrder::inOrder, parent),
@@ -57,8 +58,8 @@ PosBloc::PosBloc(PosServices services, QObject* parent)
                     .automaticFailed =
                         [this](std::exception_ptr failure) {
                           PosState next = state();
-                          next.pricingError = posNotCalculatedText(failure);
-                          qInfo().noquote() << "Cart pricing failed: " + *next.pricingError;
+                          next.pricingError = failureReason(failure);
+                          qInfo().noquote() << "Cart pricing failed: " + errorLogText(failure);
                           guard().setState(std::move(next));
                         },
                     .automaticEnded = {}}) {
@@ -198,7 +199,7 @@ QCoro::Task<void> PosBloc::loadProducts() {
   busy.loadError.reset();
   self.setState(std::move(busy));
   std::optional<QList<Product>> loaded;
-  QString failure;
+  FailureReason failure;
   try {
     const std::optional<quelva::Store> store = state().store;
     if (!store) throw std::runtime_error("Exception: no current store");
@@ -220,7 +221,7 @@ QCoro::Task<void> PosBloc::loadProducts() {
     }
     loaded = pages;
   } catch (const std::exception&) {
-    failure = errorText(std::current_exception());
+    failure = failureReason(std::current_exception());
   }
   if (!self) co_return;
   PosState next = state();
@@ -304,9 +305,9 @@ QCoro::Task<void> PosBloc::checkout(Run run) {
       if (!run) co_return;
       if (pricingFailure) {
         PosState next = state();
-        next.pricingError = posNotCalculatedText(pricingFailure);
+        next.pricingError = failureReason(pricingFailure);
         run.setState(next);
-        throw LocalizedFailure(*next.pricingError);
+        throw LocalizedFailure(posPricingFailureText(*next.pricingError));
       }
     }
     const PosState sale = state();

@@ -232,7 +232,7 @@ void PosCartPanel::render(const PosState& state) {
   subtotal_->setText(
       isolatedText(moneyText(MoneyForm::counterCheckoutSubtotal, state.subtotal(), state.currencySymbol())));
   pricingError_->setVisible(!empty && state.pricingError.has_value());
-  pricingError_->setText(state.pricingError.value_or(QString()));
+  pricingError_->setText(state.pricingError ? posPricingFailureText(*state.pricingError) : QString());
 }
 
 void PosCartPanel::renderLines(const PosState& state) {

@@ -221,7 +221,8 @@ void PosCataloguePanel::render(const PosState& state) {
   }
   renderCategories(state);
   errorLine_->setVisible(state.loadError.has_value());
-  errorLine_->setText(state.loadError.value_or(QString()));
+  errorLine_->setText(state.loadError ? failureText(*state.loadError, LocaleSettings::instance().currentTranslations())
+                                      : QString());
   if (state.loading) {
     mainArea_->setCurrentIndex(0);
   } else if (proxy_->rowCount() > 0) {

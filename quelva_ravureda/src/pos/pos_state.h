@@ -8,6 +8,7 @@
 #include "quelva/orders/order_repository.h"
 #include "quelva/products/product.h"
 #include "quelva/stores/store.h"
+#include "quelva_ravureda/src/core/error_text.h"
 
 #include <QHash>
 #include <QList>
@@ -17,6 +18,9 @@
 
 namespace ravureda {
 
+// A failed calculation as the cart tells it, in the interface language of the moment.
+[[nodiscard]] QString posPricingFailureText(const FailureReason& reason);
+
 struct PosState {
   // What the platform priced cart lines at, by the line's calculation text.
   using LinePrices = QHash<QString, quelva::Number>;
@@ -25,7 +29,8 @@ struct PosState {
   std::optional<quelva::Store> store;
   QList<quelva::Product> products;
   bool loading = false;
-  std::optional<QString> loadError;
+  // Why the catalogue did not load, worded when shown.
+  std::optional<FailureReason> loadError;
   QList<quelva::Product> recentProducts;
   QString search;
   // Grows when the holder empties the search (a scanned code was found):
@@ -35,9 +40,9 @@ struct PosState {
   // One line per product id, in the order the products were first added.
   QList<quelva::OrderItem> cart;
   LinePrices linePrices;
-  // Why the last calculation failed, in the current language; none after one
-  // that succeeded.
-  std::optional<QString> pricingError;
+  // Why the last calculation failed, worded when shown (posPricingFailureText);
+  // none after one that succeeded.
+  std::optional<FailureReason> pricingError;
   QString customerPhone;
   QString customerName;
   QString customerNote;

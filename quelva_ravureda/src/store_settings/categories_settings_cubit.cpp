@@ -60,7 +60,7 @@ QCoro::Task<void> CategoriesSettingsCubit::load() {
   }
   if (failure) {
     qWarning().noquote() << "[CategoriesSettingsCubit] load failed:" << errorLogText(failure);
-    next.loadFailure = errorText(failure);
+    next.loadFailure = failureReason(failure);
     ++next.loadFailureSerial;
   }
   --runningLoads_;

@@ -12,6 +12,7 @@
 #include "quelva/categories/category.h"
 #include "quelva/core/list_response.h"
 #include "quelva_ravureda/src/core/bloc.h"
+#include "quelva_ravureda/src/core/error_text.h"
 
 #include <QList>
 #include <QString>
@@ -31,9 +32,9 @@ struct CategoriesSettingsState {
   // The categories of the last load that this program could not read.
   QList<quelva::UnreadableRecord> unreadable;
   bool loading = false;
-  // The last failed load's words, in the language of the moment it failed;
-  // a new failure has a new serial.
-  QString loadFailure;
+  // Why the last load failed, worded when shown; a new failure has a new
+  // serial.
+  FailureReason loadFailure;
   quint64 loadFailureSerial = 0;
   friend bool operator==(const CategoriesSettingsState&, const CategoriesSettingsState&) = default;
 };

@@ -287,8 +287,9 @@ TEST_F(GoogleSheetsTest, NoFilesOrAnIncompleteFileLeaveTheTypedIdField) {
   ASSERT_TRUE(waitUntil([&] { return settled(broken) && broken->fileError(); }));
   EXPECT_FALSE(broken->files());
   EXPECT_TRUE(broken->fileEdit()->isVisible());
-  EXPECT_EQ(broken->fileMessage()->text(), *broken->fileError());
-  EXPECT_FALSE(broken->fileError()->isEmpty());
+  EXPECT_EQ(broken->fileMessage()->text(),
+            failureText(*broken->fileError(), LocaleSettings::instance().currentTranslations()));
+  EXPECT_FALSE(broken->fileMessage()->text().isEmpty());
 }
 
 TEST_F(GoogleSheetsTest, TheTabsOfAFileNoLongerChosenNeverReplaceTheCurrentOnes) {

@@ -298,7 +298,8 @@ TEST_F(MediaBrowserControllerTest, AFailedUploadStopsTheBatchAndDropsItsRows) {
   EXPECT_EQ(server().requests("POST", QStringLiteral("/v1/services/files")).size(), 1);
   EXPECT_TRUE(browser.state().uploadProgress.isEmpty());
   ASSERT_TRUE(browser.state().error);
-  EXPECT_TRUE(browser.state().error->startsWith("Failed to upload a.png: ")) << browser.state().error->toStdString();
+  EXPECT_TRUE(mediaBrowserFailureText(*browser.state().error).startsWith("Failed to upload a.png: "))
+      << mediaBrowserFailureText(*browser.state().error).toStdString();
   EXPECT_EQ(server().requests("GET", kMediaObjectsRoute).size(), 1);  // not reloaded
 }
 
@@ -322,7 +323,8 @@ TEST_F(MediaBrowserControllerTest, AFileNamedAsAPictureThatIsNoneIsRefusedUnsent
   ASSERT_EQ(uploads.size(), 2);
   EXPECT_FALSE(uploads[1].body.contains("fake.png"));
   ASSERT_TRUE(browser.state().error);
-  EXPECT_EQ(*browser.state().error, QStringLiteral("Failed to upload fake.png: This file is not a picture we can read"));
+  EXPECT_EQ(mediaBrowserFailureText(*browser.state().error),
+            QStringLiteral("Failed to upload fake.png: This file is not a picture we can read"));
 }
 
 }  // namespace ravureda

@@ -280,7 +280,7 @@ TEST_F(MediaBrowserViewTest, EachUploadInThePanelCancelsAloneAndTheOthersGoOn) {
            controller->state().files.size() == 1;
   }));
   EXPECT_EQ(controller->state().files.first().name, "c.png");
-  EXPECT_FALSE(controller->state().error) << controller->state().error->toStdString();
+  EXPECT_FALSE(controller->state().error) << mediaBrowserFailureText(*controller->state().error).toStdString();
   EXPECT_EQ(posts(), 2);
   EXPECT_FALSE(view->findChild<QWidget*>(QStringLiteral("mediaUploadPanel"))->isVisible());
 }

@@ -280,7 +280,7 @@ TEST_F(POSViewTest, TheCatalogueReadsEveryPageOfTheStore) {
   server().setDefaultPageSize(3);
   common_views_test::CommonViewsWindow screen(AppLocale::en, {1200, 760});
   POSView* view = showView(screen);
-  ASSERT_FALSE(view->state().loadError.has_value()) << view->state().loadError->toStdString();
+  ASSERT_FALSE(view->state().loadError.has_value()) << int(view->state().loadError->kind);
   EXPECT_EQ(view->state().products.size(), 10);
   EXPECT_EQ(view->productGrid()->model()->rowCount(), 10);
   QStringList pages;
@@ -392,7 +392,7 @@ TEST_F(POSViewTest, AFailedCalculationKeepsTheCartAndSaysSo) {
   clock.advance(500ms);
   ASSERT_TRUE(waitUntil([&] { return view->state().pricingError.has_value(); }));
   // A server fault's body is its diagnosis: the merchant reads the table's text.
-  EXPECT_EQ(*view->state().pricingError,
+  EXPECT_EQ(posPricingFailureText(*view->state().pricingError),
             QStringLiteral("Impossible de calculer les prix: ") + TranslationsFr().app().failures().serverError());
   const auto* pricingError = view->findChild<QLabel*>(QStringLiteral("posPricingError"));
   EXPECT_TRUE(pricingError->isVisible());

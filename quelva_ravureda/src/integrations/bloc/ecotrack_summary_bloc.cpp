@@ -59,7 +59,7 @@ QCoro::Task<void> EcotrackSummaryBloc::load(Run run) {
   next.loading = false;
   if (failure) {
     qWarning().noquote() << "Ecotrack summary: load failed:" << errorLogText(failure);
-    next.error = errorText(failure);
+    next.error = failureReason(failure);
   } else {
     next.finance = finance;
     next.stats = stats;

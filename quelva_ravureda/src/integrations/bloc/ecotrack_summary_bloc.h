@@ -7,6 +7,7 @@
 #include "quelva/integrations/ecotrack/ecotrack_delivery_integration_api.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/src/core/bloc.h"
+#include "quelva_ravureda/src/core/error_text.h"
 
 #include <QString>
 
@@ -19,8 +20,8 @@ enum class EcotrackSummaryView { finance, stats };
 
 struct EcotrackSummaryState {
   bool loading = false;
-  // The failure's text; the card says only that the load failed.
-  std::optional<QString> error;
+  // Why the load failed, worded when shown; the card says only that it failed.
+  std::optional<FailureReason> error;
   std::optional<quelva::EcotrackFinanceData> finance;
   std::optional<quelva::EcotrackStatisticsData> stats;
   EcotrackSummaryView view = EcotrackSummaryView::finance;

@@ -78,7 +78,7 @@ QCoro::Task<GoogleSheetTabsLoad> loadGoogleSheetTabs(quelva::Actions* actions, Q
     load.tabs = co_await std::move(request);
   } catch (...) {
     qCWarning(lcApp).noquote() << "Google Sheets tabs:" << errorLogText(std::current_exception());
-    load.error = errorText(std::current_exception());
+    load.error = failureReason(std::current_exception());
   }
   co_return load;
 }
@@ -204,14 +204,14 @@ QCoro::Task<void> GoogleSheetFileAndTabSelector::fetchFiles(QPointer<GoogleSheet
   self->fileError_.reset();
   self->render();
   std::optional<QList<GoogleSheetsFile>> files;
-  std::optional<QString> error;
+  std::optional<FailureReason> error;
   try {
     auto request = actions->fetchGoogleSheetsFilesByStoreId(storeId);
     const QList<quelva::JsonObject> items = co_await std::move(request);
     files = readGoogleSheetsFiles(items);
   } catch (...) {
     QUELVA_CO_WARNING(lcApp).noquote() << "Google Sheets files:" << errorLogText(std::current_exception());
-    error = errorText(std::current_exception());
+    error = failureReason(std::current_exception());
   }
   if (!self) co_return;
   self->filesLoading_ = false;
@@ -417,7 +417,8 @@ void GoogleSheetFileAndTabSelector::render() {
   fileBox_->setCurrentIndex(fileRow);
   // The required message shows after a failed check until a value is there.
   if (fileChecked_) fileChecked_ = fileDropDown ? !chosenFile_ : fileEdit_->text().trimmed().isEmpty();
-  std::optional<QString> fileProblem = fileError_;
+  std::optional<QString> fileProblem;
+  if (fileError_) fileProblem = failureText(*fileError_, all);
   if (!fileProblem && fileChecked_) fileProblem = required;
   showSelectorMessage(fileMessage_, fileProblem, fileDropDown ? texts.fileHint() : texts.spreadsheetIdHint());
   fileMessage_->setVisible(!filesLoading_);
@@ -434,7 +435,8 @@ void GoogleSheetFileAndTabSelector::render() {
       if (tabs_->at(row).id == chosenTab_->id) tabRow = row;
   tabBox_->setCurrentIndex(tabRow);
   if (tabChecked_) tabChecked_ = tabDropDown ? !chosenTab_ : tabEdit_->text().trimmed().isEmpty();
-  std::optional<QString> tabProblem = tabError_;
+  std::optional<QString> tabProblem;
+  if (tabError_) tabProblem = failureText(*tabError_, all);
   if (!tabProblem && tabChecked_) tabProblem = required;
   showSelectorMessage(tabMessage_, tabProblem, tabDropDown ? texts.sheetHint() : texts.sheetNameHint());
   tabMessage_->setVisible(!tabsLoading_);

@@ -11,6 +11,7 @@
 // the selector goes; the replies that come after are dropped.
 
 #include "quelva/actions/actions.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/latest_calculation.h"
 #include "quelva_ravureda/src/core/record_list_model.h"
 #include "quelva_ravureda/src/integrations/google_sheets/google_sheets_file.h"
@@ -38,12 +39,13 @@ class FormKey;
 class UrlLauncher;
 
 // What the tab request of one file gave: its tabs and the tab to choose, or
-// the failure's text (the list is then empty).
+// why it failed (the list is then empty). Failures are kept as such and worded
+// when the selector shows them, so a language switch words them again.
 struct GoogleSheetTabsLoad {
   QString fileId;
   QList<quelva::GoogleSheetsTab> tabs;
   std::optional<QString> selectTab;
-  std::optional<QString> error;
+  std::optional<FailureReason> error;
 };
 
 // The tab that a load chooses: none of an empty list, the first one without
@@ -77,10 +79,10 @@ class GoogleSheetFileAndTabSelector final : public QWidget {
   // ---- state ----
   [[nodiscard]] bool filesLoading() const { return filesLoading_; }
   [[nodiscard]] const std::optional<QList<GoogleSheetsFile>>& files() const { return files_; }
-  [[nodiscard]] const std::optional<QString>& fileError() const { return fileError_; }
+  [[nodiscard]] const std::optional<FailureReason>& fileError() const { return fileError_; }
   [[nodiscard]] bool tabsLoading() const { return tabsLoading_; }
   [[nodiscard]] const std::optional<QList<quelva::GoogleSheetsTab>>& tabs() const { return tabs_; }
-  [[nodiscard]] const std::optional<QString>& tabError() const { return tabError_; }
+  [[nodiscard]] const std::optional<FailureReason>& tabError() const { return tabError_; }
   [[nodiscard]] const std::optional<GoogleSheetsFile>& chosenFile() const { return chosenFile_; }
   [[nodiscard]] const std::optional<quelva::GoogleSheetsTab>& chosenTab() const { return chosenTab_; }
   // The chosen file's id, or else the text of the file field.
@@ -133,10 +135,10 @@ class GoogleSheetFileAndTabSelector final : public QWidget {
 
   bool filesLoading_ = false;
   std::optional<QList<GoogleSheetsFile>> files_;
-  std::optional<QString> fileError_;
+  std::optional<FailureReason> fileError_;
   bool tabsLoading_ = false;
   std::optional<QList<quelva::GoogleSheetsTab>> tabs_;
-  std::optional<QString> tabError_;
+  std::optional<FailureReason> tabError_;
   std::optional<GoogleSheetsFile> chosenFile_;
   std::optional<quelva::GoogleSheetsTab> chosenTab_;
   // A required check ran and failed: its message stays until the field holds

@@ -48,6 +48,13 @@ QCoro::Task<QList<quelva::QuelvaUploadFile>> pickMediaFilesWithDialog() {
 
 }  // namespace
 
+QString mediaBrowserFailureText(const MediaBrowserFailure& failure) {
+  const Translations& texts = LocaleSettings::instance().currentTranslations();
+  const QString why = failureText(failure.reason, texts);
+  if (failure.uploadName.isEmpty()) return why;
+  return texts.app().media().browser().upload().uploadFailedNamed(failure.uploadName, why);
+}
+
 QString mediaFolderPath(const QString& path) {
   if (mediaPathSegments(path).isEmpty()) return {};
   return path.endsWith(u'/') ? path : path + u'/';
@@ -152,7 +159,7 @@ QCoro::Task<void> MediaBrowserController::loadPage(bool first) {
   MediaBrowserState next = state();
   next.isLoading = false;
   if (failure) {
-    next.error = errorText(failure);
+    next.error = MediaBrowserFailure{failureReason(failure), {}};
     run.setState(next);
     co_return;
   }
@@ -313,8 +320,7 @@ QCoro::Task<void> MediaBrowserController::uploadFiles() {
       // file's was moved into its request: its name is `name`).
       rows_.remove(next.uploadProgress, name);
       for (qsizetype rest = i + 1; rest < picked.size(); ++rest) rows_.remove(next.uploadProgress, picked[rest].name);
-      next.error = LocaleSettings::instance().currentTranslations().app().media().browser().upload().uploadFailedNamed(
-          name, errorText(failure));
+      next.error = MediaBrowserFailure{failureReason(failure), name};
       run.setState(next);
       co_return;
     }
@@ -379,7 +385,7 @@ QCoro::Task<void> MediaBrowserController::removeFiles(QList<FileObject> files, b
   MediaBrowserState next = state();
   if (failure) {
     setMarks(files, false, next);
-    next.error = errorText(failure);
+    next.error = MediaBrowserFailure{failureReason(failure), {}};
     run.setState(next);
     std::rethrow_exception(failure);
   }

@@ -1,8 +1,10 @@
 #pragma once
 // What one media browser shows: the storage path, its entries page by page,
 // how they are listed, the selection, the uploads under way and the last
-// failure.
+// failure. The failure is kept as what failed and why, and worded when shown
+// (mediaBrowserFailureText), so a language switch words it again.
 #include "quelva/files/file_object.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/media/controllers/media_upload_rows.h"
 
 #include <QList>
@@ -13,6 +15,16 @@
 #include <utility>
 
 namespace ravureda {
+
+struct MediaBrowserFailure {
+  FailureReason reason;
+  // The upload that failed, named by the text; empty for a listing or a deletion.
+  QString uploadName;
+  friend bool operator==(const MediaBrowserFailure&, const MediaBrowserFailure&) = default;
+};
+
+// The failure in the interface language of the moment.
+[[nodiscard]] QString mediaBrowserFailureText(const MediaBrowserFailure& failure);
 
 struct MediaBrowserState {
   // Empty is the root; otherwise it ends with "/" (products/shoes/).
@@ -27,7 +39,7 @@ struct MediaBrowserState {
   // A listing request (first or further page) is under way.
   bool isLoading = false;
   // When set, shown in place of the entries.
-  std::optional<QString> error;
+  std::optional<MediaBrowserFailure> error;
   // The next page's token; none when the last page is in.
   std::optional<QString> paginationToken;
   // True: every object under the path as a file; false: one folder level.

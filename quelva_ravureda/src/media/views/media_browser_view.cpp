@@ -259,6 +259,7 @@ MediaBrowserView::MediaBrowserView(MediaBrowserController& controller, MediaBrow
   QPushButton* retry = nullptr;
   QWidget* errorPage = mediaStatePage(pages_, LineIcon::errorOutline, theme.colorScheme.error, &errorText_, nullptr, &retry);
   errorPage->setObjectName(QStringLiteral("mediaError"));
+  errorText_->setObjectName(QStringLiteral("mediaErrorText"));
   retry->setObjectName(QStringLiteral("mediaRetry"));
   connect(retry, &QPushButton::clicked, this, [this] { controller_.add(MediaBrowserRetry{}); });
   QLabel* emptyText = nullptr;
@@ -450,7 +451,7 @@ void MediaBrowserView::render() {
   renderBreadcrumb(state);
   loading_->setVisible(state.isLoading);
   if (state.error) {
-    errorText_->setText(*state.error);
+    errorText_->setText(mediaBrowserFailureText(*state.error));
     pages_->setCurrentIndex(0);
   } else if (state.files.isEmpty() && !state.isLoading) {
     pages_->setCurrentIndex(1);

@@ -204,7 +204,7 @@ void CategoriesSettingsView::react() {
   if (state.loadFailureSerial != shownFailure_) {
     shownFailure_ = state.loadFailureSerial;
     SnackbarContextX::showErrorSnackBar(
-        this, categoriesTexts().settingsView().categories().failedToLoad() + state.loadFailure);
+        this, categoriesTexts().settingsView().categories().failedToLoad() + failureText(state.loadFailure, categoriesTexts()));
   }
   render();
 }

@@ -123,7 +123,7 @@ QCoro::Task<void> AnalyticsBloc::loadProducts(Run run) {
                              product.photoUrl.value_or(QString())});
   } catch (...) {
     if (!run) co_return;
-    next.productsError = errorText(std::current_exception());
+    next.productsError = failureReason(std::current_exception());
   }
   ++next.productsAsked;
   run.setState(next);

@@ -51,7 +51,7 @@ struct AnalyticsState {
   // The product picker's rows, asked for by LoadProducts; `productsAsked`
   // counts the answers (a list or a failure).
   QList<AnalyticsProductChoice> products;
-  std::optional<QString> productsError;
+  std::optional<FailureReason> productsError;
   int productsAsked = 0;
   friend bool operator==(const AnalyticsState&, const AnalyticsState&) = default;
 };

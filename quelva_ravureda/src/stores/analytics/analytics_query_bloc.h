@@ -24,8 +24,8 @@ struct AnalyticsQueryState {
   // The last successful reply; kept through failures.
   std::optional<Reply> data;
   bool loading = false;
-  // The failure's text in the current language.
-  std::optional<QString> error;
+  // Why the last request failed, worded when shown.
+  std::optional<FailureReason> error;
   // Counts failures, so a view can tell a new one from the one it showed.
   int failures = 0;
   friend bool operator==(const AnalyticsQueryState&, const AnalyticsQueryState&) = default;
@@ -77,7 +77,7 @@ class AnalyticsQueryBloc final : public Bloc<AnalyticsQueryState<Reply>, Analyti
     if (reply) {
       next.data = std::move(reply);
     } else {
-      next.error = errorText(failure);
+      next.error = failureReason(failure);
       ++next.failures;
     }
     run.setState(next);

@@ -47,8 +47,7 @@ QCoro::Task<void> ProductReportBloc::handle(ProductReportFetch, Run run) {
     next.report = *report;
   } else {
     // A report kept from an earlier fetch stays kept.
-    const Translations& texts = LocaleSettings::instance().currentTranslations();
-    next.error = texts.productsView().report().loadFailed(errorText(failure, texts));
+    next.error = failureReason(failure);
   }
   run.setState(next);
 }

@@ -10,6 +10,7 @@
 
 #include "quelva/reports/product_report.h"
 #include "quelva_ravureda/src/core/bloc.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/stores/views/product_report_figures.h"
 #include "timing/clock.h"
 
@@ -28,8 +29,9 @@ namespace ravureda {
 struct ProductReportState {
   std::optional<quelva::ProductReport> report;
   bool loading = true;
-  // "Failed to load report: " and the failure, in the interface language.
-  std::optional<QString> error;
+  // Why the last fetch failed; shown as "Failed to load report: " and the
+  // failure, worded when shown.
+  std::optional<FailureReason> error;
   ReportPeriod period = ReportPeriod::today;
   bool playing = false;
   friend bool operator==(const ProductReportState&, const ProductReportState&) = default;

@@ -615,7 +615,8 @@ void AnalyticsView::openProductPickerWith() {
   const auto& texts = analyticsScreenTexts().filters().picker();
   const AnalyticsState& state = analytics_.state();
   if (state.productsError) {
-    SnackbarContextX::showSnackBar(this, texts.productsFailed() + *state.productsError);
+    SnackbarContextX::showSnackBar(this, texts.productsFailed() +
+                                             failureText(*state.productsError, LocaleSettings::instance().currentTranslations()));
     return;
   }
   if (state.products.isEmpty()) {

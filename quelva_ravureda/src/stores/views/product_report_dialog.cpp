@@ -6,6 +6,7 @@
 #include "quelva_ravureda/i18n/strings_products_view.h"
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/router/page_registry.h"
 #include "quelva_ravureda/src/stores/bloc/product_report_bloc.h"
@@ -125,7 +126,7 @@ void ProductReportView::render() {
   if (state.loading) {
     forms_->setCurrentIndex(0);
   } else if (state.error) {
-    error_->setText(*state.error);
+    error_->setText(texts.loadFailed(failureText(*state.error, LocaleSettings::instance().currentTranslations())));
     forms_->setCurrentWidget(failed_);
   } else if (!state.report) {
     forms_->setCurrentWidget(empty_);

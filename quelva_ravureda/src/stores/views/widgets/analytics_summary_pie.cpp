@@ -473,7 +473,8 @@ void AnalyticsSummaryPie::render() {
   loading_->setLoading(state.loading);
   if (state.failures > shownFailures_) {
     shownFailures_ = state.failures;
-    SnackbarContextX::showErrorSnackBar(this, texts.failed() + state.error.value_or(QString()));
+    SnackbarContextX::showErrorSnackBar(this, texts.failed() +
+        (state.error ? failureText(*state.error, LocaleSettings::instance().currentTranslations()) : QString()));
   }
   clearStoresLayout(body_);
   auto* column = static_cast<QVBoxLayout*>(body_->layout());

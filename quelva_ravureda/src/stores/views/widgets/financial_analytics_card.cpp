@@ -7,6 +7,7 @@
 #include "quelva_ravureda/i18n/strings_app_orders.h"
 #include "quelva_ravureda/i18n/strings_orders_distribution_map.h"
 #include "quelva_ravureda/i18n/strings_state.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
@@ -320,7 +321,8 @@ void FinancialAnalyticsCard::render() {
   loading_->setLoading(state.loading);
   if (state.failures > shownFailures_) {
     shownFailures_ = state.failures;
-    SnackbarContextX::showErrorSnackBar(this, texts.failed() + state.error.value_or(QString()));
+    SnackbarContextX::showErrorSnackBar(this, texts.failed() +
+        (state.error ? failureText(*state.error, LocaleSettings::instance().currentTranslations()) : QString()));
   }
   clearStoresLayout(body_);
   auto* column = static_cast<QVBoxLayout*>(body_->layout());

@@ -6,6 +6,7 @@
 #include "quelva_ravureda/i18n/strings_orders_distribution_map.h"
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/services/wilaya_lookup.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
@@ -255,7 +256,8 @@ void OrdersDistributionMap::render() {
   if (state.failures > shownFailures_) {
     shownFailures_ = state.failures;
     SnackbarContextX::showErrorSnackBar(this, LocaleSettings::instance().currentTranslations().ordersDistributionMap().error().loadStatesFailed(
-                                state.error.value_or(QString())));
+                                state.error ? failureText(*state.error, LocaleSettings::instance().currentTranslations())
+                                            : QString()));
   }
   // New counts shade the map at once.
   map_->restyle();

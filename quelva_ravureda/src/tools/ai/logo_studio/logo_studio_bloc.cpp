@@ -22,10 +22,6 @@ namespace {
 
 namespace logoev = logo_studio_event;
 
-const auto& logoStudioTexts() {
-  return LocaleSettings::instance().currentTranslations().app().stores().views().aiTools().logoStudioScreen();
-}
-
 std::optional<QString> logoStatusOf(const quelva::JsonObject& generation) {
   const quelva::Json status = generation.value(QStringLiteral("status"));
   if (!status.isString()) return std::nullopt;
@@ -170,7 +166,7 @@ QCoro::Task<void> LogoStudioBloc::read(quint64 round, QString id, quelva::Cancel
   LogoStudioState next = state();
   if (failure) {
     QUELVA_CO_INFO(lcApp).noquote() << "[LogoStudio] reading" << id << "failed:" << errorLogText(failure);
-    next.error = errorText(failure);
+    next.error = LogoStudioFailure{false, failureReason(failure)};
     apply(std::move(next));
     co_return;
   }
@@ -179,7 +175,7 @@ QCoro::Task<void> LogoStudioBloc::read(quint64 round, QString id, quelva::Cancel
     poll_.cancel();
     const quelva::Json error = generation->value(QStringLiteral("error"));
     const QString text = error.isString() ? error.toString().trimmed() : QString();
-    next.error = text.isEmpty() ? logoStudioTexts().generationFailed() : text;
+    next.error = LogoStudioFailure{true, {FailureKind::platformMessage, 0, text}};
     next.generating = false;
     apply(std::move(next));
     co_return;

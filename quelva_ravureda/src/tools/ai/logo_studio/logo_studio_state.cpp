@@ -1,6 +1,8 @@
 #include "quelva_ravureda/src/tools/ai/logo_studio/logo_studio_state.h"
 
 #include "quelva/core/json_object.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_stores.h"
 #include "quelva_ravureda/src/tools/ai/image_gen/image_studio_bloc.h"
 
 #include <QRegularExpression>
@@ -89,6 +91,19 @@ QString logoDownloadBaseName(const QString& logoName) {
 QString cleanLogoFailureText(QString text) {
   static const QRegularExpression leading(QStringLiteral("^Exception:?\\s*"));
   return text.remove(leading);
+}
+
+QString logoStudioFailureText(const LogoStudioFailure& failure) {
+  if (failure.generationFailed && failure.reason.ownText.isEmpty())
+    return LocaleSettings::instance()
+        .currentTranslations()
+        .app()
+        .stores()
+        .views()
+        .aiTools()
+        .logoStudioScreen()
+        .generationFailed();
+  return failureText(failure.reason, LocaleSettings::instance().currentTranslations());
 }
 
 QString logoStartFailureText(std::exception_ptr error) { return cleanLogoFailureText(imageStudioFailureText(error)); }

@@ -5,9 +5,12 @@
 // form's fields until a generation is asked for. Beside it the pure steps
 // of the screen: colour codes, the attachments a request carries, where a
 // finished generation keeps its picture, the saved file's name and the
-// failure texts.
+// failure texts. The generation's failure is kept as what failed and why,
+// and worded when shown (logoStudioFailureText), so a language switch words it
+// again.
 
 #include "quelva/attachments/attachment.h"
+#include "quelva_ravureda/src/core/error_text.h"
 
 #include <QList>
 #include <QString>
@@ -21,6 +24,17 @@ class JsonObject;
 }
 
 namespace ravureda {
+
+// Why the generation failed: the platform marked it failed (with its own
+// words, or none), or reading it failed.
+struct LogoStudioFailure {
+  bool generationFailed = false;
+  FailureReason reason;  // the reading's failure, or the platform's words
+  friend bool operator==(const LogoStudioFailure&, const LogoStudioFailure&) = default;
+};
+
+// The failure in the interface language of the moment.
+[[nodiscard]] QString logoStudioFailureText(const LogoStudioFailure& failure);
 
 // A message for the merchant; `serial` grows with every new one, so that the
 // same message twice is shown twice.
@@ -55,7 +69,7 @@ struct LogoStudioState {
   std::optional<QString> generationId;
   std::optional<QString> resultUrl;
   // The last failure of the generation, or of reading it.
-  std::optional<QString> error;
+  std::optional<LogoStudioFailure> error;
   // A download or a store update is under way.
   bool downloading = false;
   bool applying = false;

@@ -563,7 +563,7 @@ void LogoStudioView::render() {
   result_->setVisible(now.showsResult());
   progress_->setVisible(now.showsProgress());
   error_->setVisible(now.error.has_value() && !now.showsResult());
-  error_->setText(now.error.value_or(QString()));
+  error_->setText(now.error ? logoStudioFailureText(*now.error) : QString());
   error_->parentWidget()->setVisible(progress_->isVisibleTo(error_->parentWidget()) ||
                                      error_->isVisibleTo(error_->parentWidget()));
   renderResultImage();

@@ -9,6 +9,16 @@
 
 namespace ravureda {
 
+QString importFailureText(const ImportFailure& failure) {
+  const Translations& texts = LocaleSettings::instance().currentTranslations();
+  switch (failure.form) {
+    case ImportFailure::Form::plain: break;
+    case ImportFailure::Form::exceptionForm: return QStringLiteral("Exception: ") + failureText(failure.reason, texts);
+    case ImportFailure::Form::noChoice: return texts.app().general().import().fixedTexts().selectProductsToImport();
+  }
+  return failureText(failure.reason, texts);
+}
+
 ProductImportProvider::ProductImportProvider(quelva::ProductRepository& products, QObject* parent)
     : QObject(parent), runner_(products) {}
 
@@ -63,7 +73,7 @@ bool ProductImportProvider::beginFetch(std::optional<QString> url, bool clearErr
   return true;
 }
 
-void ProductImportProvider::endFetch(bool fetched, std::optional<QString> failure) {
+void ProductImportProvider::endFetch(bool fetched, std::optional<ImportFailure> failure) {
   if (fetched) {
     selected_.clear();
     selectedOrder_.clear();
@@ -78,7 +88,7 @@ void ProductImportProvider::endFetch(bool fetched, std::optional<QString> failur
 QCoro::Task<void> ProductImportProvider::importProducts(QString storeId) {
   if (runner_.isRunning()) co_return;
   if (selected_.isEmpty()) {
-    importError_ = LocaleSettings::instance().currentTranslations().app().general().import().fixedTexts().selectProductsToImport();
+    importError_ = ImportFailure{ImportFailure::Form::noChoice, {}};
     notify();
     co_return;
   }
@@ -106,7 +116,7 @@ QCoro::Task<void> ProductImportProvider::importProducts(QString storeId) {
   }
   if (!self) co_return;
   isImporting_ = false;
-  if (failure) importError_ = errorText(failure);
+  if (failure) importError_ = ImportFailure{ImportFailure::Form::plain, failureReason(failure)};
   notify();
   if (failure) std::rethrow_exception(failure);
 }

@@ -8,6 +8,12 @@
 // Products are named by their source id as text. Runs go through one
 // ImportRunner of the holder (see there): a second run while one runs is
 // refused, and a later run skips the products an earlier one created.
+//
+// The fetch's and the run's failures are kept as what failed and why
+// (ImportFailure) and worded each time error() or importError() is read, in
+// the language of that moment: a page built again for a new language words
+// them again.
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/tools/import/services/import_runner.h"
 
 #include <QCoro/QCoroTask>
@@ -24,6 +30,20 @@ class ProductRepository;
 
 namespace ravureda {
 
+struct ImportFailure {
+  enum class Form {
+    plain,          // the failure's text
+    exceptionForm,  // the text form of a shop's fetch: "Exception: " and the failure's text
+    noChoice,       // a run asked for without a chosen product
+  };
+  Form form = Form::plain;
+  FailureReason reason;
+  friend bool operator==(const ImportFailure&, const ImportFailure&) = default;
+};
+
+// The failure in the interface language of the moment.
+[[nodiscard]] QString importFailureText(const ImportFailure& failure);
+
 class ProductImportProvider : public QObject {
   Q_OBJECT
 
@@ -32,12 +52,12 @@ class ProductImportProvider : public QObject {
 
   [[nodiscard]] const std::optional<QString>& url() const { return url_; }
   [[nodiscard]] bool isLoading() const { return isLoading_; }
-  [[nodiscard]] const std::optional<QString>& error() const { return error_; }
+  [[nodiscard]] std::optional<QString> error() const { return worded(error_); }
   [[nodiscard]] bool isImporting() const { return isImporting_; }
   [[nodiscard]] int importedCount() const { return importedCount_; }
   // importedCount divided by the number of products the run takes; 0 to 1.
   [[nodiscard]] double importProgress() const { return importProgress_; }
-  [[nodiscard]] const std::optional<QString>& importError() const { return importError_; }
+  [[nodiscard]] std::optional<QString> importError() const { return worded(importError_); }
 
   // The typed address; clears the fetch's failure.
   void updateUrl(const QString& text);
@@ -76,19 +96,23 @@ class ProductImportProvider : public QObject {
   [[nodiscard]] bool beginFetch(std::optional<QString> url, bool clearError);
   // Its end: a new list (`fetched`) starts a new selection; a failure is
   // kept as error() and keeps the earlier list and selection. Notifies.
-  void endFetch(bool fetched, std::optional<QString> failure);
+  void endFetch(bool fetched, std::optional<ImportFailure> failure);
 
  private:
+  [[nodiscard]] static std::optional<QString> worded(const std::optional<ImportFailure>& failure) {
+    return failure ? std::optional(importFailureText(*failure)) : std::nullopt;
+  }
+
   ImportRunner runner_;
   std::optional<QString> url_;
   bool isLoading_ = false;
-  std::optional<QString> error_;
+  std::optional<ImportFailure> error_;
   QSet<QString> selected_;
   QStringList selectedOrder_;
   bool isImporting_ = false;
   int importedCount_ = 0;
   double importProgress_ = 0;
-  std::optional<QString> importError_;
+  std::optional<ImportFailure> importError_;
   QSet<QString> imported_;
 };
 

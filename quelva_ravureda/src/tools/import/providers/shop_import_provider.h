@@ -38,14 +38,14 @@ class ShopImportProvider final : public ProductImportProvider {
     if (!beginFetch(std::nullopt, true)) co_return;
     QPointer<ProductImportProvider> self(this);
     std::optional<QList<Product>> fetched;
-    std::optional<QString> failure;
+    std::optional<ImportFailure> failure;
     try {
       auto request = service_.fetchProducts(address);
       fetched = co_await std::move(request);
     } catch (...) {
       // The field shows the failure's text form: "Exception: " and the
       // fetch's own text.
-      failure = QStringLiteral("Exception: ") + errorText(std::current_exception());
+      failure = ImportFailure{ImportFailure::Form::exceptionForm, failureReason(std::current_exception())};
     }
     if (!self) co_return;
     if (fetched) products_ = std::move(*fetched);

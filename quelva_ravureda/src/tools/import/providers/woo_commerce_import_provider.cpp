@@ -46,7 +46,7 @@ QCoro::Task<void> WooCommerceImportProvider::fetchProducts(QString address) {
   QPointer<WooCommerceImportProvider> self(this);
   const bool exact = useExactPath_;
   std::optional<QList<WooCommerceProduct>> fetched;
-  std::optional<QString> failure;
+  std::optional<ImportFailure> failure;
   try {
     QString formatted;
     try {
@@ -57,7 +57,7 @@ QCoro::Task<void> WooCommerceImportProvider::fetchProducts(QString address) {
     auto request = service_.fetchProducts(formatted, exact);
     fetched = co_await std::move(request);
   } catch (...) {
-    failure = errorText(std::current_exception());
+    failure = ImportFailure{ImportFailure::Form::plain, failureReason(std::current_exception())};
   }
   if (!self) co_return;
   if (fetched) products_ = std::move(*fetched);

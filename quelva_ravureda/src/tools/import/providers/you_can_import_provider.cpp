@@ -38,12 +38,12 @@ QCoro::Task<void> YouCanImportProvider::fetchProducts(QString address) {
   if (!beginFetch(std::nullopt, true)) co_return;
   QPointer<YouCanImportProvider> self(this);
   std::optional<QList<YouCanProduct>> fetched;
-  std::optional<QString> failure;
+  std::optional<ImportFailure> failure;
   try {
     auto request = service_.fetchProducts(address);
     fetched = co_await std::move(request);
   } catch (...) {
-    failure = errorText(std::current_exception());
+    failure = ImportFailure{ImportFailure::Form::plain, failureReason(std::current_exception())};
   }
   if (!self) co_return;
   if (fetched) products_ = std::move(*fetched);

@@ -67,7 +67,7 @@ TEST_F(LogoStudioTest, AGenerationEndsOnlyWithAPictureOrAFailure) {
   failed.status = QStringLiteral("failed");
   finish(failed);
   nextTick();
-  EXPECT_EQ(state().error, QStringLiteral("Generation failed"));
+  EXPECT_EQ(shownError(), QStringLiteral("Generation failed"));
   EXPECT_FALSE(state().generating);
   EXPECT_FALSE(bloc_->isPolling());
   EXPECT_FALSE(state().showsProgress());
@@ -77,14 +77,14 @@ TEST_F(LogoStudioTest, AGenerationEndsOnlyWithAPictureOrAFailure) {
   failed.error = QStringLiteral("The prompt was refused");
   finish(failed);
   nextTick();
-  EXPECT_EQ(state().error, QStringLiteral("The prompt was refused"));
+  EXPECT_EQ(shownError(), QStringLiteral("The prompt was refused"));
 }
 
 TEST_F(LogoStudioTest, AReadingThatFailsSetsTheErrorAndPollingGoesOn) {
   server().overrideRoute("GET", QStringLiteral("/v1/image_generations/:id"),
                          Override::reply(400, Json{{"message", "Storage is down"}}, 1));
   start();
-  EXPECT_EQ(state().error, QStringLiteral("Storage is down"));
+  EXPECT_EQ(shownError(), QStringLiteral("Storage is down"));
   EXPECT_TRUE(state().generating);
   EXPECT_TRUE(bloc_->isPolling());
   EXPECT_FALSE(state().showsProgress());
@@ -92,7 +92,7 @@ TEST_F(LogoStudioTest, AReadingThatFailsSetsTheErrorAndPollingGoesOn) {
   // A later reading that ends nothing leaves the error; one that ends the
   // generation with a picture clears it.
   nextTick();
-  EXPECT_EQ(state().error, QStringLiteral("Storage is down"));
+  EXPECT_EQ(shownError(), QStringLiteral("Storage is down"));
   finishWithPicture();
   EXPECT_FALSE(state().error);
   EXPECT_FALSE(state().generating);

@@ -103,6 +103,8 @@ class LogoStudioTest : public test_support::FakePlatformTest {
   }
 
   const LogoStudioState& state() const { return bloc_->state(); }
+  // The failure as the screen words it now; empty without one.
+  QString shownError() const { return state().error ? logoStudioFailureText(*state().error) : QString(); }
   void add(LogoStudioEvent event) { bloc_->add(std::move(event)); }
   // Asks for a logo and waits until the platform has answered the start
   // and the first reading (sent at once) has come back.

@@ -25,6 +25,12 @@ ZimouSendSession::ZimouSendSession(quelva::Order order, quelva::Store store, QLi
                         texts.app().orders().dialogs().noest().orderStore());
 }
 
+std::optional<QString> ZimouSendSession::communeFailure() const {
+  if (!communeFailure_) return std::nullopt;
+  const Translations& texts = zimouSessionTexts();
+  return texts.ordersView().dialogs().zimou().loadCitiesFailed(failureText(*communeFailure_, texts));
+}
+
 void ZimouSendSession::edit(const std::function<void(ZimouSendDraft&)>& change) {
   change(draft_);
   emit changed();
@@ -49,7 +55,7 @@ QCoro::Task<void> ZimouSendSession::pickWilaya(std::optional<qint64> id) {
   if (!self || !tickets_.isLatest(ticket)) co_return;
   if (failure) {
     // The list keeps what it held; the panel tells why.
-    communeFailure_ = zimouSessionTexts().ordersView().dialogs().zimou().loadCitiesFailed(errorText(failure));
+    communeFailure_ = failureReason(failure);
     emit changed();
     communeFailure_.reset();
     co_return;

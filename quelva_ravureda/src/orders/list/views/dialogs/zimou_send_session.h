@@ -5,6 +5,7 @@
 
 #include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva/stores/store.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_session.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zimou_dispatch.h"
 
@@ -24,9 +25,9 @@ class ZimouSendSession final : public CarrierSendSession {
   [[nodiscard]] const ZimouSendDraft& draft() const { return draft_; }
   [[nodiscard]] const QList<quelva::places::ZimouState>& wilayas() const { return wilayas_; }
   [[nodiscard]] const QList<quelva::places::ZimouCity>& communes() const { return communes_; }
-  // The last commune read's failure, for the panel's snack bar; cleared by
-  // the next read.
-  [[nodiscard]] const std::optional<QString>& communeFailure() const { return communeFailure_; }
+  // The last commune read's failure, for the panel's snack bar, worded now;
+  // cleared by the next read.
+  [[nodiscard]] std::optional<QString> communeFailure() const;
 
   void edit(const std::function<void(ZimouSendDraft&)>& change);
   // Reads the picked wilaya's communes; only the read of the wilaya chosen
@@ -47,7 +48,7 @@ class ZimouSendSession final : public CarrierSendSession {
   QList<quelva::places::ZimouState> wilayas_;
   QList<quelva::places::ZimouCity> communes_;
   ZimouSendDraft draft_;
-  std::optional<QString> communeFailure_;
+  std::optional<FailureReason> communeFailure_;
   int lastStatus_ = 0;
   CarrierLoadTickets tickets_;
 };
