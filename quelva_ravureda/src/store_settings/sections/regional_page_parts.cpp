@@ -285,7 +285,7 @@ QWidget* regionalPageEmptyState(LineIcon icon, const QString& message, const QSt
   return box;
 }
 
-RegionalSaveButton::RegionalSaveButton(bool filled, bool saving, QWidget* parent) : QPushButton(parent) {
+RegionalSaveButton::RegionalSaveButton(bool filled, bool saving, QWidget* parent) : FittedButton(parent) {
   setObjectName(QStringLiteral("regionalSaveButton"));
   setThemeRole(this, filled ? ThemeRole::filledButton : ThemeRole::outlinedButton);
   setText(regionalPageTexts().app().general().save());
@@ -295,15 +295,20 @@ RegionalSaveButton::RegionalSaveButton(bool filled, bool saving, QWidget* parent
     setIcon(lineIcon(LineIcon::check, filled ? scheme.onPrimary : scheme.primary, 18));
     return;
   }
-  // The spinner sits where the icon would be, before the centred text.
+  // The spinner sits where the icon would be, a gap before the centred
+  // text: the row is centred, so the room after the spinner holds the gap,
+  // the text and, past it, as much again as the spinner and its gap take.
+  constexpr int kSpinner = 20;
+  constexpr int kGap = 8;
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(16, 0, 16, 0);
-  spinner_ = new ProgressSpinner(20);
+  row->setSpacing(0);
+  spinner_ = new ProgressSpinner(kSpinner);
   spinner_->setObjectName(QStringLiteral("regionalSaveSpinner"));
   spinner_->setColor(filled ? scheme.onPrimary : scheme.primary);
   row->addStretch(1);
   row->addWidget(spinner_);
-  row->addSpacing(fontMetrics().horizontalAdvance(text()) + 16);
+  row->addSpacing(kGap + fontMetrics().horizontalAdvance(text()) + kGap + kSpinner);
   row->addStretch(1);
 }
 

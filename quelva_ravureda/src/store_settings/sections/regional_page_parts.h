@@ -4,6 +4,8 @@
 // rows with their round avatar, the save button, the removal dialog and the
 // add sheet's frame and rows.
 
+#include "quelva_ravureda/src/widgets/fitted_button.h"
+
 #include <QList>
 #include <QPushButton>
 #include <QString>
@@ -87,7 +89,7 @@ struct RegionalRowParts {
 
 // "Save" with a save icon, full width, filled or outlined; while saving it is
 // disabled and a small spinner replaces its icon.
-class RegionalSaveButton final : public QPushButton {
+class RegionalSaveButton final : public FittedButton {
   Q_OBJECT
 
  public:

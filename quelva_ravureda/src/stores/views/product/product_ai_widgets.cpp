@@ -116,7 +116,7 @@ void ProductAiPrompt::setText(const QString& text) {
 
 // ---- the filled button ----------------------------------------------------
 
-ProductAiFilledButton::ProductAiFilledButton(QWidget* parent) : QPushButton(parent) {
+ProductAiFilledButton::ProductAiFilledButton(QWidget* parent) : FittedButton(parent) {
   setObjectName(QStringLiteral("productAiFilledButton"));
   setCursor(Qt::PointingHandCursor);
   auto* row = new QHBoxLayout(this);
@@ -164,7 +164,7 @@ void ProductAiFilledButton::setBusy(bool busy) {
   restyle();
 }
 
-QSize ProductAiFilledButton::sizeHint() const { return layout()->sizeHint().expandedTo(QSize(0, 36)); }
+QSize ProductAiFilledButton::sizeHint() const { return FittedButton::sizeHint().expandedTo(QSize(0, 36)); }
 
 // ---- the assistant box ------------------------------------------------------
 

@@ -24,6 +24,7 @@
 #include "quelva/core/json.h"
 #include "quelva_ravureda/src/tools/ai/widgets/attachment_strip.h"
 #include "quelva_ravureda/src/tools/ai/widgets/record_audio_overlay.h"
+#include "quelva_ravureda/src/widgets/fitted_button.h"
 #include "quelva_ravureda/src/widgets/modal_overlay.h"
 
 #include <QCoro/QCoroTask>
@@ -108,7 +109,7 @@ struct ProductAiEditBoxOptions {
 };
 
 // A filled button with a leading icon that a progress ring replaces while busy.
-class ProductAiFilledButton final : public QPushButton {
+class ProductAiFilledButton final : public FittedButton {
   Q_OBJECT
 
  public:
@@ -118,7 +119,6 @@ class ProductAiFilledButton final : public QPushButton {
   void setBusy(bool busy);
   [[nodiscard]] bool isBusy() const { return busy_; }
   [[nodiscard]] QSize sizeHint() const override;
-  [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
 
  private:
   void restyle();

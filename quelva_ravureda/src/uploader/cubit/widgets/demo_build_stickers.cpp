@@ -11,6 +11,7 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/media/utils/show_media_picker.h"
 #include "quelva_ravureda/src/widgets/animation_controller.h"
+#include "quelva_ravureda/src/widgets/fitted_button.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/progress_spinner.h"
 #include "quelva_ravureda/src/widgets/round_picture.h"
@@ -158,14 +159,10 @@ class StickerPictureTile final : public QAbstractButton {
 };
 
 // A quick-access entry: the picture as a small round avatar, or an icon, and its label.
-// A button sized by the picture and label laid inside it (a plain button
-// knows only its own text, which it has none of).
-class StickerQuickChipButton final : public QPushButton {
+// A button sized by the picture and label laid inside it (widgets/fitted_button.h).
+class StickerQuickChipButton final : public FittedButton {
  public:
-  [[nodiscard]] QSize sizeHint() const override {
-    return layout() ? layout()->sizeHint().expandedTo(QPushButton::sizeHint()) : QPushButton::sizeHint();
-  }
-  [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
+  using FittedButton::FittedButton;
 };
 
 QPushButton* stickerQuickChip(const QString& label, const std::optional<QString>& imageUrl) {
