@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,7 @@ struct FailureCase {
   std::function<void(fake_platform::FakePlatform&)> fail;
   // Opens the screen in `window` and returns the label where it tells the failure.
   std::function<QLabel*(QWidget& window)> open;
+  friend void PrintTo(const FailureCase& one, std::ostream* out) { *out << one.name; }
 };
 
 class FailureWordsFollowLanguageTest : public integrations_testing::SignedInStoreTest,
@@ -93,14 +95,14 @@ TEST_P(FailureWordsFollowLanguageTest, ASwitchWordsTheShownFailureAgain) {
     switchTo(locale);
     QWidget* fresh = nullptr;
     const QString expected = openShown(fresh)->text();
-    EXPECT_EQ(shown->text(), expected);
+    EXPECT_EQ(shown->text().toStdString(), expected.toStdString());
     seen.append(shown->text());
     delete fresh;
   }
   // Each language has its own words: the failure was worded again each time.
-  EXPECT_NE(seen[0], seen[1]);
-  EXPECT_NE(seen[1], seen[2]);
-  EXPECT_EQ(seen[0], seen[3]);
+  EXPECT_NE(seen[0].toStdString(), seen[1].toStdString());
+  EXPECT_NE(seen[1].toStdString(), seen[2].toStdString());
+  EXPECT_EQ(seen[0].toStdString(), seen[3].toStdString());
   delete first;
 }
 
