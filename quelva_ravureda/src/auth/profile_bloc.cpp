@@ -58,7 +58,7 @@ QCoro::Task<void> ProfileBloc::loadPasskeys(Run run) {
   if (keys) {
     next.passkeys = ProfilePasskeys{ProfilePasskeys::Status::loaded, *keys, {}};
   } else {
-    next.passkeys = ProfilePasskeys{ProfilePasskeys::Status::failed, {}, errorText(failure)};
+    next.passkeys = ProfilePasskeys{ProfilePasskeys::Status::failed, {}, failureReason(failure)};
   }
   run.setState(next);
 }

@@ -10,6 +10,7 @@
 
 #include "quelva/core/json.h"
 #include "quelva_ravureda/src/core/bloc.h"
+#include "quelva_ravureda/src/core/error_text.h"
 
 #include <QImage>
 #include <QList>
@@ -29,7 +30,7 @@ struct ProfilePasskeys {
   enum class Status { loading, loaded, failed };
   Status status = Status::loading;
   QList<quelva::Json> keys;
-  QString failure;  // the failure's text while failed
+  FailureReason failure;  // why it failed, while failed; worded when shown
   bool operator==(const ProfilePasskeys&) const = default;
 };
 

@@ -12,6 +12,7 @@
 #include "quelva_ravureda/i18n/strings_app_users.h"
 #include "quelva_ravureda/i18n/strings_app_wallet.h"
 #include "quelva_ravureda/i18n/strings_state.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/auth/auth_bloc.h"
 #include "quelva_ravureda/src/auth/profile_bloc.h"
 #include "quelva_ravureda/src/auth/profile_edit_dialogs.h"
@@ -448,7 +449,7 @@ void ProfileView::renderPasskeys() {
     return;
   }
   if (passkeys.status == ProfilePasskeys::Status::failed) {
-    passkeyRows_->addWidget(wrapped(texts.loadFailed(passkeys.failure)));
+    passkeyRows_->addWidget(wrapped(texts.loadFailed(failureText(passkeys.failure, LocaleSettings::instance().currentTranslations()))));
     return;
   }
   if (passkeys.keys.isEmpty()) {
