@@ -166,7 +166,8 @@ void WindowedRows::relayout() {
     if (height() != lineTops_.back()) setFixedHeight(lineTops_.back());
     first = 0;
     qsizetype many = 0;
-    if (count_ > 0 && widgetsFor_) {
+    // A list not shown has no cells: it is built as it shows.
+    if (count_ > 0 && widgetsFor_ && isVisible()) {
       const auto [top, bottom] = windowSpan();
       first = lineAt(top) * columns_;
       many = std::min(count_, (lineAt(bottom) + 1) * columns_) - first;

@@ -20,7 +20,8 @@
 // Cells are `columns` to a line, of equal widths, laid from the reading
 // side (right to left in Arabic), each as tall as its line.
 //
-// A list outside any scroll area builds every record.
+// A list outside any scroll area builds every record; a list not shown
+// (a page still being made, or hidden) builds none until it shows.
 
 #include "quelva_ravureda/src/widgets/keyed_widgets.h"
 

@@ -158,7 +158,11 @@ TEST_F(CustomStatusesPageTest, TemplateImportOnAStoreWithoutConfigsSendsTheDefau
   configs.erase("customStatusMappings");
   EXPECT_EQ(configs, Json::parse(R"({"currencies":[],"selectedCurrency":"DZD","languages":[],"defaultLanguage":null,
       "countries":[],"selectedCountry":null,"customStatusEnabled":true})"));
-  ASSERT_TRUE(test_support::waitUntil([&] { return find<QWidget>("customStatusRow_12") != nullptr; }));
+  // The list shows the 13 statuses (the rows in sight built).
+  ASSERT_TRUE(test_support::waitUntil([&] {
+    auto* list = find<ReorderableCardList>("customStatusesList");
+    return list && list->windowed() && list->windowed()->count() == 13 && find<QWidget>("customStatusRow_0");
+  }));
 }
 
 // Each save is built from the store as the platform holds it when it starts:
