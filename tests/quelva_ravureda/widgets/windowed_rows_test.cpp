@@ -120,7 +120,9 @@ TEST_F(WindowedRowsTest, OnlyTheCellsInSightAreBuiltAndTheWheelBringsTheRestIn) 
     // The first cell on the reading side; in a row its label before its button.
     QWidget* first = cell(QStringLiteral("r0"));
     const bool rtl = shape.locale == AppLocale::ar;
-    if (shape.columns > 1) EXPECT_EQ(first->x() > cell(QStringLiteral("r1"))->x(), rtl);
+    if (shape.columns > 1) {
+      EXPECT_EQ(first->x() > cell(QStringLiteral("r1"))->x(), rtl);
+    }
     EXPECT_EQ(first->findChild<QLabel*>(QStringLiteral("name"))->x() >
                   first->findChild<QPushButton*>(QStringLiteral("open"))->x(),
               rtl);
@@ -166,7 +168,9 @@ TEST_F(WindowedRowsTest, AChangeRedrawsOnlyItsRowWhereTheMerchantIs) {
   const QList<QWidget*> after = rows->shown();
   ASSERT_EQ(after.size(), before.size());
   for (qsizetype i = 0; i < after.size(); ++i)
-    if (firstBefore + i != changed) EXPECT_EQ(after[i], before[i]) << i;
+    if (firstBefore + i != changed) {
+      EXPECT_EQ(after[i], before[i]) << i;
+    }
   QWidget* renamed = after[changed - firstBefore];
   EXPECT_NE(renamed, before[changed - firstBefore]);
   EXPECT_EQ(renamed->findChild<QLabel*>(QStringLiteral("name"))->text(), QStringLiteral("Renamed"));

@@ -230,9 +230,9 @@ class GalleryPostsCanvas final : public QWidget {
       const Spot spot = spotOf(i);
       if (!spot.cell.intersects(QRectF(event->rect()))) continue;
       if (mode_ == ImageGenerationsGalleryView::Mode::grid) {
-        paintTile(painter, posts_[i], spot);
+        paintTile(painter, posts_.at(i), spot);
       } else {
-        paintCard(painter, posts_[i], spot);
+        paintCard(painter, posts_.at(i), spot);
       }
     }
   }
@@ -243,7 +243,7 @@ class GalleryPostsCanvas final : public QWidget {
     for (qsizetype i = 0; i < posts_.size(); ++i) {
       const Spot spot = spotOf(i);
       if (!spot.cell.contains(at)) continue;
-      const quelva::JsonObject post = posts_[i];
+      const quelva::JsonObject post = posts_.at(i);
       if (spot.heart.contains(at)) {
         view_.toggleLike(galleryPostId(post));
       } else if (mode_ == ImageGenerationsGalleryView::Mode::grid) {
@@ -263,8 +263,8 @@ class GalleryPostsCanvas final : public QWidget {
     if (mode_ != ImageGenerationsGalleryView::Mode::feed) return;
     for (qsizetype i = 0; i < posts_.size(); ++i) {
       const Spot spot = spotOf(i);
-      if (spot.image.contains(event->position()) && !galleryPostImageUrl(posts_[i]).isEmpty()) {
-        view_.toggleLike(galleryPostId(posts_[i]));
+      if (spot.image.contains(event->position()) && !galleryPostImageUrl(posts_.at(i)).isEmpty()) {
+        view_.toggleLike(galleryPostId(posts_.at(i)));
         return;
       }
     }
@@ -272,7 +272,7 @@ class GalleryPostsCanvas final : public QWidget {
 
  private:
   [[nodiscard]] double imageHeight(qsizetype index, double cardWidth) const {
-    return galleryPostImageUrl(posts_[index]).isEmpty() ? galleryPx(320) : cardWidth;
+    return galleryPostImageUrl(posts_.at(index)).isEmpty() ? galleryPx(320) : cardWidth;
   }
   [[nodiscard]] double feedCardHeight(qsizetype index, double cardWidth) const {
     const QFontMetricsF metrics(font());
@@ -384,9 +384,9 @@ class GalleryStoriesStrip final : public QWidget {
     setObjectName(QStringLiteral("galleryStories"));
     setFixedHeight(galleryPx(110));
   }
-  void setPosts(QList<quelva::JsonObject> posts) {
-    posts_ = std::move(posts);
-    if (posts_.size() > 12) posts_.resize(12);
+  void setPosts(const QList<quelva::JsonObject>& posts) {
+    // The first twelve alone: cutting a shared list copies every post first.
+    posts_ = posts.size() > 12 ? posts.first(12) : posts;
     setMinimumWidth(int(posts_.size() * stride()));
     update();
   }
@@ -414,7 +414,7 @@ class GalleryStoriesStrip final : public QWidget {
       QPainterPath round;
       round.addEllipse(inner);
       painter.fillPath(round, galleryScheme().surfaceContainerHighest);
-      const QString url = galleryPostImageUrl(posts_[i]);
+      const QString url = galleryPostImageUrl(posts_.at(i));
       if (!url.isEmpty()) {
         const QImage image = view_.picture(url);
         if (!image.isNull()) {
@@ -429,13 +429,13 @@ class GalleryStoriesStrip final : public QWidget {
       painter.setPen(galleryScheme().onSurface);
       const QRectF name(circle.left(), circle.bottom() + galleryPx(6), circle.width(), galleryPx(18));
       painter.drawText(name, int(Qt::AlignHCenter | Qt::AlignVCenter),
-                       fontMetrics().elidedText(isolatedText(galleryNameOr(galleryPostUserName(posts_[i]))),
+                       fontMetrics().elidedText(isolatedText(galleryNameOr(galleryPostUserName(posts_.at(i)))),
                                                 Qt::ElideRight, int(name.width())));
     }
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
     for (qsizetype i = 0; i < posts_.size(); ++i)
-      if (circleOf(i).contains(event->position())) view_.openPost(posts_[i]);
+      if (circleOf(i).contains(event->position())) view_.openPost(posts_.at(i));
   }
 
  private:
