@@ -22,6 +22,11 @@
 //
 // A list outside any scroll area builds every record; a list not shown
 // (a page still being made, or hidden) builds none until it shows.
+//
+// Every page that lays out a widget a record for lists that grow to
+// hundreds goes through here: the shipping page's price tables, the landing
+// pages' card grid, the custom statuses (ReorderableCardList's windowed
+// cards). No page keeps KeyedWidgets of its own (a test reads the sources).
 
 #include "quelva_ravureda/src/widgets/keyed_widgets.h"
 

@@ -43,6 +43,7 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace ravureda {
 
@@ -144,9 +145,15 @@ class GalleryPostsCanvas final : public QWidget {
   }
 
   void setPosts(QList<quelva::JsonObject> posts, ImageGenerationsGalleryView::Mode mode, int columns) {
+    // The same shared list drawn the same way (a key that leaves the query
+    // as it was) has nothing new to paint.
+    const bool same = laidOut_ && mode == mode_ && columns == columns_ && posts.size() == posts_.size() &&
+                      posts.constData() == posts_.constData();
     posts_ = std::move(posts);
     mode_ = mode;
     columns_ = columns;
+    if (same) return;
+    laidOut_ = true;
     setFixedHeight(contentHeight(width()));
     update();
   }
@@ -375,6 +382,7 @@ class GalleryPostsCanvas final : public QWidget {
   QList<quelva::JsonObject> posts_;
   ImageGenerationsGalleryView::Mode mode_ = ImageGenerationsGalleryView::Mode::grid;
   int columns_ = 2;
+  bool laidOut_ = false;
 };
 
 // The round stories of the first twelve filtered posts.
@@ -385,6 +393,9 @@ class GalleryStoriesStrip final : public QWidget {
     setFixedHeight(galleryPx(110));
   }
   void setPosts(const QList<quelva::JsonObject>& posts) {
+    // The same shared list has the same stories.
+    if (from_ && posts.size() == from_->size() && posts.constData() == from_->constData()) return;
+    from_ = posts;
     // The first twelve alone: cutting a shared list copies every post first.
     posts_ = posts.size() > 12 ? posts.first(12) : posts;
     setMinimumWidth(int(posts_.size() * stride()));
@@ -441,6 +452,7 @@ class GalleryStoriesStrip final : public QWidget {
  private:
   [[nodiscard]] double stride() const { return galleryPx(62 + 14); }
   ImageGenerationsGalleryView& view_;
+  std::optional<QList<quelva::JsonObject>> from_;  // the list the stories were taken from
   QList<quelva::JsonObject> posts_;
 };
 
