@@ -12,12 +12,14 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QAbstractScrollArea>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -159,6 +161,23 @@ inline bool clickReaches(QWidget* widget, std::optional<QPoint> point = std::nul
   ClickWitness witness(widget);
   clickThroughWindow(widget, point.value_or(pressPoint(widget)));
   return witness.clickedOnce();
+}
+
+// Turns the wheel (down for negative `notches`, up for positive) at `at` of
+// `window`, as the window hands it on: past the widgets there that take no
+// wheel, to the viewport of the nearest scroll area around them. (The
+// toolkit hands a wheel event that a test sends only to its receiver.)
+inline void wheelOnWindow(QWidget& window, QPoint at, int notches = -1) {
+  QWidget* target = window.childAt(at);
+  for (QWidget* up = target; up != nullptr; up = up->parentWidget())
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(up->parentWidget()); area && area->viewport() == up) {
+      target = up;
+      break;
+    }
+  if (target == nullptr) target = &window;
+  QWheelEvent event(QPointF(target->mapFrom(&window, at)), QPointF(window.mapToGlobal(at)), QPoint(),
+                    QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(target, &event);
 }
 
 }  // namespace test_support

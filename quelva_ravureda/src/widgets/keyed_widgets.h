@@ -11,10 +11,10 @@
 // default, the language...): what is not in the stamp must be kept current
 // on the widget by its owner. Gone widgets leave their parent (and so its
 // layout) at once and are deleted later, as one may be sending the signal
-// that caused the redraw. The owner places the widgets given back, in a box
-// layout through placeKeyedWidgets().
+// that caused the redraw. A list of records keeps them through WindowedRows
+// (windowed_rows.h), which asks them for the records in sight and places
+// them; no page holds its own.
 
-#include <QBoxLayout>
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -95,23 +95,5 @@ class KeyedWidgets {
   QHash<QString, Entry> entries_;
   qint64 built_ = 0;
 };
-
-// Makes `layout`'s items from `start` on the `widgets`, in order: each new
-// one is inserted at its place and the kept ones keep their items (and the
-// sizes those hold), unless their order changed, when all are placed again.
-inline void placeKeyedWidgets(QBoxLayout& layout, int start, const QList<QWidget*>& widgets) {
-  bool inOrder = layout.count() - start <= widgets.size();
-  for (int i = start, next = 0; inOrder && i < layout.count(); ++i, ++next) {
-    QWidget* shown = layout.itemAt(i)->widget();
-    while (next < widgets.size() && widgets[next] != shown && widgets[next]->parentWidget() != layout.parentWidget()) ++next;
-    inOrder = next < widgets.size() && widgets[next] == shown;
-  }
-  if (!inOrder)
-    while (layout.count() > start) delete layout.takeAt(layout.count() - 1);
-  for (int i = 0; i < widgets.size(); ++i) {
-    QLayoutItem* item = layout.itemAt(start + i);
-    if (!item || item->widget() != widgets[i]) layout.insertWidget(start + i, widgets[i]);
-  }
-}
 
 }  // namespace ravureda

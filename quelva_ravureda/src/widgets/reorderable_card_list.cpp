@@ -27,7 +27,51 @@ ReorderableCardList::ReorderableCardList(QWidget* parent)
   setSpacing(8);
 }
 
-void ReorderableCardList::setSpacing(double logical) { column_->setSpacing(UiScale::instance().px(logical)); }
+void ReorderableCardList::setSpacing(double logical) {
+  column_->setSpacing(UiScale::instance().px(logical));
+  if (windowed_) windowed_->setSpacing(column_->spacing(), 0);
+}
+
+namespace {
+
+// A card's place in the list's coordinates (a windowed card sits in the
+// windowed list).
+QRect cardPlace(const QWidget& list, const QWidget& card) { return QRect(card.mapTo(&list, QPoint(0, 0)), card.size()); }
+
+}  // namespace
+
+WindowedRows& ReorderableCardList::windowedRows() {
+  if (!windowed_) {
+    setCards({});
+    windowed_ = new WindowedRows(this);
+    windowed_->setSpacing(column_->spacing(), 0);
+    column_->insertWidget(0, windowed_);
+    connect(windowed_, &WindowedRows::shownChanged, this, &ReorderableCardList::followShownCards);
+  }
+  return *windowed_;
+}
+
+void ReorderableCardList::followShownCards() {
+  // A drag whose cards moved under it (the list scrolled meanwhile) ends.
+  if (gesture_.pressed() >= 0 && (gesture_.pressed() >= windowed_->shown().size() ||
+                                  windowed_->shown().at(gesture_.pressed()) != cards_.value(gesture_.pressed()))) {
+    gesture_.reset();
+    if (ghost_ != nullptr) ghost_->hide();
+    if (dropLine_ != nullptr) dropLine_->hide();
+  }
+  cards_ = windowed_->shown();
+  for (QWidget* card : std::as_const(cards_)) card->installEventFilter(this);
+  update();
+}
+
+qsizetype ReorderableCardList::windowedFirst() const { return windowed_ ? windowed_->first() : 0; }
+
+qsizetype ReorderableCardList::recordCount() const { return windowed_ ? windowed_->count() : cards_.size(); }
+
+QRect ReorderableCardList::recordRect(qsizetype index) const {
+  if (windowed_) return windowed_->cellRect(index).translated(windowed_->pos());
+  return cards_[index]->geometry();
+}
 
 void ReorderableCardList::setDivider(std::optional<Divider> divider) {
   divider_ = divider;
@@ -46,8 +90,8 @@ QList<QRect> ReorderableCardList::dividerRects() const {
   const int thickness = std::max(1, scale.px(1));
   for (qsizetype i = 0; i + 1 < cards_.size(); ++i) {
     // In the middle of the space between the two cards.
-    const int gapTop = cards_[i]->geometry().bottom() + 1;
-    const int y = gapTop + (cards_[i + 1]->y() - gapTop - thickness) / 2;
+    const int gapTop = cardPlace(*this, *cards_[i]).bottom() + 1;
+    const int y = gapTop + (cardPlace(*this, *cards_[i + 1]).y() - gapTop - thickness) / 2;
     rects.append(QRect(left, y, std::max(0, right - left), thickness));
   }
   return rects;
@@ -61,6 +105,12 @@ void ReorderableCardList::paintEvent(QPaintEvent*) {
 }
 
 void ReorderableCardList::setCards(const QList<QWidget*>& cards) {
+  if (windowed_) {
+    windowed_->clearSource();
+    delete windowed_;
+    windowed_ = nullptr;
+    cards_.clear();
+  }
   gesture_.reset();
   if (ghost_ != nullptr) ghost_->hide();
   if (dropLine_ != nullptr) dropLine_->hide();
@@ -107,7 +157,7 @@ void ReorderableCardList::startDrag() {
       QStringLiteral("background-color: %1; border-radius: 1px;").arg(currentTheme().colorScheme.primary.name()));
   ghost_->setPixmap(card->grab());
   ghost_->resize(card->size());
-  ghost_->move(card->pos());
+  ghost_->move(cardPlace(*this, *card).topLeft());
   ghost_->show();
   ghost_->raise();
   followPointer(gesture_.pressAt());
@@ -117,17 +167,19 @@ void ReorderableCardList::followPointer(const QPoint& global) {
   const int pressed = gesture_.pressed();
   if (ghost_ == nullptr || pressed < 0 || pressed >= cards_.size()) return;
   const QPoint local = mapFromGlobal(global);
-  ghost_->move(cards_[pressed]->x(), local.y() - gesture_.pressOffset().y());
+  ghost_->move(cardPlace(*this, *cards_[pressed]).x(), local.y() - gesture_.pressOffset().y());
   const int slot = dropSlotAt(global);
   const int spacing = column_->spacing();
-  const int y = slot < cards_.size() ? cards_[slot]->y() - spacing / 2 : cards_.last()->geometry().bottom() + spacing / 2;
+  const int y = slot < recordCount() ? recordRect(slot).y() - spacing / 2
+                                     : recordRect(recordCount() - 1).bottom() + spacing / 2;
   const int thickness = UiScale::instance().px(2);
   dropLine_->setGeometry(0, std::clamp(y - thickness / 2, 0, std::max(0, height() - thickness)), width(), thickness);
   dropLine_->show();
   dropLine_->raise();
 }
 
-void ReorderableCardList::finishDrag(int from, const QPoint& global) {
+void ReorderableCardList::finishDrag(int shown, const QPoint& global) {
+  const int from = shown < 0 ? shown : shown + int(windowedFirst());
   const int to = dropSlotAt(global);
   if (ghost_ != nullptr) ghost_->hide();
   if (dropLine_ != nullptr) dropLine_->hide();
@@ -139,8 +191,8 @@ void ReorderableCardList::finishDrag(int from, const QPoint& global) {
 int ReorderableCardList::dropSlotAt(const QPoint& global) const {
   const int y = mapFromGlobal(global).y();
   int slot = 0;
-  for (QWidget* card : cards_)
-    if (card->geometry().center().y() < y) ++slot;
+  for (qsizetype i = 0; i < recordCount(); ++i)
+    if (recordRect(i).center().y() < y) ++slot;
   return slot;
 }
 

@@ -9,8 +9,13 @@
 //
 // Presses that a card's own controls take (buttons, text fields) never
 // start a drag; a press that ends without a drag reaches the card as usual.
+//
+// A long list hands its records through showWindowedCards() instead: the
+// cards are then built for those in sight only (windowed_rows.h, whose rule
+// holds), and the moves it reports count every record, shown or not.
 
 #include "quelva_ravureda/src/widgets/reorder_drag_gesture.h"
+#include "quelva_ravureda/src/widgets/windowed_rows.h"
 
 #include <QList>
 #include <QPoint>
@@ -48,7 +53,17 @@ class ReorderableCardList final : public QWidget {
   [[nodiscard]] QList<QRect> dividerRects() const;
   // Replaces the cards (the old ones are deleted) and takes the new ones.
   void setCards(const QList<QWidget*>& cards);
+  // The cards shown (in a windowed list those in sight, from the record
+  // at windowedFirst()).
   [[nodiscard]] const QList<QWidget*>& cards() const { return cards_; }
+  // The records as cards built for those in sight; `keyOf`, `stampOf` and
+  // `make` as for showWindowed().
+  template <typename Stamp, typename Range, typename KeyOf, typename StampOf, typename Make>
+  void showWindowedCards(Range records, KeyOf keyOf, StampOf stampOf, Make make) {
+    showWindowed<Stamp>(windowedRows(), std::move(records), std::move(keyOf), std::move(stampOf), std::move(make));
+  }
+  [[nodiscard]] WindowedRows* windowed() const { return windowed_; }
+  [[nodiscard]] qsizetype windowedFirst() const;
   [[nodiscard]] bool isDragging() const { return gesture_.isDragging(); }
 
   // A drop: the card's old place and its new one counted in the list as it
@@ -63,8 +78,15 @@ class ReorderableCardList final : public QWidget {
   void startDrag();
   void followPointer(const QPoint& global);
   void finishDrag(int from, const QPoint& global);
-  // The place the pointer would drop at, 0 .. cards().size().
+  // The place the pointer would drop at, 0 .. the number of records.
   [[nodiscard]] int dropSlotAt(const QPoint& global) const;
+  // The windowed list, made on first use in place of the plain cards.
+  WindowedRows& windowedRows();
+  // The cards shown now take the gesture's events.
+  void followShownCards();
+  // Every record's count and place in the list's coordinates, built or not.
+  [[nodiscard]] qsizetype recordCount() const;
+  [[nodiscard]] QRect recordRect(qsizetype index) const;
 
   QVBoxLayout* column_;
   QList<QWidget*> cards_;
@@ -72,6 +94,7 @@ class ReorderableCardList final : public QWidget {
   QLabel* ghost_ = nullptr;
   QFrame* dropLine_ = nullptr;
   std::optional<Divider> divider_;
+  WindowedRows* windowed_ = nullptr;
 };
 
 }  // namespace ravureda

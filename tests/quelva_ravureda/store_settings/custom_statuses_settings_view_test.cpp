@@ -14,7 +14,13 @@
 
 #include "tests/support/async_helpers.h"
 
+#include "tests/support/window_click.h"
+
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
 
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
@@ -152,7 +158,11 @@ TEST_F(CustomStatusesPageTest, TemplateImportOnAStoreWithoutConfigsSendsTheDefau
   configs.erase("customStatusMappings");
   EXPECT_EQ(configs, Json::parse(R"({"currencies":[],"selectedCurrency":"DZD","languages":[],"defaultLanguage":null,
       "countries":[],"selectedCountry":null,"customStatusEnabled":true})"));
-  ASSERT_TRUE(test_support::waitUntil([&] { return find<QWidget>("customStatusRow_12") != nullptr; }));
+  // The list shows the 13 statuses (the rows in sight built).
+  ASSERT_TRUE(test_support::waitUntil([&] {
+    auto* list = find<ReorderableCardList>("customStatusesList");
+    return list && list->windowed() && list->windowed()->count() == 13 && find<QWidget>("customStatusRow_0");
+  }));
 }
 
 // Each save is built from the store as the platform holds it when it starts:
@@ -180,6 +190,42 @@ TEST_F(CustomStatusesPageTest, OverlappingSavesKeepEachOthersChanges) {
     return holder->state().store && holder->state().store->configs &&
            holder->state().store->configs->customStatusMappings.value(0).name == "s1";
   }));
+}
+
+// Five hundred statuses: the page holds rows for those in sight; the wheel
+// brings the last one in, and dragging it above the one before moves it
+// there in the stored list, counted among all the statuses.
+TEST_F(CustomStatusesPageTest, ALongListBuildsTheRowsInSightAndADragCountsEveryStatus) {
+  withStatuses(500);
+  auto* statuses = show();
+  ASSERT_TRUE(test_support::waitUntil([&] { return find<QWidget>("customStatusRow_0") != nullptr; }));
+  ASSERT_NE(statuses->list(), nullptr);
+  EXPECT_LT(statuses->list()->cards().size(), 40);
+  const auto fullyShown = [&](const QWidget* row) {
+    return row && QRect(row->mapTo(&window->window, QPoint(0, 0)), row->size()).bottom() < window->window.height();
+  };
+  const QPoint centre = window->window.rect().center();
+  for (int notch = 0; notch < 3000 && !fullyShown(find<QWidget>("customStatusRow_499")); ++notch) {
+    test_support::wheelOnWindow(window->window, centre);
+    ASSERT_LT(statuses->list()->cards().size(), 40);
+  }
+  QWidget* last = find<QWidget>("customStatusRow_499");
+  QWidget* before = find<QWidget>("customStatusRow_498");
+  ASSERT_TRUE(fullyShown(last) && before);
+  // The drag as the list's gesture takes it: a press on the card, a move
+  // onto the top of the card before it, the release there.
+  QTest::mousePress(last, Qt::LeftButton, {}, QPoint(12, last->height() / 2));
+  const QPoint onBefore = before->mapToGlobal(QPoint(12, 2));
+  for (const QEvent::Type type : {QEvent::MouseMove, QEvent::MouseButtonRelease}) {
+    QMouseEvent event(type, last->mapFromGlobal(onBefore), onBefore, Qt::LeftButton,
+                      type == QEvent::MouseMove ? Qt::LeftButton : Qt::NoButton, {});
+    QApplication::sendEvent(last, &event);
+  }
+  ASSERT_TRUE(test_support::waitUntil([&] { return puts().size() == 1 && !holder->isBusy(); }));
+  const Json list = stored(kAtlas)["configs"]["customStatusMappings"];
+  ASSERT_EQ(list.size(), 500u);
+  EXPECT_EQ(list[498]["name"], "s499");
+  EXPECT_EQ(list[499]["name"], "s498");
 }
 
 // The editor appends a trimmed status; a refused save keeps the panel open

@@ -14,10 +14,14 @@
 #include "quelva_ravureda/src/shipping_prices/list/shipping_prices_list_cubit.h"
 #include "quelva_ravureda/src/store_settings/sections/shipping_settings_bloc.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
+#include "quelva_ravureda/src/widgets/windowed_rows.h"
+#include "tests/quelva_ravureda/application_reset.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
+#include "tests/support/window_click.h"
 #include "tests/quelva_ravureda/store_settings/shipping_screens_fixture.h"
 #include "tests/support/fresh_quelva_fixture.h"
 #include "timing/test_clock.h"
@@ -26,6 +30,8 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include <algorithm>
@@ -118,6 +124,66 @@ TEST_F(ShippingSettingsViewTest, ChoosingAnotherDefaultSendsOnlyItsIdAndRefreshe
   EXPECT_TRUE(snacks->last().contains(QStringLiteral("Express"))) << snacks->join(u'|').toStdString();
 }
 
+// A store with 300 tables, in Arabic: the page holds rows for the tables in
+// sight, each laid from the right; the wheel brings the others in and the
+// last one's editor opens from its row; a rename of a table in sight shows
+// in its row with the page where the merchant left it.
+TEST_F(ShippingSettingsViewTest, ALongListShowsTheRowsInSightAndARenameWhereTheMerchantIs) {
+  resetApplicationLocale();
+  struct LeftToRightAfter {
+    ~LeftToRightAfter() { QApplication::setLayoutDirection(Qt::LeftToRight); }
+  } leftToRightAfter;
+  server().setDefaultPageSize(1000);
+  for (int i = 0; i < 300; ++i)
+    server().putRecord(QStringLiteral("shipping_prices"),
+                       Json{{"id", QStringLiteral("shp_long_%1").arg(i, 3, 10, QChar(u'0')).toStdString()},
+                            {"name", QStringLiteral("Table %1").arg(i, 3, 10, QChar(u'0')).toStdString()},
+                            {"storeId", "sto_atlas01"},
+                            {"status", "published"},
+                            {"prices", Json::object()},
+                            {"metadata", Json::object()},
+                            {"logoUrl", nullptr}});
+  open(QStringLiteral("sto_atlas01"));
+  const QList<quelva::ShippingPrice> all = view->prices().all();
+  ASSERT_GT(all.size(), 300);
+  const WindowedRows& rows = view->priceRows();
+  QScrollBar* bar = view->findChild<QScrollArea*>()->verticalScrollBar();
+  ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 0; }));
+  EXPECT_LT(rows.shown().size(), 40);
+  QWidget* first = rows.shown().first();
+  EXPECT_EQ(first->width(), rows.width());
+  EXPECT_GT(first->findChild<LineIconWidget*>()->x(), first->findChild<QLabel*>(QStringLiteral("entryTitle"))->x());
+
+  const auto row = [&](const QString& id) { return view->findChild<QWidget*>(QStringLiteral("price_") + id); };
+  const QString lastId = all.last().id;
+  const QPoint centre = view->rect().center();
+  for (int notch = 0; notch < 1000 && !row(lastId); ++notch) {
+    test_support::wheelOnWindow(*view, centre);
+    ASSERT_LT(rows.shown().size(), 40);
+  }
+  ASSERT_NE(row(lastId), nullptr);
+  ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(row(lastId)->findChild<QToolButton*>(QStringLiteral("editPrice"))));
+  EXPECT_EQ(openedPrices, QStringList{lastId});
+
+  const int scrolled = bar->value();
+  ASSERT_GT(scrolled, 0);
+  QWidget* viewport = view->findChild<QScrollArea*>()->viewport();
+  const QString renamedId = rows.shown().at(rows.shown().size() / 2)->objectName().mid(6);
+  const QPoint place = row(renamedId)->mapTo(viewport, QPoint(0, 0));
+  const QWidget* neighbour = rows.shown().first();
+  quelva::ShippingPriceUpdate update;
+  update.name = QStringLiteral("Express 24h");
+  update.prices = quelva::ShippingPrices{};
+  (void)runTask(quelva::qv().shippingPrices().update(update, renamedId));
+  ASSERT_TRUE(waitUntil([&] {
+    return row(renamedId) && row(renamedId)->findChild<QLabel*>(QStringLiteral("entryTitle"))->text().contains(u"Express 24h");
+  }));
+  test_support::drainEvents();
+  EXPECT_EQ(bar->value(), scrolled);
+  EXPECT_EQ(row(renamedId)->mapTo(viewport, QPoint(0, 0)), place);
+  EXPECT_EQ(rows.shown().first(), neighbour);
+}
+
 // A change to one table touches only its own row: the other rows stay the
 // same widgets, in the list's order.
 TEST_F(ShippingSettingsViewTest, AChangeToOneTableRedrawsOnlyItsRow) {
@@ -126,14 +192,10 @@ TEST_F(ShippingSettingsViewTest, AChangeToOneTableRedrawsOnlyItsRow) {
   const quelva::ShippingPrice relay =
       addPriceTable(QStringLiteral("sto_atlas01"), QStringLiteral("Relay"), quelva::ShippingPriceStatus::published);
   open(QStringLiteral("sto_atlas01"));
-  // The rows as the section lays them out, by table id.
+  // The rows as the list shows them, by table id.
   const auto rows = [&] {
     QList<std::pair<QString, QWidget*>> shown;
-    QWidget* first = view->findChild<QWidget*>(QStringLiteral("price_") + express.id);
-    QLayout* section = first ? first->parentWidget()->layout() : nullptr;
-    for (int i = 0; section && i < section->count(); ++i)
-      if (QWidget* row = section->itemAt(i)->widget(); row && row->objectName().startsWith(u"price_"))
-        shown.append({row->objectName().mid(6), row});
+    for (QWidget* row : view->priceRows().shown()) shown.append({row->objectName().mid(6), row});
     return shown;
   };
   const auto ids = [](const QList<std::pair<QString, QWidget*>>& shown) {

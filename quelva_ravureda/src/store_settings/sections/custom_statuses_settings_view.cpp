@@ -37,6 +37,15 @@ namespace {
 
 const Translations& customStatusTexts() { return LocaleSettings::instance().currentTranslations(); }
 
+// A status as its row shows it: the status, its place in the list and its
+// summary line.
+struct CustomStatusLine {
+  quelva::CustomStatusMapping status;
+  qsizetype row = 0;
+  QString summary;
+  bool operator==(const CustomStatusLine&) const = default;
+};
+
 // A filled circle in the status colour, or the outline colour without one.
 class CustomStatusDot final : public QWidget {
  public:
@@ -246,11 +255,17 @@ void CustomStatusesSettingsView::renderStore(const quelva::Store& store, QVBoxLa
   list_ = new ReorderableCardList;
   list_->setObjectName(QStringLiteral("customStatusesList"));
   list_->setDivider(ReorderableCardList::Divider{48, 0, 100});
-  QList<QWidget*> rows;
+  // A row a status in sight, kept while its status, place and summary are
+  // unchanged.
   const CustomStatuses& statuses = store.configs->customStatusMappings;
   const QStringList summaries = customStatusSummaries(statuses, customStatusTexts());
-  for (qsizetype i = 0; i < statuses.size(); ++i) rows.append(statusRow(statuses.at(i), i, summaries.at(i)));
-  list_->setCards(rows);
+  QList<CustomStatusLine> lines;
+  lines.reserve(statuses.size());
+  for (qsizetype i = 0; i < statuses.size(); ++i) lines.append({statuses.at(i), i, summaries.at(i)});
+  list_->showWindowedCards<CustomStatusLine>(
+      std::move(lines), [](const CustomStatusLine& line) { return QString::number(line.row); },
+      [](const CustomStatusLine& line) { return line; },
+      [this](const CustomStatusLine& line) { return statusRow(line.status, line.row, line.summary); });
   list_->onMove = [this](int from, int to) { moveRow(from, to); };
   card.addWidget(list_);
 }

@@ -27,6 +27,7 @@
 #include "quelva_ravureda/src/widgets/quelva_card.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 #include "quelva_ravureda/src/widgets/unreadable_records_view.h"
+#include "quelva_ravureda/src/widgets/windowed_rows.h"
 #include "timing/clock.h"
 
 #include <QDebug>
@@ -144,6 +145,9 @@ ShippingSettingsView::ShippingSettingsView(QString storeId, ReravuzaStoresBloc& 
   section_ = new QVBoxLayout(sectionHolder);
   section_->setContentsMargins(0, 0, 0, 0);
   section_->setSpacing(0);
+  priceRows_ = new WindowedRows;
+  priceRows_->setObjectName(QStringLiteral("priceRows"));
+  section_->addWidget(priceRows_);
   columnLayout->addWidget(new QuelvaCard(sectionHolder));
   columnLayout->addStretch(1);
   centre->addWidget(column, 1);
@@ -180,14 +184,14 @@ void ShippingSettingsView::render() {
   if (!store) return;
   title_->setText(shippingSettingsTexts().settingsView().shipping().shippingDelivery());
   // The section's own widgets go (they come first); the table rows after
-  // them stay for the row list to keep or drop.
+  // them stay for their list to keep or drop.
   for (qsizetype i = 0; i < sectionWidgets_.size() && section_->count() > 0; ++i) delete section_->takeAt(0);
   for (const QPointer<QWidget>& widget : std::exchange(sectionWidgets_, {})) delete widget.data();
   const bool hasCountry = store->configs && store->configs->selectedCountry;
   if (hasCountry) {
     buildPricesSection(*store);
   } else {
-    priceRows_.clear();
+    priceRows_->clearSource();
     buildLegacySection(*store);
   }
 }
@@ -274,7 +278,7 @@ void ShippingSettingsView::buildPricesSection(const quelva::Store& store) {
     placeInSection(rows);
   }
   if (all.isEmpty() && unreadable.isEmpty()) {
-    priceRows_.clear();
+    priceRows_->clearSource();
     if (state.kind() == ShippingPricesListState::Kind::loading) {
       auto* spinner = new ProgressSpinner(UiScale::instance().px(32));
       auto* holder = new QWidget;
@@ -303,17 +307,17 @@ void ShippingSettingsView::buildPricesSection(const quelva::Store& store) {
     }
     return;
   }
-  // One row a table, kept while its table and its marks are unchanged.
+  // One row a table in sight, kept while its table and its marks are
+  // unchanged.
   const AppLocale language = LocaleSettings::instance().currentLocale();
-  const std::optional<QString>& selecting = bloc_->state().selectingId;
-  const QList<QWidget*> rows = priceRows_.reconcile(
-      all, [](const quelva::ShippingPrice& price) { return price.id; },
-      [&](const quelva::ShippingPrice& price) {
-        return PriceRowStamp{price, store.shippingPriceId && *store.shippingPriceId == price.id,
-                             selecting == price.id, language};
+  const std::optional<QString> selecting = bloc_->state().selectingId;
+  const std::optional<QString> defaultId = store.shippingPriceId;
+  showWindowed<PriceRowStamp>(
+      *priceRows_, all, [](const quelva::ShippingPrice& price) { return price.id; },
+      [defaultId, selecting, language](const quelva::ShippingPrice& price) {
+        return PriceRowStamp{price, defaultId == price.id, selecting == price.id, language};
       },
-      [&](const quelva::ShippingPrice& price) { return priceRow(store, price); });
-  placeKeyedWidgets(*section_, int(sectionWidgets_.size()), rows);
+      [this, store](const quelva::ShippingPrice& price) { return priceRow(store, price); });
 }
 
 QWidget* ShippingSettingsView::priceRow(const quelva::Store& store, const quelva::ShippingPrice& price) {

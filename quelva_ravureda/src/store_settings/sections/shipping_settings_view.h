@@ -6,7 +6,6 @@
 
 #include "quelva/shipping/shipping_price.h"
 #include "quelva_ravureda/i18n/strings.h"
-#include "quelva_ravureda/src/widgets/keyed_widgets.h"
 #include "timing/clock.h"
 
 #include <QList>
@@ -33,6 +32,7 @@ class PageRegistry;
 class ReravuzaStoresBloc;
 class ShippingPricesListCubit;
 class ShippingSettingsBloc;
+class WindowedRows;
 
 // Where the page's entries lead; what is not given is left out.
 struct ShippingSettingsActions {
@@ -54,6 +54,7 @@ class ShippingSettingsView final : public QWidget {
 
   [[nodiscard]] ShippingPricesListCubit& prices() const { return *prices_; }
   [[nodiscard]] ShippingSettingsBloc& bloc() const { return *bloc_; }
+  [[nodiscard]] WindowedRows& priceRows() const { return *priceRows_; }
 
  private:
   void render();
@@ -85,7 +86,8 @@ class ShippingSettingsView final : public QWidget {
     AppLocale language{};
     bool operator==(const PriceRowStamp&) const = default;
   };
-  KeyedWidgets<PriceRowStamp> priceRows_;
+  // The tables' rows, built for those in sight.
+  WindowedRows* priceRows_ = nullptr;
   QList<QPointer<QWidget>> sectionWidgets_;
   int toldNotice_ = 0;
   timing::Timer refreshTimer_;

@@ -43,6 +43,7 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace ravureda {
 
@@ -144,9 +145,15 @@ class GalleryPostsCanvas final : public QWidget {
   }
 
   void setPosts(QList<quelva::JsonObject> posts, ImageGenerationsGalleryView::Mode mode, int columns) {
+    // The same shared list drawn the same way (a key that leaves the query
+    // as it was) has nothing new to paint.
+    const bool same = laidOut_ && mode == mode_ && columns == columns_ && posts.size() == posts_.size() &&
+                      posts.constData() == posts_.constData();
     posts_ = std::move(posts);
     mode_ = mode;
     columns_ = columns;
+    if (same) return;
+    laidOut_ = true;
     setFixedHeight(contentHeight(width()));
     update();
   }
@@ -230,9 +237,9 @@ class GalleryPostsCanvas final : public QWidget {
       const Spot spot = spotOf(i);
       if (!spot.cell.intersects(QRectF(event->rect()))) continue;
       if (mode_ == ImageGenerationsGalleryView::Mode::grid) {
-        paintTile(painter, posts_[i], spot);
+        paintTile(painter, posts_.at(i), spot);
       } else {
-        paintCard(painter, posts_[i], spot);
+        paintCard(painter, posts_.at(i), spot);
       }
     }
   }
@@ -243,7 +250,7 @@ class GalleryPostsCanvas final : public QWidget {
     for (qsizetype i = 0; i < posts_.size(); ++i) {
       const Spot spot = spotOf(i);
       if (!spot.cell.contains(at)) continue;
-      const quelva::JsonObject post = posts_[i];
+      const quelva::JsonObject post = posts_.at(i);
       if (spot.heart.contains(at)) {
         view_.toggleLike(galleryPostId(post));
       } else if (mode_ == ImageGenerationsGalleryView::Mode::grid) {
@@ -263,8 +270,8 @@ class GalleryPostsCanvas final : public QWidget {
     if (mode_ != ImageGenerationsGalleryView::Mode::feed) return;
     for (qsizetype i = 0; i < posts_.size(); ++i) {
       const Spot spot = spotOf(i);
-      if (spot.image.contains(event->position()) && !galleryPostImageUrl(posts_[i]).isEmpty()) {
-        view_.toggleLike(galleryPostId(posts_[i]));
+      if (spot.image.contains(event->position()) && !galleryPostImageUrl(posts_.at(i)).isEmpty()) {
+        view_.toggleLike(galleryPostId(posts_.at(i)));
         return;
       }
     }
@@ -272,7 +279,7 @@ class GalleryPostsCanvas final : public QWidget {
 
  private:
   [[nodiscard]] double imageHeight(qsizetype index, double cardWidth) const {
-    return galleryPostImageUrl(posts_[index]).isEmpty() ? galleryPx(320) : cardWidth;
+    return galleryPostImageUrl(posts_.at(index)).isEmpty() ? galleryPx(320) : cardWidth;
   }
   [[nodiscard]] double feedCardHeight(qsizetype index, double cardWidth) const {
     const QFontMetricsF metrics(font());
@@ -375,6 +382,7 @@ class GalleryPostsCanvas final : public QWidget {
   QList<quelva::JsonObject> posts_;
   ImageGenerationsGalleryView::Mode mode_ = ImageGenerationsGalleryView::Mode::grid;
   int columns_ = 2;
+  bool laidOut_ = false;
 };
 
 // The round stories of the first twelve filtered posts.
@@ -384,9 +392,12 @@ class GalleryStoriesStrip final : public QWidget {
     setObjectName(QStringLiteral("galleryStories"));
     setFixedHeight(galleryPx(110));
   }
-  void setPosts(QList<quelva::JsonObject> posts) {
-    posts_ = std::move(posts);
-    if (posts_.size() > 12) posts_.resize(12);
+  void setPosts(const QList<quelva::JsonObject>& posts) {
+    // The same shared list has the same stories.
+    if (from_ && posts.size() == from_->size() && posts.constData() == from_->constData()) return;
+    from_ = posts;
+    // The first twelve alone: cutting a shared list copies every post first.
+    posts_ = posts.size() > 12 ? posts.first(12) : posts;
     setMinimumWidth(int(posts_.size() * stride()));
     update();
   }
@@ -414,7 +425,7 @@ class GalleryStoriesStrip final : public QWidget {
       QPainterPath round;
       round.addEllipse(inner);
       painter.fillPath(round, galleryScheme().surfaceContainerHighest);
-      const QString url = galleryPostImageUrl(posts_[i]);
+      const QString url = galleryPostImageUrl(posts_.at(i));
       if (!url.isEmpty()) {
         const QImage image = view_.picture(url);
         if (!image.isNull()) {
@@ -429,18 +440,19 @@ class GalleryStoriesStrip final : public QWidget {
       painter.setPen(galleryScheme().onSurface);
       const QRectF name(circle.left(), circle.bottom() + galleryPx(6), circle.width(), galleryPx(18));
       painter.drawText(name, int(Qt::AlignHCenter | Qt::AlignVCenter),
-                       fontMetrics().elidedText(isolatedText(galleryNameOr(galleryPostUserName(posts_[i]))),
+                       fontMetrics().elidedText(isolatedText(galleryNameOr(galleryPostUserName(posts_.at(i)))),
                                                 Qt::ElideRight, int(name.width())));
     }
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
     for (qsizetype i = 0; i < posts_.size(); ++i)
-      if (circleOf(i).contains(event->position())) view_.openPost(posts_[i]);
+      if (circleOf(i).contains(event->position())) view_.openPost(posts_.at(i));
   }
 
  private:
   [[nodiscard]] double stride() const { return galleryPx(62 + 14); }
   ImageGenerationsGalleryView& view_;
+  std::optional<QList<quelva::JsonObject>> from_;  // the list the stories were taken from
   QList<quelva::JsonObject> posts_;
 };
 

@@ -106,6 +106,37 @@ TEST_F(ImageGenerationsGalleryViewTest, TheFirstPageIsOfTwentyFourAndTheSearchNa
   EXPECT_EQ(server().requests("GET", kGalleryViewPath).size(), 1);
 }
 
+// Keys that leave the shown posts as they were (a space around the query)
+// paint nothing again; a key that narrows them does. (Posts without
+// pictures: no picture arrives to paint meanwhile.)
+TEST_F(ImageGenerationsGalleryViewTest, OnlyAKeyThatChangesTheShownPostsRepaintsThem) {
+  galleryOf(fake_platform::Json::array(
+      {{{"id", "p1"}, {"configs", {{"prompt", "Sunset"}}}}, {{"id", "p2"}, {"configs", {{"prompt", "Caftan"}}}}}));
+  ImageGenerationsGalleryView* view = open(QSize(1400, 900));
+  ASSERT_TRUE(settled(view));
+  QWidget* posts = view->findChild<QWidget*>(QStringLiteral("galleryPosts"));
+  ASSERT_NE(posts, nullptr);
+  struct PaintCount final : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++paints;
+      return false;
+    }
+  } counted;
+  posts->installEventFilter(&counted);
+  test_support::drainEvents();
+  view->searchField()->setFocus();
+  const int before = counted.paints;
+  QTest::keyClick(view->searchField(), Qt::Key_Space);
+  QTest::keyClick(view->searchField(), Qt::Key_Space);
+  test_support::drainEvents();
+  EXPECT_EQ(counted.paints, before);
+  QTest::keyClicks(view->searchField(), QStringLiteral("caf"));
+  ASSERT_TRUE(waitUntil([&] { return counted.paints > before; }));
+  EXPECT_EQ(view->filteredPosts().size(), 1);
+  posts->removeEventFilter(&counted);
+}
+
 TEST_F(ImageGenerationsGalleryViewTest, APostWithoutPictureOpensNothingAndWithoutIdRemixesNothing) {
   galleryOf(fake_platform::Json::array(
       {{{"id", "a&b#c"}, {"generatedImageUrl", "https://cdn.example/1.png"}, {"configs", {{"prompt", "Sunset"}}}},

@@ -20,6 +20,7 @@
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/resource_view.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
+#include "quelva_ravureda/src/widgets/windowed_rows.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -209,12 +210,34 @@ QWidget* ProductLandingPagesResourcePage::buildGrid(const SharedRecordList<quelv
   QList<std::shared_ptr<const quelva::ProductLandingPage>> shared;
   shared.reserve(pages.size());
   for (qsizetype i = 0; i < pages.size(); ++i) shared.append(pages.refAt(i));
-  const QList<QWidget*> cells = cards_.reconcile(
-      shared, [](const std::shared_ptr<const quelva::ProductLandingPage>& page) { return page->id; },
-      [&](const std::shared_ptr<const quelva::ProductLandingPage>& page) {
+  // The grid the view shows takes the cards in place; after another state
+  // (empty, error) a new grid.
+  const bool kept = gridScroll_ && grid_ && view_ && view_->content() == gridScroll_.data();
+  if (!kept) {
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("landingPagesGrid"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    const int margin = landingListPx(16);
+    column->setContentsMargins(margin, margin, margin, margin + landingListPx(72));
+    auto* grid = new WindowedRows(body);
+    grid->setObjectName(QStringLiteral("landingPagesCardGrid"));
+    grid->setColumns(columnsForWidth(window()->width() / UiScale::instance().zoom()));
+    grid->setSpacing(landingListPx(16), landingListPx(16));
+    column->addWidget(grid);
+    column->addStretch(1);
+    scroll->setWidget(body);
+    gridScroll_ = scroll;
+    grid_ = grid;
+  }
+  showWindowed<CardStamp>(
+      *grid_, std::move(shared), [](const std::shared_ptr<const quelva::ProductLandingPage>& page) { return page->id; },
+      [storeAddress, language](const std::shared_ptr<const quelva::ProductLandingPage>& page) {
         return CardStamp{{page}, storeAddress, language};
       },
-      [&](const std::shared_ptr<const quelva::ProductLandingPage>& shown) -> QWidget* {
+      [this, store](const std::shared_ptr<const quelva::ProductLandingPage>& shown) -> QWidget* {
         const quelva::ProductLandingPage& page = *shown;
         LandingPageCardOptions card;
         card.page = page;
@@ -256,33 +279,11 @@ QWidget* ProductLandingPagesResourcePage::buildGrid(const SharedRecordList<quelv
         cell->setFixedHeight(landingListPx(220));
         return cell;
       });
-  for (QWidget* cell : cells) {
+  for (QWidget* cell : grid_->shown()) {
     auto* card = static_cast<LandingPageCard*>(cell);
     card->setSelected(view_ && view_->isSelected(card->page().id));
   }
-  // The grid the view shows takes the cards in place; after another state
-  // (empty, error) a new grid.
-  if (gridScroll_ && grid_ && view_ && view_->content() == gridScroll_.data()) {
-    grid_->setChildren(cells);
-    return gridScroll_;
-  }
-  auto* scroll = new QScrollArea;
-  scroll->setObjectName(QStringLiteral("landingPagesGrid"));
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  auto* body = new QWidget;
-  auto* column = new QVBoxLayout(body);
-  const int margin = landingListPx(16);
-  column->setContentsMargins(margin, margin, margin, margin + landingListPx(72));
-  const double width = window()->width() / UiScale::instance().zoom();
-  auto* grid = new FlexGrid(columnsForWidth(width), 16, cells, std::nullopt, std::nullopt, body);
-  grid->setObjectName(QStringLiteral("landingPagesFlexGrid"));
-  column->addWidget(grid);
-  column->addStretch(1);
-  scroll->setWidget(body);
-  gridScroll_ = scroll;
-  grid_ = grid;
-  return scroll;
+  return gridScroll_;
 }
 
 QMenu* ProductLandingPagesResourcePage::buildCardMenu(const quelva::ProductLandingPage& page, QWidget* parent) {
@@ -379,7 +380,7 @@ void ProductLandingPagesResourcePage::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   placeCreateButton();
   if (view_ && view_->content())
-    if (auto* grid = view_->content()->findChild<FlexGrid*>())
+    if (auto* grid = view_->content()->findChild<WindowedRows*>())
       grid->setColumns(columnsForWidth(window()->width() / UiScale::instance().zoom()));
 }
 

@@ -8,6 +8,7 @@
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/widgets/keyed_widgets.h"
+#include "quelva_ravureda/src/widgets/windowed_rows.h"
 #include "quelva_ravureda/src/widgets/record_pickers.h"
 
 #include <QPointer>
@@ -30,7 +31,6 @@ class StoreLandingPageEvents;
 
 namespace ravureda {
 
-class FlexGrid;
 class LandingPageCard;
 class PageRegistry;
 class PreferencesStore;
@@ -101,8 +101,9 @@ class ProductLandingPagesResourcePage final : public QWidget {
   ResourceView* view_ = nullptr;
   QToolButton* create_ = nullptr;
   quint64 shownNotice_ = 0;
-  // The grid, kept while the list shows pages, and its cards by page id:
-  // what a card shows of its page, its public address, in which language.
+  // The grid, kept while the list shows pages, with the cards in sight by
+  // page id: what a card shows of its page, its public address, in which
+  // language.
   struct CardStamp {
     SharedRecordStamp<quelva::ProductLandingPage> page;
     std::optional<QString> storeAddress;
@@ -110,8 +111,7 @@ class ProductLandingPagesResourcePage final : public QWidget {
     bool operator==(const CardStamp&) const = default;
   };
   QPointer<QScrollArea> gridScroll_;
-  QPointer<FlexGrid> grid_;
-  KeyedWidgets<CardStamp> cards_;
+  QPointer<WindowedRows> grid_;
 };
 
 // The pages "ProductLandingPagesResourcePage" and "ProductLandingPageEditorScreen".

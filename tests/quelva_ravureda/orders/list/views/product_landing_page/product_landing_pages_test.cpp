@@ -422,11 +422,8 @@ TEST_F(LandingPagesTest, AChannelMessageRedrawsOnlyItsOwnCard) {
   // The cards as the grid lays them out, row by row.
   const auto gridOrder = [&] {
     QStringList ids;
-    auto* grid = page_->resourceView()->content()->findChild<FlexGrid*>();
-    for (int r = 0; grid && r < grid->layout()->count(); ++r)
-      if (QLayout* row = grid->layout()->itemAt(r)->layout())
-        for (int c = 0; c < row->count(); ++c)
-          if (auto* card = qobject_cast<LandingPageCard*>(row->itemAt(c)->widget())) ids.append(card->page().id);
+    if (auto* grid = page_->resourceView()->content()->findChild<WindowedRows*>())
+      for (QWidget* cell : grid->shown()) ids.append(static_cast<LandingPageCard*>(cell)->page().id);
     return ids;
   };
   const auto othersKept = [&](const QHash<QString, LandingPageCard*>& before, const QString& changed) {
