@@ -35,6 +35,8 @@ QCoro::Task<void> openLogoutPageWhenLeft(QPointer<QWidget> asked, AuthPagesConte
   QWidget* context = asked.data();
   auto* overlay = new ModalOverlay(context, false);
   overlay->setObjectName(QStringLiteral("logoutPage"));
+  // Signing out, after every draft was asked about.
+  overlay->holdsNoDraft();
   overlay->setPlacement(ModalOverlay::Placement::fill);
   QPointer<ModalOverlay> page(overlay);
   Router* router = services.router;

@@ -3,6 +3,7 @@
 #include "quelva/configs/config_repository.h"
 #include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_desktop_update.h"
 #include "quelva_ravureda/i18n/strings_payment_method_dialog.h"
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
@@ -635,6 +636,7 @@ QCoro::Task<void> showPaymentMethodDialog(QWidget* context, std::optional<TopUpS
   PanelRoute* route = showPanel(
       context,
       [&](PanelRoute& r) -> QWidget* {
+        r.nameDraftAs(&TranslationsAppDesktopUpdateUnsavedOnQuitAr::topUp);
         auto* bloc = new TopUpBloc(payments, chosen);
         auto* dialog = new PaymentMethodDialog(r, bloc);
         if (!bloc->services().pickProof) {

@@ -18,9 +18,11 @@
 //   a dialog, a panel, a sheet, from their base) is watched instead: it holds
 //   a draft from the merchant's first edit of one of its fields until it
 //   closes or saves. An editor inside it that answers for itself answers for
-//   what lies inside it, so one draft is named once. An overlay that edits
-//   nothing a merchant could lose (a search, a picker whose choice applies at
-//   once) says so (OpenDrafts::unwatch) with the reason beside it.
+//   what lies inside it, so one draft is named once. Every overlay says which
+//   it is, where it is made or in its class: it names its draft by the title
+//   it shows (ModalOverlay::nameDraft), or it holds nothing a merchant could
+//   lose (a viewer, a progress, a search, a picker whose choice applies at
+//   once) and says so (ModalOverlay::holdsNoDraft) with the reason beside it.
 // - The watch knows the standard fields by their kind. A control of the
 //   program's own through which the merchant changes a value (a colour
 //   chosen in the picker, an entry picked from a menu of its own, a picture
@@ -30,7 +32,8 @@
 //
 // scripts/editor-contract (run as a test) lists every dialog, panel and page
 // of the sources and fails for one that answers in none of these ways and is
-// not on its short list of those that edit nothing; it lists as well every
+// not on its short list of those that edit nothing, and for an overlay that
+// neither names its draft nor says it holds none; it lists as well every
 // control of the program's own that reports a value changed, picked or
 // chosen, and fails for one that does not announce it with markEdited and is
 // not on its list of those that edit no draft.

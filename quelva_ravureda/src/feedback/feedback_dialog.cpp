@@ -173,6 +173,7 @@ class FeedbackDialog::Thumbnail final : public QWidget {
 
 FeedbackDialog::FeedbackDialog(QWidget* context, FeedbackBloc& bloc) : ModalOverlay(context), bloc_(bloc) {
   setObjectName(QStringLiteral("feedbackDialog"));
+  nameDraft([] { return feedbackTexts().sendFeedback(); });
   const UiScale& scale = UiScale::instance();
   const Theme theme = currentTheme();
   const auto& general = LocaleSettings::instance().currentTranslations().app().general();

@@ -1,6 +1,5 @@
 #include "quelva_ravureda/src/image_editor/emoji_picker_page.h"
 
-#include "quelva_ravureda/src/core/open_drafts.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/image_editor/emoji_catalogue.h"
@@ -193,7 +192,7 @@ void EmojiGridView::mouseReleaseEvent(QMouseEvent* event) {
 StickerPage::StickerPage(QWidget* context) : ModalOverlay(context, true) {
   setObjectName(QStringLiteral("stickerPage"));
   // A sticker picked goes onto the picture at once; its search is no draft.
-  OpenDrafts::instance().unwatch(this);
+  holdsNoDraft();
   setPlacement(Placement::bottom);
   setPaintsCardSurface(false);
   setLayoutDirection(Qt::LeftToRight);

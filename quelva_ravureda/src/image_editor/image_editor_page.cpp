@@ -2,6 +2,7 @@
 
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_desktop_update.h"
 #include "quelva_ravureda/i18n/strings_app_image_editor.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/core/error_text.h"
@@ -242,6 +243,8 @@ ImageEditorPage::ImageEditorPage(QWidget* context) : ImageEditorPage(context, Im
 ImageEditorPage::ImageEditorPage(QWidget* context, ImageDocument document)
     : ModalOverlay(context, false), model_(std::make_unique<ImageEditorModel>(std::move(document))) {
   setObjectName(QStringLiteral("imageEditorPage"));
+  // It shows no title: its steps not yet done are named as the picture.
+  nameDraftAs(&TranslationsAppDesktopUpdateUnsavedOnQuitAr::picture);
   setPlacement(Placement::fill);
   setPaintsCardSurface(false);
   setBarrierColor(darkSurfacePalette().scaffoldBackground);

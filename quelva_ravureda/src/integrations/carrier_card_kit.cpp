@@ -124,6 +124,8 @@ QWidget* carrierCard(CarrierCardSpec spec) {
   auto openPanel = [self, spec, connect, actions] {
     if (!self) return;
     showPanel(self, [&](PanelRoute& route) -> QWidget* {
+      // The integration's description and its actions: nothing to change.
+      route.holdsNoDraft();
       QList<PanelAction> entries;
       if (!spec.connected) {
         const QString label = spec.panelConnectLabel.isEmpty() ? spec.connectLabel : spec.panelConnectLabel;

@@ -187,6 +187,8 @@ PanelRoute* showIntegrationPatternPanel(QWidget* context, ReravuzaStoresBloc& ho
   const bool connectedAtOpening = pattern.connected(store);
   const quelva::Store opened = store;
   return showPanel(context, [&](PanelRoute& route) -> QWidget* {
+    // The integration's overview and the ways to its settings: nothing to change.
+    route.holdsNoDraft();
     auto* body = new IntegrationPatternPanelBody(holder, store.id, pattern, route, opener);
     StandardPanelContent::Options options;
     if (connectedAtOpening) {

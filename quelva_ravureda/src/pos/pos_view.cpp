@@ -289,7 +289,9 @@ void POSView::showCartSheet() {
   const PosState sale = state();
   showPanel(
       this,
-      [this, sale](PanelRoute&) -> QWidget* {
+      [this, sale](PanelRoute& route) -> QWidget* {
+        // The cart as the sale holds it, and its checkout: the sale names its draft.
+        route.holdsNoDraft();
         const QString symbol = sale.currencySymbol();
         auto* body = new QWidget;
         body->setObjectName(QStringLiteral("posCartSheet"));

@@ -552,6 +552,8 @@ void StoreSettingsIndexPage::openRegionalPanel(RegionalEditor editor) {
   QWidget* body = services_.regionalEditor(editor);
   if (!body) return;
   showPanel(this, [body](PanelRoute& route) -> QWidget* {
+    // The regional editors save each change at once.
+    route.holdsNoDraft();
     auto* padded = new QWidget;
     auto* column = new QVBoxLayout(padded);
     column->setContentsMargins(16, 16, 16, 16);

@@ -91,6 +91,8 @@ ShippingRatesForm::ShippingRatesForm(QString storeId, const std::optional<quelva
   ShippingRatesTarget target{ShippingRatesTarget::Kind::method, storeId_, method};
   bloc_ = std::make_unique<ShippingRatesSaveBloc>(std::move(target));
   build();
+  // The method's rates typed and not saved are its draft, named by its title.
+  OpenDrafts::instance().watch(this, this, [this] { return ModalOverlay::draftLineTitled(title_->text()); });
 }
 
 ShippingRatesForm::ShippingRatesForm(const quelva::Store& store, IntegrationSaver& saver, QWidget* parent)
@@ -99,8 +101,7 @@ ShippingRatesForm::ShippingRatesForm(const quelva::Store& store, IntegrationSave
   ShippingRatesTarget target{ShippingRatesTarget::Kind::storeDefaults, storeId_, std::nullopt, &saver};
   bloc_ = std::make_unique<ShippingRatesSaveBloc>(std::move(target));
   build();
-  // The store page's rows typed and not saved are its draft (the method
-  // form's are its sheet's).
+  // The store page's rows typed and not saved are its draft.
   OpenDrafts::instance().watch(this, this, [] {
     return ratesFormTexts().app().desktopUpdate().unsavedOnQuit().shippingRates();
   });
@@ -377,6 +378,8 @@ namespace {
 // The overlay that holds a rates screen over the whole window.
 ModalOverlay* ratesFormOverlay(QWidget* context) {
   auto* overlay = new ModalOverlay(context, false);
+  // The rates screen it holds names its draft itself.
+  overlay->holdsNoDraft();
   overlay->setPlacement(ModalOverlay::Placement::fill);
   auto* layout = new QVBoxLayout(overlay->card());
   layout->setContentsMargins(0, 0, 0, 0);

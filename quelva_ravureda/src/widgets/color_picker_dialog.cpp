@@ -381,6 +381,8 @@ ColorPickerDialog::ColorPickerDialog(QWidget* context, const QColor& start, Colo
   auto* head = new QHBoxLayout;
   auto* title = new QLabel(card());
   title->setObjectName(QStringLiteral("colorPickerTitle"));
+  // A colour picked and not yet selected is named by the title it shows.
+  nameDraft(title);
   preview_ = new ColorPickerPreview(&color_);
   preview_->setParent(card());
   hex_ = new QLabel(card());
@@ -429,6 +431,7 @@ ColorPickerDialog::ColorPickerDialog(QWidget* context, const QColor& start, Colo
       wheelColumn->setContentsMargins(0, 0, 0, 0);
       auto* wheel = new ColorPickerWheel([this](double hue, double saturation) {
         setColor(QColor::fromHsvF(hue, saturation, brightness_->value() / 255.0));
+        markEdited(this);
       });
       wheel->setObjectName(QStringLiteral("colorPickerWheel"));
       wheelColumn->addWidget(wheel, 0, Qt::AlignHCenter);
@@ -480,7 +483,10 @@ ColorPickerDialog::ColorPickerDialog(QWidget* context, const QColor& start, Colo
       body = new ColorPickerSwatchPage(page == Page::primary  ? materialPrimarySwatches()
                                        : page == Page::accent ? materialAccentSwatches()
                                                               : blackWhiteSwatches(),
-                                       [this](const QColor& color) { setColor(color); });
+                                       [this](const QColor& color) {
+                                         setColor(color);
+                                         markEdited(this);
+                                       });
     }
     body->setObjectName(page == Page::primary      ? QStringLiteral("colorPickerPrimaryPage")
                         : page == Page::accent     ? QStringLiteral("colorPickerAccentPage")
@@ -629,7 +635,10 @@ void ColorPickerDialog::applyColorToViews() {
 void ColorPickerDialog::copyCode() { clipboard_->setText(colorCodeText(color_)); }
 
 void ColorPickerDialog::pasteCode() {
-  if (const std::optional<QColor> pasted = colorFromCode(clipboard_->text())) setColor(*pasted);
+  if (const std::optional<QColor> pasted = colorFromCode(clipboard_->text())) {
+    setColor(*pasted);
+    markEdited(this);
+  }
 }
 
 QCoro::Task<QColor> pickColor(QWidget* context, QColor start, ColorPickerOptions options) {

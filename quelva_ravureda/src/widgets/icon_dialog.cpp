@@ -4,6 +4,7 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace ravureda {
@@ -11,6 +12,9 @@ namespace ravureda {
 IconDialog::IconDialog(QWidget* context, QWidget* title, QWidget* content, const QList<QWidget*>& actions)
     : ModalOverlay(context), title_(title), content_(content), actions_(actions) {
   setObjectName(QStringLiteral("iconDialog"));
+  // A question has no field to edit; a dialog with an editor names what is
+  // typed in it by its title.
+  if (auto* label = qobject_cast<QLabel*>(title_)) nameDraft(label);
   const Theme theme = currentTheme();
   auto* column = new QVBoxLayout(card());
   column->setSpacing(0);

@@ -4,12 +4,14 @@
 #include "quelva_ravureda/i18n/strings_app_desktop_update.h"
 #include "quelva_ravureda/src/core/open_drafts.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/overlay_layer.h"
 #include "quelva_ravureda/src/widgets/screen_messages.h"
 
 #include <QEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -37,8 +39,8 @@ ModalOverlay::ModalOverlay(QWidget* context, bool dismissOnTapOutside)
   if (page_) connect(page_, &QObject::destroyed, this, &ModalOverlay::dismiss, Qt::QueuedConnection);
   // What the merchant types or chooses in it is a draft until it closes,
   // unless what it shows answers for itself (open_drafts.h). The overlay, or
-  // whoever makes it, names the draft anew (a second watch): the general
-  // line stands only for those scripts/editor-contract still lists.
+  // whoever makes it, names the draft (nameDraft) or says it holds none
+  // (holdsNoDraft); the general line stands only until then.
   OpenDrafts::instance().watch(this, this, [] {
     return LocaleSettings::instance().currentTranslations().app().desktopUpdate().unsavedOnQuit().untitledForm();
   });
@@ -61,6 +63,30 @@ void ModalOverlay::applyPlacement() {
   const int edge = placement_ == Placement::centre ? UiScale::instance().px(40) : 0;
   grid_->setContentsMargins(edge, edge, edge, edge);
 }
+
+QString ModalOverlay::draftLineTitled(const QString& title) {
+  const auto& texts = LocaleSettings::instance().currentTranslations().app().desktopUpdate().unsavedOnQuit();
+  const QString shown = title.trimmed();
+  return shown.isEmpty() ? texts.untitledForm() : texts.changesIn(isolatedText(shown));
+}
+
+void ModalOverlay::nameDraft(std::function<QString()> title) {
+  OpenDrafts::instance().watch(this, this, [title = std::move(title)] {
+    return draftLineTitled(title ? title() : QString());
+  });
+}
+
+void ModalOverlay::nameDraft(const QLabel* title) {
+  nameDraft([shown = QPointer<const QLabel>(title)] { return shown ? shown->text() : QString(); });
+}
+
+void ModalOverlay::nameDraftAs(QString (TranslationsAppDesktopUpdateUnsavedOnQuitAr::*line)() const) {
+  OpenDrafts::instance().watch(this, this, [line] {
+    return (LocaleSettings::instance().currentTranslations().app().desktopUpdate().unsavedOnQuit().*line)();
+  });
+}
+
+void ModalOverlay::holdsNoDraft() { OpenDrafts::instance().unwatch(this); }
 
 void ModalOverlay::setBarrierColor(const QColor& color) {
   barrier_ = color;

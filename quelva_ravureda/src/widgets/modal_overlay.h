@@ -12,11 +12,15 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QGridLayout;
+class QLabel;
 
 namespace ravureda {
+
+class TranslationsAppDesktopUpdateUnsavedOnQuitAr;
 
 class ModalOverlay : public QWidget {
   Q_OBJECT
@@ -51,6 +55,26 @@ class ModalOverlay : public QWidget {
   // Whether the overlay paints the card's rounded surface (on by default);
   // bodies that draw their own card turn it off.
   void setPaintsCardSurface(bool paints);
+
+  // What the merchant types or chooses in an overlay is a draft from the
+  // first edit until it closes (open_drafts.h). Every overlay says, where it
+  // is made or in its own class, which it is:
+  // - it edits: nameDraft names the draft by the title it shows, read when
+  //   the quit or leave question is asked (so in the current language), as
+  //   "Your changes in “title”"; one that shows no title fitting the
+  //   question names it by a line of its own among the question's lines
+  //   (nameDraftAs(&TranslationsAppDesktopUpdateUnsavedOnQuitAr::picture));
+  // - it holds nothing a merchant could lose (a viewer, a progress, a
+  //   question answered at once, a choice applied at once): holdsNoDraft,
+  //   with the reason beside it; nothing pressed in it is then a draft.
+  // scripts/editor-contract fails for an overlay that says neither.
+  void nameDraft(std::function<QString()> title);
+  void nameDraft(const QLabel* title);
+  void nameDraftAs(QString (TranslationsAppDesktopUpdateUnsavedOnQuitAr::*line)() const);
+  void holdsNoDraft();
+  // The line nameDraft gives, for an editor inside an overlay that names its
+  // own draft by the title it shows.
+  [[nodiscard]] static QString draftLineTitled(const QString& title);
 
  signals:
   void closed();

@@ -75,6 +75,8 @@ QImage qrCodeImage(const QString& data, int size, int quietZone, const QColor& c
 QRCodeDialog::QRCodeDialog(QWidget* context, QRCodeDialogOptions options)
     : ModalOverlay(context), options_(std::move(options)) {
   setObjectName(QStringLiteral("qrCodeDialog"));
+  // A code shown, to scan or copy: nothing to change.
+  holdsNoDraft();
   const Theme theme = currentTheme();
   const UiScale& scale = UiScale::instance();
   const auto& general = LocaleSettings::instance().currentTranslations().app().general();

@@ -1,6 +1,5 @@
 #include "quelva_ravureda/src/widgets/record_pickers.h"
 
-#include "quelva_ravureda/src/core/open_drafts.h"
 #include "quelva/product_landing_page_templates/product_landing_page_template_repository.h"
 #include "quelva/products/product_repository.h"
 #include "quelva_ravureda/i18n/strings.h"
@@ -125,7 +124,7 @@ QCoro::Task<std::optional<T>> runPicker(QWidget* context, std::shared_ptr<std::o
   QPointer<PanelRoute> route =
       showPanel(context, [&](PanelRoute& r) { return new StandardPanelContent(r, body(r), frame); });
   // A pick applies at once and its search is no draft.
-  if (route) OpenDrafts::instance().unwatch(route);
+  if (route) route->holdsNoDraft();
   if (route && !route->isClosed()) co_await qCoro(route.data(), &ModalOverlay::closed);
   co_return *chosen;
 }

@@ -1,11 +1,14 @@
 // Quitting with a draft open in an editor the window's close does not reach
 // by itself: the product's body sheet, an offer or add-on form, a settings
 // page's unsaved choice, any form dialog (a carrier's, an integration card's,
-// a category's), any other dialog (watched by its base: the profile's), a
-// page watched for its fields (the store's shipping rates), the landing-page
-// editor. Closing the window asks once,
+// a category's), any other dialog (watched by its base: the profile's), an
+// overlay named by the title it shows or by a line of its own (a variant's
+// settings, the colour picker, a component's code panel), a page watched
+// for its fields (the store's shipping rates), the landing-page editor.
+// Closing the window asks once,
 // naming what would be lost; Cancel keeps the window and the draft, Quit lets
-// the program go. An editor opened and left untouched asks nothing.
+// the program go. An editor opened and left untouched asks nothing, nor
+// does an overlay that holds nothing a merchant could lose.
 //
 // Then every editor route of the route table in the real window: edited,
 // then left each way a merchant leaves it (a press in the sidebar through
@@ -36,7 +39,12 @@
 #include "quelva_ravureda/src/template/models/template_data.h"
 #include "quelva_ravureda/src/template/services/template_service.h"
 #include "quelva_ravureda/src/template/template_editor_controller.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
+#include "quelva_ravureda/src/stores/views/embed_code_setup_dialog.h"
+#include "quelva_ravureda/src/stores/views/template_editor/code_dialogs.h"
+#include "quelva_ravureda/src/stores/views/widgets/product_variants_wizard/variant_settings_dialogs.h"
 #include "quelva_ravureda/src/widgets/color_picker_dialog.h"
+#include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
 #include "quelva_ravureda/services/app_links_service.h"
@@ -68,12 +76,15 @@
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/window_click.h"
+#include "quelva_ravureda/i18n/strings_app_users.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
@@ -142,6 +153,7 @@ class ProgramQuitGuardTest : public integrations_testing::SignedInStoreTest {
   QPointer<ProductImagePromptWizardView> openWizard;
   QPointer<ProfileFieldDialog> openProfile;
   QPointer<StoreShippingRatesPage> openRates;
+  QPointer<ModalOverlay> openOverlay;
   std::optional<QCoro::Task<std::optional<ProductImagePromptWizardResult>>> wizardTask;
   std::optional<TemplateData> landingEdited;
 
@@ -297,6 +309,17 @@ void setDefaultOnPage(QWidget* page, const QString& code) {
 void typeInto(QLineEdit* edit, const QString& text) {
   edit->setFocus();
   QTest::keyClicks(edit, text);
+}
+
+// The first `Field` of the overlay the test opened, once it shows.
+template <typename Field>
+Field* overlayField(ProgramQuitGuardTest& t, const char* name = nullptr) {
+  Field* field = nullptr;
+  EXPECT_TRUE(waitUntil([&] {
+    field = t.openOverlay ? t.openOverlay->findChild<Field*>(name ? QString::fromLatin1(name) : QString()) : nullptr;
+    return field && field->isVisible();
+  }));
+  return field;
 }
 
 const QuitDraftRow kQuitDraftRows[] = {
@@ -519,6 +542,60 @@ const QuitDraftRow kQuitDraftRows[] = {
        return t.openWizard && t.openWizard->bloc().state().customPrompt == QStringLiteral("Fond de marbre");
      },
      "The custom prompt you are writing for the image"},
+    // Overlays with no model of their own, each naming its draft: by the
+    // title it shows, or by a line of its own where it shows none.
+    {"VariantSettingsDialog",
+     [](ProgramQuitGuardTest& t, bool edit) {
+       quelva::ProductVariant variant;
+       variant.name = QStringLiteral("Taille");
+       t.openOverlay = new VariantSettingsDialog(&t.window(), variant);
+       QLineEdit* name = overlayField<QLineEdit>(t);
+       ASSERT_TRUE(name);
+       if (!edit) return;
+       name->end(false);
+       typeInto(name, QStringLiteral(" XL"));
+     },
+     [](ProgramQuitGuardTest& t) {
+       auto* dialog = qobject_cast<VariantSettingsDialog*>(t.openOverlay.data());
+       return dialog && !dialog->isClosed() && dialog->nameField()->text() == QStringLiteral("Taille XL");
+     },
+     "Your changes in \u201c\u2068Variant settings\u2069\u201d"},
+    // A swatch is the picker's own control: it announces the colour chosen.
+    {"ColorPickerDialog",
+     [](ProgramQuitGuardTest& t, bool edit) {
+       auto* picker = new ColorPickerDialog(&t.window(), QColor(Qt::black));
+       t.openOverlay = picker;
+       QWidget* swatches = picker->pageWidget(ColorPickerDialog::Page::primary);
+       ASSERT_TRUE(waitUntil([&] { return swatches->isVisible(); }));
+       if (!edit) return;
+       const int diameter = swatches->sizeHint().width() / 7;
+       QPoint first(diameter / 3, diameter / 3);
+       if (swatches->isRightToLeft()) first.setX(swatches->width() - 1 - first.x());
+       common_views_test::pressOnScreen(swatches, first);
+     },
+     [](ProgramQuitGuardTest& t) {
+       auto* picker = qobject_cast<ColorPickerDialog*>(t.openOverlay.data());
+       return picker && !picker->isClosed() && picker->color().rgba() == 0xFFF44336u;
+     },
+     "Your changes in \u201c\u2068Pick a color\u2069\u201d"},
+    // A panel that shows no title.
+    {"ComponentCodePanel",
+     [](ProgramQuitGuardTest& t, bool edit) {
+       t.openOverlay = openComponentCodeEditor(&t.window(), QStringLiteral("<div></div>"), false,
+                                               [](std::optional<QString>) {});
+       QPlainTextEdit* code = overlayField<QPlainTextEdit>(t, "componentCodeEditor");
+       ASSERT_TRUE(code);
+       if (!edit) return;
+       code->setFocus();
+       code->moveCursor(QTextCursor::End);
+       QTest::keyClicks(code, QStringLiteral("<p>Promo</p>"));
+     },
+     [](ProgramQuitGuardTest& t) {
+       auto* code = t.openOverlay ? t.openOverlay->findChild<QPlainTextEdit*>(QStringLiteral("componentCodeEditor"))
+                                  : nullptr;
+       return code && !t.openOverlay->isClosed() && code->toPlainText().endsWith(QStringLiteral("<p>Promo</p>"));
+     },
+     "The component code you are editing"},
 };
 
 TEST_P(QuitDraftTest, ClosingAsksNamingTheDraftAndCancelKeepsIt) {
@@ -554,6 +631,24 @@ INSTANTIATE_TEST_SUITE_P(EveryEditor, QuitDraftTest, ::testing::ValuesIn(kQuitDr
                          [](const ::testing::TestParamInfo<QuitDraftRow>& info) {
                            return std::string(info.param.name);
                          });
+
+// An overlay that holds nothing a merchant could lose says so: what is typed
+// in it is no draft, and quitting asks nothing.
+TEST_F(ProgramQuitGuardTest, AnOverlayHoldingNoDraftAsksNothingWhenTypedIn) {
+  openOverlay = new EmbedCodeSetupDialog(&window(), QStringLiteral("prd_001"), QStringLiteral("atlas.quelva.store"),
+                                         nativeClipboard());
+  QLineEdit* width = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    width = openOverlay ? static_cast<EmbedCodeSetupDialog*>(openOverlay.data())->widthField() : nullptr;
+    return width && width->isVisible();
+  }));
+  width->selectAll();
+  typeInto(width, QStringLiteral("640"));
+  test_support::drainEvents();
+  EXPECT_TRUE(OpenDrafts::instance().lost().isEmpty()) << OpenDrafts::instance().lost().join(u'|').toStdString();
+  EXPECT_TRUE(window().close());
+  EXPECT_FALSE(question());
+}
 
 // Two editors with drafts: one question names both.
 TEST_F(ProgramQuitGuardTest, TwoDraftsAreNamedInOneQuestion) {

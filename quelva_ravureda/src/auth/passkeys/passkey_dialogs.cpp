@@ -33,6 +33,7 @@ const auto& passkeyTexts() { return LocaleSettings::instance().currentTranslatio
 ModalOverlay* showPasskeyLoader(QWidget* context) {
   auto* loader = new ModalOverlay(context, false);
   loader->setObjectName(QStringLiteral("passkeyLoader"));
+  loader->holdsNoDraft();
   auto* layout = new QVBoxLayout(loader->card());
   auto* logo = new QuelvaAnimatedLogo;
   logo->setFixedSize(48, 48);

@@ -132,6 +132,8 @@ QCoro::Task<bool> EmailVerificationGlobalBanner::verifyWithCode(QString code) {
 void EmailVerificationGlobalBanner::openVerifyDialog() {
   QPointer<EmailVerificationGlobalBanner> banner(this);
   showPanel(this, [banner](PanelRoute& route) -> QWidget* {
+    // A code read from the mail and checked at once: nothing to keep.
+    route.holdsNoDraft();
     const auto& texts = bannerTexts();
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);

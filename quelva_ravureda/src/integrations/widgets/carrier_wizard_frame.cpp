@@ -1,6 +1,8 @@
 #include "quelva_ravureda/src/integrations/widgets/carrier_wizard_frame.h"
 
 #include "quelva/stores/store.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_desktop_update.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/animation_controller.h"
@@ -396,6 +398,7 @@ QPushButton* carrierWizardTile(const QString& objectName, const QString& text, b
 void showCarrierPanel(QWidget* context, const std::function<QWidget*(PanelRoute& route)>& body) {
   QPointer<QWidget> opener(context);
   showPanel(context, [opener, body](PanelRoute& route) -> QWidget* {
+    route.nameDraftAs(&TranslationsAppDesktopUpdateUnsavedOnQuitAr::carrierSettings);
     StandardPanelContent::Options options;
     options.width = opener && opener->window()->width() >= UiScale::instance().px(500) ? 520 : 400;
     return new StandardPanelContent(route, body(route), options);

@@ -3,6 +3,7 @@
 #include "quelva/integrations/store_integrations.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_integrations.h"
 #include "quelva_ravureda/i18n/strings_app_integrations.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
@@ -165,6 +166,8 @@ QWidget* importToolsCard(const QString& storeId, CarrierPageOpener go) {
     if (!self) return;
     const auto& t = dataCardTexts().importTools();
     showPanel(self, [&](PanelRoute& route) -> QWidget* {
+      // The importers' description and the way to them: nothing to change.
+      route.holdsNoDraft();
       PanelAction action;
       action.label = t.importAction();
       action.onPressed = closePanelThen(route, open);

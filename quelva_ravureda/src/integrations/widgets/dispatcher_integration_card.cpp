@@ -314,6 +314,7 @@ void showDispatcherPanel(QWidget* context, ReravuzaStoresBloc& holder, const que
   ReravuzaStoresBloc* holderPtr = &holder;
   const quelva::Store opened = store;
   showPanel(context, [holderPtr, opened](PanelRoute& route) -> QWidget* {
+    route.nameDraft([] { return dispatcherTexts().dispatcher().panel().title(); });
     StandardPanelContent::Options options;
     options.width = 420;
     return new StandardPanelContent(route, new DispatcherPanelBody(*holderPtr, opened, route), options);

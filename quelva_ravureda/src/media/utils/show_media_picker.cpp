@@ -82,6 +82,9 @@ QCoro::Task<std::optional<QList<FileObject>>> showMediaPicker(QWidget* context, 
   QPointer<ModalOverlay> route;
   // The holder lives with the route: the picker's selection and uploads end with it.
   const std::function build = [&](ModalOverlay& overlay, MediaPickerPresentation presentation) {
+    // Files chosen go to the caller at once, uploads are made at once; its
+    // search is no draft.
+    overlay.holdsNoDraft();
     auto* holder = new MediaPickerController(files, folder, options, &overlay);
     QPointer<ModalOverlay> closing(&overlay);
     return new MediaPickerDialog(*holder, presentation, services, [closing, result](auto chosen) {

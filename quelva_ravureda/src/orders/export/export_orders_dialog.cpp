@@ -164,6 +164,9 @@ std::unique_ptr<QTemporaryDir> privateExportFolder(const QString& root) {
 ExportOrdersDialog::ExportOrdersDialog(QWidget* context, ExportOrdersParams params)
     : ModalOverlay(context), params_(std::move(params)) {
   setObjectName(QStringLiteral("exportOrdersDialog"));
+  // Its choices are the export's only: nothing of the store changes, and an
+  // export stopped by closing writes no file.
+  holdsNoDraft();
   if (!params_.selected.isEmpty()) scope_ = ExportScope::selection;
   const QWidget* screen = context ? context->window() : nullptr;
   isBottomSheet_ = screen && screen->width() < 600;

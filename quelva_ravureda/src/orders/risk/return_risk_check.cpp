@@ -216,6 +216,8 @@ ReturnRiskStart checkReturnRisk(QWidget* context, const quelva::Order& menuOrder
   showPanel(
       context,
       [=](PanelRoute& route) -> QWidget* {
+        // The customer's return risk, to read.
+        route.holdsNoDraft();
         auto* content = new ReturnRiskPanelContent(phones, scoring);
         auto* close = new QPushButton(closeText);
         QPointer<PanelRoute> shown(&route);

@@ -516,6 +516,8 @@ class QRScannerSheet final : public ModalOverlay {
   QRScannerSheet(QWidget* context, std::unique_ptr<QRFrameSource> source, QRScannerOptions options)
       : ModalOverlay(context) {
     setObjectName(QStringLiteral("qrScannerSheet"));
+    // A code read closes it with the code at once: nothing is held.
+    holdsNoDraft();
     setPlacement(Placement::bottom);
     setPaintsCardSurface(false);
     scanner_ = new QRScannerWidget(std::move(source), std::move(options), card());

@@ -229,6 +229,9 @@ SendMoneyDialog::SendMoneyDialog(QWidget* context, SendMoneyBloc* bloc, std::opt
                                  SendMoneyServices services)
     : ModalOverlay(context), bloc_(bloc), services_(std::move(services)) {
   setObjectName(QStringLiteral("sendMoneyDialog"));
+  nameDraft([] {
+    return LocaleSettings::instance().currentTranslations().partnersProgram().actions().sendMoney().title();
+  });
   bloc_->setParent(this);
   const UiScale& scale = UiScale::instance();
   card()->setMaximumWidth(scale.px(kContentWidth + 48));

@@ -509,7 +509,13 @@ QCoro::Task<void> ShippingPriceCreateView::showAddStatesSheet(ShippingPriceState
   QPointer<ShippingPriceCreateView> self(this);
   const QList<quelva::places::State>& offered = offer.states;
   PanelRoute* route = showPanel(
-      this, [&offered](PanelRoute& r) { return shippingPriceStatesSheet(r, offered); }, PanelMode::sheet);
+      this,
+      [&offered](PanelRoute& r) {
+        // The states chosen go to the price, which names its draft, as it closes.
+        r.holdsNoDraft();
+        return shippingPriceStatesSheet(r, offered);
+      },
+      PanelMode::sheet);
   QPointer<PanelRoute> open(route);
   co_await qCoro(route, &PanelRoute::closed);
   if (!self || !open) co_return;

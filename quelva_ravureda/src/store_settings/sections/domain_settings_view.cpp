@@ -450,6 +450,7 @@ void DomainSetupPanel::render() {
 PanelRoute* openDomainSetupPanel(QWidget* context, SettingsPageServices page, DomainSettingsServices services,
                                  const QString& storeId, std::optional<QString> initialName) {
   return showPanel(context, [&](PanelRoute& route) -> QWidget* {
+    route.nameDraft([] { return domainPageTexts().settingsView().domain().websiteDomain(); });
     QPointer<PanelRoute> self(&route);
     auto* panel = new DomainSetupPanel(page, services, storeId, initialName, [self] {
       if (self) self->dismiss();

@@ -347,6 +347,9 @@ IconDialog* showRegionalRemovalDialog(QWidget* context, const QString& text, std
 
 DraggableSheetRoute* showRegionalSheet(QWidget* context, QWidget* body) {
   auto* route = new DraggableSheetRoute(context);
+  // A language, country or currency picked goes to its page at once, which
+  // names its draft; the sheet's search is no draft.
+  route->holdsNoDraft();
   route->setBody(body);
   route->show();
   route->raise();

@@ -1,6 +1,5 @@
 #include "quelva_ravureda/src/store_settings/widgets/shared_settings_widgets.h"
 
-#include "quelva_ravureda/src/core/open_drafts.h"
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
@@ -255,7 +254,7 @@ QCoro::Task<std::optional<qsizetype>> showSettingsSearchableListPanel(QWidget* c
     return new StandardPanelContent(panel, content, frame);
   });
   // A pick applies at once and its search is no draft.
-  if (route) OpenDrafts::instance().unwatch(route);
+  if (route) route->holdsNoDraft();
   if (route && !route->isClosed()) co_await qCoro(route.data(), &ModalOverlay::closed);
   std::optional<qsizetype> result = *picked;
   co_return result;

@@ -161,6 +161,8 @@ void showAnalyticsPicker(QWidget* context, const QString& title, int height, con
   const Theme theme = currentTheme();
   auto* overlay = new ModalOverlay(context);
   overlay->setObjectName(QStringLiteral("analyticsPicker"));
+  // A row pressed applies to the figures at once.
+  overlay->holdsNoDraft();
   auto* column = new QVBoxLayout(overlay->card());
   column->setContentsMargins(UiScale::instance().margins(20));
   column->setSpacing(UiScale::instance().px(12));
@@ -556,6 +558,8 @@ void AnalyticsView::showCustomRangePicker() {
   const QDateTime end = state.customEnd ? state.customEnd->toQDateTime() : now;
   auto* overlay = new ModalOverlay(this);
   overlay->setObjectName(QStringLiteral("analyticsRangePicker"));
+  // A period for the figures only.
+  overlay->holdsNoDraft();
   auto* column = new QVBoxLayout(overlay->card());
   QPointer<AnalyticsView> self(this);
   DateRangePickerOptions options;

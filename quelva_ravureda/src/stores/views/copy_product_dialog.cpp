@@ -150,6 +150,7 @@ class CopyStoreRow final : public QWidget {
 
 CopyProductDialog::CopyProductDialog(QWidget* context, CopyProductBloc& bloc) : ModalOverlay(context), bloc_(bloc) {
   setObjectName(QStringLiteral("copyProductDialog"));
+  nameDraft([] { return copyDialogTexts().title(); });
   const Theme& theme = currentTheme();
   const UiScale& scale = UiScale::instance();
   const auto& texts = copyDialogTexts();

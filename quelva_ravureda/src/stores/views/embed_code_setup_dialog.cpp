@@ -59,6 +59,8 @@ EmbedCodeSetupDialog::EmbedCodeSetupDialog(QWidget* context, QString productId, 
                                            ClipboardService& clipboard)
     : ModalOverlay(context), productId_(std::move(productId)), host_(std::move(host)), clipboard_(clipboard) {
   setObjectName(QStringLiteral("embedCodeSetupDialog"));
+  // Nothing is stored or sent: the snippet is made from the choices and copied.
+  holdsNoDraft();
   const Theme& theme = currentTheme();
   const UiScale& scale = UiScale::instance();
   const auto& texts = embedTexts();

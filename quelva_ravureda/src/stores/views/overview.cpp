@@ -60,6 +60,8 @@ quelva::DateTime startOfLocalDay(QDate date) { return quelva::DateTime::local(da
 void pickSummaryRange(QWidget* context, std::function<void(QDate, QDate)> chosen) {
   auto* dialog = new ModalOverlay(context);
   dialog->setObjectName(QStringLiteral("summaryRangePicker"));
+  // A period for the figures only.
+  dialog->holdsNoDraft();
   auto* column = new QVBoxLayout(dialog->card());
   column->setContentsMargins(UiScale::instance().margins(16));
   const QDate today = localDateOf(quelva::DateTime::now());

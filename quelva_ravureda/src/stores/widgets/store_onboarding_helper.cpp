@@ -69,6 +69,8 @@ void StoreOnboardingHelper::showOnboardingManually(QWidget* context, StoreShellC
   showPanel(
       context,
       [&shell, store, wide](PanelRoute& route) -> QWidget* {
+        // Each step's change is saved to the store at once.
+        route.holdsNoDraft();
         QPointer<PanelRoute> panel(&route);
         auto* view = new StoreOnboardingView(shell, store, [panel] {
           if (panel) panel->dismiss();

@@ -798,6 +798,8 @@ bool ImageGenerationsGalleryView::openPost(const quelva::JsonObject& post) {
   auto* sheet = new ModalOverlay(this, true);
   sheet_ = sheet;
   sheet->setObjectName(QStringLiteral("galleryPostSheet"));
+  // A picture made by another, to look at.
+  sheet->holdsNoDraft();
   sheet->setPlacement(ModalOverlay::Placement::bottom);
   QWidget* card = sheet->card();
   card->setMaximumHeight(int(window()->height() * 0.92));

@@ -310,6 +310,8 @@ PanelRoute* ImageLandingPageGenView::showMobilePreviewSheet(const QString& url, 
   return showPanel(
       this,
       [this, url, title, created, sheetHeight](PanelRoute& route) -> QWidget* {
+        // The page made, to look at and open.
+        route.holdsNoDraft();
         const Translations& t = landingTexts();
         auto* sheet = new QWidget;
         sheet->setObjectName(QStringLiteral("imageLandingPageGenSheet"));
@@ -351,6 +353,7 @@ QCoro::Task<void> ImageLandingPageGenView::withBlockingLoader(std::function<QCor
   QPointer<ImageLandingPageGenView> self(this);
   QPointer<ModalOverlay> loader = new ModalOverlay(this, false);
   loader->setObjectName(QStringLiteral("imageLandingPageGenLoader"));
+  loader->holdsNoDraft();
   auto* cardLayout = new QVBoxLayout(loader->card());
   cardLayout->addWidget(new ProgressSpinner(landingPx(32), loader->card()));
   loader->show();

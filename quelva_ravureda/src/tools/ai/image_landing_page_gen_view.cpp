@@ -346,26 +346,37 @@ PanelRoute* ImageLandingPageGenView::showGenerationOptionsPanel() {
   ImageLandingPageGenerationOptions options{now.aspectRatio, now.imageModelId, now.textModelId, now.outputSize,
                                             now.resolution};
   // Every choice is stored at once: the price follows while the panel is open.
+  // Each is the merchant's edit of the studio's draft, made out of its watch.
   ImageLandingPageGenerationOptionsCallbacks callbacks;
   QPointer<ImageLandingPageGenBloc> bloc(bloc_);
-  callbacks.onAspectRatioChanged = [bloc](ImageAspectRatio ratio) {
+  const std::function<void()> edited = [view = QPointer<ImageLandingPageGenView>(this)] {
+    if (view) markEdited(view);
+  };
+  callbacks.onAspectRatioChanged = [bloc, edited](ImageAspectRatio ratio) {
     if (bloc) bloc->add(lgev::SetAspectRatio{ratio});
+    edited();
   };
-  callbacks.onImageModelChanged = [bloc](QString id) {
+  callbacks.onImageModelChanged = [bloc, edited](QString id) {
     if (bloc) bloc->add(lgev::SetImageModel{std::move(id)});
+    edited();
   };
-  callbacks.onTextModelChanged = [bloc](QString id) {
+  callbacks.onTextModelChanged = [bloc, edited](QString id) {
     if (bloc) bloc->add(lgev::SetTextModel{std::move(id)});
+    edited();
   };
-  callbacks.onOutputSizeChanged = [bloc](ImageOutputSize size) {
+  callbacks.onOutputSizeChanged = [bloc, edited](ImageOutputSize size) {
     if (bloc) bloc->add(lgev::SetOutputSize{size});
+    edited();
   };
-  callbacks.onResolutionChanged = [bloc](ImageResolution resolution) {
+  callbacks.onResolutionChanged = [bloc, edited](ImageResolution resolution) {
     if (bloc) bloc->add(lgev::SetResolution{resolution});
+    edited();
   };
   const QList<quelva::AIModel> images = landingPageImageModelsFromConfig(this);
   const QList<quelva::AIModel> texts = landingPageTextModelsFromConfig(this);
   return showPanel(this, [=](PanelRoute& route) -> QWidget* {
+    // Each choice goes to the studio at once, as its own edit (above).
+    route.holdsNoDraft();
     auto* panel = new ImageLandingPageGenerationOptionsPanel(options, images, texts, callbacks);
     StandardPanelContent::Options frame;
     frame.width = 460;
@@ -376,7 +387,10 @@ PanelRoute* ImageLandingPageGenView::showGenerationOptionsPanel() {
 PanelRoute* ImageLandingPageGenView::showTemplatePanel() {
   const QString selected = bloc_->state().selectedTemplateName;
   QPointer<ImageLandingPageGenBloc> bloc(bloc_);
-  return showPanel(this, [selected, bloc](PanelRoute& route) -> QWidget* {
+  QPointer<ImageLandingPageGenView> view(this);
+  return showPanel(this, [selected, bloc, view](PanelRoute& route) -> QWidget* {
+    // A template pressed goes to the studio at once, as its own edit.
+    route.holdsNoDraft();
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("imageLandingPageGenTemplates"));
     scroll->setWidgetResizable(true);
@@ -392,8 +406,9 @@ PanelRoute* ImageLandingPageGenView::showTemplatePanel() {
       card.previewImageUrl = design.previewImageUrl;
       card.selected = design.name == selected;
       card.aspectRatio = 0.5625;
-      card.onTap = [bloc, route = QPointer<PanelRoute>(&route), name = design.name] {
+      card.onTap = [bloc, view, route = QPointer<PanelRoute>(&route), name = design.name] {
         if (bloc) bloc->add(lgev::SetTemplate{name});
+        if (view) markEdited(view);
         if (route) route->dismiss();
       };
       cells->addWidget(new LandingPageTemplateCard(std::move(card), grid), int(i / 2), int(i % 2));

@@ -695,6 +695,7 @@ bool VoiceGenView::openBlockingLoader() {
   if (!isVisible()) return false;
   auto* loader = new ModalOverlay(this, false);
   loader->setObjectName(QStringLiteral("voiceGenLoader"));
+  loader->holdsNoDraft();
   auto* column = new QVBoxLayout(loader->card());
   column->addWidget(new ProgressSpinner(voicePx(32), loader->card()));
   loader->show();

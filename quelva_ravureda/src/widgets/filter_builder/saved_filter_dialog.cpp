@@ -81,6 +81,7 @@ std::optional<SavedFilter> showSavedFilterSheet(QWidget* context, QList<FilterFi
         auto* header = new QHBoxLayout;
         header->setContentsMargins(scale.margins(16, 8, 8, 8));
         auto* title = new QLabel(editing ? t.editFilter() : t.createAdvancedFilter());
+        panel.nameDraft(title);
         title->setFont(scale.font(theme.textTheme.titleLarge));
         header->addWidget(title, 1);
         QToolButton* close = panelCloseButton([sheet] {

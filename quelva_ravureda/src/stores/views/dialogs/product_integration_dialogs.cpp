@@ -132,6 +132,8 @@ QCoro::Task<std::optional<Data>> productDataResult(QPointer<PanelRoute> route,
 PanelRoute* showProductDataPanel(QWidget* context,
                                  const std::function<ProductIntegrationDataDialog*(PanelRoute& route)>& build) {
   return showPanel(context, [&build](PanelRoute& route) -> QWidget* {
+    // The settings it shows name their draft themselves.
+    route.holdsNoDraft();
     ProductIntegrationDataDialog* dialog = build(route);
     StandardPanelContent::Options options;
     options.actions = dialog->actions();

@@ -351,6 +351,8 @@ void ProductAdvancedSettingsPanel::renderTemplateBusy() {
 PanelRoute* showAdvancedSettingsPanel(QWidget* context, ProductEditorBloc& editor,
                                       AdvancedSettingsPanelOptions options) {
   return showPanel(context, [&](PanelRoute& route) -> QWidget* {
+    // Each change goes to the product editor at once, which names its draft.
+    route.holdsNoDraft();
     auto* panel = new ProductAdvancedSettingsPanel(editor, std::move(options));
     return new StandardPanelContent(route, panel, StandardPanelContent::Options{});
   });

@@ -316,6 +316,7 @@ ProductAiAssistantDialog::ProductAiAssistantDialog(QWidget* context, ProductAiBl
                                                    ProductAiEditBoxOptions options)
     : ModalOverlay(context) {
   setObjectName(QStringLiteral("productAiAssistantDialog"));
+  nameDraft([] { return productAiTexts().aiAssistant(); });
   auto* content = new QWidget;
   auto* column = new QVBoxLayout(content);
   column->setContentsMargins(16, 16, 16, 16);
@@ -565,6 +566,7 @@ EnhancePromptEditDialog::EnhancePromptEditDialog(QWidget* context, const QString
                                                  ProductAiComposerServices services)
     : ModalOverlay(context), attachments_(std::move(attachments)), useSearchGrounding_(useSearchGrounding) {
   setObjectName(QStringLiteral("enhancePromptEditDialog"));
+  nameDraft([] { return productAiTexts().editEnhancePrompt(); });
   auto* content = new QWidget;
   auto* column = new QVBoxLayout(content);
   column->setContentsMargins(16, 14, 16, 16);

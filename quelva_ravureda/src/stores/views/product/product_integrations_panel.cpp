@@ -362,6 +362,8 @@ QCoro::Task<void> ProductIntegrationsPanel::deleteSection(ProductIntegrationSect
 PanelRoute* showProductIntegrationsPanel(QWidget* context, ProductEditorBloc& editor,
                                          ProductIntegrationDialogs& dialogs, QString storeId) {
   return showPanel(context, [&](PanelRoute& route) -> QWidget* {
+    // Each change goes to the product editor at once, which names its draft.
+    route.holdsNoDraft();
     auto* panel = new ProductIntegrationsPanel(editor, dialogs, std::move(storeId));
     return new StandardPanelContent(route, panel, StandardPanelContent::Options{});
   });

@@ -225,6 +225,8 @@ template <typename Record, typename Build>
 QCoro::Task<std::optional<Record>> showModifierFormPanel(QWidget* context, const Build& build) {
   auto submitted = std::make_shared<std::optional<Record>>();
   PanelRoute* opened = showPanel(context, [&](PanelRoute& route) -> QWidget* {
+    // The offer or add-on form it shows names its draft itself.
+    route.holdsNoDraft();
     QPointer<PanelRoute> routePointer(&route);
     QWidget* form = build(
         std::function<void(const Record&)>([routePointer, submitted](const Record& record) {

@@ -150,6 +150,8 @@ QCoro::Task<void> ModifiersPanel::toggleVariants(bool on) {
 
 PanelRoute* showModifiersPanel(QWidget* context, ProductEditorBloc& editor, ModifiersPanelOptions options) {
   return showPanel(context, [&](PanelRoute& route) -> QWidget* {
+    // Each change goes to the product editor at once, which names its draft.
+    route.holdsNoDraft();
     auto* panel = new ModifiersPanel(editor, std::move(options));
     return new StandardPanelContent(route, panel, StandardPanelContent::Options{});
   });

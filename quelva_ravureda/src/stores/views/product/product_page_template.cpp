@@ -99,6 +99,8 @@ QCoro::Task<void> ProductPageTemplateHolder::openEditor(QWidget* context) {
                                                                    page.schemaJson, page.schema);
       auto* dialog = new ModalOverlay(over, false);
       dialog->setObjectName(QStringLiteral("productTemplateEditorDialog"));
+      // The template editor it holds answers for its draft itself.
+      dialog->holdsNoDraft();
       dialog->setPlacement(ModalOverlay::Placement::fill);
       dialog->setPaintsCardSurface(false);
       dialog->card()->setStyleSheet(

@@ -208,6 +208,8 @@ PanelRoute* ProductShippingCard::openPanel() {
   ProductEditorBloc& editor = editor_;
   ProductShippingServices services = services_;
   return panel_.keep(showPanel(this, [&](PanelRoute& route) -> QWidget* {
+    // Each change goes to the product editor at once, which names its draft.
+    route.holdsNoDraft();
     QWidget* panel = prices ? static_cast<QWidget*>(new ProductShippingPricePanel(editor, services))
                             : static_cast<QWidget*>(new ProductShippingMethodPanel(editor, services));
     return new StandardPanelContent(route, panel, StandardPanelContent::Options{});

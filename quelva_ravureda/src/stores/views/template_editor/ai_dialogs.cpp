@@ -2,6 +2,7 @@
 
 #include "quelva/core/enum.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_desktop_update.h"
 #include "quelva_ravureda/i18n/strings_app_failures.h"
 #include "quelva_ravureda/i18n/strings_template_editor.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
@@ -209,6 +210,8 @@ void TemplateAiModeTab::setSelected(bool selected) {
 TemplateAiDialog::TemplateAiDialog(QWidget* context, TemplateAiServices services, AICodeGenerationMode mode,
                                    bool createOnly)
     : ModalOverlay(context), services_(std::move(services)), mode_(mode), createOnly_(createOnly) {
+  // It shows no title: what is written in it is named as a text for the AI.
+  nameDraftAs(&TranslationsAppDesktopUpdateUnsavedOnQuitAr::aiStudio);
   generateButton_ = new ProductAiFilledButton;
   generateButton_->setObjectName(QStringLiteral("templateAiGenerate"));
   generateButton_->setLabel(aiTexts().aiCreate());

@@ -3,6 +3,7 @@
 #include "quelva/core/format_error.h"
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_desktop_update.h"
 #include "quelva_ravureda/i18n/strings_g.h"
 #include "quelva_ravureda/i18n/strings_template_editor.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
@@ -50,6 +51,7 @@ PropsSchemaEditorDialog::PropsSchemaEditorDialog(QWidget* context, const quelva:
   column->setContentsMargins(24, 20, 24, 16);
   column->setSpacing(12);
   auto* title = new QLabel(texts.propsSchemaTitle());
+  nameDraft(title);
   QFont titleFont = title->font();
   titleFont.setPixelSize(20);
   titleFont.setWeight(QFont::DemiBold);
@@ -202,6 +204,7 @@ PanelRoute* openComponentCodeEditor(QWidget* context, const QString& code, bool 
   auto done = std::make_shared<std::function<void(std::optional<QString>)>>(std::move(onDone));
   auto answered = std::make_shared<bool>(false);
   PanelRoute* opened = showPanel(context, [&](PanelRoute& route) -> QWidget* {
+    route.nameDraftAs(&TranslationsAppDesktopUpdateUnsavedOnQuitAr::componentCode);
     auto* editor = new QPlainTextEdit;
     editor->setObjectName(QStringLiteral("componentCodeEditor"));
     editor->setLayoutDirection(Qt::LeftToRight);

@@ -428,6 +428,8 @@ LorReportLoader activityReportLoader(StoreActivityBloc& activity, QString key) {
 void showLorAnalyticsPanel(QWidget* anchor, std::optional<quelva::LiteOrdersReport> report, LorReportLoader loader,
                            QString title) {
   showPanel(anchor, [report, loader, title](PanelRoute& route) -> QWidget* {
+    // Figures, to read.
+    route.holdsNoDraft();
     auto* body = new LorAnalyticsPanelBody(title, loader, report);
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);

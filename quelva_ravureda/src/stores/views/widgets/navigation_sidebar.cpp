@@ -652,6 +652,8 @@ void showNavigationSheet(QWidget* context, const QList<NavigationEntry>& entries
   showPanel(
       context,
       [&](PanelRoute& route) -> QWidget* {
+        // A menu: each row closes it and goes.
+        route.holdsNoDraft();
         auto* body = new QWidget;
         body->setObjectName(createRows ? QStringLiteral("createMenu") : QStringLiteral("moreMenu"));
         auto* column = new QVBoxLayout(body);

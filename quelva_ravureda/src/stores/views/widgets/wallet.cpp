@@ -856,6 +856,9 @@ void showWalletSheet(QWidget* context, WalletSheetServices services) {
   if (!user || !walletShown(services.source)) return;
   const QString userId = user->id;
   showPanel(context, [&](PanelRoute& route) -> QWidget* {
+    // The wallet's balance and lists; a deposit or a transfer is made in its
+    // own dialog.
+    route.holdsNoDraft();
     auto* sheet = new WalletSheet(userId, std::move(services));
     StandardPanelContent::Options options;
     options.mode = PanelMode::automatic;

@@ -209,6 +209,8 @@ void ImageStudioView::showExportSheet() {
 
   auto* sheet = new ModalOverlay(this, true);
   sheet->setObjectName(QStringLiteral("imageStudioExportSheet"));
+  // A tile exports the picture at once; the file's name is no draft.
+  sheet->holdsNoDraft();
   sheet->setPlacement(ModalOverlay::Placement::bottom);
   auto* column = new QVBoxLayout(sheet->card());
   column->setContentsMargins(studioPx(16), studioPx(12), studioPx(16), studioPx(16));

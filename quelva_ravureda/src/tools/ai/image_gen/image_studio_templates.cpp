@@ -107,6 +107,8 @@ QCoro::Task<void> ImageStudioView::showPromptTemplatePicker() {
   QPointer<PanelRoute> route = showPanel(
       this,
       [this, workingTag, selectedId, chosen, widePanel](PanelRoute& panel) -> QWidget* {
+        // A template pressed goes to the studio at once.
+        panel.holdsNoDraft();
         const auto& texts = studioTexts().imagePromptWizard().templateStep();
         auto* body = new QWidget;
         body->setObjectName(QStringLiteral("imageStudioTemplatePicker"));
@@ -239,6 +241,9 @@ void ImageStudioView::showTemplatePropsDialog(const quelva::ImagePromptTemplate&
   dialog->setObjectName(QStringLiteral("imageStudioTemplateProps"));
   auto* column = new QVBoxLayout(dialog->card());
   auto* title = new QLabel(isolatedText(promptTemplate.name), dialog->card());
+  // The values go to the studio as they are typed; they are named by the
+  // template's name until the dialog closes.
+  dialog->nameDraft([name = promptTemplate.name] { return name; });
   column->addWidget(title);
   auto* scroll = new QScrollArea(dialog->card());
   scroll->setWidgetResizable(true);

@@ -332,6 +332,8 @@ void ImageStudioView::openDrawer() {
   auto* drawer = new ModalOverlay(this, true);
   drawer_ = drawer;
   drawer->setObjectName(QStringLiteral("imageStudioDrawerOverlay"));
+  // The studio's places to go: nothing to change.
+  drawer->holdsNoDraft();
   drawer->setPlacement(ModalOverlay::Placement::fill);
   drawer->setPaintsCardSurface(false);
   auto* row = new QHBoxLayout(drawer->card());
@@ -463,6 +465,7 @@ void ImageStudioView::render() {
   if (now.isOpening && !loader_) {
     loader_ = new ModalOverlay(this, false);
     loader_->setObjectName(QStringLiteral("imageStudioLoader"));
+    loader_->holdsNoDraft();
     auto* spinner = new ProgressSpinner(studioPx(32), loader_->card());
     auto* cardLayout = new QVBoxLayout(loader_->card());
     cardLayout->addWidget(spinner);

@@ -192,6 +192,7 @@ LogoHexDialog::LogoHexDialog(QWidget* context, const QString& title, const QStri
   heading->setTextFormat(Qt::PlainText);
   heading->setFont(UiScale::instance().font(currentTheme().textTheme.titleMedium));
   column->addWidget(heading);
+  nameDraft(heading);
   field_ = new QLineEdit(hex, card());
   field_->setObjectName(QStringLiteral("logoHexField"));
   field_->setLayoutDirection(Qt::LeftToRight);
@@ -224,6 +225,8 @@ void LogoHexDialog::applyText() {
 
 LogoStoreDialog::LogoStoreDialog(QWidget* context, const QList<quelva::Store>& stores) : ModalOverlay(context) {
   setObjectName(QStringLiteral("logoStoreDialog"));
+  // A row pressed closes it with its store at once: nothing is held.
+  holdsNoDraft();
   auto* column = new QVBoxLayout(card());
   column->setContentsMargins(logoPx(20), logoPx(20), logoPx(20), logoPx(12));
   column->setSpacing(logoPx(6));
@@ -595,6 +598,7 @@ void LogoStudioView::render() {
     // A tap outside does not close it: the download ends it.
     loader_ = new ModalOverlay(this, false);
     loader_->setObjectName(QStringLiteral("logoStudioLoader"));
+    loader_->holdsNoDraft();
     auto* cardLayout = new QVBoxLayout(loader_->card());
     cardLayout->setContentsMargins(logoPx(24), logoPx(24), logoPx(24), logoPx(24));
     cardLayout->addWidget(new ProgressSpinner(logoPx(32), loader_->card()));

@@ -33,6 +33,7 @@ const auto& labelDialogTexts() {
 AiSudioEditLabelDialog::AiSudioEditLabelDialog(QWidget* context, const QString& initialLabel)
     : ModalOverlay(context), text_(initialLabel.left(kMaxLength)) {
   setObjectName(QStringLiteral("aiSudioEditLabelDialog"));
+  nameDraft([] { return labelDialogTexts().title(); });
   const Theme& theme = currentTheme();
   const UiScale& scale = UiScale::instance();
   card()->setMaximumWidth(scale.px(440));

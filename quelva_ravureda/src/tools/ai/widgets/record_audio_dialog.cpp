@@ -11,6 +11,7 @@
 #include "quelva_ravureda/src/core/audio/audio_recorder.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/file_share_service.h"
+#include "quelva_ravureda/src/core/open_drafts.h"
 #include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/tools/ai/widgets/record_audio_upload_io.h"
@@ -204,6 +205,7 @@ RecordAudioDialog::RecordAudioDialog(QWidget* context, RecordAudioDialogParams p
   auto* header = new QHBoxLayout;
   auto* title = new QLabel;
   title->setObjectName(QStringLiteral("recordAudioTitle"));
+  nameDraft(title);
   TextStyle titleStyle = theme.textTheme.titleLarge;
   titleStyle.weight = 700;
   title->setFont(scale.font(titleStyle));
@@ -482,6 +484,8 @@ QCoro::Task<void> RecordAudioDialog::stopRecording(QPointer<RecordAudioDialog> s
     self->recordedBytes_ = *wav;
     self->recordedDuration_ = duration;
     self->state_ = RecordAudioState::stopped;
+    // A recording made and not yet attached is the merchant's draft.
+    markEdited(self);
     self->render();
     const QByteArray copy = *wav;
     (void)initPreviewPlayer(self, copy);

@@ -8,6 +8,7 @@
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/file_share_service.h"
+#include "quelva_ravureda/src/core/open_drafts.h"
 #include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/tools/ai/widgets/record_audio_dialog.h"
@@ -57,6 +58,9 @@ RecordAudioPreviewDialog::RecordAudioPreviewDialog(QWidget* context, quelva::Que
   column->addWidget(new LineIconWidget(LineIcon::equalizer, theme.colorScheme.primary, 32), 0, Qt::AlignHCenter);
   title_ = new QLabel;
   title_->setObjectName(QStringLiteral("previewTitle"));
+  // The recording it offers is the merchant's until attached or let go.
+  nameDraft(title_);
+  markEdited(this);
   title_->setAlignment(Qt::AlignHCenter);
   title_->setFont(scale.font(theme.textTheme.headlineSmall));
   column->addWidget(title_);

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_panel.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_desktop_update.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
@@ -109,6 +110,7 @@ CarrierSendPanel* openCarrierSendPanel(QWidget* context, CarrierSendSession* ses
   }
   CarrierSendPanel* panel = nullptr;
   showPanel(context, [&](PanelRoute& route) -> QWidget* {
+    route.nameDraftAs(&TranslationsAppDesktopUpdateUnsavedOnQuitAr::shipment);
     panel = new CarrierSendPanel(route, session, title, std::move(builder));
     panel->setObjectName(name);
     // The form's header holds the one close control, in the side panel and

@@ -2,6 +2,7 @@
 
 #include "quelva/stores/store_extensions.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_desktop_update.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/i18n/strings_app_orders.h"
 #include "quelva_ravureda/i18n/strings_orders_view.h"
@@ -390,6 +391,7 @@ QCoro::Task<QPointer<YalidineSendPanel>> showSendToYalidineDialog(QWidget* conte
   auto* session = new YalidineSendSession(order, store, *request, http);
   YalidineSendPanel* panel = nullptr;
   showPanel(context, [&](PanelRoute& route) -> QWidget* {
+    route.nameDraftAs(&TranslationsAppDesktopUpdateUnsavedOnQuitAr::shipment);
     panel = new YalidineSendPanel(route, session);
     StandardPanelContent::Options options;
     options.showCloseButton = true;

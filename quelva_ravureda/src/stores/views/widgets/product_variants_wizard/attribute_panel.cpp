@@ -530,6 +530,8 @@ PanelRoute* AttributePanel::selectImage(int position) {
   QPointer<AttributePanel> self(this);
   const QString current = values_[position].image.value_or(QString());
   return showPanel(this, [this, self, position, current](PanelRoute& route) -> QWidget* {
+    // A picture pressed goes to the value at once.
+    route.holdsNoDraft();
     const auto& texts = variantsWizardTexts();
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("attributeImageChooser"));
@@ -586,6 +588,7 @@ PanelRoute* showAttributePanel(QWidget* context, std::optional<VariantAttribute>
                                std::function<void(const VariantAttribute&)> onSave) {
   return showPanel(context, [&](PanelRoute& route) -> QWidget* {
     auto* panel = new AttributePanel(route, attribute, images, onSave);
+    route.nameDraft(panel->titleLabel());
     StandardPanelContent::Options options;
     options.actions = panel->actions();
     return new StandardPanelContent(route, panel, options);

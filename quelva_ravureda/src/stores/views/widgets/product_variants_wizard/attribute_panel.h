@@ -120,6 +120,8 @@ class AttributePanel final : public QWidget {
   [[nodiscard]] quelva::VariantOptionType selectedType() const { return selectedType_; }
   [[nodiscard]] bool isRequired() const { return isRequired_; }
   [[nodiscard]] QLineEdit* nameField() const { return name_; }
+  // "Add new attribute" or "Edit attribute".
+  [[nodiscard]] QLabel* titleLabel() const { return title_; }
   [[nodiscard]] QPushButton* typeButton(quelva::VariantOptionType type) const;
   [[nodiscard]] FilterChip* requiredChip() const { return required_; }
   [[nodiscard]] QPushButton* addButton() const { return add_; }

@@ -235,6 +235,7 @@ VariantSettingsDialog::VariantSettingsDialog(QWidget* context, ProductVariant va
   const auto& texts = variantsWizardTexts();
   const auto& general = LocaleSettings::instance().currentTranslations().app().general();
   auto* title = new QLabel(texts.variantSettings());
+  nameDraft(title);
   const VariantDialogColumns columns = variantDialogFrame(this, title, 420);
   QVBoxLayout* column = columns.content;
   column->addWidget(variantsDialogSectionTitle(texts.basics()));
@@ -280,6 +281,7 @@ OptionSettingsDialog::OptionSettingsDialog(QWidget* context, ProductVariantOptio
   const auto& general = LocaleSettings::instance().currentTranslations().app().general();
   const Theme& theme = currentTheme();
   auto* title = new QLabel(texts.optionSettings());
+  nameDraft(title);
   const VariantDialogColumns columns = variantDialogFrame(this, title, 460);
   QVBoxLayout* column = columns.content;
 
@@ -498,6 +500,8 @@ QCoro::Task<std::optional<ProductVariantOption>> showOptionSettingsDialog(QWidge
 VariantImagePickerDialog::VariantImagePickerDialog(QWidget* context, const QStringList& images)
     : ModalOverlay(context) {
   setObjectName(QStringLiteral("variantImagePickerDialog"));
+  // A picture pressed closes it with that picture at once: nothing is held.
+  holdsNoDraft();
   auto* title = new QLabel(variantsWizardTexts().chooseImage());
   const VariantDialogColumns columns = variantDialogFrame(this, title, 520);
   QVBoxLayout* column = columns.content;

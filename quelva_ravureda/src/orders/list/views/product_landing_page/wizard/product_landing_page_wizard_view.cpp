@@ -3,6 +3,8 @@
 #include "quelva/configs/app_config.h"
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_state.h"
+#include "quelva_ravureda/i18n/strings_templates.h"
 #include "quelva_ravureda/i18n/strings_app_desktop_update.h"
 #include "quelva_ravureda/i18n/strings_product_landing_page.h"
 #include "quelva_ravureda/i18n/strings_product_landing_page_wizard.h"
@@ -444,6 +446,8 @@ PanelRoute* ProductLandingPageWizardView::showGenerationOptionsPanel() {
     if (bloc) bloc->add(wzev::SetMediaResolution{resolution});
   };
   return showPanel(this, [=](PanelRoute& route) -> QWidget* {
+    // Each choice goes to the wizard at once, which names its draft.
+    route.holdsNoDraft();
     auto* panel = new ImageLandingPageGenerationOptionsPanel(options, images, texts, callbacks);
     panel->setObjectName(QStringLiteral("wizardOptionsPanel"));
     StandardPanelContent::Options frame;
@@ -456,6 +460,8 @@ PanelRoute* ProductLandingPageWizardView::showTemplatePanel() {
   const int selected = bloc_->state().selectedImageTemplateIndex;
   QPointer<ProductLandingPageWizardBloc> bloc(bloc_);
   return showPanel(this, [selected, bloc](PanelRoute& route) -> QWidget* {
+    // A template pressed goes to the wizard at once, which names its draft.
+    route.holdsNoDraft();
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("wizardTemplatePanel"));
     scroll->setWidgetResizable(true);

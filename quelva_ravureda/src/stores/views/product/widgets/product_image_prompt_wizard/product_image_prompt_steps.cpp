@@ -486,7 +486,9 @@ QCoro::Task<std::optional<QString>> showPromptLabelDialog(QWidget* context, QStr
   const int pad = promptStepPx(20);
   column->setContentsMargins(pad, pad, pad, pad);
   column->setSpacing(promptStepPx(12));
-  column->addWidget(promptStepHeading(texts.imagePromptWizard().customizeStep().setImageLabel(), 1.2, dialog->card()));
+  QLabel* heading = promptStepHeading(texts.imagePromptWizard().customizeStep().setImageLabel(), 1.2, dialog->card());
+  dialog->nameDraft(heading);
+  column->addWidget(heading);
   auto* field = new QLineEdit(current, dialog->card());
   field->setObjectName(QStringLiteral("promptWizardLabelField"));
   field->setPlaceholderText(texts.imagePromptWizard().customizeStep().imageLabelHint());
@@ -525,7 +527,9 @@ ModalOverlay* showPromptSettingsDialog(QWidget* context, ProductImagePromptWizar
   auto* outer = new QVBoxLayout(dialog->card());
   const int pad = promptStepPx(20);
   outer->setContentsMargins(pad, pad, pad, pad);
-  outer->addWidget(promptStepHeading(texts.generationSettings(), 1.2, dialog->card()));
+  QLabel* heading = promptStepHeading(texts.generationSettings(), 1.2, dialog->card());
+  dialog->nameDraft(heading);
+  outer->addWidget(heading);
   auto* scroll = new FittingScrollArea(dialog->card());
   scroll->setWidgetResizable(true);
   auto* body = new QWidget;
