@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -382,12 +383,44 @@ void OrderListRows::forget() {
   known_ = false;
   shown_.clear();
   spares_.clear();
+  unfilled_.clear();
+  unfilledFrom_ = 0;
+}
+
+bool OrderListRows::fillSome() {
+  if (!filling()) return true;
+  const qsizetype count = std::min(std::max<qsizetype>(rowsPerFill_, 1), unfilled_.size() - unfilledFrom_);
+  const auto from = unfilled_.begin() + unfilledFrom_;
+  QList<OrderListItem> slice(std::make_move_iterator(from), std::make_move_iterator(from + count));
+  unfilledFrom_ += count;
+  model_.insertRecords(model_.rowCount(), std::move(slice));
+  if (filling()) return false;
+  unfilled_.clear();
+  unfilledFrom_ = 0;
+  return true;
 }
 
 OrderListSync OrderListRows::rebuild(const OrderList& orders) {
+  // While rows wait, the model holds as many rows as have entered: it
+  // takes the new list's first rows as many, the others wait in their turn.
+  const qsizetype entered = filling() ? model_.rowCount() : -1;
+  unfilled_.clear();
+  unfilledFrom_ = 0;
   shown_ = orders;
   known_ = true;
   QList<OrderListItem> target = buildOrdersWithDateSeparators(orders, today_, *texts_, days_);
+  const qsizetype first =
+      entered >= 0 ? entered : (model_.rowCount() == 0 && rowsPerFill_ > 0 ? rowsPerFill_ : target.size());
+  if (first > 0 && target.size() > first) {
+    QList<OrderListItem> part(target.cbegin(), target.cbegin() + first);
+    unfilled_ = std::move(target);
+    unfilledFrom_ = first;
+    if (model_.rowCount() > 0)
+      if (const std::optional<OrderListSync> edited = editOrderListInRuns(model_, part, spares_)) return *edited;
+    // Filled from nothing: the first rows at once, the rest by fillSome().
+    spares_.clear();
+    return syncOrderList(model_, std::move(part));
+  }
   // Emptied or filled from nothing, a reset says it at once.
   if (model_.rowCount() > 0 && !target.isEmpty())
     if (const std::optional<OrderListSync> edited = editOrderListInRuns(model_, target, spares_)) return *edited;
@@ -402,7 +435,7 @@ OrderListSync OrderListRows::show(const OrderList& orders, QDate today, const Tr
   const OrderList& was = shown_;
   today_ = today;
   texts_ = &texts;
-  if (!sameDay) return rebuild(orders);
+  if (!sameDay || filling()) return rebuild(orders);
   const qsizetype before = shown_.size();
   const qsizetype after = orders.size();
   // The first and the last place where the lists part: one change between
@@ -435,7 +468,7 @@ OrderListSync OrderListRows::showChangeAt(const OrderList& orders, qsizetype at,
   const OrderList& was = shown_;
   const qsizetype before = shown_.size();
   const qsizetype after = orders.size();
-  if (!sameDay || at < 0 || at > std::max(before, after) - 1) return show(orders, today, texts);
+  if (!sameDay || filling() || at < 0 || at > std::max(before, after) - 1) return show(orders, today, texts);
   // The neighbours tell that the rest is the list shown.
   const auto sameAbove = [&] { return at == 0 || was[at - 1] == orders[at - 1]; };
   bool applied = false;
@@ -463,7 +496,7 @@ OrderListSync OrderListRows::showReplacedAt(const OrderList& orders, qsizetype a
   const bool sameDay = known_ && today == today_ && &texts == texts_;
   today_ = today;
   texts_ = &texts;
-  if (sameDay && orders.isSharedWith(shown_) && at >= 0 && at < orders.size() && orders[at] && changeAt(orders, at))
+  if (sameDay && !filling() && orders.isSharedWith(shown_) && at >= 0 && at < orders.size() && orders[at] && changeAt(orders, at))
     return OrderListSync::updated;
   return rebuild(orders);
 }
