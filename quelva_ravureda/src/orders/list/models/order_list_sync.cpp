@@ -6,7 +6,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -383,44 +382,48 @@ void OrderListRows::forget() {
   known_ = false;
   shown_.clear();
   spares_.clear();
-  unfilled_.clear();
-  unfilledFrom_ = 0;
+  builder_.reset();
+  ordersEntered_ = 0;
 }
 
 bool OrderListRows::fillSome() {
   if (!filling()) return true;
-  const qsizetype count = std::min(std::max<qsizetype>(rowsPerFill_, 1), unfilled_.size() - unfilledFrom_);
-  const auto from = unfilled_.begin() + unfilledFrom_;
-  QList<OrderListItem> slice(std::make_move_iterator(from), std::make_move_iterator(from + count));
-  unfilledFrom_ += count;
-  model_.insertRecords(model_.rowCount(), std::move(slice));
+  const qsizetype count = std::min(std::max<qsizetype>(rowsPerFill_, 1), shown_.size() - ordersEntered_);
+  QList<OrderListItem> part;
+  part.reserve(count + count / 8 + 1);
+  builder_->append(shown_, ordersEntered_, count, part);
+  ordersEntered_ += count;
+  model_.insertRecords(model_.rowCount(), std::move(part));
   if (filling()) return false;
-  unfilled_.clear();
-  unfilledFrom_ = 0;
+  builder_.reset();
+  ordersEntered_ = 0;
   return true;
 }
 
 OrderListSync OrderListRows::rebuild(const OrderList& orders) {
-  // While rows wait, the model holds as many rows as have entered: it
-  // takes the new list's first rows as many, the others wait in their turn.
-  const qsizetype entered = filling() ? model_.rowCount() : -1;
-  unfilled_.clear();
-  unfilledFrom_ = 0;
+  // While rows wait, the model holds the rows of the orders that entered:
+  // it takes the rows of the new list's first orders as many, the others
+  // wait in their turn.
+  const qsizetype entered = filling() ? ordersEntered_ : -1;
+  builder_.reset();
+  ordersEntered_ = 0;
   shown_ = orders;
   known_ = true;
-  QList<OrderListItem> target = buildOrdersWithDateSeparators(orders, today_, *texts_, days_);
   const qsizetype first =
-      entered >= 0 ? entered : (model_.rowCount() == 0 && rowsPerFill_ > 0 ? rowsPerFill_ : target.size());
-  if (first > 0 && target.size() > first) {
-    QList<OrderListItem> part(target.cbegin(), target.cbegin() + first);
-    unfilled_ = std::move(target);
-    unfilledFrom_ = first;
+      entered >= 0 ? entered : (model_.rowCount() == 0 && rowsPerFill_ > 0 ? rowsPerFill_ : orders.size());
+  if (first > 0 && orders.size() > first) {
+    builder_.emplace(today_, *texts_, days_);
+    ordersEntered_ = first;
+    QList<OrderListItem> part;
+    part.reserve(first + first / 8 + 1);
+    builder_->append(orders, 0, first, part);
     if (model_.rowCount() > 0)
       if (const std::optional<OrderListSync> edited = editOrderListInRuns(model_, part, spares_)) return *edited;
     // Filled from nothing: the first rows at once, the rest by fillSome().
     spares_.clear();
     return syncOrderList(model_, std::move(part));
   }
+  QList<OrderListItem> target = buildOrdersWithDateSeparators(orders, today_, *texts_, days_);
   // Emptied or filled from nothing, a reset says it at once.
   if (model_.rowCount() > 0 && !target.isEmpty())
     if (const std::optional<OrderListSync> edited = editOrderListInRuns(model_, target, spares_)) return *edited;
@@ -496,7 +499,8 @@ OrderListSync OrderListRows::showReplacedAt(const OrderList& orders, qsizetype a
   const bool sameDay = known_ && today == today_ && &texts == texts_;
   today_ = today;
   texts_ = &texts;
-  if (sameDay && !filling() && orders.isSharedWith(shown_) && at >= 0 && at < orders.size() && orders[at] && changeAt(orders, at))
+  if (sameDay && !filling() && orders.isSharedWith(shown_) && at >= 0 && at < orders.size() && orders[at] &&
+      changeAt(orders, at))
     return OrderListSync::updated;
   return rebuild(orders);
 }

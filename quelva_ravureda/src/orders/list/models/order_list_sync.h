@@ -12,6 +12,7 @@
 #include <QHash>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace ravureda {
@@ -106,16 +107,17 @@ class OrderPositions {
 //
 // Given a part's length (the orders screen's list: kRowsPerFill), a long
 // list that fills an empty model (a store's orders opened, a search
-// cleared from no match) comes in parts of that many rows, the first at
-// once and the others as the owner calls fillSome(), once a turn of the
-// event loop: the list shows its first screen of cards while the
-// rest arrive, and no turn inserts, lays out or measures more than that
-// many new rows. A change while rows wait (an order changed, a new list)
-// brings the rows that have entered to the new list's first rows as many,
-// the others waiting in their turn; forget() drops them.
+// cleared from no match) comes in parts of that many orders' rows, each
+// built as it enters (OrderRowsBuilder), the first at once and the others
+// as the owner calls fillSome(), once a turn of the event loop: the list
+// shows its first screen of cards while the rest arrive, and no turn
+// builds, inserts, lays out or measures more than a part's rows. A change
+// while rows wait (an order changed, a new list) brings the rows that have
+// entered to the rows of the new list's first orders as many, the others
+// waiting in their turn; forget() drops them.
 class OrderListRows {
  public:
-  static constexpr qsizetype kRowsPerFill = 1000;
+  static constexpr qsizetype kRowsPerFill = 500;
 
   // `rowsPerFill` 0: every list enters the model whole.
   explicit OrderListRows(OrderListModel& model, qsizetype rowsPerFill = 0)
@@ -136,7 +138,7 @@ class OrderListRows {
   void forget();
   [[nodiscard]] const OrderList& shown() const { return shown_; }
   // Rows of the list shown still wait to enter the model.
-  [[nodiscard]] bool filling() const { return unfilledFrom_ < unfilled_.size(); }
+  [[nodiscard]] bool filling() const { return builder_ && ordersEntered_ < shown_.size(); }
   // The next part of the waiting rows enters the model (one rowsInserted,
   // at its end); true once none waits.
   bool fillSome();
@@ -160,10 +162,10 @@ class OrderListRows {
   const Translations* texts_ = nullptr;
   OrderDayCache days_;
   OrderListSpareRows spares_;
-  // The rows of the list shown, the model holding those before
-  // unfilledFrom_.
-  QList<OrderListItem> unfilled_;
-  qsizetype unfilledFrom_ = 0;
+  // While filling: the rows of the orders of shown_ before ordersEntered_
+  // are in the model, the builder goes on from there.
+  std::optional<OrderRowsBuilder> builder_;
+  qsizetype ordersEntered_ = 0;
 };
 
 }  // namespace ravureda

@@ -427,7 +427,8 @@ int OrderListDelegate::measureHeight(const order_list::OrderItem& row, int width
   // The control line may wrap: the card is as high as its geometry.
   const quelva::Store* store = context_.store ? context_.store() : nullptr;
   const OrderCardGeometry g = layoutOrderCard(
-      shapeOf(order, store, &row), width - 2 * padding, [this](const QString& text) { return smallAdvance(text); }, scale);
+      shapeOf(order, store, &row), width - 2 * padding, [this](const QString& text) { return smallAdvance(text); },
+      scale);
   noteControlRoom(g, width - 2 * padding);
   return g.height + 2 * padding + scale.px(kOrderCardGap) + orderRiskBannerHeight(order, scale);
 }
