@@ -101,6 +101,7 @@ class LongestEvent {
 class NotTheProgram {
  public:
   static void add(const QObject* root) { roots().push_back(root); }
+  static void remove(const QObject* root) { std::erase(roots(), root); }
   // Read on the main thread only: a receiver's parents are its thread's.
   [[nodiscard]] static bool owns(const QObject* receiver) {
     if (roots().empty()) return false;
