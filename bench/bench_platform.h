@@ -8,6 +8,7 @@
 // address, so a benchmark run again (--benchmark_repetitions) would wait for
 // replies that never come.
 
+#include "bench/bench_quiet.h"
 #include "quelva/core/in_memory_quelva_storage.h"
 #include "quelva/core/quelva.h"
 #include "testing/fake_platform/fake_platform.h"
@@ -53,6 +54,7 @@ inline fake_platform::FakePlatform& benchPlatform() {
   static fake_platform::FakePlatform* const shared = [] {
     auto* platform = new fake_platform::FakePlatform;
     if (!platform->start(0)) throw std::runtime_error(platform->errorString().toStdString());
+    NotTheProgram::add(platform);
     platform->setAuthRequired(false);
     // The client's realtime on the double's own event stream, not the
     // development service's default address.

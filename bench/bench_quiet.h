@@ -25,6 +25,12 @@
 // window; a worker's event open beside the main thread's must neither be
 // reported nor hide the main thread's.
 //
+// The platform's double, where a benchmark starts it in its own process,
+// serves on the main thread: its events (reading a request, writing a reply
+// of tens of megabytes, pushing realtime messages) stand for a remote
+// service's work and are not timed (NotTheProgram); the client's reading of
+// what it sends is.
+//
 // Quick mode (QUELVA_BENCH_QUICK set, as CI's ctest entries run every
 // program, see bench/CMakeLists.txt): each benchmark once, at its smallest
 // size (quickSize()), so that a program that crashes or whose step no longer
@@ -42,6 +48,7 @@
 #include <cstdio>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include <time.h>
 
@@ -89,6 +96,27 @@ class LongestEvent {
   }
 };
 
+// Objects whose events are not the program's, with everything under them:
+// the platform's double (bench_platform.h adds it).
+class NotTheProgram {
+ public:
+  static void add(const QObject* root) { roots().push_back(root); }
+  static void remove(const QObject* root) { std::erase(roots(), root); }
+  // Read on the main thread only: a receiver's parents are its thread's.
+  [[nodiscard]] static bool owns(const QObject* receiver) {
+    if (roots().empty()) return false;
+    for (const QObject* at = receiver; at; at = at->parent())
+      if (std::find(roots().begin(), roots().end(), at) != roots().end()) return true;
+    return false;
+  }
+
+ private:
+  static std::vector<const QObject*>& roots() {
+    static std::vector<const QObject*> list;
+    return list;
+  }
+};
+
 // Times `step` as one event; on another thread than the main one it only
 // runs it.
 template <typename Step>
@@ -110,6 +138,7 @@ void asOneEvent(Step&& step) {
 template <typename Call>
 bool timedNotify(QObject* receiver, QEvent* event, Call&& call) {
   static const double slowMs = qEnvironmentVariable("QUELVA_BENCH_SLOW_MS").toDouble();
+  if (LongestEvent::depth() == 0 && onMainThread() && NotTheProgram::owns(receiver)) return call();
   bool handled = false;
   if (slowMs <= 0 || LongestEvent::depth() > 0 || !onMainThread()) {
     asOneEvent([&] { handled = call(); });

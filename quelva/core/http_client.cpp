@@ -403,6 +403,20 @@ void takeResponseHead(HttpReceiveState& state, QNetworkReply* reply) {
   if (state.onResponseStarted) state.onResponseStarted(code, reply->rawHeaderPairs());
 }
 
+// The room to make for a body at its first read: the length its head
+// announces, never more than the reply may hold nor kMostAnnouncedBytes (a
+// head may announce any length), nor less than what has arrived. A body
+// sent compressed is longer than announced: it grows from there.
+constexpr qint64 kMostAnnouncedBytes = qint64{512} * 1024 * 1024;
+
+qsizetype announcedBodyBytes(const HttpReceiveState& state, QNetworkReply* reply, qint64 available) {
+  bool known = false;
+  qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+  if (!known || announced <= 0) return static_cast<qsizetype>(available);
+  announced = std::min(announced, state.maxBytes ? *state.maxBytes : kMostAnnouncedBytes);
+  return static_cast<qsizetype>(std::max(std::min(announced, kMostAnnouncedBytes), available));
+}
+
 void watchReceiving(const std::shared_ptr<HttpReceiveState>& state, QNetworkReply* reply) {
   QObject::connect(reply, &QNetworkReply::metaDataChanged, reply,
                    [state, reply] { takeResponseHead(*state, reply); });
@@ -420,9 +434,13 @@ void watchReceiving(const std::shared_ptr<HttpReceiveState>& state, QNetworkRepl
       if (state->tooLarge) return;
       const qint64 available = reply->bytesAvailable();
       if (available <= 0) return;
-      // Copied once, straight into the body, which grows by doubling.
+      // Copied once, straight into the body: sized at the first read for
+      // the length the head announces (a long reply grown by doubling
+      // copies all it holds at each step, tens of megabytes in one turn),
+      // else grown by doubling.
       QByteArray& body = state->body;
       const qsizetype had = body.size();
+      if (had == 0 && body.capacity() == 0) body.reserve(announcedBodyBytes(*state, reply, available));
       if (body.capacity() < had + available) body.reserve(std::max<qsizetype>(had + available, 2 * body.capacity()));
       body.resize(had + available);
       const qint64 read = reply->read(body.data() + had, available);

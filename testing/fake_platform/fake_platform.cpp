@@ -254,7 +254,9 @@ bool FakePlatform::start(quint16 port, const QString& dataDir) {
   stop();
   errorString_.clear();
   if (!loadData(dataDir.isEmpty() ? defaultDataDir() : dataDir)) return false;
-  server_ = std::make_unique<QTcpServer>();
+  // A child too (it is still deleted by server_): what the double's
+  // connections do is told apart from its host's by their parents.
+  server_ = std::make_unique<QTcpServer>(this);
   connect(server_.get(), &QTcpServer::newConnection, this, &FakePlatform::onNewConnection);
   if (!server_->listen(QHostAddress::LocalHost, port)) {
     errorString_ = server_->errorString();

@@ -1,6 +1,8 @@
 #include "bench/bench_quiet.h"
 
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QObject>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -47,6 +49,32 @@ TEST(BenchLongestEvent, CountsTheMainThreadsEventsOnly) {
   EXPECT_EQ(LongestEvent::milliseconds(), mainMs) << "the worker's event was reported";
   EXPECT_GT(static_cast<double>(workerNs) / 1e6, mainMs);
   EXPECT_EQ(LongestEvent::depth(), 0);
+}
+
+// The platform's double serves on the main thread of the benchmarks that
+// start it in process: an event of an object under it (a socket's notifier)
+// is its work, not the program's; one beside it is timed.
+TEST(BenchLongestEvent, LeavesOutTheEventsOfObjectsNotTheProgramsOwn) {
+  const auto busy = [] {
+    QElapsedTimer work;
+    work.start();
+    while (work.nsecsElapsed() < 1'000'000) {
+    }
+    return true;
+  };
+  QObject service;
+  auto* socket = new QObject(&service);
+  auto* notifier = new QObject(socket);
+  QObject program;
+  bench_support::NotTheProgram::add(&service);
+  QEvent event(QEvent::User);
+  LongestEvent::reset();
+  EXPECT_TRUE(bench_support::timedNotify(notifier, &event, busy));
+  EXPECT_EQ(LongestEvent::milliseconds(), 0.0) << "the service's event was timed";
+  EXPECT_TRUE(bench_support::timedNotify(&program, &event, busy));
+  EXPECT_GE(LongestEvent::milliseconds(), 1.0) << "the program's event was missed";
+  EXPECT_EQ(LongestEvent::depth(), 0);
+  bench_support::NotTheProgram::remove(&service);
 }
 
 }  // namespace

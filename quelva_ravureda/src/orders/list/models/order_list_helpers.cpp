@@ -8,6 +8,8 @@
 #include <QSet>
 #include <QTimeZone>
 
+#include <algorithm>
+
 namespace ravureda {
 
 namespace {
@@ -131,48 +133,50 @@ std::optional<order_list::DateSeparatorItem> dateSeparatorBefore(const OrderList
   return daySeparatorOf(current, todayMs, cache);
 }
 
-QList<OrderListItem> buildOrdersWithDateSeparators(const OrderList& orders, QDate today, const Translations& texts,
-                                                   OrderDayCache& cache) {
-  cache.prepare(today, texts);
-  QList<OrderListItem> items;
-  items.reserve(orders.size() + orders.size() / 8 + 1);
-  const qint64 todayMs = cache.day(today).midnightMs;
-  QDate previousDay;
-  OrderDayCache::Day previous;
-  // The bounds of the previous order's day when its time was a local one:
-  // a local time inside them is of that day, told without the calendar's
-  // conversion (which asks the system's time zone again for each order).
-  qint64 localDayStart = 0;
-  qint64 localDayEnd = 0;
-  QSet<qint64> separatorDays;
-  for (const OrderRef& order : orders) {
+OrderRowsBuilder::OrderRowsBuilder(QDate today, const Translations& texts, OrderDayCache& cache) : cache_(cache) {
+  cache_.prepare(today, texts);
+  todayMs_ = cache_.day(today).midnightMs;
+}
+
+void OrderRowsBuilder::append(const OrderList& orders, qsizetype from, qsizetype count, QList<OrderListItem>& items) {
+  const qsizetype end = std::min(orders.size(), from + count);
+  for (qsizetype at = from; at < end; ++at) {
+    const OrderRef& order = orders[at];
     const quelva::DateTime& created = order->createdAt;
     QDate day;
-    if (!created.isUtc() && previousDay.isValid()) {
+    if (!created.isUtc() && previousDay_.isValid()) {
       const qint64 ms = created.millisecondsSinceEpoch();
-      if (ms >= localDayStart && ms < localDayEnd) day = previousDay;
+      if (ms >= localDayStart_ && ms < localDayEnd_) day = previousDay_;
     }
     if (!day.isValid()) {
       day = recordDate(created);
-      localDayStart = localDayEnd = 0;
+      localDayStart_ = localDayEnd_ = 0;
       if (!created.isUtc() && day.isValid()) {
-        localDayStart = cache.day(day).midnightMs;
-        localDayEnd = cache.day(day.addDays(1)).midnightMs;
+        localDayStart_ = cache_.day(day).midnightMs;
+        localDayEnd_ = cache_.day(day.addDays(1)).midnightMs;
       }
     }
     // Orders of one day come in runs: the day is looked up when it changes.
-    const OrderDayCache::Day current = day == previousDay ? previous : cache.day(day);
+    const OrderDayCache::Day current = day == previousDay_ ? previous_ : cache_.day(day);
     // Rows are keyed by day: a day met again further down (a list not
     // sorted by date) stays in the group it opened before.
-    if (opensDayGroup(previousDay.isValid() ? &previous : nullptr, current, todayMs) &&
-        !separatorDays.contains(current.midnightMs)) {
-      separatorDays.insert(current.midnightMs);
-      items.append(daySeparatorOf(current, todayMs, cache));
+    if (opensDayGroup(previousDay_.isValid() ? &previous_ : nullptr, current, todayMs_) &&
+        !separatorDays_.contains(current.midnightMs)) {
+      separatorDays_.insert(current.midnightMs);
+      items.append(daySeparatorOf(current, todayMs_, cache_));
     }
     items.append(order_list::OrderItem{order});
-    previousDay = day;
-    previous = current;
+    previousDay_ = day;
+    previous_ = current;
   }
+}
+
+QList<OrderListItem> buildOrdersWithDateSeparators(const OrderList& orders, QDate today, const Translations& texts,
+                                                   OrderDayCache& cache) {
+  OrderRowsBuilder builder(today, texts, cache);
+  QList<OrderListItem> items;
+  items.reserve(orders.size() + orders.size() / 8 + 1);
+  builder.append(orders, 0, orders.size(), items);
   return items;
 }
 

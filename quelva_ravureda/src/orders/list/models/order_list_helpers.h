@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QTimeZone>
 #include <QList>
+#include <QSet>
 
 #include <optional>
 
@@ -50,6 +51,30 @@ class OrderDayCache {
 // The same with the days worked out before kept in `cache`.
 [[nodiscard]] QList<OrderListItem> buildOrdersWithDateSeparators(const OrderList& orders, QDate today,
                                                                  const Translations& texts, OrderDayCache& cache);
+
+// The same rows built a part at a time, for a long list whose rows are
+// wanted a part per turn: the rows of the orders [0, n) are the first rows
+// of the whole list's, since the groups open as the orders come. `cache`
+// must outlive the builder.
+class OrderRowsBuilder {
+ public:
+  OrderRowsBuilder(QDate today, const Translations& texts, OrderDayCache& cache);
+  // Appends to `items` the rows of `orders[from, from + count)`, the rows of
+  // the orders before `from` having been appended before.
+  void append(const OrderList& orders, qsizetype from, qsizetype count, QList<OrderListItem>& items);
+
+ private:
+  OrderDayCache& cache_;
+  qint64 todayMs_ = 0;
+  QDate previousDay_;
+  OrderDayCache::Day previous_;
+  // The bounds of the previous order's day when its time was a local one:
+  // a local time inside them is of that day, told without the calendar's
+  // conversion (which asks the system's time zone again for each order).
+  qint64 localDayStart_ = 0;
+  qint64 localDayEnd_ = 0;
+  QSet<qint64> separatorDays_;
+};
 
 // The separator that goes right before `orders[at]` in the day-grouped rows
 // of `orders`, if any: what buildOrdersWithDateSeparators puts there. A

@@ -7,6 +7,9 @@
 #include "quelva_ravureda/src/orders/list/bloc/orders_state.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 #include <variant>
 
@@ -33,6 +36,12 @@ struct OrderItem {
   // Whether the order has a note, which a card's usual height tells; -1
   // until it is looked up.
   mutable qint8 hasNote = -1;
+  // What a card's measure reads of the order's packed metadata, read once
+  // for the row (an order changed is a new row): whether it shows a
+  // carrier's mark (-1 until looked up) and its tags' names (none until
+  // looked up).
+  mutable qint8 hasCarrierMark = -1;
+  mutable std::optional<QStringList> tagNames;
   // Equal orders, not the same pointer: the rows compare what they show.
   bool operator==(const OrderItem& other) const;
 };

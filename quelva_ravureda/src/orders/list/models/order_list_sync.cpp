@@ -382,11 +382,47 @@ void OrderListRows::forget() {
   known_ = false;
   shown_.clear();
   spares_.clear();
+  builder_.reset();
+  ordersEntered_ = 0;
+}
+
+bool OrderListRows::fillSome() {
+  if (!filling()) return true;
+  const qsizetype count = std::min(std::max<qsizetype>(rowsPerFill_, 1), shown_.size() - ordersEntered_);
+  QList<OrderListItem> part;
+  part.reserve(count + count / 8 + 1);
+  builder_->append(shown_, ordersEntered_, count, part);
+  ordersEntered_ += count;
+  model_.insertRecords(model_.rowCount(), std::move(part));
+  if (filling()) return false;
+  builder_.reset();
+  ordersEntered_ = 0;
+  return true;
 }
 
 OrderListSync OrderListRows::rebuild(const OrderList& orders) {
+  // While rows wait, the model holds the rows of the orders that entered:
+  // it takes the rows of the new list's first orders as many, the others
+  // wait in their turn.
+  const qsizetype entered = filling() ? ordersEntered_ : -1;
+  builder_.reset();
+  ordersEntered_ = 0;
   shown_ = orders;
   known_ = true;
+  const qsizetype first =
+      entered >= 0 ? entered : (model_.rowCount() == 0 && rowsPerFill_ > 0 ? rowsPerFill_ : orders.size());
+  if (first > 0 && orders.size() > first) {
+    builder_.emplace(today_, *texts_, days_);
+    ordersEntered_ = first;
+    QList<OrderListItem> part;
+    part.reserve(first + first / 8 + 1);
+    builder_->append(orders, 0, first, part);
+    if (model_.rowCount() > 0)
+      if (const std::optional<OrderListSync> edited = editOrderListInRuns(model_, part, spares_)) return *edited;
+    // Filled from nothing: the first rows at once, the rest by fillSome().
+    spares_.clear();
+    return syncOrderList(model_, std::move(part));
+  }
   QList<OrderListItem> target = buildOrdersWithDateSeparators(orders, today_, *texts_, days_);
   // Emptied or filled from nothing, a reset says it at once.
   if (model_.rowCount() > 0 && !target.isEmpty())
@@ -402,7 +438,7 @@ OrderListSync OrderListRows::show(const OrderList& orders, QDate today, const Tr
   const OrderList& was = shown_;
   today_ = today;
   texts_ = &texts;
-  if (!sameDay) return rebuild(orders);
+  if (!sameDay || filling()) return rebuild(orders);
   const qsizetype before = shown_.size();
   const qsizetype after = orders.size();
   // The first and the last place where the lists part: one change between
@@ -435,7 +471,7 @@ OrderListSync OrderListRows::showChangeAt(const OrderList& orders, qsizetype at,
   const OrderList& was = shown_;
   const qsizetype before = shown_.size();
   const qsizetype after = orders.size();
-  if (!sameDay || at < 0 || at > std::max(before, after) - 1) return show(orders, today, texts);
+  if (!sameDay || filling() || at < 0 || at > std::max(before, after) - 1) return show(orders, today, texts);
   // The neighbours tell that the rest is the list shown.
   const auto sameAbove = [&] { return at == 0 || was[at - 1] == orders[at - 1]; };
   bool applied = false;
@@ -463,7 +499,8 @@ OrderListSync OrderListRows::showReplacedAt(const OrderList& orders, qsizetype a
   const bool sameDay = known_ && today == today_ && &texts == texts_;
   today_ = today;
   texts_ = &texts;
-  if (sameDay && orders.isSharedWith(shown_) && at >= 0 && at < orders.size() && orders[at] && changeAt(orders, at))
+  if (sameDay && !filling() && orders.isSharedWith(shown_) && at >= 0 && at < orders.size() && orders[at] &&
+      changeAt(orders, at))
     return OrderListSync::updated;
   return rebuild(orders);
 }

@@ -12,6 +12,7 @@
 #include <QHash>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace ravureda {
@@ -103,9 +104,24 @@ class OrderPositions {
 // found by comparing the orders with those shown before (pointers only, as
 // the holder shares unchanged orders); any other change builds every row
 // again and goes through syncOrderList, without motion.
+//
+// Given a part's length (the orders screen's list: kRowsPerFill), a long
+// list that fills an empty model (a store's orders opened, a search
+// cleared from no match) comes in parts of that many orders' rows, each
+// built as it enters (OrderRowsBuilder), the first at once and the others
+// as the owner calls fillSome(), once a turn of the event loop: the list
+// shows its first screen of cards while the rest arrive, and no turn
+// builds, inserts, lays out or measures more than a part's rows. A change
+// while rows wait (an order changed, a new list) brings the rows that have
+// entered to the rows of the new list's first orders as many, the others
+// waiting in their turn; forget() drops them.
 class OrderListRows {
  public:
-  explicit OrderListRows(OrderListModel& model) : model_(model) {}
+  static constexpr qsizetype kRowsPerFill = 500;
+
+  // `rowsPerFill` 0: every list enters the model whole.
+  explicit OrderListRows(OrderListModel& model, qsizetype rowsPerFill = 0)
+      : model_(model), rowsPerFill_(rowsPerFill) {}
 
   // `orders` in display order; `today` the local calendar date of now.
   OrderListSync show(const OrderList& orders, QDate today, const Translations& texts);
@@ -121,6 +137,11 @@ class OrderListRows {
   // The model was changed by other means: the next show builds every row.
   void forget();
   [[nodiscard]] const OrderList& shown() const { return shown_; }
+  // Rows of the list shown still wait to enter the model.
+  [[nodiscard]] bool filling() const { return builder_ && ordersEntered_ < shown_.size(); }
+  // The next part of the waiting rows enters the model (one rowsInserted,
+  // at its end); true once none waits.
+  bool fillSome();
 
  private:
   // Every row built again, and the model brought to them in runs where the
@@ -134,12 +155,17 @@ class OrderListRows {
   bool fixSeparatorBefore(const OrderList& orders, qsizetype at);
 
   OrderListModel& model_;
+  qsizetype rowsPerFill_ = 0;
   OrderList shown_;
   bool known_ = false;
   QDate today_;
   const Translations* texts_ = nullptr;
   OrderDayCache days_;
   OrderListSpareRows spares_;
+  // While filling: the rows of the orders of shown_ before ordersEntered_
+  // are in the model, the builder goes on from there.
+  std::optional<OrderRowsBuilder> builder_;
+  qsizetype ordersEntered_ = 0;
 };
 
 }  // namespace ravureda

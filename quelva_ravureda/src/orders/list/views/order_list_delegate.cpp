@@ -420,13 +420,15 @@ int OrderListDelegate::smallAdvance(const QString& text) const {
   return cardTexts_.advance(small, text);
 }
 
-int OrderListDelegate::measureHeight(const quelva::Order& order, int width) const {
+int OrderListDelegate::measureHeight(const order_list::OrderItem& row, int width) const {
+  const quelva::Order& order = *row.order;
   const UiScale& scale = UiScale::instance();
   const int padding = scale.px(kOrderCardPadding);
   // The control line may wrap: the card is as high as its geometry.
   const quelva::Store* store = context_.store ? context_.store() : nullptr;
   const OrderCardGeometry g = layoutOrderCard(
-      shapeOf(order, store), width - 2 * padding, [this](const QString& text) { return smallAdvance(text); }, scale);
+      shapeOf(order, store, &row), width - 2 * padding, [this](const QString& text) { return smallAdvance(text); },
+      scale);
   noteControlRoom(g, width - 2 * padding);
   return g.height + 2 * padding + scale.px(kOrderCardGap) + orderRiskBannerHeight(order, scale);
 }
@@ -472,7 +474,7 @@ int OrderListDelegate::naturalHeight(const QModelIndex& index, int rowWidth) con
     return scale.px(orderCardContentHeight(entry->hasNote > 0, measuredNarrow_) + 2 * kOrderCardPadding + kOrderCardGap);
   }
   entry->measuredWidth = width;
-  entry->measuredHeight = measureHeight(*order, width);
+  entry->measuredHeight = measureHeight(*entry, width);
   entry->measuredGeneration = measureGeneration_;
   return entry->measuredHeight;
 }
@@ -599,18 +601,26 @@ bool OrderListDelegate::paintsSurface(const QModelIndex& index) const {
   return !item || std::holds_alternative<order_list::OrderItem>(*item);
 }
 
-OrderCardShape OrderListDelegate::shapeOf(const quelva::Order& order, const quelva::Store* store) const {
+OrderCardShape OrderListDelegate::shapeOf(const quelva::Order& order, const quelva::Store* store,
+                                         const order_list::OrderItem* row) const {
   const Translations& texts = context_.texts();
   OrderCardShape shape;
   if (context_.columns) shape.columns = context_.columns();
-  shape.hasNote = orderNote(order).has_value();
+  if (row && row->hasNote < 0) row->hasNote = orderNote(order).has_value() ? 1 : 0;
+  shape.hasNote = row ? row->hasNote > 0 : orderNote(order).has_value();
   const double width = context_.windowWidth ? context_.windowWidth() : 1000;
   shape.narrowSummary = width < 500;
   const auto mapping = customStatusMappingOf(store ? store->configs : std::nullopt, order);
   shape.statusLabel = orderStatusLabel(order, mapping, texts);
-  shape.carrierMark = carrierMarkOf(order).has_value();
+  if (row && row->hasCarrierMark < 0) row->hasCarrierMark = carrierMarkOf(order).has_value() ? 1 : 0;
+  shape.carrierMark = row ? row->hasCarrierMark > 0 : carrierMarkOf(order).has_value();
   shape.dispatchMark = dispatchMarkFor(order).has_value();
-  for (const quelva::CustomOrderTagHistory& entry : tagEntriesOf(order)) shape.tagNames.append(entry.tag.name);
+  if (row && row->tagNames) {
+    shape.tagNames = *row->tagNames;
+  } else {
+    for (const quelva::CustomOrderTagHistory& entry : tagEntriesOf(order)) shape.tagNames.append(entry.tag.name);
+    if (row) row->tagNames = shape.tagNames;
+  }
   if (width >= 500) shape.addTagText = texts.ordersView().customTags().tag();
   if (order.paymentStatus == quelva::PaymentStatus::received)
     shape.stateChip = texts.ordersView().orderStatus().paymentReceived();

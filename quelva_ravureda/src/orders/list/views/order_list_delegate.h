@@ -197,7 +197,10 @@ class OrderListDelegate final : public RecordCardDelegate<OrderListItem> {
   void paintOrder(QPainter* painter, const RecordCardPaint& card, const quelva::Order& order) const;
   void paintCells(QPainter* painter, const RecordCardPaint& card, const quelva::Order& order,
                   const OrderCardGeometry& geometry, const quelva::Store* store) const;
-  [[nodiscard]] OrderCardShape shapeOf(const quelva::Order& order, const quelva::Store* store) const;
+  // With `row` (the order's row), what the row keeps of the order's
+  // metadata is read there, and kept there at the first read.
+  [[nodiscard]] OrderCardShape shapeOf(const quelva::Order& order, const quelva::Store* store,
+                                       const order_list::OrderItem* row = nullptr) const;
   // The ledger's standing the card shows for the order, if any.
   [[nodiscard]] std::optional<quelva::DispatchStanding> dispatchMarkFor(const quelva::Order& order) const;
   // The base's line of text from data, with the cut kept (OrderCardTexts).
@@ -219,7 +222,7 @@ class OrderListDelegate final : public RecordCardDelegate<OrderListItem> {
   // The row's own height, before any effect, in a row `rowWidth` wide (0:
   // the list's width).
   [[nodiscard]] int naturalHeight(const QModelIndex& index, int rowWidth = 0) const;
-  [[nodiscard]] int measureHeight(const quelva::Order& order, int width) const;
+  [[nodiscard]] int measureHeight(const order_list::OrderItem& row, int width) const;
   // Whether one more card may be measured in this turn; when not, the
   // rows are laid out again on the next one.
   [[nodiscard]] bool mayMeasure() const;

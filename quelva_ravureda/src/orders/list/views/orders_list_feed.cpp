@@ -26,7 +26,11 @@ QDate feedToday() { return QDateTime::fromMSecsSinceEpoch(quelva::DateTime::now(
 
 OrdersListFeed::OrdersListFeed(OrderListModel& model, RecordListEffects& effects,
                                std::function<const std::optional<OrderList>&()> visible, QObject* parent)
-    : QObject(parent), model_(model), effects_(effects), visible_(std::move(visible)), rows_(model) {}
+    : QObject(parent),
+      model_(model),
+      effects_(effects),
+      visible_(std::move(visible)),
+      rows_(model, OrderListRows::kRowsPerFill) {}
 
 void OrdersListFeed::follow(const OrdersState& state) {
   // A list that failed to load keeps the rows shown before.
@@ -44,6 +48,7 @@ void OrdersListFeed::follow(const OrdersState& state) {
     // that order's row changes, nothing copied or compared.
     if (rowsKnown_ && !scheduled_ && rows_.shown().isSharedWith(synced_)) {
       rows_.showReplacedAt(synced_, positions_.find(synced_, change.orderId), feedToday(), feedTexts());
+      if (rows_.filling()) fillRows();
       return;
     }
     // The rows tell a change by the pointers of the list they show, which
@@ -61,6 +66,7 @@ void OrdersListFeed::follow(const OrdersState& state) {
     const qsizetype was = positions_.find(synced_, change.orderId);
     const bool added = change.order && was < 0;
     rows_.showChangeAt(*state.visible, added ? 0 : was, feedToday(), feedTexts());
+    if (rows_.filling()) fillRows();
     if (added)
       positions_.prepended(synced_, *state.visible, change.orderId);
     else if (change.order)
@@ -82,6 +88,15 @@ void OrdersListFeed::prepareLookups() {
     const bool positionsMade = positions_.buildSome(synced_, kLookupsPerTurn);
     const bool rowsMade = model_.prepareRowLookups(kLookupsPerTurn);
     if (!positionsMade || !rowsMade) prepareLookups();
+  });
+}
+
+void OrdersListFeed::fillRows() {
+  if (fillingRows_) return;
+  fillingRows_ = true;
+  QTimer::singleShot(0, this, [this] {
+    fillingRows_ = false;
+    if (!rows_.fillSome()) fillRows();
   });
 }
 
@@ -117,6 +132,7 @@ void OrdersListFeed::sync() {
     animated_ = false;
     rows_.show(*visible, today, feedTexts());
     rowsKnown_ = true;
+    if (rows_.filling()) fillRows();
     lookupsPause_ = timing::clock().singleShot(kLookupsPause, this, [this] { prepareLookups(); });
     return;
   }

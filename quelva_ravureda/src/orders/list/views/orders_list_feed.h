@@ -3,7 +3,8 @@
 // day-grouped. Short lists (a hundred rows) animate their changes; long ones
 // change in proportion to what changed: one order the holder changed by
 // itself (a realtime event) changes that order's row by id, any other change
-// is synced once per turn of the event loop.
+// is synced once per turn of the event loop. A long list that fills the
+// empty list enters it a part per turn (OrderListRows::fillSome).
 
 #include "quelva_ravureda/src/orders/list/bloc/orders_state.h"
 #include "quelva_ravureda/src/orders/list/models/order_list_helpers.h"
@@ -41,6 +42,8 @@ class OrdersListFeed final : public QObject {
   // list has stood still a moment after a sync moved many (a search typed
   // on moves them at each keystroke), for the next change of one order.
   void prepareLookups();
+  // Lets the next part of a list filling the empty list in on the next turn.
+  void fillRows();
 
   OrderListModel& model_;
   RecordListEffects& effects_;
@@ -55,6 +58,7 @@ class OrdersListFeed final : public QObject {
   quint64 rowChangeSeen_ = 0;
   bool scheduled_ = false;
   bool preparing_ = false;
+  bool fillingRows_ = false;
   timing::Timer lookupsPause_;
   // The rows were last synced as an animated list (a hundred rows at most).
   bool animated_ = false;

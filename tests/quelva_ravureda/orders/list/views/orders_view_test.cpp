@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/orders/list/views/orders_view.h"
 
+#include "quelva/core/date_time.h"
 #include "quelva/core/json_raw.h"
 #include "quelva/core/quelva.h"
 #include "quelva/orders/order.h"
@@ -43,7 +44,10 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -53,6 +57,7 @@
 #include <QPushButton>
 #include <QLineEdit>
 #include <QListView>
+#include <QTimer>
 #include <QToolButton>
 #include <QMenu>
 #include <QTest>
@@ -252,6 +257,86 @@ TEST_F(OrdersViewTest, RealtimeChangesOfALongListShowInTheirRowsWithoutCopyingTh
   for (const qsizetype at : {1, 250, 2})
     EXPECT_EQ(rowOrder(loaded[at]->id), bloc.state().orders->at(at)) << at;
   EXPECT_EQ(orderRows().size(), loaded.size());
+}
+
+// A store's long list enters the empty list a part per turn of the event
+// loop: the first cards are painted while later rows still wait, no part
+// holds more orders than a fill's, the rows are the whole list's, and a change of an order that comes while rows
+// wait (the holder's own edit, on the turn after the first part) leaves the
+// rows the holder's list, each order once, the change shown.
+TEST_F(OrdersViewTest, ALongListEntersAPartPerTurnItsFirstCardsPaintedBeforeTheLastArrive) {
+  constexpr int kOrders = 3500;
+  fake_platform::addGeneratedOrders(server(), kViewStore, kOrders);
+  server().setDefaultPageSize(kOrders + 1000);
+  view = std::make_unique<OrdersView>(bloc, session, kViewStore, QVariantMap{});
+  view->resize(1000, 800);
+  const OrderListModel& model = view->listModel();
+  // The orders of each part that entered the model (its rows hold their
+  // day separators too).
+  std::vector<int> parts;
+  const auto ordersIn = [&](int first, int last) {
+    int orders = 0;
+    for (int row = first; row <= last; ++row)
+      orders += std::holds_alternative<order_list::OrderItem>(model.recordAt(row)) ? 1 : 0;
+    return orders;
+  };
+  QString edited;
+  QObject::connect(&model, &QAbstractItemModel::modelReset, view.get(), [&] {
+    if (model.rowCount() == 0) return;
+    parts.push_back(ordersIn(0, model.rowCount() - 1));
+    if (!edited.isEmpty()) return;
+    // The turn after the first part, while the next parts wait.
+    QTimer::singleShot(0, view.get(), [&] {
+      quelva::Order changed = *bloc.state().orders->at(1);
+      changed.customerName = QStringLiteral("Nadia While Filling");
+      edited = changed.id;
+      bloc.add(orders_event::Edit{changed});
+    });
+  });
+  QObject::connect(&model, &QAbstractItemModel::rowsInserted, view.get(),
+                   [&](const QModelIndex&, int first, int last) { parts.push_back(ordersIn(first, last)); });
+  struct PaintWatch final : QObject {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Paint) rowsAtPaints.push_back(rows());
+      return QObject::eventFilter(watched, event);
+    }
+    std::function<int()> rows;
+    std::vector<int> rowsAtPaints;
+  } paints;
+  paints.rows = [&] { return model.rowCount(); };
+  view->listView().viewport()->installEventFilter(&paints);
+  view->show();
+
+  ASSERT_TRUE(waitUntil([&] { return bloc.state().orders && bloc.state().orders->size() >= kOrders; }));
+  const qsizetype orders = bloc.state().orders->size();
+  ASSERT_TRUE(waitUntil([&] { return orderRows().size() == orders; }));
+  test_support::drainEvents();
+  view->listView().viewport()->removeEventFilter(&paints);
+
+  const int rows = model.rowCount();
+  ASSERT_GE(parts.size(), 3U) << "the list came in one part";
+  EXPECT_EQ(parts.front(), OrderListRows::kRowsPerFill);
+  for (const int part : parts) EXPECT_LE(part, OrderListRows::kRowsPerFill);
+  EXPECT_TRUE(std::any_of(paints.rowsAtPaints.begin(), paints.rowsAtPaints.end(),
+                          [&](int shown) { return shown > 0 && shown < rows; }))
+      << "no card was painted before the last rows came";
+  // Each part's rows built where the last one stopped: the rows and their
+  // day separators are the whole list's.
+  const QDate today = QDateTime::fromMSecsSinceEpoch(quelva::DateTime::now().millisecondsSinceEpoch()).date();
+  QStringList keys;
+  for (int row = 0; row < rows; ++row) keys.append(model.idAt(row));
+  QStringList wholeKeys;
+  for (const OrderListItem& item :
+       buildOrdersWithDateSeparators(*bloc.state().visible, today, LocaleSettings::instance().currentTranslations()))
+    wholeKeys.append(orderListItemKey(item));
+  EXPECT_EQ(keys, wholeKeys);
+  EXPECT_EQ(orderRows(), shownIds());
+  ASSERT_FALSE(edited.isEmpty());
+  const OrderRef shown = bloc.state().orders->at(1);
+  EXPECT_EQ(shown->id, edited);
+  EXPECT_EQ(shown->customerName, QStringLiteral("Nadia While Filling"));
+  EXPECT_EQ(std::get<order_list::OrderItem>(model.recordAt(model.rowOfId(edited))).order->customerName,
+            QStringLiteral("Nadia While Filling"));
 }
 
 TEST_F(OrdersViewTest, FormPanelFromFourteenHundredPixelsAndTheSheetBelow) {
