@@ -78,6 +78,8 @@ class BenchBulkSession final : public ravureda::CarrierBulkSend {
   }
 
  private:
+  // Its rows carry no request of their own.
+  bool buildRequest(int) override { return true; }
   [[nodiscard]] bool checksRows() const override { return false; }
   [[nodiscard]] ravureda::DispatchBulkAddress addressOf(int row) const override {
     return {QStringLiteral("Alger"), QStringLiteral("Bab Ezzouar"), row % 3 == 0};
@@ -260,6 +262,8 @@ class CarrierBulkBenchSend final : public ravureda::CarrierBulkSend {
   }
 
  protected:
+  // Its rows carry no request of their own.
+  bool buildRequest(int) override { return true; }
   [[nodiscard]] ravureda::DispatchBulkAddress addressOf(int row) const override {
     return {QStringLiteral("Alger"), QStringLiteral("Bab Ezzouar"), row % 3 == 0};
   }

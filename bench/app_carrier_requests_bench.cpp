@@ -1,7 +1,8 @@
 // The carriers' bulk-send dialogs opened for the selected orders, as the
-// orders screen opens them from its menu: each builds the carrier's default
-// request for every order, and must be shown within one frame (16 ms) at
-// 1,000 orders. Each open is timed until the dialog is there and the event
+// orders screen opens them from its menu: each shows at once and builds the
+// carrier's default request for every order a slice per turn, and no event
+// of it may hold the window past a frame (16 ms) at 1,000 orders. Each open
+// is timed until the dialog is there, its requests built and the event
 // loop is quiet, over the platform's double, in a window 1400 wide; the
 // floor beside it, in the same iterations: a bare dialog listing the same
 // orders in a QListWidget, made and shown. The sample orders are sent to

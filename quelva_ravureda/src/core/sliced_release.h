@@ -6,14 +6,13 @@
 // and at a moment nobody chooses, since the allocator has the window thread
 // merge the blocks it allocated at its next large allocation, waiting on
 // the worker meanwhile. A part per turn keeps each turn short: a merchant
-// typing meets at most one part between two keystrokes.
+// typing meets at most one part between two keystrokes. The parts go
+// through the window thread's one queue of slices (turn_slices.h).
 
-#include <QAbstractEventDispatcher>
-#include <QTimer>
+#include "quelva_ravureda/src/core/turn_slices.h"
 
 #include <algorithm>
-#include <deque>
-#include <functional>
+#include <cstddef>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -25,51 +24,10 @@ inline constexpr size_t kReleasedPerTurn = 1000;
 
 namespace sliced_release_detail {
 
-struct Releases {
-  std::deque<std::function<bool()>> slices;
-  // Records queued and not yet dropped.
-  size_t pending = 0;
-  bool scheduled = false;
-};
-
-inline Releases& releases() {
-  thread_local Releases perThread;
+// Records queued and not yet dropped, on this thread.
+inline size_t& pending() {
+  thread_local size_t perThread = 0;
   return perThread;
-}
-
-inline void schedule();
-
-inline void runSlice() {
-  Releases& queued = releases();
-  queued.scheduled = false;
-  if (queued.slices.empty()) return;
-  // Taken out while it runs: what it drops may queue more.
-  std::function<bool()> slice = std::move(queued.slices.front());
-  queued.slices.pop_front();
-  if (!slice()) queued.slices.push_front(std::move(slice));
-  if (!queued.slices.empty()) schedule();
-}
-
-// One slice per turn: a posted call, which the loop takes after the input
-// and the other events that came meanwhile.
-inline void schedule() {
-  Releases& queued = releases();
-  if (queued.scheduled) return;
-  queued.scheduled = true;
-  QTimer::singleShot(0, QAbstractEventDispatcher::instance(), &runSlice);
-}
-
-// Calls `slice` once per turn of the calling thread's event loop, after
-// the slices queued before it, until it returns true (nothing left); at
-// once, until then, where the thread has no event loop.
-inline void queue(std::function<bool()> slice) {
-  if (!QAbstractEventDispatcher::instance()) {
-    while (!slice()) {
-    }
-    return;
-  }
-  releases().slices.push_back(std::move(slice));
-  schedule();
 }
 
 }  // namespace sliced_release_detail
@@ -81,17 +39,17 @@ void releaseInSlices(std::vector<T> values, size_t perTurn = kReleasedPerTurn) {
   if (values.empty()) return;
   perTurn = std::max<size_t>(perTurn, 1);
   auto held = std::make_shared<std::vector<T>>(std::move(values));
-  sliced_release_detail::releases().pending += held->size();
-  sliced_release_detail::queue([held = std::move(held), perTurn] {
+  sliced_release_detail::pending() += held->size();
+  queueTurnSlice([held = std::move(held), perTurn] {
     const size_t count = std::min(perTurn, held->size());
     held->erase(held->end() - static_cast<std::ptrdiff_t>(count), held->end());
-    sliced_release_detail::Releases& queued = sliced_release_detail::releases();
-    queued.pending -= std::min(count, queued.pending);
+    size_t& pending = sliced_release_detail::pending();
+    pending -= std::min(count, pending);
     return held->empty();
   });
 }
 
 // Records handed to releaseInSlices on this thread and not yet dropped.
-[[nodiscard]] inline size_t recordsAwaitingRelease() { return sliced_release_detail::releases().pending; }
+[[nodiscard]] inline size_t recordsAwaitingRelease() { return sliced_release_detail::pending(); }
 
 }  // namespace ravureda

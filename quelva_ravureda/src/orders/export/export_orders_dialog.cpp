@@ -22,8 +22,10 @@
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
+#include <QCoro/QCoroFuture>
 #include <QDir>
 #include <QFileInfo>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,6 +39,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace ravureda {
@@ -306,6 +309,11 @@ ExportOrdersDialog::ExportOrdersDialog(QWidget* context, ExportOrdersParams para
   busyMark_->hide();
   footer->addWidget(exportButton_);
   column->addLayout(footer);
+  // The count of orders written, a few times a second while the worker
+  // writes.
+  writingPoll_ = new QTimer(this);
+  writingPoll_->setInterval(100);
+  connect(writingPoll_, &QTimer::timeout, this, [this] { render(); });
 
   render();
 }
@@ -313,6 +321,7 @@ ExportOrdersDialog::ExportOrdersDialog(QWidget* context, ExportOrdersParams para
 ExportOrdersDialog::~ExportOrdersDialog() {
   cancelled_ = true;
   if (token_) token_->cancel();
+  if (writing_) writing_->stop = true;
 }
 
 bool ExportOrdersDialog::isScopeEnabled(ExportScope scope) const {
@@ -353,19 +362,25 @@ void ExportOrdersDialog::render() {
     static_cast<ExportChoiceTile*>(formatTiles_[int(format)])->present(format == format_, true, !exporting_);
   errorBox_->setVisible(exportError_.has_value());
   errorLabel_->setText(exportError_.value_or(QString()));
-  progressBox_->setVisible(exporting_ && scope_ == ExportScope::all);
-  progressCount_->setText(QString::number(loadedCount_) + QStringLiteral(" / ") +
-                          (totalCount_ ? QString::number(*totalCount_) : QStringLiteral("?")));
-  if (totalCount_) {
+  progressBox_->setVisible(exporting_ && (scope_ == ExportScope::all || writing_ != nullptr));
+  if (writing_) {
+    // The file being written: the orders in it of all.
+    const qsizetype written = std::min(writing_->written.load(std::memory_order_relaxed), writingTotal_);
+    progressCount_->setText(QString::number(written) + QStringLiteral(" / ") + QString::number(writingTotal_));
+    progressBar_->setRange(0, 1000);
+    progressBar_->setValue(writingTotal_ > 0 ? int(written * 1000 / writingTotal_) : 0);
+  } else if (totalCount_) {
+    progressCount_->setText(QString::number(loadedCount_) + QStringLiteral(" / ") + QString::number(*totalCount_));
     progressBar_->setRange(0, 1000);
     progressBar_->setValue(int(exportProgress_ * 1000));
   } else {
+    progressCount_->setText(QString::number(loadedCount_) + QStringLiteral(" / ?"));
     // No total yet: the bar runs without a value.
     progressBar_->setRange(0, 0);
   }
-  // While all orders load, Cancel stops the loading; otherwise it is
-  // disabled during an export.
-  cancelButton_->setEnabled(!exporting_ || scope_ == ExportScope::all);
+  // While all orders load or the file is written, Cancel stops the export;
+  // otherwise it is disabled during an export.
+  cancelButton_->setEnabled(!exporting_ || scope_ == ExportScope::all || writing_ != nullptr);
   exportButton_->setEnabled(!exporting_);
   exportButton_->setText(exporting_ ? t.exporting() : t.export_());
   const Theme theme = currentTheme();
@@ -401,6 +416,7 @@ void ExportOrdersDialog::cancelExport() {
   if (!exporting_) return;
   cancelled_ = true;
   if (token_) token_->cancel();
+  if (writing_) writing_->stop = true;
 }
 
 void ExportOrdersDialog::finishWithError(QString text) {
@@ -450,11 +466,38 @@ QCoro::Task<void> ExportOrdersDialog::runExport(QPointer<ExportOrdersDialog> sel
 
     const ExportFormat format = self->format_;
     const QString fileName = exportFileName(quelva::DateTime::now(), format);
-    const QByteArray bytes = exportFileContent(orders, format);
-    // Removed with the file once the share step is done or has failed.
+    // Removed with the file once the share step is done or has failed, or
+    // the export stopped.
     const std::unique_ptr<QTemporaryDir> folder = privateExportFolder(self->params_.temporaryRoot);
     const QString path = folder->filePath(fileName);
-    writeFileReplacing(path, bytes);
+    auto writing = std::make_shared<ExportWriting>();
+    self->writing_ = writing;
+    self->writingTotal_ = orders.size();
+    self->writingPoll_->start();
+    self->render();
+    // The worker holds its own copies: the list of shared orders, which
+    // nothing changes, the path and the writing's state.
+    const std::function write = [orders, format, path, writing]() -> std::exception_ptr {
+      try {
+        const std::optional<QByteArray> bytes = exportFileContent(orders, format, *writing);
+        if (bytes && !writing->stop) writeFileReplacing(path, *bytes);
+      } catch (...) {
+        return std::current_exception();
+      }
+      return {};
+    };
+    QFuture<std::exception_ptr> written = QtConcurrent::run(write);
+    const std::exception_ptr writeFailure = co_await written;
+    if (!self) co_return;
+    self->writing_.reset();
+    self->writingPoll_->stop();
+    if (writeFailure) std::rethrow_exception(writeFailure);
+    if (self->cancelled_ || writing->stop) {
+      // Stopped: the folder goes with whatever was written.
+      self->exporting_ = false;
+      self->render();
+      co_return;
+    }
 
     FileShareService& share = fileShareOrNative(self->params_.share);
     SharedFile file;
@@ -490,7 +533,7 @@ QCoro::Task<void> ExportOrdersDialog::runExport(QPointer<ExportOrdersDialog> sel
     co_return;
   } catch (const ExportPageException& page) {
     failure = exportTexts().pageFailed(QString::number(page.page()), page.cause());
-  } catch (const std::exception&) {
+  } catch (...) {
     failure = errorText(std::current_exception());
   }
   if (self && failure) self->finishWithError(*failure);

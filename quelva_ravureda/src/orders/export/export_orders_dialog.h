@@ -8,6 +8,11 @@
 // One export at a time: the export button does nothing while one runs.
 // While all orders load, "Cancel" stops the loading (the dialog stays open)
 // and closing the dialog stops it too; a stopped export writes no file.
+// The file's bytes are made and written on a worker thread, which reads the
+// orders as shared and never changed, so that ten thousand orders hold no
+// event of the window; meanwhile the dialog shows the orders written and
+// Cancel stops the writing. The file is written whole under another name and
+// renamed, or not at all.
 
 #include "quelva_ravureda/src/orders/export/order_export_format.h"
 #include "quelva_ravureda/src/orders/list/bloc/orders_state.h"
@@ -23,6 +28,7 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QTimer;
 class QToolButton;
 class QVBoxLayout;
 
@@ -116,6 +122,10 @@ class ExportOrdersDialog final : public ModalOverlay {
   // The running export's; cancelled by Cancel and when the dialog goes.
   std::shared_ptr<quelva::CancelToken> token_;
   bool cancelled_ = false;
+  // The file being written on the worker, and the orders it takes.
+  std::shared_ptr<ExportWriting> writing_;
+  qsizetype writingTotal_ = 0;
+  QTimer* writingPoll_ = nullptr;
 
   QWidget* scopeTiles_[3] = {};
   QWidget* formatTiles_[2] = {};

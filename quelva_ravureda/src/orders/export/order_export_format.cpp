@@ -182,7 +182,16 @@ void appendExportCsvRow(QString& out, const Order& order) {
 
 }  // namespace
 
-QString ordersToCsv(const OrderList& orders) {
+namespace {
+
+// Whether the writing goes on after one more order.
+bool exportGoesOn(ExportWriting* writing) {
+  if (writing == nullptr) return true;
+  writing->written.fetch_add(1, std::memory_order_relaxed);
+  return !writing->stop.load(std::memory_order_relaxed);
+}
+
+std::optional<QString> exportCsvText(const OrderList& orders, ExportWriting* writing) {
   QString out;
   // About 300 characters a row; one allocation for most exports.
   out.reserve(512 + orders.size() * 320);
@@ -193,26 +202,41 @@ QString ordersToCsv(const OrderList& orders) {
   for (const OrderRef& order : orders) {
     out += QStringLiteral("\r\n");
     appendExportCsvRow(out, *order);
+    if (!exportGoesOn(writing)) return std::nullopt;
   }
   return out;
 }
 
-namespace {
-
-QByteArray exportJsonBytes(const OrderList& orders) {
+std::optional<QByteArray> exportJsonBytes(const OrderList& orders, ExportWriting* writing) {
   Json all = Json::array();
   all.raw().get_ref<Json::Raw::array_t&>().reserve(static_cast<std::size_t>(orders.size()));
-  for (const OrderRef& order : orders) all.append(exportOrderObject(*order));
+  for (const OrderRef& order : orders) {
+    all.append(exportOrderObject(*order));
+    if (!exportGoesOn(writing)) return std::nullopt;
+  }
   return all.dump(2);
+}
+
+std::optional<QByteArray> exportBytes(const OrderList& orders, ExportFormat format, ExportWriting* writing) {
+  // The JSON text is UTF-8 already; only the CSV is built as text.
+  if (format == ExportFormat::json) return exportJsonBytes(orders, writing);
+  std::optional<QString> text = exportCsvText(orders, writing);
+  if (!text) return std::nullopt;
+  return text->toUtf8();
 }
 
 }  // namespace
 
-QString ordersToJson(const OrderList& orders) { return QString::fromUtf8(exportJsonBytes(orders)); }
+QString ordersToCsv(const OrderList& orders) { return *exportCsvText(orders, nullptr); }
+
+QString ordersToJson(const OrderList& orders) { return QString::fromUtf8(*exportJsonBytes(orders, nullptr)); }
 
 QByteArray exportFileContent(const OrderList& orders, ExportFormat format) {
-  // The JSON text is UTF-8 already; only the CSV is built as text.
-  return format == ExportFormat::csv ? ordersToCsv(orders).toUtf8() : exportJsonBytes(orders);
+  return *exportBytes(orders, format, nullptr);
+}
+
+std::optional<QByteArray> exportFileContent(const OrderList& orders, ExportFormat format, ExportWriting& writing) {
+  return exportBytes(orders, format, &writing);
 }
 
 QString exportFileName(const quelva::DateTime& at, ExportFormat format) {

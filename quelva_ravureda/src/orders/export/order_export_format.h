@@ -10,6 +10,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
+#include <optional>
+
 namespace quelva {
 class DateTime;
 }
@@ -27,6 +30,17 @@ enum class ExportFormat { csv, json };
 [[nodiscard]] QString ordersToJson(const OrderList& orders);
 // The file's bytes in UTF-8 without a byte-order mark.
 [[nodiscard]] QByteArray exportFileContent(const OrderList& orders, ExportFormat format);
+
+// A file's bytes made on a worker thread: the window thread stops it and
+// reads how many orders it has written, both at any time.
+struct ExportWriting {
+  std::atomic<bool> stop{false};
+  std::atomic<qsizetype> written{0};
+};
+// The same, counting each order into `writing`; none once `writing.stop`
+// holds (read between two orders).
+[[nodiscard]] std::optional<QByteArray> exportFileContent(const OrderList& orders, ExportFormat format,
+                                                          ExportWriting& writing);
 
 // "orders_" + `at` as yyyyMMdd_HHmmss in local time + ".csv" or ".json".
 [[nodiscard]] QString exportFileName(const quelva::DateTime& at, ExportFormat format);

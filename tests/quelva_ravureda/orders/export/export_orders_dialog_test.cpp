@@ -177,6 +177,44 @@ TEST_F(ExportOrdersDialogTest, CurrentOrdersGoToAPrivateFileThatIsHandedOnAndRem
   EXPECT_EQ(snacks_.texts.front(), QStringLiteral("تم تصدير 3 طلب بنجاح"));
 }
 
+// The file is made on a worker while the dialog shows the orders written:
+// Cancel meanwhile stops it, keeps the dialog open and leaves no file; an
+// export let run hands on the whole file.
+TEST_F(ExportOrdersDialogTest, CancelWhileTheFileIsWrittenLeavesNoFileAndAFinishedOneIsWhole) {
+  const OrderRef one = shareOrder(sampleOrder(R"({"id": "ord_1", "customerName": "Amina"})"));
+  ExportOrdersParams params;
+  params.visible = OrderList(20'000, one);
+  ExportOrdersDialog* dialog = open(params);
+  pressOnScreen(dialog->formatTile(ExportFormat::json)->findChild<QRadioButton*>());
+  ASSERT_EQ(dialog->format(), ExportFormat::json);
+  pressOnScreen(dialog->exportButton());
+  ASSERT_TRUE(dialog->exporting());
+  EXPECT_TRUE(dialog->progressCountLabel()->isVisible());
+  EXPECT_TRUE(dialog->progressCountLabel()->text().endsWith(QStringLiteral(" / 20000")))
+      << dialog->progressCountLabel()->text().toStdString();
+  ASSERT_TRUE(dialog->cancelButton()->isEnabled());
+  pressOnScreen(dialog->cancelButton());
+  ASSERT_TRUE(waitUntil([&] { return !dialog->exporting(); }));
+  EXPECT_FALSE(dialog->isClosed());
+  EXPECT_FALSE(dialog->exportError().has_value());
+  EXPECT_TRUE(share_.shared.isEmpty());
+  EXPECT_TRUE(leftInRoot().isEmpty()) << leftInRoot().join(u' ').toStdString();
+  dialog->dismiss();
+  ASSERT_TRUE(waitUntil([&] { return dialog_.isNull(); }));
+
+  ExportOrdersParams few;
+  few.visible = exportSampleOrders();
+  ExportOrdersDialog* whole = open(few);
+  pressOnScreen(whole->formatTile(ExportFormat::json)->findChild<QRadioButton*>());
+  pressOnScreen(whole->exportButton());
+  ASSERT_TRUE(waitUntil([&] { return dialog_.isNull() || dialog_->isClosed(); }));
+  ASSERT_EQ(share_.shared.size(), 1);
+  EXPECT_EQ(share_.shared.front().mimeType, QStringLiteral("application/json"));
+  EXPECT_EQ(share_.bytes, exportFileContent(exportSampleOrders(), ExportFormat::json));
+  EXPECT_EQ(quelva::Json::parse(share_.bytes).size(), 3);
+  EXPECT_TRUE(leftInRoot().isEmpty()) << leftInRoot().join(u' ').toStdString();
+}
+
 TEST_F(ExportOrdersDialogTest, AllMatchingOrdersArriveInPagesOfAHundredWithAPauseBetween) {
   onlyGeneratedOrders(250);
   timing::TestClock clock;

@@ -366,6 +366,7 @@ CarrierBulkView::CarrierBulkView(CarrierBulkSend& send, Parts parts, QWidget* pa
   error_->setPalette(red);
   column->addWidget(error_);
   rows_ = new DispatchBulkRowList;
+  column->addWidget(new CarrierBulkPreparing(send_, {rows_}));
   column->addWidget(rows_);
   column->addStretch(1);
   connect(&send_, &CarrierBulkSend::changed, this, [this] { render(); });
@@ -403,10 +404,7 @@ void CarrierBulkView::render() {
     progressTarget_ = progress;
     progressAnimation_->animateTo(progress, kProgressDuration);
   }
-  QList<DispatchBulkRow> painted;
-  painted.reserve(send_.rows().size());
-  for (int i = 0; i < send_.rows().size(); ++i) painted << send_.paintedRow(i);
-  rows_->setRows(painted);
+  rows_->setRows(send_.paintedRows());
 }
 
 namespace {
@@ -444,8 +442,9 @@ QCoro::Task<std::unique_ptr<CarrierBulkSend>> makeCarrierBulkSend(QPointer<QWidg
 
 QCoro::Task<std::unique_ptr<CarrierBulkSend>> makeEcotrackBulkSendOf(QList<quelva::Order> orders, quelva::Store store,
                                                                      quelva::HttpClient& http, QString userId) {
+  // The parcels are built once the dialog shows.
   std::unique_ptr<CarrierBulkSend> made =
-      co_await EcotrackBulkSend::create(std::move(orders), std::move(store), http, std::move(userId));
+      std::make_unique<EcotrackBulkSend>(orders, std::move(store), http, std::move(userId));
   co_return made;
 }
 
@@ -457,7 +456,7 @@ CarrierBulkSendMaker ecotrackBulkSendMaker(quelva::HttpClient& http, QString use
 
 QCoro::Task<std::unique_ptr<CarrierBulkSend>> makeZrexpressBulkSendOf(QList<quelva::Order> orders, quelva::Store store,
                                                                       quelva::HttpClient& http) {
-  std::unique_ptr<CarrierBulkSend> made = co_await ZrexpressBulkSend::create(std::move(orders), std::move(store), http);
+  std::unique_ptr<CarrierBulkSend> made = std::make_unique<ZrexpressBulkSend>(orders, std::move(store), http);
   co_return made;
 }
 

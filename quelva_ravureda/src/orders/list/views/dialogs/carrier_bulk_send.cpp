@@ -7,7 +7,10 @@
 #include "quelva_ravureda/i18n/strings_orders_view.h"
 #include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/core/turn_slices.h"
 #include "timing/clock.h"
+
+#include <QCoro/QCoroSignal>
 
 #include <QDateTime>
 #include <QHash>
@@ -62,6 +65,87 @@ CarrierBulkSend::CarrierBulkSend(const QList<quelva::Order>& orders, quelva::Sto
     row.order = std::make_shared<const quelva::Order>(order);
     rows_.append(std::move(row));
   }
+  // The carrier is whole from the next turn, and the dialog shown by then.
+  if (rows_.isEmpty()) return;
+  queueTurnSlice([self = QPointer<CarrierBulkSend>(this)] {
+    if (self) prepare(self);
+    return true;
+  });
+}
+
+QCoro::Task<void> CarrierBulkSend::prepare(QPointer<CarrierBulkSend> self) {
+  if (!self || self->isPrepared()) co_return;
+  SliceBudget slice;
+  while (self && !self->isPrepared()) {
+    if (slice.spent()) {
+      co_await nextTurn();
+      slice.restart();
+      continue;
+    }
+    const int row = static_cast<int>(self->prepared_);
+    if (!self->buildRequest(row)) {
+      std::exception_ptr failure;
+      try {
+        co_await self->buildRequestFromPlatform(row);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      if (!self) co_return;
+      if (failure) {
+        self->log(QStringLiteral("Preparing order %1 failed: %2").arg(self->orderOf(row).id, errorLogText(failure)));
+        self->preparationFailed_ = true;
+        self->globalError_ = errorText(failure);
+        break;
+      }
+      // The reply came in a turn of its own.
+      slice.restart();
+    }
+    self->readAddress(row);
+    ++self->prepared_;
+  }
+  if (!self) co_return;
+  emit self->prepared();
+  emit self->changed();
+}
+
+QCoro::Task<void> CarrierBulkSend::buildRequestFromPlatform(int) { co_return; }
+
+void CarrierBulkSend::takeBuiltRequests() {
+  for (int row = static_cast<int>(prepared_); row < rows_.size(); ++row) readAddress(row);
+  prepared_ = rows_.size();
+}
+
+void CarrierBulkSend::readAddress(int row) {
+  if (row == addresses_.size())
+    addresses_.append(addressOf(row));
+  else if (row >= 0 && row < addresses_.size())
+    addresses_[row] = addressOf(row);
+}
+
+void CarrierBulkSend::addressChanged(std::optional<int> row) {
+  if (row)
+    readAddress(*row);
+  else
+    for (int each = 0; each < addresses_.size(); ++each) readAddress(each);
+  emit changed();
+}
+
+QCoro::Task<void> CarrierBulkSend::whenPrepared() {
+  if (!isPreparing()) co_return;
+  co_await qCoro(this, &CarrierBulkSend::prepared);
+}
+
+QList<DispatchBulkRow> CarrierBulkSend::paintedRows(const std::optional<QList<int>>& rows) const {
+  QList<DispatchBulkRow> painted;
+  if (!isPrepared()) return painted;
+  if (!rows) {
+    painted.reserve(rows_.size());
+    for (int i = 0; i < rows_.size(); ++i) painted << paintedRow(i);
+    return painted;
+  }
+  painted.reserve(rows->size());
+  for (const int row : *rows) painted << paintedRow(row);
+  return painted;
 }
 
 CarrierBulkSend::~CarrierBulkSend() = default;
@@ -147,7 +231,7 @@ DispatchBulkRow CarrierBulkSend::paintedRow(int index) const {
   const CarrierBulkRow& row = rows_.at(index);
   DispatchBulkRow painted;
   painted.order = row.order;
-  painted.address = addressOf(index);
+  painted.address = addresses_.value(index);
   painted.total = rowTotal(row);
   painted.isSending = row.status == CarrierBulkStatus::validating || row.status == CarrierBulkStatus::sending;
   // A skipped row was sent before: it reads as sent.
@@ -259,7 +343,7 @@ void CarrierBulkSend::applyCheck(int index, DispatchCheck check) {
 }
 
 bool CarrierBulkSend::takesRequest(int index, const QString& logLine) const {
-  if (index < 0 || index >= rows_.size()) return false;
+  if (index < 0 || index >= prepared_) return false;
   const CarrierBulkStatus status = rows_.at(index).status;
   if (status == CarrierBulkStatus::success || status == CarrierBulkStatus::skipped) return false;
   log(logLine + orderOf(index).id);
@@ -308,6 +392,7 @@ QCoro::Task<void> CarrierBulkSend::sendAll() {
 }
 
 QCoro::Task<DispatchBulkNotice> CarrierBulkSend::sendOrders() {
+  co_await whenPrepared();
   if (!canStartRun()) co_return DispatchBulkNotice{};
   if (const std::optional<QString> stop = selectionCheck()) co_return DispatchBulkNotice{DispatchBulkNotice::Kind::error, *stop};
   if (oneRunPastCheck()) runSpent_ = true;
@@ -347,6 +432,8 @@ QCoro::Task<void> CarrierBulkSend::recordKept(std::shared_ptr<RunPlan> plan) {
 }
 
 QCoro::Task<void> CarrierBulkSend::runBatch(std::shared_ptr<RunPlan> plan) {
+  co_await whenPrepared();
+  if (!isPrepared()) co_return;
   if (processing_) {
     log(QStringLiteral("Already processing, ignoring sendAll request"));
     co_return;
@@ -604,7 +691,8 @@ void CarrierBulkSend::applyReply(const QList<int>& batch, const quelva::Delivery
 }
 
 QCoro::Task<void> CarrierBulkSend::sendSingle(int index) {
-  if (index < 0 || index >= rows_.size()) co_return;
+  co_await whenPrepared();
+  if (index < 0 || index >= rows_.size() || !isPrepared()) co_return;
   const CarrierBulkStatus status = rows_.at(index).status;
   if (status != CarrierBulkStatus::pending && status != CarrierBulkStatus::failed) co_return;
   // Checked first, never sent again blindly.
@@ -706,7 +794,8 @@ void CarrierBulkSend::retryAllFailed() {
     row.errorMessage.reset();
     row.fieldErrors.reset();
   }
-  globalError_.reset();
+  // A failure to build the requests stays said.
+  if (!preparationFailed_) globalError_.reset();
   emit changed();
 }
 

@@ -7,6 +7,16 @@
 // in time is not sent again until it is checked; a row whose parcel exists
 // but is not recorded is recorded, never sent again.
 //
+// The rows' requests are built after the send is made, a slice per turn of
+// the event loop (turn_slices.h), so that the dialog shows its count at once
+// at a thousand orders, its list waiting until they are built. Rule: every
+// carrier builds its requests in buildRequest (and buildRequestFromPlatform
+// where a row needs the platform), never in its constructor (Yalidine's come
+// built, its communes matched before its dialog opens: takeBuiltRequests); until they are
+// all built no run starts and no row is sent, edited or drawn with its
+// request (canSend and canStartRun are false, paintedRows is empty), and a
+// run or a row's send asked for meanwhile waits for them.
+//
 // A notifying QObject rather than a Bloc: a cancel, an edit and a single
 // send must act while the run's request is in flight, which an event queue
 // would hold back behind the run or let the run's result supersede.
@@ -144,14 +154,20 @@ class CarrierBulkSend : public QObject {
   [[nodiscard]] const std::optional<QString>& globalError() const { return globalError_; }
   [[nodiscard]] int count(CarrierBulkStatus status) const;
   [[nodiscard]] int processedCount() const;
-  [[nodiscard]] bool canSend() const { return !processing_ && count(CarrierBulkStatus::pending) > 0; }
+  [[nodiscard]] bool canSend() const { return isPrepared() && !processing_ && count(CarrierBulkStatus::pending) > 0; }
+  // The rows' requests are being built; all built (a failure to build them
+  // is neither: globalError says it and nothing can be sent).
+  [[nodiscard]] bool isPreparing() const { return !isPrepared() && !preparationFailed_; }
+  [[nodiscard]] bool isPrepared() const { return prepared_ == rows_.size(); }
+  // Completes once the requests are built, or their building failed.
+  QCoro::Task<void> whenPrepared();
   // The rows a Send takes (those it is sending included): pending ones,
   // failed ones too where a run sends them again, rows with a parcel to
   // record where a run records them.
   [[nodiscard]] int sendableCount() const;
   // A run may start: none is out, and none went past the carrier's check
   // of the whole selection where a dialog allows one run.
-  [[nodiscard]] bool canStartRun() const { return !processing_ && !runSpent_; }
+  [[nodiscard]] bool canStartRun() const { return isPrepared() && !processing_ && !runSpent_; }
   [[nodiscard]] bool runSpent() const { return runSpent_; }
   // Sent and skipped rows; failed rows.
   [[nodiscard]] int sentCount() const;
@@ -170,8 +186,11 @@ class CarrierBulkSend : public QObject {
   [[nodiscard]] virtual QString statusMessage(const CarrierBulkRow& row) const = 0;
   // The carrier's word (as a dispatch's "service").
   [[nodiscard]] virtual QString carrier() const = 0;
-  // The row as the shared painted list draws it.
+  // The row as the shared painted list draws it; its request built.
   [[nodiscard]] DispatchBulkRow paintedRow(int row) const;
+  // The given rows (all of them by default) as the list draws them; none
+  // while the requests are being built.
+  [[nodiscard]] QList<DispatchBulkRow> paintedRows(const std::optional<QList<int>>& rows = std::nullopt) const;
   // What the row's edit opens with: its failure and field messages when it
   // has field messages (`dataError` for a failure without text), else none.
   [[nodiscard]] std::optional<LaravelValidationError> refusalOf(int row, const QString& dataError) const;
@@ -195,10 +214,22 @@ class CarrierBulkSend : public QObject {
 
  signals:
   void changed();
+  // The requests are all built, or their building failed.
+  void prepared();
 
  protected:
   CarrierBulkSend(const QList<quelva::Order>& orders, quelva::Store store, QString logName, quelva::HttpClient& http,
                   QObject* parent = nullptr);
+
+  // Builds the request of `row` from its order, beside those of the rows
+  // before it (rows come in order, each once). False when the row needs the
+  // platform: buildRequestFromPlatform(row) builds it then, and a failure
+  // there (thrown) stops the building with its text as the error line.
+  virtual bool buildRequest(int row) = 0;
+  virtual QCoro::Task<void> buildRequestFromPlatform(int row);
+  // The requests came built with the rows, before the send was made:
+  // nothing is left to build.
+  void takeBuiltRequests();
 
   // The carrier's checks of one row's request, in their order; empty when
   // it passes. A carrier without checks keeps the default.
@@ -297,12 +328,14 @@ class CarrierBulkSend : public QObject {
   void replaceRequest(QList<Request>& requests, int row, Request request, const QString& logLine) {
     if (!takesRequest(row, logLine)) return;
     requests[row] = std::move(request);
+    readAddress(row);
     if (resetRow(row)) rows_[row].edited = true;
     emit changed();
   }
-  // The same where the request changed without the merchant: the row's
-  // card is drawn again, nothing else changes.
-  void addressChanged() { emit changed(); }
+  // The same where the request of `row` changed without the merchant: the
+  // row's card is drawn again, nothing else changes; all rows' without a
+  // row.
+  void addressChanged(std::optional<int> row = std::nullopt);
   // The orders of the given rows, in their order.
   [[nodiscard]] QList<quelva::Order> ordersOf(const QList<int>& rows) const;
   void log(const QString& message) const;
@@ -317,6 +350,13 @@ class CarrierBulkSend : public QObject {
 
  private:
   [[nodiscard]] bool takesRequest(int row, const QString& logLine) const;
+  // The card's address of the row, read from its request once it is built
+  // or replaced (a read converts the whole request: not once a row at each
+  // drawing of a thousand).
+  void readAddress(int row);
+  // Builds the requests a slice per turn, from the turn after the send was
+  // made (its carrier is whole by then, and the dialog shown).
+  static QCoro::Task<void> prepare(QPointer<CarrierBulkSend> self);
   struct RunPlan;
   void applyReply(const QList<int>& batch, const quelva::DeliveryBulkSendApiResult& reply, RunPlan& plan);
   void applyRunFailure(const QList<int>& batch, const std::exception_ptr& failure, const RunFailure& read,
@@ -337,6 +377,10 @@ class CarrierBulkSend : public QObject {
   bool cancelled_ = false;
   bool runSpent_ = false;
   std::optional<QString> globalError_;
+  // Rows whose request is built, from the first, and their cards' addresses.
+  qsizetype prepared_ = 0;
+  QList<DispatchBulkAddress> addresses_;
+  bool preparationFailed_ = false;
 };
 
 // A row's own send (a parcel to record is recorded), then "Order … resent

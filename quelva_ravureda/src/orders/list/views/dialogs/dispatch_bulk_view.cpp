@@ -14,6 +14,7 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_form_kit.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/widgets/progress_spinner.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
@@ -66,6 +67,49 @@ void showDispatchBulkNotice(QWidget* screen, const DispatchBulkNotice& notice) {
   }
 }
 
+CarrierBulkPreparing::CarrierBulkPreparing(const CarrierBulkSend& send, QList<QWidget*> rows, QWidget* parent)
+    : QWidget(parent), send_(send) {
+  setObjectName(QStringLiteral("carrierBulkPreparing"));
+  for (QWidget* row : rows) rows_ << QPointer<QWidget>(row);
+  const UiScale& scale = UiScale::instance();
+  auto* line = new QHBoxLayout(this);
+  line->setContentsMargins(0, scale.px(24), 0, scale.px(24));
+  line->setSpacing(scale.px(8));
+  line_ = bulkPlainLabel();
+  line_->setWordWrap(false);
+  QPalette muted = line_->palette();
+  muted.setColor(QPalette::WindowText, currentTheme().roles.mutedText);
+  line_->setPalette(muted);
+  line->addStretch(1);
+  line->addWidget(new ProgressSpinner(scale.px(16)));
+  line->addWidget(line_);
+  line->addStretch(1);
+  connect(&send_, &CarrierBulkSend::changed, this, &CarrierBulkPreparing::follow);
+  bindTexts(this, [this] { line_->setText(bulkViewTexts().ordersView().dialogs().ecotrack().preparing()); });
+  follow();
+}
+
+void CarrierBulkPreparing::follow() {
+  // A widget shown before it is placed would stand as a window of its own:
+  // one without a parent is only ever hidden here (it shows with its parent).
+  const auto showIf = [](QWidget* widget, bool shown) {
+    if (!shown)
+      widget->hide();
+    else if (widget->parentWidget() != nullptr)
+      widget->show();
+  };
+  const bool preparing = send_.isPreparing();
+  showIf(this, preparing);
+  for (const QPointer<QWidget>& row : std::as_const(rows_))
+    if (row) showIf(row, !preparing);
+}
+
+void holdUntilPrepared(QWidget* send, const CarrierBulkSend& from) {
+  const auto follow = [send, &from] { send->setEnabled(from.isPrepared()); };
+  QObject::connect(&from, &CarrierBulkSend::changed, send, follow);
+  follow();
+}
+
 DispatchBulkView::DispatchBulkView(CarrierBulkSend& send, std::function<QString()> forcedBanner, QWidget* parent)
     : QWidget(parent), send_(send) {
   setObjectName(QStringLiteral("dispatchBulkView"));
@@ -114,6 +158,7 @@ DispatchBulkView::DispatchBulkView(CarrierBulkSend& send, std::function<QString(
     else
       emit resendTapped(row);
   });
+  column->addWidget(new CarrierBulkPreparing(send_, {rows_}));
   column->addWidget(rows_);
 
   errorLines_ = bulkPlainLabel();
@@ -173,10 +218,7 @@ void DispatchBulkView::render() {
   progressText_->setText(ecotrack.sendingProgress(done, total));
   progressBar_->setValue(total == 0 ? 0 : done * 1000 / total);
 
-  QList<DispatchBulkRow> painted;
-  painted.reserve(total);
-  for (int i = 0; i < total; ++i) painted << send_.paintedRow(i);
-  rows_->setRows(painted);
+  rows_->setRows(send_.paintedRows());
 
   const QStringList errorLines = send_.errorLines();
   errors_->setVisible(!errorLines.isEmpty());

@@ -3,10 +3,12 @@
 // their bulk send: the forced-free-shipping banner, the summary, the
 // progress of a run, the rows and the error lines. Taps on the rows go out
 // as signals; the carrier's dialog opens its edit dialog for them. Also the
-// run and the snack bars of every carrier's bulk dialog.
+// run, the snack bars and the wait for the requests (CarrierBulkPreparing,
+// holdUntilPrepared) of every carrier's bulk dialog.
 
 #include <qcorotask.h>
 
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -33,6 +35,28 @@ void showDispatchBulkNotice(QWidget* screen, const DispatchBulkNotice& notice);
 // A dialog's Send: one sendOrders, its message over `screen`, also once the
 // dialog has closed.
 QCoro::Task<void> runCarrierBulkSend(QPointer<QWidget> screen, QPointer<CarrierBulkSend> send);
+
+// What every bulk dialog shows in place of its rows while their requests
+// are being built (carrier_bulk_send.h): a spinner beside "Preparing orders
+// and address data…", the widgets of the rows hidden meanwhile. It follows
+// the send by itself.
+class CarrierBulkPreparing final : public QWidget {
+  Q_OBJECT
+
+ public:
+  CarrierBulkPreparing(const CarrierBulkSend& send, QList<QWidget*> rows, QWidget* parent = nullptr);
+
+ private:
+  void follow();
+
+  const CarrierBulkSend& send_;
+  QList<QPointer<QWidget>> rows_;
+  QLabel* line_;
+};
+
+// A dialog's Send that is not drawn from canSend: held (disabled) until the
+// requests are built.
+void holdUntilPrepared(QWidget* send, const CarrierBulkSend& from);
 
 class DispatchBulkView final : public QWidget {
   Q_OBJECT

@@ -26,13 +26,6 @@ namespace {
 
 const auto& ecomanagerBulkTexts() { return LocaleSettings::instance().currentTranslations().ordersView().dialogs(); }
 
-QList<quelva::Json> ecomanagerBulkPayloads(const QList<quelva::Order>& orders) {
-  QList<quelva::Json> payloads;
-  payloads.reserve(orders.size());
-  for (const quelva::Order& order : orders) payloads.append(buildDefaultEcomanagerPayload(order));
-  return payloads;
-}
-
 quelva::JsonObject ecomanagerBulkReplyRow(const QString& orderId) {
   quelva::JsonObject row;
   row.set(QStringLiteral("reference"), orderId);
@@ -92,11 +85,16 @@ DispatchBulkAddress ecomanagerBulkAddress(const quelva::Json& payload) {
 
 EcomanagerBulkSession::EcomanagerBulkSession(const QList<quelva::Order>& orders, quelva::Store store,
                                              quelva::HttpClient& http, QObject* parent)
-    : CarrierBulkSend(orders, std::move(store), QStringLiteral("EcomanagerBulkSend"), http, parent),
-      payloads_(ecomanagerBulkPayloads(orders)) {
+    : CarrierBulkSend(orders, std::move(store), QStringLiteral("EcomanagerBulkSend"), http, parent) {
+  payloads_.reserve(orders.size());
   for (int i = 0; i < orders.size(); ++i)
     if (quelva::ecomanagerData(orders.at(i))) startSkipped(i, QString());
   startFromLedger();
+}
+
+bool EcomanagerBulkSession::buildRequest(int row) {
+  payloads_.append(buildDefaultEcomanagerPayload(orderOf(row)));
+  return true;
 }
 
 QString EcomanagerBulkSession::statusMessage(const CarrierBulkRow& row) const {
@@ -251,6 +249,7 @@ FormDialog* openBulkSendToEcomanagerDialog(QWidget* context, const QList<quelva:
       return runCarrierBulkSend(screen, QPointer<CarrierBulkSend>(target.data()));
     });
     button->setObjectName(QStringLiteral("ecomanagerBulkStart"));
+    holdUntilPrepared(button, *session);
     QObject::connect(session, &CarrierBulkSend::changed, button, [button, target] {
       if (!target) return;
       const auto& now = ecomanagerBulkTexts().ecotrack();

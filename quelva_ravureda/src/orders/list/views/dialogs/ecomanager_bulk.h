@@ -39,6 +39,8 @@ class EcomanagerBulkSession : public CarrierBulkSend {
   QCoro::Task<DispatchBulkNotice> resend(int row, EcomanagerOrder edited);
 
  protected:
+  // The row's default package, from its order's metadata.
+  bool buildRequest(int row) override;
   // The one request of a run or a resend; its reply's body.
   virtual QCoro::Task<quelva::Json> post(quelva::Json body, QStringList orderIds);
 

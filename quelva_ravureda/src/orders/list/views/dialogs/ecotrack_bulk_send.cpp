@@ -14,6 +14,8 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_default_parcel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_send_session.h"
 
+#include <QPointer>
+
 namespace ravureda {
 namespace {
 
@@ -29,32 +31,36 @@ void ecotrackBulkRule(LaravelValidationError::FieldErrors& errors, bool fails, c
 QCoro::Task<std::unique_ptr<EcotrackBulkSend>> EcotrackBulkSend::create(QList<quelva::Order> orders,
                                                                          quelva::Store store, quelva::HttpClient& http,
                                                                          QString userId) {
-  QList<quelva::ParcelCreate> requests;
-  requests.reserve(orders.size());
-  for (const quelva::Order& order : std::as_const(orders)) {
-    // Only the orders whose commune the platform names go through the
-    // coroutine, with its copies of the order and the store.
-    if (std::optional<quelva::ParcelCreate> known = defaultParcelCreateRequestFromTable(order, store)) {
-      requests.append(std::move(*known));
-      continue;
-    }
-    quelva::ParcelCreate built = co_await buildDefaultParcelCreateRequest(order, store, http);
-    requests.append(std::move(built));
-  }
-  std::unique_ptr<EcotrackBulkSend> made(new EcotrackBulkSend(orders, store, http, userId, requests));
+  auto made = std::make_unique<EcotrackBulkSend>(orders, std::move(store), http, std::move(userId));
+  co_await made->whenPrepared();
   co_return made;
 }
 
 EcotrackBulkSend::EcotrackBulkSend(const QList<quelva::Order>& orders, quelva::Store store, quelva::HttpClient& http,
-                                   QString userId, QList<quelva::ParcelCreate> requests)
-    : CarrierBulkSend(orders, std::move(store), QStringLiteral("EcotrackBulkSend"), http),
-      userId_(std::move(userId)),
-      requests_(std::move(requests)) {
+                                   QString userId)
+    : CarrierBulkSend(orders, std::move(store), QStringLiteral("EcotrackBulkSend"), http), userId_(std::move(userId)) {
+  requests_.reserve(orders.size());
   for (int i = 0; i < orders.size(); ++i)
     if (const std::optional<QString> tracking = quelva::ecotrackTrackingId(orders.at(i)); tracking && !tracking->isEmpty())
       startSkipped(i, ecotrackBulkTexts().ordersView().dialogs().ecotrack().bulkErrors().alreadySent(*tracking));
   startFromLedger();
   log(QStringLiteral("Initialized with %1 orders").arg(orders.size()));
+}
+
+bool EcotrackBulkSend::buildRequest(int row) {
+  std::optional<quelva::ParcelCreate> known = defaultParcelCreateRequestFromTable(orderOf(row), store());
+  if (!known) return false;
+  requests_.append(std::move(*known));
+  return true;
+}
+
+QCoro::Task<void> EcotrackBulkSend::buildRequestFromPlatform(int row) {
+  // Copies: the send may go while the platform answers.
+  const QPointer<EcotrackBulkSend> self(this);
+  const quelva::Order order = orderOf(row);
+  const quelva::Store shop = store();
+  quelva::ParcelCreate built = co_await buildDefaultParcelCreateRequest(order, shop, http());
+  if (self) self->requests_.append(std::move(built));
 }
 
 QString EcotrackBulkSend::shopName() const { return store().name.trimmed(); }

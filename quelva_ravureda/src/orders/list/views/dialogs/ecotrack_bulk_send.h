@@ -14,9 +14,12 @@ class EcotrackBulkSend final : public CarrierBulkSend {
   Q_OBJECT
 
  public:
-  // Builds every row's default parcel, one order after another; an order
-  // that carries an Ecotrack tracking starts skipped. A builder failure
-  // passes on. `userId` is the member the note names.
+  // Every row's default parcel is built after it is made (the orders whose
+  // commune the built-in table lacks ask the platform); an order that
+  // carries an Ecotrack tracking starts skipped. `userId` is the member the
+  // note names.
+  EcotrackBulkSend(const QList<quelva::Order>& orders, quelva::Store store, quelva::HttpClient& http, QString userId);
+  // The same, completing once every parcel is built.
   static QCoro::Task<std::unique_ptr<EcotrackBulkSend>> create(QList<quelva::Order> orders, quelva::Store store,
                                                                quelva::HttpClient& http, QString userId);
 
@@ -30,6 +33,8 @@ class EcotrackBulkSend final : public CarrierBulkSend {
   [[nodiscard]] LaravelValidationError::FieldErrors checkParcel(const quelva::ParcelCreate& parcel) const;
 
  protected:
+  bool buildRequest(int row) override;
+  QCoro::Task<void> buildRequestFromPlatform(int row) override;
   [[nodiscard]] LaravelValidationError::FieldErrors validate(int row) const override;
   // Ecotrack's parcels, each with the tagged note, through its service.
   [[nodiscard]] DispatchBulkAddress addressOf(int row) const override;
@@ -45,8 +50,6 @@ class EcotrackBulkSend final : public CarrierBulkSend {
   [[nodiscard]] CarrierBulkSummaryWords summaryWords() const override;
 
  private:
-  EcotrackBulkSend(const QList<quelva::Order>& orders, quelva::Store store, quelva::HttpClient& http, QString userId,
-                   QList<quelva::ParcelCreate> requests);
   // What goes out: Ecotrack's request with the tagged note.
   [[nodiscard]] quelva::EcotrackOrderCreateRequest outgoing(int row) const;
   [[nodiscard]] QString shopName() const;

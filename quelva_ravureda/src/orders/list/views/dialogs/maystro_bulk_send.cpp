@@ -24,11 +24,14 @@ MaystroBulkSend::MaystroBulkSend(const QList<quelva::Order>& orders, quelva::Sto
                                  QObject* parent)
     : CarrierBulkSend(orders, std::move(store), QStringLiteral("MaystroBulkSend"), http, parent) {
   requests_.reserve(orders.size());
-  for (int i = 0; i < orders.size(); ++i) {
-    requests_.append(quelva::MaystroDeliveryService::buildDefaultRequest(orders.at(i)));
+  for (int i = 0; i < orders.size(); ++i)
     if (quelva::maystroDeliveryOrderId(orders.at(i))) startSkipped(i, QString());
-  }
   startFromLedger();
+}
+
+bool MaystroBulkSend::buildRequest(int row) {
+  requests_.append(quelva::MaystroDeliveryService::buildDefaultRequest(orderOf(row)));
+  return true;
 }
 
 QString MaystroBulkSend::statusMessage(const CarrierBulkRow& row) const {

@@ -22,6 +22,7 @@ class MaystroBulkSend final : public CarrierBulkSend {
   [[nodiscard]] QString carrier() const override { return QString::fromLatin1(quelva::carrier_names::kMaystro); }
 
  protected:
+  bool buildRequest(int row) override;
   [[nodiscard]] bool checksRows() const override { return false; }
   // Maystro's default requests through its service.
   [[nodiscard]] DispatchBulkAddress addressOf(int row) const override;

@@ -126,6 +126,7 @@ QCoro::Task<QPointer<FormDialog>> openBulkSendToYalidineDialog(QWidget* context,
       return runCarrierBulkSend(screen, QPointer<CarrierBulkSend>(target.data()));
     });
     button->setObjectName(QStringLiteral("yalidineBulkStart"));
+    holdUntilPrepared(button, *session);
     QObject::connect(session, &CarrierBulkSend::changed, button, [button, target] {
       if (!target) return;
       const auto& now = yalidineBulkDialogTexts().ordersView().dialogs().ecotrack();

@@ -68,6 +68,7 @@ YalidineBulkSession::YalidineBulkSession(const QList<YalidineBulkOrderState>& ro
       forceFreeShipping_(store.integrations.yalidine && store.integrations.yalidine->forceFreeShipping) {
   requests_.reserve(rows.size());
   for (const YalidineBulkOrderState& row : rows) requests_.append(row.request);
+  takeBuiltRequests();
   // Sends of unknown outcome wait for their check; parcels created earlier
   // whose recording failed are recorded by their resend.
   startFromLedger();

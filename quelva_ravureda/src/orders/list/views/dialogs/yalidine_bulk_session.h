@@ -53,6 +53,9 @@ class YalidineBulkSession final : public CarrierBulkSend {
   void rematchSettled(bool applied);
 
  protected:
+  // Never called: the requests come built with the rows (the dialog matches
+  // the communes before it opens).
+  bool buildRequest(int) override { return true; }
   [[nodiscard]] bool checksRows() const override { return false; }
   [[nodiscard]] std::optional<QString> selectionCheck() const override;
   [[nodiscard]] bool oneRunPastCheck() const override { return true; }

@@ -153,6 +153,7 @@ ZimouBulkView::ZimouBulkView(ZimouBulkSend& send, QWidget* parent) : QWidget(par
   page(sent_, emptySent_);
   pending_->setObjectName(QStringLiteral("zimouBulkPending"));
   sent_->setObjectName(QStringLiteral("zimouBulkSent"));
+  column->addWidget(new CarrierBulkPreparing(send_, {tabs_, pages_}));
   column->addWidget(pages_);
   column->addStretch(1);
 
@@ -198,14 +199,8 @@ void ZimouBulkView::render() {
   tabs_->setTabText(0, toCheck > 0 ? zimou.pendingTabToCheck(QString::number(pending), QString::number(toCheck))
                                    : zimou.pendingTab(QString::number(pending)));
   tabs_->setTabText(1, zimou.sentTab(QString::number(sent)));
-  const auto painted = [this](const QList<int>& rows) {
-    QList<DispatchBulkRow> shown;
-    shown.reserve(rows.size());
-    for (const int row : rows) shown << send_.paintedRow(row);
-    return shown;
-  };
-  pending_->setRows(painted(pendingRows));
-  sent_->setRows(painted(sentRows));
+  pending_->setRows(send_.paintedRows(pendingRows));
+  sent_->setRows(send_.paintedRows(sentRows));
   pending_->setVisible(pending > 0);
   emptyPending_->setVisible(pending == 0);
   sent_->setVisible(sent > 0);
@@ -283,6 +278,7 @@ QCoro::Task<QPointer<FormDialog>> openBulkSendToZimouExpressDialog(QWidget* cont
                                                            UiScale::instance().px(16)),
                                  [screen, target]() { return runCarrierBulkSend(screen, target); });
     button->setObjectName(QStringLiteral("zimouBulkSend"));
+    holdUntilPrepared(button, *session);
     return button;
   };
   auto* dialog = new FormDialog(context, std::move(options));

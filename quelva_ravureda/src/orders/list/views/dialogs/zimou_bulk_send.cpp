@@ -22,13 +22,17 @@ ZimouBulkSend::ZimouBulkSend(const QList<quelva::Order>& orders, QList<quelva::p
     : CarrierBulkSend(orders, std::move(store), QStringLiteral("ZimouBulkSend"), http, parent),
       wilayas_(std::move(wilayas)) {
   packages_.reserve(orders.size());
-  for (const quelva::Order& order : orders) packages_.append(packageOf(order));
   // Earlier sends of unknown outcome wait for their check; parcels whose
   // mark failed are marked by the next Send.
   startFromLedger();
 }
 
 ZimouBulkSend::~ZimouBulkSend() = default;
+
+bool ZimouBulkSend::buildRequest(int row) {
+  packages_.append(packageOf(orderOf(row)));
+  return true;
+}
 
 quelva::Json ZimouBulkSend::packageOf(const quelva::Order& order) const {
   const Translations& texts = zimouBulkTexts();
@@ -51,13 +55,13 @@ QString ZimouBulkSend::statusMessage(const CarrierBulkRow& row) const {
 void ZimouBulkSend::chooseTab(int tab) {
   if (tab_ == tab) return;
   tab_ = tab;
-  addressChanged();
+  emit changed();
 }
 
 void ZimouBulkSend::rebuildPackage(int row) {
   if (row < 0 || row >= packages_.size()) return;
   packages_[row] = packageOf(orderOf(row));
-  addressChanged();
+  addressChanged(row);
 }
 
 std::optional<QString> ZimouBulkSend::rowTotal(const CarrierBulkRow& row) const {

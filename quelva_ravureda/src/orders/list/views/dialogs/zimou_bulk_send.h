@@ -39,6 +39,7 @@ class ZimouBulkSend final : public CarrierBulkSend {
   [[nodiscard]] static CarrierFailureRules zimouBulkFailureRules();
 
  protected:
+  bool buildRequest(int row) override;
   [[nodiscard]] bool checksRows() const override { return false; }
   [[nodiscard]] bool runRetriesFailed() const override { return true; }
   [[nodiscard]] bool runRecordsKept() const override { return true; }

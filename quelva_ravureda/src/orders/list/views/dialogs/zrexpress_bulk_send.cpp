@@ -29,21 +29,23 @@ std::optional<QString> zrexpressBulkRowTracking(const quelva::JsonObject& row) {
 QCoro::Task<std::unique_ptr<ZrexpressBulkSend>> ZrexpressBulkSend::create(QList<quelva::Order> orders,
                                                                            quelva::Store store,
                                                                            quelva::HttpClient& http) {
-  QList<quelva::ZrexpressParcelCreateRequest> requests;
-  requests.reserve(orders.size());
-  for (const quelva::Order& order : std::as_const(orders)) requests.append(buildBulkZrexpressRequest(order));
-  std::unique_ptr<ZrexpressBulkSend> made(new ZrexpressBulkSend(orders, store, http, requests));
+  auto made = std::make_unique<ZrexpressBulkSend>(orders, std::move(store), http);
+  co_await made->whenPrepared();
   co_return made;
 }
 
-ZrexpressBulkSend::ZrexpressBulkSend(const QList<quelva::Order>& orders, quelva::Store store, quelva::HttpClient& http,
-                                     QList<quelva::ZrexpressParcelCreateRequest> requests)
-    : CarrierBulkSend(orders, std::move(store), QStringLiteral("ZrexpressBulkSend"), http),
-      requests_(std::move(requests)) {
+ZrexpressBulkSend::ZrexpressBulkSend(const QList<quelva::Order>& orders, quelva::Store store, quelva::HttpClient& http)
+    : CarrierBulkSend(orders, std::move(store), QStringLiteral("ZrexpressBulkSend"), http) {
+  requests_.reserve(orders.size());
   for (int i = 0; i < orders.size(); ++i)
     if (quelva::zrexpressParcelId(orders.at(i)))
       startSkipped(i, zrexpressBulkTexts().zrexpress().status().skipped());
   startFromLedger();
+}
+
+bool ZrexpressBulkSend::buildRequest(int row) {
+  requests_.append(buildBulkZrexpressRequest(orderOf(row)));
+  return true;
 }
 
 QString ZrexpressBulkSend::statusMessage(const CarrierBulkRow& row) const {

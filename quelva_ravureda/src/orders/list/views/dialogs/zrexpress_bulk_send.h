@@ -12,9 +12,11 @@ class ZrexpressBulkSend final : public CarrierBulkSend {
   Q_OBJECT
 
  public:
-  // Builds every row's default request from its order alone (nothing is
-  // looked up); an order that carries a ZR Express parcel id starts
-  // skipped.
+  // Every row's default request is built from its order alone (nothing is
+  // looked up) after it is made; an order that carries a ZR Express parcel
+  // id starts skipped.
+  ZrexpressBulkSend(const QList<quelva::Order>& orders, quelva::Store store, quelva::HttpClient& http);
+  // The same, completing once every request is built.
   static QCoro::Task<std::unique_ptr<ZrexpressBulkSend>> create(QList<quelva::Order> orders, quelva::Store store,
                                                                 quelva::HttpClient& http);
 
@@ -27,6 +29,7 @@ class ZrexpressBulkSend final : public CarrierBulkSend {
                                                                  const QString& orderId) const;
 
  protected:
+  bool buildRequest(int row) override;
   [[nodiscard]] LaravelValidationError::FieldErrors validate(int row) const override;
   // ZR Express's requests through its service.
   [[nodiscard]] DispatchBulkAddress addressOf(int row) const override;
@@ -45,9 +48,6 @@ class ZrexpressBulkSend final : public CarrierBulkSend {
   [[nodiscard]] CarrierBulkSummaryWords summaryWords() const override;
 
  private:
-  ZrexpressBulkSend(const QList<quelva::Order>& orders, quelva::Store store, quelva::HttpClient& http,
-                    QList<quelva::ZrexpressParcelCreateRequest> requests);
-
   QList<quelva::ZrexpressParcelCreateRequest> requests_;
 };
 

@@ -50,13 +50,18 @@ class CarrierBulkDialogTest : public CarrierSendTest {
       orders << quelva::Order::fromJson(
           quelva::Json(server().record(QStringLiteral("orders"), QString::fromLatin1(id))));
   }
+  // The dialog as the selection bar opens it, its requests built.
   QPointer<FormDialog> open(const QString& carrier) {
+    QPointer<FormDialog> dialog;
     if (carrier == u"ecotrack")
-      return runTask(openBulkSendToEcotrackDialog(&screen->window, orders, store, quelva::qv().client(),
-                                                  [] { return quelva::qv().signedInUserId(); }));
-    if (carrier == u"zrexpress")
-      return runTask(openBulkSendToZrexpressDialog(&screen->window, orders, store, quelva::qv().client()));
-    return runTask(openBulkSendToMaystroDialog(&screen->window, orders, store, quelva::qv().client()));
+      dialog = runTask(openBulkSendToEcotrackDialog(&screen->window, orders, store, quelva::qv().client(),
+                                                    [] { return quelva::qv().signedInUserId(); }));
+    else if (carrier == u"zrexpress")
+      dialog = runTask(openBulkSendToZrexpressDialog(&screen->window, orders, store, quelva::qv().client()));
+    else
+      dialog = runTask(openBulkSendToMaystroDialog(&screen->window, orders, store, quelva::qv().client()));
+    if (dialog) EXPECT_TRUE(bulkPrepared(dialog));
+    return dialog;
   }
   static QPushButton* button(FormDialog* dialog, const char* name) {
     return dialog->findChild<QPushButton*>(QString::fromLatin1(name));

@@ -16,13 +16,12 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/zimou_bulk_dialog.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "testing/fake_platform/carrier_host_controls.h"
+#include "tests/quelva_ravureda/orders/list/views/dialogs/bulk_dialog_cases.h"
 #include "tests/quelva_ravureda/orders/list/views/dialogs/carrier_send_fixture.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 
-#include <QDirIterator>
 #include <QFile>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSet>
 #include <QTest>
@@ -33,89 +32,14 @@
 namespace ravureda {
 namespace {
 
+using bulk_dialogs_test::BulkDialogCase;
+using bulk_dialogs_test::carrierBulkCounters;
+using bulk_dialogs_test::bulkDialogCases;
+using bulk_dialogs_test::bulkSendClassesInSources;
 using common_views_test::pressOnScreen;
 using fake_platform::Override;
 using test_support::runTask;
 using test_support::waitUntil;
-
-// One bulk dialog: its send's class, the carrier's name at the double, how
-// it opens, its Send button, and the line inside it that sums the rows up.
-struct BulkDialogCase {
-  const char* sendClass;
-  const char* carrier;
-  const char* startButton;
-  std::function<QPointer<FormDialog>(QWidget*, const QList<quelva::Order>&, const quelva::Store&)> open;
-  std::function<QString(FormDialog*)> inDialog;
-};
-
-QString carrierBulkCounters(FormDialog* dialog) {
-  QStringList shown;
-  for (const CarrierBulkSummaryCard* card : dialog->findChild<CarrierBulkView*>()->summaryCards())
-    if (card->isVisibleTo(dialog)) shown << QStringLiteral("%1 %2").arg(card->label()).arg(card->count());
-  return shown.join(QStringLiteral(", "));
-}
-QString carrierBulkCountLine(FormDialog* dialog) { return dialog->findChild<CarrierBulkView*>()->countLabel()->text(); }
-QString dispatchBulkSummaryLine(FormDialog* dialog) {
-  return dialog->findChild<DispatchBulkView*>()->summaryLabel()->text().split(u'\n').mid(2).join(u'\n');
-}
-
-QList<BulkDialogCase> bulkDialogCases() {
-  const auto client = []() -> quelva::HttpClient& { return quelva::qv().client(); };
-  return {
-      {"EcotrackBulkSend", "ecotrack", "carrierBulkSend",
-       [client](QWidget* over, const QList<quelva::Order>& orders, const quelva::Store& store) {
-         return runTask(openBulkSendToEcotrackDialog(over, orders, store, client(),
-                                                     [] { return quelva::qv().signedInUserId(); }));
-       },
-       carrierBulkCounters},
-      {"ZrexpressBulkSend", "zrexpress", "carrierBulkSend",
-       [client](QWidget* over, const QList<quelva::Order>& orders, const quelva::Store& store) {
-         return runTask(openBulkSendToZrexpressDialog(over, orders, store, client()));
-       },
-       carrierBulkCounters},
-      {"MaystroBulkSend", "maystroDelivery", "carrierBulkSend",
-       [client](QWidget* over, const QList<quelva::Order>& orders, const quelva::Store& store) {
-         return runTask(openBulkSendToMaystroDialog(over, orders, store, client()));
-       },
-       carrierBulkCountLine},
-      {"YalidineBulkSession", "yalidine", "yalidineBulkStart",
-       [client](QWidget* over, const QList<quelva::Order>& orders, const quelva::Store& store) {
-         QPointer<FormDialog> dialog = runTask(openBulkSendToYalidineDialog(over, orders, store, client()));
-         if (dialog) {
-           auto* session = dialog->findChild<YalidineBulkSession*>();
-           EXPECT_TRUE(waitUntil([&] { return !session->isRematching(); }));
-         }
-         return dialog;
-       },
-       dispatchBulkSummaryLine},
-      {"ZimouBulkSend", "zimou", "zimouBulkSend",
-       [client](QWidget* over, const QList<quelva::Order>& orders, const quelva::Store& store) {
-         return runTask(openBulkSendToZimouExpressDialog(over, orders, store, client()));
-       },
-       // Its tabs count pending and sent orders only.
-       {}},
-      {"EcomanagerBulkSession", "ecomanager", "ecomanagerBulkStart",
-       [](QWidget* over, const QList<quelva::Order>& orders, const quelva::Store& store) {
-         return QPointer<FormDialog>(openBulkSendToEcomanagerDialog(over, orders, store, quelva::qv().client()));
-       },
-       dispatchBulkSummaryLine},
-  };
-}
-
-// The classes of the sources that derive from the one bulk send.
-QSet<QString> bulkSendClassesInSources() {
-  QSet<QString> found;
-  static const QRegularExpression derived(QStringLiteral(R"(class\s+(\w+)\s+(?:final\s+)?:\s*public\s+CarrierBulkSend\b)"));
-  QDirIterator files(QStringLiteral(QUELVA_SOURCE_DIR "/quelva_ravureda/src"), {QStringLiteral("*.h")}, QDir::Files,
-                     QDirIterator::Subdirectories);
-  while (files.hasNext()) {
-    QFile file(files.next());
-    if (!file.open(QIODevice::ReadOnly)) continue;
-    const QString text = QString::fromUtf8(file.readAll());
-    for (auto match = derived.globalMatch(text); match.hasNext();) found << match.next().captured(1);
-  }
-  return found;
-}
 
 class CarrierBulkSummaryTest : public CarrierSendTest {
  protected:

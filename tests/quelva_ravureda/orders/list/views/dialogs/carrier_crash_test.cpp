@@ -154,6 +154,9 @@ QPointer<QWidget> openSend(QWidget* window, const QString& carrier, bool bulk, c
     } else {
       dialog = runTask(openBulkSendToMaystroDialog(window, orders, store, http));
     }
+    // Its requests built, as a few turns after it shows.
+    if (auto* send = dialog ? dialog->findChild<CarrierBulkSend*>() : nullptr)
+      EXPECT_TRUE(waitUntil([&] { return send->isPrepared(); }));
     return QPointer<QWidget>(dialog.data());
   }
   const quelva::Order order = prepared(carrier, orders.first());

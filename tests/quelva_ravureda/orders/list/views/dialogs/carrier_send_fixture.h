@@ -8,6 +8,7 @@
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
 #include "quelva_ravureda/src/integrations/legacy_rates_helper.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_bulk_send.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_session.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_form_kit.h"
@@ -56,6 +57,13 @@ class CarrierSendTest : public test_support::FreshQuelvaTest {
   void openWindow(AppLocale locale, QSize size) {
     screen.reset();
     screen = std::make_unique<common_views_test::CommonViewsWindow>(locale, size);
+  }
+
+  // Waits until the bulk dialog's requests are built, as they are a few
+  // turns after it shows; false without a bulk send.
+  [[nodiscard]] static bool bulkPrepared(QWidget* dialog) {
+    CarrierBulkSend* send = dialog != nullptr ? dialog->findChild<CarrierBulkSend*>() : nullptr;
+    return send != nullptr && test_support::waitUntil([&] { return send->isPrepared(); });
   }
 
   // Presses Save and waits until the send has ended (the panel gone or

@@ -154,6 +154,7 @@ class EcomanagerBulkTest : public EcomanagerDispatchTest {
     ASSERT_TRUE(view);
     session = dialog->findChild<EcomanagerBulkSession*>();
     ASSERT_TRUE(session);
+    ASSERT_TRUE(bulkPrepared(dialog));
   }
   DispatchBulkNotice run() { return runTask(session->sendOrders()); }
   void TearDown() override {

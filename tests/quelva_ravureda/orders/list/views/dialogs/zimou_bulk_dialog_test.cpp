@@ -33,9 +33,10 @@ class ZimouBulkDialogTest : public CarrierSendTest {
     // The third cannot be sent: the carrier wants a phone.
     orders[2].customerPhone = QString();
   }
+  // The dialog as the selection bar opens it, its packages built.
   bool open() {
     dialog = runTask(openBulkSendToZimouExpressDialog(&screen->window, orders, store, quelva::qv().client()));
-    return dialog;
+    return dialog && bulkPrepared(dialog);
   }
   ZimouBulkView& view() { return *dialog->findChild<ZimouBulkView*>(); }
   ZimouBulkSend& session() { return *dialog->findChild<ZimouBulkSend*>(); }
