@@ -1,18 +1,21 @@
-// How fast a list reply of orders, as the platform sends it ({"data", "meta"}),
-// goes from reply text to typed Order records: a 100-order page and a
-// 10,000-order reply (the sample orders repeated with fresh ids), with the
-// peak resident memory while the reply is read. The floor is the client's
+// How fast a list reply of orders or of products, as the platform sends it
+// ({"data", "meta"}), goes from reply text to typed records: a 100-record page
+// and a 10,000-record reply (the sample records repeated with fresh ids), with
+// the peak resident memory while the reply is read. The floor is the client's
 // own parse of the same text into its tree (key order kept, a SAX builder
 // faster than the JSON library's own parse), which every reading of a reply
-// needs: what the reader adds over it is the typed records. The JSON
-// library's own parses into the same kind of tree and with keys sorted are
-// shown beside it; both are slower than the whole reading.
+// needs: what the reader adds over it is the typed records (records_ms, the
+// time over the floor's, per reply). The JSON library's own parses of the
+// orders into the same kind of tree and with keys sorted are shown beside
+// it; both are slower than the whole reading.
 
 #include "quelva/core/json_raw.h"
 #include "quelva/core/list_response.h"
 #include "quelva/core/shared_texts.h"
 #include "quelva/orders/order.h"
+#include "quelva/products/product.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <benchmark/benchmark.h>
@@ -24,21 +27,27 @@ namespace {
 using quelva::Json;
 using quelva::ListResponse;
 using quelva::Order;
+using quelva::Product;
 using quelva::SharedTexts;
 
-QByteArray orderListReply(int count) {
-  QFile file(QStringLiteral(FAKE_PLATFORM_DATA_DIR "/orders.json"));
-  if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("sample orders not found under " FAKE_PLATFORM_DATA_DIR);
+// A list reply of `count` records, the samples of `sampleFile` repeated with
+// fresh ids.
+QByteArray listReply(const char* sampleFile, const char* idPrefix, int count) {
+  QFile file(QStringLiteral(FAKE_PLATFORM_DATA_DIR "/") + QLatin1String(sampleFile));
+  if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("sample records not found under " FAKE_PLATFORM_DATA_DIR);
   const Json samples = Json::parse(file.readAll());
   Json::Raw data = Json::Raw::array();
   for (int i = 0; i < count; ++i) {
-    Json::Raw order = samples.raw()[static_cast<std::size_t>(i) % samples.raw().size()];
-    order["id"] = "ord_bench_" + std::to_string(i);
-    data.push_back(std::move(order));
+    Json::Raw record = samples.raw()[static_cast<std::size_t>(i) % samples.raw().size()];
+    record["id"] = idPrefix + std::to_string(i);
+    data.push_back(std::move(record));
   }
   Json::Raw reply = {{"data", std::move(data)}, {"meta", {{"total", count}, {"currentPage", 1}, {"perPage", count}}}};
   return Json(std::move(reply)).dump();
 }
+
+QByteArray orderListReply(int count) { return listReply("orders.json", "ord_bench_", count); }
+QByteArray productListReply(int count) { return listReply("products.json", "prd_bench_", count); }
 
 // Peak resident size of the process in KiB (Linux), 0 where unknown.
 long peakResidentKiB() {
@@ -56,27 +65,53 @@ void resetPeakResident() {
   if (clear.open(QIODevice::WriteOnly)) clear.write("5");
 }
 
-void BM_ReadOrderListReply(benchmark::State& state) {
-  const QByteArray text = orderListReply(static_cast<int>(state.range(0)));
+// The records of a reply as their repository reads a page: the reply's
+// repeated texts shared, an unreadable record left out; beside it, in the
+// same run, the floor's parse of the same text, and what the records add.
+template <typename Model>
+void readListReply(benchmark::State& state, const QByteArray& text, const char* unit) {
   resetPeakResident();
   const long before = peakResidentKiB();
   std::int64_t records = 0;
-  // As the orders' repository reads a page: the reply's repeated texts
-  // shared, an unreadable order left out.
+  double readNs = 0;
+  double floorNs = 0;
   for (auto _ : state) {
+    QElapsedTimer clock;
+    clock.start();
+    {
+      const Json floor = Json::parse(text);
+      benchmark::DoNotOptimize(floor);
+    }
+    floorNs += static_cast<double>(clock.nsecsElapsed());
+    clock.restart();
     const SharedTexts texts;
-    const auto page = ListResponse<Order>::fromJsonKeepingReadable(
-        Json::parse(text), [](const Json& json) { return Order::fromJson(json); },
+    const auto page = ListResponse<Model>::fromJsonKeepingReadable(
+        Json::parse(text), [](const Json& json) { return Model::fromJson(json); },
         [](const Json&, const std::exception&) {});
     benchmark::DoNotOptimize(page);
+    readNs += static_cast<double>(clock.nsecsElapsed());
     records += page.data.size();
   }
-  state.counters["orders/s"] = benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsRate);
+  const auto iterations = static_cast<double>(state.iterations());
+  state.counters[unit] = benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsRate);
+  state.counters["read_ms"] = readNs / iterations / 1e6;
+  state.counters["floor_ms"] = floorNs / iterations / 1e6;
+  state.counters["records_ms"] = (readNs - floorNs) / iterations / 1e6;
+  state.counters["ratio"] = floorNs > 0 ? readNs / floorNs : 0;
   state.counters["peak_KiB"] = static_cast<double>(peakResidentKiB());
   state.counters["peak_growth_KiB"] = static_cast<double>(peakResidentKiB() - before);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * text.size());
 }
+
+void BM_ReadOrderListReply(benchmark::State& state) {
+  readListReply<Order>(state, orderListReply(static_cast<int>(state.range(0))), "orders/s");
+}
 BENCHMARK(BM_ReadOrderListReply)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_ReadProductListReply(benchmark::State& state) {
+  readListReply<Product>(state, productListReply(static_cast<int>(state.range(0))), "products/s");
+}
+BENCHMARK(BM_ReadProductListReply)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 template <typename Tree>
 void parseBare(benchmark::State& state) {

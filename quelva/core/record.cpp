@@ -1,11 +1,12 @@
 #include "quelva/core/record_codec.h"
 #include "quelva/core/written_as_read.h"
 
-// A record read from the platform keeps, with the members its field table
-// does not declare, the keys its object held (as a filter of 64 bits: a key
-// it may have held counts as held), for writtenAsRead (written_as_read.h).
-// An update payload (a record with setToNull) and a value read by hand keep
-// nothing of the kind.
+// A record read from the platform of a kind written as read keeps, with the
+// members its field table does not declare, the keys its object held (as a
+// filter of 64 bits: a key it may have held counts as held), for
+// writtenAsRead (written_as_read.h). A record of any other kind, an update
+// payload (a record with setToNull) and a value read by hand keep nothing of
+// the kind, and reading them costs nothing for it.
 
 #include <algorithm>
 #include <bit>
@@ -229,10 +230,32 @@ void keepMembers(UnknownMembers& out, const Raw& object, const KnownKeys& known,
 
 }  // namespace
 
+namespace {
+// The field tables of the kinds written as read, sorted: filled before main
+// (QUELVA_WRITTEN_AS_READ), only read after.
+std::vector<const KnownKeys*>& writtenAsReadKinds() {
+  static std::vector<const KnownKeys*> kinds;
+  return kinds;
+}
+}  // namespace
+
+bool declareWrittenAsRead(const KnownKeys& known) {
+  std::vector<const KnownKeys*>& kinds = writtenAsReadKinds();
+  const auto at = std::lower_bound(kinds.begin(), kinds.end(), &known, std::less<>());
+  if (at != kinds.end() && *at == &known) return false;
+  kinds.insert(at, &known);
+  return true;
+}
+
+bool writtenAsReadKind(const KnownKeys& known) noexcept {
+  const std::vector<const KnownKeys*>& kinds = writtenAsReadKinds();
+  return std::binary_search(kinds.begin(), kinds.end(), &known, std::less<>());
+}
+
 void keepUnknownMembers(UnknownMembers& out, const Raw& object, const KnownKeys& known, const SeenMembers& seen) {
   // An update payload (a record with keys to clear) sends what it sets and
   // clears, as it always has.
-  keepMembers(out, object, known, seen, !known.contains("setToNull"));
+  keepMembers(out, object, known, seen, writtenAsReadKind(known) && !known.contains("setToNull"));
 }
 
 namespace {

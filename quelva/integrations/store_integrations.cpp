@@ -31,5 +31,7 @@ Json storeIntegrationsToJson(const std::optional<StoreIntegrations>& integration
 namespace quelva {
 
 QUELVA_DEFINE_RECORD(StoreIntegrations)
+// Its entries replace the stored ones whole.
+QUELVA_WRITTEN_AS_READ(StoreIntegrations)
 
 }  // namespace quelva

@@ -4,6 +4,8 @@
 
 #include "quelva/core/record_codec.h"
 
+#include <QFile>
+
 namespace {
 
 using namespace quelva;
@@ -43,6 +45,65 @@ INSTANTIATE_TEST_SUITE_P(
         ContainerRow{"KeysFollowFieldOrder", R"({"dispatcher":{"active":false},"metaPixel":{"id":"default"}})",
                      R"({"metadata":{},"metaPixel":{"id":"default","pixels":[],"objective":"purchase","draftObjective":"lead","active":true,"metadata":{}},"dispatcher":{"active":false,"metadata":{}},"sms":{},"telegram":{}})"}),
     rowName<ContainerRow>);
+
+// Every entry of the container, taken from its field table: an entry read
+// without its empty members goes back without them, so that a new entry is
+// written as read with the others.
+TEST(StoreIntegrations, EveryEntryGoesBackWithoutTheMembersItDidNotHold) {
+  int entries = 0;
+  const auto check = [&](const auto& field) {
+    using Type = typename std::decay_t<decltype(field)>::Type;
+    if constexpr (record::IsOptional<Type>::value) {
+      using Entry = typename Type::value_type;
+      // The entry's own members, its empty ones left out.
+      Json held = record::dropNullMembers(Entry{}.toJson());
+      if (held.size() == 0) held.raw()["metadata"] = Json::Raw::object();
+      Json container = Json::object();
+      container.raw()[field.key] = held.raw();
+      const Json written = storeIntegrationsToJson(storeIntegrationsFromJson(container));
+      ASSERT_TRUE(written.contains(field.key)) << field.key;
+      for (const auto& [key, value] : written.raw()[field.key].items())
+        EXPECT_FALSE(value.is_null()) << field.key << "." << key << " written as null, never read";
+      ++entries;
+    }
+  };
+  StoreIntegrations::quelvaVisitFields<StoreIntegrations>([&](const auto&... field) { (check(field), ...); });
+  EXPECT_EQ(entries, 20);
+}
+
+// Where `written` holds a null that `read` did not hold, at any depth (lists
+// element for element).
+void nullsNotRead(const Json::Raw& read, const Json::Raw& written, const std::string& at, std::string& out) {
+  if (read.is_object() && written.is_object()) {
+    for (auto it = written.begin(); it != written.end(); ++it) {
+      const std::string path = at + "." + it.key();
+      if (!read.contains(it.key())) {
+        if (it.value().is_null()) out += " " + path;
+      } else {
+        nullsNotRead(read[it.key()], it.value(), path, out);
+      }
+    }
+  } else if (read.is_array() && written.is_array() && read.size() == written.size()) {
+    for (std::size_t i = 0; i < read.size(); ++i) nullsNotRead(read[i], written[i], at + "[" + std::to_string(i) + "]", out);
+  }
+}
+
+// The sample stores' integrations, every entry and every record they hold
+// (a webhook in its list, a payment method, the security's protections): a
+// member another client left out goes back left out, never as null.
+TEST(StoreIntegrations, SampleStoresGoBackWithoutANullTheyDidNotHold) {
+  QFile file(QStringLiteral(QUELVA_SOURCE_DIR "/testing/fake_platform/data/stores.json"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const Json stores = Json::parse(file.readAll());
+  ASSERT_GT(stores.size(), 0);
+  for (const auto& store : stores.raw()) {
+    const auto& read = store.value("integrations", Json::Raw());
+    if (!read.is_object()) continue;
+    std::string nulls;
+    nullsNotRead(read, storeIntegrationsToJson(storeIntegrationsFromJson(Json(read))).raw(), "integrations", nulls);
+    EXPECT_EQ(nulls, "") << store.value("id", std::string());
+  }
+}
 
 TEST(StoreIntegrations, OwnWriterHasAllKeysTheStoreFormDropsTheNullOnes) {
   const StoreIntegrations empty;

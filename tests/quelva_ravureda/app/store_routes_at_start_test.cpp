@@ -7,7 +7,10 @@
 // leaves what the platform stores for the store as it was, member for member:
 // a null stored is not written back as "", an absent member not as null (the
 // template's components excepted, whose writer gives every key, null for an
-// absent one). The pages whose
+// absent one). The store's integrations go back whole, in their writer's
+// form: every member stored stays as it was, at any depth, and what the
+// writer adds is its defaults (the container's three maps, an entry's
+// initial values), never a null. The pages whose
 // Save shows only once something changed (the settings pages, the sheets
 // integration) or that have none (lists, reports) are checked for the wait.
 
@@ -22,6 +25,7 @@
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +85,9 @@ const SavingPage kSavingPages[] = {
     {"ProductsCreateOrEditView", "productEditorSave", "productId", "productEditorTab_lpg_001"},
     {"UpdateOrderPage", "saveOrderButton", "orderId"},
     {"ShippingPriceCreateView", "submit", "shippingPriceId"},
+    // The orders protection's own Save, enabled unchanged: the store's
+    // security entry lacks members the page declares, and holds a null.
+    {"SecurityIntegrationSettingsView", "securitySaveOrders", nullptr},
 };
 
 // The Save of the page `choice` names, when it edits a stored record.
@@ -117,7 +124,20 @@ Json componentsWrittenForm(Json value) {
   return value;
 }
 
-// "id: member, member; ..." for the records whose members differ.
+// The paths of the members that differ between two objects: "a.b" changed,
+// "+a.b" added, "-a.b" gone.
+void changedPaths(const Json& old, const Json& now, const std::string& at, std::string& out) {
+  for (auto it = old.begin(); it != old.end(); ++it) {
+    const std::string path = at.empty() ? it.key() : at + "." + it.key();
+    if (!now.contains(it.key())) out += " -" + path;
+    else if (it.value().is_object() && now[it.key()].is_object()) changedPaths(it.value(), now[it.key()], path, out);
+    else if (now[it.key()] != it.value()) out += " " + path + " (" + it.value().dump() + " to " + now[it.key()].dump() + ")";
+  }
+  for (auto it = now.begin(); it != now.end(); ++it)
+    if (!old.contains(it.key())) out += " +" + (at.empty() ? it.key() : at + "." + it.key());
+}
+
+// "id: path, path; ..." for the records whose members differ.
 std::string changedMembers(const Json& before, const Json& after) {
   std::string text;
   for (const Json& old : before) {
@@ -129,14 +149,28 @@ std::string changedMembers(const Json& before, const Json& after) {
       continue;
     }
     std::string members;
-    for (auto it = old.begin(); it != old.end(); ++it)
-      if (!now->contains(it.key()) || (*now)[it.key()] != it.value())
-        members += " " + it.key();
-    for (auto it = now->begin(); it != now->end(); ++it)
-      if (!old.contains(it.key())) members += " +" + it.key();
+    changedPaths(old, *now, std::string(), members);
     if (!members.empty()) text += " " + old.value("id", std::string()) + ":" + members + ";";
   }
   return text;
+}
+
+// Where `now` does not keep `old`: a member of `old` gone or changed, at any
+// depth (lists element for element), or a member added as null.
+void notKept(const Json& old, const Json& now, const std::string& at, std::string& out) {
+  if (old.is_object() && now.is_object()) {
+    for (auto it = old.begin(); it != old.end(); ++it) {
+      const std::string path = at + "." + it.key();
+      if (!now.contains(it.key())) out += " -" + path;
+      else notKept(it.value(), now[it.key()], path, out);
+    }
+    for (auto it = now.begin(); it != now.end(); ++it)
+      if (!old.contains(it.key()) && it.value().is_null()) out += " +" + at + "." + it.key() + " (null)";
+  } else if (old.is_array() && now.is_array() && old.size() == now.size()) {
+    for (std::size_t i = 0; i < old.size(); ++i) notKept(old[i], now[i], at + "[" + std::to_string(i) + "]", out);
+  } else if (old != now) {
+    out += " " + at + " (" + old.dump() + " to " + now.dump() + ")";
+  }
 }
 
 class StoreRoutesAtStart : public store_window_test::StoreWindowTest,
@@ -151,6 +185,8 @@ class StoreRoutesAtStart : public store_window_test::StoreWindowTest,
                            Override::reply(200, template_testing::emptyProductDetailsDefaults().dump()));
     Json store = server().record(FakePlatform::kStores, kStore);
     store["metadata"]["templateData"] = storedTemplate();
+    // The order protection on, so that its page offers its Save.
+    store["integrations"]["security"]["active"] = true;
     server().putRecord(FakePlatform::kStores, store);
   }
   void TearDown() override {
@@ -221,7 +257,7 @@ TEST_P(StoreRoutesAtStart, WaitsForItsStoreThenAnUnchangedSaveKeepsTheStored) {
   const QString pattern = QString::fromStdString(GetParam());
   const QString location = locationOf(pattern);
   ASSERT_FALSE(location.isEmpty()) << pattern.toStdString() << ": no sample record for one of its parameters";
-  const Json before = storedForStore();
+  Json before = storedForStore();
 
   startWithLink(location);
   ASSERT_TRUE(test_support::waitUntil(
@@ -266,21 +302,48 @@ TEST_P(StoreRoutesAtStart, WaitsForItsStoreThenAnUnchangedSaveKeepsTheStored) {
           [&] { return currentPage()->findChild<QWidget*>(QString::fromLatin1(saving->shows)) != nullptr; }, 10s))
           << location.toStdString() << " shows no " << saving->shows;
     }
+    // The Save's own write: one to a collection of the store. The window
+    // sends other requests meanwhile (a realtime subscription, the
+    // overview's counts), which say nothing of the Save.
     const qsizetype logged = server().requests().size();
     const auto wrote = [&] {
       const QList<fake_platform::Request> requests = server().requests();
-      for (qsizetype i = logged; i < requests.size(); ++i)
-        if (requests[i].method != "GET") return true;
+      for (qsizetype i = logged; i < requests.size(); ++i) {
+        if (requests[i].method == "GET") continue;
+        for (const char* name : kStoreCollections)
+          if (requests[i].path.startsWith(QStringLiteral("/v1/%1/").arg(QLatin1String(name))) ||
+              requests[i].path == QStringLiteral("/v1/%1").arg(QLatin1String(name)))
+            return true;
+      }
       return false;
     };
+    const QPointer<QAbstractButton> pressed(save);
     ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(save));
-    // The write sent and answered, and the page settled after it.
+    // The write sent and answered: the Save is pressable again (or the page
+    // went), and the page settled after it.
     ASSERT_TRUE(test_support::waitUntil([&] { return wrote() && fake_platform::heldReplies(server()) == 0; }, 10s))
         << location.toStdString() << ": the Save sent nothing";
-    ASSERT_TRUE(test_support::waitUntil([&] { return settled(); }, 10s));
+    ASSERT_TRUE(test_support::waitUntil(
+        [&] { return (!pressed || (pressed->isVisible() && pressed->isEnabled())) && settled(); }, 10s))
+        << location.toStdString() << ": the Save did not end";
     test_support::drainEvents();
   }
-  const Json after = storedForStore();
+  Json after = storedForStore();
+  // The stores' integrations apart: kept, in their writer's form.
+  std::string integrations;
+  const auto integrationsOf = [](Json& stores) {
+    Json taken = Json::object();
+    for (Json& store : stores) {
+      taken[store.value("id", std::string())] = store.value("integrations", Json());
+      store.erase("integrations");
+    }
+    return taken;
+  };
+  const Json integrationsBefore = integrationsOf(before["stores"]);
+  const Json integrationsAfter = integrationsOf(after["stores"]);
+  for (auto it = integrationsBefore.begin(); it != integrationsBefore.end(); ++it)
+    notKept(it.value(), integrationsAfter.value(it.key(), Json()), it.key() + ".integrations", integrations);
+  EXPECT_EQ(integrations, "") << location.toStdString() << " changed the stored integrations";
   for (const char* name : kStoreCollections) {
     if (!before.contains(name)) continue;
     // Member for member, in whatever order the members stand.
