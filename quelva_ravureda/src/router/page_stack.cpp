@@ -32,7 +32,8 @@ void PageStack::sync(qsizetype keep, const std::vector<QWidget*>& added) {
   pages_.resize(static_cast<size_t>(keep));
   for (QWidget* page : added) {
     markPageRoot(page);
-    page->setParent(this);
+    // A page built inside the stack stays as it is (see page_registry.h).
+    if (page->parentWidget() != this) page->setParent(this);
     page->setGeometry(rect());
     pages_.emplace_back(page);
   }
@@ -67,7 +68,7 @@ void PageStack::sync(qsizetype keep, const std::vector<QWidget*>& added) {
 void PageStack::replacePage(qsizetype index, QWidget* page) {
   QPointer<QWidget>& slot = pages_.at(static_cast<size_t>(index));
   markPageRoot(page);
-  page->setParent(this);
+  if (page->parentWidget() != this) page->setParent(this);
   page->setGeometry(rect());
   // Shown as the page it replaces was, by its own flag: a stack that is not
   // on screen yet (a dashboard still loading its store) shows it when it is.
