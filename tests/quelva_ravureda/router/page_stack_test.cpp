@@ -71,6 +71,64 @@ TEST(PageStackTransition, APagesOwnEffectsRestWhileItsFadeRuns) {
   for (const QString& line : log.texts()) EXPECT_FALSE(line.contains(QStringLiteral("QPainter"))) << line.toStdString();
 }
 
+// Counts its paintings.
+class CountedPaint final : public QLabel {
+ public:
+  using QLabel::QLabel;
+  int paints = 0;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    ++paints;
+    QLabel::paintEvent(event);
+  }
+};
+
+// A page in transition is drawn from one picture of it: its widgets are
+// painted once as it starts to enter or leave, not on each frame of the
+// fade, and as themselves again once it is in place, its look the same.
+TEST(PageStackTransition, APageInTransitionIsPaintedOnceNotOnEachFrame) {
+  using namespace std::chrono_literals;
+  timing::TestClock clock;
+  QWidget window;
+  window.resize(800, 600);
+  auto* column = new QVBoxLayout(&window);
+  auto* stack = new PageStack;
+  column->addWidget(stack);
+  stack->sync(0, {new QWidget});
+  window.show();
+  test_support::drainEvents();
+
+  auto* page = new QWidget;
+  auto* text = new CountedPaint(QStringLiteral("Stores"), page);
+  text->move(40, 40);
+  for (const bool entering : {true, false}) {
+    SCOPED_TRACE(entering ? "entering" : "leaving");
+    if (entering)
+      stack->sync(1, {page});
+    else
+      stack->sync(1, {});
+    ASSERT_TRUE(stack->isTransitioning());
+    text->paints = 0;
+    int frames = 0;
+    for (auto at = 0ms; at < PageStack::kTransition - 30ms; at += 30ms, ++frames) {
+      window.repaint();
+      clock.advance(30ms);
+    }
+    ASSERT_TRUE(stack->isTransitioning());
+    EXPECT_GE(frames, 9);
+    EXPECT_EQ(text->paints, 1);
+    clock.advance(PageStack::kTransition);
+    test_support::drainEvents();
+    ASSERT_FALSE(stack->isTransitioning());
+    if (entering) {
+      text->paints = 0;
+      window.repaint();
+      EXPECT_EQ(text->paints, 1);
+    }
+  }
+}
+
 TEST(PageStackOverlays, OverlaysOpenedFromAPageCloseWhenItGoesAndOthersStay) {
   QWidget window;
   markOverlayLayer(&window);
