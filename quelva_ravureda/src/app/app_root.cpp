@@ -22,6 +22,7 @@
 #include "quelva_ravureda/src/settings/settings_state.h"
 #include "quelva_ravureda/src/status/app_status_bar.h"
 #include "quelva_ravureda/src/status/status_monitor.h"
+#include "quelva_ravureda/src/stores/views/widgets/stores_utility_bar.h"
 #include "quelva_ravureda/src/widgets/app_notification_overlay.h"
 #include "quelva_ravureda/src/widgets/overlay_layer.h"
 
@@ -51,7 +52,10 @@ AppRoot::AppRoot(AppRootParts parts, QWidget* parent) : QWidget(parent), parts_(
   // once, in its final look and direction.
   build(parts_.settings.state());
   // In the quiet time after the first frame.
-  QTimer::singleShot(0, this, [] { prepareFlagGlyphs(); });
+  QTimer::singleShot(0, this, [] {
+    prepareFlagGlyphs();
+    prepareUtilityGlyphs();
+  });
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);

@@ -79,7 +79,7 @@ void registerAuthPages(PageRegistry& pages, AuthPagesContext context) {
       if (context.passkeys) addPasskeyButton(form, *context.auth, *context.passkeys);
     };
     const AuthForm mode = authFormFromQuery(request.arguments.value(QStringLiteral("form")).toString());
-    return new AuthView(*context.auth, mode, std::move(hooks));
+    return new AuthView(*context.auth, mode, std::move(hooks), request.parent);
   });
 
   pages.registerPage(QStringLiteral("ProfileView"), [context](const PageRequest&) -> QWidget* {

@@ -164,8 +164,13 @@ AuthView::AuthView(AuthBloc& auth, AuthForm mode, AuthViewHooks hooks, QWidget* 
   bindTexts(links, writeLinks);
   onThemeChanged(links, writeLinks);
 
+  // The routes follow the outcome of an operation, never its passing
+  // states: a sign-in that succeeds reports the session, then the end of its
+  // loading (no session in that state), then the session again, and a
+  // refresh on the middle one took the merchant back to this form and built
+  // the stores list twice in the event of the reply.
   connect(&auth_, &AuthBloc::stateChanged, this, [this] {
-    if (hooks_.refreshRoutes) hooks_.refreshRoutes();
+    if (hooks_.refreshRoutes && !auth_.state().isLoading()) hooks_.refreshRoutes();
   });
 }
 

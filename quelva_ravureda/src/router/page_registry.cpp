@@ -63,7 +63,7 @@ QToolButton* placeholderBackButton(Router* router, QWidget* parent) {
 // are developer-facing names, not translated wording; only its way back is.
 class PlaceholderPage final : public QWidget, public RoutedPage {
  public:
-  explicit PlaceholderPage(const PageRequest& request) {
+  explicit PlaceholderPage(const PageRequest& request) : QWidget(request.parent) {
     setObjectName(QStringLiteral("placeholderPage"));
     setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(this);
@@ -142,7 +142,7 @@ class PlaceholderPage final : public QWidget, public RoutedPage {
 };
 
 QWidget* placeholderWrapper(const QString& name, QWidget* content, const PageRequest& request) {
-  auto* frame = new QFrame;
+  auto* frame = new QFrame(request.parent);
   frame->setObjectName(QStringLiteral("placeholderWrapper"));
   frame->setFrameShape(QFrame::StyledPanel);
   auto* layout = new QVBoxLayout(frame);
@@ -187,6 +187,7 @@ QWidget* PageRegistry::buildPage(const PageRequest& request) const {
   const auto it = pages_.find(request.page);
   if (it == pages_.end()) return new PlaceholderPage(request);
   QWidget* page = it->second(request);
+  if (page && request.parent && page->parentWidget() != request.parent) page->setParent(request.parent);
   // An editor route's page answers for its drafts, or is not shown: an
   // editor that could lose work without a question is a fault of the build.
   const bool editor =
@@ -200,14 +201,16 @@ QWidget* PageRegistry::buildPage(const PageRequest& request) const {
 
 QWidget* PageRegistry::buildWrapper(const QString& name, QWidget* content, const PageRequest& request) const {
   const auto it = wrappers_.find(name);
-  if (it != wrappers_.end()) return it->second(content, request);
-  return placeholderWrapper(name, content, request);
+  QWidget* wrapper = it != wrappers_.end() ? it->second(content, request) : placeholderWrapper(name, content, request);
+  if (wrapper && request.parent && wrapper->parentWidget() != request.parent) wrapper->setParent(request.parent);
+  return wrapper;
 }
 
 QWidget* PageRegistry::buildGate(const QString& name, ContentBuilder content, const PageRequest& request) const {
   const auto it = gates_.find(name);
-  if (it != gates_.end()) return it->second(std::move(content), request);
-  return placeholderWrapper(name, content(), request);
+  QWidget* gate = it != gates_.end() ? it->second(std::move(content), request) : placeholderWrapper(name, content(), request);
+  if (gate && request.parent && gate->parentWidget() != request.parent) gate->setParent(request.parent);
+  return gate;
 }
 
 PageRegistry& appPages() {

@@ -31,6 +31,18 @@
 // editor reaches the merchant without the question that keeps its drafts.
 //
 // "RouteErrorPage" shows a failed resolution (arguments "kind", "message").
+//
+// A page is built inside the part it will show in: the request names it
+// (`parent`, the page stack of the router view, or the page that chooses
+// among pages) and a builder hands it to the page's constructor, so that the
+// page is made as a child of its final parent from its first line. Under the
+// application's style sheet a tree that moves to another parent is styled
+// again, whole: a page built on its own and then placed was styled twice,
+// which was a third of the work of the event that signs in. buildPage()
+// places a page that a builder made elsewhere in `parent` itself (styled
+// twice, but placed), and the page stack takes a page that is its child
+// already as it is. The same holds for a wrapper (its `parent`) and the
+// pages built into the wrapper's content after the wrapper.
 
 #include "quelva_ravureda/src/router/route.h"
 
@@ -52,6 +64,8 @@ struct PageRequest {
   RouteMatch match;
   // The router that shows the page; null where a page is built outside one.
   Router* router = nullptr;
+  // The part the page will stand in (see above); null: none yet.
+  QWidget* parent = nullptr;
 };
 
 class RoutedPage {
@@ -67,9 +81,11 @@ inline constexpr auto kRouteErrorPage = "RouteErrorPage";
 
 class PageRegistry {
  public:
-  // Returns a new widget without parent; may throw PageArgumentError.
+  // Returns a new widget, a child of the request's parent; may throw
+  // PageArgumentError.
   using PageBuilder = std::function<QWidget*(const PageRequest&)>;
-  // Returns a new widget that shows `content` (and takes it as a child).
+  // Returns a new widget, a child of the request's parent, that shows
+  // `content` (and takes it as a child).
   using WrapperBuilder = std::function<QWidget*(QWidget* content, const PageRequest&)>;
   // Builds the guarded page (never throws); the gate may call it once, later
   // or never, and takes the page as a child.

@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
+#include <QPainter>
+#include <QPixmap>
 #include <QResizeEvent>
 #include <QTimer>
 
@@ -17,6 +19,35 @@ namespace ravureda {
 namespace {
 
 constexpr double kSlideFraction = 0.3;
+
+// The fade of a page in transition, drawn from one picture of the page taken
+// as it first draws: the toolkit draws a widget's effect from the widget
+// drawn anew, whole, on every frame, which for a screen such as the stores
+// list was a hundred milliseconds of the 300 ms. What changes on the page
+// during its transition shows as the transition ends, when the fade goes.
+class PageFade final : public QGraphicsOpacityEffect {
+ public:
+  using QGraphicsOpacityEffect::QGraphicsOpacityEffect;
+
+ protected:
+  void draw(QPainter* painter) override {
+    if (opacity() <= 0) return;
+    if (picture_.isNull()) picture_ = sourcePixmap(Qt::LogicalCoordinates, &offset_, QGraphicsEffect::NoPad);
+    if (picture_.isNull()) return;
+    painter->save();
+    painter->setOpacity(painter->opacity() * opacity());
+    painter->drawPixmap(offset_, picture_);
+    painter->restore();
+  }
+  void sourceChanged(ChangeFlags flags) override {
+    QGraphicsOpacityEffect::sourceChanged(flags);
+    picture_ = QPixmap();
+  }
+
+ private:
+  QPixmap picture_;
+  QPoint offset_;
+};
 
 }  // namespace
 
@@ -32,7 +63,8 @@ void PageStack::sync(qsizetype keep, const std::vector<QWidget*>& added) {
   pages_.resize(static_cast<size_t>(keep));
   for (QWidget* page : added) {
     markPageRoot(page);
-    page->setParent(this);
+    // A page built inside the stack stays as it is (see page_registry.h).
+    if (page->parentWidget() != this) page->setParent(this);
     page->setGeometry(rect());
     pages_.emplace_back(page);
   }
@@ -67,7 +99,7 @@ void PageStack::sync(qsizetype keep, const std::vector<QWidget*>& added) {
 void PageStack::replacePage(qsizetype index, QWidget* page) {
   QPointer<QWidget>& slot = pages_.at(static_cast<size_t>(index));
   markPageRoot(page);
-  page->setParent(this);
+  if (page->parentWidget() != this) page->setParent(this);
   page->setGeometry(rect());
   // Shown as the page it replaces was, by its own flag: a stack that is not
   // on screen yet (a dashboard still loading its store) shows it when it is.
@@ -92,7 +124,7 @@ void PageStack::animate(QWidget* page, bool entering, std::vector<QPointer<QWidg
     inner->setEnabled(false);
     resting_.emplace_back(inner);
   }
-  auto* effect = new QGraphicsOpacityEffect(page);
+  auto* effect = new PageFade(page);
   page->setGraphicsEffect(effect);
   const QPoint below(0, static_cast<int>(rect().height() * kSlideFraction));
 

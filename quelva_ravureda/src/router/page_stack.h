@@ -3,6 +3,9 @@
 // transition has ended. A page that enters fades in (opacity 0 to 1) while it
 // slides up from 30 % of its own height below its place, 300 ms, ease-out;
 // the page beneath does not move. A page that leaves plays the same backwards.
+// The fade draws the page from one picture taken as the transition starts,
+// not from the page drawn anew on each frame: what changes on the page in
+// those 300 ms shows as the transition ends.
 // Pages beneath stay alive (and keep their state) while covered. A language
 // switch reaches the page on show at once; each page beneath takes it on a
 // later turn, in an event of its own, or as it shows if that comes first: the

@@ -29,12 +29,14 @@ QString errorKindName(RouterError::Kind kind) {
 }
 
 // With the router, so that the page offers its way back.
-QWidget* errorPage(const PageRegistry& pages, const RouteMatch& match, const RouterError& error, Router* router) {
+QWidget* errorPage(const PageRegistry& pages, const RouteMatch& match, const RouterError& error, Router* router,
+                   QWidget* parent) {
   return pages.buildPage(
       {QString::fromLatin1(kRouteErrorPage),
        {{QStringLiteral("kind"), errorKindName(error.kind)}, {QStringLiteral("message"), error.message}},
        match,
-       router});
+       router,
+       parent});
 }
 
 // Whether the page of `match` may be built: a page outside the store shell
@@ -48,7 +50,7 @@ bool storeIsReady(const RouterSession& session, const RouteMatch& match) {
 // that the router view builds the page in its place once the store is current.
 class StoreWaitPage final : public QWidget {
  public:
-  explicit StoreWaitPage(RouteMatch match) : match_(std::move(match)) {
+  StoreWaitPage(RouteMatch match, QWidget* parent) : QWidget(parent), match_(std::move(match)) {
     setObjectName(QStringLiteral("storeWaitPage"));
     auto* logo = new QuelvaAnimatedLogo;
     logo->setObjectName(QStringLiteral("storeWaitLogo"));
@@ -71,8 +73,9 @@ class StoreWaitPage final : public QWidget {
 // loading logo.
 class StoresFollowerPage final : public QWidget {
  public:
-  StoresFollowerPage(const RouterSession& session, const PageRegistry& pages, RouteMatch match, Router* router)
-      : session_(session), pages_(pages), match_(std::move(match)), router_(router) {
+  StoresFollowerPage(const RouterSession& session, const PageRegistry& pages, RouteMatch match, Router* router,
+                     QWidget* parent)
+      : QWidget(parent), session_(session), pages_(pages), match_(std::move(match)), router_(router) {
     setObjectName(QStringLiteral("storesFollowerPage"));
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
@@ -85,7 +88,7 @@ class StoresFollowerPage final : public QWidget {
     if (!storeIsReady(session_, match_)) {
       if (!dynamic_cast<StoreWaitPage*>(child_.data())) {
         current_ = {};
-        replace(new StoreWaitPage(match_));
+        replace(new StoreWaitPage(match_, this));
       }
       return;
     }
@@ -101,14 +104,14 @@ class StoresFollowerPage final : public QWidget {
       return;
     current_ = choice;
     try {
-      replace(pages_.buildPage({choice.page, choice.arguments, match_, router_}));
+      replace(pages_.buildPage({choice.page, choice.arguments, match_, router_, this}));
     } catch (const PageArgumentError&) {
       replace(buildError());
     }
   }
 
-  QWidget* buildError() const {
-    return errorPage(pages_, match_, {RouterError::Kind::PageBuild, errorLogText(std::current_exception())}, router_);
+  QWidget* buildError() {
+    return errorPage(pages_, match_, {RouterError::Kind::PageBuild, errorLogText(std::current_exception())}, router_, this);
   }
 
   void replace(QWidget* page) {
@@ -291,7 +294,7 @@ void RouterView::syncPages(PageStack& stack, const std::vector<RouteMatch>& befo
   }
   for (size_t i = 0; i < keep; ++i) updatePage(stack, static_cast<qsizetype>(i), before[i], after[i]);
   std::vector<QWidget*> added;
-  for (size_t i = keep; i < after.size(); ++i) added.push_back(buildPage(after[i]));
+  for (size_t i = keep; i < after.size(); ++i) added.push_back(buildPage(after[i], stack));
   stack.sync(static_cast<qsizetype>(keep), added);
 }
 
@@ -308,24 +311,29 @@ void RouterView::updatePage(PageStack& stack, qsizetype index, const RouteMatch&
       // Built again below, which shows the error page.
     }
   }
-  stack.replacePage(index, buildPage(after));
+  stack.replacePage(index, buildPage(after, stack));
 }
 
 QWidget* RouterView::buildRoot(const Shown& entry) const {
   const RouteMatch& first = entry.matches.front();
-  if (!first.shellStoreId) return buildPage(first);
+  if (!first.shellStoreId) return buildPage(first, *root_);
+  // From the outside in (see page_registry.h): the dashboard in the root
+  // stack around its empty content, then the pages in the content.
   auto* content = new PageStack;
   content->setObjectName(kShellContent);
+  QWidget* dashboard = pages_.buildWrapper(QString::fromLatin1(kStoreDashboard), content,
+                                           {QString::fromLatin1(kStoreDashboard),
+                                            {{QStringLiteral("storeId"), *first.shellStoreId}},
+                                            first,
+                                            nullptr,
+                                            root_});
   // The dashboard itself enters with the transition; its first pages do not.
   content->setAnimated(false);
   std::vector<QWidget*> pages;
-  for (const RouteMatch& match : entry.matches) pages.push_back(buildPage(match));
+  for (const RouteMatch& match : entry.matches) pages.push_back(buildPage(match, *content));
   content->sync(0, pages);
   content->setAnimated(animated_);
-  return pages_.buildWrapper(QString::fromLatin1(kStoreDashboard), content,
-                             {QString::fromLatin1(kStoreDashboard),
-                              {{QStringLiteral("storeId"), *first.shellStoreId}},
-                              first});
+  return dashboard;
 }
 
 void RouterView::buildWaitingPages() {
@@ -338,49 +346,56 @@ void RouterView::buildWaitingPages() {
       if (!waiting || !storeIsReady(router_.session(), waiting->match())) continue;
       // Built from a copy: the waiting page goes as the page takes its place.
       const RouteMatch match = waiting->match();
-      stack->replacePage(index, buildPage(match));
+      stack->replacePage(index, buildPage(match, *stack));
     }
   }
 }
 
-QWidget* RouterView::buildPage(const RouteMatch& match) const {
-  if (match.error) return errorPage(pages_, match, *match.error, &router_);
+QWidget* RouterView::buildPage(const RouteMatch& match, PageStack& into) const {
+  if (match.error) return errorPage(pages_, match, *match.error, &router_, &into);
   if (!match.route || !match.route->page) {
     return errorPage(pages_, match, {RouterError::Kind::NoRoute, QStringLiteral("no page at ") + match.uri()},
-                     &router_);
+                     &router_, &into);
   }
   // No store page before its store (see route_table.h); a route that follows
   // the stores holder waits inside its own page, which stays.
-  if (!match.route->followsStores && !storeIsReady(router_.session(), match)) return new StoreWaitPage(match);
+  if (!match.route->followsStores && !storeIsReady(router_.session(), match)) return new StoreWaitPage(match, &into);
   // A route group's pages exist only once the group has loaded; the guards
   // load it before a match of the group is ever shown.
   if (match.group && !router_.groups().isLoaded(*match.group)) {
     return errorPage(pages_, match,
                      {RouterError::Kind::GroupLoad, routeGroupName(*match.group) + QStringLiteral(" is not loaded")},
-                     &router_);
+                     &router_, &into);
   }
   PageRequest request;
   try {
     const PageChoice choice = match.route->page(router_.session(), match);
-    request = {choice.page, choice.arguments, match, &router_};
+    request = {choice.page, choice.arguments, match, &router_, &into};
   } catch (const PageArgumentError&) {
-    return errorPage(pages_, match, {RouterError::Kind::PageBuild, errorLogText(std::current_exception())}, &router_);
+    return errorPage(pages_, match, {RouterError::Kind::PageBuild, errorLogText(std::current_exception())}, &router_,
+                     &into);
   }
   // The registry and the session live as long as the program's router, so a
   // gate may build its page well after this call.
   const PageRegistry* pages = &pages_;
   const RouterSession* session = &router_.session();
-  PageRegistry::ContentBuilder content = [pages, session, request]() -> QWidget* {
+  // A gate builds its page later, inside itself: that page's part is the
+  // gate's to give.
+  const bool gated = !match.route->gate.isEmpty();
+  PageRequest inner = request;
+  if (gated) inner.parent = nullptr;
+  PageRegistry::ContentBuilder content = [pages, session, inner]() -> QWidget* {
     try {
-      if (request.match.route->followsStores)
-        return new StoresFollowerPage(*session, *pages, request.match, request.router);
-      return pages->buildPage(request);
+      if (inner.match.route->followsStores)
+        return new StoresFollowerPage(*session, *pages, inner.match, inner.router, inner.parent);
+      return pages->buildPage(inner);
     } catch (const PageArgumentError&) {
-      return errorPage(*pages, request.match,
-                       {RouterError::Kind::PageBuild, errorLogText(std::current_exception())}, request.router);
+      return errorPage(*pages, inner.match,
+                       {RouterError::Kind::PageBuild, errorLogText(std::current_exception())}, inner.router,
+                       inner.parent);
     }
   };
-  if (match.route->gate.isEmpty()) return content();
+  if (!gated) return content();
   return pages_.buildGate(match.route->gate, std::move(content), request);
 }
 

@@ -58,7 +58,8 @@ class RouterView final : public QWidget {
   void render();
   // Builds the store pages that waited for a store now current.
   void buildWaitingPages();
-  [[nodiscard]] QWidget* buildPage(const RouteMatch& match) const;
+  // The page of `match`, built inside `into` (see page_registry.h).
+  [[nodiscard]] QWidget* buildPage(const RouteMatch& match, PageStack& into) const;
   [[nodiscard]] QWidget* buildRoot(const Shown& entry) const;
   // The page at `index` stays under its key; a new query or extra object
   // reaches it through RoutedPage, or the page is built again.

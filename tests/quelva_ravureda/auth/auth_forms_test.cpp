@@ -68,6 +68,7 @@ class AuthFormsTest : public test_support::FakePlatformTest {
     screen_ = std::make_unique<common_views_test::CommonViewsWindow>(locale, QSize(900, 900));
     AuthViewHooks hooks;
     hooks.navigate = [this](const QString& location) { navigations_.append(location); };
+    hooks.refreshRoutes = [this] { refreshesSaw_.append(auth_->state()); };
     view_.reset(new AuthView(*auth_, mode, std::move(hooks), &screen_->window));
     view_->resize(screen_->window.size());
     view_->show();
@@ -83,6 +84,8 @@ class AuthFormsTest : public test_support::FakePlatformTest {
   std::unique_ptr<common_views_test::CommonViewsWindow> screen_;
   std::unique_ptr<AuthView> view_;
   QStringList navigations_;
+  // The sign-in state each refresh of the routes was asked in.
+  QList<AuthState> refreshesSaw_;
 };
 
 TEST_F(AuthFormsTest, SigninRefusesBadInputAndAcceptsWhatSignupAllows) {
@@ -141,6 +144,23 @@ TEST_F(AuthFormsTest, SigninShowsTheServersRejectionThenSignsIn) {
   const auto body = server().lastRequest("POST", QStringLiteral("/v1/users/auth/signin"))->json;
   EXPECT_EQ(body["email"], kFormsEmail.toStdString());
   EXPECT_EQ(body["password"], kFormsPassword.toStdString());
+}
+
+// The router places the merchant by the state it is asked in: a refresh in
+// a passing state of the sign-in (its loading, which holds no session, comes
+// between the session and the session again) sent a merchant just signed in
+// back to this form and then to the stores list again.
+TEST_F(AuthFormsTest, TheRoutesAreRefreshedOnTheSigninsOutcomesOnly) {
+  SigninForm& form = *show(AuthForm::signin).signinForm();
+  form.emailField()->edit()->setText(kFormsEmail);
+  form.passwordField()->edit()->setText(kFormsPassword);
+  ASSERT_NO_FATAL_FAILURE(pressOnScreen(form.signinButton()));
+  ASSERT_TRUE(waitUntil([&] { return auth_->state().isSignedIn() && !refreshesSaw_.isEmpty(); }));
+  test_support::drainEvents();
+  for (const AuthState& state : refreshesSaw_) {
+    EXPECT_FALSE(state.isLoading());
+    EXPECT_TRUE(state.isSignedIn());
+  }
 }
 
 TEST_F(AuthFormsTest, ResetDialogSharesTheEmailAndSendsOnlyOnSubmit) {

@@ -5,10 +5,13 @@
 #include "quelva_ravureda/src/remote_config/popup_dialog.h"
 #include "quelva_ravureda/src/remote_config/popup_history.h"
 #include "quelva_ravureda/src/remote_config/remote_config_preferences.h"
+#include "quelva_ravureda/src/remote_config/window_overlay_dialog.h"
 #include "tests/quelva_ravureda/router/test_router_fixture.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -196,6 +199,36 @@ TEST(ConfigHandlerTest, APopupThatFoundNoWindowDoesNotCountAsShown) {
   f.windowReady = true;
   f.go(QStringLiteral("/stores/s1/orders/o7"));
   EXPECT_NE(f.waitForPopup(), nullptr);
+}
+
+// The popup's backdrop blur spreads a sharp edge over about its sigma and
+// leaves what lies far from the edge as it was, at its size and pixel ratio,
+// also where it is made at a smaller size.
+TEST(BackdropBlurTest, SpreadsAnEdgeOverItsSigmaAndKeepsTheRest) {
+  for (const double ratio : {1.0, 2.0}) {
+    QImage image(QSize(120, 60) * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::black);
+    {
+      QPainter painter(&image);
+      painter.fillRect(QRectF(60, 0, 60, 60), Qt::white);
+    }
+    const QImage out = blurredImage(image, 3);
+    ASSERT_EQ(out.size(), image.size()) << ratio;
+    EXPECT_EQ(out.devicePixelRatio(), ratio);
+    const auto grey = [&out, ratio](double x) {
+      return qGray(out.pixel(static_cast<int>(x * ratio), out.height() / 2));
+    };
+    // On the edge the two sides mix; a sigma off it the mix leans to its side.
+    EXPECT_NEAR(grey(60), 128, 48) << ratio;
+    EXPECT_GT(grey(57), 10) << ratio;
+    EXPECT_LT(grey(57), 110) << ratio;
+    EXPECT_GT(grey(63), 145) << ratio;
+    EXPECT_LT(grey(63), 245) << ratio;
+    // Seven sigmas away, as it was.
+    EXPECT_LT(grey(39), 8) << ratio;
+    EXPECT_GT(grey(81), 247) << ratio;
+  }
 }
 
 }  // namespace

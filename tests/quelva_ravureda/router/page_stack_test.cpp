@@ -26,14 +26,10 @@
 namespace ravureda {
 namespace {
 
-// A page holding an effect of its own (the gradient text of its AI button)
-// slides in and out painted whole: its effect rests while the page's fade
-// runs, as the toolkit cannot draw one effect inside another, and takes over
-// again once the page is in place.
-TEST(PageStackTransition, APagesOwnEffectsRestWhileItsFadeRuns) {
-  using namespace std::chrono_literals;
-  timing::TestClock clock;
-  QWidget window;
+using namespace std::chrono_literals;
+
+// `window` shown, 800 by 600, filled by a page stack showing one page.
+PageStack* showStackWithAPage(QWidget& window) {
   window.resize(800, 600);
   auto* column = new QVBoxLayout(&window);
   auto* stack = new PageStack;
@@ -41,8 +37,32 @@ TEST(PageStackTransition, APagesOwnEffectsRestWhileItsFadeRuns) {
   stack->sync(0, {new QWidget});
   window.show();
   test_support::drainEvents();
+  return stack;
+}
 
-  auto* page = new QWidget;
+// `page` put on top of the stack's first page, or taken off it again.
+void startTransition(PageStack& stack, QWidget& page, bool entering) {
+  if (entering)
+    stack.sync(1, {&page});
+  else
+    stack.sync(1, {});
+  ASSERT_TRUE(stack.isTransitioning());
+}
+
+// A shown stack with a page and, off it, the page that will enter it.
+class PageStackTransition : public ::testing::Test {
+ protected:
+  timing::TestClock clock;
+  QWidget window;
+  PageStack* stack = showStackWithAPage(window);
+  QWidget* page = new QWidget;
+};
+
+// A page holding an effect of its own (the gradient text of its AI button)
+// slides in and out painted whole: its effect rests while the page's fade
+// runs, as the toolkit cannot draw one effect inside another, and takes over
+// again once the page is in place.
+TEST_F(PageStackTransition, APagesOwnEffectsRestWhileItsFadeRuns) {
   auto* gradient = new NiceMask(new QLabel(QStringLiteral("Generate with AI")), page);
   gradient->move(40, 40);
   QGraphicsEffect* own = gradient->findChild<QLabel*>()->graphicsEffect();
@@ -50,11 +70,7 @@ TEST(PageStackTransition, APagesOwnEffectsRestWhileItsFadeRuns) {
   test_support::LogCapture log;
   for (const bool entering : {true, false}) {
     SCOPED_TRACE(entering ? "entering" : "leaving");
-    if (entering)
-      stack->sync(1, {page});
-    else
-      stack->sync(1, {});
-    ASSERT_TRUE(stack->isTransitioning());
+    ASSERT_NO_FATAL_FAILURE(startTransition(*stack, *page, entering));
     for (auto at = 0ms; at < PageStack::kTransition; at += 60ms) {
       window.repaint();
       EXPECT_FALSE(own->isEnabled());
@@ -69,6 +85,48 @@ TEST(PageStackTransition, APagesOwnEffectsRestWhileItsFadeRuns) {
     }
   }
   for (const QString& line : log.texts()) EXPECT_FALSE(line.contains(QStringLiteral("QPainter"))) << line.toStdString();
+}
+
+// Counts its paintings.
+class CountedPaint final : public QLabel {
+ public:
+  using QLabel::QLabel;
+  int paints = 0;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    ++paints;
+    QLabel::paintEvent(event);
+  }
+};
+
+// A page in transition is drawn from one picture of it: its widgets are
+// painted once as it starts to enter or leave, not on each frame of the
+// fade, and as themselves again once it is in place, its look the same.
+TEST_F(PageStackTransition, APageInTransitionIsPaintedOnceNotOnEachFrame) {
+  auto* text = new CountedPaint(QStringLiteral("Stores"), page);
+  text->move(40, 40);
+  for (const bool entering : {true, false}) {
+    SCOPED_TRACE(entering ? "entering" : "leaving");
+    ASSERT_NO_FATAL_FAILURE(startTransition(*stack, *page, entering));
+    text->paints = 0;
+    int frames = 0;
+    for (auto at = 0ms; at < PageStack::kTransition - 30ms; at += 30ms, ++frames) {
+      window.repaint();
+      clock.advance(30ms);
+    }
+    ASSERT_TRUE(stack->isTransitioning());
+    EXPECT_GE(frames, 9);
+    EXPECT_EQ(text->paints, 1);
+    clock.advance(PageStack::kTransition);
+    test_support::drainEvents();
+    ASSERT_FALSE(stack->isTransitioning());
+    if (entering) {
+      text->paints = 0;
+      window.repaint();
+      EXPECT_EQ(text->paints, 1);
+    }
+  }
 }
 
 TEST(PageStackOverlays, OverlaysOpenedFromAPageCloseWhenItGoesAndOthersStay) {

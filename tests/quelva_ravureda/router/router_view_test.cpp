@@ -14,9 +14,13 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace ravureda {
 namespace {
@@ -331,6 +335,92 @@ TEST(RouterViewTest, StorePagesWaitForTheirStoreToBeCurrent) {
   fixture.session.current.reset();
   fixture.go(QStringLiteral("/profile"));
   EXPECT_EQ(fixture.currentTitle(), QStringLiteral("ProfileView — /profile"));
+}
+
+// Counts the changes of style that reach the buttons named "builtPolished".
+class StyleChangeCount final : public QObject {
+ public:
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::StyleChange && watched->objectName() == u"builtPolished") ++count;
+    return false;
+  }
+};
+
+// Every kind of page the view shows is built inside the part it shows in:
+// under a style sheet, a page built on its own and placed after was styled
+// again, whole. The builders here polish a button as they build (as a page
+// that asks a size does); only the one that ignores its parent sees the
+// button styled again, and its page is placed all the same.
+TEST(RouterViewTest, PagesAreBuiltInsideThePartTheyShowIn) {
+  ViewFixture fixture;
+  const QString sheet = qApp->styleSheet();
+  qApp->setStyleSheet(QStringLiteral("QPushButton { padding: 3px; }"));
+  StyleChangeCount changes;
+  qApp->installEventFilter(&changes);
+  struct Built {
+    QPointer<QWidget> page;
+    QWidget* parent = nullptr;
+  };
+  std::map<QString, Built> built;
+  const auto builder = [&built](const QString& name, bool honoursParent) {
+    return [&built, name, honoursParent](const PageRequest& request) -> QWidget* {
+      auto* page = new QWidget(honoursParent ? request.parent : nullptr);
+      auto* button = new QPushButton(name, page);
+      button->setObjectName(QStringLiteral("builtPolished"));
+      static_cast<void>(button->sizeHint());
+      built[name] = {page, request.parent};
+      return page;
+    };
+  };
+  for (const char* name : {"ProfileView", "StoreOverview", "MerchantStoreProductsView", "StoreShippingRatesPage"})
+    fixture.pages.registerPage(QString::fromLatin1(name), builder(QString::fromLatin1(name), true));
+  fixture.pages.registerPage(QStringLiteral("ImageGenerationsGalleryView"),
+                             builder(QStringLiteral("ImageGenerationsGalleryView"), false));
+  fixture.pages.registerWrapper(QString::fromLatin1(kStoreDashboard),
+                                [&built](QWidget* content, const PageRequest& request) -> QWidget* {
+                                  auto* dashboard = new QWidget(request.parent);
+                                  (new QVBoxLayout(dashboard))->addWidget(content);
+                                  built[QStringLiteral("dashboard")] = {dashboard, request.parent};
+                                  return dashboard;
+                                });
+  struct Case {
+    const char* location;
+    std::vector<const char*> pages;  // built there, in their parents
+  };
+  const std::vector<Case> cases = {
+      {"/profile", {"ProfileView"}},
+      {"/stores/s1/products", {"dashboard", "StoreOverview", "MerchantStoreProductsView"}},
+      {"/stores/s1/shipping_rates", {"StoreShippingRatesPage"}},
+  };
+  for (const Case& c : cases) {
+    built.clear();
+    changes.count = 0;
+    fixture.go(QString::fromLatin1(c.location));
+    for (const char* name : c.pages) {
+      const Built& page = built[QString::fromLatin1(name)];
+      ASSERT_TRUE(page.page) << c.location << " " << name;
+      EXPECT_NE(page.parent, nullptr) << c.location << " " << name;
+      EXPECT_EQ(page.page->parentWidget(), page.parent) << c.location << " " << name;
+    }
+    EXPECT_TRUE(fixture.view.currentPage()->isVisible()) << c.location;
+    EXPECT_EQ(changes.count, 0) << c.location;
+  }
+
+  // A builder that ignores its parent: placed, but styled again.
+  built.clear();
+  changes.count = 0;
+  fixture.go(QStringLiteral("/tools/imageGen/gallery"));
+  const Built& gallery = built[QStringLiteral("ImageGenerationsGalleryView")];
+  ASSERT_TRUE(gallery.page);
+  EXPECT_EQ(gallery.page->parentWidget(), gallery.parent);
+  EXPECT_EQ(fixture.view.currentPage(), gallery.page.data());
+  EXPECT_GT(changes.count, 0);
+
+  qApp->removeEventFilter(&changes);
+  qApp->setStyleSheet(sheet);
 }
 
 TEST(RouterViewTest, FailuresShowTheErrorPage) {

@@ -335,12 +335,12 @@ void registerStoreShell(PageRegistry& pages, StoreShellContext& context) {
   pages.registerWrapper(QString::fromLatin1(kStoreDashboard), [&context](QWidget* content, const PageRequest& request) -> QWidget* {
     const QString storeId = request.arguments.value(QStringLiteral("storeId")).toString();
     if (storeId.isEmpty()) {
-      auto* empty = new QWidget;
+      auto* empty = new QWidget(request.parent);
       content->setParent(empty);
       content->hide();
       return empty;
     }
-    return new MerchantStoresDashboardView(context, storeId, content);
+    return new MerchantStoresDashboardView(context, storeId, content, request.parent);
   });
 }
 

@@ -144,14 +144,14 @@ ReravuzaStores::ReravuzaStores(StoresViewServices services, bool showCreateStore
 
   narrowBar_ = new QWidget;
   narrowBar_->setObjectName(QStringLiteral("storesTopBar"));
-  auto* barRow = new QHBoxLayout(narrowBar_);
-  barRow->setContentsMargins(scale.margins(16, 8, 16, 8));
+  barRow_ = new QHBoxLayout(narrowBar_);
+  barRow_->setContentsMargins(scale.margins(16, 8, 16, 8));
   QLabel* barTitle = storesLabel(QString(), theme.textTheme.titleMedium, 700);
   bindTexts(barTitle, [barTitle] { barTitle->setText(storesTexts().app().title()); });
-  barRow->addWidget(barTitle);
-  barRow->addStretch(1);
-  // Without a store there is no shell: the personal controls live here.
-  if (services_.shell) barRow->addWidget(new StoresTopBarActions(*services_.shell));
+  barRow_->addWidget(barTitle);
+  barRow_->addStretch(1);
+  // The bar's personal controls are built when the bar first shows
+  // (applyLayout()): a wide window never shows them.
   outer->addWidget(narrowBar_);
 
   pages_ = new QStackedLayout;
@@ -314,6 +314,11 @@ void ReravuzaStores::resizeEvent(QResizeEvent* event) {
 
 void ReravuzaStores::applyLayout() {
   const bool narrow = logicalWindowWidthOf(this) < kNarrowStoresWidth;
+  // Without a store there is no shell: the personal controls live in the bar.
+  if (narrow && services_.shell && !barActions_) {
+    barActions_ = new StoresTopBarActions(*services_.shell, narrowBar_);
+    barRow_->addWidget(barActions_);
+  }
   narrowBar_->setVisible(narrow);
   background_->setVisible(!narrow);
   if (utilityBar_) utilityBar_->setVisible(!narrow);

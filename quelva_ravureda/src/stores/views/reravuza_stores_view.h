@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+class QHBoxLayout;
 class QLabel;
 class QStackedLayout;
 
@@ -57,6 +58,9 @@ class ReravuzaStores final : public QWidget {
   bool autoOpened_ = false;
   double blur_ = 0;
   QWidget* narrowBar_;
+  QHBoxLayout* barRow_ = nullptr;
+  // Built when the narrow bar first shows.
+  QWidget* barActions_ = nullptr;
   QWidget* background_;
   QWidget* column_;
   QWidget* errorState_;

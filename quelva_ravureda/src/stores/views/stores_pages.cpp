@@ -10,7 +10,8 @@ namespace ravureda {
 
 void registerStoresPages(PageRegistry& pages, const StoresViewServices& services) {
   pages.registerPage(QStringLiteral("ReravuzaStores"), [services](const PageRequest& request) {
-    return new ReravuzaStores(services, request.arguments.value(QStringLiteral("showCreateStore")).toBool());
+    return new ReravuzaStores(services, request.arguments.value(QStringLiteral("showCreateStore")).toBool(),
+                              request.parent);
   });
   pages.registerPage(QStringLiteral("InviteAcceptanceView"), [services](const PageRequest& request) {
     const QVariant token = request.arguments.value(QStringLiteral("token"));

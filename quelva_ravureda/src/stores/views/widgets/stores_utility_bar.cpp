@@ -18,6 +18,7 @@
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -56,7 +57,18 @@ void styleUtilityIconButton(QToolButton& button) {
   button.setFont(font);
 }
 
+const QString kBellGlyph = QStringLiteral("\U0001F514");
+
 }  // namespace
+
+void prepareUtilityGlyphs() {
+  // A button styled as the utility buttons are, so that its font is theirs.
+  QToolButton probe;
+  styleUtilityIconButton(probe);
+  QString glyphs = kBellGlyph;
+  for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark, ThemeMode::system}) glyphs += themeModeGlyph(mode);
+  static_cast<void>(QFontMetrics(probe.font()).boundingRect(glyphs));
+}
 
 StoresThemeToggle::StoresThemeToggle(SettingsBloc& settings, QWidget* parent)
     : QToolButton(parent), settings_(settings) {
@@ -82,7 +94,7 @@ StoresNotificationsButton::StoresNotificationsButton(QWidget* parent)
   auto* bell = new QToolButton;
   bell->setObjectName(QStringLiteral("notificationsButton"));
   styleUtilityIconButton(*bell);
-  bell->setText(QStringLiteral("\U0001F514"));
+  bell->setText(kBellGlyph);
   bindTexts(bell, [bell] { bell->setToolTip(utilityTexts().app().appBarActions().notifications()); });
   connect(bell, &QToolButton::clicked, controller_, &MenuController::toggle);
 

@@ -14,6 +14,14 @@ class MenuController;
 class SettingsBloc;
 struct StoreShellContext;
 
+// Finds, once, the fonts that draw the symbols of the utility buttons (the
+// theme modes' glyphs and the bell) at the buttons' size: fontconfig's
+// fallback looks for each symbol the first time a font of that size meets it,
+// which took a quarter of the event that shows the stores list. Run in quiet
+// time before the first screen that shows the buttons, as
+// prepareFlagGlyphs() is for the language button.
+void prepareUtilityGlyphs();
+
 // One icon per theme mode, the mode's name as tooltip; a press moves the mode
 // on (system, light, dark, system ...).
 class StoresThemeToggle final : public QToolButton {
