@@ -15,6 +15,7 @@
 #include "quelva_ravureda/src/orders/list/views/product_landing_page/product_landing_pages_bloc.h"
 #include "quelva_ravureda/src/router/page_registry.h"
 #include "quelva_ravureda/src/stores/views/product/landing_page_card.h"
+#include "quelva_ravureda/src/widgets/floating_button.h"
 #include "quelva_ravureda/src/widgets/for_screen.h"
 #include "quelva_ravureda/src/widgets/layout_kit.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
@@ -186,7 +187,8 @@ ProductLandingPagesResourcePage::ProductLandingPagesResourcePage(LandingPagesSer
                  {});
   });
   bindTexts(create_, [this] { create_->setToolTip(landingListTexts().create()); });
-  create_->raise();
+  createPlace_ = new FloatingButton(*create_, *this, landingListPx(16));
+  if (gridScroll_) createPlace_->setList(gridScroll_, roomAsContentMargin(*gridScroll_, landingListPx(16)));
 }
 
 ProductLandingPagesResourcePage::~ProductLandingPagesResourcePage() {
@@ -273,7 +275,7 @@ QWidget* ProductLandingPagesResourcePage::buildGrid(const SharedRecordList<quelv
   auto* body = new QWidget;
   auto* column = new QVBoxLayout(body);
   const int margin = landingListPx(16);
-  column->setContentsMargins(margin, margin, margin, margin + landingListPx(72));
+  column->setContentsMargins(margin, margin, margin, margin);
   const double width = window()->width() / UiScale::instance().zoom();
   auto* grid = new FlexGrid(columnsForWidth(width), 16, cells, std::nullopt, std::nullopt, body);
   grid->setObjectName(QStringLiteral("landingPagesFlexGrid"));
@@ -282,6 +284,7 @@ QWidget* ProductLandingPagesResourcePage::buildGrid(const SharedRecordList<quelv
   scroll->setWidget(body);
   gridScroll_ = scroll;
   grid_ = grid;
+  if (createPlace_) createPlace_->setList(scroll, roomAsContentMargin(*scroll, margin));
   return scroll;
 }
 
@@ -364,10 +367,7 @@ void ProductLandingPagesResourcePage::showNotice() {
 }
 
 void ProductLandingPagesResourcePage::placeCreateButton() {
-  const int gap = landingListPx(16);
-  const bool rtl = layoutDirection() == Qt::RightToLeft;
-  create_->move(rtl ? gap : width() - gap - create_->width(), height() - gap - create_->height());
-  create_->raise();
+  if (createPlace_) createPlace_->setMargin(landingListPx(16));
 }
 
 void ProductLandingPagesResourcePage::changeEvent(QEvent* event) {
