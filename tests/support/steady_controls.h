@@ -139,7 +139,8 @@ class ControlPlaces {
     if (!window_) return tops;
     for (QWidget* widget : window_->findChildren<QWidget*>()) {
       if (widget->isWindow() || !widget->isVisible() || shown_.contains(widget)) continue;
-      if (!shown_.contains(widget->parentWidget())) continue;
+      const QWidget* parent = widget->parentWidget();
+      if (parent == nullptr || (!parent->isWindow() && !shown_.contains(parent))) continue;
       if (holdsFormField(*widget)) tops.push_back(unscrolledPlace(*widget).top());
     }
     for (const auto& [widget, top] : tops_) {

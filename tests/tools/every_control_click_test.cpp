@@ -19,10 +19,15 @@
 // screen for the merchant all the same). Controls under an open dialog are
 // left out: the dialog is in front of them on purpose.
 //
-// Then every check box shown is ticked and unticked for real, each by a
-// press at its mark, and a control that moves at either (steady_controls.h
-// gives the rule: not one the tick shows or hides, nor content scrolled by
-// it) is a finding. A run may also see every screen in the dark theme.
+// Then every check box and switch shown is ticked and unticked for real,
+// each by a press at its mark, and a control that moves at either
+// (steady_controls.h gives the rule: not one the tick shows or hides, nor
+// content scrolled by it, nor what follows a section of the form it opens)
+// is a finding. What a tick leaves unsaved is dropped when the next screen
+// opens, as a person answers the leave question (the session does so). A
+// button floating over a list's corner that is not placed by a
+// FloatingButton, or that covers the list's end scrolled to the end, is a
+// finding too. A run may also see every screen in the dark theme.
 
 #include "quelva_ravureda/src/widgets/floating_button.h"
 #include "quelva_ravureda/src/widgets/modal_overlay.h"
