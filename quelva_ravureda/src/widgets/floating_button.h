@@ -50,6 +50,9 @@ class FloatingButton final : public QObject {
   // (an empty or failed state shows in its place).
   void setList(QAbstractScrollArea* list, RoomGiver give) {
     if (list_ && list_ != list) giveRoom(0);
+    // A new list (or one built again in the place of one gone) has been
+    // given nothing yet.
+    if (list_ != list) given_ = -1;
     list_ = list;
     give_ = std::move(give);
     if (list != nullptr) follow(list);
