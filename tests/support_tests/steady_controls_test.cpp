@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -92,6 +94,80 @@ TEST(SteadyControls, ATickThatPushesPasteOrTheListIsFoundAndOneThatKeepsTheirPla
   TickFixture kept(/*chipKeepsItsRoom=*/true);
   const QStringList keptMoves = tickMovesNothing(kept.store);
   EXPECT_TRUE(keptMoves.isEmpty()) << keptMoves.join(u'\n').toStdString();
+}
+
+// A switch that opens a section of the form holding a field moves what
+// follows the section (as every disclosure does), never what stands above
+// it; a section opened above the switch pushes the switch from under the
+// pointer, which is found.
+TEST(SteadyControls, ASectionOfFieldsOpenedUnderTheSwitchMovesOnlyWhatFollows) {
+  struct Case {
+    const char* name;
+    bool sectionAbove;
+    bool found;
+  };
+  for (const Case& c : {Case{"under the switch", false, false}, Case{"above the switch", true, true}}) {
+    SCOPED_TRACE(c.name);
+    QWidget window;
+    window.resize(360, 420);
+    auto* column = new QVBoxLayout(&window);
+    auto* name = new QLineEdit;
+    name->setObjectName(QStringLiteral("name"));
+    auto* section = new QWidget;
+    auto* fields = new QVBoxLayout(section);
+    fields->addWidget(new QLabel(QStringLiteral("Pickup centre")));
+    fields->addWidget(new QLineEdit);
+    section->hide();
+    auto* pickup = new QCheckBox(QStringLiteral("Pickup from centre"));
+    auto* save = new QPushButton(QStringLiteral("Save"));
+    save->setObjectName(QStringLiteral("save"));
+    column->addWidget(name);
+    if (c.sectionAbove) column->addWidget(section);
+    column->addWidget(pickup);
+    if (!c.sectionAbove) column->addWidget(section);
+    column->addWidget(save);
+    column->addStretch();
+    QObject::connect(pickup, &QCheckBox::toggled, section, &QWidget::setVisible);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QStringList moves = tickMovesNothing(pickup);
+    const bool switchMoved = std::any_of(moves.begin(), moves.end(), [](const QString& move) {
+      return move.startsWith(QStringLiteral("ticked: ")) && move.contains(QStringLiteral("(the ticked control) moved from under the pointer"));
+    });
+    EXPECT_EQ(switchMoved, c.found)
+        << moves.join(u'\n').toStdString();
+    EXPECT_FALSE(found(moves, QStringLiteral("ticked: QLineEdit#name"))) << moves.join(u'\n').toStdString();
+    EXPECT_FALSE(found(moves, QStringLiteral("ticked: QPushButton#save"))) << moves.join(u'\n').toStdString();
+    EXPECT_FALSE(pickup->isChecked());
+  }
+}
+
+// A tick that builds its row again leaves the screen as it found it: the
+// untick goes to the control built in its place.
+TEST(SteadyControls, TheUntickReachesTheControlATickBuiltAgain) {
+  QWidget window;
+  window.resize(300, 200);
+  auto* column = new QVBoxLayout(&window);
+  bool on = false;
+  std::function<void()> build;
+  build = [&] {
+    auto* box = new QCheckBox(QStringLiteral("Column"));
+    box->setObjectName(QStringLiteral("columnSwitch"));
+    box->setChecked(on);
+    column->insertWidget(0, box);
+    QObject::connect(box, &QCheckBox::toggled, &window, [&, box](bool ticked) {
+      on = ticked;
+      box->deleteLater();
+      QMetaObject::invokeMethod(&window, build, Qt::QueuedConnection);
+    });
+  };
+  build();
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  auto* first = window.findChild<QCheckBox*>(QStringLiteral("columnSwitch"));
+  const QStringList moves = tickMovesNothing(first);
+  EXPECT_TRUE(moves.isEmpty()) << moves.join(u'\n').toStdString();
+  EXPECT_FALSE(on) << "the tick was put back";
 }
 
 // A tick that scrolls a scroll area beside it (to bring the ticked record's

@@ -19,20 +19,31 @@
 // screen for the merchant all the same). Controls under an open dialog are
 // left out: the dialog is in front of them on purpose.
 //
-// Then every check box shown is ticked and unticked for real, each by a
-// press at its mark, and a control that moves at either (steady_controls.h
-// gives the rule: not one the tick shows or hides, nor content scrolled by
-// it) is a finding. A run may also see every screen in the dark theme.
+// Then every check box and switch shown is ticked and unticked for real,
+// each by a press at its mark, and a control that moves at either
+// (steady_controls.h gives the rule: not one the tick shows or hides, nor
+// content scrolled by it, nor what follows a section of the form it opens)
+// is a finding. What a tick leaves unsaved is dropped when the next screen
+// opens, as a person answers the leave question (the session does so). A
+// button floating over a list's corner that is not placed by a
+// FloatingButton, or that covers the list's end scrolled to the end, is a
+// finding too. A run may also see every screen in the dark theme.
 
+#include "quelva_ravureda/src/widgets/floating_button.h"
 #include "quelva_ravureda/src/widgets/modal_overlay.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
+#include "quelva_ravureda/src/widgets/toggle_controls.h"
 #include "tests/support/steady_controls.h"
 #include "tests/support/window_click.h"
 #include "tools/layout_audit/audit_plan.h"
 #include "tools/screen_session/screen_session.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -51,6 +62,7 @@
 #include <algorithm>
 #include <functional>
 #include <iostream>
+#include <optional>
 
 namespace {
 
@@ -134,6 +146,7 @@ class ScreenClicker {
   ScreenClicker(QWidget& window, QString screen) : window_(window), screen_(std::move(screen)) {}
 
   void clickEverything(ClickReport& report) {
+    checkFloatingButtons(report);
     const QSet<const QWidget*> painted = paintedWidgets(window_);
     const QWidget* front = frontOverlay(window_);
     const auto inFront = [&](const QWidget* widget) {
@@ -183,9 +196,10 @@ class ScreenClicker {
   // else moves. The boxes are found once the presses above have passed, and
   // held weakly (a tick may rebuild a list).
   void tickEveryBox(const std::function<bool(const QWidget*)>& shown, ClickReport& report) {
-    QList<QPointer<QCheckBox>> boxes;
-    for (QCheckBox* box : window_.findChildren<QCheckBox*>()) boxes.append(box);
-    for (const QPointer<QCheckBox>& box : boxes) {
+    QList<QPointer<QAbstractButton>> boxes;
+    for (QAbstractButton* box : window_.findChildren<QAbstractButton*>())
+      if (qobject_cast<QCheckBox*>(box) || qobject_cast<ravureda::ToggleSwitch*>(box)) boxes.append(box);
+    for (const QPointer<QAbstractButton>& box : boxes) {
       if (!box || !shown(box) || !box->isVisible()) continue;
       const QString name = controlName(box);
       ++report.ticked;
@@ -256,6 +270,106 @@ class ScreenClicker {
     report.missed.append(miss(name, underName));
   }
 
+  // Every button floating in its parent's bottom end corner over a list
+  // (outside the layouts, over a scroll area it does not belong to) is
+  // placed by a FloatingButton, and with its list scrolled to the end covers
+  // nothing of the list: no row, no control of the list's content.
+  void checkFloatingButtons(ClickReport& report) {
+    for (QAbstractButton* button : window_.findChildren<QAbstractButton*>()) {
+      QWidget* parent = button->parentWidget();
+      // An area's own arrows scroll it; they float over nothing else.
+      if (!button->isVisible() || parent == nullptr || parent->layout() == nullptr ||
+          qobject_cast<QAbstractScrollArea*>(parent) != nullptr || inLayout(*parent->layout(), *button))
+        continue;
+      const QRect place(button->mapTo(&window_, QPoint(0, 0)), button->size());
+      const QRect corner(parent->mapTo(&window_, QPoint(0, 0)), parent->size());
+      const bool atEnd = parent->layoutDirection() == Qt::RightToLeft ? place.left() - corner.left() < 48
+                                                                      : corner.right() - place.right() < 48;
+      if (!atEnd || corner.bottom() - place.bottom() > 48) continue;
+      QAbstractScrollArea* list = listUnder(*button, place);
+      if (list == nullptr) continue;
+      ++report.clicked;
+      const QString name = controlName(button);
+      const auto* placed = [&]() -> const ravureda::FloatingButton* {
+        for (QObject* child : button->children())
+          if (const auto* floating = dynamic_cast<const ravureda::FloatingButton*>(child)) return floating;
+        return nullptr;
+      }();
+      if (placed == nullptr) {
+        report.missed.append(miss(name, QStringLiteral("floats over a list without a FloatingButton")));
+        continue;
+      }
+      QScrollBar* bar = list->verticalScrollBar();
+      const int was = bar->value();
+      bar->setValue(bar->maximum());
+      test_support::settleLayouts();
+      const QRect now(button->mapTo(&window_, QPoint(0, 0)), button->size());
+      for (const QString& covered : coveredBy(*list, now)) report.missed.append(miss(name, covered));
+      bar->setValue(was);
+      test_support::settleLayouts();
+    }
+  }
+
+  static bool inLayout(const QLayout& layout, const QWidget& widget) {
+    for (int i = 0; i < layout.count(); ++i) {
+      QLayoutItem* item = layout.itemAt(i);
+      if (item->widget() == &widget) return true;
+      if (item->layout() != nullptr && inLayout(*item->layout(), widget)) return true;
+    }
+    return false;
+  }
+
+  // The visible scroll area the button floats over, not one it lies in.
+  QAbstractScrollArea* listUnder(const QWidget& button, const QRect& place) {
+    QAbstractScrollArea* under = nullptr;
+    for (QAbstractScrollArea* area : button.parentWidget()->findChildren<QAbstractScrollArea*>()) {
+      if (!area->isVisible() || area->isAncestorOf(&button)) continue;
+      const QRect rect(area->mapTo(&window_, QPoint(0, 0)), area->size());
+      // The outermost: the area that scrolls the page, around a list as
+      // tall as its rows.
+      if (rect.intersects(place) && (under == nullptr || area->isAncestorOf(under))) under = area;
+    }
+    return under;
+  }
+
+  // What of the list's end lies under the button: the last row of an item
+  // view, the controls of a scroll area's content.
+  QStringList coveredBy(QAbstractScrollArea& list, const QRect& button, std::optional<QRect> clip = std::nullopt) {
+    QStringList found;
+    QWidget* viewport = list.viewport();
+    // What shows of the list: its viewport, within the outer area's.
+    const QRect shown = QRect(viewport->mapTo(&window_, QPoint(0, 0)), viewport->size()).intersected(clip.value_or(window_.rect()));
+    if (auto* view = qobject_cast<QAbstractItemView*>(&list); view && view->model()) {
+      const int rows = view->model()->rowCount(view->rootIndex());
+      if (rows > 0) {
+        const QRect row = view->visualRect(view->model()->index(rows - 1, 0, view->rootIndex()));
+        const QRect onWindow = QRect(viewport->mapTo(&window_, row.topLeft()), row.size()).intersected(shown);
+        if (onWindow.intersects(button))
+          found.append(QStringLiteral("covers the last row at the list's end (%1 %2,%3 %4x%5 under %6,%7 %8x%9)")
+                           .arg(controlName(view)).arg(onWindow.x()).arg(onWindow.y()).arg(onWindow.width()).arg(onWindow.height())
+                           .arg(button.x()).arg(button.y()).arg(button.width()).arg(button.height()));
+      }
+    }
+    if (auto* area = qobject_cast<QScrollArea*>(&list); area && area->widget()) {
+      for (QWidget* child : area->widget()->findChildren<QWidget*>()) {
+        if (!child->isVisible() || !test_support::isPointedControl(*child)) continue;
+        const QRect place = QRect(child->mapTo(&window_, QPoint(0, 0)), child->size()).intersected(shown);
+        if (place.intersects(button))
+          found.append(QStringLiteral("covers %1 at the list's end").arg(controlName(child)));
+      }
+      // A list inside the content, as tall as its rows: its end.
+      for (QAbstractItemView* inner : area->widget()->findChildren<QAbstractItemView*>()) {
+        if (!inner->isVisible()) continue;
+        const QRect rows = QRect(inner->mapTo(&window_, QPoint(0, 0)), inner->size()).intersected(shown);
+        if (rows.intersects(button))
+          found.append(QStringLiteral("covers the rows of %1 at the list's end (%2,%3 %4x%5 under %6,%7 %8x%9)")
+                           .arg(controlName(inner)).arg(rows.x()).arg(rows.y()).arg(rows.width()).arg(rows.height())
+                           .arg(button.x()).arg(button.y()).arg(button.width()).arg(button.height()));
+      }
+    }
+    return found;
+  }
+
   [[nodiscard]] static bool inNotice(const QWidget* widget) {
     for (; widget != nullptr; widget = widget->parentWidget())
       if (qobject_cast<const ravureda::SnackBarView*>(widget) != nullptr) return true;
@@ -324,17 +438,10 @@ struct OpenClickFinding {
 constexpr char kMoved[] = "moved";
 
 const QList<OpenClickFinding> kOpenClickFindings = {
-    {"/stores/:storeId/orders +yalidine-send", "dispatchSwitch", kMoved, {420, 1024, 1400}, {"ar", "en", "fr"},
-     "the pick-up and exchange switches open and close the form's own sections in place (the centre picker "
-     "instead of the commune and address, the product to collect): the fields after them follow the section",
-     false},
-    {"/stores/:storeId/orders +zrexpress-send", "dispatchSwitch", kMoved, {420, 1024, 1400}, {"ar", "en", "fr"},
-     "the stop-desk and exchange switches open and close the form's own sections in place: the fields after "
-     "them follow the section",
-     false},
-    {"/auth?form=signup", "termsSwitch", kMoved, {420, 1024, 1400}, {"ar", "en", "fr"},
-     "unticking the terms shows their warning under them, where the refusal is told; keeping its room would leave "
-     "a blank line under the terms of every sign-up",
+    {"/stores/:storeId/orders +yalidine-edit", "dispatchSwitch", kMoved, {420, 1024, 1400}, {"ar", "en", "fr"},
+     "the edit form's pickup-point switch asks for the commune's centres as it turns; seen once in a few runs "
+     "(Arabic at 420), the untick moved the fields above it by 4 to 30 pixels while that reply was out: which "
+     "reply rewords the form above is not pinned yet",
      false},
 };
 

@@ -30,12 +30,7 @@ struct OpenFinding {
 };
 
 // A finding known and not yet mended goes here, with why.
-const std::vector<OpenFinding> kOpenFindings = {
-    {"covered-text", "/stores/:storeId/orders", "*QListView#ordersList/QWidget",
-     "at 760 the orders list's floating add button lies over the last row's menu: the list keeps no room below its "
-     "rows for the button beside the narrow sidebar (found once the audit took 760)",
-     "\u22ee"},
-};
+const std::vector<OpenFinding> kOpenFindings = {};
 
 bool isOpen(const QString& line) {
   const QStringList fields = line.split(u'\t');

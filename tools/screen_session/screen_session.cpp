@@ -36,6 +36,7 @@
 #include "quelva_ravureda/src/remote_config/config_provider.h"
 #include "quelva_ravureda/src/router/page_registry.h"
 #include "quelva_ravureda/src/router/route_groups.h"
+#include "quelva_ravureda/src/router/route_location.h"
 #include "quelva_ravureda/src/router/router.h"
 #include "quelva_ravureda/src/settings/settings_bloc.h"
 #include "quelva_ravureda/src/settings/settings_preferences.h"
@@ -501,6 +502,19 @@ void ScreenSession::useStore(const QString& storeId) {
 
 void ScreenSession::navigate(const QString& location) {
   Parts& p = *parts_;
+  // What the presses on the screen before left unsaved (a switch turned and
+  // turned back, a field typed into) is dropped as a person done with that
+  // screen drops it, answering the leave question "Confirm": the screen is
+  // left past the question, then the route opened as always.
+  if (p.router->hasLeaveGuard() && RouteLocation::parse(location).toString() != p.router->currentMatch().uri()) {
+    bool landed = false;
+    const QMetaObject::Connection watch =
+        QObject::connect(p.router.get(), &Router::locationChanged, [&landed] { landed = true; });
+    p.router->goPastLeaveGuard(location);
+    const bool left = p.settle.runUntil([&] { return landed; }, p.deadline());
+    QObject::disconnect(watch);
+    if (!left) throw SessionFailure("leaving the screen before, past its drafts: timed out");
+  }
   p.awaitVoid(p.router->navigate(Router::Mode::Go, location), "opening the route");
   if (const auto& error = p.router->currentMatch().error) {
     throw SessionFailure(QStringLiteral("%1: %2%3")

@@ -104,6 +104,11 @@ SignupForm::SignupForm(AuthBloc& auth, ReferralRule referralRule, QWidget* paren
   termsWarning_->setWordWrap(true);
   termsWarning_->setStyleSheet(
       QStringLiteral("color: %1;").arg(cssColor(currentTheme().colorScheme.error)));
+  // Its room is kept while it is hidden: unticking the terms shows it
+  // without pushing "Sign Up" down as a person reaches for it.
+  QSizePolicy warningRoom = termsWarning_->sizePolicy();
+  warningRoom.setRetainSizeWhenHidden(true);
+  termsWarning_->setSizePolicy(warningRoom);
   termsWarning_->hide();
   termsBox->addWidget(termsWarning_);
   column->addLayout(termsBox);

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/effects.h"
+#include "quelva_ravureda/src/widgets/floating_button.h"
 #include "quelva_ravureda/src/widgets/for_screen.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/layout_kit.h"
@@ -16,6 +17,7 @@
 #include <QPaintEvent>
 #include <QImage>
 #include <QLabel>
+#include <QScrollArea>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QToolButton>
@@ -338,6 +340,56 @@ TEST_F(NiceContainerTurn, AFrameOfTheTurnRepaintsTheRimAndGlowNotTheCardsMiddle)
   EXPECT_TRUE(frame.painted.contains(QPoint(card.center().x(), container->height() - 2)));
   EXPECT_TRUE(frame.painted.contains(QPoint(card.center().x(), card.top() - 4)));
   EXPECT_TRUE(frame.painted.contains(QPoint(card.left() - 4, card.center().y())));
+}
+
+// The floating button stands in its corner's bottom end corner in either
+// direction and the list under it keeps, after its content, the room the
+// button and its margin cover; none while it is hidden. A list built again
+// in the place of one gone (a screen's state shown anew) gets the room too.
+TEST(FloatingButtonTest, StandsInTheEndCornerAndTheListKeepsItsRoom) {
+  QWidget host;
+  host.resize(400, 300);
+  auto* column = new QVBoxLayout(&host);
+  column->setContentsMargins(0, 0, 0, 0);
+  const auto makeList = [&] {
+    auto* list = new QScrollArea;
+    list->setWidgetResizable(true);
+    auto* body = new QWidget;
+    auto* rows = new QVBoxLayout(body);
+    rows->setContentsMargins(8, 8, 8, 8);
+    for (int i = 0; i < 20; ++i) rows->addWidget(new QLabel(QStringLiteral("row %1").arg(i)));
+    list->setWidget(body);
+    column->addWidget(list);
+    return list;
+  };
+  QScrollArea* list = makeList();
+  auto* button = new QToolButton(&host);
+  button->setFixedSize(56, 56);
+  FloatingButton place(*button, host, 16);
+  place.setList(list, roomAsContentMargin(*list, 8));
+  host.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+  const auto bottomMargin = [](QScrollArea& area) { return area.widget()->layout()->contentsMargins().bottom(); };
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    host.setLayoutDirection(direction);
+    QCoreApplication::processEvents();
+    const int x = direction == Qt::RightToLeft ? 16 : 400 - 16 - 56;
+    EXPECT_EQ(button->geometry(), QRect(x, 300 - 16 - 56, 56, 56)) << int(direction);
+    EXPECT_EQ(bottomMargin(*list), 56 + 2 * 16);
+  }
+  host.resize(300, 500);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(button->geometry().bottom(), 500 - 16 - 1) << "it follows a resize";
+  button->hide();
+  EXPECT_EQ(bottomMargin(*list), 8) << "hidden, it needs no room";
+  button->show();
+  EXPECT_EQ(bottomMargin(*list), 56 + 2 * 16);
+
+  delete list;
+  QScrollArea* again = makeList();
+  place.setList(again, roomAsContentMargin(*again, 8));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(bottomMargin(*again), 56 + 2 * 16);
 }
 
 }  // namespace

@@ -32,6 +32,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace ravureda {
 namespace {
 
@@ -363,8 +365,18 @@ void SecurityIntegrationSettingsView::render() {
   ipUnit_->setCurrentIndex(ipUnit_->findData(static_cast<int>(state.ipUnit)));
   phoneUnit_->setCurrentIndex(phoneUnit_->findData(static_cast<int>(state.phoneUnit)));
   save_->setEnabled(state.securityActive && !state.saving);
+  // As wide as its wider label, so that a save started beside it (the
+  // security switch's) does not change its width under the pointer.
+  const QIcon check = lineIcon(LineIcon::check, filledButtonForeground(currentTheme()), 18);
+  int widest = 0;
+  for (const bool saving : {true, false}) {
+    save_->setText(saving ? texts.orders().saving() : texts.orders().saveOrdersProtection());
+    save_->setIcon(saving ? QIcon() : check);
+    widest = std::max(widest, save_->sizeHint().width());
+  }
+  save_->setMinimumWidth(widest);
   save_->setText(state.saving ? texts.orders().saving() : texts.orders().saveOrdersProtection());
-  save_->setIcon(state.saving ? QIcon() : lineIcon(LineIcon::check, filledButtonForeground(currentTheme()), 18));
+  save_->setIcon(state.saving ? QIcon() : check);
 }
 
 void registerSecurityIntegrationSettingsView(PageRegistry& pages, ReravuzaStoresBloc& stores) {

@@ -15,6 +15,7 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/widgets/copy_action.h"
+#include "quelva_ravureda/src/widgets/floating_button.h"
 #include "quelva_ravureda/src/widgets/pull_to_refresh.h"
 #include "quelva_ravureda/src/pos/pos_pictures.h"
 #include "quelva_ravureda/src/products/list/bloc/products_bloc.h"
@@ -275,6 +276,13 @@ MerchantStoreProductsView::MerchantStoreProductsView(ProductsBloc& bloc, Product
   connect(add_, &QPushButton::clicked, this, [this] {
     if (session_.go) session_.go(productLocation(QStringLiteral("create")), {});
   });
+  // The room goes under the footer; its 80 px band already holds the
+  // button, Load More does not.
+  addPlace_ = new FloatingButton(*add_, *this, UiScale::instance().px(16));
+  addPlace_->setList(scroll_, [this](int room) {
+    const int band = footerBand_->isVisibleTo(footer_) ? footerBand_->height() : 0;
+    addRoom_->setFixedHeight(std::max(0, room - band));
+  });
 
   bindTexts(this, [this] {
     const Translations& texts = productsScreenTexts();
@@ -354,15 +362,11 @@ void MerchantStoreProductsView::changeEvent(QEvent* event) {
 }
 
 void MerchantStoreProductsView::placeAdd() {
-  const int margin = UiScale::instance().px(16);
   add_->adjustSize();
-  const int x = layoutDirection() == Qt::RightToLeft ? margin : width() - add_->width() - margin;
-  add_->move(x, height() - add_->height() - margin);
-  add_->raise();
-  // The 80 px band already holds the button; Load More does not.
-  const int needed = add_->height() + 2 * margin;
-  const int band = footerBand_->isVisibleTo(footer_) ? footerBand_->height() : 0;
-  addRoom_->setFixedHeight(std::max(0, needed - band));
+  if (!addPlace_) return;
+  addPlace_->setMargin(UiScale::instance().px(16));
+  // The band shown or hidden changes what the spacer adds to the room.
+  addPlace_->giveRoomAgain();
 }
 
 void MerchantStoreProductsView::repaintRows() { rowsRepaint_.request(); }

@@ -39,6 +39,8 @@ class QScrollArea;
 
 namespace ravureda {
 
+class FloatingButton;
+
 class ClipboardService;
 class FormDialog;
 class PosPictures;
@@ -183,6 +185,8 @@ class MerchantStoreProductsView final : public QWidget {
   QuelvaAnimatedLogo* footerLogo_ = nullptr;
   QPushButton* loadMore_ = nullptr;
   QPushButton* add_ = nullptr;
+  // Stands Add in the screen's bottom end corner and keeps addRoom_.
+  FloatingButton* addPlace_ = nullptr;
   QPointer<QMenu> menu_;
   quint64 noticeShown_ = 0;
   // The holder's list the rows were last brought to.

@@ -13,6 +13,7 @@
 #include "quelva_ravureda/src/tools/ai/gallery/gallery_post.h"
 #include "quelva_ravureda/src/tools/ai/gallery/gallery_shimmer.h"
 #include "quelva_ravureda/src/tools/ai/gallery/image_generations_gallery_bloc.h"
+#include "quelva_ravureda/src/widgets/floating_button.h"
 #include "quelva_ravureda/src/widgets/animation_controller.h"
 #include "quelva_ravureda/src/widgets/copy_action.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
@@ -646,6 +647,8 @@ void ImageGenerationsGalleryView::build() {
     glide->forward();
   });
   top_->hide();
+  topPlace_ = new FloatingButton(*top_, *this, galleryPx(16));
+  topPlace_->setList(scroll_, roomAsContentMargin(*scroll_, galleryPx(24)));
   // The glyphs are drawn in the theme's colours: again after a change of theme.
   bindTheme(this, [this] { retranslate(); });
 }
@@ -916,10 +919,7 @@ bool ImageGenerationsGalleryView::openPost(const quelva::JsonObject& post) {
 void ImageGenerationsGalleryView::placeTopButton() {
   if (!top_) return;
   top_->adjustSize();
-  const int margin = galleryPx(16);
-  const int x = layoutDirection() == Qt::RightToLeft ? margin : width() - margin - top_->width();
-  top_->move(x, height() - margin - top_->height());
-  top_->raise();
+  if (topPlace_) topPlace_->setMargin(galleryPx(16));
 }
 
 void ImageGenerationsGalleryView::resizeEvent(QResizeEvent* event) {

@@ -29,6 +29,8 @@ class ImageGenerationsRepository;
 
 namespace ravureda {
 
+class FloatingButton;
+
 class ClipboardService;
 class ImageGenerationsGalleryBloc;
 class ModalOverlay;
@@ -125,6 +127,8 @@ class ImageGenerationsGalleryView final : public QWidget {
   ProgressSpinner* moreSpinner_ = nullptr;
   QLabel* endMark_ = nullptr;
   QPushButton* top_ = nullptr;
+  // Stands Top in the page's bottom end corner and keeps the page's room.
+  FloatingButton* topPlace_ = nullptr;
   QPointer<ModalOverlay> sheet_;
   int skeletonColumns_ = 0;
 };

@@ -14,21 +14,10 @@ class OrderCardListView final : public QListView {
  public:
   using QListView::QListView;
 
-  // Room below the last row, outside the scrolled area: a button floating
-  // over the list's bottom corner never covers the end of the last card.
-  void setBottomRoom(int pixels) {
-    if (pixels == bottomRoom_) return;
-    bottomRoom_ = pixels;
-    setViewportMargins(0, 0, 0, pixels);
-  }
-
  protected:
   void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) override;
   void doItemsLayout() override;
   void resizeEvent(QResizeEvent* event) override;
-
- private:
-  int bottomRoom_ = 0;
 };
 
 }  // namespace ravureda

@@ -20,6 +20,7 @@
 #include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/widgets/filter_faces.h"
+#include "quelva_ravureda/src/widgets/floating_button.h"
 #include "quelva_ravureda/src/widgets/record_list_effects.h"
 #include "quelva_ravureda/src/widgets/pull_to_refresh.h"
 #include "quelva_ravureda/src/orders/list/views/order_swipe_row.h"
@@ -318,6 +319,11 @@ void OrdersView::setUpFormRegions(QHBoxLayout& outer) {
     // The panel is always shown on wide windows; the sheet opens in full.
     focusWhenAllowed(focusedOrder_, 1.0);
   });
+  // Over the main area's end corner, beside the form panel of wide windows;
+  // scrolled to the end, the last card's row menu stays above it (a bar
+  // under the list, "Load More" or a failed page, counts as far as it goes).
+  addPlace_ = new FloatingButton(*addButton_, *main_, 16);
+  addPlace_->setList(list_, roomAsViewportMargin(*list_));
 }
 
 OrdersView::~OrdersView() { menus_->closeCardMenu(); }
@@ -373,11 +379,6 @@ void OrdersView::render() {
   progress_->setRange(0, loadingNow ? 0 : 1);
   progress_->setValue(loadingNow ? 0 : 1);
   tail_->render(state);
-  // The add button (56 px, 16 from the edges) floats over the list's end
-  // corner: scrolled to the end, the last card's row menu stays above it.
-  // A bar under the list ("Load More", a failed page) is that room already;
-  // more room would open a blank above it.
-  static_cast<OrderCardListView*>(list_)->setBottomRoom(tail_->showsBar() ? 0 : 56 + 2 * 16);
   // An empty list gives its page to the message, which stands in the middle.
   list_->setVisible(!tail_->showsEmpty());
   static_cast<QBoxLayout*>(main_->layout())->setStretchFactor(tail_, tail_->showsEmpty() ? 1 : 0);
@@ -470,15 +471,10 @@ void OrdersView::renderLayout() {
   sheet_->setGeometry(x, height() - sheetHeight, sheetWidth, sheetHeight);
   sheet_->setVisible(!isWide_ && sheetHeight > 0);
   if (sheet_->isVisible()) sheet_->raise();
-  const int margin = 16;
-  const int mainWidth = width() - (isWide_ ? kFormPanelWidth + 1 : 0);
-  const int addX = layoutDirection() == Qt::RightToLeft ? width() - mainWidth + margin
-                                                         : mainWidth - addButton_->width() - margin;
-  addButton_->move(addX, height() - addButton_->height() - margin);
   // The open sheet holds the form and its own buttons: the add button would
   // cover its save button and fields.
   addButton_->setVisible(!sheet_->isVisible());
-  addButton_->raise();
+  addPlace_->place();
 }
 
 QWidget& OrdersView::formSheetSlot() const { return *sheet_; }

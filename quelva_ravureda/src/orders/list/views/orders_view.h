@@ -39,6 +39,8 @@ class DispatchLedger;
 
 namespace ravureda {
 
+class FloatingButton;
+
 class FilterFaces;
 class OrdersBloc;
 class OrdersCardMenus;
@@ -248,6 +250,9 @@ class OrdersView final : public QWidget {
   QWidget* formPanel_ = nullptr;
   OrdersFormSheet* sheet_ = nullptr;
   QToolButton* addButton_ = nullptr;
+  // Stands the add button in the main area's bottom end corner and keeps
+  // the list's room for it.
+  FloatingButton* addPlace_ = nullptr;
   QAction* exportAction_ = nullptr;
 };
 

@@ -255,6 +255,10 @@ ProductIntegrationDataDialog::ProductIntegrationDataDialog(PanelRoute& route, co
   auto* scroll = new QScrollArea;
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
+  // The scroll bar keeps its room: a section the dialog opens (the payment
+  // methods under their switch) never narrows what stands above it, the
+  // switch at the row's end included.
+  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   scroll->setWidget(content_);
   outer->addWidget(scroll);
   new QVBoxLayout(content_);

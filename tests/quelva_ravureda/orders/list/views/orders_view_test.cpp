@@ -61,6 +61,7 @@
 #include <QToolButton>
 #include <QMenu>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace ravureda {
@@ -1082,10 +1083,10 @@ TEST_F(OrdersViewTest, TheLastRowsMenuStaysClearOfTheAddButton) {
   }
 }
 
-// Under "Load More" the bar is the room the add button needs: no blank
-// opens between the rows and the bar; once every page is in, the room
-// comes back.
-TEST_F(OrdersViewTest, TheLoadMoreBarFollowsTheRowsWithoutABlank) {
+// Under "Load More" the bar counts as room for the add button as far as it
+// reaches: the blank between the rows and the bar is only what the button
+// needs beyond the bar; once every page is in, the whole room comes back.
+TEST_F(OrdersViewTest, TheLoadMoreBarCountsAsRoomForTheAddButton) {
   fake_platform::addGeneratedOrders(server(), kViewStore, 30);
   server().setDefaultPageSize(20);
   open(1000, 600);
@@ -1099,7 +1100,22 @@ TEST_F(OrdersViewTest, TheLoadMoreBarFollowsTheRowsWithoutABlank) {
     const QWidget* tail = loadMore->parentWidget();
     return tail->mapTo(view.get(), QPoint(0, 0)).y() - rowsEnd;
   };
-  EXPECT_LT(blankAboveTail(), 8);
+  const int beyondBar = std::max(0, 56 + 2 * 16 - loadMore->parentWidget()->height());
+  EXPECT_LE(blankAboveTail(), beyondBar + 2);
+  EXPECT_GE(blankAboveTail(), beyondBar - 2);
+  // Scrolled to the end, the last card's row menu is clear of the button
+  // standing over the bar's corner.
+  list.scrollToBottom();
+  test_support::drainEvents();
+  const int last = view->listModel().rowCount() - 1;
+  if (const auto* item = std::get_if<order_list::OrderItem>(&view->listModel().recordAt(last))) {
+    const QRect menu = view->delegate().partRect(list.visualRect(view->listModel().index(last, 0)), OrderCardPart::rowMenu,
+                                                 view->layoutDirection(), *item->order, list.font());
+    const QRect menuInView(list.viewport()->mapTo(view.get(), menu.topLeft()), menu.size());
+    EXPECT_FALSE(menuInView.intersects(view->findChild<QWidget*>(QStringLiteral("ordersAddButton"))->geometry()));
+  } else {
+    ADD_FAILURE() << "the list does not end with an order";
+  }
   test_support::keepScreenshot(view->grab().toImage(), QStringLiteral("orders_view_load_more"));
 
   while (bloc.state().hasMore) {

@@ -149,11 +149,13 @@ YalidineSendForm::YalidineSendForm(FormKey& key, YalidineSendSession& session, Q
   noCentreColumn->addWidget(new AlertCard(new LineIconWidget(LineIcon::warning, red, 24), red, dialog.noCenters()));
   auto* chooseLine = new QLabel(dialog.chooseCityWithCenter());
   chooseLine->setTextFormat(Qt::PlainText);
+  // Wrapped: on one line its French sentence widens the form, and the
+  // switches at the rows' ends move aside as the area opens.
+  chooseLine->setWordWrap(true);
   noCentreColumn->addWidget(chooseLine);
   chipColumn_ = new QVBoxLayout;
   noCentreColumn->addLayout(chipColumn_);
   centreColumn->addWidget(noCentre_);
-  column->addWidget(centreArea_);
 
   column->addWidget(dispatchSectionHeading(dialog.productInformation()));
   column->addWidget(addField({.label = dialog.productDescription(),
@@ -225,6 +227,9 @@ YalidineSendForm::YalidineSendForm(FormKey& key, YalidineSendSession& session, Q
   stopDesk_ = new DispatchSwitchRow(dialog.pickupFromCenter(), dialog.pickupFromCenter(), request.isStopDesk);
   connect(stopDesk_, &DispatchSwitchRow::toggled, this, [this](bool on) { session_.setStopDesk(on); });
   column->addWidget(stopDesk_);
+  // The pickup centre opens under the switch that asks for it: turning it
+  // moves nothing above it, the switch itself included.
+  column->addWidget(centreArea_);
   exchange_ = new DispatchSwitchRow(dialog.exchangeRequest(), dialog.exchangeRequestDescription(), request.hasExchange);
   connect(exchange_, &DispatchSwitchRow::toggled, this, [this](bool on) {
     quelva::YalidineRequestChanges changes;

@@ -102,7 +102,6 @@ ZrexpressSendForm::ZrexpressSendForm(FormKey& key, ZrexpressRequestSession& sess
     officeColumn->addWidget(officeHeading_);
     officeList_ = zrexpressNoteLabel(QStringLiteral("zrexpressOfficeList"));
     officeColumn->addWidget(officeList_);
-    column->addWidget(offices_);
   }
 
   auto* notes = addField({.label = edit ? dialogs.description() : texts.notes(),
@@ -137,6 +136,9 @@ ZrexpressSendForm::ZrexpressSendForm(FormKey& key, ZrexpressRequestSession& sess
                                     request.deliveryType == quelva::ZrexpressDeliveryType::pickupPoint);
     connect(pickup_, &DispatchSwitchRow::toggled, this, [this](bool on) { send_->setPickup(on); });
     column->addWidget(pickup_);
+    // The offices open under the switch that asks for them: turning it
+    // moves nothing above it, the switch itself included.
+    column->addWidget(offices_);
   }
 
   connect(&session_, &CarrierSendSession::changed, this, &ZrexpressSendForm::render);

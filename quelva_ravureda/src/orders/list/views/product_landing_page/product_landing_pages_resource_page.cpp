@@ -15,6 +15,7 @@
 #include "quelva_ravureda/src/orders/list/views/product_landing_page/product_landing_pages_bloc.h"
 #include "quelva_ravureda/src/router/page_registry.h"
 #include "quelva_ravureda/src/stores/views/product/landing_page_card.h"
+#include "quelva_ravureda/src/widgets/floating_button.h"
 #include "quelva_ravureda/src/widgets/for_screen.h"
 #include "quelva_ravureda/src/widgets/layout_kit.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
@@ -187,7 +188,8 @@ ProductLandingPagesResourcePage::ProductLandingPagesResourcePage(LandingPagesSer
                  {});
   });
   bindTexts(create_, [this] { create_->setToolTip(landingListTexts().create()); });
-  create_->raise();
+  createPlace_ = new FloatingButton(*create_, *this, landingListPx(16));
+  if (gridScroll_) createPlace_->setList(gridScroll_, roomAsContentMargin(*gridScroll_, landingListPx(16)));
 }
 
 ProductLandingPagesResourcePage::~ProductLandingPagesResourcePage() {
@@ -221,7 +223,7 @@ QWidget* ProductLandingPagesResourcePage::buildGrid(const SharedRecordList<quelv
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     const int margin = landingListPx(16);
-    column->setContentsMargins(margin, margin, margin, margin + landingListPx(72));
+    column->setContentsMargins(margin, margin, margin, margin);
     auto* grid = new WindowedRows(body);
     grid->setObjectName(QStringLiteral("landingPagesCardGrid"));
     grid->setColumns(columnsForWidth(window()->width() / UiScale::instance().zoom()));
@@ -231,6 +233,7 @@ QWidget* ProductLandingPagesResourcePage::buildGrid(const SharedRecordList<quelv
     scroll->setWidget(body);
     gridScroll_ = scroll;
     grid_ = grid;
+    if (createPlace_) createPlace_->setList(scroll, roomAsContentMargin(*scroll, margin));
   }
   showWindowed<CardStamp>(
       *grid_, std::move(shared), [](const std::shared_ptr<const quelva::ProductLandingPage>& page) { return page->id; },
@@ -365,10 +368,7 @@ void ProductLandingPagesResourcePage::showNotice() {
 }
 
 void ProductLandingPagesResourcePage::placeCreateButton() {
-  const int gap = landingListPx(16);
-  const bool rtl = layoutDirection() == Qt::RightToLeft;
-  create_->move(rtl ? gap : width() - gap - create_->width(), height() - gap - create_->height());
-  create_->raise();
+  if (createPlace_) createPlace_->setMargin(landingListPx(16));
 }
 
 void ProductLandingPagesResourcePage::changeEvent(QEvent* event) {

@@ -31,6 +31,7 @@ class StoreLandingPageEvents;
 
 namespace ravureda {
 
+class FloatingButton;
 class LandingPageCard;
 class PageRegistry;
 class PreferencesStore;
@@ -100,6 +101,8 @@ class ProductLandingPagesResourcePage final : public QWidget {
   std::unique_ptr<ProductLandingPagesBloc> holder_;
   ResourceView* view_ = nullptr;
   QToolButton* create_ = nullptr;
+  // Stands Create in the page's bottom end corner and keeps the grid's room.
+  FloatingButton* createPlace_ = nullptr;
   quint64 shownNotice_ = 0;
   // The grid, kept while the list shows pages, with the cards in sight by
   // page id: what a card shows of its page, its public address, in which
