@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -31,6 +32,12 @@ const Translations& authViewTexts() { return LocaleSettings::instance().currentT
 int columnWidthFor(int windowWidth) { return windowWidth < 1280 ? 350 : 400; }
 
 }  // namespace
+
+void AuthView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // The window's width decides the column's, then and after every resize.
+  column_->setMaximumWidth(UiScale::instance().px(columnWidthFor(window()->width())));
+}
 
 AuthForm authFormFromQuery(const QString& form) {
   return form == QLatin1String("signup") ? AuthForm::signup : AuthForm::signin;
@@ -53,6 +60,7 @@ AuthView::AuthView(AuthBloc& auth, AuthForm mode, AuthViewHooks hooks, QWidget* 
   scroll->setWidget(page);
   auto* centre = new QHBoxLayout(page);
   auto* body = new QWidget;
+  column_ = body;
   body->setMaximumWidth(scale.px(columnWidthFor(window() ? window()->width() : 0)));
   centre->addStretch(1);
   centre->addWidget(body, 100);

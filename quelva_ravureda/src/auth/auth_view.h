@@ -49,10 +49,15 @@ class AuthView final : public QWidget {
   // The footer's switch to the other mode.
   void switchMode();
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   AuthBloc& auth_;
   AuthForm mode_;
   AuthViewHooks hooks_;
+  // The forms' column, as wide as the window allows (narrower on small ones).
+  QWidget* column_ = nullptr;
   SigninForm* signin_ = nullptr;
   SignupForm* signup_ = nullptr;
 };

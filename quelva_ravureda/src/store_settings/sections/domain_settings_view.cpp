@@ -15,7 +15,6 @@
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
 #include "quelva_ravureda/src/widgets/copy_action.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
-#include "quelva_ravureda/src/widgets/fitted_button.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/progress_spinner.h"
@@ -185,11 +184,17 @@ void clearDomainLayout(QLayout* layout) {
 }
 
 
-// A step's header: sized by what it lays out (widgets/fitted_button.h) and as
-// tall as its row asks for its width, so that a title on two lines shows whole.
-class DomainStepButton final : public FittedButton {
+// A step's header: a button as tall as its row asks for its width, so that a
+// title on two lines shows whole (a push button sizes itself by its own text).
+class DomainStepButton final : public QPushButton {
  public:
-  using FittedButton::FittedButton;
+  using QPushButton::QPushButton;
+  [[nodiscard]] QSize sizeHint() const override {
+    return layout() ? layout()->sizeHint().expandedTo(QSize(0, minimumHeight())) : QPushButton::sizeHint();
+  }
+  [[nodiscard]] QSize minimumSizeHint() const override {
+    return layout() ? layout()->minimumSize() : QPushButton::minimumSizeHint();
+  }
   [[nodiscard]] bool hasHeightForWidth() const override { return layout() && layout()->hasHeightForWidth(); }
   [[nodiscard]] int heightForWidth(int width) const override {
     return layout() ? std::max(minimumHeight(), layout()->totalHeightForWidth(width)) : QPushButton::heightForWidth(width);
