@@ -7,13 +7,12 @@
 // (a page's reply handled) until the loop is quiet, beside a floor that
 // groups the same pages with bare string parts: the name after the
 // folder's prefix cut at its first slash, each folder kept once in a set.
-// The tile repaint is
-// timed from the repaint asked for until the event loop is quiet again,
-// with the longest single event beside the total; its floor is Qt's own
-// list in icon mode whose plain delegate paints the same tile (the type
-// box, the selection wash, the extension pill, the numbered badge and the
-// menu mark) with the same drawing calls, each badge's number found in a
-// hash of the selection.
+// The tile repaint is timed from the repaint asked for until the event loop
+// is quiet again, with the longest single event beside the total; its floor
+// is Qt's own list in icon mode whose plain delegate paints the same tile
+// (the type box, the selection wash, the extension pill, the numbered badge
+// and the menu mark) with the same drawing calls, each badge's number found
+// in a hash of the selection.
 #include "quelva/files/file_object.h"
 #include "quelva_ravureda/src/core/record_list_model.h"
 #include "quelva_ravureda/src/media/controllers/media_browser_state.h"
