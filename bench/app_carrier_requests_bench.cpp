@@ -13,7 +13,11 @@
 // table sends the Ecotrack builder to the platform for the wilaya's cities:
 // that path opens on 50 orders. The Yalidine dialogs match a commune name
 // against a wilaya's communes on every load, and the Zimou Express send
-// applies a reply naming every row: those two still time the call alone.
+// applies a reply naming every row: each is timed as the one event that
+// brings it (the communes' reply, the send's reply) until the loop is
+// quiet, beside a floor doing the same job with bare parts (the names
+// looked up folded in a hash of the communes; the reply's rows walked and
+// copied with their reference).
 #include "quelva/core/quelva.h"
 #include "quelva/orders/order.h"
 #include "quelva/places/state.h"
@@ -36,6 +40,7 @@
 #include <QCoro/QCoroTask>
 #include <QDialog>
 #include <QFile>
+#include <QHash>
 #include <QListWidget>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -198,8 +203,26 @@ void communeMatchesInAlgiers(benchmark::State& state) {
     if (i % 3 == 2) name.insert(name.size() / 2, u' ');
     names << name;
   }
-  for (auto _ : state)
-    for (const QString& name : names) benchmark::DoNotOptimize(ravureda::findBestMatchingCommune(name, communes));
+  qsizetype matched = 0;
+  const bench_support::Step screen{[&] {
+                                     matched = 0;
+                                     for (const QString& name : names)
+                                       matched += ravureda::findBestMatchingCommune(name, communes) ? 1 : 0;
+                                   },
+                                   {}, {}};
+  // The floor: each name folded, its spaces dropped, and looked up in a
+  // hash of the communes' names folded the same way.
+  const auto folded = [](QString text) { return text.remove(u' ').toCaseFolded(); };
+  QHash<QString, qsizetype> byName;
+  for (qsizetype i = 0; i < communes.size(); ++i) byName.insert(folded(communes[i].name), i);
+  qsizetype found = 0;
+  const bench_support::Step bare{[&] {
+                                   found = 0;
+                                   for (const QString& name : names) found += byName.contains(folded(name)) ? 1 : 0;
+                                 },
+                                 {}, {}};
+  bench_support::timeBesideFloor(state, screen, bare);
+  benchmark::DoNotOptimize(matched + found);
   state.SetItemsProcessed(state.iterations() * names.size());
 }
 BENCHMARK(communeMatchesInAlgiers)->Unit(benchmark::kMillisecond);
@@ -243,7 +266,34 @@ void zimouBulkReplyApplied(benchmark::State& state) {
   data.set(QStringLiteral("failed"), std::move(failed));
   quelva::Json body = quelva::Json::object();
   body.set(QStringLiteral("data"), std::move(data));
-  for (auto _ : state) benchmark::DoNotOptimize(ravureda::readZimouBulkReply(body, sent, QStringLiteral("Send failed")));
+  qsizetype read = 0;
+  const bench_support::Step screen{[&] {
+                                     const quelva::DeliveryBulkSendApiResult rows =
+                                         ravureda::readZimouBulkReply(body, sent, QStringLiteral("Send failed"));
+                                     read = rows.created.size() + rows.failed.size();
+                                   },
+                                   {}, {}};
+  // The floor: the same rows walked, each of an order sent copied with its
+  // reference (and its tracking, or its message and errors).
+  qsizetype copied = 0;
+  const bench_support::Step bare{[&] {
+                                   QList<quelva::Json> rows;
+                                   const quelva::Json replied = body.value(QStringLiteral("data"));
+                                   for (const char* part : {"created", "failed"}) {
+                                     const quelva::Json entries = replied.value(QString::fromLatin1(part));
+                                     for (qsizetype i = 0; i < entries.size(); ++i) {
+                                       quelva::Json row = entries.at(i);
+                                       const QString id = row.value(QStringLiteral("order_id")).toString();
+                                       if (!sent.contains(id)) continue;
+                                       row.set(QStringLiteral("reference"), id);
+                                       rows.append(std::move(row));
+                                     }
+                                   }
+                                   copied = rows.size();
+                                 },
+                                 {}, {}};
+  bench_support::timeBesideFloor(state, screen, bare);
+  if (read != copied) state.SkipWithError("the reply's rows and the floor's differ");
   state.SetItemsProcessed(state.iterations() * orders.size());
 }
 BENCHMARK(zimouBulkReplyApplied)->Unit(benchmark::kMillisecond);

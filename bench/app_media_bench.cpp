@@ -2,13 +2,17 @@
 // listing grouped page after page (10,000 objects over 200 pages of 50, the
 // folders met before remembered across pages), and the grid repainting its
 // 60 visible tiles while 99,999 files are selected, each badge looking up
-// its place. Both must stay inside one frame (16 ms). The tile repaint is
-// timed from the repaint asked for until the event loop is quiet again,
-// with the longest single event beside the total; its floor is Qt's own
-// list in icon mode whose plain delegate paints the same tile (the type
-// box, the selection wash, the extension pill, the numbered badge and the
-// menu mark) with the same drawing calls, each badge's number found in a
-// hash of the selection.
+// its place. Both must stay inside one frame (16 ms). The grouping is
+// timed as the browser meets it, each page grouped in an event of its own
+// (a page's reply handled) until the loop is quiet, beside a floor that
+// groups the same pages with bare string parts: the name after the
+// folder's prefix cut at its first slash, each folder kept once in a set.
+// The tile repaint is timed from the repaint asked for until the event loop
+// is quiet again, with the longest single event beside the total; its floor
+// is Qt's own list in icon mode whose plain delegate paints the same tile
+// (the type box, the selection wash, the extension pill, the numbered badge
+// and the menu mark) with the same drawing calls, each badge's number found
+// in a hash of the selection.
 #include "quelva/files/file_object.h"
 #include "quelva_ravureda/src/core/record_list_model.h"
 #include "quelva_ravureda/src/media/controllers/media_browser_state.h"
@@ -18,6 +22,7 @@
 #include "quelva_ravureda/src/widgets/line_icon.h"
 
 #include <QApplication>
+#include <QMetaObject>
 #include <QListView>
 #include <QHash>
 #include <QPainter>
@@ -46,12 +51,44 @@ void BM_MediaGroupingTwoHundredPages(benchmark::State& state) {
       objects.append(mediaBenchObject(QStringLiteral("products/folder%1/item%2.png").arg((page * 50 + i) % 300).arg(i)));
     pages.append(objects);
   }
-  for (auto _ : state) {
-    QSet<QString> seen;
-    qsizetype entries = 0;
-    for (const auto& page : pages) entries += ravureda::groupMediaByPrefix(page, QStringLiteral("products/"), seen).size();
-    benchmark::DoNotOptimize(entries);
-  }
+  const QString prefix = QStringLiteral("products/");
+  QSet<QString> seen;
+  qsizetype entries = 0;
+  // Each page handed over as its own event, as its reply would be.
+  const auto eachPage = [&pages](const std::function<void(const QList<quelva::FileObject>&)>& group) {
+    for (const auto& page : pages)
+      QMetaObject::invokeMethod(QCoreApplication::instance(), [&group, &page] { group(page); }, Qt::QueuedConnection);
+  };
+  const std::function<void(const QList<quelva::FileObject>&)> screenGroups = [&](const QList<quelva::FileObject>& page) {
+    entries += ravureda::groupMediaByPrefix(page, prefix, seen).size();
+  };
+  const std::function<void(const QList<quelva::FileObject>&)> floorGroups = [&](const QList<quelva::FileObject>& page) {
+    QList<quelva::FileObject> grouped;
+    for (const quelva::FileObject& object : page) {
+      if (!object.path.startsWith(prefix)) continue;
+      const QStringView rest = QStringView(object.path).mid(prefix.size());
+      const qsizetype slash = rest.indexOf(u'/');
+      if (slash < 0) {
+        grouped.append(object);
+        continue;
+      }
+      const QString folder = rest.left(slash).toString();
+      if (seen.contains(folder)) continue;
+      seen.insert(folder);
+      quelva::FileObject entry;
+      entry.type = QString::fromLatin1(quelva::FileObject::kDirectory);
+      entry.name = folder + u'/';
+      entry.path = prefix + folder + u'/';
+      grouped.append(entry);
+    }
+    entries += grouped.size();
+  };
+  const auto afresh = [&] {
+    seen.clear();
+    entries = 0;
+  };
+  bench_support::timeBesideFloor(state, {[&] { eachPage(screenGroups); }, afresh, {}},
+                                 {[&] { eachPage(floorGroups); }, afresh, {}});
 }
 BENCHMARK(BM_MediaGroupingTwoHundredPages)->Unit(benchmark::kMillisecond);
 

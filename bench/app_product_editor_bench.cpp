@@ -2,9 +2,11 @@
 // built from the editor's values (500 media, a variant tree of three levels
 // of five options), turned into its update body and written as JSON text,
 // as one press of Update does before the request leaves. Target: under
-// 1 ms. The floor beside it: the same 500 media and the tree's names
-// written straight into a JSON object and dumped.
+// 1 ms. The press is timed as one event until the loop is quiet, beside
+// its floor in the same iterations: the same 500 media and the tree's
+// names written straight into a JSON object and dumped.
 
+#include "bench/bench_quiet.h"
 #include "quelva/core/json.h"
 #include "quelva/core/model_repository.h"
 #include "quelva/products/product.h"
@@ -47,27 +49,26 @@ ProductEditorValues editorBenchValues() {
 
 void BM_ProductEditorUpdateBody(benchmark::State& state) {
   const ProductEditorValues values = editorBenchValues();
-  for (auto _ : state) {
-    const quelva::ProductUpdate update = productUpdateFrom(values, QStringLiteral("sto_atlas01"));
-    const QByteArray body = quelva::updateBodyOf(update).dump();
-    benchmark::DoNotOptimize(body.data());
-  }
+  QByteArray body;
+  const bench_support::Step press{[&] {
+                                    const quelva::ProductUpdate update =
+                                        productUpdateFrom(values, QStringLiteral("sto_atlas01"));
+                                    body = quelva::updateBodyOf(update).dump();
+                                  },
+                                  {}, {}};
+  const bench_support::Step floor{[&] {
+                                    quelva::Json json = quelva::Json::object();
+                                    json.set(QStringLiteral("name"), quelva::Json(values.name));
+                                    quelva::Json media = quelva::Json::array();
+                                    for (const QString& url : values.media) media.append(quelva::Json(url));
+                                    json.set(QStringLiteral("media"), std::move(media));
+                                    json.set(QStringLiteral("variant"), values.variant->toJson());
+                                    body = json.dump();
+                                  },
+                                  {}, {}};
+  bench_support::timeBesideFloor(state, press, floor);
+  benchmark::DoNotOptimize(body.data());
 }
 BENCHMARK(BM_ProductEditorUpdateBody)->Unit(benchmark::kMicrosecond);
-
-void BM_ProductEditorUpdateBodyFloor(benchmark::State& state) {
-  const ProductEditorValues values = editorBenchValues();
-  for (auto _ : state) {
-    quelva::Json body = quelva::Json::object();
-    body.set(QStringLiteral("name"), quelva::Json(values.name));
-    quelva::Json media = quelva::Json::array();
-    for (const QString& url : values.media) media.append(quelva::Json(url));
-    body.set(QStringLiteral("media"), std::move(media));
-    body.set(QStringLiteral("variant"), values.variant->toJson());
-    const QByteArray text = body.dump();
-    benchmark::DoNotOptimize(text.data());
-  }
-}
-BENCHMARK(BM_ProductEditorUpdateBodyFloor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

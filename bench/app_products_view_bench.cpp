@@ -1,27 +1,31 @@
 // The products screen's client-side steps over 10,000 loaded products, whose
-// target is one frame (16 ms) each: a search keystroke (the
-// filters' applyTo with the text, then the rows brought to the narrowed
-// list and back, which replaces them at once beyond 20 changes), and one
-// announced update (the product patched in the holder's list, then the rows'
-// sync, which finds the ids equal and updates that one row). The floor beside
-// them: the same narrowing of the names alone into a QStringListModel.
-// Products are shared between the holder's list and the rows, so both steps
-// copy pointers and compare rows by pointer first; each shared product keeps
-// its search texts folded after the first keystroke, and a change of more
-// than 20 rows is replaced without sets of ids or a line per row. The select-all box: the
+// target is one frame (16 ms) each. Every step is timed as the event that
+// brings it until the event loop is quiet, beside a floor doing the same
+// job in the same iterations (bench_quiet.h gives the rule). On the
+// holder's state, each step handed over as one event: a search keystroke
+// (the filters' applyTo with the text, then the rows brought to the
+// narrowed list and back, which replaces them at once beyond 20 changes),
+// and one announced update (the product patched in the holder's list, then
+// the rows' sync, which finds the ids equal and updates that one row); the
+// floor beside them: the same narrowing of the names alone into a
+// QStringListModel, or the one name set anew on it. Products are shared
+// between the holder's list and the rows, so both steps copy pointers and
+// compare rows by pointer first; each shared product keeps its search texts
+// folded after the first keystroke, and a change of more than 20 rows is
+// replaced without sets of ids or a line per row. The select-all box: the
 // holder's new selection of every shown row and the state compared with the
 // last one, then every row's check looked up as the rows paint it; its floor
 // is a bare set of the ids and the same look-ups.
-// The keystroke as the merchant makes it is the last three (see
-// BM_ProductsScreenKeystrokeUntilQuiet): the screen itself over the
-// platform, through its search field and its holder, until quiet, beside a
-// bare floor of names and a floor that paints the same rows.
+// The keystroke as the merchant makes it (BM_ProductsScreenKeystrokeBeside*):
+// the screen itself over the platform, through its search field and its
+// holder, until quiet, once beside a bare floor of names and once beside a
+// floor that paints the same rows.
 // Every narrowing and widening of a search is BM_ProductsScreenSearch<step>
 // (all the rows to half, to a tenth, to none, and the Backspaces back; at
-// 10,000 products: 10,000 to 5,000, to 1,000, to none), each
-// beside BM_ProductsSearchProxyFloor<step>: a bare proxy over the same rows
-// drawn by the same row painter, narrowed by the same keys in a field, until
-// quiet; both give their longest event and their paint events a key.
+// 10,000 products: 10,000 to 5,000, to 1,000, to none), each beside a bare
+// proxy over the same rows drawn by the same row painter, narrowed by the
+// same key in a field, until quiet; both give their paint events a key
+// (paints, floor_paints).
 
 #include "bench/bench_platform.h"
 #include "bench/bench_products_screen.h"
@@ -94,17 +98,42 @@ struct ProductsBenchScreen {
   ProductListRows rows{*model, effects};
 };
 
+// The names narrowed by `text` and set on a bare string model, or all of
+// them set back: the floor of the holder's keystroke and of its update.
+struct NamesFloor {
+  NamesFloor() {
+    for (const ProductRef& product : tenThousandProducts()) names.append(product->name);
+    model.setStringList(names);
+  }
+  QStringList names;
+  QStringListModel model;
+};
+
+// Each step a keystroke handed to the holder's state as one event: the
+// search narrowed to `text`, or emptied again, and the rows brought to it;
+// the floor: the names narrowed by the same text into a bare string model,
+// or set back.
 void productsSearchKeystrokes(benchmark::State& state, const QString& text) {
   ProductsBenchScreen bench;
   ProductsState& screen = bench.screen;
+  NamesFloor floor;
   bool narrowed = false;
-  for (auto _ : state) {
-    narrowed = !narrowed;
-    screen.searchText = narrowed ? text : QString();
-    const std::optional<ProductList> target = filteredProducts(screen);
-    bench.rows.sync(target);
-    benchmark::DoNotOptimize(bench.model->rowCount());
-  }
+  bool floorNarrowed = false;
+  const bench_support::Step key{[&] {
+                                  narrowed = !narrowed;
+                                  screen.searchText = narrowed ? text : QString();
+                                  const std::optional<ProductList> target = filteredProducts(screen);
+                                  bench.rows.sync(target);
+                                },
+                                {}, {}};
+  const bench_support::Step bare{[&] {
+                                   floorNarrowed = !floorNarrowed;
+                                   floor.model.setStringList(
+                                       floorNarrowed ? floor.names.filter(text, Qt::CaseInsensitive) : floor.names);
+                                 },
+                                 {}, {}};
+  bench_support::timeBesideFloor(state, key, bare);
+  benchmark::DoNotOptimize(bench.model->rowCount() + floor.model.rowCount());
   state.SetItemsProcessed(state.iterations() * screen.products->size());
 }
 
@@ -116,65 +145,68 @@ void BM_ProductsSearchKeystrokeMatching(benchmark::State& state) {
   productsSearchKeystrokes(state, QStringLiteral("caftan"));
 }
 
+// The announced update handed over as one event: the product patched in the
+// holder's list and the rows synced; the floor: the same row's text set
+// anew on the bare string model of the names.
 void BM_ProductsAnnouncedUpdate(benchmark::State& state) {
   ProductsBenchScreen bench;
   ProductsState& screen = bench.screen;
+  NamesFloor floor;
   int round = 0;
-  for (auto _ : state) {
-    quelva::Json body = quelva::Json::object();
-    body.set(QStringLiteral("stock"), ++round);
-    std::optional<ProductList> patched =
-        ProductsBloc::withAnnouncedUpdate(*screen.products, QStringLiteral("prd_05000"), body);
-    screen.products = std::move(patched);
-    bench.rows.sync(filteredProducts(screen));
-    benchmark::DoNotOptimize(bench.model->rowCount());
-  }
+  const bench_support::Step update{[&] {
+                                     quelva::Json body = quelva::Json::object();
+                                     body.set(QStringLiteral("stock"), ++round);
+                                     std::optional<ProductList> patched = ProductsBloc::withAnnouncedUpdate(
+                                         *screen.products, QStringLiteral("prd_05000"), body);
+                                     screen.products = std::move(patched);
+                                     bench.rows.sync(filteredProducts(screen));
+                                   },
+                                   {}, {}};
+  const bench_support::Step bare{[&] {
+                                   const QModelIndex row = floor.model.index(5000);
+                                   floor.model.setData(row, floor.names[5000] + QString::number(round));
+                                 },
+                                 {}, {}};
+  bench_support::timeBesideFloor(state, update, bare);
+  benchmark::DoNotOptimize(bench.model->rowCount());
 }
 
-// The floor: the names narrowed by the text and set on a bare string model.
-void BM_ProductsSearchFloor(benchmark::State& state) {
-  QStringList names;
-  for (const ProductRef& product : tenThousandProducts()) names.append(product->name);
-  QStringListModel model(names);
-  bool narrowed = false;
-  for (auto _ : state) {
-    narrowed = !narrowed;
-    model.setStringList(narrowed ? names.filter(QStringLiteral("caftan 1"), Qt::CaseInsensitive) : names);
-    benchmark::DoNotOptimize(model.rowCount());
-  }
-}
-
+// The select-all box pressed, as one event: the holder's new selection of
+// every shown row (or none) compared with the last state, then every row's
+// check looked up as the rows paint it; the floor: a bare set of the ids
+// made (or emptied) and the same look-ups.
 void BM_ProductsSelectAll(benchmark::State& state) {
   ProductsBenchScreen bench;
   ProductsState& screen = bench.screen;
   const std::optional<ProductList> shown = filteredProducts(screen);
-  bool all = false;
-  for (auto _ : state) {
-    all = !all;
-    ProductsState next = screen;
-    next.selection = all ? allShownProducts(next) : ProductSelection();
-    // The holder emits only a changed state.
-    benchmark::DoNotOptimize(next == screen);
-    screen = std::move(next);
-    const QSet<QString> checked = screen.selection.ids();
-    qsizetype ticked = 0;
-    for (const ProductRef& product : *shown) ticked += checked.contains(product->id) ? 1 : 0;
-    benchmark::DoNotOptimize(ticked);
-  }
-  state.SetItemsProcessed(state.iterations() * shown->size());
-}
-
-void BM_ProductsSelectAllFloor(benchmark::State& state) {
   QStringList ids;
-  for (const ProductRef& product : tenThousandProducts()) ids.append(product->id);
+  for (const ProductRef& product : *shown) ids.append(product->id);
   bool all = false;
-  for (auto _ : state) {
-    all = !all;
-    const QSet<QString> checked = all ? QSet<QString>(ids.begin(), ids.end()) : QSet<QString>();
-    qsizetype ticked = 0;
-    for (const QString& id : ids) ticked += checked.contains(id) ? 1 : 0;
-    benchmark::DoNotOptimize(ticked);
-  }
+  bool floorAll = false;
+  qsizetype ticked = 0;
+  const bench_support::Step press{[&] {
+                                    all = !all;
+                                    ProductsState next = screen;
+                                    next.selection = all ? allShownProducts(next) : ProductSelection();
+                                    // The holder emits only a changed state.
+                                    benchmark::DoNotOptimize(next == screen);
+                                    screen = std::move(next);
+                                    const QSet<QString> checked = screen.selection.ids();
+                                    ticked = 0;
+                                    for (const ProductRef& product : *shown) ticked += checked.contains(product->id) ? 1 : 0;
+                                  },
+                                  {}, {}};
+  const bench_support::Step bare{[&] {
+                                   floorAll = !floorAll;
+                                   const QSet<QString> checked =
+                                       floorAll ? QSet<QString>(ids.begin(), ids.end()) : QSet<QString>();
+                                   ticked = 0;
+                                   for (const QString& id : ids) ticked += checked.contains(id) ? 1 : 0;
+                                 },
+                                 {}, {}};
+  bench_support::timeBesideFloor(state, press, bare);
+  benchmark::DoNotOptimize(ticked);
+  state.SetItemsProcessed(state.iterations() * shown->size());
 }
 
 // The screen's keystroke as the merchant makes it: a key pressed in the
@@ -292,25 +324,111 @@ class ProductsScreenOverPlatform {
   QLineEdit* field = nullptr;
 };
 
+// The texts of each product the screen's search reads, case-folded once.
+QStringList foldedSearchTexts(const ProductList& products) {
+  QStringList texts;
+  for (const ProductRef& product : products) {
+    QStringList fields{product->name, product->slug, product->id};
+    if (product->sku) fields.append(*product->sku);
+    if (product->description) fields.append(*product->description);
+    texts.append(fields.join(QChar(u'\n')).toCaseFolded());
+  }
+  return texts;
+}
+
+// A floor's window for keys: a line edit above `list` in a window of the
+// screen's size, each edit handing its case-folded text to `narrow`; "prd_"
+// typed first, then the screen's keys ("x" and Backspace in turn).
+struct FloorKeys {
+  FloorKeys(QListView* list, std::function<void(const QString&)> narrowTo) : narrow(std::move(narrowTo)) {
+    auto* column = new QVBoxLayout(&window);
+    field = new QLineEdit;
+    list->setUniformItemSizes(true);
+    column->addWidget(field);
+    column->addWidget(list);
+    QObject::connect(field, &QLineEdit::textEdited, field, [this](const QString& text) { narrow(text.toCaseFolded()); });
+    window.resize(1400, 900);
+    window.show();
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("prd_"));
+    bench_support::untilQuiet();
+  }
+  [[nodiscard]] bench_support::Step key() {
+    return {[this] {
+              narrowed = !narrowed;
+              pressSearchKey(field, narrowed);
+            },
+            {}, {}};
+  }
+
+  std::function<void(const QString&)> narrow;
+  QWidget window;
+  QLineEdit* field = nullptr;
+  bool narrowed = false;
+};
+
+// The floors of the keystroke. The bare one: a QListView over a
+// QStringListModel of the names, each edit narrowing the names by the texts
+// the screen's search reads (name, slug, id, SKU, description, case-folded
+// once). The one that paints the same rows: the list is of the screen's own
+// row model and row painter, its columns those of the same window, each
+// edit narrowing the products by the same texts and handing them to the
+// model. What the screen does beyond it (its holder and state, the filter
+// area, the tabs and counts, the scrolled column and its fade, the rows'
+// effects) is the screen's own cost. Its rows draw no order activity (no
+// sparkline holder): the floor is the lighter for it.
+enum class KeystrokeFloor { fieldAndList, sameRows };
+
 // The field holds "prd_", which every product's id holds; the key adds "x",
 // which none holds (every row goes), and Backspace takes it away again
 // (every row comes back). The field is never emptied: an empty field asks
 // the platform again.
-void BM_ProductsScreenKeystrokeUntilQuiet(benchmark::State& state) {
+void productsScreenKeystroke(benchmark::State& state, KeystrokeFloor which) {
   const int count = static_cast<int>(state.range(0));
   ProductsScreenOverPlatform& screen = ProductsScreenOverPlatform::of(count);
   typeTo(screen.field, QStringLiteral("prd_"));
-  bench_support::LongestEvent::reset();
-  for (auto _ : state) {
-    const bool narrow = !screen.field->text().endsWith(u'x');
-    pressSearchKey(screen.field, narrow);
-    bench_support::untilQuiet();
-    if (screen.view->listModel().rowCount() != (narrow ? 0 : count)) {
-      state.SkipWithError("the rows do not show the search");
-      break;
-    }
+  const ProductList products = sampleProducts(count);
+  const QStringList texts = foldedSearchTexts(products);
+  QStringList names;
+  for (const ProductRef& product : products) names.append(product->name);
+  QStringListModel namesModel(names);
+  std::unique_ptr<ProductListModel> rowsModel = makeProductListModel();
+  RecordListEffects effects;
+  PosPictures pictures;
+  auto* list = new QListView;
+  std::function<void(const QString&)> narrow;
+  if (which == KeystrokeFloor::fieldAndList) {
+    list->setModel(&namesModel);
+    narrow = [&](const QString& search) {
+      QStringList shown;
+      for (qsizetype i = 0; i < texts.size(); ++i)
+        if (texts[i].contains(search)) shown.append(names[i]);
+      namesModel.setStringList(shown);
+    };
+  } else {
+    rowsModel->setUniqueRecords(products);
+    auto* delegate = new ProductRowDelegate(effects, pictures, list);
+    delegate->setColumns(activeProductColumns(1400));
+    list->setItemDelegate(delegate);
+    list->setModel(rowsModel.get());
+    narrow = [&](const QString& search) {
+      ProductList shown;
+      for (qsizetype i = 0; i < texts.size(); ++i)
+        if (texts[i].contains(search)) shown.append(products[i]);
+      rowsModel->setUniqueRecords(std::move(shown));
+    };
   }
-  state.counters["longest_event_ms"] = bench_support::LongestEvent::milliseconds();
+  FloorKeys floor(list, narrow);
+  bool narrowed = false;
+  bool wrong = false;
+  const bench_support::Step key{[&] {
+                                  narrowed = !screen.field->text().endsWith(u'x');
+                                  pressSearchKey(screen.field, narrowed);
+                                },
+                                [&] { wrong = wrong || screen.view->listModel().rowCount() != (narrowed ? 0 : count); },
+                                {}};
+  bench_support::timeBesideFloor(state, key, floor.key());
+  if (wrong) state.SkipWithError("the rows do not show the search");
 }
 
 // One step of a search, as the merchant types it: the field holds `before`
@@ -343,55 +461,38 @@ void pressStepKey(QLineEdit* field, const SearchStep& step) {
     QTest::keyClick(field, Qt::Key_Backspace);
 }
 
-// Each iteration: the field brought to the step's text before (untimed),
-// then the key until quiet (timed). The step's rows and the longest event
-// are checked and reported.
-template <typename Rows>
-void searchStepKeystrokes(benchmark::State& state, QLineEdit* field, const SearchStep& step, Rows&& rows) {
-  const qsizetype count = state.range(0);
-  double longest = 0;
-  qint64 paints = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
+// The keys of one search step in `field`: the field brought to the step's
+// text before (untimed), then the key, until quiet, its paint events
+// counted; after it (untimed) the rows checked against the step's.
+struct SearchKeys {
+  SearchKeys(QLineEdit* at, const SearchStep& searchStep, std::function<qsizetype()> shownRows, qsizetype products)
+      : field(at), step(searchStep), rows(std::move(shownRows)), count(products) {
     typeTo(field, step.before);
-    bench_support::LongestEvent::reset();
-    auto painted = std::make_unique<bench_support::PaintCount>();
-    state.ResumeTiming();
-    pressStepKey(field, step);
-    bench_support::untilQuiet();
-    state.PauseTiming();
-    paints += painted->paints;
-    painted.reset();
-    longest = std::max(longest, bench_support::LongestEvent::milliseconds());
-    if (rows() != step.rowsAfter(count)) {
-      const std::string error = "the rows do not show the search: " + std::to_string(rows()) + " rows for \"" +
-                                field->text().toStdString() + "\"";
-      state.SkipWithError(error.c_str());
-      break;
-    }
-    state.ResumeTiming();
   }
-  state.counters["longest_event_ms"] = longest;
-  state.counters["paints"] = benchmark::Counter(double(paints), benchmark::Counter::kAvgIterations);
-  state.counters["rows_after"] = static_cast<double>(step.rowsAfter(count));
-}
-
-void productsScreenSearchStep(benchmark::State& state, const SearchStep& step) {
-  ProductsScreenOverPlatform& screen = ProductsScreenOverPlatform::of(static_cast<int>(state.range(0)));
-  searchStepKeystrokes(state, screen.field, step, [&] { return qsizetype(screen.view->listModel().rowCount()); });
-}
-
-// The texts of each product the screen's search reads, case-folded once.
-QStringList foldedSearchTexts(const ProductList& products) {
-  QStringList texts;
-  for (const ProductRef& product : products) {
-    QStringList fields{product->name, product->slug, product->id};
-    if (product->sku) fields.append(*product->sku);
-    if (product->description) fields.append(*product->description);
-    texts.append(fields.join(QChar(u'\n')).toCaseFolded());
+  [[nodiscard]] bench_support::Step key() {
+    return {[this] {
+              painted = std::make_unique<bench_support::PaintCount>();
+              pressStepKey(field, step);
+            },
+            [this] {
+              paints += painted->paints;
+              painted.reset();
+              if (error.empty() && rows() != step.rowsAfter(count))
+                error = "the rows do not show the search: " + std::to_string(rows()) + " rows for \"" +
+                        field->text().toStdString() + "\"";
+              typeTo(field, step.before);
+            },
+            {}};
   }
-  return texts;
-}
+
+  QLineEdit* field;
+  const SearchStep& step;
+  std::function<qsizetype()> rows;
+  qsizetype count;
+  std::unique_ptr<bench_support::PaintCount> painted;
+  qint64 paints = 0;
+  std::string error;
+};
 
 // A bare proxy over every product's row: a row is kept when its folded
 // texts hold the folded search.
@@ -453,78 +554,20 @@ struct ProxyFloorWindow {
   QLineEdit* field = nullptr;
 };
 
-void productsSearchProxyFloor(benchmark::State& state, const SearchStep& step) {
-  ProxyFloorWindow& floor = ProxyFloorWindow::of(static_cast<int>(state.range(0)));
-  searchStepKeystrokes(state, floor.field, step, [&] { return qsizetype(floor.proxy.rowCount()); });
-}
-
-// A floor's keystrokes: a line edit above `list` in a window of the screen's
-// size, each edit handing its case-folded text to `narrow`; "prd_" typed
-// first, then the screen's keys, each until quiet.
-void floorKeystrokes(benchmark::State& state, QListView* list, const std::function<void(const QString&)>& narrow) {
-  QWidget window;
-  auto* column = new QVBoxLayout(&window);
-  auto* field = new QLineEdit;
-  list->setUniformItemSizes(true);
-  column->addWidget(field);
-  column->addWidget(list);
-  QObject::connect(field, &QLineEdit::textEdited, field, [&narrow](const QString& text) { narrow(text.toCaseFolded()); });
-  window.resize(1400, 900);
-  window.show();
-  field->setFocus();
-  QTest::keyClicks(field, QStringLiteral("prd_"));
-  bench_support::untilQuiet();
-  bool narrowed = false;
-  bench_support::LongestEvent::reset();
-  for (auto _ : state) {
-    narrowed = !narrowed;
-    pressSearchKey(field, narrowed);
-    bench_support::untilQuiet();
-  }
-  state.counters["longest_event_ms"] = bench_support::LongestEvent::milliseconds();
-}
-
-void BM_ProductsScreenKeystrokeFloorFieldAndList(benchmark::State& state) {
-  const ProductList products = sampleProducts(static_cast<int>(state.range(0)));
-  const QStringList texts = foldedSearchTexts(products);
-  QStringList names;
-  for (const ProductRef& product : products) names.append(product->name);
-  QStringListModel model(names);
-  auto* list = new QListView;
-  list->setModel(&model);
-  floorKeystrokes(state, list, [&](const QString& search) {
-    QStringList shown;
-    for (qsizetype i = 0; i < texts.size(); ++i)
-      if (texts[i].contains(search)) shown.append(names[i]);
-    model.setStringList(shown);
-  });
-}
-
-// The floor that paints the same rows: the list is of the screen's own row
-// model and row painter, its columns those of the same window, each edit
-// narrowing the products by the same texts and handing them to the model.
-// What the screen does beyond it (its holder and state, the filter area,
-// the tabs and counts, the scrolled column and its fade, the rows' effects)
-// is the screen's own cost. Its rows draw no order activity (no sparkline
-// holder): the floor is the lighter for it.
-void BM_ProductsScreenKeystrokeFloorSameRows(benchmark::State& state) {
-  const ProductList products = sampleProducts(static_cast<int>(state.range(0)));
-  const QStringList texts = foldedSearchTexts(products);
-  std::unique_ptr<ProductListModel> model = makeProductListModel();
-  model->setUniqueRecords(products);
-  RecordListEffects effects;
-  PosPictures pictures;
-  auto* list = new QListView;
-  auto* delegate = new ProductRowDelegate(effects, pictures, list);
-  delegate->setColumns(activeProductColumns(1400));
-  list->setItemDelegate(delegate);
-  list->setModel(model.get());
-  floorKeystrokes(state, list, [&](const QString& search) {
-    ProductList shown;
-    for (qsizetype i = 0; i < texts.size(); ++i)
-      if (texts[i].contains(search)) shown.append(products[i]);
-    model->setUniqueRecords(std::move(shown));
-  });
+// Each step of the search on the screen, beside the same key on the bare
+// proxy's window; both give their paint events a key.
+void productsScreenSearchStep(benchmark::State& state, const SearchStep& step) {
+  const int count = static_cast<int>(state.range(0));
+  ProductsScreenOverPlatform& screen = ProductsScreenOverPlatform::of(count);
+  ProxyFloorWindow& floor = ProxyFloorWindow::of(count);
+  SearchKeys onScreen(screen.field, step, [&] { return qsizetype(screen.view->listModel().rowCount()); }, count);
+  SearchKeys onFloor(floor.field, step, [&] { return qsizetype(floor.proxy.rowCount()); }, count);
+  bench_support::timeBesideFloor(state, onScreen.key(), onFloor.key());
+  state.counters["paints"] = benchmark::Counter(double(onScreen.paints), benchmark::Counter::kAvgIterations);
+  state.counters["floor_paints"] = benchmark::Counter(double(onFloor.paints), benchmark::Counter::kAvgIterations);
+  state.counters["rows_after"] = static_cast<double>(step.rowsAfter(count));
+  const std::string error = !onScreen.error.empty() ? onScreen.error : onFloor.error;
+  if (!error.empty()) state.SkipWithError(error.c_str());
 }
 
 // The screens' sizes: a real store's 10,000 products, and 100 for a quick
@@ -534,26 +577,20 @@ constexpr int kQuickProducts = 100;
 
 void registerProductsScreenBenchmarks() {
   for (const int count : {kProducts, kQuickProducts}) {
-    benchmark::RegisterBenchmark("BM_ProductsScreenKeystrokeUntilQuiet", BM_ProductsScreenKeystrokeUntilQuiet)
+    benchmark::RegisterBenchmark("BM_ProductsScreenKeystrokeBesideFieldAndList", productsScreenKeystroke,
+                                 KeystrokeFloor::fieldAndList)
         ->Arg(count)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_ProductsScreenKeystrokeFloorFieldAndList", BM_ProductsScreenKeystrokeFloorFieldAndList)
+    benchmark::RegisterBenchmark("BM_ProductsScreenKeystrokeBesideSameRows", productsScreenKeystroke,
+                                 KeystrokeFloor::sameRows)
         ->Arg(count)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_ProductsScreenKeystrokeFloorSameRows", BM_ProductsScreenKeystrokeFloorSameRows)
-        ->Arg(count)
-        ->Unit(benchmark::kMillisecond);
-    // Each step beside its floor, in turn.
-    for (const SearchStep& step : searchSteps()) {
+    // Each step beside its floor.
+    for (const SearchStep& step : searchSteps())
       benchmark::RegisterBenchmark((std::string("BM_ProductsScreenSearch") + step.name).c_str(), productsScreenSearchStep,
                                    step)
           ->Arg(count)
           ->Unit(benchmark::kMillisecond);
-      benchmark::RegisterBenchmark((std::string("BM_ProductsSearchProxyFloor") + step.name).c_str(),
-                                   productsSearchProxyFloor, step)
-          ->Arg(count)
-          ->Unit(benchmark::kMillisecond);
-    }
   }
 }
 
@@ -562,8 +599,6 @@ void registerProductsScreenBenchmarks() {
 BENCHMARK(BM_ProductsSearchKeystroke)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProductsSearchKeystrokeMatching)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProductsAnnouncedUpdate)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProductsSearchFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProductsSelectAll)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProductsSelectAllFloor)->Unit(benchmark::kMillisecond);
 
 }  // namespace
