@@ -4,6 +4,7 @@
 #include "quelva/core/http_client.h"
 #include "quelva/orders/order.h"
 #include "quelva/orders/order_repository.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_orders_view.h"
 #include "quelva_ravureda/i18n/strings_state.h"
@@ -305,6 +306,8 @@ ExportOrdersDialog::ExportOrdersDialog(QWidget* context, ExportOrdersParams para
   column->addLayout(footer);
 
   render();
+  // The failure is worded in the language of the moment.
+  onLanguageChange(this, [this] { render(); });
 }
 
 ExportOrdersDialog::~ExportOrdersDialog() {
@@ -348,8 +351,8 @@ void ExportOrdersDialog::render() {
     static_cast<ExportChoiceTile*>(scopeTiles_[int(scope)])->present(scope == scope_, isScopeEnabled(scope), !exporting_);
   for (const ExportFormat format : {ExportFormat::csv, ExportFormat::json})
     static_cast<ExportChoiceTile*>(formatTiles_[int(format)])->present(format == format_, true, !exporting_);
-  errorBox_->setVisible(exportError_.has_value());
-  errorLabel_->setText(exportError_.value_or(QString()));
+  errorBox_->setVisible(exportFailure_.has_value());
+  errorLabel_->setText(exportError().value_or(QString()));
   progressBox_->setVisible(exporting_ && scope_ == ExportScope::all);
   progressCount_->setText(QString::number(loadedCount_) + QStringLiteral(" / ") +
                           (totalCount_ ? QString::number(*totalCount_) : QStringLiteral("?")));
@@ -400,8 +403,23 @@ void ExportOrdersDialog::cancelExport() {
   if (token_) token_->cancel();
 }
 
-void ExportOrdersDialog::finishWithError(QString text) {
-  exportError_ = std::move(text);
+std::optional<QString> ExportOrdersDialog::exportError() const {
+  if (!exportFailure_) return std::nullopt;
+  const auto& t = exportTexts();
+  switch (exportFailure_->kind) {
+    case ExportFailure::Kind::noOrders:
+      return t.noOrders();
+    case ExportFailure::Kind::page:
+      return t.pageFailed(QString::number(exportFailure_->page),
+                          failureText(exportFailure_->reason, LocaleSettings::instance().currentTranslations()));
+    case ExportFailure::Kind::other:
+      break;
+  }
+  return failureText(exportFailure_->reason, LocaleSettings::instance().currentTranslations());
+}
+
+void ExportOrdersDialog::finishWithError(ExportFailure failure) {
+  exportFailure_ = std::move(failure);
   exporting_ = false;
   render();
 }
@@ -409,7 +427,7 @@ void ExportOrdersDialog::finishWithError(QString text) {
 QCoro::Task<void> ExportOrdersDialog::runExport(QPointer<ExportOrdersDialog> self) {
   self->exporting_ = true;
   self->cancelled_ = false;
-  self->exportError_.reset();
+  self->exportFailure_.reset();
   self->exportProgress_ = 0;
   self->loadedCount_ = 0;
   self->unreadableCount_ = 0;
@@ -417,7 +435,7 @@ QCoro::Task<void> ExportOrdersDialog::runExport(QPointer<ExportOrdersDialog> sel
   self->token_ = std::make_shared<quelva::CancelToken>();
   self->render();
   // The texts are read where used: the language may change during an export.
-  std::optional<QString> failure;
+  std::optional<ExportFailure> failure;
   try {
     OrderList orders;
     if (self->scope_ == ExportScope::all) {
@@ -441,7 +459,7 @@ QCoro::Task<void> ExportOrdersDialog::runExport(QPointer<ExportOrdersDialog> sel
       orders = self->localOrders();
     }
     if (orders.isEmpty()) {
-      self->finishWithError(exportTexts().noOrders());
+      self->finishWithError(ExportFailure{ExportFailure::Kind::noOrders, 0, {}});
       co_return;
     }
 
@@ -486,9 +504,9 @@ QCoro::Task<void> ExportOrdersDialog::runExport(QPointer<ExportOrdersDialog> sel
     self->render();
     co_return;
   } catch (const ExportPageException& page) {
-    failure = exportTexts().pageFailed(QString::number(page.page()), page.cause());
+    failure = ExportFailure{ExportFailure::Kind::page, page.page(), page.cause()};
   } catch (const std::exception&) {
-    failure = errorText(std::current_exception());
+    failure = ExportFailure{ExportFailure::Kind::other, 0, failureReason(std::current_exception())};
   }
   if (self && failure) self->finishWithError(*failure);
 }
