@@ -144,7 +144,7 @@ QCoro::Task<void> LogoutView::executeStep(int index) {
   if (!self) co_return;
   // The action of the step under way still runs after a cancel, except the
   // sign-out, which needs the open page; no status changes after a cancel.
-  std::optional<QString> failure;
+  std::optional<FailureReason> failure;
   try {
     if (index == 0) {
       try {
@@ -166,12 +166,12 @@ QCoro::Task<void> LogoutView::executeStep(int index) {
       logoutLog(QStringLiteral("Sign out complete"));
     }
   } catch (const std::exception&) {
-    failure = errorText(std::current_exception());
+    failure = failureReason(std::current_exception());
   }
   if (!self || cancelled_) co_return;
   LogoutStep& step = steps_[std::size_t(index)];
   step.status = failure ? LogoutStepStatus::failed : LogoutStepStatus::complete;
-  step.errorMessage = failure;
+  step.failure = failure;
   render();
   if (failure) co_await timing::clock().sleep(1s);
 }
@@ -221,9 +221,10 @@ void LogoutView::render() {
     title->setFont(font);
     title->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(titleColour)));
     texts->addWidget(title);
-    if (step.status == LogoutStepStatus::failed && step.errorMessage) {
-      auto* error = new QLabel(*step.errorMessage);
+    if (step.status == LogoutStepStatus::failed && step.failure) {
+      auto* error = new QLabel(failureText(*step.failure, LocaleSettings::instance().currentTranslations()));
       error->setObjectName(QStringLiteral("logoutStepError"));
+      error->setTextFormat(Qt::PlainText);
       error->setStyleSheet(QStringLiteral("color: %1; font-size: %2px;").arg(cssColor(theme.colorScheme.error)).arg(scale.px(12)));
       texts->addWidget(error);
     }

@@ -4,6 +4,8 @@
 // moment it is made. Cancel closes it after the step under way: no later step
 // runs and nothing more happens; what is done stays done.
 
+#include "quelva_ravureda/src/core/error_text.h"
+
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <QWidget>
@@ -26,7 +28,8 @@ enum class LogoutStepStatus { pending, inProgress, complete, failed };
 struct LogoutStep {
   QString title;
   LogoutStepStatus status = LogoutStepStatus::pending;
-  std::optional<QString> errorMessage;
+  // Why the step failed; worded when shown.
+  std::optional<FailureReason> failure;
 };
 
 struct LogoutHooks {

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/auth/payment_method_dialog.h"
 
 #include "quelva/configs/config_repository.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_desktop_update.h"
@@ -214,6 +215,11 @@ PaymentMethodDialog::PaymentMethodDialog(PanelRoute& route, TopUpBloc* bloc, QWi
   outer->addWidget(scroll);
   route_.installEventFilter(this);
   connect(bloc_, &BlocBase::stateChanged, this, &PaymentMethodDialog::render);
+  // The step is built again in the new words, its failures worded anew.
+  onLanguageChange(this, [this] {
+    drawn_.reset();
+    render();
+  });
   // The sheet's drag and Escape close it; the holder ends first.
   connect(&route_, &ModalOverlay::closed, bloc_, [this] { bloc_->close(); });
   render();
@@ -284,13 +290,14 @@ QWidget* PaymentMethodDialog::buttonRow(QPushButton* first, QPushButton* second,
 
 QWidget* PaymentMethodDialog::buildErrorBox() {
   const TopUpState& state = bloc_->state();
-  if (!state.errorMessage) return nullptr;
+  const std::optional<QString> failure = state.errorMessage();
+  if (!failure) return nullptr;
   const Theme& theme = currentTheme();
   QWidget* box = topUpBox(QStringLiteral("topUpErrorBox"), theme.colorScheme.errorContainer);
   auto* row = new QHBoxLayout;
   row->setSpacing(UiScale::instance().px(8));
   row->addWidget(new LineIconWidget(LineIcon::errorOutline, theme.colorScheme.error, 20), 0, Qt::AlignTop);
-  QLabel* text = topUpLabel(*state.errorMessage, theme.textTheme.bodyMedium, theme.colorScheme.error);
+  QLabel* text = topUpLabel(*failure, theme.textTheme.bodyMedium, theme.colorScheme.error);
   text->setObjectName(QStringLiteral("topUpErrorText"));
   row->addWidget(text, 1);
   static_cast<QVBoxLayout*>(box->layout())->addLayout(row);
@@ -375,14 +382,15 @@ QWidget* PaymentMethodDialog::buildStep2() {
   amountStyle.weight = 500;
   amount_->setFont(scale.font(amountStyle));
   amount_->setMinimumHeight(scale.px(48));
-  setFieldError(amount_, state.amountError.has_value());
+  const std::optional<QString> amountError = state.amountError();
+  setFieldError(amount_, amountError.has_value());
   connect(amount_, &QLineEdit::textEdited, this,
           [this](const QString& text) { bloc_->add(top_up_event::AmountEdited{text}); });
   connect(amount_, &QLineEdit::returnPressed, this, [this] { bloc_->add(top_up_event::Proceed{}); });
   column->addWidget(amount_);
-  amountMessage_ = state.amountError.value_or(QString());
-  if (state.amountError) {
-    QLabel* message = topUpLabel(*state.amountError, theme.textTheme.bodySmall, theme.colorScheme.error);
+  amountMessage_ = amountError.value_or(QString());
+  if (amountError) {
+    QLabel* message = topUpLabel(*amountError, theme.textTheme.bodySmall, theme.colorScheme.error);
     message->setObjectName(QStringLiteral("topUpAmountMessage"));
     column->addWidget(message);
   }
@@ -602,7 +610,7 @@ void PaymentMethodDialog::render() {
   // for a few turns of the loop, its lower cards below the window.
   for (QWidget* up = this; up != nullptr && up != route_.parentWidget(); up = up->parentWidget())
     if (up->layout() != nullptr) up->layout()->activate();
-  if (amount_ && (amountFocused || state.amountError)) amount_->setFocus();
+  if (amount_ && (amountFocused || state.refusedAmount)) amount_->setFocus();
 }
 
 QString PaymentMethodDialog::amountMessage() const { return amountMessage_; }

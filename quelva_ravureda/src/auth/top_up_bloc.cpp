@@ -50,6 +50,25 @@ QString topUpGatewayFailure(PaymentMethod method) {
 
 }  // namespace
 
+std::optional<QString> TopUpState::amountError() const {
+  return refusedAmount ? model.validateAmount(*refusedAmount) : std::nullopt;
+}
+
+std::optional<QString> TopUpState::errorMessage() const {
+  if (!failure) return std::nullopt;
+  switch (failure->kind) {
+    case TopUpFailure::Kind::notAvailableHere:
+      return LocaleSettings::instance().currentTranslations().app().failures().notAvailableHere();
+    case TopUpFailure::Kind::manual:
+      return topUpFlowTexts().manualError();
+    case TopUpFailure::Kind::upload:
+      return topUpFlowTexts().uploadError();
+    case TopUpFailure::Kind::gateway:
+      break;
+  }
+  return topUpGatewayFailure(failure->method);
+}
+
 // Where each platform gateway is asked for its page, the currency it is
 // always asked in, and the reply's key of the page's address. (Not in the
 // anonymous namespace: the gateway flow's coroutine frame, a type with
@@ -150,7 +169,7 @@ QCoro::Task<void> TopUpBloc::handle(TopUpEvent event, Run run) {
   } else if (const auto* gateway = std::get_if<ChooseGateway>(&event)) {
     next.model.method = gateway->method;
     next.amountText.clear();
-    next.amountError.reset();
+    next.refusedAmount.reset();
   } else if (const auto* manual = std::get_if<ChooseManual>(&event)) {
     next.model.manualMethod = manual->key;
   } else if (const auto* edited = std::get_if<AmountEdited>(&event)) {
@@ -158,7 +177,7 @@ QCoro::Task<void> TopUpBloc::handle(TopUpEvent event, Run run) {
   } else if (std::holds_alternative<Proceed>(event)) {
     const PaymentStep step = next.model.step;
     if (step == PaymentStep::twoAndHalf || step == PaymentStep::three) {
-      next.errorMessage.reset();
+      next.failure.reset();
       run.setState(std::move(next));
       co_await finalAction(run);
       co_return;
@@ -167,17 +186,17 @@ QCoro::Task<void> TopUpBloc::handle(TopUpEvent event, Run run) {
     // it): it is a plain Next after all, and nothing runs while it is handled.
     workTaken_ = false;
     if (step == PaymentStep::two) {
-      next.amountError = next.model.validateAmount(next.amountText);
-      if (next.amountError) {
+      if (next.model.validateAmount(next.amountText)) {
+        next.refusedAmount = next.amountText;
         run.setState(std::move(next));
         co_return;
       }
     }
-    next.errorMessage.reset();
+    next.failure.reset();
     next.model.proceed(next.amountText);
   } else if (std::holds_alternative<Back>(event)) {
-    next.errorMessage.reset();
-    next.amountError.reset();
+    next.failure.reset();
+    next.refusedAmount.reset();
     next.model.back();
   } else if (std::holds_alternative<UploadProof>(event)) {
     co_await uploadProof(run);
@@ -193,13 +212,13 @@ QCoro::Task<void> TopUpBloc::finalAction(Run run) {
     // A gateway's page cannot open here: no deposit is filed for it.
     workTaken_ = false;
     TopUpState refused = state();
-    refused.errorMessage = LocaleSettings::instance().currentTranslations().app().failures().notAvailableHere();
+    refused.failure = TopUpFailure{TopUpFailure::Kind::notAvailableHere, refused.model.method};
     run.setState(std::move(refused));
     co_return;
   }
   TopUpState busy = state();
   busy.isProcessing = true;
-  busy.errorMessage.reset();
+  busy.failure.reset();
   run.setState(busy);
   const PaymentMethodDialogModel model = state().model;
   std::optional<QString> number;
@@ -220,8 +239,8 @@ QCoro::Task<void> TopUpBloc::finalAction(Run run) {
   if (number) {
     done.requestNumber = *number;
   } else {
-    done.errorMessage = model.type == PaymentType::manual ? topUpFlowTexts().manualError()
-                                                          : topUpGatewayFailure(model.method);
+    done.failure = TopUpFailure{model.type == PaymentType::manual ? TopUpFailure::Kind::manual : TopUpFailure::Kind::gateway,
+                                model.method};
   }
   run.setState(std::move(done));
 }
@@ -420,7 +439,7 @@ QCoro::Task<std::optional<QString>> TopUpBloc::manualFlow(Run run) {
 QCoro::Task<void> TopUpBloc::uploadProof(Run run) {
   TopUpState busy = state();
   busy.isUploading = true;
-  busy.errorMessage.reset();
+  busy.failure.reset();
   run.setState(busy);
   std::optional<QList<quelva::FileObject>> files;
   bool failed = false;
@@ -437,7 +456,7 @@ QCoro::Task<void> TopUpBloc::uploadProof(Run run) {
   workTaken_ = false;
   TopUpState done = state();
   done.isUploading = false;
-  if (failed) done.errorMessage = topUpFlowTexts().uploadError();
+  if (failed) done.failure = TopUpFailure{TopUpFailure::Kind::upload, done.model.method};
   else if (files && !files->isEmpty()) done.proofImageUrl = files->first().url();
   run.setState(std::move(done));
 }

@@ -45,21 +45,32 @@ struct TopUpGatewaySettings {
 [[nodiscard]] const TopUpGatewaySettings& topUpGatewaySettings();
 void setTopUpGatewaySettings(TopUpGatewaySettings settings);
 
+// Why a top-up step failed, worded when the dialog shows it.
+struct TopUpFailure {
+  enum class Kind { notAvailableHere, manual, gateway, upload };
+  Kind kind = Kind::gateway;
+  PaymentMethod method = PaymentMethod::ccp;  // the gateway's, for `gateway`
+  friend bool operator==(const TopUpFailure&, const TopUpFailure&) = default;
+};
+
 struct TopUpState {
   PaymentMethodDialogModel model;
   // The amount field; frozen after step 2.
   QString amountText;
-  // The amount field's message after a refused Next.
-  std::optional<QString> amountError;
+  // The amount a Next refused, while the field tells why.
+  std::optional<QString> refusedAmount;
   bool isProcessing = false;
   bool isUploading = false;
-  std::optional<QString> errorMessage;
+  std::optional<TopUpFailure> failure;
   // The public address of the uploaded proof.
   std::optional<QString> proofImageUrl;
   // Set once a flow succeeded: the deposit request's number. The dialog closes.
   std::optional<QString> requestNumber;
 
   [[nodiscard]] bool isBusy() const { return isProcessing || isUploading; }
+  // The failures worded in the language of the moment.
+  [[nodiscard]] std::optional<QString> amountError() const;
+  [[nodiscard]] std::optional<QString> errorMessage() const;
 
   friend bool operator==(const TopUpState&, const TopUpState&) = default;
 };

@@ -111,13 +111,12 @@ QCoro::Task<FacebookMarketingOutcome> FacebookMarketingConnection::connect(QStri
     const QString error = query.queryItemValue(QStringLiteral("error"), QUrl::FullyDecoded);
     if (!error.isEmpty()) {
       outcome.kind = FacebookMarketingOutcome::Kind::failed;
-      outcome.error = error;
+      outcome.ownWords = error;
       co_return outcome;
     }
     const QString nonce = query.queryItemValue(QStringLiteral("nonce"), QUrl::FullyDecoded);
     if (nonce.isEmpty()) {
       outcome.kind = FacebookMarketingOutcome::Kind::failed;
-      outcome.error = facebookOAuthTexts().couldNotConnectFacebook();
       co_return outcome;
     }
     QString base = apiBaseUrl_;
@@ -146,7 +145,7 @@ QCoro::Task<FacebookMarketingOutcome> FacebookMarketingConnection::connect(QStri
     if (!reply.isObject()) facebookReplyRefused(QStringLiteral("the reply is not an object"));
     if (!reply.value(QStringLiteral("error")).isNull()) {
       outcome.kind = FacebookMarketingOutcome::Kind::failed;
-      outcome.error = facebookShownText(reply.value(QStringLiteral("error")));
+      outcome.ownWords = facebookShownText(reply.value(QStringLiteral("error")));
       co_return outcome;
     }
     outcome.result = readResult(response.body());
@@ -177,8 +176,15 @@ QCoro::Task<FacebookMarketingOutcome> FacebookMarketingConnection::connect(QStri
     co_return outcome;
   }
   outcome.kind = FacebookMarketingOutcome::Kind::failed;
-  outcome.error = facebookOAuthTexts().couldNotConnectFacebook() + QStringLiteral(": ") + errorText(failure);
+  outcome.reason = failureReason(failure);
   co_return outcome;
+}
+
+QString facebookOutcomeText(const FacebookMarketingOutcome& outcome) {
+  if (outcome.ownWords) return *outcome.ownWords;
+  const QString failed = facebookOAuthTexts().couldNotConnectFacebook();
+  if (!outcome.reason) return failed;
+  return failed + QStringLiteral(": ") + failureText(*outcome.reason, LocaleSettings::instance().currentTranslations());
 }
 
 }  // namespace ravureda

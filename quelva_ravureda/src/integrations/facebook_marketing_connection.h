@@ -8,6 +8,7 @@
 // never with half a grant. Tokens go to no log line.
 
 #include "quelva/integrations/pixel_integrations.h"
+#include "quelva_ravureda/src/core/error_text.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -42,8 +43,14 @@ struct FacebookMarketingOutcome {
   enum class Kind { connected, failed, cancelled };
   Kind kind = Kind::cancelled;
   FacebookMarketingResult result;  // connected
-  QString error;                   // failed: the text to show, in the interface language
+  // Failed: Facebook's or the platform's own words, shown as they came; else
+  // why the connection failed, worded when shown (none: nothing to add).
+  std::optional<QString> ownWords;
+  std::optional<FailureReason> reason;
 };
+
+// A failed outcome's text, in the interface language.
+[[nodiscard]] QString facebookOutcomeText(const FacebookMarketingOutcome& outcome);
 
 class FacebookMarketingConnection {
  public:

@@ -221,8 +221,8 @@ void MerchantDesktopUpdateDialog::render() {
     }
   }
 
-  if (errorText_) {
-    message_->setText(*errorText_);
+  if (const std::optional<QString> failure = errorText()) {
+    message_->setText(*failure);
     setThemeRole(message_, ThemeRole::fieldErrorText);
   } else if (noUpdate_) {
     message_->setText(t.noUpdateAvailable());
@@ -230,9 +230,9 @@ void MerchantDesktopUpdateDialog::render() {
     message_->style()->unpolish(message_);
     message_->style()->polish(message_);
   }
-  message_->setVisible(errorText_ || noUpdate_);
+  message_->setVisible(failure_ || noUpdate_);
   website_->setText(t.openWebsite());
-  website_->setVisible(errorText_.has_value());
+  website_->setVisible(failure_.has_value());
 
   if (laterButton_) laterButton_->setText(texts().app().general().later());
   if (readyToRestart_) {
@@ -286,12 +286,16 @@ void MerchantDesktopUpdateDialog::showFailure(std::exception_ptr failure) {
   checking_ = false;
   downloading_ = false;
   readyToRestart_ = false;
+  failure_ = failureReason(failure);
+  render();
+}
+
+std::optional<QString> MerchantDesktopUpdateDialog::errorText() const {
+  if (!failure_) return std::nullopt;
   // The update service's own failures (a missing hash list, a refused file)
   // are developer texts for the log; the merchant reads the download text.
-  const FailureReason reason = failureReason(failure);
-  errorText_ = reason.kind == FailureKind::unexpected ? texts().app().desktopUpdate().couldNotDownloadUpdate()
-                                                      : failureText(reason, texts());
-  render();
+  if (failure_->kind == FailureKind::unexpected) return texts().app().desktopUpdate().couldNotDownloadUpdate();
+  return failureText(*failure_, texts());
 }
 
 QCoro::Task<void> MerchantDesktopUpdateDialog::runUpdate() {
@@ -299,7 +303,7 @@ QCoro::Task<void> MerchantDesktopUpdateDialog::runUpdate() {
   try {
     checking_ = true;
     noUpdate_ = false;
-    errorText_.reset();
+    failure_.reset();
     render();
     co_await coordinator_->checkForRemoteUpdate();
     if (!self) co_return;

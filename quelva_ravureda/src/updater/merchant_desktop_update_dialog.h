@@ -5,6 +5,7 @@
 // that opened it only learns of "Later" through the callback.
 
 #include "quelva/configs/app_config.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/remote_config/window_overlay_dialog.h"
 #include "quelva_ravureda/src/updater/desktop_update_services.h"
 
@@ -43,7 +44,8 @@ class MerchantDesktopUpdateDialog final : public WindowOverlayDialog {
   [[nodiscard]] bool isDownloading() const { return downloading_; }
   [[nodiscard]] bool isReadyToRestart() const { return readyToRestart_; }
   // The error line shown, if any.
-  [[nodiscard]] const std::optional<QString>& errorText() const { return errorText_; }
+  // The failure shown, as it is worded now.
+  [[nodiscard]] std::optional<QString> errorText() const;
   [[nodiscard]] bool saysNoUpdate() const { return noUpdate_; }
   [[nodiscard]] DesktopUpdateCoordinator& coordinator() const { return *coordinator_; }
 
@@ -71,7 +73,8 @@ class MerchantDesktopUpdateDialog final : public WindowOverlayDialog {
   // The program's leave question shows, before a restart.
   bool askingToQuit_ = false;
   bool noUpdate_ = false;
-  std::optional<QString> errorText_;
+  // Why the check or the download failed; worded when shown.
+  std::optional<FailureReason> failure_;
 
   QWidget* card_ = nullptr;
   QLabel* icon_ = nullptr;

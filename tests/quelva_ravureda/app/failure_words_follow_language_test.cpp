@@ -3,7 +3,12 @@
 // the failure shows, and the screen then words it as the same screen opened
 // afresh in that language words the same failure.
 #include "quelva/core/quelva.h"
+#include "quelva/orders/order_repository.h"
+#include "quelva/products/product.h"
 #include "quelva_ravureda/src/integrations/google_sheets/google_sheet_file_and_tab_selector.h"
+#include "quelva_ravureda/src/orders/export/export_orders_dialog.h"
+#include "quelva_ravureda/src/stores/views/copy_product_dialog.h"
+#include "quelva_ravureda/src/widgets/quelva_card.h"
 #include "quelva_ravureda/src/media/controllers/media_browser_controller.h"
 #include "quelva_ravureda/src/media/views/media_browser_view.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
@@ -134,6 +139,33 @@ const FailureCase kCases[] = {
        window.layout()->addWidget(selector);
        selector->show();
        return selector->fileMessage();
+     }},
+    {"OrdersExportPage",
+     [](fake_platform::FakePlatform& server) {
+       server.overrideRoute("GET", QStringLiteral("/v1/orders"), fake_platform::Override::reply(500, QByteArray("{}")));
+     },
+     [](QWidget& window) {
+       ExportOrdersParams params;
+       params.repository = &quelva::qv().orders();
+       params.storeId = integrations_testing::kAtlas;
+       auto* dialog = showExportOrdersDialog(&window, std::move(params));
+       dialog->setScope(ExportScope::all);
+       common_views_test::pressOnScreen(dialog->exportButton());
+       return dialog->errorLabel();
+     }},
+    {"CopyProductStores",
+     [](fake_platform::FakePlatform& server) {
+       server.overrideRoute("GET", QStringLiteral("/v1/stores"), fake_platform::Override::reply(500, QByteArray("{}")));
+     },
+     [](QWidget& window) -> QLabel* {
+       quelva::Product product;
+       product.id = QStringLiteral("prd_copied");
+       product.name = QStringLiteral("Copied");
+       // Its holder lives with the window, as long as the dialog does.
+       CopyProductDialog* dialog = showCopyProductDialog(window.window(), product);
+       EXPECT_TRUE(waitUntil([&] { return dialog->findChild<AlertCard*>(QStringLiteral("copyLoadError")) != nullptr; }));
+       auto* failed = dialog->findChild<AlertCard*>(QStringLiteral("copyLoadError"));
+       return failed ? failed->titleLabel() : new QLabel(&window);
      }},
 };
 

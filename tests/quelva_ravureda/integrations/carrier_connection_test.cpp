@@ -96,12 +96,13 @@ TEST_F(ZrexpressWizardChecks, PastedJson) {
   for (const Case& c : cases) {
     log.clear();
     const ZrexpressPastedCredentials found = zrexpressCredentialsFromJson(QString::fromUtf8(c.json));
-    EXPECT_EQ(found.error, QString::fromUtf8(c.error)) << c.json;
+    ASSERT_TRUE(found.problem) << c.json;
+    EXPECT_EQ(zrexpressPasteProblemText(*found.problem), QString::fromUtf8(c.error)) << c.json;
     EXPECT_EQ(log.contains(QStringLiteral("ZR Express JSON parse error")), c.logged) << c.json;
   }
   const ZrexpressPastedCredentials numeric = zrexpressCredentialsFromJson(
       QStringLiteral("{\"secretKey\": 12345, \"tenantId\": \"%1\", \"other\": true}").arg(tenant));
-  EXPECT_EQ(numeric.error, std::nullopt);
+  EXPECT_EQ(numeric.problem, std::nullopt);
   EXPECT_EQ(numeric.apiKey, QStringLiteral("12345"));  // shorter than a typed key may be
   EXPECT_EQ(numeric.tenantId, tenant);
   EXPECT_EQ(zrexpressShortKey(QStringLiteral("abcdefghijk")), QStringLiteral("abcdef...hijk"));

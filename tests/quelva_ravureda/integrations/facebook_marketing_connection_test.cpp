@@ -50,7 +50,7 @@ class FacebookConnectionTest : public test_support::FakePlatformTest {
 
 TEST_F(FacebookConnectionTest, ConnectsWithTheEncodedStoreAndFetchesTheResultOnceWithoutASession) {
   const FacebookMarketingOutcome connected = run(QStringLiteral("a&b+c"));
-  ASSERT_EQ(connected.kind, FacebookMarketingOutcome::Kind::connected) << connected.error.toStdString();
+  ASSERT_EQ(connected.kind, FacebookMarketingOutcome::Kind::connected) << facebookOutcomeText(connected).toStdString();
   ASSERT_EQ(browser->opened.size(), 1);
   const QUrl page = browser->opened.first();
   EXPECT_EQ(page.path(), QStringLiteral("/v1/social/facebook/marketing/redirect"));
@@ -77,7 +77,7 @@ TEST_F(FacebookConnectionTest, ConnectsWithTheEncodedStoreAndFetchesTheResultOnc
 // error is passed over for the nonce, no nonce cannot connect, the result's
 // own error is shown, a cancel says nothing.
 TEST_F(FacebookConnectionTest, TheCallbackDecides) {
-  EXPECT_EQ(run(QStringLiteral("denied_store")).error, QStringLiteral("denied"));
+  EXPECT_EQ(facebookOutcomeText(run(QStringLiteral("denied_store"))), QStringLiteral("denied"));
 
   struct Case {
     const char* name;
@@ -101,9 +101,9 @@ TEST_F(FacebookConnectionTest, TheCallbackDecides) {
     ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }));
     EXPECT_EQ(outcome->kind, c.kind);
     if (c.error) {
-      EXPECT_EQ(outcome->error, QString::fromUtf8(c.error));
+      EXPECT_EQ(facebookOutcomeText(*outcome), QString::fromUtf8(c.error));
     }
-    else EXPECT_TRUE(outcome->error.startsWith(QStringLiteral("Could not connect to Facebook: ")));
+    else EXPECT_TRUE(facebookOutcomeText(*outcome).startsWith(QStringLiteral("Could not connect to Facebook: ")));
     EXPECT_FALSE(outcome->result.oauth2);
   }
 
@@ -117,7 +117,8 @@ TEST_F(FacebookConnectionTest, TheCallbackDecides) {
   browser->session.cancel();
   ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }));
   EXPECT_EQ(outcome->kind, FacebookMarketingOutcome::Kind::cancelled);
-  EXPECT_TRUE(outcome->error.isEmpty());
+  EXPECT_FALSE(outcome->ownWords);
+  EXPECT_FALSE(outcome->reason);
 }
 
 // Replies of the wrong shape fail as a whole with the merchant's text.
@@ -143,8 +144,9 @@ TEST_F(FacebookConnectionTest, RepliesOfTheWrongShapeFailWhole) {
     outcome.reset();
     const FacebookMarketingOutcome failed = run(QStringLiteral("sto_atlas01"));
     EXPECT_EQ(failed.kind, FacebookMarketingOutcome::Kind::failed);
-    EXPECT_TRUE(failed.error.startsWith(QStringLiteral("Could not connect to Facebook: "))) << failed.error.toStdString();
-    EXPECT_FALSE(failed.error.contains(QStringLiteral("FormatException")));
+    EXPECT_TRUE(facebookOutcomeText(failed).startsWith(QStringLiteral("Could not connect to Facebook: ")))
+        << facebookOutcomeText(failed).toStdString();
+    EXPECT_FALSE(facebookOutcomeText(failed).contains(QStringLiteral("FormatException")));
     EXPECT_FALSE(failed.result.oauth2);
     EXPECT_FALSE(failed.result.pixels);
   }
@@ -159,7 +161,7 @@ TEST_F(FacebookConnectionTest, AnotherStatusOfTheResultIsToldWithTheStatus) {
     outcome.reset();
     const FacebookMarketingOutcome failed = run(QStringLiteral("sto_atlas01"));
     EXPECT_EQ(failed.kind, FacebookMarketingOutcome::Kind::failed);
-    EXPECT_EQ(failed.error, QStringLiteral("Could not connect to Facebook: mobile-result HTTP %1").arg(status));
+    EXPECT_EQ(facebookOutcomeText(failed), QStringLiteral("Could not connect to Facebook: mobile-result HTTP %1").arg(status));
   }
 }
 

@@ -105,17 +105,21 @@ TEST(TemplateFieldValues, SliderStepsAndTheNumberBoxMessages) {
 TEST(TemplateFieldValues, PropsSchemaTextMustBeAnObject) {
   runTask(LocaleSettings::instance().setLocale(AppLocale::en));
   EXPECT_EQ(parsePropsSchemaText(QStringLiteral("{}")).schema, quelva::Json::object());
-  EXPECT_EQ(parsePropsSchemaText(QStringLiteral("[]")).error, u"propsSchema must be a JSON object at root.");
-  EXPECT_EQ(parsePropsSchemaText(QStringLiteral("null")).error, u"propsSchema must be a JSON object at root.");
+  EXPECT_EQ(propsSchemaProblemText(parsePropsSchemaText(QStringLiteral("[]"))),
+            u"propsSchema must be a JSON object at root.");
+  EXPECT_EQ(propsSchemaProblemText(parsePropsSchemaText(QStringLiteral("null"))),
+            u"propsSchema must be a JSON object at root.");
   const PropsSchemaParse comma = parsePropsSchemaText(QStringLiteral(R"({"a": 1,})"));
   EXPECT_FALSE(comma.schema);
-  EXPECT_TRUE(comma.error.startsWith(u"Invalid JSON: ")) << comma.error.toStdString();
+  EXPECT_TRUE(propsSchemaProblemText(comma).startsWith(u"Invalid JSON: "))
+      << propsSchemaProblemText(comma).toStdString();
   // Nested past the reader's limit: refused like any text that is no JSON.
   const QString deep = QStringLiteral("{\"a\":") + QString(quelva::Json::kMaxNestingDepth + 10, u'[') +
                        QString(quelva::Json::kMaxNestingDepth + 10, u']') + u'}';
   const PropsSchemaParse tooDeep = parsePropsSchemaText(deep);
   EXPECT_FALSE(tooDeep.schema);
-  EXPECT_TRUE(tooDeep.error.startsWith(u"Invalid JSON: ")) << tooDeep.error.toStdString();
+  EXPECT_TRUE(propsSchemaProblemText(tooDeep).startsWith(u"Invalid JSON: "))
+      << propsSchemaProblemText(tooDeep).toStdString();
 }
 
 TEST(TemplateFieldValues, AttachmentsSentAreImagesLinksAndProductsWithAValue) {

@@ -192,7 +192,7 @@ TEST_F(PaymentMethodDialogTest, PlatformGatewaysSendTheirBodiesAndOpenTheirPages
     ASSERT_EQ(launcher.opened.size(), 1);
     EXPECT_TRUE(isWebAddress(launcher.opened.at(0))) << launcher.opened.at(0).toString().toStdString();
     EXPECT_EQ(bloc->state().requestNumber, c.status ? QStringLiteral("dep_stripe_created") : lastDepositId());
-    EXPECT_FALSE(bloc->state().errorMessage);
+    EXPECT_FALSE(bloc->state().errorMessage());
     server().clearOverrides();
   }
 }
@@ -214,7 +214,7 @@ TEST_F(PaymentMethodDialogTest, GatewayRepliesThatFailShowTheirGatewaysText) {
     server().overrideRoute("POST", path, Override::reply(200, c.reply));
     payWith(PaymentMethod::paypal, QStringLiteral("100"));
     EXPECT_TRUE(launcher.opened.isEmpty());
-    EXPECT_EQ(bloc->state().errorMessage, paypalText);
+    EXPECT_EQ(bloc->state().errorMessage(), paypalText);
     EXPECT_FALSE(bloc->state().requestNumber);
     EXPECT_EQ(bloc->state().amountText, "100") << "the amount stays";
   }
@@ -223,7 +223,7 @@ TEST_F(PaymentMethodDialogTest, GatewayRepliesThatFailShowTheirGatewaysText) {
   launcher.answer = false;
   payWith(PaymentMethod::paypal, QStringLiteral("100"));
   EXPECT_EQ(launcher.opened.size(), 1);
-  EXPECT_EQ(bloc->state().errorMessage, paypalText);
+  EXPECT_EQ(bloc->state().errorMessage(), paypalText);
   resetApplicationLocale();
 }
 
@@ -251,7 +251,7 @@ TEST_F(PaymentMethodDialogTest, PagesOpenThroughTheHostsUrlLauncherAndNotWithout
   for (const auto& [method, amount] : {std::pair{PaymentMethod::paypal, "100"}, std::pair{PaymentMethod::satim, "2500"},
                                        std::pair{PaymentMethod::ccp, "1500"}}) {
     payWith(method, QString::fromLatin1(amount));
-    EXPECT_EQ(bloc->state().errorMessage, "This is not available on this computer");
+    EXPECT_EQ(bloc->state().errorMessage(), "This is not available on this computer");
     EXPECT_FALSE(bloc->state().requestNumber);
     EXPECT_EQ(bloc->state().amountText, QString::fromLatin1(amount));
   }
@@ -341,7 +341,7 @@ TEST_F(PaymentMethodDialogTest, CcpLeavesNoStrayDepositsBehind) {
   payWith(PaymentMethod::ccp, QStringLiteral("1500.5"));
   EXPECT_TRUE(depositsSent().isEmpty());
   EXPECT_TRUE(invoices().isEmpty());
-  EXPECT_EQ(bloc->state().errorMessage, ccpText);
+  EXPECT_EQ(bloc->state().errorMessage(), ccpText);
 
   // Without the gateway's token nothing is filed either.
   newBloc();
@@ -351,12 +351,12 @@ TEST_F(PaymentMethodDialogTest, CcpLeavesNoStrayDepositsBehind) {
   bloc->add(top_up_event::Proceed{});
   settle();
   EXPECT_TRUE(depositsSent().isEmpty());
-  EXPECT_EQ(bloc->state().errorMessage, ccpText);
+  EXPECT_EQ(bloc->state().errorMessage(), ccpText);
 
   // The gateway down, then a retry: one deposit, the one the invoice names.
   gateway.overrideRoute("POST", kTopUpInvoices, Override::reply(503, Json{{"message", "down"}}, 1));
   payWith(PaymentMethod::ccp, QStringLiteral("1500"));
-  EXPECT_EQ(bloc->state().errorMessage, ccpText);
+  EXPECT_EQ(bloc->state().errorMessage(), ccpText);
   EXPECT_TRUE(launcher.opened.isEmpty());
   bloc->add(top_up_event::Proceed{});
   settle();
@@ -369,7 +369,7 @@ TEST_F(PaymentMethodDialogTest, CcpLeavesNoStrayDepositsBehind) {
   gateway.overrideRoute("POST", kTopUpInvoices, Override::reply(404, Json{{"url", "https://x.example/1"}}));
   launcher.opened.clear();
   payWith(PaymentMethod::ccp, QStringLiteral("2000"));
-  EXPECT_EQ(bloc->state().errorMessage, ccpText);
+  EXPECT_EQ(bloc->state().errorMessage(), ccpText);
   EXPECT_TRUE(launcher.opened.isEmpty());
   // A wrong token is refused by the gateway.
   gateway.clearOverrides();
@@ -379,7 +379,7 @@ TEST_F(PaymentMethodDialogTest, CcpLeavesNoStrayDepositsBehind) {
                 QStringLiteral("3000"));
   bloc->add(top_up_event::Proceed{});
   settle();
-  EXPECT_EQ(bloc->state().errorMessage, ccpText);
+  EXPECT_EQ(bloc->state().errorMessage(), ccpText);
   resetApplicationLocale();
 }
 
@@ -402,7 +402,7 @@ TEST_F(PaymentMethodDialogTest, ManualRequestCarriesTheProofAndOpensTheSupportCh
   payManually(QStringLiteral("redotpay"), QStringLiteral("20"));
   EXPECT_EQ(depositsSent().size(), 1);
   EXPECT_EQ(bloc->state().requestNumber, lastDepositId());
-  EXPECT_FALSE(bloc->state().errorMessage);
+  EXPECT_FALSE(bloc->state().errorMessage());
 }
 
 TEST_F(PaymentMethodDialogTest, ProofPickerCancelledOrFailing) {
@@ -414,7 +414,7 @@ TEST_F(PaymentMethodDialogTest, ProofPickerCancelledOrFailing) {
   bloc->add(top_up_event::UploadProof{});
   settle();
   EXPECT_FALSE(bloc->state().proofImageUrl);
-  EXPECT_FALSE(bloc->state().errorMessage);
+  EXPECT_FALSE(bloc->state().errorMessage());
   // Without a proof, Send is not offered; a proof, then going back and on, stays.
   pickProof = [] { return topUpPicked(QList<quelva::FileObject>{topUpProofFile(), quelva::FileObject{}}); };
   bloc->add(top_up_event::UploadProof{});
@@ -429,7 +429,7 @@ TEST_F(PaymentMethodDialogTest, ProofPickerCancelledOrFailing) {
   bloc->add(top_up_event::ClearProof{});
   bloc->add(top_up_event::UploadProof{});
   settle();
-  EXPECT_EQ(bloc->state().errorMessage, QStringLiteral("فشل في رفع الصورة. الرجاء المحاولة مرة أخرى."));
+  EXPECT_EQ(bloc->state().errorMessage(), QStringLiteral("فشل في رفع الصورة. الرجاء المحاولة مرة أخرى."));
   EXPECT_TRUE(depositsSent().isEmpty());
   resetApplicationLocale();
 }

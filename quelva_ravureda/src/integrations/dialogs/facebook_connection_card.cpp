@@ -178,7 +178,7 @@ QCoro::Task<void> FacebookConnectionCard::runConnection(QPointer<FacebookConnect
       self->handleOAuthSuccess(outcome.result);
       break;
     case FacebookMarketingOutcome::Kind::failed:
-      self->handleOAuthError(outcome.error);
+      self->handleOAuthError(facebookOutcomeText(outcome));
       break;
     case FacebookMarketingOutcome::Kind::cancelled:
       self->connecting_ = false;

@@ -4,6 +4,7 @@
 #include "quelva/core/json.h"
 #include "quelva/integrations/store_integrations.h"
 #include "quelva/stores/store.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_g.h"
 #include "quelva_ravureda/i18n/strings_zrexpress.h"
@@ -65,11 +66,22 @@ std::optional<QString> zrexpressWizardTenantError(const QString& text) {
   return std::nullopt;
 }
 
-ZrexpressPastedCredentials zrexpressCredentialsFromJson(const QString& text) {
+QString zrexpressPasteProblemText(ZrexpressPasteProblem problem) {
   const auto& t = zrWizardTexts().zrexpress().connectionWizard();
+  switch (problem) {
+    case ZrexpressPasteProblem::empty: return t.pasteJson();
+    case ZrexpressPasteProblem::invalidJson: return t.jsonInvalid();
+    case ZrexpressPasteProblem::secretKeyMissing: return t.secretKeyMissing();
+    case ZrexpressPasteProblem::tenantIdMissing: return t.tenantIdMissing();
+    case ZrexpressPasteProblem::tenantIdInvalid: break;
+  }
+  return t.tenantIdInvalid();
+}
+
+ZrexpressPastedCredentials zrexpressCredentialsFromJson(const QString& text) {
   ZrexpressPastedCredentials out;
   if (text.trimmed().isEmpty()) {
-    out.error = t.pasteJson();
+    out.problem = ZrexpressPasteProblem::empty;
     return out;
   }
   quelva::Json parsed;
@@ -77,22 +89,22 @@ ZrexpressPastedCredentials zrexpressCredentialsFromJson(const QString& text) {
     parsed = quelva::Json::parse(text.trimmed());
   } catch (...) {
     qWarning().noquote() << "ZR Express JSON parse error:" << errorLogText(std::current_exception());
-    out.error = t.jsonInvalid();
+    out.problem = ZrexpressPasteProblem::invalidJson;
     return out;
   }
   // Well-formed but not an object: nothing to log, the paste is simply wrong.
   if (!parsed.isObject()) {
-    out.error = t.jsonInvalid();
+    out.problem = ZrexpressPasteProblem::invalidJson;
     return out;
   }
   out.apiKey = zrWizardJsonText(parsed.value(QStringLiteral("secretKey"))).trimmed();
   out.tenantId = zrWizardJsonText(parsed.value(QStringLiteral("tenantId"))).trimmed();
   if (out.apiKey.isEmpty()) {
-    out.error = t.secretKeyMissing();
+    out.problem = ZrexpressPasteProblem::secretKeyMissing;
   } else if (out.tenantId.isEmpty()) {
-    out.error = t.tenantIdMissing();
+    out.problem = ZrexpressPasteProblem::tenantIdMissing;
   } else if (zrexpressWizardTenantError(out.tenantId)) {
-    out.error = t.tenantIdInvalid();
+    out.problem = ZrexpressPasteProblem::tenantIdInvalid;
   }
   return out;
 }
@@ -133,6 +145,11 @@ class ZrexpressConnectionPanel final : public CarrierWizardPanel {
     apiKey_ = entry ? entry->apiKey : QString();
     tenantId_ = entry ? entry->tenantId : QString();
     showStep();
+    // The step is built again in the new words; what was typed stays.
+    onLanguageChange(this, [this] {
+      keepTyped();
+      showStep();
+    });
   }
 
  private:
@@ -186,10 +203,10 @@ class ZrexpressConnectionPanel final : public CarrierWizardPanel {
           column->addWidget(jsonEdit_);
           auto* note = carrierTextLine(t.jsonFieldsUsed());
           column->addWidget(note);
-          jsonError_ = carrierTextLine(jsonMessage_.value_or(QString()));
+          jsonError_ = carrierTextLine(jsonProblem_ ? zrexpressPasteProblemText(*jsonProblem_) : QString());
           jsonError_->setObjectName(QStringLiteral("zrexpressJsonError"));
           jsonError_->setStyleSheet(QStringLiteral("color: %1;").arg(scheme.error.name(QColor::HexArgb)));
-          jsonError_->setVisible(jsonMessage_.has_value());
+          jsonError_->setVisible(jsonProblem_.has_value());
           column->addWidget(jsonError_);
           auto* extract = new QPushButton(t.extractCredentials());
           extract->setObjectName(QStringLiteral("zrexpressExtract"));
@@ -251,8 +268,8 @@ class ZrexpressConnectionPanel final : public CarrierWizardPanel {
   void extractJson() {
     keepTyped();
     const ZrexpressPastedCredentials found = zrexpressCredentialsFromJson(json_);
-    jsonMessage_ = found.error;
-    if (!found.error) {
+    jsonProblem_ = found.problem;
+    if (!found.problem) {
       apiKey_ = found.apiKey;
       tenantId_ = found.tenantId;
     }
@@ -278,7 +295,7 @@ class ZrexpressConnectionPanel final : public CarrierWizardPanel {
       case ZrWizardStep::credentials:
         if (mode_ == ZrAuthMode::json) {
           extractJson();
-          if (jsonMessage_) return;
+          if (jsonProblem_) return;
         } else {
           std::optional<QString> failure = zrexpressWizardKeyError(apiKey_);
           if (!failure) failure = zrexpressWizardTenantError(tenantId_);
@@ -352,7 +369,7 @@ class ZrexpressConnectionPanel final : public CarrierWizardPanel {
   ZrWizardStep step_ = ZrWizardStep::method;
   ZrAuthMode mode_ = ZrAuthMode::credentials;
   QString apiKey_, tenantId_, json_;
-  std::optional<QString> jsonMessage_;
+  std::optional<ZrexpressPasteProblem> jsonProblem_;
   std::optional<QString> savedId_;
   bool setupWebhook_ = false;
   bool copyRates_ = false;

@@ -25,12 +25,16 @@ class ReravuzaStoresBloc;
 [[nodiscard]] std::optional<QString> zrexpressWizardKeyError(const QString& text);
 [[nodiscard]] std::optional<QString> zrexpressWizardTenantError(const QString& text);
 
+// What is wrong with a pasted JSON block, worded when shown.
+enum class ZrexpressPasteProblem { empty, invalidJson, secretKeyMissing, tenantIdMissing, tenantIdInvalid };
+[[nodiscard]] QString zrexpressPasteProblemText(ZrexpressPasteProblem problem);
+
 // The credentials of a pasted JSON block: its top-level "secretKey" and
-// "tenantId" (a number is taken as its text), or the message to show.
+// "tenantId" (a number is taken as its text), or what is wrong with it.
 struct ZrexpressPastedCredentials {
   QString apiKey;
   QString tenantId;
-  std::optional<QString> error;
+  std::optional<ZrexpressPasteProblem> problem;
 };
 [[nodiscard]] ZrexpressPastedCredentials zrexpressCredentialsFromJson(const QString& text);
 

@@ -4,6 +4,7 @@
 #include "quelva/core/http_client.h"
 #include "quelva/orders/order.h"
 #include "quelva/orders/order_repository.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_orders_view.h"
 #include "quelva_ravureda/i18n/strings_state.h"
@@ -316,6 +317,8 @@ ExportOrdersDialog::ExportOrdersDialog(QWidget* context, ExportOrdersParams para
   connect(writingPoll_, &QTimer::timeout, this, [this] { render(); });
 
   render();
+  // The failure is worded in the language of the moment.
+  onLanguageChange(this, [this] { render(); });
 }
 
 ExportOrdersDialog::~ExportOrdersDialog() {
@@ -360,8 +363,8 @@ void ExportOrdersDialog::render() {
     static_cast<ExportChoiceTile*>(scopeTiles_[int(scope)])->present(scope == scope_, isScopeEnabled(scope), !exporting_);
   for (const ExportFormat format : {ExportFormat::csv, ExportFormat::json})
     static_cast<ExportChoiceTile*>(formatTiles_[int(format)])->present(format == format_, true, !exporting_);
-  errorBox_->setVisible(exportError_.has_value());
-  errorLabel_->setText(exportError_.value_or(QString()));
+  errorBox_->setVisible(exportFailure_.has_value());
+  errorLabel_->setText(exportError().value_or(QString()));
   progressBox_->setVisible(exporting_ && (scope_ == ExportScope::all || writing_ != nullptr));
   if (writing_) {
     // The file being written: the orders in it of all.
@@ -419,8 +422,23 @@ void ExportOrdersDialog::cancelExport() {
   if (writing_) writing_->stop = true;
 }
 
-void ExportOrdersDialog::finishWithError(QString text) {
-  exportError_ = std::move(text);
+std::optional<QString> ExportOrdersDialog::exportError() const {
+  if (!exportFailure_) return std::nullopt;
+  const auto& t = exportTexts();
+  switch (exportFailure_->kind) {
+    case ExportFailure::Kind::noOrders:
+      return t.noOrders();
+    case ExportFailure::Kind::page:
+      return t.pageFailed(QString::number(exportFailure_->page),
+                          failureText(exportFailure_->reason, LocaleSettings::instance().currentTranslations()));
+    case ExportFailure::Kind::other:
+      break;
+  }
+  return failureText(exportFailure_->reason, LocaleSettings::instance().currentTranslations());
+}
+
+void ExportOrdersDialog::finishWithError(ExportFailure failure) {
+  exportFailure_ = std::move(failure);
   exporting_ = false;
   render();
 }
@@ -428,7 +446,7 @@ void ExportOrdersDialog::finishWithError(QString text) {
 QCoro::Task<void> ExportOrdersDialog::runExport(QPointer<ExportOrdersDialog> self) {
   self->exporting_ = true;
   self->cancelled_ = false;
-  self->exportError_.reset();
+  self->exportFailure_.reset();
   self->exportProgress_ = 0;
   self->loadedCount_ = 0;
   self->unreadableCount_ = 0;
@@ -436,7 +454,7 @@ QCoro::Task<void> ExportOrdersDialog::runExport(QPointer<ExportOrdersDialog> sel
   self->token_ = std::make_shared<quelva::CancelToken>();
   self->render();
   // The texts are read where used: the language may change during an export.
-  std::optional<QString> failure;
+  std::optional<ExportFailure> failure;
   try {
     OrderList orders;
     if (self->scope_ == ExportScope::all) {
@@ -460,7 +478,7 @@ QCoro::Task<void> ExportOrdersDialog::runExport(QPointer<ExportOrdersDialog> sel
       orders = self->localOrders();
     }
     if (orders.isEmpty()) {
-      self->finishWithError(exportTexts().noOrders());
+      self->finishWithError(ExportFailure{ExportFailure::Kind::noOrders, 0, {}});
       co_return;
     }
 
@@ -532,9 +550,9 @@ QCoro::Task<void> ExportOrdersDialog::runExport(QPointer<ExportOrdersDialog> sel
     self->render();
     co_return;
   } catch (const ExportPageException& page) {
-    failure = exportTexts().pageFailed(QString::number(page.page()), page.cause());
+    failure = ExportFailure{ExportFailure::Kind::page, page.page(), page.cause()};
   } catch (...) {
-    failure = errorText(std::current_exception());
+    failure = ExportFailure{ExportFailure::Kind::other, 0, failureReason(std::current_exception())};
   }
   if (self && failure) self->finishWithError(*failure);
 }

@@ -14,6 +14,7 @@
 // Cancel stops the writing. The file is written whole under another name and
 // renamed, or not at all.
 
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/orders/export/order_export_format.h"
 #include "quelva_ravureda/src/orders/list/bloc/orders_state.h"
 #include "quelva_ravureda/src/orders/list/models/order_list_filters.h"
@@ -59,6 +60,15 @@ struct ExportOrdersParams {
   QString temporaryRoot;
 };
 
+// Why an export stopped, kept as such and worded when the dialog shows it.
+struct ExportFailure {
+  enum class Kind { noOrders, page, other };
+  Kind kind = Kind::other;
+  qint64 page = 0;  // the page that failed, for `page`
+  FailureReason reason;
+  friend bool operator==(const ExportFailure&, const ExportFailure&) = default;
+};
+
 class ExportOrdersDialog final : public ModalOverlay {
   Q_OBJECT
 
@@ -69,7 +79,9 @@ class ExportOrdersDialog final : public ModalOverlay {
   [[nodiscard]] ExportScope scope() const { return scope_; }
   [[nodiscard]] ExportFormat format() const { return format_; }
   [[nodiscard]] bool exporting() const { return exporting_; }
-  [[nodiscard]] const std::optional<QString>& exportError() const { return exportError_; }
+  [[nodiscard]] const std::optional<ExportFailure>& exportFailure() const { return exportFailure_; }
+  // The failure as the dialog words it now.
+  [[nodiscard]] std::optional<QString> exportError() const;
   [[nodiscard]] double exportProgress() const { return exportProgress_; }
   [[nodiscard]] qsizetype loadedCount() const { return loadedCount_; }
   [[nodiscard]] qsizetype unreadableCount() const { return unreadableCount_; }
@@ -106,13 +118,13 @@ class ExportOrdersDialog final : public ModalOverlay {
   static QCoro::Task<void> runExport(QPointer<ExportOrdersDialog> self);
   void render();
   void placeBusyMark();
-  void finishWithError(QString text);
+  void finishWithError(ExportFailure failure);
 
   ExportOrdersParams params_;
   ExportScope scope_ = ExportScope::current;
   ExportFormat format_ = ExportFormat::csv;
   bool exporting_ = false;
-  std::optional<QString> exportError_;
+  std::optional<ExportFailure> exportFailure_;
   double exportProgress_ = 0;
   qsizetype loadedCount_ = 0;
   // Orders of the loaded pages that the reader refused.

@@ -27,8 +27,8 @@ quelva::OrderListQuery exportOrdersQuery(const QString& storeId, const OrderList
   return query;
 }
 
-ExportPageException::ExportPageException(qint64 page, QString cause)
-    : std::runtime_error(cause.toStdString()), page_(page), cause_(std::move(cause)) {}
+ExportPageException::ExportPageException(qint64 page, std::exception_ptr failure)
+    : std::runtime_error(errorLogText(failure).toStdString()), page_(page), cause_(failureReason(failure)) {}
 
 QCoro::Task<QList<quelva::Order>> loadAllOrdersForExport(quelva::OrderRepository& repository, QString storeId,
                                                          OrderListFilters filters,
@@ -77,7 +77,7 @@ QCoro::Task<QList<quelva::Order>> loadAllOrdersForExport(quelva::OrderRepository
     }
     if (failure) {
       stopIfCancelled();
-      throw ExportPageException(page, errorText(failure));
+      throw ExportPageException(page, failure);
     }
     if (!more) break;
     co_await timing::clock().sleep(kExportPagePause);

@@ -2,6 +2,7 @@
 // Every order of a store that matches the orders screen's filters, fetched
 // for an export page by page from the platform, in the platform's own order.
 
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/orders/list/models/order_list_filters.h"
 
 #include <QCoro/QCoroTask>
@@ -40,17 +41,17 @@ struct ExportLoadProgress {
   qsizetype unreadable = 0;
 };
 
-// A page that could not be fetched or read: its number and the text of the
-// underlying error.
+// A page that could not be fetched or read: its number and why, worded when
+// shown.
 class ExportPageException : public std::runtime_error {
  public:
-  ExportPageException(qint64 page, QString cause);
+  ExportPageException(qint64 page, std::exception_ptr failure);
   [[nodiscard]] qint64 page() const noexcept { return page_; }
-  [[nodiscard]] const QString& cause() const noexcept { return cause_; }
+  [[nodiscard]] const FailureReason& cause() const noexcept { return cause_; }
 
  private:
   qint64 page_;
-  QString cause_;
+  FailureReason cause_;
 };
 
 // The export was cancelled while it loaded.

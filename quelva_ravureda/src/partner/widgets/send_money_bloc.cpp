@@ -40,6 +40,23 @@ QString transferErrorTextForm(const std::exception_ptr& error) {
 
 }  // namespace
 
+std::optional<QString> SendMoneyState::errorMessage() const {
+  if (!problem) return std::nullopt;
+  const auto& texts = sendMoneyDialogTexts();
+  switch (problem->kind) {
+    case SendMoneyProblem::Kind::storeNotFound: return texts.storeNotFound();
+    case SendMoneyProblem::Kind::invalidAmount: return texts.enterValidAmount();
+    case SendMoneyProblem::Kind::mustKeepMinimum: return texts.mustKeepMinimum();
+    case SendMoneyProblem::Kind::limitExceeded:
+      return texts.limitExceededWithLimit(moneyText(MoneyForm::walletAmount, problem->available));
+    case SendMoneyProblem::Kind::transferFailed: break;
+  }
+  // A known refusal in the dialog's words; any other failure as the
+  // merchant's language tells it (the platform's own messages included).
+  return knownTransferRefusal(problem->refusalForm)
+      .value_or(failureText(problem->reason, LocaleSettings::instance().currentTranslations()));
+}
+
 bool SendMoneyState::canConfirmRecipient() const {
   if (isSearching || isSending) return false;
   if (foundUser) return true;
@@ -99,7 +116,7 @@ QCoro::Task<void> SendMoneyBloc::handle(SendMoneyEvent event, Run run) {
       next.confirmedInput = next.recipientText.trimmed();
       next.confirmedInputType = next.detectedType;
     }
-    next.errorMessage.reset();
+    next.problem.reset();
     run.setState(std::move(next));
   } else if (std::holds_alternative<ChangeRecipient>(event)) {
     SendMoneyState next = state();
@@ -129,7 +146,7 @@ void SendMoneyBloc::onRecipientChanged(const QString& text) {
   const bool empty = text.trimmed().isEmpty();
   if (empty) {
     next.isSearching = false;
-    next.errorMessage.reset();
+    next.problem.reset();
   }
   guard().setState(std::move(next));
   if (empty) return;
@@ -144,14 +161,14 @@ QCoro::Task<void> SendMoneyBloc::searchRecipient(Run guard, QString text) {
   if (trimmed.isEmpty()) {
     next.foundUser.reset();
     next.isSearching = false;
-    next.errorMessage.reset();
+    next.problem.reset();
     guard.setState(std::move(next));
     co_return;
   }
   const UserInputType kind = detectUserInputType(trimmed);
   next.detectedType = kind;
   next.isSearching = true;
-  next.errorMessage.reset();
+  next.problem.reset();
   guard.setState(std::move(next));
 
   quelva::Json query = quelva::Json::object();
@@ -178,7 +195,7 @@ QCoro::Task<void> SendMoneyBloc::searchRecipient(Run guard, QString text) {
   next = state();
   next.isSearching = false;
   next.foundUser = std::move(found);
-  next.errorMessage.reset();
+  next.problem.reset();
   guard.setState(std::move(next));
 }
 
@@ -188,7 +205,7 @@ QCoro::Task<void> SendMoneyBloc::searchStore(Run guard, QString storeId) {
   const quint64 number = ++searchNumber_;
   SendMoneyState next = state();
   next.isSearching = true;
-  next.errorMessage.reset();
+  next.problem.reset();
   guard.setState(std::move(next));
   std::optional<quelva::Store> store;
   std::optional<quelva::User> owner;
@@ -213,9 +230,9 @@ QCoro::Task<void> SendMoneyBloc::searchStore(Run guard, QString storeId) {
     next.confirmedStore = store;
     next.confirmedInput.reset();
     next.confirmedInputType.reset();
-    next.errorMessage.reset();
+    next.problem.reset();
   } else {
-    next.errorMessage = sendMoneyDialogTexts().storeNotFound();
+    next.problem = SendMoneyProblem{SendMoneyProblem::Kind::storeNotFound};
   }
   guard.setState(std::move(next));
 }
@@ -229,13 +246,12 @@ struct SendMoneyBloc::SendEnd {
 
 QCoro::Task<void> SendMoneyBloc::send(QString amountText, QString noteText, Run run) {
   const SendEnd end{this};
-  const auto& texts = sendMoneyDialogTexts();
   SendMoneyState next = state();
   if (!next.isRecipientConfirmed()) co_return;
   bool parsed = false;
   const double amount = amountText.trimmed().toDouble(&parsed);
   if (!parsed || !std::isfinite(amount) || amount <= 0) {
-    next.errorMessage = texts.enterValidAmount();
+    next.problem = SendMoneyProblem{SendMoneyProblem::Kind::invalidAmount};
     run.setState(std::move(next));
     co_return;
   }
@@ -243,17 +259,17 @@ QCoro::Task<void> SendMoneyBloc::send(QString amountText, QString noteText, Run 
   if (!session) co_return;
   const double available = availableAmount(session->user.wallet.balance);
   if (available <= 0) {
-    next.errorMessage = texts.mustKeepMinimum();
+    next.problem = SendMoneyProblem{SendMoneyProblem::Kind::mustKeepMinimum};
     run.setState(std::move(next));
     co_return;
   }
   if (amount > available) {
-    next.errorMessage = texts.limitExceededWithLimit(moneyText(MoneyForm::walletAmount, available));
+    next.problem = SendMoneyProblem{SendMoneyProblem::Kind::limitExceeded, available};
     run.setState(std::move(next));
     co_return;
   }
   next.isSending = true;
-  next.errorMessage.reset();
+  next.problem.reset();
   run.setState(next);
 
   std::optional<QString> recipientId;
@@ -281,9 +297,8 @@ QCoro::Task<void> SendMoneyBloc::send(QString amountText, QString noteText, Run 
   next = state();
   if (failure) {
     next.isSending = false;
-    // A known refusal in the dialog's words; any other failure as the
-    // merchant's language tells it (the platform's own messages included).
-    next.errorMessage = knownTransferRefusal(transferErrorTextForm(failure)).value_or(errorText(failure));
+    next.problem = SendMoneyProblem{SendMoneyProblem::Kind::transferFailed, 0, transferErrorTextForm(failure),
+                                    failureReason(failure)};
   } else {
     next.sentAmount = amount;
   }

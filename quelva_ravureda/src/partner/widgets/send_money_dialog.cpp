@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/partner/widgets/send_money_dialog.h"
 
 #include "quelva/users/user_repository.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_users.h"
@@ -257,6 +258,8 @@ SendMoneyDialog::SendMoneyDialog(QWidget* context, SendMoneyBloc* bloc, std::opt
 
   connect(bloc_, &BlocBase::stateChanged, this, [this] { render(bloc_->state()); });
   render(bloc_->state());
+  // The problem shown is worded again in the new language.
+  onLanguageChange(this, [this] { render(bloc_->state()); });
   recipient_->setFocus();
   if (initialPayload) bloc_->add(send_money_event::PayloadScanned{*initialPayload});
 }
@@ -451,9 +454,10 @@ void SendMoneyDialog::render(const SendMoneyState& state) {
                    false, email ? LineIcon::mail : LineIcon::phone, email ? maskEmail(trimmed) : maskPhone(trimmed),
                    std::nullopt);
   }
+  const std::optional<QString> problem = state.errorMessage();
   for (auto [banner, label] : {std::pair{recipientError_, recipientErrorText_}, std::pair{amountError_, amountErrorText_}}) {
-    banner->setVisible(state.errorMessage.has_value());
-    label->setText(state.errorMessage.value_or(QString()));
+    banner->setVisible(problem.has_value());
+    label->setText(problem.value_or(QString()));
   }
   scan_->setEnabled(!state.isSending);
   confirm_->setEnabled(state.canConfirmRecipient());

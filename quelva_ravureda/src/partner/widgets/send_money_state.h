@@ -3,6 +3,7 @@
 
 #include "quelva/stores/store.h"
 #include "quelva/users/user.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/partner/widgets/qr_code_payload.h"
 #include "quelva_ravureda/src/partner/widgets/send_money_rules.h"
 
@@ -12,6 +13,18 @@
 #include <variant>
 
 namespace ravureda {
+
+// What stopped a search or a send, worded when the dialog shows it.
+struct SendMoneyProblem {
+  enum class Kind { storeNotFound, invalidAmount, mustKeepMinimum, limitExceeded, transferFailed };
+  Kind kind = Kind::transferFailed;
+  double available = 0;  // limitExceeded: what may be sent
+  // transferFailed: the failure's text form, read for a refusal the dialog
+  // words itself, and the failure.
+  QString refusalForm;
+  FailureReason reason;
+  friend bool operator==(const SendMoneyProblem&, const SendMoneyProblem&) = default;
+};
 
 struct SendMoneyState {
   // The recipient field as last edited, or as a scanned code filled it.
@@ -28,10 +41,12 @@ struct SendMoneyState {
   std::optional<UserInputType> detectedType;
   bool isSearching = false;
   bool isSending = false;
-  std::optional<QString> errorMessage;
+  std::optional<SendMoneyProblem> problem;
   // Set once the transfer went through: the amount sent. The dialog closes.
   std::optional<double> sentAmount;
 
+  // The problem in the language of the moment.
+  [[nodiscard]] std::optional<QString> errorMessage() const;
   // The amount step shows once any of the three is set.
   [[nodiscard]] bool isRecipientConfirmed() const {
     return confirmedUser.has_value() || confirmedStore.has_value() || confirmedInput.has_value();

@@ -1,7 +1,6 @@
 #include "quelva_ravureda/src/products/copy/copy_product_bloc.h"
 
 #include "quelva/core/quelva.h"
-#include "quelva/core/quelva_validation_exception.h"
 #include "quelva/products/product_repository.h"
 #include "quelva/stores/store_repository.h"
 #include "quelva/users/user_repository.h"
@@ -78,7 +77,7 @@ QCoro::Task<void> CopyProductBloc::handle(CopyProductEvent event, Run run) {
   } else {
     next.selection.clear();
   }
-  next.pasteError.reset();
+  next.pasteFailure.reset();
   run.setState(std::move(next));
 }
 
@@ -102,7 +101,7 @@ QCoro::Task<void> CopyProductBloc::loadStores(Run guard) {
     if (!guard) co_return;
     CopyProductState failed = state();
     failed.loading = false;
-    failed.loadError = copyTexts().loadStoresFailed(errorText(std::current_exception()));
+    failed.loadFailure = failureReason(std::current_exception());
     guard.setState(std::move(failed));
     co_return;
   }
@@ -115,7 +114,7 @@ QCoro::Task<void> CopyProductBloc::loadStores(Run guard) {
 QCoro::Task<void> CopyProductBloc::runCopy(Run guard) {
   CopyProductState running = state();
   running.copying = true;
-  running.pasteError.reset();
+  running.pasteFailure.reset();
   running.copiedCount = 0;
   running.failedCount = 0;
   running.failedStoreNames.clear();
@@ -157,14 +156,7 @@ QCoro::Task<void> CopyProductBloc::runCopy(Run guard) {
     if (!guard) co_return;
     CopyProductState failed = state();
     failed.copying = false;
-    try {
-      throw;
-    } catch (const quelva::QuelvaValidationException& error) {
-      failed.pasteError = error.messages().join(QLatin1Char('\n'));
-    } catch (...) {
-      failed.pasteError = fillTextMarkers(LocaleSettings::instance().currentTranslations().productsView().errors().copyFailed(),
-                                          {{u"error", errorText(std::current_exception())}});
-    }
+    failed.pasteFailure = failureReason(std::current_exception());
     guard.setState(std::move(failed));
     co_return;
   }

@@ -3,6 +3,7 @@
 // run that makes one copy per chosen store.
 
 #include "quelva/stores/store.h"
+#include "quelva_ravureda/src/core/error_text.h"
 
 #include <QList>
 #include <QSet>
@@ -26,7 +27,8 @@ struct CopyProductState {
   // In the server's order, every page of it.
   QList<quelva::Store> stores;
   bool loading = true;
-  std::optional<QString> loadError;
+  // Why the stores could not be loaded; worded when shown.
+  std::optional<FailureReason> loadFailure;
   QSet<QString> selection;
   bool copying = false;
   // The stores of the running (or last) run.
@@ -34,7 +36,8 @@ struct CopyProductState {
   int copiedCount = 0;
   int failedCount = 0;
   QStringList failedStoreNames;
-  std::optional<QString> pasteError;
+  // Why the run stopped; worded when shown.
+  std::optional<FailureReason> pasteFailure;
   // Set once when a run has ended; nothing changes after it.
   std::optional<CopyProductNotice> notice;
 
@@ -42,7 +45,7 @@ struct CopyProductState {
   [[nodiscard]] bool canPaste() const { return !copying && !notice && !selection.isEmpty() && !stores.isEmpty(); }
   // Whether the selection may change (and "Select All" and "Deselect All" show).
   [[nodiscard]] bool canSelect() const {
-    return !loading && !loadError && !stores.isEmpty() && !copying && !notice;
+    return !loading && !loadFailure && !stores.isEmpty() && !copying && !notice;
   }
 
   bool operator==(const CopyProductState&) const = default;

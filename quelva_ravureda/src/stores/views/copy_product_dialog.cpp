@@ -1,12 +1,14 @@
 #include "quelva_ravureda/src/stores/views/copy_product_dialog.h"
 
 #include "quelva/products/product.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_products_view.h"
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/products/copy/copy_product_bloc.h"
@@ -40,6 +42,18 @@ namespace {
 
 const auto& copyDialogTexts() {
   return LocaleSettings::instance().currentTranslations().productsView().copyProductDialog();
+}
+
+// The failures, worded in the language of the moment: the platform's own
+// refusal as it came, any other failure inside the dialog's own sentence.
+QString loadFailureText(const FailureReason& reason) {
+  return copyDialogTexts().loadStoresFailed(failureText(reason, LocaleSettings::instance().currentTranslations()));
+}
+
+QString pasteFailureText(const FailureReason& reason) {
+  const Translations& texts = LocaleSettings::instance().currentTranslations();
+  if (reason.kind == FailureKind::validation) return failureText(reason, texts);
+  return fillTextMarkers(texts.productsView().errors().copyFailed(), {{u"error", failureText(reason, texts)}});
 }
 
 QLabel* copyDialogLabel(const QString& text, const TextStyle& style, const QColor& color) {
@@ -167,7 +181,8 @@ CopyProductDialog::CopyProductDialog(QWidget* context, CopyProductBloc& bloc) : 
   title->addWidget(new LineIconWidget(LineIcon::copy, theme.colorScheme.primary, 24));
   TextStyle titleStyle = theme.textTheme.titleLarge;
   titleStyle.weight = 700;
-  title->addWidget(copyDialogLabel(texts.title(), titleStyle, theme.colorScheme.onSurface), 1);
+  QLabel* titleText = copyDialogLabel(texts.title(), titleStyle, theme.colorScheme.onSurface);
+  title->addWidget(titleText, 1);
   column->addLayout(title);
 
   // The product: its glyph, its name on two lines at most, its description on one.
@@ -214,7 +229,8 @@ CopyProductDialog::CopyProductDialog(QWidget* context, CopyProductBloc& bloc) : 
                                         withOpacity(theme.colorScheme.surfaceVariant, 40),
                                         withOpacity(theme.colorScheme.outline, 20), productRow));
 
-  column->addWidget(copyDialogLabel(texts.selectStores(), theme.textTheme.bodyMedium, theme.colorScheme.onSurface));
+  QLabel* selectStores = copyDialogLabel(texts.selectStores(), theme.textTheme.bodyMedium, theme.colorScheme.onSurface);
+  column->addWidget(selectStores);
   // The two at the row's end; one under the other where a narrow window
   // would cut their labels ("Tout désélectionner").
   auto* prompt = new StackingRow;
@@ -293,6 +309,17 @@ CopyProductDialog::CopyProductDialog(QWidget* context, CopyProductBloc& bloc) : 
 
   connect(&bloc_, &CopyProductBloc::stateChanged, this, [this] { render(bloc_.state()); });
   render(bloc_.state());
+  onLanguageChange(this, [this, titleText, selectStores] {
+    const auto& now = copyDialogTexts();
+    titleText->setText(now.title());
+    selectStores->setText(now.selectStores());
+    selectAll_->setText(now.selectAll());
+    deselectAll_->setText(now.deselectAll());
+    cancel_->setText(now.cancel());
+    // The empty area's words are set once: it is built again.
+    if (area_ == Area::empty) area_.reset();
+    render(bloc_.state());
+  });
 }
 
 CopyProductDialog::~CopyProductDialog() = default;
@@ -317,7 +344,7 @@ void CopyProductDialog::render(const CopyProductState& state) {
   Area area = Area::list;
   if (state.loading) {
     area = Area::loading;
-  } else if (state.loadError) {
+  } else if (state.loadFailure) {
     area = Area::failed;
   } else if (state.copying) {
     area = Area::progress;
@@ -325,6 +352,8 @@ void CopyProductDialog::render(const CopyProductState& state) {
     area = Area::empty;
   }
   if (area_ != area || (area == Area::list && listed_ != state.stores)) showArea(state, area);
+  if (auto* failed = qobject_cast<AlertCard*>(areaWidget_.data()); area == Area::failed && failed && state.loadFailure)
+    if (QLabel* text = failed->titleLabel()) text->setText(loadFailureText(*state.loadFailure));
   if (area == Area::list) {
     for (auto it = checks_.cbegin(); it != checks_.cend(); ++it)
       if (it.value()) it.value()->setChecked(state.selection.contains(it.key()));
@@ -341,13 +370,15 @@ void CopyProductDialog::render(const CopyProductState& state) {
   chipBox_->setVisible(!state.selection.isEmpty() && !state.copying);
   chipText_->setText(texts.selectedCount(QString::number(state.selection.size())));
 
-  if (pasteErrorShown_ != state.pasteError) {
+  const std::optional<QString> pasteError =
+      state.pasteFailure ? std::optional(pasteFailureText(*state.pasteFailure)) : std::nullopt;
+  if (pasteErrorShown_ != pasteError) {
     if (pasteError_) pasteError_->deleteLater();
-    pasteErrorShown_ = state.pasteError;
-    if (state.pasteError) {
+    pasteErrorShown_ = pasteError;
+    if (pasteError) {
       const Theme& theme = currentTheme();
       auto* card = new AlertCard(new LineIconWidget(LineIcon::errorOutline, theme.colorScheme.error, 20),
-                                 theme.colorScheme.error, *state.pasteError);
+                                 theme.colorScheme.error, *pasteError);
       card->setObjectName(QStringLiteral("copyPasteError"));
       pasteError_ = card;
       pasteErrorHolder_->addWidget(card);
@@ -399,8 +430,11 @@ void CopyProductDialog::showArea(const CopyProductState& state, Area area) {
       break;
     }
     case Area::failed:
+      // Worded again by render on a language change.
       widget = new AlertCard(new LineIconWidget(LineIcon::errorOutline, theme.colorScheme.error, 20),
-                             theme.colorScheme.error, state.loadError.value_or(QString()));
+                             theme.colorScheme.error,
+                             state.loadFailure ? loadFailureText(*state.loadFailure) : QString());
+      widget->setObjectName(QStringLiteral("copyLoadError"));
       break;
     case Area::empty: {
       auto* row = new QHBoxLayout;

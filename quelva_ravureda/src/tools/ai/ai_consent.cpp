@@ -145,23 +145,22 @@ QCoro::Task<void> AiConsentBloc::handle(AiConsentEvent event, Run run) {
   }
   next.phase = Phase::saving;
   run.setState(next);
-  QString failure;
+  std::optional<FailureReason> failure;
   try {
     auto writing = storage_.write();
     co_await std::move(writing);
   } catch (const std::exception&) {
-    // What failed, then why, in the merchant's language.
-    failure = aiConsentTexts().app().aiThirdPartyConsent().notSaved(errorText(std::current_exception()));
+    failure = failureReason(std::current_exception());
     logAiConsentFailure("the consent could not be kept:");
   }
   if (!run) co_return;
   next = state();
-  if (failure.isEmpty()) {
+  if (!failure) {
     next.phase = Phase::consented;
-    next.error.clear();
+    next.failure.reset();
   } else {
     next.phase = Phase::asking;
-    next.error = failure;
+    next.failure = failure;
     next.failures += 1;
   }
   run.setState(std::move(next));
@@ -299,7 +298,10 @@ void AiConsentGate::render() {
   const AiConsentState& state = bloc_->state();
   if (state.failures != shownFailures_) {
     shownFailures_ = state.failures;
-    SnackbarContextX::showErrorSnackBar(this, state.error);
+    // What failed, then why, in the merchant's language.
+    const Translations& texts = LocaleSettings::instance().currentTranslations();
+    SnackbarContextX::showErrorSnackBar(
+        this, texts.app().aiThirdPartyConsent().notSaved(state.failure ? failureText(*state.failure, texts) : QString()));
   }
   switch (state.phase) {
     case Phase::checking:

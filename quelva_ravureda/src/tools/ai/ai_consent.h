@@ -10,6 +10,7 @@
 // in a snack bar, so the tool never shows as agreed when nothing was kept.
 
 #include "quelva_ravureda/src/core/bloc.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
 
@@ -63,9 +64,9 @@ struct AiConsentState {
     declined,   // the merchant refused; the gate leaves the tool
   };
   Phase phase = Phase::checking;
-  // The last failure to keep the answer, for the merchant; counted so that
-  // a second failure of the same text is a new state.
-  QString error;
+  // Why the answer could not be kept the last time, worded when shown;
+  // counted so that a second failure of the same kind is a new state.
+  std::optional<FailureReason> failure;
   int failures = 0;
   bool operator==(const AiConsentState&) const = default;
 };

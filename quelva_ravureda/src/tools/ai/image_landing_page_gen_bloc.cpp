@@ -9,6 +9,8 @@
 #include "quelva/files/file_service.h"
 #include "quelva/realtime/image_generation_events.h"
 #include "quelva_ravureda/i18n/locale_format.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/core/ai_failure_reason.h"
 #include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/picture_decoder.h"
@@ -29,11 +31,11 @@ void raiseLandingNotice(ImageLandingPageGenState& state, ImageLandingPageGenNoti
 
 // The start of `taskId` failed with `error`: its card says why.
 // (none: the card's general reason).
-void failLandingTask(ImageLandingPageGenState& state, const QString& taskId, const std::optional<QString>& error) {
+void failLandingTask(ImageLandingPageGenState& state, const QString& taskId, const std::optional<FailureReason>& failure) {
   for (AiImageLandingPageGenerationTaskEntry& task : state.tasks) {
     if (task.id != taskId) continue;
     task.status = ImageLandingPageGenerationTaskStatus::failed;
-    task.error = error;
+    task.failure = failure;
   }
   state.generationStartedAt.reset();
   state.elapsed = std::chrono::milliseconds(0);
@@ -282,7 +284,8 @@ QCoro::Task<void> ImageLandingPageGenBloc::sendGenerate(QString taskId, quelva::
     ImageLandingPageGenState next = state();
     // A start without the new generation's id has nothing to follow.
     const bool started = reply.success && reply.id && !reply.id->isEmpty();
-    const QString error = aiFailureText(reply).value_or(QString());
+    const std::optional<FailureReason> failure = aiFailureReason(reply);
+    const QString error = failure ? failureText(*failure, LocaleSettings::instance().currentTranslations()) : QString();
     if (hasLandingTask(next, taskId)) {
       if (started) {
         next.tasks.removeIf([&](const AiImageLandingPageGenerationTaskEntry& t) { return t.id == taskId; });
@@ -292,7 +295,7 @@ QCoro::Task<void> ImageLandingPageGenBloc::sendGenerate(QString taskId, quelva::
         next.generationStartedAt.reset();
         next.elapsed = std::chrono::milliseconds(0);
       } else {
-        failLandingTask(next, taskId, error.isEmpty() ? std::nullopt : std::optional<QString>(error));
+        failLandingTask(next, taskId, error.isEmpty() ? std::nullopt : failure);
       }
     }
     if (!started) {
@@ -321,8 +324,9 @@ QCoro::Task<void> ImageLandingPageGenBloc::sendGenerate(QString taskId, quelva::
     progress_.cancel();
     QUELVA_CO_INFO(lcApp).noquote() << "[ImageLandingPageGen] start failed:" << errorLogText(std::current_exception());
     ImageLandingPageGenState next = state();
-    const QString error = errorText(std::current_exception());
-    if (hasLandingTask(next, taskId)) failLandingTask(next, taskId, error);
+    const FailureReason failure = failureReason(std::current_exception());
+    const QString error = failureText(failure, LocaleSettings::instance().currentTranslations());
+    if (hasLandingTask(next, taskId)) failLandingTask(next, taskId, failure);
     raiseLandingNotice(next, ImageLandingPageGenNotice::Kind::error, ImageLandingPageGenNotice::Text::message, error);
     next.isGenerating = false;
     apply(std::move(next));

@@ -95,6 +95,11 @@ InsertedText insertTextAtSelection(const QString& text, int selectionStart, int 
   return result;
 }
 
+std::optional<QString> AiImageLandingPageGenerationTaskEntry::failureWords(const Translations& texts) const {
+  if (!failure) return std::nullopt;
+  return failureText(*failure, texts);
+}
+
 QString AiImageLandingPageGenerationTaskEntry::shortLabel(const QString& title) const {
   const QString trimmed = prompt.trimmed();
   if (trimmed.isEmpty()) return title;

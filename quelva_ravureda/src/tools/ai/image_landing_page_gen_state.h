@@ -6,6 +6,7 @@
 
 #include "quelva/attachments/attachment.h"
 #include "quelva/core/json.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/tools/ai/models/image_generation_model.h"
 #include "timing/clock.h"
 
@@ -68,13 +69,15 @@ struct AiImageLandingPageGenerationTaskEntry {
   // The press as microseconds since the epoch.
   QString id;
   ImageLandingPageGenerationTaskStatus status = ImageLandingPageGenerationTaskStatus::sending;
-  // Why the start failed; none for a failure without a reason (the card
-  // then gives the general one).
-  std::optional<QString> error;
+  // Why the start failed, worded when shown; none for a failure without a
+  // reason (the card then gives the general one).
+  std::optional<FailureReason> failure;
   // The prompt as sent (trimmed).
   QString prompt;
   // The prompt, cut after 50 characters with "..."; `title` for an empty one.
   [[nodiscard]] QString shortLabel(const QString& title) const;
+  // The failure in the language of `texts`; none without a reason.
+  [[nodiscard]] std::optional<QString> failureWords(const Translations& texts) const;
   bool operator==(const AiImageLandingPageGenerationTaskEntry&) const = default;
 };
 

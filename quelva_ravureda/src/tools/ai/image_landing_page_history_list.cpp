@@ -120,7 +120,7 @@ ImageLandingTaskCardFace imageLandingTaskCardFace(const AiImageLandingPageGenera
   face.label = task.shortLabel(texts.imageLandingPageGen().screenTitle());
   face.badgeText = face.failed ? texts.voiceGen().status().failed() : texts.voiceGen().status().processing();
   if (!face.failed && elapsed >= std::chrono::seconds(1)) face.elapsed = voiceGenFormatDuration(elapsed);
-  face.error = task.error.value_or(face.failed ? texts.imageLandingPageGen().errors().startFailedShort() : QString());
+  face.error = task.failureWords(texts).value_or(face.failed ? texts.imageLandingPageGen().errors().startFailedShort() : QString());
   face.progress = face.failed ? 0 : landingPageProgressPercentage(elapsed);
   return face;
 }

@@ -4,6 +4,8 @@
 #include "quelva/core/http_client.h"
 #include "quelva/core/http_error.h"
 #include "quelva_ravureda/src/core/app_log.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva/core/date_time.h"
 
@@ -177,10 +179,13 @@ QCoro::Task<void> VoiceGenBloc::sendGenerate(QString taskId, VoiceOverRequest re
     VoiceGenState next = state();
     if (!outcome.entry) {
       finishVoiceGenTask(next, taskId, VoiceGenerationTaskStatus::failed);
-      if (outcome.error.trimmed().isEmpty()) {
+      const QString why = outcome.failure
+                              ? failureText(*outcome.failure, LocaleSettings::instance().currentTranslations()).trimmed()
+                              : QString();
+      if (why.isEmpty()) {
         raiseVoiceGenNotice(next, VoiceGenNotice::Kind::error, VoiceGenNotice::Text::generationFailed);
       } else {
-        raiseVoiceGenNotice(next, VoiceGenNotice::Kind::error, VoiceGenNotice::Text::message, outcome.error);
+        raiseVoiceGenNotice(next, VoiceGenNotice::Kind::error, VoiceGenNotice::Text::message, why);
       }
       next.isGenerating = false;
       apply(std::move(next));

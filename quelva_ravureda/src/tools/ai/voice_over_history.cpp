@@ -2,6 +2,7 @@
 
 #include "quelva/actions/actions.h"
 #include "quelva/core/coroutine_log.h"
+#include "quelva_ravureda/src/core/ai_failure_reason.h"
 #include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
 #include "quelva_ravureda/src/tools/ai/voice_gen_preferences.h"
@@ -125,7 +126,7 @@ QCoro::Task<VoiceOverOutcome> VoiceOverHistory::generate(VoiceOverRequest reques
   VoiceOverOutcome outcome;
   // A success without an address has nothing to play: a failure.
   if (!reply.success || !reply.audioUrl || reply.audioUrl->trimmed().isEmpty()) {
-    outcome.error = aiFailureText(reply).value_or(QString());
+    outcome.failure = aiFailureReason(reply);
     co_return outcome;
   }
   const std::optional<VoiceOverChoices> now = choices ? choices() : std::nullopt;

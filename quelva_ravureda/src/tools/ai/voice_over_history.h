@@ -13,6 +13,7 @@
 // the voice-overs of two screens, or an element this version cannot read,
 // never shorten the stored list.
 
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/tools/ai/voice_gen_state.h"
 
 #include <QCoro/QCoroTask>
@@ -76,11 +77,11 @@ struct VoiceOverChoices {
   bool enhancedScript = true;
 };
 
-// How a request ended: the stored entry, or the reply's error text (empty
-// when it gave none).
+// How a request ended: the stored entry, or why it failed (none when the
+// reply gave no reason), worded when shown.
 struct VoiceOverOutcome {
   std::optional<AiVoiceHistoryEntry> entry;
-  QString error;
+  std::optional<FailureReason> failure;
 };
 
 class VoiceOverHistory final : public QObject {

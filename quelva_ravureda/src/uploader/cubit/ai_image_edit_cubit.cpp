@@ -37,13 +37,18 @@ bool AiImageEditCubit::admit(const AiImageEditEvent& event) {
   return !std::get<ai_image_edit_event::Edit>(event).prompt.isEmpty() && !state().busy && !isBusy();
 }
 
+std::optional<QString> AiImageEditState::failureWords() const {
+  if (!failed) return std::nullopt;
+  const Translations& texts = LocaleSettings::instance().currentTranslations();
+  if (why) return failureText(*why, texts);
+  return texts.app().media().browser().upload().uploadFailed();
+}
+
 QCoro::Task<void> AiImageEditCubit::handle(AiImageEditEvent event, Run run) {
   auto& edit = std::get<ai_image_edit_event::Edit>(event);
   AiImageEditState busy = state();
   busy.busy = true;
   run.setState(busy);
-  const QString failed =
-      LocaleSettings::instance().currentTranslations().app().media().browser().upload().uploadFailed();
   AiImageEditState done;
   done.finished = state().finished + 1;
   try {
@@ -53,26 +58,30 @@ QCoro::Task<void> AiImageEditCubit::handle(AiImageEditEvent event, Run run) {
     if (!result.success || !result.imageUrl || result.imageUrl->trimmed().isEmpty()) {
       // Why the request failed; else the platform's own word, or ours when
       // it gave none.
-      if (result.failure) done.failure = errorText(result.failure);
-      else done.failure = result.message.trimmed().isEmpty() ? failed : result.message;
+      done.failed = true;
+      if (result.failure) done.why = failureReason(result.failure);
+      else if (!result.message.trimmed().isEmpty())
+        done.why = FailureReason{FailureKind::platformMessage, 0, result.message};
       qInfo().noquote() << QStringLiteral("Error editing image:") << result.error.value_or(result.message);
     } else {
       auto loading = NetworkImageCache::instance().load(QUrl(*result.imageUrl));
       const QImage picture = co_await std::move(loading);
       if (!run) co_return;
       if (picture.isNull()) {
-        done.failure = failed;
+        done.failed = true;
         qInfo().noquote() << QStringLiteral("Error editing image: the new picture did not load from")
                           << *result.imageUrl;
       } else {
         done.picture = picture;
       }
     }
-  } catch (const LocalizedFailure& error) {
-    done.failure = error.text();
+  } catch (const LocalizedFailure&) {
+    done.failed = true;
+    done.why = failureReason(std::current_exception());
   } catch (...) {
     qInfo().noquote() << QStringLiteral("Error editing image:") << errorLogText(std::current_exception());
-    done.failure = errorText(std::current_exception());
+    done.failed = true;
+    done.why = failureReason(std::current_exception());
   }
   run.setState(done);
 }

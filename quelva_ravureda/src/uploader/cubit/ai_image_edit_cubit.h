@@ -7,6 +7,7 @@
 // there is none (the platform's own words when it gave some).
 
 #include "quelva_ravureda/src/core/bloc.h"
+#include "quelva_ravureda/src/core/error_text.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -36,10 +37,14 @@ struct AiImageEditState {
   bool busy = false;
   int finished = 0;  // edits that have ended
   QImage picture;    // the last edit's new picture; null after a failure
-  std::optional<QString> failure;
+  bool failed = false;  // the last edit failed
+  // Why, when the request told it; else the general text. Worded when shown.
+  std::optional<FailureReason> why;
+  // The failure of the last edit in the language of the moment; none after a success.
+  [[nodiscard]] std::optional<QString> failureWords() const;
   // The picture itself is not compared: a new one always comes with a new count.
   friend bool operator==(const AiImageEditState& a, const AiImageEditState& b) {
-    return a.busy == b.busy && a.finished == b.finished && a.failure == b.failure;
+    return a.busy == b.busy && a.finished == b.finished && a.failed == b.failed && a.why == b.why;
   }
 };
 

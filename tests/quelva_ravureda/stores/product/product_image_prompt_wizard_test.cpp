@@ -367,7 +367,7 @@ TEST_F(ProductImagePromptWizardTest, ThePollReadsAtOnceThenEveryTwoSecondsUntilT
   EXPECT_EQ(bloc.state().generatedImageUrl, pictureUrl());
   EXPECT_EQ(reads(), 3);
   EXPECT_EQ(clock.steadyNow() - start, 4s);
-  EXPECT_FALSE(bloc.state().errorMessage);
+  EXPECT_FALSE(bloc.state().errorMessage());
 
   // Back keeps the picture; Next again generates anew.
   EXPECT_FALSE(bloc.handleBack());
@@ -395,7 +395,7 @@ TEST_F(ProductImagePromptWizardTest, AStuckGenerationGivesUpAfterThirtyReadsAndF
   ASSERT_TRUE(test_support::runClockUntil(clock, [&] { return !bloc.state().isGenerating; }, 100));
   EXPECT_EQ(reads(), 30);
   EXPECT_EQ(clock.steadyNow() - start, 58s);
-  EXPECT_EQ(bloc.state().errorMessage, QStringLiteral("Image generation is taking too long. Please try again."));
+  EXPECT_EQ(bloc.state().errorMessage(), QStringLiteral("Image generation is taking too long. Please try again."));
   // The wizard stays usable.
   EXPECT_FALSE(bloc.handleBack());
   EXPECT_EQ(bloc.state().step, ProductImagePromptStep::customize);
@@ -449,7 +449,7 @@ TEST_F(ProductImagePromptWizardTest, FailuresEndInTheirMessages) {
     auto& bloc = open(inputs());
     generateWith(bloc, promptTestTemplate("{}"));
     ASSERT_TRUE(test_support::runClockUntil(clock, [&] { return !bloc.state().isGenerating; }));
-    EXPECT_EQ(bloc.state().errorMessage, c.shown);
+    EXPECT_EQ(bloc.state().errorMessage(), c.shown);
     EXPECT_FALSE(bloc.state().generatedImageUrl);
     bloc_.reset();
   }

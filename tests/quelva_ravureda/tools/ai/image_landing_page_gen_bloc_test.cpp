@@ -274,7 +274,8 @@ TEST_F(ImageLandingPageGenBlocTest, ChecksBeforeTheRequestAndThePlatformsRefusal
   EXPECT_EQ(state().tasks.at(0).status, ImageLandingPageGenerationTaskStatus::failed);
   // Told through the tables, in the interface language.
   const auto& failures = LocaleSettings::instance().currentTranslations().app().failures();
-  EXPECT_EQ(state().tasks.at(0).error, failures.invalidValue());
+  const Translations& texts = LocaleSettings::instance().currentTranslations();
+  EXPECT_EQ(state().tasks.at(0).failureWords(texts), failures.invalidValue());
 
   add(lgev::SetPrompt{QStringLiteral("Caftan")});
   struct Case {
@@ -299,7 +300,7 @@ TEST_F(ImageLandingPageGenBlocTest, ChecksBeforeTheRequestAndThePlatformsRefusal
     generate();
     const AiImageLandingPageGenerationTaskEntry& task = state().tasks.last();
     EXPECT_EQ(task.status, ImageLandingPageGenerationTaskStatus::failed);
-    EXPECT_EQ(task.error, c.taskError);
+    EXPECT_EQ(task.failureWords(texts), c.taskError);
     EXPECT_EQ(state().notice.kind, ImageLandingPageGenNotice::Kind::error);
     EXPECT_EQ(state().notice.text, c.notice);
     // The prompt stays for another try.
@@ -309,7 +310,7 @@ TEST_F(ImageLandingPageGenBlocTest, ChecksBeforeTheRequestAndThePlatformsRefusal
   server().overrideRoute("POST", kLandingStartPath, fake_platform::Override::reply(500, fake_platform::Json{{"message", "boom"}}));
   generate();
   EXPECT_EQ(state().tasks.last().status, ImageLandingPageGenerationTaskStatus::failed);
-  EXPECT_EQ(state().tasks.last().error, failures.serverError());
+  EXPECT_EQ(state().tasks.last().failureWords(texts), failures.serverError());
   EXPECT_EQ(state().prompt, "Caftan");
   EXPECT_EQ(state().notice.kind, ImageLandingPageGenNotice::Kind::error);
   EXPECT_FALSE(state().isGenerating);

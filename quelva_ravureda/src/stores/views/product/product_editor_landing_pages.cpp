@@ -268,7 +268,7 @@ QCoro::Task<void> ProductEditorLandingPages::fetch(QString id, std::shared_ptr<T
     auto fetching = service.fetchTemplateData();
     into->result = std::make_shared<TemplateFetchResult>(co_await std::move(fetching));
   } catch (...) {
-    into->error = errorText(std::current_exception());
+    into->failure = failureReason(std::current_exception());
   }
   into->finished = true;
   if (self) emit self->fetched(id);
@@ -503,7 +503,8 @@ void ProductLandingPagesBody::render() {
     column->addStretch(1);
     return;
   }
-  QString failure = fetch->error;
+  QString failure =
+      fetch->failure ? failureText(*fetch->failure, LocaleSettings::instance().currentTranslations()) : QString();
   std::unique_ptr<TemplateEditorController> controller;
   if (failure.isEmpty() && fetch->result) {
     try {

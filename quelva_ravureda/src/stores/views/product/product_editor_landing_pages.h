@@ -13,6 +13,7 @@
 #include "quelva/product_landing_pages/product_landing_page.h"
 #include "quelva/products/product.h"
 #include "quelva/stores/store.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/stores/views/product/product_panel_rules.h"
 
 #include <QCoro/QCoroTask>
@@ -73,7 +74,8 @@ class ProductEditorLandingPages final : public QObject {
   struct TemplateFetch {
     bool finished = false;
     std::shared_ptr<TemplateFetchResult> result;
-    QString error;
+    // Why it could not be fetched; worded by each build that shows it.
+    std::optional<FailureReason> failure;
   };
 
   // Without `productId` (create mode) nothing is ever listed.

@@ -6,6 +6,7 @@
 #include "quelva_ravureda/i18n/strings_app_failures.h"
 #include "quelva_ravureda/i18n/strings_template_editor.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/ai_failure_reason.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
@@ -262,32 +263,47 @@ void TemplateAiDialog::renderPrompt() {
   generateButton_->setBusy(generating_);
   generateButton_->setLabel(generating_ ? aiTexts().aiGenerating() : aiTexts().aiCreate());
   generateButton_->setEnabled(!generating_);
-  errorBox_->setText(error_.value_or(QString()));
-  errorBox_->setVisible(error_.has_value());
+  errorBox_->setText(error().value_or(QString()));
+  errorBox_->setVisible(failure_.has_value());
+}
+
+std::optional<QString> TemplateAiDialog::error() const {
+  if (!failure_) return std::nullopt;
+  const Translations& texts = LocaleSettings::instance().currentTranslations();
+  switch (failure_->kind) {
+    case Failure::Kind::codeNoStore: return aiTexts().aiCodeNoStore();
+    case Failure::Kind::componentNoStore: return aiTexts().aiComponentNoStore();
+    case Failure::Kind::codeEmptyPrompt: return aiTexts().aiCodeEmptyPrompt();
+    case Failure::Kind::componentNothing: return aiTexts().aiComponentNothing();
+    case Failure::Kind::codeFailed: return aiTexts().aiCodeFailed(failureText(failure_->reason, texts));
+    case Failure::Kind::componentFailed: return aiTexts().aiComponentFailed(failureText(failure_->reason, texts));
+    case Failure::Kind::reason: break;
+  }
+  return failureText(failure_->reason, texts);
 }
 
 void TemplateAiDialog::useExample(int index) {
   const QList<TemplateAiExample> list = examples();
   if (index < 0 || index >= list.size()) return;
   prompt_->setPlainText(list.at(index).prompt);
-  error_.reset();
+  failure_.reset();
   render();
 }
 
-std::optional<quelva::Store> TemplateAiDialog::storeOrFail(const QString& noStore) {
+std::optional<quelva::Store> TemplateAiDialog::storeOrFail(Failure::Kind noStore) {
   std::optional<quelva::Store> store = services_.currentStore ? services_.currentStore() : std::nullopt;
   if (!store) {
-    failRequest(noStore);
+    failRequest(Failure{noStore, {}});
   } else if (!services_.actions) {
     // A dialog handed no actions has no platform to ask: told as a lost connection.
-    failRequest(LocaleSettings::instance().currentTranslations().app().failures().connection());
+    failRequest(Failure{Failure::Kind::reason, FailureReason{FailureKind::connection, 0, {}}});
     store.reset();
   }
   return store;
 }
 
-void TemplateAiDialog::failRequest(const QString& text) {
-  error_ = text;
+void TemplateAiDialog::failRequest(Failure failure) {
+  failure_ = std::move(failure);
   generating_ = false;
   render();
 }
@@ -407,7 +423,7 @@ void AICodeGenerationDialog::render() {
 void AICodeGenerationDialog::setMode(AICodeGenerationMode mode) {
   mode_ = mode;
   prompt_->clear();
-  error_.reset();
+  failure_.reset();
   // The chips follow the mode.
   buildChips();
   render();
@@ -418,16 +434,16 @@ QCoro::Task<void> AICodeGenerationDialog::generate() {
   const QString prompt = prompt_->toPlainText().trimmed();
   if (prompt.isEmpty()) {
     success_.reset();
-    failRequest(aiTexts().aiCodeEmptyPrompt());
+    failRequest(Failure{Failure::Kind::codeEmptyPrompt, {}});
     co_return;
   }
   generating_ = true;
-  error_.reset();
+  failure_.reset();
   success_.reset();
   code_.reset();
   render();
   QPointer<AICodeGenerationDialog> self(this);
-  const std::optional<quelva::Store> store = storeOrFail(aiTexts().aiCodeNoStore());
+  const std::optional<quelva::Store> store = storeOrFail(Failure::Kind::codeNoStore);
   if (!store) co_return;
   const std::optional<QString> wrapped = promptWrapper_ ? promptWrapper_(prompt) : std::nullopt;
   const QString input = wrapped ? *wrapped : prompt;
@@ -443,16 +459,17 @@ QCoro::Task<void> AICodeGenerationDialog::generate() {
   // A reply for a dialog that has closed goes nowhere.
   if (!self || isClosed()) co_return;
   if (failure) {
-    failRequest(aiTexts().aiCodeFailed(errorText(failure)));
+    failRequest(Failure{Failure::Kind::codeFailed, failureReason(failure)});
     co_return;
   }
   if (!reply.success || !reply.hasData()) {
-    failRequest(aiFailureText(reply).value_or(reply.message));
+    failRequest(Failure{Failure::Kind::reason,
+                        aiFailureReason(reply).value_or(FailureReason{FailureKind::platformMessage, 0, reply.message})});
     co_return;
   }
   code_ = reply.data;
   success_ = reply.message;
-  error_.reset();
+  failure_.reset();
   generating_ = false;
   render();
 }
@@ -538,7 +555,7 @@ void AICustomComponentDialog::render() { renderPrompt(); }
 void AICustomComponentDialog::setMode(AICodeGenerationMode mode) {
   // The prompt and the attachments stay.
   mode_ = mode;
-  error_.reset();
+  failure_.reset();
   buildChips();
   render();
 }
@@ -547,15 +564,15 @@ QCoro::Task<void> AICustomComponentDialog::generate() {
   if (generating_) co_return;
   const QString prompt = prompt_->toPlainText().trimmed();
   if (prompt.isEmpty() && attachments_.isEmpty()) {
-    error_ = aiTexts().aiComponentNothing();
+    failure_ = Failure{Failure::Kind::componentNothing, {}};
     render();
     co_return;
   }
   generating_ = true;
-  error_.reset();
+  failure_.reset();
   render();
   QPointer<AICustomComponentDialog> self(this);
-  const std::optional<quelva::Store> store = storeOrFail(aiTexts().aiComponentNoStore());
+  const std::optional<quelva::Store> store = storeOrFail(Failure::Kind::componentNoStore);
   if (!store) co_return;
   quelva::Actions::CustomComponentRequest request;
   request.storeId = store->id;
@@ -580,7 +597,8 @@ QCoro::Task<void> AICustomComponentDialog::generate() {
   // A reply for a dialog that has closed goes nowhere.
   if (!self || isClosed()) co_return;
   if (!failure && !reply.hasPayload()) {
-    failRequest(aiFailureText(reply).value_or(reply.message));
+    failRequest(Failure{Failure::Kind::reason,
+                        aiFailureReason(reply).value_or(FailureReason{FailureKind::platformMessage, 0, reply.message})});
     co_return;
   }
   std::optional<TemplateAiComponentResult> result;
@@ -592,7 +610,7 @@ QCoro::Task<void> AICustomComponentDialog::generate() {
     }
   }
   if (failure || !result) {
-    failRequest(aiTexts().aiComponentFailed(errorText(failure)));
+    failRequest(Failure{Failure::Kind::componentFailed, failureReason(failure)});
     co_return;
   }
   generating_ = false;

@@ -11,6 +11,7 @@
 #include "quelva/attachments/attachment.h"
 #include "quelva/core/json.h"
 #include "quelva/stores/store.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/stores/views/product/product_ai_widgets.h"
 #include "quelva_ravureda/src/stores/views/template_editor/canvas.h"
 #include "quelva_ravureda/src/widgets/modal_overlay.h"
@@ -75,7 +76,8 @@ class TemplateAiDialog : public ModalOverlay {
  public:
   [[nodiscard]] quelva::AICodeGenerationMode mode() const { return mode_; }
   [[nodiscard]] bool createOnly() const { return createOnly_; }
-  [[nodiscard]] const std::optional<QString>& error() const { return error_; }
+  // The failure in the error box, as it is worded now.
+  [[nodiscard]] std::optional<QString> error() const;
   [[nodiscard]] bool generating() const { return generating_; }
   [[nodiscard]] ComposerTextEdit* promptEditor() const { return prompt_; }
   [[nodiscard]] virtual QList<TemplateAiExample> examples() const = 0;
@@ -97,16 +99,24 @@ class TemplateAiDialog : public ModalOverlay {
   void renderPrompt();
   virtual void render() = 0;
   virtual void setMode(quelva::AICodeGenerationMode mode) = 0;
+  // Why a request of the dialog failed, worded when shown.
+  struct Failure {
+    enum class Kind { codeNoStore, componentNoStore, codeEmptyPrompt, componentNothing, codeFailed, componentFailed,
+                      reason };
+    Kind kind = Kind::reason;
+    // For `reason`, and inside the sentence of `codeFailed` and `componentFailed`.
+    FailureReason reason;
+  };
   // The current store, or none with `noStore` shown as the failure (or the
   // unreachable server's failure when the dialog has no actions to ask).
-  [[nodiscard]] std::optional<quelva::Store> storeOrFail(const QString& noStore);
-  // Ends a request with `text` in the error box.
-  void failRequest(const QString& text);
+  [[nodiscard]] std::optional<quelva::Store> storeOrFail(Failure::Kind noStore);
+  // Ends a request with `failure` in the error box.
+  void failRequest(Failure failure);
 
   TemplateAiServices services_;
   quelva::AICodeGenerationMode mode_;
   bool createOnly_;
-  std::optional<QString> error_;
+  std::optional<Failure> failure_;
   bool generating_ = false;
 
   ComposerTextEdit* prompt_ = nullptr;

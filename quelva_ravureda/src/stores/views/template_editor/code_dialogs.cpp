@@ -35,11 +35,17 @@ const auto& codeDialogTexts() { return LocaleSettings::instance().currentTransla
 PropsSchemaParse parsePropsSchemaText(const QString& text) {
   try {
     const quelva::Json value = quelva::Json::parse(text);
-    if (!value.isObject()) return {std::nullopt, codeDialogTexts().schemaNotObject()};
-    return {value, {}};
+    if (!value.isObject()) return {std::nullopt, PropsSchemaParse::Problem::notAnObject, {}};
+    return {value, std::nullopt, {}};
   } catch (const quelva::FormatException& failure) {
-    return {std::nullopt, codeDialogTexts().invalidJson(failure.message())};
+    return {std::nullopt, PropsSchemaParse::Problem::invalidJson, failure.message()};
   }
+}
+
+QString propsSchemaProblemText(const PropsSchemaParse& parsed) {
+  if (parsed.problem == PropsSchemaParse::Problem::invalidJson)
+    return codeDialogTexts().invalidJson(parsed.readerMessage);
+  return codeDialogTexts().schemaNotObject();
 }
 
 PropsSchemaEditorDialog::PropsSchemaEditorDialog(QWidget* context, const quelva::Json& schema)
@@ -98,7 +104,7 @@ void PropsSchemaEditorDialog::apply() {
   // The message stays until the next "Apply", whatever is typed meanwhile.
   PropsSchemaParse parsed = parsePropsSchemaText(editor_->toPlainText());
   if (!parsed.schema) {
-    error_->setText(parsed.error);
+    error_->setText(propsSchemaProblemText(parsed));
     error_->show();
     return;
   }

@@ -24,12 +24,18 @@ namespace ravureda {
 
 class PanelRoute;
 
-// What "Apply" makes of the editor's text: the object, or the message shown.
+// What "Apply" makes of the editor's text: the object, or what is wrong with
+// it (for a text that is no JSON, with the reader's own message), worded
+// when shown.
 struct PropsSchemaParse {
+  enum class Problem { notAnObject, invalidJson };
   std::optional<quelva::Json> schema;
-  QString error;
+  std::optional<Problem> problem;
+  QString readerMessage;
 };
 [[nodiscard]] PropsSchemaParse parsePropsSchemaText(const QString& text);
+// The problem of a parse that gave no object, in the interface language.
+[[nodiscard]] QString propsSchemaProblemText(const PropsSchemaParse& parsed);
 
 class PropsSchemaEditorDialog final : public ModalOverlay {
   Q_OBJECT

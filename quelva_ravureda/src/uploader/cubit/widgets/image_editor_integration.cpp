@@ -92,8 +92,8 @@ void ImageEditorOpener::render() {
   busy_->set(state.busy);
   if (state.finished == seenEdits_ || !page_) return;
   seenEdits_ = state.finished;
-  if (state.failure) {
-    SnackbarContextX::showErrorSnackBar(page_, *state.failure);
+  if (const std::optional<QString> failure = state.failureWords()) {
+    SnackbarContextX::showErrorSnackBar(page_, *failure);
   } else if (!state.picture.isNull()) {
     page_->model()->replaceBackground(makeSharedPicture(state.picture));
     promptBar_->promptField()->clear();

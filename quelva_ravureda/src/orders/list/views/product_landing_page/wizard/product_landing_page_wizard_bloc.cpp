@@ -8,6 +8,7 @@
 #include "quelva/product_landing_pages/landing_page_defaults.h"
 #include "quelva/product_landing_pages/product_landing_page_repository.h"
 #include "quelva/realtime/image_generation_events.h"
+#include "quelva_ravureda/src/core/ai_failure_reason.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/resource/product_landing_page_template_resource_controller.h"
 #include "quelva_ravureda/src/tools/ai/ai_generation_choices.h"
@@ -154,7 +155,7 @@ void ProductLandingPageWizardBloc::press() {
       ProductLandingPageWizardState next = now;
       next.generationState = WizardGenerationState::idle;
       next.failure = WizardFailure::none;
-      next.errorMessage.clear();
+      next.reason = {};
       apply(std::move(next));
       (void)startImageGeneration();
       return;
@@ -167,7 +168,7 @@ void ProductLandingPageWizardBloc::press() {
       ProductLandingPageWizardState next = now;
       next.generationState = WizardGenerationState::idle;
       next.failure = WizardFailure::none;
-      next.errorMessage.clear();
+      next.reason = {};
       next.aiJobId.reset();
       apply(std::move(next));
       (void)startAiGeneration();
@@ -177,11 +178,11 @@ void ProductLandingPageWizardBloc::press() {
   }
 }
 
-void ProductLandingPageWizardBloc::fail(WizardFailure failure, QString message) {
+void ProductLandingPageWizardBloc::fail(WizardFailure failure, FailureReason reason) {
   ProductLandingPageWizardState next = state();
   next.generationState = WizardGenerationState::failed;
   next.failure = failure;
-  next.errorMessage = std::move(message);
+  next.reason = std::move(reason);
   apply(std::move(next));
 }
 
@@ -199,7 +200,7 @@ QCoro::Task<void> ProductLandingPageWizardBloc::startAiGeneration() {
   ProductLandingPageWizardState next = state();
   next.generationState = WizardGenerationState::generating;
   next.failure = WizardFailure::none;
-  next.errorMessage.clear();
+  next.reason = {};
   next.aiLandingPageId.reset();
   next.aiStoreId.reset();
   apply(next);
@@ -213,7 +214,7 @@ QCoro::Task<void> ProductLandingPageWizardBloc::startAiGeneration() {
     const quelva::AiLandingPageStartResult reply = co_await std::move(starting);
     if (!guard || serial != aiSerial_) co_return;
     if (!reply.success || !reply.jobId || reply.jobId->isEmpty()) {
-      if (const std::optional<QString> why = aiFailureText(reply)) {
+      if (const std::optional<FailureReason> why = aiFailureReason(reply)) {
         fail(WizardFailure::message, *why);
       } else {
         fail(WizardFailure::generationFailed);
@@ -225,7 +226,7 @@ QCoro::Task<void> ProductLandingPageWizardBloc::startAiGeneration() {
     apply(std::move(started));
     startAiPolling();
   } catch (...) {
-    if (guard && serial == aiSerial_) fail(WizardFailure::message, errorText(std::current_exception()));
+    if (guard && serial == aiSerial_) fail(WizardFailure::message, failureReason(std::current_exception()));
   }
 }
 
@@ -264,7 +265,7 @@ QCoro::Task<void> ProductLandingPageWizardBloc::sendAiPoll(quint64 serial, QStri
       apply(std::move(done));
     } else if (reply.status == QLatin1String("failed")) {
       aiPoll_.cancel();
-      if (const std::optional<QString> why = aiFailureText(reply)) {
+      if (const std::optional<FailureReason> why = aiFailureReason(reply)) {
         fail(WizardFailure::message, *why);
       } else {
         fail(WizardFailure::generationFailed);
@@ -289,7 +290,7 @@ QCoro::Task<void> ProductLandingPageWizardBloc::startImageGeneration() {
   ProductLandingPageWizardState next = state();
   next.generationState = WizardGenerationState::generating;
   next.failure = WizardFailure::none;
-  next.errorMessage.clear();
+  next.reason = {};
   next.imageGenerationId.reset();
   next.generatedImageUrl.reset();
   apply(next);
@@ -326,7 +327,7 @@ QCoro::Task<void> ProductLandingPageWizardBloc::startImageGeneration() {
     const quelva::ImageLandingPageResult reply = co_await std::move(starting);
     if (!guard || serial != imageSerial_) co_return;
     if (!reply.success || !reply.id || reply.id->isEmpty()) {
-      if (const std::optional<QString> why = aiFailureText(reply)) {
+      if (const std::optional<FailureReason> why = aiFailureReason(reply)) {
         fail(WizardFailure::message, *why);
       } else {
         fail(WizardFailure::imageStartFailed);
@@ -338,7 +339,7 @@ QCoro::Task<void> ProductLandingPageWizardBloc::startImageGeneration() {
     apply(std::move(started));
     followImageGeneration();
   } catch (...) {
-    if (guard && serial == imageSerial_) fail(WizardFailure::message, errorText(std::current_exception()));
+    if (guard && serial == imageSerial_) fail(WizardFailure::message, failureReason(std::current_exception()));
   }
 }
 
@@ -378,7 +379,7 @@ void ProductLandingPageWizardBloc::applyImageRecord(const quelva::Json& record) 
   } else if (status == QLatin1String("failed")) {
     imagePoll_.cancel();
     if (const std::optional<QString> error = wizardGenerationError(record)) {
-      fail(WizardFailure::message, *error);
+      fail(WizardFailure::message, FailureReason{FailureKind::platformMessage, 0, *error});
     } else {
       fail(WizardFailure::generationFailed);
     }

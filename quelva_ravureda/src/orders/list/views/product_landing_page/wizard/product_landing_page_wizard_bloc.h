@@ -138,7 +138,7 @@ class ProductLandingPageWizardBloc final : public Bloc<ProductLandingPageWizardS
   void apply(ProductLandingPageWizardState next) { guard().setState(std::move(next)); }
   [[nodiscard]] const quelva::AppConfig* config() const;
   void press();
-  void fail(WizardFailure failure, QString message = {});
+  void fail(WizardFailure failure, FailureReason reason = {});
 
   QCoro::Task<void> startAiGeneration();
   void startAiPolling();

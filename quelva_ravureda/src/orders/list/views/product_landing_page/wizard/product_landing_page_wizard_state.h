@@ -9,6 +9,7 @@
 #include "quelva/core/json.h"
 #include "quelva/product_landing_page_templates/product_landing_page_template.h"
 #include "quelva/products/product.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/tools/ai/models/image_generation_model.h"
 
 #include <QList>
@@ -53,8 +54,8 @@ struct ProductLandingPageWizardState {
   std::optional<QString> imageGenerationId;
   std::optional<QString> generatedImageUrl;
   WizardFailure failure = WizardFailure::none;
-  // The text of WizardFailure::message.
-  QString errorMessage;
+  // Why, for WizardFailure::message; worded when shown.
+  FailureReason reason;
   bool isCreating = false;
   std::optional<QString> aiJobId;
   std::optional<QString> aiLandingPageId;

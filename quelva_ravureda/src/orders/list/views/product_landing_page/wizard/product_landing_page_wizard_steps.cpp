@@ -642,7 +642,7 @@ void WizardAiConfirmStep::render(const ProductLandingPageWizardState& state) {
 QString wizardFailureText(const ProductLandingPageWizardState& state, bool aiPage) {
   const auto& t = wizardTexts();
   switch (state.failure) {
-    case WizardFailure::message: return state.errorMessage;
+    case WizardFailure::message: return failureText(state.reason, t);
     case WizardFailure::selectProduct: return t.productLandingPageWizard().errors().selectProduct();
     case WizardFailure::enterName: return t.productLandingPageWizard().errors().enterName();
     case WizardFailure::noModels: return t.imageLandingPageGen().options().noModels();

@@ -85,7 +85,8 @@ QString wizardPrimaryLabel(const ProductLandingPageWizardState& state, WizardPri
 // What the generation steps are drawn from: another value rebuilds them.
 QString wizardGenerationSignature(const ProductLandingPageWizardState& state) {
   return QString::number(int(state.generationState)) + QLatin1Char('|') + state.generatedImageUrl.value_or(QString()) +
-         QLatin1Char('|') + QString::number(int(state.failure)) + QLatin1Char('|') + state.errorMessage;
+         QLatin1Char('|') + QString::number(int(state.failure)) + QLatin1Char('|') +
+         QString::number(int(state.reason.kind)) + QLatin1Char('|') + state.reason.ownText;
 }
 
 }  // namespace

@@ -154,13 +154,12 @@ double _estimatedCostDzd(const quelva::AiCalculator& calculator,
   return estimate.userCostDzd;
 }
 
-ProductImagePromptFailure::ProductImagePromptFailure(const QString& message)
-    : std::runtime_error(message.toStdString()) {}
+namespace {
 
-QString _extractGenerationErrorMessage(const QString& failureText, const Translations& texts) {
-  const QString fallback = texts.imagePromptWizard().errors().generationFailed();
+// The text form of a failure without its leading type prefixes; none when
+// nothing is left.
+std::optional<QString> strippedFailureText(const QString& failureText) {
   QString text = failureText.trimmed();
-  if (text.isEmpty()) return fallback;
   // The generic prefix first, then those of the format, HTTP, socket and
   // request failures, each tried once.
   static const char* const kPrefixes[] = {"Exception:",       "FormatException:", "TypeError:",
@@ -170,12 +169,31 @@ QString _extractGenerationErrorMessage(const QString& failureText, const Transla
     const QLatin1String p(prefix);
     if (text.startsWith(p)) text = text.mid(p.size()).trimmed();
   }
-  if (text.isEmpty() || text.toLower() == u"exception") return fallback;
+  if (text.isEmpty() || text.toLower() == u"exception") return std::nullopt;
   return text;
 }
 
-QString _extractGenerationErrorMessage(std::exception_ptr failure, const Translations& texts) {
-  if (!failure) return texts.imagePromptWizard().errors().generationFailed();
+// Words that came with the failure (the server's, an exception's), kept as they are.
+PromptGenerationFailure ownWords(const QString& text, FailureKind kind) {
+  const std::optional<QString> stripped = strippedFailureText(text);
+  if (!stripped) return {};
+  return {PromptGenerationFailure::Kind::reason, FailureReason{kind, 0, *stripped}};
+}
+
+}  // namespace
+
+ProductImagePromptFailure::ProductImagePromptFailure(PromptGenerationFailure::Kind kind)
+    : std::runtime_error("image generation failed"), failure_{kind, {}} {}
+
+ProductImagePromptFailure::ProductImagePromptFailure(const QString& serverText)
+    : std::runtime_error(serverText.toStdString()), failure_(ownWords(serverText, FailureKind::platformMessage)) {}
+
+QString _extractGenerationErrorMessage(const QString& failureText, const Translations& texts) {
+  return strippedFailureText(failureText).value_or(texts.imagePromptWizard().errors().generationFailed());
+}
+
+PromptGenerationFailure _generationFailure(std::exception_ptr failure) {
+  if (!failure) return {};
   try {
     std::rethrow_exception(failure);
   } catch (const quelva::HttpError& error) {
@@ -183,16 +201,34 @@ QString _extractGenerationErrorMessage(std::exception_ptr failure, const Transla
     if (body.isObject()) {
       std::optional<QString> taken = studioJsonText(body.value(QStringLiteral("error")));
       if (!taken) taken = studioJsonText(body.value(QStringLiteral("message")));
-      if (taken && !taken->isEmpty()) return *taken;
+      if (taken && !taken->isEmpty())
+        return {PromptGenerationFailure::Kind::reason, FailureReason{FailureKind::platformMessage, error.statusCode(), *taken}};
     }
     // The client's own text form is for the developer log; the merchant
     // reads what the house's failure table says in the interface language.
-    return errorText(failure, texts);
+    return {PromptGenerationFailure::Kind::reason, failureReason(failure)};
+  } catch (const ProductImagePromptFailure& error) {
+    return error.failure();
   } catch (const std::exception& error) {
-    return _extractGenerationErrorMessage(QString::fromUtf8(error.what()), texts);
+    return ownWords(QString::fromUtf8(error.what()), FailureKind::localized);
   } catch (...) {
   }
-  return texts.imagePromptWizard().errors().generationFailed();
+  return {};
+}
+
+QString _generationFailureText(const PromptGenerationFailure& failure, const Translations& texts) {
+  const auto& errors = texts.imagePromptWizard().errors();
+  switch (failure.kind) {
+    case PromptGenerationFailure::Kind::generationFailed: return errors.generationFailed();
+    case PromptGenerationFailure::Kind::invalidResponse: return errors.invalidResponse();
+    case PromptGenerationFailure::Kind::timeout: return errors.timeout();
+    case PromptGenerationFailure::Kind::reason: break;
+  }
+  return failureText(failure.reason, texts);
+}
+
+QString _extractGenerationErrorMessage(std::exception_ptr failure, const Translations& texts) {
+  return _generationFailureText(_generationFailure(std::move(failure)), texts);
 }
 
 QString _fileExtensionFromUrl(const QString& url) {

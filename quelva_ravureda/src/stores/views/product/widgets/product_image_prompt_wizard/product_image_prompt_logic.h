@@ -6,6 +6,7 @@
 // views call these; tests call them directly.
 
 #include "quelva/core/json.h"
+#include "quelva_ravureda/src/core/error_text.h"
 
 #include <QDateTime>
 #include <QList>
@@ -115,18 +116,34 @@ struct ProductImagePromptNextFacts {
                                        const QString& outputImageSize, const QString& referenceResolution,
                                        int selectedCount);
 
-// A failure of the wizard's own with a text for the merchant (already in the
-// interface language).
-class ProductImagePromptFailure : public std::runtime_error {
- public:
-  explicit ProductImagePromptFailure(const QString& message);
+// Why a generation failed, kept so and worded when the apply step shows it:
+// one of the wizard's own failures, or a reason (the server's words, or a
+// failure of the request worded by the house's table).
+struct PromptGenerationFailure {
+  enum class Kind { generationFailed, invalidResponse, timeout, reason };
+  Kind kind = Kind::generationFailed;
+  FailureReason reason;  // for `reason`
+  friend bool operator==(const PromptGenerationFailure&, const PromptGenerationFailure&) = default;
 };
 
-// The text of the apply step's error card: the server's "error", else its
-// "message", when the reply carries one; the message of the wizard's own
-// failures and of other exceptions without their type prefix; the house's
-// text in the interface language for failures of the connection without a
-// message; else "Image generation failed.".
+// A failure of the wizard's own: one of its kinds, or the server's text.
+class ProductImagePromptFailure : public std::runtime_error {
+ public:
+  explicit ProductImagePromptFailure(PromptGenerationFailure::Kind kind);
+  explicit ProductImagePromptFailure(const QString& serverText);
+  [[nodiscard]] const PromptGenerationFailure& failure() const noexcept { return failure_; }
+
+ private:
+  PromptGenerationFailure failure_;
+};
+
+// The server's "error", else its "message", when the reply carries one; the
+// wizard's own failures; the text of other exceptions without their type
+// prefix; the kind of a failure of the connection without a message; else
+// a failed generation.
+[[nodiscard]] PromptGenerationFailure _generationFailure(std::exception_ptr failure);
+// The text of the apply step's error card, in the language of `texts`.
+[[nodiscard]] QString _generationFailureText(const PromptGenerationFailure& failure, const Translations& texts);
 [[nodiscard]] QString _extractGenerationErrorMessage(std::exception_ptr failure, const Translations& texts);
 // The text form of a failure without its leading type prefixes, or
 // "Image generation failed." when nothing is left.

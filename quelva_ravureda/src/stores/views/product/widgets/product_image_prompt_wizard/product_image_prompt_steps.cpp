@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/stores/views/product/widgets/product_image_prompt_wizard/product_image_prompt_steps.h"
 
 #include "quelva/image_prompt_templates/image_prompt_template.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_g.h"
 #include "quelva_ravureda/i18n/strings_image_prompt_wizard.h"
@@ -403,14 +404,20 @@ ProductImagePromptApplyStep::ProductImagePromptApplyStep(ProductImagePromptWizar
   column_ = new QVBoxLayout(this);
   column_->setContentsMargins(0, 0, 0, 0);
   column_->setAlignment(Qt::AlignCenter);
+  // Built again in the new words, the failure worded anew.
+  onLanguageChange(this, [this] {
+    if (!shown_) return;
+    shown_.reset();
+    render(bloc_.state());
+  });
 }
 
 void ProductImagePromptApplyStep::render(const ProductImagePromptWizardState& state) {
-  const Shown now{state.isGenerating, state.errorMessage, state.generatedImageUrl, state.isExporting};
+  const Shown now{state.isGenerating, state.generationFailure, state.generatedImageUrl, state.isExporting};
   if (shown_ == now) return;
   // Only the buttons change with the export: the picture keeps its load.
   if (shown_ && download_ && shown_->url == now.url && shown_->generating == now.generating &&
-      shown_->error == now.error) {
+      shown_->failure == now.failure) {
     shown_ = now;
     download_->setEnabled(!now.exporting);
     share_->setEnabled(!now.exporting);
@@ -427,7 +434,7 @@ void ProductImagePromptApplyStep::render(const ProductImagePromptWizardState& st
     column_->addWidget(ring, 0, Qt::AlignCenter);
     return;
   }
-  if (now.error) {
+  if (now.failure) {
     auto* card = new QuelvaCard(nullptr, this);
     card->setObjectName(QStringLiteral("promptWizardErrorCard"));
     card->setMaximumWidth(promptStepPx(460));
@@ -436,7 +443,7 @@ void ProductImagePromptApplyStep::render(const ProductImagePromptWizardState& st
     inside->setContentsMargins(pad, pad, pad, pad);
     inside->setSpacing(promptStepPx(12));
     inside->addWidget(promptStepHeading(texts.previewStep().failed(), 1.2, card));
-    auto* message = new QLabel(isolatedText(*now.error), card);
+    auto* message = new QLabel(isolatedText(_generationFailureText(*now.failure, promptStepTexts())), card);
     message->setObjectName(QStringLiteral("promptWizardErrorMessage"));
     message->setTextFormat(Qt::PlainText);
     message->setWordWrap(true);

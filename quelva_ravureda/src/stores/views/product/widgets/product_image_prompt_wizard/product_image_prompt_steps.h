@@ -143,7 +143,7 @@ class ProductImagePromptApplyStep final : public QWidget {
   // What the content was last built from.
   struct Shown {
     bool generating = false;
-    std::optional<QString> error;
+    std::optional<PromptGenerationFailure> failure;
     std::optional<QString> url;
     bool exporting = false;
     bool operator==(const Shown&) const = default;

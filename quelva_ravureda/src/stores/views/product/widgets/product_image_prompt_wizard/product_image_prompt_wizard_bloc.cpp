@@ -54,6 +54,11 @@ bool ProductImagePromptWizardState::isSelected(const QString& sourceId) const {
                      [&](const ProductImagePromptSource& s) { return s.id == sourceId; });
 }
 
+std::optional<QString> ProductImagePromptWizardState::errorMessage() const {
+  if (!generationFailure) return std::nullopt;
+  return _generationFailureText(*generationFailure, promptWizardTexts());
+}
+
 ProductImagePromptNextFacts ProductImagePromptWizardState::nextFacts() const {
   return {selectedTemplate.has_value(), int(selectedSources.size()), isGenerating, generatedImageUrl.has_value()};
 }
@@ -75,7 +80,7 @@ ProductImagePromptWizardBloc::~ProductImagePromptWizardBloc() { close(); }
 ProductImagePromptWizardState ProductImagePromptWizardBloc::changed() const {
   ProductImagePromptWizardState next = state();
   next.generatedImageUrl.reset();
-  next.errorMessage.reset();
+  next.generationFailure.reset();
   return next;
 }
 
@@ -252,7 +257,7 @@ QCoro::Task<void> ProductImagePromptWizardBloc::handle(ProductImagePromptWizardE
       imageUrl = direct;
     } else {
       const QString id = studioJsonText(reply.value(QStringLiteral("id"))).value_or(QString());
-      if (id.isEmpty()) throw ProductImagePromptFailure(promptWizardTexts().imagePromptWizard().errors().invalidResponse());
+      if (id.isEmpty()) throw ProductImagePromptFailure(PromptGenerationFailure::Kind::invalidResponse);
       auto polling = pollForGeneratedImage(id, run);
       const QString polled = co_await std::move(polling);
       if (!run) co_return;
@@ -265,7 +270,7 @@ QCoro::Task<void> ProductImagePromptWizardBloc::handle(ProductImagePromptWizardE
   ProductImagePromptWizardState done = state();
   done.isGenerating = false;
   if (failure) {
-    done.errorMessage = _extractGenerationErrorMessage(failure, promptWizardTexts());
+    done.generationFailure = _generationFailure(failure);
   } else {
     done.generatedImageUrl = imageUrl;
   }
@@ -289,10 +294,11 @@ QCoro::Task<QString> ProductImagePromptWizardBloc::pollForGeneratedImage(QString
       std::optional<QString> error = studioJsonText(generation.value(QStringLiteral("error")));
       const quelva::Json configs = generation.value(QStringLiteral("configs"));
       if (!error && configs.isObject()) error = studioJsonText(configs.value(QStringLiteral("error")));
-      throw ProductImagePromptFailure(error.value_or(promptWizardTexts().imagePromptWizard().errors().generationFailed()));
+      if (error) throw ProductImagePromptFailure(*error);
+      throw ProductImagePromptFailure(PromptGenerationFailure::Kind::generationFailed);
     }
   }
-  throw ProductImagePromptFailure(promptWizardTexts().imagePromptWizard().errors().timeout());
+  throw ProductImagePromptFailure(PromptGenerationFailure::Kind::timeout);
 }
 
 QCoro::Task<std::optional<QByteArray>> ProductImagePromptWizardBloc::generatedImageBytes(quelva::CancelToken token) {

@@ -68,12 +68,15 @@ struct ProductImagePromptWizardState {
   bool showAdvanced = false;
   bool isGenerating = false;
   bool isExporting = false;
-  std::optional<QString> errorMessage;
+  // Why the last generation failed; worded when shown.
+  std::optional<PromptGenerationFailure> generationFailure;
   std::optional<QString> generatedImageUrl;
   QString customPrompt;
 
   [[nodiscard]] bool isSelected(const QString& sourceId) const;
   [[nodiscard]] ProductImagePromptNextFacts nextFacts() const;
+  // The failure in the language of the moment.
+  [[nodiscard]] std::optional<QString> errorMessage() const;
   friend bool operator==(const ProductImagePromptWizardState&, const ProductImagePromptWizardState&) = default;
 };
 

@@ -22,6 +22,8 @@
 #include "tests/support/png_bytes.h"
 #include "timing/test_clock.h"
 #include "transmit_client/transmit.h"
+#include "quelva_ravureda/i18n/strings_state.h"
+#include "quelva_ravureda/i18n/strings_templates.h"
 
 #include <QSignalSpy>
 
@@ -366,7 +368,7 @@ TEST_F(LandingPageWizardBlocTest, AiFailuresAndRetryAskForANewJob) {
   ASSERT_TRUE(waitUntil([&] { return state().generationState == WizardGenerationState::failed &&
                                      requests("GET", kStatusPath) == 1; }));
   EXPECT_EQ(state().failure, WizardFailure::message);
-  EXPECT_EQ(state().errorMessage, "The model is busy");
+  EXPECT_EQ(failureText(state().reason, LocaleSettings::instance().currentTranslations()), "The model is busy");
   EXPECT_FALSE(bloc_->isPollingAiJob());
   const std::optional<QString> failedJob = state().aiJobId;
 
@@ -385,7 +387,7 @@ TEST_F(LandingPageWizardBlocTest, AiFailuresAndRetryAskForANewJob) {
   walkTo(Type::ai, 1);
   add(wzev::Primary{});
   ASSERT_TRUE(waitUntil([&] { return state().generationState == WizardGenerationState::failed; }));
-  EXPECT_EQ(state().errorMessage, "No credit");
+  EXPECT_EQ(failureText(state().reason, LocaleSettings::instance().currentTranslations()), "No credit");
 }
 
 TEST_F(LandingPageWizardBlocTest, TheImageStartSendsTheWholeDesignAndLeavesUploadsInFlightOut) {
@@ -473,7 +475,7 @@ TEST_F(LandingPageWizardBlocTest, WithoutRealtimeTheTwentySecondPollFollowsTheRe
   EXPECT_EQ(requests("GET", record), 3);
   serverClock.advance(50s);
   ASSERT_TRUE(waitUntil([&] { return state().generationState == WizardGenerationState::failed; }));
-  EXPECT_EQ(state().errorMessage, "Unsafe prompt");
+  EXPECT_EQ(failureText(state().reason, LocaleSettings::instance().currentTranslations()), "Unsafe prompt");
   EXPECT_FALSE(bloc_->isPollingImage());
   EXPECT_EQ(wizardPrimaryAction(state()).effect, Effect::retryImage);
   server().setClock(timing::systemClock());

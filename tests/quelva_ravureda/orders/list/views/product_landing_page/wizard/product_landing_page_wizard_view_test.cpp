@@ -561,7 +561,7 @@ TEST(ProductLandingPageWizardFailureText, EachStepSaysItsOwnWordsWithoutAMessage
   for (const auto& c : cases) {
     ProductLandingPageWizardState state;
     state.failure = c.failure;
-    state.errorMessage = QString::fromLatin1(c.message);
+    state.reason = FailureReason{FailureKind::platformMessage, 0, QString::fromLatin1(c.message)};
     EXPECT_EQ(wizardFailureText(state, c.aiPage), QString::fromLatin1(c.shown)) << c.shown;
   }
   test_support::runTask(LocaleSettings::instance().setLocale(before));
