@@ -58,7 +58,7 @@ using fake_platform::Override;
 using quelva::DispatchStanding;
 using test_support::waitUntil;
 
-const QString kStore = QStringLiteral("sto_atlas01");
+const QString kDispatchStore = QStringLiteral("sto_atlas01");
 const QString kOrder = QStringLiteral("ord_0120");
 
 // The order card's texts in the current language.
@@ -104,7 +104,7 @@ class OrderDispatchMarkTest : public test_support::FreshQuelvaTest {
     FreshQuelvaTest::SetUp();
     startProgram();
     setLocale(AppLocale::en);
-    store = quelva::Store::fromJson(quelva::Json(server().record(fake_platform::FakePlatform::kStores, kStore)));
+    store = quelva::Store::fromJson(quelva::Json(server().record(fake_platform::FakePlatform::kStores, kDispatchStore)));
     const quelva::Store sahel = quelva::Store::fromJson(
         quelva::Json(server().record(fake_platform::FakePlatform::kStores, QStringLiteral("sto_sahel02"))));
     store.integrations.maystroDelivery = sahel.integrations.maystroDelivery;
@@ -147,7 +147,7 @@ class OrderDispatchMarkTest : public test_support::FreshQuelvaTest {
   }
 
   void open(int width = 1000) {
-    view = std::make_unique<OrdersView>(*bloc, session, kStore, QVariantMap{});
+    view = std::make_unique<OrdersView>(*bloc, session, kDispatchStore, QVariantMap{});
     view->resize(width, 800);
     view->show();
     ASSERT_TRUE(waitUntil([&] { return rowOf(kOrder) >= 0; }));
