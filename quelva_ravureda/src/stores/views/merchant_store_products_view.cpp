@@ -380,7 +380,9 @@ void MerchantStoreProductsView::rowsEdited() {
   list_->doItemsLayout();
   // The list's new height, then the column's and the scroll bar's: each
   // step asks the next on a later turn.
-  for (int step = 0; step < 3; ++step) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  QCoreApplication::sendPostedEvents(list_->parentWidget(), QEvent::LayoutRequest);
+  QCoreApplication::sendPostedEvents(scroll_->viewport(), QEvent::LayoutRequest);
+  QCoreApplication::sendPostedEvents(scroll_, QEvent::LayoutRequest);
   rowsRepaint_.now();
 }
 
