@@ -57,6 +57,7 @@
 #include <QWidgetAction>
 
 #include <algorithm>
+#include <utility>
 
 namespace ravureda {
 
@@ -149,7 +150,8 @@ MerchantStoreProductsView::MerchantStoreProductsView(ProductsBloc& bloc, Product
   effects_ = new RecordListEffects(this);
   pictures_ = new PosPictures(this);
   rows_ = std::make_unique<ProductListRows>(*model_, *effects_);
-  lor_ = new ProductLorChart(bloc_.productActivity(), this);
+  lor_ = new ProductLorChart(
+      bloc_.productActivity(), [this](const QString& id) { return bloc_.isBeingDeleted(id); }, this);
 
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -301,9 +303,16 @@ MerchantStoreProductsView::MerchantStoreProductsView(ProductsBloc& bloc, Product
     list_->setUniformItemSizes(delegate_->rowsShareHeight());
     if (resizing || rowsResized_) list_->doItemsLayout();
     rowsResized_ = resizing;
+    if (std::exchange(rowsLeft_, false)) {
+      rowsEdited();
+      return;
+    }
     repaintRows();
   });
-  connect(effects_, &RecordListEffects::rowLeft, this, [this](const QString& id) { model_->removeById(id); });
+  connect(effects_, &RecordListEffects::rowLeft, this, [this](const QString& id) {
+    model_->removeById(id);
+    rowsLeft_ = true;
+  });
   connect(pictures_, &PosPictures::arrived, this, &MerchantStoreProductsView::repaintRows);
   if (lor_) connect(lor_, &ProductLorChart::changed, this, &MerchantStoreProductsView::repaintRows);
   if (session_.watchStores) session_.watchStores(this, [this] { render(); });
@@ -371,6 +380,16 @@ void MerchantStoreProductsView::placeAdd() {
 
 void MerchantStoreProductsView::repaintRows() { rowsRepaint_.request(); }
 
+void MerchantStoreProductsView::rowsEdited() {
+  list_->doItemsLayout();
+  // The list's new height, then the column's and the scroll bar's: each
+  // step asks the next on a later turn.
+  QCoreApplication::sendPostedEvents(list_->parentWidget(), QEvent::LayoutRequest);
+  QCoreApplication::sendPostedEvents(scroll_->viewport(), QEvent::LayoutRequest);
+  QCoreApplication::sendPostedEvents(scroll_, QEvent::LayoutRequest);
+  rowsRepaint_.now();
+}
+
 void MerchantStoreProductsView::render() {
   const ProductsState& state = bloc_.state();
   const bool storesLoading = session_.storesLoading && session_.storesLoading();
@@ -399,13 +418,16 @@ void MerchantStoreProductsView::render() {
   // The search over every loaded product runs once a state.
   std::optional<ProductList> target = filteredProducts(state);
   filterArea_->render(state, target ? std::optional<qsizetype>(target->size()) : std::nullopt);
-  syncRows(std::move(target));
+  const bool edited = syncRows(std::move(target));
   unreadable_->setRecords(state.unreadable);
-  repaintRows();
+  if (edited)
+    rowsEdited();
+  else
+    repaintRows();
   if (state.notice.serial != noticeShown_) showNotice();
 }
 
-void MerchantStoreProductsView::syncRows(std::optional<ProductList> target) {
+bool MerchantStoreProductsView::syncRows(std::optional<ProductList> target) {
   const ProductsState& state = bloc_.state();
   if (refreshing_ && !state.isLoading()) {
     refreshing_ = false;
@@ -417,12 +439,13 @@ void MerchantStoreProductsView::syncRows(std::optional<ProductList> target) {
   const bool bulk = state.bulkRunning || bulkShown_;
   bulkShown_ = state.bulkRunning;
   // An unchanged list asks the rows nothing: no sync, no repaint of rows.
-  if (target.has_value() == synced_.has_value() && (!target || sameProducts(*target, *synced_))) return;
+  if (target.has_value() == synced_.has_value() && (!target || sameProducts(*target, *synced_))) return false;
   synced_ = target;
   rows_->sync(target, bulk ? ProductListRows::Motion::atOnce : ProductListRows::Motion::played);
   // The rows' next layout: of one height unless the sync started an effect
   // that grows or shrinks some.
   list_->setUniformItemSizes(delegate_->rowsShareHeight());
+  return true;
 }
 
 void MerchantStoreProductsView::showNotice() {

@@ -14,7 +14,11 @@
 // goes through repaintRows(), which repaints them at most once a display
 // frame (FramePace): a bulk action's batches, the reports of the rows that
 // come into view as rows leave, and the pictures they bring would otherwise
-// each repaint every visible row, several times a frame.
+// each repaint every visible row, several times a frame. An edit of the
+// rows' model (a sync, a row that has left) goes through rowsEdited(): the
+// list would otherwise lay its rows out on a later turn, then grow or shrink
+// with them on another, each a paint of its own; laid out and sized at once,
+// its paint and the frame's repaint are one.
 
 #include "quelva/products/product.h"
 #include "quelva/stores/store.h"
@@ -143,8 +147,12 @@ class MerchantStoreProductsView final : public QWidget {
   // Asks a repaint of the rows: at once, or at the end of the frame when
   // they were repainted within it.
   void repaintRows();
-  // `target`: the products the filters and the search leave.
-  void syncRows(std::optional<ProductList> target);
+  // The rows' model was edited: the rows laid out and the list sized to
+  // them at once, and repainted now, as this frame's repaint.
+  void rowsEdited();
+  // `target`: the products the filters and the search leave. Whether the
+  // rows' model was edited.
+  bool syncRows(std::optional<ProductList> target);
   void layoutColumns();
   void showNotice();
   void openAiTool(const quelva::Product& product, bool voiceOver);
@@ -196,6 +204,8 @@ class MerchantStoreProductsView final : public QWidget {
   bool refreshing_ = false;
   // The last effects frame resized rows.
   bool rowsResized_ = false;
+  // Rows left the model since the last effects frame.
+  bool rowsLeft_ = false;
   // The rows' repaints, at most once a frame (repaintRows()).
   FramePace rowsRepaint_;
 };

@@ -729,6 +729,13 @@ TEST_P(ProductsBulkRowsViewTest, ABulkActionEditsAndRepaintsTheRowsAtMostOnceAFr
   QObject::connect(model, &QAbstractItemModel::rowsInserted, &painted, edited);
   QObject::connect(model, &QAbstractItemModel::dataChanged, &painted, edited);
   QObject::connect(model, &QAbstractItemModel::modelReset, &painted, edited);
+  const auto reportsAsked = [&] {
+    qsizetype asked = 0;
+    for (const fake_platform::Request& request : server().requests())
+      if (request.path.endsWith(QStringLiteral("/analytics/lor"))) ++asked;
+    return asked;
+  };
+  const qsizetype reportsBefore = reportsAsked();
   QElapsedTimer took;
   took.start();
   ProductsNotice::Kind ended = ProductsNotice::Kind::bulkStatusChanged;
@@ -747,6 +754,9 @@ TEST_P(ProductsBulkRowsViewTest, ABulkActionEditsAndRepaintsTheRowsAtMostOnceAFr
   EXPECT_EQ(view->listModel().rowCount(), deleting ? 0 : kProducts);
   EXPECT_TRUE(bloc->state().selection.isEmpty());
   EXPECT_LE(edits, ProductsBloc::kBulkBatchShare + 1);
+  // The rows that come into view as deleted ones leave are going too: none
+  // asks for its report.
+  if (deleting) EXPECT_EQ(reportsAsked(), reportsBefore);
   // The start and the end at once, else one a frame.
   EXPECT_LE(painted.paints, frames + 3) << edits << " edits in " << took.elapsed() << " ms";
   view->list()->viewport()->removeEventFilter(&painted);

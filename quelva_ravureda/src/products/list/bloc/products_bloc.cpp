@@ -130,7 +130,10 @@ QCoro::Task<void> ProductsBloc::handle(ProductsEvent event, Run run) {
   using namespace products_event;
   if (auto* open = std::get_if<Open>(&event)) {
     // Another store's products have other reports.
-    if (open->storeId != state().storeId) activity_->add(activity_event::Reload{});
+    if (open->storeId != state().storeId) {
+      activity_->add(activity_event::Reload{});
+      bulkDeleted_.clear();
+    }
     ProductsState next;
     next.storeId = open->storeId;
     searchTimer_.cancel();
@@ -362,6 +365,10 @@ std::shared_ptr<ProductsBulkRun> ProductsBloc::startBulk(const Run& run, const Q
 
 ProductsBulkProgress ProductsBloc::bulkProgress() const { return bulk_ ? bulk_->progress : ProductsBulkProgress{}; }
 
+bool ProductsBloc::isBeingDeleted(const QString& productId) const {
+  return (bulk_ && bulk_->deleting && bulk_->ids.contains(productId)) || bulkDeleted_.contains(productId);
+}
+
 QCoro::Task<void> ProductsBloc::runBulkStatus(std::shared_ptr<ProductsBulkRun> run,
                                               QList<quelva::ProductUpdate> updates, QList<QString> ids,
                                               quelva::ProductStatus status) {
@@ -408,6 +415,7 @@ QCoro::Task<void> ProductsBloc::runBulkDelete(std::shared_ptr<ProductsBulkRun> r
     // the latest when the action ends.
     run->deleted.insert(ids[i]);
     ++run->progress.done;
+    if (self && !self->isClosed() && self->bulk_ == run) self->bulkDeleted_.insert(ids[i]);
     if (self && !self->isClosed() && self->bulk_ == run) self->bulkStepDone();
   }
   if (!self || self->isClosed()) co_return;

@@ -40,6 +40,7 @@
 #include "timing/clock.h"
 
 #include <QMetaObject>
+#include <QSet>
 
 #include <chrono>
 #include <memory>
@@ -114,6 +115,11 @@ class ProductsBloc final : public Bloc<ProductsState, ProductsEvent> {
   // The running bulk action's progress; total 0 when none runs.
   [[nodiscard]] ProductsBulkProgress bulkProgress() const;
 
+  // Whether the product is one of a running bulk deletion's, or was deleted
+  // by one in the open store: its row is about to leave or has left, and
+  // nothing more is asked for it (its report).
+  [[nodiscard]] bool isBeingDeleted(const QString& productId) const;
+
  signals:
   void bulkProgressChanged();
 
@@ -161,6 +167,8 @@ class ProductsBloc final : public Bloc<ProductsState, ProductsEvent> {
   // The running bulk action, shared with its requests (which go on when the
   // screen has gone).
   std::shared_ptr<ProductsBulkRun> bulk_;
+  // The products bulk deletions removed from the open store's server.
+  QSet<QString> bulkDeleted_;
   // The running bulk action's batches: written at most once a frame.
   FramePace bulkBatches_{this, [this] { writeBulkBatch(); }};
   QMetaObject::Connection createdListener_;

@@ -389,6 +389,7 @@ void ProductsFilterArea::render(const ProductsState& state, std::optional<qsizet
                               state.categories != state_.categories;
   const bool countsChanged = state.selection.size() != state_.selection.size() || state.products != state_.products ||
                              state.searchText != state_.searchText;
+  const bool bulkChanged = state.bulkRunning != state_.bulkRunning;
   state_ = state;
   shown_ = shown;
   showSelection(!state.selection.isEmpty());
@@ -397,7 +398,12 @@ void ProductsFilterArea::render(const ProductsState& state, std::optional<qsizet
   // One bulk action at a time: a second would interleave its requests.
   deleteChip_->setEnabled(!state.bulkRunning);
   statusChip_->setEnabled(!state.bulkRunning);
-  showBulkProgress();
+  // A batch written mid-way moves the progress with the frame's showing,
+  // not on its own; a start or an end shows at once.
+  if (bulkChanged)
+    bulkProgressPace_.now();
+  else
+    bulkProgressPace_.request();
   for (QLineEdit* field : {wideSearch_, compactField_})
     if (field->text() != state.searchText) field->setText(state.searchText);
   if (filtersChanged) {

@@ -8,9 +8,12 @@
 #include <QPointer>
 #include <QRectF>
 
+#include <utility>
+
 namespace ravureda {
 
-ProductLorChart::ProductLorChart(StoreActivityBloc& activity, QObject* parent) : QObject(parent), activity_(activity) {
+ProductLorChart::ProductLorChart(StoreActivityBloc& activity, Skipped skipped, QObject* parent)
+    : QObject(parent), activity_(activity), skipped_(std::move(skipped)) {
   connect(&activity_, &BlocBase::stateChanged, this, &ProductLorChart::changed);
 }
 
@@ -31,7 +34,8 @@ StoreLorChart::Status ProductLorChart::statusOf(const QString& productId) const 
 void ProductLorChart::paint(QPainter& painter, const QRectF& box, const QString& productId) {
   const auto found = activity_.state().stores.constFind(productId);
   // The holder asks once per product, however often the row is painted.
-  if (found == activity_.state().stores.cend()) activity_.add(activity_event::Fetch{productId});
+  if (found == activity_.state().stores.cend() && !(skipped_ && skipped_(productId)))
+    activity_.add(activity_event::Fetch{productId});
   const bool loaded = found != activity_.state().stores.cend() && found->status == StoreActivity::Status::loaded;
   paintLorSparkline(painter, box, UiScale::instance().scaled(kRadius), loaded ? &found->report : nullptr);
 }

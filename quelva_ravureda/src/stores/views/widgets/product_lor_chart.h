@@ -3,13 +3,18 @@
 // painted rows: the product's lite orders report, asked of the activity
 // holder the first time its row is painted and drawn small in the name
 // cell; a click opens the panel of the report, titled with the product's
-// name, whose action asks for the report again.
+// name, whose action asks for the report again. A product that is going
+// (`skipped`, such as the products of a running bulk deletion) is drawn
+// without its report and never asked for it: the rows that come into view
+// as others leave would otherwise each ask for a report nobody will see.
 
 #include "quelva/products/product.h"
 #include "quelva_ravureda/src/stores/views/widgets/store_lor_chart.h"
 
 #include <QObject>
 #include <QString>
+
+#include <functional>
 
 class QPainter;
 class QRectF;
@@ -30,8 +35,11 @@ class ProductLorChart final : public QObject {
   static constexpr double kRadius = 4;
   static constexpr double kSpace = 6;
 
+  // Whether no report is to be asked for a product.
+  using Skipped = std::function<bool(const QString& productId)>;
+
   // `activity` holds the reports by product id and outlives the chart.
-  explicit ProductLorChart(StoreActivityBloc& activity, QObject* parent = nullptr);
+  explicit ProductLorChart(StoreActivityBloc& activity, Skipped skipped = {}, QObject* parent = nullptr);
 
   // Idle until the product's row is first painted.
   [[nodiscard]] StoreLorChart::Status statusOf(const QString& productId) const;
@@ -45,6 +53,7 @@ class ProductLorChart final : public QObject {
 
  private:
   StoreActivityBloc& activity_;
+  Skipped skipped_;
 };
 
 }  // namespace ravureda
