@@ -109,9 +109,9 @@ class OrderPositions {
 // list that fills an empty model (a store's orders opened, a search
 // cleared from no match) comes in parts of that many orders' rows, each
 // built as it enters (OrderRowsBuilder), the first at once and the others
-// as the owner calls fillSome(), once a turn of the event loop: the list
-// shows its first screen of cards while the rest arrive, and no turn
-// builds, inserts, lays out or measures more than a part's rows. A change
+// as the owner calls fillSome(), once a turn of the event loop (through the
+// one queue of core/turn_slices.h): the list shows its first screen of
+// cards while the rest arrive, and no turn builds, inserts, lays out or measures more than a part's rows. A change
 // while rows wait (an order changed, a new list) brings the rows that have
 // entered to the rows of the new list's first orders as many, the others
 // waiting in their turn; forget() drops them.

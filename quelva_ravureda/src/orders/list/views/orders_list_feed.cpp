@@ -2,9 +2,11 @@
 
 #include "quelva/core/date_time.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/core/turn_slices.h"
 #include "quelva_ravureda/src/widgets/record_list_effects.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <QTimer>
 
 #include <utility>
@@ -94,9 +96,12 @@ void OrdersListFeed::prepareLookups() {
 void OrdersListFeed::fillRows() {
   if (fillingRows_) return;
   fillingRows_ = true;
-  QTimer::singleShot(0, this, [this] {
-    fillingRows_ = false;
-    if (!rows_.fillSome()) fillRows();
+  // A part a turn, through the window's one queue of such work.
+  queueTurnSlice([self = QPointer<OrdersListFeed>(this)] {
+    if (!self) return true;
+    if (!self->rows_.fillSome()) return false;
+    self->fillingRows_ = false;
+    return true;
   });
 }
 
