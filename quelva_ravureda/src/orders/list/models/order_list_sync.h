@@ -111,10 +111,11 @@ class OrderPositions {
 // built as it enters (OrderRowsBuilder), the first at once and the others
 // as the owner calls fillSome(), once a turn of the event loop (through the
 // one queue of core/turn_slices.h): the list shows its first screen of
-// cards while the rest arrive, and no turn builds, inserts, lays out or measures more than a part's rows. A change
-// while rows wait (an order changed, a new list) brings the rows that have
-// entered to the rows of the new list's first orders as many, the others
-// waiting in their turn; forget() drops them.
+// cards while the rest arrive, and no turn builds, inserts, lays out or
+// measures more than a part's rows. A change while rows wait (an order
+// changed, a new list) brings the rows that have entered to the rows of
+// the new list's first orders as many, the others waiting in their turn;
+// forget() drops them.
 class OrderListRows {
  public:
   static constexpr qsizetype kRowsPerFill = 500;
