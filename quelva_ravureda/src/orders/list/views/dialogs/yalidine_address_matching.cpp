@@ -132,24 +132,51 @@ double calculateSimilarity(const QString& a, const QString& b) {
   return similarityOfNormalForms(normalizeString(a), normalizeString(b));
 }
 
-std::optional<YalidineCommune> findBestMatchingCommune(const std::optional<QString>& name,
-                                                       const QList<YalidineCommune>& communes) {
-  if (!name || name->isEmpty() || communes.isEmpty()) return std::nullopt;
+YalidineCommuneTable::YalidineCommuneTable(QList<YalidineCommune> communes) : communes_(std::move(communes)) {
+  normalForms_.reserve(communes_.size());
+  firstById_.reserve(communes_.size());
+  firstByNormalForm_.reserve(communes_.size());
+  for (qsizetype i = 0; i < communes_.size(); ++i) {
+    normalForms_.append(normalizeString(communes_[i].name));
+    // The first entry of a key stays: a later one with the same key is
+    // never met by a walk down the list.
+    if (!firstById_.contains(communes_[i].id)) firstById_.insert(communes_[i].id, i);
+    if (!firstByNormalForm_.contains(normalForms_.last())) firstByNormalForm_.insert(normalForms_.last(), i);
+  }
+}
+
+std::optional<YalidineCommune> YalidineCommuneTable::bestMatch(const std::optional<QString>& name) const {
+  if (!name || name->isEmpty() || communes_.isEmpty()) return std::nullopt;
   const QString wanted = normalizeString(*name);
-  const YalidineCommune* best = nullptr;
+  // The earlier of the first entry with that id and the first with that
+  // normal form, as a walk down the list would meet them.
+  const qsizetype byId = firstById_.value(*name, communes_.size());
+  const qsizetype byName = firstByNormalForm_.value(wanted, communes_.size());
+  if (const qsizetype exact = std::min(byId, byName); exact < communes_.size()) return communes_[exact];
+  qsizetype best = -1;
   double bestScore = 0;
-  for (const YalidineCommune& commune : communes) {
-    if (commune.id == *name) return commune;
-    const QString normal = normalizeString(commune.name);
-    if (normal == wanted) return commune;
-    const double score = similarityOfNormalForms(wanted, normal);
+  const double wantedSize = static_cast<double>(wanted.size());
+  for (qsizetype i = 0; i < communes_.size(); ++i) {
+    // Two texts of lengths s <= l score at most s / l + 0.1 (the distance is
+    // l - s at least); an entry that cannot reach the best so far, nor the
+    // 0.5 a match needs, changes nothing.
+    const double size = static_cast<double>(normalForms_[i].size());
+    const double bound = std::min(size, wantedSize) / std::max({size, wantedSize, 1.0}) + 0.1;
+    if (bound + 1e-9 < std::max(bestScore, 0.5)) continue;
+    const double score = similarityOfNormalForms(wanted, normalForms_[i]);
     if (score > bestScore) {
-      best = &commune;
+      best = i;
       bestScore = score;
     }
   }
-  if (best != nullptr && bestScore >= 0.5) return *best;
+  if (best >= 0 && bestScore >= 0.5) return communes_[best];
   return std::nullopt;
+}
+
+std::optional<YalidineCommune> findBestMatchingCommune(const std::optional<QString>& name,
+                                                       const QList<YalidineCommune>& communes) {
+  if (!name || name->isEmpty() || communes.isEmpty()) return std::nullopt;
+  return YalidineCommuneTable(communes).bestMatch(name);
 }
 
 std::optional<QString> findBestMatchingState(const std::optional<QString>& text) {
@@ -216,7 +243,7 @@ QCoro::Task<void> YalidineAddressMatcher::loadCommunesForState(QString stateCode
     state_.communes = communes;
     const std::optional<QString> wanted = state_.communeNameToMatch;
     if (wanted && !wanted->isEmpty()) {
-      const std::optional<YalidineCommune> match = findBestMatchingCommune(wanted, state_.communes);
+      const std::optional<YalidineCommune> match = YalidineCommuneTable(std::move(communes)).bestMatch(wanted);
       if (!match) {
         state_.request = state_.request.copyWith({.toCommuneName = QString(), .cityCode = std::optional<QString>()});
         state_.centers.clear();
