@@ -60,7 +60,8 @@ struct YalidineCenter {
 // the list comes: each name's normal form, and the first entry of each id
 // and of each normal form. A match then folds only the text it looks for,
 // finds an exact entry by hash, and scores the others only when none is
-// exact, skipping those whose length alone keeps them below the best so far.
+// exact: first the entry spelt the same but for blanks, whose score every
+// other must reach, then each other only as far as it still could.
 // Every match of a commune list goes through this table.
 class YalidineCommuneTable {
  public:
@@ -78,6 +79,8 @@ class YalidineCommuneTable {
   QStringList normalForms_;
   QHash<QString, qsizetype> firstById_;
   QHash<QString, qsizetype> firstByNormalForm_;
+  // Normal forms without their blanks.
+  QHash<QString, qsizetype> firstByLetters_;
 };
 
 // The best match of `name` in `communes`, for a list matched once; a list
