@@ -204,10 +204,12 @@ void communeMatchesInAlgiers(benchmark::State& state) {
     names << name;
   }
   qsizetype matched = 0;
+  // The table is built once for the list, as the matcher builds it when
+  // the list comes; it is built inside the step so that its cost counts.
   const bench_support::Step screen{[&] {
                                      matched = 0;
-                                     for (const QString& name : names)
-                                       matched += ravureda::findBestMatchingCommune(name, communes) ? 1 : 0;
+                                     const ravureda::YalidineCommuneTable table(communes);
+                                     for (const QString& name : names) matched += table.bestMatch(name) ? 1 : 0;
                                    },
                                    {}, {}};
   // The floor: each name folded, its spaces dropped, and looked up in a

@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace ravureda {
@@ -81,9 +82,14 @@ QString normalizeString(const QString& text) {
   return out;
 }
 
-qsizetype levenshteinDistance(const QString& a, const QString& b) {
-  if (a.isEmpty()) return b.size();
-  if (b.isEmpty()) return a.size();
+namespace {
+
+// The edit distance of `a` and `b` when it is `limit` or less, else limit + 1.
+// A row's least cell never falls in the rows below it, so the walk stops at
+// the first row whose least cell passes the limit.
+qsizetype editDistanceWithin(const QString& a, const QString& b, qsizetype limit) {
+  if (a.isEmpty()) return std::min(b.size(), limit + 1);
+  if (b.isEmpty()) return std::min(a.size(), limit + 1);
   // Two rows of the full table: the answer is the same last cell. Names are
   // short, so the rows live on the stack unless a text is long.
   constexpr qsizetype kOnStack = 128;
@@ -100,56 +106,129 @@ qsizetype levenshteinDistance(const QString& a, const QString& b) {
   for (qsizetype j = 0; j <= b.size(); ++j) previous[j] = j;
   for (qsizetype i = 1; i <= a.size(); ++i) {
     current[0] = i;
+    qsizetype least = i;
     const QChar ai = left[i - 1];
     for (qsizetype j = 1; j <= b.size(); ++j) {
       const qsizetype substitution = previous[j - 1] + (ai == right[j - 1] ? 0 : 1);
-      current[j] = std::min({previous[j] + 1, current[j - 1] + 1, substitution});
+      const qsizetype insertion = current[j - 1] + 1;
+      const qsizetype deletion = previous[j] + 1;
+      qsizetype cell = substitution < insertion ? substitution : insertion;
+      if (deletion < cell) cell = deletion;
+      current[j] = cell;
+      if (cell < least) least = cell;
     }
+    if (least > limit) return limit + 1;
     std::swap(previous, current);
   }
-  return previous[b.size()];
+  return std::min(previous[b.size()], limit + 1);
 }
 
-namespace {
+qsizetype commonPrefix(const QString& a, const QString& b) {
+  const qsizetype shorter = std::min(a.size(), b.size());
+  qsizetype prefix = 0;
+  while (prefix < shorter && a[prefix] == b[prefix]) ++prefix;
+  return prefix;
+}
 
-// The score of two texts already in normal form, so that a match over a
-// list normalises each name once.
-double similarityOfNormalForms(const QString& na, const QString& nb) {
-  if (na == nb) return 1.0;
+// The score of two texts already in normal form, neither holding the
+// other, at edit distance `distance`.
+double scoreAtDistance(const QString& na, const QString& nb, qsizetype distance) {
   const double shorter = static_cast<double>(std::min(na.size(), nb.size()));
   const double longer = static_cast<double>(std::max(na.size(), nb.size()));
-  if (na.contains(nb) || nb.contains(na)) return 0.9 * (shorter / longer);
-  double score = 1.0 - static_cast<double>(levenshteinDistance(na, nb)) / longer;
-  qsizetype prefix = 0;
-  while (prefix < shorter && na[prefix] == nb[prefix]) ++prefix;
+  double score = 1.0 - static_cast<double>(distance) / longer;
+  const qsizetype prefix = commonPrefix(na, nb);
   if (prefix > 0) score += 0.1 * static_cast<double>(prefix) / shorter;
   return std::clamp(score, 0.0, 1.0);
 }
 
+// The score of two texts already in normal form, so that a match over a
+// list normalises each name once; none when it is surely below `floor`.
+std::optional<double> similarityOfNormalFormsFrom(const QString& na, const QString& nb, double floor) {
+  if (na == nb) return 1.0;
+  const double shorter = static_cast<double>(std::min(na.size(), nb.size()));
+  const double longer = static_cast<double>(std::max(na.size(), nb.size()));
+  if (na.contains(nb) || nb.contains(na)) return 0.9 * (shorter / longer);
+  // 1 - d / longer + 0.1 x prefix / shorter reaches `floor` only within
+  // this distance; one more keeps a margin far above rounding.
+  const double prefixPart = 0.1 * static_cast<double>(commonPrefix(na, nb)) / shorter;
+  const qsizetype limit =
+      static_cast<qsizetype>(std::max(0.0, std::floor(longer * (1.0 + prefixPart - floor)))) + 1;
+  const qsizetype distance = editDistanceWithin(na, nb, limit);
+  if (distance > limit) return std::nullopt;
+  return scoreAtDistance(na, nb, distance);
+}
+
+double similarityOfNormalForms(const QString& na, const QString& nb) {
+  return *similarityOfNormalFormsFrom(na, nb, 0.0);
+}
+
 }  // namespace
+
+qsizetype levenshteinDistance(const QString& a, const QString& b) {
+  return editDistanceWithin(a, b, std::max(a.size(), b.size()));
+}
 
 double calculateSimilarity(const QString& a, const QString& b) {
   return similarityOfNormalForms(normalizeString(a), normalizeString(b));
 }
 
-std::optional<YalidineCommune> findBestMatchingCommune(const std::optional<QString>& name,
-                                                       const QList<YalidineCommune>& communes) {
-  if (!name || name->isEmpty() || communes.isEmpty()) return std::nullopt;
+YalidineCommuneTable::YalidineCommuneTable(QList<YalidineCommune> communes) : communes_(std::move(communes)) {
+  normalForms_.reserve(communes_.size());
+  firstById_.reserve(communes_.size());
+  firstByNormalForm_.reserve(communes_.size());
+  for (qsizetype i = 0; i < communes_.size(); ++i) {
+    normalForms_.append(normalizeString(communes_[i].name));
+    // The first entry of a key stays: a later one with the same key is
+    // never met by a walk down the list.
+    if (!firstById_.contains(communes_[i].id)) firstById_.insert(communes_[i].id, i);
+    if (!firstByNormalForm_.contains(normalForms_.last())) firstByNormalForm_.insert(normalForms_.last(), i);
+    const QString letters = QString(normalForms_.last()).remove(u' ');
+    if (!firstByLetters_.contains(letters)) firstByLetters_.insert(letters, i);
+  }
+}
+
+std::optional<YalidineCommune> YalidineCommuneTable::bestMatch(const std::optional<QString>& name) const {
+  if (!name || name->isEmpty() || communes_.isEmpty()) return std::nullopt;
   const QString wanted = normalizeString(*name);
-  const YalidineCommune* best = nullptr;
+  // The earlier of the first entry with that id and the first with that
+  // normal form, as a walk down the list would meet them.
+  const qsizetype byId = firstById_.value(*name, communes_.size());
+  const qsizetype byName = firstByNormalForm_.value(wanted, communes_.size());
+  if (const qsizetype exact = std::min(byId, byName); exact < communes_.size()) return communes_[exact];
+  // The entry spelt the same but for its blanks ("bou farik" for
+  // "boufarik") is scored first: its score is a floor the others must
+  // reach, so that most of them are dropped after a row or two.
+  double seed = 0;
+  if (const auto spelt = firstByLetters_.constFind(QString(wanted).remove(u' ')); spelt != firstByLetters_.cend())
+    seed = *similarityOfNormalFormsFrom(wanted, normalForms_[*spelt], 0.0);
+  qsizetype best = -1;
   double bestScore = 0;
-  for (const YalidineCommune& commune : communes) {
-    if (commune.id == *name) return commune;
-    const QString normal = normalizeString(commune.name);
-    if (normal == wanted) return commune;
-    const double score = similarityOfNormalForms(wanted, normal);
+  const double wantedSize = static_cast<double>(wanted.size());
+  for (qsizetype i = 0; i < communes_.size(); ++i) {
+    // An entry that cannot reach the best so far, nor the 0.5 a match
+    // needs, changes nothing. Two texts of lengths s <= l score at most
+    // s / l + 0.1 (the distance is l - s at least), and the distance is
+    // only worked out as far as it could still reach.
+    const double floor = std::max({bestScore, seed, 0.5});
+    const double size = static_cast<double>(normalForms_[i].size());
+    const double bound = std::min(size, wantedSize) / std::max({size, wantedSize, 1.0}) + 0.1;
+    if (bound + 1e-9 < floor) continue;
+    const std::optional<double> found = similarityOfNormalFormsFrom(wanted, normalForms_[i], floor);
+    if (!found) continue;
+    const double score = *found;
     if (score > bestScore) {
-      best = &commune;
+      best = i;
       bestScore = score;
     }
   }
-  if (best != nullptr && bestScore >= 0.5) return *best;
+  if (best >= 0 && bestScore >= 0.5) return communes_[best];
   return std::nullopt;
+}
+
+std::optional<YalidineCommune> findBestMatchingCommune(const std::optional<QString>& name,
+                                                       const QList<YalidineCommune>& communes) {
+  if (!name || name->isEmpty() || communes.isEmpty()) return std::nullopt;
+  return YalidineCommuneTable(communes).bestMatch(name);
 }
 
 std::optional<QString> findBestMatchingState(const std::optional<QString>& text) {
@@ -216,7 +295,7 @@ QCoro::Task<void> YalidineAddressMatcher::loadCommunesForState(QString stateCode
     state_.communes = communes;
     const std::optional<QString> wanted = state_.communeNameToMatch;
     if (wanted && !wanted->isEmpty()) {
-      const std::optional<YalidineCommune> match = findBestMatchingCommune(wanted, state_.communes);
+      const std::optional<YalidineCommune> match = YalidineCommuneTable(std::move(communes)).bestMatch(wanted);
       if (!match) {
         state_.request = state_.request.copyWith({.toCommuneName = QString(), .cityCode = std::optional<QString>()});
         state_.centers.clear();

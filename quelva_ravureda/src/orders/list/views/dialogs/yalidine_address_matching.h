@@ -11,6 +11,7 @@
 
 #include <qcorotask.h>
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -55,9 +56,35 @@ struct YalidineCenter {
 // else 1 - distance / longer, plus 0.1 x common prefix / shorter; 0 to 1.
 [[nodiscard]] double calculateSimilarity(const QString& a, const QString& b);
 
-// An entry whose id equals `name`, or whose name has the same normal form,
-// wins at once; else the most similar entry (the earlier on a tie) when it
-// scores 0.5 or more.
+// One list of communes with what a match reads of it, worked out once when
+// the list comes: each name's normal form, and the first entry of each id
+// and of each normal form. A match then folds only the text it looks for,
+// finds an exact entry by hash, and scores the others only when none is
+// exact: first the entry spelt the same but for blanks, whose score every
+// other must reach, then each other only as far as it still could.
+// Every match of a commune list goes through this table.
+class YalidineCommuneTable {
+ public:
+  YalidineCommuneTable() = default;
+  explicit YalidineCommuneTable(QList<YalidineCommune> communes);
+
+  [[nodiscard]] const QList<YalidineCommune>& communes() const noexcept { return communes_; }
+  // The first entry whose id equals `name` or whose name has the same
+  // normal form; else the most similar entry (the earlier on a tie) when it
+  // scores 0.5 or more.
+  [[nodiscard]] std::optional<YalidineCommune> bestMatch(const std::optional<QString>& name) const;
+
+ private:
+  QList<YalidineCommune> communes_;
+  QStringList normalForms_;
+  QHash<QString, qsizetype> firstById_;
+  QHash<QString, qsizetype> firstByNormalForm_;
+  // Normal forms without their blanks.
+  QHash<QString, qsizetype> firstByLetters_;
+};
+
+// The best match of `name` in `communes`, for a list matched once; a list
+// matched many times keeps its YalidineCommuneTable.
 [[nodiscard]] std::optional<YalidineCommune> findBestMatchingCommune(const std::optional<QString>& name,
                                                                      const QList<YalidineCommune>& communes);
 // The two-digit code equal to `text` («9» is none), else the wilaya whose

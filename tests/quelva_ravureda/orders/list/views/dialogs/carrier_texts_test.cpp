@@ -25,6 +25,8 @@
 #include "tests/support/log_capture.h"
 
 #include <gtest/gtest.h>
+#include <rapidcheck.h>
+#include <rapidcheck/gtest.h>
 
 #include <optional>
 
@@ -191,6 +193,75 @@ TEST(YalidineMatchingTest, BestCommuneByIdNameOrSimilarity) {
                                         communeEntry(QStringLiteral("12"), QStringLiteral("Chrea"))};
   EXPECT_EQ(findBestMatchingCommune(QStringLiteral("12"), numbered)->name, QStringLiteral("Chrea"));
   EXPECT_FALSE(findBestMatchingCommune(std::nullopt, communes));
+}
+
+// The rule of a commune match as a plain walk down the list, each name
+// folded where it is met: what the table must answer for every text.
+std::optional<YalidineCommune> walkedBestCommune(const QString& name, const QList<YalidineCommune>& communes) {
+  if (name.isEmpty()) return std::nullopt;
+  const QString wanted = normalizeString(name);
+  std::optional<YalidineCommune> best;
+  double bestScore = 0;
+  for (const YalidineCommune& commune : communes) {
+    if (commune.id == name || normalizeString(commune.name) == wanted) return commune;
+    const double score = calculateSimilarity(name, commune.name);
+    if (score > bestScore) {
+      best = commune;
+      bestScore = score;
+    }
+  }
+  if (bestScore >= 0.5) return best;
+  return std::nullopt;
+}
+
+// A commune name of French and Arabic pieces, with accents, hyphens,
+// apostrophes, doubled blanks and mixed case, so that lists hold near
+// names, same normal forms and names that one contains.
+QString generatedCommuneName() {
+  static const QStringList pieces{
+      QStringLiteral("Sidi"),    QStringLiteral("Bel"),    QStringLiteral("Abbès"),  QStringLiteral("Ouled"),
+      QStringLiteral("Yaïch"),   QStringLiteral("Boufarik"), QStringLiteral("Chréa"), QStringLiteral("El"),
+      QStringLiteral("Harrach"), QStringLiteral("Aïn"),    QStringLiteral("Bénian"), QStringLiteral("Hydra"),
+      QStringLiteral("سيدي"),    QStringLiteral("بلعباس"), QStringLiteral("أولاد"),  QStringLiteral("يعيش"),
+      QStringLiteral("بوفاريك"), QStringLiteral("الحراش"), QStringLiteral("عين"),    QStringLiteral("12")};
+  static const QStringList joins{QStringLiteral(" "), QStringLiteral("-"), QStringLiteral("  "), QStringLiteral("'"),
+                                 QString()};
+  QString name = pieces[*rc::gen::inRange(0, int(pieces.size()))];
+  for (int n = *rc::gen::inRange(0, 3); n > 0; --n)
+    name += joins[*rc::gen::inRange(0, int(joins.size()))] + pieces[*rc::gen::inRange(0, int(pieces.size()))];
+  switch (*rc::gen::inRange(0, 4)) {
+    case 0: return name.toUpper();
+    case 1: return name.toLower();
+    default: return name;
+  }
+}
+
+// What a merchant may have typed for `name`: it as it stands, in another
+// case, with a blank or a hyphen put in, a letter dropped, or dots around.
+QString typedCommuneName(QString name) {
+  const int at = name.isEmpty() ? 0 : *rc::gen::inRange(0, int(name.size()));
+  switch (*rc::gen::inRange(0, 6)) {
+    case 0: return name.toUpper();
+    case 1: return name.insert(at, u' ');
+    case 2: return name.insert(at, u'-');
+    case 3: return name.isEmpty() ? name : name.remove(at, 1);
+    case 4: return QStringLiteral(". ") + name + QStringLiteral(" .");
+    default: return name;
+  }
+}
+
+RC_GTEST_PROP(YalidineCommuneTableProperty, AnswersAsAWalkDownTheList, ()) {
+  QList<YalidineCommune> communes;
+  for (int n = *rc::gen::inRange(1, 12); n > 0; --n)
+    communes << communeEntry(QString::number(*rc::gen::inRange(0, 15)), generatedCommuneName());
+  const YalidineCommuneTable table(communes);
+  for (int n = 0; n < 8; ++n) {
+    const int kind = *rc::gen::inRange(0, 3);
+    const QString name = kind == 0   ? typedCommuneName(communes[*rc::gen::inRange(0, int(communes.size()))].name)
+                         : kind == 1 ? QString::number(*rc::gen::inRange(0, 15))
+                                     : typedCommuneName(generatedCommuneName());
+    RC_ASSERT(table.bestMatch(name) == walkedBestCommune(name, communes));
+  }
 }
 
 struct StateTextCase {
