@@ -143,8 +143,10 @@ std::vector<AuditScreen> auditPlan() {
                        QString::fromLatin1(dialog.location), name, dialog.arguments, false};
     screen.name.replace(QStringLiteral("prd_001"), QStringLiteral(":productId"));
     plan.push_back(screen);
-    // The top-up's later steps, on each road, and the image prompt wizard's.
+    // The top-up's later steps, on each road, the image prompt wizard's, and
+    // the image field's editor at its sticker library.
     if (name == u"top-up") addSteps(screen, topUpSteps());
+    if (name == u"image-field") addSteps(screen, stickerSteps());
     if (name == u"image-prompt") addSteps(screen, imagePromptSteps());
   }
   // Every dialog that capture_screen opens is visited.
