@@ -336,10 +336,11 @@ void reachStep(screen_session::ScreenSession& session, const QString& step) {
     return;
   }
   if (stickerSteps().contains(step)) {
-    // As the merchant goes: the field's edit button, the editor's sticker
-    // action, then the page's library tab.
-    for (const char* name : {"uploaderEdit", "imageEditorAction_stickers", "stickerPageTab1"})
-      session.press(QString::fromLatin1(name));
+    // The editor as the image field opens it, with its action bars (a field
+    // of the screen may be uploading what an earlier visit edited), then, as
+    // the merchant goes, its sticker action and the page's library tab.
+    session.openImageEditor(true);
+    for (const char* name : {"imageEditorAction_stickers", "stickerPageTab1"}) session.press(QString::fromLatin1(name));
     return;
   }
   if (auto* topUp = session.window().findChild<ravureda::PaymentMethodDialog*>()) {

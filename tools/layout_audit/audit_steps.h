@@ -37,8 +37,9 @@ namespace layout_audit {
 // ("podium"): the sample data has one.
 [[nodiscard]] QStringList leaderboardSteps();
 
-// The image field's editor, opened on its picture, at the sticker library of
-// its sticker page ("stickers"): the page the editor opens over its canvas.
+// The image editor with the action bars the image field gives it, at the
+// sticker library of its sticker page ("stickers"): the page the editor's
+// sticker action opens over its canvas.
 [[nodiscard]] QStringList stickerSteps();
 
 // A list under a floating add button at its end ("end"): at rest its rows
