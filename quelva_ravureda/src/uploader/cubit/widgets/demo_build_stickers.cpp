@@ -246,13 +246,13 @@ QPushButton* stickerImportButton(const QString& text, bool filled, const char* n
   auto* button = new QPushButton(text);
   button->setObjectName(QString::fromLatin1(name));
   button->setCursor(Qt::PointingHandCursor);
-  // The editor and its sticker page stand under the dark theme whatever the
-  // application's: the tonal button takes the dark theme's container, which
-  // reads on the page's dark surface (the light theme's, the seed at a fifth
-  // with the seed's ink, reads faintly there).
-  const Theme theme = getTheme(Brightness::dark, currentTheme().colorScheme.primary);
-  const QColor back = filled ? theme.colorScheme.primary : theme.colorScheme.secondaryContainer;
-  const QColor fore = filled ? theme.colorScheme.onPrimary : theme.colorScheme.onSecondaryContainer;
+  // The library stands on the sticker page's dark surface in every theme: the
+  // tonal button is white on a light veil of white, as the chips are. A
+  // theme's tonal container (the seed at a fifth, with the seed as its ink)
+  // reads faintly on that surface.
+  const Theme theme = currentTheme();
+  const QColor back = filled ? theme.colorScheme.primary : QColor(255, 255, 255, 36);
+  const QColor fore = filled ? theme.colorScheme.onPrimary : QColor(Qt::white);
   button->setIcon(lineIcon(filled ? LineIcon::image : LineIcon::add, fore, UiScale::instance().px(18)));
   button->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:%3px;padding:%4px %5px;}"
                                        "QPushButton:disabled{background:rgba(255,255,255,30);color:rgba(255,255,255,120);}")
