@@ -123,13 +123,15 @@ std::vector<AuditScreen> auditPlan() {
     if (pattern == u"/auth") continue;
     plan.push_back(screen);
     // The landing-page wizard's later steps, after its first, each importer
-    // past its address, the leaderboard's podium, and the lists under a
-    // floating add button at their end.
+    // past its address, the leaderboard's podium, the lists under a floating
+    // add button at their end, and the image editor's sticker library.
     if (pattern.endsWith(QStringLiteral("/create/wizard"))) addSteps(screen, landingWizardSteps());
     if (pattern.contains(QStringLiteral("/tools/import/"))) addSteps(screen, importSteps(pattern.section(u'/', -1)));
     if (pattern.endsWith(QStringLiteral("/leaderboard"))) addSteps(screen, leaderboardSteps());
     if (pattern.endsWith(QStringLiteral("/:storeId/products")) || pattern.endsWith(QStringLiteral("/:storeId/orders")))
       addSteps(screen, listEndSteps());
+    // The image editor at its sticker library, over the store's home.
+    if (pattern == u"/stores/:storeId") addSteps(screen, stickerSteps());
   }
   QSet<QString> named;
   for (const AuditDialog& dialog : auditDialogs()) {

@@ -66,6 +66,8 @@ QStringList leaderboardSteps() { return {QStringLiteral("podium")}; }
 
 QStringList listEndSteps() { return {QStringLiteral("end")}; }
 
+QStringList stickerSteps() { return {QStringLiteral("stickers")}; }
+
 QStringList collectionsWrittenBy(const QString& step) {
   if (step == u"run") return {QStringLiteral("products"), QStringLiteral("categories"), QStringLiteral("storage_objects")};
   if (step == u"podium") return {QStringLiteral("orders"), QStringLiteral("users")};
@@ -331,6 +333,14 @@ void leaveStep(screen_session::ScreenSession& session, const QString& step) {
 void reachStep(screen_session::ScreenSession& session, const QString& step) {
   if (listEndSteps().contains(step)) {
     scrollEveryListToItsEnd(session);
+    return;
+  }
+  if (stickerSteps().contains(step)) {
+    // The editor as the image field opens it, with its action bars (a field
+    // of the screen may be uploading what an earlier visit edited), then, as
+    // the merchant goes, its sticker action and the page's library tab.
+    session.openImageEditor(true);
+    for (const char* name : {"imageEditorAction_stickers", "stickerPageTab1"}) session.press(QString::fromLatin1(name));
     return;
   }
   if (auto* topUp = session.window().findChild<ravureda::PaymentMethodDialog*>()) {

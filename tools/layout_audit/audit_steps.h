@@ -37,6 +37,11 @@ namespace layout_audit {
 // ("podium"): the sample data has one.
 [[nodiscard]] QStringList leaderboardSteps();
 
+// The image editor with the action bars the image field gives it, at the
+// sticker library of its sticker page ("stickers"): the page the editor's
+// sticker action opens over its canvas.
+[[nodiscard]] QStringList stickerSteps();
+
 // A list under a floating add button at its end ("end"): at rest its rows
 // pass under the button; at its end the list keeps room for the last one.
 [[nodiscard]] QStringList listEndSteps();
@@ -59,8 +64,9 @@ class KeptCollections {
   std::map<QString, fake_platform::Json> kept_;
 };
 
-// Takes the wizard on the settled screen (the top-up sheet, an importer, the
-// image prompt wizard, the leaderboard, else the landing-page wizard) to
+// Takes the wizard on the settled screen (the image field's editor, the top-up
+// sheet, an importer, the image prompt wizard, the leaderboard, else the
+// landing-page wizard) to
 // `step` (one of the above) and settles; throws when no wizard is shown or it
 // does not get there.
 void reachStep(screen_session::ScreenSession& session, const QString& step);

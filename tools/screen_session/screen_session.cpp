@@ -46,6 +46,7 @@
 #include "quelva_ravureda/src/template/services/template_service.h"
 #include "quelva_ravureda/src/tools/ai/ai_consent.h"
 #include "quelva_ravureda/src/uploader/cubit/widgets/demo_build_stickers.h"
+#include "quelva_ravureda/src/uploader/cubit/widgets/image_editor_integration.h"
 #include "quelva_ravureda/src/widgets/first_start/first_time_language_dialog.h"
 #include "quelva_ravureda/src/widgets/first_start/first_time_setup_preferences.h"
 #include "quelva_ravureda/src/widgets/first_start/first_time_setup_wrapper.h"
@@ -716,6 +717,8 @@ void ScreenSession::openImageEditor(bool bars) {
   label.text.fontSize = 90;
   page->addLayer(label);
   if (bars) {
+    // As the image field configures it: its bars and the sticker library.
+    page->setStickerTab(stickerLibraryTab());
     page->setOwnBarsShown(false);
     page->addMainOverlay(new CustomFrostedGlassActionBar(page, nullptr, [] {}), ImageEditorPage::OverlayScope::everyPage);
     auto* generating = new ObservableFlag(false, page);

@@ -105,7 +105,8 @@ class ScreenSession {
   // The route store's onboarding, as the merchant opens it by hand.
   void openOnboarding();
   // The image editor over the route on a sample picture; with `bars`, the
-  // frosted action bar and the AI prompt bar in place of its own bars.
+  // frosted action bar and the AI prompt bar in place of its own bars, and the
+  // sticker library on its sticker page, as the image field opens it.
   void openImageEditor(bool bars);
   // Selects those orders of the orders screen.
   void selectOrders(const QStringList& ids);

@@ -278,11 +278,14 @@ void CustomFrostedGlassActionBar::place() {
   if (labels != labelsShown_ || !itemsStyled_) {
     labelsShown_ = labels;
     itemsStyled_ = true;
+    // With its label the item is a little wider, and as wide as its
+    // longest label needs ("Autocollant"): the items keep one width.
+    int wide = scale.px(60);
     for (QToolButton* item : items_) {
       item->setToolButtonStyle(labels ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
-      // With its label the item is a little wider.
-      item->setFixedSize(labels ? scale.size(60, 52) : scale.size(44, 44));
+      if (labels) wide = std::max(wide, item->fontMetrics().horizontalAdvance(item->text()) + scale.px(8));
     }
+    for (QToolButton* item : items_) item->setFixedSize(labels ? QSize(wide, scale.px(52)) : scale.size(44, 44));
     actionsScroll_->widget()->adjustSize();
     actionsScroll_->setFixedHeight(items_.front()->height());
   }

@@ -3,6 +3,7 @@
 // label of theirs at its full text, nothing past their edge. Pictures of each
 // are kept where a test's pictures go.
 #include "quelva/core/quelva.h"
+#include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/integrations/integration_saver.h"
 #include "quelva_ravureda/i18n/strings.h"
@@ -24,6 +25,7 @@
 #include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -110,20 +112,67 @@ TEST_F(FittedButtonsTest, TheDomainStepsShowTheirTitlesWhole) {
   }
 }
 
+// The sticker library in `window` as the sticker page shows it: in a sheet
+// on the page's dark surface, the store's logo and icon among its quick
+// entries.
+QScrollArea* openStickerLibrary(QWidget& window, const QString& host) {
+  StickerLibrarySources sources;
+  sources.storeLogoUrl = host + QStringLiteral("/id/30/200/200");
+  sources.storeIconUrl = host + QStringLiteral("/id/31/200/200");
+  auto* sheet = new QScrollArea;
+  sheet->setWidgetResizable(true);
+  sheet->setFrameShape(QFrame::NoFrame);
+  sheet->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget{background:%1;}")
+                           .arg(darkSurfacePalette().surface.name()));
+  window.layout()->addWidget(sheet);
+  sheet->setWidget(new DemoBuildStickers([](EditorLayer) {}, sheet, std::move(sources)));
+  return sheet;
+}
+
 TEST_F(FittedButtonsTest, TheStickerChipsShowTheirPictureAndLabelWhole) {
   setStickerPhotoServiceUrl(QUrl(hostUrl()));
   for (const Place& place : kPlaces) {
     SCOPED_TRACE(place.name);
     QWidget& window = openWindow(place.locale, place.width);
-    StickerLibrarySources sources;
-    sources.storeLogoUrl = hostUrl() + QStringLiteral("/id/30/200/200");
-    sources.storeIconUrl = hostUrl() + QStringLiteral("/id/31/200/200");
-    auto* sheet = new QScrollArea;
-    sheet->setWidgetResizable(true);
-    window.layout()->addWidget(sheet);
-    sheet->setWidget(new DemoBuildStickers([](EditorLayer) {}, sheet, std::move(sources)));
+    openStickerLibrary(window, hostUrl());
     expectWhole(QStringLiteral("stickerQuick_"), QStringLiteral("fitted151-sticker-chips-%1").arg(place.name),
                 [](QAbstractButton* chip) { chip->setEnabled(false); });
+  }
+}
+
+// The rows of chips that scroll sideways (the quick entries, the category
+// bar's tabs) show every chip at its full label and height, and a row wider
+// than the window shows its scroll bar, under the chips, not over them; the
+// bar of tabs stands whole at the foot of the sheet.
+TEST_F(FittedButtonsTest, TheStickerRowsShowTheirChipsWholeAndTellThatTheyScroll) {
+  setStickerPhotoServiceUrl(QUrl(hostUrl()));
+  for (const Place& place : kPlaces) {
+    SCOPED_TRACE(place.name);
+    QWidget& window = openWindow(place.locale, place.width);
+    QScrollArea* sheet = openStickerLibrary(window, hostUrl());
+    test_support::drainEvents();
+    auto* bar = sheet->findChild<QWidget*>(QStringLiteral("stickerCategoryBar"));
+    ASSERT_NE(bar, nullptr);
+    // The bar stands on the sheet, over its viewport.
+    EXPECT_TRUE(sheet->viewport()->geometry().contains(bar->geometry())) << bar->y() << "+" << bar->height();
+    EXPECT_GE(bar->height(), bar->sizeHint().height());
+    int rows = 0;
+    for (QScrollArea* row : sheet->widget()->findChildren<QScrollArea*>() + bar->findChildren<QScrollArea*>()) {
+      if (!row->isVisibleTo(&window) || !row->widget()) continue;
+      ++rows;
+      const bool wider = row->widget()->minimumSizeHint().width() > row->viewport()->width();
+      EXPECT_EQ(row->horizontalScrollBar()->isVisible(), wider) << row->widget()->objectName().toStdString();
+      for (QAbstractButton* chip : row->widget()->findChildren<QAbstractButton*>()) {
+        if (!chip->isVisibleTo(&window)) continue;
+        const QString name = chip->text().isEmpty() ? chip->objectName() : chip->text();
+        EXPECT_GE(chip->width(), chip->sizeHint().width()) << name.toStdString();
+        const QRect shown(chip->mapTo(row->viewport(), QPoint(0, 0)), chip->size());
+        EXPECT_GE(shown.top(), 0) << name.toStdString();
+        EXPECT_LE(shown.bottom(), row->viewport()->rect().bottom()) << name.toStdString() << " " << chip->height() << " tall in a row " << row->viewport()->height() << " tall";
+      }
+    }
+    EXPECT_EQ(rows, 2);
+    test_support::keepScreenshot(window.grab().toImage(), QStringLiteral("fitted151-sticker-rows-%1").arg(place.name));
   }
 }
 

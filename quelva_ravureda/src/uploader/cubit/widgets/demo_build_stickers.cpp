@@ -189,27 +189,70 @@ QPushButton* stickerQuickChip(const QString& label, const std::optional<QString>
   return chip;
 }
 
-QScrollArea* stickerHorizontalRow(QWidget* content, int height) {
-  auto* area = new QScrollArea;
-  area->setFrameShape(QFrame::NoFrame);
-  area->setWidget(content);
-  area->setWidgetResizable(false);
-  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  area->setFixedHeight(height);
-  area->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
-  area->viewport()->setAutoFillBackground(false);
-  content->setAutoFillBackground(false);
-  return area;
-}
+// A row that scrolls sideways (the quick-access chips, the recents, the
+// category bar's chips). Its content is kept at the size its layout asks
+// for, again each time the layout changes (a chip's style widens it once the
+// chip is shown), so every chip keeps its whole label; the page's style
+// lets its buttons shrink to nothing, so the content never takes the row's
+// width. The row is as tall as the content plus, only while the content is
+// wider than the row, the scroll bar under it: the bar tells that the row
+// scrolls and covers none of the content.
+class StickerStrip final : public QScrollArea {
+ public:
+  explicit StickerStrip(QWidget* content) {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(false);
+    setWidget(content);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
+    viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    followContent();
+  }
+  [[nodiscard]] QSize sizeHint() const override {
+    const int content = widget() ? widget()->sizeHint().height() : 0;
+    return {QScrollArea::sizeHint().width(), content + (scrolls_ ? horizontalScrollBar()->sizeHint().height() : 0)};
+  }
+  [[nodiscard]] QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QScrollArea::resizeEvent(event);
+    followContent();
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const bool handled = QScrollArea::eventFilter(watched, event);
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) followContent();
+    return handled;
+  }
+
+ private:
+  void followContent() {
+    if (!widget()) return;
+    const QSize content = widget()->sizeHint();
+    const bool taller = content.height() != widget()->height();
+    if (widget()->size() != content) widget()->resize(content);
+    const bool scrolls = content.width() > width();
+    if (scrolls == scrolls_ && !taller) return;
+    scrolls_ = scrolls;
+    updateGeometry();
+  }
+  bool scrolls_ = false;
+};
 
 QPushButton* stickerImportButton(const QString& text, bool filled, const char* name) {
   auto* button = new QPushButton(text);
   button->setObjectName(QString::fromLatin1(name));
   button->setCursor(Qt::PointingHandCursor);
+  // The library stands on the sticker page's dark surface in every theme: the
+  // tonal button is white on a light veil of white, as the chips are. A
+  // theme's tonal container (the seed at a fifth, with the seed as its ink)
+  // reads faintly on that surface.
   const Theme theme = currentTheme();
-  const QColor back = filled ? theme.colorScheme.primary : theme.colorScheme.secondaryContainer;
-  const QColor fore = filled ? theme.colorScheme.onPrimary : theme.colorScheme.onSecondaryContainer;
+  const QColor back = filled ? theme.colorScheme.primary : QColor(255, 255, 255, 36);
+  const QColor fore = filled ? theme.colorScheme.onPrimary : QColor(Qt::white);
   button->setIcon(lineIcon(filled ? LineIcon::image : LineIcon::add, fore, UiScale::instance().px(18)));
   button->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:%3px;padding:%4px %5px;}"
                                        "QPushButton:disabled{background:rgba(255,255,255,30);color:rgba(255,255,255,120);}")
@@ -300,6 +343,7 @@ DemoBuildStickers::DemoBuildStickers(std::function<void(EditorLayer)> onStickerL
     // The category bar stands fixed over the foot of the sheet; the
     // content ends with room for it.
     bar_->setParent(sheet_);
+    bar_->installEventFilter(this);
     bar_->show();
   }
   connect(&AuthBloc::currentUser(), &CurrentUser::changed, this, &DemoBuildStickers::renderHeader);
@@ -353,7 +397,7 @@ void DemoBuildStickers::build() {
   new QHBoxLayout(quickRow_);
   quickRow_->layout()->setContentsMargins(0, 0, 0, 0);
   quickRow_->layout()->setSpacing(scale.px(12));
-  column->addWidget(stickerHorizontalRow(quickRow_, scale.px(58)));
+  column->addWidget(new StickerStrip(quickRow_));
 
   // The stickers used last.
   recentsSection_ = new QWidget;
@@ -366,7 +410,7 @@ void DemoBuildStickers::build() {
   new QHBoxLayout(recentsRow_);
   recentsRow_->layout()->setContentsMargins(0, 0, 0, 0);
   recentsRow_->layout()->setSpacing(scale.px(12));
-  recents->addWidget(stickerHorizontalRow(recentsRow_, scale.px(84 + 12)));
+  recents->addWidget(new StickerStrip(recentsRow_));
   column->addWidget(recentsSection_);
   recentsSection_->hide();
 
@@ -424,19 +468,22 @@ void DemoBuildStickers::build() {
     chip->setCheckable(true);
     chip->setCursor(Qt::PointingHandCursor);
     chip->setFixedHeight(scale.px(36));
+    // Its height in its own style too: a height the style sheets around it
+    // give buttons would otherwise win over the fixed one.
     chip->setStyleSheet(QStringLiteral("QPushButton{background:rgba(255,255,255,20);color:rgba(255,255,255,220);"
-                                       "border:1px solid transparent;border-radius:%1px;padding:0 %2px;}"
+                                       "border:1px solid transparent;border-radius:%1px;padding:0 %2px;"
+                                       "min-height:%6px;max-height:%6px;}"
                                        "QPushButton:checked{background:%3;color:%4;border-color:%5;}")
                             .arg(scale.px(10))
                             .arg(scale.px(14))
                             .arg(cssColor(theme.colorScheme.primaryContainer),
-                                 cssColor(theme.colorScheme.onPrimaryContainer), cssColor(theme.colorScheme.primary)));
+                                 cssColor(theme.colorScheme.onPrimaryContainer), cssColor(theme.colorScheme.primary))
+                            .arg(scale.px(36) - 2));
     connect(chip, &QPushButton::clicked, this, [this, i] { scrollToCategory(i); });
     chipRow->addWidget(chip);
     chips_ << chip;
   }
-  chips->adjustSize();
-  barRow->addWidget(stickerHorizontalRow(chips, scale.px(40)), 1);
+  barRow->addWidget(new StickerStrip(chips), 1);
   chips_.front()->setChecked(true);
   renderHeader();
 }
@@ -465,7 +512,6 @@ void DemoBuildStickers::renderHeader() {
       connect(chip, &QPushButton::clicked, this, [this, url = *entry.imageUrl] { addStickerFromUrl(url); });
     row->addWidget(chip);
   }
-  quickRow_->adjustSize();
 }
 
 void DemoBuildStickers::renderRecents() {
@@ -480,7 +526,6 @@ void DemoBuildStickers::renderRecents() {
     connect(tile, &QAbstractButton::clicked, this, [this, url] { addStickerFromUrl(url); });
     row->addWidget(tile);
   }
-  recentsRow_->adjustSize();
   recentsSection_->setVisible(!recents_.isEmpty());
 }
 
@@ -525,7 +570,11 @@ void DemoBuildStickers::resizeEvent(QResizeEvent* event) {
 bool DemoBuildStickers::eventFilter(QObject* watched, QEvent* event) {
   // The viewport is told by its pointer: its events keep coming while the
   // sheet is destroyed, when the sheet is no longer a scroll area to read.
-  if (event->type() == QEvent::Resize && watched == sheetViewport_ && !sheet_.isNull()) {
+  // The bar is placed again when the viewport resizes and when its own
+  // height changes (its chips come to scroll, and their scroll bar shows).
+  const bool viewportResized = event->type() == QEvent::Resize && watched == sheetViewport_;
+  const bool barChanged = event->type() == QEvent::LayoutRequest && watched == bar_;
+  if ((viewportResized || barChanged) && !sheet_.isNull() && sheetViewport_) {
     const QRect viewport = sheetViewport_->geometry();
     const int height = bar_->sizeHint().height();
     bar_->setGeometry(viewport.x(), viewport.bottom() + 1 - height, viewport.width(), height);
