@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/auth/profile_edit_dialogs.h"
 
 #include "quelva/core/quelva_validation_exception.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_desktop_update.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
@@ -58,6 +59,9 @@ ProfileEditDialog::ProfileEditDialog(QWidget* context, const QString& title) : M
   card_->setObjectName(QStringLiteral("profileDialogCard"));
   card_->setWordWrap(true);
   card_->hide();
+  onLanguageChange(card_, [this] {
+    if (status_ == FutureStatus::error) card_->setText(errorText().value_or(QString()));
+  });
   layout->addWidget(card_);
   column_ = new QVBoxLayout;
   column_->setSpacing(scale.px(16));
@@ -110,6 +114,17 @@ ProfileDialogField ProfileEditDialog::addField(const QString& label, const QStri
   return {edit, line, guidance};
 }
 
+std::optional<QString> ProfileEditDialog::errorText() const {
+  if (!failure_) return std::nullopt;
+  if (failure_->kind == FailureKind::unexpected) return profileTexts().somethingWrong();
+  return failureText(*failure_, LocaleSettings::instance().currentTranslations());
+}
+
+FailureReason ProfileEditDialog::platformWords(const std::optional<QString>& words) {
+  if (!words || words->isEmpty()) return FailureReason{};
+  return FailureReason{FailureKind::validation, 0, *words};
+}
+
 void ProfileEditDialog::showFieldLine(ProfileDialogField& field, const std::optional<QString>& error) {
   field.line->setText(error.value_or(field.guidance));
   field.line->setStyleSheet(
@@ -125,7 +140,7 @@ void ProfileEditDialog::setStatus(FutureStatus status, const QString& successCar
   const bool busy = status == FutureStatus::inProgress;
   busy_->setVisible(busy);
   if (status == FutureStatus::error) {
-    card_->setText(errorText_.value_or(profileTexts().somethingWrong()));
+    card_->setText(errorText().value_or(profileTexts().somethingWrong()));
     card_->setStyleSheet(tinted(scheme.error));
     card_->show();
   } else if (status == FutureStatus::success) {
@@ -160,6 +175,10 @@ ProfileFieldDialog::ProfileFieldDialog(QWidget* context, ProfileField field, con
     touched_ = true;
     validate();
   });
+  // A failure under the field is worded again in the new language.
+  onLanguageChange(field_.line, [this] {
+    if (errorText()) validate();
+  });
 }
 
 QString ProfileFieldDialog::fieldLine() const { return field_.line->text(); }
@@ -174,7 +193,7 @@ bool ProfileFieldDialog::validate() {
 void ProfileFieldDialog::save() {
   if (status() == FutureStatus::inProgress) return;
   if (!validate()) return;
-  setErrorText(std::nullopt);
+  setFailure(std::nullopt);
   setStatus(FutureStatus::inProgress);
   showFieldLine(field_, std::nullopt);
   run(field_.edit->text());
@@ -185,14 +204,14 @@ QCoro::Task<void> ProfileFieldDialog::run(QString value) {
   const QString serverField = kind_ == ProfileField::name    ? QStringLiteral("name")
                               : kind_ == ProfileField::email ? QStringLiteral("email")
                                                              : QStringLiteral("phone");
-  std::optional<QString> failure;
+  std::optional<FailureReason> failure;
   try {
     auto request = submit_(value);
     co_await std::move(request);
   } catch (const quelva::QuelvaValidationException& error) {
-    failure = error.getFieldMessage(serverField).value_or(profileTexts().somethingWrong());
+    failure = platformWords(error.getFieldMessage(serverField));
   } catch (...) {
-    failure = profileTexts().somethingWrong();
+    failure = FailureReason{};
   }
   // Closed meanwhile: nothing more to show.
   if (!self || isClosed()) co_return;
@@ -205,9 +224,9 @@ QCoro::Task<void> ProfileFieldDialog::run(QString value) {
     setStatus(FutureStatus::success, success);
     co_return;
   }
-  setErrorText(failure);
-  showFieldLine(field_, failure);
-  SnackbarContextX::showErrorSnackBar(this, *failure);
+  setFailure(failure);
+  showFieldLine(field_, errorText());
+  SnackbarContextX::showErrorSnackBar(this, errorText().value_or(QString()));
   setStatus(FutureStatus::error);
 }
 
@@ -244,14 +263,14 @@ void ChangePasswordDialog::save() {
   oldServer_.reset();
   newServer_.reset();
   if (!validate()) return;
-  setErrorText(std::nullopt);
+  setFailure(std::nullopt);
   setStatus(FutureStatus::inProgress);
   run(old_.edit->text(), new_.edit->text());
 }
 
 QCoro::Task<void> ChangePasswordDialog::run(QString oldPassword, QString newPassword) {
   QPointer<ChangePasswordDialog> self(this);
-  std::optional<QString> failure;
+  std::optional<FailureReason> failure;
   std::optional<QString> oldServer;
   std::optional<QString> newServer;
   try {
@@ -259,11 +278,11 @@ QCoro::Task<void> ChangePasswordDialog::run(QString oldPassword, QString newPass
     co_await std::move(request);
   } catch (const quelva::QuelvaValidationException& error) {
     const QStringList messages = error.messages();
-    failure = messages.isEmpty() ? profileTexts().somethingWrong() : messages.join(u'\n');
+    failure = platformWords(messages.isEmpty() ? std::nullopt : std::optional<QString>(messages.join(u'\n')));
     oldServer = error.getFieldMessage(QStringLiteral("oldPassword"));
     newServer = error.getFieldMessage(QStringLiteral("newPassword"));
   } catch (...) {
-    failure = profileTexts().somethingWrong();
+    failure = FailureReason{};
   }
   if (!self || isClosed()) co_return;
   const auto& t = profileTexts().changePassword();
@@ -276,8 +295,8 @@ QCoro::Task<void> ChangePasswordDialog::run(QString oldPassword, QString newPass
   newServer_ = newServer;
   showFieldLine(old_, oldServer_);
   showFieldLine(new_, newServer_);
-  setErrorText(failure);
-  SnackbarContextX::showErrorSnackBar(this, *failure);
+  setFailure(failure);
+  SnackbarContextX::showErrorSnackBar(this, errorText().value_or(QString()));
   setStatus(FutureStatus::error);
 }
 

@@ -3,7 +3,10 @@
 // password change. Each checks its input, hands it to the submit operation it
 // was given, and shows the outcome in a card at its top and in a snack bar;
 // it stays open until the user closes it. Closing does not cancel a request.
+// A failure is kept as its reason (the platform's own words, or none for the
+// general text) and worded each time it is shown, in the language of then.
 
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/helpers/fetch_status.h"
 #include "quelva_ravureda/src/widgets/modal_overlay.h"
 
@@ -37,7 +40,8 @@ class ProfileEditDialog : public ModalOverlay {
 
  public:
   [[nodiscard]] FutureStatus status() const { return status_; }
-  [[nodiscard]] const std::optional<QString>& errorText() const { return errorText_; }
+  // The last save's failure as it is worded now; none without one.
+  [[nodiscard]] std::optional<QString> errorText() const;
   // The text of the status card; empty while none is shown.
   [[nodiscard]] QString cardText() const;
   [[nodiscard]] QPushButton* saveButton() const { return save_; }
@@ -52,7 +56,9 @@ class ProfileEditDialog : public ModalOverlay {
   // The error line replaces the guidance while there is one.
   static void showFieldLine(ProfileDialogField& field, const std::optional<QString>& error);
   void setStatus(FutureStatus status, const QString& successCardText = {});
-  void setErrorText(std::optional<QString> text) { errorText_ = std::move(text); }
+  void setFailure(std::optional<FailureReason> failure) { failure_ = std::move(failure); }
+  // The platform's own words, when it gave some; else the general text.
+  [[nodiscard]] static FailureReason platformWords(const std::optional<QString>& words);
 
  private:
   QVBoxLayout* column_;
@@ -61,7 +67,7 @@ class ProfileEditDialog : public ModalOverlay {
   QPushButton* cancel_;
   QuelvaAnimatedLogo* busy_;
   FutureStatus status_ = FutureStatus::initial;
-  std::optional<QString> errorText_;
+  std::optional<FailureReason> failure_;
 };
 
 enum class ProfileField { name, email, phone };

@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/stores/holder_stores_view_source.h"
 
+#include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
 
 namespace ravureda {
@@ -26,7 +27,9 @@ QList<quelva::Store> HolderStoresViewSource::stores() const { return stores_.sta
 
 QList<quelva::StoreInvite> HolderStoresViewSource::pendingInvites() const { return stores_.state().pendingInvites; }
 
-std::optional<QString> HolderStoresViewSource::errorMessage() const { return stores_.state().errorMessage; }
+std::optional<QString> HolderStoresViewSource::errorMessage() const {
+  return stores_.state().errorMessage(LocaleSettings::instance().currentTranslations());
+}
 
 std::optional<quelva::Store> HolderStoresViewSource::currentStore() const { return stores_.state().store; }
 

@@ -7,7 +7,10 @@
 #include "quelva/products/product.h"
 #include "quelva_ravureda/src/integrations/google_sheets/google_sheet_file_and_tab_selector.h"
 #include "quelva_ravureda/src/orders/export/export_orders_dialog.h"
+#include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
+#include "quelva_ravureda/src/stores/holder_stores_view_source.h"
 #include "quelva_ravureda/src/stores/views/copy_product_dialog.h"
+#include "quelva_ravureda/src/stores/views/reravuza_stores_view.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
 #include "quelva_ravureda/src/media/controllers/media_browser_controller.h"
 #include "quelva_ravureda/src/media/views/media_browser_view.h"
@@ -42,6 +45,17 @@ std::vector<std::unique_ptr<MediaBrowserController>>& mediaControllers() {
   return kept;
 }
 
+// The stores holder and its source for each stores list the cases open.
+struct StoresHolder {
+  ReravuzaStoresBloc stores{quelva::qv()};
+  HolderStoresViewSource source{stores, [] { return std::optional<quelva::User>(); }};
+};
+
+std::vector<std::unique_ptr<StoresHolder>>& storesHolders() {
+  static std::vector<std::unique_ptr<StoresHolder>> kept;
+  return kept;
+}
+
 NoLauncher& launcher() {
   static NoLauncher one;
   return one;
@@ -67,6 +81,7 @@ class FailureWordsFollowLanguageTest : public integrations_testing::SignedInStor
   void TearDown() override {
     for (QWidget* child : screen->window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) delete child;
     mediaControllers().clear();
+    storesHolders().clear();
     screen.reset();
     SignedInStoreTest::TearDown();
   }
@@ -166,6 +181,20 @@ const FailureCase kCases[] = {
        EXPECT_TRUE(waitUntil([&] { return dialog->findChild<AlertCard*>(QStringLiteral("copyLoadError")) != nullptr; }));
        auto* failed = dialog->findChild<AlertCard*>(QStringLiteral("copyLoadError"));
        return failed ? failed->titleLabel() : new QLabel(&window);
+     }},
+    {"StoresList",
+     [](fake_platform::FakePlatform& server) {
+       server.overrideRoute("GET", QStringLiteral("/v1/stores"), fake_platform::Override::reply(500, QByteArray("{}")));
+     },
+     [](QWidget& window) {
+       storesHolders().push_back(std::make_unique<StoresHolder>());
+       StoresViewServices services;
+       services.source = &storesHolders().back()->source;
+       services.stores = &quelva::qv().stores();
+       auto* list = new ReravuzaStores(services, false, &window);
+       window.layout()->addWidget(list);
+       list->show();
+       return list->findChild<QLabel*>(QStringLiteral("storesErrorMessage"));
      }},
 };
 

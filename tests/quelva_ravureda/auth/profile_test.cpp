@@ -8,6 +8,7 @@
 #include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings_app_auth.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
+#include "quelva_ravureda/i18n/strings_app_profile_screen.h"
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "tests/quelva_ravureda/i18n/visible_texts.h"
@@ -112,6 +113,27 @@ TEST_F(ProfileTest, PasswordDialogRefusesTheSamePasswordAndShowsTheServersFields
   // The typed passwords stay.
   EXPECT_EQ(dialog->newEdit()->text(), "another-password");
   EXPECT_EQ(dialog->newEdit()->echoMode(), QLineEdit::Password);
+}
+
+TEST_F(ProfileTest, AFailedSaveIsWordedAgainInEachLanguage) {
+  ProfileView& view = show();
+  server().overrideRoute("PUT", QStringLiteral("/v1/users/auth"), Override::reply(500, QByteArray("{}")));
+  auto* dialog = new ProfileFieldDialog(&screen_.window, ProfileField::name, QStringLiteral("Yacine Benali"),
+                                        [&view](QString name) { return view.updateName(std::move(name)); });
+  dialog->edit()->setText(QStringLiteral("Yacine B."));
+  dialog->save();
+  ASSERT_TRUE(waitUntil([&] { return dialog->status() == FutureStatus::error; }));
+  for (const AppLocale locale : {AppLocale::ar, AppLocale::fr, AppLocale::en, AppLocale::ar}) {
+    SCOPED_TRACE(languageCode(locale).toStdString());
+    runTask(LocaleSettings::instance().setLocale(locale));
+    applyLocaleToApplication(locale);
+    test_support::drainEvents();
+    const QString general = LocaleSettings::instance().currentTranslations().app().profileScreen().somethingWrong();
+    EXPECT_EQ(dialog->cardText(), general);
+    EXPECT_EQ(dialog->fieldLine(), general);
+  }
+  // What was typed stays.
+  EXPECT_EQ(dialog->edit()->text(), "Yacine B.");
 }
 
 TEST_F(ProfileTest, PasskeyDatesAreTheDateAsWritten) {

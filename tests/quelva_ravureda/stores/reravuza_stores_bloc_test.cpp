@@ -2,6 +2,7 @@
 
 #include "quelva/core/json_raw.h"
 #include "quelva/core/quelva_validation_exception.h"
+#include "quelva_ravureda/i18n/strings.h"
 #include "tests/quelva_ravureda/stores/stores_test_support.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,13 @@ using fake_platform::Override;
 quelva::Json storeJsonForHolder(const QString& id, const QString& name, const QString& owner) {
   return quelva::Json::parse(QStringLiteral(R"({"id":"%1","createdAt":"2026-01-01T00:00:00.000Z","updatedAt":"2026-01-01T00:00:00.000Z","slug":"%1","name":"%2","userId":"%3"})")
                                  .arg(id, name, owner));
+}
+
+// The holder's failure as a screen in `locale` words it.
+std::optional<QString> wordedIn(const ReravuzaStoresState& state, AppLocale locale = AppLocale::en) {
+  static const std::unique_ptr<Translations> english = buildTranslationsSync(AppLocale::en);
+  static const std::unique_ptr<Translations> french = buildTranslationsSync(AppLocale::fr);
+  return state.errorMessage(locale == AppLocale::fr ? *french : *english);
 }
 
 quelva::RealtimeCrudEvent realtimeEvent(quelva::RealtimeCrudEvents kind, const QString& data) {
@@ -65,7 +73,9 @@ TEST_F(StoresHolderTest, FailingInvitesLeaveTheListLoadedAndAFailingListKeepsWha
   server().overrideRoute("GET", QStringLiteral("/v1/stores"), Override::reply(500, quelva::Json::object().raw()));
   send(stores_event::Reload{});
   EXPECT_EQ(state().status, Status::loadError);
-  EXPECT_EQ(state().errorMessage, u"Failed to load stores. Please try again.");
+  EXPECT_EQ(wordedIn(state()), u"Failed to load stores. Please try again.");
+  EXPECT_EQ(wordedIn(state(), AppLocale::fr), u"Impossible de charger les boutiques. Veuillez réessayer.")
+      << "kept as the step that failed, worded in the language asked";
   EXPECT_FALSE(state().error);
   EXPECT_EQ(state().stores.size(), 2);
 }
@@ -104,13 +114,13 @@ TEST_F(StoresHolderTest, AFailedFindKeepsTheListAndShowsTheFixedText) {
   send(stores_event::Load{});
   send(stores_event::Find{QStringLiteral("sto_missing")});
   EXPECT_EQ(state().status, Status::findError);
-  EXPECT_EQ(state().errorMessage, u"Failed to load store. Please try again.");
+  EXPECT_EQ(wordedIn(state()), u"Failed to load store. Please try again.");
   EXPECT_FALSE(state().error);
   EXPECT_EQ(state().stores.size(), 2);
   // The next find clears the failure.
   send(stores_event::Find{kAtlas});
   EXPECT_EQ(state().status, Status::found);
-  EXPECT_FALSE(state().errorMessage);
+  EXPECT_FALSE(wordedIn(state()));
 }
 
 TEST_F(StoresHolderTest, SetReplacesInPlaceOrAppendsAndLeavesTheStatus) {
@@ -160,7 +170,7 @@ TEST_F(StoresHolderTest, RefreshOfAListedStoreMakesItCurrentAndRefreshCurrentNee
   server().overrideRoute("GET", QStringLiteral("/v1/stores/:id"), Override::reply(500, quelva::Json::object().raw()));
   send(stores_event::RefreshCurrentStore{});
   EXPECT_EQ(state().status, Status::loadError);
-  EXPECT_EQ(state().errorMessage, u"Failed to refresh store. Please try again.");
+  EXPECT_EQ(wordedIn(state()), u"Failed to refresh store. Please try again.");
   EXPECT_EQ(state().store->id, kSahel);
 }
 

@@ -273,11 +273,11 @@ TEST_F(StoreViewsTest, ProfileMenuFollowsALanguageSwitch) {
 }
 
 TEST_F(StoreViewsTest, RetrySendsAFindEachTime) {
-  StoreErrorState view(*bloc, kSahel, std::nullopt);
+  StoreErrorState view(*bloc, kSahel);
   view.resize(420, 640);
   view.show();
   auto* message = view.findChild<QLabel*>(QStringLiteral("storeErrorMessage"));
-  EXPECT_EQ(message->text(), u"Failed to load store");
+  EXPECT_EQ(message->text(), u"Failed to load store. Please try again.");
   pressOnScreen(view.findChild<QPushButton*>(QStringLiteral("storeRetry")));
   settle();
   EXPECT_EQ(state().store->id, kSahel);

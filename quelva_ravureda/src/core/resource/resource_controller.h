@@ -19,8 +19,8 @@
 // has arrived.
 //
 // The operations only queue their work (see Bloc); failures are recorded as
-// status error with the failure's text in the interface language (errorText)
-// and reach the developer log.
+// status error with the failure's reason, worded by the view that shows it
+// (failureText, in the language of then), and reach the developer log.
 //
 // Repo needs list(quelva::ListOptions, std::optional<quelva::CancelToken>)
 // returning QCoro::Task<quelva::ListResponse<T>>; every T has a text `id`.
@@ -30,6 +30,7 @@
 #include "quelva/core/json.h"
 #include "quelva/core/list_response.h"
 #include "quelva_ravureda/src/core/bloc.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/resource/resource_filters.h"
 #include "quelva_ravureda/src/core/resource/shared_record_list.h"
 
@@ -59,8 +60,8 @@ struct ResourceListState {
   // As the server last reported it (0 when it reported none), adjusted by
   // local additions and removals.
   qint64 total = 0;
-  // The text of the last failure while status is error, for the merchant.
-  QString error;
+  // Why the last load failed while status is error; worded when shown.
+  std::optional<FailureReason> error;
   // The records of the pages loaded that this program could not read; the
   // server's total counts them.
   QList<quelva::UnreadableRecord> unreadable;

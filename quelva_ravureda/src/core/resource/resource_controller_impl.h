@@ -135,20 +135,18 @@ QCoro::Task<void> ResourceController<Repo, T, C, U>::fetch(Run run, int page, bo
   options.params = queryFor(page);
   std::optional<quelva::ListResponse<T>> reply;
   std::exception_ptr failure;
-  QString failureText;
   try {
     auto task = repository_->list(std::move(options), run.token());
     reply = co_await std::move(task);
   } catch (const std::exception&) {
     failure = std::current_exception();
-    failureText = errorText(failure);
   }
   if (!run) co_return;
   auto next = this->state();
   if (failure) {
     if (append) next.page -= 1;
     next.status = ResourceStatus::error;
-    next.error = failureText;
+    next.error = failureReason(failure);
     run.setState(std::move(next));
     std::rethrow_exception(failure);
   }
@@ -166,7 +164,7 @@ QCoro::Task<void> ResourceController<Repo, T, C, U>::fetch(Run run, int page, bo
     next.total = next.items->size() + next.unreadable.size();
   }
   next.status = ResourceStatus::success;
-  next.error.clear();
+  next.error.reset();
   run.setState(std::move(next));
 }
 

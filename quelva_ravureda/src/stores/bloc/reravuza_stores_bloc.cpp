@@ -13,20 +13,16 @@ namespace {
 
 using quelva::Store;
 
-// The text shown for a failure: a validation error's messages, else `fixed`.
-void setFailure(ReravuzaStoresState& state, const std::exception& error, const char* fixed) {
-  if (const auto* validation = dynamic_cast<const quelva::QuelvaValidationException*>(&error)) {
-    state.error = *validation;
-    state.errorMessage = validation->messages().join(QStringLiteral(", "));
-  } else {
-    state.error.reset();
-    state.errorMessage = QString::fromLatin1(fixed);
-  }
+// The failure kept: a validation error itself, and the step that failed.
+void setFailure(ReravuzaStoresState& state, const std::exception& error, ReravuzaStoresFailure step) {
+  if (const auto* validation = dynamic_cast<const quelva::QuelvaValidationException*>(&error)) state.error = *validation;
+  else state.error.reset();
+  state.failure = step;
 }
 
 void clearFailure(ReravuzaStoresState& state) {
   state.error.reset();
-  state.errorMessage.reset();
+  state.failure.reset();
 }
 
 // Every store of that id replaced in place; false when none is listed.
@@ -173,7 +169,7 @@ QCoro::Task<void> ReravuzaStoresBloc::fetchStoresList(Run run) {
     run.setState(std::move(next));
   } catch (const std::exception& error) {
     if (!run) co_return;
-    fail(run, error, "Error loading stores: ", "Failed to load stores. Please try again.", ReravuzaStoresStatus::loadError);
+    fail(run, error, "Error loading stores: ", ReravuzaStoresFailure::loadStores, ReravuzaStoresStatus::loadError);
   }
 }
 
@@ -262,16 +258,16 @@ QCoro::Task<void> ReravuzaStoresBloc::onFind(Run run, QString storeId) {
     run.setState(std::move(next));
   } catch (const std::exception& error) {
     if (!run) co_return;
-    fail(run, error, "Error finding store: ", "Failed to load store. Please try again.", ReravuzaStoresStatus::findError);
+    fail(run, error, "Error finding store: ", ReravuzaStoresFailure::loadStore, ReravuzaStoresStatus::findError);
   }
 }
 
-void ReravuzaStoresBloc::fail(const Run& run, const std::exception& error, const char* logPrefix, const char* fixed,
+void ReravuzaStoresBloc::fail(const Run& run, const std::exception& error, const char* logPrefix, ReravuzaStoresFailure step,
                               std::optional<ReravuzaStoresStatus> status) {
   qInfo().noquote() << QString::fromLatin1(logPrefix) + QString::fromUtf8(error.what());
   ReravuzaStoresState next = state();
   if (status) next.status = *status;
-  setFailure(next, error, fixed);
+  setFailure(next, error, step);
   run.setState(std::move(next));
 }
 
@@ -294,7 +290,7 @@ QCoro::Task<void> ReravuzaStoresBloc::onRefresh(Run run, QString storeId) {
     run.setState(std::move(next));
   } catch (const std::exception& error) {
     if (!run) co_return;
-    fail(run, error, "Error refreshing store: ", "Failed to refresh store. Please try again.", std::nullopt);
+    fail(run, error, "Error refreshing store: ", ReravuzaStoresFailure::refreshStore, std::nullopt);
   }
 }
 
@@ -312,7 +308,7 @@ QCoro::Task<void> ReravuzaStoresBloc::onRefreshCurrentStore(Run run) {
     run.setState(std::move(next));
   } catch (const std::exception& error) {
     if (!run) co_return;
-    fail(run, error, "Error refreshing store: ", "Failed to refresh store. Please try again.", ReravuzaStoresStatus::loadError);
+    fail(run, error, "Error refreshing store: ", ReravuzaStoresFailure::refreshStore, ReravuzaStoresStatus::loadError);
   }
 }
 

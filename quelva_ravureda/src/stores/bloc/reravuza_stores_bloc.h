@@ -56,8 +56,8 @@ class ReravuzaStoresBloc final : public Bloc<ReravuzaStoresState, ReravuzaStores
   QCoro::Task<void> onReload(Run run);
   QCoro::Task<void> onFind(Run run, QString storeId);
   void onSet(const Run& run, const quelva::Store& store);
-  // Logs the failure and emits its text; `status` when the step names one.
-  void fail(const Run& run, const std::exception& error, const char* logPrefix, const char* fixed,
+  // Logs the failure and keeps it as `step`'s; `status` when the step names one.
+  void fail(const Run& run, const std::exception& error, const char* logPrefix, ReravuzaStoresFailure step,
             std::optional<ReravuzaStoresStatus> status);
   QCoro::Task<void> onRefresh(Run run, QString storeId);
   QCoro::Task<void> onRefreshCurrentStore(Run run);

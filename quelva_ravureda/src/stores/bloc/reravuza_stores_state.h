@@ -2,7 +2,9 @@
 // What the application knows of the merchant's stores: the list, the
 // invitations that wait, the store open in the dashboard with its summary and
 // shipping methods, and the last failure. One immutable value; the holder
-// builds each new one from a copy of the current one.
+// builds each new one from a copy of the current one. The failure is kept as
+// the step that failed (and the platform's refusal, when it was one) and
+// worded when a screen shows it, in the language of that moment.
 
 #include "quelva/core/quelva_validation_exception.h"
 #include "quelva/shipping/shipping_method.h"
@@ -16,6 +18,8 @@
 #include <optional>
 
 namespace ravureda {
+
+class Translations;
 
 // The holder sets initial to findError; the rest name what other screens did.
 enum class ReravuzaStoresStatus {
@@ -37,6 +41,9 @@ enum class ReravuzaStoresStatus {
   loadProductsError,
 };
 
+// The step whose request failed, for its fixed text.
+enum class ReravuzaStoresFailure { loadStores, loadStore, refreshStore };
+
 // "initial", "loadError", ...
 [[nodiscard]] QString reravuzaStoresStatusName(ReravuzaStoresStatus status);
 
@@ -51,7 +58,12 @@ struct ReravuzaStoresState {
   std::optional<QList<quelva::ShippingMethod>> shippingMethods;
   // Set only when the last failure was a validation error.
   std::optional<quelva::QuelvaValidationException> error;
-  std::optional<QString> errorMessage;
+  // The step that failed last; none after a success.
+  std::optional<ReravuzaStoresFailure> failure;
+
+  // The last failure in the language of `texts`: the platform's messages of a
+  // validation refusal joined with ", ", else the failed step's text.
+  [[nodiscard]] std::optional<QString> errorMessage(const Translations& texts) const;
 
   // The first listed store with that id.
   [[nodiscard]] const quelva::Store* listed(const QString& id) const;

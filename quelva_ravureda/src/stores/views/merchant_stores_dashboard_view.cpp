@@ -253,7 +253,7 @@ void MerchantStoresDashboardView::render() {
     stack_->setCurrentWidget(content_);
   } else if (failed) {
     if (error_) error_->deleteLater();
-    error_ = new StoreErrorState(context_.stores, storeId_, state.errorMessage);
+    error_ = new StoreErrorState(context_.stores, storeId_);
     stack_->addWidget(error_);
     stack_->setCurrentWidget(error_);
   } else {

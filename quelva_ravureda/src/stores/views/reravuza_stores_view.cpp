@@ -222,6 +222,7 @@ ReravuzaStores::ReravuzaStores(StoresViewServices services, bool showCreateStore
   message->setObjectName(QStringLiteral("storesErrorMessage"));
   message->setAlignment(Qt::AlignCenter);
   message->setWordWrap(true);
+  onLanguageChange(message, [this] { wordFailure(); });
   errorColumn->addWidget(message);
   auto* errorButtons = new QWidget;
   auto* errorRow = new QHBoxLayout(errorButtons);
@@ -327,11 +328,14 @@ void ReravuzaStores::applyLayout() {
   body_->layout()->setContentsMargins(narrow ? UiScale::instance().margins(12, 0, 12, 0) : UiScale::instance().margins(16));
   const bool failed = services_.source->status() == StoresViewSource::Status::loadError;
   pages_->setCurrentWidget(failed ? errorState_ : body_);
-  if (failed) {
-    const std::optional<QString> message = services_.source->errorMessage();
-    errorState_->findChild<QLabel*>(QStringLiteral("storesErrorMessage"))
-        ->setText(message.value_or(storesTexts().app().stores().views().errorOccurredWhileLoading()));
-  }
+  if (failed) wordFailure();
+}
+
+void ReravuzaStores::wordFailure() {
+  if (services_.source->status() != StoresViewSource::Status::loadError) return;
+  const std::optional<QString> message = services_.source->errorMessage();
+  errorState_->findChild<QLabel*>(QStringLiteral("storesErrorMessage"))
+      ->setText(message.value_or(storesTexts().app().stores().views().errorOccurredWhileLoading()));
 }
 
 void ReravuzaStores::maybeLoadStores() {

@@ -47,6 +47,8 @@ class ReravuzaStores final : public QWidget {
   void maybeLoadStores();
   void openCreateStoreDialog();
   void applyLayout();
+  // The load's failure worded in the language of the moment.
+  void wordFailure();
   void setBlur(double speed);
   [[nodiscard]] QWidget* buildAiTools();
 

@@ -40,7 +40,7 @@ class StoresViewSource : public QObject {
   // In the holder's order.
   [[nodiscard]] virtual QList<quelva::Store> stores() const = 0;
   [[nodiscard]] virtual QList<quelva::StoreInvite> pendingInvites() const = 0;
-  // The holder's own failure text of the last load, if any.
+  // The last failure, worded in the interface language of the moment.
   [[nodiscard]] virtual std::optional<QString> errorMessage() const = 0;
   // The open store every per-store screen works on.
   [[nodiscard]] virtual std::optional<quelva::Store> currentStore() const = 0;

@@ -106,11 +106,13 @@ TEST_F(ResourceControllerTest, FailedPageKeepsRecordsAndPageAndSameSearchDoesNot
   controller_->loadMore();
   ASSERT_TRUE(waitUntil([&] { return settled(); }));
   EXPECT_EQ(controller_->state().status, ResourceStatus::error);
-  EXPECT_FALSE(controller_->state().error.isEmpty());
+  // Kept as the reason, for the view to word; a server fault's body is not for merchants.
+  EXPECT_EQ(controller_->state().error, (FailureReason{FailureKind::serverError, 500, QString()}));
   EXPECT_EQ(controller_->state().page, 1);
   EXPECT_EQ(idsOf(*controller_), (QStringList{"lpg_001", "lpg_002"}));
   controller_->loadMore();
   ASSERT_TRUE(waitUntil([&] { return settled(); }));
+  EXPECT_FALSE(controller_->state().error) << "a page that arrives clears the failure";
   EXPECT_EQ(controller_->state().page, 2);
   EXPECT_EQ(controller_->state().items->size(), 4);
 }

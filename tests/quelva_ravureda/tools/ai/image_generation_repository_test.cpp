@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/tools/ai/image_generation_repository.h"
 
 #include "quelva/core/http_client.h"
+#include "quelva_ravureda/i18n/strings.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
 
@@ -93,6 +94,11 @@ TEST_F(ImageGenerationRepositoryTest, TagsOfTheParametersAreTheOnlyOnesAsked) {
   }
 }
 
+// A list's failure as its view words it.
+QString shownFailure(const std::optional<FailureReason>& failure) {
+  return failure ? failureText(*failure, LocaleSettings::instance().currentTranslations()) : QString();
+}
+
 TEST_F(ImageGenerationRepositoryTest, TotalComesFromTotalElseLastPageElseZero) {
   const fake_platform::Json record{{"id", "gen_1"}, {"title", " One "}};
   const struct {
@@ -106,7 +112,7 @@ TEST_F(ImageGenerationRepositoryTest, TotalComesFromTotalElseLastPageElseZero) {
   for (const auto& c : cases) {
     server().overrideRoute("GET", QStringLiteral("/v1/image_generations"), fake_platform::Override::reply(200, c.reply));
     auto controller = loaded(quelva::Json::object());
-    ASSERT_EQ(controller->state().status, ResourceStatus::success) << controller->state().error.toStdString();
+    ASSERT_EQ(controller->state().status, ResourceStatus::success) << shownFailure(controller->state().error).toStdString();
     EXPECT_EQ(controller->state().total, c.total) << c.reply.dump();
     ASSERT_EQ(controller->state().items->size(), 1);
     EXPECT_EQ(controller->state().items->front().title, QStringLiteral("One"));
@@ -119,8 +125,9 @@ TEST_F(ImageGenerationRepositoryTest, OneBadRecordFailsThePageWithAClearMessage)
   server().overrideRoute("GET", QStringLiteral("/v1/image_generations"), fake_platform::Override::reply(200, reply));
   auto controller = loaded(quelva::Json::object());
   EXPECT_EQ(controller->state().status, ResourceStatus::error);
-  EXPECT_FALSE(controller->state().error.isEmpty());
-  EXPECT_FALSE(controller->state().error.contains(QStringLiteral("ImageGeneration")));
+  const QString shown = shownFailure(controller->state().error);
+  EXPECT_FALSE(shown.isEmpty());
+  EXPECT_FALSE(shown.contains(QStringLiteral("ImageGeneration")));
   EXPECT_FALSE(controller->state().items);
 }
 

@@ -1,7 +1,9 @@
 #include "quelva_ravureda/src/stores/views/widgets/store_error_state.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
+#include "quelva_ravureda/i18n/strings_app_stores.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
 #include "quelva_ravureda/src/stores/views/store_shell_context.h"
@@ -11,6 +13,7 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegion>
 #include <QResizeEvent>
@@ -105,8 +108,7 @@ void AppContentMask::paintEvent(QPaintEvent*) {
   painter.drawPath(topStartBorderPath(frame.size(), kMaskRadius, layoutDirection()).translated(frame.topLeft()));
 }
 
-StoreErrorState::StoreErrorState(ReravuzaStoresBloc& stores, const QString& storeId,
-                                 const std::optional<QString>& message, QWidget* parent)
+StoreErrorState::StoreErrorState(ReravuzaStoresBloc& stores, const QString& storeId, QWidget* parent)
     : QWidget(parent) {
   setObjectName(QStringLiteral("storeErrorState"));
   auto* column = new QVBoxLayout(this);
@@ -114,9 +116,15 @@ StoreErrorState::StoreErrorState(ReravuzaStoresBloc& stores, const QString& stor
   column->setSpacing(16);
   column->addStretch(1);
   column->addWidget(new LineIconWidget(LineIcon::errorOutline, currentTheme().roles.dangerStrong, 48), 0, Qt::AlignHCenter);
-  auto* text = new QLabel(message.value_or(QStringLiteral("Failed to load store")));
+  auto* text = new QLabel;
   // The platform's message: text, never markup.
   text->setTextFormat(Qt::PlainText);
+  QPointer<ReravuzaStoresBloc> holder(&stores);
+  bindTexts(text, [text, holder] {
+    const Translations& texts = LocaleSettings::instance().currentTranslations();
+    const std::optional<QString> failure = holder ? holder->state().errorMessage(texts) : std::nullopt;
+    text->setText(failure.value_or(texts.app().stores().views().failedToLoadStore()));
+  });
   text->setObjectName(QStringLiteral("storeErrorMessage"));
   text->setAlignment(Qt::AlignCenter);
   text->setWordWrap(true);
@@ -126,7 +134,6 @@ StoreErrorState::StoreErrorState(ReravuzaStoresBloc& stores, const QString& stor
                                 LocaleSettings::instance().currentTranslations().app().general().retry());
   retry->setObjectName(QStringLiteral("storeRetry"));
   retry->setProperty("filled", true);
-  QPointer<ReravuzaStoresBloc> holder(&stores);
   connect(retry, &QPushButton::clicked, this, [holder, storeId] {
     if (holder) holder->add(stores_event::Find{storeId});
   });

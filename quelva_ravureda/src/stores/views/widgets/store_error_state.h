@@ -43,9 +43,9 @@ class StoreErrorState final : public QWidget {
   Q_OBJECT
 
  public:
-  // Retry adds a find of `storeId` to `stores`.
-  StoreErrorState(ReravuzaStoresBloc& stores, const QString& storeId, const std::optional<QString>& message,
-                  QWidget* parent = nullptr);
+  // Tells the failure `stores` keeps, worded again on a language change;
+  // retry adds a find of `storeId` to `stores`.
+  StoreErrorState(ReravuzaStoresBloc& stores, const QString& storeId, QWidget* parent = nullptr);
 };
 
 }  // namespace ravureda
