@@ -495,8 +495,10 @@ void ScreenSession::useStore(const QString& storeId) {
   };
   if (!p.settle.runUntil(found, p.deadline()) || !p.stores->state().isCurrent(storeId)) {
     const QStringList awaited = p.settle.repliesAwaitedNames();
-    const QString reason = p.stores->state().errorMessage.value_or(
-        awaited.isEmpty() ? QStringLiteral("timed out") : QStringLiteral("timed out awaiting ") + awaited.join(QStringLiteral(", ")));
+    const QString waited = awaited.isEmpty() ? QStringLiteral("timed out")
+                                             : QStringLiteral("timed out awaiting ") + awaited.join(QStringLiteral(", "));
+    const QString reason =
+        p.stores->state().errorMessage(LocaleSettings::instance().currentTranslations()).value_or(waited);
     throw SessionFailure(("loading the store " + storeId + ": " + reason).toStdString());
   }
 }
