@@ -4,6 +4,7 @@
 #include "quelva/core/quelva_validation_exception.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "tests/quelva_ravureda/stores/stores_test_support.h"
+#include "tests/support/async_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +22,9 @@ quelva::Json storeJsonForHolder(const QString& id, const QString& name, const QS
 
 // The holder's failure as a screen in `locale` words it.
 std::optional<QString> wordedIn(const ReravuzaStoresState& state, AppLocale locale = AppLocale::en) {
-  static const std::unique_ptr<Translations> english = buildTranslationsSync(AppLocale::en);
-  static const std::unique_ptr<Translations> french = buildTranslationsSync(AppLocale::fr);
+  // Loaded here: the suite's process may hold no other texts than Arabic.
+  static const std::unique_ptr<Translations> english = test_support::runTask(buildTranslations(AppLocale::en));
+  static const std::unique_ptr<Translations> french = test_support::runTask(buildTranslations(AppLocale::fr));
   return state.errorMessage(locale == AppLocale::fr ? *french : *english);
 }
 
