@@ -85,9 +85,10 @@ void readListReply(benchmark::State& state, const QByteArray& text, const char* 
     floorNs += static_cast<double>(clock.nsecsElapsed());
     clock.restart();
     const SharedTexts texts;
-    const auto page = ListResponse<Model>::fromJsonKeepingReadable(
-        Json::parse(text), [](const Json& json) { return Model::fromJson(json); },
-        [](const Json&, const std::exception&) {});
+    quelva::HttpResponse reply("GET", QUrl(QStringLiteral("http://bench.test/v1/list")), 200, {}, text,
+                               Json::kMaxNestingDepth, false);
+    const auto page = ListResponse<Model>::fromReplyKeepingReadable(
+        reply, [](const Json& json) { return Model::fromJson(json); }, [](const Json&, const std::exception&) {});
     benchmark::DoNotOptimize(page);
     readNs += static_cast<double>(clock.nsecsElapsed());
     records += page.data.size();

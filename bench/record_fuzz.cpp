@@ -50,9 +50,12 @@ struct Reader {
   std::function<void(const Json&)> read;
 };
 
+// A list is read from a reply's body, as the repositories read it.
 template <typename Record>
 void readList(const Json& json) {
-  (void)quelva::ListResponse<Record>::fromJson(json, [](const Json& element) { return Record::fromJson(element); });
+  quelva::HttpResponse reply("GET", QUrl(QStringLiteral("http://fuzz.test/v1/list")), 200, {}, json.dump(),
+                             Json::kMaxNestingDepth, false);
+  (void)quelva::ListResponse<Record>::fromReply(reply, [](const Json& element) { return Record::fromJson(element); });
 }
 
 const std::vector<Reader>& readers() {

@@ -29,6 +29,32 @@ void HttpResponse::decode() {
   }
 }
 
+void HttpResponse::decodeList(const std::function<void(Json&&)>& record) {
+  decoded_.reset();
+  decodeError_.clear();
+  if (body_.trimmed().isEmpty()) {
+    decoded_ = Json();
+    return;
+  }
+  // A record its reader refuses is not a body that is not JSON.
+  bool refused = false;
+  const std::function<void(Json&&)> reading = [&record, &refused](Json&& value) {
+    try {
+      record(std::move(value));
+    } catch (...) {
+      refused = true;
+      throw;
+    }
+  };
+  try {
+    decoded_ = Json::parseList(body_, maxNestingDepth_, reading);
+  } catch (const FormatException& e) {
+    if (refused) throw;
+    decodeError_ = e.message();
+  }
+  (void)data();  // for its check: a reply that is not JSON throws here
+}
+
 QByteArray HttpResponse::header(const QByteArray& name) const {
   for (const auto& [key, value] : headers_)
     if (key.compare(name, Qt::CaseInsensitive) == 0) return value;

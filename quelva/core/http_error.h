@@ -26,6 +26,11 @@ class HttpResponse {
 
   // Decodes the body, once; a reply decoded already stays as it is.
   void decode();
+  // Decodes a list reply's body record by record (Json::parseList): each
+  // record goes to `record` as it is read, and data() holds the rest, the
+  // paging. The body is read again if it was decoded before. Throws as
+  // data() does when the body is not JSON, and what `record` throws.
+  void decodeList(const std::function<void(Json&&)>& record);
 
   [[nodiscard]] const QByteArray& method() const noexcept { return method_; }
   [[nodiscard]] const QUrl& url() const noexcept { return url_; }

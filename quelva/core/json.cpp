@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <limits>
 #include <string>
@@ -91,9 +92,16 @@ qsizetype tooDeepAt(const QByteArray& text, int limit) {
 // keys at each growth, and looks each new key up among the members before
 // it). A key given twice keeps its first place and its last value, as the
 // library's reader keeps it.
+//
+// Given a `records` handler, the builder keeps no record of a list reply
+// (see Json::parseList): each element of the top list, or of the list under
+// the top object's "data", goes to the handler when it closes.
 class JsonTreeBuilder {
  public:
   using Raw = Json::Raw;
+
+  JsonTreeBuilder() = default;
+  explicit JsonTreeBuilder(const std::function<void(Json&&)>* records) : records_(records) {}
 
   Raw take() { return std::move(root_); }
 
@@ -106,7 +114,7 @@ class JsonTreeBuilder {
   bool binary(Raw::binary_t& value) { return put(Raw::binary(std::move(value))); }
 
   bool start_object(std::size_t) {
-    open_.push_back({values_.size(), keys_.size()});
+    open_.push_back({values_.size(), keys_.size(), false});
     return true;
   }
   bool key(Raw::string_t& key) {
@@ -150,7 +158,7 @@ class JsonTreeBuilder {
   }
 
   bool start_array(std::size_t) {
-    open_.push_back({values_.size(), kList});
+    open_.push_back({values_.size(), kList, records_ && isRecordList()});
     return true;
   }
   bool end_array() {
@@ -176,7 +184,17 @@ class JsonTreeBuilder {
   struct Open {
     std::size_t values;
     std::size_t keys;  // kList for a list
+    bool records;      // its elements go to records_
   };
+
+  // Whether the list that starts is the records' list: the top value, or
+  // the top object's "data" (the key read last, at the object's level).
+  bool isRecordList() {
+    if (open_.empty()) return true;
+    if (open_.size() != 1 || open_.front().keys == kList || keys_.back() != "data") return false;
+    if (recordLists_++ > 0) throw FormatException(QStringLiteral("A list reply holds \"data\" twice"));
+    return true;
+  }
 
   // Beyond this many members the sieve's 256 bits are mostly set and each
   // key would be looked for among all the members before it.
@@ -204,6 +222,10 @@ class JsonTreeBuilder {
   }
 
   bool put(Raw&& value) {
+    if (!open_.empty() && open_.back().records) {
+      (*records_)(Json(std::move(value)));
+      return true;
+    }
     if (open_.empty())
       root_ = std::move(value);
     else
@@ -211,14 +233,16 @@ class JsonTreeBuilder {
     return true;
   }
 
+  const std::function<void(Json&&)>* records_ = nullptr;
+  int recordLists_ = 0;
   Raw root_;
   std::vector<Open> open_;
   std::vector<Raw> values_;
   std::vector<std::string> keys_;
 };
 
-Json::Raw parseTree(const char* begin, const char* end) {
-  JsonTreeBuilder builder;
+Json::Raw parseTree(const char* begin, const char* end, const std::function<void(Json&&)>* records = nullptr) {
+  JsonTreeBuilder builder(records);
   Json::Raw::sax_parse(begin, end, &builder);
   return builder.take();
 }
@@ -270,13 +294,34 @@ bool Json::isObject() const noexcept { return raw().is_object(); }
 
 Json Json::parse(const QByteArray& text) { return parse(text, kMaxNestingDepth); }
 
-Json Json::parse(const QByteArray& text, int maxNestingDepth) {
+Json Json::parse(const QByteArray& text, int maxNestingDepth) { return parseWith(text, maxNestingDepth, nullptr); }
+
+Json Json::parseList(const QByteArray& text, int maxNestingDepth, const std::function<void(Json&&)>& record) {
+  // What the handler throws is its own, not a fault of the text.
+  std::exception_ptr fromRecord;
+  const std::function<void(Json&&)> guarded = [&record, &fromRecord](Json&& value) {
+    try {
+      record(std::move(value));
+    } catch (...) {
+      fromRecord = std::current_exception();
+      throw;
+    }
+  };
+  try {
+    return parseWith(text, maxNestingDepth, &guarded);
+  } catch (...) {
+    if (fromRecord) std::rethrow_exception(fromRecord);
+    throw;
+  }
+}
+
+Json Json::parseWith(const QByteArray& text, int maxNestingDepth, const std::function<void(Json&&)>* records) {
   if (const qsizetype at = tooDeepAt(text, maxNestingDepth); at >= 0)
     throw FormatException(QStringLiteral("Invalid JSON at byte %1: nested deeper than %2 levels")
                               .arg(at)
                               .arg(maxNestingDepth));
   try {
-    return Json(parseTree(text.constBegin(), text.constEnd()));
+    return Json(parseTree(text.constBegin(), text.constEnd(), records));
   } catch (const Raw::parse_error& e) {
     if (text.trimmed().isEmpty()) throw FormatException(QStringLiteral("Invalid JSON: the text is empty"));
     if (e.byte >= static_cast<std::size_t>(text.size()))

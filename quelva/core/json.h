@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <new>
 
 // QString goes in and out of nlohmann values as UTF-8 text, so that
@@ -82,6 +83,18 @@ class Json {
   // allowed to nest deeper and whose walkers are safe at that depth.
   [[nodiscard]] static Json parse(const QByteArray& text, int maxNestingDepth);
   [[nodiscard]] static Json parse(const QString& text) { return parse(text.toUtf8()); }
+  // A list reply's text read as parse reads it, but the records are never
+  // held together: each element of the list (the text's own list, or the
+  // list under its object's "data") goes to `record` as soon as it is read,
+  // and its tree is freed before the next is built. The value returned is
+  // the rest of the text, that list left empty. A reply of tens of thousands
+  // of records thus never stands as one tree: freed at once, such a tree
+  // left hundreds of megabytes of pages resident among the records kept.
+  // Throws as parse does, and FormatException for an object with "data"
+  // twice (which list would be the records?); what `record` throws ends the
+  // read and goes to the caller as it was thrown.
+  [[nodiscard]] static Json parseList(const QByteArray& text, int maxNestingDepth,
+                                      const std::function<void(Json&&)>& record);
 
   // Compact (indent < 0) or indented UTF-8 text. Reals always carry a fraction
   // or exponent ("1000.0"), integers never do. Invalid UTF-8 inside strings is
@@ -139,6 +152,9 @@ class Json {
   [[nodiscard]] static std::size_t hash(const Raw& value, std::size_t seed = 0) noexcept;
 
  private:
+  // parse, its records to `records` when given (parseList).
+  static Json parseWith(const QByteArray& text, int maxNestingDepth, const std::function<void(Json&&)>* records);
+
   // The size and alignment of an ordered_json (a type tag and a one-word
   // union); json.cpp checks them against the real type.
   static constexpr std::size_t kRawSize = 16;

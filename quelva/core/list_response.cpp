@@ -1,37 +1,18 @@
 #include "quelva/core/list_response.h"
 
 #include "quelva/core/format_error.h"
-#include "quelva/core/json_raw.h"
 
 namespace quelva::list_detail {
 
-namespace {
-QList<Json> takeListRecords(Json::Raw& list) {
-  QList<Json> records;
-  records.reserve(static_cast<qsizetype>(list.size()));
-  for (auto& element : list) records.append(Json(std::move(element)));
-  return records;
-}
-}  // namespace
-
-Page takePage(Json json) {
-  Page out;
-  if (json.isArray()) {
-    out.records = takeListRecords(json.raw());
-    return out;
-  }
-  if (!json.isObject())
-    throw FormatException(QStringLiteral("A list reply must be a list or an object, got %1").arg(json.kindName()));
-  Json::Raw& raw = json.raw();
-  const auto member = [&raw](const char* key) -> Json::Raw* {
-    const auto found = raw.find(key);
-    return found == raw.end() ? nullptr : &*found;
-  };
-  Json::Raw* data = member("data");
-  if (!data || !data->is_array())
-    throw FormatException(QStringLiteral("A list reply must hold a list under \"data\", got %1")
-                              .arg(data ? Json::kindName(*data) : Json::kindName(Json::Raw())));
-  const Json meta = member("meta") ? Json(*member("meta")) : Json();
+Paging pagingOf(const Json& rest) {
+  Paging out;
+  if (rest.isArray()) return out;
+  if (!rest.isObject())
+    throw FormatException(QStringLiteral("A list reply must be a list or an object, got %1").arg(rest.kindName()));
+  const Json data = rest.value(QStringLiteral("data"));
+  if (!data.isArray())
+    throw FormatException(QStringLiteral("A list reply must hold a list under \"data\", got %1").arg(data.kindName()));
+  const Json meta = rest.value(QStringLiteral("meta"));
   if (!meta.isObject())
     throw FormatException(QStringLiteral("A list reply must hold an object under \"meta\", got %1").arg(meta.kindName()));
   const auto paging = [&](const char* key) -> std::optional<qint64> {
@@ -45,7 +26,6 @@ Page takePage(Json json) {
   out.total = paging("total");
   out.currentPage = paging("currentPage");
   out.perPage = paging("perPage");
-  out.records = takeListRecords(*data);
   return out;
 }
 

@@ -1,5 +1,13 @@
 #pragma once
+// The records of a list reply, read from the reply's body as it came,
+// record by record while the body is parsed (HttpResponse::decodeList):
+// every reader here takes the reply, none a decoded tree, so that no list
+// reply, whatever its length, stands whole as one tree beside its records. Such a tree, freed at once after
+// tens of thousands of records were read from it, left its pages resident
+// among the records kept (several kilobytes an order), and handing them back
+// to the system locked the allocator against the window's thread.
 #include "quelva/core/format_error.h"
+#include "quelva/core/http_error.h"
 #include "quelva/core/json.h"
 
 #include <QList>
@@ -10,17 +18,15 @@
 namespace quelva {
 
 namespace list_detail {
-// A list reply taken apart: its records in reply order, moved out of the
-// reply rather than copied (a list of thousands included), and its paging
-// numbers. Throws FormatException when the reply is neither a bare list nor
-// an object with the list under "data" and an object under "meta".
-struct Page {
-  QList<Json> records;
+// The paging numbers of a list reply whose records were read out of it (its
+// list left empty). Throws FormatException when the reply is neither a bare
+// list nor an object with the list under "data" and an object under "meta".
+struct Paging {
   std::optional<qint64> total;
   std::optional<qint64> currentPage;
   std::optional<qint64> perPage;
 };
-[[nodiscard]] Page takePage(Json json);
+[[nodiscard]] Paging pagingOf(const Json& rest);
 }  // namespace list_detail
 
 // A record of a list reply that the reader refused: what names it (its id,
@@ -56,14 +62,14 @@ struct ListResponse {
   bool operator==(const ListResponse&) const = default;
 
   // Reads a bare JSON list (records only) or an object with the list under
-  // "data" and the paging numbers under "meta". The first record the reader
-  // rejects fails the whole reply.
+  // "data" and the paging numbers under "meta", from the reply's body as it
+  // came (decoded before or not). The first record the reader rejects fails
+  // the whole reply with the reader's own error.
   template <typename Reader>
-  static ListResponse fromJson(Json json, Reader&& reader) {
-    list_detail::Page page = list_detail::takePage(std::move(json));
-    ListResponse out = withPaging(page);
-    out.data.reserve(page.records.size());
-    for (const Json& record : std::as_const(page.records)) out.data.append(reader(record));
+  static ListResponse fromReply(HttpResponse& reply, Reader&& reader) {
+    ListResponse out;
+    reply.decodeList([&](Json&& record) { out.data.append(reader(record)); });
+    out.takePaging(reply);
     return out;
   }
 
@@ -71,41 +77,38 @@ struct ListResponse {
   // handed to `refused(record, error)`; the others are kept. A reply that is
   // not a list page still fails as a whole.
   template <typename Reader, typename Refused>
-  static ListResponse fromJsonKeepingReadable(Json json, Reader&& reader, Refused&& refused) {
-    list_detail::Page page = list_detail::takePage(std::move(json));
-    ListResponse out = withPaging(page);
-    out.data.reserve(page.records.size());
-    for (const Json& record : std::as_const(page.records)) {
+  static ListResponse fromReplyKeepingReadable(HttpResponse& reply, Reader&& reader, Refused&& refused) {
+    ListResponse out;
+    reply.decodeList([&](Json&& record) {
       try {
         out.data.append(reader(record));
       } catch (const std::exception& error) {
         refused(record, error);
       }
-    }
+    });
+    out.takePaging(reply);
     return out;
   }
 
   // The same, keeping every record that reads and naming each one that
   // does not in `unreadable` (logged by the caller).
   template <typename Reader>
-  static ListResponse readEach(Json json, Reader&& reader) {
+  static ListResponse readEach(HttpResponse& reply, Reader&& reader) {
     QList<UnreadableRecord> unreadable;
-    ListResponse out = fromJsonKeepingReadable(
-        std::move(json), std::forward<Reader>(reader),
-        [&unreadable](const Json& record, const std::exception& error) {
-          unreadable.append(UnreadableRecord::of(record, error));
-        });
+    ListResponse out = fromReplyKeepingReadable(reply, std::forward<Reader>(reader),
+                                                [&unreadable](const Json& record, const std::exception& error) {
+                                                  unreadable.append(UnreadableRecord::of(record, error));
+                                                });
     out.unreadable = std::move(unreadable);
     return out;
   }
 
  private:
-  static ListResponse withPaging(const list_detail::Page& page) {
-    ListResponse out;
-    out.total = page.total;
-    out.currentPage = page.currentPage;
-    out.perPage = page.perPage;
-    return out;
+  void takePaging(HttpResponse& reply) {
+    const list_detail::Paging paging = list_detail::pagingOf(reply.takeData());
+    total = paging.total;
+    currentPage = paging.currentPage;
+    perPage = paging.perPage;
   }
 };
 

@@ -73,13 +73,6 @@ QCoro::Task<Json> RepositoryCore::findJson(QString id, std::optional<CancelToken
   co_return std::move(data);
 }
 
-QCoro::Task<Json> RepositoryCore::listJson(ListOptions options, std::optional<CancelToken> token) {
-  HttpResponse reply = co_await listReply(std::move(options), std::move(token));
-  reply.decode();
-  Json data = reply.takeData();
-  co_return std::move(data);
-}
-
 QCoro::Task<HttpResponse> RepositoryCore::listReply(ListOptions options, std::optional<CancelToken> token) {
   Json query = Json::object();
   if (options.page) query.set(QStringLiteral("page"), *options.page);

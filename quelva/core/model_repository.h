@@ -130,10 +130,9 @@ class RepositoryCore {
   QCoro::Task<Json> createJson(Json body, Json params, std::optional<CancelToken> token);
   // GET "/word/id".
   QCoro::Task<Json> findJson(QString id, std::optional<CancelToken> token);
-  // GET "/word" with "page", "limit" and the params as the query.
-  QCoro::Task<Json> listJson(ListOptions options, std::optional<CancelToken> token);
-  // The same, the reply given back with its body undecoded, for a reader
-  // that decodes a long list on a worker (onWorker).
+  // GET "/word" with "page", "limit" and the params as the query, the
+  // reply given back with its body undecoded: a list is read record by
+  // record from it (ListResponse), on a worker when it is long (onWorker).
   QCoro::Task<HttpResponse> listReply(ListOptions options, std::optional<CancelToken> token);
   // PUT "/word/id" with `body`, `params` merged over it; the reply must be an object.
   QCoro::Task<Json> updateJson(QString id, Json body, Json params, std::optional<CancelToken> token);

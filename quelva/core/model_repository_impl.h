@@ -31,13 +31,13 @@ QCoro::Task<M> ModelRepository<M, C, U>::findRecord(QString id, std::optional<Ca
 template <typename M, typename C, typename U>
 QCoro::Task<ListResponse<M>> ModelRepository<M, C, U>::listRecords(ListOptions options,
                                                                    std::optional<CancelToken> token) {
-  Json body = co_await listJson(std::move(options), std::move(token));
+  HttpResponse reply = co_await listReply(std::move(options), std::move(token));
   const auto read = [this](const Json& json) { return this->modelFromJson(json); };
   ListResponse<M> listing;
   {
     // The records of one page share their repeated texts.
     const SharedTexts texts;
-    listing = ListResponse<M>::readEach(std::move(body), read);
+    listing = ListResponse<M>::readEach(reply, read);
   }
   for (const UnreadableRecord& record : std::as_const(listing.unreadable))
     logUnreadable(record);

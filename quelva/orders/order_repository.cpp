@@ -91,8 +91,6 @@ constexpr qsizetype kWorkerReadBytes = 256 * 1024;
 // The orders of a list reply, those that do not read left out, named and
 // logged. Reads nothing but its reply: it runs on a worker for a long one.
 OrderListPage readOrderListReply(HttpResponse& reply) {
-  reply.decode();
-  Json body = reply.takeData();
   QList<UnreadableOrder> unreadable;
   const std::function read = [](const Json& json) { return Order::fromJson(json); };
   const std::function refused = [&unreadable](const Json& json, const std::exception& error) {
@@ -106,8 +104,7 @@ OrderListPage readOrderListReply(HttpResponse& reply) {
   {
     // The orders of one page share their repeated texts.
     const SharedTexts texts;
-    static_cast<ListResponse<Order>&>(page) =
-        ListResponse<Order>::fromJsonKeepingReadable(std::move(body), read, refused);
+    static_cast<ListResponse<Order>&>(page) = ListResponse<Order>::fromReplyKeepingReadable(reply, read, refused);
   }
   page.unreadable = std::move(unreadable);
   return page;

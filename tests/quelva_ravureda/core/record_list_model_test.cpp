@@ -211,10 +211,9 @@ class RecordListPagingTest : public test_support::FakePlatformTest {
       std::optional<CancelToken> sent;
       if (passToken) sent = token;
       try {
-        const quelva::HttpResponse reply = co_await client->get(QStringLiteral("/orders"), query, sent);
-        const quelva::Json body = reply.data();
+        quelva::HttpResponse reply = co_await client->get(QStringLiteral("/orders"), query, sent);
         ListResponse<Order> listing =
-            ListResponse<Order>::fromJson(body, [](const quelva::Json& json) { return Order::fromJson(json); });
+            ListResponse<Order>::fromReply(reply, [](const quelva::Json& json) { return Order::fromJson(json); });
         ++log->finished;
         co_return listing;
       } catch (const HttpError& error) {

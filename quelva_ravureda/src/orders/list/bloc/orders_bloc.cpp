@@ -18,15 +18,10 @@
 
 #include <QPointer>
 #include <QSet>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
 #include <utility>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace ravureda {
 
@@ -44,7 +39,7 @@ constexpr std::chrono::milliseconds kOrdersSearchPause{400};
 // of a search: a few milliseconds.
 constexpr qsizetype kSearchKeysPerTurn = 2000;
 
-// Orders in one reply from which its freed memory is worth giving back.
+// Orders in one reply that are made shared on a worker.
 constexpr qsizetype kLargeOrderPage = 1000;
 
 // Where each order stands in a holder's loaded and visible lists, for the
@@ -870,13 +865,6 @@ QCoro::Task<void> OrdersBloc::onLoad(orders_event::Load load, Run run, bool cont
     applyOverReply();
     const bool more = state().hasMore;
     prepareSearchKeys();
-#if defined(__GLIBC__)
-    // A large reply leaves its bytes and parse tree freed but resident (the
-    // allocator keeps freed pages for later): hand them back to the system,
-    // on a worker (giving back a few hundred megabytes takes tens of
-    // milliseconds).
-    if (large) QThreadPool::globalInstance()->start([] { malloc_trim(0); });
-#endif
     if (partPage && more) {
       orders_event::Load following = load;
       following.page = nextPage();
