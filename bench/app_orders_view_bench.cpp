@@ -36,7 +36,8 @@
 //     the floor fetching the same reply over HTTP, reading it with the bare
 //     parse of the JSON library the client uses (key order kept) and showing
 //     its orders' fields in its list; the heap the screen keeps per loaded order (live blocks and
-//     mmapped ones, over orders whose texts are their own);
+//     mmapped ones, over orders whose texts are their own) and the resident
+//     peak of its load over what was resident before;
 //   - the echoes of a bulk status change of a thousand selected orders:
 //     their "updated" events pushed at once, until every row shows its new
 //     status; the floor takes the same events through its own stream;
@@ -88,6 +89,7 @@
 #include <malloc.h>
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <stdexcept>
@@ -115,13 +117,21 @@ const QString& storeOfCount(int orders) {
   return orders == kTinyStoreOrders ? kTinyStore : kSmallStore;
 }
 
-// Resident memory in KiB, from the kernel's account of this process.
-double residentKib() {
+// A size in KiB from the kernel's account of this process: "VmRSS:" the
+// resident memory, "VmHWM:" its peak since the last resetPeakResident().
+double statusKib(const QByteArray& field = QByteArrayLiteral("VmRSS:")) {
   QFile status(QStringLiteral("/proc/self/status"));
   if (!status.open(QIODevice::ReadOnly)) return 0;
   for (const QByteArray& line : status.readAll().split('\n'))
-    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toDouble();
+    if (line.startsWith(field)) return line.mid(field.size()).trimmed().split(' ').first().toDouble();
   return 0;
+}
+double residentKib() { return statusKib(); }
+
+// Lowers the kernel's peak mark to the current size (Linux).
+void resetPeakResident() {
+  QFile clear(QStringLiteral("/proc/self/clear_refs"));
+  if (clear.open(QIODevice::WriteOnly)) clear.write("5");
 }
 
 // Bytes the allocator holds for live blocks, the large ones it mapped on
@@ -912,9 +922,11 @@ void loadOrders(benchmark::State& state) {
   bench.platform.overrideRoute("GET", QStringLiteral("/v1/orders"), canned);
   double heapPerOrder = 0;
   double rssPerOrder = 0;
+  double peakPerOrder = 0;
   LongestOfSteps longest;
   for (auto _ : state) {
     const double heapBefore = heapInUseKib();
+    resetPeakResident();
     const double rssBefore = residentKib();
     QElapsedTimer clock;
     clock.start();
@@ -927,6 +939,7 @@ void loadOrders(benchmark::State& state) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     heapPerOrder = (heapInUseKib() - heapBefore) * 1024.0 / orders;
     rssPerOrder = (residentKib() - rssBefore) * 1024.0 / orders;
+    peakPerOrder = std::max(peakPerOrder, (statusKib(QByteArrayLiteral("VmHWM:")) - rssBefore) * 1024.0 / orders);
     screen.reset();
     runUntilQuiet();
   }
@@ -934,6 +947,8 @@ void loadOrders(benchmark::State& state) {
   longest.report(state);
   state.counters["heap_bytes_per_order"] = heapPerOrder;
   state.counters["rss_bytes_per_order"] = rssPerOrder;
+  // The resident peak while the screen loaded, over what was resident before.
+  state.counters["peak_growth_bytes_per_order"] = peakPerOrder;
   state.counters["reply_bytes_per_order"] = static_cast<double>(reply.body.size()) / orders;
 }
 
