@@ -40,6 +40,7 @@
 //
 // The program's settings, data and cache go to a fresh folder of this run.
 
+#include "bench/bench_floors.h"
 #include "bench/bench_platform_process.h"
 #include "bench/bench_quiet.h"
 #include "host/main_window.h"
@@ -73,6 +74,7 @@ namespace {
 
 using bench_support::clickOn;
 using bench_support::cpuMs;
+using bench_support::FloorWindow;
 using bench_support::PlatformProcess;
 using bench_support::shown;
 using bench_support::waitFor;
@@ -223,53 +225,6 @@ bench_support::Step fromProfileMenu(const std::function<QString(bool there)>& en
           .timedByItsEvents = true};
 }
 
-// A window of `widgets` visible widgets (labels, buttons and fields in a
-// grid) and a stack to show pages in, with the program's window hidden while
-// it lives.
-class FloorWindow {
- public:
-  explicit FloorWindow(int widgets) {
-    if (QWidget* program = backOffice().window.get()) program->hide();
-    window_.resize(1280, 800);
-    auto* layout = new QVBoxLayout(&window_);
-    stack_ = new QStackedWidget;
-    layout->addWidget(stack_);
-    auto* grid = new QWidget;
-    auto* cells = new QGridLayout(grid);
-    for (int i = 0; i < std::max(widgets - 3, 1); ++i) {
-      QWidget* cell = nullptr;
-      switch (i % 3) {
-        case 0: cell = new QLabel(text(i, false)); break;
-        case 1: cell = new QPushButton(text(i, false)); break;
-        default: cell = new QLineEdit(text(i, false)); break;
-      }
-      cells->addWidget(cell, i / 12, i % 12);
-    }
-    stack_->addWidget(grid);
-    window_.show();
-    if (!QTest::qWaitForWindowExposed(&window_)) throw std::runtime_error("the floor window never showed");
-    bench_support::untilQuiet();
-  }
-  ~FloorWindow() {
-    window_.hide();
-    if (QWidget* program = backOffice().window.get()) program->show();
-    bench_support::untilQuiet();
-  }
-  FloorWindow(const FloorWindow&) = delete;
-  FloorWindow& operator=(const FloorWindow&) = delete;
-
-  static QString text(int i, bool arabic) {
-    return arabic ? QStringLiteral("المنتج %1").arg(i) : QStringLiteral("Product %1").arg(i);
-  }
-
-  QWidget& window() { return window_; }
-  QStackedWidget& stack() { return *stack_; }
-
- private:
-  QWidget window_;
-  QStackedWidget* stack_ = nullptr;
-};
-
 // What the floor's widgets count: the program's screen when it was measured,
 // 600 otherwise.
 int floorWidgets(int measured) { return measured > 0 ? measured : 600; }
@@ -291,7 +246,7 @@ bench_support::Step onFloorWindow(const std::function<int()>& widgets,
           .prepare =
               [floor, there, widgets] {
                 *there = !*there;
-                *floor = std::make_unique<FloorWindow>(widgets());
+                *floor = std::make_unique<FloorWindow>(widgets(), backOffice().window.get());
               }};
 }
 
