@@ -9,11 +9,11 @@
 // it is drawn) in a list as high as the screen's.
 //
 // Every step is timed from the merchant's action until the event loop is
-// quiet: until two passes over it in a row find nothing to do (no posted
-// event, no timer due, no paint pending). The list lays its rows out and
-// paints after the change, so a clock stopped after a few turns misses most
-// of the work. "Time" is wall time and "CPU" the main thread's CPU time: on
-// a loaded machine the latter is the steadier figure.
+// quiet, beside its floor in the same iteration (bench_quiet.h's
+// timeBesideFloor(): the time is the step's own, cpu_ms the process's CPU
+// over it, and the floor's figures beside them). The list lays its rows out
+// and paints after the change, so a clock stopped after a few turns misses
+// most of the work. On a loaded machine the CPU is the steadier figure.
 //
 //   - search keystrokes typed into the screen's search field, each timed
 //     apart from the others: one that narrows ("05" to "055"), one that
@@ -44,7 +44,8 @@
 //     switched (within 50 ms, before the screen indexed its rows again), and
 //     once the screen has indexed them; the floor is the realtime one above;
 //   - the shown and idle screen: CPU time of the whole process over 3 s of
-//     the event loop, beside the same 3 s with the screen hidden.
+//     the event loop (cpu_ms), beside the same 3 s with the screen hidden
+//     (floor_cpu_ms).
 
 #include "bench/bench_platform.h"
 #include "bench/bench_quiet.h"
@@ -852,6 +853,19 @@ struct FloorChanges {
   FloorStream stream;
 };
 
+// `records` pushed at once on `channel` as "updated" events, each with its
+// customer note (or, with `statuses`, its status) changed for the `turn`th
+// time.
+void pushChanges(const QString& channel, QList<Json>& records, bool statuses, int turn) {
+  for (Json& record : records) {
+    if (statuses)
+      record["status"] = turn % 2 == 1 ? "processing" : "pending";
+    else
+      record["customerNote"] = "note " + std::to_string(turn);
+    bench_support::benchPlatform().push(channel, Json{{"event", "updated"}, {"data", record}});
+  }
+}
+
 // The floor's step of `records` pushed at once through its own stream,
 // each with its customer note (or, with `status`, its status) changed,
 // until every one is applied and the floor is quiet.
@@ -862,15 +876,7 @@ bench_support::Step floorChangesStep(std::shared_ptr<FloorChanges> changes, std:
   return {.run =
               [changes, records, seen, turn, statuses] {
                 *seen = changes->applied;
-                ++*turn;
-                for (Json& record : *records) {
-                  if (statuses)
-                    record["status"] = *turn % 2 == 1 ? "processing" : "pending";
-                  else
-                    record["customerNote"] = "note " + std::to_string(*turn);
-                  bench_support::benchPlatform().push(QString::fromLatin1(FloorStream::kChannel),
-                                                      Json{{"event", "updated"}, {"data", record}});
-                }
+                pushChanges(QString::fromLatin1(FloorStream::kChannel), *records, statuses, ++*turn);
               },
           .undo = {},
           .done =
@@ -892,14 +898,7 @@ bench_support::Step screenChangesStep(OrdersScreen& s, const QString& channel, s
   return {.run =
               [&s, channel, records, seen, turn, statuses] {
                 *seen = s.bloc->state().rowChange.serial;
-                ++*turn;
-                for (Json& record : *records) {
-                  if (statuses)
-                    record["status"] = *turn % 2 == 1 ? "processing" : "pending";
-                  else
-                    record["customerNote"] = "note " + std::to_string(*turn);
-                  bench_support::benchPlatform().push(channel, Json{{"event", "updated"}, {"data", record}});
-                }
+                pushChanges(channel, *records, statuses, ++*turn);
               },
           .undo = {},
           .done = [&s, records, seen] { return s.bloc->state().rowChange.serial >= *seen + records->size(); },
