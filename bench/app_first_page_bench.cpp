@@ -231,9 +231,11 @@ int floorWidgets(int measured) { return measured > 0 ? measured : 600; }
 
 // The floor's step: `change(window, there)` on a floor window of `widgets()`
 // widgets, there and back in turns, as one event; the window shown before
-// it and gone after it, untimed.
+// it (`fromTheOtherSide`: with the change the other way made first, so that
+// the timed one changes what it sets) and gone after it, untimed.
 bench_support::Step onFloorWindow(const std::function<int()>& widgets,
-                                  const std::function<void(FloorWindow&, bool there)>& change, int& shownWidgets) {
+                                  const std::function<void(FloorWindow&, bool there)>& change, int& shownWidgets,
+                                  bool fromTheOtherSide) {
   auto floor = std::make_shared<std::unique_ptr<FloorWindow>>();
   auto there = std::make_shared<bool>(false);
   return {.run = [floor, there, change] { change(**floor, *there); },
@@ -244,9 +246,10 @@ bench_support::Step onFloorWindow(const std::function<int()>& widgets,
               },
           .done = {},
           .prepare =
-              [floor, there, widgets] {
+              [floor, there, widgets, change, fromTheOtherSide] {
                 *there = !*there;
                 *floor = std::make_unique<FloorWindow>(widgets(), backOffice().window.get());
+                if (fromTheOtherSide) change(**floor, !*there);
               }};
 }
 
@@ -277,7 +280,7 @@ void BM_ThemeSwitch(benchmark::State& state) {
       state,
       fromProfileMenu([](bool dark) { return dark ? QStringLiteral("theme_dark") : QStringLiteral("theme_light"); },
                       [](bool dark) { return darkPalette() == dark; }, office.screenWidgets),
-      onFloorWindow([&office] { return floorWidgets(office.screenWidgets); }, restyle, floorShown));
+      onFloorWindow([&office] { return floorWidgets(office.screenWidgets); }, restyle, floorShown, true));
   reportWidgets(state, office.screenWidgets, floorShown);
 }
 BENCHMARK(BM_ThemeSwitch)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2 * kSwitches);
@@ -302,7 +305,7 @@ void BM_LanguageSwitch(benchmark::State& state) {
                                shown<QAbstractButton>(QStringLiteral("language_ar")) == nullptr;
                       },
                       office.screenWidgets),
-      onFloorWindow([&office] { return floorWidgets(office.screenWidgets); }, retranslate, floorShown));
+      onFloorWindow([&office] { return floorWidgets(office.screenWidgets); }, retranslate, floorShown, true));
   reportWidgets(state, office.screenWidgets, floorShown);
 }
 BENCHMARK(BM_LanguageSwitch)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2 * kSwitches);
@@ -341,7 +344,7 @@ void BM_OpenProduct(benchmark::State& state) {
     floor.stack().setCurrentWidget(page);
   };
   int floorShown = 0;
-  bench_support::timeBesideFloor(state, open, onFloorWindow([] { return 3; }, showPage, floorShown));
+  bench_support::timeBesideFloor(state, open, onFloorWindow([] { return 3; }, showPage, floorShown, false));
   reportWidgets(state, office.editorWidgets, floorShown);
 }
 BENCHMARK(BM_OpenProduct)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kSwitches);

@@ -20,7 +20,9 @@
 //
 // A step (Step) may have a `prepare`, untimed, that puts the state it starts
 // from, and an `undo`, untimed, after it; `done` where it waits on more than
-// the loop. Its figures (StepTime): its wall time, the process's CPU over
+// the loop (waiting for events, never spinning, up to its `limit`). The
+// screen's step goes first in each iteration, or its floor where that pays
+// what only a process's first window pays (Order::floorFirst). Its figures (StepTime): its wall time, the process's CPU over
 // it, and its longest event. Where the step is input sent through the window
 // or the program's own work from its start (a sign-in through pages:
 // Step::timedByItsEvents), each of its events is timed apart. The
