@@ -370,7 +370,7 @@ void timeBesideFloor(State& state, const Step& screen, const Step& floor, Order 
     state.SetIterationTime(step.ms / 1e3);
     state.ResumeTiming();
     if (!step.ended || !bare.ended) {
-      state.SkipWithError("a step did not end");
+      state.SkipWithError(!step.ended ? "the screen's step did not end" : "the floor's step did not end");
       break;
     }
   }
