@@ -31,7 +31,9 @@
 // (for the language, that page's texts set again and its direction turned).
 // The floor waits for every reply, the screen only for what it shows: a
 // step that shows before its pictures come in can be faster than its floor.
-// With QUELVA_BENCH_SLOW_MS set, each step's requests are told too.
+// With QUELVA_BENCH_SLOW_MS set, each step's requests are told too. A step
+// and its floor may take ten minutes: at 50,000 orders the status change of
+// 1,111 takes the double more than a minute and a half of requests.
 // Each step starts where the step before it ends; a step taken again (a
 // repetition) walks the day from the stores list up to it first, untimed.
 // Beside the counters of timeBesideFloor(): requests, what the step sent;
@@ -458,14 +460,14 @@ void BM_MerchantsDay(benchmark::State& state, std::size_t index) {
             *from = loggedSince(network, host, std::numeric_limits<qsizetype>::max()).next;
           },
       .timedByItsEvents = true,
-      .limit = std::chrono::seconds(90)};
+      .limit = std::chrono::minutes(10)};
   DayFloor floor(network, host);
   const bench_support::Step beside{.run = [&floor, sent] { floor.send(*sent); },
                                    .undo = [&floor] { floor.close(); },
                                    .done = [&floor] { return floor.done(); },
                                    .prepare = [&floor, &widgets, &step] { floor.open(widgets, step.language); },
                                    .timedByItsEvents = false,
-                                   .limit = std::chrono::seconds(90)};
+                                   .limit = std::chrono::minutes(10)};
   try {
     bench_support::timeBesideFloor(state, onScreen, beside);
   } catch (const std::exception& error) {
