@@ -1,45 +1,46 @@
 // The first real page and the steps that hold the window after it, beside
 // their floors, in one run of one program:
 //
-//   Floor          one window of the back office's size showing a line of
-//                  text, shown until it is painted and the event loop is quiet
 //   FirstPage      the back office as the shipped program builds it (its main
 //                  window, its plugins, appMain) over the sample platform run
 //                  as a program of its own: the language page, English chosen,
 //                  the sample account typed into the sign-in form and signed
-//                  in, until the stores list shows and the event loop is quiet
+//                  in, until the stores list shows and the event loop is quiet;
+//                  its floor, one window of the back office's size showing a
+//                  line of text, shown until it is painted and the loop is quiet
 //   ThemeSwitch    in that window, on the products screen of the sample store:
 //                  the profile menu's dark theme, then its light one, each
-//                  pressed until the loop is quiet
-//   RestyleFloor   a window holding as many visible widgets as the program's
+//                  pressed until the loop is quiet; its floor,
+//                  a window holding as many visible widgets as the program's
 //                  window showed (labels, buttons, fields), its palette and its
 //                  style sheet switched between dark and light
-//   LanguageSwitch on the same screen, the profile menu's Arabic, then English
-//   LanguageFloor  the floor window's texts all set again and its direction
+//   LanguageSwitch on the same screen, the profile menu's Arabic, then English;
+//                  its floor, the floor window's texts all set again and its direction
 //                  turned
 //   OpenProduct    a product's row pressed in the products list, until its
 //                  editor's form shows and the loop is quiet (its back button
-//                  after each, untimed)
-//   PageFloor      a page of as many visible widgets as the editor showed,
+//                  after each, untimed); its floor, a page of as many visible widgets as the editor showed,
 //                  built and shown in the floor window's stack
 //
-// The floor runs first, so it pays the toolkit's first-window costs (the
-// platform plugin, the fonts); the back office pays what is its own. The
-// other floors run with the program's window hidden.
-// Counters: cpu_ms, the process's user and system CPU over the step (the
-// platform's process is not counted); wall_ms; longest_event_ms, the longest
-// single main-thread event (bench_quiet.h); idle_cpu_ms_per_s, the CPU of
-// one second with the page left alone after it (the sign-in form for the
-// back office: what its moving parts cost while the merchant types); and
-// for the back office signin_cpu_ms, from the sign-in click to the stores
-// list quiet. The switches and the product are taken kSwitches times in a
-// row: their counters are the min and the median of those (cpu_ms_min,
-// cpu_ms_median, longest_event_ms_min, ..._median, ..._max), with widgets,
-// the visible widgets of the window the step left. Each benchmark runs once
-// a program: run the program again for more samples.
+// Each step is timed beside its floor in the same iteration (bench_quiet.h's
+// timeBesideFloor()). The first page's floor runs first, so it pays the
+// toolkit's first-window costs (the platform plugin, the fonts); the back
+// office pays what is its own. The other floors run with the program's
+// window hidden. Beside the counters of timeBesideFloor() (cpu_ms, the
+// process's CPU over the step: the platform's process is not counted):
+// idle_cpu_ms_per_s, the CPU of one second with the page left alone after
+// it (the sign-in form for the back office: what its moving parts cost while
+// the merchant types; that second is not the page's and is left out of its
+// figures), floor_idle_cpu_ms_per_s the floor window's; signin_cpu_ms,
+// signin_wall_ms and signin_longest_event_ms, from the sign-in click to the
+// stores list quiet; widgets and floor_widgets, the visible widgets of the
+// window the step left and of its floor. The switches are taken there and
+// back kSwitches times, the product opened kSwitches times; the first page
+// once a program: run the program again for more samples.
 //
 // The program's settings, data and cache go to a fresh folder of this run.
 
+#include "bench/bench_floors.h"
 #include "bench/bench_platform_process.h"
 #include "bench/bench_quiet.h"
 #include "host/main_window.h"
@@ -73,6 +74,7 @@ namespace {
 
 using bench_support::clickOn;
 using bench_support::cpuMs;
+using bench_support::FloorWindow;
 using bench_support::PlatformProcess;
 using bench_support::shown;
 using bench_support::waitFor;
@@ -88,63 +90,6 @@ double idleCpuOfASecond() {
   return cpuMs() - before;
 }
 
-struct Figures {
-  double cpu = 0;
-  double wall = 0;
-  double longest = 0;
-};
-
-// Times `step` (which returns when its page shows) until the loop is quiet.
-Figures measure(const std::function<void()>& step) {
-  bench_support::LongestEvent::reset();
-  const double cpu = cpuMs();
-  QElapsedTimer clock;
-  clock.start();
-  step();
-  bench_support::untilQuiet();
-  return {cpuMs() - cpu, static_cast<double>(clock.nsecsElapsed()) / 1e6, bench_support::LongestEvent::milliseconds()};
-}
-
-void report(benchmark::State& state, const Figures& figures) {
-  state.SetIterationTime(figures.wall / 1e3);
-  state.counters["cpu_ms"] = figures.cpu;
-  state.counters["wall_ms"] = figures.wall;
-  state.counters["longest_event_ms"] = figures.longest;
-}
-
-// The figures of the repeated steps: their min, median and max.
-void reportSamples(benchmark::State& state, const std::vector<Figures>& samples) {
-  const auto counters = [&state, &samples](const char* name, double Figures::*field) {
-    std::vector<double> values;
-    for (const Figures& figures : samples) values.push_back(figures.*field);
-    std::sort(values.begin(), values.end());
-    state.counters[std::string(name) + "_min"] = values.front();
-    state.counters[std::string(name) + "_median"] = values[values.size() / 2];
-    state.counters[std::string(name) + "_max"] = values.back();
-  };
-  double wall = 0;
-  for (const Figures& figures : samples) wall += figures.wall;
-  state.SetIterationTime(wall / 1e3 / static_cast<double>(samples.size()));
-  counters("cpu_ms", &Figures::cpu);
-  counters("wall_ms", &Figures::wall);
-  counters("longest_event_ms", &Figures::longest);
-}
-
-// `step` there and back (true, then false), kSwitches times.
-std::vector<Figures> thereAndBack(const std::function<Figures(bool there)>& step) {
-  std::vector<Figures> samples;
-  for (int i = 0; i < kSwitches; ++i) {
-    samples.push_back(step(true));
-    samples.push_back(step(false));
-  }
-  return samples;
-}
-
-// `change` timed as one event until the loop is quiet.
-Figures asOneStep(const std::function<void()>& change) {
-  return measure([&change] { bench_support::asOneEvent(change); });
-}
-
 // The visible widgets of `top` and its children.
 int visibleWidgets(QWidget* top) {
   int count = 0;
@@ -152,22 +97,6 @@ int visibleWidgets(QWidget* top) {
     if (widget->isVisible()) ++count;
   return count + 1;
 }
-
-void BM_Floor(benchmark::State& state) {
-  for ([[maybe_unused]] auto _ : state) {
-    std::unique_ptr<QLabel> window;
-    const Figures figures = measure([&window] {
-      window = std::make_unique<QLabel>(QStringLiteral("Sign in"));
-      window->setAlignment(Qt::AlignCenter);
-      window->resize(1280, 800);
-      window->show();
-      if (!QTest::qWaitForWindowExposed(window.get())) throw std::runtime_error("the floor window never showed");
-    });
-    report(state, figures);
-    state.counters["idle_cpu_ms_per_s"] = idleCpuOfASecond();
-  }
-}
-BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 ravureda::PluginRegistry* registry = nullptr;
 
@@ -198,26 +127,49 @@ BackOffice& signedIn(const std::function<void()>& onForm = {},
 }
 
 void BM_FirstPage(benchmark::State& state) {
-  for ([[maybe_unused]] auto _ : state) {
-    if (backOffice().window) {
-      state.SkipWithError("the back office is open already");
-      return;
-    }
-    double idle = 0;
-    Figures signin;
-    const Figures whole = measure([&] {
-      signedIn(
-          // A second on the form, as the merchant reads it: not in the step's CPU.
-          [&idle] { idle = idleCpuOfASecond(); },
-          [&signin](const std::function<void()>& press) { signin = measure(press); });
-    });
-    // The idle second is the merchant's, not the page's.
-    report(state, {whole.cpu - idle, whole.wall - 1000, whole.longest});
-    state.counters["idle_cpu_ms_per_s"] = idle;
-    state.counters["signin_cpu_ms"] = signin.cpu;
-    state.counters["signin_wall_ms"] = signin.wall;
-    state.counters["signin_longest_event_ms"] = signin.longest;
+  if (backOffice().window) {
+    state.SkipWithError("the back office is open already");
+    return;
   }
+  double idle = 0;
+  bench_support::StepTime signin;
+  const bench_support::Step page{
+      .run =
+          [&idle, &signin] {
+            signedIn(
+                // A second on the form, as the merchant reads it: not the page's.
+                [&idle] { bench_support::outsideTheStep([&idle] { idle = idleCpuOfASecond(); }); },
+                [&signin](const std::function<void()>& press) { signin = bench_support::timePart(press); });
+          },
+      .undo = {},
+      .done = {},
+      .prepare = {},
+      .timedByItsEvents = true};
+  double floorIdle = 0;
+  auto window = std::make_shared<std::unique_ptr<QLabel>>();
+  const bench_support::Step floor{
+      .run =
+          [window] {
+            *window = std::make_unique<QLabel>(QStringLiteral("Sign in"));
+            (*window)->setAlignment(Qt::AlignCenter);
+            (*window)->resize(1280, 800);
+            (*window)->show();
+            if (!QTest::qWaitForWindowExposed(window->get())) throw std::runtime_error("the floor window never showed");
+          },
+      .undo =
+          [window, &floorIdle] {
+            floorIdle = idleCpuOfASecond();
+            window->reset();
+          },
+      .done = {},
+      .prepare = {},
+      .timedByItsEvents = true};
+  bench_support::timeBesideFloor(state, page, floor, bench_support::Order::floorFirst);
+  state.counters["idle_cpu_ms_per_s"] = idle;
+  state.counters["floor_idle_cpu_ms_per_s"] = floorIdle;
+  state.counters["signin_cpu_ms"] = signin.cpuMs;
+  state.counters["signin_wall_ms"] = signin.ms;
+  state.counters["signin_longest_event_ms"] = signin.longestEventMs;
 }
 BENCHMARK(BM_FirstPage)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
@@ -247,150 +199,116 @@ BackOffice& onProducts() {
   return office;
 }
 
-// The profile menu's entry `name`, pressed and timed until `reached` holds
-// and the loop is quiet (the menu's opening is not timed).
-Figures fromProfileMenu(const QString& name, const std::function<bool()>& reached) {
-  bench_support::closeAnnouncements();
-  clickOn(shown(QStringLiteral("profileAvatar")));
-  waitFor([name] { return shown<QAbstractButton>(name) != nullptr; }, "the profile menu");
-  bench_support::untilQuiet();
-  const Figures figures = measure([&] {
-    clickOn(shown<QAbstractButton>(name));
-    waitFor(reached, "the profile menu's choice");
-  });
-  // A trailing animation settles before the next press.
-  bench_support::passTime(std::chrono::milliseconds(200));
-  bench_support::untilQuiet();
-  return figures;
+// The step of the profile menu's entry `entry(there)`, there and back in
+// turns (there first), pressed until `reached(there)` holds and the loop is
+// quiet; the menu's opening before it and a trailing animation after it are
+// not timed. Counts the window's visible widgets into `widgets`.
+bench_support::Step fromProfileMenu(const std::function<QString(bool there)>& entry,
+                                    const std::function<bool(bool there)>& reached, int& widgets) {
+  auto there = std::make_shared<bool>(false);
+  return {.run = [entry, there] { clickOn(shown<QAbstractButton>(entry(*there))); },
+          .undo =
+              [&widgets] {
+                widgets = visibleWidgets(backOffice().window.get());
+                bench_support::passTime(std::chrono::milliseconds(200));
+              },
+          .done = [reached, there] { return reached(*there); },
+          .prepare =
+              [entry, there] {
+                onProducts();
+                *there = !*there;
+                bench_support::closeAnnouncements();
+                clickOn(shown(QStringLiteral("profileAvatar")));
+                const QString name = entry(*there);
+                waitFor([name] { return shown<QAbstractButton>(name) != nullptr; }, "the profile menu");
+              },
+          .timedByItsEvents = true};
 }
-
-bool darkPalette() { return QApplication::palette().color(QPalette::Window).lightness() < 128; }
-
-void BM_ThemeSwitch(benchmark::State& state) {
-  for ([[maybe_unused]] auto _ : state) {
-    BackOffice& office = onProducts();
-    const std::vector<Figures> samples = thereAndBack([](bool dark) {
-      return fromProfileMenu(dark ? QStringLiteral("theme_dark") : QStringLiteral("theme_light"),
-                             [dark] { return darkPalette() == dark; });
-    });
-    office.screenWidgets = visibleWidgets(office.window.get());
-    reportSamples(state, samples);
-    state.counters["widgets"] = office.screenWidgets;
-  }
-}
-BENCHMARK(BM_ThemeSwitch)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
-
-// A window of `widgets` visible widgets (labels, buttons and fields in a
-// grid) and a stack to show pages in, with the program's window hidden while
-// it lives.
-class FloorWindow {
- public:
-  explicit FloorWindow(int widgets) {
-    if (QWidget* program = backOffice().window.get()) program->hide();
-    window_.resize(1280, 800);
-    auto* layout = new QVBoxLayout(&window_);
-    stack_ = new QStackedWidget;
-    layout->addWidget(stack_);
-    auto* grid = new QWidget;
-    auto* cells = new QGridLayout(grid);
-    for (int i = 0; i < std::max(widgets - 3, 1); ++i) {
-      QWidget* cell = nullptr;
-      switch (i % 3) {
-        case 0: cell = new QLabel(text(i, false)); break;
-        case 1: cell = new QPushButton(text(i, false)); break;
-        default: cell = new QLineEdit(text(i, false)); break;
-      }
-      cells->addWidget(cell, i / 12, i % 12);
-    }
-    stack_->addWidget(grid);
-    window_.show();
-    if (!QTest::qWaitForWindowExposed(&window_)) throw std::runtime_error("the floor window never showed");
-    bench_support::untilQuiet();
-  }
-  ~FloorWindow() {
-    window_.hide();
-    if (QWidget* program = backOffice().window.get()) program->show();
-    bench_support::untilQuiet();
-  }
-  FloorWindow(const FloorWindow&) = delete;
-  FloorWindow& operator=(const FloorWindow&) = delete;
-
-  static QString text(int i, bool arabic) {
-    return arabic ? QStringLiteral("المنتج %1").arg(i) : QStringLiteral("Product %1").arg(i);
-  }
-
-  QWidget& window() { return window_; }
-  QStackedWidget& stack() { return *stack_; }
-
- private:
-  QWidget window_;
-  QStackedWidget* stack_ = nullptr;
-};
 
 // What the floor's widgets count: the program's screen when it was measured,
 // 600 otherwise.
 int floorWidgets(int measured) { return measured > 0 ? measured : 600; }
 
-void BM_RestyleFloor(benchmark::State& state) {
-  for ([[maybe_unused]] auto _ : state) {
-    FloorWindow floor(floorWidgets(backOffice().screenWidgets));
-    const auto restyle = [&floor](bool dark) {
-      QPalette palette = floor.window().palette();
-      palette.setColor(QPalette::Window, dark ? QColor(0x1c1b1f) : QColor(0xfffbfe));
-      palette.setColor(QPalette::WindowText, dark ? QColor(0xe6e1e5) : QColor(0x1c1b1f));
-      palette.setColor(QPalette::Base, dark ? QColor(0x2b2930) : QColor(0xffffff));
-      palette.setColor(QPalette::Text, dark ? QColor(0xe6e1e5) : QColor(0x1c1b1f));
-      floor.window().setPalette(palette);
-      floor.window().setStyleSheet(
-          QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 8px; padding: 4px 8px; }"
-                         " QLineEdit { border: 1px solid %2; border-radius: 4px; }")
-              .arg(dark ? QStringLiteral("#d0bcff") : QStringLiteral("#6750a4"),
-                   dark ? QStringLiteral("#381e72") : QStringLiteral("#ffffff")));
-    };
-    const std::vector<Figures> samples = thereAndBack([&restyle](bool dark) { return asOneStep([&] { restyle(dark); }); });
-    reportSamples(state, samples);
-    state.counters["widgets"] = visibleWidgets(&floor.window());
-  }
+// The floor's step: `change(window, there)` on a floor window of `widgets()`
+// widgets, there and back in turns, as one event; the window shown before
+// it (`fromTheOtherSide`: with the change the other way made first, so that
+// the timed one changes what it sets) and gone after it, untimed.
+bench_support::Step onFloorWindow(const std::function<int()>& widgets,
+                                  const std::function<void(FloorWindow&, bool there)>& change, int& shownWidgets,
+                                  bool fromTheOtherSide) {
+  auto floor = std::make_shared<std::unique_ptr<FloorWindow>>();
+  auto there = std::make_shared<bool>(false);
+  return {.run = [floor, there, change] { change(**floor, *there); },
+          .undo =
+              [floor, &shownWidgets] {
+                shownWidgets = visibleWidgets(&(*floor)->window());
+                floor->reset();
+              },
+          .done = {},
+          .prepare =
+              [floor, there, widgets, change, fromTheOtherSide] {
+                *there = !*there;
+                *floor = std::make_unique<FloorWindow>(widgets(), backOffice().window.get());
+                if (fromTheOtherSide) change(**floor, !*there);
+              }};
 }
-BENCHMARK(BM_RestyleFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+void reportWidgets(benchmark::State& state, int widgets, int floorWidgets) {
+  state.counters["widgets"] = widgets;
+  state.counters["floor_widgets"] = floorWidgets;
+}
+
+bool darkPalette() { return QApplication::palette().color(QPalette::Window).lightness() < 128; }
+
+void BM_ThemeSwitch(benchmark::State& state) {
+  BackOffice& office = backOffice();
+  int floorShown = 0;
+  const auto restyle = [](FloorWindow& floor, bool dark) {
+    QPalette palette = floor.window().palette();
+    palette.setColor(QPalette::Window, dark ? QColor(0x1c1b1f) : QColor(0xfffbfe));
+    palette.setColor(QPalette::WindowText, dark ? QColor(0xe6e1e5) : QColor(0x1c1b1f));
+    palette.setColor(QPalette::Base, dark ? QColor(0x2b2930) : QColor(0xffffff));
+    palette.setColor(QPalette::Text, dark ? QColor(0xe6e1e5) : QColor(0x1c1b1f));
+    floor.window().setPalette(palette);
+    floor.window().setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 8px; padding: 4px 8px; }"
+                       " QLineEdit { border: 1px solid %2; border-radius: 4px; }")
+            .arg(dark ? QStringLiteral("#d0bcff") : QStringLiteral("#6750a4"),
+                 dark ? QStringLiteral("#381e72") : QStringLiteral("#ffffff")));
+  };
+  bench_support::timeBesideFloor(
+      state,
+      fromProfileMenu([](bool dark) { return dark ? QStringLiteral("theme_dark") : QStringLiteral("theme_light"); },
+                      [](bool dark) { return darkPalette() == dark; }, office.screenWidgets),
+      onFloorWindow([&office] { return floorWidgets(office.screenWidgets); }, restyle, floorShown, true));
+  reportWidgets(state, office.screenWidgets, floorShown);
+}
+BENCHMARK(BM_ThemeSwitch)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2 * kSwitches);
 
 void BM_LanguageSwitch(benchmark::State& state) {
-  for ([[maybe_unused]] auto _ : state) {
-    BackOffice& office = onProducts();
-    const auto to = [](const char* code, Qt::LayoutDirection direction) {
-      return fromProfileMenu(QStringLiteral("language_") + QString::fromLatin1(code), [direction] {
-        return QGuiApplication::layoutDirection() == direction &&
-               shown<QAbstractButton>(QStringLiteral("language_ar")) == nullptr;
-      });
-    };
-    const std::vector<Figures> samples = thereAndBack(
-        [&to](bool arabic) { return arabic ? to("ar", Qt::RightToLeft) : to("en", Qt::LeftToRight); });
-    office.screenWidgets = visibleWidgets(office.window.get());
-    reportSamples(state, samples);
-    state.counters["widgets"] = office.screenWidgets;
-  }
+  BackOffice& office = backOffice();
+  int floorShown = 0;
+  const auto retranslate = [](FloorWindow& floor, bool arabic) {
+    int i = 0;
+    for (QWidget* widget : floor.window().findChildren<QWidget*>()) {
+      if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(FloorWindow::text(i++, arabic));
+      else if (auto* button = qobject_cast<QPushButton*>(widget)) button->setText(FloorWindow::text(i++, arabic));
+      else if (auto* field = qobject_cast<QLineEdit*>(widget)) field->setPlaceholderText(FloorWindow::text(i++, arabic));
+    }
+    floor.window().setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+  };
+  bench_support::timeBesideFloor(
+      state,
+      fromProfileMenu([](bool arabic) { return arabic ? QStringLiteral("language_ar") : QStringLiteral("language_en"); },
+                      [](bool arabic) {
+                        return QGuiApplication::layoutDirection() == (arabic ? Qt::RightToLeft : Qt::LeftToRight) &&
+                               shown<QAbstractButton>(QStringLiteral("language_ar")) == nullptr;
+                      },
+                      office.screenWidgets),
+      onFloorWindow([&office] { return floorWidgets(office.screenWidgets); }, retranslate, floorShown, true));
+  reportWidgets(state, office.screenWidgets, floorShown);
 }
-BENCHMARK(BM_LanguageSwitch)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
-
-void BM_LanguageFloor(benchmark::State& state) {
-  for ([[maybe_unused]] auto _ : state) {
-    FloorWindow floor(floorWidgets(backOffice().screenWidgets));
-    const auto retranslate = [&floor](bool arabic) {
-      int i = 0;
-      for (QWidget* widget : floor.window().findChildren<QWidget*>()) {
-        if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(FloorWindow::text(i++, arabic));
-        else if (auto* button = qobject_cast<QPushButton*>(widget)) button->setText(FloorWindow::text(i++, arabic));
-        else if (auto* field = qobject_cast<QLineEdit*>(widget)) field->setPlaceholderText(FloorWindow::text(i++, arabic));
-      }
-      floor.window().setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
-    };
-    const std::vector<Figures> samples =
-        thereAndBack([&retranslate](bool arabic) { return asOneStep([&] { retranslate(arabic); }); });
-    reportSamples(state, samples);
-    state.counters["widgets"] = visibleWidgets(&floor.window());
-  }
-}
-BENCHMARK(BM_LanguageFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_LanguageSwitch)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2 * kSwitches);
 
 // The first product's row pressed on its name, in either direction.
 void pressFirstProduct() {
@@ -403,49 +321,33 @@ void pressFirstProduct() {
 }
 
 void BM_OpenProduct(benchmark::State& state) {
-  for ([[maybe_unused]] auto _ : state) {
-    BackOffice& office = onProducts();
-    std::vector<Figures> samples;
-    for (int i = 0; i < kSwitches; ++i) {
-      samples.push_back(measure([] {
-        pressFirstProduct();
-        waitFor([] { return shown(QStringLiteral("productEditorForm")) != nullptr; }, "the product's editor");
-      }));
-      office.editorWidgets = visibleWidgets(shown(QStringLiteral("productsCreateOrEditView")));
-      clickOn(shown(QStringLiteral("productEditorBack")));
-      waitFor([] { return listShown(QStringLiteral("productsList")) != nullptr; }, "the products again");
-      bench_support::untilQuiet();
-      bench_support::passTime(std::chrono::milliseconds(200));
-      bench_support::untilQuiet();
-    }
-    reportSamples(state, samples);
-    state.counters["widgets"] = office.editorWidgets;
-  }
+  BackOffice& office = backOffice();
+  const bench_support::Step open{
+      .run = pressFirstProduct,
+      .undo =
+          [&office] {
+            office.editorWidgets = visibleWidgets(shown(QStringLiteral("productsCreateOrEditView")));
+            clickOn(shown(QStringLiteral("productEditorBack")));
+            waitFor([] { return listShown(QStringLiteral("productsList")) != nullptr; }, "the products again");
+            bench_support::untilQuiet();
+            bench_support::passTime(std::chrono::milliseconds(200));
+          },
+      .done = [] { return shown(QStringLiteral("productEditorForm")) != nullptr; },
+      .prepare = [] { onProducts(); },
+      .timedByItsEvents = true};
+  const auto showPage = [&office](FloorWindow& floor, bool) {
+    auto* page = new QWidget;
+    auto* form = new QFormLayout(page);
+    for (int field = 0; field < std::max(floorWidgets(office.editorWidgets) / 2, 1); ++field)
+      form->addRow(FloorWindow::text(field, false), new QLineEdit);
+    floor.stack().addWidget(page);
+    floor.stack().setCurrentWidget(page);
+  };
+  int floorShown = 0;
+  bench_support::timeBesideFloor(state, open, onFloorWindow([] { return 3; }, showPage, floorShown, false));
+  reportWidgets(state, office.editorWidgets, floorShown);
 }
-BENCHMARK(BM_OpenProduct)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
-
-void BM_PageFloor(benchmark::State& state) {
-  for ([[maybe_unused]] auto _ : state) {
-    FloorWindow floor(3);
-    const int widgets = floorWidgets(backOffice().editorWidgets);
-    std::vector<Figures> samples;
-    for (int i = 0; i < kSwitches; ++i) {
-      samples.push_back(asOneStep([&] {
-        auto* page = new QWidget;
-        auto* form = new QFormLayout(page);
-        for (int field = 0; field < std::max(widgets / 2, 1); ++field)
-          form->addRow(FloorWindow::text(field, false), new QLineEdit);
-        floor.stack().addWidget(page);
-        floor.stack().setCurrentWidget(page);
-      }));
-      delete floor.stack().currentWidget();
-      bench_support::untilQuiet();
-    }
-    reportSamples(state, samples);
-    state.counters["widgets"] = widgets;
-  }
-}
-BENCHMARK(BM_PageFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_OpenProduct)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kSwitches);
 
 }  // namespace
 

@@ -9,11 +9,11 @@
 // it is drawn) in a list as high as the screen's.
 //
 // Every step is timed from the merchant's action until the event loop is
-// quiet: until two passes over it in a row find nothing to do (no posted
-// event, no timer due, no paint pending). The list lays its rows out and
-// paints after the change, so a clock stopped after a few turns misses most
-// of the work. "Time" is wall time and "CPU" the main thread's CPU time: on
-// a loaded machine the latter is the steadier figure.
+// quiet, beside its floor in the same iteration (bench_quiet.h's
+// timeBesideFloor(): the time is the step's own, cpu_ms the process's CPU
+// over it, and the floor's figures beside them). The list lays its rows out
+// and paints after the change, so a clock stopped after a few turns misses
+// most of the work. On a loaded machine the CPU is the steadier figure.
 //
 //   - search keystrokes typed into the screen's search field, each timed
 //     apart from the others: one that narrows ("05" to "055"), one that
@@ -45,7 +45,8 @@
 //     switched (within 50 ms, before the screen indexed its rows again), and
 //     once the screen has indexed them; the floor is the realtime one above;
 //   - the shown and idle screen: CPU time of the whole process over 3 s of
-//     the event loop, beside the same 3 s with the screen hidden.
+//     the event loop (cpu_ms), beside the same 3 s with the screen hidden
+//     (floor_cpu_ms).
 
 #include "bench/bench_platform.h"
 #include "bench/bench_quiet.h"
@@ -142,12 +143,6 @@ double heapInUseKib() {
   return static_cast<double>(info.uordblks + info.hblkhd) / 1024.0;
 }
 
-double processCpuMs() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
 // Runs the event loop until two passes in a row find nothing to do; the
 // number of passes that did something. Bounded, so a loop that never goes
 // quiet (an endless animation) shows as a huge figure instead of a hang.
@@ -178,17 +173,6 @@ bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit 
   while (!done() && !late) QAbstractEventDispatcher::instance()->processEvents(QEventLoop::WaitForMoreEvents);
   return done();
 }
-
-// The longest single event of the timed steps of one benchmark.
-class LongestOfSteps {
- public:
-  void begin() { bench_support::LongestEvent::reset(); }
-  void end() { longest_ = std::max(longest_, bench_support::LongestEvent::milliseconds()); }
-  void report(benchmark::State& state) const { state.counters["longest_event_ms"] = longest_; }
-
- private:
-  double longest_ = 0;
-};
 
 // Turns the event loop for `pause`, waiting for events.
 void passTime(std::chrono::milliseconds pause) {
@@ -729,108 +713,239 @@ KeystrokeSteps keystrokeSteps(Keystroke kind, int pass) {
   return {{QStringLiteral("05"), QStringLiteral("055")}, QString::number(600 + pass % 400)};
 }
 
-// Types the steps into `field` and times the last, for as long as the
-// benchmark runs; the field is cleared at the end.
-void timeKeystrokes(benchmark::State& state, Keystroke kind, QLineEdit& field, QAbstractItemView& list,
-                    const std::function<int()>& rows, const OrdersBloc* settled) {
+// The list's paints and the window's repaints counted while it lives, from
+// the last reset() on.
+struct ScreenPaints {
+  explicit ScreenPaints(QAbstractItemView& list) : list_(list) {
+    list_.viewport()->installEventFilter(&listPainted);
+    list_.window()->installEventFilter(&windowRepainted);
+  }
+  ~ScreenPaints() {
+    list_.viewport()->removeEventFilter(&listPainted);
+    list_.window()->removeEventFilter(&windowRepainted);
+  }
+  ScreenPaints(const ScreenPaints&) = delete;
+  ScreenPaints& operator=(const ScreenPaints&) = delete;
+  void reset() {
+    listPainted.paints = 0;
+    windowRepainted.repaints = 0;
+  }
+
   PaintCount listPainted;
   RepaintCount windowRepainted;
-  list.viewport()->installEventFilter(&listPainted);
-  list.window()->installEventFilter(&windowRepainted);
+
+ private:
+  QAbstractItemView& list_;
+};
+
+// What the keystrokes of one side showed, summed over the steps.
+struct KeystrokeFigures {
+  int steps = 0;
   int listPaints = 0;
   int windowRepaints = 0;
-  int passes = 0;
-  double shown = 0;
+  double rows = 0;
   int loadsDuring = 0;
-  LongestOfSteps longest;
+};
+
+// The step of one keystroke typed into `field` (the steps before it typed
+// first, untimed, one at a time), until quiet; what it showed goes to
+// `figures`. With `settled`, each typing's page waited for before and after.
+bench_support::Step keystrokeStep(Keystroke kind, QLineEdit& field, QAbstractItemView& list,
+                                  std::function<int()> rows, const OrdersBloc* settled,
+                                  std::shared_ptr<KeystrokeFigures> figures) {
+  auto paints = std::make_shared<ScreenPaints>(list);
   // Counted over the whole run, each field apart: the repetitions go on
   // with texts of their own too.
   static QHash<const QLineEdit*, int> pasted;
-  int& pass = pasted[&field];
-  for (auto _ : state) {
-    state.PauseTiming();
-    const KeystrokeSteps steps = keystrokeSteps(kind, kind == Keystroke::replaces ? pass++ : 0);
-    field.clear();
-    runUntilQuiet();
-    if (settled) settleSearch(*settled);
-    for (const QString& text : steps.before) {
-      field.setText(text);
-      runUntilQuiet();
-    }
-    const bool loading = settled && settled->state().status == FetchStatus::loading;
-    listPainted.paints = 0;
-    windowRepainted.repaints = 0;
-    longest.begin();
-    state.ResumeTiming();
-    bench_support::asOneEvent([&] { field.setText(steps.timed); });
-    passes += runUntilQuiet();
-    state.PauseTiming();
-    longest.end();
-    listPaints += listPainted.paints;
-    windowRepaints += windowRepainted.repaints;
-    shown += rows();
-    // A page the typing before asked for must not land in the timed step.
-    if (loading || (settled && settled->state().status == FetchStatus::loading)) ++loadsDuring;
-    if (settled) settleSearch(*settled);
-    state.ResumeTiming();
-  }
-  field.clear();
-  runUntilQuiet();
-  if (settled) settleSearch(*settled);
-  list.viewport()->removeEventFilter(&listPainted);
-  list.window()->removeEventFilter(&windowRepainted);
-  state.counters["loop_passes"] = benchmark::Counter(passes, benchmark::Counter::kAvgIterations);
-  state.counters["list_paints"] = benchmark::Counter(listPaints, benchmark::Counter::kAvgIterations);
-  state.counters["window_repaints"] = benchmark::Counter(windowRepaints, benchmark::Counter::kAvgIterations);
-  state.counters["rows"] = benchmark::Counter(shown, benchmark::Counter::kAvgIterations);
-  state.counters["loads_during_step"] = loadsDuring;
-  longest.report(state);
+  auto timed = std::make_shared<QString>();
+  auto loading = std::make_shared<bool>(false);
+  return {.run = [&field, timed] { field.setText(*timed); },
+          .undo =
+              [paints, figures, rows, settled, loading] {
+                ++figures->steps;
+                figures->listPaints += paints->listPainted.paints;
+                figures->windowRepaints += paints->windowRepainted.repaints;
+                figures->rows += rows();
+                // A page the typing before asked for must not land in the timed step.
+                if (*loading || (settled && settled->state().status == FetchStatus::loading)) ++figures->loadsDuring;
+                if (settled) settleSearch(*settled);
+              },
+          .done = {},
+          .prepare =
+              [kind, &field, settled, paints, timed, loading] {
+                int& pass = pasted[&field];
+                const KeystrokeSteps steps = keystrokeSteps(kind, kind == Keystroke::replaces ? pass++ : 0);
+                field.clear();
+                runUntilQuiet();
+                if (settled) settleSearch(*settled);
+                for (const QString& text : steps.before) {
+                  field.setText(text);
+                  runUntilQuiet();
+                }
+                *loading = settled && settled->state().status == FetchStatus::loading;
+                *timed = steps.timed;
+                paints->reset();
+              }};
 }
 
-void searchKeystroke(benchmark::State& state, Keystroke kind) {
-  OrdersScreen& s = *benchLists(static_cast<int>(state.range(0))).screen;
+void reportKeystrokes(benchmark::State& state, const KeystrokeFigures& screen, const KeystrokeFigures& floor) {
+  const double steps = std::max(1, screen.steps);
+  state.counters["list_paints"] = screen.listPaints / steps;
+  state.counters["window_repaints"] = screen.windowRepaints / steps;
+  state.counters["rows"] = screen.rows / steps;
+  state.counters["loads_during_step"] = screen.loadsDuring;
+  state.counters["floor_list_paints"] = floor.listPaints / std::max(1.0, double(floor.steps));
+}
+
+// A keystroke on the screen beside the same keystroke on the floor's bare
+// list (its rows one line each), or on the floor that paints the same cards
+// the bare way in a list as high as the screen's (`cards`).
+void searchKeystroke(benchmark::State& state, Keystroke kind, bool cards) {
+  BenchLists& lists = benchLists(static_cast<int>(state.range(0)));
+  OrdersScreen& s = *lists.screen;
+  FloorList& f = *lists.floor;
+  // As many cards in sight as on the screen: its list's height.
+  const QWidget* shown = s.view->listView().viewport();
+  if (cards) f.view->setFixedHeight(shown->height() + f.view->height() - f.view->viewport()->height());
+  f.drawCards(cards);
+  runUntilQuiet();
   // The list narrows and widens by rows removed and inserted, not a reset.
   int resets = 0;
   const QMetaObject::Connection reset =
       QObject::connect(&s.view->listModel(), &QAbstractItemModel::modelReset, [&] { ++resets; });
-  timeKeystrokes(state, kind, *s.search, s.view->listView(),
-                 [&] { return static_cast<int>(s.bloc->state().visible->size()); }, s.bloc.get());
+  auto onScreen = std::make_shared<KeystrokeFigures>();
+  auto onFloor = std::make_shared<KeystrokeFigures>();
+  {
+    const bench_support::Step screenStep = keystrokeStep(
+        kind, *s.search, s.view->listView(), [&s] { return static_cast<int>(s.bloc->state().visible->size()); },
+        s.bloc.get(), onScreen);
+    const bench_support::Step floorStep =
+        keystrokeStep(kind, *f.search, *f.view, [&f] { return f.proxy.rowCount(); }, nullptr, onFloor);
+    bench_support::timeBesideFloor(state, screenStep, floorStep);
+  }
+  for (QLineEdit* field : {s.search, f.search}) {
+    field->clear();
+    runUntilQuiet();
+  }
+  settleSearch(*s.bloc);
   QObject::disconnect(reset);
-  state.counters["model_resets"] = resets;
-  if (resets > 0) state.SkipWithError("a search keystroke reset the orders model");
-}
-
-void floorSearchKeystroke(benchmark::State& state, Keystroke kind, bool cards) {
-  BenchLists& lists = benchLists(static_cast<int>(state.range(0)));
-  FloorList& f = *lists.floor;
-  // As many cards in sight as on the screen: its list's height.
-  const QWidget* shown = lists.screen->view->listView().viewport();
-  if (cards) f.view->setFixedHeight(shown->height() + f.view->height() - f.view->viewport()->height());
-  f.drawCards(cards);
-  runUntilQuiet();
-  timeKeystrokes(state, kind, *f.search, *f.view, [&] { return f.proxy.rowCount(); }, nullptr);
   f.drawCards(false);
   f.view->setMinimumHeight(0);
   f.view->setMaximumHeight(QWIDGETSIZE_MAX);
   runUntilQuiet();
+  reportKeystrokes(state, *onScreen, *onFloor);
+  state.counters["model_resets"] = resets;
+  if (resets > 0) state.SkipWithError("a search keystroke reset the orders model");
 }
 
 // The realtime benchmarks' order: the newest, on screen, or the middle one.
 int updatedRow(const benchmark::State& state, int orders) { return state.range(1) == 0 ? 0 : orders / 2; }
 
+// The floor's own stream, each change read and its row's text set; counts
+// the changes it applied and whether one named an order it does not list.
+struct FloorChanges {
+  explicit FloorChanges(FloorList& f)
+      : stream([this, &f](const Json& payload) {
+          const Json& record = payload.at("data");
+          const auto id = record.find("id");
+          const int row = id != record.end() && id->is_string()
+                              ? f.rowOfId.value(QString::fromStdString(id->get_ref<const std::string&>()), -1)
+                              : -1;
+          if (row < 0) {
+            unknown = true;
+            return;
+          }
+          f.texts.setData(f.texts.index(row), floorLine(record));
+          ++applied;
+        }) {}
+  int applied = 0;
+  bool unknown = false;
+  FloorStream stream;
+};
+
+// `records` pushed at once on `channel` as "updated" events, each with its
+// customer note (or, with `statuses`, its status) changed for the `turn`th
+// time.
+void pushChanges(const QString& channel, QList<Json>& records, bool statuses, int turn) {
+  for (Json& record : records) {
+    if (statuses)
+      record["status"] = turn % 2 == 1 ? "processing" : "pending";
+    else
+      record["customerNote"] = "note " + std::to_string(turn);
+    bench_support::benchPlatform().push(channel, Json{{"event", "updated"}, {"data", record}});
+  }
+}
+
+// The floor's step of `records` pushed at once through its own stream,
+// each with its customer note (or, with `status`, its status) changed,
+// until every one is applied and the floor is quiet.
+bench_support::Step floorChangesStep(std::shared_ptr<FloorChanges> changes, std::shared_ptr<QList<Json>> records,
+                                     bool statuses) {
+  auto seen = std::make_shared<int>(0);
+  auto turn = std::make_shared<int>(0);
+  return {.run =
+              [changes, records, seen, turn, statuses] {
+                *seen = changes->applied;
+                pushChanges(QString::fromLatin1(FloorStream::kChannel), *records, statuses, ++*turn);
+              },
+          .undo = {},
+          .done =
+              [changes, records, seen] {
+                return changes->unknown || changes->applied >= *seen + static_cast<int>(records->size());
+              },
+          .prepare = {},
+          .timedByItsEvents = false,
+          .limit = std::chrono::seconds(20)};
+}
+
+// The screen's step of `records` pushed at once on the store's channel,
+// changed as the floor's are, until the holder took every one and the
+// screen is quiet.
+bench_support::Step screenChangesStep(OrdersScreen& s, const QString& channel, std::shared_ptr<QList<Json>> records,
+                                      bool statuses, std::function<void()> prepare = {}) {
+  auto seen = std::make_shared<quint64>(0);
+  auto turn = std::make_shared<int>(0);
+  return {.run =
+              [&s, channel, records, seen, turn, statuses] {
+                *seen = s.bloc->state().rowChange.serial;
+                pushChanges(channel, *records, statuses, ++*turn);
+              },
+          .undo = {},
+          .done = [&s, records, seen] { return s.bloc->state().rowChange.serial >= *seen + records->size(); },
+          .prepare = std::move(prepare),
+          .timedByItsEvents = false,
+          .limit = std::chrono::seconds(20)};
+}
+
+// The records of the orders at `rows` of the holder's shown list, as the
+// double keeps them.
+std::shared_ptr<QList<Json>> recordsAt(const OrdersScreen& s, const std::vector<int>& rows) {
+  auto records = std::make_shared<QList<Json>>();
+  for (const int row : rows)
+    records->append(bench_support::benchPlatform().record(QStringLiteral("orders"), s.bloc->state().orders->at(row)->id));
+  return records;
+}
+
+// The floor's changes joined, or an error on the benchmark.
+std::shared_ptr<FloorChanges> joinedFloor(benchmark::State& state, FloorList& f) {
+  auto changes = std::make_shared<FloorChanges>(f);
+  if (!changes->stream.open()) {
+    state.SkipWithError("the double refused the floor's stream");
+    return nullptr;
+  }
+  return changes;
+}
+
 void realtimeUpdated(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  OrdersScreen& s = *benchLists(count).screen;
-  fake_platform::FakePlatform& platform = bench_support::benchPlatform();
+  BenchLists& lists = benchLists(count);
+  OrdersScreen& s = *lists.screen;
   if (!waitFor([&] { return s.joined(); })) {
     state.SkipWithError("the screen did not join its store's orders channel");
     return;
   }
-  const QString orderId = s.bloc->state().orders->at(updatedRow(state, count))->id;
-  Json order = platform.record(QStringLiteral("orders"), orderId);
-  const QString channel = fake_platform::storeOrdersChannelOf(storeOfCount(count));
-  int n = 0;
-  int passes = 0;
+  const std::shared_ptr<FloorChanges> floor = joinedFloor(state, *lists.floor);
+  if (!floor) return;
   // One changed order must change its row, not the whole list.
   int resets = 0;
   int inserts = 0;
@@ -838,123 +953,23 @@ void realtimeUpdated(benchmark::State& state) {
       QObject::connect(&s.view->listModel(), &QAbstractItemModel::modelReset, [&] { ++resets; });
   const QMetaObject::Connection insert =
       QObject::connect(&s.view->listModel(), &QAbstractItemModel::rowsInserted, [&] { ++inserts; });
-  LongestOfSteps longest;
-  for (auto _ : state) {
-    order["customerNote"] = "note " + std::to_string(++n);
-    const quint64 seen = s.bloc->state().rowChange.serial;
-    longest.begin();
-    if (platform.push(channel, Json{{"event", "updated"}, {"data", order}}) == 0) {
-      state.SkipWithError("no realtime stream took the change");
-      break;
-    }
-    if (!waitFor([&] { return s.bloc->state().rowChange.serial > seen; })) {
-      state.SkipWithError("the change did not reach the orders holder");
-      break;
-    }
-    passes += runUntilQuiet();
-    longest.end();
-  }
-  longest.report(state);
+  const auto records = recordsAt(s, {updatedRow(state, count)});
+  bench_support::timeBesideFloor(
+      state, screenChangesStep(s, fake_platform::storeOrdersChannelOf(storeOfCount(count)), records, false),
+      floorChangesStep(floor, std::make_shared<QList<Json>>(*records), false));
   QObject::disconnect(reset);
   QObject::disconnect(insert);
-  state.counters["loop_passes"] = benchmark::Counter(passes, benchmark::Counter::kAvgIterations);
   state.counters["model_resets"] = resets;
   state.counters["rows_inserted"] = inserts;
+  if (floor->unknown) state.SkipWithError("the floor did not know the changed order");
   if (resets + inserts > 0) state.SkipWithError("one changed order changed more than its row");
-}
-
-void floorRealtimeUpdated(benchmark::State& state) {
-  const int count = static_cast<int>(state.range(0));
-  BenchLists& lists = benchLists(count);
-  FloorList& f = *lists.floor;
-  const QString orderId = lists.screen->bloc->state().orders->at(updatedRow(state, count))->id;
-  Json order = bench_support::benchPlatform().record(QStringLiteral("orders"), orderId);
-  int applied = 0;
-  bool unknown = false;
-  FloorStream stream([&](const Json& payload) {
-    const Json& record = payload.at("data");
-    const auto id = record.find("id");
-    const int row = id != record.end() && id->is_string()
-                        ? f.rowOfId.value(QString::fromStdString(id->get_ref<const std::string&>()), -1)
-                        : -1;
-    if (row < 0) {
-      unknown = true;
-      return;
-    }
-    f.texts.setData(f.texts.index(row), floorLine(record));
-    ++applied;
-  });
-  if (!stream.open()) {
-    state.SkipWithError("the double refused the floor's stream");
-    return;
-  }
-  const QString channel = QString::fromLatin1(FloorStream::kChannel);
-  int n = 0;
-  LongestOfSteps longest;
-  for (auto _ : state) {
-    longest.begin();
-    order["customerNote"] = "note " + std::to_string(++n);
-    const int seen = applied;
-    if (bench_support::benchPlatform().push(channel, Json{{"event", "updated"}, {"data", order}}) == 0) {
-      state.SkipWithError("no stream took the floor's change");
-      break;
-    }
-    if (!waitFor([&] { return applied > seen || unknown; }) || unknown) {
-      state.SkipWithError("the floor did not apply the change");
-      break;
-    }
-    runUntilQuiet();
-    longest.end();
-  }
-  longest.report(state);
 }
 
 // A new holder and screen on the store of range(0) orders until the list
 // shows every order and the screen is quiet, with the reply prepared
-// before; the heap the screen keeps and its longest event.
+// before; the heap the screen keeps and its longest event. The floor: the
+// same prepared reply fetched over HTTP, read and shown in a new floor list.
 void loadOrders(benchmark::State& state) {
-  BenchPlatform& bench = benchPlatform();
-  const int orders = static_cast<int>(state.range(0));
-  benchLists(orders);
-  const fake_platform::Reply reply = bench.listReplyOf(storeOfCount(orders));
-  fake_platform::Override canned = fake_platform::Override::reply(reply.status, reply.body);
-  canned.headers = reply.headers;
-  bench.platform.overrideRoute("GET", QStringLiteral("/v1/orders"), canned);
-  double heapPerOrder = 0;
-  double rssPerOrder = 0;
-  double peakPerOrder = 0;
-  LongestOfSteps longest;
-  for (auto _ : state) {
-    const double heapBefore = heapInUseKib();
-    resetPeakResident();
-    const double rssBefore = residentKib();
-    QElapsedTimer clock;
-    clock.start();
-    longest.begin();
-    auto screen = std::make_unique<OrdersScreen>(orders);
-    longest.end();
-    state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
-    // Objects already handed to deleteLater (the finished network reply)
-    // are not the screen's: a loop run from here never reaches them.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    heapPerOrder = (heapInUseKib() - heapBefore) * 1024.0 / orders;
-    rssPerOrder = (residentKib() - rssBefore) * 1024.0 / orders;
-    peakPerOrder = std::max(peakPerOrder, (statusKib(QByteArrayLiteral("VmHWM:")) - rssBefore) * 1024.0 / orders);
-    screen.reset();
-    runUntilQuiet();
-  }
-  bench.platform.clearOverride("GET", QStringLiteral("/v1/orders"));
-  longest.report(state);
-  state.counters["heap_bytes_per_order"] = heapPerOrder;
-  state.counters["rss_bytes_per_order"] = rssPerOrder;
-  // The resident peak while the screen loaded, over what was resident before.
-  state.counters["peak_growth_bytes_per_order"] = peakPerOrder;
-  state.counters["reply_bytes_per_order"] = static_cast<double>(reply.body.size()) / orders;
-}
-
-// The floor's load: the same prepared reply fetched over HTTP, read and
-// shown in a new floor list.
-void floorLoadOrders(benchmark::State& state) {
   BenchPlatform& bench = benchPlatform();
   const int orders = static_cast<int>(state.range(0));
   BenchLists& lists = benchLists(orders);
@@ -962,43 +977,89 @@ void floorLoadOrders(benchmark::State& state) {
   fake_platform::Override canned = fake_platform::Override::reply(reply.status, reply.body);
   canned.headers = reply.headers;
   bench.platform.overrideRoute("GET", QStringLiteral("/v1/orders"), canned);
-  LongestOfSteps longest;
-  for (auto _ : state) {
-    QElapsedTimer clock;
-    clock.start();
-    longest.begin();
-    auto floor = std::make_unique<FloorList>();
-    const QByteArray body = fetchOrdersReply(lists.network, storeOfCount(orders));
-    bench_support::asOneEvent([&] { floor->show(body); });
-    runUntilQuiet();
-    longest.end();
-    state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
-    floor.reset();
-    runUntilQuiet();
-  }
+  double heapPerOrder = 0;
+  double rssPerOrder = 0;
+  double peakPerOrder = 0;
+  auto screen = std::make_shared<std::unique_ptr<OrdersScreen>>();
+  auto heapBefore = std::make_shared<double>(0);
+  auto rssBefore = std::make_shared<double>(0);
+  const bench_support::Step load{
+      .run = [screen, orders] { *screen = std::make_unique<OrdersScreen>(orders); },
+      .undo =
+          [screen, heapBefore, rssBefore, orders, &heapPerOrder, &rssPerOrder, &peakPerOrder] {
+            // Objects already handed to deleteLater (the finished network
+            // reply) are not the screen's: a loop run from here never
+            // reaches them.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            heapPerOrder = (heapInUseKib() - *heapBefore) * 1024.0 / orders;
+            rssPerOrder = (residentKib() - *rssBefore) * 1024.0 / orders;
+            peakPerOrder =
+                std::max(peakPerOrder, (statusKib(QByteArrayLiteral("VmHWM:")) - *rssBefore) * 1024.0 / orders);
+            screen->reset();
+          },
+      .done = {},
+      .prepare =
+          [heapBefore, rssBefore] {
+            *heapBefore = heapInUseKib();
+            resetPeakResident();
+            *rssBefore = residentKib();
+          },
+      // The screen's constructor turns the loop until its rows show.
+      .timedByItsEvents = true};
+  auto floor = std::make_shared<std::unique_ptr<FloorList>>();
+  auto body = std::make_shared<QByteArray>();
+  auto fetching = std::make_shared<QNetworkReply*>(nullptr);
+  const bench_support::Step floorLoad{
+      .run =
+          [&lists, orders, floor, fetching] {
+            *floor = std::make_unique<FloorList>();
+            QUrl url(bench_support::benchPlatform().apiBaseUrl() + QStringLiteral("/orders"));
+            QUrlQuery query;
+            query.addQueryItem(QStringLiteral("store_id"), storeOfCount(orders));
+            url.setQuery(query);
+            *fetching = lists.network.get(QNetworkRequest(url));
+            QObject::connect(*fetching, &QNetworkReply::finished, &(*floor)->window, [floor, fetching] {
+              const QByteArray read = (*fetching)->readAll();
+              (*fetching)->deleteLater();
+              *fetching = nullptr;
+              bench_support::asOneEvent([&] { (*floor)->show(read); });
+            });
+          },
+      .undo = [floor] { floor->reset(); },
+      .done = [floor, fetching] { return *fetching == nullptr && (*floor)->window.isVisible(); },
+      .prepare = {},
+      .timedByItsEvents = false,
+      .limit = std::chrono::minutes(2)};
+  bench_support::timeBesideFloor(state, load, floorLoad);
   bench.platform.clearOverride("GET", QStringLiteral("/v1/orders"));
-  longest.report(state);
+  state.counters["heap_bytes_per_order"] = heapPerOrder;
+  state.counters["rss_bytes_per_order"] = rssPerOrder;
+  // The resident peak while the screen loaded, over what was resident before.
+  state.counters["peak_growth_bytes_per_order"] = peakPerOrder;
+  state.counters["reply_bytes_per_order"] = static_cast<double>(reply.body.size()) / orders;
 }
 
-// The process's CPU time over 3 s of the event loop, in milliseconds, as
-// the iteration's time; with range(0) 1 the orders screen is shown, with 0
-// it is hidden (the floor: what the rest of the process spends).
+// The process's CPU time over 3 s of the event loop with the orders screen
+// shown, beside the same 3 s with it hidden (the floor: what the rest of the
+// process spends); cpu_ms and floor_cpu_ms are the figures.
 void idleScreen(benchmark::State& state) {
   BenchLists& lists = benchLists(kSmallStoreOrders);
-  const bool shown = state.range(0) == 1;
   lists.floor->window.hide();
-  lists.screen->view->setVisible(shown);
-  runUntilQuiet();
-  double spent = 0;
-  for (auto _ : state) {
-    const double before = processCpuMs();
-    QEventLoop loop;
-    QTimer::singleShot(bench_support::quickSize(3000, 100), &loop, &QEventLoop::quit);
-    loop.exec();
-    spent = processCpuMs() - before;
-    state.SetIterationTime(spent / 1e3);
-  }
-  state.counters["cpu_ms_per_3s"] = spent;
+  const auto idleFor = [](bool shown, BenchLists& on) {
+    auto over = std::make_shared<QElapsedTimer>();
+    return bench_support::Step{
+        .run = [over] { over->start(); },
+        .undo = {},
+        .done = [over] { return over->elapsed() >= bench_support::quickSize(3000, 100); },
+        .prepare =
+            [&on, shown] {
+              on.screen->view->setVisible(shown);
+              runUntilQuiet();
+            },
+        .timedByItsEvents = false,
+        .limit = std::chrono::seconds(10)};
+  };
+  bench_support::timeBesideFloor(state, idleFor(true, lists), idleFor(false, lists));
   lists.screen->view->show();
   lists.floor->window.show();
   runUntilQuiet();
@@ -1020,30 +1081,27 @@ enum class BeforeChange {
 void switchLanguage(AppLocale locale);
 
 // One order's change pushed after `before`, timed until its row shows it
-// and the screen is quiet.
+// and the screen is quiet; the floor is the floor's change of one order.
 void realtimeAfter(benchmark::State& state, BeforeChange before) {
   const int count = static_cast<int>(state.range(0));
-  OrdersScreen& s = *benchLists(count).screen;
-  fake_platform::FakePlatform& platform = bench_support::benchPlatform();
+  BenchLists& lists = benchLists(count);
+  OrdersScreen& s = *lists.screen;
   if (!waitFor([&] { return s.joined(); })) {
     state.SkipWithError("the screen did not join its store's orders channel");
     return;
   }
-  const QString orderId = s.bloc->state().orders->at(count / 2)->id;
-  Json order = platform.record(QStringLiteral("orders"), orderId);
-  const QString channel = fake_platform::storeOrdersChannelOf(storeOfCount(count));
-  int n = 0;
-  bool french = false;
+  const std::shared_ptr<FloorChanges> floor = joinedFloor(state, *lists.floor);
+  if (!floor) return;
+  auto french = std::make_shared<bool>(false);
   double sinceAction = 0;
   int late = 0;
-  LongestOfSteps longest;
-  for (auto _ : state) {
-    state.PauseTiming();
+  bool indexed = true;
+  const auto prepare = [&s, before, french, &sinceAction, &late, &indexed] {
     QElapsedTimer action;
     if (before == BeforeChange::languageJustBefore) {
-      french = !french;
+      *french = !*french;
       action.start();
-      bench_support::asOneEvent([&] { switchLanguage(french ? AppLocale::fr : AppLocale::en); });
+      bench_support::asOneEvent([&] { switchLanguage(*french ? AppLocale::fr : AppLocale::en); });
       runUntilQuiet();
     } else {
       s.search->setText(QStringLiteral("055"));
@@ -1053,35 +1111,22 @@ void realtimeAfter(benchmark::State& state, BeforeChange before) {
       runUntilQuiet();
     }
     if (before == BeforeChange::searchThenRead) {
-      if (!waitFor([&] { return s.view->listModel().rowLookupsReady(); })) {
-        state.SkipWithError("the screen did not index its rows");
-        break;
-      }
+      indexed = indexed && waitFor([&] { return s.view->listModel().rowLookupsReady(); });
       runUntilQuiet();
     }
     sinceAction = std::max(sinceAction, static_cast<double>(action.elapsed()));
     if (before != BeforeChange::searchThenRead && action.elapsed() > 50) ++late;
-    order["customerNote"] = "after search " + std::to_string(++n);
-    const quint64 seen = s.bloc->state().rowChange.serial;
-    longest.begin();
-    state.ResumeTiming();
-    if (platform.push(channel, Json{{"event", "updated"}, {"data", order}}) == 0) {
-      state.SkipWithError("no realtime stream took the change");
-      break;
-    }
-    if (!waitFor([&] { return s.bloc->state().rowChange.serial > seen; })) {
-      state.SkipWithError("the change did not reach the orders holder");
-      break;
-    }
-    runUntilQuiet();
-    state.PauseTiming();
-    longest.end();
-    settleSearch(*s.bloc);
-    state.ResumeTiming();
-  }
-  if (before == BeforeChange::languageJustBefore && french) switchLanguage(AppLocale::en);
+  };
+  bench_support::Step change =
+      screenChangesStep(s, fake_platform::storeOrdersChannelOf(storeOfCount(count)), recordsAt(s, {count / 2}), false,
+                        prepare);
+  change.undo = [&s] { settleSearch(*s.bloc); };
+  // The prepare step's own events (the switch, the keystroke) are not the
+  // change's: the timeBesideFloor() step starts after them, within 50 ms.
+  bench_support::timeBesideFloor(state, change, floorChangesStep(floor, recordsAt(s, {count / 2}), false));
+  if (before == BeforeChange::languageJustBefore && *french) switchLanguage(AppLocale::en);
   runUntilQuiet();
-  longest.report(state);
+  if (!indexed) state.SkipWithError("the screen did not index its rows");
   // How long after the keystroke or the switch the change came, at most,
   // and how many came later than 50 ms (a loaded machine's switch alone may
   // take that long): those are not the step this benchmark is about.
@@ -1089,117 +1134,104 @@ void realtimeAfter(benchmark::State& state, BeforeChange before) {
   state.counters["late_changes"] = late;
 }
 
-// The first keystroke of a new screen, as described at the top.
+// The first keystroke of a new screen, as described at the top; the floor:
+// the same keystroke on the floor's list, its field emptied before.
 void firstKeystroke(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  benchLists(count);
-  LongestOfSteps longest;
+  BenchLists& lists = benchLists(count);
+  FloorList& f = *lists.floor;
   int rows = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto screen = std::make_unique<OrdersScreen>(count);
-    longest.begin();
-    bench_support::asOneEvent([&] { screen->search->setFocus(Qt::MouseFocusReason); });
-    passTime(std::chrono::milliseconds(200));
-    state.ResumeTiming();
-    bench_support::asOneEvent([&] { screen->search->setText(QStringLiteral("05")); });
-    runUntilQuiet();
-    state.PauseTiming();
-    longest.end();
-    rows = static_cast<int>(screen->bloc->state().visible->size());
-    screen.reset();
-    runUntilQuiet();
-    state.ResumeTiming();
-  }
-  longest.report(state);
+  auto screen = std::make_shared<std::unique_ptr<OrdersScreen>>();
+  const bench_support::Step first{
+      .run = [screen] { (*screen)->search->setText(QStringLiteral("05")); },
+      .undo =
+          [screen, &rows] {
+            rows = static_cast<int>((*screen)->bloc->state().visible->size());
+            screen->reset();
+          },
+      .done = {},
+      .prepare =
+          [screen, count] {
+            *screen = std::make_unique<OrdersScreen>(count);
+            bench_support::asOneEvent([&] { (*screen)->search->setFocus(Qt::MouseFocusReason); });
+            passTime(std::chrono::milliseconds(200));
+          }};
+  const bench_support::Step floor{.run = [&f] { f.search->setText(QStringLiteral("05")); },
+                                  .undo = [&f] { f.search->clear(); }};
+  bench_support::timeBesideFloor(state, first, floor);
   state.counters["rows"] = rows;
 }
 
 // The first selection: with nothing selected, one card's box ticked
 // (range(1) 0) or every shown order selected (1), until the screen is
-// quiet with the selection bar in place of the filter row.
+// quiet with the selection bar in place of the filter row. The floor: a bar
+// of another height in place of its search field and the ticked rows
+// repainted.
 void firstSelection(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   const bool all = state.range(1) == 1;
-  OrdersScreen& s = *benchLists(count).screen;
+  BenchLists& lists = benchLists(count);
+  OrdersScreen& s = *lists.screen;
+  FloorList& f = *lists.floor;
   // range(2): the screen's width; 1280 is the application window's own.
   const QSize was = s.view->size();
   s.view->resize(static_cast<int>(state.range(2)), 800);
   runUntilQuiet();
   passTime(std::chrono::milliseconds(150));
   runUntilQuiet();
-  LongestOfSteps longest;
+  auto* bar = new QLabel(&f.window);
+  bar->setMinimumHeight(f.search->sizeHint().height() + 12);
+  bar->hide();
+  f.window.layout()->addWidget(bar);
+  runUntilQuiet();
   qsizetype selected = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    s.bloc->add(orders_event::SelectAll{false});
-    runUntilQuiet();
-    const OrderRef first = s.bloc->state().visible->first();
-    longest.begin();
-    state.ResumeTiming();
-    bench_support::asOneEvent([&] {
-      if (all)
-        s.bloc->add(orders_event::SelectAll{true});
-      else
-        s.bloc->add(orders_event::ToggleSelection{first});
-    });
-    runUntilQuiet();
-    state.PauseTiming();
-    // A list view lays its rows out a tenth of a second after a resize:
-    // its event counts with the step.
-    passTime(std::chrono::milliseconds(150));
-    longest.end();
-    selected = s.bloc->state().selected.size();
-    state.ResumeTiming();
-  }
+  // A list view lays its rows out a tenth of a second after a resize: its
+  // event counts with the step, the wait for it not.
+  const auto laidOut = [] {
+    bench_support::outsideTheStep([] { passTime(std::chrono::milliseconds(150)); });
+    return true;
+  };
+  const bench_support::Step select{
+      .run =
+          [&s, all] {
+            const OrderRef first = s.bloc->state().visible->first();
+            if (all)
+              s.bloc->add(orders_event::SelectAll{true});
+            else
+              s.bloc->add(orders_event::ToggleSelection{first});
+          },
+      .undo = [&s, &selected] { selected = s.bloc->state().selected.size(); },
+      .done = laidOut,
+      .prepare = [&s] { s.bloc->add(orders_event::SelectAll{false}); }};
+  const bench_support::Step floor{
+      .run =
+          [&f, bar, all] {
+            const int rows = all ? f.proxy.rowCount() : 1;
+            f.search->hide();
+            bar->setText(QStringLiteral("%1 selected").arg(rows));
+            bar->show();
+            if (all)
+              f.view->viewport()->update();
+            else
+              f.view->update(f.proxy.index(0, 0));
+          },
+      .undo = {},
+      .done = laidOut,
+      .prepare =
+          [&f, bar] {
+            bar->hide();
+            f.search->show();
+          }};
+  bench_support::timeBesideFloor(state, select, floor);
+  delete bar;
+  f.search->show();
   s.bloc->add(orders_event::SelectAll{false});
   runUntilQuiet();
   s.view->resize(was);
   runUntilQuiet();
   passTime(std::chrono::milliseconds(150));
   runUntilQuiet();
-  longest.report(state);
   state.counters["selected"] = static_cast<double>(selected);
-}
-
-// The floor's first selection: a bar of another height in place of its
-// search field and the ticked rows repainted.
-void floorFirstSelection(benchmark::State& state) {
-  FloorList& f = *benchLists(static_cast<int>(state.range(0))).floor;
-  const bool all = state.range(1) == 1;
-  auto* bar = new QLabel(&f.window);
-  bar->setMinimumHeight(f.search->sizeHint().height() + 12);
-  bar->hide();
-  f.window.layout()->addWidget(bar);
-  runUntilQuiet();
-  LongestOfSteps longest;
-  for (auto _ : state) {
-    state.PauseTiming();
-    bar->hide();
-    f.search->show();
-    runUntilQuiet();
-    longest.begin();
-    state.ResumeTiming();
-    bench_support::asOneEvent([&] {
-      const int rows = all ? f.proxy.rowCount() : 1;
-      f.search->hide();
-      bar->setText(QStringLiteral("%1 selected").arg(rows));
-      bar->show();
-      if (all)
-        f.view->viewport()->update();
-      else
-        f.view->update(f.proxy.index(0, 0));
-    });
-    runUntilQuiet();
-    state.PauseTiming();
-    passTime(std::chrono::milliseconds(150));
-    longest.end();
-    state.ResumeTiming();
-  }
-  delete bar;
-  f.search->show();
-  runUntilQuiet();
-  longest.report(state);
 }
 
 // The echoes of a bulk status change: with the first kBulkOrders shown
@@ -1207,104 +1239,41 @@ void floorFirstSelection(benchmark::State& state) {
 // pushed by the double at once, timed until every row holds its order's new
 // status and the screen is quiet (the platform has no request for many
 // orders' statuses: the screen sends one request an order, and each answer
-// comes back as such an event). With the cards the list painted.
+// comes back as such an event). With the cards the list painted. The floor
+// takes the same events through its own stream, each read and its row's
+// text changed.
 const int kBulkOrders = bench_support::quickSize(1'000, 50);
 
 void bulkStatusEchoes(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  OrdersScreen& s = *benchLists(count).screen;
-  fake_platform::FakePlatform& platform = bench_support::benchPlatform();
+  BenchLists& lists = benchLists(count);
+  OrdersScreen& s = *lists.screen;
   if (!waitFor([&] { return s.joined(); })) {
     state.SkipWithError("the screen did not join its store's orders channel");
     return;
   }
+  const std::shared_ptr<FloorChanges> floor = joinedFloor(state, *lists.floor);
+  if (!floor) return;
   s.bloc->add(orders_event::SelectAll{false});
   runUntilQuiet();
   const OrderList shown = *s.bloc->state().visible;
-  QList<Json> records;
+  auto records = std::make_shared<QList<Json>>();
   for (int i = 0; i < kBulkOrders; ++i) {
     s.bloc->add(orders_event::ToggleSelection{shown[i]});
-    records.append(platform.record(QStringLiteral("orders"), shown[i]->id));
+    records->append(bench_support::benchPlatform().record(QStringLiteral("orders"), shown[i]->id));
   }
   runUntilQuiet();
-  const QString channel = fake_platform::storeOrdersChannelOf(storeOfCount(count));
   PaintCount painted;
   s.view->listView().viewport()->installEventFilter(&painted);
-  LongestOfSteps longest;
-  bool processing = false;
   int paints = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    processing = !processing;
-    const quint64 seen = s.bloc->state().rowChange.serial;
-    painted.paints = 0;
-    longest.begin();
-    for (Json& record : records) {
-      record["status"] = processing ? "processing" : "pending";
-      platform.push(channel, Json{{"event", "updated"}, {"data", record}});
-    }
-    state.ResumeTiming();
-    if (!waitFor([&] { return s.bloc->state().rowChange.serial >= seen + kBulkOrders; })) {
-      state.SkipWithError("the echoes did not reach the orders holder");
-      break;
-    }
-    runUntilQuiet();
-    state.PauseTiming();
-    longest.end();
-    paints = painted.paints;
-    state.ResumeTiming();
-  }
+  bench_support::Step echoes = screenChangesStep(s, fake_platform::storeOrdersChannelOf(storeOfCount(count)), records,
+                                                 true, [&painted] { painted.paints = 0; });
+  echoes.undo = [&painted, &paints] { paints = painted.paints; };
+  bench_support::timeBesideFloor(state, echoes, floorChangesStep(floor, std::make_shared<QList<Json>>(*records), true));
   s.view->listView().viewport()->removeEventFilter(&painted);
   s.bloc->add(orders_event::SelectAll{false});
   runUntilQuiet();
-  longest.report(state);
   state.counters["list_paints"] = paints;
-}
-
-// The floor's echoes: the same events through its own stream, each read
-// and its row's text changed.
-void floorBulkStatusEchoes(benchmark::State& state) {
-  const int count = static_cast<int>(state.range(0));
-  BenchLists& lists = benchLists(count);
-  FloorList& f = *lists.floor;
-  const OrderList shown = *lists.screen->bloc->state().visible;
-  QList<Json> records;
-  for (int i = 0; i < kBulkOrders; ++i)
-    records.append(bench_support::benchPlatform().record(QStringLiteral("orders"), shown[i]->id));
-  int applied = 0;
-  FloorStream stream([&](const Json& payload) {
-    const Json& record = payload.at("data");
-    const int row = f.rowOfId.value(QString::fromStdString(record.at("id").get_ref<const std::string&>()), -1);
-    if (row >= 0) f.texts.setData(f.texts.index(row), floorLine(record));
-    ++applied;
-  });
-  if (!stream.open()) {
-    state.SkipWithError("the double refused the floor's stream");
-    return;
-  }
-  const QString channel = QString::fromLatin1(FloorStream::kChannel);
-  LongestOfSteps longest;
-  bool processing = false;
-  for (auto _ : state) {
-    state.PauseTiming();
-    processing = !processing;
-    const int seen = applied;
-    longest.begin();
-    for (Json& record : records) {
-      record["status"] = processing ? "processing" : "pending";
-      bench_support::benchPlatform().push(channel, Json{{"event", "updated"}, {"data", record}});
-    }
-    state.ResumeTiming();
-    if (!waitFor([&] { return applied >= seen + kBulkOrders; })) {
-      state.SkipWithError("the floor did not take the echoes");
-      break;
-    }
-    runUntilQuiet();
-    state.PauseTiming();
-    longest.end();
-    state.ResumeTiming();
-  }
-  longest.report(state);
 }
 
 // Switches the application to `locale` as the language menu does.
@@ -1314,78 +1283,56 @@ void switchLanguage(AppLocale locale) {
 }
 
 // A language switch on the shown screen, English and French in turn, until
-// the screen is quiet; with the requests the switch sent.
+// the screen is quiet; with the requests the switch sent. The floor's
+// switch: its window retranslated and its rows repainted.
 void languageSwitch(benchmark::State& state) {
-  OrdersScreen& s = *benchLists(static_cast<int>(state.range(0))).screen;
+  BenchLists& lists = benchLists(static_cast<int>(state.range(0)));
+  FloorList& f = *lists.floor;
   fake_platform::FakePlatform& platform = bench_support::benchPlatform();
   switchLanguage(AppLocale::fr);
   switchLanguage(AppLocale::en);
   runUntilQuiet();
-  LongestOfSteps longest;
-  bool french = false;
+  auto french = std::make_shared<bool>(false);
+  auto before = std::make_shared<qsizetype>(0);
   qsizetype requests = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    french = !french;
-    const qsizetype before = platform.requests().size();
-    longest.begin();
-    state.ResumeTiming();
-    bench_support::asOneEvent([&] { switchLanguage(french ? AppLocale::fr : AppLocale::en); });
-    runUntilQuiet();
-    state.PauseTiming();
-    longest.end();
-    requests += platform.requests().size() - before;
-    state.ResumeTiming();
-  }
+  int switches = 0;
+  const bench_support::Step change{
+      .run = [french] { switchLanguage(*french ? AppLocale::fr : AppLocale::en); },
+      .undo =
+          [&platform, before, &requests, &switches] {
+            requests += platform.requests().size() - *before;
+            ++switches;
+          },
+      .done = {},
+      .prepare =
+          [&platform, french, before] {
+            *french = !*french;
+            *before = platform.requests().size();
+          }};
+  const bench_support::Step floor{.run = [&f] {
+    QEvent languageChange(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&f.window, &languageChange);
+    f.search->setPlaceholderText(f.search->placeholderText() == QStringLiteral("Search") ? QStringLiteral("Rechercher")
+                                                                                          : QStringLiteral("Search"));
+    f.view->viewport()->update();
+  }};
+  bench_support::timeBesideFloor(state, change, floor);
   switchLanguage(AppLocale::en);
   runUntilQuiet();
-  (void)s;
-  longest.report(state);
-  state.counters["requests"] = benchmark::Counter(static_cast<double>(requests), benchmark::Counter::kAvgIterations);
-}
-
-// The floor's switch: its window retranslated and its rows repainted.
-void floorLanguageSwitch(benchmark::State& state) {
-  FloorList& f = *benchLists(static_cast<int>(state.range(0))).floor;
-  LongestOfSteps longest;
-  for (auto _ : state) {
-    longest.begin();
-    bench_support::asOneEvent([&] {
-      QEvent change(QEvent::LanguageChange);
-      QCoreApplication::sendEvent(&f.window, &change);
-      f.search->setPlaceholderText(f.search->placeholderText() == QStringLiteral("Search")
-                                       ? QStringLiteral("Rechercher")
-                                       : QStringLiteral("Search"));
-      f.view->viewport()->update();
-    });
-    runUntilQuiet();
-    longest.end();
-  }
-  longest.report(state);
+  state.counters["requests"] = static_cast<double>(requests) / std::max(1, switches);
 }
 
 void registerOrdersViewBenchmarks() {
-  for (const int orders : {kSmallStoreOrders, kLargeStoreOrders}) {
-    benchmark::RegisterBenchmark("BM_FloorLoad", floorLoadOrders)
-        ->ArgNames({"orders"})
-        ->Arg(orders)
-        ->Unit(benchmark::kMillisecond)
-        ->UseManualTime()
-        ->Iterations(bench_support::quickSize(3, 1));
+  // Manual time: each step's own (what it starts from and what puts it
+  // back are not), beside its floor's in the counters.
+  for (const int orders : {kSmallStoreOrders, kLargeStoreOrders})
     benchmark::RegisterBenchmark("BM_OrdersLoad", loadOrders)
         ->ArgNames({"orders"})
         ->Arg(orders)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->Iterations(bench_support::quickSize(3, 1));
-  }
-  benchmark::RegisterBenchmark("BM_OrdersIdleCpu", idleScreen)
-      ->ArgNames({"shown"})
-      ->Args({0})
-      ->Args({1})
-      ->Unit(benchmark::kMillisecond)
-      ->UseManualTime()
-      ->Iterations(1);
+  benchmark::RegisterBenchmark("BM_OrdersIdleCpu", idleScreen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
   // The quick run takes every benchmark once, on the largest store only.
   const std::vector<int> sizes = bench_support::quick() ? std::vector<int>{kLargeStoreOrders}
                                                         : std::vector<int>{kTinyStoreOrders, kSmallStoreOrders, kLargeStoreOrders};
@@ -1394,55 +1341,40 @@ void registerOrdersViewBenchmarks() {
                                      std::pair{Keystroke::replaces, "Replaced"}}) {
       // Ten keystrokes a repetition: each is followed by a reload of the
       // whole store, untimed but seconds long, and the library, which sees
-      // only the timed part, would ask for hundreds.
-      benchmark::RegisterBenchmark((std::string("BM_FloorSearch") + name).c_str(), floorSearchKeystroke, kind, false)
-          ->ArgNames({"orders"})
-          ->Arg(orders)
-          ->Iterations(kKeystrokesPerRepetition)
-          ->Unit(benchmark::kMillisecond);
-      benchmark::RegisterBenchmark((std::string("BM_FloorCardsSearch") + name).c_str(), floorSearchKeystroke, kind, true)
-          ->ArgNames({"orders"})
-          ->Arg(orders)
-          ->Iterations(kKeystrokesPerRepetition)
-          ->Unit(benchmark::kMillisecond);
-      benchmark::RegisterBenchmark((std::string("BM_OrdersSearch") + name).c_str(), searchKeystroke, kind)
-          ->ArgNames({"orders"})
-          ->Arg(orders)
-          ->Iterations(kKeystrokesPerRepetition)
-          ->Unit(benchmark::kMillisecond);
+      // only the timed part, would ask for hundreds. Beside the floor's
+      // lines, and beside its cards painted the bare way.
+      for (const bool cards : {false, true})
+        benchmark::RegisterBenchmark((std::string("BM_OrdersSearch") + name + (cards ? "BesideCards" : "")).c_str(),
+                                     searchKeystroke, kind, cards)
+            ->ArgNames({"orders"})
+            ->Arg(orders)
+            ->Iterations(kKeystrokesPerRepetition)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime();
     }
     if (orders == kTinyStoreOrders) continue;
-    for (const int64_t all : {0, 1}) {
-      benchmark::RegisterBenchmark("BM_FloorFirstSelection", floorFirstSelection)
-          ->ArgNames({"orders", "all"})
-          ->Args({orders, all})
-          ->Unit(benchmark::kMillisecond);
+    for (const int64_t all : {0, 1})
       benchmark::RegisterBenchmark("BM_OrdersFirstSelection", firstSelection)
           ->ArgNames({"orders", "all", "width"})
           ->Args({orders, all, 1000})
           ->Args({orders, all, 1280})
-          ->Unit(benchmark::kMillisecond);
-    }
-    benchmark::RegisterBenchmark("BM_FloorBulkStatusEchoes", floorBulkStatusEchoes)
-        ->ArgNames({"orders"})
-        ->Arg(orders)
-        ->Unit(benchmark::kMillisecond);
+          ->Unit(benchmark::kMillisecond)
+          ->UseManualTime();
     benchmark::RegisterBenchmark("BM_OrdersBulkStatusEchoes", bulkStatusEchoes)
         ->ArgNames({"orders"})
         ->Arg(orders)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_FloorLanguageSwitch", floorLanguageSwitch)
-        ->ArgNames({"orders"})
-        ->Arg(orders)
-        ->Unit(benchmark::kMillisecond);
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime();
     benchmark::RegisterBenchmark("BM_OrdersLanguageSwitch", languageSwitch)
         ->ArgNames({"orders"})
         ->Arg(orders)
-        ->Unit(benchmark::kMillisecond);
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime();
     benchmark::RegisterBenchmark("BM_OrdersFirstKeystroke", firstKeystroke)
         ->ArgNames({"orders"})
         ->Arg(orders)
         ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
         ->Iterations(bench_support::quickSize(2, 1));
     for (const auto& [before, name] :
          {std::pair{BeforeChange::searchThenRead, "BM_OrdersRealtimeAfterSearch"},
@@ -1452,17 +1384,14 @@ void registerOrdersViewBenchmarks() {
           ->ArgNames({"orders"})
           ->Arg(orders)
           ->Unit(benchmark::kMillisecond)
+          ->UseManualTime()
           ->Iterations(bench_support::quickSize(5, 1));
-    for (const int64_t far : {0, 1}) {
-      benchmark::RegisterBenchmark("BM_FloorRealtimeUpdated", floorRealtimeUpdated)
-          ->ArgNames({"orders", "offscreen"})
-          ->Args({orders, far})
-          ->Unit(benchmark::kMillisecond);
+    for (const int64_t far : {0, 1})
       benchmark::RegisterBenchmark("BM_OrdersRealtimeUpdated", realtimeUpdated)
           ->ArgNames({"orders", "offscreen"})
           ->Args({orders, far})
-          ->Unit(benchmark::kMillisecond);
-    }
+          ->Unit(benchmark::kMillisecond)
+          ->UseManualTime();
   }
 }
 // Registered as the BENCHMARK macros register theirs, before main runs.

@@ -4,10 +4,7 @@
 // merchant's choice until the action's notice (its last batch written into
 // the list and the rows). The floor beside each: the same requests, one after
 // another, sent straight through the product repository with no screen, so
-// that what the screen adds shows as the difference per request. Each
-// benchmark also gives the longest the event loop was kept from turning
-// during the action (a window's frame is 16 ms), and the longest the rows
-// took to follow one batch written into the list.
+// that what the screen adds shows as the difference per request.
 //
 // The products are served as a database serves them, each found by its id,
 // so that a request costs the double the same at any size and what grows
@@ -17,9 +14,10 @@
 // BM_ProductsScreenBulk*: the same actions on the screen itself, in a
 // window of a real size, from the merchant's choice until the notice and
 // the event loop is quiet; beside the time, the paint events and the edits
-// of the rows' model (rows removed, inserted, changed, reset) it took, and
-// the longest event of the main thread. Its floor is the bare requests
-// (BM_ProductsBulk*Floor) at the same size.
+// of the rows' model (rows removed, inserted, changed, reset) it took. Each
+// benchmark times its action beside its floor in the same iteration
+// (bench_quiet.h's timeBesideFloor(), with the longest main-thread event of
+// each); longest_rows_ms is the rows' longest sync of one batch.
 
 #include "bench/bench_platform.h"
 #include "bench/bench_paints.h"
@@ -34,11 +32,11 @@
 
 #include <QElapsedTimer>
 #include <QHash>
-#include <QTimer>
 
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -128,41 +126,12 @@ void fillStore(int count) {
   platform.clearRequests();
 }
 
-// The longest time between two turns of the event loop while it runs.
-class LongestBlock {
- public:
-  LongestBlock() {
-    tick_.setInterval(1);
-    QObject::connect(&tick_, &QTimer::timeout, &tick_, [this] {
-      longest_ = std::max(longest_, since_.restart());
-    });
-    since_.start();
-    tick_.start();
-  }
-  [[nodiscard]] qint64 longestMs() const { return longest_; }
-
- private:
-  QTimer tick_;
-  QElapsedTimer since_;
-  qint64 longest_ = 0;
-};
-
-// The requests of one run, the time per request, and the longest the event
-// loop was held.
-void setRequestCounters(benchmark::State& state, int requests, qint64 longestBlockMs,
-                        std::optional<double> longestRowsMs = std::nullopt) {
-  state.counters["requests"] = requests;
-  state.counters["per_request"] = benchmark::Counter(
-      double(requests), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  state.counters["longest_block_ms"] = double(longestBlockMs);
-  if (longestRowsMs) state.counters["longest_rows_ms"] = *longestRowsMs;
-}
-
 // The holder with the screen's rows following its state as the screen's
 // render does: an unchanged list asks the rows nothing. Each time the rows
 // take a new list, how long their sync took (the rows' share of a batch).
+// Open on the store with every product loaded and selected.
 struct BenchScreen {
-  BenchScreen() {
+  explicit BenchScreen(int count) {
     QObject::connect(bloc.get(), &ProductsBloc::stateChanged, bloc.get(), [this] {
       std::optional<ProductList> target = filteredProducts(bloc->state());
       if (target.has_value() == synced.has_value() && (!target || sameProducts(*target, *synced))) return;
@@ -172,7 +141,23 @@ struct BenchScreen {
       rows.sync(target);
       longestRowsMs = std::max(longestRowsMs, double(took.nsecsElapsed()) / 1e6);
     });
+    bloc->add(products_event::Open{kStore});
+    const auto loaded = [this] { return bloc->state().products && !bloc->state().isLoading(); };
+    bench_support::spinUntil(loaded);
+    while (loaded() && bloc->state().products->size() < count && bloc->state().hasMorePages()) {
+      const qsizetype before = bloc->state().products->size();
+      bloc->add(products_event::LoadMore{});
+      bench_support::spinUntil([&] { return loaded() && bloc->state().products->size() > before; });
+    }
+    bloc->add(products_event::SelectAll{true});
+    bench_support::spinUntil([&] { return bloc->state().selection.size() == count; });
+    longestRowsMs = 0;
   }
+  [[nodiscard]] bool ready(int count) const { return bloc->state().selection.size() == count; }
+  [[nodiscard]] ProductsBloc& holder() const { return *bloc; }
+  // The rows' longest sync of one batch.
+  void report(benchmark::State& state) const { state.counters["longest_rows_ms"] = longestRowsMs; }
+
   double longestRowsMs = 0;
   std::unique_ptr<ProductListModel> model = makeProductListModel();
   RecordListEffects effects;
@@ -182,63 +167,54 @@ struct BenchScreen {
   std::unique_ptr<ProductsBloc> bloc = std::make_unique<ProductsBloc>();
 };
 
-// The screen open on the store with every product loaded and selected.
-std::unique_ptr<BenchScreen> openedWithAllSelected(int count) {
-  auto screen = std::make_unique<BenchScreen>();
-  ProductsBloc* bloc = screen->bloc.get();
-  bloc->add(products_event::Open{kStore});
-  const auto loaded = [&] { return bloc->state().products && !bloc->state().isLoading(); };
-  bench_support::spinUntil(loaded);
-  while (loaded() && bloc->state().products->size() < count && bloc->state().hasMorePages()) {
-    const qsizetype before = bloc->state().products->size();
-    bloc->add(products_event::LoadMore{});
-    bench_support::spinUntil([&] { return loaded() && bloc->state().products->size() > before; });
+// The products screen in a window, open on the store with every product
+// loaded and selected, its rows' model edits and the paints counted from
+// the action on.
+struct ScreenInWindow {
+  explicit ScreenInWindow(int count) : screen(kStore, count), bloc(screen.bloc), view(screen.view) {
+    bloc.add(products_event::SelectAll{true});
+    bench_support::spinUntil([&] { return bloc.state().selection.size() == count && view->rowsSettled(); });
+    bench_support::untilQuiet();
+    const ProductListModel* model = &view->listModel();
+    for (const auto signal : {&QAbstractItemModel::rowsRemoved, &QAbstractItemModel::rowsInserted})
+      QObject::connect(model, signal, &screen.window, [this] { ++modelEdits; });
+    QObject::connect(model, &QAbstractItemModel::dataChanged, &screen.window, [this] { ++modelEdits; });
+    QObject::connect(model, &QAbstractItemModel::modelReset, &screen.window, [this] { ++modelEdits; });
   }
-  bloc->add(products_event::SelectAll{true});
-  bench_support::spinUntil([&] { return bloc->state().selection.size() == count; });
-  if (bloc->state().selection.size() != count) return nullptr;
-  return screen;
-}
+  [[nodiscard]] bool ready(int count) const { return bloc.state().selection.size() == count; }
+  [[nodiscard]] ProductsBloc& holder() {
+    // The action's figures start with it.
+    modelEdits = 0;
+    painted.paints = 0;
+    return bloc;
+  }
+  [[nodiscard]] const ProductsBloc& holder() const { return bloc; }
+  void report(benchmark::State& state) const {
+    state.counters["paints"] = painted.paints;
+    state.counters["model_edits"] = modelEdits;
+  }
 
-// Runs the bulk action (archive, or delete) on the products selected and
-// returns once the holder is done with it: true when it ended as that action.
-bool runBulkAction(ProductsBloc& bloc, bool deleting) {
-  const ProductsNotice::Kind ended =
-      deleting ? ProductsNotice::Kind::bulkDeleted : ProductsNotice::Kind::bulkStatusChanged;
+  bench_support::ProductsScreenWindow screen;
+  ProductsBloc& bloc;
+  MerchantStoreProductsView* view;
+  int modelEdits = 0;
+  bench_support::PaintCount painted;
+};
+
+// The holder is asked for the bulk action (archive, or delete) on the
+// products selected, as the screen's button asks it.
+void startBulkAction(ProductsBloc& bloc, bool deleting) {
   if (deleting)
     bloc.add(products_event::BulkDelete{});
   else
     bloc.add(products_event::BulkUpdateStatus{quelva::ProductStatus::archived});
-  bench_support::spinUntil([&] { return !bloc.state().bulkRunning && bloc.state().notice.kind == ended; },
-                           std::chrono::minutes(30));
-  return bloc.state().notice.kind == ended;
 }
 
-void bulkThroughTheScreen(benchmark::State& state, bool deleting) {
-  const int count = int(state.range(0));
-  qint64 longest = 0;
-  double longestRows = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    fillStore(count);
-    std::unique_ptr<BenchScreen> screen = openedWithAllSelected(count);
-    if (!screen) {
-      state.SkipWithError("the products did not load");
-      return;
-    }
-    ProductsBloc& bloc = *screen->bloc;
-    screen->longestRowsMs = 0;
-    state.ResumeTiming();
-    LongestBlock block;
-    const bool ended = runBulkAction(bloc, deleting);
-    longest = std::max(longest, block.longestMs());
-    longestRows = std::max(longestRows, screen->longestRowsMs);
-    state.PauseTiming();
-    if (!ended) state.SkipWithError("the bulk action did not end");
-    screen.reset();
-    state.ResumeTiming();
-  }
-  setRequestCounters(state, count, longest, longestRows);
+// The holder is done with the bulk action, which ended as that action.
+bool bulkActionEnded(const ProductsBloc& bloc, bool deleting) {
+  const ProductsNotice::Kind ended =
+      deleting ? ProductsNotice::Kind::bulkDeleted : ProductsNotice::Kind::bulkStatusChanged;
+  return !bloc.state().bulkRunning && bloc.state().notice.kind == ended;
 }
 
 // The floor: the same requests in the same order, straight through the
@@ -258,96 +234,65 @@ QCoro::Task<void> sendStraight(int count, bool deleting, bool* done) {
   *done = true;
 }
 
-void bulkFloor(benchmark::State& state, bool deleting) {
-  const int count = int(state.range(0));
-  qint64 longest = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    fillStore(count);
-    state.ResumeTiming();
-    LongestBlock block;
-    bool done = false;
-    sendStraight(count, deleting, &done);
-    bench_support::spinUntil([&] { return done; }, std::chrono::minutes(30));
-    longest = std::max(longest, block.longestMs());
-    if (!done) state.SkipWithError("the requests did not end");
-  }
-  setRequestCounters(state, count, longest);
+// The floor's step: the store filled again, then the same requests sent.
+bench_support::Step floorStep(int count, bool deleting) {
+  auto done = std::make_shared<bool>(false);
+  return {.run = [count, deleting, done] { sendStraight(count, deleting, done.get()); },
+          .undo = {},
+          .done = [done] { return *done; },
+          .prepare =
+              [count, done] {
+                fillStore(count);
+                *done = false;
+              },
+          .timedByItsEvents = false,
+          .limit = std::chrono::minutes(30)};
 }
 
-// The products screen in a window, open on the store with every product
-// loaded and selected, its rows' model edits counted.
-struct ScreenInWindow {
-  explicit ScreenInWindow(int count) : screen(kStore, count), bloc(screen.bloc), view(screen.view) {
-    bloc.add(products_event::SelectAll{true});
-    bench_support::spinUntil([&] { return bloc.state().selection.size() == count && view->rowsSettled(); });
-    bench_support::untilQuiet();
-    const ProductListModel* model = &view->listModel();
-    for (const auto signal : {&QAbstractItemModel::rowsRemoved, &QAbstractItemModel::rowsInserted})
-      QObject::connect(model, signal, &screen.window, [this] { ++modelEdits; });
-    QObject::connect(model, &QAbstractItemModel::dataChanged, &screen.window, [this] { ++modelEdits; });
-    QObject::connect(model, &QAbstractItemModel::modelReset, &screen.window, [this] { ++modelEdits; });
-  }
-  [[nodiscard]] bool ready(int count) const { return bloc.state().selection.size() == count; }
-
-  bench_support::ProductsScreenWindow screen;
-  ProductsBloc& bloc;
-  MerchantStoreProductsView* view;
-  int modelEdits = 0;
-};
-
-void bulkOnTheScreen(benchmark::State& state, bool deleting) {
+// The bulk action (`deleting`, or a status) over `count` products through
+// `Screen` (the holder with its rows, or the screen in a window), from the
+// merchant's choice until the holder's notice and the quiet loop, beside
+// the bare requests.
+template <typename Screen>
+void bulkBesideFloor(benchmark::State& state, bool deleting) {
   const int count = int(state.range(0));
-  double longest = 0;
-  int paints = 0;
-  int edits = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    fillStore(count);
-    auto screen = std::make_unique<ScreenInWindow>(count);
-    if (!screen->ready(count)) {
-      state.SkipWithError("the products did not load");
-      return;
-    }
-    ProductsBloc& bloc = screen->bloc;
-    screen->modelEdits = 0;
-    auto painted = std::make_unique<bench_support::PaintCount>();
-    bench_support::LongestEvent::reset();
-    state.ResumeTiming();
-    const bool ended = runBulkAction(bloc, deleting);
-    bench_support::untilQuiet();
-    state.PauseTiming();
-    longest = std::max(longest, bench_support::LongestEvent::milliseconds());
-    paints = std::max(paints, painted->paints);
-    edits = std::max(edits, screen->modelEdits);
-    painted.reset();
-    if (!ended) state.SkipWithError("the bulk action did not end");
-    screen.reset();
-    state.ResumeTiming();
-  }
+  auto screen = std::make_shared<std::unique_ptr<Screen>>();
+  auto loaded = std::make_shared<bool>(true);
+  const bench_support::Step onScreen{
+      .run = [screen, deleting] { startBulkAction((*screen)->holder(), deleting); },
+      .undo =
+          [screen, &state] {
+            (*screen)->report(state);
+            screen->reset();
+          },
+      .done = [screen, deleting] { return bulkActionEnded(std::as_const(**screen).holder(), deleting); },
+      .prepare =
+          [screen, count, loaded] {
+            fillStore(count);
+            *screen = std::make_unique<Screen>(count);
+            *loaded = *loaded && (*screen)->ready(count);
+          },
+      .timedByItsEvents = false,
+      .limit = std::chrono::minutes(30)};
+  bench_support::timeBesideFloor(state, onScreen, floorStep(count, deleting));
+  if (!*loaded) state.SkipWithError("the products did not load");
   state.counters["requests"] = count;
   state.counters["per_request"] =
       benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  state.counters["longest_event_ms"] = longest;
-  state.counters["paints"] = paints;
-  state.counters["model_edits"] = edits;
 }
 
-void BM_ProductsScreenBulkStatus(benchmark::State& state) { bulkOnTheScreen(state, false); }
-void BM_ProductsScreenBulkDelete(benchmark::State& state) { bulkOnTheScreen(state, true); }
+void BM_ProductsScreenBulkStatus(benchmark::State& state) { bulkBesideFloor<ScreenInWindow>(state, false); }
+void BM_ProductsScreenBulkDelete(benchmark::State& state) { bulkBesideFloor<ScreenInWindow>(state, true); }
 
-void BM_ProductsBulkStatus(benchmark::State& state) { bulkThroughTheScreen(state, false); }
-void BM_ProductsBulkStatusFloor(benchmark::State& state) { bulkFloor(state, false); }
-void BM_ProductsBulkDelete(benchmark::State& state) { bulkThroughTheScreen(state, true); }
-void BM_ProductsBulkDeleteFloor(benchmark::State& state) { bulkFloor(state, true); }
+void BM_ProductsBulkStatus(benchmark::State& state) { bulkBesideFloor<BenchScreen>(state, false); }
+void BM_ProductsBulkDelete(benchmark::State& state) { bulkBesideFloor<BenchScreen>(state, true); }
 
 }  // namespace
 
 // One iteration each: an action over 10,000 products is some seconds of
-// requests. A quick run: --benchmark_filter='/20/' (20 products).
-BENCHMARK(BM_ProductsBulkStatus)->Arg(20)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ProductsBulkStatusFloor)->Arg(20)->Arg(200)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ProductsBulkDelete)->Arg(20)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ProductsBulkDeleteFloor)->Arg(20)->Arg(200)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ProductsScreenBulkStatus)->Arg(20)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ProductsScreenBulkDelete)->Arg(20)->Arg(200)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// requests. The time is the action's own (manual): the store's filling and
+// the screen's opening before it are not.
+BENCHMARK(BM_ProductsBulkStatus)->Arg(20)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ProductsBulkDelete)->Arg(20)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ProductsScreenBulkStatus)->Arg(20)->Arg(200)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ProductsScreenBulkDelete)->Arg(20)->Arg(200)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();

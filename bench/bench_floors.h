@@ -6,17 +6,22 @@
 #include "bench/bench_quiet.h"
 
 #include <QCoreApplication>
+#include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
+#include <stdexcept>
 #include <utility>
 
 namespace bench_support {
@@ -124,6 +129,54 @@ class FramePainter final : public QWidget {
 
  private:
   std::function<void(QPainter&)> paint_;
+};
+
+// A window of `widgets` visible widgets (labels, buttons and fields in a
+// grid) and a stack to show pages in, with `hidden` (the program's window)
+// hidden while it lives.
+class FloorWindow {
+ public:
+  explicit FloorWindow(int widgets, QWidget* hidden = nullptr) : hidden_(hidden) {
+    if (hidden_) hidden_->hide();
+    window_.resize(1280, 800);
+    auto* layout = new QVBoxLayout(&window_);
+    stack_ = new QStackedWidget;
+    layout->addWidget(stack_);
+    auto* grid = new QWidget;
+    auto* cells = new QGridLayout(grid);
+    for (int i = 0; i < std::max(widgets - 3, 1); ++i) {
+      QWidget* cell = nullptr;
+      switch (i % 3) {
+        case 0: cell = new QLabel(text(i, false)); break;
+        case 1: cell = new QPushButton(text(i, false)); break;
+        default: cell = new QLineEdit(text(i, false)); break;
+      }
+      cells->addWidget(cell, i / 12, i % 12);
+    }
+    stack_->addWidget(grid);
+    window_.show();
+    if (!QTest::qWaitForWindowExposed(&window_)) throw std::runtime_error("the floor window never showed");
+    bench_support::untilQuiet();
+  }
+  ~FloorWindow() {
+    window_.hide();
+    if (hidden_) hidden_->show();
+    bench_support::untilQuiet();
+  }
+  FloorWindow(const FloorWindow&) = delete;
+  FloorWindow& operator=(const FloorWindow&) = delete;
+
+  static QString text(int i, bool arabic) {
+    return arabic ? QStringLiteral("المنتج %1").arg(i) : QStringLiteral("Product %1").arg(i);
+  }
+
+  QWidget& window() { return window_; }
+  QStackedWidget& stack() { return *stack_; }
+
+ private:
+  QWidget window_;
+  QStackedWidget* stack_ = nullptr;
+  QWidget* hidden_ = nullptr;
 };
 
 }  // namespace bench_support

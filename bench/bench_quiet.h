@@ -18,6 +18,23 @@
 // it stands on its list of those that time no screen, with the reason (or of
 // those not converted yet).
 //
+// A step (Step) may have a `prepare`, untimed, that puts the state it starts
+// from, and an `undo`, untimed, after it; `done` where it waits on more than
+// the loop (waiting for events, never spinning, up to its `limit`). The
+// screen's step goes first in each iteration, or its floor where that pays
+// what only a process's first window pays (Order::floorFirst). Its figures (StepTime): its wall time, the process's CPU over
+// it, and its longest event. Where the step is input sent through the window
+// or the program's own work from its start (a sign-in through pages:
+// Step::timedByItsEvents), each of its events is timed apart. The
+// merchant's part of a step (a page read before the typing) goes through
+// outsideTheStep() and is taken off its time and CPU; a part timed apart
+// (the sign-in press within the first page) goes through timePart(), which
+// leaves the step's longest event whole. The counters of timeBesideFloor():
+// longest_event_ms, min_ms and median_ms of the steps, cpu_ms (mean), and
+// the floor's floor_ms, floor_min_ms, floor_median_ms, floor_cpu_ms,
+// floor_longest_event_ms, with ratio; a benchmark registered with manual
+// time reports the step's own time (prepare and undo left out).
+//
 // The benchmarks run as the shipped program does: debug lines off
 // (logAsTheProgram(); QT_LOGGING_RULES still wins). Only the main thread's
 // events are timed: Qt hands the events of its own threads (the network's,
@@ -36,6 +53,7 @@
 // size (quickSize()), so that a program that crashes or whose step no longer
 // ends shows in the tests; its figures mean nothing.
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -43,8 +61,10 @@
 #include <QLoggingCategory>
 #include <QObject>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <utility>
@@ -187,6 +207,37 @@ inline void untilQuiet(int turns = 200) {
   QCoreApplication::instance()->removeEventFilter(&watch);
 }
 
+// The process's CPU (every thread's, user and system) so far, in
+// milliseconds.
+[[nodiscard]] inline double processCpuMs() {
+  timespec at{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &at);
+  return static_cast<double>(at.tv_sec) * 1e3 + static_cast<double>(at.tv_nsec) / 1e6;
+}
+
+// The wall time and CPU spent in outsideTheStep() since the program began.
+struct OutsideTheStep {
+  static double& wallMs() {
+    static double total = 0;
+    return total;
+  }
+  static double& cpuMs() {
+    static double total = 0;
+    return total;
+  }
+};
+
+// Runs `pause`, the merchant's part of a step (reading the page), and takes
+// its wall time and CPU off the step it is in.
+inline void outsideTheStep(const std::function<void()>& pause) {
+  QElapsedTimer clock;
+  clock.start();
+  const double cpu = processCpuMs();
+  pause();
+  OutsideTheStep::cpuMs() += processCpuMs() - cpu;
+  OutsideTheStep::wallMs() += static_cast<double>(clock.nsecsElapsed()) / 1e6;
+}
+
 // One step of a screen, or of its floor.
 struct Step {
   // The event that brings the step (a key typed, a button pressed, a reply
@@ -198,31 +249,73 @@ struct Step {
   // double): the step ends once the loop is quiet and this holds. Empty: at
   // the quiet loop.
   std::function<bool()> done;
+  // Puts the state the step starts from, untimed, before each run (a store
+  // filled, a window shown); may be left empty.
+  std::function<void()> prepare;
+  // `run` sends its input through the window (a click or keys the toolkit
+  // hands to notify(), which times each), or turns the event loop itself
+  // until its page shows (the program built and signed in): each of its
+  // events is timed apart, not `run` as one.
+  bool timedByItsEvents = false;
+  // How long `done` is waited for.
+  std::chrono::milliseconds limit = std::chrono::minutes(2);
 };
 
-// The wall time and the longest event of one step; `ended` false when it
-// was not done within two minutes.
+// The wall time, the process's CPU and the longest event of one step;
+// `ended` false when it was not done within its limit.
 struct StepTime {
   double ms = 0;
   double longestEventMs = 0;
   bool ended = true;
+  double cpuMs = 0;
 };
 
 // Runs `step` as one event, then the loop until it is quiet (and, if the
 // step says so, until it is done), timed.
 inline StepTime timeStep(const Step& step) {
   LongestEvent::reset();
+  const double outsideWall = OutsideTheStep::wallMs();
+  const double outsideCpu = OutsideTheStep::cpuMs();
+  const double cpu = processCpuMs();
   QElapsedTimer clock;
   clock.start();
-  asOneEvent(step.run);
+  if (step.timedByItsEvents) step.run();
+  else asOneEvent(step.run);
   untilQuiet();
   bool ended = true;
   if (step.done) {
-    while (!(ended = step.done()) && clock.elapsed() < 120'000)
-      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    // Waits for events (a reply's bytes), never spinning: a turn at least
+    // every 50 ms reads `done` and the limit again.
+    QTimer turn;
+    turn.start(50);
+    while (!(ended = step.done()) && clock.elapsed() < step.limit.count())
+      QAbstractEventDispatcher::instance()->processEvents(QEventLoop::WaitForMoreEvents);
+    turn.stop();
     untilQuiet();
   }
-  return {static_cast<double>(clock.nsecsElapsed()) / 1e6, LongestEvent::milliseconds(), ended};
+  const double wall = static_cast<double>(clock.nsecsElapsed()) / 1e6 - (OutsideTheStep::wallMs() - outsideWall);
+  return {wall, LongestEvent::milliseconds(), ended, processCpuMs() - cpu - (OutsideTheStep::cpuMs() - outsideCpu)};
+}
+
+// `part` of a step timed apart (its wall time, CPU and longest event); the
+// step's own longest event still counts the part's events.
+inline StepTime timePart(const std::function<void()>& part) {
+  const double before = LongestEvent::milliseconds();
+  LongestEvent::reset();
+  const double cpu = processCpuMs();
+  QElapsedTimer clock;
+  clock.start();
+  part();
+  const StepTime figures{static_cast<double>(clock.nsecsElapsed()) / 1e6, LongestEvent::milliseconds(), true,
+                         processCpuMs() - cpu};
+  LongestEvent::handled(static_cast<qint64>(before * 1e6));
+  return figures;
+}
+
+inline void prepareStep(const Step& step) {
+  if (!step.prepare) return;
+  step.prepare();
+  untilQuiet();
 }
 
 inline void undoStep(const Step& step) {
@@ -231,57 +324,85 @@ inline void undoStep(const Step& step) {
   untilQuiet();
 }
 
+// The least and the middle of `values` (0 for none).
+inline std::pair<double, double> minAndMedian(std::vector<double> values) {
+  if (values.empty()) return {0, 0};
+  std::sort(values.begin(), values.end());
+  return {values.front(), values[values.size() / 2]};
+}
+
+// Which of the two goes first in an iteration: the floor, where the first
+// of them pays what only the first window of a process pays (the platform
+// plugin, the fonts), so that the screen pays its own alone.
+enum class Order { screenFirst, floorFirst };
+
 // Times `screen` (benchmark's clock) and `floor` (beside it, the clock
 // paused) in each iteration of the benchmark's state (a benchmark::State),
-// each undone after, untimed. Counters: longest_event_ms, the screen's
-// longest event of all its steps; floor_ms, the floor's mean step;
-// floor_longest_event_ms; ratio, the screen's mean step over the floor's.
+// each prepared before and undone after, untimed. Counters: the file's header.
 template <typename State>
-void timeBesideFloor(State& state, const Step& screen, const Step& floor) {
+void timeBesideFloor(State& state, const Step& screen, const Step& floor, Order order = Order::screenFirst) {
   if (!screen.run || !floor.run) {
     state.SkipWithError("a screen's step is timed beside a floor doing the same job");
     return;
   }
-  StepTime screenTotal;
-  StepTime floorTotal;
+  std::vector<StepTime> screenSteps;
+  std::vector<StepTime> floorSteps;
+  const auto timeFloor = [&floor] {
+    prepareStep(floor);
+    const StepTime bare = timeStep(floor);
+    undoStep(floor);
+    return bare;
+  };
   for ([[maybe_unused]] auto _ : state) {
+    StepTime bare;
+    if (screen.prepare || order == Order::floorFirst) {
+      state.PauseTiming();
+      if (order == Order::floorFirst) bare = timeFloor();
+      prepareStep(screen);
+      state.ResumeTiming();
+    }
     const StepTime step = timeStep(screen);
     state.PauseTiming();
     undoStep(screen);
-    const StepTime bare = timeStep(floor);
-    undoStep(floor);
-    screenTotal.ms += step.ms;
-    screenTotal.longestEventMs = std::max(screenTotal.longestEventMs, step.longestEventMs);
-    floorTotal.ms += bare.ms;
-    floorTotal.longestEventMs = std::max(floorTotal.longestEventMs, bare.longestEventMs);
+    if (order == Order::screenFirst) bare = timeFloor();
+    screenSteps.push_back(step);
+    floorSteps.push_back(bare);
+    state.SetIterationTime(step.ms / 1e3);
     state.ResumeTiming();
     if (!step.ended || !bare.ended) {
-      state.SkipWithError("a step did not end");
+      state.SkipWithError(!step.ended ? "the screen's step did not end" : "the floor's step did not end");
       break;
     }
   }
-  const double steps = std::max<double>(1, static_cast<double>(state.iterations()));
-  state.counters["longest_event_ms"] = screenTotal.longestEventMs;
-  state.counters["floor_ms"] = floorTotal.ms / steps;
-  state.counters["floor_longest_event_ms"] = floorTotal.longestEventMs;
-  state.counters["ratio"] = floorTotal.ms > 0 ? screenTotal.ms / floorTotal.ms : 0;
-}
-
-// The older form, without a floor: `step` timed as one event until the loop
-// is quiet, `undo` after each, untimed. scripts/bench-contract refuses it
-// for a screen's benchmark; it stays while the work under way on other
-// programs moves to timeBesideFloor().
-template <typename State, typename StepCall, typename Undo>
-void timeUntilQuiet(State& state, StepCall&& step, Undo&& undo) {
-  double longest = 0;
-  for ([[maybe_unused]] auto _ : state) {
-    longest = std::max(longest, timeStep({step, {}, {}}).longestEventMs);
-    state.PauseTiming();
-    undo();
-    untilQuiet();
-    state.ResumeTiming();
-  }
-  state.counters["longest_event_ms"] = longest;
+  const auto sum = [](const std::vector<StepTime>& steps, double StepTime::*field) {
+    double total = 0;
+    for (const StepTime& step : steps) total += step.*field;
+    return total;
+  };
+  const auto longest = [](const std::vector<StepTime>& steps) {
+    double most = 0;
+    for (const StepTime& step : steps) most = std::max(most, step.longestEventMs);
+    return most;
+  };
+  const auto spread = [](const std::vector<StepTime>& steps) {
+    std::vector<double> times;
+    for (const StepTime& step : steps) times.push_back(step.ms);
+    return minAndMedian(std::move(times));
+  };
+  const double steps = std::max<double>(1, static_cast<double>(screenSteps.size()));
+  const double floorMs = sum(floorSteps, &StepTime::ms);
+  const auto [screenMin, screenMedian] = spread(screenSteps);
+  const auto [floorMin, floorMedian] = spread(floorSteps);
+  state.counters["longest_event_ms"] = longest(screenSteps);
+  state.counters["min_ms"] = screenMin;
+  state.counters["median_ms"] = screenMedian;
+  state.counters["cpu_ms"] = sum(screenSteps, &StepTime::cpuMs) / steps;
+  state.counters["floor_ms"] = floorMs / steps;
+  state.counters["floor_min_ms"] = floorMin;
+  state.counters["floor_median_ms"] = floorMedian;
+  state.counters["floor_cpu_ms"] = sum(floorSteps, &StepTime::cpuMs) / steps;
+  state.counters["floor_longest_event_ms"] = longest(floorSteps);
+  state.counters["ratio"] = floorMs > 0 ? sum(screenSteps, &StepTime::ms) / floorMs : 0;
 }
 
 }  // namespace bench_support

@@ -540,6 +540,26 @@ void FakePlatform::installBuiltInRoutes() {
            [this](const Request& request) { return handleSubscribe(request, true); });
   addRoute("POST", QStringLiteral("/__transmit/unsubscribe"),
            [this](const Request& request) { return handleSubscribe(request, false); });
+  // The requests logged from the query's "from" on (its index in the log),
+  // for a program that runs the double in a process of its own and sends
+  // what a client sent again (a benchmark's floor: the same requests
+  // without the screen): each its method, target, headers and body (in
+  // base64); "next" is the log's length.
+  addRoute("GET", QStringLiteral("/__requests"), [this](const Request& request) {
+    const qsizetype from = std::max<qsizetype>(0, request.queryValue(QStringLiteral("from")).value_or(QString()).toLongLong());
+    Json logged = Json::array();
+    for (qsizetype i = from; i < log_.size(); ++i) {
+      const Request& sent = log_.at(i);
+      Json headers = Json::array();
+      for (const auto& [name, value] : sent.headers) headers.push_back(Json::array({name.toStdString(), value.toStdString()}));
+      const QByteArray target = sent.rawPath + (sent.rawQuery.isEmpty() ? QByteArray() : "?" + sent.rawQuery);
+      logged.push_back(Json{{"method", sent.method.toStdString()},
+                            {"target", target.toStdString()},
+                            {"headers", std::move(headers)},
+                            {"body", sent.body.toBase64().toStdString()}});
+    }
+    return Reply::json(Json{{"requests", std::move(logged)}, {"next", log_.size()}});
+  }, Access::Public);
   for (RouteInstaller installer : routeInstallers()) installer(*this);
 }
 

@@ -190,6 +190,31 @@ TEST_F(FakePlatformRestTest, LogKeepsRequestsAsSent) {
   EXPECT_EQ(server().requests("GET", QStringLiteral("/v1/widgets")).size(), 0);
 }
 
+// A program that runs the double in a process of its own reads what a
+// client sent from the log, from an index on, to send it again as sent.
+TEST_F(FakePlatformRestTest, LogIsReadOverHttpFromAnIndexOn) {
+  server().clearRequests();
+  get("/widgets?storeId=s1");
+  call("PUT", "/widgets/w01", R"({"stock":7})");
+  const Json all = send(client, "GET", hostUrl() + "/__requests?from=0").json();
+  ASSERT_TRUE(all.is_object());
+  ASSERT_EQ(all["requests"].size(), 3u);  // the log's own read is logged too
+  EXPECT_EQ(all["next"], 3);
+  const Json& put = all["requests"][1];
+  EXPECT_EQ(put["method"], "PUT");
+  EXPECT_EQ(put["target"], "/v1/widgets/w01");
+  EXPECT_EQ(QByteArray::fromBase64(QByteArray::fromStdString(put["body"].get<std::string>())), R"({"stock":7})");
+  bool bearerKept = false;
+  for (const Json& header : put["headers"])
+    bearerKept = bearerKept || (header[0] == "Authorization" && header[1] == bearer.toStdString());
+  EXPECT_TRUE(bearerKept);
+  EXPECT_EQ(all["requests"][0]["target"], "/v1/widgets?storeId=s1");
+
+  const Json later = send(client, "GET", hostUrl() + "/__requests?from=3").json();
+  ASSERT_EQ(later["requests"].size(), 1u);
+  EXPECT_EQ(later["requests"][0]["target"], "/__requests?from=3");
+}
+
 TEST_F(FakePlatformRestTest, OverrideAnswersForItsCountThenTheRouteReturns) {
   server().overrideRoute("PUT", QStringLiteral("/v1/widgets/:id"),
                          Override::validation(Json::array({fake_platform::violation("Name is required",
