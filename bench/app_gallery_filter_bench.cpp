@@ -3,10 +3,11 @@
 // wide: the last character of a query typed into its search field, until the
 // grid and the stories are drawn again and the event loop is quiet; goal
 // under 16 ms, one frame. Four queries: one that matches a user name in
-// every tenth post (its last key a space, then a letter), one that matches nothing (every prompt and name read in
-// full) and the empty query (the list as it is). The floor beside each, in
-// the same iterations: the same key typed into a bare QLineEdit that filters
-// a QListView over the same 5,000 prompts and names.
+// every tenth post (its last key a space, then a letter), one that matches
+// nothing (every prompt and name read in full) and the empty query (the list
+// as it is). The floor beside each, in the same iterations: the same key
+// typed into a bare QLineEdit that filters a QListView over the same 5,000
+// prompts and names.
 
 #include "bench/bench_quiet.h"
 #include "quelva/core/http_client.h"
