@@ -2,11 +2,12 @@
 // more than a visit scrolls through), on the shown screen in a window 1400
 // wide: the last character of a query typed into its search field, until the
 // grid and the stories are drawn again and the event loop is quiet; goal
-// under 16 ms, one frame. Three queries: one that matches a user name in
-// every tenth post, one that matches nothing (every prompt and name read in
-// full) and the empty query (the list as it is). The floor beside each, in
-// the same iterations: the same key typed into a bare QLineEdit that filters
-// a QListView over the same 5,000 prompts and names.
+// under 16 ms, one frame. Four queries: one that matches a user name in
+// every tenth post (its last key a space, then a letter), one that matches
+// nothing (every prompt and name read in full) and the empty query (the list
+// as it is). The floor beside each, in the same iterations: the same key
+// typed into a bare QLineEdit that filters a QListView over the same 5,000
+// prompts and names.
 
 #include "bench/bench_quiet.h"
 #include "quelva/core/http_client.h"
@@ -151,10 +152,13 @@ void galleryBenchFilter(benchmark::State& state, const QString& query) {
 }
 
 void BM_GalleryFilterNames(benchmark::State& state) { galleryBenchFilter(state, QStringLiteral(" SUNNY ")); }
+// The same names, the last key a letter that narrows the query.
+void BM_GalleryFilterNamesLetter(benchmark::State& state) { galleryBenchFilter(state, QStringLiteral("SUNNY")); }
 void BM_GalleryFilterNoMatch(benchmark::State& state) { galleryBenchFilter(state, QStringLiteral("zebra")); }
 void BM_GalleryFilterEmpty(benchmark::State& state) { galleryBenchFilter(state, QStringLiteral("  ")); }
 
 BENCHMARK(BM_GalleryFilterNames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GalleryFilterNamesLetter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GalleryFilterNoMatch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GalleryFilterEmpty)->Unit(benchmark::kMillisecond);
 

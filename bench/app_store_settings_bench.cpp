@@ -56,8 +56,8 @@ quelva::Store statusesBenchStore() {
 
 // The custom statuses page made and shown until the event loop is quiet,
 // each row with its summary line; the floor: the same parts joined by
-// hand, each reference looked up in a hash, into a plain list widget, made
-// and shown.
+// hand, each reference looked up in a hash, into a plain list widget of
+// lines of one height, made and shown.
 void BM_CustomStatusesPage500(benchmark::State& state) {
   static SettingsBenchStores bench(statusesBenchStore());
   const ravureda::CustomStatuses statuses = storeSettingsBenchStatuses();
@@ -79,7 +79,7 @@ void BM_CustomStatusesPage500(benchmark::State& state) {
         return new ravureda::CustomStatusesSettingsView(ravureda::SettingsPageServices{&bench.holder, nullptr, nullptr, {}},
                                                         QStringLiteral("sto_atlas01"), parent);
       },
-      lines);
+      lines, true);
 }
 BENCHMARK(BM_CustomStatusesPage500)->Unit(benchmark::kMillisecond);
 

@@ -46,10 +46,15 @@ struct SettingsBenchStores {
 // until the event loop is quiet, beside a plain list widget of the lines
 // `lines` gives (in the floor's step: what the page reads to write its rows
 // is done there too) made and shown in a window of the same size
-// (bench_quiet.h's timeBesideFloor); each deleted after its step.
+// (bench_quiet.h's timeBesideFloor); each deleted after its step. A page
+// that builds only the rows in sight (`inSight`, WindowedRows) is set beside
+// a list that measures one line for all, as a list of lines of one height
+// may: one that measures each of the 500 lines lays out every text, which
+// such a page never does (in a profile, 40 % of the run was the floor's
+// measuring).
 template <typename State>
 void timeSettingsPageBesideList(State& state, const std::function<QWidget*(QWidget* parent)>& make,
-                                const std::function<QStringList()>& lines) {
+                                const std::function<QStringList()>& lines, bool inSight = false) {
   QWidget window;
   window.resize(1000, 800);
   window.show();
@@ -70,6 +75,7 @@ void timeSettingsPageBesideList(State& state, const std::function<QWidget*(QWidg
                                   {}},
                                  {[&] {
                                     list = new QListWidget(&floorWindow);
+                                    list->setUniformItemSizes(inSight);
                                     list->addItems(lines());
                                     shown(list, floorWindow);
                                   },

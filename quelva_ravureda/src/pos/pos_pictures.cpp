@@ -27,6 +27,16 @@ QImage PosPictures::picture(const std::optional<QString>& url) {
   return {};
 }
 
+QImage PosPictures::cover(const std::optional<QString>& url, QSize size) {
+  const QImage image = picture(url);
+  if (image.isNull() || size.isEmpty()) return {};
+  const auto kept = covers_.constFind(*url);
+  if (kept != covers_.constEnd() && kept->size == size) return kept->image;
+  QImage scaled = image.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+  covers_.insert(*url, Cover{size, scaled});
+  return scaled;
+}
+
 QPixmap posThumbnailRow(const QList<QImage>& pictures, int more, int side, const QColor& ring, const QColor& badge,
                         Qt::LayoutDirection direction) {
   const int count = static_cast<int>(pictures.size()) + (more > 0 ? 1 : 0);

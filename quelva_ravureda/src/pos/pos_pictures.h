@@ -3,6 +3,11 @@
 // cart lines, cart bar), by photo address. Each address is fetched once per
 // screen through the app's network image cache; until its picture has come,
 // and for good when it fails, the placeholder stands in its place.
+//
+// A picture drawn into a tile of a list (the products table's rows) is
+// scaled once per address and tile size (cover()), not at each paint: the
+// rows repaint every frame while a bulk action runs, and scaling a photo
+// down is most of a row's paint.
 
 #include <QHash>
 #include <QList>
@@ -28,6 +33,10 @@ class PosPictures final : public QObject {
   // The picture at `url` once loaded; a null image while it loads, when it
   // failed and when there is no address. The first ask starts the load.
   [[nodiscard]] QImage picture(const std::optional<QString>& url);
+  // picture() scaled to cover `size` (its aspect kept, the overflow past
+  // the size's sides left for the caller to cut off), made at the first
+  // ask for that size and kept; null as picture() is.
+  [[nodiscard]] QImage cover(const std::optional<QString>& url, QSize size);
 
  signals:
   // A picture has come; the views that asked for it paint again.
@@ -35,6 +44,12 @@ class PosPictures final : public QObject {
 
  private:
   QHash<QString, QImage> loaded_;
+  struct Cover {
+    QSize size;
+    QImage image;
+  };
+  // The last covers made of each address (a tile has one size at a time).
+  QHash<QString, Cover> covers_;
   // Asked for, whether still loading or failed: never asked for again.
   QSet<QString> asked_;
 };

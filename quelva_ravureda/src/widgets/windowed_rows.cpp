@@ -1,5 +1,7 @@
 #include "quelva_ravureda/src/widgets/windowed_rows.h"
 
+#include "quelva_ravureda/src/core/turn_slices.h"
+
 #include <QAbstractScrollArea>
 #include <QEvent>
 #include <QScrollBar>
@@ -118,7 +120,7 @@ std::pair<int, int> WindowedRows::windowSpan() const {
   if (!scrollArea_ || !scrollArea_->viewport()->isAncestorOf(this)) return {0, total};
   const QWidget* viewport = scrollArea_->viewport();
   const int top = mapFrom(viewport, QPoint(0, 0)).y();
-  const int margin = viewport->height() / 2;
+  const int margin = margin_ == Margin::built ? viewport->height() / 2 : 0;
   return {top - margin, top + viewport->height() + margin};
 }
 
@@ -201,6 +203,17 @@ void WindowedRows::relayout() {
     if (cell->isHidden()) cell->show();
   }
   laying_ = false;
+  if (margin_ == Margin::none && !widgets.isEmpty() && scrollArea_) {
+    // The cells in sight are up: the margin follows on the next turn.
+    margin_ = Margin::queued;
+    queueTurnSlice([self = QPointer<WindowedRows>(this)] {
+      if (self) {
+        self->margin_ = Margin::built;
+        self->relayout();
+      }
+      return true;
+    });
+  }
   if (changed) emit shownChanged();
 }
 

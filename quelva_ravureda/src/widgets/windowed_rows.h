@@ -23,6 +23,13 @@
 // A list outside any scroll area builds every record; a list not shown
 // (a page still being made, or hidden) builds none until it shows.
 //
+// The first window of a list is built in two turns of the event loop: the
+// cells in sight in the event that shows the list, the margin above and
+// below on the next turn (through the one per-turn queue, turn_slices.h),
+// so that opening a page of hundreds of records holds the window for a
+// screenful of cells, not two. From then on the margin is built with the
+// cells in sight, as a scroll needs it at once.
+//
 // Every page that lays out a widget a record for lists that grow to
 // hundreds goes through here: the shipping page's price tables, the landing
 // pages' card grid, the custom statuses (ReorderableCardList's windowed
@@ -100,7 +107,8 @@ class WindowedRows final : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // The part of the list in sight, in its coordinates, margin included.
+  // The part of the list in sight, in its coordinates, margin included
+  // once it is built.
   [[nodiscard]] std::pair<int, int> windowSpan() const;
   void followScrollArea();
   void relayout();
@@ -126,6 +134,9 @@ class WindowedRows final : public QWidget {
   qint64 built_ = 0;
   QPointer<QAbstractScrollArea> scrollArea_;
   bool laying_ = false;
+  // Whether the window's margin is built: not yet, on the next turn, yes.
+  enum class Margin { none, queued, built };
+  Margin margin_ = Margin::none;
 };
 
 // Hands `records` to `rows` (a QList or std::vector, kept shared until the

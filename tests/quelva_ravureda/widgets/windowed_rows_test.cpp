@@ -21,7 +21,9 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace ravureda {
 namespace {
@@ -41,6 +43,12 @@ QList<PlainRecord> plainRecords(int count) {
 class WindowedRowsTest : public ::testing::Test {
  protected:
   void open(AppLocale locale, int columns, QList<PlainRecord> records) {
+    prepare(locale, columns);
+    show(std::move(records));
+    test_support::drainEvents();
+  }
+  // The window with the empty list in its scroll area.
+  void prepare(AppLocale locale, int columns) {
     window.reset();  // the last one puts the reading direction back as it goes
     window = std::make_unique<common_views_test::CommonViewsWindow>(locale, QSize(600, 500));
     auto* layout = new QVBoxLayout(&window->window);
@@ -57,8 +65,6 @@ class WindowedRowsTest : public ::testing::Test {
     column->addStretch(1);
     scroll->setWidget(body);
     layout->addWidget(scroll);
-    show(std::move(records));
-    test_support::drainEvents();
   }
   void show(QList<PlainRecord> records) {
     showWindowed<PlainRecord>(
@@ -146,6 +152,26 @@ TEST_F(WindowedRowsTest, OnlyTheCellsInSightAreBuiltAndTheWheelBringsTheRestIn) 
     ASSERT_NO_FATAL_FAILURE(common_views_test::pressOnScreen(cell(lastId)->findChild<QPushButton*>()));
     EXPECT_EQ(pressed, QStringList{lastId});
   }
+}
+
+// Opened, the list builds the cells in sight in the event that shows them
+// and the margin below them on a later turn, so that the window is held for
+// a screenful of cells; scrolled, it builds the margin with them.
+TEST_F(WindowedRowsTest, TheFirstCellsBuiltAreThoseInSightAndTheMarginFollowsOnALaterTurn) {
+  prepare(AppLocale::en, 1);
+  // Whether the first cells built lay in sight, each of them.
+  std::optional<bool> firstInSight;
+  QObject::connect(rows, &WindowedRows::shownChanged, rows, [&] {
+    if (firstInSight || rows->shown().isEmpty()) return;
+    const QRect seen = sight();
+    firstInSight = std::ranges::all_of(rows->shown(),
+                                       [&](const QWidget* shown) { return shown->geometry().top() <= seen.bottom(); });
+  });
+  show(plainRecords(1000));
+  test_support::drainEvents();
+  EXPECT_EQ(firstInSight, true);
+  ASSERT_FALSE(rows->shown().isEmpty());
+  EXPECT_GT(rows->shown().last()->geometry().bottom(), sight().bottom());
 }
 
 // A change redraws only its own row, at once, and the merchant stays where

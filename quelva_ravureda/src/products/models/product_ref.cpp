@@ -23,7 +23,6 @@ const QString& SharedProduct::foldedSearchText() const {
 const QStringList& ProductSearchTexts::of(const ProductList& products) {
   // The same list again (a copy shares its items): nothing to read.
   if (products_.constData() == products.constData() && products_.size() == products.size()) return texts_;
-  searches_.clear();
   const qsizetype kept = std::min(products_.size(), products.size());
   texts_.resize(products.size());
   for (qsizetype i = 0; i < products.size(); ++i)
@@ -33,29 +32,7 @@ const QStringList& ProductSearchTexts::of(const ProductList& products) {
 }
 
 const std::vector<qsizetype>& ProductSearchTexts::positionsHolding(const ProductList& products, const QString& folded) {
-  const QStringList& texts = of(products);
-  for (auto search = searches_.begin(); search != searches_.end(); ++search) {
-    if (search->folded != folded) continue;
-    // The newest again: the last to be forgotten.
-    std::rotate(search, search + 1, searches_.end());
-    return searches_.back().positions;
-  }
-  // The fewest finds of a search this one narrows.
-  const Search* narrowed = nullptr;
-  for (const Search& search : searches_)
-    if (folded.contains(search.folded) && (!narrowed || search.positions.size() < narrowed->positions.size()))
-      narrowed = &search;
-  Search found{folded, {}};
-  if (narrowed) {
-    for (const qsizetype i : narrowed->positions)
-      if (texts[i].contains(folded)) found.positions.push_back(i);
-  } else {
-    for (qsizetype i = 0; i < texts.size(); ++i)
-      if (texts[i].contains(folded)) found.positions.push_back(i);
-  }
-  if (searches_.size() == kSearchesKept) searches_.erase(searches_.begin());
-  searches_.push_back(std::move(found));
-  return searches_.back().positions;
+  return searches_.positionsHolding(of(products), folded);
 }
 
 ProductRef shareProduct(quelva::Product product) { return std::make_shared<const SharedProduct>(std::move(product)); }

@@ -6,6 +6,7 @@
 // their fields.
 
 #include "quelva/products/product.h"
+#include "quelva_ravureda/src/core/kept_searches.h"
 
 #include <QList>
 #include <QString>
@@ -44,14 +45,9 @@ using ProductList = QList<ProductRef>;
 // instead of visiting each product where it lies. The list is held, so a
 // product is never freed while its text is kept, and a list that differs
 // from the last one takes again only the texts of the products that
-// changed place or were replaced. Only the thread that owns the lists uses
-// it.
-//
-// It keeps the last searches over that list too, each with the positions
-// it found: a text searched again (a Backspace back to it) is not searched,
-// and a text that holds one searched before (the next key typed) is looked
-// for among that one's finds alone, since a text that does not hold the
-// shorter one cannot hold the longer. Another list forgets them.
+// changed place or were replaced. Its last searches are kept (KeptSearches):
+// the next key typed looks among the finds of the one before. Only the
+// thread that owns the lists uses it.
 class ProductSearchTexts {
  public:
   [[nodiscard]] const QStringList& of(const ProductList& products);
@@ -59,19 +55,10 @@ class ProductSearchTexts {
   // texts hold `folded` (a folded search without the separator).
   [[nodiscard]] const std::vector<qsizetype>& positionsHolding(const ProductList& products, const QString& folded);
 
-  // How many searches are kept.
-  static constexpr size_t kSearchesKept = 16;
-
  private:
-  struct Search {
-    QString folded;
-    std::vector<qsizetype> positions;
-  };
-
   ProductList products_;
   QStringList texts_;
-  // The newest last.
-  std::vector<Search> searches_;
+  KeptSearches searches_;
 };
 
 [[nodiscard]] ProductRef shareProduct(quelva::Product product);

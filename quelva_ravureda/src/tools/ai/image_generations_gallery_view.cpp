@@ -682,7 +682,11 @@ void ImageGenerationsGalleryView::retranslate() {
 }
 
 QList<quelva::JsonObject> ImageGenerationsGalleryView::filteredPosts() const {
-  return filterGalleryPosts(bloc_->state().posts, search_->text());
+  const ImageGenerationsGalleryState& now = bloc_->state();
+  const QString query = search_->text().trimmed();
+  if (query != shown_.query || now.posts.constData() != shown_.of.constData() || now.posts.size() != shown_.of.size())
+    shown_ = {query, now.posts, filterGalleryPosts(now.posts, now.searchTexts, query, searches_)};
+  return shown_.posts;
 }
 
 int ImageGenerationsGalleryView::columnCount() const {

@@ -7,6 +7,7 @@
 // The posts are painted (no widget per post); the holder loads the pages.
 
 #include "quelva/core/json_object.h"
+#include "quelva_ravureda/src/core/kept_searches.h"
 
 #include <QHash>
 #include <QImage>
@@ -104,6 +105,16 @@ class ImageGenerationsGalleryView final : public QWidget {
   ImageGenerationsGalleryBloc* bloc_ = nullptr;
   Mode mode_ = Mode::grid;
   QSet<QString> liked_;
+  // The last searches over the loaded posts' texts, and the posts the last
+  // one showed: a key that leaves the query as it was (a space) shows the
+  // same shared list, which the grid knows it has drawn.
+  mutable KeptSearches searches_;
+  struct Shown {
+    QString query;
+    QList<quelva::JsonObject> of;
+    QList<quelva::JsonObject> posts;
+  };
+  mutable Shown shown_;
   QHash<QString, QImage> pictures_;
   QSet<QString> loadingPictures_;
   QSet<QString> failedPictures_;

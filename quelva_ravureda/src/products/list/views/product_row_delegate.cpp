@@ -175,15 +175,15 @@ void ProductRowDelegate::paintCell(QPainter& painter, const QRect& cell, Product
       const int side = tile.width();
       QPainterPath shape;
       shape.addRoundedRect(tile, productRowPx(13), productRowPx(13));
-      const QImage image = pictures_.picture(product.photoUrl);
-      if (image.isNull()) {
+      // Scaled once for the tile's size, not at each paint.
+      const QImage cover = pictures_.cover(product.photoUrl, tile.size());
+      if (cover.isNull()) {
         paintProductPicturePlaceholder(painter, cell, rtl);
         break;
       }
       painter.save();
       painter.setRenderHint(QPainter::Antialiasing);
       painter.setClipPath(shape);
-      const QImage cover = image.scaled(tile.size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
       const QRect source((cover.width() - side) / 2, (cover.height() - side) / 2, side, side);
       painter.drawImage(tile, cover, source);
       painter.restore();

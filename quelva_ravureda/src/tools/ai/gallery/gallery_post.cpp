@@ -57,17 +57,39 @@ QString galleryPostUserPhoto(const quelva::Json& post) {
   return user ? galleryRawText(*user, "photoUrl").trimmed() : QString();
 }
 
-QList<quelva::JsonObject> filterGalleryPosts(const QList<quelva::JsonObject>& posts, const QString& query) {
-  const QString needle = query.trimmed().toLower();
-  if (needle.isEmpty()) return posts;
+QString galleryPostSearchText(const quelva::Json& post) {
+  const GalleryRaw& raw = post.raw();
+  return galleryRawPrompt(raw).toCaseFolded() + QChar(kGallerySearchSeparator) + galleryRawUserName(raw).toCaseFolded();
+}
+
+QList<quelva::JsonObject> filterGalleryPosts(const QList<quelva::JsonObject>& posts, const QStringList& texts,
+                                             const QString& query, KeptSearches& searches) {
+  const QString folded = query.trimmed().toCaseFolded();
+  if (folded.isEmpty()) return posts;
   QList<quelva::JsonObject> passed;
-  for (const quelva::JsonObject& post : posts) {
-    const GalleryRaw& raw = post.raw();
-    if (galleryRawPrompt(raw).contains(needle, Qt::CaseInsensitive) ||
-        galleryRawUserName(raw).contains(needle, Qt::CaseInsensitive))
-      passed.append(post);
+  if (folded.contains(QChar(kGallerySearchSeparator)) || texts.size() != posts.size()) {
+    // A search that holds the separator could match across the two texts
+    // in the joined one: it is looked for in each on its own.
+    for (const quelva::JsonObject& post : posts) {
+      const GalleryRaw& raw = post.raw();
+      if (galleryRawPrompt(raw).toCaseFolded().contains(folded) ||
+          galleryRawUserName(raw).toCaseFolded().contains(folded))
+        passed.append(post);
+    }
+    return passed;
   }
+  const std::vector<qsizetype>& positions = searches.positionsHolding(texts, folded);
+  passed.reserve(qsizetype(positions.size()));
+  for (const qsizetype i : positions) passed.append(posts[i]);
   return passed;
+}
+
+QList<quelva::JsonObject> filterGalleryPosts(const QList<quelva::JsonObject>& posts, const QString& query) {
+  QStringList texts;
+  texts.reserve(posts.size());
+  for (const quelva::JsonObject& post : posts) texts.append(galleryPostSearchText(post));
+  KeptSearches searches;
+  return filterGalleryPosts(posts, texts, query, searches);
 }
 
 int galleryColumnCount(int width) {

@@ -5,9 +5,11 @@
 // address a remix opens.
 
 #include "quelva/core/json_object.h"
+#include "quelva_ravureda/src/core/kept_searches.h"
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace ravureda {
 
@@ -22,8 +24,20 @@ namespace ravureda {
 [[nodiscard]] QString galleryPostUserName(const quelva::Json& post);
 [[nodiscard]] QString galleryPostUserPhoto(const quelva::Json& post);
 
+// What the search reads of a post: its prompt and its user name,
+// case-folded, in one text with kGallerySearchSeparator between them,
+// folded once when the post arrives (ImageGenerationsGalleryState).
+[[nodiscard]] QString galleryPostSearchText(const quelva::Json& post);
+inline constexpr char16_t kGallerySearchSeparator = u'\0';
+
 // The posts whose prompt or user name contains `query` (trimmed, any case);
-// all of them for an empty query. Nothing is asked of the server.
+// all of them for an empty query. Nothing is asked of the server. `texts`
+// are the posts' search texts side by side, `searches` the searches kept
+// over them (the next key typed looks among the finds of the one before).
+[[nodiscard]] QList<quelva::JsonObject> filterGalleryPosts(const QList<quelva::JsonObject>& posts,
+                                                          const QStringList& texts, const QString& query,
+                                                          KeptSearches& searches);
+// The same, folding the posts' texts for this search alone.
 [[nodiscard]] QList<quelva::JsonObject> filterGalleryPosts(const QList<quelva::JsonObject>& posts,
                                                           const QString& query);
 // Columns of the post and skeleton grids: 2 under 420, 3 under 520, 4 under

@@ -4,12 +4,15 @@
 #include "quelva/image_generations/image_generations_repository.h"
 #include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/tools/ai/gallery/gallery_post.h"
 
 namespace ravureda {
 
 ImageGenerationsGalleryState withGalleryPage(ImageGenerationsGalleryState state,
                                              const quelva::ImageGenerationsPage& reply, int page) {
   state.posts.append(reply.data);
+  state.searchTexts.reserve(state.posts.size());
+  for (const quelva::JsonObject& post : reply.data) state.searchTexts.append(galleryPostSearchText(post));
   state.hasMore = reply.hasMore;
   state.page = page + 1;
   return state;

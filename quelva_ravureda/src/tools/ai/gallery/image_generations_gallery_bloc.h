@@ -8,6 +8,7 @@
 #include "quelva_ravureda/src/core/bloc.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <variant>
 
@@ -21,6 +22,9 @@ namespace ravureda {
 struct ImageGenerationsGalleryState {
   // The generations loaded so far, in the server's order.
   QList<quelva::JsonObject> posts;
+  // Each post's search text (galleryPostSearchText), side by side with
+  // `posts`: folded once, as its page arrives.
+  QStringList searchTexts;
   // The page the next load asks for, counted from 1.
   int page = 1;
   bool hasMore = true;

@@ -199,6 +199,54 @@ TEST_F(ImageGenerationsGalleryViewTest, ScrollingNearTheEndReadsTheNextPageAndAF
   ASSERT_TRUE(waitUntil([&] { return view->endMark()->isVisibleTo(window_); }));
 }
 
+// The search keeps its last finds and looks for the next key among them:
+// typed, taken back and typed again, and after a page has arrived, it finds
+// what a search of every loaded post finds (a find kept from before the page
+// would miss the page's posts).
+TEST_F(ImageGenerationsGalleryViewTest, TheSearchTypedAndTakenBackFindsWhatTheWholeListHoldsAsPagesArrive) {
+  fake_platform::Json posts = fake_platform::Json::array();
+  for (int i = 0; i < 30; ++i)
+    posts.push_back({{"id", "g" + std::to_string(i)},
+                     {"generatedImageUrl", "https://cdn.example/g.png"},
+                     {"configs", {{"prompt", i % 4 == 0 ? "Sunset over Oran" : "A caftan"}}},
+                     {"user", {{"name", i % 3 == 0 ? "Sunny" : "Amel"}}}});
+  galleryOf(posts);
+  ImageGenerationsGalleryView* view = open(QSize(480, 700));
+  ASSERT_TRUE(settled(view));
+  ASSERT_EQ(view->bloc().state().posts.size(), 24);
+  QLineEdit* field = view->searchField();
+  field->setFocus();
+  const auto ids = [](const QList<quelva::JsonObject>& list) {
+    QStringList out;
+    for (const auto& post : list) out << galleryPostId(post);
+    return out.join(u',');
+  };
+  const auto findsAsTheWholeList = [&] {
+    return ids(view->filteredPosts()) == ids(filterGalleryPosts(view->bloc().state().posts, field->text()));
+  };
+  const auto typeAndTakeBack = [&](const QString& text) {
+    for (const QChar c : text) {
+      QTest::keyClick(field, c.toLatin1());
+      EXPECT_TRUE(findsAsTheWholeList()) << field->text().toStdString();
+    }
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      QTest::keyClick(field, Qt::Key_Backspace);
+      EXPECT_TRUE(findsAsTheWholeList()) << field->text().toStdString();
+    }
+  };
+  typeAndTakeBack(QStringLiteral("SUNx"));
+  typeAndTakeBack(QStringLiteral("caf"));
+  EXPECT_EQ(ids(view->filteredPosts()).count(u','), 23);
+
+  QScrollBar* bar = view->scrollArea()->verticalScrollBar();
+  ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 0; }));
+  bar->setValue(bar->maximum());
+  ASSERT_TRUE(waitUntil([&] { return view->bloc().state().posts.size() == 30; }));
+  typeAndTakeBack(QStringLiteral("sunx"));
+  QTest::keyClicks(field, QStringLiteral("sunny"));
+  EXPECT_EQ(ids(view->filteredPosts()), "g0,g3,g6,g9,g12,g15,g18,g21,g24,g27");
+}
+
 TEST_F(ImageGenerationsGalleryViewTest, PullingThePageDownPastItsTopReadsPageOneAgain) {
   galleryOf(fake_platform::Json::array({{{"id", "p1"}, {"generatedImageUrl", "https://cdn.example/1.png"}}}));
   ImageGenerationsGalleryView* view = open(QSize(480, 700));
