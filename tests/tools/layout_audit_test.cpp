@@ -148,13 +148,14 @@ TEST(LayoutAudit, FindsEachPlantedFaultOfTheFixtureAndNothingElse) {
       QStringLiteral("squeezed-control QPushButton#fixtureSqueezedButton"),
       QStringLiteral("unpainted-shape QWidget#fixtureUnpaintedShape"),
       QStringLiteral("cut-text QWidget#fixtureTabsCut/QTabBar"),
+      QStringLiteral("rtl-row-not-mirrored QMenu#fixtureColumnsMenu"),
       // Faint by the rule, let stand by the program's allow-list (below).
       QStringLiteral("low-contrast QLabel#fixtureSeedOnCard"),
       QStringLiteral("low-contrast QLabel#fixtureSeedOnVeil"),
   };
   EXPECT_EQ(findingsOf(run), expected) << run.lines.join(u'\n').toStdString();
   ASSERT_FALSE(run.lines.isEmpty());
-  EXPECT_EQ(run.lines.last(), QStringLiteral("26 findings"));
+  EXPECT_EQ(run.lines.last(), QStringLiteral("27 findings"));
 }
 
 TEST(LayoutAudit, LetsStandTheAllowListsFindingsAndRefusesALineWithoutItsReason) {
@@ -168,7 +169,7 @@ TEST(LayoutAudit, LetsStandTheAllowListsFindingsAndRefusesALineWithoutItsReason)
   EXPECT_FALSE(findingsOf(allowed).contains(QStringLiteral("raw-key QLabel#fixtureRawKey")));
   EXPECT_TRUE(allowed.lines.contains(QStringLiteral("1 allowed")));
   ASSERT_FALSE(allowed.lines.isEmpty());
-  EXPECT_EQ(allowed.lines.last(), QStringLiteral("25 findings"));
+  EXPECT_EQ(allowed.lines.last(), QStringLiteral("26 findings"));
 
   const AuditRun unfounded = runLayoutAudit(
       {QStringLiteral("--fixture"), QStringLiteral("--allow"),

@@ -121,7 +121,8 @@ QRectF windowRect(const QWidget& widget) {
 std::pair<QRectF, const QWidget*> auditShownBox(const QWidget& widget) {
   QRectF box(-1e6, -1e6, 2e6, 2e6);
   const QWidget* cutter = nullptr;
-  for (const QWidget* up = widget.parentWidget(); up; up = up->parentWidget()) {
+  // A window (a menu) is shown whole, whatever the widget it belongs to.
+  for (const QWidget* up = widget.isWindow() ? nullptr : widget.parentWidget(); up; up = up->parentWidget()) {
     if (screen_session::isScrollViewport(*up)) break;
     const QRectF rect = windowRect(*up);
     if (!cutter && (rect.left() > box.left() || rect.right() < box.right())) cutter = up;
@@ -468,7 +469,10 @@ class WindowAudit {
     checkTabs();
     checkPaintedShapes();
     for (const AuditLine& line : lines) checkLine(line, record, lines);
-    if (scope_.language == u"ar") checkRows(window_);
+    if (scope_.language == u"ar") {
+      checkRows(window_);
+      if (const auto* menu = qobject_cast<const QMenu*>(&window_)) checkMenuColumns(*menu);
+    }
     return std::move(findings_);
   }
 
@@ -713,6 +717,23 @@ class WindowAudit {
     for (const QWidget* widget : unmirrored_)
       add(finding_kind::rtlRow, *widget, QString(), QStringLiteral("its items run from left to right"));
     unmirrored_.clear();
+  }
+
+  // A menu too long for one column lays its entries out in columns, which
+  // Qt sets from left to right in right to left too: the first entry is to
+  // stand in the rightmost column.
+  void checkMenuColumns(const QMenu& menu) {
+    std::vector<QRect> places;
+    for (QAction* action : menu.actions())
+      if (action->isVisible() && !action->isSeparator() && !menu.actionGeometry(action).isEmpty())
+        places.push_back(menu.actionGeometry(action));
+    if (places.size() < 2) return;
+    const int rightmost = std::max_element(places.begin(), places.end(), [](const QRect& a, const QRect& b) {
+                            return a.x() < b.x();
+                          })->x();
+    if (places.front().x() < rightmost)
+      add(finding_kind::rtlRow, menu, menu.actions().first()->text(),
+          QStringLiteral("its columns run from left to right"));
   }
 
   // Whether the shown items of one row of `layout` stand from left to right

@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -542,6 +543,15 @@ void showFixtureSnackBar(QWidget& fixture) {
         return label;
       },
       std::nullopt, QColor::fromRgb(0x69b867));
+}
+
+void showFixtureColumnsMenu(QWidget& fixture) {
+  const auto& texts = ravureda::LocaleSettings::instance().currentTranslations().g();
+  auto* menu = new QMenu(&fixture);
+  menu->setObjectName(QStringLiteral("fixtureColumnsMenu"));
+  const QStringList words{texts.edit(), texts.back(), texts.save(), texts.preview()};
+  for (int i = 0; i < 400; ++i) menu->addAction(words[i % words.size()]);
+  menu->popup(fixture.mapToGlobal(QPoint(0, 0)));
 }
 
 }  // namespace layout_audit

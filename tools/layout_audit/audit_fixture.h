@@ -16,5 +16,8 @@ namespace layout_audit {
 // Planted once the fixture shows: a snack bar whose white text stands 2.4 to
 // 1 on its green, seen at rest like any other text of the window.
 void showFixtureSnackBar(QWidget& fixture);
+// Planted once the fixture shows: a menu too long for one column, its
+// columns left from left to right in the Arabic window.
+void showFixtureColumnsMenu(QWidget& fixture);
 
 }  // namespace layout_audit
