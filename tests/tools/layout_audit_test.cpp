@@ -147,10 +147,15 @@ TEST(LayoutAudit, FindsEachPlantedFaultOfTheFixtureAndNothingElse) {
       QStringLiteral("low-contrast SnackBarView#snackBar/QLabel#fixtureSnackLowContrast"),
       QStringLiteral("squeezed-control QPushButton#fixtureSqueezedButton"),
       QStringLiteral("unpainted-shape QWidget#fixtureUnpaintedShape"),
+      QStringLiteral("cut-text QWidget#fixtureTabsCut/QTabBar"),
+      QStringLiteral("rtl-row-not-mirrored QMenu#fixtureColumnsMenu"),
+      // Faint by the rule, let stand by the program's allow-list (below).
+      QStringLiteral("low-contrast QLabel#fixtureSeedOnCard"),
+      QStringLiteral("low-contrast QLabel#fixtureSeedOnVeil"),
   };
   EXPECT_EQ(findingsOf(run), expected) << run.lines.join(u'\n').toStdString();
   ASSERT_FALSE(run.lines.isEmpty());
-  EXPECT_EQ(run.lines.last(), QStringLiteral("21 findings"));
+  EXPECT_EQ(run.lines.last(), QStringLiteral("27 findings"));
 }
 
 TEST(LayoutAudit, LetsStandTheAllowListsFindingsAndRefusesALineWithoutItsReason) {
@@ -164,7 +169,7 @@ TEST(LayoutAudit, LetsStandTheAllowListsFindingsAndRefusesALineWithoutItsReason)
   EXPECT_FALSE(findingsOf(allowed).contains(QStringLiteral("raw-key QLabel#fixtureRawKey")));
   EXPECT_TRUE(allowed.lines.contains(QStringLiteral("1 allowed")));
   ASSERT_FALSE(allowed.lines.isEmpty());
-  EXPECT_EQ(allowed.lines.last(), QStringLiteral("20 findings"));
+  EXPECT_EQ(allowed.lines.last(), QStringLiteral("26 findings"));
 
   const AuditRun unfounded = runLayoutAudit(
       {QStringLiteral("--fixture"), QStringLiteral("--allow"),
@@ -173,6 +178,19 @@ TEST(LayoutAudit, LetsStandTheAllowListsFindingsAndRefusesALineWithoutItsReason)
   EXPECT_EQ(unfounded.exitCode, 2);
   EXPECT_TRUE(unfounded.errors.contains(QStringLiteral("allow.txt:1: the reason must quote the design")))
       << unfounded.errors.toStdString();
+}
+
+// The program's own allow-list lets the seed stand as text on the light
+// grounds the design sets it on, not on any ground: the seed on its tonal
+// veil over a dark surface (the sticker library's chips once) is a finding.
+TEST(LayoutAudit, TheAllowListLetsTheSeedReadOnlyOnTheDesignsLightGrounds) {
+  const AuditRun run = runLayoutAudit({QStringLiteral("--fixture"), QStringLiteral("--allow"),
+                                       QStringLiteral(QUELVA_SOURCE_DIR "/tools/layout_audit/allow_list.txt")},
+                                      60);
+  EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
+  const QSet<QString> found = findingsOf(run);
+  EXPECT_FALSE(found.contains(QStringLiteral("low-contrast QLabel#fixtureSeedOnCard"))) << run.lines.join(u'\n').toStdString();
+  EXPECT_TRUE(found.contains(QStringLiteral("low-contrast QLabel#fixtureSeedOnVeil"))) << run.lines.join(u'\n').toStdString();
 }
 
 // Screens whose Arabic layout was mended stay clean: their column names,

@@ -10,7 +10,11 @@ namespace layout_audit {
 
 QRegularExpression globPattern(const QString& glob) {
   QStringList parts;
-  for (const QString& part : glob.split(u'*')) parts.append(QRegularExpression::escape(part));
+  for (const QString& part : glob.split(u'*')) {
+    QStringList letters;
+    for (const QString& piece : part.split(u'?')) letters.append(QRegularExpression::escape(piece));
+    parts.append(letters.join(u'.'));
+  }
   return QRegularExpression(QRegularExpression::anchoredPattern(parts.join(QStringLiteral(".*"))));
 }
 

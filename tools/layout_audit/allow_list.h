@@ -2,7 +2,7 @@
 // The findings the layout audit lets stand: those the product's design sets
 // so on purpose. One line each, tab separated: kind, route, language, widget,
 // text and, when given, the detail (a contrast's colours; each may hold * for
-// any characters), then the reason: the design's sentence that sets it,
+// any characters and ? for one), then the reason: the design's sentence that sets it,
 // quoted (design: "...").
 
 #include <QRegularExpression>
@@ -14,8 +14,8 @@ namespace layout_audit {
 
 struct AuditFinding;
 
-// `glob` as a pattern of the whole text: * stands for any characters, the
-// rest for itself.
+// `glob` as a pattern of the whole text: * stands for any characters, ? for
+// one, the rest for itself.
 [[nodiscard]] QRegularExpression globPattern(const QString& glob);
 
 class AllowList {

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QImage>
@@ -120,7 +121,8 @@ QRectF windowRect(const QWidget& widget) {
 std::pair<QRectF, const QWidget*> auditShownBox(const QWidget& widget) {
   QRectF box(-1e6, -1e6, 2e6, 2e6);
   const QWidget* cutter = nullptr;
-  for (const QWidget* up = widget.parentWidget(); up; up = up->parentWidget()) {
+  // A window (a menu) is shown whole, whatever the widget it belongs to.
+  for (const QWidget* up = widget.isWindow() ? nullptr : widget.parentWidget(); up; up = up->parentWidget()) {
     if (screen_session::isScrollViewport(*up)) break;
     const QRectF rect = windowRect(*up);
     if (!cutter && (rect.left() > box.left() || rect.right() < box.right())) cutter = up;
@@ -464,9 +466,13 @@ class WindowAudit {
     const std::vector<AuditLine> lines = auditLines(record);
     checkRowMenus(record, lines);
     checkSqueezed(record);
+    checkTabs();
     checkPaintedShapes();
     for (const AuditLine& line : lines) checkLine(line, record, lines);
-    if (scope_.language == u"ar") checkRows(window_);
+    if (scope_.language == u"ar") {
+      checkRows(window_);
+      if (const auto* menu = qobject_cast<const QMenu*>(&window_)) checkMenuColumns(*menu);
+    }
     return std::move(findings_);
   }
 
@@ -521,6 +527,8 @@ class WindowAudit {
         return control == &widget || control->isAncestorOf(&widget);
       });
       if (inSqueezed) {
+      } else if (qobject_cast<const QTabBar*>(&widget)) {
+        // A tab's label is judged by its tab and what shows of the bar (checkTabs).
       } else if (cutBy > kAuditSlack) {
         add(finding_kind::cutText, widget, line.text,
             cutTall ? QStringLiteral("%1 px tall, %2 px shown").arg(auditPx(line.rect.height()), auditPx(shownTall))
@@ -566,7 +574,7 @@ class WindowAudit {
   // ellipsis. Told once, as the line lost.
   void checkLostLine(const AuditLine& line, const PaintRecord& record, const std::vector<AuditLine>& lines) {
     const QWidget& widget = *line.widget;
-    if (screen_session::isScrollViewport(widget) || editorOf(&widget)) return;
+    if (screen_session::isScrollViewport(widget) || editorOf(&widget) || qobject_cast<const QTabBar*>(&widget)) return;
     const PaintedText& first = *line.runs.front();
     const QRectF clip = auditShownClip(first.clip, widget);
     // Beside its clip, not above or below it: a text scrolled sideways.
@@ -711,6 +719,23 @@ class WindowAudit {
     unmirrored_.clear();
   }
 
+  // A menu too long for one column lays its entries out in columns, which
+  // Qt sets from left to right in right to left too: the first entry is to
+  // stand in the rightmost column.
+  void checkMenuColumns(const QMenu& menu) {
+    std::vector<QRect> places;
+    for (QAction* action : menu.actions())
+      if (action->isVisible() && !action->isSeparator() && !menu.actionGeometry(action).isEmpty())
+        places.push_back(menu.actionGeometry(action));
+    if (places.size() < 2) return;
+    const int rightmost = std::max_element(places.begin(), places.end(), [](const QRect& a, const QRect& b) {
+                            return a.x() < b.x();
+                          })->x();
+    if (places.front().x() < rightmost)
+      add(finding_kind::rtlRow, menu, menu.actions().first()->text(),
+          QStringLiteral("its columns run from left to right"));
+  }
+
   // Whether the shown items of one row of `layout` stand from left to right
   // in the order the layout holds them.
   static bool rowRunsLeftToRight(QLayout& layout) {
@@ -808,6 +833,44 @@ class WindowAudit {
                 QStringLiteral("%1 px wide, %2 px needed").arg(tabs->tabRect(i).width()).arg(needed));
           }
         }
+      }
+    }
+  }
+
+  // A tab bar paints its labels itself, each in its tab with no clip of its
+  // own: a label is judged by its tab (QTabBar::tabRect) and by what the
+  // bar's parents show of that tab, not by the run the style drew. A tab
+  // whose label passes the edge of what shows, or shows not at all while
+  // the bar has no arrows in sight to bring it, is cut; a bar with its
+  // arrows in sight scrolls its tabs into view. Told once, as the bar's.
+  void checkTabs() {
+    for (QTabBar* bar : window_.findChildren<QTabBar*>()) {
+      if (!bar->isVisible() || bar->visibleRegion().isEmpty() || bar->count() == 0) continue;
+      if (std::find(squeezed_.begin(), squeezed_.end(), bar) != squeezed_.end()) continue;
+      const QRectF barRect = windowRect(*bar);
+      const QRectF shown = barRect & auditShownBox(*bar).first & auditViewsAround(*bar);
+      const auto arrows = bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly);
+      const bool scrolls = std::any_of(arrows.begin(), arrows.end(), [&](const QToolButton* arrow) {
+        return arrow->isVisible() && shown.contains(windowRect(*arrow).center());
+      });
+      if (scrolls) continue;
+      const QFontMetrics metrics = bar->fontMetrics();
+      for (int i = 0; i < bar->count(); ++i) {
+        if (!bar->isTabVisible(i)) continue;
+        const QString label = QString(bar->tabText(i)).remove(u'&');
+        if (label.isEmpty()) continue;
+        const QRectF tab = QRectF(bar->tabRect(i)).translated(barRect.topLeft());
+        // The label as the style centres it in its tab, beside the icon.
+        const double wide = metrics.horizontalAdvance(label) + (bar->tabIcon(i).isNull() ? 0 : bar->iconSize().width() + 4);
+        const double tall = metrics.height();
+        const QRectF text(tab.center().x() - wide / 2, tab.center().y() - tall / 2, wide, tall);
+        const QRectF visible = text & shown;
+        const double lostWide = text.width() - (visible.isEmpty() ? 0.0 : visible.width());
+        const double lostTall = text.height() - (visible.isEmpty() ? 0.0 : visible.height());
+        if (lostWide <= kAuditSlack && lostTall <= tall * 0.35) continue;
+        add(finding_kind::cutText, *bar, label,
+            QStringLiteral("a tab's label %1x%2 px, %3x%4 px shown")
+                .arg(auditPx(wide), auditPx(tall), auditPx(wide - lostWide), auditPx(tall - lostTall)));
       }
     }
   }

@@ -2,6 +2,9 @@
 // The layout audit's checks over one window as it stands: every text it
 // paints (labels, buttons, tabs, menus, and what delegates and custom paint
 // draw), read from a paint record, and the layouts of its shown widgets.
+// A text is judged by what its parents let show of it, not by its own box;
+// a tab bar's labels, which the style paints with no clip of their own, by
+// their tabs (QTabBar::tabRect) and what the bar's parents show of each.
 
 #include <QString>
 

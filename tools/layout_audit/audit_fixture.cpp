@@ -13,11 +13,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStringListModel>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -277,6 +279,22 @@ QHBoxLayout* fixtureWrappedInTwoLines(const QString& text, const QStringList& li
   return row;
 }
 
+// A bar of tabs in a box of `width` pixels (0: the bar's own) that cuts its
+// child: the bar takes the width its tabs ask for and shows no scroll
+// arrows, so what passes the box's edge is lost, the last tab's label with it.
+QWidget* fixtureTabsInBox(const QStringList& tabs, const char* name, int width) {
+  auto* box = new QWidget;
+  box->setObjectName(QString::fromLatin1(name));
+  auto* bar = new QTabBar(box);
+  bar->setUsesScrollButtons(false);
+  bar->setElideMode(Qt::ElideNone);
+  bar->setExpanding(false);
+  for (const QString& tab : tabs) bar->addTab(tab);
+  bar->setGeometry(QRect(QPoint(0, 0), bar->sizeHint()));
+  box->setFixedSize(width > 0 ? width : bar->sizeHint().width(), bar->sizeHint().height());
+  return box;
+}
+
 }  // namespace
 
 std::unique_ptr<QWidget> buildAuditFixture() {
@@ -467,6 +485,19 @@ std::unique_ptr<QWidget> buildAuditFixture() {
   large->setStyleSheet(QStringLiteral("QLabel { color: #8a8a8a; background: #ffffff; font-size: 24px; }"));
   column->addWidget(large);
 
+  // The seed as text: on the white card (the design's allow-list lets it
+  // stand there), and on the seed's tonal veil over the dark surface, where
+  // it reads faintly (4.2:1) and nothing lets it stand.
+  auto* seeds = new QHBoxLayout;
+  QLabel* seedOnCard = fixtureLabel(texts.save(), "fixtureSeedOnCard");
+  seedOnCard->setStyleSheet(QStringLiteral("QLabel { color: #18ac18; background: #ffffff; }"));
+  seeds->addWidget(seedOnCard);
+  QLabel* seedOnVeil = fixtureLabel(texts.save(), "fixtureSeedOnVeil");
+  seedOnVeil->setStyleSheet(QStringLiteral("QLabel { color: #18ac18; background: #1b391b; }"));
+  seeds->addWidget(seedOnVeil);
+  seeds->addStretch();
+  column->addLayout(seeds);
+
   // Planted: a button narrower than its label.
   auto* squeezed = new QPushButton(texts.somethingWentWrong());
   squeezed->setObjectName(QStringLiteral("fixtureSqueezedButton"));
@@ -477,6 +508,15 @@ std::unique_ptr<QWidget> buildAuditFixture() {
   tight->setObjectName(QStringLiteral("fixtureTightButton"));
   tight->setFixedWidth(tight->fontMetrics().horizontalAdvance(texts.back()) + 6);
   column->addWidget(tight, 0, Qt::AlignRight);
+
+  // Planted: a tab bar wider than the box that shows it, its last tab's
+  // label past the box's edge. Right: the same tabs in a box that holds them.
+  auto* tabRows = new QHBoxLayout;
+  const QStringList tabs{texts.edit(), texts.back(), texts.somethingWentWrong()};
+  tabRows->addWidget(fixtureTabsInBox(tabs, "fixtureTabsCut", 150));
+  tabRows->addStretch();
+  column->addLayout(tabRows);
+  column->addWidget(fixtureTabsInBox(tabs, "fixtureTabsWhole", 0), 0, Qt::AlignRight);
 
   // Planted: a pedestal that paints only its 8 px cap. Right: one painted whole.
   auto* pedestals = new QHBoxLayout;
@@ -503,6 +543,15 @@ void showFixtureSnackBar(QWidget& fixture) {
         return label;
       },
       std::nullopt, QColor::fromRgb(0x69b867));
+}
+
+void showFixtureColumnsMenu(QWidget& fixture) {
+  const auto& texts = ravureda::LocaleSettings::instance().currentTranslations().g();
+  auto* menu = new QMenu(&fixture);
+  menu->setObjectName(QStringLiteral("fixtureColumnsMenu"));
+  const QStringList words{texts.edit(), texts.back(), texts.save(), texts.preview()};
+  for (int i = 0; i < 400; ++i) menu->addAction(words[i % words.size()]);
+  menu->popup(fixture.mapToGlobal(QPoint(0, 0)));
 }
 
 }  // namespace layout_audit

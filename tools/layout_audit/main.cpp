@@ -124,6 +124,7 @@ void auditFixture(const layout_audit::InterfaceTexts& texts, AuditReport& report
   const std::unique_ptr<QWidget> fixture = layout_audit::buildAuditFixture();
   fixture->show();
   layout_audit::showFixtureSnackBar(*fixture);
+  layout_audit::showFixtureColumnsMenu(*fixture);
   settle.settle(*fixture, deadline);
   report.add(layout_audit::auditWindow(*fixture, {QStringLiteral("fixture"), QStringLiteral("ar"), fixture->width(), &texts}));
 }

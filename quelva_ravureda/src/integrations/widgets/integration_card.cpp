@@ -99,6 +99,10 @@ using ThemeColour = QColor (*)(const Theme&);
 QColor onSurfaceColour(const Theme& theme) { return theme.colorScheme.onSurface; }
 QColor onSurfaceVariantColour(const Theme& theme) { return theme.colorScheme.onSurfaceVariant; }
 QColor primaryColour(const Theme& theme) { return theme.colorScheme.primary; }
+// The "Enabled" badge's tint, and its word in the primary colour taken just
+// far enough to read on it.
+QColor enabledBadgeTint(const Theme& theme) { return withOpacity(theme.colorScheme.primary, 15); }
+QColor enabledBadgeColour(const Theme& theme) { return theme.readable(theme.colorScheme.primary, enabledBadgeTint(theme)); }
 
 IntegrationLabel* integrationPlainLabel(const QString& text, const TextStyle& style, ThemeColour colour) {
   auto* label = new IntegrationLabel(text);
@@ -273,11 +277,11 @@ IntegrationHeader::IntegrationHeader(QWidget* logo, const QString& title, const 
   titleRow->addWidget(titleLabel);
   if (enabled) {
     auto* badge = integrationPlainLabel(LocaleSettings::instance().currentTranslations().app().general().enabled(),
-                                        theme.textTheme.labelSmall, primaryColour);
+                                        theme.textTheme.labelSmall, enabledBadgeColour);
     badge->setObjectName(QStringLiteral("integrationEnabledBadge"));
     bindTheme(badge, [badge] {
       badge->setStyleSheet(QStringLiteral("background:%1;border-radius:%2px;padding:2px 8px;")
-                               .arg(cssColor(withOpacity(currentTheme().colorScheme.primary, 15)))
+                               .arg(cssColor(enabledBadgeTint(currentTheme())))
                                .arg(UiScale::instance().px(8)));
     });
     titleRow->addWidget(badge);

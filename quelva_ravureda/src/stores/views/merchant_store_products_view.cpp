@@ -88,7 +88,11 @@ class ProductsMaskedMenuContent final : public QWidget {
     const QRect text = rtl ? QRect(0, 0, width() - side - scale.px(8), height())
                            : QRect(side + scale.px(8), 0, width() - side - scale.px(8), height());
     painter.setPen(currentTheme().colorScheme.onSurface);
-    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, text_);
+    // Beside the icon, on the side the entry's direction gives: the gradient
+    // paints this widget through a painter of its own, which does not mirror
+    // a leading alignment.
+    painter.setLayoutDirection(layoutDirection());
+    painter.drawText(text, (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter, text_);
   }
 
  private:

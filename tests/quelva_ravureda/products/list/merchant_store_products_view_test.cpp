@@ -42,6 +42,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
 #include <QTest>
 
 #include <QFontMetrics>
@@ -49,6 +53,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QToolButton>
+#include <QImage>
 #include <QWidgetAction>
 #include <QMenu>
 #include <QElapsedTimer>
@@ -340,6 +345,53 @@ TEST_F(ProductsViewTest, TheRowMenuOffersItsEntriesInOrderAndEachLeadsWhereItSay
   EXPECT_EQ(went[0].second.toMap().value(QStringLiteral("initialPrompt")).toString(), productVoiceOverPrompt());
   EXPECT_EQ(went[0].second.toMap().value(QStringLiteral("initialStoreName")).toString(), store.name);
   EXPECT_EQ(went[1].first, QStringLiteral("/stores/sto_atlas01/products/prd_001"));
+}
+
+// The two AI entries, which paint their own icon and text through the
+// gradient, keep the text right beside the icon at the reading start in
+// either direction: in a menu wider than the entry, a text set at the far
+// side of the row stood away from its icon in Arabic.
+TEST_F(ProductsViewTest, TheRowMenusAiEntriesKeepTheirTextBesideTheirIconInEitherDirection) {
+  for (const AppLocale shown : {AppLocale::en, AppLocale::ar}) {
+    SCOPED_TRACE(shown == AppLocale::ar ? "ar" : "en");
+    locale = shown;
+    open();
+    QMenu* menu = openCellMenu(0, ProductColumn::actions);
+    ASSERT_TRUE(menu);
+    for (const char* key : {"createImageLandingPage", "createVoiceOver"}) {
+      auto* action = qobject_cast<QWidgetAction*>(entry(menu, QString::fromLatin1(key)));
+      ASSERT_NE(action, nullptr) << key;
+      QWidget* row = action->defaultWidget();
+      const QImage shot = row->grab().toImage();
+      const QColor ground = shot.pixelColor(1, 1);
+      // The columns that hold ink, from the row's reading start.
+      std::vector<bool> ink(static_cast<std::size_t>(shot.width()), false);
+      for (int x = 0; x < shot.width(); ++x)
+        for (int y = 2; y < shot.height() - 2; ++y) {
+          const QColor c = shot.pixelColor(x, y);
+          if (std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) + std::abs(c.blue() - ground.blue()) > 120)
+            ink[static_cast<std::size_t>(x)] = true;
+        }
+      if (shown == AppLocale::ar) std::reverse(ink.begin(), ink.end());
+      const auto first = std::find(ink.begin(), ink.end(), true);
+      ASSERT_NE(first, ink.end()) << key << " shows nothing";
+      EXPECT_LT(std::distance(ink.begin(), first), row->width() / 4) << key << ": the icon is not at the reading start";
+      // Past the icon, no blank wider than the room between it and the
+      // text, and a word space: the text follows the icon.
+      const auto last = std::find(ink.rbegin(), ink.rend(), true).base();
+      int blank = 0;
+      int widest = 0;
+      for (auto at = first; at != last; ++at) {
+        blank = *at ? 0 : blank + 1;
+        widest = std::max(widest, blank);
+      }
+      EXPECT_LE(widest, UiScale::instance().px(8) + 8) << key << ": the text stands away from its icon";
+    }
+    menu->close();
+    view.reset();
+    bloc.reset();
+    window.reset();
+  }
 }
 
 TEST_F(ProductsViewTest, OpenedAsAPickerATapReturnsTheProduct) {

@@ -989,9 +989,11 @@ void OrderListDelegate::paintCells(QPainter* painter, const RecordCardPaint& car
         painter->setFont(chipFont);
         const QString label = QStringLiteral("\u263A ") + name;
         const int width = std::min(inner.width() / 2, cardTexts_.advance(chipFont, label) + card.px(12));
+        // The link colour's tint, and its word taken just far enough to read on it.
         const QColor secondary = card.palette.color(QPalette::Link);
-        drawChip(painter, shown(QRect(x, y + card.px(1), width, card.px(16))), withAlpha(secondary, 0.1), secondary, label,
-                 card.px(8), cardTexts_);
+        const QColor tint = withAlpha(secondary, 0.1);
+        drawChip(painter, shown(QRect(x, y + card.px(1), width, card.px(16))), tint,
+                 currentTheme().readable(secondary, tint), label, card.px(8), cardTexts_);
         x += width + card.px(8);
       }
       painter->setFont(pixelFont(card, 11));

@@ -164,9 +164,13 @@ QWidget* ProductsCreateOrEditView::buildForm() {
 }
 
 QWidget* ProductsCreateOrEditView::buildPermalinkBar() {
+  // The bar stands on the ground of the editor's cards: the address is in
+  // the primary colour on the ground the theme gives it (a tint of the
+  // primary behind it left the link faint).
   permalink_ = productEditorFrame(QStringLiteral("productPermalink"), [](const Theme& theme) {
-    return QStringLiteral("background: %1; border-radius: 10px;")
-        .arg(theme.colorScheme.primaryContainer.name(QColor::HexArgb));
+    return QStringLiteral("background: %1; border: 1px solid %2; border-radius: 10px;")
+        .arg(theme.colorScheme.surfaceContainerLow.name(QColor::HexArgb),
+             theme.colorScheme.outlineVariant.name(QColor::HexArgb));
   });
   auto* layout = new QHBoxLayout(permalink_);
   layout->setContentsMargins(8, 4, 8, 4);

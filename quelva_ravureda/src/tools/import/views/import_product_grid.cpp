@@ -132,7 +132,9 @@ class ImportTileDelegate final : public RecordCardDelegate<ImportTile> {
     QFont bold = font;
     bold.setBold(true);
     painter->setFont(bold);
-    painter->setPen(colors.primary);
+    // The price in the primary colour; on a chosen tile's tint, taken just
+    // far enough to read there.
+    painter->setPen(chosen ? theme.readable(colors.primary, ground) : colors.primary);
     paintPrice(painter, placed(card, box, QRect(inner.left(), bottom - line + 1, priceWidth, line)), tile.price);
     bottom = (badges_ ? bottom - line : std::min(bottom - line, buttonBox.top())) - card.px(4);
     painter->setFont(font);

@@ -158,6 +158,12 @@ QPushButton* variantTreeCompactButton(LineIcon icon, const QColor& color) {
   return button;
 }
 
+// A compact button's word and icon in `ink`, on the ground it was placed on.
+void variantTreeInkOn(QPushButton& button, LineIcon icon, const QColor& ink) {
+  button.setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(ink.name()));
+  button.setIcon(lineIcon(icon, ink, 14));
+}
+
 // Whether the price field should take the option's price: it reads as
 // another number, or holds text while the option has no price.
 bool variantTreePriceFieldStale(const QString& field, const std::optional<quelva::Number>& price) {
@@ -307,6 +313,7 @@ void VariantOptionTile::showEvent(QShowEvent* event) {
   price_->setPalette(palette);
   removeChild_->setStyleSheet(QStringLiteral("QPushButton { color: %1; }")
                                   .arg(theme.readable(withOpacity(theme.colorScheme.error, 90), ground).name()));
+  variantTreeInkOn(*addChild_, LineIcon::add, theme.readable(theme.colorScheme.primary, ground));
 }
 
 void VariantOptionTile::mouseReleaseEvent(QMouseEvent* event) {
@@ -487,6 +494,14 @@ QCoro::Task<void> VariantNodeTile::editSettings() {
 void VariantNodeTile::setExpanded(bool expanded) {
   expanded_ = expanded;
   body_->setVisible(expanded);
+}
+
+void VariantNodeTile::showEvent(QShowEvent* event) {
+  QuelvaCard::showEvent(event);
+  // A nested node stands on the tiles that hold it, which darken with each
+  // level: its add button's word takes what it sits on once it is placed.
+  const Theme& theme = currentTheme();
+  variantTreeInkOn(*add_, LineIcon::add, theme.readable(theme.colorScheme.primary, cardsGround(this)));
 }
 
 void VariantNodeTile::mousePressEvent(QMouseEvent* event) {

@@ -107,6 +107,7 @@ class VariantNodeTile final : public QuelvaCard {
   QCoro::Task<void> editSettings();
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 
