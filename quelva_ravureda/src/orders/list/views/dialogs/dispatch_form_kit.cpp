@@ -27,6 +27,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QStackedLayout>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -318,8 +319,9 @@ DispatchPicker::DispatchPicker(DispatchForm& form, QString label, QString hint, 
   cardColumn->addWidget(list_);
 
   loadingBox_ = dispatchLoadingBox();
-  column->addWidget(new Menu(box_, card, menu_, MenuAlignment::bottomLeft));
-  column->addWidget(loadingBox_);
+  field_ = new Menu(box_, card, menu_, MenuAlignment::bottomLeft);
+  place_ = new DispatchLoadingPlace(field_, loadingBox_);
+  column->addWidget(place_);
   column->addWidget(message_);
   connect(menu_, &MenuController::changed, this, &DispatchPicker::render);
   connect(&form_, &DispatchForm::serverErrorChanged, this, &DispatchPicker::render);
@@ -392,8 +394,7 @@ void DispatchPicker::render() {
     list_->item(i)->setCheckState(isChosen ? Qt::Checked : Qt::Unchecked);
     list_->item(i)->setFlags(list_->item(i)->flags() & ~Qt::ItemIsUserCheckable);
   }
-  box_->setVisible(!loading_);
-  loadingBox_->setVisible(loading_);
+  place_->setLoading(loading_);
   const std::optional<QString> own = ownMessage();
   showDispatchMessage(message_, own ? own : form_.fieldError(serverKey_));
   box_->setStyleSheet(dispatchOutlineSheet(box_->objectName(), own.has_value() || form_.hasFieldError(serverKey_)));
@@ -617,6 +618,23 @@ QHBoxLayout* dispatchSideBySide(const QList<QWidget*>& widgets) {
   for (QWidget* widget : widgets) row->addWidget(widget, 1, Qt::AlignTop);
   return row;
 }
+
+DispatchLoadingPlace::DispatchLoadingPlace(QWidget* field, QWidget* loadingBox, QWidget* parent)
+    : QWidget(parent), field_(field), loadingBox_(loadingBox) {
+  setObjectName(QStringLiteral("dispatchLoadingPlace"));
+  // A stacked layout is as tall as the tallest of its widgets, shown or not.
+  stack_ = new QStackedLayout(this);
+  stack_->setContentsMargins(0, 0, 0, 0);
+  stack_->addWidget(field_);
+  stack_->addWidget(loadingBox_);
+  stack_->setCurrentWidget(field_);
+}
+
+void DispatchLoadingPlace::setLoading(bool loading) {
+  stack_->setCurrentWidget(loading ? loadingBox_ : field_);
+}
+
+bool DispatchLoadingPlace::isLoading() const { return stack_->currentWidget() == loadingBox_; }
 
 QWidget* dispatchLoadingBox() {
   const UiScale& scale = UiScale::instance();
