@@ -102,6 +102,23 @@ QString dispatchOutlineSheet(const QString& name, bool error) {
       .arg(scale.px(6));
 }
 
+// An outlined box of a field's height with the small animated logo.
+QWidget* dispatchLoadingBox() {
+  const UiScale& scale = UiScale::instance();
+  auto* box = new QFrame;
+  box->setObjectName(QStringLiteral("dispatchLoadingBox"));
+  box->setMinimumHeight(scale.px(40));
+  box->setStyleSheet(dispatchOutlineSheet(box->objectName(), false));
+  auto* row = new QHBoxLayout(box);
+  row->setContentsMargins(scale.margins(6));
+  auto* logo = new QuelvaAnimatedLogo;
+  logo->setFixedSize(scale.size(22, 22));
+  row->addStretch(1);
+  row->addWidget(logo);
+  row->addStretch(1);
+  return box;
+}
+
 }  // namespace
 
 DispatchForm::DispatchForm(FormKey& key, QObject* parent) : QObject(parent), key_(&key) {}
@@ -318,9 +335,8 @@ DispatchPicker::DispatchPicker(DispatchForm& form, QString label, QString hint, 
   cardColumn->setContentsMargins(scale.margins(4));
   cardColumn->addWidget(list_);
 
-  loadingBox_ = dispatchLoadingBox();
   field_ = new Menu(box_, card, menu_, MenuAlignment::bottomLeft);
-  place_ = new DispatchLoadingPlace(field_, loadingBox_);
+  place_ = new DispatchLoadingPlace(field_);
   column->addWidget(place_);
   column->addWidget(message_);
   connect(menu_, &MenuController::changed, this, &DispatchPicker::render);
@@ -619,8 +635,8 @@ QHBoxLayout* dispatchSideBySide(const QList<QWidget*>& widgets) {
   return row;
 }
 
-DispatchLoadingPlace::DispatchLoadingPlace(QWidget* field, QWidget* loadingBox, QWidget* parent)
-    : QWidget(parent), field_(field), loadingBox_(loadingBox) {
+DispatchLoadingPlace::DispatchLoadingPlace(QWidget* field, QWidget* parent)
+    : QWidget(parent), field_(field), loadingBox_(dispatchLoadingBox()) {
   setObjectName(QStringLiteral("dispatchLoadingPlace"));
   // A stacked layout is as tall as the tallest of its widgets, shown or not.
   stack_ = new QStackedLayout(this);
@@ -636,21 +652,6 @@ void DispatchLoadingPlace::setLoading(bool loading) {
 
 bool DispatchLoadingPlace::isLoading() const { return stack_->currentWidget() == loadingBox_; }
 
-QWidget* dispatchLoadingBox() {
-  const UiScale& scale = UiScale::instance();
-  auto* box = new QFrame;
-  box->setObjectName(QStringLiteral("dispatchLoadingBox"));
-  box->setMinimumHeight(scale.px(40));
-  box->setStyleSheet(dispatchOutlineSheet(box->objectName(), false));
-  auto* row = new QHBoxLayout(box);
-  row->setContentsMargins(scale.margins(6));
-  auto* logo = new QuelvaAnimatedLogo;
-  logo->setFixedSize(scale.size(22, 22));
-  row->addStretch(1);
-  row->addWidget(logo);
-  row->addStretch(1);
-  return box;
-}
 
 QLabel* dispatchSectionHeading(const QString& text) {
   QLabel* label = dispatchPlainLabel(text);

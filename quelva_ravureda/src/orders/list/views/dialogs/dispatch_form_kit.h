@@ -12,7 +12,8 @@
 // place is as tall as the taller of the field and the box whichever shows,
 // so that the reply landing moves nothing around it, above all nothing
 // above a switch the merchant is turning meanwhile. No form shows a loading
-// box in a row of its own beside the field it stands for.
+// box in a row of its own beside the field it stands for: the box is made
+// by the place alone.
 
 #include "quelva_ravureda/src/core/helpers/validators.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/laravel_validation_error.h"
@@ -234,7 +235,6 @@ class DispatchPicker final : public QWidget {
   QLabel* badge_;
   QLabel* text_;
   QLabel* caret_;
-  QWidget* loadingBox_;
   // The box with its menu, and the place it shares with the loading box.
   QWidget* field_ = nullptr;
   DispatchLoadingPlace* place_ = nullptr;
@@ -360,14 +360,13 @@ class DispatchSubmitButton final : public QPushButton {
 // The widgets side by side, sharing the width, tops aligned.
 [[nodiscard]] QHBoxLayout* dispatchSideBySide(const QList<QWidget*>& widgets);
 
-// An outlined box of a field's height with the small animated logo.
-[[nodiscard]] QWidget* dispatchLoadingBox();
-
-// `field` and the loading box that stands for it while its reply is out, in
-// one place of one height: the taller of the two, whichever shows.
+// `field` and the loading box that stands for it while its reply is out
+// (an outlined box with the small animated logo), in one place of one
+// height: the taller of the two, whichever shows. The one way a form shows
+// a loading box.
 class DispatchLoadingPlace final : public QWidget {
  public:
-  DispatchLoadingPlace(QWidget* field, QWidget* loadingBox, QWidget* parent = nullptr);
+  explicit DispatchLoadingPlace(QWidget* field, QWidget* parent = nullptr);
 
   void setLoading(bool loading);
   [[nodiscard]] bool isLoading() const;

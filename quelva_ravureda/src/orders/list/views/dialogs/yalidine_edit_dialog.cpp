@@ -173,7 +173,6 @@ YalidineEditForm::YalidineEditForm(FormKey& key, const YalidineEditArguments& ar
                                     request.isStopDesk);
   connect(stopDesk_, &DispatchSwitchRow::toggled, this, [this](bool on) { setStopDesk(on); });
   parcel->addWidget(stopDesk_);
-  centreLoading_ = dispatchLoadingBox();
   centre_ = new DispatchChoiceField(*form_, dialog.pickupCenter(), dialog.selectPickupCenter(),
                                     QStringLiteral("stopdesk_id"), [this] { return this->request().isStopDesk; });
   connect(centre_, &DispatchChoiceField::chosen, this, [this](const std::optional<QString>& id) {
@@ -181,7 +180,7 @@ YalidineEditForm::YalidineEditForm(FormKey& key, const YalidineEditArguments& ar
     changes.stopDeskId = id;
     edit(changes);
   });
-  centrePlace_ = new DispatchLoadingPlace(centre_, centreLoading_);
+  centrePlace_ = new DispatchLoadingPlace(centre_);
   parcel->addWidget(centrePlace_);
   column->addWidget(dispatchSectionCard(orders.parcelInformation(), parcelBody));
 

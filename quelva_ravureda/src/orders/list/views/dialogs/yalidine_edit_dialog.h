@@ -83,7 +83,6 @@ class YalidineEditForm final : public QWidget {
   QList<DispatchTextField*> fields_;
   DispatchPicker* wilaya_;
   DispatchPicker* commune_;
-  QWidget* centreLoading_;
   DispatchChoiceField* centre_;
   DispatchLoadingPlace* centrePlace_ = nullptr;
   DispatchSwitchRow* insurance_;
