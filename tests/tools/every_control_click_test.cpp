@@ -437,13 +437,7 @@ struct OpenClickFinding {
 // A taker of kMoved stands for the controls a tick of `control` moved.
 constexpr char kMoved[] = "moved";
 
-const QList<OpenClickFinding> kOpenClickFindings = {
-    {"/stores/:storeId/orders +yalidine-edit", "dispatchSwitch", kMoved, {420, 1024, 1400}, {"ar", "en", "fr"},
-     "the edit form's pickup-point switch asks for the commune's centres as it turns; seen once in a few runs "
-     "(Arabic at 420), the untick moved the fields above it by 4 to 30 pixels while that reply was out: which "
-     "reply rewords the form above is not pinned yet",
-     false},
-};
+const QList<OpenClickFinding> kOpenClickFindings = {};
 
 bool isOpenClickFinding(const OpenClickFinding& open, const QString& finding) {
   if (QLatin1String(open.taker) == QLatin1String(kMoved)) {

@@ -193,10 +193,12 @@ CustomFrostedGlassActionBar::CustomFrostedGlassActionBar(ImageEditorPage* editor
     small.setPointSizeF(scale.scaled(10));
     item->setFont(small);
     connect(item, &QToolButton::clicked, this, action.onTap);
-    bindTexts(item, [item, label = action.label, tooltip = action.tooltip] {
+    bindTexts(item, [this, item, label = action.label, tooltip = action.tooltip] {
       const auto& texts = imageEditorTexts().actionBar();
       item->setText((texts.*label)());
       item->setToolTip((texts.*tooltip)());
+      // New words (a language switch) take a width of their own.
+      if (placed_) place();
     });
     items->addWidget(item);
     items_.push_back(item);
@@ -207,6 +209,7 @@ CustomFrostedGlassActionBar::CustomFrostedGlassActionBar(ImageEditorPage* editor
   bottom->addWidget(actionsScroll_);
 
   connect(editor, &ImageEditorPage::editorStateChanged, this, &CustomFrostedGlassActionBar::render);
+  placed_ = true;
   render();
 }
 
@@ -275,19 +278,20 @@ void CustomFrostedGlassActionBar::place() {
   const UiScale& scale = UiScale::instance();
   const int gap = scale.px(kSideGap);
   const bool labels = availableRowWidth() >= scale.px(kLabelWidthPerAction * kActionCount);
-  if (labels != labelsShown_ || !itemsStyled_) {
-    labelsShown_ = labels;
-    itemsStyled_ = true;
-    // With its label the item is a little wider, and as wide as its
-    // longest label needs ("Autocollant"): the items keep one width.
-    int wide = scale.px(60);
-    for (QToolButton* item : items_) {
-      item->setToolButtonStyle(labels ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
-      if (labels) wide = std::max(wide, item->fontMetrics().horizontalAdvance(item->text()) + scale.px(8));
-    }
-    for (QToolButton* item : items_) item->setFixedSize(labels ? QSize(wide, scale.px(52)) : scale.size(44, 44));
+  labelsShown_ = labels;
+  // Decided on every placing (a resize, a change of the labels' texts): with
+  // its label the item is a little wider, and as wide as the longest label
+  // of the language shown needs ("Autocollant"): the items keep one width.
+  int wide = scale.px(60);
+  for (QToolButton* item : items_) {
+    item->setToolButtonStyle(labels ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+    if (labels) wide = std::max(wide, item->fontMetrics().horizontalAdvance(item->text()) + scale.px(8));
+  }
+  const QSize itemSize = labels ? QSize(wide, scale.px(52)) : scale.size(44, 44);
+  if (items_.front()->size() != itemSize || items_.front()->minimumSize() != itemSize) {
+    for (QToolButton* item : items_) item->setFixedSize(itemSize);
     actionsScroll_->widget()->adjustSize();
-    actionsScroll_->setFixedHeight(items_.front()->height());
+    actionsScroll_->setFixedHeight(itemSize.height());
   }
   placePill();
   const int topHeight = topBar_->sizeHint().height();

@@ -11,6 +11,11 @@
 // centre pill turns from undo and redo into the tool's title: the pill moves
 // to its new width over the tool's transition (none for tune, 150 ms for
 // text) and back when the tool page closes. Pressed buttons ripple.
+//
+// The bottom bar's items take their style and their one width on every
+// placing: each resize and each change of their labels (a language switch),
+// never only when the labels turn on or off, so that the longest label of
+// the language shown always fits and a shorter language gives the room back.
 
 #include <QPointer>
 #include <QWidget>
@@ -75,7 +80,8 @@ class CustomFrostedGlassActionBar final : public QWidget {
   int lastTool_ = 0;  // the tool page last opened, whose move the way back takes
   std::vector<QToolButton*> items_;
   bool labelsShown_ = false;
-  bool itemsStyled_ = false;
+  // Built: a change of the labels places the bar again.
+  bool placed_ = false;
 };
 
 }  // namespace ravureda

@@ -229,6 +229,43 @@ TEST_F(ActionBarTest, TheEightActionsInTheirOrderWithTheirTexts) {
   EXPECT_FALSE(page_->subEditorOpen());
 }
 
+// The items' width follows their words: after a language switch each label
+// fits whole and takes no more room than in a bar opened in that language,
+// at every width the window is taken to.
+TEST_F(ActionBarTest, TheItemsTakeTheWidthOfTheLabelsOfTheLanguageShown) {
+  const char* const names[] = {"paint", "text", "crop", "tune", "filter", "blur", "stickers", "picture"};
+  const auto widths = [&] {
+    QList<int> taken;
+    for (const char* name : names) taken << button(QStringLiteral("imageEditorAction_") + QLatin1String(name))->width();
+    return taken;
+  };
+  const struct {
+    AppLocale from;
+    AppLocale to;
+  } switches[] = {{AppLocale::ar, AppLocale::fr}, {AppLocale::fr, AppLocale::ar}};
+  for (const auto& change : switches) {
+    SCOPED_TRACE((languageCode(change.from) + QStringLiteral(" to ") + languageCode(change.to)).toStdString());
+    open(change.to, {1400, 900});
+    const QList<int> fresh = widths();
+    open(change.from, {1400, 900});
+    test_support::runTask(LocaleSettings::instance().setLocale(change.to));
+    applyLocaleToApplication(change.to);
+    QApplication::processEvents();
+    for (const int width : {1400, 420, 1400}) {
+      screen_->window.resize(width, 900);
+      QApplication::processEvents();
+      SCOPED_TRACE(width);
+      ASSERT_EQ(bar_->labelsShown(), width == 1400);
+      for (const char* name : names) {
+        QToolButton* item = button(QStringLiteral("imageEditorAction_") + QLatin1String(name));
+        if (bar_->labelsShown())
+          EXPECT_GE(item->width(), item->fontMetrics().horizontalAdvance(item->text())) << name << " is cut";
+      }
+      if (width == 1400) EXPECT_EQ(widths(), fresh);
+    }
+  }
+}
+
 TEST_F(ActionBarTest, TheBarsTakeTheirGesturesAndLeaveTheRestToTheCanvas) {
   open();
   QWidget* card = page_->card();

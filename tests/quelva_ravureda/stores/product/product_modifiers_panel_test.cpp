@@ -2,7 +2,8 @@
 // double: the variants switch and its question, the wizard built anew for an
 // AI tree, the AI replies that change nothing and tell nothing, the offers
 // and add-ons lists acting on the card's position, their switch-off question
-// and what the save then sends, and the two forms with their checks.
+// and what the save then sends, the two forms with their checks, and every
+// switch of the editor turned on and off again leaving no draft.
 
 #include "quelva_ravureda/src/stores/views/product/product_modifiers_panel.h"
 
@@ -27,6 +28,7 @@
 #include "quelva_ravureda/src/widgets/reorderable_card_list.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+#include "quelva_ravureda/src/widgets/toggle_controls.h"
 #include "tests/quelva_ravureda/stores/product/product_editor_view_fixture.h"
 #include "tests/quelva_ravureda/router/test_router_fixture.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
@@ -41,7 +43,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace ravureda {
 namespace {
@@ -512,6 +516,46 @@ TEST_F(ProductModifiersPanelTest, TheAddonPhotoButtonKeepsItsWholeLabelAsTheWind
     EXPECT_FALSE(pickBox.intersects(photoBox)) << width;
   }
   useLocale(before);
+}
+
+// Every switch of the editor's panels, on and then off again, gives back the
+// product as it was: no draft to name when leaving or quitting.
+TEST_F(ProductModifiersPanelTest, EverySwitchTurnedOnAndOffAgainLeavesNoDraft) {
+  struct Case {
+    const char* name;
+    std::function<QAbstractButton*()> find;
+    bool asksWhenOff;
+  };
+  const std::vector<Case> cases = {
+      {"variants", [this] { return panel->variantsHeader()->switchButton(); }, true},
+      {"offers", [this] { return panel->offersPanel()->header()->switchButton(); }, true},
+      {"add-ons", [this] { return panel->addonsPanel()->header()->switchButton(); }, true},
+      {"custom template",
+       [this]() -> QAbstractButton* {
+         if (find<ToggleSwitch>("advancedTemplateSwitch") == nullptr) view->showAdvancedSettingsPanel();
+         settle();
+         return find<ToggleSwitch>("advancedTemplateSwitch");
+       },
+       false},
+  };
+  open(std::nullopt);
+  ASSERT_FALSE(view->hasUnsavedEdits());
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.name);
+    QAbstractButton* control = each.find();
+    ASSERT_TRUE(control);
+    ASSERT_FALSE(control->isChecked());
+    press(control);
+    settle();
+    EXPECT_TRUE(control->isChecked());
+    EXPECT_TRUE(view->hasUnsavedEdits());
+    press(control);
+    if (each.asksWhenOff) answer("confirmDialogConfirm");
+    settle();
+    EXPECT_FALSE(control->isChecked());
+    EXPECT_FALSE(view->hasUnsavedEdits()) << "on and off again still counts as a change";
+    EXPECT_TRUE(view->unsavedDraft().isEmpty());
+  }
 }
 
 }  // namespace

@@ -15,6 +15,30 @@ std::optional<QString> getPhotoUrl(const std::optional<QString>& photoUrl, const
   return media.first();
 }
 
+namespace {
+
+// The metadata without its false and null entries: what a switch turned
+// off means, whether it wrote false or never wrote at all.
+quelva::JsonObject meaningOf(const quelva::JsonObject& metadata) {
+  quelva::JsonObject meant = metadata;
+  for (const QString& key : metadata.keys()) {
+    const quelva::Json value = metadata.value(key);
+    if (value.isNull() || (value.isBool() && !value.toBool())) meant.remove(key);
+  }
+  return meant;
+}
+
+}  // namespace
+
+bool sameDraft(const ProductEditorValues& draft, const ProductEditorValues& read) {
+  if (draft.metadata == read.metadata) return draft == read;
+  ProductEditorValues meantDraft = draft;
+  ProductEditorValues meantRead = read;
+  meantDraft.metadata = meaningOf(draft.metadata);
+  meantRead.metadata = meaningOf(read.metadata);
+  return meantDraft == meantRead;
+}
+
 std::optional<QString> getPhotoUrl(const ProductEditorValues& values) {
   return getPhotoUrl(values.photoUrl, values.media, values.photoUrlBesideMedia);
 }

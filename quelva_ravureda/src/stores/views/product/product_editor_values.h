@@ -65,6 +65,14 @@ struct ProductEditorValues {
   friend bool operator==(const ProductEditorValues&, const ProductEditorValues&) = default;
 };
 
+// Whether the editor's draft is still the product as read: every field as it
+// stands, the metadata by what it means. A switch of the metadata holds a
+// flag, and a flag that is false reads as one that is absent: a switch the
+// merchant turned on and off again (false where the product as read held
+// nothing) leaves no change, as does any section whose off state is its
+// flag's absence. The one comparison behind the editor's draft.
+[[nodiscard]] bool sameDraft(const ProductEditorValues& draft, const ProductEditorValues& read);
+
 // The main image that a save sends: the chosen one while it is still among
 // the media, else the first medium, or none without media. A main image that
 // was read beside the media and is still the chosen one gives none and is

@@ -173,7 +173,7 @@ ProductsCreateOrEditView::~ProductsCreateOrEditView() {
   panels_->closePanels();
 }
 
-bool ProductsCreateOrEditView::hasUnsavedEdits() const { return editor_.state().values != savedValues_; }
+bool ProductsCreateOrEditView::hasUnsavedEdits() const { return !sameDraft(editor_.state().values, savedValues_); }
 
 QString ProductsCreateOrEditView::unsavedDraft() const {
   return hasUnsavedEdits() ? productEditorTexts().app().desktopUpdate().unsavedOnQuit().product() : QString();

@@ -27,6 +27,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QStackedLayout>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -99,6 +100,23 @@ QString dispatchOutlineSheet(const QString& name, bool error) {
       .arg(error ? scale.px(2) : 1)
       .arg(line.name())
       .arg(scale.px(6));
+}
+
+// An outlined box of a field's height with the small animated logo.
+QWidget* dispatchLoadingBox() {
+  const UiScale& scale = UiScale::instance();
+  auto* box = new QFrame;
+  box->setObjectName(QStringLiteral("dispatchLoadingBox"));
+  box->setMinimumHeight(scale.px(40));
+  box->setStyleSheet(dispatchOutlineSheet(box->objectName(), false));
+  auto* row = new QHBoxLayout(box);
+  row->setContentsMargins(scale.margins(6));
+  auto* logo = new QuelvaAnimatedLogo;
+  logo->setFixedSize(scale.size(22, 22));
+  row->addStretch(1);
+  row->addWidget(logo);
+  row->addStretch(1);
+  return box;
 }
 
 }  // namespace
@@ -317,9 +335,9 @@ DispatchPicker::DispatchPicker(DispatchForm& form, QString label, QString hint, 
   cardColumn->setContentsMargins(scale.margins(4));
   cardColumn->addWidget(list_);
 
-  loadingBox_ = dispatchLoadingBox();
-  column->addWidget(new Menu(box_, card, menu_, MenuAlignment::bottomLeft));
-  column->addWidget(loadingBox_);
+  field_ = new Menu(box_, card, menu_, MenuAlignment::bottomLeft);
+  place_ = new DispatchLoadingPlace(field_);
+  column->addWidget(place_);
   column->addWidget(message_);
   connect(menu_, &MenuController::changed, this, &DispatchPicker::render);
   connect(&form_, &DispatchForm::serverErrorChanged, this, &DispatchPicker::render);
@@ -392,8 +410,7 @@ void DispatchPicker::render() {
     list_->item(i)->setCheckState(isChosen ? Qt::Checked : Qt::Unchecked);
     list_->item(i)->setFlags(list_->item(i)->flags() & ~Qt::ItemIsUserCheckable);
   }
-  box_->setVisible(!loading_);
-  loadingBox_->setVisible(loading_);
+  place_->setLoading(loading_);
   const std::optional<QString> own = ownMessage();
   showDispatchMessage(message_, own ? own : form_.fieldError(serverKey_));
   box_->setStyleSheet(dispatchOutlineSheet(box_->objectName(), own.has_value() || form_.hasFieldError(serverKey_)));
@@ -618,21 +635,23 @@ QHBoxLayout* dispatchSideBySide(const QList<QWidget*>& widgets) {
   return row;
 }
 
-QWidget* dispatchLoadingBox() {
-  const UiScale& scale = UiScale::instance();
-  auto* box = new QFrame;
-  box->setObjectName(QStringLiteral("dispatchLoadingBox"));
-  box->setMinimumHeight(scale.px(40));
-  box->setStyleSheet(dispatchOutlineSheet(box->objectName(), false));
-  auto* row = new QHBoxLayout(box);
-  row->setContentsMargins(scale.margins(6));
-  auto* logo = new QuelvaAnimatedLogo;
-  logo->setFixedSize(scale.size(22, 22));
-  row->addStretch(1);
-  row->addWidget(logo);
-  row->addStretch(1);
-  return box;
+DispatchLoadingPlace::DispatchLoadingPlace(QWidget* field, QWidget* parent)
+    : QWidget(parent), field_(field), loadingBox_(dispatchLoadingBox()) {
+  setObjectName(QStringLiteral("dispatchLoadingPlace"));
+  // A stacked layout is as tall as the tallest of its widgets, shown or not.
+  stack_ = new QStackedLayout(this);
+  stack_->setContentsMargins(0, 0, 0, 0);
+  stack_->addWidget(field_);
+  stack_->addWidget(loadingBox_);
+  stack_->setCurrentWidget(field_);
 }
+
+void DispatchLoadingPlace::setLoading(bool loading) {
+  stack_->setCurrentWidget(loading ? loadingBox_ : field_);
+}
+
+bool DispatchLoadingPlace::isLoading() const { return stack_->currentWidget() == loadingBox_; }
+
 
 QLabel* dispatchSectionHeading(const QString& text) {
   QLabel* label = dispatchPlainLabel(text);

@@ -6,6 +6,14 @@
 // and commune pickers, the drop-down, switch and three-state rows and the
 // loading box. The parts draw what they are given and report the
 // merchant's choices; the dialog's holder keeps the request.
+//
+// A field that waits for a reply (a picker's entries, the pickup centres)
+// shows its loading box in its own place, through DispatchLoadingPlace: the
+// place is as tall as the taller of the field and the box whichever shows,
+// so that the reply landing moves nothing around it, above all nothing
+// above a switch the merchant is turning meanwhile. No form shows a loading
+// box in a row of its own beside the field it stands for: the box is made
+// by the place alone.
 
 #include "quelva_ravureda/src/core/helpers/validators.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/laravel_validation_error.h"
@@ -26,6 +34,7 @@
 #include <utility>
 
 class QCheckBox;
+class QStackedLayout;
 class QHBoxLayout;
 class QComboBox;
 class QLabel;
@@ -35,6 +44,8 @@ class QPlainTextEdit;
 class QVBoxLayout;
 
 namespace ravureda {
+
+class DispatchLoadingPlace;
 
 class FormKey;
 class MenuController;
@@ -224,7 +235,9 @@ class DispatchPicker final : public QWidget {
   QLabel* badge_;
   QLabel* text_;
   QLabel* caret_;
-  QWidget* loadingBox_;
+  // The box with its menu, and the place it shares with the loading box.
+  QWidget* field_ = nullptr;
+  DispatchLoadingPlace* place_ = nullptr;
   QListWidget* list_;
   QLabel* message_;
 };
@@ -347,8 +360,24 @@ class DispatchSubmitButton final : public QPushButton {
 // The widgets side by side, sharing the width, tops aligned.
 [[nodiscard]] QHBoxLayout* dispatchSideBySide(const QList<QWidget*>& widgets);
 
-// An outlined box of a field's height with the small animated logo.
-[[nodiscard]] QWidget* dispatchLoadingBox();
+// `field` and the loading box that stands for it while its reply is out
+// (an outlined box with the small animated logo), in one place of one
+// height: the taller of the two, whichever shows. The one way a form shows
+// a loading box.
+class DispatchLoadingPlace final : public QWidget {
+ public:
+  explicit DispatchLoadingPlace(QWidget* field, QWidget* parent = nullptr);
+
+  void setLoading(bool loading);
+  [[nodiscard]] bool isLoading() const;
+  [[nodiscard]] QWidget* field() const { return field_; }
+  [[nodiscard]] QWidget* loadingBox() const { return loadingBox_; }
+
+ private:
+  QWidget* field_;
+  QWidget* loadingBox_;
+  QStackedLayout* stack_ = nullptr;
+};
 // A section's heading inside a form.
 [[nodiscard]] QLabel* dispatchSectionHeading(const QString& text);
 // A titled card around `content` (the sections of the edit dialogs).

@@ -173,8 +173,6 @@ YalidineEditForm::YalidineEditForm(FormKey& key, const YalidineEditArguments& ar
                                     request.isStopDesk);
   connect(stopDesk_, &DispatchSwitchRow::toggled, this, [this](bool on) { setStopDesk(on); });
   parcel->addWidget(stopDesk_);
-  centreLoading_ = dispatchLoadingBox();
-  parcel->addWidget(centreLoading_);
   centre_ = new DispatchChoiceField(*form_, dialog.pickupCenter(), dialog.selectPickupCenter(),
                                     QStringLiteral("stopdesk_id"), [this] { return this->request().isStopDesk; });
   connect(centre_, &DispatchChoiceField::chosen, this, [this](const std::optional<QString>& id) {
@@ -182,7 +180,8 @@ YalidineEditForm::YalidineEditForm(FormKey& key, const YalidineEditArguments& ar
     changes.stopDeskId = id;
     edit(changes);
   });
-  parcel->addWidget(centre_);
+  centrePlace_ = new DispatchLoadingPlace(centre_);
+  parcel->addWidget(centrePlace_);
   column->addWidget(dispatchSectionCard(orders.parcelInformation(), parcelBody));
 
   connect(matcher_, &YalidineAddressMatcher::changed, this, &YalidineEditForm::render);
@@ -278,8 +277,8 @@ void YalidineEditForm::render() {
   insurance_->setChecked(current.doInsurance);
   freeShipping_->setChecked(current.freeShipping);
   stopDesk_->setChecked(current.isStopDesk);
-  centreLoading_->setVisible(current.isStopDesk && state.isLoadingCenters);
-  centre_->setVisible(current.isStopDesk && !state.isLoadingCenters);
+  centrePlace_->setVisible(current.isStopDesk);
+  centrePlace_->setLoading(state.isLoadingCenters);
   QList<QPair<QString, QString>> choices;
   for (const YalidineCenter& centre : state.centers)
     choices.append({centre.centerId.isEmpty() ? centre.id : centre.centerId, centre.name});

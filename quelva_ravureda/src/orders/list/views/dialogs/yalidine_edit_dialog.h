@@ -27,6 +27,7 @@ namespace ravureda {
 class DispatchChoiceField;
 class DispatchForm;
 class DispatchPicker;
+class DispatchLoadingPlace;
 class DispatchSwitchRow;
 class DispatchTextField;
 class FormDialog;
@@ -82,8 +83,8 @@ class YalidineEditForm final : public QWidget {
   QList<DispatchTextField*> fields_;
   DispatchPicker* wilaya_;
   DispatchPicker* commune_;
-  QWidget* centreLoading_;
   DispatchChoiceField* centre_;
+  DispatchLoadingPlace* centrePlace_ = nullptr;
   DispatchSwitchRow* insurance_;
   DispatchSwitchRow* freeShipping_;
   DispatchSwitchRow* stopDesk_;

@@ -134,13 +134,12 @@ YalidineSendForm::YalidineSendForm(FormKey& key, YalidineSendSession& session, Q
   centreArea_ = new QWidget;
   auto* centreColumn = new QVBoxLayout(centreArea_);
   centreColumn->setContentsMargins(0, 0, 0, 0);
-  centreLoading_ = dispatchLoadingBox();
-  centreColumn->addWidget(centreLoading_);
   centre_ = new DispatchChoiceField(*form_, dialog.pickupCenter(), dialog.selectPickupCenter(),
                                     QStringLiteral("stopdesk_id"), [this] { return session_.request().isStopDesk; });
   connect(centre_, &DispatchChoiceField::chosen, this,
           [this](const std::optional<QString>& id) { session_.setStopDeskId(id); });
-  centreColumn->addWidget(centre_);
+  centrePlace_ = new DispatchLoadingPlace(centre_);
+  centreColumn->addWidget(centrePlace_);
   noCentre_ = new QWidget;
   noCentre_->setObjectName(QStringLiteral("yalidineNoCentre"));
   auto* noCentreColumn = new QVBoxLayout(noCentre_);
@@ -289,8 +288,10 @@ void YalidineSendForm::renderCentres() {
   const quelva::YalidineOrderCreateRequest& request = state.request;
   centreArea_->setVisible(request.isStopDesk);
   const bool dropDown = request.toCommuneName.isEmpty() || !state.centers.isEmpty();
-  centreLoading_->setVisible(state.isLoadingCenters);
-  centre_->setVisible(!state.isLoadingCenters && dropDown);
+  centrePlace_->setLoading(state.isLoadingCenters);
+  centrePlace_->setVisible(state.isLoadingCenters || dropDown);
+  // Hidden on purpose without centres to choose from: then it asks for none.
+  if (!state.isLoadingCenters) centre_->setVisible(dropDown);
   noCentre_->setVisible(!state.isLoadingCenters && !dropDown);
   QList<QPair<QString, QString>> choices;
   for (const YalidineCenter& centre : state.centers)

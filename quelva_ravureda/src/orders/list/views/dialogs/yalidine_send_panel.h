@@ -25,6 +25,7 @@ namespace ravureda {
 class DispatchChoiceField;
 class DispatchErrorSlot;
 class DispatchForm;
+class DispatchLoadingPlace;
 class DispatchPicker;
 class DispatchSubmitButton;
 class DispatchSwitchRow;
@@ -66,8 +67,8 @@ class YalidineSendForm final : public QWidget {
   DispatchPicker* commune_;
   QPushButton* loadCommunes_;
   QWidget* centreArea_;
-  QWidget* centreLoading_;
   DispatchChoiceField* centre_;
+  DispatchLoadingPlace* centrePlace_ = nullptr;
   QWidget* noCentre_;
   QVBoxLayout* chipColumn_;
   QList<QPushButton*> chips_;

@@ -1,6 +1,7 @@
 // The Yalidine parcel edit dialog: it opens on the order's own wilaya,
 // keeps the caller's refusal on its fields, refuses a fractional amount and
-// gives back the corrected request, or nothing when cancelled.
+// gives back the corrected request, or nothing when cancelled; a reply
+// landing while its pickup-point switch turns moves nothing above it.
 
 #include "quelva/core/quelva.h"
 #include "quelva/orders/order.h"
@@ -15,6 +16,9 @@
 #include "tests/support/async_helpers.h"
 #include "tests/support/fresh_quelva_fixture.h"
 #include "tests/support/screenshots.h"
+#include "testing/fake_platform/held_replies.h"
+#include "tests/support/steady_controls.h"
+#include <QCheckBox>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +121,59 @@ TEST_F(YalidineEditDialogTest, TheCallersRefusalStaysOnItsFieldsAfterACorrection
   // Cancel gives nothing back, whatever was edited.
   pressOnScreen(dialog->findChild<QPushButton*>(QStringLiteral("formCancelButton")));
   EXPECT_FALSE(submitted);
+}
+
+// The pickup-point switch turned while a reply is out: the communes' (asked
+// as the form opens) or the centres' (asked by the tick). Its landing swaps
+// a loading box for its field in place and moves nothing above the switch.
+TEST_F(YalidineEditDialogTest, ARepliesLandingWhileTheSwitchTurnsMovesNothingAboveIt) {
+  const struct {
+    const char* held;
+    AppLocale locale;
+    int width;
+  } cases[] = {{"/v1/cities", AppLocale::ar, 420},
+               {"/v1/states", AppLocale::ar, 420},
+               {"/v1/cities", AppLocale::fr, 1400},
+               {"/v1/states", AppLocale::fr, 1400}};
+  order.shippingState = QStringLiteral("31");
+  for (const auto& each : cases) {
+    SCOPED_TRACE(std::string(each.held) + " " + languageCode(each.locale).toStdString() + " " +
+                 std::to_string(each.width));
+    screen = std::make_unique<common_views_test::CommonViewsWindow>(each.locale, QSize(each.width, 900));
+    server().overrideRoute("GET", QString::fromLatin1(each.held), fake_platform::Override::hold());
+    const YalidineEditArguments arguments{QIcon(), QStringLiteral("Save changes"), request, std::nullopt, order,
+                                          store, QStringLiteral("Edit order ord_edit"), quelva::qv().client()};
+    dialog = openEditYalidineOrder(&screen->window, arguments, {});
+    auto* form = dialog->findChild<YalidineEditForm*>();
+    ASSERT_TRUE(form);
+    if (QLatin1String(each.held) == QLatin1String("/v1/states"))
+      ASSERT_TRUE(waitUntil([&] { return form->matcher().state().communesLoaded; }));
+    else
+      ASSERT_TRUE(waitUntil([&] { return fake_platform::heldReplies(server()) == 1; }));
+    QCheckBox* tick = form->findChildren<DispatchSwitchRow*>().last()->findChild<QCheckBox*>();
+    ASSERT_TRUE(tick);
+    ASSERT_FALSE(tick->isChecked());
+    test_support::scrollIntoView(tick);
+    test_support::settleLayouts();
+
+    const test_support::ControlPlaces places(screen->window, tick);
+    test_support::clickThroughWindow(tick, test_support::pressPoint(tick));
+    ASSERT_TRUE(tick->isChecked());
+    ASSERT_TRUE(waitUntil([&] { return fake_platform::heldReplies(server()) == 1; }));
+    server().releaseHeldReplies();
+    server().clearOverrides();
+    ASSERT_TRUE(waitUntil([&] {
+      const YalidineMatchingState& state = form->matcher().state();
+      return state.communesLoaded && !state.isLoadingCommunes && !state.isLoadingCenters;
+    }));
+    test_support::settleLayouts();
+    const QStringList moved = places.moved();
+    EXPECT_TRUE(moved.isEmpty()) << moved.join(u'\n').toStdString();
+    EXPECT_TRUE(form->centreField()->isVisible());
+    dialog->dismiss();
+    test_support::drainEvents();
+    screen.reset();
+  }
 }
 
 }  // namespace
