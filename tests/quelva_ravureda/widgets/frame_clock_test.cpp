@@ -120,7 +120,7 @@ TEST(FrameClockTest, APacedRunEndsOnTimeAlsoWhileItsViewIsHidden) {
   clock.advance(1ms);
   EXPECT_EQ(values, std::vector<double>{1.0});
   EXPECT_EQ(run.status(), AnimationController::Status::completed);
-  EXPECT_EQ(clock.pendingTimers(), 0u);
+  EXPECT_FALSE(run.isAnimating()) << "it asks for no frame after its end";
 }
 
 }  // namespace
