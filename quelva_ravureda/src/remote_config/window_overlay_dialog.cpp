@@ -84,7 +84,11 @@ void boxBlur(QImage& image, int reach) {
   const int w = image.width();
   const int h = image.height();
   const int span = 2 * reach + 1;
-  const auto average = [span, reach](int sum) { return (sum + reach) / span; };
+  // The rounded average of every sum a box can hold, looked up rather than
+  // divided (four divisions a pixel a pass were most of the blur's time).
+  std::vector<int> averages(size_t(255 * span + 1));
+  for (size_t sum = 0; sum < averages.size(); ++sum) averages[sum] = (int(sum) + reach) / span;
+  const auto average = [&averages](int sum) { return averages[size_t(sum)]; };
   std::vector<QRgb> row(size_t(w) + 2 * size_t(reach));
   for (int y = 0; y < h; ++y) {
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
