@@ -583,8 +583,8 @@ void PartnerPortalView::showError(std::exception_ptr error) {
 
 void registerPartnerPortalPage(PageRegistry& pages, std::function<PartnerPortalServices()> services) {
   pages.registerPage(QStringLiteral("PartnerPortalView"),
-                     [services = std::move(services)](const PageRequest&) -> QWidget* {
-                       return new PartnerPortalView(services());
+                     [services = std::move(services)](const PageRequest& request) -> QWidget* {
+                       return new PartnerPortalView(services(), request.parent);
                      });
 }
 

@@ -1,11 +1,13 @@
 #include "quelva_ravureda/src/remote_config/window_overlay_dialog.h"
 
 #include <QEvent>
-#include <QGraphicsBlurEffect>
-#include <QGraphicsPixmapItem>
-#include <QGraphicsScene>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
 
 namespace ravureda {
 
@@ -72,32 +74,84 @@ void WindowOverlayDialog::follow() {
   if (window_) setGeometry(window_->rect());
 }
 
+namespace {
+
+// A box blur `reach` pixels either side, along the rows and then down the
+// columns, the edge pixels standing in beyond the edges. Both passes read
+// and write whole rows (the columns' sums are kept a row at a time), so the
+// picture is walked in memory order.
+void boxBlur(QImage& image, int reach) {
+  const int w = image.width();
+  const int h = image.height();
+  const int span = 2 * reach + 1;
+  // The rounded average of every sum a box can hold, looked up rather than
+  // divided (four divisions a pixel a pass were most of the blur's time).
+  std::vector<int> averages(size_t(255 * span + 1));
+  for (size_t sum = 0; sum < averages.size(); ++sum) averages[sum] = (int(sum) + reach) / span;
+  const auto average = [&averages](int sum) { return averages[size_t(sum)]; };
+  std::vector<QRgb> row(size_t(w) + 2 * size_t(reach));
+  for (int y = 0; y < h; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = -reach; x < w + reach; ++x) row[size_t(x + reach)] = line[std::clamp(x, 0, w - 1)];
+    std::array<int, 4> sum{};
+    for (int x = 0; x < span; ++x) {
+      const QRgb pixel = row[size_t(x)];
+      sum[0] += qRed(pixel), sum[1] += qGreen(pixel), sum[2] += qBlue(pixel), sum[3] += qAlpha(pixel);
+    }
+    for (int x = 0; x < w; ++x) {
+      line[x] = qRgba(average(sum[0]), average(sum[1]), average(sum[2]), average(sum[3]));
+      if (x + 1 == w) break;
+      const QRgb enters = row[size_t(x + span)];
+      const QRgb leaves = row[size_t(x)];
+      sum[0] += qRed(enters) - qRed(leaves), sum[1] += qGreen(enters) - qGreen(leaves);
+      sum[2] += qBlue(enters) - qBlue(leaves), sum[3] += qAlpha(enters) - qAlpha(leaves);
+    }
+  }
+  // Down the columns: the sums of every column at once, moved a row at a time.
+  const QImage rows = image.copy();
+  std::vector<std::array<int, 4>> sums(size_t(w), std::array<int, 4>{});
+  const auto rowAt = [&rows, h](int y) { return reinterpret_cast<const QRgb*>(rows.constScanLine(std::clamp(y, 0, h - 1))); };
+  for (int y = -reach; y <= reach; ++y) {
+    const QRgb* line = rowAt(y);
+    for (int x = 0; x < w; ++x) {
+      sums[size_t(x)][0] += qRed(line[x]), sums[size_t(x)][1] += qGreen(line[x]);
+      sums[size_t(x)][2] += qBlue(line[x]), sums[size_t(x)][3] += qAlpha(line[x]);
+    }
+  }
+  for (int y = 0; y < h; ++y) {
+    auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+    const QRgb* enters = rowAt(y + reach + 1);
+    const QRgb* leaves = rowAt(y - reach);
+    for (int x = 0; x < w; ++x) {
+      std::array<int, 4>& sum = sums[size_t(x)];
+      out[x] = qRgba(average(sum[0]), average(sum[1]), average(sum[2]), average(sum[3]));
+      sum[0] += qRed(enters[x]) - qRed(leaves[x]), sum[1] += qGreen(enters[x]) - qGreen(leaves[x]);
+      sum[2] += qBlue(enters[x]) - qBlue(leaves[x]), sum[3] += qAlpha(enters[x]) - qAlpha(leaves[x]);
+    }
+  }
+}
+
+}  // namespace
+
 QImage blurredImage(const QImage& image, double sigma) {
   if (image.isNull()) return image;
   // In device pixels. A blur that spans two of them or more is made at half
   // the size and drawn back at the whole: what it hides is the detail the
   // half drops, and it costs an eighth (a quarter of the pixels, half the
-  // reach), some 20 ms less for a window's backdrop.
+  // reach).
   const double reach = sigma * image.devicePixelRatio();
   const int shrink = reach >= 2 && image.width() >= 4 && image.height() >= 4 ? 2 : 1;
-  QImage source = image;
+  // A window's picture is opaque (RGB32) or premultiplied: either is
+  // blurred as it is, its fourth byte as alpha.
+  QImage source = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   source.setDevicePixelRatio(1);
   if (shrink > 1) source = source.scaled(source.size() / shrink, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  QGraphicsScene scene;
-  auto* item = scene.addPixmap(QPixmap::fromImage(source));
-  auto* blur = new QGraphicsBlurEffect;
-  // Qt's blur radius spans about two and a half standard deviations.
-  blur->setBlurRadius(reach / shrink * 2.5);
-  blur->setBlurHints(QGraphicsBlurEffect::QualityHint);
-  item->setGraphicsEffect(blur);
-  QImage out(source.size(), QImage::Format_ARGB32_Premultiplied);
-  out.fill(Qt::transparent);
-  {
-    QPainter painter(&out);
-    const QRectF area(QPointF(0, 0), QSizeF(source.size()));
-    scene.render(&painter, area, area);
-  }
-  if (shrink > 1) out = out.scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  // Three box blurs in a row make a Gaussian: each box as wide as gives the
+  // three together the variance of sigma (a box of width w adds (w^2 - 1) / 12).
+  const double small = reach / shrink;
+  const int box = std::max(0, int(std::lround((std::sqrt(4 * small * small + 1) - 1) / 2)));
+  for (int pass = 0; pass < 3 && box > 0; ++pass) boxBlur(source, box);
+  QImage out = shrink > 1 ? source.scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation) : source;
   out.setDevicePixelRatio(image.devicePixelRatio());
   return out;
 }

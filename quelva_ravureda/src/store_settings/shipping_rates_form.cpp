@@ -408,7 +408,9 @@ void showDefaultShippingMethodDialog(QWidget* context, ReravuzaStoresBloc& store
 
 void registerStoreShippingRatesPage(PageRegistry& pages, ReravuzaStoresBloc& stores) {
   pages.registerPage(QStringLiteral("StoreShippingRatesPage"),
-                     [&stores](const PageRequest&) -> QWidget* { return new StoreShippingRatesPage(stores); });
+                     [&stores](const PageRequest& request) -> QWidget* {
+                       return new StoreShippingRatesPage(stores, request.parent);
+                     });
 }
 
 }  // namespace ravureda

@@ -24,19 +24,15 @@ QEasingCurve easeInOutCurve() { return cubicBezierCurve(0.42, 0, 0.58, 1); }
 QEasingCurve easeInOutCubicCurve() { return cubicBezierCurve(0.645, 0.045, 0.355, 1); }
 QEasingCurve easeOutCubicCurve() { return cubicBezierCurve(0.215, 0.61, 0.355, 1); }
 
-namespace {
-constexpr std::chrono::milliseconds kFrameInterval{16};
-}  // namespace
-
 AnimationController::AnimationController(std::chrono::milliseconds duration, QObject* parent)
     : QObject(parent), duration_(duration) {}
 
 AnimationController::~AnimationController() = default;
 
-bool AnimationController::isAnimating() const { return frame_.isActive(); }
+bool AnimationController::isAnimating() const { return frame_.isActive() || frames_.isActive(); }
 
 double AnimationController::value() const {
-  if (!frame_.isActive()) return value_;
+  if (!isAnimating()) return value_;
   return valueAt(timing::clock().steadyNow());
 }
 
@@ -81,6 +77,7 @@ void AnimationController::run(double target, std::chrono::milliseconds duration,
   // A run of no length still ends on the clock, so that listeners attached
   // after the call hear it.
   length_ = std::max(duration, std::chrono::milliseconds(1));
+  frames_.reset();
   nextFrame();
 }
 
@@ -89,12 +86,27 @@ void AnimationController::nextFrame() {
   // early and ask for another at once, again and again until the end (on a
   // clock that stands still between steps, for ever).
   const auto left = std::chrono::ceil<std::chrono::milliseconds>(start_ + length_ - timing::clock().steadyNow());
-  frame_ = timing::clock().singleShot(std::clamp(left, std::chrono::milliseconds(0), kFrameInterval), this,
-                                      [this] { onFrame(); });
+  if (!repeating_ && left <= FrameClock::interval()) {
+    // The end, exactly on time.
+    frames_.reset();
+    frame_ = timing::clock().singleShot(std::max(left, std::chrono::milliseconds(0)), this, [this] { onFrame(); });
+    return;
+  }
+  frame_.cancel();
+  if (frames_.isActive()) return;
+  QWidget* view = pacedBy_;
+  if (view == nullptr && repeating_)
+    for (QObject* up = parent(); up != nullptr && view == nullptr; up = up->parent()) view = qobject_cast<QWidget*>(up);
+  // The frames of a paced run are the frame clock's; its end is its own, so
+  // a run whose view does not show still ends on time.
+  frames_ = FrameClock::instance().subscribe(nullptr, [this, view = QPointer<QWidget>(view), paced = view != nullptr] {
+    onFrame(paced && !FrameClock::shows(view));
+  });
 }
 
-void AnimationController::onFrame() {
+void AnimationController::onFrame(bool unseen) {
   if (repeating_) {
+    if (unseen) return;
     // Whole laps are dropped from the start, so the value keeps in step
     // with the clock however late a frame comes.
     const auto now = timing::clock().steadyNow();
@@ -108,6 +120,7 @@ void AnimationController::onFrame() {
   // reports the end's value, which only the last frame does, once.
   const auto now = timing::clock().steadyNow();
   if (now - start_ >= length_) {
+    frames_.reset();
     value_ = to_;
     emit valueChanged(value_);
     status_ = value_ >= 1 ? Status::completed : value_ <= 0 ? Status::dismissed : status_;
@@ -116,6 +129,7 @@ void AnimationController::onFrame() {
   }
   // Scheduled before the signal: a listener may stop or restart the run.
   nextFrame();
+  if (unseen) return;
   value_ = valueAt(now);
   emit valueChanged(value_);
 }
@@ -123,6 +137,7 @@ void AnimationController::onFrame() {
 void AnimationController::setValue(double value) {
   repeating_ = false;
   frame_.cancel();
+  frames_.reset();
   value_ = std::clamp(value, 0.0, 1.0);
   status_ = value_ >= 1 ? Status::completed : Status::dismissed;
   emit valueChanged(value_);
@@ -132,6 +147,7 @@ void AnimationController::stop() {
   value_ = value();
   repeating_ = false;
   frame_.cancel();
+  frames_.reset();
 }
 
 AnimationController* playStepEntrance(QWidget* content, QLayout* column, bool back) {

@@ -2,15 +2,21 @@
 // A value from 0 to 1 that runs forward or backward over a duration, for the
 // views that animate several properties from one clock (the snack bars, the
 // animated logo). Easing is applied by the reader, so one controller can feed
-// several curves. Frames come from the process clock (timing/clock.h) about
-// every 16 ms, the last one exactly at the end of the run, and the value
-// follows the time that has passed, so a busy event loop skips frames but
-// never stretches a run.
+// several curves. Frames come from the process's frame clock (frame_clock.h),
+// in step with every other animation, and the last one exactly at the end of
+// the run from the process clock (timing/clock.h); the value follows the time
+// that has passed, so a busy event loop skips frames but never stretches a
+// run. A controller paced by a view (setPacedBy(), and every repeat() run by
+// the widget it belongs to) reports no frame while that view does not show;
+// its end still comes on time.
 
+#include "quelva_ravureda/src/widgets/frame_clock.h"
 #include "timing/clock.h"
 
 #include <QEasingCurve>
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 
 #include <chrono>
 
@@ -42,6 +48,8 @@ class AnimationController final : public QObject {
   [[nodiscard]] bool isAnimating() const;
   [[nodiscard]] std::chrono::milliseconds duration() const { return duration_; }
   void setDuration(std::chrono::milliseconds duration) { duration_ = duration; }
+  // Frames only while `view` shows (see above); null: every frame.
+  void setPacedBy(QWidget* view) { pacedBy_ = view; }
 
   // Runs from the current value to 1 (forward) or 0 (reverse) over the part
   // of the duration that is left; a controller already there finishes after
@@ -67,7 +75,8 @@ class AnimationController final : public QObject {
  private:
   void run(double target, std::chrono::milliseconds duration, Status direction);
   void nextFrame();
-  void onFrame();
+  // `unseen`: a paced run's frame while its view does not show.
+  void onFrame(bool unseen = false);
   [[nodiscard]] double valueAt(timing::SteadyTime now) const;
 
   std::chrono::milliseconds duration_;
@@ -79,7 +88,10 @@ class AnimationController final : public QObject {
   timing::SteadyTime start_{};
   std::chrono::milliseconds length_{0};
   bool repeating_ = false;
+  // The exact end of a run, and the frames before it.
   timing::Timer frame_;
+  FrameSubscription frames_;
+  QPointer<QWidget> pacedBy_;
 };
 
 // The shared-axis move of a wizard's new step: `content` fades in over 350

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPaintEvent>
 #include <QConicalGradient>
+#include <QLinearGradient>
 #include <QEasingCurve>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -45,7 +46,6 @@ class DarkModeColorEffect final : public QGraphicsEffect {
 };
 
 constexpr std::chrono::milliseconds kTurn{4000};
-constexpr std::chrono::milliseconds kFrame{16};
 constexpr std::chrono::milliseconds kPaletteChange{3000};
 constexpr std::chrono::milliseconds kPaletteFade{800};
 
@@ -138,7 +138,7 @@ NiceContainer::NiceContainer(QWidget* child, double rim, QWidget* parent) : QWid
 void NiceContainer::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (start_ == timing::SteadyTime{}) start_ = timing::clock().steadyNow();
-  tick_ = timing::clock().repeating(kFrame, this, [this] {
+  frames_ = FrameClock::instance().subscribe(this, [this] {
     angle_ = turnAngle(start_);
     update(turningRegion());
   });
@@ -146,7 +146,7 @@ void NiceContainer::showEvent(QShowEvent* event) {
 
 void NiceContainer::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
-  tick_.cancel();
+  frames_.reset();
 }
 
 QRectF NiceContainer::frameArea() const {
@@ -173,20 +173,44 @@ QRegion NiceContainer::turningRegion() const {
   return QRegion(rect()) - still;
 }
 
-void NiceContainer::paintEvent(QPaintEvent* event) {
+namespace {
+// The colours of a turn of the frame's gradient, kTurnSteps of them: the
+// colour at each angle, as the conical gradient gives it.
+constexpr int kTurnSteps = 1024;
+const std::vector<QRgb>& turnColours() {
+  static const std::vector<QRgb> colours = [] {
+    const GradientPalette& palette = niceMaskPalettes()[0];
+    QLinearGradient line(0, 0, kTurnSteps, 0);
+    for (size_t i = 0; i < palette.size(); ++i) line.setColorAt(1.0 - double(i) / (palette.size() - 1), palette[i]);
+    QImage strip(kTurnSteps, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&strip);
+    painter.fillRect(strip.rect(), line);
+    painter.end();
+    const auto* pixels = reinterpret_cast<const QRgb*>(strip.constScanLine(0));
+    return std::vector<QRgb>(pixels, pixels + kTurnSteps);
+  }();
+  return colours;
+}
+
+// `colour` (premultiplied) scaled by `alpha` (0 .. 255).
+inline QRgb scaledBy(QRgb colour, uint alpha) {
+  const auto part = [alpha](uint channel) { return (channel * alpha + 127) / 255; };
+  return qRgba(int(part(uint(qRed(colour)))), int(part(uint(qGreen(colour)))), int(part(uint(qBlue(colour)))),
+               int(part(uint(qAlpha(colour)))));
+}
+}  // namespace
+
+void NiceContainer::prepare(const QSize& pixels, double ratio) {
   const UiScale& scale = UiScale::instance();
   const QRectF area = frameArea();
   const double radius = scale.scaled(30);
-  const double ratio = devicePixelRatioF();
-  const QSize pixels = (QSizeF(size()) * ratio).toSize();
-  if (pixels.isEmpty()) return;
   // The coverage of the glow (the frame 8 lower, softened by four widening
-  // faint copies) and of the frame over it, drawn once for a size. They all
-  // take the same colour at a pixel, so their layers make one alpha.
-  if (coverage_.size() != pixels || coverage_.devicePixelRatio() != ratio) {
-    coverage_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    coverage_.setDevicePixelRatio(ratio);
-    coverage_.fill(Qt::transparent);
+  // faint copies) and of the frame over it. They all take the same colour
+  // at a pixel, so their layers make one alpha.
+  coverage_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+  coverage_.setDevicePixelRatio(ratio);
+  coverage_.fill(Qt::transparent);
+  {
     QPainter shape(&coverage_);
     shape.setRenderHint(QPainter::Antialiasing);
     for (int step = 4; step >= 1; --step) {
@@ -201,28 +225,78 @@ void NiceContainer::paintEvent(QPaintEvent* event) {
     QPainterPath frame;
     frame.addRoundedRect(area, radius, radius);
     shape.fillPath(frame, Qt::black);
-    turned_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    turned_.setDevicePixelRatio(ratio);
   }
-  const QRegion dirty = event->region();
-  {
-    // The gradient at this frame's angle, through that coverage.
-    QPainter colours(&turned_);
-    colours.setClipRegion(dirty);
-    colours.setCompositionMode(QPainter::CompositionMode_Source);
-    colours.fillRect(rect(), turningGradient(area.center(), angle_, niceMaskPalettes()[0]));
-    colours.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    colours.drawImage(0, 0, coverage_);
+  // Each pixel's place on the gradient at angle 0, as the toolkit's conical
+  // gradient reckons it: from the pixel's centre, counter-clockwise, one
+  // turn from 1 down to 0.
+  angles_.resize(size_t(pixels.width()) * size_t(pixels.height()));
+  const QPointF centre = area.center() * ratio;
+  for (int y = 0; y < pixels.height(); ++y)
+    for (int x = 0; x < pixels.width(); ++x) {
+      const double turn = 1 - std::atan2(y + 0.5 - centre.y(), x + 0.5 - centre.x()) / (2 * std::numbers::pi);
+      angles_[size_t(y) * size_t(pixels.width()) + size_t(x)] = quint16(std::lround((turn - std::floor(turn)) * 65536) & 0xffff);
+    }
+  turned_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+  turned_.setDevicePixelRatio(ratio);
+  card_ = QImage();
+}
+
+void NiceContainer::paintEvent(QPaintEvent* event) {
+  const UiScale& scale = UiScale::instance();
+  const double ratio = devicePixelRatioF();
+  const QSize pixels = (QSizeF(size()) * ratio).toSize();
+  if (pixels.isEmpty()) return;
+  if (coverage_.size() != pixels || coverage_.devicePixelRatio() != ratio) prepare(pixels, ratio);
+  // The card inside the rim, in the lowest surface container colour: drawn
+  // again only when the theme changes it.
+  const QColor cardColour = currentTheme().colorScheme.surfaceContainerLowest;
+  if (card_.isNull() || cardColour_ != cardColour) {
+    card_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    card_.setDevicePixelRatio(ratio);
+    card_.fill(Qt::transparent);
+    QPainter painter(&card_);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double rim = scale.scaled(rim_);
+    QPainterPath card;
+    const double cardRadius = scale.scaled(19 + rim_);
+    card.addRoundedRect(frameArea().adjusted(rim, rim, -rim, -rim), cardRadius, cardRadius);
+    painter.fillPath(card, cardColour);
+    cardColour_ = cardColour;
+  }
+  // This frame's pixels where they are wanted: the gradient turned by the
+  // angle, through the coverage, under the card.
+  const std::vector<QRgb>& colours = turnColours();
+  const uint offset = uint(std::lround(angle_ / (2 * std::numbers::pi) * 65536)) & 0xffffu;
+  const QRect bounds(QPoint(0, 0), pixels);
+  for (const QRect& logical : event->region()) {
+    const QRect part =
+        QRect(QPoint(int(std::floor(logical.left() * ratio)), int(std::floor(logical.top() * ratio))),
+              QPoint(int(std::ceil((logical.right() + 1) * ratio)) - 1, int(std::ceil((logical.bottom() + 1) * ratio)) - 1))
+            .intersected(bounds);
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+      const auto* cover = reinterpret_cast<const QRgb*>(coverage_.constScanLine(y));
+      const auto* card = reinterpret_cast<const QRgb*>(card_.constScanLine(y));
+      auto* out = reinterpret_cast<QRgb*>(turned_.scanLine(y));
+      const quint16* angle = angles_.data() + size_t(y) * size_t(pixels.width());
+      for (int x = part.left(); x <= part.right(); ++x) {
+        const uint cardAlpha = uint(qAlpha(card[x]));
+        if (cardAlpha == 255) {
+          out[x] = card[x];
+          continue;
+        }
+        // The ring's colour through the coverage and under the card's edge,
+        // in one rounding.
+        // The table's entry as the toolkit picks it: the nearest of its steps.
+        const uint turn = (uint(angle[x]) + offset) & 0xffffu;
+        const QRgb under = scaledBy(colours[((turn * (kTurnSteps - 1) + 32768) >> 16) & (kTurnSteps - 1)],
+                                    (uint(qAlpha(cover[x])) * (255 - cardAlpha) + 127) / 255);
+        out[x] = qRgba(qRed(under) + qRed(card[x]), qGreen(under) + qGreen(card[x]), qBlue(under) + qBlue(card[x]),
+                       qAlpha(under) + int(cardAlpha));
+      }
+    }
   }
   QPainter painter(this);
   painter.drawImage(0, 0, turned_);
-  // The card inside the rim, in the lowest surface container colour.
-  painter.setRenderHint(QPainter::Antialiasing);
-  const double rim = scale.scaled(rim_);
-  QPainterPath card;
-  const double cardRadius = scale.scaled(19 + rim_);
-  card.addRoundedRect(area.adjusted(rim, rim, -rim, -rim), cardRadius, cardRadius);
-  painter.fillPath(card, currentTheme().colorScheme.surfaceContainerLowest);
 }
 
 namespace {
@@ -278,7 +352,7 @@ void NiceMask::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   setMinimumSize(child_->sizeHint());
   if (start_ == timing::SteadyTime{}) start_ = timing::clock().steadyNow();
-  tick_ = timing::clock().repeating(kFrame, this, [this] {
+  frames_ = FrameClock::instance().subscribe(this, [this] {
     if (transitionStart_ && timing::clock().steadyNow() - *transitionStart_ >= kPaletteFade) {
       current_ = next_;
       transitionStart_.reset();
@@ -290,7 +364,7 @@ void NiceMask::showEvent(QShowEvent* event) {
 
 void NiceMask::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
-  tick_.cancel();
+  frames_.reset();
   change_.cancel();
 }
 

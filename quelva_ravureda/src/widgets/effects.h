@@ -15,11 +15,13 @@
 #include <QSizeF>
 #include <QWidget>
 
+#include "quelva_ravureda/src/widgets/frame_clock.h"
 #include "timing/clock.h"
 
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QImage;
 
@@ -96,10 +98,13 @@ inline constexpr double kLegibleContrast = kTextContrast;
 // A card framed by a slowly turning colour gradient (one turn in 4 s) with a
 // soft glow below it; `rim` units of the gradient show around the card.
 //
-// Each frame of the turn repaints only what turns (turningRegion(): the glow
-// and the rim, not the card's inside nor what the card holds), and lays the
-// gradient through the coverage of glow and frame drawn once for the size:
-// one gradient fill a frame, not five antialiased shapes.
+// Each frame of the turn (from the frame clock, only while it shows)
+// repaints only what turns (turningRegion(): the glow and the rim, not the
+// card's inside nor what the card holds). What a frame draws comes from
+// pictures made once for a size: the coverage of glow and frame, the angle of
+// each pixel around the centre and the card; a frame looks each pixel's
+// colour up by its angle turned, instead of filling a conical gradient and
+// five antialiased shapes.
 class NiceContainer final : public QWidget {
   Q_OBJECT
 
@@ -118,11 +123,18 @@ class NiceContainer final : public QWidget {
  private:
   [[nodiscard]] QRectF frameArea() const;
 
+  // The pictures of a size (see above).
+  void prepare(const QSize& pixels, double ratio);
+
   double rim_;
   double angle_ = 0;
   QImage coverage_;
+  // Each pixel's angle around the frame's centre, in 1 / 65,536 of a turn.
+  std::vector<quint16> angles_;
+  QImage card_;
+  QColor cardColour_;
   QImage turned_;
-  timing::Timer tick_;
+  FrameSubscription frames_;
   timing::SteadyTime start_{};
 };
 
@@ -156,7 +168,7 @@ class NiceMask final : public QWidget {
   GradientPalette next_;
   timing::SteadyTime start_{};
   std::optional<timing::SteadyTime> transitionStart_;
-  timing::Timer tick_;
+  FrameSubscription frames_;
   timing::Timer change_;
   bool overText_ = false;
 };

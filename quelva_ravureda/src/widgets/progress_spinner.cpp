@@ -26,6 +26,7 @@ ProgressSpinner::ProgressSpinner(int side, QWidget* parent)
   setAttribute(Qt::WA_TranslucentBackground);
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setFixedSize(side, side);
+  turn_->setPacedBy(this);
   connect(turn_, &AnimationController::valueChanged, this, qOverload<>(&QWidget::update));
   connect(turn_, &AnimationController::finished, this, [this](AnimationController::Status status) {
     if (status != AnimationController::Status::completed || !isVisible()) return;

@@ -45,8 +45,11 @@ QuelvaAnimatedLogo::QuelvaAnimatedLogo(QWidget* parent, std::optional<double> pr
       fade_(new AnimationController(kFadeDuration, this)) {
   setObjectName(QStringLiteral("quelvaAnimatedLogo"));
   setAttribute(Qt::WA_TranslucentBackground);
-  for (AnimationController* c : {draw_, erase_, progressController_, fade_})
+  for (AnimationController* c : {draw_, erase_, progressController_, fade_}) {
+    // Its frames only while it shows on screen.
+    c->setPacedBy(this);
     connect(c, &AnimationController::valueChanged, this, qOverload<>(&QWidget::update));
+  }
 
   connect(fade_, &AnimationController::finished, this, [this](AnimationController::Status status) {
     if (status != AnimationController::Status::completed && status != AnimationController::Status::dismissed) return;
@@ -270,7 +273,20 @@ QRectF QuelvaAnimatedLogo::logoBox() const {
 void QuelvaAnimatedLogo::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const QRectF box = logoBox();
-  trackLogo().paint(painter, box);
+  // The track never moves: drawn once for a size and colour, then copied.
+  const double ratio = devicePixelRatioF();
+  const QSize pixels = (QSizeF(size()) * ratio).toSize();
+  if (track_.size() != pixels || track_.devicePixelRatio() != ratio || trackDrawnIn_ != trackColor_ ||
+      trackCorner_ != cornerFactor_) {
+    track_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    track_.setDevicePixelRatio(ratio);
+    track_.fill(Qt::transparent);
+    QPainter track(&track_);
+    trackLogo().paint(track, box);
+    trackDrawnIn_ = trackColor_;
+    trackCorner_ = cornerFactor_;
+  }
+  painter.drawImage(0, 0, track_);
   movingLogo().paint(painter, box);
 }
 

@@ -9,6 +9,7 @@
 #include "timing/clock.h"
 
 #include <QColor>
+#include <QImage>
 #include <QWidget>
 
 #include <chrono>
@@ -88,6 +89,10 @@ class QuelvaAnimatedLogo final : public QWidget {
   // continuations of an earlier one start nothing.
   quint64 generation_ = 0;
   std::function<void()> afterFade_;
+  // The track as last drawn, with what it was drawn for.
+  QImage track_;
+  QColor trackDrawnIn_;
+  double trackCorner_ = -1;
   // The hold before the erase, and the pause between rounds.
   timing::Timer hold_;
   timing::Timer pause_;

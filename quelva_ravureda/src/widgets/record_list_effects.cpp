@@ -8,7 +8,6 @@ namespace ravureda {
 
 namespace {
 
-constexpr std::chrono::milliseconds kEffectsFrame{16};
 
 const QEasingCurve& rowEaseOutCubic() {
   static const QEasingCurve curve = easeOutCubicCurve();
@@ -80,7 +79,7 @@ void RecordListEffects::reset() {
   // Rows still leaving are gone with the replaced rows.
   rows_.clear();
   insertedIds_.clear();
-  ticker_.cancel();
+  ticker_.reset();
 }
 
 RecordListEffects::Look RecordListEffects::lookOf(const QString& key) const {
@@ -113,7 +112,7 @@ bool RecordListEffects::resizesRows() const {
 
 void RecordListEffects::ensureTicking() {
   if (rows_.isEmpty() || ticker_.isActive()) return;
-  ticker_ = timing::clock().repeating(kEffectsFrame, this, [this] { onTick(); });
+  ticker_ = FrameClock::instance().subscribe(nullptr, [this] { onTick(); });
 }
 
 void RecordListEffects::onTick() {
@@ -133,7 +132,7 @@ void RecordListEffects::onTick() {
     else
       ++it;
   }
-  if (rows_.isEmpty()) ticker_.cancel();
+  if (rows_.isEmpty()) ticker_.reset();
   // Last: a listener may start new effects.
   for (const QString& key : left) emit rowLeft(key);
   emit frame();

@@ -8,6 +8,7 @@
 // list's delegate paints it so.
 
 #include "quelva_ravureda/src/core/record_list_sync.h"
+#include "quelva_ravureda/src/widgets/frame_clock.h"
 #include "timing/clock.h"
 
 #include <QHash>
@@ -87,7 +88,7 @@ class RecordListEffects final : public QObject, public RecordListMotion {
 
   QHash<QString, Row> rows_;
   QSet<QString> insertedIds_;
-  timing::Timer ticker_;
+  FrameSubscription ticker_;
 };
 
 }  // namespace ravureda

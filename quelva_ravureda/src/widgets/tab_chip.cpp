@@ -40,7 +40,6 @@ constexpr double kBadgeMin = 20;
 constexpr double kTabMenuMark = 24;
 constexpr double kTabMenuGlyph = 15;
 constexpr auto kTabMotion = std::chrono::milliseconds(300);
-constexpr auto kTabChipFrame = std::chrono::milliseconds(16);
 
 QFont statusTabFont() { return UiScale::instance().font(currentTheme().textTheme.titleSmall); }
 
@@ -416,13 +415,13 @@ void TabChipRow::setChips(const QList<TabChip*>& next) {
 
 void TabChipRow::followMotion(bool moving) {
   if (!moving) {
-    motionTicker_.cancel();
+    motionTicker_.reset();
   } else if (!motionTicker_.isActive()) {
-    motionTicker_ = timing::clock().repeating(kTabChipFrame, this, [this] {
+    motionTicker_ = FrameClock::instance().subscribe(nullptr, [this] {
       const timing::SteadyTime at = timing::clock().steadyNow();
       bool still = false;
       for (TabChip* tab : chips()) still = tab->advance(at) || still;
-      if (!still) motionTicker_.cancel();
+      if (!still) motionTicker_.reset();
     });
   }
 }

@@ -3,6 +3,7 @@
 // of the product editor.
 
 #include "quelva_ravureda/src/widgets/layout_kit.h"
+#include "quelva_ravureda/src/widgets/frame_clock.h"
 #include "timing/clock.h"
 
 #include <QColor>
@@ -125,7 +126,7 @@ class TabChipRow final : public SidewaysScrollArea {
   // Gives the row's content the width its chips take now.
   void refit();
 
-  timing::Timer motionTicker_;
+  FrameSubscription motionTicker_;
   QWidget* row_ = nullptr;
 };
 

@@ -294,14 +294,20 @@ TEST_F(NiceContainerTurn, EachFrameLooksAsItsShapesDrawnOneByOne) {
     container->render(&drawn, {}, {}, QWidget::RenderFlags());  // the frame alone
     const QImage expected = frameDrawnShapeByShape(*container, 2);
     int worst = 0;
+    // Premultiplied, as they are laid over what lies beneath: a faint pixel
+    // of the glow read back unpremultiplied would turn a step of rounding
+    // nobody sees into several. The frame's colours come from a table of the
+    // gradient's steps looked up by each pixel's angle: a step either way of
+    // the toolkit's own pick, 4 in 255 at most where the colours change
+    // fastest.
     for (int y = 0; y < drawn.height(); ++y)
       for (int x = 0; x < drawn.width(); ++x) {
-        const QRgb a = drawn.pixel(x, y);
-        const QRgb b = expected.pixel(x, y);
+        const QRgb a = reinterpret_cast<const QRgb*>(drawn.constScanLine(y))[x];
+        const QRgb b = reinterpret_cast<const QRgb*>(expected.constScanLine(y))[x];
         worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
                           std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
       }
-    EXPECT_LE(worst, 3) << "at angle " << container->angle();
+    EXPECT_LE(worst, 4) << "at angle " << container->angle();
   }
 }
 

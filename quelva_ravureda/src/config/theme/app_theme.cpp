@@ -12,8 +12,16 @@ namespace ravureda {
 namespace {
 
 // The families the machine ships: the Arabic face first; Latin letters,
-// which it lacks, come from its Latin companion.
-QStringList textFamilies() { return {QStringLiteral("Noto Sans Arabic"), QStringLiteral("Noto Sans")}; }
+// which it lacks, come from its Latin companion; signs (the theme's sun and
+// moon) from the sans face that has them, and pictographs (the bell, the
+// languages' flags) from the emoji face. Named here, the toolkit finds each
+// sign in the third or fourth face it tries; left to the system's list of
+// fallbacks, where the emoji face comes some 150 faces down, each size of
+// each face looked through all of them first (some 40 ms of the first page).
+QStringList textFamilies() {
+  return {QStringLiteral("Noto Sans Arabic"), QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans"),
+          QStringLiteral("Noto Color Emoji")};
+}
 
 TextStyle style(int weight, double size) { return {textFamilies(), weight, size}; }
 

@@ -383,7 +383,7 @@ void registerSecurityIntegrationSettingsView(PageRegistry& pages, ReravuzaStores
   pages.registerPage(QStringLiteral("SecurityIntegrationSettingsView"),
                      [stores = &stores](const PageRequest& request) -> QWidget* {
                        return new SecurityIntegrationSettingsView(
-                           *stores, request.arguments.value(QStringLiteral("storeId")).toString());
+                           *stores, request.arguments.value(QStringLiteral("storeId")).toString(), request.parent);
                      });
 }
 

@@ -366,7 +366,8 @@ void WebhooksSettingsView::askDeleteAll() {
 
 void registerWebhooksSettingsView(PageRegistry& pages, ReravuzaStoresBloc& stores) {
   pages.registerPage(QStringLiteral("WebhooksSettingsView"), [stores = &stores](const PageRequest& request) -> QWidget* {
-    return new WebhooksSettingsView(*stores, request.arguments.value(QStringLiteral("storeId")).toString());
+    return new WebhooksSettingsView(*stores, request.arguments.value(QStringLiteral("storeId")).toString(),
+                                    request.parent);
   });
 }
 

@@ -347,7 +347,7 @@ void registerShippingMethodsPages(PageRegistry& pages, ReravuzaStoresBloc& store
                        return new ShippingMethodsListPage(storeId, stores, launcher, methods);
                      });
   pages.registerPage(QStringLiteral("ShippingMethodsFindPage"),
-                     [](const PageRequest&) -> QWidget* { return new ShippingMethodsFindPage; });
+                     [](const PageRequest& request) -> QWidget* { return new ShippingMethodsFindPage(request.parent); });
 }
 
 }  // namespace ravureda

@@ -18,13 +18,13 @@ QString regionalPagesStoreId(const PageRequest& request) {
 void registerRegionalSettingsPages(PageRegistry& pages, ReravuzaStoresBloc& stores) {
   ReravuzaStoresBloc* holder = &stores;
   pages.registerPage(QStringLiteral("LanguagesSettingsPage"), [holder](const PageRequest& request) -> QWidget* {
-    return new LanguagesSettingsView(*holder, regionalPagesStoreId(request));
+    return new LanguagesSettingsView(*holder, regionalPagesStoreId(request), request.parent);
   });
   pages.registerPage(QStringLiteral("CountriesSettingsPage"), [holder](const PageRequest& request) -> QWidget* {
-    return new CountriesSettingsView(*holder, regionalPagesStoreId(request));
+    return new CountriesSettingsView(*holder, regionalPagesStoreId(request), request.parent);
   });
   pages.registerPage(QStringLiteral("CurrenciesSettingsPage"), [holder](const PageRequest& request) -> QWidget* {
-    return new CurrenciesSettingsView(*holder, regionalPagesStoreId(request));
+    return new CurrenciesSettingsView(*holder, regionalPagesStoreId(request), request.parent);
   });
 }
 

@@ -128,12 +128,14 @@ void AnimatedArrowWidget::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (!layer_) layer_ = new AnimatedArrowLayer(*this, overlayLayerOf(this));
   started_ = timing::clock().steadyNow();
-  ticker_ = timing::clock().repeating(std::chrono::milliseconds(16), this, [this] { tick(); });
+  // Its frames move the element itself (its size and place), so they come
+  // whether or not the window shows.
+  ticker_ = FrameClock::instance().subscribe(nullptr, [this] { tick(); });
 }
 
 void AnimatedArrowWidget::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
-  ticker_.cancel();
+  ticker_.reset();
   if (layer_) layer_->update();
 }
 

@@ -4,6 +4,7 @@
 // arrow is drawn in the window's overlay layer, so it may reach over the
 // neighbours; it never takes pointer input.
 
+#include "quelva_ravureda/src/widgets/frame_clock.h"
 #include "timing/clock.h"
 
 #include <QPointF>
@@ -55,7 +56,7 @@ class AnimatedArrowWidget final : public QWidget {
   QPointF current_;
   QSizeF childSize_;
   timing::SteadyTime started_{};
-  timing::Timer ticker_;
+  FrameSubscription ticker_;
 };
 
 }  // namespace ravureda

@@ -681,7 +681,7 @@ QWidget* LeaderboardView::buildRanking(const QList<quelva::LeaderboardItem>& ite
 void registerLeaderboardPage(PageRegistry& pages, quelva::HttpClient& client) {
   pages.registerPage(QStringLiteral("LeaderboardView"), [client = &client](const PageRequest& request) -> QWidget* {
     auto* holder = new LeaderboardBloc(*client, request.arguments.value(QStringLiteral("storeId")).toString());
-    auto* view = new LeaderboardView(*holder);
+    auto* view = new LeaderboardView(*holder, request.parent);
     holder->setParent(view);
     return view;
   });

@@ -707,7 +707,7 @@ void MerchantStoreProductsPage::routeChanged(const PageRequest& request) {
 
 void registerProductsPage(PageRegistry& pages, ProductsViewSession session) {
   pages.registerPage(QStringLiteral("MerchantStoreProductsView"), [session](const PageRequest& request) {
-    return new MerchantStoreProductsPage(session, request);
+    return new MerchantStoreProductsPage(session, request, request.parent);
   });
 }
 

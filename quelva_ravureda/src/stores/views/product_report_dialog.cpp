@@ -143,7 +143,7 @@ void registerProductReportPage(PageRegistry& pages, quelva::ProductRepository& p
   pages.registerPage(QStringLiteral("ProductReportView"), [&products](const PageRequest& request) -> QWidget* {
     const QString productId = request.arguments.value(QStringLiteral("productId")).toString();
     const QString storeId = request.arguments.value(QStringLiteral("storeId")).toString();
-    return new ProductReportView(new ProductReportBloc(products, productId, storeId));
+    return new ProductReportView(new ProductReportBloc(products, productId, storeId), request.parent);
   });
 }
 

@@ -23,7 +23,7 @@ void registerStoresPages(PageRegistry& pages, const StoresViewServices& services
     StoresViewSource* source = services.source;
     auto* overview = new StoreOverviewBloc(*services.stores, request.match.pathParameter(QStringLiteral("storeId")),
                                            [source](const quelva::StoreSummary& summary) { source->setSummary(summary); });
-    auto* page = new StoreOverview(services, *overview);
+    auto* page = new StoreOverview(services, *overview, request.parent);
     overview->setParent(page);
     return page;
   });

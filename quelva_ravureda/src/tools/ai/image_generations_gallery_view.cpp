@@ -943,8 +943,8 @@ bool ImageGenerationsGalleryView::eventFilter(QObject* watched, QEvent* event) {
 
 void registerImageGenerationsGalleryPage(PageRegistry& pages,
                                          std::function<ImageGenerationsGalleryViewServices()> services) {
-  pages.registerPage(QStringLiteral("ImageGenerationsGalleryView"), [services = std::move(services)](const PageRequest&) {
-    return new ImageGenerationsGalleryView(services());
+  pages.registerPage(QStringLiteral("ImageGenerationsGalleryView"), [services = std::move(services)](const PageRequest& request) {
+    return new ImageGenerationsGalleryView(services(), request.parent);
   });
 }
 

@@ -821,7 +821,7 @@ void VoiceGenView::changeEvent(QEvent* event) {
 
 void registerVoiceGenPage(PageRegistry& pages, std::function<VoiceGenViewServices()> services) {
   pages.registerPage(QStringLiteral("VoiceGenView"), [services = std::move(services)](const PageRequest& request) {
-    return new VoiceGenView(services(), request.arguments);
+    return new VoiceGenView(services(), request.arguments, request.parent);
   });
 }
 

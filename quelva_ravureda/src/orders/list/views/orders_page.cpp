@@ -114,7 +114,7 @@ void OrdersPage::routeChanged(const PageRequest& request) {
 
 void registerOrdersPage(PageRegistry& pages, OrdersSession session, OrdersPage::FormServices formServices) {
   pages.registerPage(QStringLiteral("OrdersPage"), [session, formServices](const PageRequest& request) {
-    return new OrdersPage(session, formServices, request);
+    return new OrdersPage(session, formServices, request, request.parent);
   });
 }
 

@@ -576,7 +576,7 @@ void ImageStudioView::changeEvent(QEvent* event) {
 
 void registerImageStudioPage(PageRegistry& pages, std::function<ImageStudioViewServices()> services) {
   pages.registerPage(QStringLiteral("ImageGenView"), [services = std::move(services)](const PageRequest& request) {
-    return new ImageStudioView(services(), request.arguments);
+    return new ImageStudioView(services(), request.arguments, request.parent);
   });
 }
 

@@ -762,8 +762,8 @@ LogoHexDialog* LogoStudioView::showHexEditDialog(int index) {
 }
 
 void registerLogoStudioPage(PageRegistry& pages, std::function<LogoStudioViewServices()> services) {
-  pages.registerPage(QStringLiteral("LogoStudioView"), [services = std::move(services)](const PageRequest&) {
-    return new LogoStudioView(services());
+  pages.registerPage(QStringLiteral("LogoStudioView"), [services = std::move(services)](const PageRequest& request) {
+    return new LogoStudioView(services(), request.parent);
   });
 }
 

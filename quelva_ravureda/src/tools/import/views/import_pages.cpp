@@ -181,7 +181,8 @@ void registerImportPages(PageRegistry& pages, quelva::Actions& actions, quelva::
   pages.registerPage(QStringLiteral("ImportToolsPage"), [](const PageRequest& request) -> QWidget* {
     const ProductImportPageServices services = importPageServices(request);
     return new ImportToolsPage(services.go,
-                               storeLocation(services.storeId, {QStringLiteral("tools"), QStringLiteral("import")}));
+                               storeLocation(services.storeId, {QStringLiteral("tools"), QStringLiteral("import")}),
+                               request.parent);
   });
   pages.registerPage(QStringLiteral("WooCommerceImportPage"), [&actions, &products](const PageRequest& request) -> QWidget* {
     return new WooCommerceImportPage(actions, products, importPageServices(request));

@@ -1254,8 +1254,11 @@ TEST_F(OrdersViewTest, TheSheetsButtonCollapsesItFromNinetyPercentAndOpensItInFu
     view->setSheetSize(c.from);
     press("ordersSheetToggle");
     clock.advance(std::chrono::milliseconds(150));
-    EXPECT_GT(std::abs(view->sheetSize() - c.from), 0.05) << c.from << ": under way";
-    EXPECT_GT(std::abs(view->sheetSize() - c.to), 0.05) << c.from << ": not there yet";
+    // Half way through: the last frame (the display's, up to a frame before
+    // the half) has moved it at least a quarter of the way, and not all of it.
+    const double way = std::abs(c.to - c.from);
+    EXPECT_GT(std::abs(view->sheetSize() - c.from), way / 4) << c.from << ": under way";
+    EXPECT_GT(std::abs(view->sheetSize() - c.to), way / 4) << c.from << ": not there yet";
     clock.advance(std::chrono::milliseconds(150));
     EXPECT_DOUBLE_EQ(view->sheetSize(), c.to) << c.from;
   }
