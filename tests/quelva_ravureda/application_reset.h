@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QStyle>
 
 namespace ravureda {
@@ -22,15 +21,10 @@ inline void resetApplicationLook() {
   QApplication::setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
 }
 
-// The language every test starts in and leaves (the guard of
-// tests/support/global_state_guard.h holds each test to it): Arabic, the
-// locale of a first start, in the application and its settings, with the
-// toolkit's own left-to-right direction, which a test that shows a screen in
-// a language sets with it.
+// Arabic, the locale of a first start, in the application and its settings.
 inline void resetApplicationLocale() {
   applyLocaleToApplication(AppLocale::ar);
   test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
-  QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 }  // namespace ravureda

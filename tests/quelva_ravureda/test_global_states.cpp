@@ -1,15 +1,13 @@
 // What the program holds for all its windows, beside the toolkit's own
 // (tests/support/global_state_guard.h): the interface language and the
-// current theme. Every test of the program starts in the language
-// resetApplicationLocale gives, in the brand's light theme.
+// current theme.
 
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
-#include "tests/quelva_ravureda/application_reset.h"
-#include "tests/support/async_helpers.h"
-#include "tests/support/global_state_guard.h"
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "tests/support/async_helpers.h"
+#include "tests/support/global_state_guard.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -33,22 +31,15 @@ QString themeText() {
            theme.seed.name(QColor::HexArgb));
 }
 
-// That language before the first test too: the fixtures that put it back
-// put back this one.
-class StartingLanguage final : public ::testing::Environment {
- public:
-  void SetUp() override { resetApplicationLocale(); }
-};
-
 [[maybe_unused]] const bool registered = [] {
-  ::testing::AddGlobalTestEnvironment(new StartingLanguage);
   test_support::registerGlobalState({QStringLiteral("interface language"),
                                      [] { return languageCode(LocaleSettings::instance().currentLocale()); },
                                      [](const QString& code) {
                                        for (AppLocale locale : {AppLocale::ar, AppLocale::en, AppLocale::fr}) {
                                          if (languageCode(locale) != code) continue;
-                                         // The texts alone: the toolkit's locale and direction
-                                         // are put back as states of their own.
+                                         // As a switch does, so that the views hear of it; the
+                                         // toolkit's locale and direction are put back after.
+                                         applyLocaleToApplication(locale);
                                          test_support::runTask(LocaleSettings::instance().setLocale(locale));
                                        }
                                      }});

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <map>
 #include <vector>
@@ -168,12 +169,13 @@ std::vector<size_t> changedGlobalStates(const QStringList& atStart) {
 }
 
 void restoreGlobalStates(const QStringList& atStart, const std::vector<size_t>& changed) {
+  if (changed.empty()) return;
   const std::vector<GlobalState>& all = states();
   // The program's own states first: putting one back may set a toolkit
-  // state (a language, its direction), which is then put back after it.
-  for (auto i = changed.rbegin(); i != changed.rend(); ++i) {
-    const QString& value = atStart.at(static_cast<qsizetype>(*i));
-    if (all[*i].read() != value) all[*i].restore(value);
+  // state (a language sets its direction), which is then put back after it.
+  for (size_t i = std::min(all.size(), static_cast<size_t>(atStart.size())); i-- > 0;) {
+    const QString& value = atStart.at(static_cast<qsizetype>(i));
+    if (all[i].read() != value) all[i].restore(value);
   }
 }
 

@@ -3,7 +3,6 @@
 // the shared view elements; everything it sets is put back afterwards.
 
 #include "quelva_ravureda/i18n/strings.h"
-#include "tests/support/global_state_guard.h"
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
@@ -44,18 +43,17 @@ class CommonViewsWindow {
     window.setAutoFillBackground(true);
     window.show();
   }
-  // The language, direction and look it set go with it (kept_, the last
-  // member to go: after the theme's controller and the window).
-  ~CommonViewsWindow() { SnackBarQueue::instance().clear(); }
+  ~CommonViewsWindow() {
+    SnackBarQueue::instance().clear();
+    resetApplicationLocale();
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+    resetApplicationLook();
+  }
   CommonViewsWindow(const CommonViewsWindow&) = delete;
   CommonViewsWindow& operator=(const CommonViewsWindow&) = delete;
 
   [[nodiscard]] const ThemeController& controller() const { return controller_; }
 
- private:
-  test_support::KeptGlobalStates kept_;
-
- public:
   QWidget window;
 
  private:
