@@ -1,5 +1,7 @@
 // Test entry point: every test program runs inside one offscreen Qt
 // application, so widgets, timers, sockets and coroutines behave as in the app.
+#include "tests/support/global_state_guard.h"
+
 #include <QApplication>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,6 +14,8 @@ int main(int argc, char** argv) {
   QCoreApplication::setOrganizationName(QStringLiteral("quelva-tests"));
   QCoreApplication::setApplicationName(QStringLiteral("quelva-tests"));
   ::testing::InitGoogleMock(&argc, argv);
+  // Each test leaves the application as it found it (global_state_guard.h).
+  test_support::installGlobalStateGuard();
   const int result = RUN_ALL_TESTS();
   // CTest runs a whole suite in one process: it counts the suite as skipped
   // only from the exit code, since the output of a suite with one skipped

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace ravureda {
 namespace {
@@ -118,6 +119,12 @@ class MenuCardSurface final : public QWidget {
 // place alone (its mask): a press elsewhere closes the menu and goes on to
 // what it lands on, as a desktop menu lets it, except on the anchor, whose
 // own press toggles the menu shut.
+//
+// A layer speaks to its menu only while it is the menu's layer: taken off
+// (leave()), it hears no event from then on, though its deletion waits for a
+// later turn, and a menu that goes before that turn takes it along. A layer
+// left behind would place itself, on the next event of any widget, from a
+// menu that is gone.
 class Menu::Layer final : public QWidget {
  public:
   Layer(QWidget* overlay, Menu& menu) : QWidget(overlay), menu_(menu), card_(new MenuCardSurface(this)) {
@@ -151,6 +158,13 @@ class Menu::Layer final : public QWidget {
     update();
   }
   ~Layer() override { qApp->removeEventFilter(this); }
+
+  // Off the window and deaf from now on: no longer the menu's layer.
+  void leave() {
+    qApp->removeEventFilter(this);
+    if (parentWidget()) parentWidget()->removeEventFilter(this);
+    hide();
+  }
 
   void frame() {
     const bool moving = animating();
@@ -254,6 +268,8 @@ Menu::~Menu() {
     content_->setParent(this);
     delete layer_.data();
   }
+  // Taken off and not deleted yet: it goes with the menu it refers to.
+  delete leaving_.data();
 }
 
 QWidget* Menu::card() const { return layer_ ? layer_->card() : nullptr; }
@@ -299,11 +315,13 @@ void Menu::removeLayer() {
   watchAnchorChain(false);
   content_->hide();
   content_->setParent(this);
-  // Off the window at once: until it is deleted (on a later turn) it would
-  // still take the presses meant for what lies beneath.
-  layer_->hide();
+  // Off the window and deaf at once: until it is deleted (on a later turn)
+  // it would still take the presses meant for what lies beneath, and place
+  // itself from this menu on every event.
+  layer_->leave();
   layer_->deleteLater();
-  layer_ = nullptr;
+  delete leaving_.data();
+  leaving_ = std::exchange(layer_, nullptr);
   // Open again in the meantime: a new layer now.
   if (controller_ && controller_->isOpen()) showLayer();
 }

@@ -88,6 +88,9 @@ class Menu final : public QWidget {
   MenuAlignment alignment_;
   AnimationController* animation_;
   QPointer<Layer> layer_;
+  // The layer taken off at the end of the last closing run, until its
+  // deletion on a later turn.
+  QPointer<Layer> leaving_;
   QList<QPointer<QWidget>> watched_;
 };
 

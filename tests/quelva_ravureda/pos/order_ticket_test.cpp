@@ -84,6 +84,8 @@ TEST(OrderTicketTextTest, AmountsLinesAndDate) {
 class OrderTicketPdfTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The labels the tickets are read for are the Arabic ones.
+    resetApplicationLocale();
     font = ticketFontBytes();
     ASSERT_FALSE(font.isEmpty()) << "the ticket font is not in the library's resources";
   }

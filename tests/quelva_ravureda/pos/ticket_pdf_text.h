@@ -25,7 +25,13 @@ inline PdfText readPdf(const QByteArray& pdf) {
   PdfText read;
   QProcess text;
   text.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
-  text.waitForFinished(-1);  // the test runner's limit stops a hung tool
+  // The test runner's limit stops a hung tool; a tool that did not run says
+  // why in the text every check prints.
+  if (!text.waitForFinished(-1) || text.exitStatus() != QProcess::NormalExit || text.exitCode() != 0) {
+    read.text = QStringLiteral("pdftotext did not read the ticket: %1 %2")
+                    .arg(text.errorString(), QString::fromUtf8(text.readAllStandardError()));
+    return read;
+  }
   // The tools give Arabic in its presentation forms, wrapped in direction
   // marks: compare in plain letters.
   read.text = QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);

@@ -71,6 +71,8 @@ class ProductReportViewTest : public test_support::FakePlatformTest {
  protected:
   void SetUp() override {
     FakePlatformTest::SetUp();
+    // The titles and figures read are those of the Arabic screen.
+    resetApplicationLocale();
     http_ = std::make_unique<quelva::HttpClient>(QUrl(apiBaseUrl()));
     http_->setHeader("Authorization", sampleMerchantBearer());
     products_ = std::make_unique<quelva::ProductRepository>(*http_);

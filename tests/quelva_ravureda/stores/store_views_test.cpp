@@ -31,6 +31,7 @@
 #include "tests/quelva_ravureda/router/test_router_session.h"
 #include "tests/quelva_ravureda/settings/test_locale_target.h"
 #include "tests/quelva_ravureda/stores/stores_test_support.h"
+#include "tests/support/global_state_guard.h"
 
 #include <QApplication>
 #include <QFile>
@@ -238,6 +239,7 @@ TEST_F(StoreViewsTest, ZoomButtonsSendTheSteppedValueAndFollowTheSettings) {
 
 // The menu is built once; a language switch alone renames its rows.
 TEST_F(StoreViewsTest, ProfileMenuFollowsALanguageSwitch) {
+  const test_support::KeptGlobalStates kept;
   QTemporaryDir dir;
   PreferencesStore preferences(dir.filePath(QStringLiteral("prefs.ini")));
   settings_testing::NoLocaleSwitch locales;
@@ -267,12 +269,11 @@ TEST_F(StoreViewsTest, ProfileMenuFollowsALanguageSwitch) {
     EXPECT_EQ(row("theme_light"), texts.appBarActions().theme().light());
     EXPECT_EQ(button.zoomInButton()->toolTip(), texts.appBarActions().zoom().increaseZoom());
   }
-  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
-  applyLocaleToApplication(AppLocale::en);
-  test_support::drainEvents();
 }
 
 TEST_F(StoreViewsTest, RetrySendsAFindEachTime) {
+  const test_support::KeptGlobalStates kept;
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
   StoreErrorState view(*bloc, kSahel);
   view.resize(420, 640);
   view.show();

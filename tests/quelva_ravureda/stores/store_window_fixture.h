@@ -103,6 +103,8 @@ class StoreWindowTest : public test_support::FreshQuelvaTest {
   void TearDown() override {
     window.reset();
     resetApplicationLocale();
+    // The window's theme left its style sheet, palette and font.
+    resetApplicationLook();
     FreshQuelvaTest::TearDown();
   }
 

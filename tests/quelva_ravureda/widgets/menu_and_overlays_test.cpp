@@ -146,6 +146,24 @@ TEST_F(MenuTest, ToggleTwiceWhileOpeningUsesOneLayer) {
   EXPECT_EQ(screen.window.findChildren<QWidget*>(QStringLiteral("menuLayer")).size(), 0);
 }
 
+// A row's menu closed, then the row rebuilt before the next turn: the layer
+// that waited for its deletion goes with the menu, and the window's next
+// events (a resize, a card asking for a new size) reach nothing of it.
+TEST_F(MenuTest, AMenuDeletedAfterItsRunBackTakesItsLayerAlong) {
+  Menu* menu = make();
+  controller.open();
+  run(200ms);
+  controller.close();
+  clock.advance(200ms);
+  ASSERT_EQ(menu->layer(), nullptr) << "the run back has ended";
+  delete menu;
+  ASSERT_EQ(screen.window.findChildren<QWidget*>(QStringLiteral("menuLayer")).size(), 0);
+  screen.window.resize(screen.window.size() + QSize(40, 30));
+  QApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(screen.window.findChildren<QWidget*>(QStringLiteral("menuLayer")).size(), 0);
+}
+
 TEST_F(MenuTest, OpenedAgainWhileClosingItComesBackAfterTheRunBack) {
   Menu* menu = make();
   controller.open();

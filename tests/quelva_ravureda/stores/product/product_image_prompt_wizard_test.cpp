@@ -33,6 +33,7 @@
 #include "tests/support/fake_platform_fixture.h"
 #include "tests/support/painted_arrow.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/global_state_guard.h"
 #include "timing/test_clock.h"
 
 #include <QDir>
@@ -66,17 +67,18 @@ fake_platform::ImageGenerationOutcome promptOutcome(QString status, std::optiona
 const Translations& promptTestTexts() { return LocaleSettings::instance().currentTranslations(); }
 
 // Locale English for the test, the one before it afterwards.
+// English while it lives; the language, locale and direction it found
+// after.
 class PromptWizardEnglish {
  public:
-  PromptWizardEnglish() : before_(LocaleSettings::instance().currentLocale()) { use(AppLocale::en); }
-  ~PromptWizardEnglish() { use(before_); }
+  PromptWizardEnglish() { use(AppLocale::en); }
   static void use(AppLocale locale) {
     test_support::runTask(LocaleSettings::instance().setLocale(locale));
     applyLocaleToApplication(locale);
   }
 
  private:
-  AppLocale before_;
+  test_support::KeptGlobalStates kept_;
 };
 
 quelva::ImagePromptTemplate promptTestTemplate(const QByteArray& schema, const QByteArray& props = "{}",
@@ -220,10 +222,7 @@ class ProductImagePromptWizardTest : public test_support::FakePlatformTest {
  protected:
   void SetUp() override {
     FakePlatformTest::SetUp();
-    client_ = std::make_unique<quelva::HttpClient>(QUrl(apiBaseUrl()));
-    client_->setHeader("Authorization", sampleMerchantBearer());
-    generations_ = std::make_unique<quelva::ImageGenerationsRepository>(*client_);
-    templates_ = std::make_unique<quelva::ImagePromptTemplateRepository>(*client_);
+    connectAfresh();
     ASSERT_TRUE(downloads_.isValid());
     quelva::setStoragePublicBaseUrl(QStringLiteral("https://cdn.example/"));
   }
@@ -234,6 +233,19 @@ class ProductImagePromptWizardTest : public test_support::FakePlatformTest {
     generations_.reset();
     client_.reset();
     FakePlatformTest::TearDown();
+  }
+
+  // A client of its own, with no connection yet: a case that closes a
+  // wizard while its generation runs aborts its request, and the next
+  // wizard's generation (a request the client never sends twice) could go
+  // out on the connection that abort is closing and fail as a network fault.
+  void connectAfresh() {
+    templates_.reset();
+    generations_.reset();
+    client_ = std::make_unique<quelva::HttpClient>(QUrl(apiBaseUrl()));
+    client_->setHeader("Authorization", sampleMerchantBearer());
+    generations_ = std::make_unique<quelva::ImageGenerationsRepository>(*client_);
+    templates_ = std::make_unique<quelva::ImagePromptTemplateRepository>(*client_);
   }
 
   ProductImagePromptWizardBloc::Services services() {
@@ -263,6 +275,16 @@ class ProductImagePromptWizardTest : public test_support::FakePlatformTest {
     bloc.handleNext();
   }
   int generateRequests() { return int(server().requests("POST", kPromptGeneratePath).size()); }
+  // What the platform was asked, and where the holder stands: for a failure.
+  std::string askedOf(const ProductImagePromptWizardBloc& bloc) {
+    QStringList asked;
+    for (const fake_platform::Request& request : server().requests())
+      asked.append(QString::fromLatin1(request.method) + u' ' + request.path);
+    return QStringLiteral("asked: %1; generating: %2; error: %3")
+        .arg(asked.join(QStringLiteral(", ")), bloc.state().isGenerating ? QStringLiteral("yes") : QStringLiteral("no"),
+             bloc.state().errorMessage().value_or(QStringLiteral("none")))
+        .toStdString();
+  }
   int reads() const { return readCount_; }
   // Each read of the generation answers what `outcomeOfRead` gives for its
   // number (from 1); none keeps the generation as it is.
@@ -324,7 +346,7 @@ TEST_F(ProductImagePromptWizardTest, TheRequestSendsTheLatestPickFirstThenTheTem
     generateWith(bloc, promptTestTemplate(R"({"item_name": {"placeholder": "ITEM"}})", R"({"item_name": "red mug"})",
                                           {quelva::ImageAttachment{QStringLiteral("https://cdn.example/style.png"),
                                                                    QStringLiteral("Style"), std::nullopt}}));
-    ASSERT_TRUE(waitUntil([&] { return generateRequests() > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return generateRequests() > 0; })) << askedOf(bloc);
     const auto fields = lastGenerateFields();
     EXPECT_EQ(Json::parse(fields.value("attachments").toStdString()),
               Json::parse(R"([{"type":"image","value":"https://cdn.example/c.png","label":"Gallery image 2"},
@@ -339,6 +361,7 @@ TEST_F(ProductImagePromptWizardTest, TheRequestSendsTheLatestPickFirstThenTheTem
     EXPECT_EQ(fields.contains("storeId"), storeId.trimmed() == u"sto_atlas01");
     bloc_.reset();
     server().clearRequests();
+    connectAfresh();
   }
 }
 

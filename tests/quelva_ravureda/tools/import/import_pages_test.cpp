@@ -167,13 +167,18 @@ TEST_F(ImportPageFlowTest, WooCommerceGoesThroughItsThreeSteps) {
       auto* field = page->findChild<QLineEdit*>(QStringLiteral("importUrlField"));
       field->setText(QStringLiteral("https://shop.example/"));
       EXPECT_FALSE(message->isVisible()) << "typing clears the message";
+      // The shop's answer waits until the page has been seen checking.
       server().overrideRoute("GET", QStringLiteral("/v1/actions/fetchWoocommerceProductsByHost"),
-                             fake_platform::Override::delayed(std::chrono::milliseconds(300), 1));
+                             fake_platform::Override::hold(1));
       common_views_test::pressOnScreen(primary(page));
       ASSERT_TRUE(waitUntil([&] { return page->provider().isLoading(); }));
       EXPECT_FALSE(primary(page)->isEnabled());
       EXPECT_EQ(primaryText(page), texts.checking());
       keepImportShot(screen.window, "woo_loading", size, locale);
+      ASSERT_TRUE(waitUntil([&] {
+        return server().requests("GET", QStringLiteral("/v1/actions/fetchWoocommerceProductsByHost")).size() == 1;
+      }));
+      server().releaseHeldReplies();
       ASSERT_TRUE(waitUntil([&] { return page->view().currentStep() == 1; }));
       importSettle();
       EXPECT_EQ(page->findChild<QListView*>(QStringLiteral("importProductGridView"))->model()->rowCount(), 4);
@@ -193,17 +198,23 @@ TEST_F(ImportPageFlowTest, WooCommerceGoesThroughItsThreeSteps) {
         EXPECT_EQ(selectAll->mapTo(page, QPoint()).y() / 10, primary(page)->mapTo(page, QPoint()).y() / 10);
       keepImportShot(screen.window, "woo_selection", size, locale);
 
-      server().overrideRoute("POST", QStringLiteral("/v1/products"),
-                             fake_platform::Override::delayed(std::chrono::milliseconds(200)));
+      // Each product's creation waits for the test: the run is seen with
+      // one product made and the next one asked for.
+      server().clearRequests();
+      server().overrideRoute("POST", QStringLiteral("/v1/products"), fake_platform::Override::hold());
+      const auto creations = [&] { return server().requests("POST", QStringLiteral("/v1/products")).size(); };
       common_views_test::pressOnScreen(primary(page));
       confirmDialog(screen.window);
-      ASSERT_TRUE(waitUntil([&] { return page->provider().importedCount() == 1; }));
+      ASSERT_TRUE(waitUntil([&] { return creations() == 1; }));
+      server().releaseHeldReplies();
+      ASSERT_TRUE(waitUntil([&] { return page->provider().importedCount() == 1 && creations() == 2; }));
       // The covers of the products still to come show the animated logo while the run goes.
       EXPECT_NE(grid->findChild<QWidget*>(QStringLiteral("importCoverLogo")), nullptr);
       grid->view()->viewport()->repaint();
       keepImportShot(screen.window, "woo_importing", size, locale);
-      ASSERT_TRUE(waitUntil([&] { return page->view().currentStep() == 2; }));
       server().clearOverrides();
+      server().releaseHeldReplies();
+      ASSERT_TRUE(waitUntil([&] { return page->view().currentStep() == 2; }));
       importSettle();
       EXPECT_EQ(grid->findChild<QWidget*>(QStringLiteral("importCoverLogo")), nullptr);
       EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("importResultPercent"))->text(), QStringLiteral("100%"));

@@ -1,0 +1,68 @@
+#pragma once
+// What the application holds for every window at once, checked around each
+// test: the layout direction, the default locale, the font, the palette, the
+// style and its sheet, the top-level windows on screen, the open popup and
+// the modal window; a test program adds what its own code holds so (the
+// interface language, the theme) with registerGlobalState.
+//
+// Rule: a test leaves the application as it found it. The guard reads every
+// registered state as a test starts and again once its fixture is gone; a
+// state that differs is told, naming the test, the state and both values,
+// and is put back (its restore is called with the value read at the start),
+// so that the next test starts as this one did: what one test leaves never
+// reaches a later one of the same process, and each fixture sets what it
+// reads. A window left on screen is closed and a popup left open is closed.
+// With QUELVA_GLOBAL_STATE=fail in the environment a state left changed
+// fails its test; otherwise the guard tells it on the error output, on a
+// line that starts with "[ LEFT     ]".
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace test_support {
+
+struct GlobalState {
+  // Shown in the failure.
+  QString name;
+  // The state as text: two reads of the same state give the same text.
+  std::function<QString()> read;
+  // Puts the state of `value` (a text `read` gave) back.
+  std::function<void(const QString& value)> restore;
+};
+
+// Adds `state` to those checked around every test of the program. Call it
+// before the tests run (a static registrar in the program's sources).
+void registerGlobalState(GlobalState state);
+
+// Puts the guard among the test listeners (test_main.cpp does it for every
+// program).
+void installGlobalStateGuard();
+
+// Every state the guard checks, the application's own first, then the
+// registered ones in their order.
+[[nodiscard]] const std::vector<GlobalState>& globalStates();
+// Each state's value now, in that order.
+[[nodiscard]] QStringList readGlobalStates();
+// The indexes of the states that differ from `atStart` (readGlobalStates).
+[[nodiscard]] std::vector<size_t> changedGlobalStates(const QStringList& atStart);
+// Puts those states back as `atStart` holds them.
+void restoreGlobalStates(const QStringList& atStart, const std::vector<size_t>& changed);
+
+// Reads every state as it is made and puts back, as it goes, those that
+// changed meanwhile: a fixture that sets a language, a direction or a look
+// for its screen holds one, and leaves the application as it found it.
+class KeptGlobalStates {
+ public:
+  KeptGlobalStates() : kept_(readGlobalStates()) {}
+  ~KeptGlobalStates() { restoreGlobalStates(kept_, changedGlobalStates(kept_)); }
+  KeptGlobalStates(const KeptGlobalStates&) = delete;
+  KeptGlobalStates& operator=(const KeptGlobalStates&) = delete;
+
+ private:
+  QStringList kept_;
+};
+
+}  // namespace test_support
