@@ -17,6 +17,8 @@
 #include "quelva_ravureda/src/stores/holder_stores_view_source.h"
 #include "quelva_ravureda/src/stores/views/copy_product_dialog.h"
 #include "quelva_ravureda/src/stores/views/reravuza_stores_view.h"
+#include "quelva_ravureda/src/tools/import/views/import_pages.h"
+#include "quelva_ravureda/src/tools/import/views/shop_import_view.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
 #include "quelva_ravureda/src/media/controllers/media_browser_controller.h"
@@ -27,6 +29,7 @@
 #include "tests/support/async_helpers.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -239,6 +242,28 @@ const FailureCase kCases[] = {
        window.layout()->addWidget(list);
        list->show();
        return shownBy(list->findChild<QLabel*>(QStringLiteral("storesErrorMessage")));
+     }},
+    // An importer's fetch refused by the platform: the failure of this
+    // program that names the refusal ("Failed to fetch products: " and why).
+    {"ShopImportFetch",
+     [](fake_platform::FakePlatform& server) {
+       server.overrideRoute("GET", QStringLiteral("/v1/actions/fetchStoreinoProductsByUrl"),
+                            fake_platform::Override::reply(500, QByteArray("{}")));
+     },
+     [](QWidget& window, fake_platform::FakePlatform&) {
+       ProductImportPageServices services;
+       services.storeId = integrations_testing::kAtlas;
+       auto* page = new ShopImportPage(ShopImportKind::storeino, quelva::qv().actions(), quelva::qv().products(),
+                                       services, &window);
+       window.layout()->addWidget(page);
+       page->show();
+       page->findChild<QLineEdit*>(QStringLiteral("importUrlField"))->setText(QStringLiteral("https://atlas.storeino.com"));
+       common_views_test::pressOnScreen(page->findChild<QPushButton*>(QStringLiteral("importSearch")));
+       // The box is made again for each new text: read where it is now.
+       return Shown{page, [page = QPointer<ShopImportPage>(page)]() -> QString {
+                      auto* text = page ? page->findChild<QLabel*>(QStringLiteral("importErrorText")) : nullptr;
+                      return text ? text->text() : QString();
+                    }};
      }},
     // The line above a bulk send's rows: the connection lost while the run
     // was out, in the carrier's words for it.
