@@ -74,7 +74,7 @@ class BenchBulkSession final : public ravureda::CarrierBulkSend {
     }
   }
   [[nodiscard]] QString statusMessage(const ravureda::CarrierBulkRow& row) const override {
-    return row.trackingNumber ? QStringLiteral("Sent - ") + *row.trackingNumber : row.errorMessage.value_or(QString());
+    return row.trackingNumber ? QStringLiteral("Sent - ") + *row.trackingNumber : row.errorMessage().value_or(QString());
   }
 
  private:
@@ -90,7 +90,7 @@ class BenchBulkSession final : public ravureda::CarrierBulkSend {
   }
   QCoro::Task<std::optional<QString>> sendOne(int) override { co_return std::nullopt; }
   QCoro::Task<std::optional<QString>> recordOne(int, quelva::UnrecordedParcel) override { co_return std::nullopt; }
-  [[nodiscard]] QString skippedText(const quelva::JsonObject&) const override { return {}; }
+  [[nodiscard]] ravureda::CarrierLine skippedText(const quelva::JsonObject&) const override { return {}; }
   [[nodiscard]] QString carrier() const override { return QString::fromLatin1(quelva::carrier_names::kYalidine); }
   [[nodiscard]] QString noReplyText() const override { return QStringLiteral("Order not found in response"); }
   [[nodiscard]] ravureda::CarrierFailureRules failureRules(FailureOf) const override { return {}; }
@@ -258,7 +258,7 @@ class CarrierBulkBenchSend final : public ravureda::CarrierBulkSend {
   std::function<void()> onReply;
 
   [[nodiscard]] QString statusMessage(const ravureda::CarrierBulkRow& row) const override {
-    return row.trackingNumber ? QStringLiteral("Sent - ") + *row.trackingNumber : row.errorMessage.value_or(QString());
+    return row.trackingNumber ? QStringLiteral("Sent - ") + *row.trackingNumber : row.errorMessage().value_or(QString());
   }
 
  protected:
@@ -274,7 +274,9 @@ class CarrierBulkBenchSend final : public ravureda::CarrierBulkSend {
   }
   QCoro::Task<std::optional<QString>> sendOne(int) override { co_return std::nullopt; }
   QCoro::Task<std::optional<QString>> recordOne(int, quelva::UnrecordedParcel) override { co_return std::nullopt; }
-  [[nodiscard]] QString skippedText(const quelva::JsonObject&) const override { return QStringLiteral("Skipped"); }
+  [[nodiscard]] ravureda::CarrierLine skippedText(const quelva::JsonObject&) const override {
+    return ravureda::CarrierLine::asCame(QStringLiteral("Skipped"));
+  }
   [[nodiscard]] QString carrier() const override { return QString::fromLatin1(quelva::carrier_names::kYalidine); }
   [[nodiscard]] QString noReplyText() const override { return QStringLiteral("No reply"); }
   [[nodiscard]] ravureda::CarrierFailureRules failureRules(FailureOf) const override { return {}; }

@@ -97,7 +97,9 @@ FailureReason failureReason(std::exception_ptr error) {
   } catch (const quelva::StateError& e) {
     return ownTextOr(FailureKind::carrier, e.message());
   } catch (const LocalizedFailure& e) {
-    return ownTextOr(FailureKind::localized, e.text());
+    FailureReason reason = ownTextOr(FailureKind::localized, e.text());
+    if (reason.kind == FailureKind::localized) reason.wording = e.wording();
+    return reason;
   } catch (const AudioDeviceError& e) {
     return {audioDeviceFailureKind(e.kind), 0, {}};
   } catch (...) {
@@ -110,8 +112,8 @@ QString failureText(const FailureReason& reason, const Translations& texts) {
   switch (reason.kind) {
     case FailureKind::validation:
     case FailureKind::platformMessage:
-    case FailureKind::carrier:
-    case FailureKind::localized: return reason.ownText;
+    case FailureKind::carrier: return reason.ownText;
+    case FailureKind::localized: return reason.wording ? (*reason.wording)(texts) : reason.ownText;
     case FailureKind::timeout: return failures.timeout();
     case FailureKind::connection: return failures.connection();
     case FailureKind::offline: return failures.offline();
@@ -139,6 +141,12 @@ QString failureText(const FailureReason& reason, const Translations& texts) {
   }
   return failures.unexpected();
 }
+
+LocalizedFailure::LocalizedFailure(FailureWording wording)
+    : std::runtime_error(wording(LocaleSettings::instance().currentTranslations()).toStdString()),
+      wording_(std::make_shared<const FailureWording>(std::move(wording))) {}
+
+QString LocalizedFailure::text() const { return text(LocaleSettings::instance().currentTranslations()); }
 
 QString errorText(std::exception_ptr error) {
   return errorText(error, LocaleSettings::instance().currentTranslations());

@@ -18,12 +18,18 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
 namespace ravureda {
 
 class Translations;
+
+// How a failure of this program reads in the tables given: its text with its
+// arguments (captured), worded each time it is shown.
+using FailureWording = std::function<QString(const Translations& tables)>;
 
 enum class FailureKind {
   validation,       // the platform refused the content; its own messages
@@ -43,7 +49,7 @@ enum class FailureKind {
   invalidValue,     // a value refused by a check of this program
   unknownValue,     // a value read from outside that this program does not know; the value
   carrier,          // a carrier service's own message
-  localized,        // a failure of this program that carries its own translated text
+  localized,        // a failure of this program, kept as its wording
   noMicrophone,     // the recorder's: no input device, one that won't open, its file
   microphoneUnavailable,
   recordingFileNotCreated,
@@ -54,21 +60,32 @@ enum class FailureKind {
 struct FailureReason {
   FailureKind kind = FailureKind::unexpected;
   int status = 0;         // the reply's status, 0 without a reply
-  QString ownText;        // the platform's, the carrier's or the program's own text, when the kind has one
+  QString ownText;        // the platform's or the carrier's own text, when the kind has one
+  // A failure of this program (localized): its wording, worded when shown;
+  // ownText holds its text in the language it was read in, for the log.
+  std::shared_ptr<const FailureWording> wording;
   // Kept in a state in place of its text, a failure is worded when shown
   // (failureText), in the language of that moment.
   friend bool operator==(const FailureReason&, const FailureReason&) = default;
 };
 
-// A failure of this program whose text is already in the interface language:
-// throw it where a check of a screen or holder fails, and errorText shows its text.
+// A failure of this program: throw it where a check of a screen or holder
+// fails. It is kept as its wording (the table's text and its arguments,
+// never a text worded at the throw), and worded when shown (failureText,
+// errorText), in the language of that moment: a screen that keeps the
+// failure words it again after a language switch. Its what() is its text in
+// the language of the throw, for the log. Every throw gives a wording that
+// reads the tables it is given (scripts/worded-failures checks the throws).
 class LocalizedFailure : public std::runtime_error {
  public:
-  explicit LocalizedFailure(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
-  [[nodiscard]] const QString& text() const noexcept { return text_; }
+  explicit LocalizedFailure(FailureWording wording);
+  // Its text in the current interface language.
+  [[nodiscard]] QString text() const;
+  [[nodiscard]] QString text(const Translations& tables) const { return (*wording_)(tables); }
+  [[nodiscard]] const std::shared_ptr<const FailureWording>& wording() const noexcept { return wording_; }
 
  private:
-  QString text_;
+  std::shared_ptr<const FailureWording> wording_;
 };
 
 [[nodiscard]] FailureReason failureReason(std::exception_ptr error);

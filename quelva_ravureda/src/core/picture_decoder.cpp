@@ -74,7 +74,9 @@ bool isUploadablePicture(const QByteArray& bytes) {
 }
 
 void requireUploadablePicture(const QByteArray& bytes) {
-  if (!isUploadablePicture(bytes)) throw LocalizedFailure(pictureUnreadableText());
+  if (!isUploadablePicture(bytes)) throw LocalizedFailure([](const Translations& tables) {
+    return tables.app().failures().pictureUnreadable();
+  });
 }
 
 void requirePictureUpload(const QString& name, const QByteArray& bytes, bool picturesOnly) {

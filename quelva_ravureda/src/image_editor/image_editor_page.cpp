@@ -848,8 +848,9 @@ QCoro::Task<void> ImageEditorPage::loadAddress(QPointer<ImageEditorPage> page, Q
   try {
     // Bytes that came but are no picture are not a failed download.
     if (picture.isNull() && NetworkImageCache::instance().unreadable(address)) {
-      const auto& editorTexts = texts.app().imageEditor();
-      throw LocalizedFailure(editorTexts.failedToOpen(editorTexts.pictureUnreadable()));
+      throw LocalizedFailure([](const Translations& tables) {
+        return tables.app().imageEditor().failedToOpen(tables.app().imageEditor().pictureUnreadable());
+      });
     }
     ImageDocument document = imageDocumentFromPicture(picture, texts);
     page->setDocument(std::move(document));

@@ -407,11 +407,10 @@ QSize imageExportSize(QSize outputSize) {
           std::max(1, int(std::lround(outputSize.height() * scale)))};
 }
 
-QByteArray exportImagePng(const ImageDocument& document, const Translations& texts) {
-  const auto& editorTexts = texts.app().imageEditor();
+QByteArray exportImagePng(const ImageDocument& document, [[maybe_unused]] const Translations& texts) {
   const QSize output = document.outputSize();
   if (!document.picture || document.picture->isNull() || output.isEmpty()) {
-    throw LocalizedFailure(editorTexts.nothingToExport());
+    throw LocalizedFailure([](const Translations& tables) { return tables.app().imageEditor().nothingToExport(); });
   }
   const QSize size = imageExportSize(output);
   ImageRenderer renderer;
@@ -419,7 +418,7 @@ QByteArray exportImagePng(const ImageDocument& document, const Translations& tex
   QImage picture(size, QImage::Format_ARGB32_Premultiplied);
   if (!background || picture.isNull()) {
     qWarning() << "Image export: no memory for a picture of" << size;
-    throw LocalizedFailure(editorTexts.exportFailed());
+    throw LocalizedFailure([](const Translations& tables) { return tables.app().imageEditor().exportFailed(); });
   }
   picture.fill(Qt::transparent);
   {
@@ -433,29 +432,35 @@ QByteArray exportImagePng(const ImageDocument& document, const Translations& tex
   QImageWriter writer(&buffer, "png");
   if (!writer.write(picture) || bytes.isEmpty()) {
     qWarning() << "Image export: the PNG writer failed:" << writer.errorString();
-    throw LocalizedFailure(editorTexts.exportFailed());
+    throw LocalizedFailure([](const Translations& tables) { return tables.app().imageEditor().exportFailed(); });
   }
   return bytes;
 }
 
 ImageDocument openImageDocument(const QByteArray& bytes, const Translations& texts) {
-  const auto& editorTexts = texts.app().imageEditor();
   DecodedPicture decoded = decodePicture(bytes);
   const QSize declared = decoded.fullSize;
   if (decoded.image.isNull() && declared.isValid() &&
       qint64(declared.width()) * declared.height() * 4 > kImageEditorMaxPictureBytes) {
     qWarning() << "Image editor: refused a picture declaring" << declared;
-    throw LocalizedFailure(editorTexts.failedToOpen(editorTexts.pictureTooLarge()));
+    throw LocalizedFailure([](const Translations& tables) {
+      return tables.app().imageEditor().failedToOpen(tables.app().imageEditor().pictureTooLarge());
+    });
   }
-  if (decoded.image.isNull()) throw LocalizedFailure(editorTexts.failedToOpen(editorTexts.pictureUnreadable()));
+  if (decoded.image.isNull()) throw LocalizedFailure([](const Translations& tables) {
+    return tables.app().imageEditor().failedToOpen(tables.app().imageEditor().pictureUnreadable());
+  });
   return imageDocumentFromPicture(std::move(decoded.image), texts);
 }
 
-ImageDocument imageDocumentFromPicture(QImage picture, const Translations& texts) {
-  const auto& editorTexts = texts.app().imageEditor();
-  if (picture.isNull()) throw LocalizedFailure(editorTexts.failedToOpen(editorTexts.pictureNotLoaded()));
+ImageDocument imageDocumentFromPicture(QImage picture, [[maybe_unused]] const Translations& texts) {
+  if (picture.isNull()) throw LocalizedFailure([](const Translations& tables) {
+    return tables.app().imageEditor().failedToOpen(tables.app().imageEditor().pictureNotLoaded());
+  });
   if (qint64(picture.width()) * picture.height() * 4 > kImageEditorMaxPictureBytes)
-    throw LocalizedFailure(editorTexts.failedToOpen(editorTexts.pictureTooLarge()));
+    throw LocalizedFailure([](const Translations& tables) {
+      return tables.app().imageEditor().failedToOpen(tables.app().imageEditor().pictureTooLarge());
+    });
   picture.convertTo(QImage::Format_ARGB32_Premultiplied);
   ImageDocument document;
   document.picture = makeSharedPicture(std::move(picture));

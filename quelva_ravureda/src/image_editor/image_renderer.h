@@ -80,9 +80,10 @@ inline constexpr int kImageEditorExportMaxSide = 2000;
 // The export's size: the adjusted background scaled down to fit 2000 × 2000, never up.
 [[nodiscard]] QSize imageExportSize(QSize outputSize);
 
-// The finished picture as PNG bytes. Throws LocalizedFailure (texts of
-// `texts`) when there is nothing to draw or the picture cannot be made or
-// encoded: a failed export never hands over empty bytes.
+// The finished picture as PNG bytes. Throws LocalizedFailure (worded when
+// shown, in the language of that moment, whatever `texts` are) when there is
+// nothing to draw or the picture cannot be made or encoded: a failed export
+// never hands over empty bytes.
 [[nodiscard]] QByteArray exportImagePng(const ImageDocument& document, const Translations& texts);
 
 // The largest picture the editor works on, in bytes of decoded pixels: the

@@ -139,7 +139,8 @@ QCoro::Task<FacebookMarketingOutcome> FacebookMarketingConnection::connect(QStri
     // the log.
     if (response.statusCode() != 200) {
       logged = QStringLiteral("mobile-result HTTP %1").arg(response.statusCode());
-      throw LocalizedFailure(logged);
+      // The status line is the same in every language.
+      throw LocalizedFailure([logged](const Translations&) { return logged; });
     }
     const quelva::Json reply = quelva::Json::parse(response.body());
     if (!reply.isObject()) facebookReplyRefused(QStringLiteral("the reply is not an object"));

@@ -37,9 +37,10 @@ const Translations& posBlocTexts() { return LocaleSettings::instance().currentTr
 
 }  // namespace
 
-QString posPricingFailureText(const FailureReason& reason) {
-  return posBlocTexts().app().pos().pricing().notCalculated() + QStringLiteral(": ") +
-         failureText(reason, posBlocTexts());
+QString posPricingFailureText(const FailureReason& reason) { return posPricingFailureText(reason, posBlocTexts()); }
+
+QString posPricingFailureText(const FailureReason& reason, const Translations& texts) {
+  return texts.app().pos().pricing().notCalculated() + QStringLiteral(": ") + failureText(reason, texts);
 }
 
 PosBloc::PosBloc(PosServices services, QObject* parent)
@@ -307,11 +308,15 @@ QCoro::Task<void> PosBloc::checkout(Run run) {
         PosState next = state();
         next.pricingError = failureReason(pricingFailure);
         run.setState(next);
-        throw LocalizedFailure(posPricingFailureText(*next.pricingError));
+        throw LocalizedFailure([reason = *next.pricingError](const Translations& tables) {
+          return posPricingFailureText(reason, tables);
+        });
       }
     }
     const PosState sale = state();
-    if (!sale.isPriced()) throw LocalizedFailure(posBlocTexts().app().pos().pricing().notCalculated());
+    if (!sale.isPriced()) throw LocalizedFailure([](const Translations& tables) {
+      return tables.app().pos().pricing().notCalculated();
+    });
     TicketLineTotals lineTotals;
     for (const OrderItem& item : sale.cart) lineTotals.append(*sale.linePrice(item));
     quelva::OrderCreate create;

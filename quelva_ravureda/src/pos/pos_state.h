@@ -20,6 +20,8 @@ namespace ravureda {
 
 // A failed calculation as the cart tells it, in the interface language of the moment.
 [[nodiscard]] QString posPricingFailureText(const FailureReason& reason);
+// The same in the tables `texts`.
+[[nodiscard]] QString posPricingFailureText(const FailureReason& reason, const Translations& texts);
 
 struct PosState {
   // What the platform priced cart lines at, by the line's calculation text.

@@ -58,8 +58,7 @@ quelva::Json templateMergePages(const quelva::Json& stored, const quelva::Json& 
 quelva::Json templateMergeDefaultsObject(const quelva::Json& defaults, const QString& key) {
   const quelva::Json value = defaults.isObject() ? defaults.value(key) : quelva::Json();
   if (!value.isObject()) {
-    throw LocalizedFailure(
-        LocaleSettings::instance().currentTranslations().templateEditor().defaultsLackKey(key));
+    throw LocalizedFailure([key](const Translations& tables) { return tables.templateEditor().defaultsLackKey(key); });
   }
   return value;
 }

@@ -5,12 +5,21 @@
 #include "quelva/core/quelva.h"
 #include "quelva/orders/order_repository.h"
 #include "quelva/products/product.h"
+#include "quelva/integrations/delivery/dispatch_ledger.h"
+#include "quelva/orders/order.h"
+#include "quelva/stores/store.h"
 #include "quelva_ravureda/src/integrations/google_sheets/google_sheet_file_and_tab_selector.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_bulk_dialog.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_bulk_send.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_rows.h"
 #include "quelva_ravureda/src/orders/export/export_orders_dialog.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
 #include "quelva_ravureda/src/stores/holder_stores_view_source.h"
 #include "quelva_ravureda/src/stores/views/copy_product_dialog.h"
 #include "quelva_ravureda/src/stores/views/reravuza_stores_view.h"
+#include "quelva_ravureda/src/tools/import/views/import_pages.h"
+#include "quelva_ravureda/src/tools/import/views/shop_import_view.h"
+#include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
 #include "quelva_ravureda/src/media/controllers/media_browser_controller.h"
 #include "quelva_ravureda/src/media/views/media_browser_view.h"
@@ -20,6 +29,9 @@
 #include "tests/support/async_helpers.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -61,14 +73,49 @@ NoLauncher& launcher() {
   return one;
 }
 
+// Where a screen tells the failure: the widget, and the text it shows there.
+struct Shown {
+  QWidget* on = nullptr;
+  std::function<QString()> text;
+};
+
+Shown shownBy(QLabel* label) {
+  return {label, [label = QPointer<QLabel>(label)] { return label ? label->text() : QString(); }};
+}
+
 struct FailureCase {
   const char* name;
   // Makes every later request of the screen's kind fail.
   std::function<void(fake_platform::FakePlatform&)> fail;
-  // Opens the screen in `window` and returns the label where it tells the failure.
-  std::function<QLabel*(QWidget& window)> open;
+  // Opens the screen in `window` and returns where it tells the failure.
+  std::function<Shown(QWidget& window, fake_platform::FakePlatform& server)> open;
   friend void PrintTo(const FailureCase& one, std::ostream* out) { *out << one.name; }
 };
+
+const QString kEcotrackSendMany = QStringLiteral("/v1/stores/:storeId/integrations/ecotrack/sendMany");
+
+// The Ecotrack bulk dialog over `window` for order ord_0120 of a store of
+// the sample merchant with Ecotrack connected, its one row sent from its Send
+// button; once the run has ended, `shown` reads what it tells.
+Shown sentEcotrackBulk(QWidget& window, fake_platform::FakePlatform& server,
+                       const std::function<Shown(QWidget* dialog)>& shown) {
+  quelva::Store store = quelva::Store::fromJson(
+      quelva::Json(server.record(fake_platform::FakePlatform::kStores, QStringLiteral("sto_atlas01"))));
+  store.integrations.ecotrack = quelva::Store::fromJson(
+      quelva::Json(server.record(fake_platform::FakePlatform::kStores, QStringLiteral("sto_sahel02")))).integrations.ecotrack;
+  const QList<quelva::Order> orders{
+      quelva::Order::fromJson(quelva::Json(server.record(QStringLiteral("orders"), QStringLiteral("ord_0120"))))};
+  // Each dialog sends afresh: the journal forgets the last one's send.
+  quelva::DispatchLedger::current().clear(orders.first().id);
+  QPointer<FormDialog> dialog = test_support::runTask(
+      openBulkSendToEcotrackDialog(&window, orders, store, quelva::qv().client(), [] { return quelva::qv().signedInUserId(); }));
+  if (!dialog) return shownBy(new QLabel(&window));
+  auto* send = dialog->findChild<CarrierBulkSend*>();
+  EXPECT_TRUE(waitUntil([&] { return send->isPrepared(); }));
+  common_views_test::pressOnScreen(dialog->findChild<QPushButton*>(QStringLiteral("carrierBulkSend")));
+  EXPECT_TRUE(waitUntil([&] { return send->processedCount() == send->rows().size() && !send->isProcessing(); }));
+  return shown(dialog);
+}
 
 class FailureWordsFollowLanguageTest : public integrations_testing::SignedInStoreTest,
                                        public ::testing::WithParamInterface<FailureCase> {
@@ -91,15 +138,15 @@ class FailureWordsFollowLanguageTest : public integrations_testing::SignedInStor
     screen->window.setLayoutDirection(locale == AppLocale::ar ? Qt::RightToLeft : Qt::LeftToRight);
     test_support::drainEvents();
   }
-  // The case's screen opened now in a holder of its own (`made`), and its
-  // label once the failure shows there.
-  QLabel* openShown(QWidget*& made) {
+  // The case's screen opened now in a holder of its own (`made`), and where
+  // it tells the failure, once it shows there.
+  Shown openShown(QWidget*& made) {
     made = new QWidget(&screen->window);
     new QVBoxLayout(made);
     screen->window.layout()->addWidget(made);
-    QLabel* label = GetParam().open(*made);
-    EXPECT_TRUE(waitUntil([&] { return label->isVisibleTo(&screen->window) && !label->text().isEmpty(); }));
-    return label;
+    Shown shown = GetParam().open(*made, server());
+    EXPECT_TRUE(waitUntil([&] { return shown.on->isVisibleTo(shown.on->window()) && !shown.text().isEmpty(); }));
+    return shown;
   }
 
   std::unique_ptr<common_views_test::CommonViewsWindow> screen;
@@ -108,15 +155,15 @@ class FailureWordsFollowLanguageTest : public integrations_testing::SignedInStor
 TEST_P(FailureWordsFollowLanguageTest, ASwitchWordsTheShownFailureAgain) {
   GetParam().fail(server());
   QWidget* first = nullptr;
-  QLabel* shown = openShown(first);
-  QStringList seen{shown->text()};
+  const Shown shown = openShown(first);
+  QStringList seen{shown.text()};
   for (const AppLocale locale : {AppLocale::fr, AppLocale::en, AppLocale::ar}) {
     SCOPED_TRACE(languageCode(locale).toStdString());
     switchTo(locale);
     QWidget* fresh = nullptr;
-    const QString expected = openShown(fresh)->text();
-    EXPECT_EQ(shown->text().toStdString(), expected.toStdString());
-    seen.append(shown->text());
+    const QString expected = openShown(fresh).text();
+    EXPECT_EQ(shown.text().toStdString(), expected.toStdString());
+    seen.append(shown.text());
     delete fresh;
   }
   // Each language has its own words: the failure was worded again each time.
@@ -132,19 +179,19 @@ const FailureCase kCases[] = {
        server.overrideRoute("GET", QStringLiteral("/v1/services/files/objects"),
                             fake_platform::Override::reply(500, fake_platform::Json{{"message", "down"}}));
      },
-     [](QWidget& window) {
+     [](QWidget& window, fake_platform::FakePlatform&) {
        mediaControllers().push_back(std::make_unique<MediaBrowserController>(quelva::qv().files(), QString()));
        auto* view = new MediaBrowserView(*mediaControllers().back(), MediaBrowserViewOptions{}, &window);
        window.layout()->addWidget(view);
        view->show();
-       return view->findChild<QLabel*>(QStringLiteral("mediaErrorText"));
+       return shownBy(view->findChild<QLabel*>(QStringLiteral("mediaErrorText")));
      }},
     {"GoogleSheetsFiles",
      [](fake_platform::FakePlatform& server) {
        server.overrideRoute("GET", QStringLiteral("/v1/actions/fetchGoogleSheetsFilesByStoreId"),
                             fake_platform::Override::reply(500, fake_platform::Json{{"message", "down"}}));
      },
-     [](QWidget& window) {
+     [](QWidget& window, fake_platform::FakePlatform&) {
        GoogleSheetFileAndTabSelector::Services services;
        services.launcher = &launcher();
        services.actions = &quelva::qv().actions();
@@ -153,26 +200,26 @@ const FailureCase kCases[] = {
            integrations_testing::kAtlas, services);
        window.layout()->addWidget(selector);
        selector->show();
-       return selector->fileMessage();
+       return shownBy(selector->fileMessage());
      }},
     {"OrdersExportPage",
      [](fake_platform::FakePlatform& server) {
        server.overrideRoute("GET", QStringLiteral("/v1/orders"), fake_platform::Override::reply(500, QByteArray("{}")));
      },
-     [](QWidget& window) {
+     [](QWidget& window, fake_platform::FakePlatform&) {
        ExportOrdersParams params;
        params.repository = &quelva::qv().orders();
        params.storeId = integrations_testing::kAtlas;
        auto* dialog = showExportOrdersDialog(&window, std::move(params));
        dialog->setScope(ExportScope::all);
        common_views_test::pressOnScreen(dialog->exportButton());
-       return dialog->errorLabel();
+       return shownBy(dialog->errorLabel());
      }},
     {"CopyProductStores",
      [](fake_platform::FakePlatform& server) {
        server.overrideRoute("GET", QStringLiteral("/v1/stores"), fake_platform::Override::reply(500, QByteArray("{}")));
      },
-     [](QWidget& window) -> QLabel* {
+     [](QWidget& window, fake_platform::FakePlatform&) {
        quelva::Product product;
        product.id = QStringLiteral("prd_copied");
        product.name = QStringLiteral("Copied");
@@ -180,13 +227,13 @@ const FailureCase kCases[] = {
        CopyProductDialog* dialog = showCopyProductDialog(window.window(), product);
        EXPECT_TRUE(waitUntil([&] { return dialog->findChild<AlertCard*>(QStringLiteral("copyLoadError")) != nullptr; }));
        auto* failed = dialog->findChild<AlertCard*>(QStringLiteral("copyLoadError"));
-       return failed ? failed->titleLabel() : new QLabel(&window);
+       return shownBy(failed ? failed->titleLabel() : new QLabel(&window));
      }},
     {"StoresList",
      [](fake_platform::FakePlatform& server) {
        server.overrideRoute("GET", QStringLiteral("/v1/stores"), fake_platform::Override::reply(500, QByteArray("{}")));
      },
-     [](QWidget& window) {
+     [](QWidget& window, fake_platform::FakePlatform&) {
        storesHolders().push_back(std::make_unique<StoresHolder>());
        StoresViewServices services;
        services.source = &storesHolders().back()->source;
@@ -194,7 +241,56 @@ const FailureCase kCases[] = {
        auto* list = new ReravuzaStores(services, false, &window);
        window.layout()->addWidget(list);
        list->show();
-       return list->findChild<QLabel*>(QStringLiteral("storesErrorMessage"));
+       return shownBy(list->findChild<QLabel*>(QStringLiteral("storesErrorMessage")));
+     }},
+    // An importer's fetch refused by the platform: the failure of this
+    // program that names the refusal ("Failed to fetch products: " and why).
+    {"ShopImportFetch",
+     [](fake_platform::FakePlatform& server) {
+       server.overrideRoute("GET", QStringLiteral("/v1/actions/fetchStoreinoProductsByUrl"),
+                            fake_platform::Override::reply(500, QByteArray("{}")));
+     },
+     [](QWidget& window, fake_platform::FakePlatform&) {
+       ProductImportPageServices services;
+       services.storeId = integrations_testing::kAtlas;
+       auto* page = new ShopImportPage(ShopImportKind::storeino, quelva::qv().actions(), quelva::qv().products(),
+                                       services, &window);
+       window.layout()->addWidget(page);
+       page->show();
+       page->findChild<QLineEdit*>(QStringLiteral("importUrlField"))->setText(QStringLiteral("https://atlas.storeino.com"));
+       common_views_test::pressOnScreen(page->findChild<QPushButton*>(QStringLiteral("importSearch")));
+       // The box is made again for each new text: read where it is now.
+       return Shown{page, [page = QPointer<ShopImportPage>(page)]() -> QString {
+                      auto* text = page ? page->findChild<QLabel*>(QStringLiteral("importErrorText")) : nullptr;
+                      return text ? text->text() : QString();
+                    }};
+     }},
+    // The line above a bulk send's rows: the connection lost while the run
+    // was out, in the carrier's words for it.
+    {"CarrierBulkRunFailure",
+     [](fake_platform::FakePlatform& server) { server.overrideRoute("POST", kEcotrackSendMany, fake_platform::Override::drop()); },
+     [](QWidget& window, fake_platform::FakePlatform& server) {
+       return sentEcotrackBulk(window, server, [](QWidget* dialog) {
+         return shownBy(dialog->findChild<CarrierBulkView*>()->errorLabel());
+       });
+     }},
+    // A row the carrier's reply lists as failed without saying why: the
+    // row's line as its card draws it.
+    {"CarrierBulkRowFailure",
+     [](fake_platform::FakePlatform& server) {
+       server.overrideRoute(
+           "POST", kEcotrackSendMany,
+           fake_platform::Override::reply(
+               200, QByteArray(R"({"data": {"created": [], "failed": [{"reference": "ord_0120"}], "skipped": []}})")));
+     },
+     [](QWidget& window, fake_platform::FakePlatform& server) {
+       return sentEcotrackBulk(window, server, [](QWidget* dialog) {
+         QPointer<DispatchBulkRowList> list = dialog->findChild<CarrierBulkView*>()->rowList();
+         return Shown{list, [list]() -> QString {
+                        if (!list || list->rows().rowCount() == 0) return {};
+                        return list->rows().recordAt(0).statusMessage.value_or(QString());
+                      }};
+       });
      }},
 };
 

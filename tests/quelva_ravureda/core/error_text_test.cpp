@@ -8,6 +8,7 @@
 #include "quelva/core/quelva_validation_exception.h"
 #include "quelva/integrations/delivery/delivery_errors.h"
 #include "quelva/integrations/yalidine/yalidine_order_create_request.h"
+#include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/i18n/strings_ar.h"
 #include "quelva_ravureda/src/core/audio/audio_device_error.h"
 
@@ -67,6 +68,16 @@ std::vector<FailureCase> tableFailures() {
        FailureKind::unknownValue},
       {"empty validation", [] { return std::make_exception_ptr(quelva::QuelvaValidationException()); },
        FailureKind::invalidValue},
+      // A failure of this program is worded in the tables it is shown in,
+      // the failure it names too, not in those of the throw.
+      {"this program's, naming another",
+       [] {
+         const std::exception_ptr cause = failedRequest(K::timeout);
+         return std::make_exception_ptr(LocalizedFailure([cause](const Translations& tables) {
+           return tables.app().general().import().fetchProductsFailed(errorText(cause, tables));
+         }));
+       },
+       FailureKind::localized},
       {"no microphone", [] { return std::make_exception_ptr(AudioDeviceError(AudioDeviceFailure::noMicrophone)); },
        FailureKind::noMicrophone},
       {"microphone won't open",
@@ -144,7 +155,7 @@ TEST(ErrorText, OwnMessagesOfThePlatformCarriersAndScreensPassUnchanged) {
        QStringLiteral("Tracking failed")},
       {"state", std::make_exception_ptr(quelva::StateError(QStringLiteral("Already sent"))), FailureKind::carrier,
        QStringLiteral("Already sent")},
-      {"localized", std::make_exception_ptr(LocalizedFailure(QStringLiteral("يرجى اختيار الولاية أولاً"))),
+      {"localized", std::make_exception_ptr(LocalizedFailure([](const Translations&) { return QStringLiteral("يرجى اختيار الولاية أولاً"); })),
        FailureKind::localized, QStringLiteral("يرجى اختيار الولاية أولاً")},
   };
   for (const auto& c : cases) {

@@ -71,7 +71,7 @@ TEST(ImageEditorExport, NothingToDrawIsAnErrorNeverAnEmptyPng) {
       handedOver = exportImagePng(*document, *en);
       ADD_FAILURE() << "an export with nothing to draw succeeded";
     } catch (const LocalizedFailure& failure) {
-      EXPECT_EQ(failure.text(), "The picture is empty, there is nothing to export");
+      EXPECT_EQ(failure.text(*en), "The picture is empty, there is nothing to export");
     }
     EXPECT_TRUE(handedOver.isEmpty());
   }
@@ -339,7 +339,7 @@ TEST(ImageEditorOpen, RefusesAPictureDeclaringGigabytesInEveryLanguage) {
       (void)openImageDocument(huge, *texts);
       ADD_FAILURE() << "a 30000 × 30000 picture was opened";
     } catch (const LocalizedFailure& failure) {
-      EXPECT_EQ(failure.text(), QString::fromUtf16(c.expected));
+      EXPECT_EQ(failure.text(*texts), QString::fromUtf16(c.expected));
     }
   }
 }
@@ -362,7 +362,7 @@ TEST(ImageEditorOpen, ReadsAPictureOnceAndRefusesWhatIsNoPicture) {
       (void)openImageDocument(bad, *en);
       ADD_FAILURE() << "bytes that are no picture opened";
     } catch (const LocalizedFailure& failure) {
-      EXPECT_EQ(failure.text(), "Failed to open image editor: this file is not a picture we can read");
+      EXPECT_EQ(failure.text(*en), "Failed to open image editor: this file is not a picture we can read");
     }
   }
 }

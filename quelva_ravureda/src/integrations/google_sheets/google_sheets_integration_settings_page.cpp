@@ -482,7 +482,9 @@ QCoro::Task<void> GoogleSheetsLinkView::runLink(QPointer<GoogleSheetsLinkView> s
     // The consent page's address comes from the platform; only a web page
     // opens, never a file or another program's scheme.
     if (!isWebAddress(address))
-      throw LocalizedFailure(sheetsPageTexts().googleSheetsView().settings().authorizationUrlNotWeb());
+      throw LocalizedFailure([](const Translations& tables) {
+        return tables.googleSheetsView().settings().authorizationUrlNotWeb();
+      });
   } catch (...) {
     failure = std::current_exception();
   }

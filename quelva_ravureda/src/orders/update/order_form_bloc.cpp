@@ -28,8 +28,6 @@ namespace form_ev = order_form_event;
 
 namespace {
 
-const Translations& orderFormBlocTexts() { return LocaleSettings::instance().currentTranslations(); }
-
 // An automatic calculation fails quietly: the developer log only.
 void logOrderFormCalculationFailure(std::exception_ptr failure) {
   qDebug().noquote() << "Auto-recalculation error: " + errorLogText(failure);
@@ -333,7 +331,9 @@ QCoro::Task<void> OrderFormBloc::recalculateOnDemand() {
   QString failure;
   try {
     if (state().shippingState.isEmpty())
-      throw LocalizedFailure(orderFormBlocTexts().createOrUpdateOrderForm().shipping().selectStateFirst());
+      throw LocalizedFailure([](const Translations& tables) {
+        return tables.createOrUpdateOrderForm().shipping().selectStateFirst();
+      });
     const quelva::OrderPricing pricing = co_await calculation_.runNow();
     priced = pricing;
   } catch (...) {

@@ -70,7 +70,9 @@ QCoro::Task<void> AnalyticsBloc::load(Run run, quint64 number, OrderAnalyticsFil
   const std::optional<quelva::Store> store = services_.currentStore ? services_.currentStore() : std::nullopt;
   if (!store || store->id.isEmpty()) {
     failure = std::make_exception_ptr(
-        LocalizedFailure(LocaleSettings::instance().currentTranslations().ordersDistributionMap().analytics().storeNotFound()));
+        LocalizedFailure([](const Translations& tables) {
+          return tables.ordersDistributionMap().analytics().storeNotFound();
+        }));
   } else {
     const quelva::AnalyticsFilter query = filter.toAnalyticsFilter(store->id, dateRange(AnalyticsDateFilter::lastMonth));
     quelva::Analytics& analytics = *services_.analytics;
@@ -112,7 +114,9 @@ QCoro::Task<void> AnalyticsBloc::loadProducts(Run run) {
   next.products.clear();
   next.productsError.reset();
   try {
-    if (!store) throw LocalizedFailure(LocaleSettings::instance().currentTranslations().ordersDistributionMap().analytics().filters().picker().noStore());
+    if (!store) throw LocalizedFailure([](const Translations& tables) {
+      return tables.ordersDistributionMap().analytics().filters().picker().noStore();
+    });
     quelva::ProductListOptions options;
     options.limit = 100;
     options.storeId = store->id;

@@ -32,7 +32,7 @@ std::optional<quelva::Json> storedTemplateOf(const quelva::Store& store) {
   if (!store.metadata.contains(kTemplateDataKey)) return std::nullopt;
   quelva::Json stored = store.metadata.value(kTemplateDataKey);
   if (!stored.isObject())
-    throw LocalizedFailure(LocaleSettings::instance().currentTranslations().templateEditor().storedUnreadable());
+    throw LocalizedFailure([](const Translations& tables) { return tables.templateEditor().storedUnreadable(); });
   return stored;
 }
 
@@ -100,7 +100,7 @@ QCoro::Task<void> TemplateEditorBloc::load(Run run) {
     // store read there is nothing to edit (the defaults alone would replace
     // the stored template at the first save).
     const std::optional<quelva::Store> store = services_.currentStore ? services_.currentStore() : std::nullopt;
-    if (!store) throw LocalizedFailure(LocaleSettings::instance().currentTranslations().templateEditor().noStore());
+    if (!store) throw LocalizedFailure([](const Translations& tables) { return tables.templateEditor().noStore(); });
     const std::optional<quelva::Json> stored = storedTemplateOf(*store);
     storeId = store->id;
     const quelva::Json merged = mergeTemplateData(stored, fetched.defaults);
@@ -150,7 +150,7 @@ QCoro::Task<void> TemplateEditorBloc::save(Run run) {
     } else {
       // Into the store whose template the load read, whichever is current now.
       if (loadedStoreId_.isEmpty() || !services_.saver)
-        throw LocalizedFailure(LocaleSettings::instance().currentTranslations().templateEditor().noStore());
+        throw LocalizedFailure([](const Translations& tables) { return tables.templateEditor().noStore(); });
       const quelva::Json templateJson = data.toJson();
       // Built from the store as the platform holds it at the save, so that
       // keys another screen wrote meanwhile stay.

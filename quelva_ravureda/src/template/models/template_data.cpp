@@ -26,8 +26,9 @@ namespace {
 // deep.
 [[noreturn]] void templateNestedTooDeep(const QString& path) {
   throw TemplateNestingError(
-      LocaleSettings::instance().currentTranslations().templateEditor().nestedTooDeep(
-          QString::number(TemplateData::kMaxNesting)),
+      [](const Translations& tables) {
+        return tables.templateEditor().nestedTooDeep(QString::number(TemplateData::kMaxNesting));
+      },
       path);
 }
 

@@ -41,11 +41,12 @@ namespace ravureda {
 
 struct SlotLayoutNode;
 
-// A template nested past the readers' limit: the text is the merchant's, in
-// the interface language; the path (for the log) names the first place past it.
+// A template nested past the readers' limit: the text is the merchant's,
+// worded when shown; the path (for the log) names the first place past it.
 class TemplateNestingError : public LocalizedFailure {
  public:
-  TemplateNestingError(const QString& text, QString path) : LocalizedFailure(text), path_(std::move(path)) {}
+  TemplateNestingError(FailureWording wording, QString path)
+      : LocalizedFailure(std::move(wording)), path_(std::move(path)) {}
   [[nodiscard]] const QString& path() const noexcept { return path_; }
 
  private:

@@ -67,9 +67,9 @@ QCoro::Task<TemplateFetchResult> TemplateService::fetchTemplateData() const {
   }
   if (failure) {
     QUELVA_CO_WARNING(lcApp).noquote() << "Template data fetch failed:" << errorLogText(failure);
-    const QString text =
-        LocaleSettings::instance().currentTranslations().templateEditor().fetchFailed(errorText(failure));
-    throw TemplateFetchError(text, failure);
+    throw TemplateFetchError(
+        [failure](const Translations& tables) { return tables.templateEditor().fetchFailed(errorText(failure, tables)); },
+        failure);
   }
   co_return result;
 }

@@ -23,12 +23,12 @@ struct TemplateFetchResult {
   quelva::Json rawSchema;  // the schema reply as it came: it holds keys the records do not read
 };
 
-// "Failed to fetch template data: " and the cause's own text, in the
-// interface language; the cause stays reachable for the log.
+// "Failed to fetch template data: " and the cause's own text, worded when
+// shown; the cause stays reachable for the log.
 class TemplateFetchError : public LocalizedFailure {
  public:
-  TemplateFetchError(const QString& text, std::exception_ptr cause)
-      : LocalizedFailure(text), cause_(std::move(cause)) {}
+  TemplateFetchError(FailureWording wording, std::exception_ptr cause)
+      : LocalizedFailure(std::move(wording)), cause_(std::move(cause)) {}
   [[nodiscard]] std::exception_ptr cause() const noexcept { return cause_; }
 
  private:

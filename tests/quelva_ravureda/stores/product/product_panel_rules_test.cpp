@@ -192,7 +192,7 @@ TEST(ProductPanelRules, TheEditedPageIsCutOutOfTheTemplate) {
     (void)resetProductPageTemplate(fetched, QStringLiteral("gone"), en);
     ADD_FAILURE() << "no error";
   } catch (const LocalizedFailure& failure) {
-    EXPECT_EQ(failure.text(), QStringLiteral("Product page not found in template schema"));
+    EXPECT_EQ(failure.text(en), QStringLiteral("Product page not found in template schema"));
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "quelva/core/record.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_template_editor.h"
 #include "quelva_ravureda/i18n/strings_integrations.h"
 #include "quelva_ravureda/i18n/strings_app_integrations.h"
 #include "quelva_ravureda/i18n/strings_merchant_store_products_create_view.h"
@@ -136,7 +137,8 @@ bool productTemplateEnabled(const quelva::Json& metadata) {
 }
 
 QString pickProductPageId(const TemplateSchema& schema) {
-  if (schema.pages.isEmpty()) throw LocalizedFailure(QStringLiteral("The template schema has no pages"));
+  if (schema.pages.isEmpty())
+    throw LocalizedFailure([](const Translations& tables) { return tables.templateEditor().schemaWithoutPages(); });
   for (const auto& [id, page] : schema.pages)
     if (id.toLower().contains(QStringLiteral("product"))) return id;
   return schema.pages.entryAt(0).first;
@@ -192,9 +194,12 @@ TemplateSchema reducedTemplateSchema(const TemplateSchema& schema, const QString
 namespace {
 
 ProductPageTemplate productPageTemplateFor(const TemplateFetchResult& fetched, const QString& pageId,
-                                           const std::optional<quelva::Json>& saved, const Translations& texts) {
+                                           const std::optional<quelva::Json>& saved,
+                                           [[maybe_unused]] const Translations& texts) {
   if (!fetched.schema.pages.contains(pageId))
-    throw LocalizedFailure(texts.merchantStoreProductsCreateView().fixedTexts().productPageNotFound());
+    throw LocalizedFailure([](const Translations& tables) {
+      return tables.merchantStoreProductsCreateView().fixedTexts().productPageNotFound();
+    });
   const quelva::Json defaultsPages =
       fetched.defaults.isObject() ? fetched.defaults.value(QStringLiteral("pages")) : quelva::Json();
   quelva::Json fallback = defaultsPages.isObject() ? defaultsPages.value(pageId) : quelva::Json();

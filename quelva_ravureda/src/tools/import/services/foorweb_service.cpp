@@ -27,7 +27,8 @@ QString FoorwebService::extractSubdomain(const QString& address) {
   const QUrl url(address, QUrl::StrictMode);
   const QStringList labels = url.isValid() ? url.host().split(u'.') : QStringList();
   if (labels.size() < 3 || labels.at(1) != QLatin1String("foorweb"))
-    throw ImportFormatFailure(LocaleSettings::instance().currentTranslations().app().general().import().invalidFoorwebStoreUrl());
+    throw ImportFormatFailure(
+        [](const Translations& tables) { return tables.app().general().import().invalidFoorwebStoreUrl(); });
   return labels.first();
 }
 

@@ -8,23 +8,24 @@ namespace ravureda {
 
 namespace {
 
-QString importFetchReason(std::exception_ptr cause) {
+QString importFetchReason(const std::exception_ptr& cause, const Translations& tables) {
   try {
     std::rethrow_exception(cause);
   } catch (const ImportFormatFailure& failure) {
-    return QStringLiteral("FormatException: ") + failure.text();
+    return QStringLiteral("FormatException: ") + failure.text(tables);
   } catch (const ImportAddressError&) {
-    return LocaleSettings::instance().currentTranslations().app().general().import().invalidStoreAddress();
+    return tables.app().general().import().invalidStoreAddress();
   } catch (...) {
-    return errorText(std::current_exception());
+    return errorText(std::current_exception(), tables);
   }
 }
 
 }  // namespace
 
 void throwImportFetchFailure(std::exception_ptr cause) {
-  const QString reason = importFetchReason(cause);
-  throw LocalizedFailure(LocaleSettings::instance().currentTranslations().app().general().import().fetchProductsFailed(reason));
+  throw LocalizedFailure([cause](const Translations& tables) {
+    return tables.app().general().import().fetchProductsFailed(importFetchReason(cause, tables));
+  });
 }
 
 }  // namespace ravureda

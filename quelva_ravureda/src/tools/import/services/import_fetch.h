@@ -27,7 +27,7 @@ class ImportFormatFailure : public LocalizedFailure {
   using LocalizedFailure::LocalizedFailure;
 };
 
-// "Failed to fetch products: " and the cause's text, in the current language.
+// "Failed to fetch products: " and the cause's text, worded when shown.
 // An address that is no URI is named as such, not as a bad reply.
 [[noreturn]] void throwImportFetchFailure(std::exception_ptr cause);
 

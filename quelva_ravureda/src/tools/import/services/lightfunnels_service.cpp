@@ -66,8 +66,9 @@ QCoro::Task<LightfunnelsProduct> LightfunnelsService::fetchProductByUrl(QString 
   } catch (...) {
     failure = std::current_exception();
   }
-  throw LocalizedFailure(
-      LocaleSettings::instance().currentTranslations().app().general().import().fetchProductFailed(errorText(failure)));
+  throw LocalizedFailure([failure](const Translations& tables) {
+    return tables.app().general().import().fetchProductFailed(errorText(failure, tables));
+  });
 }
 
 bool lightfunnelsIsColorValue(const QString& value) {

@@ -94,7 +94,7 @@ QCoro::Task<void> CarrierBulkSend::prepare(QPointer<CarrierBulkSend> self) {
       if (failure) {
         self->log(QStringLiteral("Preparing order %1 failed: %2").arg(self->orderOf(row).id, errorLogText(failure)));
         self->preparationFailed_ = true;
-        self->globalError_ = errorText(failure);
+        self->globalFailure_ = CarrierLine::wordedBy([failure] { return errorText(failure); });
         break;
       }
       // The reply came in a turn of its own.
@@ -192,7 +192,7 @@ QStringList CarrierBulkSend::errorLines() const {
   bool wholeShown = false;
   for (const CarrierBulkRow& row : rows_) {
     if (row.status != CarrierBulkStatus::failed) continue;
-    const QString text = row.errorMessage.value_or(QString());
+    const QString text = row.errorMessage().value_or(QString());
     if (!row.failedWithRun) {
       lines << row.order->id + QStringLiteral(": ") + text;
     } else if (!wholeShown) {
@@ -214,10 +214,13 @@ std::optional<QString> CarrierBulkSend::pendingLine(const CarrierBulkRow&) const
 CarrierBulkSend::RunFailureReader CarrierBulkSend::runFailureReader() const {
   const CarrierFailureRules rules = failureRules(FailureOf::run);
   return [rules](const std::exception_ptr& failure) {
+    // Read once now (a failure none of the rules read is logged), worded
+    // again by the rules each time it is shown.
     const CarrierFailure run = readCarrierFailure(failure, rules);
     RunFailure read;
-    read.line = run.text;
-    read.rows = RowFailure{run.unexpected && !rules.unexpected.isEmpty() ? rules.unexpected : run.text, std::nullopt};
+    read.line = carrierFailureLine(failure, rules);
+    read.rows = RowFailure{run.unexpected && rules.unexpected ? CarrierLine::wordedBy(rules.unexpected) : *read.line,
+                           std::nullopt};
     return read;
   };
 }
@@ -253,16 +256,20 @@ DispatchBulkRow CarrierBulkSend::paintedRow(int index) const {
 std::optional<LaravelValidationError> CarrierBulkSend::refusalOf(int index, const QString& dataError) const {
   const CarrierBulkRow& row = rows_.at(index);
   if (!row.fieldErrors || row.fieldErrors->isEmpty()) return std::nullopt;
-  return LaravelValidationError(row.errorMessage.value_or(dataError), *row.fieldErrors);
+  return LaravelValidationError(row.errorMessage().value_or(dataError), *row.fieldErrors);
 }
 
 LaravelValidationError::FieldErrors CarrierBulkSend::validate(int) const { return {}; }
 
-QString CarrierBulkSend::skippedText(const quelva::JsonObject& entry) const {
-  const QString reason = carrierBulkReplyText(entry.value(QStringLiteral("message")))
-                             .value_or(carrierBulkReplyText(entry.value(QStringLiteral("reason"))).value_or(skippedReason()));
+CarrierLine CarrierBulkSend::skippedText(const quelva::JsonObject& entry) const {
   const std::optional<QString> tracking = createdTracking(entry);
-  return tracking ? reason + QStringLiteral(" - ") + *tracking : reason;
+  const auto withTracking = [tracking](const QString& reason) {
+    return tracking ? reason + QStringLiteral(" - ") + *tracking : reason;
+  };
+  std::optional<QString> told = carrierBulkReplyText(entry.value(QStringLiteral("message")));
+  if (!told) told = carrierBulkReplyText(entry.value(QStringLiteral("reason")));
+  if (told) return CarrierLine::asCame(withTracking(*told));
+  return CarrierLine::wordedBy([this, withTracking] { return withTracking(skippedReason()); });
 }
 
 std::optional<QString> CarrierBulkSend::createdTracking(const quelva::JsonObject& entry) const {
@@ -271,7 +278,7 @@ std::optional<QString> CarrierBulkSend::createdTracking(const quelva::JsonObject
 
 CarrierBulkSend::RowFailure CarrierBulkSend::failedEntry(const quelva::JsonObject& entry) const {
   const quelva::DeliveryBulkFailedItem item = quelva::deliveryBulkFailedItemFromMap(entry);
-  RowFailure failure{quelva::deliveryBulkFailedUserMessage(item), std::nullopt};
+  RowFailure failure{CarrierLine::asCame(quelva::deliveryBulkFailedUserMessage(item)), std::nullopt};
   LaravelValidationError::FieldErrors fields;
   if (item.fieldErrors) {
     for (auto it = item.fieldErrors->cbegin(); it != item.fieldErrors->cend(); ++it) fields.append({it.key(), it.value()});
@@ -306,9 +313,13 @@ void CarrierBulkSend::log(const QString& message) const {
   qCInfo(lcApp).noquote() << QStringLiteral("[%1] %2: %3").arg(at, logName_, message);
 }
 
-void CarrierBulkSend::startSkipped(int index, QString reason) {
+void CarrierBulkSend::startSkipped(int index, CarrierWording reason) {
   rows_[index].status = CarrierBulkStatus::skipped;
-  rows_[index].errorMessage = std::move(reason);
+  rows_[index].failure = CarrierLine::wordedBy(std::move(reason));
+}
+
+CarrierLine CarrierBulkSend::unrecordedLine(const quelva::UnrecordedParcel& parcel) const {
+  return CarrierLine::wordedBy([this, parcel] { return dispatchRowUnrecordedText(carrier(), ownUnrecordedText(parcel)); });
 }
 
 void CarrierBulkSend::startFromLedger() {
@@ -319,10 +330,10 @@ void CarrierBulkSend::startFromLedger() {
     if (dispatchAsksFirst(id, carrier())) {
       row.status = CarrierBulkStatus::failed;
       row.outcomeUnknown = true;
-      row.errorMessage = dispatchRowCheckFirstText(id);
+      row.failure = CarrierLine::wordedBy([id] { return dispatchRowCheckFirstText(id); });
     } else if (const std::optional<quelva::UnrecordedParcel> kept = ledger.unrecorded(id)) {
       row.status = CarrierBulkStatus::failed;
-      row.errorMessage = dispatchRowUnrecordedText(carrier(), ownUnrecordedText(*kept));
+      row.failure = unrecordedLine(*kept);
       row.unrecorded = kept;
     }
   }
@@ -333,7 +344,7 @@ void CarrierBulkSend::applyCheck(int index, DispatchCheck check) {
   CarrierBulkRow& row = rows_[index];
   if (!row.outcomeUnknown) return;
   row.outcomeUnknown = false;
-  row.errorMessage.reset();
+  row.failure.reset();
   row.fieldErrors.reset();
   row.status = check == DispatchCheck::sent ? CarrierBulkStatus::success : CarrierBulkStatus::pending;
   row.failedWithRun = false;
@@ -365,7 +376,7 @@ bool CarrierBulkSend::resetRow(int index) {
   if (row.outcomeUnknown) return false;
   row.status = CarrierBulkStatus::pending;
   row.trackingNumber.reset();
-  row.errorMessage.reset();
+  row.failure.reset();
   row.fieldErrors.reset();
   row.failedWithRun = false;
   return true;
@@ -374,8 +385,16 @@ bool CarrierBulkSend::resetRow(int index) {
 void CarrierBulkSend::fail(int index, RowFailure failure) {
   CarrierBulkRow& row = rows_[index];
   row.status = CarrierBulkStatus::failed;
-  row.errorMessage = std::move(failure.message);
+  row.failure = std::move(failure.message);
   row.fieldErrors = std::move(failure.fieldErrors);
+}
+
+void CarrierBulkSend::failChecks(int index, const LaravelValidationError::FieldErrors& errors) {
+  const CarrierLine first = CarrierLine::wordedBy([this, index] {
+    const LaravelValidationError::FieldErrors now = validate(index);
+    return now.isEmpty() ? QString() : now.first().second.value(0);
+  });
+  fail(index, RowFailure{first, errors});
 }
 
 // One run: what it sends, each row as it stood before (a failure that
@@ -460,7 +479,7 @@ QCoro::Task<void> CarrierBulkSend::runBatch(std::shared_ptr<RunPlan> plan) {
       // Never sent without a question: the row asks to be checked.
       rows_[i].status = CarrierBulkStatus::failed;
       rows_[i].outcomeUnknown = true;
-      rows_[i].errorMessage = dispatchRowCheckFirstText(id);
+      rows_[i].failure = CarrierLine::wordedBy([id] { return dispatchRowCheckFirstText(id); });
       continue;
     }
     if (ledger.maySend(id)) batch << i;
@@ -476,7 +495,7 @@ QCoro::Task<void> CarrierBulkSend::runBatch(std::shared_ptr<RunPlan> plan) {
   log(QStringLiteral("Starting bulk send for %1 orders").arg(batch.size()));
   processing_ = true;
   cancelled_ = false;
-  globalError_.reset();
+  globalFailure_.reset();
 
   // The checks run without a pause, so nothing is drawn between rows: one
   // redraw after them, not two per row (with 2,000 rows that was seconds).
@@ -494,7 +513,7 @@ QCoro::Task<void> CarrierBulkSend::runBatch(std::shared_ptr<RunPlan> plan) {
       const LaravelValidationError::FieldErrors errors = validate(index);
       if (!errors.isEmpty()) {
         const QString first = errors.first().second.value(0);
-        fail(index, RowFailure{first, errors});
+        failChecks(index, errors);
         ++plan->tally.failed;
         log(QStringLiteral("Validation failed for %1: %2").arg(orderOf(index).id, first));
         continue;
@@ -586,7 +605,7 @@ QCoro::Task<void> CarrierBulkSend::runBatch(std::shared_ptr<RunPlan> plan) {
 void CarrierBulkSend::applyRunFailure(const QList<int>& batch, const std::exception_ptr& failure, const RunFailure& read,
                                       RunPlan& plan) {
   log(QStringLiteral("Error calling sendMany service: ") + errorLogText(failure));
-  globalError_ = read.line;
+  globalFailure_ = read.line;
   plan.told = read.notice;
   // No clear answer: the carrier may hold any of the parcels.
   const bool unknown = isDispatchOutcomeUnknown(failure);
@@ -594,13 +613,13 @@ void CarrierBulkSend::applyRunFailure(const QList<int>& batch, const std::except
   // redirect, an unreadable body) says so in the interface's words, never
   // in the HTTP layer's; a lost connection or a time-out keeps the
   // carrier's own line.
-  if (unknown && dispatchAnsweredUnclearly(failure)) globalError_ = dispatchOutcomeUnknownText();
+  if (unknown && dispatchAnsweredUnclearly(failure)) globalFailure_ = CarrierLine::wordedBy(dispatchOutcomeUnknownText);
   // Rows settled meanwhile (an edit, a single send) keep their result.
   for (const int index : batch) {
     const CarrierBulkStatus status = rows_.at(index).status;
     if (status != CarrierBulkStatus::validating && status != CarrierBulkStatus::sending) continue;
     if (unknown) {
-      fail(index, RowFailure{dispatchRowOutcomeUnknownText(), std::nullopt});
+      fail(index, RowFailure{CarrierLine::wordedBy(dispatchRowOutcomeUnknownText), std::nullopt});
       rows_[index].outcomeUnknown = true;
       ++plan.tally.unknown;
     } else if (read.rows) {
@@ -636,7 +655,7 @@ void CarrierBulkSend::applyReply(const QList<int>& batch, const quelva::Delivery
       if (const auto parcel = unrecorded.constFind(id); parcel != unrecorded.cend()) {
         row.status = CarrierBulkStatus::failed;
         row.trackingNumber = tracking;
-        row.errorMessage = dispatchRowUnrecordedText(carrier(), ownUnrecordedText(*parcel));
+        row.failure = unrecordedLine(*parcel);
         row.fieldErrors.reset();
         row.unrecorded = *parcel;
         ++plan.tally.created;
@@ -646,7 +665,7 @@ void CarrierBulkSend::applyReply(const QList<int>& batch, const quelva::Delivery
       }
       row.status = CarrierBulkStatus::success;
       row.trackingNumber = tracking;
-      row.errorMessage.reset();
+      row.failure.reset();
       row.fieldErrors.reset();
       row.sentAlone = false;
       ++plan.tally.created;
@@ -662,13 +681,14 @@ void CarrierBulkSend::applyReply(const QList<int>& batch, const quelva::Delivery
         failure = failedEntry(**entry);
       } catch (...) {
         // One unreadable row fails alone.
-        failure = RowFailure{quelva::kDeliverySendFailed, std::nullopt};
+        failure = RowFailure{CarrierLine::asCame(quelva::kDeliverySendFailed), std::nullopt};
       }
       // The client library's generic line is Arabic; the row reads it in the
       // interface language.
-      if (failure.message == quelva::kDeliverySendFailed)
-        failure.message = LocaleSettings::instance().currentTranslations().ordersView().dialogs().bulk().sendFailed();
-      log(QStringLiteral("Order %1 failed: %2").arg(id, failure.message));
+      if (failure.message.text() == quelva::kDeliverySendFailed)
+        failure.message = CarrierLine::wordedBy(
+            [] { return LocaleSettings::instance().currentTranslations().ordersView().dialogs().bulk().sendFailed(); });
+      log(QStringLiteral("Order %1 failed: %2").arg(id, failure.message.text()));
       // The dump is written only where the log is.
       if (lcApp().isInfoEnabled())
         log(QStringLiteral("Order %1 failed payload JSON: %2").arg(id, (*entry)->dumpString()));
@@ -676,10 +696,10 @@ void CarrierBulkSend::applyReply(const QList<int>& batch, const quelva::Delivery
       ++plan.tally.failed;
     } else if (const auto skip = skipped.constFind(id); skip != skipped.cend()) {
       row.status = CarrierBulkStatus::skipped;
-      row.errorMessage = skippedText(**skip);
-      log(QStringLiteral("Order %1 skipped: %2").arg(id, *row.errorMessage));
-    } else if (const QString missing = noReplyText(); !missing.isEmpty()) {
-      fail(index, RowFailure{missing, std::nullopt});
+      row.failure = skippedText(**skip);
+      log(QStringLiteral("Order %1 skipped: %2").arg(id, row.failure->text()));
+    } else if (!noReplyText().isEmpty()) {
+      fail(index, RowFailure{CarrierLine::wordedBy([this] { return noReplyText(); }), std::nullopt});
       ++plan.tally.failed;
       log(QStringLiteral("Order %1: no response received").arg(id));
     } else {
@@ -705,7 +725,7 @@ QCoro::Task<void> CarrierBulkSend::sendSingle(int index) {
   if (dispatchAsksFirst(id, carrier())) {
     rows_[index].status = CarrierBulkStatus::failed;
     rows_[index].outcomeUnknown = true;
-    rows_[index].errorMessage = dispatchRowCheckFirstText(id);
+    rows_[index].failure = CarrierLine::wordedBy([id] { return dispatchRowCheckFirstText(id); });
     emit changed();
     co_return;
   }
@@ -718,7 +738,7 @@ QCoro::Task<void> CarrierBulkSend::sendSingle(int index) {
     const LaravelValidationError::FieldErrors errors = validate(index);
     if (!errors.isEmpty()) {
       const QString first = errors.first().second.value(0);
-      fail(index, RowFailure{first, errors});
+      failChecks(index, errors);
       log(QStringLiteral("Validation failed for %1: %2").arg(id, first));
       emit changed();
       co_return;
@@ -751,7 +771,7 @@ void CarrierBulkSend::settleOne(int index, const std::optional<QString>& trackin
   if (!failure) {
     row.status = CarrierBulkStatus::success;
     row.trackingNumber = tracking ? tracking : row.trackingNumber;
-    row.errorMessage.reset();
+    row.failure.reset();
     row.fieldErrors.reset();
     row.unrecorded.reset();
     row.sentAlone = true;
@@ -767,15 +787,16 @@ void CarrierBulkSend::settleOne(int index, const std::optional<QString>& trackin
     }
     if (parcel) {
       row.status = CarrierBulkStatus::failed;
-      row.errorMessage = dispatchRowUnrecordedText(carrier(), ownUnrecordedText(*parcel));
+      row.failure = unrecordedLine(*parcel);
       row.fieldErrors.reset();
       row.unrecorded = parcel;
     } else if (isDispatchOutcomeUnknown(failure)) {
-      fail(index, RowFailure{dispatchRowOutcomeUnknownText(), std::nullopt});
+      fail(index, RowFailure{CarrierLine::wordedBy(dispatchRowOutcomeUnknownText), std::nullopt});
       row.outcomeUnknown = true;
     } else {
-      CarrierFailure read = readCarrierFailure(failure, failureRules(FailureOf::single));
-      RowFailure shown{std::move(read.text), std::nullopt};
+      const CarrierFailureRules rules = failureRules(FailureOf::single);
+      CarrierFailure read = readCarrierFailure(failure, rules);
+      RowFailure shown{carrierFailureLine(failure, rules), std::nullopt};
       if (!read.fields.isEmpty()) shown.fieldErrors = std::move(read.fields);
       fail(index, std::move(shown));
     }
@@ -791,11 +812,11 @@ void CarrierBulkSend::retryAllFailed() {
     if (row.status != CarrierBulkStatus::failed || row.unrecorded || row.outcomeUnknown) continue;
     row.status = CarrierBulkStatus::pending;
     row.trackingNumber.reset();
-    row.errorMessage.reset();
+    row.failure.reset();
     row.fieldErrors.reset();
   }
   // A failure to build the requests stays said.
-  if (!preparationFailed_) globalError_.reset();
+  if (!preparationFailed_) globalFailure_.reset();
   emit changed();
 }
 
@@ -805,20 +826,23 @@ void CarrierBulkSend::cancel() {
   emit changed();
 }
 
-CarrierBulkSend::RunFailure CarrierBulkSend::rowsFailWith(const CarrierFailure& read) {
+CarrierBulkSend::RunFailure CarrierBulkSend::rowsFailWith(const std::exception_ptr& error,
+                                                          const CarrierFailureRules& rules) {
+  const CarrierFailure read = readCarrierFailure(error, rules);
   RunFailure failure;
-  RowFailure row{read.text, std::nullopt};
+  RowFailure row{carrierFailureLine(error, rules), std::nullopt};
   if (!read.fields.isEmpty()) row.fieldErrors = read.fields;
   failure.rows = std::move(row);
   return failure;
 }
 
-CarrierBulkSend::RowFailure CarrierBulkSend::refusalEntry(const quelva::JsonObject& entry, const QString& fallback) {
-  RowFailure failure{carrierBulkReplyText(entry.value(QStringLiteral("message"))).value_or(fallback), std::nullopt};
+CarrierBulkSend::RowFailure CarrierBulkSend::refusalEntry(const quelva::JsonObject& entry, const CarrierLine& fallback) {
+  const std::optional<QString> told = carrierBulkReplyText(entry.value(QStringLiteral("message")));
+  RowFailure failure{told ? CarrierLine::asCame(*told) : fallback, std::nullopt};
   const quelva::Json errors = entry.value(QStringLiteral("errors"));
   if (errors.isNull()) return failure;
   quelva::Json shaped = quelva::Json::object();
-  shaped.set(QStringLiteral("message"), failure.message);
+  shaped.set(QStringLiteral("message"), failure.message.text());
   shaped.set(QStringLiteral("errors"), errors);
   try {
     const LaravelValidationError read = LaravelValidationError::fromJson(shaped);
@@ -839,7 +863,7 @@ QCoro::Task<DispatchBulkNotice> resendCarrierBulkRow(QPointer<CarrierBulkSend> s
   if (now.status == CarrierBulkStatus::success)
     co_return DispatchBulkNotice{DispatchBulkNotice::Kind::success, texts.orderResent(orderId)};
   if (now.status == CarrierBulkStatus::failed)
-    co_return DispatchBulkNotice{DispatchBulkNotice::Kind::error, texts.resendFailed(now.errorMessage.value_or(QString()))};
+    co_return DispatchBulkNotice{DispatchBulkNotice::Kind::error, texts.resendFailed(now.errorMessage().value_or(QString()))};
   co_return DispatchBulkNotice{};
 }
 

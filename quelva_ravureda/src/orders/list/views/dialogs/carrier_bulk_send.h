@@ -24,6 +24,14 @@
 // A carrier derives from it, keeps its requests beside the rows (one per
 // row, same position) and gives its requests, its reply reading, its texts
 // and its log name.
+//
+// Rule: a failure is kept as what failed (a CarrierLine: the carrier's own
+// words as they came, or ours as their wording) and worded when shown, so
+// that a dialog drawn again after a language switch words each row's failure
+// and the line above the list in the new language. A row's failure, a skipped
+// row's reason and the line above the list are set only as CarrierLines
+// (fail, startSkipped, the run's failure), never as a text made when they
+// came.
 
 #include "quelva/integrations/delivery/bulk_send_result.h"
 #include "quelva/orders/order.h"
@@ -59,8 +67,9 @@ struct CarrierBulkRow {
   std::shared_ptr<const quelva::Order> order;
   CarrierBulkStatus status = CarrierBulkStatus::pending;
   std::optional<QString> trackingNumber;
-  // The failure of a failed row, the reason of a skipped one.
-  std::optional<QString> errorMessage;
+  // The failure of a failed row, the reason of a skipped one, worded when
+  // shown.
+  std::optional<CarrierLine> failure;
   std::optional<LaravelValidationError::FieldErrors> fieldErrors;
   // Created at the carrier, but the order update failed: the row is failed
   // and its single send records this parcel instead of sending again.
@@ -77,6 +86,10 @@ struct CarrierBulkRow {
   // hold that refusal once for all its rows.
   bool failedWithRun = false;
 
+  // Its failure or reason in the current language.
+  [[nodiscard]] std::optional<QString> errorMessage() const {
+    return failure ? std::optional<QString>(failure->text()) : std::nullopt;
+  }
   [[nodiscard]] bool processed() const {
     return status == CarrierBulkStatus::success || status == CarrierBulkStatus::failed ||
            status == CarrierBulkStatus::skipped;
@@ -103,9 +116,9 @@ template <typename StatusTexts>
     case CarrierBulkStatus::success:
       return row.trackingNumber ? status.sentWithTracking(*row.trackingNumber) : sent;
     case CarrierBulkStatus::failed:
-      return row.errorMessage.value_or(status.failed());
+      return row.errorMessage().value_or(status.failed());
     case CarrierBulkStatus::skipped:
-      return skipLine == CarrierBulkSkipLine::reason ? row.errorMessage.value_or(status.skipped()) : status.skipped();
+      return skipLine == CarrierBulkSkipLine::reason ? row.errorMessage().value_or(status.skipped()) : status.skipped();
   }
   return {};
 }
@@ -151,7 +164,10 @@ class CarrierBulkSend : public QObject {
   [[nodiscard]] quelva::HttpClient& http() const { return http_; }
   [[nodiscard]] bool isProcessing() const { return processing_; }
   [[nodiscard]] bool isCancelled() const { return cancelled_; }
-  [[nodiscard]] const std::optional<QString>& globalError() const { return globalError_; }
+  // The line above the list, in the current language.
+  [[nodiscard]] std::optional<QString> globalError() const {
+    return globalFailure_ ? std::optional<QString>(globalFailure_->text()) : std::nullopt;
+  }
   [[nodiscard]] int count(CarrierBulkStatus status) const;
   [[nodiscard]] int processedCount() const;
   [[nodiscard]] bool canSend() const { return isPrepared() && !processing_ && count(CarrierBulkStatus::pending) > 0; }
@@ -263,13 +279,13 @@ class CarrierBulkSend : public QObject {
   // What the reply says of a row.
   [[nodiscard]] virtual std::optional<QString> createdTracking(const quelva::JsonObject& entry) const;
   struct RowFailure {
-    QString message;
+    CarrierLine message;
     std::optional<LaravelValidationError::FieldErrors> fieldErrors;
   };
   [[nodiscard]] virtual RowFailure failedEntry(const quelva::JsonObject& entry) const;
   // A row the reply skipped: its "message", else its "reason", else the
   // carrier's reason, and " - " and its tracking when it has one.
-  [[nodiscard]] virtual QString skippedText(const quelva::JsonObject& entry) const;
+  [[nodiscard]] virtual CarrierLine skippedText(const quelva::JsonObject& entry) const;
   [[nodiscard]] virtual QString skippedReason() const { return {}; }
   // A row of the run the reply left out; empty: the row stays as it was.
   [[nodiscard]] virtual QString noReplyText() const { return {}; }
@@ -291,7 +307,7 @@ class CarrierBulkSend : public QObject {
   // without the send: the dialog may have closed while the request was out.
   struct RunFailure {
     // The line above the list; none: no line.
-    std::optional<QString> line;
+    std::optional<CarrierLine> line;
     // Every row of the run fails with it; none: the rows stay as they were.
     std::optional<RowFailure> rows;
     // The refusal of the whole request: the error lines hold it once.
@@ -310,13 +326,13 @@ class CarrierBulkSend : public QObject {
   // A run ended with the send still open, just before it is drawn again.
   virtual void runEnded(const CarrierBulkRunTally& run) { (void)run; }
 
-  // A run whose rows each fail with the failure as read, field messages
-  // included, and no line above the list.
-  [[nodiscard]] static RunFailure rowsFailWith(const CarrierFailure& read);
+  // A run whose rows each fail with the failure as the rules read it, field
+  // messages included, and no line above the list.
+  [[nodiscard]] static RunFailure rowsFailWith(const std::exception_ptr& failure, const CarrierFailureRules& rules);
   // A failed reply row of the shape {"message", "errors": {field:
   // [messages]}}: its message (`fallback` without one) and its field
   // messages; an unreadable "errors" gives none.
-  [[nodiscard]] static RowFailure refusalEntry(const quelva::JsonObject& entry, const QString& fallback);
+  [[nodiscard]] static RowFailure refusalEntry(const quelva::JsonObject& entry, const CarrierLine& fallback);
 
   // The row's request was replaced: back to pending, unless it is settled.
   // False when nothing changed.
@@ -340,8 +356,8 @@ class CarrierBulkSend : public QObject {
   [[nodiscard]] QList<quelva::Order> ordersOf(const QList<int>& rows) const;
   void log(const QString& message) const;
   [[nodiscard]] const quelva::Order& orderOf(int row) const { return *rows_.at(row).order; }
-  // A row that starts skipped.
-  void startSkipped(int row, QString reason);
+  // A row that starts skipped, with the wording of its reason.
+  void startSkipped(int row, CarrierWording reason = {});
   // The rows as the send journal knows their orders: to be checked first (of
   // unknown outcome, with a parcel at another carrier, or on a damaged
   // journal), or with a parcel of this carrier to record. Called once the
@@ -362,6 +378,12 @@ class CarrierBulkSend : public QObject {
   void applyRunFailure(const QList<int>& batch, const std::exception_ptr& failure, const RunFailure& read,
                        RunPlan& plan);
   void fail(int row, RowFailure failure);
+  // The row fails the carrier's checks: its first message, worded again by
+  // the checks when shown.
+  void failChecks(int row, const LaravelValidationError::FieldErrors& errors);
+  // A parcel made at this carrier and not recorded on its order, in the
+  // words of ownUnrecordedText or the dialogs' shared ones.
+  [[nodiscard]] CarrierLine unrecordedLine(const quelva::UnrecordedParcel& parcel) const;
   // Records the kept parcels of the rows a run takes, one after another.
   QCoro::Task<void> recordKept(std::shared_ptr<RunPlan> plan);
   QCoro::Task<void> runBatch(std::shared_ptr<RunPlan> plan);
@@ -376,7 +398,7 @@ class CarrierBulkSend : public QObject {
   bool processing_ = false;
   bool cancelled_ = false;
   bool runSpent_ = false;
-  std::optional<QString> globalError_;
+  std::optional<CarrierLine> globalFailure_;
   // Rows whose request is built, from the first, and their cards' addresses.
   qsizetype prepared_ = 0;
   QList<DispatchBulkAddress> addresses_;

@@ -22,6 +22,10 @@ QString carrierFailureApplied(const std::function<QString(const QString&)>& chan
   return change ? change(text) : text;
 }
 
+// Whether a failure none of the rules read is logged: once, when it is read
+// first, never at each wording of a kept line.
+enum class CarrierFailureLog { once, quiet };
+
 void carrierFailureLogUnexpected(const std::exception_ptr& error) {
   QString text;
   try {
@@ -36,7 +40,8 @@ void carrierFailureLogUnexpected(const std::exception_ptr& error) {
   qDebug().noquote() << QStringLiteral("Unexpected error: ") + text;
 }
 
-CarrierFailure carrierFailureOther(const std::exception_ptr& error, const CarrierFailureRules& rules) {
+CarrierFailure carrierFailureOther(const std::exception_ptr& error, const CarrierFailureRules& rules,
+                                   CarrierFailureLog logged) {
   QString text;
   switch (rules.other) {
     case CarrierFailureRules::Other::text:
@@ -54,8 +59,8 @@ CarrierFailure carrierFailureOther(const std::exception_ptr& error, const Carrie
       }
       break;
     case CarrierFailureRules::Other::unexpected:
-      carrierFailureLogUnexpected(error);
-      text = rules.unexpected;
+      if (logged == CarrierFailureLog::once) carrierFailureLogUnexpected(error);
+      text = carrierWords(rules.unexpected);
       break;
   }
   return CarrierFailure{carrierFailureApplied(rules.otherLine, text), {}, false, true};
@@ -63,7 +68,7 @@ CarrierFailure carrierFailureOther(const std::exception_ptr& error, const Carrie
 
 CarrierFailure carrierFailureOfRefusal(const quelva::QuelvaValidationException& refused,
                                        const CarrierFailureRules& rules) {
-  const LaravelValidationError read = LaravelValidationError::fromValidationException(refused, rules.unexpected);
+  const LaravelValidationError read = LaravelValidationError::fromValidationException(refused, carrierWords(rules.unexpected));
   if (!rules.everyFieldMessage) return CarrierFailure{read.message(), read.errors(), true, false};
   LaravelValidationError::FieldErrors fields;
   for (const quelva::QuelvaViolation& violation : refused.errors()) {
@@ -117,17 +122,20 @@ CarrierFailure carrierFailureOfRequest(const quelva::HttpError& failed, const Ca
   // The wait for the answer to a request that went out whole has its own
   // line where the carrier gives one: the carrier may have acted on it.
   QString text;
-  if (!rules.receiveTimeout.isEmpty() && quelva::isReceiveTimeout(failed))
-    text = rules.receiveTimeout;
-  else if (!rules.connectionTimeout.isEmpty() && failed.kind() == quelva::HttpError::Kind::timeout)
-    text = rules.connectionTimeout;
-  else if (!rules.connectionError.isEmpty() && failed.kind() == quelva::HttpError::Kind::connectionError)
-    text = rules.connectionError;
+  if (rules.receiveTimeout && quelva::isReceiveTimeout(failed))
+    text = rules.receiveTimeout();
+  else if (rules.connectionTimeout && failed.kind() == quelva::HttpError::Kind::timeout)
+    text = rules.connectionTimeout();
+  else if (rules.connectionError && failed.kind() == quelva::HttpError::Kind::connectionError)
+    text = rules.connectionError();
   else
     text = failed.message().value_or(QString());
-  if (text.isEmpty()) text = rules.noMessage.isEmpty() ? rules.unexpected : rules.noMessage;
+  if (text.isEmpty()) text = carrierWords(rules.noMessage ? rules.noMessage : rules.unexpected);
   return CarrierFailure{carrierFailureApplied(rules.requestLine, text), {}, false, false};
 }
+
+CarrierFailure carrierFailureRead(const std::exception_ptr& error, const CarrierFailureRules& rules,
+                                  CarrierFailureLog logged);
 
 }  // namespace
 
@@ -135,18 +143,53 @@ CarrierRefusal::CarrierRefusal(LaravelValidationError error)
     : std::runtime_error(error.message().toStdString()), error_(std::move(error)) {}
 
 CarrierFailure readCarrierFailure(const std::exception_ptr& error, const CarrierFailureRules& rules) {
-  if (!rules.byKind) return carrierFailureOther(error, rules);
+  return carrierFailureRead(error, rules, CarrierFailureLog::once);
+}
+
+CarrierLine carrierFailureLine(std::exception_ptr error, CarrierFailureRules rules) {
+  return CarrierLine::wordedBy([error = std::move(error), rules = std::move(rules)] {
+    return carrierFailureRead(error, rules, CarrierFailureLog::quiet).text;
+  });
+}
+
+CarrierLine CarrierLine::asCame(QString words) {
+  CarrierLine line;
+  line.came_ = std::move(words);
+  return line;
+}
+
+CarrierLine CarrierLine::wordedBy(CarrierWording wording) {
+  CarrierLine line;
+  line.wording_ = std::move(wording);
+  return line;
+}
+
+QString CarrierLine::text() const {
+  if (!wording_) return came_;
+  const void* tables = &LocaleSettings::instance().currentTranslations();
+  if (wordedIn_ != tables) {
+    worded_ = wording_();
+    wordedIn_ = tables;
+  }
+  return worded_;
+}
+
+namespace {
+
+CarrierFailure carrierFailureRead(const std::exception_ptr& error, const CarrierFailureRules& rules,
+                                  CarrierFailureLog logged) {
+  if (!rules.byKind) return carrierFailureOther(error, rules, logged);
   try {
     std::rethrow_exception(error);
   } catch (const CarrierRefusal& refused) {
     return CarrierFailure{refused.error().message(), refused.error().errors(), true, false};
   } catch (const quelva::ParcelRecordingError& failure) {
-    if (rules.notRecorded.isEmpty()) return carrierFailureOther(error, rules);
+    if (!rules.notRecorded) return carrierFailureOther(error, rules, logged);
     // The form keeps the cause's field messages, so that the kept reply is
     // recorded by the next save.
-    CarrierFailure shown{rules.notRecorded, {}, true, false};
+    CarrierFailure shown{rules.notRecorded(), {}, true, false};
     if (failure.cause()) {
-      const CarrierFailure cause = readCarrierFailure(failure.cause(), rules);
+      const CarrierFailure cause = carrierFailureRead(failure.cause(), rules, logged);
       if (cause.correctable) shown.fields = cause.fields;
     }
     return shown;
@@ -156,32 +199,35 @@ CarrierFailure readCarrierFailure(const std::exception_ptr& error, const Carrier
     return carrierFailureOfRequest(failed, rules);
   } catch (const quelva::YalidineApiException& refused) {
     // The carrier's field refusal names the fields to correct.
-    if (refused.fieldErrors().isEmpty()) return carrierFailureOther(error, rules);
+    if (refused.fieldErrors().isEmpty()) return carrierFailureOther(error, rules, logged);
     LaravelValidationError::FieldErrors fields;
     for (auto it = refused.fieldErrors().cbegin(); it != refused.fieldErrors().cend(); ++it)
       fields.append({it.key(), it.value()});
     return CarrierFailure{refused.message(), fields, true, false};
   } catch (const quelva::StateError&) {
-    if (!rules.stateAsText) return carrierFailureOther(error, rules);
+    if (!rules.stateAsText) return carrierFailureOther(error, rules, logged);
     return CarrierFailure{errorText(error), {}, false, false};
   } catch (...) {
-    return carrierFailureOther(error, rules);
+    return carrierFailureOther(error, rules, logged);
   }
 }
 
+}  // namespace
+
 CarrierFailureRules carrierSendFailureRules(const QString& unexpected, const QString& notRecorded) {
   CarrierFailureRules rules;
-  rules.notRecorded = notRecorded;
-  rules.unexpected = unexpected;
+  if (!notRecorded.isEmpty()) rules.notRecorded = [notRecorded] { return notRecorded; };
+  rules.unexpected = [unexpected] { return unexpected; };
   rules.other = CarrierFailureRules::Other::unexpected;
   return rules;
 }
 
 CarrierFailureRules dispatchBulkFailureRules() {
-  const Translations& texts = LocaleSettings::instance().currentTranslations();
   CarrierFailureRules rules;
-  rules.noMessage = texts.ordersView().dialogs().ecotrack().networkError();
-  rules.unexpected = texts.yalidine().dialog().unexpectedError();
+  rules.noMessage = [] {
+    return LocaleSettings::instance().currentTranslations().ordersView().dialogs().ecotrack().networkError();
+  };
+  rules.unexpected = [] { return LocaleSettings::instance().currentTranslations().yalidine().dialog().unexpectedError(); };
   return rules;
 }
 

@@ -5,6 +5,12 @@
 // and a carrier's message read, the lines of a lost connection, how a
 // failure of any other kind reads) is each carrier's CarrierFailureRules,
 // kept beside its send code.
+//
+// A failure a screen keeps is kept as what failed and worded when shown
+// (CarrierLine): the carrier's or the platform's own words as they came, or
+// ours, worded each time from the tables of that moment. So the rules give
+// their texts as wordings, asked at each reading, and a failure read by them
+// (carrierFailureLine) is read again when shown after a language switch.
 
 #include "quelva_ravureda/src/orders/list/views/dialogs/laravel_validation_error.h"
 
@@ -16,6 +22,35 @@
 #include <stdexcept>
 
 namespace ravureda {
+
+// One of our texts as it reads now: asked each time it is shown, from the
+// tables of that moment. An empty function gives no text.
+using CarrierWording = std::function<QString()>;
+[[nodiscard]] inline QString carrierWords(const CarrierWording& wording) { return wording ? wording() : QString(); }
+
+// A line a screen keeps, worded when shown, in the language of that moment:
+// the carrier's or the platform's own words kept as they came, or ours kept
+// as their wording. The text is worded once per language and kept beside
+// (a thousand rows are drawn again at each change).
+class CarrierLine {
+ public:
+  CarrierLine() = default;
+  // Words that are not ours, shown as they came.
+  [[nodiscard]] static CarrierLine asCame(QString words);
+  // Ours, worded when shown.
+  [[nodiscard]] static CarrierLine wordedBy(CarrierWording wording);
+
+  [[nodiscard]] QString text() const;
+  // Ours, or words that came: an empty line that came is still a line.
+  [[nodiscard]] bool isWorded() const { return static_cast<bool>(wording_); }
+
+ private:
+  QString came_;
+  CarrierWording wording_;
+  // The text worded in the tables it was last read in.
+  mutable const void* wordedIn_ = nullptr;
+  mutable QString worded_;
+};
 
 struct CarrierFailureRules {
   // A refused request's body. Without keys it is read as the platform's
@@ -30,25 +65,25 @@ struct CarrierFailureRules {
   // Wraps the whole line of a refused request, read from its body or not.
   std::function<QString(const QString&)> requestLine;
 
-  // A request that got no readable body. An empty line falls to the next:
+  // A request that got no readable body. A missing line falls to the next:
   // the wait for the answer to the connection's time-out, that to the
   // client's message, that to `noMessage`.
-  QString receiveTimeout;
-  QString connectionTimeout;
-  QString connectionError;
-  QString noMessage;
+  CarrierWording receiveTimeout;
+  CarrierWording connectionTimeout;
+  CarrierWording connectionError;
+  CarrierWording noMessage;
 
   // The platform's refusal: every message of a field, or its last one.
   bool everyFieldMessage = false;
-  // A parcel created at the carrier whose recording failed; empty reads it
+  // A parcel created at the carrier whose recording failed; none reads it
   // as any other failure.
-  QString notRecorded;
+  CarrierWording notRecorded;
 
   // False: every failure reads as `other` (a carrier whose line quotes the
   // failure whatever its kind).
   bool byKind = true;
   // Any other failure, and a refusal without a message.
-  QString unexpected;
+  CarrierWording unexpected;
   enum class Other {
     text,       // the failure's text for the merchant
     quoted,     // the carrier's quoting: "Exception: ", "Bad state: " and the message, else its text
@@ -86,13 +121,19 @@ class CarrierRefusal : public std::runtime_error {
   LaravelValidationError error_;
 };
 
+// A failure read now; a failure none of the rules read, worded as
+// `unexpected`, is logged.
 [[nodiscard]] CarrierFailure readCarrierFailure(const std::exception_ptr& error, const CarrierFailureRules& rules);
+// The same failure's line kept, read again by the rules when shown (not
+// logged again). Its rules word from the tables of the moment they are read.
+[[nodiscard]] CarrierLine carrierFailureLine(std::exception_ptr error, CarrierFailureRules rules);
 
 // The single send dialogs' rules: a refusal of the platform or the carrier
 // and a readable refused body go to the form, a parcel created but not
 // recorded too (with `notRecorded` as its summary); another refused request
 // gives the client's message, else `unexpected`, and anything else
-// `unexpected`, logged as "Unexpected error: ".
+// `unexpected`, logged as "Unexpected error: ". Its texts are fixed: the
+// single sends read a failure at once, and their forms keep what it says.
 [[nodiscard]] CarrierFailureRules carrierSendFailureRules(const QString& unexpected, const QString& notRecorded);
 
 // The rules of the sends the platform relays in one request (Yalidine,

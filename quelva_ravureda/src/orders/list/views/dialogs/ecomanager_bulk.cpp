@@ -88,7 +88,7 @@ EcomanagerBulkSession::EcomanagerBulkSession(const QList<quelva::Order>& orders,
     : CarrierBulkSend(orders, std::move(store), QStringLiteral("EcomanagerBulkSend"), http, parent) {
   payloads_.reserve(orders.size());
   for (int i = 0; i < orders.size(); ++i)
-    if (quelva::ecomanagerData(orders.at(i))) startSkipped(i, QString());
+    if (quelva::ecomanagerData(orders.at(i))) startSkipped(i);
   startFromLedger();
 }
 
@@ -105,7 +105,7 @@ QString EcomanagerBulkSession::statusMessage(const CarrierBulkRow& row) const {
     case CarrierBulkStatus::skipped:
       return texts.ecotrack().bulkStatus().skipped();
     case CarrierBulkStatus::failed:
-      return row.errorMessage.value_or(texts.unknownError());
+      return row.errorMessage().value_or(texts.unknownError());
     case CarrierBulkStatus::pending:
     case CarrierBulkStatus::validating:
     case CarrierBulkStatus::sending:
@@ -160,7 +160,7 @@ QCoro::Task<std::optional<QString>> EcomanagerBulkSession::recordOne(int, quelva
 }
 
 CarrierBulkSend::RowFailure EcomanagerBulkSession::failedEntry(const quelva::JsonObject& entry) const {
-  return refusalEntry(entry, ecomanagerBulkTexts().unknownError());
+  return refusalEntry(entry, CarrierLine::wordedBy([] { return ecomanagerBulkTexts().unknownError(); }));
 }
 
 CarrierFailureRules EcomanagerBulkSession::failureRules(FailureOf) const { return dispatchBulkFailureRules(); }
@@ -174,7 +174,7 @@ CarrierBulkSend::RunFailureReader EcomanagerBulkSession::runFailureReader() cons
     if (const std::optional<LaravelValidationError> refused = ecomanagerRefusalOf(failure)) {
       // The whole request was refused: every order of it shows the refusal,
       // and the error lines hold it once.
-      read.rows = RowFailure{refused->message(), refused->errors()};
+      read.rows = RowFailure{CarrierLine::asCame(refused->message()), refused->errors()};
       read.asWhole = true;
       read.notice = DispatchBulkNotice{};
       return read;

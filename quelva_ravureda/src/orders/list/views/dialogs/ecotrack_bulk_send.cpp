@@ -42,7 +42,9 @@ EcotrackBulkSend::EcotrackBulkSend(const QList<quelva::Order>& orders, quelva::S
   requests_.reserve(orders.size());
   for (int i = 0; i < orders.size(); ++i)
     if (const std::optional<QString> tracking = quelva::ecotrackTrackingId(orders.at(i)); tracking && !tracking->isEmpty())
-      startSkipped(i, ecotrackBulkTexts().ordersView().dialogs().ecotrack().bulkErrors().alreadySent(*tracking));
+      startSkipped(i, [sent = *tracking] {
+        return ecotrackBulkTexts().ordersView().dialogs().ecotrack().bulkErrors().alreadySent(sent);
+      });
   startFromLedger();
   log(QStringLiteral("Initialized with %1 orders").arg(orders.size()));
 }
@@ -170,19 +172,20 @@ QString EcotrackBulkSend::noReplyText() const {
 }
 
 CarrierFailureRules ecotrackBulkFailureRules() {
-  const auto& lines = ecotrackBulkTexts().ordersView().dialogs().ecotrack().bulkErrors();
+  // Worded at each reading, from the tables of that moment.
+  const auto lines = []() -> const auto& { return ecotrackBulkTexts().ordersView().dialogs().ecotrack().bulkErrors(); };
   CarrierFailureRules rules;
   // A refused request: its first field's first message, its "message", its
   // "error", else the kind of failure.
   rules.bodyKeys = {CarrierFailureRules::BodyKey::firstFieldError, CarrierFailureRules::BodyKey::message,
                     CarrierFailureRules::BodyKey::error};
-  rules.receiveTimeout = lines.receiveTimeout();
-  rules.connectionTimeout = lines.connectionTimeout();
-  rules.connectionError = lines.connectionError();
-  rules.noMessage = lines.serverConnection();
+  rules.receiveTimeout = [lines] { return lines().receiveTimeout(); };
+  rules.connectionTimeout = [lines] { return lines().connectionTimeout(); };
+  rules.connectionError = [lines] { return lines().connectionError(); };
+  rules.noMessage = [lines] { return lines().serverConnection(); };
   rules.everyFieldMessage = true;
   rules.stateAsText = true;
-  rules.unexpected = lines.unexpected();
+  rules.unexpected = [lines] { return lines().unexpected(); };
   rules.otherLine = [](const QString& text) {
     return ecotrackBulkTexts().ordersView().dialogs().ecotrack().bulkErrors().unexpectedWithError(text);
   };

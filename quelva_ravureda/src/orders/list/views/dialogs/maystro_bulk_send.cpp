@@ -25,7 +25,7 @@ MaystroBulkSend::MaystroBulkSend(const QList<quelva::Order>& orders, quelva::Sto
     : CarrierBulkSend(orders, std::move(store), QStringLiteral("MaystroBulkSend"), http, parent) {
   requests_.reserve(orders.size());
   for (int i = 0; i < orders.size(); ++i)
-    if (quelva::maystroDeliveryOrderId(orders.at(i))) startSkipped(i, QString());
+    if (quelva::maystroDeliveryOrderId(orders.at(i))) startSkipped(i);
   startFromLedger();
 }
 
@@ -82,7 +82,7 @@ CarrierFailureRules maystroBulkFailureRules(CarrierBulkSend::FailureOf failure) 
   CarrierFailureRules rules;
   rules.byKind = false;
   rules.other = CarrierFailureRules::Other::quoted;
-  if (failure == CarrierBulkSend::FailureOf::run) rules.unexpected = maystroBulkTexts().errors().unexpectedError();
+  if (failure == CarrierBulkSend::FailureOf::run) rules.unexpected = [] { return maystroBulkTexts().errors().unexpectedError(); };
   rules.otherLine = [](const QString& text) { return maystroBulkTexts().errors().unexpectedErrorWithError(text); };
   return rules;
 }

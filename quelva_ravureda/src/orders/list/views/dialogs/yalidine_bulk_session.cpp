@@ -91,7 +91,7 @@ QString YalidineBulkSession::statusMessage(const CarrierBulkRow& row) const {
       return texts.yalidine().status().sentWithTracking(
           row.trackingNumber.value_or(texts.yalidine().bulkSend().unavailable()));
     case CarrierBulkStatus::failed:
-      return row.errorMessage.value_or(texts.ordersView().dialogs().unknownError());
+      return row.errorMessage().value_or(texts.ordersView().dialogs().unknownError());
     case CarrierBulkStatus::pending:
     case CarrierBulkStatus::validating:
     case CarrierBulkStatus::sending:
@@ -257,7 +257,7 @@ CarrierFailureRules YalidineBulkSession::failureRules(FailureOf) const { return 
 CarrierBulkSend::RunFailureReader YalidineBulkSession::runFailureReader() const {
   // Every row of the run shows the failure, with its field messages.
   return [](const std::exception_ptr& failure) {
-    return rowsFailWith(readCarrierFailure(failure, dispatchBulkFailureRules()));
+    return rowsFailWith(failure, dispatchBulkFailureRules());
   };
 }
 

@@ -120,7 +120,7 @@ QCoro::Task<quelva::YalidineOrderCreateRequest> buildDefaultYalidineRequest(
 
   const QString key = communeName.trimmed().toLower();
   if (wilayaCode == u"26" && key.contains(u"berrouaghia"))
-    throw LocalizedFailure(LocaleSettings::instance().currentTranslations().yalidine().dialog().noCenters());
+    throw LocalizedFailure([](const Translations& tables) { return tables.yalidine().dialog().noCenters(); });
   const bool mouzaia = wilayaCode == u"09" && key.contains(u"mouzaia");
 
   const QString toWilayaName = yalidineDestinationName(wilayaCode);

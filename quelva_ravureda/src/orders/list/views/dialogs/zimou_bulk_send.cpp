@@ -49,7 +49,7 @@ QList<int> ZimouBulkSend::rowsOf(bool pending) const {
 
 QString ZimouBulkSend::statusMessage(const CarrierBulkRow& row) const {
   if (row.status != CarrierBulkStatus::failed) return {};
-  return row.errorMessage.value_or(zimouBulkTexts().ordersView().dialogs().unknownError());
+  return row.errorMessage().value_or(zimouBulkTexts().ordersView().dialogs().unknownError());
 }
 
 void ZimouBulkSend::chooseTab(int tab) {
@@ -98,8 +98,8 @@ QCoro::Task<std::optional<QString>> ZimouBulkSend::sendOne(int row) {
     if (carrierBulkReplyKey(entry) == orderId) co_return carrierBulkReplyText(entry.value(QStringLiteral("tracking")));
   for (const quelva::JsonObject& entry : read.failed) {
     if (carrierBulkReplyKey(entry) != orderId) continue;
-    const RowFailure refused = refusalEntry(entry, QString());
-    throw CarrierRefusal(LaravelValidationError(refused.message, refused.fieldErrors.value_or(LaravelValidationError::FieldErrors{})));
+    const RowFailure refused = refusalEntry(entry, CarrierLine());
+    throw CarrierRefusal(LaravelValidationError(refused.message.text(), refused.fieldErrors.value_or(LaravelValidationError::FieldErrors{})));
   }
   // Named in neither list: nothing is known of the parcel.
   throw CarrierRefusal(LaravelValidationError(zimouBulkTexts().ordersView().dialogs().bulk().sendFailed(), {}));
@@ -111,12 +111,12 @@ QCoro::Task<std::optional<QString>> ZimouBulkSend::recordOne(int row, quelva::Un
 }
 
 CarrierBulkSend::RowFailure ZimouBulkSend::failedEntry(const quelva::JsonObject& entry) const {
-  return refusalEntry(entry, zimouBulkTexts().ordersView().dialogs().bulk().sendFailed());
+  return refusalEntry(entry, CarrierLine::wordedBy([] { return zimouBulkTexts().ordersView().dialogs().bulk().sendFailed(); }));
 }
 
 CarrierFailureRules ZimouBulkSend::zimouBulkFailureRules() {
   CarrierFailureRules rules;
-  rules.noMessage = zimouBulkTexts().ordersView().dialogs().bulk().sendFailed();
+  rules.noMessage = [] { return zimouBulkTexts().ordersView().dialogs().bulk().sendFailed(); };
   rules.requestLine = [](const QString& text) {
     return zimouBulkTexts().ordersView().dialogs().bulk().errorWithMessage(text);
   };

@@ -39,7 +39,7 @@ ZrexpressBulkSend::ZrexpressBulkSend(const QList<quelva::Order>& orders, quelva:
   requests_.reserve(orders.size());
   for (int i = 0; i < orders.size(); ++i)
     if (quelva::zrexpressParcelId(orders.at(i)))
-      startSkipped(i, zrexpressBulkTexts().zrexpress().status().skipped());
+      startSkipped(i, [] { return zrexpressBulkTexts().zrexpress().status().skipped(); });
   startFromLedger();
 }
 
@@ -140,7 +140,10 @@ std::optional<QString> ZrexpressBulkSend::createdTracking(const quelva::JsonObje
 
 CarrierBulkSend::RowFailure ZrexpressBulkSend::failedEntry(const quelva::JsonObject& entry) const {
   RowFailure failure = CarrierBulkSend::failedEntry(entry);
-  failure.message = formatZrexpressErrorMessage(failure.message, zrexpressBulkTexts());
+  // The carrier's words, cleaned and their fields named in the language of
+  // each showing.
+  failure.message = CarrierLine::wordedBy(
+      [came = failure.message.text()] { return formatZrexpressErrorMessage(came, zrexpressBulkTexts()); });
   return failure;
 }
 
@@ -159,7 +162,7 @@ CarrierFailureRules zrexpressBulkRunFailureRules() {
 }
 
 CarrierFailureRules ZrexpressBulkSend::failureRules(FailureOf failure) const {
-  return failure == FailureOf::run ? zrexpressBulkRunFailureRules() : zrexpressFailureRules(zrexpressBulkTexts());
+  return failure == FailureOf::run ? zrexpressBulkRunFailureRules() : zrexpressFailureRules();
 }
 
 CarrierBulkSummaryWords ZrexpressBulkSend::summaryWords() const {

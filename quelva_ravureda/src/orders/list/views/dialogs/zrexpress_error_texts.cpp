@@ -7,6 +7,8 @@
 
 #include <QRegularExpression>
 
+#include <functional>
+
 #include <utility>
 
 namespace ravureda {
@@ -66,23 +68,34 @@ QString translateZrexpressFieldName(const QString& fieldPath, const Translations
   return fieldPath;
 }
 
-CarrierFailureRules zrexpressFailureRules(const Translations& texts) {
-  const auto& errors = texts.zrexpress().errors();
+namespace {
+
+CarrierFailureRules zrexpressFailureRulesIn(std::function<const Translations&()> texts) {
   CarrierFailureRules rules;
   rules.bodyKeys = {CarrierFailureRules::BodyKey::firstFieldError, CarrierFailureRules::BodyKey::message,
                     CarrierFailureRules::BodyKey::error};
-  rules.fieldName = [&texts](const QString& key) { return translateZrexpressFieldName(key, texts); };
-  rules.tidy = [&texts](const QString& text) { return formatZrexpressErrorMessage(text, texts); };
+  rules.fieldName = [texts](const QString& key) { return translateZrexpressFieldName(key, texts()); };
+  rules.tidy = [texts](const QString& text) { return formatZrexpressErrorMessage(text, texts()); };
   rules.requestLine = rules.tidy;
-  rules.receiveTimeout = errors.receiveTimeout();
-  rules.connectionTimeout = errors.connectionTimeout();
-  rules.connectionError = errors.connectionError();
-  rules.noMessage = errors.serverConnection();
+  rules.receiveTimeout = [texts] { return texts().zrexpress().errors().receiveTimeout(); };
+  rules.connectionTimeout = [texts] { return texts().zrexpress().errors().connectionTimeout(); };
+  rules.connectionError = [texts] { return texts().zrexpress().errors().connectionError(); };
+  rules.noMessage = [texts] { return texts().zrexpress().errors().serverConnection(); };
   rules.everyFieldMessage = true;
-  rules.unexpected = errors.unexpected();
+  rules.unexpected = [texts] { return texts().zrexpress().errors().unexpected(); };
   rules.other = CarrierFailureRules::Other::quoted;
-  rules.otherLine = [&texts](const QString& text) { return texts.zrexpress().errors().unexpectedWithError(text); };
+  rules.otherLine = [texts](const QString& text) { return texts().zrexpress().errors().unexpectedWithError(text); };
   return rules;
+}
+
+}  // namespace
+
+CarrierFailureRules zrexpressFailureRules(const Translations& texts) {
+  return zrexpressFailureRulesIn([&texts]() -> const Translations& { return texts; });
+}
+
+CarrierFailureRules zrexpressFailureRules() {
+  return zrexpressFailureRulesIn([]() -> const Translations& { return LocaleSettings::instance().currentTranslations(); });
 }
 
 }  // namespace ravureda

@@ -25,5 +25,8 @@ class Translations;
 // message and every field's messages; anything else "Unexpected error: " and
 // the failure as the carrier quotes it.
 [[nodiscard]] CarrierFailureRules zrexpressFailureRules(const Translations& texts);
+// The same in the tables of the moment each reading is made: the rules of a
+// failure kept and worded when shown.
+[[nodiscard]] CarrierFailureRules zrexpressFailureRules();
 
 }  // namespace ravureda

@@ -287,7 +287,7 @@ TEST_F(CarrierBulkSendTest, EachCarrierWordsTheRowStatusesInItsOwnTexts) {
     CarrierBulkRow made;
     made.status = status;
     made.trackingNumber = std::move(tracking);
-    made.errorMessage = std::move(error);
+    if (error) made.failure = CarrierLine::asCame(*error);
     return made;
   };
   struct StatusLineCase {

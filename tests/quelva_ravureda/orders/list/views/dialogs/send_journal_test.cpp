@@ -226,7 +226,7 @@ TEST_P(SendJournalTest, EveryBulkDialogsRowTellsAParcelLeftUnrecorded) {
     ASSERT_TRUE(dialog);
     const CarrierBulkRow& row = dialog->findChild<CarrierBulkSend*>()->rows().at(0);
     ASSERT_TRUE(row.unrecorded);
-    const QString told = row.errorMessage.value_or(QString());
+    const QString told = row.errorMessage().value_or(QString());
     EXPECT_TRUE(told.contains(QString::fromLatin1(named))) << told.toStdString();
     if (GetParam() == AppLocale::en && word != u"yalidine") {
       EXPECT_EQ(told, QStringLiteral("The parcel was created at %1 but the order was not updated. Send it again to "

@@ -209,6 +209,8 @@ PromptGenerationFailure _generationFailure(std::exception_ptr failure) {
     return {PromptGenerationFailure::Kind::reason, failureReason(failure)};
   } catch (const ProductImagePromptFailure& error) {
     return error.failure();
+  } catch (const LocalizedFailure&) {
+    return {PromptGenerationFailure::Kind::reason, failureReason(std::current_exception())};
   } catch (const std::exception& error) {
     return ownWords(QString::fromUtf8(error.what()), FailureKind::localized);
   } catch (...) {
