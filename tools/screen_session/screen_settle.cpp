@@ -8,6 +8,7 @@
 #include "quelva_ravureda/src/router/page_stack.h"
 #include "quelva_ravureda/src/stores/views/merchant_store_products_view.h"
 #include "quelva_ravureda/src/stores/views/widgets/navigation_sidebar.h"
+#include "quelva_ravureda/src/tools/ai/widgets/composer_field.h"
 #include "quelva_ravureda/src/widgets/animation_controller.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/record_list_effects.h"
@@ -61,6 +62,15 @@ bool loopsForGood(const QObject* object) {
 // The next single shot that belongs to showing the screen.
 std::optional<timing::Duration> nextShowingShot(const timing::TestClock& clock) {
   return clock.nextSingleShotDue([](const QObject* context) { return !loopsForGood(context); });
+}
+
+// A composer's placeholder loops for as long as its field is empty: its
+// words come in one after another and fade out together. A settled screen
+// shows it as a person reads it, every word whole, not at the moment of
+// the loop the clock happened to reach (a word half faded in, or none yet).
+void restPlaceholders(QWidget& window) {
+  for (ravureda::ComposerField* field : window.findChildren<ravureda::ComposerField*>())
+    if (field->hintShown()) field->hintController()->setValue(ravureda::kComposerHintWhole);
 }
 
 // Blocks until some event comes, for a short while at most.
@@ -189,6 +199,7 @@ bool ScreenSettle::settle(QWidget& window, const QDeadlineTimer& deadline, const
   // pictures it shows) settles again. The paint is at once: a window whose
   // updates were off may have dropped the request for a later one.
   const auto paintNow = [&] {
+    restPlaceholders(window);
     window.setUpdatesEnabled(true);
     window.repaint();
   };

@@ -55,7 +55,8 @@ class ScreenSettle {
   // Runs until the screen in `window` has settled: no reply is awaited, the
   // loop is idle, no timer falls due soon, nothing slides, turns or fades on
   // it, and `ready` holds when given. The brand mark that the bottom bar's
-  // create button loops for as long as it shows is no motion to wait for.
+  // create button loops for as long as it shows is no motion to wait for;
+  // an empty composer's looping placeholder is painted with every word whole.
   // A screen that keeps moving (a spinner of a load that never ends) is left
   // as it stands once the clock has run a few seconds for it: false then, or
   // when `deadline` ran out.

@@ -50,8 +50,12 @@ double wordOpacity(int i, int n, double t) {
 namespace {
 
 // The placeholder: the words in a wrapping row, 6 apart, each line centred,
-// each word at its own opacity. The layout is kept until the width, the
-// font or the words change, so a frame only paints.
+// each word at its own opacity. Only the lines that fit above the bottom
+// padding are drawn: a field held to its height limit is shorter than a long
+// placeholder, and what lies below the text (the card's fade, its actions)
+// covers that padding. The last line drawn then ends in an ellipsis. The
+// layout is kept until the size, the font or the words change, so a frame
+// only paints.
 class ComposerHintView final : public QWidget {
  public:
   ComposerHintView(QString hint, QMargins padding, AnimationController* controller, QWidget* parent)
@@ -62,16 +66,16 @@ class ComposerHintView final : public QWidget {
   void setHint(const QString& hint) {
     words_.clear();
     const QStringList words = hint.trimmed().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-    for (const QString& word : words) words_.push_back({QStaticText(word), {}});
+    for (const QString& word : words) words_.push_back({word, QStaticText(word), {}, true});
     for (auto& w : words_) w.text.setTextFormat(Qt::PlainText);
-    laidOutWidth_ = -1;
+    laidOut_ = {};
     update();
   }
   void refreshStyle() {
     const Theme theme = currentTheme();
     setFont(UiScale::instance().font(theme.textTheme.bodyLarge));
     color_ = theme.colorScheme.onSurfaceVariant;
-    laidOutWidth_ = -1;
+    laidOut_ = {};
     update();
   }
   [[nodiscard]] int wordCount() const { return static_cast<int>(words_.size()); }
@@ -86,6 +90,7 @@ class ComposerHintView final : public QWidget {
     const double t = controller_->value();
     const int n = wordCount();
     for (int i = 0; i < n; ++i) {
+      if (!words_[static_cast<std::size_t>(i)].shown) continue;
       const double opacity = wordOpacity(i, n, t);
       if (opacity <= 0) continue;
       painter.setOpacity(opacity);
@@ -105,8 +110,10 @@ class ComposerHintView final : public QWidget {
 
  private:
   struct Word {
-    QStaticText text;
+    QString word;
+    QStaticText text;  // the word as drawn: with the ellipsis on a cut line's last word
     QPointF at;
+    bool shown = true;
   };
   struct Line {
     std::size_t begin = 0;
@@ -122,7 +129,7 @@ class ComposerHintView final : public QWidget {
     std::vector<Line> lines;
     Line line;
     for (std::size_t i = 0; i < words_.size(); ++i) {
-      const double w = metrics.horizontalAdvance(words_[i].text.text());
+      const double w = metrics.horizontalAdvance(words_[i].word);
       const double next = i == line.begin ? w : line.width + gap + w;
       if (i > line.begin && next > room) {
         line.end = i;
@@ -139,21 +146,51 @@ class ComposerHintView final : public QWidget {
 
   void layOut() {
     const int width = this->width() - padding_.left() - padding_.right();
-    if (width == laidOutWidth_) return;
-    laidOutWidth_ = width;
+    if (size() == laidOut_) return;
+    laidOut_ = size();
     const QFontMetricsF metrics(font());
     const double lineHeight = metrics.height();
     const double gap = UiScale::instance().px(6);
+    std::vector<Line> lines = breakLines(width);
+    // The lines that fit above the bottom padding, at least one.
+    const double room = height() - padding_.top() - padding_.bottom();
+    const auto fit = static_cast<std::size_t>(std::max(1.0, std::floor((room + 0.5) / lineHeight)));
+    const bool cut = lines.size() > fit;
+    if (cut) lines.resize(fit);
+    for (auto& w : words_) {
+      w.text.setText(w.word);
+      w.shown = false;
+    }
+    if (cut) {
+      // The last line drawn ends in an ellipsis; a word gives way to it
+      // where the line would grow too wide for its room.
+      static const QString ellipsis(QChar(0x2026));
+      Line& last = lines.back();
+      for (;;) {
+        const QString& word = words_[last.end - 1].word;
+        const bool ends = word.endsWith(ellipsis) || word.endsWith(QStringLiteral("..."));
+        const QString with = ends ? word : word + ellipsis;
+        const double grows = metrics.horizontalAdvance(with) - metrics.horizontalAdvance(word);
+        if (last.width + grows <= width || last.end - last.begin == 1) {
+          words_[last.end - 1].text.setText(with);
+          last.width += grows;
+          break;
+        }
+        --last.end;
+        last.width -= gap + metrics.horizontalAdvance(words_[last.end].word);
+      }
+    }
     for (auto& w : words_) w.text.prepare(QTransform(), font());
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     double y = padding_.top();
-    for (const Line& line : breakLines(width)) {
+    for (const Line& line : lines) {
       double x = padding_.left() + (width - line.width) / 2.0;
       // Right to left, the reading order runs from the right end of the line.
       if (rtl) x = padding_.left() + width - (width - line.width) / 2.0;
       for (std::size_t i = line.begin; i < line.end; ++i) {
         const double w = metrics.horizontalAdvance(words_[i].text.text());
         words_[i].at = rtl ? QPointF(x - w, y) : QPointF(x, y);
+        words_[i].shown = true;
         x += rtl ? -(w + gap) : w + gap;
       }
       y += lineHeight;
@@ -164,7 +201,7 @@ class ComposerHintView final : public QWidget {
   AnimationController* controller_;
   std::vector<Word> words_;
   QColor color_;
-  int laidOutWidth_ = -1;
+  QSize laidOut_;
 };
 
 bool composerIsPasteKey(const QKeyEvent* key) {

@@ -28,6 +28,8 @@ class AnimationController;
 // the words fade in one after another over the first half, all stay until
 // 0.75 and fade out together over the last quarter.
 [[nodiscard]] double wordOpacity(int i, int n, double t);
+// A point of the cycle where every word shows whole.
+inline constexpr double kComposerHintWhole = 0.6;
 
 // The placeholder's length of one cycle.
 inline constexpr std::chrono::milliseconds kComposerHintCycle{4200};

@@ -4,6 +4,7 @@
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/text_recording_device.h"
 #include "timing/test_clock.h"
 
 #include <QApplication>
@@ -157,6 +158,19 @@ TEST_F(ComposerFieldTest, AnEmptyFieldIsAsTallAsItsPlaceholderSoNoLineRunsUnderT
   ComposerField* limited = makeField(options);
   EXPECT_EQ(limited->scrollArea()->height(), 140);
   EXPECT_EQ(limited->scrollArea()->verticalScrollBar()->maximum(), 0);
+  // The lines that do not fit above the bottom padding are not drawn under
+  // it: the last line drawn ends in an ellipsis.
+  limited->hintController()->setValue(kComposerHintWhole);
+  QWidget* hint = limited->hintView();
+  test_support::TextRecordingDevice device(hint->size());
+  hint->render(&device);
+  const QStringList& words = device.engine.texts;
+  ASSERT_FALSE(words.isEmpty());
+  EXPECT_LT(words.size(), 40) << "a placeholder of 40 words in a field held to 140";
+  EXPECT_TRUE(words.back().endsWith(QChar(0x2026))) << words.back().toStdString();
+  const QFontMetricsF metrics(hint->font());
+  for (qsizetype i = 0; i < words.size(); ++i)
+    EXPECT_LE(device.engine.origins[i].y() + metrics.descent(), hint->height() - 48 + 0.5) << words[i].toStdString();
 }
 
 TEST_F(ComposerFieldTest, TheFieldGrowsWithItsTextUpToMaxHeightAndPressesOutsideAreReported) {
