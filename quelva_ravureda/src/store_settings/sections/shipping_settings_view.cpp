@@ -434,7 +434,8 @@ void ShippingSettingsView::refreshStoreSoon() {
 
 void registerShippingSettingsPage(PageRegistry& pages, ReravuzaStoresBloc& stores, ShippingSettingsActions actions) {
   pages.registerPage(QStringLiteral("ShippingSettingsView"), [&stores, actions](const PageRequest& request) -> QWidget* {
-    return new ShippingSettingsView(request.arguments.value(QStringLiteral("storeId")).toString(), stores, actions);
+    return new ShippingSettingsView(request.arguments.value(QStringLiteral("storeId")).toString(), stores, actions,
+                                    request.parent);
   });
 }
 

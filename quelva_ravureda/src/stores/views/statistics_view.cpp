@@ -357,7 +357,9 @@ void StatisticsView::renderFigures() {
 }
 
 void registerStatisticsPage(PageRegistry& pages) {
-  pages.registerPage(QStringLiteral("StatisticsView"), [](const PageRequest&) -> QWidget* { return new StatisticsView; });
+  pages.registerPage(QStringLiteral("StatisticsView"), [](const PageRequest& request) -> QWidget* {
+    return new StatisticsView(request.parent);
+  });
 }
 
 }  // namespace ravureda

@@ -530,7 +530,7 @@ void ImageLandingPageGenView::runCardAction(const ImageGeneration& generation, c
 void registerImageLandingPageGenPage(PageRegistry& pages, std::function<ImageLandingPageGenViewServices()> services) {
   pages.registerPage(QStringLiteral("ImageLandingPageGenView"),
                      [services = std::move(services)](const PageRequest& request) {
-                       return new ImageLandingPageGenView(services(), request.arguments);
+                       return new ImageLandingPageGenView(services(), request.arguments, request.parent);
                      });
 }
 

@@ -185,21 +185,19 @@ void registerImportPages(PageRegistry& pages, quelva::Actions& actions, quelva::
                                request.parent);
   });
   pages.registerPage(QStringLiteral("WooCommerceImportPage"), [&actions, &products](const PageRequest& request) -> QWidget* {
-    return new WooCommerceImportPage(actions, products, importPageServices(request));
+    return new WooCommerceImportPage(actions, products, importPageServices(request), request.parent);
   });
   pages.registerPage(QStringLiteral("YouCanImportPage"), [&actions, &products](const PageRequest& request) -> QWidget* {
-    return new YouCanImportPage(actions, products, importPageServices(request));
+    return new YouCanImportPage(actions, products, importPageServices(request), request.parent);
   });
   pages.registerPage(QStringLiteral("FoorwebImportPage"), [&actions, &products](const PageRequest& request) -> QWidget* {
-    return new ShopImportPage(ShopImportKind::foorweb, actions, products,
-                              importPageServices(request));
+    return new ShopImportPage(ShopImportKind::foorweb, actions, products, importPageServices(request), request.parent);
   });
   pages.registerPage(QStringLiteral("StoreinoImportPage"), [&actions, &products](const PageRequest& request) -> QWidget* {
-    return new ShopImportPage(ShopImportKind::storeino, actions, products,
-                              importPageServices(request));
+    return new ShopImportPage(ShopImportKind::storeino, actions, products, importPageServices(request), request.parent);
   });
   pages.registerPage(QStringLiteral("LightfunnelsImportPage"), [&actions, &products](const PageRequest& request) -> QWidget* {
-    return new LightfunnelsImportPage(actions, products, importPageServices(request));
+    return new LightfunnelsImportPage(actions, products, importPageServices(request), request.parent);
   });
 }
 
