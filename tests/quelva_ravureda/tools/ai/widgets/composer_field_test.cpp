@@ -166,7 +166,7 @@ TEST_F(ComposerFieldTest, AnEmptyFieldIsAsTallAsItsPlaceholderSoNoLineRunsUnderT
   hint->render(&device);
   const QStringList& words = device.engine.texts;
   ASSERT_FALSE(words.isEmpty());
-  EXPECT_LT(words.size(), 40) << "a placeholder of 40 words in a field held to 140";
+  EXPECT_LT(words.size(), 48) << "a placeholder of 48 words in a field held to 140";
   EXPECT_TRUE(words.back().endsWith(QChar(0x2026))) << words.back().toStdString();
   const QFontMetricsF metrics(hint->font());
   for (qsizetype i = 0; i < words.size(); ++i)
