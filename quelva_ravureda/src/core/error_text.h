@@ -65,7 +65,9 @@ struct FailureReason {
   // ownText holds its text in the language it was read in, for the log.
   std::shared_ptr<const FailureWording> wording;
   // Kept in a state in place of its text, a failure is worded when shown
-  // (failureText), in the language of that moment.
+  // (failureText), in the language of that moment. It is the one form of a
+  // failure kept to be worded later: the carrier dialogs keep theirs as it
+  // too (CarrierLine).
   friend bool operator==(const FailureReason&, const FailureReason&) = default;
 };
 

@@ -95,16 +95,19 @@ struct FailureCase {
 const QString kEcotrackSendMany = QStringLiteral("/v1/stores/:storeId/integrations/ecotrack/sendMany");
 
 // The Ecotrack bulk dialog over `window` for order ord_0120 of a store of
-// the sample merchant with Ecotrack connected, its one row sent from its Send
-// button; once the run has ended, `shown` reads what it tells.
+// the sample merchant with Ecotrack connected (`changed` as the order it
+// reads), its one row sent from its Send button; once the run has ended,
+// `shown` reads what it tells.
 Shown sentEcotrackBulk(QWidget& window, fake_platform::FakePlatform& server,
-                       const std::function<Shown(QWidget* dialog)>& shown) {
+                       const std::function<Shown(QWidget* dialog)>& shown,
+                       const std::function<void(quelva::Order&)>& changed = {}) {
   quelva::Store store = quelva::Store::fromJson(
       quelva::Json(server.record(fake_platform::FakePlatform::kStores, QStringLiteral("sto_atlas01"))));
   store.integrations.ecotrack = quelva::Store::fromJson(
       quelva::Json(server.record(fake_platform::FakePlatform::kStores, QStringLiteral("sto_sahel02")))).integrations.ecotrack;
-  const QList<quelva::Order> orders{
+  QList<quelva::Order> orders{
       quelva::Order::fromJson(quelva::Json(server.record(QStringLiteral("orders"), QStringLiteral("ord_0120"))))};
+  if (changed) changed(orders.first());
   // Each dialog sends afresh: the journal forgets the last one's send.
   quelva::DispatchLedger::current().clear(orders.first().id);
   QPointer<FormDialog> dialog = test_support::runTask(
@@ -291,6 +294,25 @@ const FailureCase kCases[] = {
                         return list->rows().recordAt(0).statusMessage.value_or(QString());
                       }};
        });
+     }},
+    // A row that failed the carrier's checks before it was sent: its field
+    // messages as its card draws them and its edit form lists them.
+    {"CarrierBulkRowChecks", [](fake_platform::FakePlatform&) {},
+     [](QWidget& window, fake_platform::FakePlatform& server) {
+       return sentEcotrackBulk(
+           window, server,
+           [](QWidget* dialog) {
+             QPointer<DispatchBulkRowList> list = dialog->findChild<CarrierBulkView*>()->rowList();
+             return Shown{list, [list]() -> QString {
+                            if (!list || list->rows().rowCount() == 0) return {};
+                            const auto& refused = list->rows().recordAt(0).validationError;
+                            QStringList lines;
+                            if (refused)
+                              for (const auto& [field, messages] : refused->errors()) lines += messages;
+                            return lines.join(u'\n');
+                          }};
+           },
+           [](quelva::Order& order) { order.customerPhone.reset(); });
      }},
 };
 

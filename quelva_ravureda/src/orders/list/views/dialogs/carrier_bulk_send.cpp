@@ -94,7 +94,7 @@ QCoro::Task<void> CarrierBulkSend::prepare(QPointer<CarrierBulkSend> self) {
       if (failure) {
         self->log(QStringLiteral("Preparing order %1 failed: %2").arg(self->orderOf(row).id, errorLogText(failure)));
         self->preparationFailed_ = true;
-        self->globalFailure_ = CarrierLine::wordedBy([failure] { return errorText(failure); });
+        self->globalFailure_ = CarrierLine(failureReason(failure));
         break;
       }
       // The reply came in a turn of its own.
@@ -248,15 +248,16 @@ DispatchBulkRow CarrierBulkSend::paintedRow(int index) const {
   }
   if (row.status == CarrierBulkStatus::success) painted.tracking = row.trackingNumber;
   if (row.status == CarrierBulkStatus::failed)
-    painted.validationError = LaravelValidationError(statusMessage(row), row.fieldErrors.value_or(LaravelValidationError::FieldErrors{}));
+    painted.validationError = LaravelValidationError(statusMessage(row), row.fieldErrors ? row.fieldErrors->errors() : LaravelValidationError::FieldErrors{});
   painted.checkFirst = row.status == CarrierBulkStatus::failed && row.outcomeUnknown;
   return painted;
 }
 
 std::optional<LaravelValidationError> CarrierBulkSend::refusalOf(int index, const QString& dataError) const {
   const CarrierBulkRow& row = rows_.at(index);
-  if (!row.fieldErrors || row.fieldErrors->isEmpty()) return std::nullopt;
-  return LaravelValidationError(row.errorMessage().value_or(dataError), *row.fieldErrors);
+  const LaravelValidationError::FieldErrors fields = row.fieldErrors ? row.fieldErrors->errors() : LaravelValidationError::FieldErrors{};
+  if (fields.isEmpty()) return std::nullopt;
+  return LaravelValidationError(row.errorMessage().value_or(dataError), fields);
 }
 
 LaravelValidationError::FieldErrors CarrierBulkSend::validate(int) const { return {}; }
@@ -386,15 +387,20 @@ void CarrierBulkSend::fail(int index, RowFailure failure) {
   CarrierBulkRow& row = rows_[index];
   row.status = CarrierBulkStatus::failed;
   row.failure = std::move(failure.message);
-  row.fieldErrors = std::move(failure.fieldErrors);
+  row.fieldErrors.reset();
+  if (failure.fieldErrors) row.fieldErrors = CarrierFields(std::move(*failure.fieldErrors));
 }
 
 void CarrierBulkSend::failChecks(int index, const LaravelValidationError::FieldErrors& errors) {
-  const CarrierLine first = CarrierLine::wordedBy([this, index] {
-    const LaravelValidationError::FieldErrors now = validate(index);
+  // The checks' messages are ours: read again when shown, in the language
+  // of that moment.
+  const CarrierFields fields = CarrierFields::wordedBy([this, index] { return validate(index); });
+  const CarrierLine first = CarrierLine::wordedBy([fields] {
+    const LaravelValidationError::FieldErrors now = fields.errors();
     return now.isEmpty() ? QString() : now.first().second.value(0);
   });
-  fail(index, RowFailure{first, errors});
+  fail(index, RowFailure{first, std::nullopt});
+  if (!errors.isEmpty()) rows_[index].fieldErrors = fields;
 }
 
 // One run: what it sends, each row as it stood before (a failure that

@@ -31,7 +31,8 @@
 // and the line above the list in the new language. A row's failure, a skipped
 // row's reason and the line above the list are set only as CarrierLines
 // (fail, startSkipped, the run's failure), never as a text made when they
-// came.
+// came; a row's field messages likewise (CarrierFields: a failed check's are
+// its checks read again when shown, failChecks).
 
 #include "quelva/integrations/delivery/bulk_send_result.h"
 #include "quelva/orders/order.h"
@@ -70,7 +71,9 @@ struct CarrierBulkRow {
   // The failure of a failed row, the reason of a skipped one, worded when
   // shown.
   std::optional<CarrierLine> failure;
-  std::optional<LaravelValidationError::FieldErrors> fieldErrors;
+  // Its field messages, kept the same way: a failed check's are read again
+  // from the checks when shown.
+  std::optional<CarrierFields> fieldErrors;
   // Created at the carrier, but the order update failed: the row is failed
   // and its single send records this parcel instead of sending again.
   std::optional<quelva::UnrecordedParcel> unrecorded;

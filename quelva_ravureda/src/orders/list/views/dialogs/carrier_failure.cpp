@@ -153,25 +153,31 @@ CarrierLine carrierFailureLine(std::exception_ptr error, CarrierFailureRules rul
 }
 
 CarrierLine CarrierLine::asCame(QString words) {
-  CarrierLine line;
-  line.came_ = std::move(words);
-  return line;
+  return CarrierLine(FailureReason{FailureKind::carrier, 0, std::move(words), nullptr});
 }
 
 CarrierLine CarrierLine::wordedBy(CarrierWording wording) {
-  CarrierLine line;
-  line.wording_ = std::move(wording);
-  return line;
+  if (!wording) return asCame(QString());
+  // Its texts read the tables of the moment: text() words it in them.
+  auto worded = std::make_shared<const FailureWording>(
+      [wording = std::move(wording)](const Translations&) { return wording(); });
+  return CarrierLine(FailureReason{FailureKind::localized, 0, {}, std::move(worded)});
 }
 
 QString CarrierLine::text() const {
-  if (!wording_) return came_;
-  const void* tables = &LocaleSettings::instance().currentTranslations();
-  if (wordedIn_ != tables) {
-    worded_ = wording_();
-    wordedIn_ = tables;
+  if (reason_.kind == FailureKind::carrier) return reason_.ownText;
+  const Translations& tables = LocaleSettings::instance().currentTranslations();
+  if (wordedIn_ != &tables) {
+    worded_ = failureText(reason_, tables);
+    wordedIn_ = &tables;
   }
   return worded_;
+}
+
+CarrierFields CarrierFields::wordedBy(Wording wording) {
+  CarrierFields fields;
+  fields.wording_ = std::move(wording);
+  return fields;
 }
 
 namespace {

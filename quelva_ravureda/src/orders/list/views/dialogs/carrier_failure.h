@@ -7,11 +7,12 @@
 // kept beside its send code.
 //
 // A failure a screen keeps is kept as what failed and worded when shown
-// (CarrierLine): the carrier's or the platform's own words as they came, or
-// ours, worded each time from the tables of that moment. So the rules give
+// (CarrierLine, a FailureReason): the carrier's or the platform's own words
+// as they came, or ours, worded each time from the tables of that moment. So the rules give
 // their texts as wordings, asked at each reading, and a failure read by them
 // (carrierFailureLine) is read again when shown after a language switch.
 
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/laravel_validation_error.h"
 
 #include <QList>
@@ -29,27 +30,54 @@ using CarrierWording = std::function<QString()>;
 [[nodiscard]] inline QString carrierWords(const CarrierWording& wording) { return wording ? wording() : QString(); }
 
 // A line a screen keeps, worded when shown, in the language of that moment:
-// the carrier's or the platform's own words kept as they came, or ours kept
-// as their wording. The text is worded once per language and kept beside
-// (a thousand rows are drawn again at each change).
+// a FailureReason, the one form of a failure kept to be worded when shown
+// (core/error_text.h). The carrier's or the platform's own words are kept as
+// they came (a carrier failure, its own text); ours as their wording (a
+// failure of this program), whose carrier texts read the tables of the
+// moment they are shown; a failure read from an exception keeps its kind.
+// The text is worded once per language and kept beside (a thousand rows are
+// drawn again at each change).
 class CarrierLine {
  public:
-  CarrierLine() = default;
+  CarrierLine() : CarrierLine(asCame(QString())) {}
+  // A failure as failureReason read it, worded by failureText when shown.
+  explicit CarrierLine(FailureReason reason) : reason_(std::move(reason)) {}
   // Words that are not ours, shown as they came.
   [[nodiscard]] static CarrierLine asCame(QString words);
   // Ours, worded when shown.
   [[nodiscard]] static CarrierLine wordedBy(CarrierWording wording);
 
   [[nodiscard]] QString text() const;
+  [[nodiscard]] const FailureReason& reason() const noexcept { return reason_; }
   // Ours, or words that came: an empty line that came is still a line.
-  [[nodiscard]] bool isWorded() const { return static_cast<bool>(wording_); }
+  [[nodiscard]] bool isWorded() const { return reason_.kind != FailureKind::carrier; }
 
  private:
-  QString came_;
-  CarrierWording wording_;
+  FailureReason reason_;
   // The text worded in the tables it was last read in.
   mutable const void* wordedIn_ = nullptr;
   mutable QString worded_;
+};
+
+// A row's field messages kept as a line is (CarrierLine): the carrier's or
+// the platform's as they came, or this program's checks as their wording,
+// read again when shown, in the language of that moment.
+class CarrierFields {
+ public:
+  using Errors = LaravelValidationError::FieldErrors;
+  using Wording = std::function<Errors()>;
+  CarrierFields() = default;
+  // As they came.
+  CarrierFields(Errors came) : came_(std::move(came)) {}  // NOLINT(google-explicit-constructor): kept as it came
+  // Ours, worded when shown.
+  [[nodiscard]] static CarrierFields wordedBy(Wording wording);
+
+  [[nodiscard]] Errors errors() const { return wording_ ? wording_() : came_; }
+  [[nodiscard]] bool isEmpty() const { return errors().isEmpty(); }
+
+ private:
+  Errors came_;
+  Wording wording_;
 };
 
 struct CarrierFailureRules {

@@ -105,7 +105,7 @@ TEST_F(CarrierBulkDialogTest, TheResultSnackBarsAndTheFieldMessagesAFailedRowLis
     ASSERT_TRUE(dialog);
     CarrierBulkSend* send = sendFromButton(dialog);
     ASSERT_EQ(send->rows().at(0).status, CarrierBulkStatus::failed);
-    EXPECT_EQ(send->rows().at(0).fieldErrors->size(), fields);
+    EXPECT_EQ(send->rows().at(0).fieldErrors->errors().size(), fields);
     EXPECT_EQ(snackText(), QString::fromLatin1(notice));
     auto* list = dialog->findChild<CarrierBulkView*>()->rowList();
     const DispatchBulkRow painted = list->rows().recordAt(0);
