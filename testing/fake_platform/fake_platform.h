@@ -210,6 +210,9 @@ class FakePlatform : public QObject {
   // Sends {"channel","payload"} as one event to every open stream whose uid
   // subscribed `channel`; returns how many streams it reached.
   int push(const QString& channel, const Json& payload);
+  // The same for each of `payloads`, all written as one chunk: the client
+  // reads them in one go, as a burst of changes comes.
+  int pushAll(const QString& channel, const QList<Json>& payloads);
   // Writes `chunks` to every open stream of `uid`, each flushed on its own
   // and `gap` apart on the double's clock (the first on the next event-loop
   // turn), so that the client reads them separately.

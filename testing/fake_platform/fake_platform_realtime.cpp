@@ -82,11 +82,16 @@ void FakePlatform::writeToStreams(const QString& uid, const QByteArray& bytes, b
   }
 }
 
-int FakePlatform::push(const QString& channel, const Json& payload) {
-  Json message = Json::object();
-  message["channel"] = channel.toStdString();
-  message["payload"] = payload;
-  const QByteArray bytes = "data: " + QByteArray::fromStdString(message.dump()) + "\n\n";
+int FakePlatform::push(const QString& channel, const Json& payload) { return pushAll(channel, {payload}); }
+
+int FakePlatform::pushAll(const QString& channel, const QList<Json>& payloads) {
+  QByteArray bytes;
+  for (const Json& payload : payloads) {
+    Json message = Json::object();
+    message["channel"] = channel.toStdString();
+    message["payload"] = payload;
+    bytes += "data: " + QByteArray::fromStdString(message.dump()) + "\n\n";
+  }
   int reached = 0;
   for (const auto& stream : streams_) {
     if (!stream->socket || !subscriptions_.value(stream->uid).contains(channel)) continue;

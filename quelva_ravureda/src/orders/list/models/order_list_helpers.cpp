@@ -138,8 +138,15 @@ OrderRowsBuilder::OrderRowsBuilder(QDate today, const Translations& texts, Order
   todayMs_ = cache_.day(today).midnightMs;
 }
 
+namespace {
+thread_local qint64 ordersBuiltHere = 0;
+}  // namespace
+
+qint64 OrderRowsBuilder::ordersBuilt() { return ordersBuiltHere; }
+
 void OrderRowsBuilder::append(const OrderList& orders, qsizetype from, qsizetype count, QList<OrderListItem>& items) {
   const qsizetype end = std::min(orders.size(), from + count);
+  ordersBuiltHere += std::max<qsizetype>(0, end - from);
   for (qsizetype at = from; at < end; ++at) {
     const OrderRef& order = orders[at];
     const quelva::DateTime& created = order->createdAt;

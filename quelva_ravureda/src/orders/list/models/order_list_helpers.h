@@ -62,6 +62,9 @@ class OrderRowsBuilder {
   // Appends to `items` the rows of `orders[from, from + count)`, the rows of
   // the orders before `from` having been appended before.
   void append(const OrderList& orders, qsizetype from, qsizetype count, QList<OrderListItem>& items);
+  // The orders whose rows this thread's builders have built so far: what
+  // one event of the window thread built is the difference around it.
+  [[nodiscard]] static qint64 ordersBuilt();
 
  private:
   OrderDayCache& cache_;

@@ -499,10 +499,30 @@ OrderListSync OrderListRows::showReplacedAt(const OrderList& orders, qsizetype a
   const bool sameDay = known_ && today == today_ && &texts == texts_;
   today_ = today;
   texts_ = &texts;
-  if (sameDay && !filling() && orders.isSharedWith(shown_) && at >= 0 && at < orders.size() && orders[at] &&
-      changeAt(orders, at))
-    return OrderListSync::updated;
+  if (sameDay && orders.isSharedWith(shown_) && at >= 0 && at < orders.size() && orders[at]) {
+    if (!filling()) {
+      if (changeAt(orders, at)) return OrderListSync::updated;
+    } else if (const std::optional<OrderListSync> during = changeWhileFilling(orders, at)) {
+      return *during;
+    }
+  }
   return rebuild(orders);
+}
+
+std::optional<OrderListSync> OrderListRows::changeWhileFilling(const OrderList& orders, qsizetype at) {
+  // Not entered yet: its row is built from the list shown, which holds the
+  // new order already, when its part enters.
+  if (at >= ordersEntered_) return OrderListSync::unchanged;
+  // The last order entered has its lower neighbour still waiting, and the
+  // builder goes on from its day: only a change that keeps the day of an
+  // order with both neighbours in the model is told row by row.
+  if (at + 1 >= ordersEntered_) return std::nullopt;
+  const int row = model_.rowOfId(orders[at]->id);
+  if (row < 0) return std::nullopt;
+  const auto* was = std::get_if<order_list::OrderItem>(&model_.recordAt(row));
+  if (!was || !was->order || was->order->createdAt != orders[at]->createdAt) return std::nullopt;
+  if (!changeAt(orders, at)) return std::nullopt;
+  return OrderListSync::updated;
 }
 
 bool OrderListRows::fixSeparatorBefore(const OrderList& orders, qsizetype at) {

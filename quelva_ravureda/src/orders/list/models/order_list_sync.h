@@ -133,7 +133,8 @@ class OrderListRows {
   OrderListSync showChangeAt(const OrderList& orders, qsizetype at, QDate today, const Translations& texts);
   // `orders` is the list shown, its storage shared, that took a new order
   // of the same id at `at` in place: that row and the separators beside it
-  // change. Any other list is built again whole.
+  // change, also while rows wait to enter. Any other list is built again
+  // whole.
   OrderListSync showReplacedAt(const OrderList& orders, qsizetype at, QDate today, const Translations& texts);
   // The model was changed by other means: the next show builds every row.
   void forget();
@@ -154,6 +155,9 @@ class OrderListRows {
   bool insertAt(const OrderList& orders, qsizetype at);
   bool removeAt(const OrderList& orders, qsizetype at, const QString& goneId);
   bool fixSeparatorBefore(const OrderList& orders, qsizetype at);
+  // showReplacedAt() while rows wait: that order's row changed, or nothing
+  // where it has not entered yet; none where the rows must be built again.
+  std::optional<OrderListSync> changeWhileFilling(const OrderList& orders, qsizetype at);
 
   OrderListModel& model_;
   qsizetype rowsPerFill_ = 0;

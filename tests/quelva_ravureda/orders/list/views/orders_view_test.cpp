@@ -5,6 +5,7 @@
 #include "quelva/core/quelva.h"
 #include "quelva/orders/order.h"
 #include "quelva/orders/order_repository.h"
+#include "quelva/realtime/order_events.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_orders_view.h"
 #include "quelva_ravureda/i18n/strings_state.h"
@@ -338,6 +339,92 @@ TEST_F(OrdersViewTest, ALongListEntersAPartPerTurnItsFirstCardsPaintedBeforeTheL
   EXPECT_EQ(shown->customerName, QStringLiteral("Nadia While Filling"));
   EXPECT_EQ(std::get<order_list::OrderItem>(model.recordAt(model.rowOfId(edited))).order->customerName,
             QStringLiteral("Nadia While Filling"));
+}
+
+// A burst of changes read in one chunk while a long list still enters a
+// part per turn: no event of the window thread builds more rows than a
+// part's (a change of an order shown changes its row, one not entered yet
+// enters changed), and the rows end as the whole list's, each change shown.
+TEST_F(OrdersViewTest, ABurstOfChangesWhileTheListFillsBuildsNoMoreThanAPartAnEvent) {
+  constexpr int kOrders = 12000;
+  fake_platform::addGeneratedOrders(server(), kViewStore, kOrders);
+  server().setDefaultPageSize(kOrders + 1000);
+  // The list's reply waits until the screen listens to its channel, so
+  // that the burst comes while the rows enter.
+  server().overrideRoute("GET", QStringLiteral("/v1/orders"), fake_platform::Override::hold());
+  view = std::make_unique<OrdersView>(bloc, session, kViewStore, QVariantMap{});
+  view->resize(1000, 800);
+  view->show();
+  ASSERT_TRUE(waitUntil([&] { return bloc.orderEvents() && bloc.orderEvents()->isJoined(); }));
+  server().clearOverrides();
+  server().releaseHeldReplies();
+
+  const OrderListModel& model = view->listModel();
+  // Orders among the first part's and far below it.
+  std::vector<qsizetype> changedAt;
+  for (qsizetype at = 1; at <= 150; ++at) changedAt.push_back(at);
+  for (qsizetype at = 8000; at < 8150; ++at) changedAt.push_back(at);
+  QStringList changedIds;
+  int rowsAtFirstChange = -1;
+  const QString channel = QStringLiteral("stores/%1/orders").arg(kViewStore);
+  QObject::connect(&model, &QAbstractItemModel::modelReset, view.get(), [&] {
+    if (model.rowCount() == 0 || !changedIds.isEmpty()) return;
+    QList<fake_platform::Json> burst;
+    for (const qsizetype at : changedAt) {
+      const QString id = bloc.state().orders->at(at)->id;
+      changedIds.append(id);
+      fake_platform::Json record = server().record(QStringLiteral("orders"), id);
+      record["customerName"] = "Burst " + id.toStdString();
+      burst.append(fake_platform::Json{{"event", "updated"}, {"data", record}});
+    }
+    server().pushAll(channel, burst);
+  });
+  QObject::connect(&bloc, &OrdersBloc::stateChanged, view.get(), [&] {
+    if (rowsAtFirstChange >= 0 || changedIds.isEmpty() || !bloc.state().orders) return;
+    if (bloc.state().orders->at(changedAt.front())->customerName.value_or(QString()).startsWith(QStringLiteral("Burst ")))
+      rowsAtFirstChange = model.rowCount();
+  });
+  // The rows each event of the window thread built, the largest of them.
+  struct BuiltPerEvent final : QObject {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (QThread::currentThread() == qApp->thread()) {
+        const qint64 now = OrderRowsBuilder::ordersBuilt();
+        most = std::max(most, now - last);
+        last = now;
+      }
+      return QObject::eventFilter(watched, event);
+    }
+    qint64 last = OrderRowsBuilder::ordersBuilt();
+    qint64 most = 0;
+  } built;
+  qApp->installEventFilter(&built);
+  const auto allShown = [&] {
+    if (!bloc.state().orders || orderRows().size() != bloc.state().orders->size()) return false;
+    for (const QString& id : std::as_const(changedIds)) {
+      const int row = model.rowOfId(id);
+      if (row < 0 || !std::get<order_list::OrderItem>(model.recordAt(row))
+                           .order->customerName.value_or(QString())
+                           .startsWith(QStringLiteral("Burst ")))
+        return false;
+    }
+    return !changedIds.isEmpty();
+  };
+  const bool shown = waitUntil(allShown);
+  qApp->removeEventFilter(&built);
+  ASSERT_TRUE(shown);
+  test_support::drainEvents();
+
+  ASSERT_GE(rowsAtFirstChange, 0);
+  EXPECT_LT(rowsAtFirstChange, model.rowCount()) << "the burst came once every row had entered";
+  EXPECT_LE(built.most, OrderListRows::kRowsPerFill);
+  const QDate today = QDateTime::fromMSecsSinceEpoch(quelva::DateTime::now().millisecondsSinceEpoch()).date();
+  QStringList keys;
+  for (int row = 0; row < model.rowCount(); ++row) keys.append(model.idAt(row));
+  QStringList wholeKeys;
+  for (const OrderListItem& item :
+       buildOrdersWithDateSeparators(*bloc.state().visible, today, LocaleSettings::instance().currentTranslations()))
+    wholeKeys.append(orderListItemKey(item));
+  EXPECT_EQ(keys, wholeKeys);
 }
 
 TEST_F(OrdersViewTest, FormPanelFromFourteenHundredPixelsAndTheSheetBelow) {
