@@ -3,6 +3,7 @@
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/helpers/png_bytes.h"
+#include "quelva_ravureda/src/core/turn_slices.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 
 #include <QApplication>
@@ -13,7 +14,6 @@
 #include <QPainterPath>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QTimer>
 
 namespace ravureda {
 
@@ -101,16 +101,25 @@ void ThemeController::switchTo(const Theme& theme) {
   const int serial = ++switchSerial_;
   adopt(theme);
   holdPaints();
-  dropSheet();
-  QTimer::singleShot(0, this, [this, serial] {
-    if (serial != switchSerial_) return;
-    setSheet();
-    QTimer::singleShot(0, this, [this, serial] {
-      if (serial != switchSerial_) return;
+  queueTurnSlice([self = QPointer<ThemeController>(this), serial, step = 0]() mutable {
+    if (!self || serial != self->switchSerial_) return true;
+    return self->switchStep(step++);
+  });
+}
+
+bool ThemeController::switchStep(int step) {
+  switch (step) {
+    case 0:
+      dropSheet();
+      return false;
+    case 1:
+      setSheet();
+      return false;
+    default:
       emit ThemeChanges::instance().changed();
       releasePaints();
-    });
-  });
+      return true;
+  }
 }
 
 void ThemeController::holdPaints() {

@@ -8,14 +8,16 @@
 // dark choice) puts every widget of the window, shown or not, through two
 // changes of style: the bare style (the palette and the font reach the
 // widgets only without a sheet: with one, each widget's change repolishes
-// its whole subtree again), then the new sheet. Made in one event that held
-// the window for 75 ms; so the switch is made in three events, each at most
-// one change of style (the bare style with the palette and the font; the new
-// sheet; the views' own theme bindings), with the painting of every shown
-// window held from the first to the last, so that no frame shows a widget
-// half restyled. A newer switch before the last slice takes over: the older
-// one's slices are dropped. apply() installs at once (the first theme, the
-// zoom, the tests that draw in each theme).
+// its whole subtree again), then the new sheet. Each walks every widget.
+//
+// Rule: a switch makes at most one change of style a turn, each step a
+// slice of the window thread's one queue (core/turn_slices.h), none in the
+// event that asked for it: the bare style with the palette and the font; the
+// new sheet; the views' own theme bindings. The painting of every shown
+// window is held from the call to the last slice, so that no frame shows a
+// widget half restyled. A newer switch before the last slice takes over:
+// the older one's slices are dropped. apply() installs at once (the first
+// theme, the zoom, the tests that draw in each theme).
 
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 
@@ -56,6 +58,8 @@ class ThemeController final : public QObject {
   // Whether `theme` is the one installed, at the current zoom.
   [[nodiscard]] bool installed(const Theme& theme) const;
   void adopt(const Theme& theme);
+  // Makes step `step` of a switch (see above); true after the last.
+  bool switchStep(int step);
   void dropSheet();
   void setSheet();
   void holdPaints();

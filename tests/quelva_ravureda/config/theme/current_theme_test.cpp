@@ -15,6 +15,9 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace ravureda {
 namespace {
 
@@ -155,6 +158,38 @@ TEST(CurrentTheme, ASwitchHoldsTheWindowsPaintingUntilItsLastSliceAndTheLastSwit
     EXPECT_FALSE(window.updatesEnabled());
   }
   EXPECT_TRUE(window.updatesEnabled());
+}
+
+// Each change of style walks every widget of every window: the event that
+// asks for the switch makes none, and the sheet dropped and the new sheet
+// come on different turns.
+TEST(CurrentTheme, ASwitchMakesAtMostOneChangeOfStyleATurnAndNoneInTheCall) {
+  const auto restore = qScopeGuard([] { resetApplicationLook(); });
+  ThemeController controller(UiScale::instance());
+  controller.apply(lightBrandTheme());
+  QWidget window;
+  window.resize(200, 120);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const QString lightSheet = qApp->styleSheet();
+  const QRgb lightWindow = QApplication::palette().color(QPalette::Window).rgba();
+  const Theme dark = darkBrandTheme();
+
+  controller.switchTo(dark);
+  EXPECT_EQ(qApp->styleSheet(), lightSheet);
+  EXPECT_EQ(QApplication::palette().color(QPalette::Window).rgba(), lightWindow);
+  std::vector<int> sheetChanges;
+  for (int turn = 0; turn < 20 && !window.updatesEnabled(); ++turn) {
+    const QString was = qApp->styleSheet();
+    QCoreApplication::processEvents();
+    sheetChanges.push_back(int(qApp->styleSheet() != was));
+  }
+  ASSERT_TRUE(window.updatesEnabled());
+  // Dropped on one turn, set on a later one: two turns changed the sheet.
+  EXPECT_EQ(std::count(sheetChanges.begin(), sheetChanges.end(), 1), 2);
+  EXPECT_FALSE(qApp->styleSheet().isEmpty());
+  EXPECT_NE(qApp->styleSheet(), lightSheet);
+  EXPECT_EQ(QApplication::palette().color(QPalette::Window), dark.palette().color(QPalette::Window));
 }
 
 TEST(OrderStatusColours, OneFixedPaletteInBothAppearances) {
