@@ -340,7 +340,7 @@ void registerPosPage(PageRegistry& pages, quelva::Quelva& qv, std::function<std:
     // Outside the app-wide store holder, the holder loads the route's store.
     services.stores = &qv.stores();
     services.storeId = request.match.pathParameters.value(QStringLiteral("storeId"));
-    return new POSView(std::move(services));
+    return new POSView(std::move(services), request.parent);
   });
 }
 

@@ -344,7 +344,7 @@ void registerShippingMethodsPages(PageRegistry& pages, ReravuzaStoresBloc& store
   pages.registerPage(QStringLiteral("ShippingMethodsListPage"),
                      [&stores, &launcher, &methods](const PageRequest& request) -> QWidget* {
                        const QString storeId = request.arguments.value(QStringLiteral("storeId")).toString();
-                       return new ShippingMethodsListPage(storeId, stores, launcher, methods);
+                       return new ShippingMethodsListPage(storeId, stores, launcher, methods, request.parent);
                      });
   pages.registerPage(QStringLiteral("ShippingMethodsFindPage"),
                      [](const PageRequest& request) -> QWidget* { return new ShippingMethodsFindPage(request.parent); });

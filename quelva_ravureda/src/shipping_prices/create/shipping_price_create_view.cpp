@@ -535,9 +535,12 @@ void registerShippingPricePage(PageRegistry& pages) {
     if (request.arguments.contains(QStringLiteral("shippingPriceId")))
       priceId = request.arguments.value(QStringLiteral("shippingPriceId")).toString();
     QPointer<Router> router(request.router);
-    return new ShippingPriceCreateView(storeId, priceId, [router] {
-      if (router && router->canPop()) router->pop();
-    });
+    return new ShippingPriceCreateView(
+        storeId, priceId,
+        [router] {
+          if (router && router->canPop()) router->pop();
+        },
+        request.parent);
   });
 }
 

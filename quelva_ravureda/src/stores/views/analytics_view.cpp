@@ -700,7 +700,8 @@ void registerAnalyticsPage(PageRegistry& pages, std::function<AnalyticsBlocServi
     auto* view = new AnalyticsView(*holder, request.match.pathParameter(QStringLiteral("storeId")),
                                    [router](const QString& location) {
                                      if (router) router->go(location);
-                                   });
+                                   },
+                                   request.parent);
     holder->setParent(view);
     return view;
   });

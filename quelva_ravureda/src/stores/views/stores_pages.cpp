@@ -17,7 +17,8 @@ void registerStoresPages(PageRegistry& pages, const StoresViewServices& services
     const QVariant token = request.arguments.value(QStringLiteral("token"));
     return new InviteAcceptanceView(services, request.arguments.value(QStringLiteral("storeId")).toString(),
                                     request.arguments.value(QStringLiteral("inviteId")).toString(),
-                                    token.isValid() ? std::optional<QString>(token.toString()) : std::nullopt);
+                                    token.isValid() ? std::optional<QString>(token.toString()) : std::nullopt,
+                                    request.parent);
   });
   pages.registerPage(QStringLiteral("StoreOverview"), [services](const PageRequest& request) {
     StoresViewSource* source = services.source;

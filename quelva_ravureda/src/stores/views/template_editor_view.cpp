@@ -675,7 +675,7 @@ void registerTemplateEditorPages(PageRegistry& pages, std::function<TemplateEdit
   });
   pages.registerPage(QStringLiteral("TemplatesView"), [services, watchStores](const PageRequest& request) -> QWidget* {
     auto* view = new TemplatesView(request.arguments.value(QStringLiteral("storeId")).toString(),
-                                   services().currentStore, request.router);
+                                   services().currentStore, request.router, request.parent);
     if (watchStores) watchStores(view, [view] { view->refresh(); });
     return view;
   });

@@ -341,7 +341,8 @@ namespace {
 // The visit's holders live with the page that shows them.
 class ProductsCreateOrEditPage final : public QWidget {
  public:
-  ProductsCreateOrEditPage(const ProductEditorSession& session, const PageRequest& request) {
+  ProductsCreateOrEditPage(const ProductEditorSession& session, const PageRequest& request)
+      : QWidget(request.parent) {
     const QString storeId = request.match.pathParameter(QStringLiteral("storeId"));
     std::optional<QString> productId;
     if (request.arguments.contains(QStringLiteral("productId")))

@@ -389,7 +389,7 @@ void registerProductLandingPagesPages(PageRegistry& pages, std::function<Landing
     std::optional<QString> productId;
     const QVariant product = request.arguments.value(QStringLiteral("productId"));
     if (product.isValid() && !product.toString().isEmpty()) productId = product.toString();
-    return new ProductLandingPagesResourcePage(services(), std::move(productId));
+    return new ProductLandingPagesResourcePage(services(), std::move(productId), request.parent);
   });
   pages.registerPage(QStringLiteral("ProductLandingPageEditorScreen"), [services](const PageRequest& request) -> QWidget* {
     const LandingPagesServices made = services();
