@@ -8,6 +8,7 @@
 #include "quelva_ravureda/i18n/strings_app_pos.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
+#include "tests/quelva_ravureda/application_reset.h"
 #include "tests/quelva_ravureda/pos/ticket_pdf_text.h"
 #include "tests/quelva_ravureda/pos/ticket_printing_recorder.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"

@@ -14,6 +14,7 @@
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "testing/fake_platform/slickpay_host.h"
 #include "tests/quelva_ravureda/app/test_native_plugins.h"
+#include "tests/quelva_ravureda/application_reset.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fresh_quelva_fixture.h"

@@ -3,6 +3,7 @@
 #include "quelva/core/json_raw.h"
 #include "quelva/orders/order.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
+#include "tests/quelva_ravureda/application_reset.h"
 #include "tests/quelva_ravureda/orders/order_samples.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/screenshots.h"

@@ -21,6 +21,7 @@
 #include "tests/quelva_ravureda/application_reset.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
+#include "tests/support/global_state_guard.h"
 #include "tests/support/text_recording_device.h"
 #include "tests/support/window_click.h"
 #include "tests/support/screenshots.h"
@@ -247,6 +248,7 @@ TEST(ProductBodyCard, ShowsThePreviewOrTheEmptyStateAndAsksForTheEditor) {
 // With the theme's fonts, as the app shows it: the icon, then the whole text,
 // then the button, none over another.
 TEST(ProductBodyCard, TheEmptyTextStaysClearOfTheAiButton) {
+  const test_support::KeptGlobalStates kept;
   UiScale scale;
   ThemeController controller{scale};
   controller.apply(getTheme(Brightness::light, QColor::fromRgba(0xFF18AC18)));
@@ -282,6 +284,7 @@ TEST(ProductBodyCard, TheEmptyTextStaysClearOfTheAiButton) {
 }
 
 TEST(ProductBodyEditor, ScreenshotsOfTheSheetAndTheCard) {
+  const test_support::KeptGlobalStates kept;
   UiScale scale;
   ThemeController controller{scale};
   const QList<std::pair<const char*, QString>> bodies{

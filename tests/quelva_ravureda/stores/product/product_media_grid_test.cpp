@@ -21,6 +21,7 @@
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
 #include "quelva_ravureda/src/widgets/upload_zone.h"
+#include "tests/quelva_ravureda/application_reset.h"
 #include "tests/quelva_ravureda/stores/product/product_editor_view_fixture.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
