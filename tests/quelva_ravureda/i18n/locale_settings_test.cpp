@@ -4,6 +4,7 @@
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "tests/quelva_ravureda/application_reset.h"
 #include "tests/support/async_helpers.h"
+#include "tests/support/global_state_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +199,7 @@ TEST(LocaleFormat, ToolkitTextsFollowTheLanguage) {
 // catalogue of its own for the language; applying the same language again
 // runs none.
 TEST(BindTextsTest, EachLanguageSwitchRetranslatesOnceWithTheNewTexts) {
+  const test_support::KeptGlobalStates kept;
   applyLocaleToApplication(AppLocale::ar);
   test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
   test_support::drainEvents();

@@ -13,6 +13,7 @@
 #include "tests/quelva_ravureda/pos/ticket_printing_recorder.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
+#include "tests/support/global_state_guard.h"
 #include "tests/support/screenshots.h"
 
 #include <QDialog>
@@ -90,6 +91,8 @@ class OrderTicketPdfTest : public ::testing::Test {
     font = ticketFontBytes();
     ASSERT_FALSE(font.isEmpty()) << "the ticket font is not in the library's resources";
   }
+  // First: the Arabic set up is put back once the test is done.
+  test_support::KeptGlobalStates kept_;
   QByteArray font;
 };
 

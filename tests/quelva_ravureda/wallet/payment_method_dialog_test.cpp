@@ -14,7 +14,6 @@
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "testing/fake_platform/slickpay_host.h"
 #include "tests/quelva_ravureda/app/test_native_plugins.h"
-#include "tests/quelva_ravureda/application_reset.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fresh_quelva_fixture.h"
@@ -225,7 +224,6 @@ TEST_F(PaymentMethodDialogTest, GatewayRepliesThatFailShowTheirGatewaysText) {
   payWith(PaymentMethod::paypal, QStringLiteral("100"));
   EXPECT_EQ(launcher.opened.size(), 1);
   EXPECT_EQ(bloc->state().errorMessage(), paypalText);
-  resetApplicationLocale();
 }
 
 TEST_F(PaymentMethodDialogTest, PagesOpenThroughTheHostsUrlLauncherAndNotWithoutOne) {
@@ -265,7 +263,6 @@ TEST_F(PaymentMethodDialogTest, PagesOpenThroughTheHostsUrlLauncherAndNotWithout
   EXPECT_EQ(depositsSent().size(), 1);
   EXPECT_EQ(bloc->state().requestNumber, lastDepositId());
   EXPECT_EQ(hostPages.opened.size(), 1);
-  resetApplicationLocale();
 }
 
 TEST_F(PaymentMethodDialogTest, SatimSendsItsOrderAndOpensTheFormPage) {
@@ -381,7 +378,6 @@ TEST_F(PaymentMethodDialogTest, CcpLeavesNoStrayDepositsBehind) {
   bloc->add(top_up_event::Proceed{});
   settle();
   EXPECT_EQ(bloc->state().errorMessage(), ccpText);
-  resetApplicationLocale();
 }
 
 TEST_F(PaymentMethodDialogTest, ManualRequestCarriesTheProofAndOpensTheSupportChat) {
@@ -432,7 +428,6 @@ TEST_F(PaymentMethodDialogTest, ProofPickerCancelledOrFailing) {
   settle();
   EXPECT_EQ(bloc->state().errorMessage(), QStringLiteral("فشل في رفع الصورة. الرجاء المحاولة مرة أخرى."));
   EXPECT_TRUE(depositsSent().isEmpty());
-  resetApplicationLocale();
 }
 
 // The dialog on screen: every step, clicked through, grabbed for a person

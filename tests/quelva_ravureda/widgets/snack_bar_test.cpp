@@ -10,7 +10,6 @@
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
-#include "tests/quelva_ravureda/application_reset.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/global_state_guard.h"
@@ -428,7 +427,6 @@ TEST_F(DialogTest, TextsFromTheTablesFollowALanguageSwitchWhileTheSnackBarShows)
   test_support::drainEvents();
   EXPECT_EQ(currentText(), u"fixed");
   EXPECT_EQ(SnackBarQueue::instance().current()->actionButton()->text(), u"Fixed");
-  resetApplicationLocale();
 }
 
 TEST_F(DialogTest, TheSuccessDialogSaysDoneInEveryLanguageAndHasNoButton) {

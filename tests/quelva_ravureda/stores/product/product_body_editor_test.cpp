@@ -280,7 +280,6 @@ TEST(ProductBodyCard, TheEmptyTextStaysClearOfTheAiButton) {
       EXPECT_LT(iconBox.bottom(), textBox.top()) << where;
     }
   }
-  resetApplicationLocale();
 }
 
 TEST(ProductBodyEditor, ScreenshotsOfTheSheetAndTheCard) {
@@ -340,7 +339,6 @@ TEST(ProductBodyEditor, ScreenshotsOfTheSheetAndTheCard) {
     }
   }
   resetApplicationLook();
-  resetApplicationLocale();
 }
 
 // ---- the body's write rule on every way in ----
