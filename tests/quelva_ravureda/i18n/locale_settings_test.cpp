@@ -169,6 +169,7 @@ TEST(LocaleFormat, WritesNumbersDatesAndAgesPerLanguage) {
 }
 
 TEST(LocaleFormat, ArabicIsLaidOutRightToLeft) {
+  const test_support::KeptGlobalStates kept;
   applyLocaleToApplication(AppLocale::ar);
   EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::RightToLeft);
   applyLocaleToApplication(AppLocale::fr);
@@ -182,6 +183,7 @@ TEST(LocaleFormat, ArabicIsLaidOutRightToLeft) {
 // The toolkit's own dialogs speak the interface's language, and English
 // leaves no earlier catalogue behind.
 TEST(LocaleFormat, ToolkitTextsFollowTheLanguage) {
+  const test_support::KeptGlobalStates kept;
   const auto yes = [] { return QCoreApplication::translate("QPlatformTheme", "&Yes"); };
   applyLocaleToApplication(AppLocale::fr);
   EXPECT_EQ(yes(), u"&Oui");

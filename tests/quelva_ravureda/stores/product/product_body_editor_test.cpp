@@ -107,6 +107,7 @@ TEST(ProductBodyEditor, AnEditAsksBeforeItIsThrownAway) {
 
 // The placeholder is that of the interface's language.
 TEST(ProductBodyEditor, EmptyBodyShowsThePlaceholderAndUpdatesToEmpty) {
+  const test_support::KeptGlobalStates kept;
   test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
   BodySheetFixture fixture{QString()};
   const QList<BodyNode>& nodes = fixture.sheet->document().nodes();
