@@ -120,9 +120,10 @@ std::map<QString, std::function<std::function<void()>()>> changes() {
   };
 }
 
-// Every state the guard checks is seen changed when a test changes it, and
-// is as it was once put back: a state added without its way back, or that
-// reads the same whatever was changed, fails here.
+// Every state the guard checks is seen changed when a test changes it, is
+// among those a fixture's KeptGlobalStates puts back unless a test shows it,
+// and is as it was once put back: a state added without its way back, or
+// that reads the same whatever was changed, fails here.
 TEST(GlobalStateGuard, SeesEachStateChangedAndPutsItBack) {
   const auto known = changes();
   const std::vector<test_support::GlobalState>& states = test_support::globalStates();
@@ -135,6 +136,11 @@ TEST(GlobalStateGuard, SeesEachStateChangedAndPutsItBack) {
     const std::function<void()> undo = change->second();
     const std::vector<size_t> changed = test_support::changedGlobalStates(before);
     EXPECT_NE(std::find(changed.begin(), changed.end(), i), changed.end());
+    // A fixture's KeptGlobalStates puts back every setting; what a test shows
+    // it deletes itself, and the guard tells it.
+    const std::vector<size_t> settings = test_support::changedSettings(before);
+    const bool shown = name == u"windows on screen" || name == u"popup open";
+    EXPECT_EQ(std::find(settings.begin(), settings.end(), i) != settings.end(), !shown);
     test_support::restoreGlobalStates(before, changed);
     if (undo) undo();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -1,9 +1,12 @@
 #pragma once
 // A GoogleTest fixture that starts its own platform test double on a free
 // 127.0.0.1 port for every test, loaded with the sample data, and stops it
-// afterwards, so no test sees another's requests, overrides or records.
+// afterwards, so no test sees another's requests, overrides or records; the
+// language, direction and look a test sets are put back once its fixture is
+// gone (KeptGlobalStates).
 
 #include "testing/fake_platform/fake_platform.h"
+#include "tests/support/global_state_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +37,8 @@ class FakePlatformTest : public ::testing::Test {
   [[nodiscard]] QString hostUrl() const { return server_->hostUrl(); }
 
  private:
+  // First: it reads the application before the fixture sets anything.
+  KeptGlobalStates kept_;
   std::unique_ptr<fake_platform::FakePlatform> server_;
 };
 

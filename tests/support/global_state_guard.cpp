@@ -21,6 +21,11 @@ namespace test_support {
 
 namespace {
 
+// What a test shows rather than sets (changedSettings leaves them out);
+// constant from the start, for the registrars that run before main.
+constexpr QLatin1String kWindowsState("windows on screen");
+constexpr QLatin1String kPopupState("popup open");
+
 QString directionName(Qt::LayoutDirection direction) {
   return direction == Qt::RightToLeft ? QStringLiteral("right to left") : QStringLiteral("left to right");
 }
@@ -87,7 +92,7 @@ std::vector<GlobalState> applicationStates() {
        [](const QString& value) { QApplication::setStyle(value); }},
       {QStringLiteral("style sheet"), [] { return qApp->styleSheet(); },
        [](const QString& value) { qApp->setStyleSheet(value); }},
-      {QStringLiteral("popup open"),
+      {QString(kPopupState),
        [] {
          QWidget* popup = QApplication::activePopupWidget();
          return popup ? windowText(popup) : QString();
@@ -97,7 +102,7 @@ std::vector<GlobalState> applicationStates() {
          for (int left = 100; QApplication::activePopupWidget() && left > 0; --left)
            QApplication::activePopupWidget()->close();
        }},
-      {QStringLiteral("windows on screen"), [] { return windowsShown().join(u'\n'); },
+      {QString(kWindowsState), [] { return windowsShown().join(u'\n'); },
        [](const QString& value) {
          const QStringList before = value.split(u'\n', Qt::SkipEmptyParts);
          for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -165,6 +170,13 @@ std::vector<size_t> changedGlobalStates(const QStringList& atStart) {
   const std::vector<GlobalState>& all = states();
   for (size_t i = 0; i < all.size() && i < static_cast<size_t>(atStart.size()); ++i)
     if (all[i].read() != atStart.at(static_cast<qsizetype>(i))) changed.push_back(i);
+  return changed;
+}
+
+std::vector<size_t> changedSettings(const QStringList& atStart) {
+  std::vector<size_t> changed = changedGlobalStates(atStart);
+  const std::vector<GlobalState>& all = states();
+  std::erase_if(changed, [&](size_t i) { return all[i].name == kWindowsState || all[i].name == kPopupState; });
   return changed;
 }
 

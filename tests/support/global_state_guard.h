@@ -51,13 +51,21 @@ void installGlobalStateGuard();
 // Puts those states back as `atStart` holds them.
 void restoreGlobalStates(const QStringList& atStart, const std::vector<size_t>& changed);
 
-// Reads every state as it is made and puts back, as it goes, those that
-// changed meanwhile: a fixture that sets a language, a direction or a look
-// for its screen holds one, and leaves the application as it found it.
+// The indexes of the states that differ from `atStart` and that a fixture
+// puts back: every state but the windows on screen and the open popup, which
+// a test mends by deleting what it showed (the guard still tells those).
+[[nodiscard]] std::vector<size_t> changedSettings(const QStringList& atStart);
+
+// Reads every state as it is made and puts back, as it goes, the settings
+// (changedSettings) that changed meanwhile: a fixture that sets a language, a
+// direction or a look for its screen holds one, as its first member, and
+// leaves the application as it found it. The common fixtures hold one
+// (FakePlatformTest, the router's, the render fixtures'), so that a test
+// built on them may set any language or look and need not put it back.
 class KeptGlobalStates {
  public:
   KeptGlobalStates() : kept_(readGlobalStates()) {}
-  ~KeptGlobalStates() { restoreGlobalStates(kept_, changedGlobalStates(kept_)); }
+  ~KeptGlobalStates() { restoreGlobalStates(kept_, changedSettings(kept_)); }
   KeptGlobalStates(const KeptGlobalStates&) = delete;
   KeptGlobalStates& operator=(const KeptGlobalStates&) = delete;
 

@@ -200,7 +200,6 @@ TEST(AppRootTest, AppNotificationsShowOverTheMainAreaAndLeaveOnTheirClock) {
 TEST(AppRootTest, TheFirstStartAsksForTheLanguageOnceAndSwitchesToIt) {
   RootFixture f;
   f.firstStart = true;
-  const Qt::LayoutDirection before = QGuiApplication::layoutDirection();
   f.build();
   f.root->show();
   // The first frame shows the language page itself, without a loading page
@@ -243,15 +242,12 @@ TEST(AppRootTest, TheFirstStartAsksForTheLanguageOnceAndSwitchesToIt) {
   EXPECT_TRUE(setup->content()->isVisible());
   EXPECT_EQ(setup->languagePage(), nullptr);
   EXPECT_TRUE(setup->hasSeenLanguageSelection());
-  QGuiApplication::setLayoutDirection(before);
 }
 
 // A stored language the program has no texts for ("de" from another build)
 // is shown as the texts fall back, in English: left to right, English dates.
 TEST(AppRootTest, ALanguageWithoutTextsTakesTheDirectionOfTheTextsShown) {
   RootFixture f;
-  const Qt::LayoutDirection before = QGuiApplication::layoutDirection();
-  const QLocale beforeLocale;
   f.build();
   f.root->show();
   const std::pair<QString, Qt::LayoutDirection> cases[] = {
@@ -266,8 +262,6 @@ TEST(AppRootTest, ALanguageWithoutTextsTakesTheDirectionOfTheTextsShown) {
     EXPECT_EQ(QLocale().language(), direction == Qt::RightToLeft ? QLocale::Arabic : QLocale::English)
         << code.toStdString();
   }
-  QGuiApplication::setLayoutDirection(before);
-  QLocale::setDefault(beforeLocale);
 }
 
 // Behind the first-start language page no routed page is built; the page

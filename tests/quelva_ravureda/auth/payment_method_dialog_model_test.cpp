@@ -6,8 +6,8 @@
 #include "quelva/core/json.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_payment_method_dialog.h"
-#include "tests/quelva_ravureda/application_reset.h"
 #include "tests/support/async_helpers.h"
+#include "tests/support/global_state_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,8 @@ quelva::PaymentConfig topUpConfig(const char* json) {
 class PaymentMethodDialogModelTest : public ::testing::Test {
  protected:
   void SetUp() override { test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::ar)); }
-  void TearDown() override { resetApplicationLocale(); }
+  // Puts back the language the test set.
+  test_support::KeptGlobalStates kept_;
 };
 
 TEST_F(PaymentMethodDialogModelTest, LimitsOfTheEntryInEffect) {

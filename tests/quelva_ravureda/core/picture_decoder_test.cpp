@@ -4,6 +4,7 @@
 #include "quelva_ravureda/i18n/strings_app_failures.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "tests/support/async_helpers.h"
+#include "tests/support/global_state_guard.h"
 #include "tests/support/picture_files.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +125,7 @@ TEST(PictureDecoderTest, BeyondTheLimitACameraPhotoIsDecodedAtTheShownSizeAndAHu
 }
 
 TEST(PictureDecoderTest, AnUploadOfWhatIsNoPictureIsRefusedWithTheTextInEachLanguage) {
+  const test_support::KeptGlobalStates kept;
   const QByteArray text("name,price\nshoe,1200\n");
   const QByteArray png = pictureBytes(quarteredPicture(QSize(8, 8)), "PNG");
   for (const AppLocale locale : {AppLocale::ar, AppLocale::en, AppLocale::fr}) {

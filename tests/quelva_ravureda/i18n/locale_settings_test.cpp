@@ -4,6 +4,7 @@
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "tests/quelva_ravureda/application_reset.h"
 #include "tests/support/async_helpers.h"
+#include "tests/support/global_state_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -168,6 +169,7 @@ TEST(LocaleFormat, WritesNumbersDatesAndAgesPerLanguage) {
 }
 
 TEST(LocaleFormat, ArabicIsLaidOutRightToLeft) {
+  const test_support::KeptGlobalStates kept;
   applyLocaleToApplication(AppLocale::ar);
   EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::RightToLeft);
   applyLocaleToApplication(AppLocale::fr);
@@ -181,6 +183,7 @@ TEST(LocaleFormat, ArabicIsLaidOutRightToLeft) {
 // The toolkit's own dialogs speak the interface's language, and English
 // leaves no earlier catalogue behind.
 TEST(LocaleFormat, ToolkitTextsFollowTheLanguage) {
+  const test_support::KeptGlobalStates kept;
   const auto yes = [] { return QCoreApplication::translate("QPlatformTheme", "&Yes"); };
   applyLocaleToApplication(AppLocale::fr);
   EXPECT_EQ(yes(), u"&Oui");
@@ -198,6 +201,7 @@ TEST(LocaleFormat, ToolkitTextsFollowTheLanguage) {
 // catalogue of its own for the language; applying the same language again
 // runs none.
 TEST(BindTextsTest, EachLanguageSwitchRetranslatesOnceWithTheNewTexts) {
+  const test_support::KeptGlobalStates kept;
   applyLocaleToApplication(AppLocale::ar);
   test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
   test_support::drainEvents();

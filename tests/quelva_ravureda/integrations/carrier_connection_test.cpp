@@ -25,6 +25,7 @@
 #include "tests/quelva_ravureda/application_reset.h"
 #include "tests/quelva_ravureda/integrations/integrations_test_support.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
+#include "tests/support/global_state_guard.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/screenshots.h"
 #include "timing/test_clock.h"
@@ -58,7 +59,8 @@ const char* const kZrTenant = "3f2a6c1e-9b4d-4e8a-a1c2-5d6e7f8a9b0c";
 class CarrierChecksTest : public ::testing::Test {
  protected:
   void SetUp() override { test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en)); }
-  void TearDown() override { resetApplicationLocale(); }
+  // Puts back the language the test set.
+  test_support::KeptGlobalStates kept_;
 };
 using ZrexpressWizardChecks = CarrierChecksTest;
 using EcotrackAddress = CarrierChecksTest;

@@ -8,10 +8,12 @@
 #include "quelva_ravureda/i18n/strings_app_pos.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
+#include "tests/quelva_ravureda/application_reset.h"
 #include "tests/quelva_ravureda/pos/ticket_pdf_text.h"
 #include "tests/quelva_ravureda/pos/ticket_printing_recorder.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
+#include "tests/support/global_state_guard.h"
 #include "tests/support/screenshots.h"
 
 #include <QDialog>
@@ -89,6 +91,8 @@ class OrderTicketPdfTest : public ::testing::Test {
     font = ticketFontBytes();
     ASSERT_FALSE(font.isEmpty()) << "the ticket font is not in the library's resources";
   }
+  // First: the Arabic set up is put back once the test is done.
+  test_support::KeptGlobalStates kept_;
   QByteArray font;
 };
 

@@ -7,6 +7,7 @@
 #include "quelva_ravureda/src/router/router.h"
 #include "tests/quelva_ravureda/router/test_router_session.h"
 #include "tests/support/async_helpers.h"
+#include "tests/support/global_state_guard.h"
 #include "timing/test_clock.h"
 
 #include <QCoro/QCoroSignal>
@@ -45,7 +46,10 @@ class DraftPage final : public QWidget, public DraftHolder {
 };
 
 struct RouterFixture {
-  // First: it outlives every timer of the others.
+  // First: the language and direction a test sets are put back once the
+  // rest is gone.
+  test_support::KeptGlobalStates kept;
+  // Next: it outlives every timer of the others.
   timing::TestClock clock;
   TestSession session;
   RouteGroups groups;

@@ -15,6 +15,7 @@
 #include "quelva_ravureda/i18n/strings_app_dashboard.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
+#include "tests/support/global_state_guard.h"
 #include "tests/support/screenshots.h"
 #include "timing/test_clock.h"
 
@@ -234,6 +235,7 @@ TEST_F(ShippingRatesViewTest, ExportAndImportGoThroughFilesAndAnUnreadableFileSh
 }
 
 TEST(ShippingRatesViewScreens, Screenshots) {
+  const test_support::KeptGlobalStates kept;
   timing::TestClock clock;
   QList<quelva::ShippingRate> source(40, shippingRatesTestPair(400, 600));
   source[1] = shippingRatesTestPair(0, std::nullopt);

@@ -20,6 +20,7 @@
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
+#include "tests/support/global_state_guard.h"
 #include "tests/support/screenshots.h"
 #include "timing/test_clock.h"
 
@@ -113,6 +114,7 @@ class AnalyticsViewTest : public test_support::FakePlatformTest {
 // groups it (Arabic with a narrow no-break space) and its own percent form;
 // the percent is cut towards zero.
 TEST(AnalyticsPieBadges, WordedInTheInterfaceLanguage) {
+  const test_support::KeptGlobalStates kept;
   const SummaryStatus cancelled{QStringLiteral("cancelled"), QColor(Qt::red), 1, LineIcon::close};
   const SummaryStatus pending{QStringLiteral("pending"), QColor(Qt::yellow), 1000, LineIcon::calendar};
   const SummaryStatus draft{QStringLiteral("draft"), QColor(Qt::gray), 0, LineIcon::edit};
@@ -139,6 +141,7 @@ TEST(AnalyticsPieBadges, WordedInTheInterfaceLanguage) {
 // The financial chart's axis shortens large figures in the interface
 // language's words for thousands and millions.
 TEST(FinancialAxisLabels, ShortFormsInTheInterfaceLanguage) {
+  const test_support::KeptGlobalStates kept;
   const struct {
     AppLocale locale;
     QString small, thousands, millions;

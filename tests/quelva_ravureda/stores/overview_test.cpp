@@ -17,6 +17,7 @@
 #include "quelva_ravureda/src/stores/views/widgets/analytics_summary_pie.h"
 #include "tests/quelva_ravureda/stores/stores_views_fixture.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
+#include "tests/support/global_state_guard.h"
 #include "tests/support/laid_line.h"
 #include "tests/support/screenshots.h"
 #include "timing/test_clock.h"
@@ -88,6 +89,7 @@ TEST(SummaryFigures, EachStatusHasAGlyphOfItsOwn) {
 // The pointer near a point marks it and shows how long ago its day was and
 // its count, in the current language; away from every point nothing shows.
 TEST(SummaryFigures, TheLineChartTellsTheTouchedDay) {
+  const test_support::KeptGlobalStates kept;
   const qint64 day = 86'400'000;
   const qint64 now = quelva::DateTime::now().microsecondsSinceEpoch() / 1000;
   SimpleModelViewChartLine chart({QPointF(double(now - 4 * day), 2), QPointF(double(now - 3 * day), 7),

@@ -12,6 +12,7 @@
 #include "quelva_ravureda/src/features/map/widgets/render_algeria_map.h"
 #include "quelva_ravureda/src/stores/bloc/product_report_bloc.h"
 #include "quelva_ravureda/src/stores/views/product_report_panels.h"
+#include "tests/quelva_ravureda/application_reset.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"

@@ -6,6 +6,7 @@
 #include "quelva_ravureda/src/stores/views/template_editor/canvas.h"
 #include "quelva_ravureda/src/tools/ai/widgets/composer_field.h"
 #include "tests/support/async_helpers.h"
+#include "tests/support/global_state_guard.h"
 
 #include <QWidget>
 
@@ -17,6 +18,7 @@ namespace {
 // Without a current store both AI dialogs stop before asking the platform
 // and tell it in the interface language, in one text of the tables.
 TEST(TemplateAiDialogs, WithoutAStoreEachSaysSoInItsOwnText) {
+  const test_support::KeptGlobalStates kept;
   const struct {
     AppLocale locale;
     const char* code;

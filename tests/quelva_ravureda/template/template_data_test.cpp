@@ -5,6 +5,7 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "tests/quelva_ravureda/template/template_documents.h"
 #include "tests/support/async_helpers.h"
+#include "tests/support/global_state_guard.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -252,6 +253,7 @@ TEST(TemplateData, ADeeplyNestedDocumentReadsAndWrites) {
 // children and slots alike, and layout nodes as many below their root; one
 // level more refuses the whole template with the merchant's text.
 TEST(TemplateData, NestingReachesTwoHundredLevelsAndOneMoreRefusesTheTemplateWithItsText) {
+  const test_support::KeptGlobalStates kept;
   runTask(LocaleSettings::instance().setLocale(AppLocale::en));
   ASSERT_EQ(TemplateData::kMaxNesting, 200);
   const auto withLayout = [](int levels) {

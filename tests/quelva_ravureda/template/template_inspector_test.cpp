@@ -18,6 +18,7 @@
 #include "tests/quelva_ravureda/stores/stores_test_support.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
+#include "tests/support/global_state_guard.h"
 #include "tests/support/screenshots.h"
 #include "timing/test_clock.h"
 
@@ -74,6 +75,7 @@ TEST(TemplateFieldValues, ColoursReadAsTheButtonShowsThem) {
 }
 
 TEST(TemplateFieldValues, SliderStepsAndTheNumberBoxMessages) {
+  const test_support::KeptGlobalStates kept;
   runTask(LocaleSettings::instance().setLocale(AppLocale::en));
   EXPECT_EQ(templateSliderDivisions(0, 100, 1), 100);
   EXPECT_EQ(templateSliderDivisions(0, 1, 0.3), 3);
@@ -103,6 +105,7 @@ TEST(TemplateFieldValues, SliderStepsAndTheNumberBoxMessages) {
 }
 
 TEST(TemplateFieldValues, PropsSchemaTextMustBeAnObject) {
+  const test_support::KeptGlobalStates kept;
   runTask(LocaleSettings::instance().setLocale(AppLocale::en));
   EXPECT_EQ(parsePropsSchemaText(QStringLiteral("{}")).schema, quelva::Json::object());
   EXPECT_EQ(propsSchemaProblemText(parsePropsSchemaText(QStringLiteral("[]"))),

@@ -224,7 +224,6 @@ TEST_F(PaymentMethodDialogTest, GatewayRepliesThatFailShowTheirGatewaysText) {
   payWith(PaymentMethod::paypal, QStringLiteral("100"));
   EXPECT_EQ(launcher.opened.size(), 1);
   EXPECT_EQ(bloc->state().errorMessage(), paypalText);
-  resetApplicationLocale();
 }
 
 TEST_F(PaymentMethodDialogTest, PagesOpenThroughTheHostsUrlLauncherAndNotWithoutOne) {
@@ -264,7 +263,6 @@ TEST_F(PaymentMethodDialogTest, PagesOpenThroughTheHostsUrlLauncherAndNotWithout
   EXPECT_EQ(depositsSent().size(), 1);
   EXPECT_EQ(bloc->state().requestNumber, lastDepositId());
   EXPECT_EQ(hostPages.opened.size(), 1);
-  resetApplicationLocale();
 }
 
 TEST_F(PaymentMethodDialogTest, SatimSendsItsOrderAndOpensTheFormPage) {
@@ -380,7 +378,6 @@ TEST_F(PaymentMethodDialogTest, CcpLeavesNoStrayDepositsBehind) {
   bloc->add(top_up_event::Proceed{});
   settle();
   EXPECT_EQ(bloc->state().errorMessage(), ccpText);
-  resetApplicationLocale();
 }
 
 TEST_F(PaymentMethodDialogTest, ManualRequestCarriesTheProofAndOpensTheSupportChat) {
@@ -431,7 +428,6 @@ TEST_F(PaymentMethodDialogTest, ProofPickerCancelledOrFailing) {
   settle();
   EXPECT_EQ(bloc->state().errorMessage(), QStringLiteral("فشل في رفع الصورة. الرجاء المحاولة مرة أخرى."));
   EXPECT_TRUE(depositsSent().isEmpty());
-  resetApplicationLocale();
 }
 
 // The dialog on screen: every step, clicked through, grabbed for a person

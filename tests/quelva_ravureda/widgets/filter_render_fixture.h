@@ -6,8 +6,8 @@
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
-#include "tests/quelva_ravureda/application_reset.h"
 #include "tests/support/async_helpers.h"
+#include "tests/support/global_state_guard.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -22,13 +22,11 @@ class FilterRenderTest : public ::testing::TestWithParam<AppLocale> {
     test_support::runTask(LocaleSettings::instance().setLocale(GetParam()));
     applyLocaleToApplication(GetParam());
   }
-  void TearDown() override {
-    resetApplicationLook();
-    resetApplicationLocale();
-  }
   [[nodiscard]] QString shotName(const char* view) const {
     return QStringLiteral("%1_%2").arg(QLatin1String(view), languageCode(GetParam()));
   }
+  // First: what the test sets is put back once its theme is gone.
+  test_support::KeptGlobalStates kept_;
   ThemeController themes_{UiScale::instance()};
 };
 

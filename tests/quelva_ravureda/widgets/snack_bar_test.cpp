@@ -10,9 +10,9 @@
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
-#include "tests/quelva_ravureda/application_reset.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
+#include "tests/support/global_state_guard.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/window_click.h"
 #include "timing/test_clock.h"
@@ -48,6 +48,9 @@ class SnackBarTest : public ::testing::Test {
     auto* label = view->findChild<QLabel*>(QStringLiteral("snackBarText"));
     return label ? label->text() : QString();
   }
+  // First: the language and look a test sets are put back once the rest is
+  // gone.
+  test_support::KeptGlobalStates kept;
   timing::TestClock clock;
   QWidget window;
 };
@@ -363,13 +366,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ForScreenRow{"noValues", 800, {}, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class DialogTest : public SnackBarTest {
- protected:
-  void TearDown() override {
-    test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
-    SnackBarTest::TearDown();
-  }
-};
+class DialogTest : public SnackBarTest {};
 
 TEST_F(DialogTest, TheConfirmDialogInFrenchRunsTheCallbackOnlyAfterConfirming) {
   test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::fr));
@@ -430,7 +427,6 @@ TEST_F(DialogTest, TextsFromTheTablesFollowALanguageSwitchWhileTheSnackBarShows)
   test_support::drainEvents();
   EXPECT_EQ(currentText(), u"fixed");
   EXPECT_EQ(SnackBarQueue::instance().current()->actionButton()->text(), u"Fixed");
-  resetApplicationLocale();
 }
 
 TEST_F(DialogTest, TheSuccessDialogSaysDoneInEveryLanguageAndHasNoButton) {

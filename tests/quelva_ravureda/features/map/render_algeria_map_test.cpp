@@ -6,7 +6,7 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/features/map/services/algeria_states_service.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
-#include "tests/quelva_ravureda/application_reset.h"
+#include "tests/support/global_state_guard.h"
 #include "tests/support/screenshots.h"
 #include "timing/test_clock.h"
 
@@ -403,6 +403,7 @@ TEST_F(MapFixture, RestyleRepaintsWithNewCounts) {
 }
 
 TEST(RenderAlgeriaMap, Pictures) {
+  const test_support::KeptGlobalStates kept;
   UiScale scale;
   ThemeController themes{scale};
   for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
@@ -447,7 +448,6 @@ TEST(RenderAlgeriaMap, Pictures) {
       }
     }
   }
-  resetApplicationLocale();
 }
 
 }  // namespace

@@ -10,9 +10,9 @@
 #include "quelva_ravureda/src/orders/filters/orders_status_tab_bar.h"
 #include "quelva_ravureda/src/orders/list/views/orders_smart_filter_bar.h"
 #include "quelva_ravureda/src/widgets/menu.h"
-#include "tests/quelva_ravureda/application_reset.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
+#include "tests/support/global_state_guard.h"
 #include "timing/test_clock.h"
 
 #include <QAction>
@@ -60,7 +60,8 @@ class OrderFilterControlsTest : public ::testing::Test {
     applyLocaleToApplication(AppLocale::en);
     test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
   }
-  void TearDown() override { resetApplicationLocale(); }
+  // Puts back the language the test set.
+  test_support::KeptGlobalStates kept_;
 
   OrderFilterControlContext context() {
     OrderFilterControlContext c;

@@ -5,6 +5,7 @@
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "tests/quelva_ravureda/orders/order_samples.h"
 #include "tests/support/async_helpers.h"
+#include "tests/support/global_state_guard.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/sample_stores.h"
 
@@ -21,6 +22,7 @@ using test_support::runTask;
 using test_support::waitUntil;
 
 TEST(ReturnRisk, PercentageAndLevel) {
+  const test_support::KeptGlobalStates kept;
   test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
   struct Row {
     EcotrackScore score;
@@ -35,7 +37,6 @@ TEST(ReturnRisk, PercentageAndLevel) {
     EXPECT_EQ(returnRiskText(returnRiskLevel(percentage)), row.text) << row.score.delivered << "/" << row.score.failed;
   }
   EXPECT_EQ(returnRiskColor(ReturnRiskLevel::high), QColor(0xF4, 0x43, 0x36));
-  resetApplicationLocale();
 }
 
 TEST(ReturnRisk, PhonesOfTheSelectionElseOfTheOrder) {

@@ -6,8 +6,8 @@
 #include "quelva_ravureda/i18n/strings_orders_view.h"
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
-#include "tests/quelva_ravureda/application_reset.h"
 #include "tests/quelva_ravureda/orders/order_samples.h"
+#include "tests/support/global_state_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +29,7 @@ QStringList titlesOf(const QList<OrderField>& fields) {
 }
 
 TEST(OrdersTableColumns, WidthChoosesTheDataColumnsAndTheMenuComesLast) {
+  const test_support::KeptGlobalStates kept;
   test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
   const OrdersTableContext context;
   const QList<OrderField> fields = ordersTableFields(context);
@@ -43,7 +44,6 @@ TEST(OrdersTableColumns, WidthChoosesTheDataColumnsAndTheMenuComesLast) {
     EXPECT_EQ(titlesOf(activeOrderFields(fields, action, row.width)), row.titles) << row.width;
   }
   EXPECT_EQ(activeOrderFields(fields, action, 499).last().layout(), (FlexTableItemConfig{40, 40, std::nullopt}));
-  resetApplicationLocale();
 }
 
 TEST(OrdersTableColumns, ChooserKeepsHiddenColumnsInThePreferences) {
@@ -135,6 +135,7 @@ TEST(OrdersTableCells, ShippingPlaceByCountryAndCodes) {
 // A counter sale holds no customer: it is listed as a walk-in customer, in
 // the interface's language; any other order without a name as "No name".
 TEST(OrdersTableCells, CustomerNameOfAnOrderWithoutOne) {
+  const test_support::KeptGlobalStates kept;
   struct Row {
     const char* order;
     QString (*expected)(const Translations&);
@@ -185,6 +186,7 @@ TEST(OrdersTableCells, SearchMarksEveryLiteralOccurrence) {
 
 // The card's "2 hours ago" reads in the language of the interface.
 TEST(OrderCellTexts, TheOrdersAgeFollowsTheLanguage) {
+  const test_support::KeptGlobalStates kept;
   const qint64 twoHoursAgo = quelva::DateTime::now().microsecondsSinceEpoch() - (7200LL * 1000 + 500) * 1000;
   const quelva::DateTime created(twoHoursAgo, quelva::DateTime::Zone::Utc);
   QStringList seen;

@@ -25,6 +25,7 @@
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
+#include "tests/support/global_state_guard.h"
 #include "tests/support/screenshots.h"
 #include "timing/test_clock.h"
 
@@ -676,6 +677,7 @@ TEST(OrderFormHistoryAge, CountsInTheWordsOfEachLanguage) {
 // messages of their own rules, follow the interface's language, back to
 // Arabic included.
 TEST(CustomFieldInputTexts, FollowEveryLanguageSwitch) {
+  const test_support::KeptGlobalStates kept;
   common_views_test::CommonViewsWindow screen(AppLocale::ar);
   auto* column = new QVBoxLayout(&screen.window);
   const auto make = [&](quelva::CustomField field) {

@@ -9,6 +9,7 @@
 #include "quelva_ravureda/src/widgets/qr_code_dialog.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
+#include "tests/support/global_state_guard.h"
 #include "tests/support/screenshots.h"
 
 #include <QClipboard>
@@ -75,6 +76,10 @@ QImage qrOnWhite(const QImage& code) {
 
 class QrScannerTest : public ::testing::Test {
  protected:
+  // First: a test's windows come and go in any order; what they set is put
+  // back once the last is gone.
+  test_support::KeptGlobalStates kept_;
+
   // Opens the sheet over a window of `size`; fed() is its frame source.
   PendingTask<std::optional<QRCodePayload>> open(AppLocale locale = AppLocale::ar, QSize size = {400, 820},
                                                   std::function<QString(QWidget*)> pick = {}) {

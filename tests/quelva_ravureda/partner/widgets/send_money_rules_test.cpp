@@ -9,8 +9,8 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/partner/widgets/qr_code_payload.h"
 #include "quelva_ravureda/src/partner/widgets/qr_scanner_widget.h"
-#include "tests/quelva_ravureda/application_reset.h"
 #include "tests/support/async_helpers.h"
+#include "tests/support/global_state_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -41,11 +41,11 @@ TEST(QrCodePayloadTest, WritesCompactJsonInKeyOrderAndReadsItBack) {
 }
 
 TEST(QrScannerTextsTest, ReadErrorsTellWrongFormatOrTheErrorItself) {
+  const test_support::KeptGlobalStates kept;
   test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
   EXPECT_EQ(QRScannerWidget::readErrorText(QStringLiteral("Invalid QR code format")),
             "خطأ في قراءة الرمز: تنسيق غير صحيح");
   EXPECT_EQ(QRScannerWidget::readErrorText(QStringLiteral("Camera is busy")), "خطأ في قراءة الرمز: Camera is busy");
-  resetApplicationLocale();
 }
 
 TEST(SendMoneyRulesTest, KindsOfTypedRecipients) {
@@ -94,6 +94,7 @@ TEST(SendMoneyRulesTest, AmountFieldAndWalletFloor) {
 }
 
 TEST(SendMoneyRulesTest, RefusalsReadTheFirstMatchingRow) {
+  const test_support::KeptGlobalStates kept;
   test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
   struct Case {
     const char* text;
@@ -113,7 +114,6 @@ TEST(SendMoneyRulesTest, RefusalsReadTheFirstMatchingRow) {
         Case{"insufficient", "insufficient"},
         Case{"Exception: Server down Exception: ", "Server down "}})
     EXPECT_EQ(mapTransferError(QString::fromUtf8(c.text)), QString::fromUtf8(c.shown)) << c.text;
-  resetApplicationLocale();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "tests/support/async_helpers.h"
+#include "tests/support/global_state_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProductPriceLines, DiscountShowsAsASecondLineInThePlainNumbersWithoutGrouping) {
+  const test_support::KeptGlobalStates kept;
   // In English, where a grouped form would write "12,300".
   const AppLocale before = LocaleSettings::instance().currentLocale();
   test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));

@@ -4,6 +4,7 @@
 #include "quelva_ravureda/src/core/preferences_store.h"
 #include "quelva_ravureda/src/products/list/models/product_ready_filters.h"
 #include "tests/support/async_helpers.h"
+#include "tests/support/global_state_guard.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -63,6 +64,7 @@ TEST(ProductsSmartFilterBar, DateSheetResultSetsOrClearsBothBoundsAndKeepsTheRes
 // the applied one's chip and in the menu, while the list keeps the stored
 // Arabic names.
 TEST(ProductsSmartFilterBar, ReadyFiltersShowTheirNamesInTheLanguage) {
+  const test_support::KeptGlobalStates kept;
   test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
   QTemporaryDir dir;
   PreferencesStore store(dir.filePath(QStringLiteral("prefs.ini")));

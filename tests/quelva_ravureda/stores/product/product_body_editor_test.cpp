@@ -21,6 +21,7 @@
 #include "tests/quelva_ravureda/application_reset.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
+#include "tests/support/global_state_guard.h"
 #include "tests/support/text_recording_device.h"
 #include "tests/support/window_click.h"
 #include "tests/support/screenshots.h"
@@ -106,6 +107,7 @@ TEST(ProductBodyEditor, AnEditAsksBeforeItIsThrownAway) {
 
 // The placeholder is that of the interface's language.
 TEST(ProductBodyEditor, EmptyBodyShowsThePlaceholderAndUpdatesToEmpty) {
+  const test_support::KeptGlobalStates kept;
   test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
   BodySheetFixture fixture{QString()};
   const QList<BodyNode>& nodes = fixture.sheet->document().nodes();
@@ -247,6 +249,7 @@ TEST(ProductBodyCard, ShowsThePreviewOrTheEmptyStateAndAsksForTheEditor) {
 // With the theme's fonts, as the app shows it: the icon, then the whole text,
 // then the button, none over another.
 TEST(ProductBodyCard, TheEmptyTextStaysClearOfTheAiButton) {
+  const test_support::KeptGlobalStates kept;
   UiScale scale;
   ThemeController controller{scale};
   controller.apply(getTheme(Brightness::light, QColor::fromRgba(0xFF18AC18)));
@@ -278,10 +281,10 @@ TEST(ProductBodyCard, TheEmptyTextStaysClearOfTheAiButton) {
       EXPECT_LT(iconBox.bottom(), textBox.top()) << where;
     }
   }
-  resetApplicationLocale();
 }
 
 TEST(ProductBodyEditor, ScreenshotsOfTheSheetAndTheCard) {
+  const test_support::KeptGlobalStates kept;
   UiScale scale;
   ThemeController controller{scale};
   const QList<std::pair<const char*, QString>> bodies{
@@ -337,7 +340,6 @@ TEST(ProductBodyEditor, ScreenshotsOfTheSheetAndTheCard) {
     }
   }
   resetApplicationLook();
-  resetApplicationLocale();
 }
 
 // ---- the body's write rule on every way in ----

@@ -7,6 +7,7 @@
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "tests/quelva_ravureda/application_reset.h"
+#include "tests/support/global_state_guard.h"
 #include "tests/support/screenshots.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +81,7 @@ TEST(ProductMarkdownPreview, ShowsLineBreaksAsTheyRead) {
 }
 
 TEST(ProductMarkdownPreview, ScreenshotsOfASampleBody) {
+  const test_support::KeptGlobalStates kept;
   UiScale scale;
   ThemeController controller{scale};
   controller.apply(getTheme(Brightness::light, QColor::fromRgba(0xFF18AC18)));

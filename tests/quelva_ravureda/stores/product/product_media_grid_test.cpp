@@ -21,9 +21,11 @@
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
 #include "quelva_ravureda/src/widgets/upload_zone.h"
+#include "tests/quelva_ravureda/application_reset.h"
 #include "tests/quelva_ravureda/stores/product/product_editor_view_fixture.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
+#include "tests/support/global_state_guard.h"
 #include "tests/support/png_bytes.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/window_click.h"
@@ -413,6 +415,7 @@ TEST_F(ProductMediaGridTest, ANewCategoryTakesThePictureChosenInItsDialogOrNoneO
 // wrap, so a label wider than the tile ("Ajouter des médias") is broken
 // between its words, each line inside the tile.
 TEST(ProductMediaGridAddCell, ItsLabelFitsTheTileInEveryLanguage) {
+  const test_support::KeptGlobalStates kept;
   const AppLocale original = LocaleSettings::instance().currentLocale();
   for (const AppLocale locale : {AppLocale::fr, AppLocale::en, AppLocale::ar}) {
     test_support::runTask(LocaleSettings::instance().setLocale(locale));

@@ -9,6 +9,7 @@
 #include "tests/quelva_ravureda/core/audio/test_audio_devices.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
+#include "tests/support/global_state_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,7 @@ TEST(VoiceGenPlaybackFormat, FileNamesKeepAsciiLettersDigitsAndBlanksOfTheFirstT
 }
 
 TEST(VoiceGenPlaybackFormat, AgesInEnglish) {
+  const test_support::KeptGlobalStates kept;
   (void)test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
   const quelva::DateTime now = quelva::DateTime::local(2026, 6, 1, 12, 0, 0);
   const auto ago = [&](qint64 seconds) {

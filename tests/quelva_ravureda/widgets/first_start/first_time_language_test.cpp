@@ -9,6 +9,7 @@
 #include "tests/quelva_ravureda/settings/test_locale_target.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
+#include "tests/support/global_state_guard.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/text_recording_device.h"
 #include "timing/test_clock.h"
@@ -256,6 +257,7 @@ QStringList menuRows(const LangugeMenuButton& button) {
 }
 
 TEST(LangugeMenuButton, LabelsFollowTheInterfaceLanguageAndMarkTheCurrentOne) {
+  const test_support::KeptGlobalStates kept;
   MenuFixture f;
   test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::fr));
   f.setLocale(QStringLiteral("fr"));

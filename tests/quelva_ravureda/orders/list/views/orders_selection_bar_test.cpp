@@ -11,6 +11,7 @@
 #include "tests/quelva_ravureda/orders/orders_screen_fixture.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
+#include "tests/support/global_state_guard.h"
 
 #include <algorithm>
 
@@ -93,6 +94,7 @@ TEST_F(OrdersSelectionBarTest, TheCarrierMenuPlacesTheCancelledLinksAndAFailedDe
 // language, in the form its grammar gives the number (it was " orders" in
 // English in every language).
 TEST(LinkedOrdersCountText, EachLanguageTakesItsPluralForm) {
+  const test_support::KeptGlobalStates kept;
   struct Case {
     AppLocale locale;
     qsizetype count;
@@ -117,6 +119,7 @@ TEST(LinkedOrdersCountText, EachLanguageTakesItsPluralForm) {
 // the interface language's grammar ("order(s)" in English and French, one
 // plural for every count in Arabic, before).
 TEST(StatusChangedForOrdersText, EachLanguageTakesItsPluralForm) {
+  const test_support::KeptGlobalStates kept;
   struct Case {
     AppLocale locale;
     qint64 count;

@@ -7,6 +7,7 @@
 #include "quelva/core/date_time.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "tests/support/async_helpers.h"
+#include "tests/support/global_state_guard.h"
 #include "timing/test_clock.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +81,7 @@ TEST(ProductReadyFiltersTest, MissingOnesGoInFrontAndNoneMissingWritesNothing) {
 // The stored name stays Arabic in every language (the stored list is data);
 // the shown name follows the language until the merchant renames the filter.
 TEST(ProductReadyFiltersTest, StoredNamesStayWhileTheShownOnesFollowTheLanguage) {
+  const test_support::KeptGlobalStates kept;
   const SavedFilter published = ProductReadyFilters::publishedProducts();
   SavedFilter renamed(published.id(), QStringLiteral("Vitrine"), published.queryJson());
   const SavedFilter mine(QStringLiteral("mine"), QStringLiteral("المسودات"), quelva::Json::object());

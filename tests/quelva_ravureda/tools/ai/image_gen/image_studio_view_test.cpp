@@ -21,6 +21,7 @@
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/upload_zone.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
+#include "tests/support/global_state_guard.h"
 #include "tests/support/png_bytes.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/unwritable_folder.h"
@@ -186,6 +187,7 @@ class ImageStudioViewTest : public ImageStudioTest {
 // The welcome panel's glyphs and the error page's are drawn in the colours
 // of the theme now shown, again when it changes.
 TEST(ImageStudioPreviewLook, TheGlyphsFollowAChangeOfTheme) {
+  const test_support::KeptGlobalStates kept;
   UiScale scale;
   ThemeController controller{scale};
   controller.apply(getTheme(Brightness::light, QColor::fromRgba(0xFF18AC18)));
@@ -207,6 +209,7 @@ TEST(ImageStudioPreviewLook, TheGlyphsFollowAChangeOfTheme) {
 // and words alone: the welcome's title, hint and select button give way
 // instead of showing through under them, and come back when it ends.
 TEST(ImageStudioPreviewLook, ProcessingFromNoPictureShowsOnlyTheLayersWords) {
+  const test_support::KeptGlobalStates kept;
   UiScale scale;
   ThemeController controller{scale};
   controller.apply(getTheme(Brightness::light, QColor::fromRgba(0xFF18AC18)));

@@ -9,6 +9,7 @@
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
+#include "tests/support/global_state_guard.h"
 
 #include <QAction>
 #include <QCoro/QCoroSignal>
@@ -365,6 +366,7 @@ TEST_P(AttachmentChipLabelTable, LabelOrTheTypesDefaultName) {
 }
 
 TEST(AttachmentChipLabel, TheTypesNameFollowsTheLanguage) {
+  const test_support::KeptGlobalStates kept;
   const quelva::Attachment store = quelva::StoreAttachment{"s", QString(), {}};
   test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
   EXPECT_EQ(attachmentChipLabel(store), QStringLiteral("Store"));

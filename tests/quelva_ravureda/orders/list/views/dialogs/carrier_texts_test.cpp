@@ -22,6 +22,7 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_default_request.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_error_texts.h"
 #include "tests/support/async_helpers.h"
+#include "tests/support/global_state_guard.h"
 #include "tests/support/log_capture.h"
 
 #include <gtest/gtest.h>
@@ -460,6 +461,7 @@ const LaravelValidationError::FieldErrors kPhoneLast{{QStringLiteral("telephone"
 class CarrierFailureReadingTest : public ::testing::TestWithParam<FailureReadingCase> {
  protected:
   void SetUp() override { test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en)); }
+  test_support::KeptGlobalStates kept_;
 };
 
 TEST_P(CarrierFailureReadingTest, ReadsTheFailureByTheCarriersRules) {

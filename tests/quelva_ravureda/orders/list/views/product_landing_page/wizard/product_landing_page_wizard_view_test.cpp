@@ -27,6 +27,7 @@
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
+#include "tests/support/global_state_guard.h"
 #include "tests/support/painted_arrow.h"
 #include "tests/support/png_bytes.h"
 #include "tests/support/screenshots.h"
@@ -545,6 +546,7 @@ TEST_F(LandingPageWizardViewTest, TheAiSummaryShowsTheHintForABlankNameInEachLan
 
 // A failure without a text of its own: each generate step's words.
 TEST(ProductLandingPageWizardFailureText, EachStepSaysItsOwnWordsWithoutAMessage) {
+  const test_support::KeptGlobalStates kept;
   const AppLocale before = LocaleSettings::instance().currentLocale();
   test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
   const struct {
