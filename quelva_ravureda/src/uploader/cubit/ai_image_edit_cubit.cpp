@@ -4,6 +4,7 @@
 #include "quelva/core/quelva.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_media.h"
+#include "quelva_ravureda/src/core/ai_failure_reason.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"
 
@@ -59,8 +60,8 @@ QCoro::Task<void> AiImageEditCubit::handle(AiImageEditEvent event, Run run) {
       // Why the request failed; else the platform's own word, or ours when
       // it gave none.
       done.failed = true;
-      if (result.failure) done.why = failureReason(result.failure);
-      else if (!result.message.trimmed().isEmpty())
+      done.why = aiFailureReason(result);
+      if (!done.why && !result.message.trimmed().isEmpty())
         done.why = FailureReason{FailureKind::platformMessage, 0, result.message};
       qInfo().noquote() << QStringLiteral("Error editing image:") << result.error.value_or(result.message);
     } else {

@@ -1,17 +1,22 @@
 // Every AI generation of the platform client, refused or cut off in each way
 // the platform test double can answer, read back through the one reader the
 // screens use: a refusal (a low balance, missing rights, a refused value, a
-// server fault) is told apart from a lost connection, in the interface
-// language, through the tables.
+// server fault) is told apart from a lost or refused connection and from an
+// unreadable reply, kept as its reason and worded through the tables of
+// whichever language shows it (the same reason in Arabic, English and
+// French, as after a switch).
 
 #include "quelva/actions/actions.h"
 #include "quelva/core/http_client.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_failures.h"
+#include "quelva_ravureda/src/core/ai_failure_reason.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "tests/quelva_ravureda/application_reset.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
+
+#include <QTcpServer>
 
 #include <gtest/gtest.h>
 
@@ -31,35 +36,35 @@ struct AiCall {
   const char* name;
   QByteArray method;
   QString path;
-  std::function<std::optional<QString>(quelva::Actions&)> run;
+  std::function<std::optional<FailureReason>(quelva::Actions&)> run;
 };
 
 QList<AiCall> everyAiCall() {
   using namespace quelva;
   return {
       {"logo", "POST", QStringLiteral("/v1/actions/generateLogo"),
-       [](Actions& a) { return aiFailureText(runTask(a.generateLogo(QStringLiteral("Atlas"), {}, 1, 2, {}, std::nullopt))); }},
+       [](Actions& a) { return aiFailureReason(runTask(a.generateLogo(QStringLiteral("Atlas"), {}, 1, 2, {}, std::nullopt))); }},
       {"simple code", "POST", QStringLiteral("/v1/actions/generateSimpleCode"),
        [](Actions& a) {
-         return aiFailureText(runTask(a.generateSimpleCode(QStringLiteral("a title"), GenerateSimpleCodeLanguage::html,
+         return aiFailureReason(runTask(a.generateSimpleCode(QStringLiteral("a title"), GenerateSimpleCodeLanguage::html,
                                                            AICodeGenerationMode::create, kStore)));
        }},
       {"image landing page", "POST", QStringLiteral("/v1/actions/generateImageLandingPage"),
        [](Actions& a) {
          Actions::ImageLandingPageRequest request;
          request.text = QStringLiteral("a page");
-         return aiFailureText(runTask(a.generateImageLandingPage(std::move(request))));
+         return aiFailureReason(runTask(a.generateImageLandingPage(std::move(request))));
        }},
       {"landing page start", "POST", QStringLiteral("/v1/actions/generateAiLandingPage"),
        [](Actions& a) {
-         return aiFailureText(runTask(a.generateAiLandingPage(std::nullopt, QStringLiteral("Page"),
+         return aiFailureReason(runTask(a.generateAiLandingPage(std::nullopt, QStringLiteral("Page"),
                                                               QStringLiteral("prd_1"), QStringLiteral("a page"), kStore)));
        }},
       {"landing page job", "GET", QStringLiteral("/v1/actions/getAiLandingPageJobStatus"),
-       [](Actions& a) { return aiFailureText(runTask(a.getAiLandingPageJobStatus(QStringLiteral("job_1")))); }},
+       [](Actions& a) { return aiFailureReason(runTask(a.getAiLandingPageJobStatus(QStringLiteral("job_1")))); }},
       {"product", "POST", QStringLiteral("/v1/actions/updateProductUsingAi"),
        [](Actions& a) {
-         return aiFailureText(runTask(a.updateProductUsingAi(std::nullopt, QStringLiteral("a chair"),
+         return aiFailureReason(runTask(a.updateProductUsingAi(std::nullopt, QStringLiteral("a chair"),
                                                              QStringLiteral("create"), std::nullopt, kStore, false)));
        }},
       {"custom component", "POST", QStringLiteral("/v1/actions/generateCustomComponentCode"),
@@ -67,16 +72,16 @@ QList<AiCall> everyAiCall() {
          Actions::CustomComponentRequest request;
          request.storeId = kStore;
          request.input = QStringLiteral("a banner");
-         return aiFailureText(runTask(a.generateCustomComponentCode(std::move(request))));
+         return aiFailureReason(runTask(a.generateCustomComponentCode(std::move(request))));
        }},
       {"voice-over", "POST", QStringLiteral("/v1/actions/generateVoiceover"),
        [](Actions& a) {
-         return aiFailureText(
+         return aiFailureReason(
              runTask(a.generateVoiceover(std::nullopt, false, std::nullopt, QStringLiteral("hello"), QStringLiteral("Kore"))));
        }},
       {"simple image", "POST", QStringLiteral("/v1/actions/editOrGenerateSimpleImage"),
        [](Actions& a) {
-         return aiFailureText(runTask(a.editOrGenerateSimpleImage(std::nullopt, QStringLiteral("a cup"), kStore)));
+         return aiFailureReason(runTask(a.editOrGenerateSimpleImage(std::nullopt, QStringLiteral("a cup"), kStore)));
        }},
   };
 }
@@ -98,36 +103,55 @@ class AiFailureTextTest : public test_support::FakePlatformTest {
   std::unique_ptr<quelva::Actions> actions_;
 };
 
+// The base address of a port that nothing listens on: the connection is refused.
+QUrl refusingBaseUrl() {
+  QTcpServer closed;
+  closed.listen(QHostAddress::LocalHost);
+  const quint16 port = closed.serverPort();
+  closed.close();
+  return QUrl(QStringLiteral("http://127.0.0.1:%1/v1").arg(port));
+}
+
 TEST_F(AiFailureTextTest, EveryGenerationTellsARefusalFromALostConnectionInTheInterfaceLanguage) {
   struct Answer {
     const char* name;
-    Override reply;
+    // None: the request goes to a port that refuses the connection.
+    std::optional<Override> reply;
     // The text shown, in the language of the texts given.
-    std::function<QString(const TranslationsAppFailuresAr&)> shown;
+    std::function<QString(const Translations&)> shown;
   };
   const QString refused = QStringLiteral("Le nom est trop long");
   const QList<Answer> answers = {
       {"402, low balance, whatever its body says", Override::reply(402, Json{{"message", "Insufficient balance"}}),
-       [](const auto& t) { return t.lowBalance(); }},
-      {"403 without words", Override::reply(403, QByteArray()), [](const auto& t) { return t.accessDenied(); }},
+       [](const Translations& t) { return t.app().failures().lowBalance(); }},
+      {"403 without words", Override::reply(403, QByteArray()),
+       [](const Translations& t) { return t.app().failures().accessDenied(); }},
       {"422, the platform's own refusal", Override::validation(Json::array({Json{{"message", refused.toStdString()}}})),
-       [&](const auto&) { return refused; }},
-      {"500", Override::reply(500, Json{{"message", "stack trace"}}), [](const auto& t) { return t.serverError(); }},
-      {"no connection", Override::drop(), [](const auto& t) { return t.connection(); }},
+       [&](const Translations&) { return refused; }},
+      {"500, its diagnosis kept from the merchant", Override::reply(500, Json{{"message", "stack trace"}}),
+       [](const Translations& t) { return t.app().failures().serverError(); }},
+      {"connection lost", Override::drop(), [](const Translations& t) { return t.app().failures().connection(); }},
+      {"connection refused", std::nullopt, [](const Translations& t) { return t.app().failures().connection(); }},
+      {"a body that is not JSON", Override::reply(200, QByteArray("<html>Bad gateway</html>")),
+       [](const Translations& t) { return t.app().failures().badReply(); }},
       {"said no in its own words", Override::reply(200, Json{{"success", false}, {"error", "Prompt refused"}}),
-       [](const auto&) { return QStringLiteral("Prompt refused"); }},
+       [](const Translations&) { return QStringLiteral("Prompt refused"); }},
   };
-  for (const AppLocale locale : {AppLocale::ar, AppLocale::en, AppLocale::fr}) {
-    runTask(LocaleSettings::instance().setLocale(locale));
-    const auto& texts = LocaleSettings::instance().currentTranslations().app().failures();
-    for (const AiCall& call : everyAiCall()) {
-      for (const Answer& answer : answers) {
-        SCOPED_TRACE(QStringLiteral("%1, %2, %3")
-                         .arg(languageCode(locale), QLatin1String(call.name), QLatin1String(answer.name))
-                         .toStdString());
-        server().overrideRoute(call.method, call.path, answer.reply);
-        EXPECT_EQ(call.run(*actions_), answer.shown(texts));
-        server().clearOverrides();
+  quelva::HttpClient refusingHttp(refusingBaseUrl());
+  quelva::Actions refusing(refusingHttp);
+  const Translations ar;
+  const TranslationsEn en;
+  const TranslationsFr fr;
+  for (const AiCall& call : everyAiCall()) {
+    for (const Answer& answer : answers) {
+      SCOPED_TRACE(QStringLiteral("%1, %2").arg(QLatin1String(call.name), QLatin1String(answer.name)).toStdString());
+      if (answer.reply) server().overrideRoute(call.method, call.path, *answer.reply);
+      const std::optional<FailureReason> why = call.run(answer.reply ? *actions_ : refusing);
+      server().clearOverrides();
+      ASSERT_TRUE(why);
+      for (const Translations* texts : {&ar, static_cast<const Translations*>(&en), static_cast<const Translations*>(&fr)}) {
+        SCOPED_TRACE(languageCode(texts->locale()).toStdString());
+        EXPECT_EQ(failureText(*why, *texts), answer.shown(*texts));
       }
     }
   }

@@ -4,6 +4,7 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_merchant_store_products_create_view.h"
 #include "quelva_ravureda/i18n/strings_state.h"
+#include "quelva_ravureda/src/core/ai_failure_reason.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/stores/views/product/product_editor_bloc.h"
 
@@ -14,18 +15,22 @@
 namespace ravureda {
 namespace {
 
-// What a reply without a product tells the merchant: why the request
-// failed, else the platform's error or message; a successful reply without
-// a product has neither worth showing as a failure.
-QString productAiFailureText(const quelva::AiProductUpdateResult& reply) {
-  if (!reply.success) {
-    if (std::optional<QString> text = aiFailureText(reply)) return *std::move(text);
-    if (!reply.message.trimmed().isEmpty()) return reply.message;
-  }
-  return LocaleSettings::instance().currentTranslations().merchantStoreProductsCreateView().aiAssistant().aiNoProduct();
+// Why a reply without a product failed: the reader's reason, else the
+// platform's own message; a successful reply without a product has neither
+// worth showing as a failure.
+std::optional<FailureReason> productAiFailureReason(const quelva::AiProductUpdateResult& reply) {
+  if (reply.success) return std::nullopt;
+  if (std::optional<FailureReason> why = aiFailureReason(reply)) return why;
+  if (!reply.message.trimmed().isEmpty()) return FailureReason{FailureKind::platformMessage, 0, reply.message};
+  return std::nullopt;
 }
 
 }  // namespace
+
+QString productAiFailureText(const ProductAiFailure& failure, const Translations& texts) {
+  if (failure.reason) return failureText(*failure.reason, texts);
+  return texts.merchantStoreProductsCreateView().aiAssistant().aiNoProduct();
+}
 
 ProductAiBloc::ProductAiBloc(quelva::Actions& actions, ProductEditorBloc& editor, QObject* parent)
     : Bloc(ProductAiState{}, EventOrder::inOrder, parent), actions_(actions), editor_(editor) {}
@@ -49,10 +54,10 @@ bool ProductAiBloc::boxIsEmpty(const QString& prompt) const {
   return prompt.trimmed().isEmpty() && state().attachments.isEmpty();
 }
 
-void ProductAiBloc::fail(const Run& own, QString text) {
+void ProductAiBloc::fail(const Run& own, std::optional<FailureReason> reason) {
   ProductAiState next = state();
   const quint64 serial = next.failure ? next.failure->serial + 1 : 1;
-  next.failure = ProductAiFailure{std::move(text), serial};
+  next.failure = ProductAiFailure{std::move(reason), serial};
   own.setState(std::move(next));
 }
 
@@ -85,7 +90,7 @@ QCoro::Task<std::optional<quelva::Json>> ProductAiBloc::fetchWithPrompt(
                             .arg(reply->success ? QStringLiteral("true") : QStringLiteral("false"), reply->mode,
                                  reply->message, reply->error.value_or(QStringLiteral("null")));
   if (!reply->success || !reply->product) {
-    fail(own, productAiFailureText(*reply));
+    fail(own, productAiFailureReason(*reply));
     co_return std::nullopt;
   }
   const quelva::Json returned(*reply->product);

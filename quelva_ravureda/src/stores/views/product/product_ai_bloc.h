@@ -6,13 +6,15 @@
 // returned product goes to the editor holder, which checks and applies it.
 //
 // A failed request changes nothing; its reason (the reply's error, else its
-// message) is told through `failure`. Requests of different places may
-// overlap: each reply is applied when it comes, the later one winning.
+// message) is told through `failure`, kept as a reason and worded when
+// shown. Requests of different places may overlap: each reply is applied
+// when it comes, the later one winning.
 // Closing the holder cancels the requests; their replies reach no one.
 
 #include "quelva/attachments/attachment.h"
 #include "quelva/core/json.h"
 #include "quelva_ravureda/src/core/bloc.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/stores/views/product/product_ai_edits.h"
 
 #include <QList>
@@ -29,13 +31,19 @@ namespace ravureda {
 
 class ProductEditorBloc;
 
+// Kept as its reason and worded when told (productAiFailureText), in the
+// language of that moment.
 struct ProductAiFailure {
-  QString text;
+  // Why the request failed (aiFailureReason), or the reply's own message;
+  // none for a reply that gave no product and no reason.
+  std::optional<FailureReason> reason;
   // Raised at every failure, so that a view tells each one once.
   quint64 serial = 0;
 
   friend bool operator==(const ProductAiFailure&, const ProductAiFailure&) = default;
 };
+
+[[nodiscard]] QString productAiFailureText(const ProductAiFailure& failure, const Translations& texts);
 
 struct ProductAiState {
   // The assistant box's attachments, kept after every run.
@@ -97,7 +105,7 @@ class ProductAiBloc final : public Bloc<ProductAiState, ProductAiEvent> {
   QCoro::Task<void> handle(ProductAiEvent event, Run run) override;
 
  private:
-  void fail(const Run& own, QString text);
+  void fail(const Run& own, std::optional<FailureReason> reason);
 
   quelva::Actions& actions_;
   ProductEditorBloc& editor_;

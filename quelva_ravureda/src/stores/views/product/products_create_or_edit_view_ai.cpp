@@ -149,7 +149,10 @@ void ProductsCreateOrEditView::renderAi() {
   if (nameAssistant_) nameAssistant_->setBusy(state.propertyBusy);
   if (state.failure && state.failure->serial != toldAiFailure_) {
     toldAiFailure_ = state.failure->serial;
-    SnackbarContextX::showErrorSnackBar(this, state.failure->text);
+    // Worded when shown, and again on a language switch while it shows.
+    SnackbarContextX::showErrorSnackBar(this, SnackBarTextSource([failure = *state.failure] {
+      return productAiFailureText(failure, LocaleSettings::instance().currentTranslations());
+    }));
   }
 }
 

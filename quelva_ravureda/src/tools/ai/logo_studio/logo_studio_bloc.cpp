@@ -9,6 +9,7 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_stores.h"
 #include "quelva_ravureda/src/core/app_log.h"
+#include "quelva_ravureda/src/core/ai_failure_reason.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/integrations/integration_saver.h"
 #include "quelva_ravureda/src/uploader/cubit/widgets/image_editor_integration.h"
@@ -40,7 +41,7 @@ LogoStudioBloc::~LogoStudioBloc() {
 
 void LogoStudioBloc::notify(LogoStudioState& next, LogoStudioNotice::Kind kind, LogoStudioNotice::Text text,
                             QString detail) {
-  next.notice = LogoStudioNotice{kind, text, std::move(detail), next.notice.serial + 1};
+  next.notice = LogoStudioNotice{kind, text, std::move(detail), std::nullopt, next.notice.serial + 1};
 }
 
 QCoro::Task<void> LogoStudioBloc::handle(LogoStudioEvent event, Run run) {
@@ -104,7 +105,8 @@ QCoro::Task<void> LogoStudioBloc::start(quint64 round, QString logoName, QString
       // behind it.
       next.generationId.reset();
       next.generating = false;
-      notify(next, Kind::error, Text::startFailed, aiFailureText(result).value_or(QString()));
+      notify(next, Kind::error, Text::startFailed);
+      next.notice.reason = aiFailureReason(result);
       apply(std::move(next));
       co_return;
     }

@@ -43,7 +43,7 @@ struct LogoStudioNotice {
   enum class Text {
     none,
     started,          // "Logo generation started."
-    startFailed,      // `detail`, or "Failed to start generation." when empty
+    startFailed,      // `reason` worded when shown, or "Failed to start generation." without one
     downloaded,       // "Download"
     failedLoadImage,  // "Failed to load image"
     applied,          // "Logo set as store logo."
@@ -52,6 +52,8 @@ struct LogoStudioNotice {
   Kind kind = Kind::none;
   Text text = Text::none;
   QString detail;
+  // Why the start failed, kept to be worded when the notice is shown.
+  std::optional<FailureReason> reason;
   int serial = 0;
   bool operator==(const LogoStudioNotice&) const = default;
 };

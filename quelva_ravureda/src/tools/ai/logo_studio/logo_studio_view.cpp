@@ -679,7 +679,16 @@ void LogoStudioView::showNotice(const LogoStudioNotice& notice) {
   switch (notice.text) {
     case Text::none: return;
     case Text::started: text = texts.successStarted(); break;
-    case Text::startFailed: text = notice.detail.isEmpty() ? texts.errorFailed() : notice.detail; break;
+    case Text::startFailed:
+      if (!notice.reason) {
+        text = texts.errorFailed();
+        break;
+      }
+      // Worded when shown, and again on a language switch while it shows.
+      SnackbarContextX::showErrorSnackBar(this, SnackBarTextSource([reason = *notice.reason] {
+        return failureText(reason, LocaleSettings::instance().currentTranslations());
+      }));
+      return;
     case Text::downloaded: text = texts.download(); break;
     case Text::failedLoadImage: text = texts.failedLoadImage(); break;
     case Text::applied: text = texts.successApplied(); break;

@@ -175,7 +175,9 @@ TEST_F(LogoStudioTest, ARefusedStartClearsTheEarlierGenerationSoNoProgressCardSt
     EXPECT_FALSE(bloc_->isPolling());
     EXPECT_EQ(state().notice.kind, LogoStudioNotice::Kind::error);
     EXPECT_EQ(state().notice.text, c.text);
-    EXPECT_EQ(state().notice.detail, c.detail);
+    // Kept as its reason, worded when shown.
+    ASSERT_TRUE(state().notice.reason);
+    EXPECT_EQ(failureText(*state().notice.reason, LocaleSettings::instance().currentTranslations()), c.detail);
     server().clearOverrides();
   }
 }
