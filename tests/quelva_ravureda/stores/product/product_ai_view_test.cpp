@@ -11,6 +11,7 @@
 #include "quelva/products/product_repository.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_failures.h"
 #include "quelva_ravureda/i18n/strings_app_products.h"
 #include "quelva_ravureda/i18n/strings_merchant_store_products_create_view.h"
 #include "quelva_ravureda/i18n/strings_state.h"
@@ -251,6 +252,32 @@ INSTANTIATE_TEST_SUITE_P(
         AiFailureCase{"success_without_a_product", 200, R"({"success": true, "message": "Done"})", std::nullopt},
         AiFailureCase{"server_error", 500, R"({"message": "Internal error"})", std::nullopt}),
     [](const ::testing::TestParamInfo<AiFailureCase>& info) { return std::string(info.param.name); });
+
+// A refused run is kept as why it failed and worded when shown: a low
+// balance told in French reads in Arabic once the language switches while
+// it shows, as the same refusal told afresh in Arabic.
+TEST_F(ProductAiViewTest, ARefusedRunIsToldInTheLanguageOfTheMomentAlsoAfterASwitch) {
+  const AppLocale before = LocaleSettings::instance().currentLocale();
+  const auto switchTo = [](AppLocale locale) {
+    test_support::runTask(LocaleSettings::instance().setLocale(locale));
+    applyLocaleToApplication(locale);
+    test_support::drainEvents();
+  };
+  switchTo(AppLocale::fr);
+  open(QStringLiteral("prd_001"));
+  server().overrideRoute("POST", kAiAction,
+                         fake_platform::Override::reply(402, Json{{"message", "Insufficient balance"}}));
+  auto* card = window.findChild<ProductAiAssistantCard*>();
+  card->setOpen(true);
+  card->box()->editor()->setPlainText(QStringLiteral("Rewrite the description"));
+  card->box()->generate();
+  awaitRequest(1);
+  ASSERT_TRUE(waitUntil([] { return !common_views_test::shownSnackText().isEmpty(); }));
+  EXPECT_EQ(common_views_test::shownSnackText(), TranslationsFr().app().failures().lowBalance());
+  switchTo(AppLocale::ar);
+  EXPECT_EQ(common_views_test::shownSnackText(), Translations().app().failures().lowBalance());
+  switchTo(before);
+}
 
 TEST_F(ProductAiViewTest, AReplyWithAValueOfTheWrongTypeAppliesNothingAndNamesTheKey) {
   open(QStringLiteral("prd_001"));
