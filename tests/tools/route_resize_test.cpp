@@ -3,7 +3,8 @@
 // back to 1400 and then to 1800, each state shows the texts at the places
 // the same route opened fresh at that width shows them; and switched from
 // French to Arabic while it shows, it shows the texts of the route opened
-// fresh in Arabic at their places. What the window
+// fresh in Arabic at their places; and so does every dialog the layout
+// audit opens over its route. What the window
 // paints is read as the developer tools read it (every run of text drawn,
 // with its box in the window), so texts that rows and cards draw themselves
 // count as much as labels.
@@ -315,5 +316,100 @@ TEST_P(RouteLanguageSwitch, FollowsASwitchFromFrenchToArabicAsTheRouteOpenedInAr
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRoute, RouteLanguageSwitch, ::testing::ValuesIn(routeScreens()), routeName);
+
+// The dialogs the layout audit opens over their routes.
+std::vector<layout_audit::AuditScreen> dialogScreens() {
+  std::vector<layout_audit::AuditScreen> dialogs;
+  for (const layout_audit::AuditScreen& screen : layout_audit::auditPlan())
+    if (!screen.dialog.isEmpty() && screen.step.isEmpty()) dialogs.push_back(screen);
+  return dialogs;
+}
+
+// The same switch with each dialog open over its route: the dialog, and the
+// route behind it, show the texts of the dialog opened afresh in Arabic.
+class DialogLanguageSwitch : public RouteResize {
+ protected:
+  // The dialog opened anew over its route, from another screen; closed
+  // again by closeOverlays.
+  static void openDialogAt(const layout_audit::AuditScreen& screen) {
+    openedAt(screen, 1400);
+    session().openDialog(screen.dialog, screen.arguments);
+  }
+};
+
+// Dialogs that do not follow a switch yet (the language can change under an
+// open dialog when it follows the system's), by the audit's names, each
+// group with what stays behind: their case expects the differences and
+// fails once they are gone, so that a mended dialog leaves the list.
+struct DialogsNotFollowingYet {
+  QStringList names;
+  const char* why;
+};
+const QList<DialogsNotFollowingYet> kDialogsNotFollowingYet = {
+    {{"orders +yalidine-send", "orders +yalidine-edit", "orders +ecotrack-send", "orders +zrexpress-send",
+      "orders +maystro-send", "orders +zimou-send", "orders +noest-send", "orders +orderdz-send",
+      "orders +ecomanager-send", "orders +ecomanager-edit", "orders +ecotrack-edit", "orders +zrexpress-edit",
+      "orders +yalidine-bulk", "orders +zimou-bulk", "orders +ecotrack-bulk", "orders +zrexpress-bulk",
+      "orders +maystro-bulk", "orders +ecomanager-bulk"},
+     "the carrier dialogs over the orders word their titles, fields and buttons once, as they open"},
+    {{"integrations +ai-panel", "integrations +ai-settings", "integrations +ai-settings-bare",
+      "integrations +ai-settings-on", "integrations +catalog-result", "integrations +custom-fields-settings",
+      "integrations +ecomanager-panel", "integrations +ecomanager-settings", "integrations +ecotrack-panel",
+      "integrations +import-tools-panel", "integrations +maystro-panel", "integrations +maystro-settings",
+      "integrations +meta-panel", "integrations +meta-picker", "integrations +meta-settings",
+      "integrations +meta-test-event", "integrations +noest-panel", "integrations +noest-settings",
+      "integrations +orderdz-settings", "integrations +procolis-panel", "integrations +procolis-settings",
+      "integrations +security-panel", "integrations +tiktok-panel", "integrations +tiktok-settings",
+      "integrations +tiktok-test-event", "integrations +yalidine-panel", "integrations +yalidine-settings",
+      "integrations +zimou-panel", "integrations +zimou-settings", "integrations +zrexpress-panel"},
+     "the integrations' panels and settings word their forms once, as they open"},
+    {{"/stores/:storeId +addon-form", "/stores/:storeId +offer-form", "/stores/:storeId +variants-option-settings",
+      "products/:productId +image-prompt", "products/:productId +product-advanced",
+      "products/:productId +product-integrations", "settings/domain +domain-setup"},
+     "the product and domain forms word their labels once, as they open"},
+    {{"/stores/:storeId +ai-aspect-ratios", "/stores/:storeId +ai-output-settings", "/stores/:storeId +attachment-strip",
+      "/stores/:storeId +image-field", "/stores/:storeId +record-audio:error", "/stores/:storeId +top-up"},
+     "the AI kit's dialogs and the top-up word their texts once, as they open"},
+};
+
+const char* dialogNotFollowingYet(const QString& name) {
+  for (const DialogsNotFollowingYet& group : kDialogsNotFollowingYet)
+    for (const QString& listed : group.names)
+      if (name == listed || name.endsWith(u'/' + listed)) return group.why;
+  return nullptr;
+}
+
+TEST_P(DialogLanguageSwitch, FollowsASwitchFromFrenchToArabicAsTheDialogOpenedInArabic) {
+  const layout_audit::AuditScreen& screen = GetParam();
+  standFor(screen);
+  try {
+    session().setLocale(QStringLiteral("fr"));
+    openDialogAt(screen);
+    (void)observe();
+    session().setLocale(QStringLiteral("ar"));
+    const Observed switched = observe();
+    session().closeOverlays();
+    openDialogAt(screen);
+    const Observed fresh = observe();
+    QStringList differ = differences(switched, fresh);
+    if (!differ.isEmpty()) {
+      session().closeOverlays();
+      openDialogAt(screen);
+      differ = differences(switched, bothOpens(fresh, observe()));
+    }
+    if (const char* why = dialogNotFollowingYet(screen.name)) {
+      EXPECT_FALSE(differ.isEmpty()) << screen.name.toStdString() << " follows the switch now (" << why
+                                     << "): to leave the list of dialogs not following yet";
+    } else {
+      EXPECT_TRUE(differ.isEmpty()) << screen.name.toStdString() << ", switched from French to Arabic:\n"
+                                    << differ.join(u'\n').toStdString();
+    }
+  } catch (const screen_session::SessionFailure& failure) {
+    ADD_FAILURE() << screen.name.toStdString() << ": " << failure.what();
+  }
+  session().closeOverlays();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDialog, DialogLanguageSwitch, ::testing::ValuesIn(dialogScreens()), routeName);
 
 }  // namespace
