@@ -2,6 +2,7 @@
 // into its result and turns every failure into a result with success unset.
 
 #include "quelva/actions/actions.h"
+#include "quelva/actions/ai_reply.h"
 
 #include "quelva/core/format_error.h"
 #include "quelva/core/http_client.h"
@@ -18,6 +19,7 @@ const QString kAiNetworkError =
     QStringLiteral("Failed to connect to the server. Please check your internet connection.");
 const QString kAiUnexpectedError = QStringLiteral("An unexpected error occurred. Please try again.");
 const QString kAiUnknownResponse = QStringLiteral("Unknown response");
+const QString kAiStarted = QStringLiteral("Started");
 // A reply that says success but names no generation leaves the caller
 // nothing to follow: it is a failure, not a started generation.
 const QString kAiNoGenerationId = QStringLiteral("The server accepted the request but named no generation.");
@@ -131,6 +133,10 @@ MultipartFile pngImageFile(QByteArray bytes) {
 
 }  // namespace
 
+bool isAiReplyMessage(const QString& message) {
+  return !message.trimmed().isEmpty() && message != kAiUnknownResponse && message != kAiStarted;
+}
+
 QCoro::Task<LogoGenerationResult> Actions::generateLogo(QString logoName, QString description, quint32 color1,
                                                         quint32 color2, QString aspectRatio,
                                                         std::optional<QList<Attachment>> attachments,
@@ -243,7 +249,7 @@ QCoro::Task<AiLandingPageStartResult> Actions::generateAiLandingPage(std::option
         co_await client_->post(QStringLiteral("/actions/generateAiLandingPage"), std::move(body), std::move(token));
     const Json data = aiReplyObject(reply);
     AiLandingPageStartResult r;
-    readAiOutcome(r, data, QStringLiteral("Started"));
+    readAiOutcome(r, data, kAiStarted);
     r.jobId = aiText(data, "jobId");
     failWithoutGenerationId(r, r.jobId);
     co_return r;

@@ -60,9 +60,7 @@ QCoro::Task<void> AiImageEditCubit::handle(AiImageEditEvent event, Run run) {
       // Why the request failed; else the platform's own word, or ours when
       // it gave none.
       done.failed = true;
-      done.why = aiFailureReason(result);
-      if (!done.why && !result.message.trimmed().isEmpty())
-        done.why = FailureReason{FailureKind::platformMessage, 0, result.message};
+      done.why = aiFailureReasonOrMessage(result);
       qInfo().noquote() << QStringLiteral("Error editing image:") << result.error.value_or(result.message);
     } else {
       auto loading = NetworkImageCache::instance().load(QUrl(*result.imageUrl));

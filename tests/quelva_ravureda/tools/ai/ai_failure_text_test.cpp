@@ -157,5 +157,51 @@ TEST_F(AiFailureTextTest, EveryGenerationTellsARefusalFromALostConnectionInTheIn
   }
 }
 
+// The screens that tell a reply's own message when it gave no error tell
+// only its own: a reply without one leaves them their general text, never
+// the client's English stand-in ("Unknown response").
+TEST_F(AiFailureTextTest, AReplysOwnMessageIsToldAndNeverTheClientsStandIn) {
+  using namespace quelva;
+  struct Call {
+    const char* name;
+    QString path;
+    std::function<std::optional<FailureReason>(Actions&)> run;
+  };
+  const QList<Call> calls = {
+      {"simple code", QStringLiteral("/v1/actions/generateSimpleCode"),
+       [](Actions& a) {
+         return aiFailureReasonOrMessage(runTask(a.generateSimpleCode(
+             QStringLiteral("a title"), GenerateSimpleCodeLanguage::html, AICodeGenerationMode::create, kStore)));
+       }},
+      {"custom component", QStringLiteral("/v1/actions/generateCustomComponentCode"),
+       [](Actions& a) {
+         Actions::CustomComponentRequest request;
+         request.storeId = kStore;
+         request.input = QStringLiteral("a banner");
+         return aiFailureReasonOrMessage(runTask(a.generateCustomComponentCode(std::move(request))));
+       }},
+      {"product", QStringLiteral("/v1/actions/updateProductUsingAi"),
+       [](Actions& a) {
+         return aiFailureReasonOrMessage(runTask(a.updateProductUsingAi(
+             std::nullopt, QStringLiteral("a chair"), QStringLiteral("create"), std::nullopt, kStore, false)));
+       }},
+      {"simple image", QStringLiteral("/v1/actions/editOrGenerateSimpleImage"),
+       [](Actions& a) {
+         return aiFailureReasonOrMessage(runTask(a.editOrGenerateSimpleImage(std::nullopt, QStringLiteral("a cup"), kStore)));
+       }},
+  };
+  for (const Call& call : calls) {
+    SCOPED_TRACE(call.name);
+    server().overrideRoute("POST", call.path, Override::reply(200, Json{{"success", false}, {"message", "Try later"}}));
+    const std::optional<FailureReason> own = call.run(*actions_);
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->kind, FailureKind::platformMessage);
+    EXPECT_EQ(own->ownText, QStringLiteral("Try later"));
+    server().overrideRoute("POST", call.path, Override::reply(200, Json{{"success", false}}));
+    EXPECT_EQ(call.run(*actions_), std::nullopt);
+    server().clearOverrides();
+  }
+}
+
 }  // namespace
 }  // namespace ravureda

@@ -16,13 +16,11 @@ namespace ravureda {
 namespace {
 
 // Why a reply without a product failed: the reader's reason, else the
-// platform's own message; a successful reply without a product has neither
+// reply's own message; a successful reply without a product has neither
 // worth showing as a failure.
 std::optional<FailureReason> productAiFailureReason(const quelva::AiProductUpdateResult& reply) {
   if (reply.success) return std::nullopt;
-  if (std::optional<FailureReason> why = aiFailureReason(reply)) return why;
-  if (!reply.message.trimmed().isEmpty()) return FailureReason{FailureKind::platformMessage, 0, reply.message};
-  return std::nullopt;
+  return aiFailureReasonOrMessage(reply);
 }
 
 }  // namespace

@@ -464,11 +464,12 @@ QCoro::Task<void> AICodeGenerationDialog::generate() {
   }
   if (!reply.success || !reply.hasData()) {
     failRequest(Failure{Failure::Kind::reason,
-                        aiFailureReason(reply).value_or(FailureReason{FailureKind::platformMessage, 0, reply.message})});
+                        aiFailureReasonOrMessage(reply).value_or(FailureReason{})});
     co_return;
   }
   code_ = reply.data;
-  success_ = reply.message;
+  // The reply's own words, never the client's stand-in for a reply without them.
+  success_ = quelva::isAiReplyMessage(reply.message) ? std::optional<QString>(reply.message) : std::nullopt;
   failure_.reset();
   generating_ = false;
   render();
@@ -598,7 +599,7 @@ QCoro::Task<void> AICustomComponentDialog::generate() {
   if (!self || isClosed()) co_return;
   if (!failure && !reply.hasPayload()) {
     failRequest(Failure{Failure::Kind::reason,
-                        aiFailureReason(reply).value_or(FailureReason{FailureKind::platformMessage, 0, reply.message})});
+                        aiFailureReasonOrMessage(reply).value_or(FailureReason{})});
     co_return;
   }
   std::optional<TemplateAiComponentResult> result;
