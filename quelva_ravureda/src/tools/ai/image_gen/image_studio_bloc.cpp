@@ -49,7 +49,7 @@ QFuture<std::optional<ImageDimensions>> decodeImageDimensionsOffThread(QByteArra
 
 void raiseImageStudioNotice(ImageStudioState& state, ImageStudioNotice::Kind kind, ImageStudioNotice::Text text,
                             QString detail = {}) {
-  state.notice = ImageStudioNotice{kind, text, std::move(detail), state.notice.serial + 1};
+  state.notice = ImageStudioNotice{kind, text, std::move(detail), std::nullopt, state.notice.serial + 1};
 }
 
 // The screen without an image: the fields that "Create new" and "Clear
@@ -69,19 +69,28 @@ void clearImageStudioPicture(ImageStudioState& state) {
 
 }  // namespace
 
-QString imageStudioFailureText(std::exception_ptr error) {
+FailureReason imageStudioFailureReason(std::exception_ptr error) {
   try {
     std::rethrow_exception(error);
   } catch (const quelva::HttpError& http) {
+    // A refusal in the platform's own words ("error" before "message"); a
+    // low balance and a server fault are told by their kind, whatever the
+    // body says, as every failure is (error_text.h).
+    const int status = http.statusCode();
     const quelva::Json body = http.body();
-    if (body.isObject()) {
+    if (status >= 400 && status < 500 && status != 402 && body.isObject()) {
       for (const char* key : {"error", "message"}) {
-        if (auto text = studioJsonText(body.value(QString::fromLatin1(key))); text && !text->isEmpty()) return *text;
+        if (auto text = studioJsonText(body.value(QString::fromLatin1(key))); text && !text->isEmpty())
+          return FailureReason{FailureKind::platformMessage, status, *text};
       }
     }
   } catch (...) {
   }
-  return errorText(error);
+  return failureReason(error);
+}
+
+QString imageStudioFailureText(std::exception_ptr error) {
+  return failureText(imageStudioFailureReason(error), LocaleSettings::instance().currentTranslations());
 }
 
 ImageStudioBloc::ImageStudioBloc(ImageStudioServices services, QObject* parent)
@@ -272,14 +281,16 @@ QCoro::Task<void> ImageStudioBloc::sendGenerate(QString localId, std::optional<Q
     apply(std::move(next));
   } catch (...) {
     if (!guard) co_return;
-    const QString message = imageStudioFailureText(std::current_exception());
+    const FailureReason why = imageStudioFailureReason(std::current_exception());
     QUELVA_CO_INFO(lcApp).noquote() << "[ImageStudio] generate failed:" << errorLogText(std::current_exception());
     ImageStudioState next = state();
     for (ImageGenerationTask& task : next.tasks) {
       if (task.localId == localId) task.status = ImageGenerationTaskStatus::failed;
     }
     next.isSending = false;
-    raiseImageStudioNotice(next, ImageStudioNotice::Kind::error, ImageStudioNotice::Text::failure, message);
+    raiseImageStudioNotice(next, ImageStudioNotice::Kind::error, ImageStudioNotice::Text::failure);
+    // Kept as its reason, worded when shown.
+    next.notice.reason = why;
     apply(std::move(next));
   }
 }

@@ -99,9 +99,12 @@ using ImageStudioEvent =
                  image_studio_event::LoadImageFromUrl, image_studio_event::EditedImage,
                  image_studio_event::SetGenerationStatus>;
 
-// The message a failed request shows: the reply body's "error", else its
-// "message", when the body is a JSON object; else the failure in the
-// current language.
+// Why a request of the studio failed: a refusal (4xx) in the reply body's
+// own words, its "error", else its "message"; else the failure as every
+// failure is read (error_text.h), so that a low balance (402) and a server
+// fault are told by their kind in the interface language.
+[[nodiscard]] FailureReason imageStudioFailureReason(std::exception_ptr error);
+// Its words in the interface language of the moment.
 [[nodiscard]] QString imageStudioFailureText(std::exception_ptr error);
 
 class ImageStudioBloc final : public Bloc<ImageStudioState, ImageStudioEvent> {

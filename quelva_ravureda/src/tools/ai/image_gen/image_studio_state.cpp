@@ -25,7 +25,7 @@ quelva::Json studioObjectOrEmpty(const quelva::Json& value) {
 
 void raiseStudioNotice(ImageStudioState& state, ImageStudioNotice::Kind kind, ImageStudioNotice::Text text,
                        QString detail = {}) {
-  state.notice = ImageStudioNotice{kind, text, std::move(detail), state.notice.serial + 1};
+  state.notice = ImageStudioNotice{kind, text, std::move(detail), std::nullopt, state.notice.serial + 1};
 }
 
 // A member of a raw object as text, as studioJsonText gives it.

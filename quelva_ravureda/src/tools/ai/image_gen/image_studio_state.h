@@ -10,6 +10,7 @@
 #include "quelva/core/json.h"
 #include "quelva/files/file_object.h"
 #include "quelva/image_prompt_templates/image_prompt_template.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/tools/ai/models/image_generation_model.h"
 
 #include <QByteArray>
@@ -61,12 +62,14 @@ struct ImageStudioNotice {
     enterPrompt,         // "Please enter a prompt or select an image to edit"
     generated,           // "Image generated successfully"
     generationFailed,    // `detail`, else "Failed to generate image"
-    failure,             // `detail` as it stands (a request's error)
+    failure,             // `reason` worded when shown, else `detail` as it stands (a request's error)
     failedLoadImage,     // "Failed to load image", with ": " and `detail` when given
   };
   Kind kind = Kind::none;
   Text text = Text::none;
   QString detail;
+  // Why a generation request failed, kept to be worded when shown.
+  std::optional<FailureReason> reason;
   int serial = 0;
   bool operator==(const ImageStudioNotice&) const = default;
 };

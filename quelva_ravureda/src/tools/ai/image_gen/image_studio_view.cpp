@@ -541,7 +541,16 @@ void ImageStudioView::showNotice(const ImageStudioNotice& notice) {
     case ImageStudioNotice::Text::generationFailed:
       text = notice.detail.isEmpty() ? studio.errors().failedGenerateImage() : notice.detail;
       break;
-    case ImageStudioNotice::Text::failure: text = notice.detail; break;
+    case ImageStudioNotice::Text::failure:
+      if (notice.reason) {
+        // Worded when shown, and again on a language switch while it shows.
+        SnackbarContextX::showErrorSnackBar(this, SnackBarTextSource([reason = *notice.reason] {
+          return failureText(reason, LocaleSettings::instance().currentTranslations());
+        }));
+        return;
+      }
+      text = notice.detail;
+      break;
     case ImageStudioNotice::Text::failedLoadImage:
       text = studio.errors().failedLoadImage();
       if (!notice.detail.isEmpty()) text += QStringLiteral(": ") + notice.detail;

@@ -1,6 +1,7 @@
 #include "tests/quelva_ravureda/tools/ai/image_gen/image_studio_fixture.h"
 
 #include "quelva/core/json_raw.h"
+#include "quelva_ravureda/i18n/strings_app_failures.h"
 
 namespace ravureda::studio_test {
 namespace {
@@ -125,28 +126,33 @@ TEST_F(ImageStudioTest, ABusyConversationIsNotContinuedUntilItsRunHasEnded) {
 }
 
 TEST_F(ImageStudioTest, AFailedRequestShowsTheBodysErrorElseItsMessageAndFailsItsTask) {
+  // A refusal in the platform's own words ("error" before "message"); a low
+  // balance and a server fault by their kind, whatever the body says, in the
+  // interface language.
+  const auto& failures = LocaleSettings::instance().currentTranslations().app().failures();
   struct Case {
-    const char* body;
-    const char* shown;
+    int status;
+    QByteArray body;
+    QString shown;
   };
-  const QList<Case> cases = {{R"({"error": "Insufficient balance", "message": "Payment required"})", "Insufficient balance"},
-                             {R"({"message": "Prompt refused"})", "Prompt refused"}};
+  const QList<Case> cases = {
+      {403, R"({"error": "Not allowed in this store", "message": "Forbidden"})", QStringLiteral("Not allowed in this store")},
+      {422, R"({"message": "Prompt refused"})", QStringLiteral("Prompt refused")},
+      {402, R"({"error": "Insufficient balance", "message": "Payment required"})", failures.lowBalance()},
+      {500, "upstream down", failures.serverError()},
+  };
   add(ev::SetPrompt{QStringLiteral("a caftan")});
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.body);
-    server().overrideRoute("POST", kGeneratePath, Override::reply(402, Json::parse(c.body), 1));
+    SCOPED_TRACE(c.status);
+    server().overrideRoute("POST", kGeneratePath, Override::reply(c.status, c.body, 1));
     generate();
     EXPECT_EQ(state().notice.kind, ImageStudioNotice::Kind::error);
-    EXPECT_EQ(state().notice.detail, c.shown);
+    ASSERT_TRUE(state().notice.reason);
+    EXPECT_EQ(failureText(*state().notice.reason, LocaleSettings::instance().currentTranslations()), c.shown);
     EXPECT_EQ(state().tasks.last().status, ImageGenerationTaskStatus::failed);
     EXPECT_FALSE(state().isSending);
     EXPECT_EQ(state().prompt, "a caftan");
   }
-  // A body that is no object: the failure in words, never empty.
-  server().overrideRoute("POST", kGeneratePath, Override::reply(500, QByteArray("upstream down"), 1));
-  generate();
-  EXPECT_FALSE(state().notice.detail.isEmpty());
-  EXPECT_EQ(state().tasks.last().status, ImageGenerationTaskStatus::failed);
 }
 
 class ImageStudioRealtimeTest : public ImageStudioTest {
