@@ -195,14 +195,14 @@ TEST_F(CarrierBulkSummaryTest, AMaystroDoublePressNeverClosesTheDialog) {
     QWidget* under = window->childAt(at);
     EXPECT_NE(under ? under->objectName() : QString(), QStringLiteral("carrierBulkCancel"));
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
-    EXPECT_TRUE(dialog && !dialog->isClosed());
+    ASSERT_TRUE(dialog && !dialog->isClosed()) << "the second press closed the dialog";
     ASSERT_TRUE(waitUntil([&] { return !dialog || !send || !send->isProcessing(); }));
-    ASSERT_TRUE(dialog && send) << "the second press closed the dialog";
+    ASSERT_TRUE(dialog && send);
     EXPECT_EQ(send->count(CarrierBulkStatus::success), 2);
     // Once the run has ended its button is gone, and its room is empty.
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
     test_support::drainEvents();
-    EXPECT_TRUE(dialog && !dialog->isClosed());
+    ASSERT_TRUE(dialog && !dialog->isClosed()) << "a press where Send stood closed the dialog";
     under = window->childAt(at);
     EXPECT_NE(under ? under->objectName() : QString(), QStringLiteral("carrierBulkCancel"));
     test_support::keepScreenshot(window->grab().toImage(),
