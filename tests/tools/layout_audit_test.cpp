@@ -30,7 +30,11 @@ struct OpenFinding {
 };
 
 // A finding known and not yet mended goes here, with why.
-const std::vector<OpenFinding> kOpenFindings = {};
+const std::vector<OpenFinding> kOpenFindings = {
+    {"covered-text", "/stores/:storeId/integrations", "*/QWidget#integrationSection8/QuBadge#integrationSectionBadge",
+     "seen at 760 in Arabic since the audit reads every view of a page: the last section's count under the page's "
+     "bottom fade at one scroll position; not looked into yet"},
+};
 
 bool isOpen(const QString& line) {
   const QStringList fields = line.split(u'\t');

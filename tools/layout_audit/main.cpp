@@ -7,10 +7,11 @@
 // painted behind it; buttons and tabs narrower than their labels; what faces
 // the wrong way in Arabic, Arabic-script interface text in English or French,
 // text of another language's tables, raw keys, amounts in no recognised form.
-// Findings of the allow-list are let stand. The last line reads "N findings";
-// the program exits 1 when N is not 0, unless --report-only. --pictures DIR
-// also writes what it saw. The fonts are fontconfig's: FONTCONFIG_FILE sets
-// another font set.
+// A route's page is read a view at a time down to its end, so that what
+// lies below its first view is seen too. Findings of the allow-list are let
+// stand. The last line reads "N findings"; the program exits 1 when N is not
+// 0, unless --report-only. --pictures DIR also writes what it saw (the first
+// view). The fonts are fontconfig's: FONTCONFIG_FILE sets another font set.
 //
 //   layout_audit --fixture              # the planted faults, in Arabic
 //   layout_audit --widths 420,1024,1400 --languages ar,en,fr --dark '*'
@@ -33,12 +34,17 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QTemporaryFile>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -99,6 +105,38 @@ class AuditReport {
   int count_ = 0;
   int allowed_ = 0;
 };
+
+// A route's page read a view at a time: its largest shown scroll area of
+// widgets (the page's own; painted lists load their next page at their end,
+// which the list screens' end step sees) moved down a view at a time to its
+// end, at most 16 views, each read as the first, then put back. What lies
+// below the first view is the merchant's as much as what shows at first (a
+// card's title set at the left in Arabic a view down the integrations was
+// seen by no run).
+void readEveryView(screen_session::ScreenSession& session, const std::function<void()>& read) {
+  read();
+  QScrollArea* page = nullptr;
+  int largest = 0;
+  for (QScrollArea* area : session.window().findChildren<QScrollArea*>()) {
+    if (!area->isVisible() || area->verticalScrollBar()->maximum() <= 0) continue;
+    const int size = area->viewport()->width() * area->viewport()->height();
+    if (size > largest) {
+      largest = size;
+      page = area;
+    }
+  }
+  if (page == nullptr) return;
+  const QPointer<QScrollBar> bar = page->verticalScrollBar();
+  const int rest = bar->value();
+  for (int view = 0; view < 16 && bar && bar->value() < bar->maximum(); ++view) {
+    bar->setValue(std::min(bar->maximum(), bar->value() + std::max(1, bar->pageStep())));
+    session.settle();
+    read();
+  }
+  if (!bar) return;
+  bar->setValue(rest);
+  session.settle();
+}
 
 // The window as the audit saw it, for a person to look at:
 // DIR/<screen>_<language>_<width>.png, the screen's name in letters, digits
@@ -174,8 +212,10 @@ void auditProgram(const layout_audit::InterfaceTexts& texts, AuditReport& report
           if (!screen.dialog.isEmpty()) session.openDialog(screen.dialog, screen.arguments);
           if (!screen.dialog.isEmpty() && !screen.step.isEmpty()) layout_audit::reachStep(session, screen.step);
         }
-        report.add(layout_audit::auditWindow(session.window(), {screen.name, language, width, &texts}));
         if (!options.pictures.isEmpty()) savePicture(session.window(), options.pictures, screen.name, language, width);
+        const auto read = [&] { report.add(layout_audit::auditWindow(session.window(), {screen.name, language, width, &texts})); };
+        if (screen.dialog.isEmpty() && screen.step.isEmpty()) readEveryView(session, read);
+        else read();
       }
       if (!screen.step.isEmpty()) layout_audit::leaveStep(session, screen.step);
     } catch (const std::exception& e) {

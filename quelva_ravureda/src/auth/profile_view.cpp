@@ -76,6 +76,9 @@ QWidget* cardRow(LineIcon icon, QWidget* title, const QString& subtitle, QWidget
   if (!subtitle.isEmpty()) {
     auto* sub = wrapped(subtitle);
     sub->setObjectName(QStringLiteral("rowSubtitle"));
+    // Under its title, at the start of the row: an account's id would sit at
+    // the left in Arabic.
+    placeDataTextAtStart(*sub);
     texts->addWidget(sub);
   }
   line->addLayout(texts, 1);
@@ -312,9 +315,14 @@ void ProfileView::build() {
     });
   });
   column->addWidget(signOut);
-  auto* remove = new QPushButton(lineIcon(LineIcon::trash, red, 18), texts.app().auth().user().deleteMyAccount());
+  // Red on the light red ground in either theme: the dark theme's error
+  // colour is a light red that does not read on it, so it is taken dark
+  // enough to.
+  const QColor lightRed(0xFF, 0xCD, 0xD2);
+  const QColor onLightRed = theme.readable(red, lightRed);
+  auto* remove = new QPushButton(lineIcon(LineIcon::trash, onLightRed, 18), texts.app().auth().user().deleteMyAccount());
   remove->setObjectName(QStringLiteral("profileDeleteAccount"));
-  remove->setStyleSheet(QStringLiteral("color: %1; background: #FFCDD2;").arg(cssColor(red)));
+  remove->setStyleSheet(QStringLiteral("color: %1; background: %2;").arg(cssColor(onLightRed), cssColor(lightRed)));
   connect(remove, &QPushButton::clicked, this, [this] {
     QUrl mail(QStringLiteral("mailto:") + hooks_.contactEmail);
     QUrlQuery query;

@@ -102,6 +102,21 @@ QPushButton* panelActionChip(const PanelAction& action) {
   return chip;
 }
 
+// The rule of the header: of the open side panels of `layer`, only the
+// topmost shows its floating close button (its children run from the bottom
+// up).
+void showOnlyTheTopSidePanelsClose(QWidget* layer) {
+  if (layer == nullptr) return;
+  bool top = true;
+  const QObjectList& children = layer->children();
+  for (auto it = children.crbegin(); it != children.crend(); ++it) {
+    auto* route = qobject_cast<PanelRoute*>(*it);
+    if (route == nullptr || route->isClosed() || !route->isSidePanel()) continue;
+    if (auto* close = route->findChild<QWidget*>(QStringLiteral("panelCloseCard"))) close->setVisible(top);
+    top = false;
+  }
+}
+
 }  // namespace
 
 bool opensSidePanel(double windowWidth, PanelMode mode) {
@@ -129,6 +144,12 @@ void PanelRoute::setBody(QWidget* body) {
   body_ = body;
   card()->layout()->addWidget(body);
   if (!sidePanel_) return;
+  // Only the topmost side panel shows its close button, from its opening to
+  // its closing or its deletion.
+  QWidget* layer = parentWidget();
+  showOnlyTheTopSidePanelsClose(layer);
+  connect(this, &ModalOverlay::closed, layer, [layer] { showOnlyTheTopSidePanelsClose(layer); });
+  connect(this, &QObject::destroyed, layer, [layer] { showOnlyTheTopSidePanelsClose(layer); });
   // Slides in from fully outside the trailing edge.
   entry_ = new AnimationController(kPanelEntry, this);
   connect(entry_, &AnimationController::valueChanged, this, &PanelRoute::slide);
@@ -253,6 +274,10 @@ QWidget* framePanelCard(QuelvaCard* card, bool sidePanel, double width, double w
       auto* holder = new QuelvaCard(panelCloseButton(std::move(onClose)), small);
       besides = holder;
       holder->setObjectName(QStringLiteral("panelCloseCard"));
+      // Hidden while another side panel lies over this one, it keeps its room.
+      QSizePolicy keepsRoom = holder->sizePolicy();
+      keepsRoom.setRetainSizeWhenHidden(true);
+      holder->setSizePolicy(keepsRoom);
       holder->contentLayout()->setContentsMargins(scale.margins(4));
       auto* column = new QVBoxLayout;
       column->setContentsMargins(0, scale.px(24), 0, 0);

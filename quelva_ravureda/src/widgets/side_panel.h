@@ -32,6 +32,11 @@ enum class PanelMode { automatic, panel, sheet };
 // The route of one panel or sheet. It closes with a value through
 // dismissWith(value), or with none through the barrier, the close button or a
 // drag of the sheet; closed() then fires once and result() holds the value.
+// Side panels opened over one another stand at the same trailing edge, so
+// the floating close button of one below would show beside the top one's,
+// or half under it: of the open side panels of one overlay layer only the
+// topmost shows its close button, the others keep its room and show it
+// again once the panels above them have closed or gone.
 class PanelRoute final : public ModalOverlay {
   Q_OBJECT
 

@@ -19,6 +19,7 @@
 #include "tests/quelva_ravureda/stores/stores_test_support.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
+#include "tests/support/ink_span.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/sample_stores.h"
 
@@ -181,6 +182,29 @@ class CarrierPanelsFitTest : public stores_testing::StoresHolderTest,
   ThemeController themes{UiScale::instance()};
   QWidget window;
 };
+
+// Every carrier card's title stands where its line starts, under the logo:
+// at the right in Arabic though it is a Latin name ("Maystro", "ZR
+// Express"), at the left in English and French.
+TEST_P(CarrierPanelsFitTest, EveryCardsTitleStandsAtTheStartOfItsLine) {
+  const QList<IntegrationCard*> cards = window.findChildren<IntegrationCard*>();
+  ASSERT_GE(cards.size(), 9);
+  for (IntegrationCard* card : cards) {
+    auto* title = card->findChild<QLabel*>(QStringLiteral("integrationTitle"));
+    ASSERT_TRUE(title);
+    SCOPED_TRACE(title->text().toStdString());
+    const auto columns = test_support::inkColumns(*title);
+    ASSERT_TRUE(columns);
+    const int freeLeft = columns->first;
+    const int freeRight = title->width() - 1 - columns->second;
+    if (GetParam() == AppLocale::ar) {
+      EXPECT_TRUE(test_support::inkStandsRight(*title)) << freeLeft << " px free at the left, " << freeRight << " at the right";
+    } else {
+      EXPECT_LE(freeLeft, 6);
+      EXPECT_GT(freeRight, freeLeft);
+    }
+  }
+}
 
 TEST_P(CarrierPanelsFitTest, EveryActionFitsItsButton) {
   for (const char* name : {"yalidineIntegrationCard", "zrexpressIntegrationCard", "ecotrackIntegrationCard",

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace ravureda {
@@ -337,6 +338,45 @@ TEST_P(SidePanelTest, AnEntryBegunBeforeATestClockCameEndsOnIt) {
   EXPECT_FALSE(entry->isAnimating());
   EXPECT_DOUBLE_EQ(route->entryOffset(), 0.0);
   EXPECT_LE(frames, 100);
+}
+
+// A side panel opened over another (the offer form over the modifiers
+// panel) stands at the same edge, wider or narrower: only the top one shows
+// its close button, none peeks out beside or under it, and the press at the
+// top one's place closes that one alone; the one below then shows its own
+// again, at its place, and it closes that one.
+TEST_P(SidePanelTest, APanelOverAnotherShowsTheOnlyCloseButtonAndGivesItBackWhenItCloses) {
+  common_views_test::CommonViewsWindow screen(GetParam(), {1400, 900});
+  timing::TestClock clock;
+  for (const auto& [lowerWidth, upperWidth] : {std::pair{520.0, 400.0}, std::pair{400.0, 520.0}}) {
+    SCOPED_TRACE(QStringLiteral("%1 under %2").arg(lowerWidth).arg(upperWidth).toStdString());
+    const auto open = [&](double width) {
+      PanelRoute* route = showPanel(&screen.window, [&](PanelRoute& r) {
+        return new StandardPanelContent(r, new QLabel(QStringLiteral("Body")), {.width = width});
+      });
+      QApplication::processEvents();
+      clock.advance(300ms);
+      QApplication::processEvents();
+      return QPointer<PanelRoute>(route);
+    };
+    const QPointer<PanelRoute> lower = open(lowerWidth);
+    QToolButton* lowerClose = static_cast<StandardPanelContent*>(lower->body())->closeButton();
+    const QRect lowerPlace(lowerClose->mapTo(&screen.window, QPoint()), lowerClose->size());
+    const QPointer<PanelRoute> upper = open(upperWidth);
+    QToolButton* upperClose = static_cast<StandardPanelContent*>(upper->body())->closeButton();
+    EXPECT_TRUE(upperClose->isVisible());
+    EXPECT_FALSE(lowerClose->isVisible()) << "the covered panel's close button shows beside the top one's";
+    EXPECT_EQ(screen.window.childAt(upperClose->mapTo(&screen.window, upperClose->rect().center())), upperClose);
+    common_views_test::pressOnScreen(upperClose);
+    ASSERT_TRUE(upper.isNull() || upper->isClosed());
+    ASSERT_TRUE(lower && !lower->isClosed()) << "the press closed the panel below too";
+    QApplication::processEvents();
+    EXPECT_TRUE(lowerClose->isVisible());
+    EXPECT_EQ(QRect(lowerClose->mapTo(&screen.window, QPoint()), lowerClose->size()), lowerPlace);
+    common_views_test::pressOnScreen(lowerClose);
+    EXPECT_TRUE(lower.isNull() || lower->isClosed());
+    EXPECT_TRUE(test_support::waitUntil([&] { return !lower && !upper; }));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(CommonViews, SidePanelTest, ::testing::Values(AppLocale::ar, AppLocale::en),

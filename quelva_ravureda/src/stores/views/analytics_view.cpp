@@ -232,7 +232,9 @@ QWidget* analyticsFigureCard(const QString& title, const QString& value, LineIco
   column->addLayout(head);
   QLabel* figure = storesLabel(value, theme.textTheme.titleMedium, 700, 18);
   figure->setObjectName(QStringLiteral("analyticsFigureValue"));
-  figure->setStyleSheet(QStringLiteral("color:%1;").arg(color.name()));
+  // The figure in its colour taken far enough to read on the page (the
+  // blue, green and teal of the chart read at under 3:1 as they are).
+  figure->setStyleSheet(QStringLiteral("color:%1;").arg(theme.readable(color).name()));
   // Under its caption: a figure's digits would set it at the left in Arabic.
   placeDataTextAtStart(*figure);
   column->addWidget(figure);

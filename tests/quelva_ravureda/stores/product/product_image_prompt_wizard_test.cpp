@@ -768,6 +768,64 @@ TEST_F(ProductImagePromptWizardViewTest, TheBarShowsNextWholeInEveryStateAndItsA
   }
 }
 
+// The customize step's source cards in each language, narrow and wide: each
+// label the wizard gives ("Main image", "Gallery image 1": the number is what
+// tells two gallery pictures apart) shows whole beside its edit button,
+// inside its card; a label of the merchant's longer than any card ends in an
+// ellipsis, inside its card too.
+TEST_F(ProductImagePromptWizardViewTest, TheSourceCardsShowTheirOwnLabelsWholeAndEndALongOneInAnEllipsis) {
+  PromptWizardEnglish english;
+  UiScale scale;
+  ThemeController theme{scale};
+  theme.apply(getTheme(Brightness::light, QColor::fromRgba(0xFF18AC18)));
+  const QString longLabel = QStringLiteral("Une photo du caftan brodé portée en plein jour sur la terrasse");
+  // An ellipsis as the font draws it: its own sign, or three dots.
+  const auto elided = [](const QString& text) { return text.contains(u'\u2026') || text.contains(QStringLiteral("...")); };
+  const auto expectInside = [](PromptSourceCard* card) -> QLabel* {
+    auto* label = card->findChild<QLabel*>(QStringLiteral("promptSourceLabel"));
+    auto* edit = card->findChild<QToolButton*>(QStringLiteral("promptSourceLabelButton"));
+    if (!label || !edit) {
+      ADD_FAILURE() << "no label or no edit button";
+      return nullptr;
+    }
+    EXPECT_TRUE(card->rect().contains(label->geometry()));
+    EXPECT_FALSE(label->geometry().intersects(edit->geometry()));
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width());
+    return label;
+  };
+  for (const AppLocale locale : {AppLocale::ar, AppLocale::en, AppLocale::fr}) {
+    PromptWizardEnglish::use(locale);
+    for (const int width : {420, 1400}) {
+      SCOPED_TRACE(QStringLiteral("%1 %2").arg(int(locale)).arg(width).toStdString());
+      openView(width, inputs());
+      tap(templateCard("ipt_studio"));
+      common_views_test::pressOnScreen(view_->nextButton());
+      ASSERT_TRUE(waitUntil([&] { return view_->findChild<ProductImagePromptCustomizeStep*>() != nullptr; }));
+      test_support::drainEvents();
+      const auto step = [&] { return view_->findChild<ProductImagePromptCustomizeStep*>(); };
+      const QList<ProductImagePromptSource> sources = view_->bloc().state().sources;
+      ASSERT_GE(sources.size(), 2);
+      for (const ProductImagePromptSource& source : sources) {
+        SCOPED_TRACE(source.label.toStdString());
+        PromptSourceCard* card = step()->card(source.id);
+        ASSERT_TRUE(card);
+        QLabel* label = expectInside(card);
+        ASSERT_TRUE(label);
+        EXPECT_TRUE(label->text().contains(source.label)) << label->text().toStdString();
+        EXPECT_FALSE(elided(label->text())) << label->text().toStdString();
+      }
+      view_->bloc().setLabel(sources.last().id, longLabel);
+      test_support::drainEvents();
+      PromptSourceCard* card = step()->card(sources.last().id);
+      ASSERT_TRUE(card);
+      QLabel* label = expectInside(card);
+      ASSERT_TRUE(label);
+      EXPECT_TRUE(elided(label->text())) << label->text().toStdString();
+      view_.reset();
+    }
+  }
+}
+
 // Pictures for a person to look at (kept only with QUELVA_SCREENSHOT_DIR).
 TEST_F(ProductImagePromptWizardViewTest, ScreenshotsOfTheThreeSteps) {
   UiScale scale;

@@ -182,7 +182,9 @@ TEST_F(CarrierBulkSummaryTest, AMaystroDoublePressNeverClosesTheDialog) {
     QPointer<FormDialog> dialog = runTask(openBulkSendToMaystroDialog(&screen->window, orders, store, quelva::qv().client()));
     ASSERT_TRUE(dialog);
     dialogs << dialog;
-    auto* send = dialog->findChild<CarrierBulkSend*>();
+    // Held weakly: a press that closes the dialog takes the run along.
+    const QPointer<CarrierBulkSend> send = dialog->findChild<CarrierBulkSend*>();
+    ASSERT_TRUE(send);
     auto* sendButton = dialog->findChild<QPushButton*>(QStringLiteral("carrierBulkSend"));
     ASSERT_NO_FATAL_FAILURE(common_views_test::waitUntilPressable(sendButton));
     QWidget* window = sendButton->window();
@@ -193,14 +195,14 @@ TEST_F(CarrierBulkSummaryTest, AMaystroDoublePressNeverClosesTheDialog) {
     QWidget* under = window->childAt(at);
     EXPECT_NE(under ? under->objectName() : QString(), QStringLiteral("carrierBulkCancel"));
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
-    EXPECT_TRUE(dialog && !dialog->isClosed());
-    ASSERT_TRUE(waitUntil([&] { return !dialog || !send->isProcessing(); }));
-    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(dialog && !dialog->isClosed()) << "the second press closed the dialog";
+    ASSERT_TRUE(waitUntil([&] { return !dialog || !send || !send->isProcessing(); }));
+    ASSERT_TRUE(dialog && send);
     EXPECT_EQ(send->count(CarrierBulkStatus::success), 2);
     // Once the run has ended its button is gone, and its room is empty.
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
     test_support::drainEvents();
-    EXPECT_TRUE(dialog && !dialog->isClosed());
+    ASSERT_TRUE(dialog && !dialog->isClosed()) << "a press where Send stood closed the dialog";
     under = window->childAt(at);
     EXPECT_NE(under ? under->objectName() : QString(), QStringLiteral("carrierBulkCancel"));
     test_support::keepScreenshot(window->grab().toImage(),

@@ -40,6 +40,8 @@
 
 #include <QCoro/QCoroSignal>
 
+#include <algorithm>
+
 namespace ravureda {
 namespace {
 
@@ -273,7 +275,6 @@ PromptSourceCard::PromptSourceCard(const ProductImagePromptSource& source, bool 
     : QWidget(parent), selected_(selected), label_(label), onTap_(std::move(onTap)) {
   setObjectName(QStringLiteral("promptSourceCard_") + source.id);
   setCursor(Qt::PointingHandCursor);
-  setFixedWidth(promptStepPx(150));
   auto* column = new QVBoxLayout(this);
   const int rim = promptStepPx(8);
   column->setContentsMargins(rim, rim, rim, rim);
@@ -283,9 +284,19 @@ PromptSourceCard::PromptSourceCard(const ProductImagePromptSource& source, bool 
   picture->setAttribute(Qt::WA_TransparentForMouseEvents);
   column->addWidget(picture);
   auto* row = new QHBoxLayout;
+  row->setSpacing(promptStepPx(6));
   auto* text = new QLabel(this);
   text->setObjectName(QStringLiteral("promptSourceLabel"));
-  text->setText(text->fontMetrics().elidedText(isolatedText(label), Qt::ElideRight, promptStepPx(100)));
+  text->ensurePolished();
+  // The card is 150 wide, and wider for a label that needs it, up to a
+  // bound: the labels the wizard gives show whole ("Gallery image 2": the
+  // number is what tells two gallery pictures apart); a longer one of the
+  // merchant's ends in an ellipsis at the bound.
+  const QString shownLabel = isolatedText(label);
+  const int labelRoom = std::clamp(text->fontMetrics().horizontalAdvance(shownLabel) + 1, promptStepPx(100),
+                                   promptStepPx(160));
+  setFixedWidth(2 * rim + labelRoom + row->spacing() + promptStepPx(28));
+  text->setText(text->fontMetrics().elidedText(shownLabel, Qt::ElideRight, labelRoom));
   text->setToolTip(isolatedText(label));
   text->setTextFormat(Qt::PlainText);
   row->addWidget(text, 1);
@@ -303,7 +314,7 @@ PromptSourceCard::PromptSourceCard(const ProductImagePromptSource& source, bool 
   if (selected_) {
     // At the top right corner of the picture, over it.
     auto* badge = new PromptSourceSelectedBadge(this);
-    badge->move(promptStepPx(150) - badge->width() - promptStepPx(12), promptStepPx(12));
+    badge->move(width() - badge->width() - promptStepPx(12), promptStepPx(12));
     badge->raise();
   }
 }
