@@ -16,7 +16,7 @@
 //   capture_screen --route /stores/sto_atlas01 --dialog offer-form:prd_001 --out offer.png
 //   capture_screen --route /stores/sto_sahel02/orders --row-menu 1 --out menu.png
 //   capture_screen --store sto_sahel02 --route /tools/imageGen --ai-consent --out studio.png
-//   capture_screen --route /stores/sto_atlas01/analytics --fail POST:/actions/analytics/:name:500 --out failed.png
+//   capture_screen --route /stores/sto_atlas01/analytics --fail POST:/v1/actions/analytics/:name:500 --out failed.png
 //   capture_screen --route /stores/sto_sahel02/orders --press smartFilterMenuButton,submenu_shippingState --out wilayas.png
 //
 // Exits 0 with the PNG written; 1 with the reason on stderr when the route
