@@ -76,6 +76,29 @@ TEST(CaptureScreen, PressesARowMenuAndItsEntryAndOpensTheStoreAsked) {
   EXPECT_TRUE(store.errors.contains(QStringLiteral("loading the store sto_nowhere"))) << store.errors.toStdString();
 }
 
+// A button that pops up its own menu runs the menu's loop inside its click:
+// the capture held there until its time ran out. Its menu and a submenu of
+// it (the wilayas of the orders' filters) are pressed and drawn.
+TEST(CaptureScreen, PressesAButtonsOwnMenuAndASubmenuOfItAndDrawsThem) {
+  QTemporaryDir dir;
+  const QStringList orders{QStringLiteral("--route"), QStringLiteral("/stores/sto_sahel02/orders"), QStringLiteral("--size"),
+                           QStringLiteral("1024x700"), QStringLiteral("--timeout"), QStringLiteral("60")};
+  const QString menuOnly = dir.filePath(QStringLiteral("menu.png"));
+  const QString submenu = dir.filePath(QStringLiteral("submenu.png"));
+  const CaptureRun menu = runCapture(orders + QStringList{QStringLiteral("--press"), QStringLiteral("smartFilterMenuButton"),
+                                                          QStringLiteral("--out"), menuOnly});
+  ASSERT_EQ(menu.exitCode, 0) << menu.errors.toStdString();
+  const CaptureRun both = runCapture(orders + QStringList{QStringLiteral("--press"),
+                                                          QStringLiteral("smartFilterMenuButton,submenu_shippingState"),
+                                                          QStringLiteral("--out"), submenu});
+  ASSERT_EQ(both.exitCode, 0) << both.errors.toStdString();
+  const QImage first(menuOnly);
+  const QImage second(submenu);
+  ASSERT_FALSE(first.isNull());
+  ASSERT_FALSE(second.isNull());
+  EXPECT_NE(first, second) << "the submenu is not drawn";
+}
+
 TEST(CaptureScreen, StartsTheDoubleOnThePortAsked) {
   QTemporaryDir dir;
   const QString out = dir.filePath(QStringLiteral("port.png"));

@@ -16,6 +16,8 @@
 //   capture_screen --route /stores/sto_atlas01 --dialog offer-form:prd_001 --out offer.png
 //   capture_screen --route /stores/sto_sahel02/orders --row-menu 1 --out menu.png
 //   capture_screen --store sto_sahel02 --route /tools/imageGen --ai-consent --out studio.png
+//   capture_screen --route /stores/sto_atlas01/analytics --fail POST:/v1/actions/analytics/:name:500 --out failed.png
+//   capture_screen --route /stores/sto_sahel02/orders --press smartFilterMenuButton,submenu_shippingState --out wilayas.png
 //
 // Exits 0 with the PNG written; 1 with the reason on stderr when the route
 // does not exist or fails to load; 2 on bad arguments.
@@ -26,6 +28,7 @@
 #include "quelva_ravureda/src/image_editor/image_editor_canvas.h"
 #include "quelva_ravureda/src/image_editor/image_editor_page.h"
 #include "quelva_ravureda/src/router/router.h"
+#include "testing/fake_platform/fake_platform.h"
 #include "testing/fake_platform/fake_platform_data_dir.h"
 #include "tools/screen_session/offscreen_screen.h"
 #include "tools/screen_session/screen_session.h"
@@ -40,7 +43,9 @@
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -70,7 +75,36 @@ struct CaptureOptions {
   QStringList press;
   // A widget, by object name, scrolled into view in its scroll area last.
   QString show;
+  // Requests the double answers with an error status instead: a screen's
+  // failure states as a merchant meets them.
+  struct Failure {
+    QByteArray method;
+    QString pattern;
+    int status = 500;
+  };
+  QList<Failure> failures;
 };
+
+// A --fail argument, METHOD:PATH[:STATUS] (PATH may hold ":name" segments;
+// the status, from 400 to 599, is the last part when it is a number).
+std::optional<CaptureOptions::Failure> failureArgument(const QString& text) {
+  const qsizetype colon = text.indexOf(u':');
+  if (colon <= 0) return std::nullopt;
+  CaptureOptions::Failure failure;
+  failure.method = text.left(colon).toUpper().toLatin1();
+  QString path = text.mid(colon + 1);
+  const qsizetype last = path.lastIndexOf(u':');
+  bool number = false;
+  const int status = last > 0 ? path.mid(last + 1).toInt(&number) : 0;
+  if (number) {
+    if (status < 400 || status > 599) return std::nullopt;
+    failure.status = status;
+    path.truncate(last);
+  }
+  if (!path.startsWith(u'/')) return std::nullopt;
+  failure.pattern = path;
+  return failure;
+}
 
 // The image is of one colour: nothing was drawn.
 bool isBlank(const QImage& image) {
@@ -85,6 +119,10 @@ bool isBlank(const QImage& image) {
 
 int capture(const CaptureOptions& options) {
   ScreenSession session(options.setup);
+  for (const CaptureOptions::Failure& failure : options.failures)
+    session.platform().overrideRoute(
+        failure.method, failure.pattern,
+        fake_platform::Override::reply(failure.status, fake_platform::Json{{"message", "The server failed."}}));
   if (!options.store.isEmpty()) session.useStore(options.store);
   if (options.setup.firstStart) {
     session.showFirstStart();
@@ -111,14 +149,20 @@ int capture(const CaptureOptions& options) {
 
   QImage shot = session.root().grab().toImage();
   if (shot.isNull() || isBlank(shot)) throw SessionFailure("the window painted nothing");
-  // Open menus are windows of their own: drawn over the picture where they stand.
+  // Open menus are windows of their own: drawn over the picture where they
+  // stand, a submenu over the menu it opened from.
   {
-    QPainter over(&shot);
+    QList<std::pair<int, QMenu*>> menus;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
       auto* menu = qobject_cast<QMenu*>(widget);
       if (!menu || !menu->isVisible()) continue;
-      over.drawPixmap(session.root().mapFromGlobal(menu->pos()), menu->grab());
+      int depth = 0;
+      for (QWidget* up = menu->parentWidget(); up; up = up->parentWidget()) depth += qobject_cast<QMenu*>(up) ? 1 : 0;
+      menus.append({depth, menu});
     }
+    std::stable_sort(menus.begin(), menus.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QPainter over(&shot);
+    for (const auto& [depth, menu] : menus) over.drawPixmap(session.root().mapFromGlobal(menu->pos()), menu->grab());
   }
   if (!shot.save(options.out, "PNG")) throw SessionFailure("cannot write " + options.out.toStdString());
   std::printf("%s: %s at %dx%d, %s, %s\n", qPrintable(options.out),
@@ -133,7 +177,18 @@ int capture(const CaptureOptions& options) {
 
 int main(int argc, char** argv) {
   QTemporaryFile screens(QDir::tempPath() + QStringLiteral("/capture_screen_XXXXXX.json"));
-  screen_session::prepareOffscreenScreen(screens);
+  // The screen is the window's size (read again, and checked, below).
+  QSize screenSize(1400, 900);
+  for (int i = 1; i < argc; ++i) {
+    const QString argument = QString::fromLocal8Bit(argv[i]);
+    QString value;
+    if (argument == u"--size" && i + 1 < argc) value = QString::fromLocal8Bit(argv[i + 1]);
+    else if (argument.startsWith(u"--size=")) value = argument.mid(7);
+    const QStringList sides = value.split(u'x');
+    if (sides.size() == 2 && sides[0].toInt() > 0 && sides[1].toInt() > 0)
+      screenSize = QSize(sides[0].toInt(), sides[1].toInt());
+  }
+  screen_session::prepareOffscreenScreen(screens, screenSize);
   QApplication app(argc, argv);
   QCoreApplication::setOrganizationName(QStringLiteral("quelva-capture"));
   QCoreApplication::setApplicationName(QStringLiteral("capture_screen"));
@@ -197,8 +252,13 @@ int main(int argc, char** argv) {
   const QCommandLineOption show(QStringLiteral("show"),
                                 QStringLiteral("A widget to scroll into view before the picture, by object name."),
                                 QStringLiteral("NAME"));
+  const QCommandLineOption fail(QStringLiteral("fail"),
+                                QStringLiteral("Requests the test double answers with an error instead, "
+                                               "METHOD:PATH[:STATUS] (500 by default; PATH may hold :name segments); "
+                                               "may be given more than once."),
+                                QStringLiteral("METHOD:PATH[:STATUS]"));
   parser.addOptions({route, store, size, localeOption, theme, out, firstStart, signedOut, onboarding, aiConsent, data,
-                     timeout, port, dialog, select, rowMenu, press, show, imageEditor, imageEditorBars});
+                     timeout, port, dialog, select, rowMenu, press, show, imageEditor, imageEditorBars, fail});
   parser.process(app);
 
   CaptureOptions options;
@@ -233,8 +293,16 @@ int main(int argc, char** argv) {
       problem = QStringLiteral("--port must be a port from 1 to 65535");
     }
   }
+  for (const QString& value : parser.values(fail)) {
+    const std::optional<CaptureOptions::Failure> failure = failureArgument(value);
+    if (!failure) {
+      if (problem.isEmpty()) problem = QStringLiteral("--fail must read METHOD:PATH[:STATUS] with a status from 400 to 599");
+      continue;
+    }
+    options.failures.append(*failure);
+  }
   if (!problem.isEmpty()) {
-    // The port's own problem stands.
+    // The port's or a failure's own problem stands.
   } else if (parser.isSet(rowMenu)) {
     const QString value = parser.value(rowMenu);
     const qsizetype colon = value.indexOf(u':');

@@ -83,9 +83,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <algorithm>
 #include <optional>
@@ -148,12 +150,38 @@ void sessionTap(QWidget* widget, QPointF point) {
   QCoreApplication::sendEvent(widget, &up);
 }
 
+// Presses `button` as a click does. A button that pops up a menu of its own
+// (a tool button in instant-popup mode, a push button with a menu) would run
+// the menu's own event loop inside click() and hold the session there until
+// the menu closes: its menu is shown where Qt places it, without that loop,
+// so the next step can press one of its entries.
+void sessionClick(QAbstractButton* button) {
+  QMenu* menu = nullptr;
+  if (auto* tool = qobject_cast<QToolButton*>(button); tool && tool->menu() &&
+                                                        tool->popupMode() == QToolButton::InstantPopup)
+    menu = tool->menu();
+  else if (auto* push = qobject_cast<QPushButton*>(button))
+    menu = push->menu();
+  if (!menu) {
+    button->click();
+    return;
+  }
+  const QSize size = menu->sizeHint();
+  QPoint at = button->mapToGlobal(button->rect().bottomLeft() + QPoint(0, 1));
+  if (button->isRightToLeft()) at.rx() += button->width() - size.width();
+  menu->popup(at);
+}
+
 // Triggers `action` of `menu` as a click does: an entry that opens a submenu
 // opens it; another closes the whole chain of menus first.
 void sessionTriggerMenuEntry(QMenu* menu, QAction* action) {
   if (QMenu* sub = action->menu()) {
     menu->setActiveAction(action);
-    sub->popup(menu->mapToGlobal(menu->actionGeometry(action).topRight()));
+    // Beside its entry on the menu's far side, the left one in right to
+    // left (a right-to-left menu ends at the point it is given), kept on the
+    // screen by the menu itself.
+    const QRect entry = menu->actionGeometry(action);
+    sub->popup(menu->mapToGlobal(menu->isRightToLeft() ? entry.topLeft() : entry.topRight()));
     return;
   }
   for (QWidget* open : QApplication::topLevelWidgets())
@@ -175,7 +203,7 @@ bool sessionPressNamed(const QString& name) {
   for (QWidget* widget : QApplication::allWidgets()) {
     if (widget->objectName() != name || !widget->isVisible()) continue;
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-      button->click();
+      sessionClick(button);
       return true;
     }
     if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) widget = area->viewport();
@@ -195,12 +223,13 @@ bool sessionPressNamed(const QString& name) {
     auto* button = qobject_cast<QAbstractButton*>(widget);
     if (!button || button->objectName() != name || !button->parentWidget() || !button->parentWidget()->isVisible())
       continue;
-    button->click();
+    sessionClick(button);
     return true;
   }
   for (QMenu* menu : sessionOpenMenus()) {
     for (QAction* action : menu->actions()) {
-      if (action->objectName() != name) continue;
+      // An entry that opens a submenu goes by its own name or its submenu's.
+      if (action->objectName() != name && !(action->menu() && action->menu()->objectName() == name)) continue;
       sessionTriggerMenuEntry(menu, action);
       return true;
     }
@@ -254,7 +283,7 @@ bool sessionPressEntry(const QString& entry, const QList<QPointer<QAbstractButto
   for (int i = 0; i < brought.size(); ++i) {
     QAbstractButton* button = brought[i];
     if (button->objectName() == entry || sessionPlainText(button->text()) == entry || (isNumber && i + 1 == number)) {
-      button->click();
+      sessionClick(button);
       return true;
     }
   }
@@ -771,7 +800,7 @@ void ScreenSession::pressRowMenu(int row, const QString& entry) {
   const Mark& mark = marks[static_cast<std::size_t>(row - 1)];
   const QList<QPointer<QAbstractButton>> before = sessionShownButtons();
   if (auto* button = qobject_cast<QAbstractButton*>(mark.widget.data())) {
-    button->click();
+    sessionClick(button);
   } else {
     const QPoint offset = mark.widget->mapTo(p.configs, QPoint(0, 0));
     sessionTap(mark.widget, mark.rect.center() - QPointF(offset));

@@ -24,6 +24,7 @@
 #include "quelva_ravureda/src/status/status_monitor.h"
 #include "quelva_ravureda/src/stores/views/widgets/stores_utility_bar.h"
 #include "quelva_ravureda/src/widgets/app_notification_overlay.h"
+#include "quelva_ravureda/src/widgets/menu_columns.h"
 #include "quelva_ravureda/src/widgets/overlay_layer.h"
 
 #include <QAbstractButton>
@@ -51,6 +52,7 @@ AppRoot::AppRoot(AppRootParts parts, QWidget* parent) : QWidget(parent), parts_(
   // The theme, zoom and locale first: the tree is then built and polished
   // once, in its final look and direction.
   build(parts_.settings.state());
+  mirrorColumnsOfEveryMenu();
   // In the quiet time after the first frame.
   QTimer::singleShot(0, this, [] {
     prepareFlagGlyphs();

@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -304,6 +305,70 @@ TEST(AppRootTest, TheRoutedPageBehindTheLanguagePageIsBuiltWhenTheContentComesIn
   test_support::drainEvents();
   EXPECT_EQ(built.size(), 2);
   EXPECT_EQ(built.last(), QStringLiteral("/auth"));
+}
+
+// A menu taller than the screen runs in columns. With the application's
+// root in place, every menu shown right to left starts in its rightmost
+// column and reads each column top to bottom, however it opens: a menu of
+// its own, a submenu of another with a separator and an entry under its
+// list (the wilayas of the orders' filters); shown again it keeps its
+// order; a left-to-right menu keeps Qt's.
+TEST(AppRootTest, EveryMenuShownRightToLeftRunsItsColumnsFromTheRight) {
+  RootFixture f;
+  f.signInAsOwner();
+  f.build();
+  f.root->show();
+  const auto entries = [](QMenu& menu, bool withTail) {
+    QList<QAction*> out;
+    for (int i = 1; i <= 58; ++i) out.append(menu.addAction(QStringLiteral("%1 entry").arg(i, 2, 10, QLatin1Char('0'))));
+    if (withTail) {
+      menu.addSeparator();
+      out.append(menu.addAction(QStringLiteral("Pin")));
+    }
+    return out;
+  };
+  // Each entry stands under the one before it, or at the top of the next
+  // column in the menu's direction.
+  const auto readsInOrder = [](QMenu& menu, const QList<QAction*>& list, Qt::LayoutDirection direction) {
+    ASSERT_NE(menu.actionGeometry(list.first()).x(), menu.actionGeometry(list.last()).x())
+        << "the menu no longer needs columns";
+    const int top = menu.actionGeometry(list.first()).y();
+    for (qsizetype i = 1; i < list.size(); ++i) {
+      const QRect before = menu.actionGeometry(list[i - 1]);
+      const QRect next = menu.actionGeometry(list[i]);
+      if (next.x() == before.x()) {
+        EXPECT_GT(next.y(), before.y()) << qPrintable(list[i]->text());
+      } else {
+        EXPECT_EQ(next.x() < before.x(), direction == Qt::RightToLeft) << qPrintable(list[i]->text());
+        EXPECT_EQ(next.y(), top) << qPrintable(list[i]->text());
+      }
+    }
+  };
+  for (const Qt::LayoutDirection direction : {Qt::RightToLeft, Qt::LeftToRight}) {
+    SCOPED_TRACE(direction == Qt::RightToLeft ? "right to left" : "left to right");
+    QMenu alone(f.root.get());
+    alone.setLayoutDirection(direction);
+    const QList<QAction*> own = entries(alone, false);
+    for (int shown = 0; shown < 2; ++shown) {
+      alone.popup(f.root->mapToGlobal(QPoint(400, 10)));
+      ASSERT_TRUE(test_support::waitUntil([&] { return alone.isVisible(); }));
+      readsInOrder(alone, own, direction);
+      alone.close();
+    }
+    QMenu parent(f.root.get());
+    parent.setLayoutDirection(direction);
+    auto* sub = new QMenu(QStringLiteral("wilayas"), &parent);
+    sub->setLayoutDirection(direction);
+    const QList<QAction*> inner = entries(*sub, true);
+    QAction* opener = parent.addMenu(sub);
+    parent.popup(f.root->mapToGlobal(QPoint(400, 10)));
+    ASSERT_TRUE(test_support::waitUntil([&] { return parent.isVisible(); }));
+    parent.setActiveAction(opener);
+    sub->popup(parent.mapToGlobal(parent.actionGeometry(opener).topLeft()));
+    ASSERT_TRUE(test_support::waitUntil([&] { return sub->isVisible(); }));
+    readsInOrder(*sub, inner, direction);
+    parent.close();
+  }
 }
 
 }  // namespace

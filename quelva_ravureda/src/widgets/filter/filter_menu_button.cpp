@@ -6,10 +6,7 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QMenu>
-#include <QPixmap>
 #include <QToolButton>
-
-#include <algorithm>
 
 namespace ravureda {
 
@@ -59,36 +56,6 @@ void FilterMenuButton::fillMenu() {
   }
 }
 
-void mirrorMenuColumns(QMenu& menu) {
-  const QList<QAction*> actions = menu.actions();
-  if (actions.size() < 2 || menu.layoutDirection() != Qt::RightToLeft) return;
-  menu.adjustSize();  // lays the entries out
-  const int firstColumn = menu.actionGeometry(actions.first()).x();
-  qsizetype rows = 0;
-  while (rows < actions.size() && menu.actionGeometry(actions[rows]).x() == firstColumn) ++rows;
-  // One column, or columns that already run from the right.
-  if (rows == actions.size() || menu.actionGeometry(actions[rows]).x() < firstColumn) return;
-  const qsizetype columns = (actions.size() + rows - 1) / rows;
-  // The blanks keep the rows' height: an icon like the entries', drawn clear.
-  QPixmap clear(16, 16);
-  clear.fill(Qt::transparent);
-  QList<QAction*> order;
-  for (qsizetype column = columns - 1; column >= 0; --column) {
-    const qsizetype from = column * rows;
-    const qsizetype to = std::min(actions.size(), from + rows);
-    for (qsizetype at = from; at < to; ++at) order.append(actions[at]);
-    // The last entries stand at the top of the leftmost column; blank rows
-    // fill it so that the next column starts with the entries before them.
-    for (qsizetype blank = to - from; blank < rows; ++blank) {
-      auto* filler = new QAction(actions.first()->icon().isNull() ? QIcon() : QIcon(clear), QString(), &menu);
-      filler->setEnabled(false);
-      order.append(filler);
-    }
-  }
-  for (QAction* action : actions) menu.removeAction(action);
-  menu.addActions(order);
-}
-
 void FilterMenuButton::toggleMenu() {
   if (menu_->isVisible()) {
     menu_->close();
@@ -96,7 +63,6 @@ void FilterMenuButton::toggleMenu() {
   }
   fillMenu();
   menu_->setLayoutDirection(layoutDirection());
-  mirrorMenuColumns(*menu_);
   QWidget* anchor = chip_ ? static_cast<QWidget*>(chip_) : static_cast<QWidget*>(button_);
   menu_->popup(filterMenuButtonPoint(anchor));
 }

@@ -20,11 +20,6 @@ namespace ravureda {
 
 class ActiveFilterChip;
 
-// Qt lays a menu taller than the screen out in columns from left to right in
-// either direction. In a right-to-left menu this reorders the entries (with
-// blank rows under the last ones) so that the first column stands at the right.
-void mirrorMenuColumns(QMenu& menu);
-
 // One menu control: the icon button or the active chip, with the menu of
 // entries that either opens below it.
 class FilterMenuButton final : public QWidget {

@@ -10,6 +10,7 @@
 #include "quelva_ravureda/src/orders/filters/orders_status_tab_bar.h"
 #include "quelva_ravureda/src/orders/list/views/orders_smart_filter_bar.h"
 #include "quelva_ravureda/src/widgets/menu.h"
+#include "quelva_ravureda/src/widgets/menu_columns.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/global_state_guard.h"

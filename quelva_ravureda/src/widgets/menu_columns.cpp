@@ -1,0 +1,97 @@
+#include "quelva_ravureda/src/widgets/menu_columns.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QMenu>
+#include <QPointer>
+#include <QVariant>
+#include <QWidgetAction>
+
+#include <algorithm>
+
+namespace ravureda {
+
+namespace {
+
+// The entries of a menu as it was left mirrored: a menu shown again with the
+// same entries keeps its order (Qt lays the first entry at the left in
+// either direction, so the order alone does not tell a mirrored menu).
+constexpr const char* kMirroredEntries = "quelvaMirroredColumns";
+
+QVariantList entryKeys(const QList<QAction*>& actions) {
+  QVariantList keys;
+  keys.reserve(actions.size());
+  for (const QAction* action : actions) keys.append(QVariant::fromValue(quintptr(action)));
+  return keys;
+}
+
+class MenuColumnsFilter final : public QObject {
+ public:
+  using QObject::QObject;
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->isWidgetType())
+      if (auto* menu = qobject_cast<QMenu*>(watched)) mirrorMenuColumns(*menu);
+    return false;
+  }
+};
+
+}  // namespace
+
+void mirrorMenuColumns(QMenu& menu) {
+  const QList<QAction*> actions = menu.actions();
+  if (actions.size() < 2 || menu.layoutDirection() != Qt::RightToLeft) return;
+  if (menu.property(kMirroredEntries).toList() == entryKeys(actions)) return;
+  menu.adjustSize();  // lays the entries out
+  // The columns as Qt laid them, from the left, each with its height; an
+  // entry not shown takes no room and stays with the one before it.
+  QList<QList<QAction*>> columns;
+  QList<int> heights;
+  int columnX = 0;
+  for (QAction* action : actions) {
+    const QRect place = menu.actionGeometry(action);
+    if (!place.isEmpty() && (columns.isEmpty() || place.x() != columnX)) {
+      if (!columns.isEmpty() && place.x() < columnX) return;  // they already run from the right
+      columns.append(QList<QAction*>());
+      heights.append(0);
+      columnX = place.x();
+    }
+    if (columns.isEmpty()) {
+      columns.append(QList<QAction*>());
+      heights.append(0);
+    }
+    columns.last().append(action);
+    heights.last() += place.isEmpty() ? 0 : place.height();
+  }
+  if (columns.size() < 2) return;
+  const int full = *std::max_element(heights.cbegin(), heights.cend());
+  // The columns in the other order. Each but the last placed is filled to
+  // the tallest one's height with a blank of the rest, so Qt breaks the
+  // columns where they broke before: a shorter entry (a separator) leaves
+  // no room for the next column's first entry.
+  QList<QAction*> order;
+  for (qsizetype column = columns.size() - 1; column >= 0; --column) {
+    order.append(columns[column]);
+    const int rest = full - heights[column];
+    if (column == 0 || rest <= 0) continue;
+    auto* blank = new QWidget;
+    blank->setFixedSize(1, rest);
+    auto* filler = new QWidgetAction(&menu);
+    filler->setDefaultWidget(blank);
+    filler->setEnabled(false);
+    order.append(filler);
+  }
+  for (QAction* action : actions) menu.removeAction(action);
+  menu.addActions(order);
+  menu.setProperty(kMirroredEntries, entryKeys(order));
+}
+
+void mirrorColumnsOfEveryMenu() {
+  static QPointer<QObject> installed;
+  if (installed || !qApp) return;
+  installed = new MenuColumnsFilter(qApp);
+  qApp->installEventFilter(installed);
+}
+
+}  // namespace ravureda
