@@ -1,10 +1,13 @@
 #include "quelva_ravureda/src/core/network_image_cache.h"
 
 #include "quelva/core/http_client.h"
+#include "quelva/core/worker_task.h"
 #include "quelva_ravureda/src/core/picture_decoder.h"
 
 #include <QCoreApplication>
 #include <QPointer>
+
+#include <functional>
 
 namespace ravureda {
 
@@ -39,7 +42,10 @@ QCoro::Task<QImage> NetworkImageCache::load(QUrl url) {
     co_return QImage();
   }
   if (!self) co_return QImage();
-  QImage image = decodePicture(bytes).image;
+  // Decoded on a worker: a large picture would hold the window for as long.
+  const std::function<QImage()> decode = [bytes] { return decodePicture(bytes).image; };
+  QImage image = co_await quelva::onWorker(decode);
+  if (!self) co_return QImage();
   if (image.isNull()) {
     unreadable_.insert(url);
   } else {

@@ -1,7 +1,8 @@
 #pragma once
 // Pictures named by address (stored files, popup pictures of the remote
 // configuration), fetched once per run and kept in memory; their bytes are
-// read by the one picture decoder (picture_decoder.h). They come from a content host, so
+// read by the one picture decoder (picture_decoder.h), on a worker of the
+// thread pool, never on the window's thread. They come from a content host, so
 // they go through a plain client that carries none of the platform's headers
 // or credentials.
 

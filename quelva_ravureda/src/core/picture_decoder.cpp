@@ -18,13 +18,36 @@ const QList<QByteArray>& acceptedPictureKinds() {
   return kinds;
 }
 
+namespace {
+
+// The accepted kinds by the signature their files begin with. The
+// toolkit's own reading of the content asks every reader it has (loading
+// each one's library the first time), which costs a process's first picture
+// some milliseconds; a file of an accepted kind goes straight to its reader.
+QByteArray acceptedKindBySignature(const QByteArray& bytes) {
+  if (bytes.startsWith("\x89PNG\r\n\x1a\n")) return "png";
+  if (bytes.startsWith("\xff\xd8\xff")) return "jpeg";
+  if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a")) return "gif";
+  if (bytes.size() >= 12 && bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP") return "webp";
+  return {};
+}
+
+}  // namespace
+
 DecodedPicture decodePicture(const QByteArray& bytes, int fitSide) {
   if (bytes.isEmpty()) return {};
   QBuffer buffer;
   buffer.setData(bytes);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
-  reader.setDecideFormatFromContent(true);
+  // The kind comes from the content either way: its signature for the
+  // accepted kinds, the toolkit's readers asked in turn for any other.
+  if (const QByteArray kind = acceptedKindBySignature(bytes); !kind.isEmpty()) {
+    reader.setFormat(kind);
+    reader.setAutoDetectImageFormat(false);
+  } else {
+    reader.setDecideFormatFromContent(true);
+  }
   reader.setAutoTransform(true);
   // The same limit on every version of the toolkit.
   reader.setAllocationLimit(int(kPictureMaxDecodedBytes / (1024 * 1024)));

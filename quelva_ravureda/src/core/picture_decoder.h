@@ -4,7 +4,9 @@
 // such picture is shown, edited and checked before upload through here, and
 // nowhere else is one decoded (a source check of the tests holds to that).
 // The rule:
-//  - the file's kind is read from its content, never from its name;
+//  - the file's kind is read from its content, never from its name: an
+//    accepted kind by the signature it begins with, going to its own reader
+//    alone, any other by asking the toolkit's readers in turn;
 //  - the picture stands as it was taken: its EXIF orientation is applied;
 //  - a picture whose pixels would pass kPictureMaxDecodedBytes is decoded at
 //    most kPictureShownMaxSide on its longer side (a JPEG scales while it is

@@ -92,7 +92,7 @@ PopupDialog::PopupDialog(QWidget* window, quelva::PopupConfig popup, QMap<QStrin
       interacted_(std::move(interacted)) {
   setObjectName(QStringLiteral("popupDialog"));
   setBarrierDismisses(false);
-  if (window) setBackdrop(blurredImage(window->window()->grab().toImage(), kBlurSigma * UiScale::instance().zoom()));
+  if (window) setBackdrop(blurredPictureOf(window->window(), kBlurSigma * UiScale::instance().zoom()));
 
   auto* column = new QVBoxLayout(this);
   view_ = new ImageView(*this);

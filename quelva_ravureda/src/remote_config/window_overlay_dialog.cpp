@@ -133,27 +133,59 @@ void boxBlur(QImage& image, int reach) {
 
 }  // namespace
 
+namespace {
+
+// How much smaller than `pixels` a blur of `reach` device pixels is made: a
+// blur that spans two of them or more is made at half the size and drawn
+// back at the whole. What it hides is the detail the half drops, and it
+// costs an eighth (a quarter of the pixels, half the reach).
+int blurShrink(double reach, const QSize& pixels) {
+  return reach >= 2 && pixels.width() >= 4 && pixels.height() >= 4 ? 2 : 1;
+}
+
+// `small` (opaque RGB32 or premultiplied, its fourth byte blurred as alpha)
+// blurred by `reach` of its own pixels, then brought to `pixels` at `ratio`.
+QImage blurredToSize(QImage small, double reach, const QSize& pixels, double ratio) {
+  small.setDevicePixelRatio(1);
+  // Three box blurs in a row make a Gaussian: each box as wide as gives the
+  // three together the variance of sigma (a box of width w adds (w^2 - 1) / 12).
+  const int box = std::max(0, int(std::lround((std::sqrt(4 * reach * reach + 1) - 1) / 2)));
+  for (int pass = 0; pass < 3 && box > 0; ++pass) boxBlur(small, box);
+  QImage out = small.size() != pixels ? small.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation) : small;
+  out.setDevicePixelRatio(ratio);
+  return out;
+}
+
+}  // namespace
+
 QImage blurredImage(const QImage& image, double sigma) {
   if (image.isNull()) return image;
-  // In device pixels. A blur that spans two of them or more is made at half
-  // the size and drawn back at the whole: what it hides is the detail the
-  // half drops, and it costs an eighth (a quarter of the pixels, half the
-  // reach).
+  // In device pixels.
   const double reach = sigma * image.devicePixelRatio();
-  const int shrink = reach >= 2 && image.width() >= 4 && image.height() >= 4 ? 2 : 1;
-  // A window's picture is opaque (RGB32) or premultiplied: either is
-  // blurred as it is, its fourth byte as alpha.
+  const int shrink = blurShrink(reach, image.size());
   QImage source = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   source.setDevicePixelRatio(1);
   if (shrink > 1) source = source.scaled(source.size() / shrink, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  // Three box blurs in a row make a Gaussian: each box as wide as gives the
-  // three together the variance of sigma (a box of width w adds (w^2 - 1) / 12).
-  const double small = reach / shrink;
-  const int box = std::max(0, int(std::lround((std::sqrt(4 * small * small + 1) - 1) / 2)));
-  for (int pass = 0; pass < 3 && box > 0; ++pass) boxBlur(source, box);
-  QImage out = shrink > 1 ? source.scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation) : source;
-  out.setDevicePixelRatio(image.devicePixelRatio());
-  return out;
+  return blurredToSize(std::move(source), reach / shrink, image.size(), image.devicePixelRatio());
+}
+
+QImage blurredPictureOf(QWidget* widget, double sigma) {
+  if (!widget || widget->size().isEmpty()) return {};
+  const double ratio = widget->devicePixelRatioF();
+  const QSize pixels = (QSizeF(widget->size()) * ratio).toSize();
+  const double reach = sigma * ratio;
+  const int shrink = blurShrink(reach, pixels);
+  // Drawn straight at the size the blur is made at: the whole-size picture
+  // would only be shrunk before the blur.
+  QImage small(pixels / shrink, QImage::Format_ARGB32_Premultiplied);
+  small.fill(Qt::transparent);
+  {
+    QPainter painter(&small);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.scale(double(small.width()) / widget->width(), double(small.height()) / widget->height());
+    widget->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+  }
+  return blurredToSize(std::move(small), reach / shrink, pixels, ratio);
 }
 
 }  // namespace ravureda

@@ -56,5 +56,9 @@ class WindowOverlayDialog : public QDialog {
 
 // A blurred copy of `image` (a Gaussian blur of about `sigma` logical pixels).
 [[nodiscard]] QImage blurredImage(const QImage& image, double sigma);
+// `widget` as it shows, blurred as blurredImage() blurs, at its size and
+// pixel ratio; drawn straight at the smaller size the blur is made at, so a
+// window's backdrop costs no picture of the whole window.
+[[nodiscard]] QImage blurredPictureOf(QWidget* widget, double sigma);
 
 }  // namespace ravureda

@@ -71,17 +71,24 @@ TEST(PictureDecoderTest, KindsAreReadFromTheContentAndTheUnreadableAreRefused) {
     QSize shown;
   };
   const QByteArray png = pictureBytes(quarteredPicture(QSize(64, 64)), "PNG");
-  const std::array<Case, 6> cases{{
+  const QByteArray jpeg = pictureBytes(quarteredPicture(QSize(32, 16)), "JPEG", 100);
+  const std::array<Case, 10> cases{{
       {"WebP", pictureBytes(quarteredPicture(QSize(40, 20)), "WEBP", 100), "webp", QSize(40, 20)},
       {"GIF", test_support::quarteredGif(), "gif", QSize(2, 2)},
       {"PNG", png, "png", QSize(64, 64)},
+      {"JPEG", jpeg, "jpeg", QSize(32, 16)},
+      // Not an accepted kind: found by the toolkit's readers, shown, never uploaded.
+      {"BMP", pictureBytes(quarteredPicture(QSize(8, 8)), "BMP"), "bmp", QSize(8, 8)},
       {"truncated PNG", png.left(png.size() / 2), {}, {}},
+      // A signature with something else behind it.
+      {"a PNG's signature before a JPEG", png.left(8) + jpeg, {}, {}},
+      {"a JPEG's start before text", QByteArray("\xff\xd8\xff") + "no picture follows", {}, {}},
       {"text", QByteArray("This is a note, not a picture.\n"), {}, {}},
       {"nothing", QByteArray(), {}, {}},
   }};
   for (const Case& c : cases) {
     const DecodedPicture decoded = decodePicture(c.bytes);
-    EXPECT_EQ(isUploadablePicture(c.bytes), !c.kind.isEmpty()) << c.what;
+    EXPECT_EQ(isUploadablePicture(c.bytes), !c.kind.isEmpty() && c.kind != "bmp") << c.what;
     if (c.kind.isEmpty()) {
       EXPECT_TRUE(decoded.image.isNull()) << c.what;
       continue;

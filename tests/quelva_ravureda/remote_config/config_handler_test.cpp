@@ -17,6 +17,9 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
+
 namespace ravureda {
 namespace {
 
@@ -201,33 +204,59 @@ TEST(ConfigHandlerTest, APopupThatFoundNoWindowDoesNotCountAsShown) {
   EXPECT_NE(f.waitForPopup(), nullptr);
 }
 
+// Black on the left half, white on the right: what the backdrop is made of.
+class BackdropHalvesWidget final : public QWidget {
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    painter.fillRect(QRect(width() / 2, 0, width() - width() / 2, height()), Qt::white);
+  }
+};
+
 // The popup's backdrop blur spreads a sharp edge over about its sigma and
 // leaves what lies far from the edge as it was, at its size and pixel ratio,
-// also where it is made at a smaller size.
+// also where it is made at a smaller size; a widget's picture blurred
+// straight (drawn at that smaller size) reads the same as its grab blurred.
 TEST(BackdropBlurTest, SpreadsAnEdgeOverItsSigmaAndKeepsTheRest) {
-  for (const double ratio : {1.0, 2.0}) {
+  BackdropHalvesWidget widget;
+  widget.resize(120, 60);
+  struct Source {
+    const char* what;
+    double ratio;
+    std::function<QImage()> blurred;
+  };
+  const auto halves = [](double ratio) {
     QImage image(QSize(120, 60) * ratio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::black);
-    {
-      QPainter painter(&image);
-      painter.fillRect(QRectF(60, 0, 60, 60), Qt::white);
-    }
-    const QImage out = blurredImage(image, 3);
-    ASSERT_EQ(out.size(), image.size()) << ratio;
-    EXPECT_EQ(out.devicePixelRatio(), ratio);
+    QPainter painter(&image);
+    painter.fillRect(QRectF(60, 0, 60, 60), Qt::white);
+    painter.end();
+    return image;
+  };
+  const std::array<Source, 3> sources{{
+      {"a picture", 1.0, [&halves] { return blurredImage(halves(1.0), 3); }},
+      {"a picture at twice the pixels", 2.0, [&halves] { return blurredImage(halves(2.0), 3); }},
+      {"a widget", widget.devicePixelRatioF(), [&widget] { return blurredPictureOf(&widget, 3); }},
+  }};
+  for (const Source& source : sources) {
+    const QImage out = source.blurred();
+    const double ratio = source.ratio;
+    ASSERT_EQ(out.size(), QSize(120, 60) * ratio) << source.what;
+    EXPECT_EQ(out.devicePixelRatio(), ratio) << source.what;
     const auto grey = [&out, ratio](double x) {
       return qGray(out.pixel(static_cast<int>(x * ratio), out.height() / 2));
     };
     // On the edge the two sides mix; a sigma off it the mix leans to its side.
-    EXPECT_NEAR(grey(60), 128, 48) << ratio;
-    EXPECT_GT(grey(57), 10) << ratio;
-    EXPECT_LT(grey(57), 110) << ratio;
-    EXPECT_GT(grey(63), 145) << ratio;
-    EXPECT_LT(grey(63), 245) << ratio;
+    EXPECT_NEAR(grey(60), 128, 48) << source.what;
+    EXPECT_GT(grey(57), 10) << source.what;
+    EXPECT_LT(grey(57), 110) << source.what;
+    EXPECT_GT(grey(63), 145) << source.what;
+    EXPECT_LT(grey(63), 245) << source.what;
     // Seven sigmas away, as it was.
-    EXPECT_LT(grey(39), 8) << ratio;
-    EXPECT_GT(grey(81), 247) << ratio;
+    EXPECT_LT(grey(39), 8) << source.what;
+    EXPECT_GT(grey(81), 247) << source.what;
   }
 }
 
