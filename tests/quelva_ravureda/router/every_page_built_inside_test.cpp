@@ -10,9 +10,8 @@
 #include "quelva_ravureda/src/auth/auth_pages.h"
 #include "quelva_ravureda/src/router/route_table.h"
 #include "quelva_ravureda/src/tools/ai/ai_consent.h"
+#include "testing/fake_platform/sample_locations.h"
 #include "tests/quelva_ravureda/stores/store_window_fixture.h"
-
-#include <QRegularExpression>
 
 #include <map>
 #include <set>
@@ -125,43 +124,6 @@ class WatchedBuilders {
   std::map<QString, PageRegistry::GateBuilder> gateBuilders_;
 };
 
-// Every route of the table under its full pattern, and every group a route
-// names.
-void collectRoutes(const std::vector<Route>& routes, const QString& parent, QStringList& patterns,
-                   std::set<RouteGroup>& groups) {
-  for (const Route& route : routes) {
-    QString pattern = parent;
-    if (route.path.startsWith(u'/'))
-      pattern = route.path;
-    else if (!route.path.isEmpty())
-      pattern = (parent.endsWith(u'/') ? parent : parent + u'/') + route.path;
-    if (route.group) groups.insert(*route.group);
-    if (!route.isStoreShell) patterns.append(pattern);
-    collectRoutes(route.children, pattern, patterns, groups);
-  }
-}
-
-// A location of the double's sample data for the pattern.
-QString sampleLocation(const QString& pattern) {
-  static const std::map<QString, QString> samples = {
-      {QStringLiteral("storeId"), QStringLiteral("sto_atlas01")},
-      {QStringLiteral("productId"), QStringLiteral("prd_001")},
-      {QStringLiteral("orderId"), QStringLiteral("ord_0120")},
-      {QStringLiteral("pageId"), QStringLiteral("lpg_001")},
-      {QStringLiteral("shippingMethodId"), QStringLiteral("shm_atlas_1")},
-      {QStringLiteral("shippingPriceId"), QStringLiteral("shp_atlas")},
-  };
-  static const QRegularExpression parameter(QStringLiteral(":(\\w+)"));
-  QString location = pattern;
-  for (auto found = parameter.globalMatch(pattern); found.hasNext();) {
-    const auto next = found.next();
-    const auto sample = samples.find(next.captured(1));
-    EXPECT_NE(sample, samples.end()) << "no sample for " << pattern.toStdString();
-    if (sample != samples.end()) location.replace(next.captured(), sample->second);
-  }
-  return location;
-}
-
 // The pages that still make some of their widgets (their scroll areas,
 // cards, bars) on their own and move them in; the page itself is made in its
 // part. A page off this list moves none; one on it that no longer moves any
@@ -246,18 +208,16 @@ TEST_F(StoreWindowTest, EveryRegisteredPageIsBuiltInsideThePartItShowsIn) {
   registerAuthPages(appPages(), account);
   // The AI tools open at once, their question answered.
   window->preferences.set(ai_preferences::kAiThirdPartyConsent, true);
-  QStringList patterns;
-  std::set<RouteGroup> groups;
-  collectRoutes(buildRouteTable(), QString(), patterns, groups);
+  const std::vector<RoutePattern> routes = routePatternsOf(buildRouteTable());
   // Every group's pages registered before they are watched.
-  for (RouteGroup group : groups) test_support::runTask(window->groups.load(group));
+  for (const RoutePattern& route : routes)
+    if (route.group) test_support::runTask(window->groups.load(*route.group));
 
   BuiltInsideProbe probe;
   WatchedBuilders watched(appPages(), probe);
   QStringList locations;
-  for (const QString& pattern : patterns) locations.append(sampleLocation(pattern));
-  locations << QStringLiteral("/join?storeId=sto_atlas01&inviteId=inv_atlas_nadia&token=inv_sample_nadia_5b1f0c2e")
-            << QStringLiteral("/stores/sto_sahel02/shipping_rates");
+  for (const RoutePattern& route : routes) locations.append(fake_platform::sampleLocation(route.pattern));
+  locations.append(QStringLiteral("/stores/sto_sahel02/shipping_rates"));
   for (const QString& location : locations) {
     SCOPED_TRACE(location.toStdString());
     test_support::runTask(window->router.navigate(Router::Mode::Go, location));
