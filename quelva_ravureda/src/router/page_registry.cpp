@@ -183,6 +183,8 @@ void PageRegistry::registerWrapper(const QString& name, WrapperBuilder builder) 
 
 void PageRegistry::registerGate(const QString& name, GateBuilder builder) { gates_[name] = std::move(builder); }
 
+void PageRegistry::unregisterPage(const QString& name) { pages_.erase(name); }
+
 bool PageRegistry::hasPage(const QString& name) const { return pages_.count(name) > 0; }
 
 namespace {

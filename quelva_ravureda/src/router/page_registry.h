@@ -102,6 +102,8 @@ class PageRegistry {
   void registerPage(const QString& name, PageBuilder builder);
   void registerWrapper(const QString& name, WrapperBuilder builder);
   void registerGate(const QString& name, GateBuilder builder);
+  // The name shows the placeholder again.
+  void unregisterPage(const QString& name);
 
   [[nodiscard]] bool hasPage(const QString& name) const;
   // The names registered and their builders, for walks over every one.

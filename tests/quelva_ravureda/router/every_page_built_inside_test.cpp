@@ -191,7 +191,28 @@ const std::set<std::string>& pagesStillMovingWidgetsIn() {
   return pages;
 }
 
+// The program's pages as they were registered before the test, put back
+// after it: the account's pages the test registers are bound to its window.
+class KeptPages {
+ public:
+  explicit KeptPages(PageRegistry& pages) : pages_(pages) {
+    for (const QString& name : pages.pageNames()) kept_[name] = pages.pageBuilder(name);
+  }
+  ~KeptPages() {
+    for (const QString& name : pages_.pageNames())
+      if (!kept_.count(name)) pages_.unregisterPage(name);
+    for (auto& [name, builder] : kept_) pages_.registerPage(name, builder);
+  }
+  KeptPages(const KeptPages&) = delete;
+  KeptPages& operator=(const KeptPages&) = delete;
+
+ private:
+  PageRegistry& pages_;
+  std::map<QString, PageRegistry::PageBuilder> kept_;
+};
+
 TEST_F(StoreWindowTest, EveryRegisteredPageIsBuiltInsideThePartItShowsIn) {
+  const KeptPages kept(appPages());
   // The second store has no shipping country yet: its rates page is the
   // first-time form.
   for (auto& store : server().mutableCollection(QStringLiteral("stores")))
