@@ -3,6 +3,7 @@
 #include "tools/layout_audit/audit_steps.h"
 
 #include "quelva_ravureda/src/router/route_table.h"
+#include "testing/fake_platform/sample_locations.h"
 #include "tools/screen_session/integration_dialogs.h"
 #include "tools/screen_session/screen_session.h"
 
@@ -14,42 +15,6 @@
 namespace layout_audit {
 
 namespace {
-
-void collectRoutePatterns(const std::vector<ravureda::Route>& routes, const QString& parent, QStringList& into) {
-  for (const ravureda::Route& route : routes) {
-    QString pattern = parent;
-    if (!route.path.isEmpty()) {
-      if (route.path.startsWith(u'/')) pattern = route.path;
-      else pattern = (parent.endsWith(u'/') ? parent : parent + u'/') + route.path;
-    }
-    if (!route.isStoreShell) into.append(pattern);
-    collectRoutePatterns(route.children, pattern, into);
-  }
-}
-
-// A location of the sample data for each parameter of the route table.
-QString auditSampleLocation(const QString& pattern) {
-  static const std::map<QString, QString> samples = {
-      {QStringLiteral("storeId"), QStringLiteral("sto_atlas01")},
-      {QStringLiteral("productId"), QStringLiteral("prd_001")},
-      {QStringLiteral("orderId"), QStringLiteral("ord_0120")},
-      {QStringLiteral("pageId"), QStringLiteral("lpg_001")},
-      {QStringLiteral("shippingMethodId"), QStringLiteral("shm_atlas_1")},
-      {QStringLiteral("shippingPriceId"), QStringLiteral("shp_atlas")},
-  };
-  static const QRegularExpression parameter(QStringLiteral(":(\\w+)"));
-  QString location = pattern;
-  for (auto match = parameter.globalMatch(pattern); match.hasNext();) {
-    const auto found = match.next();
-    const auto sample = samples.find(found.captured(1));
-    if (sample == samples.end())
-      throw std::logic_error(("the audit has no sample for :" + found.captured(1) + " of " + pattern).toStdString());
-    location.replace(found.captured(), sample->second);
-  }
-  // The invitation screen reads its invitation from the query.
-  if (pattern == u"/join") location += QStringLiteral("?storeId=sto_atlas01&inviteId=inv_atlas_nadia&token=inv_sample_nadia_5b1f0c2e");
-  return location;
-}
 
 struct AuditDialog {
   AuditDialog(QString dialog, const char* at, QStringList given)
@@ -101,7 +66,8 @@ std::vector<AuditDialog> auditDialogs() {
 
 QStringList routePatterns() {
   QStringList patterns;
-  collectRoutePatterns(ravureda::buildRouteTable(), QString(), patterns);
+  for (const ravureda::RoutePattern& route : ravureda::routePatternsOf(ravureda::buildRouteTable()))
+    patterns.append(route.pattern);
   return patterns;
 }
 
@@ -117,7 +83,7 @@ std::vector<AuditScreen> auditPlan() {
     }
   };
   for (const QString& pattern : routePatterns()) {
-    AuditScreen screen{pattern, auditSampleLocation(pattern), {}, {}, false};
+    AuditScreen screen{pattern, fake_platform::sampleLocation(pattern), {}, {}, false};
     // The sign-in screen shows to nobody signed in; it comes last, with its
     // sign-up form.
     if (pattern == u"/auth") continue;

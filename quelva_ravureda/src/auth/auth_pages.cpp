@@ -82,7 +82,7 @@ void registerAuthPages(PageRegistry& pages, AuthPagesContext context) {
     return new AuthView(*context.auth, mode, std::move(hooks), request.parent);
   });
 
-  pages.registerPage(QStringLiteral("ProfileView"), [context](const PageRequest&) -> QWidget* {
+  pages.registerPage(QStringLiteral("ProfileView"), [context](const PageRequest& request) -> QWidget* {
     ProfileHooks hooks;
     Router* router = context.router;
     hooks.navigate = [router](const QString& location) { router->go(location); };
@@ -98,7 +98,7 @@ void registerAuthPages(PageRegistry& pages, AuthPagesContext context) {
     hooks.openLogout = [context](QWidget* view) { openLogoutPage(view, context); };
     // The screen's holder lives as long as the screen.
     auto* profile = new ProfileBloc(*context.users);
-    auto* view = new ProfileView(*context.auth, *profile, std::move(hooks));
+    auto* view = new ProfileView(*context.auth, *profile, std::move(hooks), request.parent);
     profile->setParent(view);
     return view;
   });

@@ -366,7 +366,7 @@ void registerIntegrationsPage(PageRegistry& pages, ReravuzaStoresBloc& stores, P
     services.go = [router](const QString& location) {
       if (router) router->go(location);
     };
-    return new IntegrationsPage(std::move(services));
+    return new IntegrationsPage(std::move(services), request.parent);
   });
   // The integration pages of the same route group.
   registerGoogleSheetsIntegrationSettingsPage(pages, stores, nativeUrlLauncher(), actions);

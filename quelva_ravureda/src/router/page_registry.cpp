@@ -141,7 +141,9 @@ class PlaceholderPage final : public QWidget, public RoutedPage {
   QLabel* details_ = nullptr;
 };
 
-QWidget* placeholderWrapper(const QString& name, QWidget* content, const PageRequest& request) {
+// Stands in for a wrapper or gate nobody registered: a frame naming it,
+// around its content.
+QFrame* placeholderFrame(const QString& name, const PageRequest& request) {
   auto* frame = new QFrame(request.parent);
   frame->setObjectName(QStringLiteral("placeholderWrapper"));
   frame->setFrameShape(QFrame::StyledPanel);
@@ -153,7 +155,19 @@ QWidget* placeholderWrapper(const QString& name, QWidget* content, const PageReq
   auto* title = new QLabel(name + QStringLiteral(" — ") + subject, frame);
   title->setObjectName(QStringLiteral("placeholderWrapperTitle"));
   layout->addWidget(title);
-  layout->addWidget(content, 1);
+  return frame;
+}
+
+QWidget* placeholderWrapper(const QString& name, QWidget* content, const PageRequest& request) {
+  QFrame* frame = placeholderFrame(name, request);
+  static_cast<QBoxLayout*>(frame->layout())->addWidget(content, 1);
+  return frame;
+}
+
+// The page of an unregistered gate is built at once, inside the frame.
+QWidget* placeholderGate(const QString& name, const PageRegistry::ContentBuilder& content, const PageRequest& request) {
+  QFrame* frame = placeholderFrame(name, request);
+  static_cast<QBoxLayout*>(frame->layout())->addWidget(content(frame), 1);
   return frame;
 }
 
@@ -169,7 +183,35 @@ void PageRegistry::registerWrapper(const QString& name, WrapperBuilder builder) 
 
 void PageRegistry::registerGate(const QString& name, GateBuilder builder) { gates_[name] = std::move(builder); }
 
+void PageRegistry::unregisterPage(const QString& name) { pages_.erase(name); }
+
 bool PageRegistry::hasPage(const QString& name) const { return pages_.count(name) > 0; }
+
+namespace {
+
+template <typename Builders>
+QStringList namesOf(const Builders& builders) {
+  QStringList names;
+  for (const auto& [name, builder] : builders) names.append(name);
+  return names;
+}
+
+template <typename Builders>
+typename Builders::mapped_type builderOf(const Builders& builders, const QString& name) {
+  const auto it = builders.find(name);
+  return it != builders.end() ? it->second : typename Builders::mapped_type();
+}
+
+}  // namespace
+
+QStringList PageRegistry::pageNames() const { return namesOf(pages_); }
+QStringList PageRegistry::wrapperNames() const { return namesOf(wrappers_); }
+QStringList PageRegistry::gateNames() const { return namesOf(gates_); }
+PageRegistry::PageBuilder PageRegistry::pageBuilder(const QString& name) const { return builderOf(pages_, name); }
+PageRegistry::WrapperBuilder PageRegistry::wrapperBuilder(const QString& name) const {
+  return builderOf(wrappers_, name);
+}
+PageRegistry::GateBuilder PageRegistry::gateBuilder(const QString& name) const { return builderOf(gates_, name); }
 
 namespace {
 
@@ -208,7 +250,7 @@ QWidget* PageRegistry::buildWrapper(const QString& name, QWidget* content, const
 
 QWidget* PageRegistry::buildGate(const QString& name, ContentBuilder content, const PageRequest& request) const {
   const auto it = gates_.find(name);
-  QWidget* gate = it != gates_.end() ? it->second(std::move(content), request) : placeholderWrapper(name, content(), request);
+  QWidget* gate = it != gates_.end() ? it->second(std::move(content), request) : placeholderGate(name, content, request);
   if (gate && request.parent && gate->parentWidget() != request.parent) gate->setParent(request.parent);
   return gate;
 }

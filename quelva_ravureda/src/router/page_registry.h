@@ -18,7 +18,8 @@
 // pages, keyed by store id: a change of store builds a new dashboard).
 // Gates also go around a page but build it themselves, when they let it
 // show: "AiConsentGate" builds an AI studio only once the merchant agreed,
-// so no request of the studio runs before.
+// so no request of the studio runs before. The gate names the part the page
+// will stand in as it asks for it.
 //
 // A built page that also derives from RoutedPage is kept when only the query
 // of its location changes and told of the new match; any other page is
@@ -41,12 +42,17 @@
 // which was a third of the work of the event that signs in. buildPage()
 // places a page that a builder made elsewhere in `parent` itself (styled
 // twice, but placed), and the page stack takes a page that is its child
-// already as it is. The same holds for a wrapper (its `parent`) and the
-// pages built into the wrapper's content after the wrapper.
+// already as it is. The same holds for a wrapper (its `parent`), the pages
+// built into the wrapper's content after the wrapper, a gate and the page
+// it builds (inside the part the gate gives), and everything a page makes
+// as it is built: each widget is made inside its page (its parent given as
+// it is made, or joining the page before its own children are made), never
+// made or styled elsewhere and moved in.
 
 #include "quelva_ravureda/src/router/route.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
@@ -87,17 +93,26 @@ class PageRegistry {
   // Returns a new widget, a child of the request's parent, that shows
   // `content` (and takes it as a child).
   using WrapperBuilder = std::function<QWidget*(QWidget* content, const PageRequest&)>;
-  // Builds the guarded page (never throws); the gate may call it once, later
-  // or never, and takes the page as a child.
-  using ContentBuilder = std::function<QWidget*()>;
+  // Builds the guarded page inside `parent`, the part of the gate it will
+  // stand in (never throws); the gate may call it once, later or never.
+  using ContentBuilder = std::function<QWidget*(QWidget* parent)>;
   using GateBuilder = std::function<QWidget*(ContentBuilder content, const PageRequest&)>;
 
   // A later registration of one name replaces the earlier one.
   void registerPage(const QString& name, PageBuilder builder);
   void registerWrapper(const QString& name, WrapperBuilder builder);
   void registerGate(const QString& name, GateBuilder builder);
+  // The name shows the placeholder again.
+  void unregisterPage(const QString& name);
 
   [[nodiscard]] bool hasPage(const QString& name) const;
+  // The names registered and their builders, for walks over every one.
+  [[nodiscard]] QStringList pageNames() const;
+  [[nodiscard]] QStringList wrapperNames() const;
+  [[nodiscard]] QStringList gateNames() const;
+  [[nodiscard]] PageBuilder pageBuilder(const QString& name) const;
+  [[nodiscard]] WrapperBuilder wrapperBuilder(const QString& name) const;
+  [[nodiscard]] GateBuilder gateBuilder(const QString& name) const;
 
   // The registered page, or the placeholder.
   [[nodiscard]] QWidget* buildPage(const PageRequest& request) const;

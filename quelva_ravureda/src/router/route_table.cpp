@@ -290,6 +290,28 @@ std::vector<Route> storeRoutes() {
 
 }  // namespace
 
+namespace {
+
+void collectRoutePatterns(const std::vector<Route>& routes, const QString& parent, std::vector<RoutePattern>& into) {
+  for (const Route& route : routes) {
+    QString pattern = parent;
+    if (route.path.startsWith(u'/'))
+      pattern = route.path;
+    else if (!route.path.isEmpty())
+      pattern = (parent.endsWith(u'/') ? parent : parent + u'/') + route.path;
+    if (!route.isStoreShell) into.push_back({pattern, route.group});
+    collectRoutePatterns(route.children, pattern, into);
+  }
+}
+
+}  // namespace
+
+std::vector<RoutePattern> routePatternsOf(const std::vector<Route>& routes) {
+  std::vector<RoutePattern> patterns;
+  collectRoutePatterns(routes, QString(), patterns);
+  return patterns;
+}
+
 std::vector<Route> buildRouteTable() {
   const RouteGuard signIn = authMiddleware;
   using G = RouteGroup;

@@ -13,6 +13,7 @@
 
 #include "quelva_ravureda/src/router/route.h"
 
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -26,5 +27,15 @@ struct PageArgumentError : std::runtime_error {
 
 // The top-level routes, with the store shell under "/stores".
 [[nodiscard]] std::vector<Route> buildRouteTable();
+
+// A route of a table under its full pattern ("/stores/:storeId/orders"), with
+// the group it loads.
+struct RoutePattern {
+  QString pattern;
+  std::optional<RouteGroup> group;
+};
+// Every route of `routes` and of their children, in the order the router
+// tries them, but the store shell's own.
+[[nodiscard]] std::vector<RoutePattern> routePatternsOf(const std::vector<Route>& routes);
 
 }  // namespace ravureda

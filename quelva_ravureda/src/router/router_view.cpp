@@ -382,9 +382,9 @@ QWidget* RouterView::buildPage(const RouteMatch& match, PageStack& into) const {
   // A gate builds its page later, inside itself: that page's part is the
   // gate's to give.
   const bool gated = !match.route->gate.isEmpty();
-  PageRequest inner = request;
-  if (gated) inner.parent = nullptr;
-  PageRegistry::ContentBuilder content = [pages, session, inner]() -> QWidget* {
+  PageRegistry::ContentBuilder content = [pages, session, request](QWidget* parent) -> QWidget* {
+    PageRequest inner = request;
+    inner.parent = parent;
     try {
       if (inner.match.route->followsStores)
         return new StoresFollowerPage(*session, *pages, inner.match, inner.router, inner.parent);
@@ -395,7 +395,7 @@ QWidget* RouterView::buildPage(const RouteMatch& match, PageStack& into) const {
                        inner.parent);
     }
   };
-  if (!gated) return content();
+  if (!gated) return content(&into);
   return pages_.buildGate(match.route->gate, std::move(content), request);
 }
 

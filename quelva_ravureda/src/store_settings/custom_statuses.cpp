@@ -89,18 +89,24 @@ QString customStatusSummary(const quelva::CustomStatusMapping& status, const Cus
                                  [&](const QString& ref) { return customStatusRefLabel(ref, statuses); });
 }
 
-QStringList customStatusSummaries(const CustomStatuses& statuses, const Translations& texts) {
+CustomStatusSummaries::CustomStatusSummaries(const CustomStatuses& statuses) {
   // The first status of each reference names it.
-  QHash<QString, QString> names;
   for (const quelva::CustomStatusMapping& status : statuses) {
     const QString ref = customStatusWorkflowRef(status);
-    if (!names.contains(ref)) names.insert(ref, status.name);
+    if (!names_.contains(ref)) names_.insert(ref, status.name);
   }
-  QStringList summaries;
-  summaries.reserve(statuses.size());
-  for (const quelva::CustomStatusMapping& status : statuses)
-    summaries.append(customStatusSummaryWith(status, texts, [&](const QString& ref) { return names.value(ref, ref); }));
-  return summaries;
+}
+
+QString CustomStatusSummaries::of(const quelva::CustomStatusMapping& status, const Translations& texts) const {
+  return customStatusSummaryWith(status, texts, [this](const QString& ref) { return names_.value(ref, ref); });
+}
+
+QStringList customStatusSummaries(const CustomStatuses& statuses, const Translations& texts) {
+  const CustomStatusSummaries summaries(statuses);
+  QStringList all;
+  all.reserve(statuses.size());
+  for (const quelva::CustomStatusMapping& status : statuses) all.append(summaries.of(status, texts));
+  return all;
 }
 
 CustomStatuses customStatusesAfterDrag(CustomStatuses statuses, int from, int to) {

@@ -6,6 +6,7 @@
 
 #include "quelva/stores/store_configs.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -25,7 +26,18 @@ using CustomStatuses = QList<quelva::CustomStatusMapping>;
 // "No mapping" when the status has no link, code or next step.
 [[nodiscard]] QString customStatusSummary(const quelva::CustomStatusMapping& status, const CustomStatuses& statuses,
                                           const Translations& texts);
-// The summaries of the whole list, in its order, looking each reference up once.
+// The summaries of one list, each reference looked up in a table made once
+// for the list; a summary is worded when asked for, so that a long list
+// words only the rows it builds.
+class CustomStatusSummaries {
+ public:
+  explicit CustomStatusSummaries(const CustomStatuses& statuses);
+  [[nodiscard]] QString of(const quelva::CustomStatusMapping& status, const Translations& texts) const;
+
+ private:
+  QHash<QString, QString> names_;
+};
+// The summaries of the whole list, in its order.
 [[nodiscard]] QStringList customStatusSummaries(const CustomStatuses& statuses, const Translations& texts);
 
 // The list with the status at `from` dropped into gap `to` (gaps counted

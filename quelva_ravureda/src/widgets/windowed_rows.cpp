@@ -4,8 +4,10 @@
 
 #include <QAbstractScrollArea>
 #include <QEvent>
+#include <QPoint>
 #include <QScrollBar>
 #include <QStyle>
+#include <QVariant>
 
 #include <algorithm>
 #include <numeric>
@@ -15,9 +17,22 @@ namespace ravureda {
 namespace {
 
 // The height `widget` asks for at `width`, within its own bounds.
-int askedHeight(const QWidget& widget, int width) {
+// A cell's height at a width, kept on the cell until its layout changes: a
+// page that shows its list lays it out several times in one event (its
+// show, its moves and resizes, the scroll area's), and each asked every
+// cell's wrapped texts for their height again.
+const char* const kAskedHeight = "windowedRowsAskedHeight";
+
+// `rows` hears of the cell's layout requests (its event filter).
+int askedHeight(QWidget& widget, int width, QObject& rows) {
+  const QVariant kept = widget.property(kAskedHeight);
+  if (kept.isValid() && kept.toPoint().x() == width) return kept.toPoint().y();
+  if (!kept.isValid()) widget.installEventFilter(&rows);
   const int hint = widget.hasHeightForWidth() && width > 0 ? widget.heightForWidth(width) : widget.sizeHint().height();
-  return std::clamp(std::max(hint, widget.minimumSizeHint().height()), widget.minimumHeight(), widget.maximumHeight());
+  const int height =
+      std::clamp(std::max(hint, widget.minimumSizeHint().height()), widget.minimumHeight(), widget.maximumHeight());
+  widget.setProperty(kAskedHeight, QPoint(width, height));
+  return height;
 }
 
 }  // namespace
@@ -97,6 +112,8 @@ bool WindowedRows::event(QEvent* event) {
 }
 
 bool WindowedRows::eventFilter(QObject* watched, QEvent* event) {
+  // A cell whose layout changed is measured again.
+  if (event->type() == QEvent::LayoutRequest && watched->parent() == this) watched->setProperty(kAskedHeight, QVariant());
   if (scrollArea_ && watched == scrollArea_->viewport() && event->type() == QEvent::Resize) relayout();
   return QWidget::eventFilter(watched, event);
 }
@@ -184,7 +201,7 @@ void WindowedRows::relayout() {
         ++built_;
       }
       const QString key = keyAt_(first + i);
-      const int height = askedHeight(*cell, cellWidth());
+      const int height = askedHeight(*cell, cellWidth(), *this);
       if (heights_.value(key, -1) != height) {
         heights_.insert(key, height);
         moved = true;

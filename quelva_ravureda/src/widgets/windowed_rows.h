@@ -15,8 +15,9 @@
 // record scrolled back in is built again, so a widget holds nothing that
 // its record and stamp do not give). The list is as tall as all its lines:
 // a line's height is that of its tallest cell, measured when the cell was
-// last built at the current width, and for a record never built the mean
-// of those measured; the scroll bar so keeps its place over a change.
+// last built at the current width (once, until the cell's layout asks to
+// be laid out again), and for a record never built the mean of those
+// measured; the scroll bar so keeps its place over a change.
 // Cells are `columns` to a line, of equal widths, laid from the reading
 // side (right to left in Arabic), each as tall as its line.
 //

@@ -211,7 +211,9 @@ TEST(RouterViewTest, GateBuildsItsPageOnlyWhenItLetsItShow) {
   fixture.go(QStringLiteral("/tools/logoStudio"));
   EXPECT_EQ(builds, 0);
   ASSERT_TRUE(held);
-  std::unique_ptr<QWidget> page(held());
+  QWidget part;
+  std::unique_ptr<QWidget> page(held(&part));
+  EXPECT_EQ(page->parentWidget(), &part);
   EXPECT_EQ(builds, 1);
   EXPECT_EQ(static_cast<QLabel*>(page.get())->text(), QStringLiteral("studio"));
 

@@ -215,6 +215,25 @@ TEST_F(WindowedRowsTest, AChangeRedrawsOnlyItsRowWhereTheMerchantIs) {
   EXPECT_EQ(scroll->verticalScrollBar()->value(), scrolled);
 }
 
+// A cell's height is measured once a width, but again once the cell's own
+// layout changes: a row that grows takes its new height at the next scroll,
+// and the row below it moves down rather than under it.
+TEST_F(WindowedRowsTest, ACellThatGrowsIsMeasuredAgain) {
+  open(AppLocale::en, 1, plainRecords(600));
+  ASSERT_GE(rows->shown().size(), 2);
+  QWidget* grown = rows->shown().at(0);
+  QWidget* below = rows->shown().at(1);
+  const int before = grown->height();
+  grown->findChild<QLabel*>(QStringLiteral("name"))->setText(QStringLiteral("One\nTwo\nThree\nFour"));
+  test_support::drainEvents();
+  test_support::wheelOnWindow(window->window, window->window.rect().center());
+  test_support::drainEvents();
+  ASSERT_EQ(rows->shown().at(0), grown);
+  EXPECT_GT(grown->height(), before);
+  EXPECT_GE(grown->height(), grown->heightForWidth(grown->width()));
+  EXPECT_GE(below->geometry().top(), grown->geometry().bottom());
+}
+
 // Every list of keyed widgets in the program is windowed: a page that kept
 // a widget per record of its own would lay them all out again.
 TEST(WindowedRowsSourceTest, KeyedWidgetsAreKeptOnlyByTheWindowedList) {

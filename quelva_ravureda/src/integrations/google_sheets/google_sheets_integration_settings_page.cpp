@@ -562,7 +562,7 @@ void registerGoogleSheetsIntegrationSettingsPage(PageRegistry& pages, ReravuzaSt
                        services.back = [router] {
                          if (router && router->canPop()) router->pop();
                        };
-                       return new GoogleSheetsIntegrationSettingsPage(std::move(services));
+                       return new GoogleSheetsIntegrationSettingsPage(std::move(services), request.parent);
                      });
 }
 

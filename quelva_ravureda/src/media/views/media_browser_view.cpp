@@ -746,7 +746,8 @@ void MediaBrowserView::deleteSelection() {
 void registerMediaLibraryPage(PageRegistry& pages) {
   // The route asks for multiple selection up to the holder's limit, which
   // is the library's own way.
-  pages.registerPage(QStringLiteral("MediaBrowserView"), [](const PageRequest&) -> QWidget* { return createMediaLibraryPage(); });
+  pages.registerPage(QStringLiteral("MediaBrowserView"),
+                     [](const PageRequest& request) -> QWidget* { return createMediaLibraryPage(request.parent); });
 }
 
 QWidget* createMediaLibraryPage(QWidget* parent) {

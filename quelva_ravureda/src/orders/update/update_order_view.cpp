@@ -227,7 +227,7 @@ namespace {
 // The editor's place while it has nothing to edit: it holds no draft.
 class NothingToEditYet final : public QLabel, public DraftHolder {
  public:
-  explicit NothingToEditYet(const QString& text) : QLabel(text), DraftHolder(this) {}
+  NothingToEditYet(const QString& text, QWidget* parent) : QLabel(text, parent), DraftHolder(this) {}
   [[nodiscard]] QString unsavedDraft() const override { return QString(); }
 };
 
@@ -239,14 +239,14 @@ void registerUpdateOrderPage(PageRegistry& pages, std::function<std::optional<Or
     const std::optional<OrderFormServices> services = servicesFor ? servicesFor() : std::nullopt;
     if (!services || services->orders == nullptr) {
       auto* text = new NothingToEditYet(updateOrderTexts().createOrUpdateOrderForm().errors().errorWithMessage(
-          QStringLiteral("Exception: no current store")));
+          QStringLiteral("Exception: no current store")), request.parent);
       text->setAlignment(Qt::AlignCenter);
       return text;
     }
     std::optional<QString> orderId;
     if (request.arguments.contains(QStringLiteral("orderId")))
       orderId = request.arguments.value(QStringLiteral("orderId")).toString();
-    return new UpdateOrderPage(*services, orderId, goBack);
+    return new UpdateOrderPage(*services, orderId, goBack, request.parent);
   });
 }
 

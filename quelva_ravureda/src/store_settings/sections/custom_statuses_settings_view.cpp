@@ -256,16 +256,20 @@ void CustomStatusesSettingsView::renderStore(const quelva::Store& store, QVBoxLa
   list_->setObjectName(QStringLiteral("customStatusesList"));
   list_->setDivider(ReorderableCardList::Divider{48, 0, 100});
   // A row a status in sight, kept while its status, place and summary are
-  // unchanged.
+  // unchanged; only the rows in sight word their summaries.
   const CustomStatuses& statuses = store.configs->customStatusMappings;
-  const QStringList summaries = customStatusSummaries(statuses, customStatusTexts());
+  auto summaries = std::make_shared<const CustomStatusSummaries>(statuses);
   QList<CustomStatusLine> lines;
   lines.reserve(statuses.size());
-  for (qsizetype i = 0; i < statuses.size(); ++i) lines.append({statuses.at(i), i, summaries.at(i)});
+  for (qsizetype i = 0; i < statuses.size(); ++i) lines.append({statuses.at(i), i, {}});
   list_->showWindowedCards<CustomStatusLine>(
       std::move(lines), [](const CustomStatusLine& line) { return QString::number(line.row); },
-      [](const CustomStatusLine& line) { return line; },
-      [this](const CustomStatusLine& line) { return statusRow(line.status, line.row, line.summary); });
+      [summaries](const CustomStatusLine& line) {
+        return CustomStatusLine{line.status, line.row, summaries->of(line.status, customStatusTexts())};
+      },
+      [this, summaries](const CustomStatusLine& line) {
+        return statusRow(line.status, line.row, summaries->of(line.status, customStatusTexts()));
+      });
   list_->onMove = [this](int from, int to) { moveRow(from, to); };
   card.addWidget(list_);
 }

@@ -37,7 +37,8 @@ void registerStoreSettingsPage(PageRegistry& pages, const char* name, const Sett
     mine.back = [router] {
       if (router && router->canPop()) router->pop();
     };
-    return new Page(std::move(mine), request.arguments.value(QStringLiteral("storeId")).toString(), extra...);
+    return new Page(std::move(mine), request.arguments.value(QStringLiteral("storeId")).toString(), extra...,
+                    request.parent);
   });
 }
 
@@ -57,7 +58,7 @@ void registerStoreSettingsPages(PageRegistry& pages, SettingsPageServices servic
     mine.push = [router](const QString& location) {
       if (router) router->push(location);
     };
-    return new StoreSettingsIndexPage(std::move(mine));
+    return new StoreSettingsIndexPage(std::move(mine), request.parent);
   });
   registerStoreSettingsPage<ContactsSettingsView>(pages, "ContactsSettingsView", services);
   registerStoreSettingsPage<BranchesSettingsView>(pages, "BranchesSettingsView", services);

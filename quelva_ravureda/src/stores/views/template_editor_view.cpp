@@ -671,7 +671,7 @@ void registerTemplateEditorPages(PageRegistry& pages, std::function<TemplateEdit
     options.showReset = request.arguments.value(QStringLiteral("showReset")).toBool();
     if (request.arguments.contains(QStringLiteral("previewUrl")))
       options.previewUrl = request.arguments.value(QStringLiteral("previewUrl")).toString();
-    return new TemplateEditorView(services(), std::move(options), request.router);
+    return new TemplateEditorView(services(), std::move(options), request.router, request.parent);
   });
   pages.registerPage(QStringLiteral("TemplatesView"), [services, watchStores](const PageRequest& request) -> QWidget* {
     auto* view = new TemplatesView(request.arguments.value(QStringLiteral("storeId")).toString(),

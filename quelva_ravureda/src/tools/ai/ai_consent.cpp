@@ -258,7 +258,7 @@ AiConsentGate::AiConsentGate(ContentBuilder child, AiConsentStorage storage, Url
       bloc_(new AiConsentBloc(std::move(storage), this)) {
   setObjectName(QStringLiteral("aiConsentGate"));
   stack_ = new QStackedLayout(this);
-  auto* waiting = new QWidget;
+  auto* waiting = new QWidget(this);
   waiting->setObjectName(QStringLiteral("aiConsentProgress"));
   auto* centre = new QVBoxLayout(waiting);
   // An empty page with a turning circle while the answer is read and while
@@ -318,7 +318,7 @@ void AiConsentGate::render() {
         dialog_->dismissWith(true);
       }
       if (!child_) {
-        child_ = build_();
+        child_ = build_(this);
         stack_->addWidget(child_);
         stack_->setCurrentWidget(child_);
       }
@@ -343,7 +343,7 @@ void registerAiConsentGate(PageRegistry& pages, PreferencesStore& store, UrlLaun
                          if (router) router->go(QStringLiteral("/"));
                        };
                        return new AiConsentGate(std::move(content), AiConsentStorage::over(*kept), *opener,
-                                                aiPrivacyPolicyUrl(), std::move(goHome));
+                                                aiPrivacyPolicyUrl(), std::move(goHome), request.parent);
                      });
 }
 

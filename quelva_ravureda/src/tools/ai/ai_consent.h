@@ -111,7 +111,8 @@ class AiConsentGate final : public QWidget {
   Q_OBJECT
 
  public:
-  using ContentBuilder = std::function<QWidget*()>;
+  // Builds the tool inside the gate (`parent`).
+  using ContentBuilder = std::function<QWidget*(QWidget* parent)>;
 
   // `child` builds the tool once consent is known; `goHome` leaves the tool
   // after a refusal (the router's replacing navigation to "/"). Starts

@@ -67,9 +67,9 @@ class AiConsentGateTest : public ::testing::Test {
   // A gate in the window over `storage`; its tool counts its builds.
   AiConsentGate* open(AiConsentStorage storage) {
     auto* gate = new AiConsentGate(
-        [this]() -> QWidget* {
+        [this](QWidget* parent) -> QWidget* {
           ++builds_;
-          auto* tool = new QLabel(QStringLiteral("the tool"));
+          auto* tool = new QLabel(QStringLiteral("the tool"), parent);
           tool->setObjectName(QStringLiteral("aiTool"));
           return tool;
         },

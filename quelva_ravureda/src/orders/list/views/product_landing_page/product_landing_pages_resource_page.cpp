@@ -402,7 +402,7 @@ void registerProductLandingPagesPages(PageRegistry& pages, std::function<Landing
     const QVariant handed = request.arguments.value(QStringLiteral("initialPage"));
     if (handed.canConvert<quelva::ProductLandingPage>()) page = handed.value<quelva::ProductLandingPage>();
     return new ProductLandingPageEditorScreen(std::move(editor), request.arguments.value(QStringLiteral("pageId")).toString(),
-                                              std::move(page));
+                                              std::move(page), request.parent);
   });
 }
 

@@ -505,7 +505,7 @@ void registerProductLandingPageWizardPage(PageRegistry& pages,
         if (guarded) guarded->push(location, extra);
       };
     }
-    return new ProductLandingPageWizardView(std::move(made));
+    return new ProductLandingPageWizardView(std::move(made), {}, request.parent);
   });
 }
 
