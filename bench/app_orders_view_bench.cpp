@@ -39,8 +39,10 @@
 //     mmapped ones, over orders whose texts are their own) and the resident
 //     peak of its load over what was resident before;
 //   - the echoes of a bulk status change of a thousand selected orders:
-//     their "updated" events pushed at once, until every row shows its new
-//     status; the floor takes the same events through its own stream;
+//     their "updated" events pushed at once, in one chunk of the stream,
+//     until every row shows its new status; the floor takes the same events
+//     through its own stream, read in slices of half a frame as the screen
+//     takes them;
 //   - one order's change right after a search was cleared or the language
 //     switched (within 50 ms, before the screen indexed its rows again), and
 //     once the screen has indexed them; the floor is the realtime one above;
@@ -332,20 +334,42 @@ class FloorStream {
   }
 
  private:
+  // A burst in one chunk is read in slices of half a frame, the rest on
+  // the next turns, as the screen takes it: no event holds the window
+  // longer than the screen's may.
   void read() {
     buffer_.append(stream_->readAll());
-    for (qsizetype end = buffer_.indexOf("\n\n"); end >= 0; end = buffer_.indexOf("\n\n")) {
-      const QByteArray event = buffer_.left(end);
-      buffer_.remove(0, end + 2);
+    if (!sliceQueued_) readSlice();
+  }
+
+  void readSlice() {
+    sliceQueued_ = false;
+    QElapsedTimer slice;
+    slice.start();
+    for (qsizetype end = buffer_.indexOf("\n\n", taken_); end >= 0; end = buffer_.indexOf("\n\n", taken_)) {
+      if (slice.elapsed() >= kSliceMs) {
+        sliceQueued_ = true;
+        QTimer::singleShot(0, &network_, [this] { readSlice(); });
+        return;
+      }
+      const QByteArrayView event(buffer_.constData() + taken_, end - taken_);
+      taken_ = end + 2;
       if (!event.startsWith("data: ")) continue;
-      const Json message = Json::parse(event.constBegin() + 6, event.constEnd());
+      const Json message = Json::parse(event.begin() + 6, event.end());
       onPayload_(message.at("payload"));
     }
+    buffer_.remove(0, taken_);
+    taken_ = 0;
   }
+
+  static constexpr qint64 kSliceMs = 8;
 
   QNetworkAccessManager network_;
   QNetworkReply* stream_ = nullptr;
   QByteArray buffer_;
+  // Where the messages not read yet start in buffer_.
+  qsizetype taken_ = 0;
+  bool sliceQueued_ = false;
   std::function<void(const Json&)> onPayload_;
 };
 
@@ -865,15 +889,23 @@ struct FloorChanges {
 
 // `records` pushed at once on `channel` as "updated" events, each with its
 // customer note (or, with `statuses`, its status) changed for the `turn`th
-// time.
-void pushChanges(const QString& channel, QList<Json>& records, bool statuses, int turn) {
-  for (Json& record : records) {
-    if (statuses)
-      record["status"] = turn % 2 == 1 ? "processing" : "pending";
-    else
-      record["customerNote"] = "note " + std::to_string(turn);
-    bench_support::benchPlatform().push(channel, Json{{"event", "updated"}, {"data", record}});
-  }
+// time: one chunk of the stream, as a burst arrives, made and written by
+// the double in an event of its own (the service's work, not timed:
+// bench_quiet.h), so that the step's own event only asks for it.
+void pushChanges(const QString& channel, std::shared_ptr<QList<Json>> records, bool statuses, int turn) {
+  fake_platform::FakePlatform& platform = bench_support::benchPlatform();
+  QTimer::singleShot(0, &platform, [&platform, channel, records, statuses, turn] {
+    QList<Json> events;
+    events.reserve(records->size());
+    for (Json& record : *records) {
+      if (statuses)
+        record["status"] = turn % 2 == 1 ? "processing" : "pending";
+      else
+        record["customerNote"] = "note " + std::to_string(turn);
+      events.append(Json{{"event", "updated"}, {"data", record}});
+    }
+    platform.pushAll(channel, events);
+  });
 }
 
 // The floor's step of `records` pushed at once through its own stream,
@@ -886,7 +918,7 @@ bench_support::Step floorChangesStep(std::shared_ptr<FloorChanges> changes, std:
   return {.run =
               [changes, records, seen, turn, statuses] {
                 *seen = changes->applied;
-                pushChanges(QString::fromLatin1(FloorStream::kChannel), *records, statuses, ++*turn);
+                pushChanges(QString::fromLatin1(FloorStream::kChannel), records, statuses, ++*turn);
               },
           .undo = {},
           .done =
@@ -899,8 +931,8 @@ bench_support::Step floorChangesStep(std::shared_ptr<FloorChanges> changes, std:
 }
 
 // The screen's step of `records` pushed at once on the store's channel,
-// changed as the floor's are, until the holder took every one and the
-// screen is quiet.
+// changed as the floor's are, until the holder took every one, read the
+// store's counts they moved again, and the screen is quiet.
 bench_support::Step screenChangesStep(OrdersScreen& s, const QString& channel, std::shared_ptr<QList<Json>> records,
                                       bool statuses, std::function<void()> prepare = {}) {
   auto seen = std::make_shared<quint64>(0);
@@ -908,10 +940,13 @@ bench_support::Step screenChangesStep(OrdersScreen& s, const QString& channel, s
   return {.run =
               [&s, channel, records, seen, turn, statuses] {
                 *seen = s.bloc->state().rowChange.serial;
-                pushChanges(channel, *records, statuses, ++*turn);
+                pushChanges(channel, records, statuses, ++*turn);
               },
           .undo = {},
-          .done = [&s, records, seen] { return s.bloc->state().rowChange.serial >= *seen + records->size(); },
+          // The counts the changes asked for again are read too.
+          .done = [&s, records, seen] {
+            return s.bloc->state().rowChange.serial >= *seen + records->size() && s.bloc->idle();
+          },
           .prepare = std::move(prepare),
           .timedByItsEvents = false,
           .limit = std::chrono::seconds(20)};

@@ -44,9 +44,11 @@
 //
 // The platform's double, where a benchmark starts it in its own process,
 // serves on the main thread: its events (reading a request, writing a reply
-// of tens of megabytes, pushing realtime messages) stand for a remote
-// service's work and are not timed (NotTheProgram); the client's reading of
-// what it sends is.
+// of tens of megabytes, adding up a store's counts, pushing realtime
+// messages) stand for a remote service's work (NotTheProgram): they are not
+// timed as the program's events, and their wall time and CPU are taken off
+// the step they fall in, as the merchant's part is (outsideTheStep()); the
+// client's reading of what the double sends is timed.
 //
 // Quick mode (QUELVA_BENCH_QUICK set, as CI's ctest entries run every
 // program, see bench/CMakeLists.txt): each benchmark once, at its smallest
@@ -150,6 +152,31 @@ void asOneEvent(Step&& step) {
   --LongestEvent::depth();
 }
 
+// The calling thread's CPU so far, in milliseconds.
+[[nodiscard]] inline double threadCpuMs() {
+  timespec at{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &at);
+  return static_cast<double>(at.tv_sec) * 1e3 + static_cast<double>(at.tv_nsec) / 1e6;
+}
+
+// The wall time and CPU spent in outsideTheStep() since the program began,
+// and in the double's events (NotTheProgram).
+struct OutsideTheStep {
+  static double& wallMs() {
+    static double total = 0;
+    return total;
+  }
+  static double& cpuMs() {
+    static double total = 0;
+    return total;
+  }
+  // Inside outsideTheStep(), which takes its whole time off already.
+  static bool& open() {
+    static bool inside = false;
+    return inside;
+  }
+};
+
 // One event the application hands out (its notify(), which calls `call`),
 // timed whole as asOneEvent() does. With QUELVA_BENCH_SLOW_MS set, a
 // main-thread event that takes that long or longer is told on the error
@@ -158,7 +185,17 @@ void asOneEvent(Step&& step) {
 template <typename Call>
 bool timedNotify(QObject* receiver, QEvent* event, Call&& call) {
   static const double slowMs = qEnvironmentVariable("QUELVA_BENCH_SLOW_MS").toDouble();
-  if (LongestEvent::depth() == 0 && onMainThread() && NotTheProgram::owns(receiver)) return call();
+  if (LongestEvent::depth() == 0 && onMainThread() && NotTheProgram::owns(receiver)) {
+    if (OutsideTheStep::open()) return call();
+    // The service's work: off the step, wall time and this thread's CPU.
+    QElapsedTimer clock;
+    clock.start();
+    const double cpu = threadCpuMs();
+    const bool handled = call();
+    OutsideTheStep::cpuMs() += threadCpuMs() - cpu;
+    OutsideTheStep::wallMs() += static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    return handled;
+  }
   bool handled = false;
   if (slowMs <= 0 || LongestEvent::depth() > 0 || !onMainThread()) {
     asOneEvent([&] { handled = call(); });
@@ -215,25 +252,15 @@ inline void untilQuiet(int turns = 200) {
   return static_cast<double>(at.tv_sec) * 1e3 + static_cast<double>(at.tv_nsec) / 1e6;
 }
 
-// The wall time and CPU spent in outsideTheStep() since the program began.
-struct OutsideTheStep {
-  static double& wallMs() {
-    static double total = 0;
-    return total;
-  }
-  static double& cpuMs() {
-    static double total = 0;
-    return total;
-  }
-};
-
 // Runs `pause`, the merchant's part of a step (reading the page), and takes
 // its wall time and CPU off the step it is in.
 inline void outsideTheStep(const std::function<void()>& pause) {
   QElapsedTimer clock;
   clock.start();
   const double cpu = processCpuMs();
+  const bool nested = std::exchange(OutsideTheStep::open(), true);
   pause();
+  OutsideTheStep::open() = nested;
   OutsideTheStep::cpuMs() += processCpuMs() - cpu;
   OutsideTheStep::wallMs() += static_cast<double>(clock.nsecsElapsed()) / 1e6;
 }

@@ -115,9 +115,13 @@ TEST(BenchLongestEvent, LeavesOutTheEventsOfObjectsNotTheProgramsOwn) {
 
 // The steps and their floors run in the order asked, each prepared before
 // and undone after; a step's time is its own: neither what prepares it, nor
-// the merchant's part of it (outsideTheStep), nor its undoing; a part timed
-// apart leaves the step's longest event whole.
+// the merchant's part of it (outsideTheStep), nor the double's events (the
+// service's work), nor its undoing; a part timed apart leaves the step's
+// longest event whole.
 TEST(BenchTimeBesideFloor, TimesEachStepAloneInTheOrderAsked) {
+  QObject service;
+  bench_support::NotTheProgram::add(&service);
+  QEvent serviceEvent(QEvent::User);
   for (const auto order : {bench_support::Order::screenFirst, bench_support::Order::floorFirst}) {
     std::vector<std::string> calls;
     const auto note = [&calls](const char* what, double ms = 0) {
@@ -133,6 +137,10 @@ TEST(BenchTimeBesideFloor, TimesEachStepAloneInTheOrderAsked) {
                                            asOneEvent([] { busy(4); });
                                            part = bench_support::timePart([] { asOneEvent([] { busy(1); }); });
                                            bench_support::outsideTheStep([] { busy(50); });
+                                           bench_support::timedNotify(&service, &serviceEvent, [] {
+                                             busy(50);
+                                             return true;
+                                           });
                                          },
                                      .undo = note("screen undone", 50),
                                      .done = {},
@@ -153,7 +161,7 @@ TEST(BenchTimeBesideFloor, TimesEachStepAloneInTheOrderAsked) {
     ASSERT_EQ(state.manualMs.size(), 2u);
     for (const double ms : state.manualMs) {
       EXPECT_GE(ms, 5.0);
-      EXPECT_LT(ms, 50.0) << "the preparing, the undoing or the merchant's part was timed";
+      EXPECT_LT(ms, 50.0) << "the preparing, the undoing, the merchant's part or the service's work was timed";
     }
     EXPECT_GE(state.counters["longest_event_ms"], 4.0) << "the part timed apart hid the step's longest event";
     EXPECT_GE(part.ms, 1.0);
@@ -162,7 +170,9 @@ TEST(BenchTimeBesideFloor, TimesEachStepAloneInTheOrderAsked) {
     EXPECT_GE(state.counters["median_ms"], state.counters["min_ms"]);
     EXPECT_GE(state.counters["floor_ms"], 1.0);
     EXPECT_GT(state.counters["ratio"], 1.0);
+    EXPECT_LT(state.counters["cpu_ms"], 50.0) << "the service's CPU was counted";
   }
+  bench_support::NotTheProgram::remove(&service);
 }
 
 // A step without a floor is refused.

@@ -12,6 +12,7 @@
 #include "quelva/stores/store.h"
 #include "quelva/stores/store_repository.h"
 #include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/core/turn_slices.h"
 #include "quelva_ravureda/src/orders/list/models/order_list_sync.h"
 #include "quelva_ravureda/src/orders/actions/order_row_actions.h"
 #include "quelva_ravureda/src/orders/tags/order_tag_edits.h"
@@ -600,10 +601,47 @@ void OrdersBloc::putOrder(const OrderRef& order) {
     OrdersBlocPositions::of(*this).ordersChangedInPlace = true;
     return publish(guard(), std::move(next));
   } else {
-    return guard().setState(std::move(next));
+    // Not shown before or after: no row moves (a burst's turn holds it).
+    return setStateInBurst(std::move(next));
   }
   next.rowChange = OrdersRowChange{next.rowChange.serial + 1, order->id, shown ? order : OrderRef()};
+  if (shown && wasShown) {
+    // Changed where it stands: a burst's turn holds it, with the others of
+    // the turn told beside it (the header's Bursts).
+    if (stateHeld_)
+      next.rowChanges.append(next.rowChange);
+    else
+      next.rowChanges = {next.rowChange};
+    return setStateInBurst(std::move(next));
+  }
+  next.rowChanges = {next.rowChange};
+  releaseHeldState();
   guard().setState(std::move(next));
+}
+
+void OrdersBloc::setStateInBurst(OrdersState next) {
+  if (isClosed()) return;
+  if (!burstTurn_) {
+    // The first of its turn: emitted at once; the turn's end tells the rest.
+    burstTurn_ = true;
+    queueTurnSlice([self = QPointer<OrdersBloc>(this)] {
+      if (!self) return true;
+      self->burstTurn_ = false;
+      self->releaseHeldState();
+      return true;
+    });
+    return guard().setState(std::move(next));
+  }
+  // Made the state now, for the holder's own logic, and told as the turn
+  // ends: a later state of any other kind tells it too (it holds it).
+  stateHeld_ = true;
+  const QSignalBlocker told(this);
+  guard().setState(std::move(next));
+}
+
+void OrdersBloc::releaseHeldState() {
+  if (!std::exchange(stateHeld_, false) || isClosed()) return;
+  emit stateChanged();
 }
 
 std::shared_ptr<void> OrdersBloc::changeRuns() {
@@ -759,8 +797,11 @@ void OrdersBloc::deleteOrder(const QString& orderId, const OrderRef& last) {
   next.orders->removeIf(sameId);
   next.selected.removeIf(sameId);
   followPaging(next);
-  if (next.visible && next.visible->removeIf(sameId) > 0)
+  if (next.visible && next.visible->removeIf(sameId) > 0) {
     next.rowChange = OrdersRowChange{next.rowChange.serial + 1, orderId, OrderRef()};
+    next.rowChanges = {next.rowChange};
+    releaseHeldState();
+  }
   readCountsAgain(!before);
   guard().setState(std::move(next));
 }

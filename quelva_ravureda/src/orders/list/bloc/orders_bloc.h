@@ -65,6 +65,17 @@
 //   copy held or seen (the answer of a change here overtaken by another
 //   client's change, whose message came first; a reply's copy made after a
 //   noted change) leaves that copy. A state without its time is taken.
+// - Bursts (the echoes of a bulk change: hundreds of realtime messages in
+//   one chunk, which the stream hands on in slices of half a frame): every
+//   change of one order is applied as it comes, and one that moves no row
+//   (an order changed where it stands, or one not shown) goes through a
+//   burst's turn (setStateInBurst): the first of a turn is emitted at once,
+//   the later ones of that turn become the state at once and are emitted
+//   once, together, as the turn ends, through the window's one queue of
+//   slices (core/turn_slices.h), with every row they changed in rowChanges.
+//   So the screen, its tabs and its counts render at most once per event of
+//   a burst, never once per message. A change that moves rows (an order
+//   added or gone) emits what its turn held first, then itself.
 // - Status changes run beside the loads and are not cancelled by them; they
 //   leave the list's fetch status alone, so paging goes on, and end in a
 //   notice (the new status, or the failure).
@@ -252,6 +263,10 @@ class OrdersBloc final : public Bloc<OrdersState, OrdersEvent> {
   // leaves the query. A put older than the copy held or seen is dropped;
   // while a load is out both note the change (applyOverReply).
   void putOrder(const OrderRef& order);
+  // A change that moves no row, set in a burst's turn (see the header).
+  void setStateInBurst(OrdersState next);
+  // Emits the state its turn held, if any.
+  void releaseHeldState();
   void deleteOrder(const QString& orderId, const OrderRef& last = nullptr);
   // The changes noted while the load that has just put its reply in the
   // list was out, applied over it again (see the header).
@@ -335,6 +350,9 @@ class OrdersBloc final : public Bloc<OrdersState, OrdersEvent> {
   // Status changes running; changeRuns() counts one until its end.
   int changing_ = 0;
   [[nodiscard]] std::shared_ptr<void> changeRuns();
+  // A burst's turn is open (its end queued), and a state set in it waits.
+  bool burstTurn_ = false;
+  bool stateHeld_ = false;
   std::shared_ptr<quelva::StoreOrderEvents> events_;
   QMetaObject::Connection eventsListener_;
   QMetaObject::Connection createdListener_;

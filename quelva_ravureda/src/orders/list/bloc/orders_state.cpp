@@ -76,7 +76,7 @@ bool OrdersState::operator==(const OrdersState& other) const {
         exception == other.exception && storeId == other.storeId && filters == other.filters &&
         search == other.search && unreadable == other.unreadable && loadFailure == other.loadFailure &&
         failedPage == other.failedPage && syncing == other.syncing && perPage == other.perPage &&
-        counts == other.counts))
+        counts == other.counts && rowChanges == other.rowChanges))
     return false;
   if (orders.has_value() != other.orders.has_value()) return false;
   if (orders && !sameOrders(*orders, *other.orders)) return false;

@@ -132,6 +132,12 @@ struct OrdersState {
   qint64 failedPage = 0;
   OrdersNotice notice;
   OrdersRowChange rowChange;
+  // The changes of one order each that this state tells since the state
+  // emitted before it, in order, the last being rowChange: one, or those of
+  // a burst's turn that the holder held and emits together (each an order
+  // changed where it stands in the visible list). A state that changed the
+  // visible list otherwise keeps them, as it keeps rowChange.
+  QList<OrdersRowChange> rowChanges;
   // An Ecotrack sync runs.
   bool syncing = false;
   // The store's orders in all and by status, as the status tabs count them:

@@ -37,6 +37,7 @@ OrdersListFeed::OrdersListFeed(OrderListModel& model, RecordListEffects& effects
 void OrdersListFeed::follow(const OrdersState& state) {
   // A list that failed to load keeps the rows shown before.
   if (!state.visible) return;
+  if (followBurst(state)) return;
   const OrdersRowChange& change = state.rowChange;
   const bool oneOrder = change.serial == rowChangeSeen_ + 1;
   rowChangeSeen_ = change.serial;
@@ -79,6 +80,30 @@ void OrdersListFeed::follow(const OrdersState& state) {
     return;
   }
   schedule();
+}
+
+bool OrdersListFeed::followBurst(const OrdersState& state) {
+  // The changes of the state not seen yet: more than one only for a
+  // burst's turn, each an order changed where it stands.
+  const QList<OrdersRowChange>& told = state.rowChanges;
+  qsizetype first = told.size();
+  while (first > 0 && told[first - 1].serial > rowChangeSeen_) --first;
+  if (told.size() - first < 2 || told[first].serial != rowChangeSeen_ + 1 || told.last() != state.rowChange)
+    return false;
+  rowChangeSeen_ = state.rowChange.serial;
+  if (rowsKnown_ && !(model_.rowLookupsReady() && positions_.buildSome(synced_, 0))) prepareLookups();
+  if (state.visible->isSharedWith(synced_) && rowsKnown_ && !scheduled_ && rows_.shown().isSharedWith(synced_)) {
+    const QDate today = feedToday();
+    const Translations& texts = feedTexts();
+    for (qsizetype at = first; at < told.size(); ++at)
+      if (told[at].order) rows_.showReplacedAt(synced_, positions_.find(synced_, told[at].orderId), today, texts);
+    if (rows_.filling()) fillRows();
+    return true;
+  }
+  if (rowsKnown_) rows_.forget();
+  rowsKnown_ = false;
+  schedule();
+  return true;
 }
 
 void OrdersListFeed::prepareLookups() {

@@ -3,8 +3,10 @@
 // day-grouped. Short lists (a hundred rows) animate their changes; long ones
 // change in proportion to what changed: one order the holder changed by
 // itself (a realtime event) changes that order's row by id, any other change
-// is synced once per turn of the event loop. A long list that fills the
-// empty list enters it a part per turn (OrderListRows::fillSome).
+// is synced once per turn of the event loop; the changes of a burst's turn
+// that the holder tells together (OrdersState::rowChanges) change their
+// rows the same way, one by one. A long list that fills the empty list
+// enters it a part per turn (OrderListRows::fillSome).
 
 #include "quelva_ravureda/src/orders/list/bloc/orders_state.h"
 #include "quelva_ravureda/src/orders/list/models/order_list_helpers.h"
@@ -38,6 +40,9 @@ class OrdersListFeed final : public QObject {
  private:
   void schedule();
   void sync();
+  // The changes of a burst's turn told in one state; false when the state
+  // tells one change or none.
+  bool followBurst(const OrdersState& state);
   // Indexes the rows and the orders shown a part per idle turn once the
   // list has stood still a moment after a sync moved many (a search typed
   // on moves them at each keystroke), for the next change of one order.

@@ -427,6 +427,88 @@ TEST_F(OrdersViewTest, ABurstOfChangesWhileTheListFillsBuildsNoMoreThanAPartAnEv
   EXPECT_EQ(keys, wholeKeys);
 }
 
+// A burst of changes in one chunk of the stream (a bulk status change's
+// echoes) reaches the screen as one state per slice: no event of the window
+// thread emits the holder's state, and so renders the screen and its tabs,
+// more than once, and every row and count ends as the changes left them.
+TEST_F(OrdersViewTest, ABurstOfChangesRendersOncePerSliceNotOncePerMessage) {
+  constexpr int kOrders = 400;
+  constexpr int kBurst = 300;
+  fake_platform::addGeneratedOrders(server(), kViewStore, kOrders);
+  server().setDefaultPageSize(kOrders + 100);
+  open();
+  ASSERT_TRUE(waitUntil([&] { return bloc.orderEvents() && bloc.orderEvents()->isJoined(); }));
+  ASSERT_TRUE(waitUntil([&] { return orderRows().size() >= kOrders; }));
+  test_support::drainEvents();
+  const OrderListModel& model = view->listModel();
+  const QString channel = QStringLiteral("stores/%1/orders").arg(kViewStore);
+  QStringList changedIds;
+  QList<fake_platform::Json> burst;
+  for (int at = 0; at < kBurst; ++at) {
+    const QString id = bloc.state().orders->at(at)->id;
+    changedIds.append(id);
+    fake_platform::Json record = server().record(QStringLiteral("orders"), id);
+    record["customerName"] = "Burst " + id.toStdString();
+    record["status"] = record.value("status", std::string()) == "processing" ? "completed" : "processing";
+    burst.append(fake_platform::Json{{"event", "updated"}, {"data", record}});
+  }
+  // The states emitted within each event of the window thread that is not
+  // a widget's own (a read of the stream, a slice of the one queue, a posted
+  // call): a render's nested widget events do not split one.
+  struct StatesPerEvent final : QObject {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (QThread::currentThread() == qApp->thread() && !watched->isWidgetType() && !watched->inherits("QWindow")) {
+        most = std::max(most, inThisEvent);
+        inThisEvent = 0;
+      }
+      return QObject::eventFilter(watched, event);
+    }
+    int inThisEvent = 0;
+    int most = 0;
+  } states;
+  int emitted = 0;
+  const QMetaObject::Connection counting = QObject::connect(&bloc, &OrdersBloc::stateChanged, [&] {
+    ++states.inThisEvent;
+    ++emitted;
+  });
+  qApp->installEventFilter(&states);
+  server().pushAll(channel, burst);
+  const auto allShown = [&] {
+    for (const QString& id : std::as_const(changedIds)) {
+      const int row = model.rowOfId(id);
+      if (row < 0 || std::get<order_list::OrderItem>(model.recordAt(row)).order->customerName !=
+                         QStringLiteral("Burst ") + id)
+        return false;
+    }
+    return true;
+  };
+  const bool shown = waitUntil(allShown);
+  test_support::drainEvents();
+  qApp->removeEventFilter(&states);
+  QObject::disconnect(counting);
+  states.most = std::max(states.most, states.inThisEvent);
+  ASSERT_TRUE(shown);
+
+  EXPECT_LE(states.most, 1) << "an event rendered the screen more than once";
+  EXPECT_LT(emitted, kBurst / 2) << "the screen rendered once per message";
+  EXPECT_EQ(orderRows(), shownIds());
+  // The rows are the holder's orders, each the one it holds now.
+  for (const QString& id : std::as_const(changedIds)) {
+    const int row = model.rowOfId(id);
+    const auto at = std::find_if(bloc.state().orders->cbegin(), bloc.state().orders->cend(),
+                                 [&](const OrderRef& order) { return order->id == id; });
+    ASSERT_NE(at, bloc.state().orders->cend());
+    EXPECT_EQ(std::get<order_list::OrderItem>(model.recordAt(row)).order, *at) << id.toStdString();
+  }
+  // The tabs count what the holder counts.
+  ASSERT_TRUE(bloc.state().counts);
+  const auto* tabs = view->findChild<OrdersStatusTabBar*>();
+  ASSERT_NE(tabs, nullptr);
+  for (const OrderStatusTab* tab : tabs->tabs())
+    if (tab->objectName() == QStringLiteral("orderStatusTab_processing"))
+      EXPECT_EQ(tab->count(), bloc.state().counts->processing);
+}
+
 TEST_F(OrdersViewTest, FormPanelFromFourteenHundredPixelsAndTheSheetBelow) {
   open(1399);
   EXPECT_FALSE(view->isWide());
