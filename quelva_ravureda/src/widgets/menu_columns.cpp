@@ -32,7 +32,9 @@ class MenuColumnsFilter final : public QObject {
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Show && watched->isWidgetType())
-      if (auto* menu = qobject_cast<QMenu*>(watched)) mirrorMenuColumns(*menu);
+      if (auto* menu = qobject_cast<QMenu*>(watched)) {
+        mirrorMenuColumns(*menu);
+      }
     return false;
   }
 };
@@ -43,20 +45,27 @@ void mirrorMenuColumns(QMenu& menu) {
   const QList<QAction*> actions = menu.actions();
   if (actions.size() < 2 || menu.layoutDirection() != Qt::RightToLeft) return;
   if (menu.property(kMirroredEntries).toList() == entryKeys(actions)) return;
-  menu.adjustSize();  // lays the entries out
-  // The columns as Qt laid them, from the left, each with its height; an
-  // entry not shown takes no room and stays with the one before it.
+  // Lays the entries out without resizing the menu (adjustSize() would hold
+  // a shown menu to two thirds of its screen).
+  (void)menu.sizeHint();
+  // The columns as Qt laid them, from the left, each with its height: a
+  // column starts where an entry stands higher than the one before it (the
+  // entries of one column need not share their left edge: a separator or a
+  // section's heading may be set in). An entry not shown takes no room and
+  // stays with the one before it.
   QList<QList<QAction*>> columns;
   QList<int> heights;
+  QRect previous;
   int columnX = 0;
   for (QAction* action : actions) {
     const QRect place = menu.actionGeometry(action);
-    if (!place.isEmpty() && (columns.isEmpty() || place.x() != columnX)) {
+    if (!place.isEmpty() && (columns.isEmpty() || place.y() < previous.y())) {
       if (!columns.isEmpty() && place.x() < columnX) return;  // they already run from the right
       columns.append(QList<QAction*>());
       heights.append(0);
       columnX = place.x();
     }
+    if (!place.isEmpty()) previous = place;
     if (columns.isEmpty()) {
       columns.append(QList<QAction*>());
       heights.append(0);
