@@ -12,6 +12,7 @@
 #include "tools/layout_audit/audit_plan.h"
 #include "timing/test_clock.h"
 #include "tools/screen_session/paint_record.h"
+#include "tests/tools/test_screen_session.h"
 #include "tools/screen_session/screen_session.h"
 #include "tools/screen_session/screen_settle.h"
 
@@ -160,7 +161,7 @@ class RouteResize : public ::testing::TestWithParam<layout_audit::AuditScreen> {
     setup.locale = QStringLiteral("en");
     setup.size = QSize(1400, kHeight);
     setup.aiConsent = true;
-    session_ = std::make_unique<screen_session::ScreenSession>(setup);
+    session_ = std::make_unique<tools_test::ScreenSession>(setup);
     clock().holdWallTime(true);
   }
   static void TearDownTestSuite() { session_.reset(); }
@@ -218,11 +219,11 @@ class RouteResize : public ::testing::TestWithParam<layout_audit::AuditScreen> {
     }
   }
 
-  static std::unique_ptr<screen_session::ScreenSession> session_;
+  static std::unique_ptr<tools_test::ScreenSession> session_;
   static inline bool signedIn_ = true;
 };
 
-std::unique_ptr<screen_session::ScreenSession> RouteResize::session_;
+std::unique_ptr<tools_test::ScreenSession> RouteResize::session_;
 
 TEST_P(RouteResize, FollowsAResizeInPlaceAsTheRouteOpenedAtThatWidth) {
   const layout_audit::AuditScreen& screen = GetParam();
