@@ -277,7 +277,17 @@ INSTANTIATE_TEST_SUITE_P(EveryRoute, RouteResize, ::testing::ValuesIn(routeScree
 // afresh in Arabic shows them, so a text built once in the old language, or
 // an error kept already worded, is a difference. A suite of its own, so that
 // CTest runs it beside the resizes.
-class RouteLanguageSwitch : public RouteResize {};
+class RouteLanguageSwitch : public RouteResize {
+ protected:
+  // The suite's session is in English between its cases.
+  void TearDown() override {
+    try {
+      session().setLocale(QStringLiteral("en"));
+    } catch (const screen_session::SessionFailure& failure) {
+      ADD_FAILURE() << "the session did not come back to English: " << failure.what();
+    }
+  }
+};
 
 // Routes that do not follow a switch yet, each with what stays behind: their
 // case expects the differences and fails once they are gone, so that a
