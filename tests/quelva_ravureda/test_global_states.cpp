@@ -149,5 +149,27 @@ TEST(GlobalStateGuard, SeesEachStateChangedAndPutsItBack) {
   EXPECT_EQ(known.size(), states.size()) << "a case for a state the guard no longer checks";
 }
 
+// A keeper that goes while a newer one lives (a window replaced by the next
+// one, made before the old one goes) leaves what the newer one's owner set,
+// and the newer one puts back what was there before both.
+TEST(GlobalStateGuard, AKeeperReplacedByANewerOneLeavesItsSettingsAndHandsOnWhatItRead) {
+  const QStringList before = test_support::readGlobalStates();
+  const QString locale = QLocale().name();
+  const Qt::LayoutDirection direction = QGuiApplication::layoutDirection();
+  const Qt::LayoutDirection other = direction == Qt::RightToLeft ? Qt::LeftToRight : Qt::RightToLeft;
+  auto first = std::make_unique<test_support::KeptGlobalStates>();
+  QLocale::setDefault(QLocale(QStringLiteral("fr_FR")));  // what the first window's test set
+  auto second = std::make_unique<test_support::KeptGlobalStates>();
+  QLocale::setDefault(QLocale(QStringLiteral("ar_DZ")));  // and the second's
+  QGuiApplication::setLayoutDirection(other);
+  const QStringList set = test_support::readGlobalStates();
+  first.reset();
+  EXPECT_EQ(test_support::readGlobalStates(), set) << "the newer one's settings stay";
+  second.reset();
+  EXPECT_EQ(test_support::readGlobalStates(), before);
+  EXPECT_EQ(QLocale().name(), locale);
+  EXPECT_EQ(QGuiApplication::layoutDirection(), direction);
+}
+
 }  // namespace
 }  // namespace ravureda

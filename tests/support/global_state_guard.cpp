@@ -117,11 +117,18 @@ std::vector<GlobalState>& states() {
   return all;
 }
 
-// QUELVA_GLOBAL_STATE=fail: a state left changed fails its test; otherwise
-// the guard says so on the error output ("[ LEFT     ]") and puts it back.
+// A state left changed fails its test; with QUELVA_GLOBAL_STATE=tell the
+// guard only says so on the error output ("[ LEFT     ]"). Either way it
+// puts the state back.
 bool leaksFail() {
-  static const bool fail = qEnvironmentVariable("QUELVA_GLOBAL_STATE") == QLatin1String("fail");
+  static const bool fail = qEnvironmentVariable("QUELVA_GLOBAL_STATE") != QLatin1String("tell");
   return fail;
+}
+
+// The keepers alive, the oldest first.
+std::vector<KeptGlobalStates*>& keepers() {
+  static std::vector<KeptGlobalStates*> alive;
+  return alive;
 }
 
 class GlobalStateGuard final : public ::testing::EmptyTestEventListener {
@@ -192,6 +199,20 @@ void restoreGlobalStates(const QStringList& atStart, const std::vector<size_t>& 
 }
 
 const std::vector<GlobalState>& globalStates() { return states(); }
+
+KeptGlobalStates::KeptGlobalStates() : kept_(readGlobalStates()) { keepers().push_back(this); }
+
+KeptGlobalStates::~KeptGlobalStates() {
+  std::vector<KeptGlobalStates*>& alive = keepers();
+  const auto self = std::find(alive.begin(), alive.end(), this);
+  const auto newer = self == alive.end() ? alive.end() : std::next(self);
+  if (newer != alive.end()) {
+    (*newer)->kept_ = std::move(kept_);
+  } else {
+    restoreGlobalStates(kept_, changedSettings(kept_));
+  }
+  if (self != alive.end()) alive.erase(self);
+}
 
 void installGlobalStateGuard() {
   ::testing::UnitTest::GetInstance()->listeners().Append(new GlobalStateGuard);

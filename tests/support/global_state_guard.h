@@ -12,9 +12,10 @@
 // so that the next test starts as this one did: what one test leaves never
 // reaches a later one of the same process, and each fixture sets what it
 // reads. A window left on screen is closed and a popup left open is closed.
-// With QUELVA_GLOBAL_STATE=fail in the environment a state left changed
-// fails its test; otherwise the guard tells it on the error output, on a
-// line that starts with "[ LEFT     ]".
+// A state left changed fails its test, in every test program; with
+// QUELVA_GLOBAL_STATE=tell in the environment the guard only tells it on the
+// error output, on a line that starts with "[ LEFT     ]" (to list every
+// leak of a whole run at once).
 
 #include <QString>
 #include <QStringList>
@@ -60,12 +61,19 @@ void restoreGlobalStates(const QStringList& atStart, const std::vector<size_t>& 
 // (changedSettings) that changed meanwhile: a fixture that sets a language, a
 // direction or a look for its screen holds one, as its first member, and
 // leaves the application as it found it. The common fixtures hold one
-// (FakePlatformTest, the router's, the render fixtures'), so that a test
-// built on them may set any language or look and need not put it back.
+// (FakePlatformTest, the router's, the render fixtures', the shared views'
+// window), so that a test built on them may set any language or look and
+// need not put it back.
+//
+// Keepers nest. One that goes while a newer one lives (a window replaced by
+// the next one, a std::unique_ptr assigned anew: the new window is made
+// before the old one goes) puts nothing back, which would undo what the
+// newer one's owner set, and hands what it read to the newer one, which puts
+// it back when it goes.
 class KeptGlobalStates {
  public:
-  KeptGlobalStates() : kept_(readGlobalStates()) {}
-  ~KeptGlobalStates() { restoreGlobalStates(kept_, changedSettings(kept_)); }
+  KeptGlobalStates();
+  ~KeptGlobalStates();
   KeptGlobalStates(const KeptGlobalStates&) = delete;
   KeptGlobalStates& operator=(const KeptGlobalStates&) = delete;
 

@@ -37,6 +37,7 @@
 #include "tests/support/steady_controls.h"
 #include "tests/support/window_click.h"
 #include "tools/layout_audit/audit_plan.h"
+#include "tests/tools/test_screen_session.h"
 #include "tools/screen_session/screen_session.h"
 
 #include <QAbstractButton>
@@ -475,7 +476,7 @@ TEST_P(EveryControlClick, EveryShownControlOfEveryScreenTakesARealClick) {
   setup.size = QSize(run.width, run.width < 800 ? 860 : 900);
   setup.aiConsent = true;
   setup.theme = QString::fromLatin1(run.theme);
-  screen_session::ScreenSession session(setup);
+  tools_test::ScreenSession session(setup);
   bool signedIn = true;
   ClickReport report;
   QStringList failedScreens;

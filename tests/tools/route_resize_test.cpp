@@ -13,6 +13,7 @@
 #include "tools/layout_audit/audit_plan.h"
 #include "timing/test_clock.h"
 #include "tools/screen_session/paint_record.h"
+#include "tests/tools/test_screen_session.h"
 #include "tools/screen_session/screen_session.h"
 #include "tools/screen_session/screen_settle.h"
 
@@ -161,7 +162,7 @@ class RouteResize : public ::testing::TestWithParam<layout_audit::AuditScreen> {
     setup.locale = QStringLiteral("en");
     setup.size = QSize(1400, kHeight);
     setup.aiConsent = true;
-    session_ = std::make_unique<screen_session::ScreenSession>(setup);
+    session_ = std::make_unique<tools_test::ScreenSession>(setup);
     clock().holdWallTime(true);
   }
   static void TearDownTestSuite() { session_.reset(); }
@@ -219,11 +220,11 @@ class RouteResize : public ::testing::TestWithParam<layout_audit::AuditScreen> {
     }
   }
 
-  static std::unique_ptr<screen_session::ScreenSession> session_;
+  static std::unique_ptr<tools_test::ScreenSession> session_;
   static inline bool signedIn_ = true;
 };
 
-std::unique_ptr<screen_session::ScreenSession> RouteResize::session_;
+std::unique_ptr<tools_test::ScreenSession> RouteResize::session_;
 
 TEST_P(RouteResize, FollowsAResizeInPlaceAsTheRouteOpenedAtThatWidth) {
   const layout_audit::AuditScreen& screen = GetParam();
@@ -277,7 +278,17 @@ INSTANTIATE_TEST_SUITE_P(EveryRoute, RouteResize, ::testing::ValuesIn(routeScree
 // afresh in Arabic shows them, so a text built once in the old language, or
 // an error kept already worded, is a difference. A suite of its own, so that
 // CTest runs it beside the resizes.
-class RouteLanguageSwitch : public RouteResize {};
+class RouteLanguageSwitch : public RouteResize {
+ protected:
+  // The suite's session is in English between its cases.
+  void TearDown() override {
+    try {
+      session().setLocale(QStringLiteral("en"));
+    } catch (const screen_session::SessionFailure& failure) {
+      ADD_FAILURE() << "the session did not come back to English: " << failure.what();
+    }
+  }
+};
 
 // Routes that do not follow a switch yet, each with what stays behind: their
 // case expects the differences and fails once they are gone, so that a

@@ -13,6 +13,7 @@
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 #include "timing/clock.h"
+#include "tests/tools/test_screen_session.h"
 #include "tools/screen_session/screen_session.h"
 #include "tools/screen_session/screen_settle.h"
 
@@ -43,7 +44,7 @@ bool bottomBarLogoShown(const QWidget& window) {
 }
 
 TEST(ScreenSettle, ASnackBarRaisedOnAStoreScreenIsStillShownWhenTheScreenHasSettledAtEveryWidth) {
-  screen_session::ScreenSession session(englishSession(QSize(420, 860)));
+  tools_test::ScreenSession session(englishSession(QSize(420, 860)));
   session.open(QStringLiteral("/stores/sto_atlas01"));
   for (const int width : {420, 1400}) {
     SCOPED_TRACE(width);
@@ -71,7 +72,7 @@ TEST(ScreenSettle, ASnackBarRaisedOnAStoreScreenIsStillShownWhenTheScreenHasSett
 // screen's own (the field capture opened again lost its clearance of the
 // snack bar that way).
 TEST(ScreenSession, ClosingAScreensOverlaysLeavesNoMessageOfItsEndedReplies) {
-  screen_session::ScreenSession session(englishSession(QSize(1400, 900)));
+  tools_test::ScreenSession session(englishSession(QSize(1400, 900)));
   session.open(QStringLiteral("/stores/sto_atlas01"));
   session.openDialog(QStringLiteral("image-field"), {});
   ASSERT_TRUE(ravureda::SnackBarQueue::instance().isShowing()) << "the failed field's own message";

@@ -325,7 +325,9 @@ struct ScreenSession::Parts {
   std::unique_ptr<ThemeController> themes;
   std::unique_ptr<LocalUnlock> unlock;
   std::unique_ptr<AppRoot> root;
-  // Left to the process's end: `root` leaves it first.
+  // What the pickers used before the session gave them the client's storage.
+  NativeFacilities facilitiesBefore;
+  // The window: `root` leaves it first, at the session's end.
   ConfigProviderWidget* configs = nullptr;
   // What the overlays opened since the route opened may change.
   std::shared_ptr<const quelva::AppConfig> config;
@@ -423,6 +425,7 @@ ScreenSession::ScreenSession(const SessionSetup& setup) : parts_(std::make_uniqu
               "starting the platform client");
   // As the program does at start: the pickers' file storage is the client's.
   NativeFacilities facilities = nativeFacilities();
+  p.facilitiesBefore = facilities;
   facilities.files = &qv.files();
   setNativeFacilities(std::move(facilities));
   p.settle.watch(qv.client());
@@ -491,8 +494,28 @@ ScreenSession::ScreenSession(const SessionSetup& setup) : parts_(std::make_uniqu
 }
 
 ScreenSession::~ScreenSession() {
-  // The window goes before the holders its views read.
-  parts_->root.reset();
+  Parts& p = *parts_;
+  // The window goes before the holders its views read (and its frame, which
+  // reads the client's configuration, with it).
+  p.root.reset();
+  delete p.configs;
+  p.configs = nullptr;
+  // Then the holders over the platform client, and the client itself (its
+  // realtime connection with it) while the double still answers: the next
+  // session of the same process binds a fresh client to its own double.
+  p.unlock.reset();
+  p.themes.reset();
+  p.settings.reset();
+  p.webAuth.reset();
+  p.passkeys.reset();
+  p.passkeyAuthenticator.reset();
+  p.storeScreens.reset();
+  p.stores.reset();
+  p.router.reset();
+  p.session.reset();
+  p.signIn.reset();
+  setNativeFacilities(std::move(p.facilitiesBefore));
+  quelva::Quelva::replaceInstanceForTesting();
 }
 
 QWidget& ScreenSession::window() { return *parts_->configs; }

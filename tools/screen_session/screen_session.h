@@ -5,7 +5,10 @@
 // the real application root in a window offscreen. Routes, dialogs, presses
 // and changes of language, theme and size are made on it in turn, each
 // followed by a settle (screen_settle.h), so that one process can visit
-// screen after screen in the same window.
+// screen after screen in the same window. Sessions follow one another in
+// one process too (a test program run whole): each binds the process's
+// platform client to its own double, and leaves a fresh, uninitialised one
+// when it ends.
 
 #include <QDeadlineTimer>
 #include <QSize>

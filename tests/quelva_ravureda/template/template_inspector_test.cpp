@@ -9,12 +9,15 @@
 #include "quelva_ravureda/i18n/strings_template_editor.h"
 #include "quelva_ravureda/src/stores/views/template_editor/ai_dialogs.h"
 #include "quelva_ravureda/src/stores/views/template_editor/array_item.h"
+#include "quelva_ravureda/src/stores/views/template_editor/canvas.h"
 #include "quelva_ravureda/src/stores/views/template_editor/code_dialogs.h"
 #include "quelva_ravureda/src/stores/views/template_editor/editor_fields.h"
 #include "quelva_ravureda/src/stores/views/template_editor/property_field.h"
 #include "quelva_ravureda/src/stores/views/template_editor/property_panel.h"
 #include "quelva_ravureda/src/template/template_editor_controller.h"
 #include "quelva_ravureda/src/tools/ai/widgets/composer_field.h"
+#include "quelva_ravureda/src/widgets/color_picker_dialog.h"
+#include "quelva_ravureda/src/widgets/toggle_controls.h"
 #include "tests/quelva_ravureda/stores/stores_test_support.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
@@ -48,6 +51,7 @@
 namespace ravureda {
 namespace {
 
+using common_views_test::pressOnScreen;
 using fake_platform::Override;
 using stores_testing::kAtlas;
 using test_support::runTask;
@@ -450,6 +454,139 @@ TEST_F(TemplateInspector, AThemeDefaultShowsWithoutBeingWritten) {
   Q_EMIT accent->input()->line()->textEdited(QString());
   EXPECT_FALSE(controller->data().props.contains(QStringLiteral("accent")));
   EXPECT_EQ(accent->input()->text(), u"#123456");
+}
+
+// A change and its undoing through the editor leave the data as it was read,
+// so that the editor tells no draft: one case per kind of editor, and a kind
+// added without its case fails here.
+TEST_F(TemplateInspector, EveryKindOfFieldChangedAndChangedBackLeavesTheDataAsRead) {
+  using Editor = TemplatePropertyField::Editor;
+  const auto typeAndErase = [](TemplatePropertyField& field) {
+    QWidget* box = field.sliderBox() ? static_cast<QWidget*>(field.sliderBox())
+                   : field.input()->line() ? static_cast<QWidget*>(field.input()->line())
+                                           : static_cast<QWidget*>(field.input()->area());
+    // A text area takes the press on its viewport.
+    ASSERT_NO_FATAL_FAILURE(pressOnScreen(field.input() && field.input()->area() && !field.sliderBox()
+                                              ? field.input()->area()->viewport()
+                                              : box));
+    QTest::keyClicks(box, QStringLiteral("7"));
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Backspace);
+  };
+  const auto pickColour = [this](TemplatePropertyField& field, const QColor& colour) {
+    ASSERT_NO_FATAL_FAILURE(pressOnScreen(field.colorButton()));
+    auto* picker = common_views_test::waitForOpenOverlay<ColorPickerDialog>(*window);
+    ASSERT_TRUE(picker);
+    picker->setColor(colour);
+    ASSERT_NO_FATAL_FAILURE(pressOnScreen(picker->selectButton()));
+    ASSERT_TRUE(waitUntil([&] { return field.colorButton()->color() == colour; }));
+  };
+  const auto pressIn = [](TemplatePropertyField& field, const char* name) {
+    auto* button = field.findChild<QAbstractButton*>(QLatin1String(name));
+    ASSERT_TRUE(button) << name;
+    ASSERT_NO_FATAL_FAILURE(pressOnScreen(button));
+  };
+  const struct {
+    Editor editor;
+    const char* definition;
+    std::function<void(TemplatePropertyField&)> changeAndBack;  // none: the kind has no way back
+  } cases[] = {
+      {Editor::time, R"({"tool":"time"})", {}},  // a picker gives a value, never none again
+      {Editor::date, R"({"tool":"date"})", {}},
+      {Editor::dateTime, R"({"tool":"datetime"})", {}},
+      {Editor::image, R"({"tool":"image"})", {}},  // removing the picture writes none, as read
+      {Editor::componentCode, R"({"tool":"customComponentCode"})", typeAndErase},
+      {Editor::code, R"({"tool":"code"})", typeAndErase},
+      {Editor::color, R"({"tool":"color"})",
+       [&](TemplatePropertyField& field) {
+         ASSERT_NO_FATAL_FAILURE(pickColour(field, QColor::fromRgba(0xFFFF0000)));
+         ASSERT_NO_FATAL_FAILURE(pickColour(field, QColor::fromRgba(0xFFFFFFFF)));  // shown for none
+       }},
+      {Editor::select, R"({"tool":"select","selectOptions":["a","b"]})", {}},  // no choice of none
+      {Editor::object, R"({"type":"object","propsSchema":{"on":{"type":"boolean"}}})",
+       [&](TemplatePropertyField& field) {
+         ASSERT_EQ(field.nestedFields().size(), 1);
+         ToggleSwitch* toggle = field.nestedFields().first()->toggle()->toggle();
+         if (!toggle->isVisible()) ASSERT_NO_FATAL_FAILURE(pressIn(field, "templatePropertyGroup"));  // opens the group
+         ASSERT_NO_FATAL_FAILURE(pressOnScreen(toggle));
+         ASSERT_NO_FATAL_FAILURE(pressOnScreen(toggle));
+       }},
+      {Editor::objectList, R"({"type":"array","items":{"type":"object","propsSchema":{"label":{"type":"string"}}}})",
+       [&](TemplatePropertyField& field) {
+         ASSERT_NO_FATAL_FAILURE(pressIn(field, "templatePropertyAddItem"));
+         ASSERT_NO_FATAL_FAILURE(pressIn(field, "templateItemRemove"));
+       }},
+      {Editor::textList, R"({"type":"array"})",
+       [&](TemplatePropertyField& field) {
+         ASSERT_NO_FATAL_FAILURE(pressIn(field, "templatePropertyAdd"));
+         ASSERT_NO_FATAL_FAILURE(pressIn(field, "templatePropertyRemove"));
+       }},
+      {Editor::string, R"({"type":"string"})", typeAndErase},
+      {Editor::text, R"({"type":"text"})", typeAndErase},
+      {Editor::slider, R"({"type":"number","tool":{"type":"slider"}})", typeAndErase},
+      {Editor::number, R"({"type":"number"})", typeAndErase},
+      {Editor::boolean, R"({"type":"boolean"})",
+       [](TemplatePropertyField& field) {
+         ASSERT_NO_FATAL_FAILURE(pressOnScreen(field.toggle()->toggle()));
+         ASSERT_NO_FATAL_FAILURE(pressOnScreen(field.toggle()->toggle()));
+       }},
+      {Editor::plain, R"({"type":"colour"})", typeAndErase},
+  };
+  ASSERT_EQ(std::size(cases), size_t(Editor::plain) + 1) << "every kind of editor has its case";
+  // The component's inputs, which a custom component's code box takes.
+  struct NoOpener final : TemplateAiComponentOpener {
+    void open(QWidget*, TemplateAiComponentRequest, std::function<void(TemplateAiComponentResult)>) override {}
+  } opener;
+  TemplateFieldHooks hooks;
+  hooks.generateComponent = &opener;
+  hooks.writeComponentProp = [](const QString&, const quelva::Json&) {};
+  window->show();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    SCOPED_TRACE(c.definition);
+    ASSERT_EQ(c.editor, Editor(i));
+    // The host writes as the panels do and gives the value back.
+    const quelva::Json asRead = inspectorJson(R"({"other":1})");
+    quelva::Json data = asRead;
+    QPointer<TemplatePropertyField> field;
+    field = new TemplatePropertyField(
+        QStringLiteral("p"), inspectorJson(c.definition), quelva::Json(), hooks,
+        [&](const quelva::Json& value) {
+          if (value.isNull())
+            data.remove(QStringLiteral("p"));
+          else
+            data.set(QStringLiteral("p"), value);
+          if (field) field->setValue(data.value(QStringLiteral("p")));
+        },
+        quelva::Json::object(), window.get());
+    field->setGeometry(0, 0, 400, 400);
+    field->show();
+    ASSERT_EQ(field->editor(), c.editor);
+    if (c.changeAndBack) {
+      ASSERT_NO_FATAL_FAILURE(c.changeAndBack(*field));
+      EXPECT_EQ(data, asRead) << data.dumpString().toStdString();
+    }
+    delete field;
+  }
+}
+
+// The theme shows a default where the template holds none: switched off,
+// false differs from it and is written; switched on again, the key goes.
+TEST_F(TemplateInspector, AThemeSwitchTurnedBackToItsDefaultWritesNothing) {
+  const char* const schema = R"({"pages": {}, "propsSchema": {"dark": {"type": "boolean", "default": true}}})";
+  controller = std::make_unique<TemplateEditorController>(
+      QStringLiteral("sm"), QStringLiteral("home"), TemplateData::fromJson(inspectorJson(R"({"pages":{},"props":{}})")),
+      TemplateData::fromJson(inspectorJson(R"({"pages":{},"props":{}})")), inspectorJson(schema),
+      TemplateSchema::fromMap(inspectorJson(schema)));
+  auto* panel = new TemplateThemePanel(*controller, {}, window.get());
+  panel->resize(400, 400);
+  window->show();
+  ASSERT_EQ(panel->fields().size(), 1);
+  ToggleSwitch* toggle = panel->fields().first()->toggle()->toggle();
+  ASSERT_NO_FATAL_FAILURE(pressOnScreen(toggle));
+  EXPECT_EQ(controller->data().props.value(QStringLiteral("dark")), quelva::Json(false));
+  ASSERT_NO_FATAL_FAILURE(pressOnScreen(panel->fields().first()->toggle()->toggle()));
+  EXPECT_FALSE(controller->data().props.contains(QStringLiteral("dark")));
 }
 
 TEST_F(TemplateInspector, DayPickersStartTodayAndWriteIsoTexts) {

@@ -9,8 +9,8 @@
 #include "quelva_ravureda/src/updater/desktop_update_coordinator.h"
 #include "quelva_ravureda/src/updater/merchant_desktop_update_dialog.h"
 #include "quelva_ravureda/src/updater/self_update_facility.h"
-#include "tests/quelva_ravureda/application_reset.h"
 #include "tests/support/async_helpers.h"
+#include "tests/support/global_state_guard.h"
 #include "tests/support/screenshots.h"
 
 #include <QApplication>
@@ -57,10 +57,9 @@ struct Screen {
 class ShellDialogRenderTest : public ::testing::TestWithParam<AppLocale> {
  protected:
   void SetUp() override { themes_.apply(getTheme(Brightness::light, QColor::fromRgba(0xFF18AC18))); }
-  void TearDown() override {
-    resetApplicationLook();
-    resetApplicationLocale();
-  }
+  // First: the language, direction and look each case sets are put back
+  // once the theme is gone.
+  test_support::KeptGlobalStates kept_;
   ThemeController themes_{UiScale::instance()};
 };
 

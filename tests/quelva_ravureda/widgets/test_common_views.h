@@ -10,6 +10,7 @@
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
 #include "tests/quelva_ravureda/application_reset.h"
 #include "tests/support/async_helpers.h"
+#include "tests/support/global_state_guard.h"
 #include "tests/support/window_click.h"
 
 #include <QAction>
@@ -33,6 +34,11 @@
 namespace ravureda::common_views_test {
 
 class CommonViewsWindow {
+  // First: what the window's test sets (its language, direction and look) is
+  // put back once the window and its theme are gone; a window made before
+  // the one it replaces is gone keeps what was there before the first.
+  test_support::KeptGlobalStates kept_;
+
  public:
   explicit CommonViewsWindow(AppLocale locale, QSize size = {900, 640}) : controller_(UiScale::instance()) {
     test_support::runTask(LocaleSettings::instance().setLocale(locale));
@@ -43,12 +49,7 @@ class CommonViewsWindow {
     window.setAutoFillBackground(true);
     window.show();
   }
-  ~CommonViewsWindow() {
-    SnackBarQueue::instance().clear();
-    resetApplicationLocale();
-    QApplication::setLayoutDirection(Qt::LeftToRight);
-    resetApplicationLook();
-  }
+  ~CommonViewsWindow() { SnackBarQueue::instance().clear(); }
   CommonViewsWindow(const CommonViewsWindow&) = delete;
   CommonViewsWindow& operator=(const CommonViewsWindow&) = delete;
 

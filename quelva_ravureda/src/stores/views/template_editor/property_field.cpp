@@ -105,6 +105,7 @@ TemplatePropertyField::TemplatePropertyField(QString key, quelva::Json definitio
       key_(std::move(key)),
       definition_(std::move(definition)),
       value_(value),
+      asRead_(value),
       hooks_(std::move(hooks)),
       onChanged_(std::move(onChanged)),
       componentProps_(std::move(componentProps)) {
@@ -114,6 +115,7 @@ TemplatePropertyField::TemplatePropertyField(QString key, quelva::Json definitio
   column_->setSpacing(4);
   const bool withComponentInputs = componentProps_ && hooks_.writeComponentProp && hooks_.generateComponent;
   editor_ = editorFor(definition_, withComponentInputs);
+  shownAtStart_ = shownForm(value_);
   build();
 }
 
@@ -125,7 +127,38 @@ QString TemplatePropertyField::label() const {
 }
 
 void TemplatePropertyField::write(const quelva::Json& value) {
-  if (onChanged_) onChanged_(value);
+  if (!onChanged_) return;
+  onChanged_(shownForm(value) == shownAtStart_ ? asRead_ : value);
+}
+
+quelva::Json TemplatePropertyField::shownForm(const quelva::Json& value) const {
+  switch (editor_) {
+    case Editor::boolean:
+      return quelva::Json(value.isBool() && value.toBool());
+    case Editor::color:
+      return quelva::Json(qint64(templateColorValue(value)));
+    case Editor::object:
+      return value.isObject() ? value : quelva::Json::object();
+    case Editor::textList:
+    case Editor::objectList:
+      return value.isArray() ? value : quelva::Json::array();
+    case Editor::time:
+    case Editor::date:
+    case Editor::dateTime:
+    case Editor::image:
+    case Editor::componentCode:
+    case Editor::code:
+    case Editor::select:
+    case Editor::string:
+    case Editor::text:
+    case Editor::slider:
+    case Editor::number:
+    case Editor::plain:
+      // The text its box, button or choice shows (the slider's box among
+      // them: an empty box is not the minimum).
+      break;
+  }
+  return quelva::Json(templateValueText(value));
 }
 
 void TemplatePropertyField::place(QWidget* trailing, QWidget* below) {

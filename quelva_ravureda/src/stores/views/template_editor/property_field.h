@@ -6,6 +6,18 @@
 // the editors nest to any depth. The field holds no value of its own: the
 // host writes each change and gives the new value back through setValue,
 // which keeps the caret where the merchant types.
+//
+// Rule: a change that brings the editor back to what it showed for the value
+// as read writes that value itself, never a look-alike. The value as read is
+// the one the field was built with, or the one setValueAsRead names (the
+// theme panel shows a schema default where the template holds nothing). So a
+// switch turned on and off again where the data held nothing removes the
+// value (it writes no false), a list added to and emptied, an object whose
+// nested values went and came back, a colour picked and picked back, a text
+// typed and erased each leave the data as read, and the host's comparison of
+// its data with the saved one tells no draft. A false read stays false; where
+// the data held false or a default, the change back writes that again. Every
+// editor writes through write(), which applies the rule by shownForm().
 
 #include "quelva/actions/actions.h"
 #include "quelva/core/json.h"
@@ -96,6 +108,9 @@ class TemplatePropertyField final : public QWidget {
   [[nodiscard]] static Editor editorFor(const quelva::Json& definition, bool withComponentInputs);
 
   void setValue(const quelva::Json& value);
+  // The value a change back to what the field showed at first writes (by
+  // default the value the field was built with; null: none).
+  void setValueAsRead(const quelva::Json& value) { asRead_ = value; }
   void setComponentProps(const quelva::Json& props);
   [[nodiscard]] const QString& key() const { return key_; }
   [[nodiscard]] Editor editor() const { return editor_; }
@@ -140,6 +155,9 @@ class TemplatePropertyField final : public QWidget {
   void buildPlain();
   void place(QWidget* trailing, QWidget* below);
   void write(const quelva::Json& value);
+  // What the editor shows of `value`, as a value: two values with the same
+  // shown form look alike in this editor.
+  [[nodiscard]] quelva::Json shownForm(const quelva::Json& value) const;
   void pick();
   void pickColor();
   void generateCode();
@@ -159,6 +177,9 @@ class TemplatePropertyField final : public QWidget {
   QString key_;
   quelva::Json definition_;
   quelva::Json value_;
+  // What the field was built over (see the rule above).
+  quelva::Json shownAtStart_;
+  quelva::Json asRead_;
   TemplateFieldHooks hooks_;
   std::function<void(quelva::Json)> onChanged_;
   std::optional<quelva::Json> componentProps_;

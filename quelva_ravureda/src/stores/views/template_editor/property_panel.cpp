@@ -516,6 +516,8 @@ void TemplateThemePanel::layOut(const quelva::Json& definitions) {
     for (const QString& key : definitions.keys()) {
       auto* field = new TemplatePropertyField(key, definitions.value(key), themeValues_.value(key), hooks,
                                               [this, key](const quelva::Json& value) { updateThemeProperty(key, value); });
+      // A key the template lacks shows its default; a change back removes it again.
+      field->setValueAsRead(controller_.data().props.value(key));
       fields_.append(field);
       column->addWidget(field);
     }
