@@ -346,8 +346,7 @@ struct DialogsNotFollowingYet {
   const char* why;
 };
 const QList<DialogsNotFollowingYet> kDialogsNotFollowingYet = {
-    {{"orders +yalidine-send", "orders +yalidine-edit", "orders +ecotrack-send", "orders +zrexpress-send",
-      "orders +maystro-send", "orders +zimou-send", "orders +noest-send", "orders +orderdz-send",
+    {{"orders +yalidine-send", "orders +yalidine-edit",
       "orders +ecomanager-send", "orders +ecomanager-edit", "orders +ecotrack-edit", "orders +zrexpress-edit",
       "orders +yalidine-bulk", "orders +zimou-bulk", "orders +ecotrack-bulk", "orders +zrexpress-bulk",
       "orders +maystro-bulk", "orders +ecomanager-bulk"},
