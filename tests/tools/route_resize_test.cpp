@@ -357,12 +357,10 @@ struct DialogsNotFollowingYet {
   const char* why;
 };
 const QList<DialogsNotFollowingYet> kDialogsNotFollowingYet = {
-    {{"orders +yalidine-send", "orders +yalidine-edit", "orders +ecotrack-send", "orders +zrexpress-send",
-      "orders +maystro-send", "orders +zimou-send", "orders +noest-send", "orders +orderdz-send",
-      "orders +ecomanager-send", "orders +ecomanager-edit", "orders +ecotrack-edit", "orders +zrexpress-edit",
-      "orders +yalidine-bulk", "orders +zimou-bulk", "orders +ecotrack-bulk", "orders +zrexpress-bulk",
-      "orders +maystro-bulk", "orders +ecomanager-bulk"},
-     "the carrier dialogs over the orders word their titles, fields and buttons once, as they open"},
+    {{"orders +yalidine-send", "orders +yalidine-edit", "orders +ecomanager-send", "orders +ecomanager-edit",
+      "orders +ecotrack-edit", "orders +zrexpress-edit"},
+     "the Yalidine send panel and the carriers' edit forms word their fields once, as they open"},
+    {{"orders +zrexpress-bulk"}, "the ZR Express bulk rows keep their amounts' currency as worded when the dialog opened"},
     {{"integrations +ai-panel", "integrations +ai-settings", "integrations +ai-settings-bare",
       "integrations +ai-settings-on", "integrations +catalog-result", "integrations +custom-fields-settings",
       "integrations +ecomanager-panel", "integrations +ecomanager-settings", "integrations +ecotrack-panel",

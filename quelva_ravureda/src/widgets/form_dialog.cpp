@@ -71,8 +71,9 @@ class FormTitleLabel final : public WrappedLabel {
   }
 };
 
-QLabel* formTitle(const QString& title) {
-  auto* label = new FormTitleLabel(title);
+QLabel* formTitle(FormText title) {
+  auto* label = new FormTitleLabel(QString());
+  bindTexts(label, [label, title = std::move(title)] { label->setText(title.text()); });
   label->setObjectName(QStringLiteral("formTitle"));
   label->setTextFormat(Qt::PlainText);
   TextStyle style = currentTheme().textTheme.titleMedium;
@@ -84,10 +85,11 @@ QLabel* formTitle(const QString& title) {
 
 
 // The line quitting shows for an edited form, named by its title.
-OpenDrafts::Describe formDraftLine(const QString& title) {
-  return [title] {
+OpenDrafts::Describe formDraftLine(FormText title) {
+  return [title = std::move(title)] {
     const auto& texts = formTexts().app().desktopUpdate().unsavedOnQuit();
-    return title.isEmpty() ? texts.untitledForm() : texts.form(isolatedText(title));
+    const QString shown = title.text();
+    return shown.isEmpty() ? texts.untitledForm() : texts.form(isolatedText(shown));
   };
 }
 
@@ -197,7 +199,6 @@ FormShell::FormShell(Options options, QWidget* parent)
   setObjectName(QStringLiteral("formShell"));
   const Theme theme = currentTheme();
   const UiScale& scale = UiScale::instance();
-  const Translations& texts = formTexts();
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
@@ -211,7 +212,7 @@ FormShell::FormShell(Options options, QWidget* parent)
     auto* close = new QToolButton;
     close->setObjectName(QStringLiteral("formCloseButton"));
     setThemeRole(close, ThemeRole::iconButton);
-    close->setToolTip(texts.app().general().cancel());
+    bindTexts(close, [close] { close->setToolTip(formTexts().app().general().cancel()); });
     close->setIcon(lineIcon(LineIcon::close, theme.colorScheme.onSurface, scale.px(20)));
     connect(close, &QToolButton::clicked, this, &FormShell::cancelled);
     row->addWidget(close);
@@ -245,7 +246,8 @@ FormShell::FormShell(Options options, QWidget* parent)
   row->setSpacing(scale.px(8));
   if (!options_.fullWidthSubmit) row->addStretch(1);
   if (options_.showCancel) {
-    cancelButton_ = new QPushButton(texts.app().general().cancel());
+    cancelButton_ = new QPushButton;
+    bindTexts(cancelButton_, [button = cancelButton_] { button->setText(formTexts().app().general().cancel()); });
     cancelButton_->setObjectName(QStringLiteral("formCancelButton"));
     setThemeRole(cancelButton_, ThemeRole::textButton);
     connect(cancelButton_, &QPushButton::clicked, this, &FormShell::cancelled);
@@ -256,7 +258,10 @@ FormShell::FormShell(Options options, QWidget* parent)
       if (self) self->submit();
     }));
   } else {
-    submitButton_ = new QPushButton(options_.submitLabel.value_or(texts.app().general().save()));
+    submitButton_ = new QPushButton;
+    bindTexts(submitButton_, [this] {
+      submitButton_->setText(options_.submitLabel ? options_.submitLabel->text() : formTexts().app().general().save());
+    });
     submitButton_->setObjectName(QStringLiteral("formSubmitButton"));
     setThemeRole(submitButton_, ThemeRole::filledButton);
     const int iconSize = scale.px(16);
@@ -348,7 +353,7 @@ FormDialog::FormDialog(QWidget* context, Options options)
   auto* layout = new QVBoxLayout(card());
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  const QString title = options.form.title;
+  const FormText title = options.form.title;
   if (fullscreen_) {
     setPlacement(Placement::fill);
     options.form.showHeader = false;
@@ -411,12 +416,12 @@ bool formPanelIsDesktop(double windowWidth, double windowHeight) {
   return windowWidth > 700 || windowWidth > windowHeight;
 }
 
-FormPanel::FormPanel(PanelRoute& route, const QString& title, std::function<QWidget*(FormKey& key)> builder,
+FormPanel::FormPanel(PanelRoute& route, FormText title, std::function<QWidget*(FormKey& key)> builder,
                      FormShell::Submit onSubmit, double width)
     : desktop_(formPanelIsDesktop(logicalWindowWidthOf(&route), logicalWindowHeightOf(&route))) {
   setObjectName(QStringLiteral("formPanel"));
   FormShell::Options form;
-  form.title = title;
+  form.title = std::move(title);
   form.builder = std::move(builder);
   form.onSubmit = std::move(onSubmit);
   form.clearErrorOnStart = true;

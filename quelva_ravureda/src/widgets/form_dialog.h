@@ -6,6 +6,12 @@
 // the server's messages in a red alert and per field, Cancel and Save, and
 // closing with the result. The fields are the caller's; they stay as typed
 // across failed attempts.
+//
+// The shells word their own texts when drawn, through bindTexts: the title
+// (in the header, the full-screen app bar and the draft's line on quitting),
+// Cancel, the close button's tip and the submit label follow a change of
+// language. A title or label the caller gives as a FormText that words
+// itself follows with them; one given as a fixed text stays as given.
 
 #include "quelva/core/quelva_validation_exception.h"
 #include "quelva_ravureda/src/core/helpers/fetch_status.h"
@@ -18,8 +24,10 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <concepts>
 #include <functional>
 #include <optional>
+#include <type_traits>
 
 class QHBoxLayout;
 class QLabel;
@@ -31,6 +39,25 @@ namespace ravureda {
 class AlertCard;
 class PanelRoute;
 class QuelvaAnimatedLogo;
+
+// A shell's own text: the table's text in the language of the moment, asked
+// for again on every change of language, or a fixed text (data, or a text
+// the caller words itself).
+class FormText {
+ public:
+  FormText() = default;
+  FormText(QString fixed) : fixed_(std::move(fixed)) {}
+  template <typename Word>
+    requires std::is_invocable_r_v<QString, const Word&> && (!std::is_convertible_v<Word, QString>)
+  FormText(Word word) : word_(std::move(word)) {}
+
+  [[nodiscard]] QString text() const { return word_ ? word_() : fixed_; }
+  [[nodiscard]] bool isEmpty() const { return text().isEmpty(); }
+
+ private:
+  std::function<QString()> word_;
+  QString fixed_;
+};
 
 // The form's validation: each field adds its check, which marks the field
 // itself; the shell runs them all on submit. It also hands the server's last
@@ -106,13 +133,13 @@ class FormShell final : public QWidget {
  public:
   using Submit = std::function<QCoro::Task<QVariant>()>;
   struct Options {
-    QString title;
+    FormText title;
     // Builds the fields once; they read later errors through the key.
     std::function<QWidget*(FormKey& key)> builder;
     Submit onSubmit;
     // Replaces the Save button; handed the shell's own submit sequence.
     std::function<QWidget*(std::function<void()> submit)> submitButtonBuilder;
-    std::optional<QString> submitLabel;
+    std::optional<FormText> submitLabel;
     bool showCancel = true;
     bool closeOnSuccess = true;
     // Panel shells clear the previous error when a new attempt starts.
@@ -204,7 +231,7 @@ class FormPanel final : public QWidget {
 
  public:
   // `onSubmit`'s value is not used.
-  FormPanel(PanelRoute& route, const QString& title, std::function<QWidget*(FormKey& key)> builder,
+  FormPanel(PanelRoute& route, FormText title, std::function<QWidget*(FormKey& key)> builder,
             FormShell::Submit onSubmit, double width = 400);
 
   [[nodiscard]] FormShell& shell() const { return *shell_; }

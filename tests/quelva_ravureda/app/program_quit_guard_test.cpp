@@ -701,7 +701,7 @@ TEST_F(ProgramQuitGuardTest, AnEditedIntegrationSettingsPanelIsNamedWhenQuitting
   EXPECT_FALSE(window().close());
   ASSERT_TRUE(waitUntil([&] { return question() != nullptr; }));
   const QString line1 = QStringLiteral("The form \u201c\u2068%1\u2069\u201d you are filling in")
-                            .arg(panel->shell().options().title);
+                            .arg(panel->shell().options().title.text());
   EXPECT_TRUE(questionText().contains(line1)) << questionText().toStdString();
   answer("confirmDialogCancel");
   EXPECT_TRUE(panel && line->text() == QStringLiteral("new-text"));

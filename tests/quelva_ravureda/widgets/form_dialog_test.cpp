@@ -1,9 +1,12 @@
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/src/core/open_drafts.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
+#include "tests/support/async_helpers.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/window_click.h"
 #include "timing/test_clock.h"
@@ -205,6 +208,51 @@ TEST_F(FormDialogTest, ALongTitleIsShownWhole) {
   EXPECT_GE(title->height(), title->heightForWidth(title->width()));
   EXPECT_GT(title->height(), title->fontMetrics().lineSpacing() * 3 / 2) << "two lines";
   dialog->dismiss();
+}
+
+// The shell's own texts follow a change of language, in the card and in the
+// full-screen app bar: a title worded from the tables, Cancel, Save and the
+// draft's line on quitting. A fixed title stays as given.
+TEST_F(FormDialogTest, ItsOwnTextsFollowAChangeOfLanguageAndAFixedTitleStays) {
+  const auto switchTo = [](AppLocale locale) {
+    test_support::runTask(LocaleSettings::instance().setLocale(locale));
+    applyLocaleToApplication(locale);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+  };
+  const auto general = []() -> const auto& { return LocaleSettings::instance().currentTranslations().app().general(); };
+  for (const int width : {1000, 500}) {
+    SCOPED_TRACE(width);
+    screen.window.resize(width, 700);
+    for (const bool worded : {true, false}) {
+      switchTo(AppLocale::en);
+      FormDialog::Options options;
+      options.fullscreenOnMobile = true;
+      if (worded)
+        options.form.title = [] { return LocaleSettings::instance().currentTranslations().app().general().save(); };
+      else
+        options.form.title = QStringLiteral("Atlas Ads");
+      options.form.builder = nameAndEmailFields;
+      options.form.onSubmit = slowSubmit(1);
+      QPointer<FormDialog> dialog = new FormDialog(&screen.window, std::move(options));
+      dialog->show();
+      QApplication::processEvents();
+      ASSERT_EQ(dialog->isFullscreen(), width < 600);
+      auto* edit = field(dialog, "name")->edit();
+      test_support::clickThroughWindow(edit, edit->rect().center());
+      QTest::keyClicks(edit, QStringLiteral("Amina"));
+      ASSERT_TRUE(dialog->holdsDraft());
+      switchTo(AppLocale::fr);
+      const QString title = worded ? general().save() : QStringLiteral("Atlas Ads");
+      EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("formTitle"))->text(), title) << worded;
+      EXPECT_EQ(dialog->shell().cancelButton()->text(), general().cancel());
+      EXPECT_EQ(dialog->shell().submitButton()->text(), general().save());
+      EXPECT_EQ(OpenDrafts::instance().lost().size(), 1);
+      EXPECT_TRUE(OpenDrafts::instance().lost().value(0).contains(title)) << OpenDrafts::instance().lost().value(0).toStdString();
+      EXPECT_EQ(field(dialog, "name")->text(), QStringLiteral("Amina"));
+      dialog->dismiss();
+    }
+  }
+  switchTo(AppLocale::en);
 }
 
 TEST_F(FormDialogTest, PanelClearsOldMessagesWhenTheNextAttemptStarts) {

@@ -458,7 +458,7 @@ void PaymentMethodsDialogContent::showMethodDialog(std::optional<int> index) {
   options.form.submitLabel = edited ? m.save() : m.add();
   options.form.submitButtonBuilder = [fields, accepted, edited, label = *options.form.submitLabel](
                                          std::function<void()> submit) -> QWidget* {
-    auto* button = new QPushButton(label);
+    auto* button = new QPushButton(label.text());
     button->setObjectName(QStringLiteral("paymentMethodConfirm"));
     setThemeRole(button, ThemeRole::filledButton);
     QObject::connect(button, &QPushButton::clicked, button, [fields, accepted, edited, submit, button] {

@@ -137,7 +137,7 @@ QPointer<FormDialog> openCarrierBulkDialog(QWidget* context, std::unique_ptr<Car
   const QPointer<QWidget> screen(context);
   FormDialog::Options options;
   options.fullscreenOnMobile = true;
-  options.form.title = spec.title();
+  options.form.title = spec.title;
   options.form.showCancel = false;
   options.form.closeOnSuccess = false;
   options.form.builder = [send, spec](FormKey&) -> QWidget* {

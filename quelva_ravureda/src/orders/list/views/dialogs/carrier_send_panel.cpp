@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_panel.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_desktop_update.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
@@ -29,16 +30,29 @@ QCoro::Task<DispatchSendResult> sendCarrierSessionAgain(QPointer<CarrierSendSess
 
 }  // namespace
 
-CarrierSendPanel::CarrierSendPanel(PanelRoute& route, CarrierSendSession* session, const QString& title,
-                                   FormBuilder builder)
-    : route_(&route), session_(session) {
+CarrierSendPanel::CarrierSendPanel(PanelRoute& route, CarrierSendSession* session, Title title, FormBuilder builder)
+    : route_(&route), session_(session), title_(std::move(title)), builder_(std::move(builder)) {
   session_->setParent(this);
   session_->showDispatchStanding();
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
+  build();
+  onLanguageChange(this, [this] {
+    // Only a new language: the event also comes with nothing changed.
+    if (LocaleSettings::instance().currentLocale() == builtIn_) return;
+    if (save_ && save_->isBusy()) {
+      rebuildAfterSend_ = true;
+      return;
+    }
+    build();
+  });
+}
+
+void CarrierSendPanel::build() {
+  builtIn_ = LocaleSettings::instance().currentLocale();
   FormShell::Options options;
-  options.title = title;
-  options.showHeader = !title.isEmpty();
+  options.title = title_ ? title_() : QString();
+  options.showHeader = !options.title.isEmpty();
   options.showCancel = true;
   options.closeOnSuccess = false;
   // Save is the panel's own: the form stays open and ready again after a
@@ -46,18 +60,32 @@ CarrierSendPanel::CarrierSendPanel(PanelRoute& route, CarrierSendSession* sessio
   options.submitButtonBuilder = [this](std::function<void()>) { return save_; };
   // The button needs the shell's key: the shell builds the body, where it
   // is made, before the button row.
-  options.builder = [this, builder = std::move(builder)](FormKey& key) {
-    form_ = builder(key);
+  options.builder = [this](FormKey& key) {
+    form_ = builder_(key);
     const QPointer<CarrierSendPanel> self(this);
     save_ = new DispatchSubmitButton(
         key, LocaleSettings::instance().currentTranslations().app().general().save(),
         lineIcon(LineIcon::check, currentTheme().colorScheme.onPrimary, UiScale::instance().px(16)),
         [self]() { return save(self); });
+    connect(save_, &DispatchSubmitButton::busyChanged, this, [this](bool busy) {
+      if (busy || !rebuildAfterSend_) return;
+      rebuildAfterSend_ = false;
+      // Not from inside the button's own signal: the button goes with the
+      // form it belongs to.
+      QMetaObject::invokeMethod(this, &CarrierSendPanel::build, Qt::QueuedConnection);
+    });
     return form_;
   };
   FormShell* shell = embeddedForm(std::move(options));
-  column->addWidget(shell);
-  QPointer<PanelRoute> target(&route);
+  if (shell_) {
+    layout()->replaceWidget(shell_, shell);
+    shell_->hide();
+    shell_->deleteLater();
+  } else {
+    layout()->addWidget(shell);
+  }
+  shell_ = shell;
+  QPointer<PanelRoute> target(route_);
   connect(shell, &FormShell::cancelled, this, [target] {
     if (target) target->dismiss();
   });
@@ -103,7 +131,7 @@ QCoro::Task<void> endDispatchSave(QPointer<PanelRoute> route, QString orderId, D
 }
 
 CarrierSendPanel* openCarrierSendPanel(QWidget* context, CarrierSendSession* session, const QString& name,
-                                       const QString& title, CarrierSendPanel::FormBuilder builder) {
+                                       CarrierSendPanel::Title title, CarrierSendPanel::FormBuilder builder) {
   if (!context) {
     delete session;
     return nullptr;
@@ -111,12 +139,13 @@ CarrierSendPanel* openCarrierSendPanel(QWidget* context, CarrierSendSession* ses
   CarrierSendPanel* panel = nullptr;
   showPanel(context, [&](PanelRoute& route) -> QWidget* {
     route.nameDraftAs(&TranslationsAppDesktopUpdateUnsavedOnQuitAr::shipment);
-    panel = new CarrierSendPanel(route, session, title, std::move(builder));
+    const bool titled = static_cast<bool>(title);
+    panel = new CarrierSendPanel(route, session, std::move(title), std::move(builder));
     panel->setObjectName(name);
     // The form's header holds the one close control, in the side panel and
     // the sheet alike; a titleless form keeps the frame's.
     StandardPanelContent::Options options;
-    options.showCloseButton = title.isEmpty();
+    options.showCloseButton = !titled;
     return new StandardPanelContent(route, panel, options);
   });
   return panel;

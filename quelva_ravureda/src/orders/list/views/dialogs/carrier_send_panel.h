@@ -3,6 +3,14 @@
 // narrow windows) around one carrier's form, with Cancel and the panel's
 // own Save, which asks the panel's session to send and then closes the
 // panel or keeps it open as the session's answer says.
+//
+// The panel follows a change of language by building its form anew: a
+// carrier's form draws only what its session holds (the request as typed,
+// the picks, the server's reply), so a form built afresh shows the same
+// request in the new language, with its title worded again. A change that
+// comes while a send runs waits for its end, so that Save is never pressable
+// twice. A form that keeps state of its own in its widgets does not belong
+// in this panel.
 
 #include <qcorotask.h>
 
@@ -14,6 +22,7 @@
 
 namespace ravureda {
 
+enum class AppLocale;
 class CarrierSendSession;
 struct DispatchSendResult;
 class DispatchSubmitButton;
@@ -25,8 +34,10 @@ class CarrierSendPanel final : public QWidget {
 
  public:
   using FormBuilder = std::function<QWidget*(FormKey& key)>;
-  // Takes `session`. An empty `title` shows none.
-  CarrierSendPanel(PanelRoute& route, CarrierSendSession* session, const QString& title, FormBuilder builder);
+  // The title in the language of the moment; none: the form shows no title.
+  using Title = std::function<QString()>;
+  // Takes `session`.
+  CarrierSendPanel(PanelRoute& route, CarrierSendSession* session, Title title, FormBuilder builder);
 
   [[nodiscard]] CarrierSendSession& session() const { return *session_; }
   [[nodiscard]] QWidget* formWidget() const { return form_; }
@@ -34,9 +45,17 @@ class CarrierSendPanel final : public QWidget {
 
  private:
   static QCoro::Task<void> save(QPointer<CarrierSendPanel> self);
+  // Builds the form and its shell, replacing the ones shown.
+  void build();
 
   QPointer<PanelRoute> route_;
   CarrierSendSession* session_;
+  Title title_;
+  FormBuilder builder_;
+  QWidget* shell_ = nullptr;
+  // The language the form is built in.
+  AppLocale builtIn_{};
+  bool rebuildAfterSend_ = false;
   QWidget* form_ = nullptr;
   DispatchSubmitButton* save_ = nullptr;
 };
@@ -52,6 +71,6 @@ QCoro::Task<void> endDispatchSave(QPointer<PanelRoute> route, QString orderId, D
 // Shows the panel over `context`; none when `context` is gone. The panel's
 // object name is `name`.
 CarrierSendPanel* openCarrierSendPanel(QWidget* context, CarrierSendSession* session, const QString& name,
-                                       const QString& title, CarrierSendPanel::FormBuilder builder);
+                                       CarrierSendPanel::Title title, CarrierSendPanel::FormBuilder builder);
 
 }  // namespace ravureda

@@ -2,6 +2,7 @@
 
 #include "quelva/core/http_error.h"
 #include "quelva/integrations/delivery/order_delivery.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_orders_view.h"
 #include "quelva_ravureda/i18n/strings_state.h"
@@ -225,7 +226,7 @@ FormDialog* openBulkSendToEcomanagerDialog(QWidget* context, const QList<quelva:
   auto dialogPointer = std::make_shared<QPointer<FormDialog>>();
   FormDialog::Options options;
   options.fullscreenOnMobile = true;
-  options.form.title = ecomanagerBulkTexts().ecomanager().bulkSendTitle();
+  options.form.title = [] { return ecomanagerBulkTexts().ecomanager().bulkSendTitle(); };
   options.form.showCancel = true;
   options.form.closeOnSuccess = false;
   options.form.builder = [session, screen, dialogPointer](FormKey&) -> QWidget* {
@@ -250,11 +251,13 @@ FormDialog* openBulkSendToEcomanagerDialog(QWidget* context, const QList<quelva:
     });
     button->setObjectName(QStringLiteral("ecomanagerBulkStart"));
     holdUntilPrepared(button, *session);
-    QObject::connect(session, &CarrierBulkSend::changed, button, [button, target] {
+    const auto label = [button, target] {
       if (!target) return;
       const auto& now = ecomanagerBulkTexts().ecotrack();
       button->setText(target->isProcessing() ? now.sending() : now.startSending());
-    });
+    };
+    QObject::connect(session, &CarrierBulkSend::changed, button, label);
+    onLanguageChange(button, label);
     return button;
   };
   auto* dialog = new FormDialog(context, std::move(options));

@@ -208,7 +208,7 @@ QCoro::Task<QPointer<CarrierSendPanel>> showSendToEcotrackDialog(QWidget* contex
   if (!store.integrations.ecotrack->parcelStockFieldEnabled()) request.stock = 0;
   auto* session = new EcotrackSendSession(order, store, request, http, std::move(signedInUserId));
   CarrierSendPanel* panel = openCarrierSendPanel(
-      context, session, QStringLiteral("ecotrackSendPanel"), ecotrackSendTexts().sendEcotrack(),
+      context, session, QStringLiteral("ecotrackSendPanel"), [] { return ecotrackSendTexts().sendEcotrack(); },
       [session](FormKey& key) -> QWidget* { return new EcotrackSendForm(key, *session, DispatchFormScope::send); });
   // The first commune load, once the panel stands.
   if (panel) QMetaObject::invokeMethod(panel, [session] { session->loadInitialCommunes(); }, Qt::QueuedConnection);

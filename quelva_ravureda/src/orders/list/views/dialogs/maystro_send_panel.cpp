@@ -101,7 +101,7 @@ QCoro::Task<QPointer<CarrierSendPanel>> showSendToMaystroDialog(QWidget* context
   const quelva::MaystroCreateOrderRequest request = quelva::MaystroDeliveryService::buildDefaultRequest(order);
   auto* session = new MaystroSendSession(order, store, request, http);
   CarrierSendPanel* panel = openCarrierSendPanel(
-      context, session, QStringLiteral("maystroSendPanel"), maystroSendTexts().sendMaystro(),
+      context, session, QStringLiteral("maystroSendPanel"), [] { return maystroSendTexts().sendMaystro(); },
       [session](FormKey& key) -> QWidget* { return new MaystroSendForm(key, *session); });
   if (panel) QMetaObject::invokeMethod(panel, [session] { session->loadInitialCommunes(); }, Qt::QueuedConnection);
   co_return QPointer<CarrierSendPanel>(panel);

@@ -188,7 +188,7 @@ CarrierSendPanel* showSendToNoestDialog(QWidget* context, const quelva::Order& o
                                         quelva::HttpClient& plainHttp) {
   if (!context || !store.integrations.noest) return nullptr;
   auto* session = new NoestSendSession(order, store, plainHttp);
-  return openCarrierSendPanel(context, session, QStringLiteral("noestSendPanel"), noestPanelTexts().app().orders().dialogs().noest().sendNoest(),
+  return openCarrierSendPanel(context, session, QStringLiteral("noestSendPanel"), [] { return noestPanelTexts().app().orders().dialogs().noest().sendNoest(); },
                               [session](FormKey& key) -> QWidget* { return new NoestSendForm(key, *session); });
 }
 

@@ -87,7 +87,8 @@ CarrierSendPanel* showSendToOrderdzDialog(QWidget* context, const quelva::Order&
     return nullptr;
   }
   auto* session = new OrderdzSendSession(order, store, http);
-  return openCarrierSendPanel(context, session, QStringLiteral("orderdzSendPanel"), texts.sendOrder(),
+  return openCarrierSendPanel(context, session, QStringLiteral("orderdzSendPanel"),
+                              [] { return orderdzTexts().ordersView().dialogs().orderdz().sendOrder(); },
                               [session](FormKey& key) -> QWidget* { return new OrderdzSendForm(key, *session); });
 }
 

@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_bulk_dialog.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_orders_view.h"
 #include "quelva_ravureda/i18n/strings_state.h"
@@ -98,7 +99,7 @@ QCoro::Task<QPointer<FormDialog>> openBulkSendToYalidineDialog(QWidget* context,
   auto dialogPointer = std::make_shared<QPointer<FormDialog>>();
   FormDialog::Options options;
   options.fullscreenOnMobile = true;
-  options.form.title = texts.yalidine().bulkSend().title();
+  options.form.title = [] { return yalidineBulkDialogTexts().yalidine().bulkSend().title(); };
   options.form.showCancel = true;
   options.form.closeOnSuccess = false;
   options.form.builder = [session, screen, dialogPointer](FormKey&) -> QWidget* {
@@ -127,11 +128,13 @@ QCoro::Task<QPointer<FormDialog>> openBulkSendToYalidineDialog(QWidget* context,
     });
     button->setObjectName(QStringLiteral("yalidineBulkStart"));
     holdUntilPrepared(button, *session);
-    QObject::connect(session, &CarrierBulkSend::changed, button, [button, target] {
+    const auto label = [button, target] {
       if (!target) return;
       const auto& now = yalidineBulkDialogTexts().ordersView().dialogs().ecotrack();
       button->setText(target->isProcessing() ? now.sending() : now.startSending());
-    });
+    };
+    QObject::connect(session, &CarrierBulkSend::changed, button, label);
+    onLanguageChange(button, label);
     return button;
   };
   auto* dialog = new FormDialog(context, std::move(options));

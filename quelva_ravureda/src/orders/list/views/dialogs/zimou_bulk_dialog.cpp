@@ -255,7 +255,7 @@ QCoro::Task<QPointer<FormDialog>> openBulkSendToZimouExpressDialog(QWidget* cont
   auto dialogPointer = std::make_shared<QPointer<FormDialog>>();
   FormDialog::Options options;
   options.fullscreenOnMobile = true;
-  options.form.title = zimou.bulkSendTitle();
+  options.form.title = [] { return zimouBulkDialogTexts().ordersView().dialogs().zimou().bulkSendTitle(); };
   options.form.showCancel = true;
   options.form.closeOnSuccess = false;
   options.form.builder = [session, dialogPointer](FormKey&) -> QWidget* {

@@ -219,7 +219,7 @@ QCoro::Task<QPointer<CarrierSendPanel>> showSendToZimouExpressDialog(QWidget* co
   }
   auto* session = new ZimouSendSession(order, store, wilayas, http);
   CarrierSendPanel* panel = openCarrierSendPanel(
-      context, session, QStringLiteral("zimouSendPanel"), QString(),
+      context, session, QStringLiteral("zimouSendPanel"), {},
       [session](FormKey& key) -> QWidget* { return new ZimouSendForm(key, *session); });
   co_return QPointer<CarrierSendPanel>(panel);
 }

@@ -213,7 +213,7 @@ CarrierSendPanel* openZrexpressSendPanel(QWidget* context, quelva::Order order, 
                                          quelva::ZrexpressParcelCreateRequest request, quelva::HttpClient& http) {
   auto* session = new ZrexpressSendSession(std::move(order), std::move(store), std::move(request), http);
   CarrierSendPanel* panel = openCarrierSendPanel(
-      context, session, QStringLiteral("zrexpressSendPanel"), zrexpressSendTexts().sendZrExpress(),
+      context, session, QStringLiteral("zrexpressSendPanel"), [] { return zrexpressSendTexts().sendZrExpress(); },
       [session](FormKey& key) -> QWidget* { return new ZrexpressSendForm(key, *session, DispatchFormScope::send); });
   // The first commune read, once the panel stands.
   if (panel) QMetaObject::invokeMethod(panel, [session] { session->loadInitialCities(); }, Qt::QueuedConnection);

@@ -4,10 +4,15 @@
 // not recorded, which the next Save records without a second parcel.
 
 #include "quelva/integrations/delivery/order_delivery.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_general.h"
+#include "quelva_ravureda/i18n/strings_app_orders.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/maystro_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/maystro_send_session.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "tests/quelva_ravureda/orders/list/views/dialogs/carrier_send_fixture.h"
+
+#include <QLabel>
 
 namespace ravureda {
 namespace {
@@ -92,6 +97,45 @@ TEST_F(MaystroSendPanelTest, ARefusedRecordingIsRecordedByTheNextSaveWithoutASec
   EXPECT_EQ(parcels("maystroDelivery"), 1);
   EXPECT_EQ(posts(QStringLiteral("maystroDelivery/send")).size(), 1);
   EXPECT_TRUE(quelva::deliveryDataOf(stored(), QString::fromLatin1(quelva::carrier_names::kMaystro)));
+}
+
+// A switch of language words the panel again, title, captions and Save, and
+// keeps what was typed; a switch while Save runs waits for its end, so that
+// the running Save stays the one shown and busy.
+TEST_F(MaystroSendPanelTest, ALanguageSwitchWordsThePanelAgainAndKeepsWhatWasTyped) {
+  const auto switchTo = [](AppLocale locale) {
+    test_support::runTask(LocaleSettings::instance().setLocale(locale));
+    applyLocaleToApplication(locale);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+  };
+  const auto shows = [&](const QString& text) {
+    for (const QLabel* label : panel->findChildren<QLabel*>())
+      if (label->isVisibleTo(panel) && label->text() == text) return true;
+    return false;
+  };
+  ASSERT_TRUE(open());
+  form().field(QStringLiteral("customer.name"))->typeText(QStringLiteral("Nadia Benali"));
+  switchTo(AppLocale::fr);
+  const auto& fr = LocaleSettings::instance().currentTranslations();
+  ASSERT_TRUE(waitUntil([&] { return shows(fr.app().orders().dialogs().maystro().sendMaystro()); }));
+  EXPECT_TRUE(shows(fr.app().orders().dialogs().maystro().customerName()));
+  EXPECT_EQ(panel->saveButton()->text(), fr.app().general().save());
+  EXPECT_EQ(form().field(QStringLiteral("customer.name"))->text(), QStringLiteral("Nadia Benali"));
+  EXPECT_EQ(session().request().customer.name, QStringLiteral("Nadia Benali"));
+
+  server().overrideRoute("POST", QStringLiteral("/v1/stores/:storeId/integrations/maystroDelivery/send"),
+                         Override::hold(1));
+  DispatchSubmitButton* running = panel->saveButton();
+  running->press();
+  ASSERT_TRUE(waitUntil([&] { return running->isBusy() && !posts(QStringLiteral("maystroDelivery/send")).isEmpty(); }));
+  switchTo(AppLocale::ar);
+  test_support::drainEvents();
+  EXPECT_EQ(panel->saveButton(), running);
+  EXPECT_TRUE(running->isBusy());
+  server().releaseHeldReplies();
+  EXPECT_TRUE(waitUntil([&] { return !panel; }));
+  EXPECT_EQ(parcels("maystroDelivery"), 1);
+  switchTo(AppLocale::en);
 }
 
 TEST_F(MaystroSendPanelTest, ShowsInArabicOnANarrowWindow) {
