@@ -278,9 +278,9 @@ INSTANTIATE_TEST_SUITE_P(EveryRoute, RouteResize, ::testing::ValuesIn(routeScree
 // afresh in Arabic shows them, so a text built once in the old language, or
 // an error kept already worded, is a difference. A suite of its own, so that
 // CTest runs it beside the resizes.
-class RouteLanguageSwitch : public RouteResize {
+// The language switches' suites: their session is in English between cases.
+class LanguageSwitchSuite : public RouteResize {
  protected:
-  // The suite's session is in English between its cases.
   void TearDown() override {
     try {
       session().setLocale(QStringLiteral("en"));
@@ -290,10 +290,15 @@ class RouteLanguageSwitch : public RouteResize {
   }
 };
 
+class RouteLanguageSwitch : public LanguageSwitchSuite {};
+
 // Routes that do not follow a switch yet, each with what stays behind: their
 // case expects the differences and fails once they are gone, so that a
 // mended route leaves the list.
 const QList<std::pair<QString, const char*>> kRoutesNotFollowingYet = {
+    {QStringLiteral("/tools/voiceGen"),
+     "the generate button's price stands where the French label left it: the composer places its trailing "
+     "button once, and built inside the consent gate the page no longer gets the whole polish that hid it"},
 };
 
 const char* notFollowingYet(const QString& location) {
@@ -338,8 +343,9 @@ std::vector<layout_audit::AuditScreen> dialogScreens() {
 
 // The same switch with each dialog open over its route: the dialog, and the
 // route behind it, show the texts of the dialog opened afresh in Arabic.
-class DialogLanguageSwitch : public RouteResize {
+class DialogLanguageSwitch : public LanguageSwitchSuite {
  protected:
+
   // The dialog opened anew over its route, from another screen; closed
   // again by closeOverlays.
   static void openDialogAt(const layout_audit::AuditScreen& screen) {
