@@ -247,7 +247,9 @@ FormShell::FormShell(Options options, QWidget* parent)
   if (!options_.fullWidthSubmit) row->addStretch(1);
   if (options_.showCancel) {
     cancelButton_ = new QPushButton;
-    bindTexts(cancelButton_, [button = cancelButton_] { button->setText(formTexts().app().general().cancel()); });
+    bindTexts(cancelButton_, [button = cancelButton_, label = options_.cancelLabel] {
+      button->setText(label ? label->text() : formTexts().app().general().cancel());
+    });
     cancelButton_->setObjectName(QStringLiteral("formCancelButton"));
     setThemeRole(cancelButton_, ThemeRole::textButton);
     connect(cancelButton_, &QPushButton::clicked, this, &FormShell::cancelled);

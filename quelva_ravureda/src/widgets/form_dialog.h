@@ -140,6 +140,8 @@ class FormShell final : public QWidget {
     // Replaces the Save button; handed the shell's own submit sequence.
     std::function<QWidget*(std::function<void()> submit)> submitButtonBuilder;
     std::optional<FormText> submitLabel;
+    // The Cancel button's text; the tables' "Cancel" when none.
+    std::optional<FormText> cancelLabel;
     bool showCancel = true;
     bool closeOnSuccess = true;
     // Panel shells clear the previous error when a new attempt starts.

@@ -111,9 +111,9 @@ void showEcomanagerDialog(QWidget* context, ReravuzaStoresBloc& holder, const qu
                                fields->token->text().trimmed(), fields->active->isChecked(),
                                fields->autoSend->isChecked());
   };
+  options.form.cancelLabel = FormText([] { return ecomanagerText().cancel(); });
   auto* dialog = new FormDialog(context, std::move(options));
   dialog->setObjectName(QStringLiteral("ecomanagerDialog"));
-  if (QPushButton* cancel = dialog->shell().cancelButton()) cancel->setText(ecomanagerText().cancel());
 }
 
 QWidget* ecomanagerIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store) {

@@ -193,9 +193,9 @@ void showZimouDialog(QWidget* context, ReravuzaStoresBloc& holder, const quelva:
     return saveZimouEntry(contextGuard, saver, storeId, fields->key->text().trimmed(), fields->active->isChecked(),
                           fields->silent->isChecked());
   };
+  options.form.cancelLabel = FormText([] { return zimouText().cancel(); });
   auto* dialog = new FormDialog(context, std::move(options));
   dialog->setObjectName(QStringLiteral("zimouDialog"));
-  if (QPushButton* cancel = dialog->shell().cancelButton()) cancel->setText(zimouText().cancel());
 }
 
 QWidget* zimouIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store, CarrierPageOpener go) {

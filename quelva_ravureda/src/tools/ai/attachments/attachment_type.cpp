@@ -76,6 +76,7 @@ FormDialog* UrlAttachmentType::openDialog(QWidget* context) const {
   FormDialog::Options options;
   options.form.title = dialogTitle_;
   options.form.submitLabel = QStringLiteral("Add");
+  options.form.cancelLabel = QStringLiteral("Cancel");
   auto field = std::make_shared<QPointer<FormTextField>>();
   const QString hint = hintText_;
   options.form.builder = [field, hint](FormKey& key) -> QWidget* {
@@ -96,7 +97,6 @@ FormDialog* UrlAttachmentType::openDialog(QWidget* context) const {
   };
   auto* dialog = new FormDialog(context, std::move(options));
   dialog->setObjectName(QStringLiteral("attachmentUrlDialog"));
-  if (QPushButton* cancel = dialog->shell().cancelButton()) cancel->setText(QStringLiteral("Cancel"));
   // Enter neither checks nor closes: only "Add" does.
   if (*field) {
     QLineEdit* edit = (*field)->edit();
