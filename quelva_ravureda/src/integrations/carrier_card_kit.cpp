@@ -3,6 +3,7 @@
 #include "quelva_ravureda/src/widgets/data_text.h"
 
 #include "quelva/integrations/store_integrations.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
@@ -398,6 +399,27 @@ QLabel* carrierInfoLine(const QString& objectName, const QString& text) {
   info->setObjectName(objectName);
   info->setStyleSheet(QStringLiteral("QLabel#%1 { color: %2; }").arg(objectName, currentTheme().readable(currentTheme().roles.info).name()));
   return info;
+}
+
+QLabel* carrierTextLine(std::function<QString()> word) {
+  QLabel* label = carrierTextLine(QString());
+  bindTexts(label, [label, word = std::move(word)] { label->setText(word()); });
+  return label;
+}
+
+QLabel* carrierInfoLine(const QString& objectName, std::function<QString()> word) {
+  QLabel* info = carrierInfoLine(objectName, QString());
+  bindTexts(info, [info, word = std::move(word)] {
+    info->setText(isolatedText(QStringLiteral("ⓘ")) + u' ' + word());
+  });
+  return info;
+}
+
+CarrierDialogBody carrierDialogBody(const QWidget* context, std::function<QString()> intro) {
+  CarrierDialogBody body = carrierDialogBody(context, QString());
+  auto* line = qobject_cast<QLabel*>(body.column->itemAt(0)->widget());
+  bindTexts(line, [line, intro = std::move(intro)] { line->setText(intro()); });
+  return body;
 }
 
 CarrierDialogBody carrierDialogBody(const QWidget* context, const QString& intro) {

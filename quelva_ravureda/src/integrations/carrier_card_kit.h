@@ -109,6 +109,12 @@ struct CarrierCardSpec {
 [[nodiscard]] QLabel* carrierTextLine(const QString& text);
 // A wrapping line of advice, "ⓘ " first, in the information colour.
 [[nodiscard]] QLabel* carrierInfoLine(const QString& objectName, const QString& text);
+// The same lines worded by `word` now and again on every change of language
+// (bindTexts): a dialog's own texts follow the language while its fields keep
+// what the merchant typed. The forms above stay as given (data, or a text
+// whose owner words it).
+[[nodiscard]] QLabel* carrierTextLine(std::function<QString()> word);
+[[nodiscard]] QLabel* carrierInfoLine(const QString& objectName, std::function<QString()> word);
 
 // A carrier's form dialog body over `context`, `intro` first: as wide as
 // the dialog's widest body (500 logical pixels less its margins and a
@@ -119,6 +125,7 @@ struct CarrierDialogBody {
   QVBoxLayout* column;
 };
 [[nodiscard]] CarrierDialogBody carrierDialogBody(const QWidget* context, const QString& intro);
+[[nodiscard]] CarrierDialogBody carrierDialogBody(const QWidget* context, std::function<QString()> intro);
 
 // A carrier dialog's save: `change` through `saver`; "saving" (when given)
 // first, `savedText` once the platform holds it, else the failure after

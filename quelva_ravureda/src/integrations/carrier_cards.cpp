@@ -74,6 +74,9 @@ struct KeyTokenCarrier {
   std::function<std::optional<std::tuple<QString, QString, bool>>(const quelva::StoreIntegrations&)> read;
   // Puts the entry (none: removes it).
   std::function<void(quelva::StoreIntegrations&, std::optional<std::tuple<QString, QString, bool>>)> write;
+  // The carrier worded in the language of the moment: its dialog's texts
+  // follow a change of language through it.
+  KeyTokenCarrier (*worded)() = nullptr;
 };
 
 KeyTokenCarrier procolisCarrier() {
@@ -90,6 +93,7 @@ KeyTokenCarrier procolisCarrier() {
   c.disconnectQuestion = t.wantDisconnectProcolisService();
   c.logPrefix = QStringLiteral("Procolis settings: save failed:");
   c.rates = RateCarrier::procolis;
+  c.worded = &procolisCarrier;
   c.copyRatesLabel = t.copyRates();
   c.read = [](const quelva::StoreIntegrations& all) -> std::optional<std::tuple<QString, QString, bool>> {
     if (!all.procolis) return std::nullopt;
@@ -123,6 +127,7 @@ KeyTokenCarrier noestCarrier() {
   c.disconnectQuestion = t.wantDisconnectNoestService();
   c.logPrefix = QStringLiteral("Noest settings: save failed:");
   c.rates = RateCarrier::noest;
+  c.worded = &noestCarrier;
   c.copyRatesLabel = t.copyRates();
   c.read = [](const quelva::StoreIntegrations& all) -> std::optional<std::tuple<QString, QString, bool>> {
     if (!all.noest) return std::nullopt;
@@ -157,6 +162,13 @@ FormTextField* carrierSecretField(FormKey& key, const KeyTokenCarrier::Field& fi
   return input;
 }
 
+// Words the field as carrierSecretField does, keeping what was typed.
+void wordCarrierSecretField(FormTextField& input, const KeyTokenCarrier::Field& field) {
+  input.setLabel(field.label);
+  input.edit()->setPlaceholderText(field.hint);
+  if (!field.help.isEmpty()) input.edit()->setToolTip(field.help);
+}
+
 // The credentials dialog: the save waits for the platform's answer, closes on
 // success and keeps the dialog open with the error on failure.
 void showKeyTokenDialog(QWidget* context, ReravuzaStoresBloc& holder, const quelva::Store& store,
@@ -171,9 +183,13 @@ void showKeyTokenDialog(QWidget* context, ReravuzaStoresBloc& holder, const quel
   const QString storeId = store.id;
   QPointer<IntegrationSaver> saver(&IntegrationSaver::of(holder));
   FormDialog::Options options;
-  options.form.title = carrier.dialogTitle;
-  options.form.submitLabel = current ? carrierTexts().app().general().save() : carrierTexts().app().general().link();
-  options.form.builder = [carrier, current, fields](FormKey& key) {
+  const auto worded = [carrier] { return carrier.worded ? carrier.worded() : carrier; };
+  options.form.title = FormText([worded] { return worded().dialogTitle; });
+  const bool connected = current.has_value();
+  options.form.submitLabel = FormText([connected] {
+    return connected ? carrierTexts().app().general().save() : carrierTexts().app().general().link();
+  });
+  options.form.builder = [carrier, worded, current, fields](FormKey& key) {
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     fields->first = carrierSecretField(key, carrier.first, current ? std::get<0>(*current) : QString(),
@@ -181,23 +197,32 @@ void showKeyTokenDialog(QWidget* context, ReravuzaStoresBloc& holder, const quel
     fields->second = carrierSecretField(key, carrier.second, current ? std::get<1>(*current) : QString(),
                                         QStringLiteral("carrierSecondField"));
     column->addWidget(fields->first);
+    column->addWidget(fields->second);
+    QLabel* help = nullptr;
     if (!carrier.second.help.isEmpty()) {
-      column->addWidget(fields->second);
-      auto* help = new QLabel(carrier.second.help);
+      help = new QLabel;
       help->setTextFormat(Qt::PlainText);
       column->addWidget(help);
-    } else {
-      column->addWidget(fields->second);
     }
-    fields->active = new QCheckBox(carrier.switchTitle);
+    fields->active = new QCheckBox;
     fields->active->setObjectName(QStringLiteral("carrierActive"));
     // A new connection stays off until the merchant turns it on.
     fields->active->setChecked(current && std::get<2>(*current));
-    fields->active->setToolTip(carrier.switchSubtitle);
     column->addWidget(fields->active);
-    auto* subtitle = new QLabel(carrier.switchSubtitle);
+    auto* subtitle = new QLabel;
     subtitle->setTextFormat(Qt::PlainText);
     column->addWidget(subtitle);
+    // The texts follow a change of language; the fields keep what was typed.
+    bindTexts(body, [worded, first = fields->first.data(), second = fields->second.data(), help,
+                     active = fields->active.data(), subtitle] {
+      const KeyTokenCarrier now = worded();
+      wordCarrierSecretField(*first, now.first);
+      wordCarrierSecretField(*second, now.second);
+      if (help) help->setText(now.second.help);
+      active->setText(now.switchTitle);
+      active->setToolTip(now.switchSubtitle);
+      subtitle->setText(now.switchSubtitle);
+    });
     return body;
   };
   options.form.onSubmit = [carrier, fields, storeId, saver]() -> QCoro::Task<QVariant> {
@@ -378,7 +403,6 @@ QString yalidineWebhookUrl(const QString& apiBaseUrl, const QString& storeId) {
 }
 
 void showYalidinExpressDialog(QWidget* context, ReravuzaStoresBloc& holder, const quelva::Store& store) {
-  const auto& t = yalidineTexts().app().integrations().yalidine().settings();
   const std::optional<quelva::YalidineDeliveryIntegration> entry = store.integrations.yalidine;
   struct Fields {
     QPointer<FormTextField> appId, apiKey, secret;
@@ -389,52 +413,49 @@ void showYalidinExpressDialog(QWidget* context, ReravuzaStoresBloc& holder, cons
   QPointer<IntegrationSaver> saver(&IntegrationSaver::of(holder));
   const QString storeId = store.id;
   FormDialog::Options options;
-  options.form.title = t.connectStoreGuepexYalidine();
+  options.form.title = FormText(
+      [] { return yalidineTexts().app().integrations().yalidine().settings().connectStoreGuepexYalidine(); });
   options.form.builder = [entry, fields](FormKey& key) {
-    const auto& t = yalidineTexts().app().integrations().yalidine().settings();
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
-    column->addWidget(yalidinePlainLine(t.enterAppIdApi()));
-    fields->appId = new FormTextField(key, t.appId(), QStringLiteral("id"), &yalidineAppIdCheck);
+    auto* intro = yalidinePlainLine(QString());
+    column->addWidget(intro);
+    fields->appId = new FormTextField(key, QString(), QStringLiteral("id"), &yalidineAppIdCheck);
     fields->appId->setObjectName(QStringLiteral("yalidineAppId"));
     fields->appId->edit()->setPlaceholderText(QStringLiteral("123456789012XXXXXXXX"));
-    fields->appId->edit()->setToolTip(t.consists20DigitsGet());
-    fields->apiKey = new FormTextField(key, t.apiKey(), QStringLiteral("token"), &yalidineRequired);
+    fields->apiKey = new FormTextField(key, QString(), QStringLiteral("token"), &yalidineRequired);
     fields->apiKey->setObjectName(QStringLiteral("yalidineApiKey"));
     fields->apiKey->makeSecret();
     fields->apiKey->edit()->setPlaceholderText(QStringLiteral("Ab12Cd34Ef56..."));
-    fields->apiKey->edit()->setToolTip(t.getDeveloperPageYalidine());
-    fields->secret = new FormTextField(key, t.webhookSecretKeyOptional(), QStringLiteral("webhook_secret"));
+    fields->secret = new FormTextField(key, QString(), QStringLiteral("webhook_secret"));
     fields->secret->setObjectName(QStringLiteral("yalidineSecret"));
     fields->secret->makeSecret();
-    fields->secret->edit()->setToolTip(t.secretKeySecureWebhook());
     column->addWidget(fields->appId);
     column->addWidget(fields->apiKey);
     column->addWidget(fields->secret);
-    column->addWidget(yalidinePlainLine(t.agent()));
+    auto* agentCaption = yalidinePlainLine(QString());
+    column->addWidget(agentCaption);
     fields->agent = new QComboBox;
     fields->agent->setObjectName(QStringLiteral("yalidineAgent"));
     // The two networks by their names, in the order of the stored values.
-    fields->agent->addItem(t.agentYalidine());
-    fields->agent->addItem(t.agentGuepex());
+    fields->agent->addItem(QString());
+    fields->agent->addItem(QString());
     // A new connection starts on GuepEX; a stored entry keeps its agent.
     const bool guepex = !entry || entry->agent == quelva::YalidineAgent::guepex;
     fields->agent->setCurrentIndex(guepex ? 1 : 0);
     column->addWidget(fields->agent);
-    column->addWidget(yalidinePlainLine(t.departureState()));
+    auto* stateCaption = yalidinePlainLine(QString());
+    column->addWidget(stateCaption);
     fields->state = new QComboBox;
     fields->state->setObjectName(QStringLiteral("yalidineState"));
-    const QStringList names = yalidineTexts().state().names();
-    for (int code = 1; code <= 58; ++code)
-      fields->state->addItem(QStringLiteral("%1  %2").arg(code, 2, 10, QLatin1Char('0')).arg(names.value(code - 1)),
-                             code);
+    for (int code = 1; code <= 58; ++code) fields->state->addItem(QString(), code);
     bool known = false;
     const QString stored = entry ? yalidineMetadataText(entry->metadata, "state") : QString();
     const int code = entry && !stored.isEmpty() ? stored.toInt(&known) : kYalidineDefaultState;
     if (!entry || stored.isEmpty()) known = true;
     fields->state->setCurrentIndex(known && code >= 1 && code <= 58 ? code - 1 : -1);
     column->addWidget(fields->state);
-    auto* stateMessage = yalidinePlainLine(runFieldChecks({requiredCheck()}, QString()).value_or(QString()));
+    auto* stateMessage = yalidinePlainLine(QString());
     stateMessage->setObjectName(QStringLiteral("yalidineStateMessage"));
     stateMessage->setVisible(fields->state->currentIndex() < 0);
     QObject::connect(fields->state, &QComboBox::currentIndexChanged, stateMessage,
@@ -442,15 +463,39 @@ void showYalidinExpressDialog(QWidget* context, ReravuzaStoresBloc& holder, cons
     column->addWidget(stateMessage);
     QPointer<QComboBox> stateBox = fields->state;
     key.addValidator([stateBox] { return stateBox && stateBox->currentIndex() >= 0; });
-    fields->active = new QCheckBox(t.enableService());
+    fields->active = new QCheckBox;
     fields->active->setObjectName(QStringLiteral("yalidineActive"));
     fields->active->setChecked(entry && entry->active);
-    fields->autoSend = new QCheckBox(yalidineTexts().yalidine().settings().autoSend());
+    fields->autoSend = new QCheckBox;
     fields->autoSend->setChecked(entry && entry->autoSend);
-    fields->autoSend->setToolTip(yalidineTexts().yalidine().settings().autoSendDescription());
-    fields->freeShipping = new QCheckBox(t.forceFreeShipping());
+    fields->freeShipping = new QCheckBox;
     fields->freeShipping->setChecked(entry && entry->forceFreeShipping);
-    fields->freeShipping->setToolTip(t.whenEnabledFreeShipping());
+    // The texts follow a change of language; the fields and the choices
+    // keep what the merchant typed and chose.
+    bindTexts(body, [fields, intro, agentCaption, stateCaption, stateMessage] {
+      const auto& t = yalidineTexts().app().integrations().yalidine().settings();
+      intro->setText(t.enterAppIdApi());
+      fields->appId->setLabel(t.appId());
+      fields->appId->edit()->setToolTip(t.consists20DigitsGet());
+      fields->apiKey->setLabel(t.apiKey());
+      fields->apiKey->edit()->setToolTip(t.getDeveloperPageYalidine());
+      fields->secret->setLabel(t.webhookSecretKeyOptional());
+      fields->secret->edit()->setToolTip(t.secretKeySecureWebhook());
+      agentCaption->setText(t.agent());
+      fields->agent->setItemText(0, t.agentYalidine());
+      fields->agent->setItemText(1, t.agentGuepex());
+      stateCaption->setText(t.departureState());
+      const QStringList names = yalidineTexts().state().names();
+      for (int code = 1; code <= 58; ++code)
+        fields->state->setItemText(code - 1,
+                                   QStringLiteral("%1  %2").arg(code, 2, 10, QLatin1Char('0')).arg(names.value(code - 1)));
+      stateMessage->setText(runFieldChecks({requiredCheck()}, QString()).value_or(QString()));
+      fields->active->setText(t.enableService());
+      fields->autoSend->setText(yalidineTexts().yalidine().settings().autoSend());
+      fields->autoSend->setToolTip(yalidineTexts().yalidine().settings().autoSendDescription());
+      fields->freeShipping->setText(t.forceFreeShipping());
+      fields->freeShipping->setToolTip(t.whenEnabledFreeShipping());
+    });
     column->addWidget(fields->active);
     column->addWidget(fields->autoSend);
     column->addWidget(fields->freeShipping);

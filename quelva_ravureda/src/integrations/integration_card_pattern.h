@@ -9,6 +9,7 @@
 // through the store's saver and waits for the platform.
 
 #include "quelva_ravureda/src/integrations/integration_saver.h"
+#include "quelva_ravureda/src/widgets/form_dialog.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -126,7 +127,8 @@ QCoro::Task<QVariant> saveIntegrationSettings(QPointer<PanelRoute> route, Reravu
 
 // The settings form of a card, for showIntegrationSettingsPanel.
 struct IntegrationSettingsForm {
-  QString title;
+  // Words itself (a function) to follow a change of language.
+  FormText title;
   // Builds the form's content, which the panel owns.
   std::function<QWidget*(FormKey& key)> build;
   // The change the content built by `build` holds now, read at the submit.

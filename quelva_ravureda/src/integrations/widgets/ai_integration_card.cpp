@@ -65,7 +65,8 @@ PanelRoute* showAiSettingsPanel(QWidget* context, ReravuzaStoresBloc& holder, co
   const std::optional<quelva::AiIntegration> current = store.integrations.ai;
   const QPointer<QWidget> from(context);
   IntegrationSettingsForm form;
-  form.title = LocaleSettings::instance().currentTranslations().app().integrations().ai().aiIntegration();
+  form.title =
+      FormText([] { return LocaleSettings::instance().currentTranslations().app().integrations().ai().aiIntegration(); });
   form.build = [current, from](FormKey& key) -> QWidget* {
     auto* content = new AiIntegrationDialogContent(key, current, [from] { return aiCardConfigOf(from); });
     // The pickers appear once the configuration arrives.

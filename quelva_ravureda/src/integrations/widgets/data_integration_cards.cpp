@@ -191,7 +191,7 @@ QWidget* importToolsCard(const QString& storeId, CarrierPageOpener go) {
 PanelRoute* showCustomFieldsSettingsPanel(QWidget* context, ReravuzaStoresBloc& holder, const quelva::Store& store) {
   const std::optional<quelva::CustomFieldsIntegration> current = store.integrations.customFields;
   IntegrationSettingsForm form;
-  form.title = dataCardTexts().customFields().content().title();
+  form.title = FormText([] { return dataCardTexts().customFields().content().title(); });
   form.build = [current](FormKey&) -> QWidget* { return new CustomFieldsDialogContent(current); };
   form.changeOf = [](QWidget& content) -> IntegrationSaver::IntegrationsChange {
     const quelva::CustomFieldsIntegration record = static_cast<CustomFieldsDialogContent&>(content).integration();
@@ -204,7 +204,7 @@ PanelRoute* showCustomFieldsSettingsPanel(QWidget* context, ReravuzaStoresBloc& 
 PanelRoute* showOrderdzSettingsPanel(QWidget* context, ReravuzaStoresBloc& holder, const quelva::Store& store) {
   const std::optional<quelva::OrderdzDeliveryIntegration> current = store.integrations.orderdz;
   IntegrationSettingsForm form;
-  form.title = dataCardTexts().orderdz().content().title();
+  form.title = FormText([] { return dataCardTexts().orderdz().content().title(); });
   form.build = [current](FormKey& key) -> QWidget* { return new OrderdzDialogContent(current, key); };
   form.changeOf = [](QWidget& content) -> IntegrationSaver::IntegrationsChange {
     const quelva::OrderdzDeliveryIntegration record = static_cast<OrderdzDialogContent&>(content).integration();

@@ -2,6 +2,7 @@
 
 #include "quelva/integrations/store_integrations.h"
 #include "quelva/stores/store.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_integrations.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
@@ -74,34 +75,42 @@ void showEcomanagerDialog(QWidget* context, ReravuzaStoresBloc& holder, const qu
   QPointer<QWidget> contextGuard(context);
   const QString storeId = store.id;
   FormDialog::Options options;
-  options.form.title = ecomanagerText().dialogTitle();
-  options.form.submitLabel = ecomanagerText().save();
+  options.form.title = FormText([] { return ecomanagerText().dialogTitle(); });
+  options.form.submitLabel = FormText([] { return ecomanagerText().save(); });
   const QPointer<QWidget> opener(context);
   options.form.builder = [entry, fields, opener](FormKey& key) {
-    const auto [body, column] = carrierDialogBody(opener, ecomanagerText().dialogIntro());
-    fields->baseUrl =
-        new FormTextField(key, ecomanagerText().baseUrl(), QStringLiteral("baseUrl"), &ecomanagerUrlCheck);
+    // The texts follow a change of language; the fields keep what was typed.
+    const auto [body, column] = carrierDialogBody(opener, [] { return ecomanagerText().dialogIntro(); });
+    fields->baseUrl = new FormTextField(key, QString(), QStringLiteral("baseUrl"), &ecomanagerUrlCheck);
     fields->baseUrl->setObjectName(QStringLiteral("ecomanagerBaseUrl"));
     fields->baseUrl->edit()->setPlaceholderText(QStringLiteral("https://mystore.ecomanager.dz"));
     fields->baseUrl->edit()->setText(entry ? entry->baseUrl : ecomanagerDefaultBaseUrl());
-    fields->token = new FormTextField(key, ecomanagerText().apiToken(), QStringLiteral("token"), &ecomanagerTokenCheck);
+    fields->token = new FormTextField(key, QString(), QStringLiteral("token"), &ecomanagerTokenCheck);
     fields->token->setObjectName(QStringLiteral("ecomanagerToken"));
-    fields->token->edit()->setPlaceholderText(ecomanagerText().apiTokenHint());
     fields->token->makeSecret();
     if (entry) fields->token->edit()->setText(entry->token);
-    fields->active = new QCheckBox(ecomanagerText().active());
+    fields->active = new QCheckBox;
     fields->active->setObjectName(QStringLiteral("ecomanagerActive"));
     fields->active->setChecked(!entry || entry->active);
-    fields->autoSend = new QCheckBox(ecomanagerText().autoSend());
+    fields->autoSend = new QCheckBox;
     fields->autoSend->setObjectName(QStringLiteral("ecomanagerAutoSend"));
     fields->autoSend->setChecked(!entry || entry->autoSend);
-    fields->autoSend->setToolTip(ecomanagerText().autoSendHint());
     column->addWidget(fields->baseUrl);
     column->addWidget(fields->token);
     column->addWidget(fields->active);
     column->addWidget(fields->autoSend);
-    column->addWidget(carrierTextLine(ecomanagerText().autoSendHint()));
-    column->addWidget(carrierInfoLine(QStringLiteral("ecomanagerTokenInfo"), ecomanagerText().apiTokenInfo()));
+    column->addWidget(carrierTextLine([] { return ecomanagerText().autoSendHint(); }));
+    column->addWidget(
+        carrierInfoLine(QStringLiteral("ecomanagerTokenInfo"), [] { return ecomanagerText().apiTokenInfo(); }));
+    bindTexts(body, [baseUrl = fields->baseUrl.data(), token = fields->token.data(), active = fields->active.data(),
+                     autoSend = fields->autoSend.data()] {
+      baseUrl->setLabel(ecomanagerText().baseUrl());
+      token->setLabel(ecomanagerText().apiToken());
+      token->edit()->setPlaceholderText(ecomanagerText().apiTokenHint());
+      active->setText(ecomanagerText().active());
+      autoSend->setText(ecomanagerText().autoSend());
+      autoSend->setToolTip(ecomanagerText().autoSendHint());
+    });
     return body;
   };
   // The form shell runs one save at a time: presses while it runs do nothing.

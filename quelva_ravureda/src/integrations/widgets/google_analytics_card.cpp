@@ -50,7 +50,8 @@ QWidget* googleAnalyticsIntegrationCard(ReravuzaStoresBloc& holder, const quelva
 PanelRoute* showGoogleAnalyticsSettingsPanel(QWidget* context, ReravuzaStoresBloc& holder, const quelva::Store& store) {
   const std::optional<quelva::GoogleAnalyticsIntegration> current = store.integrations.googleAnalytics;
   IntegrationSettingsForm form;
-  form.title = LocaleSettings::instance().currentTranslations().app().integrations().googleAnalytics().googleAnalytics();
+  form.title = FormText(
+      [] { return LocaleSettings::instance().currentTranslations().app().integrations().googleAnalytics().googleAnalytics(); });
   form.build = [current](FormKey& key) -> QWidget* { return new GoogleAnalyticsDialogContent(key, current); };
   form.changeOf = [](QWidget& content) -> IntegrationSaver::IntegrationsChange {
     const quelva::GoogleAnalyticsIntegration record = static_cast<GoogleAnalyticsDialogContent&>(content).integration();

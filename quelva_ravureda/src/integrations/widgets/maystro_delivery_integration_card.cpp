@@ -3,6 +3,7 @@
 #include "quelva/integrations/store_integrations.h"
 #include "quelva/stores/store.h"
 #include "quelva/core/json.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/i18n/strings_app_integrations.h"
@@ -90,7 +91,6 @@ void showMaystroWebhookDialog(QWidget* context, const QString& storeId) {
 }
 
 void showMaystroDialog(QWidget* context, ReravuzaStoresBloc& holder, const quelva::Store& store) {
-  const auto& t = maystroTexts().app().integrations().maystro().dialog();
   const std::optional<quelva::MaystroDeliveryIntegration> entry = store.integrations.maystroDelivery;
   struct Fields {
     QPointer<FormTextField> token, baseUrl, secret;
@@ -100,32 +100,32 @@ void showMaystroDialog(QWidget* context, ReravuzaStoresBloc& holder, const quelv
   QPointer<IntegrationSaver> saver(&IntegrationSaver::of(holder));
   QPointer<QWidget> contextGuard(context);
   const QString storeId = store.id;
+  const auto dialogText = []() -> const auto& { return maystroTexts().app().integrations().maystro().dialog(); };
   FormDialog::Options options;
-  options.form.title = t.maystroDelivery();
-  options.form.submitLabel = entry ? maystroTexts().app().general().save() : maystroTexts().app().general().link();
-  options.form.builder = [entry, fields](FormKey& key) {
-    const auto& t = maystroTexts().app().integrations().maystro().dialog();
+  options.form.title = FormText([dialogText] { return dialogText().maystroDelivery(); });
+  const bool connected = entry.has_value();
+  options.form.submitLabel = FormText([connected] {
+    return connected ? maystroTexts().app().general().save() : maystroTexts().app().general().link();
+  });
+  options.form.builder = [entry, fields, dialogText](FormKey& key) {
+    // The texts follow a change of language; the fields keep what was typed.
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
-    column->addWidget(carrierTextLine(t.enterMaystroUserStore()));
-    fields->token = new FormTextField(key, t.apiToken(), QStringLiteral("token"), &maystroTokenCheck);
+    column->addWidget(carrierTextLine([dialogText] { return dialogText().enterMaystroUserStore(); }));
+    fields->token = new FormTextField(key, QString(), QStringLiteral("token"), &maystroTokenCheck);
     fields->token->setObjectName(QStringLiteral("maystroToken"));
-    fields->token->edit()->setPlaceholderText(t.maystroToken());
     fields->token->makeSecret();
-    fields->baseUrl = new FormTextField(key, t.baseUrlOptional(), QStringLiteral("baseUrl"));
+    fields->baseUrl = new FormTextField(key, QString(), QStringLiteral("baseUrl"));
     fields->baseUrl->setObjectName(QStringLiteral("maystroBaseUrl"));
-    fields->baseUrl->edit()->setPlaceholderText(t.baseUrlHint());
-    fields->secret = new FormTextField(key, t.webhookSecretOptional(), QStringLiteral("webhookSecret"));
+    fields->secret = new FormTextField(key, QString(), QStringLiteral("webhookSecret"));
     fields->secret->setObjectName(QStringLiteral("maystroSecret"));
     fields->secret->makeSecret();
-    fields->active = new QCheckBox(t.enableService());
+    fields->active = new QCheckBox;
     fields->active->setObjectName(QStringLiteral("maystroActive"));
     fields->active->setChecked(!entry || entry->active);
-    fields->active->setToolTip(t.allowSendingOrdersMaystro());
-    fields->autoSend = new QCheckBox(t.autoSendOrders());
+    fields->autoSend = new QCheckBox;
     fields->autoSend->setObjectName(QStringLiteral("maystroAutoSend"));
     fields->autoSend->setChecked(entry && entry->autoSend);
-    fields->autoSend->setToolTip(t.automaticallySendOrdersMaystro());
     if (entry) {
       fields->token->edit()->setText(entry->token);
       fields->baseUrl->edit()->setText(entry->baseUrl.value_or(QString()));
@@ -135,9 +135,22 @@ void showMaystroDialog(QWidget* context, ReravuzaStoresBloc& holder, const quelv
     column->addWidget(fields->baseUrl);
     column->addWidget(fields->secret);
     column->addWidget(fields->active);
-    column->addWidget(carrierTextLine(t.allowSendingOrdersMaystro()));
+    column->addWidget(carrierTextLine([dialogText] { return dialogText().allowSendingOrdersMaystro(); }));
     column->addWidget(fields->autoSend);
-    column->addWidget(carrierTextLine(t.automaticallySendOrdersMaystro()));
+    column->addWidget(carrierTextLine([dialogText] { return dialogText().automaticallySendOrdersMaystro(); }));
+    bindTexts(body, [dialogText, token = fields->token.data(), baseUrl = fields->baseUrl.data(),
+                     secret = fields->secret.data(), active = fields->active.data(), autoSend = fields->autoSend.data()] {
+      const auto& t = dialogText();
+      token->setLabel(t.apiToken());
+      token->edit()->setPlaceholderText(t.maystroToken());
+      baseUrl->setLabel(t.baseUrlOptional());
+      baseUrl->edit()->setPlaceholderText(t.baseUrlHint());
+      secret->setLabel(t.webhookSecretOptional());
+      active->setText(t.enableService());
+      active->setToolTip(t.allowSendingOrdersMaystro());
+      autoSend->setText(t.autoSendOrders());
+      autoSend->setToolTip(t.automaticallySendOrdersMaystro());
+    });
     return body;
   };
   options.form.onSubmit = [fields, saver, storeId, contextGuard]() -> QCoro::Task<QVariant> {

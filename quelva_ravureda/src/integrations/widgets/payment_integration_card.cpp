@@ -56,7 +56,8 @@ PanelRoute* showPaymentSettingsPanel(QWidget* context, ReravuzaStoresBloc& holde
   if (services.availableMethods) offered.available = services.availableMethods();
   if (services.apiBaseUrl) offered.apiBaseUrl = services.apiBaseUrl();
   IntegrationSettingsForm form;
-  form.title = LocaleSettings::instance().currentTranslations().app().integrations().payment().formTitle();
+  form.title =
+      FormText([] { return LocaleSettings::instance().currentTranslations().app().integrations().payment().formTitle(); });
   form.build = [current, storeId, offered](FormKey& key) -> QWidget* {
     return new PaymentMethodsDialogContent(key, current, storeId, offered);
   };

@@ -3,6 +3,7 @@
 #include "quelva/integrations/pixel_integrations.h"
 #include "quelva/integrations/store_integrations.h"
 #include "quelva/stores/store.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_integrations.h"
 #include "quelva_ravureda/i18n/strings_state.h"
@@ -68,17 +69,18 @@ QCoro::Task<QVariant> sendPixelTestEvent(PixelTestSender<Pixel> send, QPointer<Q
 
 template <typename Pixel>
 FormDialog* showPixelTestEventDialog(QWidget* context, const Pixel& pixel, PixelTestSender<Pixel> send,
-                                     const PixelTestWords& words, const QString& objectName) {
+                                     PixelTestWords (*words)(), const QString& objectName) {
   auto field = std::make_shared<QPointer<FormTextField>>();
   FormDialog::Options options;
-  options.form.title = words.title;
+  options.form.title = FormText([words] { return words().title; });
   options.form.builder = [field, words](FormKey& key) -> QWidget* {
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(UiScale::instance().px(8));
-    column->addWidget(integrationFormNote(words.question));
-    auto* code = new FormTextField(key, words.label, QStringLiteral("code"),
+    auto* question = integrationFormNote(QString());
+    column->addWidget(question);
+    auto* code = new FormTextField(key, QString(), QStringLiteral("code"),
                                    [](const QString& text) { return runFieldChecks({requiredCheck()}, text); });
     code->setObjectName(QStringLiteral("pixelTestCode"));
     code->edit()->setPlaceholderText(QString::fromLatin1(kPixelTestEventCode));
@@ -87,14 +89,19 @@ FormDialog* showPixelTestEventDialog(QWidget* context, const Pixel& pixel, Pixel
                             QLineEdit::LeadingPosition);
     *field = code;
     column->addWidget(code);
+    // The texts follow a change of language; the code keeps what was typed.
+    bindTexts(body, [words, question, code] {
+      const PixelTestWords now = words();
+      question->setText(now.question);
+      code->setLabel(now.label);
+    });
     return body;
   };
   const QPointer<QWidget> from(context);
-  const QString sent = words.sent;
   // The code as typed, blanks and all.
-  options.form.onSubmit = [field, from, pixel, sent, send = std::move(send)]() -> QCoro::Task<QVariant> {
+  options.form.onSubmit = [field, from, pixel, words, send = std::move(send)]() -> QCoro::Task<QVariant> {
     const QString code = *field ? (*field)->text() : QString();
-    return sendPixelTestEvent(send, from, pixel, code, sent);
+    return sendPixelTestEvent(send, from, pixel, code, words().sent);
   };
   auto* dialog = new FormDialog(context, std::move(options));
   dialog->setObjectName(objectName);
@@ -106,21 +113,25 @@ FormDialog* showPixelTestEventDialog(QWidget* context, const Pixel& pixel, Pixel
 
 FormDialog* showSendMetaPixelTestEventDialog(QWidget* context, const quelva::MetaPixel& pixel,
                                              std::function<QCoro::Task<void>(quelva::MetaPixel, QString)> send) {
-  const auto& texts = pixelCardTexts().metaPixel();
-  return showPixelTestEventDialog(
+  return showPixelTestEventDialog<quelva::MetaPixel>(
       context, pixel, std::move(send),
-      PixelTestWords{texts.sendTestEvent(), texts.sendTestEventPixel(), texts.testCode(),
-                     texts.testEventSentSuccessfully()},
+      [] {
+        const auto& texts = pixelCardTexts().metaPixel();
+        return PixelTestWords{texts.sendTestEvent(), texts.sendTestEventPixel(), texts.testCode(),
+                              texts.testEventSentSuccessfully()};
+      },
       QStringLiteral("metaPixelTestEventDialog"));
 }
 
 FormDialog* showSendTiktokPixelTestEventDialog(QWidget* context, const quelva::TiktokPixel& pixel,
                                                std::function<QCoro::Task<void>(quelva::TiktokPixel, QString)> send) {
-  const auto& texts = pixelCardTexts().tiktokPixel();
-  return showPixelTestEventDialog(
+  return showPixelTestEventDialog<quelva::TiktokPixel>(
       context, pixel, std::move(send),
-      PixelTestWords{texts.sendTestEvent(), texts.sendTestEventTiktok(), texts.testCode(),
-                     texts.testEventSentSuccessfully()},
+      [] {
+        const auto& texts = pixelCardTexts().tiktokPixel();
+        return PixelTestWords{texts.sendTestEvent(), texts.sendTestEventTiktok(), texts.testCode(),
+                              texts.testEventSentSuccessfully()};
+      },
       QStringLiteral("tiktokPixelTestEventDialog"));
 }
 
@@ -263,7 +274,7 @@ QWidget* followingTiktokPixelIntegrationCard(ReravuzaStoresBloc& holder, const Q
 PanelRoute* showMetaPixelSettingsPanel(QWidget* context, ReravuzaStoresBloc& holder, const quelva::Store& store) {
   const std::optional<quelva::MetaPixelIntegration> current = store.integrations.metaPixel;
   IntegrationSettingsForm form;
-  form.title = pixelCardTexts().metaPixel().settings().metaPixelSettings();
+  form.title = FormText([] { return pixelCardTexts().metaPixel().settings().metaPixelSettings(); });
   const QString storeId = store.id;
   // The ad account's connection card heads the form.
   form.build = [current, storeId](FormKey&) -> QWidget* {
@@ -282,7 +293,7 @@ PanelRoute* showMetaPixelSettingsPanel(QWidget* context, ReravuzaStoresBloc& hol
 PanelRoute* showTiktokPixelSettingsPanel(QWidget* context, ReravuzaStoresBloc& holder, const quelva::Store& store) {
   const std::optional<quelva::TiktokPixelIntegration> current = store.integrations.tiktokPixel;
   IntegrationSettingsForm form;
-  form.title = pixelCardTexts().tiktokPixel().settings().tiktokPixelSettings();
+  form.title = FormText([] { return pixelCardTexts().tiktokPixel().settings().tiktokPixelSettings(); });
   form.build = [current](FormKey&) -> QWidget* { return new PixelDialogContent(current); };
   form.changeOf = [](QWidget& content) -> IntegrationSaver::IntegrationsChange {
     const quelva::TiktokPixelIntegration record = static_cast<PixelDialogContent&>(content).tiktokIntegration();

@@ -2,6 +2,7 @@
 
 #include "quelva/integrations/store_integrations.h"
 #include "quelva/stores/store.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_integrations.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
@@ -123,27 +124,33 @@ void showZimouDialog(QWidget* context, ReravuzaStoresBloc& holder, const quelva:
   QPointer<QWidget> contextGuard(context);
   const QString storeId = store.id;
   FormDialog::Options options;
-  options.form.title = zimouText().dialogTitle();
+  options.form.title = FormText([] { return zimouText().dialogTitle(); });
   const QPointer<QWidget> opener(context);
   options.form.builder = [entry, fields, opener](FormKey& key) {
-    const auto [body, column] = carrierDialogBody(opener, zimouText().dialogIntro());
-    fields->key = new FormTextField(key, zimouText().apiKey(), QStringLiteral("apiKey"), &zimouKeyCheck);
+    // The texts follow a change of language; the fields keep what was typed.
+    const auto [body, column] = carrierDialogBody(opener, [] { return zimouText().dialogIntro(); });
+    fields->key = new FormTextField(key, QString(), QStringLiteral("apiKey"), &zimouKeyCheck);
     fields->key->setObjectName(QStringLiteral("zimouApiKey"));
     fields->key->makeSecret();
-    fields->key->edit()->setPlaceholderText(zimouText().apiKeyHint());
     if (entry) fields->key->edit()->setText(entry->apiKey);
     column->addWidget(fields->key);
-    fields->active = new QCheckBox(zimouText().active());
+    fields->active = new QCheckBox;
     fields->active->setObjectName(QStringLiteral("zimouActive"));
     fields->active->setChecked(!entry || entry->active);
     column->addWidget(fields->active);
-    fields->silent = new QCheckBox(zimouText().silentMode());
+    fields->silent = new QCheckBox;
     fields->silent->setObjectName(QStringLiteral("zimouSilent"));
     fields->silent->setChecked(entry && entry->silentMode);
-    fields->silent->setToolTip(zimouText().silentModeHint());
     column->addWidget(fields->silent);
-    column->addWidget(carrierTextLine(zimouText().silentModeHint()));
-    column->addWidget(carrierInfoLine(QStringLiteral("zimouKeyInfo"), zimouText().apiKeyInfo()));
+    column->addWidget(carrierTextLine([] { return zimouText().silentModeHint(); }));
+    column->addWidget(carrierInfoLine(QStringLiteral("zimouKeyInfo"), [] { return zimouText().apiKeyInfo(); }));
+    bindTexts(body, [key = fields->key.data(), active = fields->active.data(), silent = fields->silent.data()] {
+      key->setLabel(zimouText().apiKey());
+      key->edit()->setPlaceholderText(zimouText().apiKeyHint());
+      active->setText(zimouText().active());
+      silent->setText(zimouText().silentMode());
+      silent->setToolTip(zimouText().silentModeHint());
+    });
     return body;
   };
   const bool connected = entry.has_value();
@@ -154,7 +161,8 @@ void showZimouDialog(QWidget* context, ReravuzaStoresBloc& holder, const quelva:
     const int gap = UiScale::instance().px(8);
     auto* buttons = new FlowLayout(gap, gap, row);
     buttons->setContentsMargins(0, 0, 0, 0);
-    auto* test = new QPushButton(zimouText().testConnection());
+    auto* test = new QPushButton;
+    bindTexts(test, [test] { test->setText(zimouText().testConnection()); });
     test->setObjectName(QStringLiteral("zimouTest"));
     QPointer<QPushButton> testGuard(test);
     QObject::connect(test, &QPushButton::clicked, test, [fields, storeId, testGuard] {
@@ -169,12 +177,14 @@ void showZimouDialog(QWidget* context, ReravuzaStoresBloc& holder, const quelva:
       testZimouKey(testGuard, storeId, apiKey);
     });
     buttons->addWidget(test);
-    auto* save = new QPushButton(zimouText().save());
+    auto* save = new QPushButton;
+    bindTexts(save, [save] { save->setText(zimouText().save()); });
     save->setObjectName(QStringLiteral("zimouSave"));
     QObject::connect(save, &QPushButton::clicked, save, [submit] { submit(); });
     buttons->addWidget(save);
     if (connected) {
-      auto* remove = new QPushButton(QStringLiteral("✕ ") + zimouText().disconnect());
+      auto* remove = new QPushButton;
+      bindTexts(remove, [remove] { remove->setText(QStringLiteral("✕ ") + zimouText().disconnect()); });
       remove->setObjectName(QStringLiteral("zimouDialogDisconnect"));
       remove->setStyleSheet(QStringLiteral("QPushButton#zimouDialogDisconnect { color: %1; }")
                                 .arg(currentTheme().readable(currentTheme().roles.danger, currentTheme().colorScheme.surfaceContainerLow).name()));
