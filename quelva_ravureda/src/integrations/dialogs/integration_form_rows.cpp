@@ -59,6 +59,12 @@ QLabel* integrationFormNote(const QString& text) {
   return note;
 }
 
+QLabel* integrationFormNote(Wording text) {
+  QLabel* note = integrationFormNote(QString());
+  bindTexts(note, [note, text = std::move(text)] { note->setText(text()); });
+  return note;
+}
+
 namespace {
 
 struct SwitchRow {
@@ -100,10 +106,11 @@ QWidget* integrationSwitchRow(ToggleSwitch* toggle, const QString& title, const 
 }
 
 QWidget* integrationSwitchRow(ToggleSwitch* toggle, Wording title, Wording subtitle) {
-  const SwitchRow row = switchRow(toggle, QString(), QString(), true);
+  // No subtitle: no line under the title, as with an empty worded one.
+  const SwitchRow row = switchRow(toggle, QString(), QString(), static_cast<bool>(subtitle));
   bindTexts(row.row, [row, title = std::move(title), subtitle = std::move(subtitle)] {
     row.heading->setText(title());
-    row.line->setText(subtitle());
+    if (row.line) row.line->setText(subtitle());
   });
   return row.row;
 }

@@ -23,12 +23,14 @@ using Wording = std::function<QString()>;
 
 // A wrapping line in the muted text colour.
 [[nodiscard]] QLabel* integrationFormNote(const QString& text);
+[[nodiscard]] QLabel* integrationFormNote(Wording text);
 // A wrapping line of plain text in `style` and `color`.
 [[nodiscard]] QLabel* integrationTextLine(const QString& text, const TextStyle& style, const QColor& color);
 [[nodiscard]] QLabel* integrationTextLine(Wording text, const TextStyle& style, const QColor& color);
 // The title over the subtitle at the start, the switch at the end; a press
 // on the texts turns the switch. Takes `toggle`.
 [[nodiscard]] QWidget* integrationSwitchRow(ToggleSwitch* toggle, const QString& title, const QString& subtitle);
+// An empty `subtitle` function: the title alone.
 [[nodiscard]] QWidget* integrationSwitchRow(ToggleSwitch* toggle, Wording title, Wording subtitle);
 
 }  // namespace ravureda

@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/integrations/dialogs/orderdz_dialog_content.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_integrations.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
@@ -39,23 +40,25 @@ OrderdzDialogContent::OrderdzDialogContent(const std::optional<quelva::OrderdzDe
                                            FormKey& key, QWidget* parent)
     : QWidget(parent) {
   setObjectName(QStringLiteral("orderdzDialogContent"));
-  const auto& texts = LocaleSettings::instance().currentTranslations().app().integrations().orderdz().content();
+  // The texts follow a change of language; the fields keep what was typed.
+  const auto words = []() -> const auto& {
+    return LocaleSettings::instance().currentTranslations().app().integrations().orderdz().content();
+  };
   const UiScale& scale = UiScale::instance();
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(scale.px(16));
-  column->addWidget(integrationFormNote(texts.intro()));
+  column->addWidget(integrationFormNote([words] { return words().intro(); }));
 
   // Checked as typed: blanks around the address make it invalid, while the
   // token's are dropped when it is saved.
-  url_ = new FormTextField(key, texts.url(), QStringLiteral("url"), fieldValidator({requiredCheck(), webAddressCheck()}));
+  url_ = new FormTextField(key, QString(), QStringLiteral("url"), fieldValidator({requiredCheck(), webAddressCheck()}));
   url_->setObjectName(QStringLiteral("orderdzUrl"));
   url_->edit()->setPlaceholderText(orderdzDefaultEndpoint());
   url_->edit()->setText(integration && integration->url ? *integration->url : orderdzDefaultEndpoint());
   column->addWidget(url_);
-  token_ = new FormTextField(key, texts.token(), QStringLiteral("token"), fieldValidator({requiredCheck()}));
+  token_ = new FormTextField(key, QString(), QStringLiteral("token"), fieldValidator({requiredCheck()}));
   token_->setObjectName(QStringLiteral("orderdzToken"));
-  token_->edit()->setPlaceholderText(texts.tokenHint());
   token_->makeSecret();
   if (integration) token_->edit()->setText(integration->token);
   column->addWidget(token_);
@@ -63,20 +66,26 @@ OrderdzDialogContent::OrderdzDialogContent(const std::optional<quelva::OrderdzDe
   active_ = new ToggleSwitch;
   active_->setObjectName(QStringLiteral("orderdzActive"));
   active_->setChecked(integration ? integration->active : true);
-  column->addWidget(integrationSwitchRow(active_, texts.active(), QString()));
+  column->addWidget(integrationSwitchRow(active_, [words] { return words().active(); }, Wording()));
   autoSend_ = new ToggleSwitch;
   autoSend_->setObjectName(QStringLiteral("orderdzAutoSend"));
   autoSend_->setChecked(integration ? integration->autoSend : true);
-  column->addWidget(integrationSwitchRow(autoSend_, texts.autoSend(), texts.autoSendNote()));
+  column->addWidget(integrationSwitchRow(
+      autoSend_, [words] { return words().autoSend(); }, [words] { return words().autoSendNote(); }));
 
   // The note in body text, not the card's larger title: it explains, the
   // fields above come first.
   auto* note = new AlertCard(new LineIconWidget(LineIcon::infoOutline, kOrderdzNoteBlue, 20), kOrderdzNoteBlue, QString(),
-                             integrationTextLine(texts.note(), currentTheme().textTheme.bodyMedium,
+                             integrationTextLine([words] { return words().note(); }, currentTheme().textTheme.bodyMedium,
                                                  currentTheme().readable(kOrderdzNoteBlue, withOpacity(kOrderdzNoteBlue, 10))));
   note->setObjectName(QStringLiteral("orderdzNote"));
   column->addWidget(note);
   column->addStretch(1);
+  bindTexts(this, [this, words] {
+    url_->setLabel(words().url());
+    token_->setLabel(words().token());
+    token_->edit()->setPlaceholderText(words().tokenHint());
+  });
 }
 
 quelva::OrderdzDeliveryIntegration OrderdzDialogContent::integration() const {
