@@ -16,6 +16,7 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_send_session.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
+#include "tests/quelva_ravureda/orders/list/views/dialogs/carrier_send_fixture.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fresh_quelva_fixture.h"
@@ -174,16 +175,8 @@ TEST_F(YalidineSendPanelTest, ARefusedRecordingIsRecordedByTheNextSaveWithoutASe
 }
 
 TEST_F(YalidineSendPanelTest, ALanguageSwitchWordsTheFormAgainAndKeepsWhatWasTyped) {
-  const auto switchTo = [](AppLocale locale) {
-    runTask(LocaleSettings::instance().setLocale(locale));
-    applyLocaleToApplication(locale);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
-  };
-  const auto shows = [&](const QString& text) {
-    for (const QLabel* label : panel->findChildren<QLabel*>())
-      if (label->isVisibleTo(panel) && label->text() == text) return true;
-    return false;
-  };
+  const auto switchTo = switchCarrierPanelLanguage;
+  const auto shows = [&](const QString& text) { return panelShowsLabel(panel, text); };
   ASSERT_TRUE(open());
   field("firstname")->typeText(QStringLiteral("Nadia Benali"));
   form().exchangeSwitch()->box()->setChecked(true);
