@@ -47,7 +47,7 @@ QCoro::Task<void> openDispatchDialog(QWidget* context, QString name, QList<quelv
   if (orders.isEmpty()) throw std::runtime_error("no order given");
   const quelva::Order first = orders.first();
   if (name == u"yalidine-send") {
-    const QPointer<ravureda::YalidineSendPanel> panel =
+    const QPointer<ravureda::CarrierSendPanel> panel =
         co_await ravureda::showSendToYalidineDialog(context, first, store, quelva::qv().client());
     if (!panel) throw std::runtime_error("the Yalidine send panel did not open");
     co_return;

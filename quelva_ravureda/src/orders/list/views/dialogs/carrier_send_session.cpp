@@ -86,6 +86,10 @@ void CarrierSendSession::setValidationError(std::optional<LaravelValidationError
 }
 
 QCoro::Task<DispatchSendResult> CarrierSendSession::send() {
+  if (const std::optional<DispatchSendResult> refused = refusedBeforeSend()) {
+    const DispatchSendResult stopped = *refused;
+    co_return stopped;
+  }
   const DispatchGate gate = dispatchGateOf(order_.id, carrier(), sent_);
   if (gate.stop) {
     const DispatchSendResult stopped = *gate.stop;

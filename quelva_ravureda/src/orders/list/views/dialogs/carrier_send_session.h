@@ -96,6 +96,9 @@ class CarrierSendSession : public QObject {
 
   // The carrier's word (as a dispatch's "service").
   [[nodiscard]] virtual QString carrier() const = 0;
+  // A refusal of the request found before anything is sent or gated, with
+  // its messages set in the form; none lets the send go on.
+  [[nodiscard]] virtual std::optional<DispatchSendResult> refusedBeforeSend() { return std::nullopt; }
   // The carrier's send of the current request.
   virtual QCoro::Task<void> sendParcel() = 0;
   // The recording alone of a reply the carrier already gave.

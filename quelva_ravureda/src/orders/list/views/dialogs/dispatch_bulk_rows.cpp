@@ -378,11 +378,7 @@ void DispatchBulkRowList::setRows(const QList<DispatchBulkRow>& rows) {
     for (int i = 0; i < rows.size(); ++i) {
       const DispatchBulkRow& now = rows.at(i);
       const DispatchBulkRow& shown = model_->recordAt(i);
-      if (now.address == shown.address && now.statusMessage == shown.statusMessage &&
-          now.isSuccess == shown.isSuccess && now.isSending == shown.isSending &&
-          now.validationError == shown.validationError && now.tracking == shown.tracking &&
-          now.checkFirst == shown.checkFirst)
-        continue;
+      if (now == shown) continue;
       changed.append(now);
     }
     model_->updateMany(std::move(changed));

@@ -48,6 +48,10 @@ struct DispatchBulkRow {
   // checks the order instead of editing and resending it.
   bool checkFirst = false;
 
+  // Every field is shown: a row whose fields all match draws the same, in
+  // whatever language it was worded (the total's currency included).
+  bool operator==(const DispatchBulkRow&) const = default;
+
   [[nodiscard]] bool failed() const { return validationError.has_value(); }
   [[nodiscard]] bool hasState() const;
   [[nodiscard]] bool hasCity() const;

@@ -2,8 +2,6 @@
 
 #include "quelva/stores/store_extensions.h"
 #include "quelva_ravureda/i18n/strings.h"
-#include "quelva_ravureda/i18n/strings_app_desktop_update.h"
-#include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/i18n/strings_app_orders.h"
 #include "quelva_ravureda/i18n/strings_orders_view.h"
 #include "quelva_ravureda/i18n/strings_state.h"
@@ -17,10 +15,8 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_default_request.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_send_session.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
-#include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
-#include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
@@ -313,73 +309,13 @@ void YalidineSendForm::renderCentres() {
   }
 }
 
-YalidineSendPanel::YalidineSendPanel(PanelRoute& route, YalidineSendSession* session)
-    : route_(&route), session_(session) {
-  setObjectName(QStringLiteral("yalidineSendPanel"));
-  session_->setParent(this);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  FormShell::Options options;
-  options.showHeader = false;
-  options.showCancel = true;
-  options.closeOnSuccess = false;
-  // Save is the panel's own: the form stays open and ready again after a
-  // refusal, which the shell's submit does not do.
-  options.submitButtonBuilder = [this](std::function<void()>) {
-    return save_;
-  };
-  // The button needs the shell's key: the shell builds the body, where it
-  // is made, before the button row.
-  options.builder = [this](FormKey& key) {
-    form_ = new YalidineSendForm(key, *session_);
-    save_ = new DispatchSubmitButton(key, sendTexts().app().general().save(),
-                                     lineIcon(LineIcon::check, currentTheme().colorScheme.onPrimary,
-                                              UiScale::instance().px(16)),
-                                     [this]() { return save(); });
-    return form_;
-  };
-  FormShell* shell = embeddedForm(std::move(options));
-  column->addWidget(shell);
-  QPointer<PanelRoute> target(&route);
-  connect(shell, &FormShell::cancelled, this, [target] {
-    if (target) target->dismiss();
-  });
-  // The initial commune load, once the panel stands.
-  QMetaObject::invokeMethod(
-      this, [this] { session_->loadInitialCommunes(); }, Qt::QueuedConnection);
-}
-
-namespace {
-
-QCoro::Task<YalidineSendSession::SendResult> sendYalidineSessionAgain(QPointer<YalidineSendSession> session) {
-  if (!session) {
-    const YalidineSendSession::SendResult gone{DispatchOutcome::closeWithError, {}};
-    co_return gone;
-  }
-  const YalidineSendSession::SendResult again = co_await session->send();
-  co_return again;
-}
-
-}  // namespace
-
-QCoro::Task<void> YalidineSendPanel::save() {
-  const QPointer<YalidineSendPanel> self(this);
-  QPointer<YalidineSendSession> session(session_);
-  const QString orderId = session_->order().id;
-  const YalidineSendSession::SendResult result = co_await session_->send();
-  if (!self) co_return;
-  const QPointer<PanelRoute> route = route_;
-  std::function<QCoro::Task<DispatchSendResult>()> again = [session] { return sendYalidineSessionAgain(session); };
-  co_await endDispatchSave(route, orderId, result, std::move(again));
-}
-
-QCoro::Task<QPointer<YalidineSendPanel>> showSendToYalidineDialog(QWidget* context, quelva::Order order,
-                                                                  quelva::Store store, quelva::HttpClient& http) {
+QCoro::Task<QPointer<CarrierSendPanel>> showSendToYalidineDialog(QWidget* context, quelva::Order order,
+                                                                 quelva::Store store, quelva::HttpClient& http) {
   const QPointer<QWidget> guard(context);
-  if (!context) co_return QPointer<YalidineSendPanel>();
+  if (!context) co_return QPointer<CarrierSendPanel>();
   if (!store.integrations.yalidine) {
     SnackbarContextX::showErrorSnackBar(context, sendTexts().yalidine().bulkSend().notConnected());
-    co_return QPointer<YalidineSendPanel>();
+    co_return QPointer<CarrierSendPanel>();
   }
   const quelva::YalidineDeliveryIntegration integration = *store.integrations.yalidine;
   std::optional<quelva::YalidineOrderCreateRequest> request;
@@ -389,21 +325,18 @@ QCoro::Task<QPointer<YalidineSendPanel>> showSendToYalidineDialog(QWidget* conte
   } catch (...) {
     failure = std::current_exception();
   }
-  if (!guard) co_return QPointer<YalidineSendPanel>();
+  if (!guard) co_return QPointer<CarrierSendPanel>();
   if (failure) {
     SnackbarContextX::showErrorSnackBar(context, errorText(failure));
-    co_return QPointer<YalidineSendPanel>();
+    co_return QPointer<CarrierSendPanel>();
   }
   auto* session = new YalidineSendSession(order, store, *request, http);
-  YalidineSendPanel* panel = nullptr;
-  showPanel(context, [&](PanelRoute& route) -> QWidget* {
-    route.nameDraftAs(&TranslationsAppDesktopUpdateUnsavedOnQuitAr::shipment);
-    panel = new YalidineSendPanel(route, session);
-    StandardPanelContent::Options options;
-    options.showCloseButton = true;
-    return new StandardPanelContent(route, panel, options);
-  });
-  co_return QPointer<YalidineSendPanel>(panel);
+  CarrierSendPanel* panel = openCarrierSendPanel(
+      context, session, QStringLiteral("yalidineSendPanel"), {},
+      [session](FormKey& key) -> QWidget* { return new YalidineSendForm(key, *session); });
+  // The initial commune load, once the panel stands.
+  if (panel) QMetaObject::invokeMethod(panel, [session] { session->loadInitialCommunes(); }, Qt::QueuedConnection);
+  co_return QPointer<CarrierSendPanel>(panel);
 }
 
 }  // namespace ravureda

@@ -1,7 +1,8 @@
 #pragma once
-// The Yalidine send panel: one order's parcel as an editable form in a side
-// panel (a sheet on narrow windows). It draws its session and hands it the
-// merchant's edits; Save asks the session to send.
+// The Yalidine send form: one order's parcel as editable fields, drawn from
+// its session, which it hands the merchant's edits; and the opening of its
+// panel (the carriers' send frame, which builds the form anew in a new
+// language).
 
 #include "quelva/orders/order.h"
 #include "quelva/stores/store.h"
@@ -22,16 +23,15 @@ class HttpClient;
 
 namespace ravureda {
 
+class CarrierSendPanel;
 class DispatchChoiceField;
 class DispatchErrorSlot;
 class DispatchForm;
 class DispatchLoadingPlace;
 class DispatchPicker;
-class DispatchSubmitButton;
 class DispatchSwitchRow;
 class DispatchTextField;
 class FormKey;
-class PanelRoute;
 class YalidineSendSession;
 
 class YalidineSendForm final : public QWidget {
@@ -78,33 +78,12 @@ class YalidineSendForm final : public QWidget {
   DispatchTextField* productToCollect_;
 };
 
-// The panel itself, around the form, with Cancel and Save.
-class YalidineSendPanel final : public QWidget {
-  Q_OBJECT
-
- public:
-  // Takes `session`.
-  YalidineSendPanel(PanelRoute& route, YalidineSendSession* session);
-
-  [[nodiscard]] YalidineSendForm& form() const { return *form_; }
-  [[nodiscard]] YalidineSendSession& session() const { return *session_; }
-  [[nodiscard]] DispatchSubmitButton* saveButton() const { return save_; }
-
- private:
-  QCoro::Task<void> save();
-
-  QPointer<PanelRoute> route_;
-  YalidineSendSession* session_;
-  YalidineSendForm* form_ = nullptr;
-  DispatchSubmitButton* save_ = nullptr;
-};
-
 // Builds the order's default request, then opens the panel over `context`
 // and completes: the panel, or none when it cannot open (no Yalidine
 // integration, or a request that cannot be built, whose failure is shown in
 // a snack bar). The panel sends, records and closes by itself, through the
 // platform client `http`.
-QCoro::Task<QPointer<YalidineSendPanel>> showSendToYalidineDialog(QWidget* context, quelva::Order order,
-                                                                  quelva::Store store, quelva::HttpClient& http);
+QCoro::Task<QPointer<CarrierSendPanel>> showSendToYalidineDialog(QWidget* context, quelva::Order order,
+                                                                 quelva::Store store, quelva::HttpClient& http);
 
 }  // namespace ravureda

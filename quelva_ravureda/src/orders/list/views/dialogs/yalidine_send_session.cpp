@@ -27,7 +27,7 @@ const QString kYalidineWord = QString::fromLatin1(quelva::carrier_names::kYalidi
 YalidineSendSession::YalidineSendSession(quelva::Order order, quelva::Store store,
                                          quelva::YalidineOrderCreateRequest request, quelva::HttpClient& http,
                                          QObject* parent)
-    : QObject(parent), order_(std::move(order)), store_(std::move(store)), http_(http) {
+    : CarrierSendSession(std::move(order), parent), store_(std::move(store)), http_(http) {
   if (store_.integrations.yalidine) forceFreeShipping_ = store_.integrations.yalidine->forceFreeShipping;
   YalidineMatchingState initial;
   const QString shown = yalidineWilayaCode(request.stateCode.value_or(QString()));
@@ -36,24 +36,15 @@ YalidineSendSession::YalidineSendSession(quelva::Order order, quelva::Store stor
     if (wilaya.code == shown) initial.selectedStateCode = shown;
   if (!request.toCommuneName.isEmpty())
     initial.communeNameToMatch = request.toCommuneName;
-  else if (order_.shippingCity && !order_.shippingCity->isEmpty())
-    initial.communeNameToMatch = order_.shippingCity;
+  else if (this->order().shippingCity && !this->order().shippingCity->isEmpty())
+    initial.communeNameToMatch = this->order().shippingCity;
   initial.request = std::move(request);
-  matcher_ = new YalidineAddressMatcher(order_, store_, std::move(initial), YalidineAddressMatcher::Variant::send, http_,
+  matcher_ = new YalidineAddressMatcher(this->order(), store_, std::move(initial), YalidineAddressMatcher::Variant::send, http_,
                                         this);
   connect(matcher_, &YalidineAddressMatcher::changed, this, &YalidineSendSession::changed);
-  // What an earlier panel left of the order's send.
-  if (const std::optional<QString> standing = dispatchStandingText(
-          order_.id, kYalidineWord, LocaleSettings::instance().currentTranslations().yalidine().dialog().parcelNotRecorded()))
-    validationError_ = LaravelValidationError(*standing, {});
 }
 
 YalidineSendSession::~YalidineSendSession() = default;
-
-bool YalidineSendSession::hasUnrecordedParcel() const {
-  return quelva::DispatchLedger::current().standing(order_.id) == quelva::DispatchStanding::unrecorded &&
-         !dispatchIsElsewhere(order_.id, kYalidineWord);
-}
 
 void YalidineSendSession::edit(const quelva::YalidineRequestChanges& changes) {
   matcher_->setRequest(request().copyWith(changes));
@@ -152,63 +143,35 @@ void YalidineSendSession::setStopDeskId(std::optional<QString> id) {
   emit changed();
 }
 
-void YalidineSendSession::setValidationError(std::optional<LaravelValidationError> error) {
-  validationError_ = std::move(error);
-  emit changed();
+QString YalidineSendSession::carrier() const { return kYalidineWord; }
+
+std::optional<DispatchSendResult> YalidineSendSession::refusedBeforeSend() {
+  const quelva::YalidineOrderCreateRequest& request = this->request();
+  if (!request.isStopDesk || (request.stopDeskId && !request.stopDeskId->isEmpty())) return std::nullopt;
+  const auto& checks = LocaleSettings::instance().currentTranslations().yalidine().validation();
+  setValidationError(LaravelValidationError(
+      checks.pickupPointRequired(), {{QStringLiteral("stopdesk_id"), QStringList{checks.requiredForPickupPoint()}}}));
+  return DispatchSendResult{DispatchOutcome::stayOpen, {}};
 }
 
-QCoro::Task<YalidineSendSession::SendResult> YalidineSendSession::send() {
-  const Translations& texts = LocaleSettings::instance().currentTranslations();
-  const quelva::YalidineOrderCreateRequest request = this->request();
-  if (request.isStopDesk && (!request.stopDeskId || request.stopDeskId->isEmpty())) {
-    const LaravelValidationError missing(texts.yalidine().validation().pickupPointRequired(),
-                                         {{QStringLiteral("stopdesk_id"),
-                                           QStringList{texts.yalidine().validation().requiredForPickupPoint()}}});
-    setValidationError(missing);
-    co_return SendResult{Outcome::stayOpen, {}};
-  }
-  const DispatchGate gate = dispatchGateOf(order_.id, kYalidineWord, sent_);
-  if (gate.stop) {
-    const SendResult stopped = *gate.stop;
-    co_return stopped;
-  }
-  setValidationError(std::nullopt);
-  const QPointer<YalidineSendSession> self(this);
+QCoro::Task<void> YalidineSendSession::sendParcel() {
   quelva::YalidineDeliveryService service(store_.integrations.yalidine.value_or(quelva::YalidineDeliveryIntegration{}),
                                           http_);
-  std::exception_ptr failure;
-  try {
-    if (gate.kept) {
-      // The parcel exists at the carrier: record it, never send it again.
-      const quelva::Json reply = gate.kept->reply;
-      co_await service.recordParcel(order_, reply);
-    } else {
-      co_await service.send(order_, request);
-    }
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!self) co_return SendResult{Outcome::closeWithError, {}};
-  if (!failure) {
-    sent_ = true;
-    const SendResult sent{Outcome::sent, texts.yalidine().dialog().orderSent()};
-    co_return sent;
-  }
-  if (isDispatchOutcomeUnknown(failure)) {
-    setValidationError(LaravelValidationError(dispatchOutcomeUnknownText(), {}));
-    const SendResult unknown{Outcome::stayOpen, {}};
-    co_return unknown;
-  }
-  const CarrierFailure shown = readCarrierFailure(
-      failure, carrierSendFailureRules(texts.yalidine().dialog().unexpectedError(),
-                                       texts.yalidine().dialog().parcelNotRecorded()));
-  // A failed recording stays in the form whatever its cause, so that the
-  // kept reply is recorded by the next Save.
-  if (shown.correctable) {
-    setValidationError(shown.asError());
-    co_return SendResult{Outcome::stayOpen, {}};
-  }
-  co_return SendResult{Outcome::closeWithError, shown.text};
+  const quelva::Order order = this->order();
+  const quelva::YalidineOrderCreateRequest request = this->request();
+  co_await service.send(order, request);
+}
+
+QCoro::Task<void> YalidineSendSession::recordKeptParcel(quelva::Json reply) {
+  quelva::YalidineDeliveryService service(store_.integrations.yalidine.value_or(quelva::YalidineDeliveryIntegration{}),
+                                          http_);
+  const quelva::Order order = this->order();
+  co_await service.recordParcel(order, reply);
+}
+
+DispatchSendTexts YalidineSendSession::sendTexts() const {
+  const auto& texts = LocaleSettings::instance().currentTranslations().yalidine().dialog();
+  return {texts.orderSent(), texts.unexpectedError(), texts.parcelNotRecorded()};
 }
 
 }  // namespace ravureda

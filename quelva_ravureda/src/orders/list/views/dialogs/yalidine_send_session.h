@@ -27,7 +27,7 @@
 
 namespace ravureda {
 
-class YalidineSendSession final : public QObject {
+class YalidineSendSession final : public CarrierSendSession {
   Q_OBJECT
 
  public:
@@ -42,13 +42,8 @@ class YalidineSendSession final : public QObject {
 
   [[nodiscard]] const YalidineMatchingState& matching() const { return matcher_->state(); }
   [[nodiscard]] const quelva::YalidineOrderCreateRequest& request() const { return matcher_->state().request; }
-  [[nodiscard]] const std::optional<LaravelValidationError>& validationError() const { return validationError_; }
   [[nodiscard]] bool forceFreeShipping() const { return forceFreeShipping_; }
-  [[nodiscard]] const quelva::Order& order() const { return order_; }
   [[nodiscard]] const quelva::Store& store() const { return store_; }
-  // A parcel created at the carrier and not yet recorded on the order.
-  [[nodiscard]] bool hasUnrecordedParcel() const;
-
   // The merchant's edits of plain fields.
   void edit(const quelva::YalidineRequestChanges& changes);
   // The first commune load of the panel; later builds start none.
@@ -63,24 +58,20 @@ class YalidineSendSession final : public QObject {
   // "Load communes".
   QCoro::Task<void> reloadCommunes();
 
-  // Save, once the fields passed their checks.
-  QCoro::Task<SendResult> send();
-
- signals:
-  void changed();
+ protected:
+  [[nodiscard]] QString carrier() const override;
+  [[nodiscard]] std::optional<DispatchSendResult> refusedBeforeSend() override;
+  QCoro::Task<void> sendParcel() override;
+  QCoro::Task<void> recordKeptParcel(quelva::Json reply) override;
+  [[nodiscard]] DispatchSendTexts sendTexts() const override;
 
  private:
   [[nodiscard]] std::optional<YalidineCommune> communeNamed(const QString& name) const;
-  void setValidationError(std::optional<LaravelValidationError> error);
 
-  quelva::Order order_;
   quelva::Store store_;
   quelva::HttpClient& http_;
   bool forceFreeShipping_ = false;
   YalidineAddressMatcher* matcher_;
-  std::optional<LaravelValidationError> validationError_;
-  // The send succeeded (dispatchGateOf).
-  bool sent_ = false;
   bool initialLoadStarted_ = false;
 };
 

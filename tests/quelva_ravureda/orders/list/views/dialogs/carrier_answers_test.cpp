@@ -35,6 +35,7 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/procolis_send.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_bulk_dialog.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_bulk_session.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_send_session.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zimou_bulk_dialog.h"
@@ -403,10 +404,10 @@ class CarrierAnswerTest : public CarrierSendTest, public testing::WithParamInter
 using YalidineAnswerTest = CarrierAnswerTest;
 TEST_P(YalidineAnswerTest, SendAgainLeavesOneParcel) {
   singleRound("yalidine", [&](const quelva::Order& shown) -> QWidget* {
-    QPointer<YalidineSendPanel> panel =
+    QPointer<CarrierSendPanel> panel =
         runTask(showSendToYalidineDialog(&screen->window, shown, store, quelva::qv().client()));
     if (panel) {
-      EXPECT_TRUE(waitUntil([&] { return panel->session().matching().communesLoaded; }));
+      EXPECT_TRUE(waitUntil([&] { return static_cast<YalidineSendSession&>(panel->session()).matching().communesLoaded; }));
     }
     return panel;
   });

@@ -41,6 +41,7 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/procolis_send.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_bulk_dialog.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_bulk_session.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_send_session.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zimou_bulk_dialog.h"
@@ -161,8 +162,8 @@ QPointer<QWidget> openSend(QWidget* window, const QString& carrier, bool bulk, c
   }
   const quelva::Order order = prepared(carrier, orders.first());
   if (carrier == u"yalidine") {
-    QPointer<YalidineSendPanel> panel = runTask(showSendToYalidineDialog(window, order, store, http));
-    if (panel) EXPECT_TRUE(waitUntil([&] { return panel->session().matching().communesLoaded; }));
+    QPointer<CarrierSendPanel> panel = runTask(showSendToYalidineDialog(window, order, store, http));
+    if (panel) EXPECT_TRUE(waitUntil([&] { return static_cast<YalidineSendSession&>(panel->session()).matching().communesLoaded; }));
     return QPointer<QWidget>(panel.data());
   }
   if (carrier == u"ecotrack")

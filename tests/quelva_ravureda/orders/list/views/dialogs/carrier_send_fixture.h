@@ -6,6 +6,7 @@
 #include "quelva/core/quelva.h"
 #include "quelva/orders/order.h"
 #include "quelva/stores/store.h"
+#include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
 #include "quelva_ravureda/src/integrations/legacy_rates_helper.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_bulk_send.h"
@@ -31,6 +32,21 @@
 #include <stdexcept>
 
 namespace ravureda {
+
+// Switches the interface to `locale` as the language menu does, with the
+// change delivered to every widget.
+inline void switchCarrierPanelLanguage(AppLocale locale) {
+  test_support::runTask(LocaleSettings::instance().setLocale(locale));
+  applyLocaleToApplication(locale);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+}
+
+// Whether a label `panel` shows reads `text`.
+inline bool panelShowsLabel(const QWidget* panel, const QString& text) {
+  for (const QLabel* label : panel->findChildren<QLabel*>())
+    if (label->isVisibleTo(panel) && label->text() == text) return true;
+  return false;
+}
 
 class CarrierSendTest : public test_support::FreshQuelvaTest {
  protected:

@@ -103,16 +103,8 @@ TEST_F(MaystroSendPanelTest, ARefusedRecordingIsRecordedByTheNextSaveWithoutASec
 // keeps what was typed; a switch while Save runs waits for its end, so that
 // the running Save stays the one shown and busy.
 TEST_F(MaystroSendPanelTest, ALanguageSwitchWordsThePanelAgainAndKeepsWhatWasTyped) {
-  const auto switchTo = [](AppLocale locale) {
-    test_support::runTask(LocaleSettings::instance().setLocale(locale));
-    applyLocaleToApplication(locale);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
-  };
-  const auto shows = [&](const QString& text) {
-    for (const QLabel* label : panel->findChildren<QLabel*>())
-      if (label->isVisibleTo(panel) && label->text() == text) return true;
-    return false;
-  };
+  const auto switchTo = switchCarrierPanelLanguage;
+  const auto shows = [&](const QString& text) { return panelShowsLabel(panel, text); };
   ASSERT_TRUE(open());
   form().field(QStringLiteral("customer.name"))->typeText(QStringLiteral("Nadia Benali"));
   switchTo(AppLocale::fr);

@@ -20,6 +20,7 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_bulk_dialog.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_bulk_session.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_send_session.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zimou_bulk_dialog.h"
@@ -72,9 +73,9 @@ class SendJournalTest : public CarrierSendTest, public testing::WithParamInterfa
     return preferences->documentPath(PreferenceDocument{QStringLiteral("dispatch_ledger")});
   }
   QPointer<QWidget> openYalidine(const quelva::Order& shown) {
-    QPointer<YalidineSendPanel> opened =
+    QPointer<CarrierSendPanel> opened =
         runTask(showSendToYalidineDialog(&screen->window, shown, store, quelva::qv().client()));
-    if (opened) EXPECT_TRUE(waitUntil([&] { return opened->session().matching().communesLoaded; }));
+    if (opened) EXPECT_TRUE(waitUntil([&] { return static_cast<YalidineSendSession&>(opened->session()).matching().communesLoaded; }));
     return QPointer<QWidget>(opened.data());
   }
   QPointer<QWidget> openEcotrack(const quelva::Order& shown) {

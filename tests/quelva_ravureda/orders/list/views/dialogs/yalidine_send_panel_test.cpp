@@ -8,11 +8,15 @@
 #include "quelva/orders/order.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_general.h"
+#include "quelva_ravureda/i18n/strings_yalidine.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_form_kit.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_default_request.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_send_session.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
+#include "tests/quelva_ravureda/orders/list/views/dialogs/carrier_send_fixture.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fresh_quelva_fixture.h"
@@ -53,14 +57,16 @@ class YalidineSendPanelTest : public test_support::FreshQuelvaTest {
 
   // Opens the panel as the orders screen does and waits for its first
   // commune load.
-  YalidineSendPanel* open() {
+  YalidineSendForm& form() { return *qobject_cast<YalidineSendForm*>(panel->formWidget()); }
+  YalidineSendSession& session() { return static_cast<YalidineSendSession&>(panel->session()); }
+  CarrierSendPanel* open() {
     panel = runTask(showSendToYalidineDialog(&screen->window, order, store, quelva::qv().client()));
     EXPECT_TRUE(panel);
     if (!panel) return nullptr;
-    EXPECT_TRUE(waitUntil([&] { return panel->session().matching().communesLoaded; }));
+    EXPECT_TRUE(waitUntil([&] { return session().matching().communesLoaded; }));
     return panel;
   }
-  DispatchTextField* field(const char* key) { return panel->form().field(QString::fromLatin1(key)); }
+  DispatchTextField* field(const char* key) { return form().field(QString::fromLatin1(key)); }
   void save() {
     panel->saveButton()->press();
     ASSERT_TRUE(waitUntil([&] { return !panel || !panel->saveButton()->isBusy(); }));
@@ -81,7 +87,7 @@ class YalidineSendPanelTest : public test_support::FreshQuelvaTest {
   std::unique_ptr<common_views_test::CommonViewsWindow> screen;
   quelva::Store store;
   quelva::Order order;
-  QPointer<YalidineSendPanel> panel;
+  QPointer<CarrierSendPanel> panel;
 };
 
 TEST_F(YalidineSendPanelTest, FieldChecksAsTypedAndTheAmountSetsTheDeclaredValue) {
@@ -103,29 +109,29 @@ TEST_F(YalidineSendPanelTest, FieldChecksAsTypedAndTheAmountSetsTheDeclaredValue
     EXPECT_EQ(field(c.key)->showsErrorBorder(), !c.message.isEmpty()) << c.key << " " << c.text;
   }
   field("price")->typeText(QStringLiteral("2000"));
-  EXPECT_EQ(panel->session().request().price, 2000);
-  EXPECT_EQ(panel->session().request().declaredValue, 2000);
+  EXPECT_EQ(session().request().price, 2000);
+  EXPECT_EQ(session().request().declaredValue, 2000);
   field("declared_value")->typeText(QStringLiteral("1500"));
-  EXPECT_EQ(panel->session().request().price, 2000);
-  EXPECT_EQ(panel->session().request().declaredValue, 1500);
+  EXPECT_EQ(session().request().price, 2000);
+  EXPECT_EQ(session().request().declaredValue, 1500);
   // A fraction is kept as the nearest whole amount, never as nothing.
   field("price")->typeText(QStringLiteral("12.5"));
   EXPECT_EQ(field("price")->message(), QString());
-  EXPECT_EQ(panel->session().request().price, 13);
+  EXPECT_EQ(session().request().price, 13);
 }
 
 TEST_F(YalidineSendPanelTest, AStopDeskWithoutCentreIsRefusedBeforeAnythingIsSent) {
   ASSERT_TRUE(open());
   // Béjaïa's communes have no pickup centre.
-  panel->form().stopDeskSwitch()->box()->setChecked(true);
-  ASSERT_TRUE(waitUntil([&] { return !panel->session().matching().isLoadingCenters; }));
-  ASSERT_FALSE(panel->session().request().toCommuneName.isEmpty());
-  EXPECT_TRUE(panel->form().noCentreNotice()->isVisibleTo(panel));
+  form().stopDeskSwitch()->box()->setChecked(true);
+  ASSERT_TRUE(waitUntil([&] { return !session().matching().isLoadingCenters; }));
+  ASSERT_FALSE(session().request().toCommuneName.isEmpty());
+  EXPECT_TRUE(form().noCentreNotice()->isVisibleTo(panel));
   save();
   ASSERT_TRUE(panel);
-  ASSERT_TRUE(panel->session().validationError());
-  EXPECT_EQ(panel->session().validationError()->message(), QStringLiteral("Pickup point must be selected when enabled"));
-  EXPECT_EQ(panel->form().centreField()->message(), QStringLiteral("Required when selecting delivery to pickup point"));
+  ASSERT_TRUE(session().validationError());
+  EXPECT_EQ(session().validationError()->message(), QStringLiteral("Pickup point must be selected when enabled"));
+  EXPECT_EQ(form().centreField()->message(), QStringLiteral("Required when selecting delivery to pickup point"));
   EXPECT_EQ(sends(), 0);
 }
 
@@ -142,12 +148,12 @@ TEST_F(YalidineSendPanelTest, RefusalsWithFieldMessagesKeepThePanelOpenWithWhatW
     server().overrideRoute("POST", send, Override::reply(c.status, QByteArray(c.body), 1));
     save();
     ASSERT_TRUE(panel) << c.status;
-    ASSERT_TRUE(panel->session().validationError()) << c.status;
+    ASSERT_TRUE(session().validationError()) << c.status;
     EXPECT_EQ(field("contact_phone")->message(), QStringLiteral("Bad phone")) << c.status;
     EXPECT_TRUE(field("contact_phone")->showsErrorBorder()) << c.status;
     EXPECT_EQ(field("address")->text(), QStringLiteral("Rue des Frères 12"));
   }
-  auto* lines = panel->form().errorSlot()->card()->findChild<QLabel*>(QStringLiteral("dispatchErrorLines"));
+  auto* lines = form().errorSlot()->card()->findChild<QLabel*>(QStringLiteral("dispatchErrorLines"));
   ASSERT_TRUE(lines);
   EXPECT_EQ(lines->text().count(QStringLiteral("• ")), 2);
   EXPECT_EQ(parcels(), 0);
@@ -158,14 +164,32 @@ TEST_F(YalidineSendPanelTest, ARefusedRecordingIsRecordedByTheNextSaveWithoutASe
   server().overrideRoute("PUT", QStringLiteral("/v1/orders/:id"), Override::reply(500, QByteArray("{}"), 1));
   save();
   ASSERT_TRUE(panel);
-  ASSERT_TRUE(panel->session().validationError());
-  EXPECT_TRUE(panel->session().hasUnrecordedParcel());
+  ASSERT_TRUE(session().validationError());
+  EXPECT_TRUE(session().hasUnrecordedParcel());
   EXPECT_FALSE(quelva::yalidineTrackingId(stored()));
   save();
   EXPECT_TRUE(waitUntil([&] { return !panel; }));
   EXPECT_EQ(parcels(), 1);
   EXPECT_EQ(sends(), 1);
   EXPECT_TRUE(quelva::yalidineTrackingId(stored()));
+}
+
+TEST_F(YalidineSendPanelTest, ALanguageSwitchWordsTheFormAgainAndKeepsWhatWasTyped) {
+  const auto switchTo = switchCarrierPanelLanguage;
+  const auto shows = [&](const QString& text) { return panelShowsLabel(panel, text); };
+  ASSERT_TRUE(open());
+  field("firstname")->typeText(QStringLiteral("Nadia Benali"));
+  form().exchangeSwitch()->box()->setChecked(true);
+  switchTo(AppLocale::fr);
+  const auto& fr = LocaleSettings::instance().currentTranslations();
+  ASSERT_TRUE(waitUntil([&] { return shows(fr.yalidine().dialog().customerName()); }));
+  EXPECT_TRUE(shows(fr.yalidine().dialog().customerInformation()));
+  EXPECT_EQ(panel->saveButton()->text(), fr.app().general().save());
+  EXPECT_EQ(field("firstname")->text(), QStringLiteral("Nadia Benali"));
+  EXPECT_TRUE(form().exchangeSwitch()->box()->isChecked());
+  EXPECT_TRUE(field("product_to_collect")->isVisibleTo(panel));
+  EXPECT_EQ(session().request().firstName, QStringLiteral("Nadia Benali"));
+  switchTo(AppLocale::en);
 }
 
 TEST_F(YalidineSendPanelTest, OpensOnlyWithTheIntegrationAndShowsInBothLayouts) {
