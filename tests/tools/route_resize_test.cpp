@@ -295,11 +295,7 @@ class RouteLanguageSwitch : public LanguageSwitchSuite {};
 // Routes that do not follow a switch yet, each with what stays behind: their
 // case expects the differences and fails once they are gone, so that a
 // mended route leaves the list.
-const QList<std::pair<QString, const char*>> kRoutesNotFollowingYet = {
-    {QStringLiteral("/tools/voiceGen"),
-     "the generate button's price stands where the French label left it: the composer places its trailing "
-     "button once, and built inside the consent gate the page no longer gets the whole polish that hid it"},
-};
+const QList<std::pair<QString, const char*>> kRoutesNotFollowingYet = {};
 
 const char* notFollowingYet(const QString& location) {
   for (const auto& [route, why] : kRoutesNotFollowingYet)

@@ -7,10 +7,13 @@
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 
+#include <QEvent>
 #include <QFontMetrics>
+#include <QLayout>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ravureda {
@@ -62,6 +65,7 @@ QFont AiPriceBadge::amountFont() const {
 }
 
 QSize AiPriceBadge::sizeHint() const {
+  ensurePolished();
   const UiScale& scale = UiScale::instance();
   const QFontMetrics metrics(amountFont());
   const int textHeight = static_cast<int>(std::ceil(scale.scaled(kAiBadgeFontSize * kAiBadgeLineHeight)));
@@ -123,6 +127,7 @@ int aiLabelTextWidth(const QFont& font, const QString& text) {
 }  // namespace
 
 QSize AiGenerateLabelWithPrice::sizeHint() const {
+  ensurePolished();
   const QFontMetrics metrics(font());
   int width = aiLabelTextWidth(font(), label_);
   int height = metrics.height();
@@ -135,6 +140,7 @@ QSize AiGenerateLabelWithPrice::sizeHint() const {
 }
 
 QSize AiGenerateLabelWithPrice::minimumSizeHint() const {
+  ensurePolished();
   const QFontMetrics metrics(font());
   const int ellipsis = metrics.horizontalAdvance(QStringLiteral("…"));
   if (!badge_) return {ellipsis, metrics.height()};
@@ -166,6 +172,20 @@ void AiGenerateLabelWithPrice::resizeEvent(QResizeEvent* event) {
   placeBadge();
 }
 
+void AiGenerateLabelWithPrice::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  switch (event->type()) {
+    case QEvent::FontChange:
+    case QEvent::LayoutDirectionChange:
+    case QEvent::StyleChange:
+      updateGeometry();
+      placeBadge();
+      break;
+    default:
+      break;
+  }
+}
+
 void AiGenerateLabelWithPrice::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const auto& scheme = currentTheme().colorScheme;
@@ -176,6 +196,24 @@ void AiGenerateLabelWithPrice::paintEvent(QPaintEvent*) {
   }
   const QRect box(layoutDirection() == Qt::RightToLeft ? width() - textWidth() : 0, 0, textWidth(), height());
   painter.drawText(box, Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine, shownLabel());
+}
+
+void showGenerateLabel(QWidget* holder, QWidget* label) {
+  QLayout* holderRow = holder->layout();
+  while (QLayoutItem* old = holderRow->takeAt(0)) delete old;
+  for (QWidget* old : holder->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    if (old != label) delete old;
+  label->setParent(holder);
+  // A fixed width counts whole in the layouts' minimum: the label never
+  // gives way inside its button.
+  label->setSizePolicy(QSizePolicy::Fixed, label->sizePolicy().verticalPolicy());
+  holderRow->addWidget(label);
+  QWidget* button = holder->parentWidget();
+  if (!button || !button->layout() || button->layout()->sizeConstraint() == QLayout::SetMinimumSize) return;
+  // The row's minimum becomes the button's: the holder keeps the height the
+  // button had.
+  holder->setMinimumHeight(std::max({holder->minimumHeight(), button->minimumHeight(), button->sizeHint().height()}));
+  button->layout()->setSizeConstraint(QLayout::SetMinimumSize);
 }
 
 }  // namespace ravureda

@@ -2,6 +2,18 @@
 // The price of a generation beside the action text of the AI tools' paid
 // buttons. The estimate is the caller's; these only show it, as a whole
 // number of dinars in a pill.
+//
+// Both measure themselves as drawn: their size hints polish them first (a
+// style sheet may give a label built before it shows another font), and the
+// label places its badge again whenever its font or direction changes, so a
+// button sized from the hint keeps its badge where a fresh one would stand.
+//
+// The AI screens' generate buttons hold their label in a holder inside the
+// button's row; showGenerateLabel is the one way to put a label there. The
+// row's layout then keeps the button as wide as the whole label needs, from
+// the label's hint as it stands now, not as it was measured when built: a
+// label built before its page shows (or before a language switch reaches its
+// font) widens its button once its hint changes.
 
 #include <QString>
 #include <QWidget>
@@ -67,6 +79,7 @@ class AiGenerateLabelWithPrice final : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   // The width left to the text once the badge and the gap have theirs.
@@ -78,5 +91,10 @@ class AiGenerateLabelWithPrice final : public QWidget {
   AiPriceBadgeTone tone_;
   AiPriceBadge* badge_ = nullptr;
 };
+
+// Puts `label` into `holder` (a widget of the button's row, the only item of
+// its own layout) in place of the one shown before, and has the row's layout
+// keep the button at least as wide as the row with the whole label.
+void showGenerateLabel(QWidget* holder, QWidget* label);
 
 }  // namespace ravureda

@@ -8,6 +8,7 @@
 #include "tests/support/screenshots.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QPushButton>
@@ -65,6 +66,48 @@ TEST(AiGenerateLabelWithPrice, NarrowButtonCutsTheLabelAndKeepsTheBadgeWhole) {
     button.resize(label->sizeHint().width() + 40, 40);
     layout->activate();
     EXPECT_EQ(label->shownLabel(), label->label());
+  }
+}
+
+// A generate button's label measured before its font arrives (built before
+// its page shows, or under a language switch): the button widens to the
+// whole label and the badge moves clear of the text, in either direction.
+TEST(ShowGenerateLabel, TheButtonAndTheBadgeFollowTheLabelsFontOnceShown) {
+  for (const auto direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    QPushButton button;
+    button.setLayoutDirection(direction);
+    button.setMinimumHeight(40);
+    auto* row = new QHBoxLayout(&button);
+    row->setContentsMargins(14, 0, 14, 0);
+    auto* holder = new QWidget(&button);
+    new QHBoxLayout(holder);
+    holder->layout()->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(holder, 1);
+    QFont small = button.font();
+    small.setPixelSize(8);
+    button.setFont(small);
+    auto* first = new AiGenerateLabelWithPrice(QStringLiteral("Old"), 5, QStringLiteral("DZD"));
+    showGenerateLabel(holder, first);
+    auto* label = new AiGenerateLabelWithPrice(QStringLiteral("Generate"), 72, QStringLiteral("DZD"));
+    showGenerateLabel(holder, label);
+    EXPECT_EQ(holder->findChildren<AiGenerateLabelWithPrice*>().size(), 1);
+    button.show();
+    QFont large = small;
+    large.setPixelSize(24);
+    button.setFont(large);
+    QApplication::sendPostedEvents();
+    button.layout()->activate();
+    holder->layout()->activate();
+    EXPECT_GE(button.width(), 28 + label->sizeHint().width()) << direction;
+    EXPECT_GE(button.height(), 40);
+    EXPECT_EQ(label->shownLabel(), label->label()) << direction;
+    const int text = static_cast<int>(std::ceil(QFontMetricsF(label->font()).horizontalAdvance(label->label())));
+    const QRect badge = label->badge()->geometry();
+    if (direction == Qt::LeftToRight) {
+      EXPECT_GE(badge.left(), text) << "the badge overlaps the text";
+    } else {
+      EXPECT_LE(badge.right(), label->width() - text) << "the badge overlaps the text";
+    }
   }
 }
 

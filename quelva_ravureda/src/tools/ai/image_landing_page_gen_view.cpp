@@ -297,8 +297,6 @@ void ImageLandingPageGenView::renderGenerateButton() {
   icon->setPixmap(lineIcon(LineIcon::sparkle, theme.colorScheme.onPrimary, landingPx(18)).pixmap(landingPx(18), landingPx(18)));
   icon->setVisible(!now.isGenerating);
   generateLogo_->setVisible(now.isGenerating);
-  delete generateLabelHolder_->layout()->takeAt(0);
-  qDeleteAll(generateLabelHolder_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
   generateLabel_ = nullptr;
   QWidget* label = nullptr;
   if (now.isGenerating) {
@@ -315,8 +313,7 @@ void ImageLandingPageGenView::renderGenerateButton() {
   }
   label->setObjectName(QStringLiteral("imageLandingPageGenGenerateLabel"));
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
-  generateLabelHolder_->layout()->addWidget(label);
-  generate_->setMinimumWidth(landingPx(14 + 18 + 6 + 14) + label->sizeHint().width());
+  showGenerateLabel(generateLabelHolder_, label);
 }
 
 void ImageLandingPageGenView::showNotice(const ImageLandingPageGenNotice& notice) {

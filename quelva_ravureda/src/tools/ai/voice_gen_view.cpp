@@ -627,8 +627,6 @@ void VoiceGenView::renderGenerateButton() {
   generateIcon_->setVisible(!now.isGenerating);
   generateSpinner_->setColor(theme.colorScheme.onPrimary);
   generateSpinner_->setVisible(now.isGenerating);
-  delete generateLabelHolder_->layout()->takeAt(0);
-  qDeleteAll(generateLabelHolder_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
   QWidget* label = nullptr;
   if (now.isGenerating) {
     auto* plain = new QLabel(text, generateLabelHolder_);
@@ -642,8 +640,7 @@ void VoiceGenView::renderGenerateButton() {
   }
   label->setObjectName(QStringLiteral("voiceGenGenerateLabel"));
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
-  generateLabelHolder_->layout()->addWidget(label);
-  generate_->setMinimumWidth(voicePx(14 + 18 + 6 + 14) + label->sizeHint().width());
+  showGenerateLabel(generateLabelHolder_, label);
 }
 
 void VoiceGenView::renderList() {

@@ -434,8 +434,6 @@ void ImageStudioView::render() {
   generateIcon_->setPixmap(lineIcon(icon, onPrimary, studioPx(18)).pixmap(studioPx(18), studioPx(18)));
   generateIcon_->setVisible(!now.busy());
   generateSpinner_->setVisible(now.busy());
-  delete generateLabelHolder_->layout()->takeAt(0);
-  qDeleteAll(generateLabelHolder_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
   QWidget* label = nullptr;
   if (!now.busy() && model) {
     label = new AiGenerateLabelWithPrice(text, estimatedCost(), studioTexts().app().wallet().dzd(), false,
@@ -450,8 +448,7 @@ void ImageStudioView::render() {
   }
   label->setObjectName(QStringLiteral("imageStudioGenerateLabel"));
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
-  generateLabelHolder_->layout()->addWidget(label);
-  generate_->setMinimumWidth(studioPx(14 + 18 + 6 + 14) + label->sizeHint().width());
+  showGenerateLabel(generateLabelHolder_, label);
   generate_->setToolTip(actionTooltip());
   generate_->setEnabled(!now.isSending);
   compactGenerate_->setToolTip(actionTooltip());
