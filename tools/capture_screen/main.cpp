@@ -106,6 +106,14 @@ std::optional<CaptureOptions::Failure> failureArgument(const QString& text) {
   return failure;
 }
 
+// A --size argument, WIDTHxHEIGHT, or none.
+std::optional<QSize> sizeArgument(const QString& text) {
+  static const QRegularExpression form(QStringLiteral("^(\\d{2,5})x(\\d{2,5})$"));
+  const auto match = form.match(text);
+  if (!match.hasMatch()) return std::nullopt;
+  return QSize(match.captured(1).toInt(), match.captured(2).toInt());
+}
+
 // The image is of one colour: nothing was drawn.
 bool isBlank(const QImage& image) {
   const QRgb first = image.pixel(0, 0);
@@ -177,16 +185,15 @@ int capture(const CaptureOptions& options) {
 
 int main(int argc, char** argv) {
   QTemporaryFile screens(QDir::tempPath() + QStringLiteral("/capture_screen_XXXXXX.json"));
-  // The screen is the window's size (read again, and checked, below).
+  // The screen is the window's size, read before the application starts
+  // (and read again, and checked, with the other options below).
   QSize screenSize(1400, 900);
   for (int i = 1; i < argc; ++i) {
     const QString argument = QString::fromLocal8Bit(argv[i]);
     QString value;
     if (argument == u"--size" && i + 1 < argc) value = QString::fromLocal8Bit(argv[i + 1]);
     else if (argument.startsWith(u"--size=")) value = argument.mid(7);
-    const QStringList sides = value.split(u'x');
-    if (sides.size() == 2 && sides[0].toInt() > 0 && sides[1].toInt() > 0)
-      screenSize = QSize(sides[0].toInt(), sides[1].toInt());
+    if (const std::optional<QSize> given = sizeArgument(value)) screenSize = *given;
   }
   screen_session::prepareOffscreenScreen(screens, screenSize);
   QApplication app(argc, argv);
@@ -311,9 +318,8 @@ int main(int argc, char** argv) {
     if (colon >= 0) options.rowMenuEntry = value.mid(colon + 1);
     if (!number || options.rowMenu < 1) problem = QStringLiteral("--row-menu must read N[:ENTRY] with N from 1");
   }
-  static const QRegularExpression sizeForm(QStringLiteral("^(\\d{2,5})x(\\d{2,5})$"));
   static const QRegularExpression storeRoute(QStringLiteral("^/stores/([^/?#]+)"));
-  const auto sizeMatch = sizeForm.match(parser.value(size));
+  const std::optional<QSize> windowSize = sizeArgument(parser.value(size));
   const auto routeStore = storeRoute.match(options.route);
   if (!problem.isEmpty()) {
     // The row menu's own problem stands.
@@ -321,7 +327,7 @@ int main(int argc, char** argv) {
     problem = QStringLiteral("--out is required");
   } else if (!options.setup.firstStart && !options.route.startsWith(u'/')) {
     problem = QStringLiteral("--route must start with /");
-  } else if (!sizeMatch.hasMatch()) {
+  } else if (!windowSize) {
     problem = QStringLiteral("--size must read WIDTHxHEIGHT");
   } else if (!QStringList{QStringLiteral("ar"), QStringLiteral("en"), QStringLiteral("fr")}.contains(options.setup.locale)) {
     problem = QStringLiteral("--locale must be ar, en or fr");
@@ -340,7 +346,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "capture_screen: %s\n", qPrintable(problem));
     return 2;
   }
-  options.setup.size = QSize(sizeMatch.captured(1).toInt(), sizeMatch.captured(2).toInt());
+  options.setup.size = *windowSize;
 
   try {
     return capture(options);
