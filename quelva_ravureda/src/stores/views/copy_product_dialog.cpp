@@ -131,6 +131,7 @@ class CopyStoreRow final : public QWidget {
     row->setContentsMargins(scale.px(12), scale.px(8), scale.px(12), scale.px(8));
     row->setSpacing(scale.px(12));
     check_ = new QCheckBox;
+    check_->setObjectName(QStringLiteral("copyStore_") + store.id);
     check_->setAccessibleName(store.name);
     connect(check_, &QCheckBox::clicked, this, [this] { toggle_(); });
     row->addWidget(check_);
