@@ -30,11 +30,7 @@ struct OpenFinding {
 };
 
 // A finding known and not yet mended goes here, with why.
-const std::vector<OpenFinding> kOpenFindings = {
-    {"covered-text", "/stores/:storeId/integrations", "*/QWidget#integrationSection8/QuBadge#integrationSectionBadge",
-     "seen at 760 in Arabic since the audit reads every view of a page: the last section's count under the page's "
-     "bottom fade at one scroll position; not looked into yet"},
-};
+const std::vector<OpenFinding> kOpenFindings = {};
 
 bool isOpen(const QString& line) {
   const QStringList fields = line.split(u'\t');
@@ -145,6 +141,7 @@ TEST(LayoutAudit, FindsEachPlantedFaultOfTheFixtureAndNothingElse) {
       QStringLiteral("covered-text QScrollArea#fixtureFloatingScroll/QLabel#fixtureFloatingCovered"),
       QStringLiteral("covered-text QScrollArea#fixtureRowMenus/QWidget#fixtureMenuCovered"),
       QStringLiteral("low-contrast QLabel#fixtureLowContrast"),
+      QStringLiteral("low-contrast QWidget#fixtureOverlaid/QLabel#fixtureUnderOverlay"),
       QStringLiteral("low-contrast QLabel#fixtureAboveScrolled"),
       QStringLiteral("low-contrast QPushButton#fixtureDisabledLowContrast"),
       QStringLiteral("low-contrast QWidget/QScrollArea#fixtureEdgeFaint/QLabel#fixtureEdgeRow"),
@@ -159,7 +156,7 @@ TEST(LayoutAudit, FindsEachPlantedFaultOfTheFixtureAndNothingElse) {
   };
   EXPECT_EQ(findingsOf(run), expected) << run.lines.join(u'\n').toStdString();
   ASSERT_FALSE(run.lines.isEmpty());
-  EXPECT_EQ(run.lines.last(), QStringLiteral("27 findings"));
+  EXPECT_EQ(run.lines.last(), QStringLiteral("28 findings"));
 }
 
 TEST(LayoutAudit, LetsStandTheAllowListsFindingsAndRefusesALineWithoutItsReason) {
@@ -173,7 +170,7 @@ TEST(LayoutAudit, LetsStandTheAllowListsFindingsAndRefusesALineWithoutItsReason)
   EXPECT_FALSE(findingsOf(allowed).contains(QStringLiteral("raw-key QLabel#fixtureRawKey")));
   EXPECT_TRUE(allowed.lines.contains(QStringLiteral("1 allowed")));
   ASSERT_FALSE(allowed.lines.isEmpty());
-  EXPECT_EQ(allowed.lines.last(), QStringLiteral("26 findings"));
+  EXPECT_EQ(allowed.lines.last(), QStringLiteral("27 findings"));
 
   const AuditRun unfounded = runLayoutAudit(
       {QStringLiteral("--fixture"), QStringLiteral("--allow"),

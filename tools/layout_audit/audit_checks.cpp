@@ -530,6 +530,10 @@ class WindowAudit {
       } else if (qobject_cast<const QTabBar*>(&widget)) {
         // A tab's label is judged by its tab and what shows of the bar (checkTabs).
       } else if (cutBy > kAuditSlack) {
+        // A label is one text: its cut is told once, at its first line cut
+        // (the lines below it are lost with it).
+        if (qobject_cast<const QLabel*>(&widget) && cutLabels_.contains(&widget)) return;
+        cutLabels_.insert(&widget);
         add(finding_kind::cutText, widget, line.text,
             cutTall ? QStringLiteral("%1 px tall, %2 px shown").arg(auditPx(line.rect.height()), auditPx(shownTall))
                     : QStringLiteral("%1 px wide, %2 px shown").arg(auditPx(line.rect.width()), auditPx(shown.width())));
@@ -958,6 +962,7 @@ class WindowAudit {
   const AuditScope& scope_;
   std::vector<AuditFinding> findings_;
   QSet<QString> seen_;
+  QSet<const QWidget*> cutLabels_;  // labels whose cut is told
   std::vector<const QWidget*> unmirrored_;
   std::vector<const QWidget*> squeezed_;
   // The views around each widget that paints, found once a window.

@@ -464,6 +464,21 @@ std::unique_ptr<QWidget> buildAuditFixture() {
   QLabel* faint = fixtureLabel(texts.preview(), "fixtureLowContrast");
   faint->setStyleSheet(QStringLiteral("QLabel { color: #ffffff; background: #f1f1f1; }"));
   column->addWidget(faint);
+  // Planted: as faint, under a see-through overlay over its box (a scroll
+  // fade, a floating bar's frame): what shows through it is read.
+  auto* overlaid = new QWidget;
+  overlaid->setObjectName(QStringLiteral("fixtureOverlaid"));
+  QLabel* underOverlay = fixtureLabel(texts.edit(), "fixtureUnderOverlay");
+  underOverlay->setParent(overlaid);
+  underOverlay->setStyleSheet(QStringLiteral("QLabel { color: #ffffff; background: #f1f1f1; }"));
+  underOverlay->adjustSize();
+  overlaid->setFixedSize(underOverlay->size());
+  auto* seeThrough = new QWidget(overlaid);
+  seeThrough->setObjectName(QStringLiteral("fixtureSeeThrough"));
+  seeThrough->setAttribute(Qt::WA_TransparentForMouseEvents);
+  seeThrough->setGeometry(underOverlay->geometry());
+  seeThrough->raise();
+  column->addWidget(overlaid);
   auto* disabled = new QPushButton(texts.save());
   disabled->setObjectName(QStringLiteral("fixtureDisabledLowContrast"));
   disabled->setStyleSheet(QStringLiteral("QPushButton { color: #d0d0d0; background: #ffffff; border: none; }"));

@@ -221,8 +221,13 @@ void recordWidgetTree(QWidget& widget, QWidget& window, RecordingPaintEngine& en
   const bool effectOn = effect && effect->isEnabled();
   if (effectOn) effect->setEnabled(false);
   engine.startWidget(&widget);
-  // Painted alone, as the window shows it (a leading alignment mirrored).
-  ravureda::renderAsShown(widget, device, widget.mapTo(&window, QPoint(0, 0)), QRegion(), QWidget::DrawWindowBackground);
+  // Painted alone, as the window shows it (a leading alignment mirrored):
+  // the window over its background; a widget inside it only with the
+  // background it paints on the screen (its own fill or style), so that a
+  // see-through overlay (a scroll fade, a floating bar's frame) covers
+  // nothing of what lies under it.
+  ravureda::renderAsShown(widget, device, widget.mapTo(&window, QPoint(0, 0)), QRegion(),
+                          &widget == &window ? QWidget::RenderFlags(QWidget::DrawWindowBackground) : QWidget::RenderFlags());
   if (effectOn) effect->setEnabled(true);
   for (QObject* child : widget.children()) {
     auto* childWidget = qobject_cast<QWidget*>(child);

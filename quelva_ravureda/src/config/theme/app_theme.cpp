@@ -43,8 +43,10 @@ double contrastRatio(const QColor& a, const QColor& b) {
 }
 
 QColor laidOver(const QColor& top, const QColor& below) {
-  const double a = top.alphaF();
-  const double kept = below.alphaF() * (1 - a);
+  // At the 8-bit opacity the painter paints with (10 % is 26 of 255), so
+  // that a colour taken readable on a tint reads on the tint as painted.
+  const double a = top.alpha() / 255.0;
+  const double kept = below.alpha() / 255.0 * (1 - a);
   const double total = a + kept;
   if (total <= 0) return QColor::fromRgbF(0, 0, 0, 0);
   const auto mix = [&](float t, float b) { return static_cast<float>((t * a + b * kept) / total); };

@@ -143,17 +143,23 @@ void ProductRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
   const int full = productRowPx(kRowHeight);
   QRect row(option.rect.left(), option.rect.top(), option.rect.width(), full);
   row.translate(0, static_cast<int>(std::lround(full * look.dropShare + UiScale::instance().scaled(look.dropPx))));
+  // The row's own ground, if any, over the list's: the coloured texts are
+  // taken readable on it.
+  QColor ground = Qt::transparent;
   if (selected_.contains(product->id))
-    painter->fillRect(row, ThemeRoles::tint(theme.colorScheme.primary, 11));
+    ground = ThemeRoles::tint(theme.colorScheme.primary, 11);
   else if (index.row() % 2 == 1)
-    painter->fillRect(row, theme.roles.rowTint);
+    ground = theme.roles.rowTint;
+  if (ground.alpha() > 0) painter->fillRect(row, ground);
   const QList<QRect> rects = productCellRects(columns_, row, option.direction);
-  for (qsizetype i = 0; i < columns_.size(); ++i) paintCell(*painter, rects[i], columns_[i].column, *product, option);
+  for (qsizetype i = 0; i < columns_.size(); ++i)
+    paintCell(*painter, rects[i], columns_[i].column, *product, option, ground);
   painter->restore();
 }
 
 void ProductRowDelegate::paintCell(QPainter& painter, const QRect& cell, ProductColumn column,
-                                   const quelva::Product& product, const QStyleOptionViewItem& option) const {
+                                   const quelva::Product& product, const QStyleOptionViewItem& option,
+                                   const QColor& ground) const {
   const Theme& theme = currentTheme();
   const bool rtl = option.direction == Qt::RightToLeft;
   // Leading: the painter, in the row's direction, sets it at the right in a right-to-left row.
@@ -231,7 +237,7 @@ void ProductRowDelegate::paintCell(QPainter& painter, const QRect& cell, Product
       QFont small = font;
       small.setPixelSize(productRowPx(11));
       painter.setFont(small);
-      painter.setPen(theme.roles.danger);
+      painter.setPen(theme.readable(theme.roles.danger, ground));
       // Always read left to right: "-200DA".
       const QString ltr = QStringLiteral("\u2066") + *lines.discount + QStringLiteral("\u2069");
       painter.drawText(QRect(box.left(), top.bottom() + 1, box.width(), lineHeight), startAlign | Qt::AlignVCenter, ltr);
@@ -248,7 +254,8 @@ void ProductRowDelegate::paintCell(QPainter& painter, const QRect& cell, Product
       }
       const int lineHeight = painter.fontMetrics().height();
       const int top = box.center().y() - (level.hasBar ? (lineHeight + productRowPx(8)) / 2 : lineHeight / 2);
-      painter.setPen(level.colour.value_or(theme.colorScheme.onSurface));
+      // The level's colour, taken just far enough to read on the row.
+      painter.setPen(level.colour ? theme.readable(*level.colour, ground) : theme.colorScheme.onSurface);
       painter.drawText(QRect(box.left(), top, box.width(), lineHeight), startAlign | Qt::AlignVCenter,
                        QStringLiteral("\u2066") + level.text + QStringLiteral("\u2069"));
       if (level.hasBar) {
@@ -290,7 +297,7 @@ void ProductRowDelegate::paintCell(QPainter& painter, const QRect& cell, Product
       painter.setBrush(colour);
       const int dotX = rtl ? chip.right() - productRowPx(10) - dot : chip.left() + productRowPx(10);
       painter.drawEllipse(QRect(dotX, chip.center().y() - dot / 2, dot, dot));
-      painter.setPen(colour.darker(130));
+      painter.setPen(theme.readable(colour, laidOver(fill, ground)));
       const QRect text = rtl ? chip.adjusted(productRowPx(6), 0, -productRowPx(14) - dot, 0)
                              : chip.adjusted(productRowPx(14) + dot, 0, -productRowPx(6), 0);
       painter.drawText(text, startAlign | Qt::AlignVCenter, label);
@@ -391,8 +398,9 @@ QString ProductHeaderRow::title(ProductColumn column) {
 
 void ProductHeaderRow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.setOpacity(0.5);
-  painter.setPen(currentTheme().colorScheme.onSurface);
+  // At half opacity, taken just far enough to read on the page.
+  const Theme& theme = currentTheme();
+  painter.setPen(theme.readable(withOpacity(theme.colorScheme.onSurface, 50)));
   const QList<QRect> rects = productCellRects(columns_, rect(), layoutDirection());
   for (qsizetype i = 0; i < columns_.size(); ++i) {
     const QString text = title(columns_[i].column);

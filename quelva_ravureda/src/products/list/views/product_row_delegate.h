@@ -61,7 +61,7 @@ class ProductRowDelegate final : public QStyledItemDelegate {
 
  private:
   void paintCell(QPainter& painter, const QRect& cell, ProductColumn column, const quelva::Product& product,
-                 const QStyleOptionViewItem& option) const;
+                 const QStyleOptionViewItem& option, const QColor& ground) const;
 
   RecordListEffects& effects_;
   PosPictures& pictures_;

@@ -285,20 +285,20 @@ PromptSourceCard::PromptSourceCard(const ProductImagePromptSource& source, bool 
   column->addWidget(picture);
   auto* row = new QHBoxLayout;
   row->setSpacing(promptStepPx(6));
-  auto* text = new QLabel(this);
+  // The label as data: isolated, cut to its room, set at the row's reading
+  // side whatever its first letter (a label that starts with a digit or a
+  // Latin word still starts at the right in Arabic).
+  auto* text = new DataLabel(QString(), 1, this);
   text->setObjectName(QStringLiteral("promptSourceLabel"));
   text->ensurePolished();
   // The card is 150 wide, and wider for a label that needs it, up to a
   // bound: the labels the wizard gives show whole ("Gallery image 2": the
   // number is what tells two gallery pictures apart); a longer one of the
   // merchant's ends in an ellipsis at the bound.
-  const QString shownLabel = isolatedText(label);
-  const int labelRoom = std::clamp(text->fontMetrics().horizontalAdvance(shownLabel) + 1, promptStepPx(100),
+  const int labelRoom = std::clamp(text->fontMetrics().horizontalAdvance(isolatedText(label)) + 1, promptStepPx(100),
                                    promptStepPx(160));
   setFixedWidth(2 * rim + labelRoom + row->spacing() + promptStepPx(28));
-  text->setText(text->fontMetrics().elidedText(shownLabel, Qt::ElideRight, labelRoom));
-  text->setToolTip(isolatedText(label));
-  text->setTextFormat(Qt::PlainText);
+  text->setDataParts({label});
   row->addWidget(text, 1);
   labelButton_ = new QToolButton(this);
   labelButton_->setObjectName(QStringLiteral("promptSourceLabelButton"));
