@@ -9,6 +9,7 @@
 #include "quelva/orders/order.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_payload.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/laravel_validation_error.h"
+#include "quelva_ravureda/src/widgets/form_dialog.h"
 
 #include <qcorotask.h>
 
@@ -29,8 +30,6 @@ class DispatchChoiceField;
 class DispatchForm;
 class DispatchSwitchRow;
 class DispatchTextField;
-class FormDialog;
-class FormKey;
 
 // One product line as its fields show it.
 struct EcomanagerProductLine {
@@ -120,13 +119,15 @@ class EcomanagerEditForm final : public QWidget {
 using EcomanagerSubmit = std::function<QCoro::Task<bool>(
     EcomanagerOrder order, std::function<void(std::optional<LaravelValidationError>)> sync)>;
 
+// The title and the submit label word themselves when drawn (a FormText of
+// the tables), so that the dialog follows a change of language.
 struct EcomanagerEditArguments {
   QIcon submitIcon;
-  QString submitLabel;
+  FormText submitLabel;
   quelva::Json payload;
   std::optional<LaravelValidationError> error;
   quelva::Order order;
-  QString title;
+  FormText title;
   EcomanagerSubmit onSubmit;  // may be empty
 };
 

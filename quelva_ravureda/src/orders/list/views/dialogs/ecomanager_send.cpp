@@ -225,10 +225,10 @@ FormDialog* openSendToEcomanagerDialog(QWidget* context, const quelva::Order& or
   const QString orderId = order.id;
   EcomanagerEditArguments arguments;
   arguments.submitIcon = lineIcon(LineIcon::upload, currentTheme().colorScheme.onPrimary, UiScale::instance().px(16));
-  arguments.submitLabel = LocaleSettings::instance().currentTranslations().ordersView().send();
+  arguments.submitLabel = FormText([] { return LocaleSettings::instance().currentTranslations().ordersView().send(); });
   arguments.payload = buildDefaultEcomanagerPayload(order);
   arguments.order = order;
-  arguments.title = ecomanagerSendTexts().ecomanager().sendToEcomanager();
+  arguments.title = FormText([] { return ecomanagerSendTexts().ecomanager().sendToEcomanager(); });
   // What the journal knows of the order's send, as the dialog opens; the
   // platform records Ecomanager's parcel within the send.
   if (const std::optional<QString> standing =
