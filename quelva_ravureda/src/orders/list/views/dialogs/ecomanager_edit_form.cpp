@@ -283,9 +283,21 @@ EcomanagerEditForm::EcomanagerEditForm(FormKey& key, const quelva::Json& payload
   form_->setServerError(error_);
   renderPlaces();
   buildProducts();
+  onLanguageChange(this, [this] {
+    if (standing_) showStanding(standing_);
+  });
+}
+
+void EcomanagerEditForm::showStanding(std::function<std::optional<QString>()> standing) {
+  standing_ = std::move(standing);
+  if (!standing_) return;
+  const std::optional<QString> note = standing_();
+  error_ = note ? std::optional<LaravelValidationError>(LaravelValidationError(*note, {})) : std::nullopt;
+  form_->setServerError(error_);
 }
 
 void EcomanagerEditForm::updateValidationError(std::optional<LaravelValidationError> error) {
+  standing_ = {};
   error_ = std::move(error);
   form_->setServerError(error_);
   buildProducts();
@@ -421,6 +433,7 @@ FormDialog* openEditEcomanagerOrder(QWidget* context, const EcomanagerEditArgume
   options.form.closeOnSuccess = false;
   options.form.builder = [form, arguments](FormKey& key) -> QWidget* {
     *form = new EcomanagerEditForm(key, arguments.payload, arguments.order, arguments.error);
+    if (arguments.standing) (*form)->showStanding(arguments.standing);
     return form->data();
   };
   const EcomanagerSubmit onSubmit = arguments.onSubmit;

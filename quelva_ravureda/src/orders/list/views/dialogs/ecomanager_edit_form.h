@@ -79,6 +79,9 @@ class EcomanagerEditForm final : public QWidget {
  public:
   EcomanagerEditForm(FormKey& key, const quelva::Json& payload, const quelva::Order& order,
                      std::optional<LaravelValidationError> error, QWidget* parent = nullptr);
+  // Opens with the note `standing` words, worded again on a change of
+  // language until updateValidationError replaces it.
+  void showStanding(std::function<std::optional<QString>()> standing);
 
   [[nodiscard]] const EcomanagerEditValues& values() const { return values_; }
   [[nodiscard]] const std::optional<LaravelValidationError>& validationError() const { return error_; }
@@ -103,6 +106,7 @@ class EcomanagerEditForm final : public QWidget {
 
   EcomanagerEditValues values_;
   std::optional<LaravelValidationError> error_;
+  std::function<std::optional<QString>()> standing_;
   DispatchForm* form_;
   QList<DispatchTextField*> fields_;
   QList<DispatchTextField*> productFields_;
@@ -129,6 +133,10 @@ struct EcomanagerEditArguments {
   quelva::Order order;
   FormText title;
   EcomanagerSubmit onSubmit;  // may be empty
+  // The note the form opens with instead of `error` (what the dispatch
+  // ledger knows of the order), worded again on a change of language until
+  // a send's answer replaces it; none: no note.
+  std::function<std::optional<QString>()> standing;
 };
 
 // Opens the form over `context`. `onDone` gets the built order when the
